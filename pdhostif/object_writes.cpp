@@ -382,7 +382,7 @@ int gdwprt(int* ier) {
 namespace {
 
 // The body that both document entries share; only the second passes the last record's length.
-int document(bool second, const int* records, const int* length, const int* last, const void* data, int* ier) {
+int document(bool second, const int* records, const int* length, const int* last, void* data, int* ier) {
     static Block b = host::dmtrace::block("GDWDOC");
     Frame f(b, ier, Frame::kBracketAndTrace, host::Bracket::kNameAtExit);
     const int r = second ? dmgwdo2_(records, length, last, data, nullptr, ier) : dmgwdo_(records, length, data, nullptr, ier);
@@ -393,12 +393,12 @@ int document(bool second, const int* records, const int* length, const int* last
 
 extern "C" {
 
-int gdwdoc(const int* records, const int* length, const void* data, const void* unused, int* ier) {
+int gdwdoc(const int* records, const int* length, void* data, const void* unused, int* ier) {
     (void)unused;
     return document(false, records, length, nullptr, data, ier);
 }
 
-int gdwdoc2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier) {
+int gdwdoc2(const int* records, const int* length, const int* last, void* data, const void* unused, int* ier) {
     (void)unused;
     return document(true, records, length, last, data, ier);
 }

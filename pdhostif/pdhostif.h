@@ -264,8 +264,8 @@ int gdwrre(const char* env, const char* table, const char* coid, const char* com
 // Completes the pending part or table write.
 int gdwprt(int* ier);
 // The long field of the pending document write from the records (the last of last bytes).
-int gdwdoc(const int* records, const int* length, const void* data, const void* unused, int* ier);
-int gdwdoc2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
+int gdwdoc(const int* records, const int* length, void* data, const void* unused, int* ier);
+int gdwdoc2(const int* records, const int* length, const int* last, void* data, const void* unused, int* ier);
 // ---- identifiers of stored objects (COID, COMPID and environments 8, tables 18, row identifier
 // texts 42)
 // ier 0 when the conditions select one model, 2 for none, 1 for more than one (the identifiers of

@@ -17,7 +17,9 @@
 #include "host/callconv.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/strings/strings.h"
 #include "pdqryobj/bindings.h"
 #include "pdqryobj/generic_object_writer.h"
@@ -32,7 +34,10 @@ namespace pdqry::object_search {
 
 using pdqry::dmexec, pdqry::dmgcvu, pdqry::dmlabd, pdqry::dmlabw, pdqry::run_in_buffer;
 
-constexpr int kBadText = 16410, kPartNotFound = 16895, kTwoObjects = 16274, kRefused = 16761, kBadCounts = 16267;
+const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+
+constexpr int kBadText = 16410, kPartNotFound = 16895, kTwoObjects = 16274, kRefused = 16761, kBadCounts = 16267,
+              kOtherAssembly = 20708, kLinked = 20709, kNoAssembly = 430;
 constexpr std::size_t kName = 18, kValue = 512, kEnv = 8, kPlace = 263, kDataTab = 27;
 constexpr const char* kPurge = "PURGE CURS1";
 constexpr const char* kClose = "CLOSE CURS1";
@@ -95,6 +100,10 @@ public:
     bool declared = false;  // CURS1, to be purged at the end
 
 private:
+    // The version checks of a versioned part; the object search then asks for the current version.
+    int version_checks();
+    bool version_clause(std::string& s);
+    char t1_[8], p1_[8], p2_[8], cur_[8];
     std::string_view col(int i) const { return host::rtrim({cols_ + std::size_t(i) * kName, kName}); }
     const char* col_at(int i) const { return cols_ + std::size_t(i) * kName; }
     char* val_at(int i) const { return vals_ + std::size_t(i) * kValue; }
@@ -338,7 +347,7 @@ int Writer::part_search(int stage) {
             if (!run(kClose, r)) return 1;
             if (r == 1) return database();
             dmlabd("LAB1_DMGGWR", &p_, 11);
-            return 0;
+            return mode_ == 1 ? version_checks() : 0;
         }
         // Not found.
         if (stage == 1) return code(kPartNotFound);
@@ -375,6 +384,7 @@ int Writer::object_search(int stage) {
         int n = 0;
         for (int i = nmas_; i < nmas_ + nobj_; ++i)
             if (!condition(s, i, true, stage, n)) return 1;
+        if (mode_ == 1 && std::memcmp(t1_, "PARTUI  ", 8) == 0 && !version_clause(s)) return 1;
         // The object must belong to the part.
         s += "$COID=  ?";
         std::memcpy(f.ids[n++], coid_, 8);
@@ -455,7 +465,84 @@ int Writer::object_search(int stage) {
     }
 }
 
+int Writer::version_checks() {
+    const int four = 4, zero = 0;
+    int own = 0;
+    host::be_i32 iden{};
+    if (giarea("CSB_IDEN", &four, &zero, &iden, &own, 8) != 0 || own != 0) return 0;
+    const int len = 10, three = 3;
+    char versioning[3];
+    int indicator = 0;
+    if (csbrdec("VERSIONING      ", &len, &three, versioning, &indicator, ier_, 16, 3)) return 1;
+    if (std::string_view(versioning, 3) != "YES") return 0;
+    char text20[20];
+    if (csbrpal(p1_, p2_, text20, cur_, ier_, 8, 8, 20, 8)) return 1;
+    char t2[8], t3[8];
+    if (gdgtp1(env_, coid_, t1_, t2, t3, ier_, kEnv, 8, 8, 8, 8) && *ier_ == kNoAssembly) {
+        guerjo();
+        *ier_ = 0;
+        std::memset(t1_, ' ', 8);
+    }
+    if (std::memcmp(t1_, "PARTUI  ", 8) != 0) return 0;
+    // Another assembly only when both its parts differ.
+    if (std::memcmp(t2, p1_, 8) != 0 && std::memcmp(t3, p2_, 8) != 0) return code(kOtherAssembly);
+    char link[30], q[8], id[16];
+    host::pad(link, sizeof link);
+    std::memcpy(link, "PART.CLINK", 10);
+    if (gdxxq0(p1_, p2_, cur_, env_, coid_, link, ";", q, &p_, 8, 8, 8, kEnv, 8, sizeof link, 1, sizeof q,
+               sizeof(pdsql::ErrorPair)))
+        return database();
+    int flag = 0;
+    gdxxq1(q, id, &flag, &p_, sizeof q, sizeof id, sizeof(pdsql::ErrorPair));
+    if (p_.detail.dbcod != 0) {
+        gdxxq2(q, &p_, sizeof q, sizeof(pdsql::ErrorPair));
+        return database();
+    }
+    if (flag == 1) {
+        gdxxq2(q, &p_, sizeof q, sizeof(pdsql::ErrorPair));
+        return code(kLinked);
+    }
+    if (gdxxq2(q, &p_, sizeof q, sizeof(pdsql::ErrorPair))) return database();
+    if (iden == 2) return 0;
+    iden = 2;
+    return giamod("CSB_IDEN", &four, &zero, &iden, ier_, 8) != 0;
+}
+
+// The object must be an item of the current version of the current partial assembly. The
+// assembly's owner and the environment stand as names and the version inside a literal: each is
+// checked so that it cannot change the statement.
+bool Writer::version_clause(std::string& s) {
+    char p1[kName], env[kName];
+    host::copy_out({p1_, 8}, p1, kName);
+    host::copy_out({env_, kEnv}, env, kName);
+    if (!pdqry::name_ok(p1, ier_) || !pdqry::name_ok(env, ier_)) return false;
+    if (std::string_view(cur_, 8).find('\'') != std::string_view::npos) return string_failed(false), false;
+    char p2_hex[19], coid_hex[19];
+    if (dbchhx(p2_, p2_hex, 8, 19) || dbchhx(coid_, coid_hex, 8, 19)) {
+        if (level >= 2) dmtwco("9500", 4);
+        *ier_ = host::post_error(kBadText);
+        return false;
+    }
+    std::string c = "EXISTS ( SELECT ITEM_COMPID FROM ";
+    c.append(p1_, 8);
+    c += ".VERSION_CONTENT WHERE $COID = ";
+    c.append(p2_hex, 19);
+    c += " AND ITEM_TYPE = 1 AND VERSION_ID = '";
+    c.append(cur_, 8);
+    c += "' AND ITEM_ENV = '";
+    c.append(env_, kEnv);
+    c += "' AND ITEM_COID = ";
+    c.append(coid_hex, 19);
+    c += " AND ITEM_COMPID = ";
+    c.append(env_, kEnv);
+    c += ".VELKA_MODEL.\"$COMPID\" ) AND ";
+    c.resize(510, ' ');
+    s += c;
+    return true;
+}
+
 int Writer::search() {
+    std::memset(t1_, ' ', 8);
     if (part_search(0)) return 1;
     if (level >= 4) {
         if (flags_[0]) dmtwco("CASE New Part", 13);

@@ -1,23 +1,28 @@
 // Model and detail writes: the caller's columns copied into work tables with room for the columns
-// the host adds, the write, then the part's project-property count and, for a model, the notice
-// to the product-structure partner.
+// the host adds, the write prepared by the generic writer, then the part's project-property
+// count; for a model the notice to the product-structure partner, for an existing detail the
+// checks that it is not in use and was not renamed since it was stored.
+#include <climits>
 #include <cstring>
 #include <string_view>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/strings/strings.h"
 #include "pdqryobj/object_writes.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/routine_trace.h"
 
 namespace {
 
-using pdqry::kColumnLen, pdqry::kTextLen;
+using pdqry::kColumnLen, pdqry::kTextLen, pdqry::kPlaceLen;
 
 const host::Bound<int(const char*, int*, int*, std::size_t)> gpiqpt{"PDHOSTIF", "GPIQPT"};
 const host::Bound<int(const char*, char*, int*, int*, int*, std::size_t, std::size_t)> gpiqpp{"PDHOSTIF", "GPIQPP"};
@@ -26,29 +31,35 @@ const host::Bound<int(const char*, const char*, const char*, const char*, char*,
                       std::size_t, std::size_t, std::size_t)>
     dmugid{"PDSQLCOR", "DMUGID"};
 
-constexpr int kNoTables = 21105, kNoPropertyContext = 16602;
+constexpr int kBadCounts = 16267, kNoTables = 21105, kNoPropertyContext = 16602, kDetailInUse = 16646,
+              kDetailRenamed = 16173;
+constexpr std::size_t kRow = 42, kPropertyName = 70, kDetailName = 80;
 
-// The caller's columns in two host tables with three spare entries; freed with the object.
+// The caller's columns in two host tables with three spare entries, so that the columns the host
+// adds never reach the caller's arrays.
 class WorkTables {
 public:
     bool make(int nmas, int nobj, const char* names, const char* texts) {
         const long long n = (long long)nmas + nobj;
-        if (n < 0 || n > 0x7fffffff - 3) return false;
+        // The copy's length is one host integer.
+        if ((n + 3) * (long long)kTextLen > INT_MAX) return false;
         const int count = int(n) + 3, kinds[2] = {-int(kColumnLen), -int(kTextLen)};
         int index[2] = {0, 0}, e = 0;
         for (int t = 0; t < 2; ++t)
             if (altes(host::table_anchor(), &kinds[t], &count, &index[t], &handle_[t], &e)) return false;
         names_ = host::table_at<char>(host::table_anchor(), index[0], kColumnLen);
         texts_ = host::table_at<char>(host::table_anchor(), index[1], kTextLen);
-        std::memcpy(names_, names, std::size_t(n) * kColumnLen);
-        std::memcpy(texts_, texts, std::size_t(n) * kTextLen);
+        const int name_bytes = int(n) * int(kColumnLen), text_bytes = int(n) * int(kTextLen);
+        crccop(names, &name_bytes, names_, std::size_t(name_bytes), std::size_t(name_bytes));
+        crccop(texts, &text_bytes, texts_, std::size_t(text_bytes), std::size_t(text_bytes));
         return true;
     }
-    ~WorkTables() {
+    void free() {
         int e = 0;
         for (int& h : handle_)
-            if (h) detes(&h, &e);
+            if (h) detes(&h, &e), h = 0;
     }
+    ~WorkTables() { free(); }
     char* names() { return names_; }
     char* texts() { return texts_; }
 
@@ -58,24 +69,84 @@ private:
     char* texts_ = nullptr;
 };
 
-// The attribute-instance count of the part's project property, when the environment has a
-// project property context; a new part, or a part without a property, refreshes the blank one.
-int property_count(const char* env, const char* master, const int* flags, const char* coid, int* ier) {
+bool counts_ok(const int* nmas, const int* nobj, int* ier) {
+    if (*nmas >= 0 && *nobj >= 0) return true;
+    *ier = host::post_error(kBadCounts);
+    return false;
+}
+
+// Whether the environment has a project property context. Without one (or with property type
+// 0) the pending error is dropped and there is nothing to count; Failed leaves GPIQPT's code.
+enum class Properties { kNone, kOpen, kFailed };
+Properties property_context(const char* env, int* ier) {
     int type = 0;
     gpiqpt(env, &type, ier, 8);
-    if (*ier == kNoPropertyContext || (*ier == 0 && type == 0)) guerjo();
-    if (*ier != 0 || type == 0) return *ier = 0, 0;
-    char name[70], row[42];
-    host::pad(name, sizeof name);
-    int count = 0, found = 0;
-    if (flags[0] == 0) {
-        if (dmugid(coid, "00000000", env, master, row, ier, 8, 8, 8, 18, 42)) return 1;
-        if (gpiqpp(row, name, &count, &found, ier, 42, 70)) return 1;
-        if (count == 0 || found == 0) host::pad(name, sizeof name);
+    if (*ier == kNoPropertyContext || (*ier == 0 && type == 0)) {
+        guerjo();
+        *ier = 0;
+        return Properties::kNone;
     }
-    const char link[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    count = 0;
-    return gpinpa(name, link, &count, ier, 70, 8);
+    return *ier == 0 ? Properties::kOpen : Properties::kFailed;
+}
+
+// The attribute-instance count of the part's project property; a new part, or a part without a
+// property, refreshes the blank one.
+int refresh_count(const char* env, const char* master, const int* flags, const char* coid, int* ier) {
+    char name[kPropertyName];
+    host::pad(name, sizeof name);
+    if (flags[0] == 0) {
+        char row[kRow];
+        if (dmugid(coid, "00000000", env, master, row, ier, 8, 8, 8, kColumnLen, kRow)) return 1;
+        int v1 = 0, v2 = 0;
+        if (gpiqpp(row, name, &v1, &v2, ier, kRow, sizeof name)) return 1;
+        if (v1 == 0 || v2 == 0) host::pad(name, sizeof name);
+    }
+    char link[8];
+    host::pad(link, sizeof link);
+    int count = 0;
+    return gpinpa(name, link, &count, ier, sizeof name, sizeof link);
+}
+
+// Tells the product-structure partner, when it answers, which model was written.
+void notify_partner(const char* coid, const char* compid) {
+    int answer = 0, ier = 0;
+    if (xcocall("ZPRBOMDA", &answer, &ier, 8) != 0 || ier != 0) return;
+    unsigned char body[20];
+    const host::be_i32 one = 1;
+    std::memcpy(body, &one, 4);
+    std::memcpy(body + 4, coid, 8);
+    std::memcpy(body + 12, compid, 8);
+    const int len = sizeof body;
+    xcosnd("ZPRWRREP", body, &len, &ier, 8);
+}
+
+// An existing detail may be written only while its stored nickname is still its name in the host.
+int same_name(const int* model, const int* detref, const char* env, const char* object, const char* coid,
+              const char* compid, void* pair, int* ier) {
+    char name[kDetailName];
+    host::pad(name, sizeof name);
+    int word = 0;
+    if (dmjiri(model, detref, &word, name, ier, sizeof name)) return 1;
+    char qualified[27], nomtab[80];
+    std::memcpy(qualified, env, 8);
+    qualified[8] = '.';
+    std::memcpy(qualified + 9, object, kColumnLen);
+    const int n = sizeof qualified, size = sizeof nomtab;
+    int err = 0;
+    if (crctas(qualified, &n, nomtab, &size, &err, sizeof qualified, sizeof nomtab) || err != 0) {
+        dberab();
+        *ier = err;
+        return 1;
+    }
+    char nickname[kDetailName], type[1], compid_data[8], compname_data[kColumnLen];
+    host::pad(nickname, sizeof nickname);
+    int version = 0;
+    if (dmbrid(coid, compid, nomtab, nickname, &version, type, compid_data, compname_data, pair, ier, 8, 8,
+               sizeof nomtab, sizeof nickname, sizeof type, sizeof compid_data, sizeof compname_data))
+        return 1;
+    if (std::memcmp(nickname, name, kDetailName) == 0) return 0;
+    *ier = host::post_error(kDetailRenamed, {{nickname, kDetailName}, {name, kDetailName}});
+    return 1;
 }
 
 }  // namespace
@@ -86,11 +157,14 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
            const char* master, const char* object, const char* store, const char* place, int* flags, char* coid,
            char* compid, void* pair, int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
            std::size_t, std::size_t, std::size_t, std::size_t) {
-    (void)model;
     static host::dmtrace::Block block = host::dmtrace::block("DMGGWM");
     *ier = 0;
+    WorkTables work;
     pdsql::Trace trace(block);
-    const auto failed = [&] { return trace.failed(*ier); };
+    const auto failed = [&] {
+        work.free();
+        return trace.failed(*ier);
+    };
     if (block.level >= 2) {
         dmtwi4(nmas, "nombre colonnes master", 22);
         dmtwi4(nobj, "nombre colonnes objet", 21);
@@ -102,56 +176,63 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
                      {store, 8, "type de stockage"}, {place, 263, "lieu de stockage"}};
         for (const auto& it : items) dmtwch(&it.len, it.text, it.label.data(), std::size_t(it.len), it.label.size());
     }
-    if (*nmas < 1 || *nobj < 0) {
-        *ier = host::post_error(16267);
-        return failed();
-    }
-    WorkTables work;
+    if (!counts_ok(nmas, nobj, ier)) return failed();
     if (!work.make(*nmas, *nobj, names, texts)) {
         *ier = host::post_error(kNoTables);
         return failed();
     }
-    int n2 = *nobj;
-    if (dmgaam(nmas, &n2, work.names(), work.texts(), ier, kColumnLen, kTextLen)) return failed();
-    const pdqry::ObjectWrite w{1, "WRTMODEL", *nmas, n2, work.names(), work.texts(), owner, master, object,
-                               store, place};
-    if (pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier)) return failed();
+    int n1 = *nmas, n2 = *nobj;
+    if (dmgaam(&n1, &n2, work.names(), work.texts(), ier, kColumnLen, kTextLen)) return failed();
+    const int mode = 1, ia[3] = {0, 0, 0};
+    const char text8[8] = {};
+    if (dmggwr(&mode, "WRTMODEL", model, ia, text8, &n1, &n2, work.names(), work.texts(), owner, master, object, store,
+               place, flags, coid, compid, ier, pair, 8, 8, kColumnLen, kTextLen, 8, kColumnLen, kColumnLen, 8,
+               kPlaceLen, 8, 8))
+        return failed();
     if (block.level >= 2) {
         dmtwi4(&flags[0], "new part (y/n)", 14);
         dmtwi4(&flags[1], "new object (y/n)", 16);
         dmtwi4(&flags[2], "non sign attributes updated (y/n)", 33);
     }
-    if (property_count(owner, master, flags, coid, ier)) return failed();
-    int answer = 0;
-    if (xcocall("ZPRBOMDA", &answer, ier, 8) != 0 || *ier != 0) {
-        *ier = 0;
-    } else {
-        unsigned char body[20];
-        const host::be_i32 one = 1;
-        std::memcpy(body, &one, 4);
-        std::memcpy(body + 4, coid, 8);
-        std::memcpy(body + 12, compid, 8);
-        const int len = sizeof body;
-        int e = 0;
-        xcosnd("ZPRWRREP", body, &len, &e, 8);
-    }
-    trace.ok();
-    return 0;
+    // A failing query of the context leaves the count alone: the write stands.
+    const Properties p = property_context(owner, ier);
+    if (p == Properties::kFailed) *ier = 0;
+    if (p == Properties::kOpen && refresh_count(owner, master, flags, coid, ier)) return failed();
+    notify_partner(coid, compid);
+    work.free();
+    return trace.ok();
 }
 
-int dmggwd(const int* model, const int* element, const int* nmas, const int* nobj, const char* names,
+int dmggwd(const int* model, const int* detref, const int* nmas, const int* nobj, const char* names,
            const char* texts, const char* owner, const char* master, const char* object, const char* store,
            const char* place, int* flags, char* coid, char* compid, void* pair, int* ier, std::size_t, std::size_t,
            std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
-    (void)model;
-    (void)element;
     *ier = 0;
-    if (*nmas < 1 || *nobj < 0) return *ier = host::post_error(16267), 1;
+    if (!counts_ok(nmas, nobj, ier)) return 1;
     WorkTables work;
     if (!work.make(*nmas, *nobj, names, texts)) return *ier = host::post_error(kNoTables), 1;
-    const pdqry::ObjectWrite w{1, "WRTDETAI", *nmas, *nobj, work.names(), work.texts(), owner, master, object,
-                               store, place};
-    return pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier);
+    int n1 = *nmas, n2 = *nobj;
+    char row[kRow];
+    if (dmugid(coid, compid, owner, object, row, ier, 8, 8, 8, kColumnLen, kRow)) return 1;
+    if (dmgaad(model, &n1, &n2, work.names(), work.texts(), detref, row, ier, kColumnLen, kTextLen, kRow)) return 1;
+    const int mode = 1, ia[3] = {*detref, 0, 0};
+    const char text8[8] = {};
+    if (dmggwr(&mode, "WRTDETAI", model, ia, text8, &n1, &n2, work.names(), work.texts(), owner, master, object, store,
+               place, flags, coid, compid, ier, pair, 8, 8, kColumnLen, kTextLen, 8, kColumnLen, kColumnLen, 8,
+               kPlaceLen, 8, 8))
+        return 1;
+    const Properties p = property_context(owner, ier);
+    if (p == Properties::kFailed) return 1;
+    if (p == Properties::kOpen) {
+        if (flags[1] == 0) {
+            int r1 = 0, r2 = 0, r3 = 0, r4 = 0, uses = 0;
+            if (giucnv(detref, &r1, &r2, &r3, &r4, ier) || dmr158(&r1, &uses, ier)) return 1;
+            if (uses != 0) return *ier = host::post_error(kDetailInUse), 1;
+        }
+        if (refresh_count(owner, master, flags, coid, ier)) return 1;
+    }
+    if (flags[1] == 0 && flags[2] == 1 && same_name(model, detref, owner, object, coid, compid, pair, ier)) return 1;
+    return 0;
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // Part, table and document writes: the generic object writer with the mode and kind of the write;
 // an existing part's project-property count refreshed once its write is prepared.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -49,6 +50,20 @@ int refresh_property(const char* env, const char* master, const int* flags, cons
     return gpinpa_(name, blank, &count, ier, 70, 8);
 }
 
+// The generic object writer with a write's fixed mode, kind and storage. The column texts are in
+// and out for it (a stored version comes back into them): it works on a copy of the caller's.
+int prepare_write(int mode, const char* kind, const int* nmas, const int* nobj, const char* names, const char* texts,
+                  const char* owner, const char* master, const char* object, const char* store, const char* place,
+                  int* flags, char* coid, char* compid, void* pair, int* ier) {
+    const int volkey = 0, ia[3] = {0, 0, 0};
+    const char text8[8] = {};
+    const std::size_t n = std::size_t(std::max(*nmas, 0)) + std::size_t(std::max(*nobj, 0));
+    std::string values(texts, n * pdqry::kTextLen);
+    return dmggwr(&mode, kind, &volkey, ia, text8, nmas, nobj, names, values.data(), owner, master, object, store,
+                  place, flags, coid, compid, ier, pair, 8, 8, pdqry::kColumnLen, pdqry::kTextLen, 8,
+                  pdqry::kColumnLen, pdqry::kColumnLen, 8, pdqry::kPlaceLen, 8, 8);
+}
+
 }  // namespace
 
 extern "C" {
@@ -64,16 +79,10 @@ int dmggwz(const int* nmas, const int* nobj, const char* names, const char* text
     const int mode = *nobj == 0 ? 3 : 2;
     const char* kind = mode == 3 ? "WRTPART " : "WRTTABLE";
     trace.chars(2, "type d ecriture", kind, 8);
-    const int volkey = 0, ia[3] = {0, 0, 0};
-    const char text8[8] = {};
     char place[pdqry::kPlaceLen];
     host::pad(place, sizeof place);
-    // The column texts are in and out for the writer: a stored version comes back into them.
-    const std::size_t n = std::size_t(*nmas) + std::size_t(*nobj);
-    std::string values(texts, n * pdqry::kTextLen);
-    if (dmggwr(&mode, kind, &volkey, ia, text8, nmas, nobj, names, values.data(), owner, master, object, "B       ",
-               place, flags, coid, compid, ier, pair, 8, 8, pdqry::kColumnLen, pdqry::kTextLen, 8, pdqry::kColumnLen,
-               pdqry::kColumnLen, 8, pdqry::kPlaceLen, 8, 8))
+    if (prepare_write(mode, kind, nmas, nobj, names, texts, owner, master, object, "B       ", place, flags, coid,
+                      compid, pair, ier))
         return failed();
     if (refresh_property(owner, master, flags, coid, ier)) return failed();
     return trace.ok();
@@ -96,8 +105,8 @@ int dmggwc(const int* nmas, const int* nobj, const char* names, const char* text
     int code = 0;
     if (host::text_refused(place, int(pdqry::kPlaceLen), &code))
         return *ier = host::post_error(kRefused, {std::string_view(place, pdqry::kPlaceLen)}, {code}), 1;
-    const pdqry::ObjectWrite w{1, "WRTDOCUM", *nmas, *nobj, names, texts, owner, master, object, store, place};
-    return pdqry::write_object(w, flags, coid, compid, *static_cast<pdsql::ErrorPair*>(pair), ier);
+    return prepare_write(1, "WRTDOCUM", nmas, nobj, names, texts, owner, master, object, store, place, flags, coid,
+                         compid, pair, ier);
 }
 
 }  // extern "C"

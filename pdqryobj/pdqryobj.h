@@ -434,8 +434,9 @@ int dmgwuo(int* ier);
 // The long field of the pending document write from records of length bytes each, the last one
 // of last bytes when last is above 0 (dmgwdo: all of length). 16268 without a pending document,
 // 16267 for counts out of range, 16263 without storage for the records.
-int dmgwdo2(const int* records, const int* length, const int* last, const void* data, const void* unused, int* ier);
-int dmgwdo(const int* records, const int* length, const void* data, const void* unused, int* ier);
+// The lines come back translated when they are stored in another page code.
+int dmgwdo2(const int* records, const int* length, const int* last, void* data, const void* unused, int* ier);
+int dmgwdo(const int* records, const int* length, void* data, const void* unused, int* ier);
 // ---- mail list
 // Posts a message to the mail list: a row of MAIL.MAIL_LIST with a new $COID, the sender and the
 // addressee (blank: the current user), the subject, status "W", the sending time, the format and

@@ -21,6 +21,7 @@ struct StoredDetail {
 
 struct DetailAnswers {
     std::map<std::pair<int, int>, StoredDetail> details;
+    std::map<int, int> uses;
     std::string nickname;
     bool part_number = false;
 };
@@ -49,6 +50,8 @@ namespace host::dm {
 void set_detail(int model, int detref, const Detail& d) {
     answers().details[{model, detref}] = {std::string(d.name), d.type, d.sub1, d.sub2, d.geometry};
 }
+
+void set_detail_uses(int ref, int count) { answers().uses[ref] = count; }
 
 void set_host_nickname(std::string_view text) { answers().nickname = text; }
 
@@ -85,6 +88,14 @@ int dmjtps(const int* model, const int* detref, int* type, int* sub1, int* sub2,
     *type = d->type;
     *sub1 = d->sub1;
     *sub2 = d->sub2;
+    return host::succeed(ier);
+}
+
+int dmr158(const int* ref, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("DMR158")) return host::fail(ier, e);
+    const auto it = answers().uses.find(*ref);
+    if (it != answers().uses.end()) *count = it->second;
     return host::succeed(ier);
 }
 

@@ -131,6 +131,16 @@ int gdmoq0(const char* p1, const char* p2, const char* current, const char* comp
            std::size_t compid_len, std::size_t what_len, std::size_t end_len, std::size_t q_len, std::size_t pair_len);
 int gdmoq1(const char* q, char* id, int* end, void* pair, std::size_t q_len, std::size_t id_len, std::size_t pair_len);
 int gdmoq2(const char* q, void* pair, std::size_t q_len, std::size_t pair_len);
+// The link of a part in the current version of a partial assembly: gdxxq0 opens the query about
+// the link (q receives its name), gdxxq1 gives the linked identifier and the link's flag (1: the
+// part is linked there), gdxxq2 closes it. A failure writes its code into the pair's first area
+// (byte 8) and answers 1; gdxxq1 clears that word when it answers.
+int gdxxq0(const char* p1, const char* p2, const char* current, const char* env, const char* coid, const char* link,
+           const char* end_mark, char* q, void* pair, std::size_t p1_len, std::size_t p2_len, std::size_t current_len,
+           std::size_t env_len, std::size_t coid_len, std::size_t link_len, std::size_t end_len, std::size_t q_len,
+           std::size_t pair_len);
+int gdxxq1(const char* q, char* id, int* flag, void* pair, std::size_t q_len, std::size_t id_len, std::size_t pair_len);
+int gdxxq2(const char* q, void* pair, std::size_t q_len, std::size_t pair_len);
 
 // ---- HM124: the normalised form of a nickname: the characters of in up to position last
 // (counted from 0), into out blank-padded. Nothing is copied for a negative last.
@@ -264,6 +274,8 @@ void set_space_declaration(std::string_view name, std::string_view value);
 void set_partial_assembly(std::string_view p1, std::string_view p2, std::string_view current);
 // The version identifiers stored of a component (8 bytes of COMPID), in the order gdmoq1 gives them.
 void set_versions(std::string_view compid, std::vector<std::string> ids);
+// The flag the link query answers for the part coid (0 when not set).
+void set_part_link(std::string_view coid, int flag);
 // The component gdidwr noted last.
 const std::string& noted_component();
 

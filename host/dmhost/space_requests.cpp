@@ -26,6 +26,8 @@ struct SpaceState {
     std::map<std::string, std::vector<std::string>, std::less<>> versions;
     std::map<std::string, VersionQuery, std::less<>> queries;
     int queries_opened = 0;
+    std::map<std::string, int, std::less<>> links;         // by the part's COID: the link flag
+    std::map<std::string, int, std::less<>> link_queries;  // open, with the flag they answer
     std::string noted;
 };
 
@@ -60,6 +62,7 @@ void set_versions(std::string_view compid, std::vector<std::string> ids) {
 }
 const std::string& noted_component() { return space_st().noted; }
 
+void set_part_link(std::string_view coid, int flag) { space_st().links[std::string(coid)] = flag; }
 void reset_space_requests() { space_st() = SpaceState{}; }
 
 }  // namespace host::dm
@@ -131,6 +134,34 @@ int gdmoq1(const char* q, char* id, int* end, void* pair, std::size_t q_len, std
 int gdmoq2(const char* q, void* pair, std::size_t q_len, std::size_t) {
     const bool open = space_st().queries.erase(space_field(q, q_len)) != 0;
     if (int e = host::journal::enter("GDMOQ2")) return query_failure(pair, e);
+    return open ? 0 : query_failure(pair, -1);
+}
+
+int gdxxq0(const char*, const char*, const char*, const char*, const char* coid, const char*, const char*, char* q,
+           void* pair, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t coid_len, std::size_t,
+           std::size_t, std::size_t q_len, std::size_t) {
+    if (int e = host::journal::enter("GDXXQ0")) return query_failure(pair, e);
+    const std::string name = "GDXXQ" + std::to_string(++space_st().queries_opened % 1000);
+    const auto it = space_st().links.find(std::string(coid, std::min<std::size_t>(coid_len, 8)));
+    space_st().link_queries[name] = it == space_st().links.end() ? 0 : it->second;
+    host::copy_out(name, q, q_len);
+    return 0;
+}
+
+int gdxxq1(const char* q, char* id, int* flag, void* pair, std::size_t q_len, std::size_t id_len, std::size_t) {
+    host::pad(id, id_len);
+    *flag = 0;
+    if (int e = host::journal::enter("GDXXQ1")) return query_failure(pair, e);
+    const auto it = space_st().link_queries.find(space_field(q, q_len));
+    if (it == space_st().link_queries.end()) return query_failure(pair, -1);
+    *flag = it->second;
+    host::store_be32(static_cast<unsigned char*>(pair) + 8, 0);
+    return 0;
+}
+
+int gdxxq2(const char* q, void* pair, std::size_t q_len, std::size_t) {
+    const bool open = space_st().link_queries.erase(space_field(q, q_len)) != 0;
+    if (int e = host::journal::enter("GDXXQ2")) return query_failure(pair, e);
     return open ? 0 : query_failure(pair, -1);
 }
 

@@ -100,6 +100,7 @@ int giarea(const char* name, const int* length, const int* offset, void* buffer,
 
 int giamod(const char* name, const int* length, const int* offset, const void* buffer, int* ier,
            std::size_t name_len) {
+    if (int e = host::journal::enter("GIAMOD", host::rtrim({name, name_len}))) return host::fail(ier, e);
     unsigned char* dst = area_range(name, name_len, length, offset, ier);
     if (!dst) return host::kFailed;
     if (*length > 0) std::memmove(dst, buffer, static_cast<std::size_t>(*length));

@@ -65,6 +65,15 @@ int crccop(const char* src, const int* n, char* dst, std::size_t, std::size_t) {
     return 0;
 }
 
+int crctas(const char* src, const int* n, char* dst, const int* size, int* err, std::size_t, std::size_t dst_len) {
+    if (int e = host::journal::enter("CRCTAS")) return *err = e, 1;
+    if (*n < 0 || *size < *n || std::size_t(*size) > dst_len) return *err = 1, 1;
+    std::memmove(dst, src, std::size_t(*n));
+    std::memset(dst + *n, ' ', std::size_t(*size - *n));
+    *err = 0;
+    return 0;
+}
+
 int crcind(const char* text, const int* len, const char* pat, const int* plen, int* pos, std::size_t, std::size_t) {
     *pos = 0;
     if (host::journal::enter("CRCIND")) return 0;

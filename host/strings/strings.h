@@ -18,6 +18,10 @@ extern "C" {
 // ---- HM006 ----------------------------------------------------------------------------------
 // Copies n characters (overlapping places allowed); n of 0 or less copies nothing.
 int crccop(const char* src, const int* n, char* dst, std::size_t src_len, std::size_t dst_len);
+// Copies the first n characters of src into a field of size characters, blank-padded. err 1 for a
+// negative count, or a count or size the field cannot take; the field is then untouched.
+int crctas(const char* src, const int* n, char* dst, const int* size, int* err, std::size_t src_len,
+           std::size_t dst_len);
 // The position (1-based) of the first occurrence of the first plen characters of pat in the
 // first len characters of text; 0 when there is none or either length is 0 or less.
 int crcind(const char* text, const int* len, const char* pat, const int* plen, int* pos, std::size_t text_len,

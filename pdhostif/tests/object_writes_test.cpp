@@ -19,6 +19,7 @@
 #include "host/model/routines.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
 #include "pdqryobj/tests/object_write_request.h"
@@ -41,6 +42,7 @@ const host::Bound<decltype(gdwdoc2)> wdoc2{"PDHOSTIF", "GDWDOC2"};
 const host::Bound<decltype(gdwdoc)> wdoc{"PDHOSTIF", "GDWDOC"};
 const host::Bound<decltype(gdrlof)> rlof{"PDSQLCOR", "GDRLOF"};
 const host::Bound<decltype(gdvsln)> vsln{"PDHOSTIF", "GDVSLN"};
+const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
 
 
 // The site's exit that names the table where the layer keeps what it knows of each long field.
@@ -118,9 +120,16 @@ protected:
         open_session("W", "lf",
                      "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
                      "CREATE TABLE &ENV.DOC_LIST ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
-                     "S_DOC_NAME VARCHAR(40), C_NOTE VARCHAR(80));\n"
+                     "S_DOC_NAME VARCHAR(40), C_NOTE VARCHAR(80), C_REVISION CHAR(3), C_NICKNAME VARCHAR(40), "
+                     "C_COMPNAME_DATA VARCHAR(18), C_COMPID_DATA CHAR(8), C_VERSION INTEGER, C_RESPONSIBLE CHAR(8), "
+                     "C_LAST_REPOSITORY VARCHAR(263), C_CREATE TIMESTAMP, C_CREATE_USER CHAR(8), C_LASTMOD TIMESTAMP, "
+                     "C_LASTMOD_USER CHAR(8), C_SOFT_VER VARCHAR(20), C_INTFORM INTEGER);\n"
+                     "CREATE TABLE &ENV.DOC_PART ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+                     "S_PART_NUMBER VARCHAR(20), C_LASTMOD TIMESTAMP);\n"
                      "CREATE TABLE &ENV.PART_ITEM ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
-                     "S_ITEM VARCHAR(20), C_QTY INTEGER);\n",
+                     "S_ITEM VARCHAR(20), C_QTY INTEGER);\n"
+                     // The long-field table a model's storage place names.
+                     "CREATE TABLE &ENV.LF00001 ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL);\n",
                      "[VLKQLMA]\n");
         if (IsSkipped() || HasFatalFailure()) return;
         host::dmdict::set_environment("VELKA", env_);
@@ -134,9 +143,11 @@ protected:
         int ier = 0;
         gimcrd(&slot, &dimension, &unit, &a, &a, &a, &ier);
         ASSERT_EQ(ier, 0);
+        // The size the model write records for the host's model.
+        host::dm::set_model_size(slot, 0.0);
     }
     void TearDown() override {
-        for (const char* table : {"PART_LIST", "VELKA_MODEL", "DOC_LIST", "PART_ITEM", "$EXT_LF"})
+        for (const char* table : {"PART_LIST", "VELKA_MODEL", "DOC_LIST", "DOC_PART", "PART_ITEM", "$EXT_LF", "LF00001"})
             for (const char* m : {"S", "U", "I", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
         int ier = 0;
         const int slot = 1;
@@ -156,7 +167,14 @@ protected:
         r.r = wpmo(&slot, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(),
                    place.data(), r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263, 8, 8);
         EXPECT_EQ(r.r != 0, r.ier != 0);
+        if (r.r == 0) complete();
         return r;
+    }
+    // The host completes a prepared model write by running its queued statements.
+    void complete() {
+        const int release = 1;
+        int ier = -1;
+        EXPECT_EQ(grop(&release, pair_, &ier), 0) << ier;
     }
     Result part(const Request& q, const std::string& object = "PART_ITEM") {
         Result r;
@@ -168,7 +186,7 @@ protected:
     }
     Result document(const Request& q, const std::string& owner = "") {
         Result r;
-        const std::string mt = pad("PART_LIST", 18), ot = pad("DOC_LIST", 18), place = pad("LF00001", 263),
+        const std::string mt = pad("DOC_PART", 18), ot = pad("DOC_LIST", 18), place = pad("DBLFAIX.BIN PATH DOCS", 263),
                           own = owner.empty() ? env8_ : pad(owner, 8);
         r.r = wpdo(&q.nmas, &q.nobj, q.names.data(), q.texts.data(), own.data(), mt.data(), ot.data(), place.data(),
                    r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263, 8, 8);
@@ -231,7 +249,11 @@ TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
     const Result r = document(Request({{"S_PART_NUMBER", "'MANUAL'"}}, {{"S_DOC_NAME", "'&$VIEWS_DOC_LIST'"}}));
     ASSERT_EQ(r.r, 0) << r.ier;
     // Three records of 6 bytes, the last one of 4.
-    const std::string records = "first-secnd-thrd..";
+    // In host storage, where the long-field layer reads the records.
+    const std::string text = "first-secnd-thrd..";
+    const host::A32 at = host::arena_alloc(text.size());
+    std::memcpy(host::ptr(at), text.data(), text.size());
+    char* records = static_cast<char*>(host::ptr(at));
     const int n = 3, length = 6, last = 4;
     int ier = -1;
     // Counts that do not describe the records are refused, and the document stays pending.
@@ -240,11 +262,11 @@ TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
     };
     for (const Counts& c : {Counts{-1, 6, 0}, Counts{3, -6, 0}, Counts{3, 6, 7}, Counts{70000, 70000, 0}}) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(wdoc2(&c.n, &c.length, &c.last, records.data(), nullptr, &ier), 1);
+        EXPECT_EQ(wdoc2(&c.n, &c.length, &c.last, records, nullptr, &ier), 1);
         EXPECT_EQ(ier, 16267);
         guerjo();
     }
-    ASSERT_EQ(wdoc2(&n, &length, &last, records.data(), nullptr, &ier), 0) << ier;
+    ASSERT_EQ(wdoc2(&n, &length, &last, records, nullptr, &ier), 0) << ier;
     EXPECT_EQ(rows("SELECT S_DOC_NAME FROM " + env_ + ".DOC_LIST", 1), (Rows{{"&$VIEWS_DOC_LIST"}}));
 
     // Read back: the records as written.
@@ -267,10 +289,11 @@ TEST_P(ObjectWrites, ADocumentIsWrittenWithItsLongField) {
     EXPECT_EQ(back, "first-secnd-thrd");
     for (host::A32 b : buffers) host::arena_free(b);
 
-    // The first entry has no pending document any more.
-    EXPECT_EQ(wdoc(&n, &length, records.data(), nullptr, &ier), 1);
-    EXPECT_EQ(ier, 16268);
+    // The write context went with the queue: the first entry has no document to write any more.
+    EXPECT_EQ(wdoc(&n, &length, records, nullptr, &ier), 1);
+    EXPECT_EQ(ier, 16128);
     guerjo();
+    host::arena_free(at);
 }
 
 TEST_P(ObjectWrites, NamesAndTextsTheCheckRefusesStopTheWrite) {
@@ -311,17 +334,22 @@ TEST_P(ObjectWrites, NamesAndTextsTheCheckRefusesStopTheWrite) {
     EXPECT_EQ(count("PART_LIST"), 0u);
     EXPECT_EQ(count("VELKA_MODEL"), 0u);
 
-    // A column named "$..." is not tested: the checks are those of the write without it.
+    // A column named "$..." is not tested: the checks are those of the write without it. They
+    // are those made before the object layer's model write, which starts with its work tables.
     const auto checks = [&](const Request& r) {
         journal::reset();
         journal::record(true);
         const Result w = model(r);
         EXPECT_EQ(w.r, 0) << w.ier;
-        const int n = journal::count("CRKTST");
+        int n = 0;
+        for (const journal::Call& c : journal::calls()) {
+            if (c.routine == "ALTES") break;
+            n += c.routine == "CRKTST";
+        }
         journal::reset();
         return std::pair{n, w.coid};
     };
-    const auto with_id = checks(Request({{"S_PART_NUMBER", "'A'"}, {"$COID", "'ABCDEFGH'"}}, {{"S_TYPE_REP", "'M'"}}));
+    const auto with_id = checks(Request({{"S_PART_NUMBER", "'A'"}, {"$COID", hex("ABCDEFGH")}}, {{"S_TYPE_REP", "'M'"}}));
     const auto without = checks(Request({{"S_PART_NUMBER", "'A'"}}, {{"S_TYPE_REP", "'N'"}}));
     EXPECT_EQ(with_id.first, without.first);
     EXPECT_EQ(with_id.second, "ABCDEFGH");
@@ -387,14 +415,15 @@ TEST_P(ObjectWrites, ALinkRowIsWrittenAndRefusedKindsAreNot) {
 
 TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
     const host::Bound<decltype(gdwpex)> wpex{"PDHOSTIF", "GDWPEX"};
+    const int slot = 1;
     const auto write = [&](const Request& q, int element) {
         Result r;
-        const int slot = 1;
         const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_MODEL", 18), place = pad("LF00001", 263);
         r.r = wpex(&slot, &element, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
                    ot.data(), place.data(), r.flags, r.coid.data(), r.compid.data(), &r.ier, 18, 512, 8, 18, 18, 263,
                    8, 8);
         EXPECT_EQ(r.r != 0, r.ier != 0);
+        if (r.r == 0) complete();
         return r;
     };
     struct Case {
@@ -411,6 +440,8 @@ TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
         const int element = m->elements();
         host::model::put(1, std::move(m));
         host::model::set_identifier(element, "TOOL-IDENTIFIER-OF-20");
+        // What the host says of the detail: its name and a type that has a letter.
+        host::dm::set_detail(slot, element, {"TOOL", 94, 0, 0, 0});
         described() = {};
         const std::string name = "'X" + std::to_string(++serial) + "'";
         const Result r = write(Request({{"S_PART_NUMBER", name}}, {{"S_TYPE_REP", "'EXT'"}}), element);
@@ -424,6 +455,7 @@ TEST_P(ObjectWrites, AnExternalObjectIsWrittenAndDescribedByItsElementKind) {
 
     // A refused text names its column's position; a refused storage place does not stop the write.
     const Request q({{"S_PART_NUMBER", "'Y'"}}, {{"S_TYPE_REP", "'EXT'"}});
+    host::dm::set_detail(slot, 1, {"TOOL", 94, 0, 0, 0});
     journal::fail("CRKTST", 77, 4);
     const Result refused = write(q, 1);
     journal::reset();

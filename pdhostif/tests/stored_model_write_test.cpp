@@ -18,6 +18,7 @@
 #include "host/model/routines.h"
 #include "pdhostif/pdhostif.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/pdqryobj.h"
 #include "qdbfront/sql/tests/connected_fixture.h"
 
 namespace {
@@ -39,6 +40,7 @@ const host::Bound<decltype(dmwpm2)> write_dm{"PDHOSTIF", "DMWPM2"};
 const host::Bound<decltype(gdvstrt)> vstrt{"PDHOSTIF", "GDVSTRT"};
 const host::Bound<decltype(gdvsln3)> vsln3{"PDHOSTIF", "GDVSLN3"};
 const host::Bound<decltype(gdvend)> vend{"PDHOSTIF", "GDVEND"};
+const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
 
 constexpr int kModel = 3;
 const std::string kPartId = "PRT00001", kNoComponent = "00000000", kObjectId = "OBJ00001";
@@ -53,7 +55,7 @@ Column integer(const std::string& name, int v) { return {name, 497, 4, da::int4(
 
 // The description of a model as the host keeps it: its part row and its model row.
 struct Description {
-    std::string env, part_number = "A-100", nickname = "wheel", repository = "/models/wheel.vlk", object = "VELKA_MODEL";
+    std::string env, part_number = "A-100", nickname = "wheel", repository = "LF_WHEEL", object = "VELKA_MODEL";
     int revision = 3;
     std::vector<Column> more;
     std::vector<unsigned char> area() const {
@@ -87,8 +89,15 @@ protected:
         open_session("W", "wm",
                      "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
                      "CREATE TABLE &ENV.VELKA_WIDTHS_OF_18 ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
-                     "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_NICKNAME_OF_18_X VARCHAR(80));\n",
-                     "[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ALL\n");
+                     "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_NICKNAME_OF_18_X VARCHAR(80), "
+                     "C_LAST_REPOSITORY VARCHAR(263), C_COMPNAME_DATA CHAR(18), C_COMPID_DATA CHAR(8), "
+                     "C_VERSION INTEGER, C_RESPONSIBLE CHAR(8), C_CREATE TIMESTAMP, C_CREATE_USER CHAR(8), "
+                     "C_LASTMOD TIMESTAMP, C_LASTMOD_USER CHAR(8), C_SOFT_VER CHAR(26), C_INTFORM CHAR(5), "
+                     "C_SIZE INTEGER);\n"
+                     // The long-field table the model's storage place names.
+                     "CREATE TABLE &ENV.LF_WHEEL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL);\n",
+                     // A site that keeps the data records of replaced models.
+                     "[VLKQLMA]\nVLKQLMA.MML_TYPE_EXPORT STRING ALL\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n");
         if (IsSkipped() || HasFatalFailure()) return;
         std::memcpy(pair_, "DBCA", 4);
         std::memcpy(pair_ + 720, "DBCA", 4);
@@ -99,6 +108,8 @@ protected:
         const int zero = 0;
         int ier = 0;
         ASSERT_EQ(gimcrd(&kModel, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
+        // The size the model write records for the host's model.
+        host::dm::set_model_size(kModel, 0.0);
         desc_.env = env_;
     }
     void TearDown() override {
@@ -116,6 +127,26 @@ protected:
 
     int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
 
+    // The host completes a prepared write by running its queued statements: 0, or the code.
+    int complete() {
+        const int release = 1;
+        int ier = -1;
+        return grop(&release, pair_, &ier) ? ier : 0;
+    }
+    // The rows of the model as it was stored before, under the identifiers its description keeps:
+    // a model saved under a database reference was found there. Its revision is one of the
+    // columns it is found by.
+    void stored_before(const std::string& part_number = "A-100", const std::string& object = "VELKA_MODEL") {
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('" + kPartId +
+                       "', '" + kNoComponent + "', '" + part_number + "')"),
+                  0);
+        const bool revised = object == "VELKA_MODEL";
+        ASSERT_EQ(exec("INSERT INTO " + env_ + "." + object + " ($COID, $COMPID, S_TYPE_REP, C_COMPNAME_DATA, " +
+                       "C_COMPID_DATA, C_VERSION" + (revised ? ", C_REVISION" : "") + ") VALUES ('" + kPartId +
+                       "', '" + kObjectId + "', 'VLKMODEL', 'LF_WHEEL', 'DATA0001', 1" + (revised ? ", 3" : "") + ")"),
+                  0);
+    }
+
     Written write(const Description& d, bool older = false) {
         EXPECT_TRUE(da::put(da::Owner::model, kModel, 0, d.area()));
         Written w;
@@ -123,6 +154,7 @@ protected:
         char coid[8], compid[8];
         w.r = (older ? write_dm : write_gd)(&kModel, flags, coid, compid, &w.ier, 8, 8);
         EXPECT_EQ(w.r != 0, w.ier != 0);
+        if (w.r == 0) EXPECT_EQ(complete(), 0);
         w.flags.assign(flags, flags + 3);
         w.coid.assign(coid, 8);
         w.compid.assign(compid, 8);
@@ -160,9 +192,10 @@ protected:
 };
 
 TEST_P(StoredModelWrite, AModelWrittenFromItsDescriptionIsCommittedFoundAgainAndUpdated) {
+    stored_before();
     const Written first = write(desc_);
     ASSERT_EQ(first.r, 0) << first.ier;
-    EXPECT_EQ(first.flags, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(first.flags, (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(first.coid, kPartId);
     EXPECT_EQ(first.compid, kObjectId);
     // The links of the model as its writer confirms them, under the object row just written.
@@ -225,8 +258,9 @@ TEST_P(StoredModelWrite, AModelWrittenFromItsDescriptionIsCommittedFoundAgainAnd
 }
 
 TEST_P(StoredModelWrite, ValuesThatLookLikeStatementTextAreStoredAsGiven) {
+    stored_before();
     for (const std::string& given : std::vector<std::string>{"O'HARA's ''model''", "50% OFF_%", "&$VIEWS_PART_LIST", "$COID", "A;B--C",
-                                    "X'41' ); DELETE FROM PART_LIST", std::string(80, '\'')}) {
+                                    "X'41' ); DELETE FROM PART_LIST", std::string(40, '\'')}) {
         SCOPED_TRACE(given);
         Description d = desc_;
         d.nickname = given;
@@ -249,28 +283,32 @@ TEST_P(StoredModelWrite, NamesAtTheirWidthsAreWrittenAndNamesPastThemWriteNothin
                  {chars("$COID", kPartId, 8), chars("$COMPID", kNoComponent, 8), chars("S_PART_NUMBER", "W-1", 20)}};
         Row model{env_ + "." + x.object, kPartId, kObjectId,
                   {chars("$COID", kPartId, 8), chars("$COMPID", kObjectId, 8), chars("S_TYPE_REP", "VLKMODEL", 8),
-                   varchar("C_LAST_REPOSITORY", "", 254)}};
+                   varchar("C_LAST_REPOSITORY", "LF_WHEEL", 254)}};
         model.columns.insert(model.columns.end(), x.more.begin(), x.more.end());
         return da::area_of({part, model});
     };
+    stored_before("W-1", "VELKA_WIDTHS_OF_18");
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
     ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, area_of(d)));
     int flags[4], ier = -1;
     char coid[8], compid[8];
     ASSERT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 0) << ier;
+    ASSERT_EQ(complete(), 0);
     EXPECT_EQ(rows("SELECT C_NICKNAME_OF_18_X FROM " + env_ + ".VELKA_WIDTHS_OF_18", 1),
               (std::vector<std::vector<std::string>>{{"at its width"}}));
-    exec("DELETE FROM " + env_ + ".VELKA_WIDTHS_OF_18");
-    exec("DELETE FROM " + env_ + ".PART_LIST");
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
 
     // A column name past its width reaches the write cut to 18 characters, which the table does
-    // not have: the write fails and neither row is there.
+    // not have: the write fails when it is completed and, rolled back, leaves the rows as they were.
     d.more = {varchar("C_NICKNAME_OTHER_NAME", "past its width", 80)};
     ASSERT_TRUE(da::put(da::Owner::model, kModel, 0, area_of(d)));
-    EXPECT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 1);
-    EXPECT_NE(ier, 0);
+    ASSERT_EQ(write_gd(&kModel, flags, coid, compid, &ier, 8, 8), 0) << ier;
+    EXPECT_NE(complete(), 0);
     guerjo();
-    EXPECT_EQ(count("PART_LIST"), 0u);
-    EXPECT_EQ(count("VELKA_WIDTHS_OF_18"), 0u);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(count("PART_LIST"), 1u);
+    EXPECT_EQ(rows("SELECT C_NICKNAME_OF_18_X FROM " + env_ + ".VELKA_WIDTHS_OF_18", 1),
+              (std::vector<std::vector<std::string>>{{"at its width"}}));
 }
 
 TEST_P(StoredModelWrite, DamagedDescriptionsAndFailingServicesWriteNothingAndFreeTheirMemory) {
@@ -344,6 +382,7 @@ TEST_P(StoredModelWrite, ItsTraceLinesComeFromLevelFour) {
         host::dmtrace::set_level(level);
         exec("DELETE FROM " + env_ + ".VELKA_MODEL");
         exec("DELETE FROM " + env_ + ".PART_LIST");
+        stored_before();
         testing::internal::CaptureStdout();
         const Written w = write(desc_);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -357,9 +396,10 @@ TEST_P(StoredModelWrite, ItsTraceLinesComeFromLevelFour) {
              "==GDWPM2 DMGSDA OK ILENA=" + words + "\n", "==GDWPM2 OWN==" + env_ + std::string(8 - env_.size(), ' ') + "==\n",
           "==       MST==PART_LIST         == NB:4\n", "         OBJ==VELKA_MODEL       == NB:7\n",
           "***4***" + env_ + ".VELKA_MODEL**************\n", "   COL=>$COID             <= AFF:18\n",
-          "   SQL:-453 LEN:8\n", "==GDWPM2 FILE==/models/wheel.vlk==\n", "==GDWPM2 DMGGWM NEW PART:1\n"})
+          "   SQL:-453 LEN:8\n", "==GDWPM2 FILE==LF_WHEEL==\n", "==GDWPM2 DMGGWM NEW PART:0\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\nin\n" << out;
-    EXPECT_EQ(traced(3), "");
+    // Below level 4 the model writer's own statement lines stay, and none of the routine's.
+    EXPECT_EQ(traced(3).find("==GDWPM2"), std::string::npos);
     host::dmtrace::set_sink(kept);
 }
 

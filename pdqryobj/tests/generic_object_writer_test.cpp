@@ -14,7 +14,9 @@
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
+#include "host/endian.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/areas.h"
@@ -536,6 +538,101 @@ TEST_P(GenericObjectWriter, PartAndTableWritesTakeTheirModeByTheObjectColumns) {
         if (c.docs) {
             EXPECT_EQ(docs[0], (std::vector<std::string>{coid, "d1"}));
         }
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+}
+
+TEST_P(GenericObjectWriter, AVersionedPartIsCheckedAgainstTheCurrentAssembly) {
+    // An existing part of a model write: the host's versioning, the part's type and assembly, the
+    // link query; the object then searched in the current version.
+    struct Case {
+        const char* name;
+        bool area;              // the host's CSB_IDEN area is there
+        const char* versioning;
+        const char* type;       // of the part in its assembly; none: in no assembly
+        const char* t2;         // its assembly; "" the current one
+        const char* t3;
+        int link;               // the link query's flag
+        int ier;
+        bool clause;            // the object search asks for the current version
+        int iden;               // CSB_IDEN afterwards
+    };
+    const Case cases[] = {
+        {"no work area", false, "YES", "PARTUI", "", "PART0001", 0, 0, false, -1},
+        {"not versioned", true, "NO", "PARTUI", "", "PART0001", 0, 0, false, 0},
+        {"another type", true, "YES", "OTHER", "", "PART0001", 0, 0, false, 0},
+        {"in no assembly", true, "YES", nullptr, "", "PART0001", 0, 0, false, 0},
+        {"the first part of the assembly differs", true, "YES", "PARTUI", "ASSY0009", "PART0001", 0, 0, true, 2},
+        {"the second part differs", true, "YES", "PARTUI", "", "PART0009", 0, 0, true, 2},
+        {"both parts differ", true, "YES", "PARTUI", "ASSY0009", "PART0009", 0, 20708, false, 0},
+        {"linked", true, "YES", "PARTUI", "", "PART0001", 1, 20709, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::dm::reset();
+        int e = 0, len = 4;
+        const int zero = 0;
+        giadel("CSB_IDEN", &e, 8);
+        if (c.area) {
+            ASSERT_EQ(giawri("CSB_IDEN", &len, &zero, &e, 8), 0);
+        }
+        host::dm::set_space_declaration("VERSIONING", c.versioning);
+        host::dm::set_partial_assembly(env8_, "PART0001", "V0000002");
+        if (c.type) host::dm::add_to_assembly(env8_, "PARTCOID", "MODELID1", c.type, *c.t2 ? c.t2 : env8_, c.t3, false);
+        host::dm::set_part_link("PARTCOID", c.link);
+        pdtest::Tap& tap = pdtest::tap("dbexec");
+        tap.texts.clear();
+        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        // The clause names the model table's column by its qualified name, which the test
+        // databases' SQL layer does not take: there the search fails as a statement does.
+        if (c.clause) EXPECT_NE(r.ier, 0);
+        else EXPECT_EQ(r.ier, c.ier);
+        guerjo();
+        bool clause = false;
+        for (const std::string& t : tap.texts)
+            if (t.starts_with("DECLARE CURS1 CURSOR FOR SELECT $COMPID") &&
+                t.find("EXISTS ( SELECT ITEM_COMPID FROM " + env8_ + ".VERSION_CONTENT WHERE $COID = " +
+                       hex("PART0001") + " AND ITEM_TYPE = 1 AND VERSION_ID = 'V0000002' AND ITEM_ENV = '" + env8_ +
+                       "' AND ITEM_COID = " + hex("PARTCOID") + " AND ITEM_COMPID = " + env8_ +
+                       ".VELKA_MODEL.\"$COMPID\" ) AND ") != std::string::npos)
+                clause = true;
+        EXPECT_EQ(clause, c.clause);
+        pdtest::clear_taps();
+        if (c.area) {
+            int iden = -1;
+            ASSERT_EQ(giarea("CSB_IDEN", &len, &zero, &iden, &e, 8), 0);
+            EXPECT_EQ(host::load_be32(reinterpret_cast<unsigned char*>(&iden)), std::uint32_t(c.iden));
+        }
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+    int e = 0;
+    giadel("CSB_IDEN", &e, 8);
+}
+
+TEST_P(GenericObjectWriter, AFailingHostServiceOfTheVersionChecksEndsTheWrite) {
+    // The declaration and the current assembly, the link query at each of its calls, and the
+    // work area written back; the write leaves nothing and the next one runs.
+    const int zero = 0, len = 4;
+    int e = 0;
+    const std::vector<Rows> before = all();
+    for (const char* routine : {"CSBRDEC", "CSBRPAL", "GDXXQ0", "GDXXQ1", "GDXXQ2", "GIAMOD"}) {
+        SCOPED_TRACE(routine);
+        host::dm::reset();
+        giadel("CSB_IDEN", &e, 8);
+        ASSERT_EQ(giawri("CSB_IDEN", &len, &zero, &e, 8), 0);
+        host::dm::set_space_declaration("VERSIONING", "YES");
+        host::dm::set_partial_assembly(env8_, "PART0001", "V0000002");
+        host::dm::add_to_assembly(env8_, "PARTCOID", "MODELID1", "PARTUI", env8_, "PART0001", false);
+        host::journal::fail(routine, 9, 1);
+        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        host::journal::reset();
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, 9);
+        guerjo();
+        EXPECT_EQ(all(), before);
+        giadel("CSB_IDEN", &e, 8);
+        const Result again = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
+        EXPECT_EQ(again.r, 0) << again.ier;
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
 }

@@ -1,0 +1,526 @@
+// Model and detail writes on a real database (SQLite, and PostgreSQL beside the private server of
+// scripts/pg): the write prepared with the columns the host adds, run by the statement runner and
+// read back; the part's project-property count, the notice to the product-structure partner, the
+// checks of an existing detail, texts stored as given, and failures that leave the database as it
+// was once rolled back.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/dmhost/detail_queries.h"
+#include "host/dmhost/dmhost.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/propmem/propmem.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdqryobj/tests/object_write_request.h"
+#include "pdqryobj/tests/write_context_support.h"
+#include "pdsqlcor/tests/error_params.h"
+#include "pdsqlcor/tests/global_pool.h"
+#include "pdsqlcor/tests/layer_tap.h"
+
+namespace {
+
+using objtest::Cols, objtest::Request, objtest::Result, objtest::Rows, objtest::hex, objtest::pad;
+namespace journal = host::journal;
+
+const host::Bound<decltype(dmggwm)> gwm{"PDQRYOBJ", "DMGGWM"};
+const host::Bound<decltype(dmggwd)> gwd{"PDQRYOBJ", "DMGGWD"};
+const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
+const host::Bound<decltype(dmgric)> gric{"PDQRYOBJ", "DMGRIC"};
+const host::Bound<int(int*, int*)> gpisas{"PDHOSTIF", "GPISAS"};
+
+// The property count the writes ask for: each name is kept, and a test may give the answer in
+// place of the property layer, which otherwise answers itself.
+struct PropertyCounts {
+    std::vector<std::string> names;
+    std::optional<int> answer;
+};
+PropertyCounts& counts() {
+    static PropertyCounts c;
+    return c;
+}
+using Npa = int(const char*, const char*, int*, int*, std::size_t, std::size_t);
+int counted_gpinpa(const char* name, const char* link, int* count, int* ier, std::size_t name_len,
+                   std::size_t link_len) {
+    counts().names.emplace_back(name, name_len);
+    *count = 0;
+    if (counts().answer) {
+        *ier = *counts().answer;
+        return *ier != 0;
+    }
+    int e = 0;
+    const host::binder::Module* m = host::binder::load("PDHOSTIF", &e);
+    auto* real = m ? reinterpret_cast<Npa*>(dlsym(m->handle, "gpinpa")) : nullptr;
+    if (!real) return *ier = 9999, 1;
+    host::binder::ModuleScope in(host::binder::block_of("PDHOSTIF"));
+    return real(name, link, count, ier, name_len, link_len);
+}
+// Before main: nothing has bound the routine yet.
+const bool property_counts_kept = [] {
+    host::binder::register_routine("PDHOSTIF", "GPINPA", reinterpret_cast<void*>(&counted_gpinpa));
+    return true;
+}();
+
+constexpr int kModel = 3;
+const std::string kBlankName(70, ' ');
+
+class ModelWrites : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        pdtest::clear_taps();
+        counts() = {};
+        host::propmem::reset();
+        open("CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+             "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_TYPE CHAR(1), C_VERSION INTEGER, C_REVISION CHAR(3), "
+             "C_RESPONSIBLE CHAR(8), C_LASTMOD TIMESTAMP, C_LASTMOD_USER CHAR(8), C_CREATE TIMESTAMP, "
+             "C_CREATE_USER CHAR(8), C_COMPNAME_DATA CHAR(18), C_COMPID_DATA CHAR(8), C_SIZE FLOAT, "
+             "C_LAST_REPOSITORY VARCHAR(263), C_SOFT_VER CHAR(26), C_INTFORM CHAR(5), C_XMIN FLOAT);\n"
+             // The long-field table the storage place names.
+             "CREATE TABLE &ENV.LF00001 ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL);\n",
+             // A site that keeps the data records of replaced models.
+             "VLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n");
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The host's model: its size for the writes, its volume not asked for (the module keeps
+        // the answer of an earlier write), and one detail element.
+        ::setenv("VLKCSB_DBMS_LOCK", "NO", 1);
+        host::dm::set_model_size(kModel, 0.0);
+        std::string why;
+        auto m = host::model::build("model 1000 1\nelement 94:1 0\n", &why);
+        ASSERT_TRUE(m) << why;
+        element_ = m->elements();
+        host::model::put(kModel, std::move(m));
+        int ier = 0;
+        ASSERT_EQ(giuchg(&kModel, &ier), 0) << ier;
+        host::dm::set_detail(kModel, element_, {"BRACKET", 94, 0, 0, 0});
+    }
+    void TearDown() override {
+        pdtest::clear_taps();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        for (const char* table : {"PART_LIST", "VELKA_MODEL", "VELKA_DETAIL", "LF00001"})
+            for (const char* m : {"S", "U", "I", "D"}) pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
+        ::unsetenv("VLKCSB_DBMS_LOCK");
+        host::model::remove(kModel);
+        if (property_session_) {
+            int close = 0, ier = 0;
+            gpisas(&close, &ier);
+        }
+        host::propmem::reset();
+        counts() = {};
+        HostSession::TearDown();
+    }
+
+    Result model(const Request& q) {
+        Result res;
+        const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_MODEL", 18), store = pad("B", 8),
+                          place = pad("LF00001", 263);
+        res.r = gwm(&kModel, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(), ot.data(),
+                    store.data(), place.data(), res.flags, res.coid.data(), res.compid.data(), pair_, &res.ier, 18,
+                    512, 8, 18, 18, 8, 263, 8, 8);
+        EXPECT_EQ(res.r != 0, res.ier != 0);
+        return res;
+    }
+    // A detail of the host's model; the identifiers are the stored row's when the host knows them.
+    Result detail(const Request& q, const std::string& coid = std::string(8, ' '),
+                  const std::string& compid = std::string(8, ' ')) {
+        Result res;
+        res.coid = coid;
+        res.compid = compid;
+        const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_DETAIL", 18), store = pad("B", 8),
+                          place = pad("LF00001", 263);
+        res.r = gwd(&kModel, &element_, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
+                    ot.data(), store.data(), place.data(), res.flags, res.coid.data(), res.compid.data(), pair_,
+                    &res.ier, 18, 512, 8, 18, 18, 8, 263, 8, 8);
+        EXPECT_EQ(res.r != 0, res.ier != 0);
+        return res;
+    }
+    // The caller's completion: the queued statements run, the context freed; 0 or the code.
+    int complete() {
+        const int release = 1;
+        int ier = -1;
+        return grop(&release, pair_, &ier) ? ier : 0;
+    }
+
+    Rows select(const std::string& s, int columns) { return objtest::rows(pair_, s, columns); }
+    std::size_t count(const std::string& table) { return select("SELECT $COID FROM " + env_ + "." + table, 1).size(); }
+
+    // A current project whose property type for this environment is type.
+    void project(int type) {
+        namespace pm = host::propmem;
+        pm::Project p;
+        p.code = "PA000001";
+        p.environment_types[env_] = type;
+        pm::state().projects["PROJ_A"] = p;
+        char code[8];
+        int loaded = 0, ier = 0;
+        const std::string name = pad("PROJ_A", 80);
+        ASSERT_EQ(pmmwev(name.data(), code, &loaded, &ier, 80, 8), 0);
+        if (!property_session_) {
+            int open = 1;
+            ASSERT_EQ(gpisas(&open, &ier), 0) << ier;
+            property_session_ = true;
+        }
+    }
+    // The row identifier text of a part's master row, as the property memory knows objects.
+    std::string part_row(const std::string& coid) { return coid + "00000000" + env8_ + pad("PART_LIST", 18); }
+
+    int element_ = 0;
+    bool property_session_ = false;
+};
+
+const Cols kPart = {{"S_PART_NUMBER", "'A-100'"}};
+const Cols kModelColumns = {{"S_TYPE_REP", "'CATPART'"}, {"C_NAME", "'first'"}};
+
+TEST_P(ModelWrites, AModelIsPreparedWithTheHostsNicknameThenRunAndReadBack) {
+    host::dm::set_host_nickname("HOSTNICK");
+    const Request q(kPart, kModelColumns);
+    const Request before = q;
+    const Result first = model(q);
+    ASSERT_EQ(first.r, 0) << first.ier;
+    EXPECT_EQ((std::vector<int>{first.flags[0], first.flags[1], first.flags[2], first.flags[3]}),
+              (std::vector<int>{1, 1, 1, 1}));
+    // The caller's count and arrays stay as they were; the write carries the nickname.
+    EXPECT_EQ(q.nobj, before.nobj);
+    EXPECT_EQ(q.names, before.names);
+    EXPECT_EQ(q.texts, before.texts);
+    const pdqrytest::OpenContext c = pdqrytest::open_context();
+    ASSERT_EQ(c.queue.size(), 2u);
+    EXPECT_NE(c.queue[1].find(",C_NICKNAME,"), std::string::npos) << c.queue[1];
+    EXPECT_NE(c.queue[1].find(",'HOSTNICK',"), std::string::npos) << c.queue[1];
+    // Nothing is written before the caller completes the write.
+    EXPECT_EQ(count("PART_LIST"), 0u);
+    EXPECT_EQ(count("VELKA_MODEL"), 0u);
+
+    // The long-field write that follows learns the table and kind of this write.
+    int i = 0;
+    std::string kind(8, ' '), text(8, ' '), id(8, ' '), owner(8, ' '), table = pad("recup du catab", 27);
+    char c8[8], d8[8];
+    EXPECT_EQ(gric(&i, &i, &i, &i, kind.data(), &i, text.data(), c8, d8, id.data(), owner.data(), table.data(), &i, 8, 8,
+                   8, 8, 8, 8, 27),
+              0);
+    EXPECT_EQ(table, pad("VELKA_MODEL", 27));
+    EXPECT_EQ(kind, "WRTMODEL");
+
+    ASSERT_EQ(complete(), 0);
+    EXPECT_EQ(select("SELECT $COID, $COMPID, S_PART_NUMBER FROM " + env_ + ".PART_LIST", 3),
+              (Rows{{first.coid, "00000000", "A-100"}}));
+    EXPECT_EQ(select("SELECT $COID, $COMPID, S_TYPE_REP, C_NAME, C_NICKNAME FROM " + env_ + ".VELKA_MODEL", 5),
+              (Rows{{first.coid, first.compid, "CATPART", "first", "HOSTNICK"}}));
+
+    // Again with a changed attribute and a nickname of its own: the same rows, updated.
+    const Result again = model(Request(kPart, {{"S_TYPE_REP", "'CATPART'"}, {"C_NAME", "'second'"},
+                                               {"C_NICKNAME", "'MINE'"}}));
+    ASSERT_EQ(again.r, 0) << again.ier;
+    EXPECT_EQ((std::vector<int>{again.flags[0], again.flags[1], again.flags[2], again.flags[3]}),
+              (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_EQ(again.coid, first.coid);
+    EXPECT_EQ(again.compid, first.compid);
+    ASSERT_EQ(complete(), 0);
+    EXPECT_EQ(select("SELECT C_NAME, C_NICKNAME FROM " + env_ + ".VELKA_MODEL", 2), (Rows{{"second", "MINE"}}));
+    EXPECT_EQ(count("PART_LIST"), 1u);
+}
+
+TEST_P(ModelWrites, ThePartsPropertyCountIsRefreshedWhenTheEnvironmentHasProperties) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* part;
+        std::vector<std::string> asked;  // the names the count was refreshed for
+        int pending = 0;                 // the host error left pending
+    };
+    std::string existing;  // the part written by the first case with properties
+    const Case cases[] = {
+        {"no project: no count", [] {}, "'P-1'", {}},
+        {"property type 0: no count", [&] { project(0); }, "'P-2'", {}},
+        // Its error is not dropped, only let pass.
+        {"a failing type query is let pass", [&] { project(1), journal::fail("PMMQPT", 77); }, "'P-3'", {}, 77},
+        {"a new part: the blank name", [&] { project(1); }, "'P-4'", {kBlankName}},
+        {"an existing part without property: the blank name", [&] { project(1); }, "'P-4'", {kBlankName}},
+        {"an existing part with its property",
+         [&] {
+             project(1);
+             host::propmem::state().projects["PROJ_A"].objects[part_row(existing)] = {"BEARING_LOADS", "LNK1", 2, 0};
+         },
+         "'P-4'", {pad("BEARING_LOADS", 70)}},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::propmem::reset();
+        counts() = {};
+        counts().answer = 0;
+        c.arrange();
+        const Result r = model(Request({{"S_PART_NUMBER", c.part}}, {{"S_TYPE_REP", "'T" + std::to_string(++serial) + "'"}}));
+        journal::reset();
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(host::pending_error(), c.pending);
+        guerjo();
+        EXPECT_EQ(counts().names, c.asked);
+        if (existing.empty() && std::string(c.part) == "'P-4'") existing = r.coid;
+        ASSERT_EQ(complete(), 0);
+    }
+    // A count that fails ends the write with its code; the statements stay queued.
+    project(1);
+    counts() = {};
+    counts().answer = 16600;
+    const Result failed = model(Request({{"S_PART_NUMBER", "'P-5'"}}, kModelColumns));
+    EXPECT_EQ(failed.r, 1);
+    EXPECT_EQ(failed.ier, 16600);
+    EXPECT_EQ(pdqrytest::open_context().queue.size(), 2u);
+    guerjo();
+}
+
+TEST_P(ModelWrites, ThePartnerLearnsTheWrittenModelWhenItAnswers) {
+    std::string message, payload;
+    host::dm::set_partner("ZPRBOMDA", [&](std::string_view m, std::string_view p) -> std::optional<std::string> {
+        message = m;
+        payload = p;
+        return std::string();
+    });
+    const Result r = model(Request(kPart, kModelColumns));
+    ASSERT_EQ(r.r, 0) << r.ier;
+    EXPECT_EQ(message.substr(0, message.find(' ')), "ZPRWRREP");
+    EXPECT_EQ(payload, std::string("\0\0\0\1", 4) + r.coid + r.compid);
+    ASSERT_EQ(complete(), 0);
+    // A partner that does not answer, or no partner: the write stands all the same.
+    message.clear();
+    journal::fail("XCOCALL", 9);
+    const Result unanswered = model(Request({{"S_PART_NUMBER", "'B'"}}, kModelColumns));
+    EXPECT_EQ(unanswered.r, 0);
+    EXPECT_EQ(unanswered.ier, 0);
+    EXPECT_EQ(message, "");
+    ASSERT_EQ(complete(), 0);
+    host::dm::set_partner("ZPRBOMDA", nullptr);
+    const Result alone = model(Request({{"S_PART_NUMBER", "'C'"}}, kModelColumns));
+    EXPECT_EQ(alone.r, 0);
+    EXPECT_EQ(alone.ier, 0);
+    EXPECT_EQ(host::pending_error(), 0);
+    ASSERT_EQ(complete(), 0);
+    EXPECT_EQ(count("VELKA_MODEL"), 3u);
+}
+
+TEST_P(ModelWrites, AnExistingDetailIsWrittenOnlyWhileNotInUseAndNotRenamed) {
+    const Request q(kPart, {{"S_TYPE_REP", "'DETAIL'"}});
+    project(1);
+    counts().answer = 0;
+    // A new detail row: neither the use count nor the name is asked for.
+    journal::record(true);
+    const Result made = detail(q);
+    ASSERT_EQ(made.r, 0) << made.ier;
+    EXPECT_EQ((std::vector<int>{made.flags[0], made.flags[1]}), (std::vector<int>{1, 1}));
+    EXPECT_EQ(journal::count("DMR158"), 0);
+    EXPECT_EQ(journal::count("DMJIRI"), 1);  // the nickname column's
+    EXPECT_EQ(counts().names, (std::vector<std::string>{kBlankName}));
+    journal::reset();
+    ASSERT_EQ(complete(), 0);
+    const std::string detail_rows = "SELECT $COID, $COMPID, C_NICKNAME, C_TYPE FROM " + env_ + ".VELKA_DETAIL";
+    const Rows stored = {{made.coid, made.compid, "BRACKET", "Y"}};
+    ASSERT_EQ(select(detail_rows, 4), stored);
+    // The detail's data, as the caller's long-field write leaves it: a later write replaces it.
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID) SELECT $COID, C_COMPID_DATA FROM " + env_ +
+                   ".VELKA_DETAIL"),
+              0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int ier;
+        const char* stored_name;  // the nickname once the write is completed (when it succeeds)
+    };
+    const Case cases[] = {
+        {"the same name, not in use", [] {}, 0, "BRACKET"},
+        {"in use elsewhere", [&] { host::dm::set_detail_uses(element_, 2); }, 16646, nullptr},
+        {"renamed in the host", [&] { host::dm::set_detail(kModel, element_, {"BRACKET-2", 94, 0, 0, 0}); }, 16173,
+         nullptr},
+        // Without a project property context the use count is not asked for; the name is.
+        {"in use, no project", [&] { host::propmem::reset(), host::dm::set_detail_uses(element_, 2); }, 0, "BRACKET"},
+        {"renamed, no project",
+         [&] { host::propmem::reset(), host::dm::set_detail(kModel, element_, {"BRACKET-2", 94, 0, 0, 0}); }, 16173,
+         nullptr},
+        {"a failing type query", [&] { journal::fail("PMMQPT", 77); }, 77, nullptr},
+        {"a failing use count", [&] { journal::fail("DMR158", 78); }, 78, nullptr},
+        {"a failing table name copy", [&] { journal::fail("CRCTAS", 79); }, 79, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project(1);
+        host::dm::set_detail_uses(element_, 0);
+        host::dm::set_detail(kModel, element_, {"BRACKET", 94, 0, 0, 0});
+        c.arrange();
+        const Result r = detail(q, made.coid, made.compid);
+        journal::reset();
+        EXPECT_EQ(r.ier, c.ier);
+        EXPECT_EQ((std::vector<int>{r.flags[0], r.flags[1], r.flags[2]}), (std::vector<int>{0, 0, 1}));
+        if (c.ier == 16173) {
+            const pdtest::Params p = pdtest::error_params();
+            EXPECT_EQ(p.texts, (std::vector<std::string>{pad("BRACKET", 80), pad("BRACKET-2", 80)}));
+        }
+        if (c.ier != 0) {
+            // The statements stay queued (the update and the deletion of the replaced data); the
+            // caller does not complete the write.
+            EXPECT_EQ(pdqrytest::open_context().queue.size(), 2u);
+            guerjo();
+            int e = 0;
+            envfre("DATMGT03", &e, 8);
+        } else {
+            ASSERT_EQ(complete(), 0);
+        }
+        EXPECT_EQ(select(detail_rows, 4), stored);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+}
+
+TEST_P(ModelWrites, CountsOutOfRangeAndTablesThatCannotBeHadWriteNothing) {
+    struct Case {
+        const char* what;
+        bool is_detail;
+        int nmas, nobj;
+        const char* fault;
+        int nth, ier;
+    };
+    const Case cases[] = {
+        {"model, master count below 0", false, -1, 1, nullptr, 0, 16267},
+        {"model, object count below 0", false, 1, -1, nullptr, 0, 16267},
+        {"model, the name table", false, 1, 2, "ALTES", 1, 21105},
+        {"model, the value table", false, 1, 2, "ALTES", 2, 21105},
+        {"detail, object count below 0", true, 1, -3, nullptr, 0, 16267},
+        {"detail, the name table", true, 1, 1, "ALTES", 1, 21105},
+        {"detail, the value table", true, 1, 1, "ALTES", 2, 21105},
+        {"detail with a nickname of its own", true, 1, 2, nullptr, 0, 16271},
+    };
+    const host::HostStorageCounts held = host::host_storage_counts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Request q(kPart, {{"S_TYPE_REP", "'DETAIL'"}, {"C_NICKNAME", "'MINE'"}});
+        q.nmas = c.nmas;
+        q.nobj = c.nobj;
+        if (c.fault) journal::fail(c.fault, 77, c.nth);
+        const Result r = c.is_detail ? detail(q) : model(q);
+        journal::reset();
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, c.ier);
+        guerjo();
+        EXPECT_FALSE(pdqrytest::open_context().open);
+        EXPECT_EQ(host::host_storage_counts().tables, held.tables);
+    }
+    EXPECT_EQ(count("PART_LIST"), 0u);
+}
+
+TEST_P(ModelWrites, TextsAndNumbersAreStoredAsGiven) {
+    int serial = 0;
+    for (const char* given : {"O'HARA", "50% OFF", "&$VIEWS_PART_LIST", "$COID", "A;B--C", "X'41'"}) {
+        SCOPED_TRACE(given);
+        std::string literal = "'";
+        for (const char* c = given; *c; ++c) literal += *c == '\'' ? std::string("''") : std::string(1, *c);
+        literal += "'";
+        const Result r = model(Request({{"S_PART_NUMBER", literal}}, {{"S_TYPE_REP", "'T'"}, {"C_NAME", literal}}));
+        ASSERT_EQ(r.r, 0) << r.ier;
+        ASSERT_EQ(complete(), 0);
+        EXPECT_EQ(select("SELECT S_PART_NUMBER FROM " + env_ + ".PART_LIST WHERE $COID = " + hex(r.coid), 1),
+                  (Rows{{given}}));
+        EXPECT_EQ(select("SELECT C_NAME FROM " + env_ + ".VELKA_MODEL WHERE $COMPID = " + hex(r.compid), 1),
+                  (Rows{{given}}));
+        const Result again = model(Request({{"S_PART_NUMBER", literal}}, {{"S_TYPE_REP", "'T'"}}));
+        ASSERT_EQ(again.r, 0) << again.ier;
+        EXPECT_EQ(again.flags[0], 0) << "found again by the same text";
+        EXPECT_EQ(again.coid, r.coid);
+        ASSERT_EQ(complete(), 0);
+    }
+    for (const auto& [text, value] : {std::pair{"-2.5E+3", -2500.0}, std::pair{".5", 0.5}, std::pair{"7.", 7.0},
+                                      std::pair{"+12", 12.0}, std::pair{"3.0E-2", 0.03}}) {
+        SCOPED_TRACE(text);
+        const Result r = model(Request({{"S_PART_NUMBER", "'N" + std::to_string(++serial) + "'"}},
+                                       {{"S_TYPE_REP", "'T'"}, {"C_XMIN", text}}));
+        ASSERT_EQ(r.r, 0) << r.ier;
+        ASSERT_EQ(complete(), 0);
+        const Rows got = select("SELECT C_XMIN FROM " + env_ + ".VELKA_MODEL WHERE $COMPID=" + hex(r.compid), 1);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_DOUBLE_EQ(std::stod(got[0][0]), value);
+    }
+}
+
+TEST_P(ModelWrites, WhatIsNoNameOrNoLiteralIsRefusedAndNothingIsQueued) {
+    struct Case {
+        const char* what;
+        Cols master, object;
+    };
+    const Case cases[] = {
+        {"text ending the literal", {{"S_PART_NUMBER", "'A' OR 1=1"}}, kModelColumns},
+        {"text with an open quote", {{"S_PART_NUMBER", "'A''"}}, kModelColumns},
+        {"statement after a number", kPart, {{"C_VERSION", "1); DROP TABLE X"}}},
+        {"word for a value", kPart, {{"C_VERSION", "C_SIZE"}}},
+        {"comment after a number", kPart, {{"C_VERSION", "1--"}}},
+        {"arithmetic", kPart, {{"C_VERSION", "1-1"}}},
+        {"column name with an operator", kPart, {{"C_VERSION=1,C_SIZE", "2"}}},
+        {"identifier of a wrong length", {{"S_PART_NUMBER", "'A'"}, {"$COID", "'ABC'"}}, kModelColumns},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = model(Request(c.master, c.object));
+        EXPECT_EQ(r.r, 1);
+        EXPECT_EQ(r.ier, 16410);
+        EXPECT_FALSE(pdqrytest::open_context().open);
+        guerjo();
+    }
+    EXPECT_EQ(count("PART_LIST"), 0u);
+    EXPECT_EQ(count("VELKA_MODEL"), 0u);
+}
+
+TEST_P(ModelWrites, AWriteThatFailsHalfWayLeavesTheDatabaseAsItWasOnceRolledBack) {
+    // Each statement of a new model's write fails in turn, in the searches or in the queue; rolled
+    // back, neither row is there. A write that does not fail leaves both.
+    bool object_insert_failed = false;
+    for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        int seen = 0;
+        bool hit = false;
+        pdtest::Tap& t = pdtest::tap("dbexec");
+        t.skip_if = [&](std::string_view text) {
+            const bool ours = text.find("CURS1") != std::string_view::npos ||
+                              text.find("&$VIEW") != std::string_view::npos;
+            hit = ours && ++seen == nth;
+            if (hit && text.find("INSERT INTO &$VIEWI_VELKA_MODEL") != std::string_view::npos)
+                object_insert_failed = true;
+            return hit;
+        };
+        t.outcome = [&](std::string_view, qdb::Dbca* s, qdb::Dbca* d) {
+            if (hit) s->dbcod = d->dbcod = 9900;
+            hit = false;
+        };
+        const Result r = model(Request({{"S_PART_NUMBER", "'P" + std::to_string(nth) + "'"}}, kModelColumns));
+        const int done = r.r == 0 ? complete() : r.ier;
+        pdtest::clear_taps();
+        guerjo();
+        if (done != 0) {
+            ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+            EXPECT_EQ(count("PART_LIST"), 0u);
+            EXPECT_EQ(count("VELKA_MODEL"), 0u);
+        } else {
+            EXPECT_EQ(count("PART_LIST"), 1u);
+            EXPECT_EQ(count("VELKA_MODEL"), 1u);
+        }
+        if (seen < nth) break;
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        ASSERT_LT(nth, 40);
+    }
+    // The case that matters: the part row was in when its object row failed.
+    EXPECT_TRUE(object_insert_failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelWrites, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
