@@ -444,6 +444,17 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
 // the list cannot grow; the list is empty then.
 int dmmlib(int* ier);
 
+// ---- link and timestamp check of a library detail
+// The map row of the detail member whose file is the library at hand or a linked library (the
+// last dmmlib list): the referenced object's identifiers (COID, then COMPID), name and version,
+// and whether the map's timestamp is the detail's (14-character form, two blanks after). Result
+// 0 the link is current or tolerated ("$CHECK_LINK" beginning with "NO": a stale link's version
+// comes back times -17851), 1 no such row (16115) or a name that cannot be handled (16410), 2 a
+// failure or a stale link (16117 with the detail, file and both timestamps).
+int dmbrlt(const char* detail, const char* file, const char* timestamp, char* ids, char* coname, int* version,
+           void* dbca, int* ier, std::size_t detail_len, std::size_t file_len, std::size_t timestamp_len,
+           std::size_t ids_len, std::size_t coname_len);
+
 // ---- lock listing
 // The objects locked in the environment, one entry per distinct name, identifier and component
 // reference of its lock rows, in the order of the names: at most maxn of them (names 27
