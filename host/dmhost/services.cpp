@@ -25,6 +25,7 @@ void reset_write_check();
 void reset_space_requests();
 void reset_details();
 void reset_code_pages();
+void reset_libraries();
 }  // namespace host::dm
 
 namespace {
@@ -103,6 +104,7 @@ void reset() {
     reset_space_requests();
     reset_details();
     reset_code_pages();
+    reset_libraries();
 }
 
 }  // namespace host::dm
