@@ -455,6 +455,25 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
            void* dbca, int* ier, std::size_t detail_len, std::size_t file_len, std::size_t timestamp_len,
            std::size_t ids_len, std::size_t coname_len);
 
+// ---- memory environments of object lists
+// The stored models or plots of the library of a key (8), listed in the memory environment
+// "DATMGT04" at position pos (the list's header, then 18 words per object: description,
+// environment, table, COID, COMPID) and kept for the next call with the same key; table is
+// "VELKA_MODEL" or "VELKA_PLOT". 16279 library not found or an object name without ".", 16280 an
+// object of the other table, 16263 the list cannot grow.
+int dmtldb(const char* key, char* table, int* count, int* pos, int* ier, std::size_t key_len, std::size_t table_len);
+// The object of the library's list whose description (80) is the one given: its environment,
+// table, COID, COMPID and a word of the entry; its environment made current. 16281 when the list
+// has no such object.
+int dmtsdb(const char* key, const char* description, char* environment, char* table, char* coid, char* compid,
+           int* word, int* ier, std::size_t key_len, std::size_t description_len, std::size_t environment_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// The creation and last-modification dates of the object of the library's list named by its
+// description, as dmbdat gives them; committed after the read, rolled back after a failure.
+int dmmdat(const char* memenv, const char* objname, char* create_date, char* create_time, char* lastmod_date,
+           char* lastmod_time, int* ier, std::size_t memenv_len, std::size_t objname_len, std::size_t create_date_len,
+           std::size_t create_time_len, std::size_t lastmod_date_len, std::size_t lastmod_time_len);
+
 // ---- lock listing
 // The objects locked in the environment, one entry per distinct name, identifier and component
 // reference of its lock rows, in the order of the names: at most maxn of them (names 27
