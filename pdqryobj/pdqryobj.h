@@ -474,6 +474,17 @@ int dmmdat(const char* memenv, const char* objname, char* create_date, char* cre
            char* lastmod_time, int* ier, std::size_t memenv_len, std::size_t objname_len, std::size_t create_date_len,
            std::size_t create_time_len, std::size_t lastmod_date_len, std::size_t lastmod_time_len);
 
+// ---- user query cursor
+// Runs the first length characters of the host's select (4069 at most) through the cursor
+// DMUQRYC, its n columns fetched with the types and lengths given, side by side in a row of
+// their lengths' sum: mode 0 the first row into out and the row count into stacks[0], 1 every
+// row end to end into out (as far as out holds) and the count into stacks[0], 3 column k pushed
+// on the host stack stacks[k], 5 the row pushed on stacks[0] (a stack handle of 0 is made, of
+// the column's length), any other only counted. 36 without storage for the row, 16267 for a
+// column count outside 1 to 256 or a length outside 1 to 32767; a stack's failure its code.
+int dmuqryc(const int* length, const char* select, const int* n, const int* lengths, const int* types,
+            const int* mode, int* stacks, char* out, int* ier, std::size_t select_len, std::size_t out_len);
+
 // ---- lock listing
 // The objects locked in the environment, one entry per distinct name, identifier and component
 // reference of its lock rows, in the order of the names: at most maxn of them (names 27
