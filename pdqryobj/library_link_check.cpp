@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "host/arena/arena.h"
@@ -55,11 +54,7 @@ struct Work {
     host::be_i16 indicator;
 };
 Work& work() {
-    static Work* w = [] {
-        const host::A32 a = host::arena_alloc(sizeof(Work));
-        if (a == 0) host::trap("pdqryobj: no host storage for the link check");
-        return new (host::ptr(a)) Work{};
-    }();
+    static Work* w = host::arena_new<Work>("pdqryobj: no host storage for the link check");
     return *w;
 }
 

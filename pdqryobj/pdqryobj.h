@@ -42,6 +42,15 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
            std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t names_len,
            std::size_t values_len);
 
+// ---- cached attribute list
+// The columns of the table that the list code admits (0 or less: "S_"; 1 "S_" and "U_"; 2 "S_"
+// and C_LAST_REPOSITORY; 3 all three; any other every column): names (18), SQL types and
+// lengths of the first capacity of them, count all of them. The table's description is kept in
+// the host's text store, so that a table is described once.
+int dmqlpc(const int* code, const char* environment, const char* table, const int* capacity, char* names, int* types,
+           int* lengths, int* count, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t names_len);
+
 // ---- table synonym
 // The value of the pool variable "$SYNONYM_" and the table name, as an 18-character name; the
 // table name itself when there is no such variable.
