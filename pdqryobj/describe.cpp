@@ -129,22 +129,6 @@ namespace {
 
 constexpr int kDescriptorImage = 1993;
 
-// The columns a list code admits. A name is tested over as many characters as it has.
-bool admitted(int code, std::string_view column, std::string_view table) {
-    const bool s = column.starts_with("S_"), u = column.starts_with("U_"),
-               repository = column.starts_with("C_LAST_REPOSITORY");
-    switch (code > 0 ? code : 0) {
-        case 0:
-            return s || column.starts_with("C_NICKNAME") ||
-                   (column.starts_with("C_PART_VERSION") && table == "PART_LIST") ||
-                   (column.starts_with("C_REVISION") && table == "VELKA_MODEL");
-        case 1: return s || u;
-        case 2: return s || repository;
-        case 3: return s || u || repository;
-        default: return true;
-    }
-}
-
 std::string_view trimmed(const char* s, std::size_t n) {
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
     return {s, n};
@@ -176,7 +160,7 @@ int attribute_list(std::string_view routine, const int* code, const char* env, c
     if (*code == kDescriptorImage) {
         // The descriptor itself, when it fits the room given in bytes.
         *count = int(qdb::sqlda_size(std::size_t(described)));
-        if (*count <= *room) std::memcpy(names, area, std::size_t(*count));
+        if (*count <= *room && names != reinterpret_cast<const char*>(area)) std::memcpy(names, area, std::size_t(*count));
         return t.ok();
     }
     const std::string_view table_name = trimmed(tab, kName);
@@ -186,7 +170,7 @@ int attribute_list(std::string_view routine, const int* code, const char* env, c
         int e = 0;
         if (!pdqry::described_name(v, buffer, &e)) return text_failed();
         const std::string_view name = trimmed(buffer, sizeof buffer);
-        if (!admitted(*code, name, table_name)) continue;
+        if (!pdqry::list_admits(*code, name, table_name)) continue;
         // Columns past the room are counted, not stored.
         if (++*count > *room) continue;
         field(names + std::size_t(*count - 1) * kName, name, kName);

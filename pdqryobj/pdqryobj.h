@@ -42,6 +42,15 @@ int dmqatt(const int* code, const char* environment, const char* table, const ch
            std::size_t table_len, std::size_t coid_len, std::size_t compid_len, std::size_t names_len,
            std::size_t values_len);
 
+// ---- cached attribute list
+// The columns of the table that the list code admits (0 or less: "S_"; 1 "S_" and "U_"; 2 "S_"
+// and C_LAST_REPOSITORY; 3 all three; any other every column): names (18), SQL types and
+// lengths of the first capacity of them, count all of them. The table's description is kept in
+// the host's text store, so that a table is described once.
+int dmqlpc(const int* code, const char* environment, const char* table, const int* capacity, char* names, int* types,
+           int* lengths, int* count, int* ier, std::size_t environment_len, std::size_t table_len,
+           std::size_t names_len);
+
 // ---- table synonym
 // The value of the pool variable "$SYNONYM_" and the table name, as an 18-character name; the
 // table name itself when there is no such variable.
@@ -490,6 +499,47 @@ int dmsobj(char* name, const char* coid, const char* compid, const char* environ
 // call's list freed first). ier 5 when the service fails or a name cannot be packed, 30190 when
 // the list cannot grow; the list is empty then.
 int dmmlib(int* ier);
+
+// ---- link and timestamp check of a library detail
+// The map row of the detail member whose file is the library at hand or a linked library (the
+// last dmmlib list): the referenced object's identifiers (COID, then COMPID), name and version,
+// and whether the map's timestamp is the detail's (14-character form, two blanks after). Result
+// 0 the link is current or tolerated ("$CHECK_LINK" beginning with "NO": a stale link's version
+// comes back times -17851), 1 no such row (16115) or a name that cannot be handled (16410), 2 a
+// failure or a stale link (16117 with the detail, file and both timestamps).
+int dmbrlt(const char* detail, const char* file, const char* timestamp, char* ids, char* coname, int* version,
+           void* dbca, int* ier, std::size_t detail_len, std::size_t file_len, std::size_t timestamp_len,
+           std::size_t ids_len, std::size_t coname_len);
+
+// ---- memory environments of object lists
+// The stored models or plots of the library of a key (8), listed in the memory environment
+// "DATMGT04" at position pos (the list's header, then 18 words per object: description,
+// environment, table, COID, COMPID) and kept for the next call with the same key; table is
+// "VELKA_MODEL" or "VELKA_PLOT". 16279 library not found or an object name without ".", 16280 an
+// object of the other table, 16263 the list cannot grow.
+int dmtldb(const char* key, char* table, int* count, int* pos, int* ier, std::size_t key_len, std::size_t table_len);
+// The object of the library's list whose description (80) is the one given: its environment,
+// table, COID, COMPID and a word of the entry; its environment made current. 16281 when the list
+// has no such object.
+int dmtsdb(const char* key, const char* description, char* environment, char* table, char* coid, char* compid,
+           int* word, int* ier, std::size_t key_len, std::size_t description_len, std::size_t environment_len,
+           std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+// The creation and last-modification dates of the object of the library's list named by its
+// description, as dmbdat gives them; committed after the read, rolled back after a failure.
+int dmmdat(const char* memenv, const char* objname, char* create_date, char* create_time, char* lastmod_date,
+           char* lastmod_time, int* ier, std::size_t memenv_len, std::size_t objname_len, std::size_t create_date_len,
+           std::size_t create_time_len, std::size_t lastmod_date_len, std::size_t lastmod_time_len);
+
+// ---- user query cursor
+// Runs the first length characters of the host's select (4069 at most) through the cursor
+// DMUQRYC, its n columns fetched with the types and lengths given, side by side in a row of
+// their lengths' sum: mode 0 the first row into out and the row count into stacks[0], 1 every
+// row end to end into out (as far as out holds) and the count into stacks[0], 3 column k pushed
+// on the host stack stacks[k], 5 the row pushed on stacks[0] (a stack handle of 0 is made, of
+// the column's length), any other only counted. 36 without storage for the row, 16267 for a
+// column count outside 1 to 256 or a length outside 1 to 32767; a stack's failure its code.
+int dmuqryc(const int* length, const char* select, const int* n, const int* lengths, const int* types,
+            const int* mode, int* stacks, char* out, int* ier, std::size_t select_len, std::size_t out_len);
 
 // ---- lock listing
 // The objects locked in the environment, one entry per distinct name, identifier and component

@@ -66,4 +66,11 @@ int dmbse1(const char* command, const int* maximum, int* handle, int* ier, std::
 // The objects of ":CFSTR" deleted with their structure; 21135 when the front end cannot.
 int dmbde1(int* ier);
 
+// The next row of the stream open on the unit that is not the complex object's own ("LOC_SELF"):
+// its qualified table name (27), COID and COMPID. Result 0 a row, 2 the end of the stream, 1 a
+// failure: the reader's code, 8 for a record too short to name a row, 16410 when the name cannot
+// be copied.
+int dmpre1(const int* handle, char* table, char* coid, char* compid, int* ier, std::size_t table_len,
+           std::size_t coid_len, std::size_t compid_len);
+
 }  // extern "C"

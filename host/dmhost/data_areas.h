@@ -62,6 +62,7 @@ struct Row {
     std::string table;  // qualified: environment, ".", table
     std::string coid, compid;
     std::vector<Column> columns;
+    std::string relation = "APPLICAT";  // the row's relation to the complex object (8 characters)
 };
 
 // Column bytes: a VARCHAR as its 2-byte length and the text, room for length characters; a CHAR

@@ -104,7 +104,8 @@ std::vector<unsigned char> area_of(const std::vector<Row>& rows, std::string_vie
         append(desc, row.compid, 8);
         append(desc, row.table, 27);
         append(desc, row.compid, 8);
-        desc += "APPLICATRESERVED";
+        append(desc, row.relation, 8);
+        desc += "RESERVED";
         record(s, desc);
 
         // Each value is followed by its length and its null indicator, as in a data area.

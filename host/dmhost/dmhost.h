@@ -8,6 +8,7 @@
 // site's ZPR interface and the attribute texts (HM243). Each routine enters the
 // host journal under its own name, so tests can see it run and make it fail.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -245,6 +246,30 @@ int gdadel(const char* t2, const char* t3, const char* compid, void* dbca, std::
 int gdvdel(const char* t2, const char* t3, const char* volume, const int* kind, const char* compid, void* dbca,
            std::size_t t2_len, std::size_t t3_len, std::size_t volume_len, std::size_t compid_len);
 
+// ---- Libraries of stored objects.
+// HM002 ddlib2: the 44-character descriptor of a library key of a type ("MODEL", "SHEET"): 3 when
+// the host has the library as that type, 1 when it has not (descriptor and the 6-character output
+// blank).
+int ddlib2(const char* key, const char* type, char* descriptor, char* extra, std::size_t key_len,
+           std::size_t type_len, std::size_t descriptor_len, std::size_t extra_len);
+// HM065: allocates the file of a library key (kind and disposition are the host's); ier 1 for a key
+// the host has no library of, 228 when the file is allocated already. gifres frees it (ier 1 when
+// it is not allocated).
+int gifall(const char* kind, const char* key, const char* disposition, int* ier, std::size_t kind_len,
+           std::size_t key_len, std::size_t disposition_len);
+int gifres(const char* key, int* ier, std::size_t key_len);
+// HM149 file streams: dmpope opens the allocated file of a key as a data stream on a unit (ier 1
+// not allocated, 2 unreadable or empty, 3 the unit is in use, else the memory-stream reader's code
+// for a file that holds no data stream). dmpxxx reads the next record (mode 1: the next DESC
+// record; 0: any record after the head): its position counted from the caller's base word (1
+// for the word itself; the base lies in host storage), its length and two letters (record type,
+// tag's first letter). Result 0 a record, 2 the end of the stream, 1 a failure with code (12 no
+// such unit, else the memory-stream reader's). dmpclo closes the unit (ier 12 when not open).
+int dmpope(const char* key, const int* unit, int* ier, std::size_t key_len);
+int dmpxxx(const int* unit, const int* mode, const int* zero1, const int* zero2, const void* base, int* pos, int* len,
+           char* letters, int* code, std::size_t letters_len);
+int dmpclo(const int* unit, int* ier);
+
 }  // extern "C"
 
 namespace host::dm {
@@ -338,9 +363,17 @@ void set_attribute_text(int type, int attribute, std::string_view keyword);
 // Makes dmckr2 refuse writes to the table (until reset).
 void refuse_writes(std::string_view table);
 
-// Forgets partners, nodes, models, details, code pages, assemblies, refused writes, tokens, the
-// exit, windows, versions, monitor lines, ZPR macro names, attribute texts, every memory
-// environment and stack (tests).
+// A library the host knows by its key: its type for ddlib2, its descriptor ("%" database "."
+// ...) and the file that holds its data stream.
+void set_library(std::string_view key, std::string_view type, std::string_view descriptor,
+                 const std::filesystem::path& file);
+bool library_allocated(std::string_view key);
+// Units of file streams open.
+int open_units();
+
+// Forgets partners, nodes, libraries, models, details, code pages, assemblies, refused writes,
+// tokens, the exit, windows, versions, monitor lines, ZPR macro names, attribute texts, every
+// memory environment and stack (tests).
 void reset();
 
 }  // namespace host::dm

@@ -26,6 +26,7 @@ void reset_space_requests();
 void reset_details();
 void reset_code_pages();
 void reset_macros_and_attributes();
+void reset_libraries();
 }  // namespace host::dm
 
 namespace {
@@ -105,6 +106,7 @@ void reset() {
     reset_details();
     reset_code_pages();
     reset_macros_and_attributes();
+    reset_libraries();
 }
 
 }  // namespace host::dm

@@ -126,6 +126,14 @@ int dmtwco(const char* text, std::size_t text_len) {
     return 0;
 }
 
+int dmtrak(const int* second, const int* first, int* ier, const int* kind) {
+    if (int e = host::journal::enter("DMTRAK")) return *ier = e, 1;
+    *ier = 0;
+    if (st().level > 0)
+        line("DMT    TRACK " + std::to_string(*kind) + " " + std::to_string(*first) + " " + std::to_string(*second));
+    return 0;
+}
+
 int dmktin(const char* routine, const char* mark, std::size_t routine_len, std::size_t mark_len) {
     if (st().call_level > 0) line("DMK -> " + field(routine, routine_len) + field(mark, mark_len));
     return 0;

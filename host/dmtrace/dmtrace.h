@@ -26,6 +26,9 @@ int dmtwi4(const int* value, const char* label, std::size_t label_len);
 int dmtwhx(const void* value, const char* label, std::size_t value_len, std::size_t label_len);
 int dmtwco(const char* text, std::size_t text_len);
 
+// A trace record of a module's two tracking words (the second first), of a kind.
+int dmtrak(const int* second, const int* first, int* ier, const int* kind);
+
 // ---- trace of the routines the host calls
 int dmktin(const char* routine, const char* mark, std::size_t routine_len, std::size_t mark_len);
 int dmktou(const char* routine, const char* mark, std::size_t routine_len, std::size_t mark_len);

@@ -79,6 +79,7 @@ int gusini(const int* size, int* handle, int* ier) {
 }
 
 int guspus(const int* handle, const void* element, int* position, int* ier) {
+    if (int e = host::journal::enter("GUSPUS")) return host::fail(ier, e);
     List* l = find_list(handle, ier);
     if (!l) return host::kFailed;
     if (!host::reserve_one(*l)) return host::refuse(ier, host::err::kNoStorage);

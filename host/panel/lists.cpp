@@ -184,14 +184,35 @@ int dmqbwr(const int*, const char* name, const int* length, char* item, const ch
            std::size_t records_len) {
     const std::string n = trimmed(name, name_len);
     if (int e = host::journal::enter("DMQBWR", n)) return host::fail(ier, e);
-    if (*length < 0 || !room_for(*length / 10, records_len, kListRecord))
-        return bad_value(ier, *length);
+    // length counts 8-byte words (10 to a line): a last part line is kept, blank-padded.
+    if (*length < 0 || std::size_t(*length) > records_len / 8) return bad_value(ier, *length);
+    const std::size_t bytes = std::size_t(*length) * 8;
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < std::size_t(*length / 10); ++i)
-        lines.push_back(record_at(records, i, kListRecord));
+    for (std::size_t at = 0; at < bytes; at += kListRecord) {
+        std::string line(records + at, std::min(kListRecord, bytes - at));
+        line.resize(kListRecord, ' ');
+        lines.push_back(std::move(line));
+    }
     panel_lists().texts[n] = std::move(lines);
     host::CharOut(item, item_len).assign(n);
     *status = 0;
+    return host::succeed(ier);
+}
+
+int dmqcii(const int*, int* word, const char* env, const char* owner, const char* object, const char* kind,
+           const char* use, char* name, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t object_len,
+           std::size_t kind_len, std::size_t use_len, std::size_t name_len) {
+    *word = 0;
+    host::CharOut(name, name_len).clear();
+    if (int e = host::journal::enter("DMQCII")) return host::fail(ier, e);
+    std::string n;
+    for (const auto& [text, len] : {std::pair{owner, owner_len}, {use, use_len}, {env, env_len}, {object, object_len},
+                                    {kind, kind_len}}) {
+        if (!n.empty()) n += '.';
+        n += trimmed(text, len);
+    }
+    if (n.size() > name_len) return bad_value(ier, int(n.size()));
+    host::CharOut(name, name_len).assign(n);
     return host::succeed(ier);
 }
 

@@ -124,9 +124,16 @@ int dqfrne(const char* name, const int* n, int* total, int* length, char* envs, 
            std::size_t coids_len, std::size_t compids_len);
 
 // ---- HM028 stored texts, library members and query texts.
-// Stores lines (length / 10 records of 80) under a name; status 0, item receives the name.
+// Stores length 8-byte words of records (10 to a line of 80; a last part line blank-padded) under
+// a name; status 0, item receives the name.
 int dmqbwr(const int* mode, const char* name, const int* length, char* item, const char* records, int* status,
            int* ier, std::size_t name_len, std::size_t item_len, std::size_t records_len);
+// The name of a stored item of an environment, an owner class, an object, a kind and a use (the
+// texts without their trailing blanks, joined by "."); word 0. ier kBadArgument when the name
+// does not fit.
+int dmqcii(const int* code, int* word, const char* env, const char* owner, const char* object, const char* kind,
+           const char* use, char* name, int* ier, std::size_t env_len, std::size_t owner_len, std::size_t object_len,
+           std::size_t kind_len, std::size_t use_len, std::size_t name_len);
 // The text stored under a name, in host storage from base: element index (8-byte elements) starts
 // a header of kTextHeader bytes, then the lines of 80; length is (lines + 2) * 10. The storage is
 // the panel's and stays until the next read of that name. Status 1 and length 0 when none is kept.
@@ -154,6 +161,9 @@ namespace host::panel {
 inline constexpr int kNoList = 9767;    // text 1: the list's name
 inline constexpr int kNoMember = 9768;  // text 1: the member
 inline constexpr std::size_t kTextHeader = 8;
+// The bytes of the lines of a stored text whose dmqbre length (in 8-byte words) is given: they
+// follow the header.
+inline constexpr std::size_t stored_text_bytes(int length) { return length > 20 ? std::size_t(length - 20) * 8 : 0; }
 
 inline constexpr int kNoResult = 9760;  // text 1: the label
 inline constexpr int kNoPart = 9761;    // integer 1: the part number

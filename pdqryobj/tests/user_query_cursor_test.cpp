@@ -1,0 +1,194 @@
+// A select of the host's run through the user query cursor, its rows handed back in each mode,
+// on SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/tests/layer_tap.h"
+
+namespace {
+
+using pdqtest::pad;
+namespace journal = host::journal;
+
+const host::Bound<decltype(dmuqryc)> uqryc{"PDQRYOBJ", "DMUQRYC"};
+
+struct Query {
+    int result = -1, ier = -1;
+    std::vector<int> stacks;
+    std::string out;
+};
+
+// The elements of a host stack as texts.
+std::vector<std::string> elements(int handle) {
+    int size = 0, count = 0, ier = 0;
+    gusinf(&handle, &size, &count, &ier);
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i) {
+        std::string e(std::size_t(size), '\0');
+        gusrea(&handle, &i, e.data(), &ier);
+        out.push_back(e);
+    }
+    return out;
+}
+
+class UserQueryCursor : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        open("CREATE TABLE &ENV.QUERY_ROWS (NAME CHAR(8), N INTEGER, NOTE VARCHAR(80));\n");
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const std::string v : {"'ALPHA', 1, 'A'", "'O''HARA', 2, NULL", "'%_', 3, 'C'"})
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".QUERY_ROWS (NAME, N, NOTE) VALUES (" + v + ")"), 0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    void TearDown() override {
+        pdtest::clear_taps();
+        for (int h : made_) {
+            int ier = 0;
+            gusend(&h, &ier);
+        }
+        pdqtest::HostSession::TearDown();
+    }
+
+    std::string from() const { return " FROM " + env_ + ".QUERY_ROWS "; }
+    // Name and number of the rows, in the order of N.
+    Query run(const std::string& select, int mode, std::vector<int> stacks = {0, 0}, std::size_t out_len = 36,
+              std::vector<int> lengths = {8, 4}) {
+        Query q;
+        q.stacks = std::move(stacks);
+        q.out.assign(out_len, '?');
+        const std::vector<int> types{452, 496, 452};
+        const int len = int(select.size()), n = int(lengths.size());
+        q.result = uqryc(&len, select.data(), &n, lengths.data(), types.data(), &mode, q.stacks.data(), q.out.data(),
+                         &q.ier, select.size(), q.out.size());
+        for (int h : q.stacks)
+            if (h != 0 && mode >= 3) made_.push_back(h);
+        return q;
+    }
+    static std::string number(int v) { return std::string{'\0', '\0', '\0', char(v)}; }
+
+    std::vector<int> made_;
+};
+
+TEST_P(UserQueryCursor, RowsComeBackAsTheModeAsks) {
+    const std::string all = "SELECT NAME, N" + from() + "ORDER BY N";
+    const std::string alpha = "ALPHA   " + number(1), ohara = "O'HARA  " + number(2), wild = "%_      " + number(3);
+    // The first row, and the count of all.
+    Query q = run(all, 0, {-5, 0});
+    ASSERT_EQ(q.result, 0) << q.ier;
+    EXPECT_EQ(q.stacks[0], 3);
+    EXPECT_EQ(q.out, alpha + std::string(24, '?'));
+    // Every row end to end.
+    q = run(all, 1, {-5, 0});
+    ASSERT_EQ(q.result, 0) << q.ier;
+    EXPECT_EQ(q.stacks[0], 3);
+    EXPECT_EQ(q.out, alpha + ohara + wild);
+    // Only counted.
+    for (int mode : {2, 4, 9}) {
+        q = run(all, mode, {-5, 0});
+        ASSERT_EQ(q.result, 0) << q.ier;
+        EXPECT_EQ(q.stacks[0], -5);
+        EXPECT_EQ(q.out, std::string(36, '?'));
+    }
+    // Criteria with quotes and wildcards are the host's text: run as they stand.
+    q = run("SELECT NAME, N" + from() + "WHERE NAME = 'O''HARA' OR NAME = '%_' ORDER BY N", 1,
+            {-5, 0});
+    ASSERT_EQ(q.result, 0) << q.ier;
+    EXPECT_EQ(q.stacks[0], 2);
+    EXPECT_EQ(q.out, ohara + wild + std::string(12, '?'));
+    // No row: nothing written.
+    q = run("SELECT NAME, N" + from() + "WHERE N > 9", 1, {-5, 0});
+    ASSERT_EQ(q.result, 0) << q.ier;
+    EXPECT_EQ(q.stacks[0], -5);
+    EXPECT_EQ(q.out, std::string(36, '?'));
+}
+
+TEST_P(UserQueryCursor, ColumnsAndRowsGoOnHostStacks) {
+    const std::string all = "SELECT NAME, N, NOTE" + from() + "ORDER BY N";
+    // New stacks of each column's length.
+    Query q = run(all, 3, {0, 0, 0}, 1, {8, 4, 3});
+    ASSERT_EQ(q.result, 0) << q.ier;
+    EXPECT_EQ(elements(q.stacks[0]), (std::vector<std::string>{"ALPHA   ", "O'HARA  ", "%_      "}));
+    EXPECT_EQ(elements(q.stacks[1]), (std::vector<std::string>{number(1), number(2), number(3)}));
+    // A null value reads as the blanks the row had.
+    EXPECT_EQ(elements(q.stacks[2]), (std::vector<std::string>{"A  ", "   ", "C  "}));
+    // Stacks given are appended to.
+    const std::vector<int> given = q.stacks;
+    q = run("SELECT NAME, N, NOTE" + from() + "WHERE N = 3", 3, given, 1, {8, 4, 3});
+    ASSERT_EQ(q.result, 0) << q.ier;
+    EXPECT_EQ(q.stacks, given);
+    EXPECT_EQ(elements(given[0]).size(), 4u);
+    EXPECT_EQ(elements(given[1]).back(), number(3));
+    // The whole row on one stack made of the first column's length.
+    q = run("SELECT NAME, N" + from() + "ORDER BY N", 5, {0, 0});
+    ASSERT_EQ(q.result, 0) << q.ier;
+    EXPECT_EQ(elements(q.stacks[0]), (std::vector<std::string>{"ALPHA   ", "O'HARA  ", "%_      "}));
+    EXPECT_EQ(q.stacks[1], 0);
+}
+
+TEST_P(UserQueryCursor, ARowAboveEightyBytesTakesStorageThatIsFreed) {
+    journal::record(true);
+    const std::size_t tables = host::host_storage_counts().tables;
+    for (const auto& [lengths, taken] : std::vector<std::pair<std::vector<int>, int>>{{{76, 4}, 0}, {{77, 4}, 1}}) {
+        SCOPED_TRACE(lengths[0]);
+        const int before = journal::count("ALTES");
+        const Query q = run("SELECT NAME, N" + from() + "ORDER BY N", 1, {0, 0}, 3 * 81, lengths);
+        ASSERT_EQ(q.result, 0) << q.ier;
+        EXPECT_EQ(journal::count("ALTES") - before, taken);
+        EXPECT_EQ(host::host_storage_counts().tables, tables);
+        const std::size_t t = std::size_t(lengths[0] + 4);
+        EXPECT_EQ(q.out.substr(t, t), pad("O'HARA", std::size_t(lengths[0])) + number(2));
+    }
+}
+
+TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
+    struct Case {
+        const char* routine;
+        int mode, ier;
+        std::vector<int> lengths;
+    };
+    for (const Case& c : {Case{"ALTES", 1, 36, {90, 4}}, Case{"GUSINI", 3, 777, {8, 4}},
+                          Case{"GUSPUS", 3, 777, {8, 4}}, Case{"GUSPUS", 5, 777, {8, 4}}}) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.mode));
+        journal::fail(c.routine, 777, c.routine == std::string_view("GUSPUS") ? 2 : 1);
+        const Query q = run("SELECT NAME, N" + from() + "ORDER BY N", c.mode, {0, 0}, 300, c.lengths);
+        journal::reset();
+        EXPECT_EQ(q.result, 1);
+        EXPECT_EQ(q.ier, c.ier);
+        const Query again = run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0});
+        EXPECT_EQ(again.result, 0) << again.ier;
+    }
+    for (const char* statement : {"DECLARE DMUQRYC", "DESCRIBE DMUQRYC", "OPEN DMUQRYC", "FETCH DMUQRYC",
+                                  " CLOSE DMUQRYC", " PURGE DMUQRYC"}) {
+        SCOPED_TRACE(statement);
+        bool hit = false;
+        pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
+            if (hit || !s.starts_with(statement)) return;
+            hit = true;
+            summary->dbcod = detail->dbcod = 321;
+        };
+        const Query q = run("SELECT NAME, N" + from() + "ORDER BY N", 1);
+        pdtest::clear_taps();
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(q.result, 1);
+        EXPECT_EQ(q.ier, 321);
+        EXPECT_EQ(run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0}).result, 0);
+    }
+    // A select the layer refuses, and counts out of range.
+    EXPECT_EQ(run("SELEC NAME" + from(), 0).result, 1);
+    EXPECT_EQ(run("SELECT NAME, N" + from(), 0, {0, 0}, 36, {8, 0}).ier, 16267);
+    EXPECT_EQ(run("SELECT NAME, N" + from(), 0, {0, 0}, 36, {}).ier, 16267);
+    EXPECT_EQ(run("SELECT NAME, N" + from() + "ORDER BY N", 0, {0, 0}).result, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UserQueryCursor,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
