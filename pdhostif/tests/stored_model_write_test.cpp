@@ -154,7 +154,9 @@ protected:
         char coid[8], compid[8];
         w.r = (older ? write_dm : write_gd)(&kModel, flags, coid, compid, &w.ier, 8, 8);
         EXPECT_EQ(w.r != 0, w.ier != 0);
-        if (w.r == 0) EXPECT_EQ(complete(), 0);
+        if (w.r == 0) {
+            EXPECT_EQ(complete(), 0);
+        }
         w.flags.assign(flags, flags + 3);
         w.coid.assign(coid, 8);
         w.compid.assign(compid, 8);
