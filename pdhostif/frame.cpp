@@ -59,6 +59,10 @@ bool Frame::name_ok(const char* name, int width) {
     return false;
 }
 
+bool Frame::name_or_blank_ok(const char* name, int width) {
+    return host::rtrim({name, std::size_t(width)}).empty() || name_ok(name, width);
+}
+
 bool name_accepted(const char* name, int width, int* ier) {
     int code = 0, w1 = 0, w2 = 0;
     if (crktst(name, &width, &w1, &w2, &code, std::size_t(width)) == 0 && code == 0) return true;

@@ -38,6 +38,8 @@ public:
 
     // The name test at its width: a refused name fails the routine with the code crkgeo makes.
     bool name_ok(const char* name, int width);
+    // The same, where a blank name stands for "none" and passes.
+    bool name_or_blank_ok(const char* name, int width);
     // The current project: with none loaded, 16602 (with the project name as parameter when asked).
     // The project's name (80) is left in project when one is given.
     bool project_ok(bool with_parameter = true, char* project = nullptr);

@@ -155,7 +155,8 @@ int gpinpa(const char* attribute, const char* link, int* count, int* ier, std::s
     static Block b = host::dmtrace::block("GPINPA");
     Frame f(b, ier);
     *count = 0;
-    if (!f.name_ok(attribute, 70) || !f.name_ok(link, 8) || !f.project_ok(false)) return f.fail();
+    // The object writers pass blank names for a part without a property attribute: count 0.
+    if (!f.name_or_blank_ok(attribute, 70) || !f.name_or_blank_ok(link, 8) || !f.project_ok(false)) return f.fail();
     int state = 0, n = 0;
     char held[19], a[70], l[8], code[8];
     if (pmmroa(&state, &n, held, a, l, code, ier, sizeof held, sizeof a, sizeof l, sizeof code)) return f.fail();

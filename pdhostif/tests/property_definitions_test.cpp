@@ -19,6 +19,7 @@ TEST_F(Properties, CountingLoadsOnceForTheSameSetAndAgainForAnother) {
         {"BEARING_LOADS", "LNK1", 2, 1},
         {"BEARING_LOADS", "LNK2", 1, 2},
         {"NO_SUCH_INSTANCE", "LNK1", 0, 3},  // code "00000000": nothing to count
+        {"", "", 0, 4},                      // blank names: a part without a property attribute
     };
     for (const Step& s : steps) {
         int count = -1;
@@ -27,6 +28,8 @@ TEST_F(Properties, CountingLoadsOnceForTheSameSetAndAgainForAnother) {
         EXPECT_EQ(journal::count("PMIRPA"), s.loads) << s.attribute << " " << s.link;
     }
     EXPECT_EQ(journal::count("PMINPA"), 2);
+    int refused = -1;
+    EXPECT_EQ(load_instance("BEARING LOADS", "LNK1", &refused), 16410);  // blanks inside are no name
     // The labels of the instance were prepared (and any of an earlier load freed) before each load.
     EXPECT_EQ(host::propmem::state().instance.label, ":0PA30PRO_ATT_INS_F");
 
