@@ -4,6 +4,7 @@
 // this is the C++ side that they, the model files and the text descriptions share.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,6 +40,9 @@ inline constexpr int kBadValue = 9708;          // I1 the value refused
 inline constexpr int kNoParameter = 9709;       // T1 the current-state parameter
 inline constexpr int kBadFileType = 9710;       // T1 the file type
 inline constexpr int kNoSuchResource = 9711;    // T1 the name of a graphism, frame or format
+inline constexpr int kModelBroken = 9712;       // I1 the slot, T1 what is wrong
+inline constexpr int kFileKept = 9713;          // T1 the file, there already and not to be replaced
+inline constexpr int kFileNotWritten = 9714;    // T1 the file, T2 the reason
 }  // namespace err
 
 // ---- Words -------------------------------------------------------------------------------------
@@ -258,6 +262,14 @@ const CommandBracket& command_bracket() noexcept;
 // Writes the model to a temporary file beside path and renames it over path when complete.
 // Gives "" or the reason.
 std::string write_file(const Model& m, const std::string& path);
+// Writes a file through `write`, which is given a descriptor open on a new file beside path and
+// gives "" or the reason, and puts it in place of path once complete: over a file already there
+// when replace is true, else only where there is none (kExistsReason is the reason then). Gives ""
+// or the reason; path is as it was on failure.
+inline constexpr const char* kExistsReason = "the file exists";
+std::string replace_file(const std::string& path, bool replace, const std::function<std::string(int)>& write);
+// Writes all of bytes to a descriptor; "" or the reason.
+std::string write_all(int fd, std::span<const unsigned char> bytes);
 // Reads and checks a model file image. Gives the model, or nullptr with the reason in *why.
 std::unique_ptr<Model> read_image(std::span<const unsigned char> bytes, std::string* why);
 std::unique_ptr<Model> read_file(const std::string& path, std::string* why);

@@ -546,4 +546,16 @@ int gumat4(const double* first, const double* then, double* result);
 int gsbtbx(const int* n, const double* min, const double* max, const double* placement, double* out_min,
            double* out_max, int* ier);
 
+// ---- Writing a model to a foreign file -----------------------------------------------------------
+// The preparation before a writer of another format runs: gidelt ends the model's temporary mode
+// (mode 0; kBadValue for another), giok checks that its words hold together (kModelBroken, with
+// what is wrong), gimtas packs it (this store has nothing to pack).
+int gidelt(const int* n, const int* mode, int* ier);
+int giok(const int* n, int* ier);
+int gimtas(const int* n, int* ier);
+// Writes the model of a slot as a VRML 2.0 text file named by the first `length` characters of
+// name (blanks at its ends dropped). An existing file is replaced only with overwrite 1 (else
+// kFileKept) and only once the new one is complete; kFileNotWritten with the reason otherwise.
+int vr1wri(const int* n, const int* overwrite, const int* length, const char* name, int* ier,
+           std::size_t name_len);
 }  // extern "C"
