@@ -1,0 +1,42 @@
+#pragma once
+// Tests of the module: its routines bound by name as other modules reach them, on a quiet host
+// with an empty session (no models, no session variables, no registered modules).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "../../host/tests/host_fixture.h"
+#include "host/binder/binder.h"
+#include "host/journal/journal.h"
+#include "host/mmsession/mmsession.h"
+#include "host/model/model.h"
+
+namespace mmdl_test {
+
+inline const host::Bound<int()> ldm1e{"MULTIMDL", "LDM1E"};
+inline const host::Bound<int()> ldm1i{"MULTIMDL", "LDM1I"};
+inline const host::Bound<int()> ldm1o{"MULTIMDL", "LDM1O"};
+
+}  // namespace mmdl_test
+
+class SessionTest : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host::journal::reset();
+        host::mmsession::reset();
+        host::model::clear_all();
+        host::mmsession::set_trace_sink([this](std::string_view l) { trace_.emplace_back(l); });
+    }
+    void TearDown() override {
+        EXPECT_EQ(host::mmsession::open_brackets(), 0) << "a work-area bracket was left open";
+        host::journal::reset();
+        host::mmsession::reset();
+        host::model::clear_all();
+        HostTest::TearDown();
+    }
+
+    std::vector<std::string> trace_;  // trace lines printed while the test ran
+};
