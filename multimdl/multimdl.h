@@ -29,4 +29,9 @@ int mdlkchk(const int* model_object, int* usage, int* ier);
 int mdlinst(const int* number, const int* visu, const int* model_object, int* ier);
 int mdlflag(const int* index, const int* mode, int* value);
 
+// ---- export by file type: 0 when a writer was called (its error number, if any, in ier), 1 when
+// the model could not be prepared, the type word (8) is not ".dxf", ".dwg" or ".wrl" (20001) or
+// the exchange module is not there (4). The file name (length characters) is passed on as 1024.
+int mdlwrx(const int* model, const int* overwrite, const char* type, const int* length, const char* name,
+           int* ier, std::size_t type_len, std::size_t name_len);
 }  // extern "C"
