@@ -236,6 +236,10 @@ void end_edit(int n) noexcept;
 // 17: its data area; 21 and 24: its index. Each model has its own areas, so the bases are 0.
 std::int32_t decale(std::size_t word) noexcept;
 
+// The host area `toler` as 8-byte words: the current model's global block, in which its tolerance
+// block starts at element decale(5) + 1 (empty when there is no current model).
+std::span<const Word> toler() noexcept;
+
 // The data area of the current model (empty when there is none): the words that adres1's indexes
 // count from 1 (`decale` word 17 is 0: each model has its own area).
 std::span<Word> data_area() noexcept;

@@ -369,6 +369,11 @@ std::span<Word> data_area() noexcept {
     return m ? std::span<Word>(m->data) : std::span<Word>();
 }
 
+std::span<const Word> toler() noexcept {
+    const Model* m = slot(current());
+    return m ? std::span<const Word>(m->ges) : std::span<const Word>();
+}
+
 std::span<const Word> data_words(int index, int size) noexcept {
     const std::span<Word> d = data_area();
     if (index < 1 || size < 1 || std::size_t(index - 1) + std::size_t(size) > d.size()) return {};
