@@ -30,7 +30,7 @@ Areas& areas() noexcept { return *loaded; }
 
 Frame::Mark::Mark() noexcept { ldmwdeb(bytes); }
 
-Frame::Frame(std::string_view name, int* ier) noexcept : bracket_(name, ier) {}
+Frame::Frame(std::string_view name, int* ier) noexcept : bracket_(name, ier), ier_(ier) {}
 
 int Frame::ok() noexcept {
     bracket_.ok();
@@ -38,17 +38,20 @@ int Frame::ok() noexcept {
     return host::kOk;
 }
 
+// A withdrawn error ends the routine as a success: its mark is closed as on success, so that no
+// bracket stays open on the work area.
 int Frame::fail() noexcept {
-    if (!bracket_.fail()) return host::kOk;
+    if (!bracket_.fail()) {
+        ldmwok(mark_.bytes);
+        return host::kOk;
+    }
     ldmwfin(mark_.bytes);
     return host::kFailed;
 }
 
 int Frame::fail(int code) noexcept {
-    const int stands = bracket_.fail(code);
-    if (!stands) return host::kOk;
-    ldmwfin(mark_.bytes);
-    return host::kFailed;
+    *ier_ = code;
+    return fail();
 }
 
 int Frame::warn() noexcept {

@@ -79,6 +79,7 @@ class Frame {
     };
     Mark mark_;
     host::Bracket bracket_;
+    int* ier_;
 };
 
 // The trace of a routine: on() sets the switch from the host's debug service; line() prints a
