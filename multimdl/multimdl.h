@@ -54,4 +54,10 @@ int codedec(const int* mode, const int* length, const void* input, void* output)
 // character of the replacement.
 int chdecal(const char* set, const int* set_len, char* buffer, const int* buffer_len, const char* replacement,
             const int* shift, std::size_t set_size, std::size_t buffer_size, std::size_t replacement_size);
+// ---- model names: an object's new identifier from its own, an owner's (0: none) and a proposed
+// body of length characters (0: none); LOSNAME marks it lost. 0 done, 1 failed.
+int mdlname(const int* object, const int* owner, const int* length, const char* name, int* result_len,
+            char* result, int* ier, std::size_t name_size, std::size_t result_size);
+int losname(const int* object, const int* owner, const int* length, const char* name, int* result_len,
+            char* result, int* ier, std::size_t name_size, std::size_t result_size);
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -301,6 +302,8 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why);
 // The elements of a model as text, one element a line with its attributes and data.
 std::string print(const Model& m);
 
+// The identifier given to an element with gicide, if any.
+std::optional<std::string> element_identifier(const Model& m, int elem);
 // The identifier lecide gives for an element reference; an empty one removes it.
 void set_identifier(int reference, std::string_view identifier);
 // The element that girad1 finds under an attribute code and a name (16 characters, trailing

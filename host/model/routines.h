@@ -257,7 +257,11 @@ int gisels(const int* n, const int* set, int* elem, int* end, int* ier);
 int gissym(const int* n, int* sym, int* end, int* ier);
 // The name of a workspace, draft, set, symbol, host pattern or layer filter (16 characters at
 // most, blank padded) and its length without trailing blanks; 0 for an element without a name.
+// An element given an identifier (gicide) gives that.
 int giride(const int* n, const int* elem, int* length, char* ident, int* ier, std::size_t ident_len);
+// Gives an element an identifier of length characters (0 to 80, kBadValue beyond), which giride
+// then gives in place of its name; length 0 leaves it blank.
+int gicide(const int* n, const int* elem, const int* length, const char* ident, int* ier, std::size_t ident_len);
 // Details and dittos made: a space or drafting detail of a name (namelen characters), made the
 // current workspace (the second argument of giwdet and the two further outputs of giddet are not
 // used), a drafting detail with a background plane in its XY plane made current; the origin of

@@ -204,6 +204,7 @@ std::string block_fault(const Header& h, std::span<const Word> b) {
                              : h.type == kind::kSymbolOccurrence                   ? kOccurrenceWords
                              : h.type == kind::kColourAssignment                   ? 2
                              : h.type == kind::kParameter                          ? 2
+                             : h.type == kind::kIdentifier                         ? kIdentifierWords
                              : h.type == kind::kWorkspace                          ? 3
                              : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
                                                                                    : 0;
