@@ -80,6 +80,22 @@ constexpr Message kMessages[] = {
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},
     {9732, "Keyword %T1 has no value %I1"},
+    // The multi-model session.
+    {275, "Overlay %I1 is not one of the %I2 overlays"},
+    {280, "The multi-model objects are inconsistent (check %I1)"},
+    {282, "The model cannot be loaded as an overlay"},
+    {285, "%I1 passive models were not loaded"},
+    {6327, "Model object %I1 is still used elsewhere"},
+    {9780, "Application key %I1 is not the session's"},
+    {9781, "The multi-model application is not open"},
+    {9782, "Multi-model object %I1 does not exist"},
+    {9783, "Position %I1 is not a relation of element %I2 (%I3 relations)"},
+    {9784, "Data record %I1 of element %I2 does not fit the room given"},
+    {9785, "Data record %I1 refused: count %I2"},
+    {9786, "Model %I1 is not loaded"},
+    {9787, "Model %I1 has no room for a further overlay"},
+    {9788, "The model descriptor area is not open"},
+    {9789, "The meta model or the work model cannot be made current"},
 };
 
 struct Params {

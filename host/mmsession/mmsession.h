@@ -51,6 +51,7 @@ namespace host::mmsession {
 inline constexpr int kMetaModel = 16;
 inline constexpr int kSessionVariables = 128;
 inline constexpr std::size_t kMarkLen = 16;
+inline constexpr double kIdentityPlacement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
 // Routine brackets opened with ldmwdeb and not yet closed; the marks closed by ldmwfin so far.
 int open_brackets() noexcept;

@@ -49,6 +49,8 @@ void reset() {
     reset_session();
     reset_daemons();
     reset_trace();
+    reset_objects();
+    reset_models();
     host::model::remove(kMetaModel);
 }
 
