@@ -136,6 +136,9 @@ TEST_F(PartAccess, TheProgramGetsItsWordsAndThePartFileIsNamedUnderHome) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(mpadel(&unused, buffer(), &ier, static_cast<std::size_t>(desc_[2])), 1);
     EXPECT_EQ(ier, 256);
+    ASSERT_FALSE(host::error_trace().empty());
+    EXPECT_EQ(host::error_trace().back().code, 25601);
+    EXPECT_EQ(host::error_trace().back().text, "MPADEL;");
 }
 
 TEST_F(PartAccess, WithoutAMachineTheReferenceIsTheSecondArgument) {
@@ -178,6 +181,16 @@ TEST_F(PartAccess, TheProgramsExitGivesTheError) {
         EXPECT_EQ(run("LIB/dir/PARTNAME.prt", &ier), c.result);
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(std::string(buffer()) == home_.string() + "/.Part/PARTNAME.prt", c.path);
+        // A failure is recorded as its step (2, the program) and its number.
+        const auto trace = host::error_trace();
+        if (c.result == 1) {
+            ASSERT_FALSE(trace.empty());
+            EXPECT_EQ(trace.back().code, 2 + 100 * c.ier);
+            EXPECT_EQ(trace.back().text, "MPAPRE;");
+        } else {
+            EXPECT_TRUE(trace.empty());
+        }
+        guerjo();
         ::unsetenv("PTBM_KILL");
         ::setenv("VLK_PART_ACCESS", program.c_str(), 1);
         int e = 0;
