@@ -36,16 +36,19 @@ extern "C" int mdlwrx(const int* model, const int* overwrite, const char* type, 
     if (!exchange && !is_type(word, ".wrl")) return host::fail(ier, kUnknownType);
     // The writers take the name with its declared length of 1024 and may change it (the exchange
     // turns blanks into underscores): they get a copy of that length, not the caller's field.
+    // A length beyond the caller's field names no more than the field holds.
+    const std::size_t field = std::min(name_len, kFileLen);
+    const int len = std::clamp(*length, 0, static_cast<int>(field));
     std::array<char, kFileLen> file;
     file.fill(' ');
-    std::memcpy(file.data(), name, std::min(name_len, kFileLen));
+    std::memcpy(file.data(), name, field);
     if (exchange) {
         static constexpr std::string_view kModule = "DREXIM", kRoutine = "WG1WRI";
         if (!bndexis(kModule.data(), kRoutine.data(), kModule.size(), kRoutine.size()))
             return host::fail(ier, kNoExchange);
-        mmdl::wg1wri(model, overwrite, length, file.data(), ier, file.size());
+        mmdl::wg1wri(model, overwrite, &len, file.data(), ier, file.size());
     } else {
-        vr1wri(model, overwrite, length, file.data(), ier, file.size());
+        vr1wri(model, overwrite, &len, file.data(), ier, file.size());
     }
     // Whatever the writer reported stays in ier: the caller reads it to learn whether the file was
     // written.

@@ -124,6 +124,20 @@ TEST_F(ModelExport, TheTypeWordPicksTheWriter) {
     }
 }
 
+// The writers get a copy of the name as long as they take it: a short field and a length beyond it
+// name the file that the field holds.
+TEST_F(ModelExport, ANameFieldShorterThanItsLengthIsReadNoFurther) {
+    const std::string file = (dir_ / "p.wrl").string();
+    const host::Fixed<8> word(".wrl");
+    const std::string field = file;  // no padding after the name
+    const int model = 1, overwrite = 0, length = 4000;
+    int ier = -1;
+    const host::Bound<Mdlwrx>& routine = mdlwrx_;
+    ASSERT_EQ(routine(&model, &overwrite, word.data(), &length, field.data(), &ier, word.size(), field.size()), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_TRUE(fs::exists(file));
+}
+
 TEST_F(ModelExport, TheDxfFileOpensWithoutAuditErrors) {
     if (output("/usr/bin/python3 -c 'import ezdxf'") != "") GTEST_SKIP() << "no ezdxf";
     int ier = -1;
