@@ -47,6 +47,9 @@ constexpr Message kMessages[] = {
     {9709, "Current-state parameter %T1 is not set"},
     {9710, "File type %T1 is not known"},
     {9711, "Host resource %T1 does not exist"},
+    {9712, "The model in slot %I1 does not hold together: %T1"},
+    {9713, "File %T1 exists and is not replaced"},
+    {9714, "File %T1 cannot be written: %T2"},
     // The exchange module's runs; their run log tells why.
     {19901, "The exchange failed on its paging file; see its run log"},
     {19902, "The exchange ran out of memory; see its run log"},
