@@ -6,18 +6,8 @@ using namespace mmdl_test;
 
 constexpr int kNumber = 5;
 
-std::string ev(const char* name, int number, int object) {
-    return std::string(name) + " " + std::to_string(number) + " " + std::to_string(object);
-}
-
-class ModelObjectLinksTest : public SessionTest {
+class ModelObjectLinksTest : public SceneTest {
   protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        install_event_routine();
-        scene = Scene();
-    }
-
     // A model object made and linked by the module itself.
     int created(int visu, const Placement& p, int drawing = 0) {
         const int zone = Scene::zone();
@@ -34,8 +24,6 @@ class ModelObjectLinksTest : public SessionTest {
             if (kind == 3 && !mm::relations(target).empty() && mm::relations(target)[0].first == visu) return target;
         return 0;
     }
-
-    Scene scene;
 };
 
 TEST_F(ModelObjectLinksTest, CreatedModelObjectCarriesItsPlacementGroupLinkAndName) {

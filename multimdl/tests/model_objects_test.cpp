@@ -6,18 +6,8 @@ using namespace mmdl_test;
 
 constexpr int kNumber = 3;
 
-std::string ev(const char* name, int number, int object) {
-    return std::string(name) + " " + std::to_string(number) + " " + std::to_string(object);
-}
-
-class ModelObjectsTest : public SessionTest {
+class ModelObjectsTest : public SceneTest {
   protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        install_event_routine();
-        scene = Scene();
-    }
-
     // A visu object with the active model A and the passive models B (same placement as A) and C
     // (shifted from A by 0, 5, 0).
     void three_models() {
@@ -35,8 +25,6 @@ class ModelObjectsTest : public SessionTest {
         EXPECT_EQ(variable(85) & 2, 0);
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
     }
-
-    Scene scene;
     int visu = 0, a = 0, b = 0, c = 0, la = 0, lb = 0, lc = 0;
 };
 

@@ -102,4 +102,21 @@ struct Scene {
     }
 };
 
+// An event as the fake event routine records it.
+inline std::string ev(const char* name, int number, int object) {
+    return std::string(name) + " " + std::to_string(number) + " " + std::to_string(object);
+}
+
+// A session with the site's event routine in place and the management object made.
+class SceneTest : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        install_event_routine();
+        scene = Scene();
+    }
+
+    Scene scene;
+};
+
 }  // namespace mmdl_test
