@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include "host/binder/binder.h"
 #include "host/binder/call_by_name.h"
 #include "host/globals/globals.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/models.h"
 #include "host/model/routines.h"
+#include "multimdl/multimdl.h"
 
 namespace mmdl {
 namespace {
@@ -36,6 +39,10 @@ bool read_record(int elem, int record, int* ints, int ni_room, Placement* p, int
     return false;
 }
 
+// The data-management assembly routines (HM081).
+const host::Bound<int(const int*, int*, int*)> dmxtmo{"HM081", "DMXTMO"};
+const host::Bound<int(const int*, const int*, int*)> dmzdmo{"HM081", "DMZDMO"};
+
 enum class Asked { kNo, kAbsent, kPresent };
 Asked assembly = Asked::kNo;
 
@@ -64,6 +71,12 @@ bool meta_model(int* ier) noexcept {
 bool work_model(int* ier) noexcept {
     if (!ldm2wrk()) return false;
     *ier = host::post_error(host::mmsession::err::kNoMetaModel);
+    return true;
+}
+
+bool session_step(int failed, std::string_view step, int* ier) noexcept {
+    if (!failed) return false;
+    *ier = host::post_error(host::mmsession::err::kSessionStep, {step});
     return true;
 }
 
@@ -135,6 +148,10 @@ bool write_link(int link, int overlay, const Placement& p, int* ier) noexcept {
     return write_record(link, kLinkRecord, &overlay, 1, p.data(), kPlacementDoubles, ier);
 }
 
+bool write_placement(int elem, const Placement& p, int* ier) noexcept {
+    return write_record(elem, kPlacementRecord, nullptr, 0, p.data(), kPlacementDoubles, ier);
+}
+
 bool write_integers(int elem, int record, const int* values, int count, int* ier) noexcept {
     return write_record(elem, record, values, count, nullptr, 0, ier);
 }
@@ -154,6 +171,20 @@ bool model_number(int model_element, int* number, int* ier) noexcept {
     }
     *number = ints[5];
     return false;
+}
+
+bool need_set(int set, std::string_view identifier, std::string_view kind, int* ier) noexcept {
+    static const int zero = 0;
+    int missing = 0;
+    if (gmasst(&kKey, &kStructure, &zero, &set, &missing, ier)) return true;
+    if (!missing) return false;
+    const host::Fixed<4> id(identifier), k(kind);
+    return gmacst(&kKey, &kStructure, &set, id.data(), k.data(), ier, id.size(), k.size()) != 0;
+}
+
+bool new_member(int set, int* elem, int* ier) noexcept {
+    static const int in_set = 2, zero = 0;
+    return gmaces(&kKey, &set, &in_set, &zero, &zero, &zero, elem, ier) != 0;
 }
 
 bool management(int* object, int no_structure, int no_element, int* ier) noexcept {
@@ -204,6 +235,53 @@ bool assembly_routines() noexcept {
         assembly = both ? Asked::kPresent : Asked::kAbsent;
     }
     return assembly == Asked::kPresent;
+}
+
+bool usage(int model_object, int* usage, int* ier) noexcept { return mdlkchk(&model_object, usage, ier) != 0; }
+
+bool assembly_release(int model_object, int* usage_out, int* ier) noexcept {
+    if (!assembly_routines()) return false;
+    int group = 0;
+    if (dmxtmo(&model_object, &group, ier) != 1) return false;
+    return dmzdmo(&group, &model_object, ier) != 0 || usage(model_object, usage_out, ier);
+}
+
+bool erase(int elem, int* ier) noexcept { return gieras(&kKey, &elem, ier) != 0; }
+
+bool unlink(int elem, int target, int* ier) noexcept {
+    int position = 0, kind = 0;
+    if (position_of(elem, target, &position, &kind, ier)) return true;
+    return position != 0 && gmaunl(&kKey, &elem, &position, ier) != 0;
+}
+
+bool delete_model_object(int model_object, int* ier) noexcept {
+    int count = 0;
+    if (relation_count(model_object, &count, ier)) return true;
+    for (int p = count; p >= 1; --p) {
+        int glink = 0, kind = 0;
+        if (relation(model_object, p, &glink, &kind, ier)) return true;
+        if (kind != kKindOwner) continue;
+        int group = 0, gkind = 0, back = 0, bkind = 0;
+        if (relation(glink, 1, &group, &gkind, ier)) return true;
+        if (gkind != kKindOwner) return (*ier = error(kInconsistent, {11})), true;
+        if (position_of(group, model_object, &back, &bkind, ier)) return true;
+        if (back == 0 || bkind != kKindOwner) return (*ier = error(kInconsistent, {12})), true;
+        if (gmaunl(&kKey, &model_object, &p, ier) || gmaunl(&kKey, &group, &back, ier) || erase(glink, ier))
+            return true;
+    }
+    int zone = 0;
+    static const int one = 1, zero = 0;
+    if (gmares(&kKey, &model_object, &zone, ier) || erase(model_object, ier) ||
+        session_step(ldm1sta(&one), "LDM1STA", ier))
+        return true;
+    int found = 0, end = 1;
+    if (zone != 0 && gmasel(&kKey, &zone, &one, &zero, &one, &found, &end, ier)) return true;
+    if (end) return false;
+    int exists = 0, ni = 0, nr = 0, nd = 0, nt = 0;
+    const int record = kMemoryRecord;
+    if (gmdrdl(&kKey, &zone, &record, &exists, &ni, &nr, &nd, &nt, ier)) return true;
+    if (exists && mdldal(&zone, ier)) return true;
+    return erase(zone, ier);
 }
 
 }  // namespace mmdl

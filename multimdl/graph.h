@@ -4,6 +4,7 @@
 // objects and the management object. Each helper returns true when it failed, ier set, as the
 // host routines do.
 #include <array>
+#include <string_view>
 
 #include "multimdl/frame.h"
 
@@ -18,6 +19,9 @@ inline constexpr int kLinkRecord = 3;
 inline constexpr int kMemoryRecord = 401;
 inline constexpr int kInconsistent = 280;  // with the check that failed
 inline constexpr int kNotUnloaded = -1;    // the overlay number of a link not loaded
+// The structure of the module's sets, and the sets of visu objects, link objects and groups.
+inline constexpr int kStructure = 1000;
+inline constexpr int kVisuSet = 3, kLinkSet = 4, kGroupSet = 5;
 
 Placement identity() noexcept;
 bool is_identity(const Placement& p) noexcept;  // all 96 bytes equal to the identity's
@@ -26,6 +30,10 @@ Placement product(const Placement& a, const Placement& b) noexcept;
 // The meta model or the work model made current; a clear error when the host cannot.
 bool meta_model(int* ier) noexcept;
 bool work_model(int* ier) noexcept;
+
+// A session step of the host that gives no error of its own (ldm1sta, ldmbeg): a clear one when
+// it fails.
+bool session_step(int failed, std::string_view step, int* ier) noexcept;
 
 // Opens the application; every routine calls it before its first relation call.
 bool open_application(int* ier) noexcept;
@@ -46,9 +54,14 @@ bool read_placement(int elem, Placement* p, int* ier) noexcept;
 // The link record: overlay number and placement (-1 and the identity when missing).
 bool read_link(int link, int* overlay, Placement* p, int* ier) noexcept;
 bool write_link(int link, int overlay, const Placement& p, int* ier) noexcept;
+bool write_placement(int elem, const Placement& p, int* ier) noexcept;
 bool write_integers(int elem, int record, const int* values, int count, int* ier) noexcept;
 // The host model number kept by a host model element (280 with 30 when it has none).
 bool model_number(int model_element, int* number, int* ier) noexcept;
+// Creates a set of the module's structure when it is missing.
+bool need_set(int set, std::string_view identifier, std::string_view kind, int* ier) noexcept;
+// A new element made in a set.
+bool new_member(int set, int* elem, int* ier) noexcept;
 // The management object (280 with no_structure or no_element when missing).
 bool management(int* object, int no_structure, int no_element, int* ier) noexcept;
 // The visualisation of an element's graphic element, read or applied.
@@ -63,5 +76,16 @@ bool rolled_out() noexcept;
 
 // Whether the data-management assembly routines can be bound: asked once per session.
 bool assembly_routines() noexcept;
+// Releases a model object from its assembly group when those routines are there and it has one,
+// then classifies it again (usage as MDLKCHK gives it).
+bool assembly_release(int model_object, int* usage, int* ier) noexcept;
+bool usage(int model_object, int* usage, int* ier) noexcept;
+
+bool erase(int elem, int* ier) noexcept;
+// Removes elem's first relation to target, when it has one.
+bool unlink(int elem, int target, int* ier) noexcept;
+// Removes the group links of a model object that no visu object shows any more, erases it, its
+// zone object and the model memory.
+bool delete_model_object(int model_object, int* ier) noexcept;
 
 }  // namespace mmdl

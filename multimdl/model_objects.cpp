@@ -26,27 +26,19 @@ constexpr int kStillUsed = 6327;
 // Session variables.
 constexpr int kRollCreate = 19, kKillValue = 31, kBorning = 40, kLoadBits = 85;
 
-// The data-management assembly routines (HM081) and the assembly's visu objects (HM176).
+// The assembly's visu objects (HM176) and the release of one (HM081).
 const host::Bound<int(const int*, int*)> dmxdas{"HM081", "DMXDAS"};
-const host::Bound<int(const int*, int*, int*)> dmxtmo{"HM081", "DMXTMO"};
-const host::Bound<int(const int*, const int*, int*)> dmzdmo{"HM081", "DMZDMO"};
 const host::Bound<int(const int*, int*, int*, int*)> g7mlsw{"HM176", "G7MLSW"};
 
 int post(const char* event, int number, int object, int* ier) { return popevt(event, &number, &object, ier, 8); }
 
-// Usage of a model object, as MDLKCHK gives it.
-bool usage_of(int model_object, int* usage, int* ier) { return mdlkchk(&model_object, usage, ier) != 0; }
+bool usage_of(int model_object, int* usage, int* ier) { return mmdl::usage(model_object, usage, ier); }
 
-// Releases a model object from its assembly group when the assembly routines are there, then
-// classifies it again; 6327 when it stays used elsewhere.
+// A model object used elsewhere (usage 5) is released from its assembly group; 6327 when it
+// stays used elsewhere.
 bool release_from_assembly(int model_object, int* usage, int* ier) {
     if (*usage != 5) return false;
-    if (mmdl::assembly_routines()) {
-        int group = 0;
-        if (dmxtmo(&model_object, &group, ier) == 1) {
-            if (dmzdmo(&group, &model_object, ier) || usage_of(model_object, usage, ier)) return true;
-        }
-    }
+    if (mmdl::assembly_release(model_object, usage, ier)) return true;
     if (*usage > 2) {
         *ier = mmdl::error(kStillUsed, {model_object});
         return true;
@@ -74,43 +66,9 @@ bool shown_in(int elem, int* visu, int* ier) {
     return false;
 }
 
-bool erase(int elem, int* ier) { return gieras(&kKey, &elem, ier) != 0; }
-
-bool unlink(int elem, int target, int* ier) {
-    int position = 0, kind = 0;
-    if (mmdl::position_of(elem, target, &position, &kind, ier)) return true;
-    return position != 0 && gmaunl(&kKey, &elem, &position, ier) != 0;
-}
-
-// Removes the group links of a model object that no visu object shows any more, erases it, its
-// zone object and the model memory.
-bool delete_model_object(int model_object, int* ier) {
-    int count = 0;
-    if (mmdl::relation_count(model_object, &count, ier)) return true;
-    for (int p = count; p >= 1; --p) {
-        int glink = 0, kind = 0;
-        if (mmdl::relation(model_object, p, &glink, &kind, ier)) return true;
-        if (kind != mmdl::kKindOwner) continue;
-        int group = 0, gkind = 0, back = 0, bkind = 0;
-        if (mmdl::relation(glink, 1, &group, &gkind, ier)) return true;
-        if (gkind != mmdl::kKindOwner) return (*ier = mmdl::error(mmdl::kInconsistent, {11})), true;
-        if (mmdl::position_of(group, model_object, &back, &bkind, ier)) return true;
-        if (back == 0 || bkind != mmdl::kKindOwner) return (*ier = mmdl::error(mmdl::kInconsistent, {12})), true;
-        if (gmaunl(&kKey, &model_object, &p, ier) || gmaunl(&kKey, &group, &back, ier) || erase(glink, ier))
-            return true;
-    }
-    int zone = 0;
-    static const int one = 1, zero = 0;
-    if (gmares(&kKey, &model_object, &zone, ier) || erase(model_object, ier) || ldm1sta(&one)) return true;
-    int found = 0, end = 1;
-    if (zone != 0 && gmasel(&kKey, &zone, &one, &zero, &one, &found, &end, ier)) return true;
-    if (end) return false;
-    int exists = 0, ni = 0, nr = 0, nd = 0, nt = 0;
-    const int record = mmdl::kMemoryRecord;
-    if (gmdrdl(&kKey, &zone, &record, &exists, &ni, &nr, &nd, &nt, ier)) return true;
-    if (exists && mdldal(&zone, ier)) return true;
-    return erase(zone, ier);
-}
+using mmdl::delete_model_object;
+using mmdl::erase;
+using mmdl::unlink;
 
 // What MDLBORN holds until it leaves: restored on every exit.
 class BornState {
@@ -384,7 +342,7 @@ int mdlkill(const int* visu_arg, const int* variable, const int* overlay, const 
             int usage = 0;
             if (usage_of(active, &usage, ier)) return f.fail();
             static const int two = 2;
-            if ((usage == 2 || usage == 7) && ldmbeg(&two)) return f.fail();
+            if ((usage == 2 || usage == 7) && mmdl::session_step(ldmbeg(&two), "LDMBEG", ier)) return f.fail();
         } else if (k > 0 && !empty) {
             int target = 0, usage = 0;
             if (mmdl::relation(visu, k + 2, &target, &kind, ier) || usage_of(target, &usage, ier) ||
@@ -522,7 +480,7 @@ int mdlinst(const int* number, const int* visu, const int* model_object, int* ie
         if (active == *model_object) return f.fail(mmdl::error(mmdl::kInconsistent, {12}));
         int zone = 0, active_zone = 0;
         if (gmares(&kKey, model_object, &zone, ier) || gmares(&kKey, &active, &active_zone, ier)) return f.fail();
-        if (zone == active_zone && ldmbeg(&first)) return f.fail();
+        if (zone == active_zone && mmdl::session_step(ldmbeg(&first), "LDMBEG", ier)) return f.fail();
         int active_link = 0;
         if (mmdl::find_link(active, *visu, &active_link, 17, 18, ier)) return f.fail();
         Placement a, a_link, own, own_link;

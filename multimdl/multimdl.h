@@ -29,6 +29,16 @@ int mdlkchk(const int* model_object, int* usage, int* ier);
 int mdlinst(const int* number, const int* visu, const int* model_object, int* ier);
 int mdlflag(const int* index, const int* mode, int* value);
 
+// ---- model-object creation, links and changes
+// Creates a model object in its zone object (the container) with its placement; a drawing flag
+// of 0 marks it as no drawing.
+int mdlocre(const int* container, const int* drawing, const double* placement, int* model_object, int* ier);
+// Links a model object to a visu object, not loaded; the value is not read.
+int mdlolnk(const int* visu, const int* model_object, const int* value, int* ier);
+// Takes a model object out of one visu object (0: of every one that shows it); a mode of 0 or
+// above also deletes it when nothing else uses it.
+int mdlodel(const int* visu, const int* model_object, const int* mode, int* ier);
+
 // ---- export by file type: 0 when a writer was called (its error number, if any, in ier), 1 when
 // the model could not be prepared, the type word (8) is not ".dxf", ".dwg" or ".wrl" (20001) or
 // the exchange module is not there (4). The file name (length characters) is passed on as 1024.

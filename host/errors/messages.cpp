@@ -96,6 +96,7 @@ constexpr Message kMessages[] = {
     {9787, "Model %I1 has no room for a further overlay"},
     {9788, "The model descriptor area is not open"},
     {9789, "The meta model or the work model cannot be made current"},
+    {9790, "The session step %T1 of the host failed"},
 };
 
 struct Params {

@@ -271,6 +271,38 @@ int mdlvis(const int* model, const int*, const int* visualisation, int* ier) {
     return host::succeed(ier);
 }
 
+int mdlwa(const int* number, int* visu, int* ier) {
+    *visu = 0;
+    if (int e = host::journal::enter("MDLWA")) return host::fail(ier, e);
+    const auto l = loaded(*number);
+    if (!l) return refuse(ier, err::kNoHostModel, {*number});
+    // A visu object shows its model through its first relation.
+    const int last = hm::slot(kMetaModel) ? hm::slot(kMetaModel)->elements() : 0;
+    for (int e = 1; e <= last; ++e) {
+        const auto r = relations(e);
+        if (!r.empty() && r[0].first == l->element && object_live(e)) {
+            *visu = e;
+            break;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int mdlaw(const int* visu, int* flag, int* number, int* ier) {
+    *flag = *number = 0;
+    if (int e = host::journal::enter("MDLAW")) return host::fail(ier, e);
+    if (!object_live(*visu)) return refuse(ier, err::kNoSuchObject, {*visu});
+    const auto r = relations(*visu);
+    if (!r.empty()) {
+        const int n = number_of_model(r[0].first);
+        if (n != 0 && object_live(r[0].first)) {
+            *flag = 1;
+            *number = n;
+        }
+    }
+    return host::succeed(ier);
+}
+
 int mdlight(int* mode, const int*) {
     *mode = 0;
     return host::journal::enter("MDLIGHT") ? 1 : 0;

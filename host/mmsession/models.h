@@ -39,6 +39,10 @@ int mdlqry(const int* number, const int* reserved, int* model, int* missing, int
 int ldm4cur(int* model, int* missing, int* ier);
 int ldm4dno(const int* model, const int* n, int* overlay, int* end, int* ier);
 int mdlvis(const int* model, const int* mode, const int* visualisation, int* ier);
+// The visu object that shows a model number (0 for none), and back: flag 1 and the number when the
+// visu object is shown in a host model.
+int mdlwa(const int* number, int* visu, int* ier);
+int mdlaw(const int* visu, int* flag, int* number, int* ier);
 // The light-loading mode (0: off).
 int mdlight(int* mode, const int* reserved);
 int ldm1sta(const int* state);

@@ -268,6 +268,36 @@ int gmasel(const int* key, const int* set, const int* kind, const int*, const in
     return host::succeed(ier);
 }
 
+int gmacst(const int* key, const int* structure, const int* set, const char* identifier, const char* kind, int* ier,
+           std::size_t identifier_len, std::size_t kind_len) {
+    if (!enter("GMACST", key, ier)) return host::kFailed;
+    if (host::trim(host::CharArg(identifier, identifier_len).raw()).empty() ||
+        host::trim(host::CharArg(kind, kind_len).raw()).empty())
+        return refuse(ier, err::kBadRecord, {*set, 0});
+    store().sets.insert({*structure, *set});
+    return host::succeed(ier);
+}
+
+int gmaces(const int* key, const int* container, const int* mode, const int*, const int*, const int*, int* elem,
+           int* ier) {
+    *elem = 0;
+    if (!enter("GMACES", key, ier)) return host::kFailed;
+    constexpr int kObjectType = 43, kObjectForm = 1;
+    if (*mode == 1) {
+        if (!object_live(*container)) return refuse(ier, err::kNoSuchObject, {*container});
+        *elem = make_object(kObjectType, kObjectForm, 0, 0, *container);
+    } else if (*mode == 2) {
+        const auto in = std::find_if(store().sets.begin(), store().sets.end(),
+                                     [&](const auto& s) { return s.second == *container; });
+        if (in == store().sets.end()) return refuse(ier, err::kNoSuchObject, {*container});
+        *elem = make_object(kObjectType, kObjectForm, *container, in->first);
+    } else {
+        return refuse(ier, err::kBadPosition, {*mode, *container, 0});
+    }
+    if (*elem == 0) return refuse(ier, host::model::err::kModelFull);
+    return host::succeed(ier);
+}
+
 int gmares(const int* key, const int* elem, int* zone, int* ier) {
     Object* o = checked("GMARES", key, elem, ier);
     if (!o) return host::kFailed;
@@ -347,6 +377,14 @@ int modvis(const int* graphic, const int* visualisation, int* ier) {
     o->visualisation = *visualisation;
     return host::succeed(ier);
 }
+
+int defvis(const int* number, const int*, int* visualisation, int* ier) {
+    if (int e = host::journal::enter("DEFVIS")) return host::fail(ier, e);
+    *visualisation = *number;
+    return host::succeed(ier);
+}
+
+int slureset() { return host::journal::enter("SLURESET") ? 1 : 0; }
 
 int fmat4(const double* a, const double* b, double* c) {
     double r[12];

@@ -30,6 +30,12 @@ int gmasst(const int* key, const int* structure, const int* reserved, const int*
 // The n-th element of a set (kind 1: the zone object `set` itself, when it is live); end 1 when none.
 int gmasel(const int* key, const int* set, const int* kind, const int* reserved, const int* n, int* elem,
            int* end, int* ier);
+// Creates a set of a structure with its 4-character identifier and element kind.
+int gmacst(const int* key, const int* structure, const int* set, const char* identifier, const char* kind, int* ier,
+           std::size_t identifier_len, std::size_t kind_len);
+// Creates an element: mode 1 in a zone object (its container), mode 2 as a member of a set.
+int gmaces(const int* key, const int* container, const int* mode, const int* reserved1, const int* reserved2,
+           const int* reserved3, int* elem, int* ier);
 // The zone object of an element: the container it was made in.
 int gmares(const int* key, const int* elem, int* zone, int* ier);
 
@@ -47,6 +53,10 @@ int gmdrdl(const int* key, const int* elem, const int* record, int* exists, int*
 // Visualisation numbers of graphic elements of the meta model (0 until one is applied).
 int lecivi(const int* graphic, int* visualisation, int* ier);
 int modvis(const int* graphic, const int* visualisation, int* ier);
+// The visualisation of a visualisation number.
+int defvis(const int* number, const int* mode, int* visualisation, int* ier);
+// Resets the selection of the current operation.
+int slureset();
 
 // Placements of 12 doubles (rotation rows, then translation): c := a then b applied as
 // x -> Ra (Rb x + tb) + ta; fmat3 inverts a into b, true (b the identity) when a is singular.
@@ -72,6 +82,7 @@ inline constexpr int kNoHostModel = 9786;    // I1 the model number or element
 inline constexpr int kOverlaysFull = 9787;   // I1 the model number
 inline constexpr int kNoDescriptorArea = 9788;
 inline constexpr int kNoMetaModel = 9789;    // the meta model or the work model cannot be made current
+inline constexpr int kSessionStep = 9790;    // T1 the host's session step that failed
 }  // namespace err
 
 // A new object in the meta model (made when needed): an element of the type and subtype, a

@@ -6,18 +6,8 @@ using namespace mmdl_test;
 
 constexpr int kNumber = 3;
 
-std::string ev(const char* name, int number, int object) {
-    return std::string(name) + " " + std::to_string(number) + " " + std::to_string(object);
-}
-
-class ModelObjectsTest : public SessionTest {
+class ModelObjectsTest : public SceneTest {
   protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        install_event_routine();
-        scene = Scene();
-    }
-
     // A visu object with the active model A and the passive models B (same placement as A) and C
     // (shifted from A by 0, 5, 0).
     void three_models() {
@@ -35,8 +25,6 @@ class ModelObjectsTest : public SessionTest {
         EXPECT_EQ(variable(85) & 2, 0);
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
     }
-
-    Scene scene;
     int visu = 0, a = 0, b = 0, c = 0, la = 0, lb = 0, lc = 0;
 };
 
@@ -90,8 +78,15 @@ TEST_F(ModelObjectsTest, TwoModelsOverlaidStayApart) {
     EXPECT_EQ(m4->overlays[0].model_object, b2);
     EXPECT_EQ(Scene::placement_of(l1), shifted(1, 0, 0));
     EXPECT_EQ(Scene::placement_of(l2), shifted(0, 2, 0));
-    EXPECT_EQ(mm::relations(v1)[0].first, m3->element);
-    EXPECT_EQ(mm::relations(v2)[0].first, m4->element);
+    // The host finds each visu object from its number and back.
+    for (const auto& [number, v] : {std::pair{3, v1}, std::pair{4, v2}}) {
+        int found = 0, flag = 0, back = 0;
+        EXPECT_EQ(mdlwa(&number, &found, &ier), 0);
+        EXPECT_EQ(found, v);
+        EXPECT_EQ(mdlaw(&v, &flag, &back, &ier), 0);
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(back, number);
+    }
 
     // Unloading the first leaves the second as it was.
     ASSERT_EQ(kill(v1, 0, 1, &ier), 0) << ier;
@@ -250,7 +245,9 @@ TEST_F(ModelObjectsTest, KillingOneOverlayRenumbersTheOnesBehind) {
         EXPECT_EQ(m->overlays[1].model_object, mos[2]);
         EXPECT_EQ(mm::object_live(mos[1]), kept);
         EXPECT_EQ(Scene::overlay_of(links[0]), 1);
-        if (kept) EXPECT_EQ(Scene::overlay_of(links[1]), -1);
+        if (kept) {
+            EXPECT_EQ(Scene::overlay_of(links[1]), -1);
+        }
         EXPECT_EQ(Scene::overlay_of(links[2]), 2);
         EXPECT_EQ(Scene::overlay_of(links[3]), -1);
     }

@@ -21,6 +21,9 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, int
 inline const host::Bound<int(const int*, int*, int*)> mdlkchk{"MULTIMDL", "MDLKCHK"};
 inline const host::Bound<int(const int*, const int*, const int*, int*)> mdlinst{"MULTIMDL", "MDLINST"};
 inline const host::Bound<int(const int*, const int*, int*)> mdlflag{"MULTIMDL", "MDLFLAG"};
+inline const host::Bound<int(const int*, const int*, const double*, int*, int*)> mdlocre{"MULTIMDL", "MDLOCRE"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> mdlolnk{"MULTIMDL", "MDLOLNK"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> mdlodel{"MULTIMDL", "MDLODEL"};
 
 inline int born(int number, int visu, int model_object, int* ier, int kill_mode = 1, int activation = 1) {
     const int value = 0;
@@ -45,11 +48,19 @@ struct Scene {
 
     // A visu object that no host model shows yet.
     int visu() const {
-        const int v = mm::make_object(kVisuType, kVisuSubtype, 3);
+        const int v = mm::make_object(kVisuType, kVisuSubtype, 3, 1000);
         mm::add_relation(v, v, 5);
         const int minus_one = -1;
         mm::write_record(v, 2, std::span(&minus_one, 1), {});
         return v;
+    }
+
+    // A zone object with its model memory.
+    static int zone() {
+        const int z = mm::make_object(42, 1);
+        const int memory[1] = {7};
+        mm::write_record(z, 401, memory, {});
+        return z;
     }
 
     // A model object in a zone object of its own, with its placement.
@@ -64,7 +75,7 @@ struct Scene {
 
     // Links a model object into a visu object (after its last relation), not loaded.
     int link(int visu, int mo, const Placement& p = kIdentity) const {
-        const int l = mm::make_object(44, 1, 4);
+        const int l = mm::make_object(44, 1, 4, 1000);
         mm::add_relation(l, visu, 3);
         mm::add_relation(mo, l, 3);
         mm::add_relation(visu, mo, 3);
@@ -89,6 +100,23 @@ struct Scene {
         if (d.size() == 12) std::copy(d.begin(), d.end(), p.begin());
         return p;
     }
+};
+
+// An event as the fake event routine records it.
+inline std::string ev(const char* name, int number, int object) {
+    return std::string(name) + " " + std::to_string(number) + " " + std::to_string(object);
+}
+
+// A session with the site's event routine in place and the management object made.
+class SceneTest : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        install_event_routine();
+        scene = Scene();
+    }
+
+    Scene scene;
 };
 
 }  // namespace mmdl_test
