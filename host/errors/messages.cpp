@@ -47,6 +47,9 @@ constexpr Message kMessages[] = {
     {9709, "Current-state parameter %T1 is not set"},
     {9710, "File type %T1 is not known"},
     {9711, "Host resource %T1 does not exist"},
+    {9712, "The model in slot %I1 does not hold together: %T1"},
+    {9713, "File %T1 exists and is not replaced"},
+    {9714, "File %T1 cannot be written: %T2"},
     // The exchange module's runs; their run log tells why.
     {19901, "The exchange failed on its paging file; see its run log"},
     {19902, "The exchange ran out of memory; see its run log"},
@@ -77,6 +80,23 @@ constexpr Message kMessages[] = {
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},
     {9732, "Keyword %T1 has no value %I1"},
+    // The multi-model session.
+    {275, "Overlay %I1 is not one of the %I2 overlays"},
+    {280, "The multi-model objects are inconsistent (check %I1)"},
+    {282, "The model cannot be loaded as an overlay"},
+    {285, "%I1 passive models were not loaded"},
+    {6327, "Model object %I1 is still used elsewhere"},
+    {9780, "Application key %I1 is not the session's"},
+    {9781, "The multi-model application is not open"},
+    {9782, "Multi-model object %I1 does not exist"},
+    {9783, "Position %I1 is not a relation of element %I2 (%I3 relations)"},
+    {9784, "Data record %I1 of element %I2 does not fit the room given"},
+    {9785, "Data record %I1 refused: count %I2"},
+    {9786, "Model %I1 is not loaded"},
+    {9787, "Model %I1 has no room for a further overlay"},
+    {9788, "The model descriptor area is not open"},
+    {9789, "The meta model or the work model cannot be made current"},
+    {9790, "The session step %T1 of the host failed"},
 };
 
 struct Params {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,9 +108,6 @@ std::unique_ptr<Model> read_file(const std::string& path, std::string* why) {
     return read_image(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), why);
 }
 
-namespace {
-
-// Writes all of b; "" or the reason.
 std::string write_all(int fd, std::span<const unsigned char> b) {
     std::size_t done = 0;
     while (done < b.size()) {
@@ -121,28 +119,12 @@ std::string write_all(int fd, std::span<const unsigned char> b) {
     return {};
 }
 
-}  // namespace
-
-std::string write_file(const Model& m, const std::string& path) {
+std::string replace_file(const std::string& path, bool replace, const std::function<std::string(int)>& write) {
     std::string tmp = path + ".XXXXXX";
     const int fd = mkstemp(tmp.data());
     if (fd < 0) return std::strerror(errno);
     ::fchmod(fd, 0644);
-    // The areas go out as they are held, the checksum taken on the way, without an image of the
-    // whole file in memory.
-    const Head h = head_of(m);
-    std::uint64_t sum = kFnvBasis;
-    std::string e;
-    for (const auto part : parts_of(m, h)) {
-        sum = fnv1a(part, sum);
-        if (e = write_all(fd, part); !e.empty()) break;
-    }
-    if (e.empty()) {
-        std::array<unsigned char, kSum> tail{};
-        store_be64(tail.data(), sum);
-        e = write_all(fd, tail);
-    }
-    if (!e.empty()) {
+    if (std::string e = write(fd); !e.empty()) {
         ::close(fd);
         ::unlink(tmp.c_str());
         return e;
@@ -154,12 +136,31 @@ std::string write_file(const Model& m, const std::string& path) {
         ::unlink(tmp.c_str());
         return why;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+    // Without leave to replace, the link fails on a file that is there, even one made meanwhile.
+    const bool placed = replace ? std::rename(tmp.c_str(), path.c_str()) == 0 : ::link(tmp.c_str(), path.c_str()) == 0;
+    if (!placed) {
+        const std::string why = errno == EEXIST ? kExistsReason : std::strerror(errno);
         ::unlink(tmp.c_str());
         return why;
     }
+    if (!replace) ::unlink(tmp.c_str());
     return {};
+}
+
+std::string write_file(const Model& m, const std::string& path) {
+    return replace_file(path, true, [&m](int fd) {
+        // The areas go out as they are held, the checksum taken on the way, without an image of
+        // the whole file in memory.
+        const Head h = head_of(m);
+        std::uint64_t sum = kFnvBasis;
+        for (const auto part : parts_of(m, h)) {
+            sum = fnv1a(part, sum);
+            if (std::string e = write_all(fd, part); !e.empty()) return e;
+        }
+        std::array<unsigned char, kSum> tail{};
+        store_be64(tail.data(), sum);
+        return write_all(fd, tail);
+    });
 }
 
 }  // namespace host::model

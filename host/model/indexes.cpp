@@ -154,6 +154,12 @@ std::vector<int> owned_components(const Model& m, int owner) {
     return x.members(m, owner);
 }
 
+int owned_identifier(const Model& m, int owner) {
+    thread_local ElementGroups x(kind::kIdentifier, by_owner);
+    const std::vector<int> found = x.members(m, owner);
+    return found.empty() ? 0 : found.back();
+}
+
 std::vector<int> placements(const Model& m, int placed) {
     thread_local ElementGroups x(0, by_placed);
     return x.members(m, placed);

@@ -16,6 +16,8 @@ std::vector<int> workspace_elements(const Model& m, int ws);
 std::vector<int> owned_parameters(const Model& m, int owner);
 // The component records owned by a text or dimension (one while it lives).
 std::vector<int> owned_components(const Model& m, int owner);
+// The identifier record owned by an element, 0 when it has none.
+int owned_identifier(const Model& m, int owner);
 // The dittos (drafting and space) that place a detail, or the occurrences of a symbol.
 std::vector<int> placements(const Model& m, int placed);
 // The colour assignments of the model.

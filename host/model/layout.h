@@ -73,7 +73,7 @@ inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, k
 inline constexpr int kSymbol = 94, kSymbolOccurrence = 95, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;
 inline constexpr int kDraft = 1001, kSet = 1002, kParameter = 1003, kPattern = 1004, kShapePattern = 1005;
-inline constexpr int kColourAssignment = 1006, kHatching = 1007, kAnnotationData = 1008;
+inline constexpr int kColourAssignment = 1006, kHatching = 1007, kAnnotationData = 1008, kIdentifier = 1009;
 inline constexpr int kBplaneForm = 24;
 inline constexpr int kDimensionSetForm = 3;  // an annotation of this form is a dimension set  // a background plane is the reference plane 4:24
 // Workspace forms: 1 the master, 2 and 3 drafting details, 4 a space detail.
@@ -135,6 +135,10 @@ constexpr bool is_structure(int type, int form) noexcept {
 //     (the owner word of its header): word 0 the name (8 characters); word 1 size code (BE32 at 0),
 //     count (BE32 at 4); then the values: one word each for size 4 (BE32 at 0) and 8 (a real); for
 //     characters (size 10 + length) the texts packed one after the other, padded to a word
+//   identifier of an element (1009:1), owned by it (the owner word of its header): word 0 its
+//     length (BE32 at 0), words 1 to 10 the text (80 characters, blank padded)
+inline constexpr std::size_t kIdentifierLen = 80;
+inline constexpr std::size_t kIdentifierWords = 1 + kIdentifierLen / 8;
 inline constexpr std::size_t kViewWords = 11;
 inline constexpr std::size_t kBplaneWords = 10;
 inline constexpr std::size_t kFilterWords = 35;

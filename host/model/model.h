@@ -4,7 +4,9 @@
 // this is the C++ side that they, the model files and the text descriptions share.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +41,9 @@ inline constexpr int kBadValue = 9708;          // I1 the value refused
 inline constexpr int kNoParameter = 9709;       // T1 the current-state parameter
 inline constexpr int kBadFileType = 9710;       // T1 the file type
 inline constexpr int kNoSuchResource = 9711;    // T1 the name of a graphism, frame or format
+inline constexpr int kModelBroken = 9712;       // I1 the slot, T1 what is wrong
+inline constexpr int kFileKept = 9713;          // T1 the file, there already and not to be replaced
+inline constexpr int kFileNotWritten = 9714;    // T1 the file, T2 the reason
 }  // namespace err
 
 // ---- Words -------------------------------------------------------------------------------------
@@ -232,6 +237,10 @@ void end_edit(int n) noexcept;
 // 17: its data area; 21 and 24: its index. Each model has its own areas, so the bases are 0.
 std::int32_t decale(std::size_t word) noexcept;
 
+// The host area `toler` as 8-byte words: the current model's global block, in which its tolerance
+// block starts at element decale(5) + 1 (empty when there is no current model).
+std::span<const Word> toler() noexcept;
+
 // The data area of the current model (empty when there is none): the words that adres1's indexes
 // count from 1 (`decale` word 17 is 0: each model has its own area).
 std::span<Word> data_area() noexcept;
@@ -258,6 +267,14 @@ const CommandBracket& command_bracket() noexcept;
 // Writes the model to a temporary file beside path and renames it over path when complete.
 // Gives "" or the reason.
 std::string write_file(const Model& m, const std::string& path);
+// Writes a file through `write`, which is given a descriptor open on a new file beside path and
+// gives "" or the reason, and puts it in place of path once complete: over a file already there
+// when replace is true, else only where there is none (kExistsReason is the reason then). Gives ""
+// or the reason; path is as it was on failure.
+inline constexpr const char* kExistsReason = "the file exists";
+std::string replace_file(const std::string& path, bool replace, const std::function<std::string(int)>& write);
+// Writes all of bytes to a descriptor; "" or the reason.
+std::string write_all(int fd, std::span<const unsigned char> bytes);
 // Reads and checks a model file image. Gives the model, or nullptr with the reason in *why.
 std::unique_ptr<Model> read_image(std::span<const unsigned char> bytes, std::string* why);
 std::unique_ptr<Model> read_file(const std::string& path, std::string* why);
@@ -285,6 +302,8 @@ std::unique_ptr<Model> build(std::string_view text, std::string* why);
 // The elements of a model as text, one element a line with its attributes and data.
 std::string print(const Model& m);
 
+// The identifier given to an element with gicide, if any.
+std::optional<std::string> element_identifier(const Model& m, int elem);
 // The identifier lecide gives for an element reference; an empty one removes it.
 void set_identifier(int reference, std::string_view identifier);
 // The element that girad1 finds under an attribute code and a name (16 characters, trailing

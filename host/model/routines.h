@@ -257,7 +257,11 @@ int gisels(const int* n, const int* set, int* elem, int* end, int* ier);
 int gissym(const int* n, int* sym, int* end, int* ier);
 // The name of a workspace, draft, set, symbol, host pattern or layer filter (16 characters at
 // most, blank padded) and its length without trailing blanks; 0 for an element without a name.
+// An element given an identifier (gicide) gives that.
 int giride(const int* n, const int* elem, int* length, char* ident, int* ier, std::size_t ident_len);
+// Gives an element an identifier of length characters (0 to 80, kBadValue beyond), which giride
+// then gives in place of its name; length 0 leaves it blank.
+int gicide(const int* n, const int* elem, const int* length, const char* ident, int* ier, std::size_t ident_len);
 // Details and dittos made: a space or drafting detail of a name (namelen characters), made the
 // current workspace (the second argument of giwdet and the two further outputs of giddet are not
 // used), a drafting detail with a background plane in its XY plane made current; the origin of
@@ -546,4 +550,16 @@ int gumat4(const double* first, const double* then, double* result);
 int gsbtbx(const int* n, const double* min, const double* max, const double* placement, double* out_min,
            double* out_max, int* ier);
 
+// ---- Writing a model to a foreign file -----------------------------------------------------------
+// The preparation before a writer of another format runs: gidelt ends the model's temporary mode
+// (mode 0; kBadValue for another), giok checks that its words hold together (kModelBroken, with
+// what is wrong), gimtas packs it (this store has nothing to pack).
+int gidelt(const int* n, const int* mode, int* ier);
+int giok(const int* n, int* ier);
+int gimtas(const int* n, int* ier);
+// Writes the model of a slot as a VRML 2.0 text file named by the first `length` characters of
+// name (blanks at its ends dropped). An existing file is replaced only with overwrite 1 (else
+// kFileKept) and only once the new one is complete; kFileNotWritten with the reason otherwise.
+int vr1wri(const int* n, const int* overwrite, const int* length, const char* name, int* ier,
+           std::size_t name_len);
 }  // extern "C"

@@ -204,6 +204,7 @@ std::string block_fault(const Header& h, std::span<const Word> b) {
                              : h.type == kind::kSymbolOccurrence                   ? kOccurrenceWords
                              : h.type == kind::kColourAssignment                   ? 2
                              : h.type == kind::kParameter                          ? 2
+                             : h.type == kind::kIdentifier                         ? kIdentifierWords
                              : h.type == kind::kWorkspace                          ? 3
                              : h.type == kind::kDraft || h.type == kind::kSet      ? kNameWords
                                                                                    : 0;
@@ -367,6 +368,11 @@ void clear_all() noexcept {
 std::span<Word> data_area() noexcept {
     Model* m = slot(current());
     return m ? std::span<Word>(m->data) : std::span<Word>();
+}
+
+std::span<const Word> toler() noexcept {
+    const Model* m = slot(current());
+    return m ? std::span<const Word>(m->ges) : std::span<const Word>();
 }
 
 std::span<const Word> data_words(int index, int size) noexcept {

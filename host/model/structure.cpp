@@ -411,10 +411,17 @@ int gissym(const int* n, int* sym, int* end, int* ier) {
 // The name of a workspace, draft, set, symbol, host pattern or layer filter: its characters
 // without trailing blanks and their number; other elements have none (length 0).
 int giride(const int* n, const int* elem, int* length, char* ident, int* ier, std::size_t ident_len) {
+    if (int e = host::journal::enter("GIRIDE")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* r = element_arg(*m, *elem, ier);
     if (!r) return host::kFailed;
+    // An identifier given to the element comes before the name of its kind.
+    if (const auto id = element_identifier(*m, *elem)) {
+        host::CharOut(ident, ident_len).assign(*id);
+        *length = static_cast<int>(std::min(id->size(), ident_len));
+        return host::succeed(ier);
+    }
     const Header h = header(r);
     const bool named = h.type == kind::kWorkspace || h.type == kind::kDraft || h.type == kind::kSet ||
                        h.type == kind::kSymbol || h.type == kind::kPattern || h.type == kind::kLayerFilter;

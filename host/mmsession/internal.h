@@ -1,0 +1,22 @@
+#pragma once
+// What the files of the session services share.
+
+#include <initializer_list>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+
+namespace host::mmsession {
+
+// Posts the error with integer parameters and fails.
+inline int refuse(int* ier, int code, std::initializer_list<int> ints = {}) {
+    return host::fail(ier, host::post_error(code, {}, ints));
+}
+
+void reset_session();
+void reset_daemons();
+void reset_trace();
+void reset_objects();
+void reset_models();
+
+}  // namespace host::mmsession

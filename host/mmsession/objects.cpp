@@ -1,0 +1,453 @@
+// The multi-model objects: relations, data records and visualisations of elements of the meta
+// model, kept beside the model's own words.
+#include "host/mmsession/objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/mmsession/internal.h"
+#include "host/mmsession/mmsession.h"
+#include "host/model/model.h"
+
+namespace host::mmsession {
+namespace {
+
+namespace hm = host::model;
+
+struct Record {
+    std::vector<int> ints;
+    std::vector<float> reals;
+    std::vector<double> doubles;
+    std::vector<std::string> texts;  // 8 characters each
+};
+
+struct Object {
+    int set = 0, structure = 0, container = 0;
+    int visualisation = 0;
+    std::vector<std::pair<int, int>> relations;  // (target, kind)
+    std::map<int, Record> records;
+};
+
+// Bounds of what one call may hand over: the host's records are small.
+constexpr int kMaxRecordValues = 4096;
+constexpr int kMaxRelations = 1 << 20;
+
+struct Objects {
+    bool open = false;
+    std::map<int, Object> objects;
+    std::set<std::pair<int, int>> sets;  // (structure, set)
+};
+
+Objects& store() {
+    static Objects s;
+    return s;
+}
+
+// The object of a live element of the meta model, made on first use; nullptr with ier posted.
+Object* object_of(int elem, int* ier) {
+    const hm::Model* m = hm::slot(kMetaModel);
+    if (!m || !hm::record(*m, elem)) {
+        // An erased element keeps nothing: its relations and records go with it.
+        store().objects.erase(elem);
+        refuse(ier, err::kNoSuchObject, {elem});
+        return nullptr;
+    }
+    return &store().objects[elem];
+}
+
+// The common checks of a call: the journal, the key and the open application.
+bool enter(std::string_view routine, const int* key, int* ier) {
+    if (int e = host::journal::enter(routine)) {
+        host::fail(ier, e);
+        return false;
+    }
+    if (*key != kMetaModel) {
+        refuse(ier, err::kBadKey, {*key});
+        return false;
+    }
+    if (!store().open) {
+        refuse(ier, err::kNotOpen);
+        return false;
+    }
+    return true;
+}
+
+Object* checked(std::string_view routine, const int* key, const int* elem, int* ier) {
+    return enter(routine, key, ier) ? object_of(*elem, ier) : nullptr;
+}
+
+bool position_ok(const Object& o, int position, int elem, int* ier) {
+    const int n = static_cast<int>(o.relations.size());
+    if (position >= 1 && position <= n) return true;
+    refuse(ier, err::kBadPosition, {position, elem, n});
+    return false;
+}
+
+}  // namespace
+
+int make_object(int type, int subtype, int set, int structure, int container) {
+    if (!hm::slot(kMetaModel)) hm::put(kMetaModel, hm::make_model(100000.0, 1.0, true));
+    int elem = 0;
+    if (hm::add_element(*hm::slot(kMetaModel), type, subtype, {}, &elem) != 0) return 0;
+    Object& o = store().objects[elem];
+    o.set = set;
+    o.structure = structure;
+    o.container = container;
+    if (set != 0) store().sets.insert({structure, set});
+    return elem;
+}
+
+void make_set(int structure, int set) { store().sets.insert({structure, set}); }
+
+void add_relation(int elem, int target, int kind) { store().objects[elem].relations.emplace_back(target, kind); }
+
+std::vector<std::pair<int, int>> relations(int elem) {
+    const auto it = store().objects.find(elem);
+    return it == store().objects.end() ? std::vector<std::pair<int, int>>{} : it->second.relations;
+}
+
+std::vector<int> record_ints(int elem, int record) {
+    const auto it = store().objects.find(elem);
+    if (it == store().objects.end()) return {};
+    const auto r = it->second.records.find(record);
+    return r == it->second.records.end() ? std::vector<int>{} : r->second.ints;
+}
+
+std::vector<double> record_doubles(int elem, int record) {
+    const auto it = store().objects.find(elem);
+    if (it == store().objects.end()) return {};
+    const auto r = it->second.records.find(record);
+    return r == it->second.records.end() ? std::vector<double>{} : r->second.doubles;
+}
+
+void write_record(int elem, int record, std::span<const int> ints, std::span<const double> doubles) {
+    Record& r = store().objects[elem].records[record];
+    r.ints.assign(ints.begin(), ints.end());
+    r.doubles.assign(doubles.begin(), doubles.end());
+    r.reals.clear();
+    r.texts.clear();
+}
+
+bool has_record(int elem, int record) {
+    const auto it = store().objects.find(elem);
+    return it != store().objects.end() && it->second.records.count(record) != 0;
+}
+
+void erase_record(int elem, int record) {
+    const auto it = store().objects.find(elem);
+    if (it != store().objects.end()) it->second.records.erase(record);
+}
+
+void set_visualisation(int elem, int visualisation) {
+    if (object_live(elem)) store().objects[elem].visualisation = visualisation;
+}
+
+bool object_live(int elem) {
+    const hm::Model* m = hm::slot(kMetaModel);
+    return m && hm::record(*m, elem);
+}
+
+void reset_objects() { store() = Objects{}; }
+
+}  // namespace host::mmsession
+
+using namespace host::mmsession;
+
+extern "C" {
+
+int gmuppl(const char* application, int* ier, std::size_t application_len) {
+    if (int e = host::journal::enter("GMUPPL")) return host::fail(ier, e);
+    if (!host::iequal(host::CharArg(application, application_len).text(), "MULTIMOD"))
+        return host::fail(ier, host::post_error(err::kNotOpen));
+    store().open = true;
+    return host::succeed(ier);
+}
+
+int gmarel(const int* key, const int* elem, int* count, int* ier) {
+    Object* o = checked("GMAREL", key, elem, ier);
+    if (!o) return host::kFailed;
+    *count = static_cast<int>(o->relations.size());
+    return host::succeed(ier);
+}
+
+int gmarln(const int* key, const int* elem, const int* position, int* target, int* kind, int* ier) {
+    Object* o = checked("GMARLN", key, elem, ier);
+    if (!o || !position_ok(*o, *position, *elem, ier)) return host::kFailed;
+    const auto& r = o->relations[static_cast<std::size_t>(*position - 1)];
+    *target = r.first;
+    *kind = r.second;
+    return host::succeed(ier);
+}
+
+int gmatln(const int* key, const int* elem, const int* target, int* position, int* kind, int* ier) {
+    Object* o = checked("GMATLN", key, elem, ier);
+    if (!o) return host::kFailed;
+    *position = 0;
+    *kind = 0;
+    for (std::size_t i = 0; i < o->relations.size(); ++i)
+        if (o->relations[i].first == *target) {
+            *position = static_cast<int>(i + 1);
+            *kind = o->relations[i].second;
+            break;
+        }
+    return host::succeed(ier);
+}
+
+int gmasln(const int* key, const int* elem, const int*, const int* previous, int* found, int* end, int* ier) {
+    if (!checked("GMASLN", key, elem, ier)) return host::kFailed;
+    *found = 0;
+    *end = 1;
+    for (auto it = store().objects.upper_bound(std::max(*previous, 0)); it != store().objects.end(); ++it) {
+        if (!object_live(it->first)) continue;
+        const auto& rel = it->second.relations;
+        if (std::any_of(rel.begin(), rel.end(), [&](const auto& r) { return r.first == *elem; })) {
+            *found = it->first;
+            *end = 0;
+            break;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int gmasub(const int* key, const int* elem, const int* position, const int* target, int* ier) {
+    Object* o = checked("GMASUB", key, elem, ier);
+    if (!o || !position_ok(*o, *position, *elem, ier)) return host::kFailed;
+    o->relations[static_cast<std::size_t>(*position - 1)].first = *target;
+    return host::succeed(ier);
+}
+
+int gmalnk(const int* key, const int* elem, const int* after, const int* target, const int* kind, int* ier) {
+    Object* o = checked("GMALNK", key, elem, ier);
+    if (!o) return host::kFailed;
+    const int n = static_cast<int>(o->relations.size());
+    if (*after < 0 || *after > n) return refuse(ier, err::kBadPosition, {*after, *elem, n});
+    if (n >= kMaxRelations) return refuse(ier, err::kBadPosition, {n + 1, *elem, n});
+    o->relations.insert(o->relations.begin() + *after, {*target, *kind});
+    return host::succeed(ier);
+}
+
+int gmaunl(const int* key, const int* elem, const int* position, int* ier) {
+    Object* o = checked("GMAUNL", key, elem, ier);
+    if (!o || !position_ok(*o, *position, *elem, ier)) return host::kFailed;
+    o->relations.erase(o->relations.begin() + (*position - 1));
+    return host::succeed(ier);
+}
+
+int gmasst(const int* key, const int* structure, const int*, const int* set, int* missing, int* ier) {
+    if (!enter("GMASST", key, ier)) return host::kFailed;
+    *missing = store().sets.count({*structure, *set}) ? 0 : 1;
+    return host::succeed(ier);
+}
+
+int gmasel(const int* key, const int* set, const int* kind, const int*, const int* n, int* elem, int* end,
+           int* ier) {
+    if (!enter("GMASEL", key, ier)) return host::kFailed;
+    *elem = 0;
+    *end = 1;
+    if (*kind == 1) {
+        if (*n == 1 && object_live(*set)) {
+            *elem = *set;
+            *end = 0;
+        }
+        return host::succeed(ier);
+    }
+    int seen = 0;
+    for (const auto& [e, o] : store().objects)
+        if (o.set == *set && object_live(e) && ++seen == *n) {
+            *elem = e;
+            *end = 0;
+            break;
+        }
+    return host::succeed(ier);
+}
+
+int gmacst(const int* key, const int* structure, const int* set, const char* identifier, const char* kind, int* ier,
+           std::size_t identifier_len, std::size_t kind_len) {
+    if (!enter("GMACST", key, ier)) return host::kFailed;
+    if (host::trim(host::CharArg(identifier, identifier_len).raw()).empty() ||
+        host::trim(host::CharArg(kind, kind_len).raw()).empty())
+        return refuse(ier, err::kBadRecord, {*set, 0});
+    store().sets.insert({*structure, *set});
+    return host::succeed(ier);
+}
+
+int gmaces(const int* key, const int* container, const int* mode, const int*, const int*, const int*, int* elem,
+           int* ier) {
+    *elem = 0;
+    if (!enter("GMACES", key, ier)) return host::kFailed;
+    constexpr int kObjectType = 43, kObjectForm = 1;
+    if (*mode == 1) {
+        if (!object_live(*container)) return refuse(ier, err::kNoSuchObject, {*container});
+        *elem = make_object(kObjectType, kObjectForm, 0, 0, *container);
+    } else if (*mode == 2) {
+        const auto in = std::find_if(store().sets.begin(), store().sets.end(),
+                                     [&](const auto& s) { return s.second == *container; });
+        if (in == store().sets.end()) return refuse(ier, err::kNoSuchObject, {*container});
+        *elem = make_object(kObjectType, kObjectForm, *container, in->first);
+    } else {
+        return refuse(ier, err::kBadPosition, {*mode, *container, 0});
+    }
+    if (*elem == 0) return refuse(ier, host::model::err::kModelFull);
+    return host::succeed(ier);
+}
+
+int gmares(const int* key, const int* elem, int* zone, int* ier) {
+    Object* o = checked("GMARES", key, elem, ier);
+    if (!o) return host::kFailed;
+    *zone = o->container;
+    return host::succeed(ier);
+}
+
+int gmdrdv(const int* key, const int* elem, const int* record, int* exists, int* ni, int* ints, int* nr,
+           float* reals, int* nd, double* doubles, int* nt, char* texts, int* ier, std::size_t texts_len) {
+    Object* o = checked("GMDRDV", key, elem, ier);
+    if (!o) return host::kFailed;
+    const auto it = o->records.find(*record);
+    if (it == o->records.end()) {
+        *exists = 0;
+        *ni = *nr = *nd = *nt = 0;
+        return host::succeed(ier);
+    }
+    const Record& r = it->second;
+    auto fits = [](std::size_t have, const int* room) { return *room >= 0 && have <= static_cast<std::size_t>(*room); };
+    if (!fits(r.ints.size(), ni) || !fits(r.reals.size(), nr) || !fits(r.doubles.size(), nd) ||
+        !fits(r.texts.size(), nt) || (!r.texts.empty() && texts_len < host::kNameLen))
+        return refuse(ier, err::kRecordRoom, {*record, *elem});
+    *exists = 1;
+    std::copy(r.ints.begin(), r.ints.end(), ints);
+    std::copy(r.reals.begin(), r.reals.end(), reals);
+    std::copy(r.doubles.begin(), r.doubles.end(), doubles);
+    for (std::size_t i = 0; i < r.texts.size(); ++i) host::copy_out(r.texts[i], texts + i * texts_len, texts_len);
+    *ni = static_cast<int>(r.ints.size());
+    *nr = static_cast<int>(r.reals.size());
+    *nd = static_cast<int>(r.doubles.size());
+    *nt = static_cast<int>(r.texts.size());
+    return host::succeed(ier);
+}
+
+int gmdwri(const int* key, const int* elem, const int* record, const int* ni, const int* ints, const int* nr,
+           const float* reals, const int* nd, const double* doubles, const int* nt, const char* texts, int* ier,
+           std::size_t texts_len) {
+    Object* o = checked("GMDWRI", key, elem, ier);
+    if (!o) return host::kFailed;
+    for (const int* c : {ni, nr, nd, nt})
+        if (*c < 0 || *c > kMaxRecordValues) return refuse(ier, err::kBadRecord, {*record, *c});
+    Record r;
+    r.ints.assign(ints, ints + *ni);
+    r.reals.assign(reals, reals + *nr);
+    r.doubles.assign(doubles, doubles + *nd);
+    for (int i = 0; i < *nt; ++i)
+        r.texts.emplace_back(host::CharArg(texts + static_cast<std::size_t>(i) * texts_len, texts_len).raw());
+    o->records[*record] = std::move(r);
+    return host::succeed(ier);
+}
+
+int gmdrdl(const int* key, const int* elem, const int* record, int* exists, int* ni, int* nr, int* nd, int* nt,
+           int* ier) {
+    Object* o = checked("GMDRDL", key, elem, ier);
+    if (!o) return host::kFailed;
+    const auto it = o->records.find(*record);
+    *exists = it != o->records.end() ? 1 : 0;
+    *ni = *exists ? static_cast<int>(it->second.ints.size()) : 0;
+    *nr = *exists ? static_cast<int>(it->second.reals.size()) : 0;
+    *nd = *exists ? static_cast<int>(it->second.doubles.size()) : 0;
+    *nt = *exists ? static_cast<int>(it->second.texts.size()) : 0;
+    return host::succeed(ier);
+}
+
+int lecivi(const int* graphic, int* visualisation, int* ier) {
+    if (int e = host::journal::enter("LECIVI")) return host::fail(ier, e);
+    Object* o = object_of(*graphic, ier);
+    if (!o) return host::kFailed;
+    *visualisation = o->visualisation;
+    return host::succeed(ier);
+}
+
+int modvis(const int* graphic, const int* visualisation, int* ier) {
+    if (int e = host::journal::enter("MODVIS")) return host::fail(ier, e);
+    Object* o = object_of(*graphic, ier);
+    if (!o) return host::kFailed;
+    o->visualisation = *visualisation;
+    return host::succeed(ier);
+}
+
+int defvis(const int* number, const int*, int* visualisation, int* ier) {
+    if (int e = host::journal::enter("DEFVIS")) return host::fail(ier, e);
+    *visualisation = *number;
+    return host::succeed(ier);
+}
+
+int slureset() { return host::journal::enter("SLURESET") ? 1 : 0; }
+
+int fmat4(const double* a, const double* b, double* c) {
+    double r[12];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            r[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
+        r[9 + i] = a[3 * i] * b[9] + a[3 * i + 1] * b[10] + a[3 * i + 2] * b[11] + a[9 + i];
+    }
+    std::memcpy(c, r, sizeof r);
+    return 0;
+}
+
+int fmat3(const double* a, double* b) {
+    const double det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
+                       a[2] * (a[3] * a[7] - a[4] * a[6]);
+    double r[12];
+    if (!std::isfinite(det) || det == 0.0) {
+        std::memcpy(b, host::mmsession::kIdentityPlacement, sizeof r);
+        return 1;
+    }
+    r[0] = (a[4] * a[8] - a[5] * a[7]) / det;
+    r[1] = (a[2] * a[7] - a[1] * a[8]) / det;
+    r[2] = (a[1] * a[5] - a[2] * a[4]) / det;
+    r[3] = (a[5] * a[6] - a[3] * a[8]) / det;
+    r[4] = (a[0] * a[8] - a[2] * a[6]) / det;
+    r[5] = (a[2] * a[3] - a[0] * a[5]) / det;
+    r[6] = (a[3] * a[7] - a[4] * a[6]) / det;
+    r[7] = (a[1] * a[6] - a[0] * a[7]) / det;
+    r[8] = (a[0] * a[4] - a[1] * a[3]) / det;
+    for (int i = 0; i < 3; ++i) r[9 + i] = -(r[3 * i] * a[9] + r[3 * i + 1] * a[10] + r[3 * i + 2] * a[11]);
+    std::memcpy(b, r, sizeof r);
+    return 0;
+}
+
+int ynmnmr(const int* dimension, const int* count, const int* matrix_class, const double* m, int* answer) {
+    *answer = 0;
+    if (*dimension != 3 || *count != 1 || *matrix_class != 4355) return 1;
+    // Rows of unit length, at right angles, within the host's angular tolerance.
+    constexpr double kTol = 1e-9;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double d = m[3 * i] * m[3 * j] + m[3 * i + 1] * m[3 * j + 1] + m[3 * i + 2] * m[3 * j + 2];
+            if (std::fabs(d - (i == j ? 1.0 : 0.0)) > kTol) return 0;
+        }
+    *answer = 1;
+    return 0;
+}
+
+int wnmnmr(const int* dimension, double* m) {
+    if (*dimension != 3) return 1;
+    // Gram-Schmidt on the rows, first row kept in direction.
+    for (int i = 0; i < 3; ++i) {
+        double* r = m + 3 * i;
+        for (int j = 0; j < i; ++j) {
+            const double* q = m + 3 * j;
+            const double d = r[0] * q[0] + r[1] * q[1] + r[2] * q[2];
+            for (int k = 0; k < 3; ++k) r[k] -= d * q[k];
+        }
+        const double n = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        if (!(n > 0.0) || !std::isfinite(n)) return 1;
+        for (int k = 0; k < 3; ++k) r[k] /= n;
+    }
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,158 @@
+// A model made ready for a foreign writer, and written as a VRML file.
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "host/journal/journal.h"
+#include "host/tests/model_fixture.h"
+
+namespace {
+
+using Point = std::array<double, 3>;
+
+std::string slurp(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The point lists of the file's shapes, in order.
+std::vector<std::vector<Point>> shapes(const std::string& text) {
+    std::vector<std::vector<Point>> out;
+    static const std::regex list(R"(point \[([^\]]*)\])");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), list); it != std::sregex_iterator(); ++it) {
+        std::vector<Point> pts;
+        std::string body = (*it)[1];
+        for (char& c : body)
+            if (c == ',') c = ' ';
+        std::istringstream in(body);
+        Point p;
+        while (in >> p[0] >> p[1] >> p[2]) pts.push_back(p);
+        out.push_back(pts);
+    }
+    return out;
+}
+
+void expect_near(const Point& got, const Point& want) {
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << "coordinate " << k;
+}
+
+// Drafting elements on a plane that is not the model's XY plane, space elements, a hidden line
+// and a kind that has no VRML form.
+constexpr const char* kDrawing =
+    "model 100000 1\n"
+    "draft A\n"
+    "bplane 0 0 5 0 1 0 -1 0 0\n"
+    "view 1 0 0 0 -500 500 -400 400\n"
+    "dpoint 1 2 colour=2\n"
+    "dline 0 0 3 4\n"
+    "dcircle 10 0 2 0 360\n"
+    "dparabola 0 0 1 0 0 1\n"
+    "set GEO\n"
+    "point 1 2 3\n"
+    "line 0 0 0 1 1 1 show=0\n"
+    "line 1 0 0 1 0 2\n";
+
+class ForeignFiles : public ModelTest {
+  protected:
+    int vrml(const std::string& file, int overwrite, int* ier, int slot = 1) {
+        host::Fixed<1024> name(file);
+        const int length = static_cast<int>(file.size());
+        return vr1wri(&slot, &overwrite, &length, name.data(), ier, name.size());
+    }
+};
+
+TEST_F(ForeignFiles, VrmlHoldsTheShownGeometryWhereTheModelHasIt) {
+    put(1, kDrawing);
+    const std::string file = dir_ + "/plan.wrl";
+    int ier = -1;
+    ASSERT_EQ(vrml(file, 0, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    const std::string text = slurp(file);
+    EXPECT_EQ(text.rfind("#VRML V2.0 utf8\n", 0), 0u);
+    EXPECT_NE(text.find("emissiveColor 1 0 0"), std::string::npos) << "the point's colour 2";
+    EXPECT_NE(text.find(") left out"), std::string::npos) << "the parabola is named";
+    const auto s = shapes(text);
+    // Point, line, circle on the plane; the space point and the shown space line.
+    ASSERT_EQ(s.size(), 5u) << text;
+    // The plane maps (x, y) to (-y, x, 5).
+    ASSERT_EQ(s[0].size(), 1u);
+    expect_near(s[0][0], {-2, 1, 5});
+    ASSERT_EQ(s[1].size(), 2u);
+    expect_near(s[1][0], {0, 0, 5});
+    expect_near(s[1][1], {-4, 3, 5});
+    ASSERT_GE(s[2].size(), 9u);
+    for (const Point& p : s[2]) {
+        EXPECT_NEAR(std::hypot(p[0], p[1] - 10), 2.0, 1e-12);
+        EXPECT_NEAR(p[2], 5.0, 1e-12);
+    }
+    expect_near(s[2].front(), s[2].back());
+    expect_near(s[3][0], {1, 2, 3});
+    ASSERT_EQ(s[4].size(), 2u);
+    expect_near(s[4][0], {1, 0, 0});
+    expect_near(s[4][1], {1, 0, 2});
+}
+
+TEST_F(ForeignFiles, AnExistingFileIsReplacedOnlyWithLeave) {
+    put(1, kDrawing);
+    const std::string file = dir_ + "/plan.wrl";
+    std::ofstream(file) << "kept";
+    int ier = 0;
+    EXPECT_EQ(vrml(file, 0, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kFileKept);
+    EXPECT_EQ(slurp(file), "kept");
+    EXPECT_EQ(vrml(file, 1, &ier), 0);
+    EXPECT_EQ(slurp(file).rfind("#VRML", 0), 0u);
+    EXPECT_EQ(files(), std::vector<std::string>{"plan.wrl"}) << "no temporary file is left";
+}
+
+TEST_F(ForeignFiles, AFailedWriteLeavesNothing) {
+    put(1, kDrawing);
+    struct Case {
+        std::string file;
+        int slot;
+        int ier;
+    };
+    const Case cases[] = {
+        {dir_ + "/no/such/folder/plan.wrl", 1, host::model::err::kFileNotWritten},
+        {"", 1, host::model::err::kFileNotWritten},
+        {dir_ + "/plan.wrl", 2, host::model::err::kBadSlot},
+    };
+    for (const Case& c : cases) {
+        int ier = 0;
+        EXPECT_EQ(vrml(c.file, 1, &ier, c.slot), 1) << c.file;
+        EXPECT_EQ(ier, c.ier) << c.file;
+    }
+    host::journal::fail("VR1WRI", 77);
+    int ier = 0;
+    EXPECT_EQ(vrml(dir_ + "/plan.wrl", 1, &ier), 1);
+    EXPECT_EQ(ier, 77);
+    EXPECT_TRUE(files().empty());
+    host::journal::reset();
+}
+
+TEST_F(ForeignFiles, PreparationEndsTemporaryModeAndRefusesABrokenModel) {
+    put(1, kDrawing);
+    const int slot = 1, on = 1, zero = 0, other = 3, empty = 2;
+    int ier = -1;
+    ASSERT_EQ(gictmm(&on, &ier), 0);
+    EXPECT_EQ(gidelt(&slot, &zero, &ier), 0);
+    EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
+    EXPECT_EQ(gidelt(&slot, &other, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kBadValue);
+    EXPECT_EQ(giok(&slot, &ier), 0);
+    EXPECT_EQ(gimtas(&slot, &ier), 0);
+    for (auto f : {+[](const int* n, int* e) { return giok(n, e); }, +[](const int* n, int* e) { return gimtas(n, e); }}) {
+        EXPECT_EQ(f(&empty, &ier), 1);
+        EXPECT_EQ(ier, host::model::err::kBadSlot);
+    }
+    // A data size that the global block does not agree with.
+    host::model::slot(1)->set_g(host::model::ges::kDataUsed, 3);
+    EXPECT_EQ(giok(&slot, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kModelBroken);
+}
+
+}  // namespace

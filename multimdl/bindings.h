@@ -1,0 +1,13 @@
+#pragma once
+// The routines of other modules that this module calls, by name.
+#include <cstddef>
+
+#include "host/binder/binder.h"
+
+namespace mmdl {
+
+// The exchange module's export of a host model to a DXF or DWG file.
+inline const host::Bound<int(const int*, const int*, const int*, const char*, int*, std::size_t)> wg1wri{
+    "DREXIM", "WG1WRI"};
+
+}  // namespace mmdl

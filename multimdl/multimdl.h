@@ -1,0 +1,73 @@
+#pragma once
+// MULTIMDL, the multi-model session: its entry routines in the host calling convention. Model
+// numbers are host model numbers; visu, model and link objects are elements of the meta model.
+// A placement is 12 doubles: nine rotation terms, then three translation terms.
+#include <cstddef>
+
+extern "C" {
+
+// ---- hooks: do nothing and give 0
+int ldm1e();
+int ldm1i();
+int ldm1o();
+
+// ---- events
+// Posts an event (8 characters) for a model number and an object to the site's event routine.
+int popevt(const char* event, const int* number, const int* object, int* ier, std::size_t event_len);
+// Phase 0 posts the swap before, 1 the swap after to every module registered for swaps; called
+// gives the number reached. Another phase posts nothing.
+int evtswpx(const int* phase, const int* number, const int* overlay, const double* placement, const int* value,
+            int* called, int* ier);
+// The daemon's call for one registered module (8 characters).
+int swpdem(const char* module, const int* value, int* reached, int* ier, std::size_t module_len);
+
+// ---- model objects: 0 done, 1 failed, 2 done with a warning in ier (MDLBORN, MDLINST)
+int mdlborn(const int* number, const int* visu, const int* kill_mode, const int* model_object,
+            const int* activation, const int* value, int* ier);
+int mdlkill(const int* visu, const int* variable, const int* overlay, const int* mode, int* ier);
+int mdlkchk(const int* model_object, int* usage, int* ier);
+int mdlinst(const int* number, const int* visu, const int* model_object, int* ier);
+int mdlflag(const int* index, const int* mode, int* value);
+
+// ---- model-object creation, links and changes
+// Creates a model object in its zone object (the container) with its placement; a drawing flag
+// of 0 marks it as no drawing.
+int mdlocre(const int* container, const int* drawing, const double* placement, int* model_object, int* ier);
+// Links a model object to a visu object, not loaded; the value is not read.
+int mdlolnk(const int* visu, const int* model_object, const int* value, int* ier);
+// Takes a model object out of one visu object (0: of every one that shows it); a mode of 0 or
+// above also deletes it when nothing else uses it.
+int mdlodel(const int* visu, const int* model_object, const int* mode, int* ier);
+
+// ---- export by file type: 0 when a writer was called (its error number, if any, in ier), 1 when
+// the model could not be prepared, the type word (8) is not ".dxf", ".dwg" or ".wrl" (20001) or
+// the exchange module is not there (4). The file name (length characters) is passed on as 1024.
+int mdlwrx(const int* model, const int* overwrite, const char* type, const int* length, const char* name,
+           int* ier, std::size_t type_len, std::size_t name_len);
+// ---- part access programs
+// Runs the part access program for a reference (its length decreased by 1 when it ends in a NUL)
+// and puts the part file's path into the part buffer, which it allocates as a dynamic table from
+// the origin: descriptor (1) its handle, (2) its offset from the origin, (3) its size, (4) the
+// length of its text. 0 done (ier 0 or a warning 1020 to 1029), 1 failed.
+int mpapre(int* ref_len, char* reference, const char* origin, int* desc, int* ier, std::size_t ref_size,
+           std::size_t origin_size);
+// The part file's path into the part buffer (enlarged when needed); position receives the place of
+// the reference's last "/". ier 2 no "HOME", 3 no "/" early enough, 4 the buffer not enlarged.
+int prtname(char* reference, const int* ref_len, const char* origin, int* desc, int* position, int* ier,
+            std::size_t ref_size, std::size_t origin_size);
+// Removes the file whose path (ended by a NUL) is in the buffer; the length is not read.
+int mpadel(const int* length, const char* buffer, int* ier, std::size_t buffer_size);
+// Mode 0 writes length bytes as 2 x length hexadecimal characters; any other mode reads length
+// characters, two a byte, into length / 2 bytes. Gives 0.
+int codedec(const int* mode, const int* length, const void* input, void* output);
+// Every character of the set in the buffer becomes itself plus shift, or with shift 0 the first
+// character of the replacement.
+int chdecal(const char* set, const int* set_len, char* buffer, const int* buffer_len, const char* replacement,
+            const int* shift, std::size_t set_size, std::size_t buffer_size, std::size_t replacement_size);
+// ---- model names: an object's new identifier from its own, an owner's (0: none) and a proposed
+// body of length characters (0: none); LOSNAME marks it lost. 0 done, 1 failed.
+int mdlname(const int* object, const int* owner, const int* length, const char* name, int* result_len,
+            char* result, int* ier, std::size_t name_size, std::size_t result_size);
+int losname(const int* object, const int* owner, const int* length, const char* name, int* result_len,
+            char* result, int* ier, std::size_t name_size, std::size_t result_size);
+}  // extern "C"

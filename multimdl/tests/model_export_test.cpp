@@ -1,0 +1,225 @@
+// A model written by its file type word: DXF and DWG through the exchange module, bound by name,
+// VRML through the host; any other word refused before anything is written.
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/decl/decl.h"
+#include "session_fixture.h"
+#include "vlk_test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Mdlwrx = int(const int*, const int*, const char*, const int*, const char*, int*, std::size_t, std::size_t);
+
+constexpr const char* kDrawing =
+    "model 100000 1\n"
+    "draft A3\n"
+    "bplane 0 0 0 1 0 0 0 1 0\n"
+    "view 1 0 0 0 -500 500 -400 400\n"
+    "dline 0 0 10 10 colour=2\n"
+    "dline 0 10 10 0 layer=7\n"
+    "dcircle 5 5 2 0 360\n";
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What a command prints, its errors with it.
+std::string output(const std::string& command) {
+    std::string text;
+    if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
+class ModelExport : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        char tmpl[] = "/tmp/mmdl-export-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ::setenv("KXELIB_TMP", dir_.c_str(), 1);
+        ::setenv("VLKDXF_DATA", kVlkdxfDir, 1);
+        // The shipped declarations, with the exchange's log in the test's folder.
+        const fs::path decl = dir_ / "test.decl";
+        std::ofstream(decl) << slurp(fs::path(kVlkdxfDir) / "vlkdxf.decl")
+                            << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir_.string() << "\"\n";
+        ::setenv("VELKA_DECL", decl.c_str(), 1);
+        host::decl::reset();
+        std::string why;
+        auto m = host::model::build(kDrawing, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+    }
+    void TearDown() override {
+        ::unsetenv("VELKA_DECL");
+        host::decl::reset();
+        fs::remove_all(dir_);
+        SessionTest::TearDown();
+    }
+    // MDLWRX on model 1, as the host calls it; gives the result and sets ier.
+    int write(const std::string& type, const fs::path& file, int overwrite, int* ier,
+              const host::Bound<Mdlwrx>& routine = mdlwrx_) {
+        const host::Fixed<8> word(type);
+        host::Fixed<1024> name(file.string());
+        const int model = 1, length = static_cast<int>(file.string().size());
+        return routine(&model, &overwrite, word.data(), &length, name.data(), ier, word.size(), name.size());
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename() != "test.decl") out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    static inline const host::Bound<Mdlwrx> mdlwrx_{"MULTIMDL", "MDLWRX"};
+    fs::path dir_;
+};
+
+// Each type word: the writer it reaches, what MDLWRX gives and ier, and the start of the file
+// written ("" for none).
+TEST_F(ModelExport, TheTypeWordPicksTheWriter) {
+    struct Case {
+        const char* type;
+        const char* file;
+        int result, ier;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {".dxf", "plan.dxf", 0, 0, "  0\nSECTION"},
+        // The exchange takes the format from the name, and its kit writes no DWG.
+        {".dwg", "plan.dwg", 0, 19904, ""},
+        {".wrl", "plan.wrl", 0, 0, "#VRML V2.0 utf8\n"},
+        {".DWG", "upper.dwg", 1, 20001, ""},
+        {".dxfx", "trailing.dxf", 1, 20001, ""},
+        {".wr", "short.wrl", 1, 20001, ""},
+        {"dxf", "nopoint.dxf", 1, 20001, ""},
+        {"", "blank.dxf", 1, 20001, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        int ier = -1;
+        EXPECT_EQ(write(c.type, dir_ / c.file, 0, &ier), c.result);
+        EXPECT_EQ(ier, c.ier);
+        const bool written = fs::exists(dir_ / c.file);
+        EXPECT_EQ(written, *c.starts != '\0');
+        if (written) {
+            EXPECT_EQ(slurp(dir_ / c.file).rfind(c.starts, 0), 0u);
+        }
+    }
+}
+
+// The writers get a copy of the name as long as they take it: a short field and a length beyond it
+// name the file that the field holds.
+TEST_F(ModelExport, ANameFieldShorterThanItsLengthIsReadNoFurther) {
+    const std::string file = (dir_ / "p.wrl").string();
+    const host::Fixed<8> word(".wrl");
+    const std::string field = file;  // no padding after the name
+    const int model = 1, overwrite = 0, length = 4000;
+    int ier = -1;
+    const host::Bound<Mdlwrx>& routine = mdlwrx_;
+    ASSERT_EQ(routine(&model, &overwrite, word.data(), &length, field.data(), &ier, word.size(), field.size()), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(ModelExport, TheDxfFileOpensWithoutAuditErrors) {
+    if (output("/usr/bin/python3 -c 'import ezdxf'") != "") GTEST_SKIP() << "no ezdxf";
+    int ier = -1;
+    ASSERT_EQ(write(".dxf", dir_ / "plan.dxf", 0, &ier), 0);
+    ASSERT_EQ(ier, 0) << slurp(dir_ / "plan.log");
+    const std::string view = output(std::string("/usr/bin/python3 ") + kDxfView + " " + (dir_ / "plan.dxf").string());
+    EXPECT_NE(view.find("AUDIT 0"), std::string::npos) << view;
+    // Both lines where the model has them, the second on its layer; the circle.
+    EXPECT_NE(view.find("LINE layer=0 color=1 ltype=CONTINUOUS invisible=0 (0.000000,0.000000,0.000000) "
+                        "(10.000000,10.000000,0.000000)"),
+              std::string::npos)
+        << view;
+    EXPECT_NE(view.find("LINE layer=7 color=1 ltype=CONTINUOUS invisible=0 (0.000000,10.000000,0.000000) "
+                        "(10.000000,0.000000,0.000000)"),
+              std::string::npos)
+        << view;
+    EXPECT_NE(view.find("PS CIRCLE"), std::string::npos) << view;
+}
+
+TEST_F(ModelExport, AnExistingFileIsLeftWithoutLeaveToReplaceIt) {
+    for (const char* type : {".dxf", ".wrl"}) {
+        SCOPED_TRACE(type);
+        const fs::path file = dir_ / (std::string("kept") + type);
+        std::ofstream(file) << "kept";
+        int ier = 0;
+        EXPECT_EQ(write(type, file, 0, &ier), 0) << "the writer was called";
+        EXPECT_NE(ier, 0);
+        EXPECT_EQ(slurp(file), "kept");
+        EXPECT_EQ(write(type, file, 1, &ier), 0);
+        EXPECT_EQ(ier, 0) << slurp(dir_ / "kept.log");
+        EXPECT_NE(slurp(file), "kept");
+    }
+}
+
+TEST_F(ModelExport, WithoutTheExchangeModuleNothingIsWritten) {
+    // A module path that holds this module and not the exchange.
+    const fs::path modules = dir_ / "modules";
+    fs::create_directory(modules);
+    fs::create_symlink(fs::path(kModuleDir) / "multimdl.so", modules / "multimdl.so");
+    const char* saved = std::getenv("VLK_MODULE_PATH");
+    const std::string old = saved ? saved : "";
+    ::setenv("VLK_MODULE_PATH", modules.c_str(), 1);
+    host::binder::reset();
+    const host::Bound<Mdlwrx> alone{"MULTIMDL", "MDLWRX"};
+    int ier = -1;
+    EXPECT_EQ(write(".dxf", dir_ / "plan.dxf", 1, &ier, alone), 1);
+    EXPECT_EQ(ier, 4);
+    EXPECT_EQ(write(".dwg", dir_ / "plan.dwg", 1, &ier, alone), 1);
+    EXPECT_EQ(ier, 4);
+    // VRML needs no exchange.
+    EXPECT_EQ(write(".wrl", dir_ / "plan.wrl", 1, &ier, alone), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(files(), (std::vector<std::string>{"modules", "plan.wrl"}));
+    ::setenv("VLK_MODULE_PATH", old.c_str(), 1);
+    host::binder::reset();
+    mdlwrx_.unbind();
+}
+
+// The preparation of the model comes first; the first host call that fails ends MDLWRX with its
+// error, before any writer runs.
+TEST_F(ModelExport, AFailedPreparationWritesNothing) {
+    for (const char* routine : {"GIDELT", "GIOK", "GIMTAS"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::record(true);
+        host::journal::fail(routine, 321);
+        int ier = 0;
+        EXPECT_EQ(write(".dxf", dir_ / "plan.dxf", 1, &ier), 1);
+        EXPECT_EQ(ier, 321);
+        EXPECT_EQ(host::journal::count("BNDEXIS"), 0);
+    }
+    host::journal::reset();
+    host::journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(write(".wrl", dir_ / "plan.wrl", 1, &ier), 0);
+    std::vector<std::string> order;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "GIDELT" || c.routine == "GIOK" || c.routine == "GIMTAS" || c.routine == "VR1WRI")
+            order.push_back(c.routine);
+    EXPECT_EQ(order, (std::vector<std::string>{"GIDELT", "GIOK", "GIMTAS", "VR1WRI"}));
+    EXPECT_TRUE(fs::exists(dir_ / "plan.wrl"));
+    EXPECT_FALSE(fs::exists(dir_ / "plan.dxf"));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "scene.h"
+
+namespace {
+
+using namespace mmdl_test;
+
+constexpr int kNumber = 5;
+
+class ModelObjectLinksTest : public SceneTest {
+  protected:
+    // A model object made and linked by the module itself.
+    int created(int visu, const Placement& p, int drawing = 0) {
+        const int zone = Scene::zone();
+        int mo = 0, ier = 0, value = 0;
+        EXPECT_EQ(mdlocre(&zone, &drawing, p.data(), &mo, &ier), 0) << host::error_message(ier);
+        if (visu) {
+            EXPECT_EQ(mdlolnk(&visu, &mo, &value, &ier), 0) << host::error_message(ier);
+        }
+        return mo;
+    }
+    // The link object of a model object in a visu object.
+    static int link_of(int mo, int visu) {
+        for (const auto& [target, kind] : mm::relations(mo))
+            if (kind == 3 && !mm::relations(target).empty() && mm::relations(target)[0].first == visu) return target;
+        return 0;
+    }
+};
+
+TEST_F(ModelObjectLinksTest, CreatedModelObjectCarriesItsPlacementGroupLinkAndName) {
+    const int zone = Scene::zone();
+    const int drawing = 0;
+    const Placement p = shifted(4, 5, 6);
+    int mo = 0, ier = -1;
+    ASSERT_EQ(mdlocre(&zone, &drawing, p.data(), &mo, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(mm::record_doubles(mo, 2), std::vector<double>(p.begin(), p.end()));
+    EXPECT_EQ(mm::record_ints(mo, 414), std::vector<int>{1});
+    int zone_back = 0;
+    const int key = mm::kMetaModel;
+    gmares(&key, &mo, &zone_back, &ier);
+    EXPECT_EQ(zone_back, zone);
+    // Model object -> group link -> group -> model object, all of kind 5.
+    const auto rel = mm::relations(mo);
+    ASSERT_EQ(rel.size(), 1u);
+    EXPECT_EQ(rel[0].second, 5);
+    const int glink = rel[0].first;
+    ASSERT_EQ(mm::relations(glink).size(), 1u);
+    const int group = mm::relations(glink)[0].first;
+    EXPECT_EQ(mm::relations(glink)[0].second, 5);
+    EXPECT_EQ(mm::relations(group), (std::vector<std::pair<int, int>>{{mo, 5}}));
+    EXPECT_EQ(Scene::overlay_of(glink), -1);
+    int vis = 0, graphic = glink;
+    lecivi(&graphic, &vis, &ier);
+    EXPECT_EQ(vis, 227);
+    // Nothing else refers to it: unused.
+    int usage = -1;
+    EXPECT_EQ(mdlkchk(&mo, &usage, &ier), 0);
+    EXPECT_EQ(usage, 0);
+}
+
+// Made and linked by the module, brought in, then deleted with its group link, zone and memory.
+TEST_F(ModelObjectLinksTest, CreatedModelsLoadAndDeleteEndToEnd) {
+    const int visu = scene.visu();
+    const int a = created(visu, kIdentity);
+    const int b = created(visu, shifted(0, 0, 2));
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+    const auto m = mm::loaded(kNumber);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->overlays.size(), 1u);
+    EXPECT_EQ(*m->overlays[0].moved, shifted(0, 0, 2));
+    EXPECT_EQ(Scene::overlay_of(link_of(b, visu)), 1);
+    const int glink = mm::relations(a)[0].first;
+    int zone = 0;
+    const int key = mm::kMetaModel;
+    gmares(&key, &a, &zone, &ier);
+    ASSERT_EQ(kill(visu, 0, 0, &ier), 0) << host::error_message(ier);
+    for (int e : {a, b, glink, zone, visu}) EXPECT_FALSE(mm::object_live(e)) << e;
+}
+
+TEST_F(ModelObjectLinksTest, DeletingAnOverlayRenumbersTheOnesBehindAndTellsOfTheDrop) {
+    const int visu = scene.visu();
+    const int a = created(visu, kIdentity);
+    std::vector<int> o;
+    for (int i = 0; i < 4; ++i) o.push_back(created(visu, kIdentity));
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+    events().clear();
+    const int mode = 0;
+    ASSERT_EQ(mdlodel(&visu, &o[1], &mode, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("BEF_DROP", kNumber, o[1]), ev("AFT_DROP", kNumber, o[1])}));
+    EXPECT_FALSE(mm::object_live(o[1]));
+    EXPECT_EQ(Scene::overlay_of(link_of(o[0], visu)), 1);
+    EXPECT_EQ(Scene::overlay_of(link_of(o[2], visu)), 2);
+    EXPECT_EQ(Scene::overlay_of(link_of(o[3], visu)), 3);
+    const auto m = mm::loaded(kNumber);
+    ASSERT_EQ(m->overlays.size(), 3u);
+    EXPECT_EQ(m->overlays[1].model_object, o[2]);
+}
+
+TEST_F(ModelObjectLinksTest, ModelObjectShownNowhereIsDeletedWhenUnused) {
+    const int visu = scene.visu();
+    const int shown = created(visu, kIdentity);
+    const int alone = created(0, kIdentity);
+    const int zero = 0, mode = 0;
+    int ier = -1;
+    ASSERT_EQ(mdlodel(&zero, &alone, &mode, &ier), 0) << host::error_message(ier);
+    EXPECT_FALSE(mm::object_live(alone));
+    // Taken out of every visu object that shows it, and kept with a negative mode.
+    const int keep = -1;
+    ASSERT_EQ(mdlodel(&zero, &shown, &keep, &ier), 0) << host::error_message(ier);
+    EXPECT_TRUE(mm::object_live(shown));
+    EXPECT_EQ(Scene::targets(visu), std::vector<int>{visu});
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ModelObjectLinksTest, ActiveModelOrOneNotShownIsNotRemoved) {
+    const int visu = scene.visu(), other = scene.visu();
+    const int a = created(visu, kIdentity);
+    const int b = created(other, kIdentity);
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    struct Case {
+        const char* what;
+        int visu, mo, code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the active model", visu, a, 6334, "Host error 6334 (" + std::to_string(a) + ", " + std::to_string(visu) + ")"},
+        {"not in the visu object", visu, b, 6331,
+         "Host error 6331 (" + std::to_string(b) + ", " + std::to_string(visu) + ")"},
+    };
+    const int mode = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        guerjo();
+        EXPECT_EQ(mdlodel(&c.visu, &c.mo, &mode, &ier), 1);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(host::error_message(ier), c.message);
+        EXPECT_TRUE(mm::object_live(c.mo));
+    }
+}
+
+// A failing host call while a model object is made or linked fails the routine with its error.
+TEST_F(ModelObjectLinksTest, InjectedHostFailuresFailCreationAndLinking) {
+    for (const char* routine : {"GMACES", "GMDWRI", "GMASST", "GMACST", "DEFVIS", "MODVIS", "GMALNK", "GMARLN"}) {
+        SCOPED_TRACE(routine);
+        guerjo();
+        const int zone = Scene::zone();
+        const int drawing = 1;
+        host::journal::fail(routine, 9999);
+        int mo = 0, ier = 0;
+        EXPECT_EQ(mdlocre(&zone, &drawing, kIdentity.data(), &mo, &ier), 1);
+        EXPECT_EQ(ier, 9999);
+        host::journal::reset();
+    }
+}
+
+}  // namespace

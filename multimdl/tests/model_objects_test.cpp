@@ -1,0 +1,361 @@
+#include "scene.h"
+
+namespace {
+
+using namespace mmdl_test;
+
+constexpr int kNumber = 3;
+
+class ModelObjectsTest : public SceneTest {
+  protected:
+    // A visu object with the active model A and the passive models B (same placement as A) and C
+    // (shifted from A by 0, 5, 0).
+    void three_models() {
+        visu = scene.visu();
+        a = scene.model_object(shifted(10, 0, 0));
+        b = scene.model_object(shifted(10, 0, 0));
+        c = scene.model_object(shifted(10, 5, 0));
+        la = scene.link(visu, a);
+        lb = scene.link(visu, b);
+        lc = scene.link(visu, c);
+    }
+    // The session variables and areas MDLBORN must give back on every exit.
+    void expect_cleaned_up() {
+        EXPECT_EQ(variable(40), 0);
+        EXPECT_EQ(variable(85) & 2, 0);
+        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+    }
+    int visu = 0, a = 0, b = 0, c = 0, la = 0, lb = 0, lc = 0;
+};
+
+TEST_F(ModelObjectsTest, BornLoadsActiveModelAndOverlaysWithTheirPlacements) {
+    three_models();
+    int ier = -1;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    const auto loaded = mm::loaded(kNumber);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->active, a);
+    ASSERT_EQ(loaded->overlays.size(), 2u);
+    EXPECT_EQ(loaded->overlays[0].model_object, b);
+    EXPECT_EQ(loaded->overlays[1].model_object, c);
+    // B sits where A does: not moved. C is moved by its offset from A, exactly.
+    EXPECT_FALSE(loaded->overlays[0].moved);
+    ASSERT_TRUE(loaded->overlays[1].moved);
+    EXPECT_EQ(*loaded->overlays[1].moved, shifted(0, 5, 0));
+
+    EXPECT_EQ(Scene::targets(visu), (std::vector<int>{loaded->element, a, b, c}));
+    EXPECT_EQ(mm::relations(visu)[0].second, 5);
+    EXPECT_EQ(Scene::overlay_of(la), 0);
+    EXPECT_EQ(Scene::placement_of(la), shifted(10, 0, 0));
+    EXPECT_EQ(Scene::overlay_of(lb), 1);
+    EXPECT_EQ(Scene::placement_of(lb), kIdentity);
+    EXPECT_EQ(Scene::overlay_of(lc), 2);
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumber, a), ev("AFT_ADD ", kNumber, b),
+                                                  ev("AFT_ADD ", kNumber, c)}));
+    expect_cleaned_up();
+}
+
+// Two visu objects on two host models: each holds its own active model and overlay.
+TEST_F(ModelObjectsTest, TwoModelsOverlaidStayApart) {
+    const int v1 = scene.visu(), v2 = scene.visu();
+    const int a1 = scene.model_object(), b1 = scene.model_object(shifted(1, 0, 0));
+    const int a2 = scene.model_object(), b2 = scene.model_object(shifted(0, 2, 0));
+    scene.link(v1, a1);
+    const int l1 = scene.link(v1, b1);
+    scene.link(v2, a2);
+    const int l2 = scene.link(v2, b2);
+    int ier = 0;
+    ASSERT_EQ(born(3, v1, a1, &ier), 0) << ier;
+    ASSERT_EQ(born(4, v2, a2, &ier), 0) << ier;
+    const auto m3 = mm::loaded(3), m4 = mm::loaded(4);
+    ASSERT_TRUE(m3 && m4);
+    EXPECT_EQ(m3->active, a1);
+    EXPECT_EQ(m4->active, a2);
+    ASSERT_EQ(m3->overlays.size(), 1u);
+    ASSERT_EQ(m4->overlays.size(), 1u);
+    EXPECT_EQ(m3->overlays[0].model_object, b1);
+    EXPECT_EQ(m4->overlays[0].model_object, b2);
+    EXPECT_EQ(Scene::placement_of(l1), shifted(1, 0, 0));
+    EXPECT_EQ(Scene::placement_of(l2), shifted(0, 2, 0));
+    // The host finds each visu object from its number and back.
+    for (const auto& [number, v] : {std::pair{3, v1}, std::pair{4, v2}}) {
+        int found = 0, flag = 0, back = 0;
+        EXPECT_EQ(mdlwa(&number, &found, &ier), 0);
+        EXPECT_EQ(found, v);
+        EXPECT_EQ(mdlaw(&v, &flag, &back, &ier), 0);
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(back, number);
+    }
+
+    // Unloading the first leaves the second as it was.
+    ASSERT_EQ(kill(v1, 0, 1, &ier), 0) << ier;
+    EXPECT_FALSE(mm::loaded(3));
+    ASSERT_TRUE(mm::loaded(4));
+    EXPECT_EQ(mm::loaded(4)->overlays.size(), 1u);
+    EXPECT_EQ(Scene::overlay_of(l1), -1);
+    EXPECT_EQ(Scene::overlay_of(l2), 1);
+}
+
+TEST_F(ModelObjectsTest, BornWithoutModelObjectReloadsOverlaysSilently) {
+    three_models();
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    // The passive models out, the active one kept.
+    ASSERT_EQ(kill(visu, -1, 1, &ier), 0) << ier;
+    ASSERT_TRUE(mm::loaded(kNumber));
+    EXPECT_TRUE(mm::loaded(kNumber)->overlays.empty());
+    EXPECT_EQ(Scene::overlay_of(lb), -1);
+    events().clear();
+    host::journal::record(true);
+    ASSERT_EQ(born(kNumber, visu, 0, &ier), 0) << ier;
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(host::journal::count("MDLACT"), 0);
+    EXPECT_EQ(mm::loaded(kNumber)->overlays.size(), 2u);
+    EXPECT_EQ(Scene::overlay_of(lb), 1);
+    EXPECT_EQ(Scene::overlay_of(lc), 2);
+}
+
+// Passive models that do not load stay unloaded behind the loaded ones, the last failure first,
+// and the routine ends with the warning 285 and its count.
+TEST_F(ModelObjectsTest, PassiveModelsThatFailGoLastWithAWarning) {
+    visu = scene.visu();
+    a = scene.model_object();
+    const int p1 = scene.model_object(), p2 = scene.model_object(), p3 = scene.model_object();
+    scene.link(visu, a);
+    const int l1 = scene.link(visu, p1), l2 = scene.link(visu, p2), l3 = scene.link(visu, p3);
+    host::journal::fail("MDLOVL", 756, 1);
+    host::journal::fail("MDLOVL", 756, 1);  // the second call from now: p2
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 2);
+    EXPECT_EQ(ier, 285);
+    const auto m = mm::loaded(kNumber);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(Scene::targets(visu), (std::vector<int>{m->element, a, p3, p2, p1}));
+    EXPECT_EQ(Scene::overlay_of(l1), -1);
+    EXPECT_EQ(Scene::overlay_of(l2), -1);
+    EXPECT_EQ(Scene::overlay_of(l3), 1);
+    EXPECT_EQ(m->warnings, 2);
+    EXPECT_EQ(mm::posted_warnings(), std::vector<int>{285});
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumber, a), ev("BEF_DROP", kNumber, p1),
+                                                  ev("BEF_DROP", kNumber, p2), ev("AFT_ADD ", kNumber, p3)}));
+    expect_cleaned_up();
+}
+
+TEST_F(ModelObjectsTest, WarningOrFailureWithdrawnByTheHostGivesZero) {
+    struct Case {
+        const char* what;
+        const char* routine;
+        int code;
+    };
+    for (const Case& c : {Case{"warning", "MDLOVL", 756}, Case{"failure", "MDLQRY", 9999}}) {
+        SCOPED_TRACE(c.what);
+        host::model::clear_all();
+        mm::reset();
+        scene = Scene();
+        three_models();
+        host::set_withdraw_errors(true);
+        host::journal::fail(c.routine, c.code);
+        int ier = -1;
+        EXPECT_EQ(born(kNumber, visu, a, &ier), 0);
+        EXPECT_EQ(ier, 0);
+        expect_cleaned_up();
+        host::set_withdraw_errors(false);
+    }
+}
+
+// A host call failing at any point fails the routine with the callee's error, gives the
+// session variables and the descriptor area back and erases nothing.
+TEST_F(ModelObjectsTest, InjectedHostFailuresReachTheFailureExit) {
+    struct Case {
+        const char* routine;
+        int nth;
+        int expected;  // ier after the call
+    };
+    const Case cases[] = {
+        {"LDM2MET", 1, mm::err::kNoMetaModel}, {"GMUPPL", 1, 9999}, {"MDABEG", 1, 9999},
+        {"GMAREL", 1, 9999},  {"GMARLN", 1, 9999}, {"GMATLN", 1, 9999}, {"MDLQRY", 1, 9999},
+        {"MDLACT", 1, 9999},  {"GMASUB", 1, 9999}, {"GMDRDV", 1, 9999}, {"GMDWRI", 1, 9999},
+        {"LECIVI", 1, 9999},  {"MDLVIS", 1, 9999}, {"MDLQRY", 2, 9999}, {"GMDWRI", 2, 9999},
+        {"MDLOVL", 1, 282},   {"MDLVIS", 2, 9999}, {"MDMDEF", 1, 9999},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.routine) + " call " + std::to_string(k.nth));
+        host::model::clear_all();
+        mm::reset();
+        guerjo();
+        scene = Scene();
+        three_models();
+        // MDMDEF is reached only once a passive model failed.
+        if (std::string(k.routine) == "MDMDEF") host::journal::fail("MDLOVL", 756);
+        host::journal::fail(k.routine, k.expected == mm::err::kNoMetaModel ? 9999 : k.expected, k.nth);
+        const int before = mm::failed_brackets();
+        int ier = 0;
+        EXPECT_EQ(born(kNumber, visu, a, &ier), 1);
+        EXPECT_EQ(ier, k.expected);
+        EXPECT_EQ(mm::failed_brackets(), before + 1);
+        expect_cleaned_up();
+        for (int e : {visu, a, b, c, la, lb, lc}) EXPECT_TRUE(mm::object_live(e)) << e;
+    }
+}
+
+TEST_F(ModelObjectsTest, KillingTheActiveModelDeletesItsObjectsAndDropsTheModel) {
+    three_models();
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    const int host_model = mm::loaded(kNumber)->element;
+    int zone_a = 0;
+    const int key = mm::kMetaModel;
+    gmares(&key, &a, &zone_a, &ier);
+    events().clear();
+    ASSERT_EQ(kill(visu, 0, 0, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("BEF_DROP", kNumber, c), ev("AFT_DROP", kNumber, c),
+                                                  ev("BEF_DROP", kNumber, b), ev("AFT_DROP", kNumber, b),
+                                                  ev("BEF_DROP", kNumber, a), ev("AFT_DROP", kNumber, a)}));
+    for (int e : {visu, a, b, c, la, lb, lc, zone_a, host_model}) EXPECT_FALSE(mm::object_live(e)) << e;
+    EXPECT_FALSE(mm::loaded(kNumber));
+    EXPECT_TRUE(mm::object_live(scene.default_visu));
+    EXPECT_EQ(variable(31), 0);
+}
+
+// Unloading or deleting overlay 2 of overlays 1 to 4: those behind it move up by one; a link
+// already not loaded stays so.
+TEST_F(ModelObjectsTest, KillingOneOverlayRenumbersTheOnesBehind) {
+    for (const auto& [mode, kept] : {std::pair{1, true}, std::pair{-1, false}}) {
+        SCOPED_TRACE(mode);
+        host::model::clear_all();
+        mm::reset();
+        scene = Scene();
+        visu = scene.visu();
+        a = scene.model_object();
+        std::vector<int> mos, links;
+        scene.link(visu, a);
+        for (int i = 0; i < 4; ++i) {
+            mos.push_back(scene.model_object());
+            links.push_back(scene.link(visu, mos.back()));
+        }
+        int ier = 0;
+        ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+        const int minus_one = -1;
+        mm::write_record(links[3], 3, std::span(&minus_one, 1), kIdentity);
+        ASSERT_EQ(kill(visu, 2, mode, &ier), 0) << host::error_message(ier);
+        const auto m = mm::loaded(kNumber);
+        ASSERT_EQ(m->overlays.size(), 3u);
+        EXPECT_EQ(m->overlays[1].model_object, mos[2]);
+        EXPECT_EQ(mm::object_live(mos[1]), kept);
+        EXPECT_EQ(Scene::overlay_of(links[0]), 1);
+        if (kept) {
+            EXPECT_EQ(Scene::overlay_of(links[1]), -1);
+        }
+        EXPECT_EQ(Scene::overlay_of(links[2]), 2);
+        EXPECT_EQ(Scene::overlay_of(links[3]), -1);
+    }
+}
+
+TEST_F(ModelObjectsTest, KillRefusesWhatIsNotAVisuObjectOrOutOfRange) {
+    three_models();
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    const int not_visu = mm::make_object(40, 1, 3);
+    mm::add_relation(not_visu, not_visu, 5);
+    const int bad_owner = mm::make_object(40, 3, 3);
+    mm::add_relation(bad_owner, bad_owner, 3);
+    struct Case {
+        const char* what;
+        int visu, overlay, mode, code;
+        std::string message;  // with the error's parameters
+    };
+    const Case cases[] = {
+        {"overlay past the last", visu, 3, 1, 275, "Overlay 3 is not one of the 2 overlays"},
+        {"not a visu object", not_visu, 0, 0, 27, "Host error 27 (" + std::to_string(not_visu) + ", 40, 1)"},
+        {"relation 1 not to a host model", bad_owner, 0, 0, 280, "The multi-model objects are inconsistent (check 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        guerjo();
+        EXPECT_EQ(kill(c.visu, c.overlay, c.mode, &ier), 1);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(host::error_message(ier), c.message);
+    }
+}
+
+TEST_F(ModelObjectsTest, UnloadingAVisuObjectNotShownDoesNothing) {
+    three_models();
+    const auto before = mm::relations(visu);
+    host::journal::record(true);
+    int ier = -1;
+    EXPECT_EQ(kill(visu, 0, 1, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(mm::relations(visu), before);
+    EXPECT_EQ(host::journal::count("MDLDRP"), 0);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ModelObjectsTest, UsageCountsVisuLinksAndOtherReferences) {
+    const int v1 = scene.visu(), v2 = scene.visu();
+    struct Case {
+        const char* what;
+        int visus;
+        bool other;
+        int usage;
+    };
+    for (const Case& c : {Case{"unused", 0, false, 0}, Case{"one visu", 1, false, 1}, Case{"two visus", 2, false, 2},
+                          Case{"one visu and another reference", 1, true, 5},
+                          Case{"two visus and another reference", 2, true, 7}}) {
+        SCOPED_TRACE(c.what);
+        const int mo = scene.model_object();
+        if (c.visus >= 1) scene.link(v1, mo);
+        if (c.visus >= 2) scene.link(v2, mo);
+        if (c.other) mm::add_relation(mm::make_object(1, 1), mo, 3);
+        int usage = -1, ier = -1;
+        EXPECT_EQ(mdlkchk(&mo, &usage, &ier), 0);
+        EXPECT_EQ(usage, c.usage);
+        EXPECT_EQ(ier, 0);
+    }
+}
+
+TEST_F(ModelObjectsTest, InstActivatesThenAddsOverlays) {
+    visu = scene.visu();
+    a = scene.model_object(shifted(1, 0, 0));
+    b = scene.model_object(shifted(1, 3, 0));
+    la = scene.link(visu, a);
+    lb = scene.link(visu, b);
+    int ier = -1;
+    ASSERT_EQ(mdlinst(&kNumber, &visu, &a, &ier), 0) << ier;
+    auto m = mm::loaded(kNumber);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->active, a);
+    EXPECT_EQ(Scene::overlay_of(la), 0);
+    EXPECT_EQ(Scene::placement_of(la), kIdentity);
+    ASSERT_EQ(mdlinst(&kNumber, &visu, &b, &ier), 0) << ier;
+    m = mm::loaded(kNumber);
+    ASSERT_EQ(m->overlays.size(), 1u);
+    EXPECT_EQ(m->overlays[0].model_object, b);
+    EXPECT_EQ(Scene::overlay_of(lb), 1);
+    EXPECT_EQ(Scene::placement_of(lb), shifted(0, 3, 0));
+    EXPECT_EQ(Scene::targets(visu), (std::vector<int>{m->element, a, b}));
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumber, a), ev("AFT_ADD ", kNumber, b)}));
+    // The active model cannot be added again.
+    EXPECT_EQ(mdlinst(&kNumber, &visu, &a, &ier), 1);
+    EXPECT_EQ(ier, 280);
+}
+
+TEST_F(ModelObjectsTest, FlagKeepsOneSlot) {
+    struct Case {
+        int index, mode, value, expected;
+    };
+    const int one = 1, store = 1, read = 0;
+    int v = 42;
+    mdlflag(&one, &store, &v);
+    for (const Case& c : {Case{1, 0, 0, 42}, Case{0, 0, 5, 0}, Case{2, 1, 5, 0}, Case{1, 3, 5, 0}}) {
+        int value = c.value;
+        EXPECT_EQ(mdlflag(&c.index, &c.mode, &value), 0);
+        EXPECT_EQ(value, c.expected) << c.index << " mode " << c.mode;
+    }
+    v = 0;
+    mdlflag(&one, &read, &v);
+    EXPECT_EQ(v, 42) << "nothing stored through another index or mode";
+}
+
+}  // namespace
