@@ -199,6 +199,51 @@ TEST_F(ModelObjectsTest, InjectedHostFailuresReachTheFailureExit) {
     }
 }
 
+// Damaged records and unknown objects get a clear error; what was stored stays.
+TEST_F(ModelObjectsTest, DamagedRecordsAndUnknownObjectsAreRefused) {
+    struct Case {
+        const char* what;
+        bool kill;   // read by MDLKILL after a good MDLBORN, else by MDLBORN
+        int record;  // of the passive model's link, 0 for none
+        std::vector<int> ints;
+        std::vector<double> doubles;
+        int visu;  // 0: the scene's
+        int code;
+    };
+    const Case cases[] = {
+        {"placement of five doubles", false, 2, {}, std::vector<double>(5, 1.0), 0, mm::err::kBadRecord},
+        {"placement of 13 doubles", false, 2, {}, std::vector<double>(13, 1.0), 0, mm::err::kRecordRoom},
+        {"visu object that does not show the model", false, 0, {}, {}, 999999, 280},
+        {"link record of two integers", true, 3, {1, 2}, std::vector<double>(12, 0.0), 0, mm::err::kRecordRoom},
+        {"link record of 11 doubles", true, 3, {1}, std::vector<double>(11, 0.0), 0, mm::err::kBadRecord},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        host::model::clear_all();
+        mm::reset();
+        guerjo();
+        scene = Scene();
+        three_models();
+        int ier = 0;
+        if (k.kill) {
+            ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+        }
+        if (k.record) mm::write_record(lb, k.record, k.ints, k.doubles);
+        if (k.kill) {
+            EXPECT_EQ(kill(visu, 0, 0, &ier), 1);
+            EXPECT_EQ(variable(31), 0);
+        } else {
+            EXPECT_EQ(born(kNumber, k.visu ? k.visu : visu, a, &ier), 1);
+            expect_cleaned_up();
+        }
+        EXPECT_EQ(ier, k.code);
+        for (int e : {visu, a, b, c, la, lb, lc}) EXPECT_TRUE(mm::object_live(e)) << e;
+        if (k.record) {
+            EXPECT_EQ(mm::record_ints(lb, k.record), k.ints);
+        }
+    }
+}
+
 TEST_F(ModelObjectsTest, KillingTheActiveModelDeletesItsObjectsAndDropsTheModel) {
     three_models();
     int ier = 0;
