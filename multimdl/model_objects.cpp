@@ -2,6 +2,7 @@
 // overlays, unloading or deleting them, classifying a model object's use and adding one to a
 // visu object.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
@@ -227,8 +228,8 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
             } else if (r == 1 && *ier == kOverlayRefused) {
                 return f.fail();
             } else if (r == 1) {
-                t.line("*** MDLOVL KO IER =", *ier);
-                t.line(" ON OVL NUMERO", p - 2);
+                if (t.on())
+                    t.line("*** MDLOVL KO IER = " + std::to_string(*ier) + " ON OVL NUMERO " + std::to_string(p - 2));
             }
             if (r == 0) {
                 if (mmdl::write_link(plink, overlay_number, relative, ier) ||

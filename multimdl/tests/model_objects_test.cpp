@@ -56,6 +56,26 @@ TEST_F(ModelObjectsTest, BornLoadsActiveModelAndOverlaysWithTheirPlacements) {
     expect_cleaned_up();
 }
 
+// With the module's debug switch on, the routine traces its steps under its name.
+TEST_F(ModelObjectsTest, BornTracesItsStepsWhenDebugging) {
+    three_models();
+    int ier = 0;
+    ASSERT_NE(host::binder::load("MULTIMDL", &ier), nullptr);
+    {
+        host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
+        host::set_debug_switch(true);
+    }
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    {
+        host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
+        host::set_debug_switch(false);
+    }
+    EXPECT_EQ(trace_, (std::vector<std::string>{
+                          "MDLBORN  INSTANCIATION DE VISU DU MODELE= 3", "MDLBORN  INSTANCIATION EFFECTIVE DU MODEL ACTIF",
+                          "MDLBORN  REMISE A JOUR DE LA VISU", "MDLBORN  CHARGEMENT DE MODEL PASSIF",
+                          "MDLBORN  CHARGEMENT DE MODEL PASSIF", "MDLBORN  INSTANCIATION OK"}));
+}
+
 // Two visu objects on two host models: each holds its own active model and overlay.
 TEST_F(ModelObjectsTest, TwoModelsOverlaidStayApart) {
     const int v1 = scene.visu(), v2 = scene.visu();
