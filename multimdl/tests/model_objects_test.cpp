@@ -264,6 +264,57 @@ TEST_F(ModelObjectsTest, DamagedRecordsAndUnknownObjectsAreRefused) {
     }
 }
 
+// Deleting and adding: a host call failing at any point fails the routine with its error and gives
+// session variable 31 back; a refused erasure of the visu object leaves it linked to itself.
+TEST_F(ModelObjectsTest, InjectedHostFailuresFailKillAndInst) {
+    struct Case {
+        const char* routine;
+        int nth;
+        bool inst;  // MDLINST of C into a visu object showing A and B; else MDLKILL deleting all
+    };
+    const Case cases[] = {
+        {"GMUPPL", 1, false}, {"GMARLN", 1, false}, {"GMAREL", 1, false}, {"GMDRDV", 1, false},
+        {"GIRTPS", 1, false}, {"GMASST", 1, false}, {"GMASEL", 1, false}, {"LDMASM", 1, false},
+        {"GMASLN", 1, false}, {"LMCALL", 1, false}, {"GMAUNL", 1, false}, {"GIERAS", 1, false},
+        {"GMARES", 1, false}, {"MDLDAL", 1, false}, {"GMDRDL", 1, false}, {"MDLDRP", 1, false},
+        {"GIERAS", 7, false}, {"GMARLN", 1, true}, {"GMARES", 1, true}, {"GMDRDV", 3, true},
+        {"MDLOVL", 1, true},  {"MDLMOV", 1, true}, {"LECIVI", 1, true}, {"MDLVIS", 1, true},
+        {"GMDWRI", 1, true},  {"LMCALL", 1, true}, {"GIUCNZ", 1, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.routine) + " call " + std::to_string(k.nth) + (k.inst ? " of MDLINST" : ""));
+        host::model::clear_all();
+        mm::reset();
+        guerjo();
+        scene = Scene();
+        visu = scene.visu();
+        a = scene.model_object();
+        b = scene.model_object();
+        c = scene.model_object(shifted(0, 1, 0));
+        scene.link(visu, a);
+        scene.link(visu, b);
+        int ier = 0;
+        ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+        if (k.inst) scene.link(visu, c);
+        set_variable(31, 17);
+        // For the call by name, the event routine refuses the event: that fails the routine too.
+        const bool event = std::string(k.routine) == "LMCALL";
+        if (event)
+            install_event_routine(6326);
+        else
+            host::journal::fail(k.routine, 9999, k.nth);
+        EXPECT_EQ(k.inst ? mdlinst(&kNumber, &visu, &c, &ier) : kill(visu, 0, 0, &ier, 5), 1);
+        EXPECT_EQ(ier, event ? 6326 : 9999);
+        EXPECT_EQ(variable(31), 17);
+        if (std::string(k.routine) == "GIERAS" && k.nth == 7) {
+            EXPECT_TRUE(mm::object_live(visu));
+            EXPECT_EQ(mm::relations(visu), (std::vector<std::pair<int, int>>{{visu, 5}}));
+        }
+        install_event_routine();
+        host::journal::reset();
+    }
+}
+
 TEST_F(ModelObjectsTest, KillingTheActiveModelDeletesItsObjectsAndDropsTheModel) {
     three_models();
     int ier = 0;
