@@ -2,6 +2,7 @@
 // overlays, unloading or deleting them, classifying a model object's use and adding one to a
 // visu object.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
@@ -227,8 +228,8 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
             } else if (r == 1 && *ier == kOverlayRefused) {
                 return f.fail();
             } else if (r == 1) {
-                t.line("*** MDLOVL KO IER =", *ier);
-                t.line(" ON OVL NUMERO", p - 2);
+                if (t.on())
+                    t.line("*** MDLOVL KO IER = " + std::to_string(*ier) + " ON OVL NUMERO " + std::to_string(p - 2));
             }
             if (r == 0) {
                 if (mmdl::write_link(plink, overlay_number, relative, ier) ||
@@ -351,14 +352,26 @@ int mdlkill(const int* visu_arg, const int* variable, const int* overlay, const 
         }
     }
 
+    // Every model object treated, its link and link record, read before anything changes: a
+    // damaged graph fails the call with nothing removed.
+    struct Shown {
+        int position, mo, link, loaded_as;
+        Placement placement;
+    };
+    std::vector<Shown> shown;
     const int lowest = k > 0 ? k + 2 : k == 0 ? 2 : 3;
     for (int p = count; p >= lowest; --p) {
-        int mo = 0, link = 0, loaded_as = 0;
-        Placement placement;
-        if (mmdl::relation(visu, p, &mo, &kind, ier)) return f.fail();
+        Shown s{p, 0, 0, 0, {}};
+        if (mmdl::relation(visu, p, &s.mo, &kind, ier)) return f.fail();
         if (kind != mmdl::kKindLink) return f.fail(mmdl::error(mmdl::kInconsistent, {6}));
-        if (mmdl::find_link(mo, visu, &link, 7, 8, ier) || mmdl::read_link(link, &loaded_as, &placement, ier))
+        if (mmdl::find_link(s.mo, visu, &s.link, 7, 8, ier) || mmdl::read_link(s.link, &s.loaded_as, &s.placement, ier))
             return f.fail();
+        shown.push_back(s);
+    }
+    for (Shown& s : shown) {
+        int p = s.position;
+        const int mo = s.mo, link = s.link, loaded_as = s.loaded_as;
+        const Placement& placement = s.placement;
         if (k > 0 && p > k + 2) {
             if (loaded_as > 0 && mmdl::write_link(link, loaded_as - 1, placement, ier)) return f.fail();
             continue;

@@ -189,10 +189,11 @@ int gmarln(const int* key, const int* elem, const int* position, int* target, in
 int gmatln(const int* key, const int* elem, const int* target, int* position, int* kind, int* ier) {
     Object* o = checked("GMATLN", key, elem, ier);
     if (!o) return host::kFailed;
+    const int wanted = *target;
     *position = 0;
     *kind = 0;
     for (std::size_t i = 0; i < o->relations.size(); ++i)
-        if (o->relations[i].first == *target) {
+        if (o->relations[i].first == wanted) {
             *position = static_cast<int>(i + 1);
             *kind = o->relations[i].second;
             break;
@@ -202,9 +203,11 @@ int gmatln(const int* key, const int* elem, const int* target, int* position, in
 
 int gmasln(const int* key, const int* elem, const int*, const int* previous, int* found, int* end, int* ier) {
     if (!checked("GMASLN", key, elem, ier)) return host::kFailed;
+    // Read before found is written: a caller may pass one variable for both.
+    const int after = std::max(*previous, 0);
     *found = 0;
     *end = 1;
-    for (auto it = store().objects.upper_bound(std::max(*previous, 0)); it != store().objects.end(); ++it) {
+    for (auto it = store().objects.upper_bound(after); it != store().objects.end(); ++it) {
         if (!object_live(it->first)) continue;
         const auto& rel = it->second.relations;
         if (std::any_of(rel.begin(), rel.end(), [&](const auto& r) { return r.first == *elem; })) {
@@ -249,18 +252,19 @@ int gmasst(const int* key, const int* structure, const int*, const int* set, int
 int gmasel(const int* key, const int* set, const int* kind, const int*, const int* n, int* elem, int* end,
            int* ier) {
     if (!enter("GMASEL", key, ier)) return host::kFailed;
+    const int in = *set, wanted = *n, how = *kind;  // before the outputs are written
     *elem = 0;
     *end = 1;
-    if (*kind == 1) {
-        if (*n == 1 && object_live(*set)) {
-            *elem = *set;
+    if (how == 1) {
+        if (wanted == 1 && object_live(in)) {
+            *elem = in;
             *end = 0;
         }
         return host::succeed(ier);
     }
     int seen = 0;
     for (const auto& [e, o] : store().objects)
-        if (o.set == *set && object_live(e) && ++seen == *n) {
+        if (o.set == in && object_live(e) && ++seen == wanted) {
             *elem = e;
             *end = 0;
             break;

@@ -1,6 +1,7 @@
 // Host routines around commands and element data: the command bracket, the colours of logical
 // colours, element references and the place of an element's data block in the data area.
 #include "host/model/indexes.h"
+#include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -54,6 +55,7 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
 }
 
 int giucnz(const int* elem, int* ref, int* ier) {
+    if (int e = host::journal::enter("GIUCNZ")) return host::fail(ier, e);
     Model* m = current_model(ier);
     if (!m) return host::kFailed;
     if (!element_arg(*m, *elem, ier)) return host::kFailed;

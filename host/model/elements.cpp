@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/model/blocks.h"
+#include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -147,6 +148,7 @@ int make_ellipse(Model& m, const double* plane, const double* centre, double maj
 extern "C" {
 
 int girtps(const int* n, const int* elem, int* type, int* form, int* ier) {
+    if (int e = host::journal::enter("GIRTPS")) return host::fail(ier, e);
     return on_element(n, elem, ier, [&](Model&, const Word* r) {
         const Header h = header(r);
         *type = h.type;
@@ -219,6 +221,7 @@ int gicpck(const int* n, const int* elem, const int* pick, int* ier) {
 }
 
 int gieras(const int* n, const int* elem, int* ier) {
+    if (int e = host::journal::enter("GIERAS")) return host::fail(ier, e);
     return on_element(n, elem, ier, [&](Model& m, Word*) { return erase_element(m, *elem); });
 }
 

@@ -1,6 +1,10 @@
 #include <memory>
 
+#include <cmath>
+
 #include "host/mmsession/mmsession.h"
+#include "host/mmsession/objects.h"
+#include "host/model/routines.h"
 #include "host/model/model.h"
 #include "host_fixture.h"
 
@@ -62,6 +66,125 @@ TEST_F(ModelSessionTest, MarksCloseOnlyTheirOwnBracket) {
     EXPECT_EQ(ldmwfin(a), 0);
     EXPECT_EQ(host::mmsession::open_brackets(), 0);
     EXPECT_EQ(host::mmsession::failed_brackets(), 1);
+}
+
+namespace mm = host::mmsession;
+
+class RelationsTest : public ModelSessionTest {
+  protected:
+    void SetUp() override {
+        ModelSessionTest::SetUp();
+        elem = mm::make_object(40, 3);
+        target = mm::make_object(43, 1);
+        const host::Name8 app("MULTIMOD");
+        int ier = 0;
+        ASSERT_EQ(gmuppl(app.data(), &ier, app.size()), 0);
+    }
+    const int key = mm::kMetaModel;
+    int elem = 0, target = 0;
+};
+
+TEST_F(RelationsTest, RelationsKeepTheirOrderAndRefuseBadPositions) {
+    int ier = 0;
+    const int k3 = 3, k5 = 5, zero = 0;
+    ASSERT_EQ(gmalnk(&key, &elem, &zero, &target, &k3, &ier), 0);
+    ASSERT_EQ(gmalnk(&key, &elem, &zero, &elem, &k5, &ier), 0);  // inserted first
+    EXPECT_EQ(mm::relations(elem), (std::vector<std::pair<int, int>>{{elem, 5}, {target, 3}}));
+    int pos = -1, kind = -1;
+    EXPECT_EQ(gmatln(&key, &elem, &target, &pos, &kind, &ier), 0);
+    EXPECT_EQ(pos, 2);
+    EXPECT_EQ(kind, 3);
+    int found = 0, end = 0;
+    EXPECT_EQ(gmasln(&key, &target, &zero, &zero, &found, &end, &ier), 0);
+    EXPECT_EQ(found, elem);
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(gmasln(&key, &target, &zero, &found, &found, &end, &ier), 0);
+    EXPECT_EQ(end, 1);
+
+    struct Case {
+        const char* what;
+        int key, position, code;
+    };
+    const int other_key = 3;
+    for (const Case& c : {Case{"position 0", key, 0, mm::err::kBadPosition}, Case{"past the last", key, 3, mm::err::kBadPosition},
+                          Case{"another key", other_key, 1, mm::err::kBadKey}}) {
+        SCOPED_TRACE(c.what);
+        int t = 0;
+        EXPECT_EQ(gmarln(&c.key, &elem, &c.position, &t, &kind, &ier), 1);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(gmaunl(&c.key, &elem, &c.position, &ier), 1);
+        EXPECT_EQ(mm::relations(elem).size(), 2u) << "nothing removed";
+    }
+    // An erased element keeps no relations.
+    EXPECT_EQ(gieras(&key, &elem, &ier), 0);
+    int count = 0;
+    EXPECT_EQ(gmarel(&key, &elem, &count, &ier), 1);
+    EXPECT_EQ(ier, mm::err::kNoSuchObject);
+    EXPECT_TRUE(mm::relations(elem).empty());
+    EXPECT_EQ(gmasln(&key, &target, &zero, &zero, &found, &end, &ier), 0);
+    EXPECT_EQ(end, 1);
+}
+
+TEST_F(RelationsTest, DataRecordsRoundTripWithinTheRoomGiven) {
+    const int record = 3, ints[2] = {7, -1}, ni = 2, nr = 1, nd = 3, nt = 2;
+    const float reals[1] = {2.5f};
+    const double doubles[3] = {0.1, -1e300, 5e-324};
+    const char texts[] = "AXS_KEPTOTHER   ";
+    int ier = 0;
+    ASSERT_EQ(gmdwri(&key, &elem, &record, &ni, ints, &nr, reals, &nd, doubles, &nt, texts, &ier, 8), 0);
+    int exists = 0, gi = 2, gr = 1, gd = 3, gt = 2, out_i[2] = {};
+    float out_r[1] = {};
+    double out_d[3] = {};
+    char out_t[16];
+    ASSERT_EQ(gmdrdv(&key, &elem, &record, &exists, &gi, out_i, &gr, out_r, &gd, out_d, &gt, out_t, &ier, 8), 0);
+    EXPECT_EQ(exists, 1);
+    EXPECT_EQ(std::vector<int>(out_i, out_i + gi), std::vector<int>(ints, ints + 2));
+    EXPECT_EQ(out_r[0], 2.5f);
+    EXPECT_EQ(std::vector<double>(out_d, out_d + gd), std::vector<double>(doubles, doubles + 3));
+    EXPECT_EQ(std::string(out_t, 16), "AXS_KEPTOTHER   ");
+    // Less room than the record holds: refused, nothing copied.
+    int small = 2, one_int = 1;
+    out_d[0] = 42;
+    EXPECT_EQ(gmdrdv(&key, &elem, &record, &exists, &one_int, out_i, &gr, out_r, &small, out_d, &gt, out_t, &ier, 8), 1);
+    EXPECT_EQ(ier, mm::err::kRecordRoom);
+    EXPECT_EQ(out_d[0], 42);
+    // Counts a record cannot have are refused, and the record stays.
+    for (int bad : {-1, 5000}) {
+        EXPECT_EQ(gmdwri(&key, &elem, &record, &bad, ints, &nr, reals, &nd, doubles, &nt, texts, &ier, 8), 1);
+        EXPECT_EQ(ier, mm::err::kBadRecord);
+    }
+    EXPECT_EQ(mm::record_ints(elem, record), std::vector<int>(ints, ints + 2));
+    const int missing_record = 9;
+    EXPECT_EQ(gmdrdv(&key, &elem, &missing_record, &exists, &gi, out_i, &gr, out_r, &gd, out_d, &gt, out_t, &ier, 8), 0);
+    EXPECT_EQ(exists, 0);
+    EXPECT_EQ(gi + gr + gd + gt, 0);
+}
+
+TEST_F(ModelSessionTest, PlacementsComposeAndInvert) {
+    // A quarter turn about z, then a shift.
+    const double a[12] = {0, -1, 0, 1, 0, 0, 0, 0, 1, 3, -2, 7};
+    double inv[12], id[12];
+    ASSERT_EQ(fmat3(a, inv), 0);
+    fmat4(a, inv, id);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(id[i], mm::kIdentityPlacement[i], 1e-15) << i;
+    // The point (1, 0, 0) goes to (3, -1, 7) under a.
+    const double p[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0};
+    double q[12];
+    fmat4(a, p, q);
+    EXPECT_EQ(q[9], 3);
+    EXPECT_EQ(q[10], -1);
+    EXPECT_EQ(q[11], 7);
+    const double singular[12] = {1, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0};
+    EXPECT_EQ(fmat3(singular, inv), 1);
+    // A rotation slightly off is no isometry until made orthonormal.
+    double off[12] = {1, 1e-6, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const int dim = 3, one = 1, iso = 4355;
+    int answer = -1;
+    ynmnmr(&dim, &one, &iso, off, &answer);
+    EXPECT_EQ(answer, 0);
+    ASSERT_EQ(wnmnmr(&dim, off), 0);
+    ynmnmr(&dim, &one, &iso, off, &answer);
+    EXPECT_EQ(answer, 1);
 }
 
 }  // namespace

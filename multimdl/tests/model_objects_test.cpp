@@ -56,6 +56,26 @@ TEST_F(ModelObjectsTest, BornLoadsActiveModelAndOverlaysWithTheirPlacements) {
     expect_cleaned_up();
 }
 
+// With the module's debug switch on, the routine traces its steps under its name.
+TEST_F(ModelObjectsTest, BornTracesItsStepsWhenDebugging) {
+    three_models();
+    int ier = 0;
+    ASSERT_NE(host::binder::load("MULTIMDL", &ier), nullptr);
+    {
+        host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
+        host::set_debug_switch(true);
+    }
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    {
+        host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
+        host::set_debug_switch(false);
+    }
+    EXPECT_EQ(trace_, (std::vector<std::string>{
+                          "MDLBORN  INSTANCIATION DE VISU DU MODELE= 3", "MDLBORN  INSTANCIATION EFFECTIVE DU MODEL ACTIF",
+                          "MDLBORN  REMISE A JOUR DE LA VISU", "MDLBORN  CHARGEMENT DE MODEL PASSIF",
+                          "MDLBORN  CHARGEMENT DE MODEL PASSIF", "MDLBORN  INSTANCIATION OK"}));
+}
+
 // Two visu objects on two host models: each holds its own active model and overlay.
 TEST_F(ModelObjectsTest, TwoModelsOverlaidStayApart) {
     const int v1 = scene.visu(), v2 = scene.visu();
@@ -196,6 +216,102 @@ TEST_F(ModelObjectsTest, InjectedHostFailuresReachTheFailureExit) {
         EXPECT_EQ(mm::failed_brackets(), before + 1);
         expect_cleaned_up();
         for (int e : {visu, a, b, c, la, lb, lc}) EXPECT_TRUE(mm::object_live(e)) << e;
+    }
+}
+
+// Damaged records and unknown objects get a clear error; what was stored stays.
+TEST_F(ModelObjectsTest, DamagedRecordsAndUnknownObjectsAreRefused) {
+    struct Case {
+        const char* what;
+        bool kill;   // read by MDLKILL after a good MDLBORN, else by MDLBORN
+        int record;  // of the passive model's link, 0 for none
+        std::vector<int> ints;
+        std::vector<double> doubles;
+        int visu;  // 0: the scene's
+        int code;
+    };
+    const Case cases[] = {
+        {"placement of five doubles", false, 2, {}, std::vector<double>(5, 1.0), 0, mm::err::kBadRecord},
+        {"placement of 13 doubles", false, 2, {}, std::vector<double>(13, 1.0), 0, mm::err::kRecordRoom},
+        {"visu object that does not show the model", false, 0, {}, {}, 999999, 280},
+        {"link record of two integers", true, 3, {1, 2}, std::vector<double>(12, 0.0), 0, mm::err::kRecordRoom},
+        {"link record of 11 doubles", true, 3, {1}, std::vector<double>(11, 0.0), 0, mm::err::kBadRecord},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        host::model::clear_all();
+        mm::reset();
+        guerjo();
+        scene = Scene();
+        three_models();
+        int ier = 0;
+        if (k.kill) {
+            ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+        }
+        if (k.record) mm::write_record(lb, k.record, k.ints, k.doubles);
+        if (k.kill) {
+            EXPECT_EQ(kill(visu, 0, 0, &ier), 1);
+            EXPECT_EQ(variable(31), 0);
+        } else {
+            EXPECT_EQ(born(kNumber, k.visu ? k.visu : visu, a, &ier), 1);
+            expect_cleaned_up();
+        }
+        EXPECT_EQ(ier, k.code);
+        for (int e : {visu, a, b, c, la, lb, lc}) EXPECT_TRUE(mm::object_live(e)) << e;
+        if (k.record) {
+            EXPECT_EQ(mm::record_ints(lb, k.record), k.ints);
+        }
+    }
+}
+
+// Deleting and adding: a host call failing at any point fails the routine with its error and gives
+// session variable 31 back; a refused erasure of the visu object leaves it linked to itself.
+TEST_F(ModelObjectsTest, InjectedHostFailuresFailKillAndInst) {
+    struct Case {
+        const char* routine;
+        int nth;
+        bool inst;  // MDLINST of C into a visu object showing A and B; else MDLKILL deleting all
+    };
+    const Case cases[] = {
+        {"GMUPPL", 1, false}, {"GMARLN", 1, false}, {"GMAREL", 1, false}, {"GMDRDV", 1, false},
+        {"GIRTPS", 1, false}, {"GMASST", 1, false}, {"GMASEL", 1, false}, {"LDMASM", 1, false},
+        {"GMASLN", 1, false}, {"LMCALL", 1, false}, {"GMAUNL", 1, false}, {"GIERAS", 1, false},
+        {"GMARES", 1, false}, {"MDLDAL", 1, false}, {"GMDRDL", 1, false}, {"MDLDRP", 1, false},
+        {"GIERAS", 7, false}, {"GMARLN", 1, true}, {"GMARES", 1, true}, {"GMDRDV", 3, true},
+        {"MDLOVL", 1, true},  {"MDLMOV", 1, true}, {"LECIVI", 1, true}, {"MDLVIS", 1, true},
+        {"GMDWRI", 1, true},  {"LMCALL", 1, true}, {"GIUCNZ", 1, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.routine) + " call " + std::to_string(k.nth) + (k.inst ? " of MDLINST" : ""));
+        host::model::clear_all();
+        mm::reset();
+        guerjo();
+        scene = Scene();
+        visu = scene.visu();
+        a = scene.model_object();
+        b = scene.model_object();
+        c = scene.model_object(shifted(0, 1, 0));
+        scene.link(visu, a);
+        scene.link(visu, b);
+        int ier = 0;
+        ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+        if (k.inst) scene.link(visu, c);
+        set_variable(31, 17);
+        // For the call by name, the event routine refuses the event: that fails the routine too.
+        const bool event = std::string(k.routine) == "LMCALL";
+        if (event)
+            install_event_routine(6326);
+        else
+            host::journal::fail(k.routine, 9999, k.nth);
+        EXPECT_EQ(k.inst ? mdlinst(&kNumber, &visu, &c, &ier) : kill(visu, 0, 0, &ier, 5), 1);
+        EXPECT_EQ(ier, event ? 6326 : 9999);
+        EXPECT_EQ(variable(31), 17);
+        if (std::string(k.routine) == "GIERAS" && k.nth == 7) {
+            EXPECT_TRUE(mm::object_live(visu));
+            EXPECT_EQ(mm::relations(visu), (std::vector<std::pair<int, int>>{{visu, 5}}));
+        }
+        install_event_routine();
+        host::journal::reset();
     }
 }
 
