@@ -11,13 +11,13 @@
 
 namespace {
 
-struct State {
+struct MacroState {
     std::map<std::string, std::string, std::less<>> macros;
     std::map<std::pair<int, int>, std::string> keywords;
 };
 
-State& st() {
-    static State s;
+MacroState& macro_state() {
+    static MacroState s;
     return s;
 }
 
@@ -29,8 +29,8 @@ int attribute_text(int type, const char* routine, const int* attribute, char* ke
     host::pad(keyword, keyword_len);
     host::pad(text, text_len);
     if (int e = host::journal::enter(routine, std::to_string(*attribute))) return host::fail(ier, e);
-    const auto it = st().keywords.find({type, *attribute});
-    if (it == st().keywords.end()) {
+    const auto it = macro_state().keywords.find({type, *attribute});
+    if (it == macro_state().keywords.end()) {
         *ier = host::post_error(host::dm::kNoAttribute, {}, {*attribute});
         return 1;
     }
@@ -43,15 +43,15 @@ int attribute_text(int type, const char* routine, const int* attribute, char* ke
 namespace host::dm {
 
 void set_zpr_macro(std::string_view env, std::string_view macro) {
-    if (macro.empty()) st().macros.erase(trimmed(env));
-    else st().macros[trimmed(env)] = std::string(macro);
+    if (macro.empty()) macro_state().macros.erase(trimmed(env));
+    else macro_state().macros[trimmed(env)] = std::string(macro);
 }
 
 void set_attribute_text(int type, int attribute, std::string_view keyword) {
-    st().keywords[{type, attribute}] = std::string(keyword);
+    macro_state().keywords[{type, attribute}] = std::string(keyword);
 }
 
-void reset_macros_and_attributes() { st() = State{}; }
+void reset_macros_and_attributes() { macro_state() = MacroState{}; }
 
 }  // namespace host::dm
 
@@ -60,8 +60,8 @@ extern "C" {
 int dmcpr2(const char* env, char* macro, std::size_t env_len, std::size_t macro_len) {
     const std::string e = trimmed({env, std::min<std::size_t>(env_len, 8)});
     if (int code = host::journal::enter("DMCPR2", e)) return code;
-    const auto it = st().macros.find(e);
-    if (it == st().macros.end()) return -1;
+    const auto it = macro_state().macros.find(e);
+    if (it == macro_state().macros.end()) return -1;
     host::copy_out(it->second, macro, macro_len);
     return 0;
 }
