@@ -302,6 +302,11 @@ TEST_F(PartAccess, HexadecimalTextRoundTripsAndReadsPairsFromTheEnd) {
     unsigned char back[5] = {};
     codedec(&read, &ten, text, back);
     EXPECT_EQ(std::memcmp(back, bytes, 5), 0);
+    // Read in place, the text its own output.
+    char same[] = "0a0b0c0d";
+    const int eight = 8;
+    codedec(&read, &eight, same, same);
+    EXPECT_EQ(std::string(same, 4), "\x0a\x0b\x0c\x0d");
     // Of "a1b2c", the pairs "1b" and "2c": the first character is left unread.
     unsigned char two[2] = {};
     codedec(&read, &odd, "a1b2c", two);
