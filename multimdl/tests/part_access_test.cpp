@@ -273,7 +273,8 @@ TEST_F(PartAccess, ThePathStaysInThePartFolderOfTheWholeHome) {
     const std::string home = home_.string();
     const std::string deep = home + "/" + std::string(255 - home.size(), 'h');  // 256 characters
     const Case cases[] = {
-        {"a home of 255 characters", deep.substr(0, 255), "LIB/dir/PARTNAME.prt", deep.substr(0, 255) + "/.Part/PARTNAME.prt", 0},
+        {"a home of 255 characters", deep.substr(0, 255), "LIB/dir/PARTNAME.prt",
+         deep.substr(0, 255) + "/.Part/PARTNAME.prt", 0},
         {"a home of 256 characters", deep, "LIB/dir/PARTNAME.prt", "", 2},
         {"a folder inside the part folder", home, "LIB/dir/x/ab.prt", home + "/.Part/x/ab.prt", 0},
         {"a name beginning with two points", home, "LIB/dir/..PARTNAME", home + "/.Part/..PARTNAME", 0},
