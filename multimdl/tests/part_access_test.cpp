@@ -290,7 +290,9 @@ TEST_F(PartAccess, ThePathStaysInThePartFolderOfTheWholeHome) {
         EXPECT_EQ(prtname(ref.data(), &len, origin(), desc_.data(), &position, &ier, ref.size(), 1),
                   c.path.empty() ? 1 : 0);
         EXPECT_EQ(ier, c.ier);
-        if (!c.path.empty()) EXPECT_EQ(std::string(buffer()), c.path);
+        if (!c.path.empty()) {
+            EXPECT_EQ(std::string(buffer()), c.path);
+        }
     }
 }
 
