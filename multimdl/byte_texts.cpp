@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "multimdl/multimdl.h"
 
@@ -32,11 +34,15 @@ int codedec(const int* mode, const int* length, const void* input, void* output)
         return 0;
     }
     // The pairs are taken from the end: of an odd count, the first character is left unread. A pair
-    // that is not hexadecimal leaves its byte as it was.
+    // that is not hexadecimal leaves its byte as it was. The text is read from a copy, as the bytes
+    // may be written over it.
+    const std::unique_ptr<unsigned char[]> copy(new (std::nothrow) unsigned char[n]);
+    if (!copy) return 0;
+    std::memcpy(copy.get(), in, n);
     const std::size_t bytes = n / 2;
     for (std::size_t k = bytes; k-- > 0;) {
         const std::size_t at = n - 2 * (bytes - k);
-        const int hi = hex_digit(in[at]), lo = hex_digit(in[at + 1]);
+        const int hi = hex_digit(copy[at]), lo = hex_digit(copy[at + 1]);
         if (hi >= 0 && lo >= 0) out[k] = static_cast<unsigned char>(hi * 16 + lo);
     }
     return 0;

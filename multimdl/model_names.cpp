@@ -73,7 +73,10 @@ int name(std::string_view routine, bool lost, const int* object, const int* owne
         const int mode = 2, in_len = static_cast<int>(id.size());
         int err = 0;
         own_len = kText;
-        crksup(&mode, id.data(), &in_len, own.data(), &own_len, &err, id.size(), own.size());
+        if (crksup(&mode, id.data(), &in_len, own.data(), &own_len, &err, id.size(), own.size())) {
+            crkgeo(&err, ier);
+            return failed();
+        }
         std::string before, after;
         if (split(own, own_len, before, after)) {
             prefix = before.substr(0, before.find('$'));
@@ -112,10 +115,15 @@ int name(std::string_view routine, bool lost, const int* object, const int* owne
     if (!prefix.empty()) {
         Text out;
         const std::string sep = prefix + "_";
-        const int slen = static_cast<int>(sep.size());
+        // A prefix that fills the name leaves no room for the body, nor for all of its separator.
+        const int slen = std::min(static_cast<int>(sep.size()), kBody);
         const int blen = std::clamp(kBody - slen, 0, static_cast<int>(body.size()));
         int out_len = 0, err = 0;
-        crkcct(sep.data(), &slen, body.data(), &blen, out.data(), &out_len, &err, sep.size(), body.size(), out.size());
+        if (crkcct(sep.data(), &slen, body.data(), &blen, out.data(), &out_len, &err, sep.size(), body.size(),
+                   out.size())) {
+            crkgeo(&err, ier);
+            return failed();
+        }
         joined.assign(out.data(), static_cast<std::size_t>(std::clamp(out_len, 0, kBody)));
     }
     joined.resize(std::min<std::size_t>(joined.size(), kText));

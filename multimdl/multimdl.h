@@ -52,7 +52,8 @@ int mdlwrx(const int* model, const int* overwrite, const char* type, const int* 
 int mpapre(int* ref_len, char* reference, const char* origin, int* desc, int* ier, std::size_t ref_size,
            std::size_t origin_size);
 // The part file's path into the part buffer (enlarged when needed); position receives the place of
-// the reference's last "/". ier 2 no "HOME", 3 no "/" early enough, 4 the buffer not enlarged.
+// the reference's last "/". ier 2 no "HOME" (or one longer than 255 characters), 3 no "/" early
+// enough or a last part that climbs out of the part folder, 4 the buffer not enlarged.
 int prtname(char* reference, const int* ref_len, const char* origin, int* desc, int* position, int* ier,
             std::size_t ref_size, std::size_t origin_size);
 // Removes the file whose path (ended by a NUL) is in the buffer; the length is not read.

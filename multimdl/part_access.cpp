@@ -84,6 +84,16 @@ int run(std::string_view line) {
     return 127 * 256;
 }
 
+// Whether a path has a ".." among its parts.
+bool climbs(std::string_view path) {
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        if (path.substr(at, end - at) == "..") return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 int record_failure(int code, const char* name) {
     const int n = 7;
     bftier(&code, name, &n, 7);
@@ -98,20 +108,22 @@ int prtname(char* reference, const int* ref_len, const char* origin, int* desc, 
             std::size_t ref_size, std::size_t origin_size) {
     static_cast<void>(origin_size);
     *ier = 0;
-    char home[kHomeLen];
+    // One character more than a home may have: a longer value cut short would name another folder.
+    char home[kHomeLen + 1];
     const int mode = 2, name_len = 4;
     int home_len = 0, e = 0;
-    if (cfsenv(&mode, "HOME", &name_len, home, &home_len, &e, 4, sizeof home) || e != 0) return host::fail(ier, 2);
-    home_len = std::clamp(home_len, 0, kHomeLen);
+    if (cfsenv(&mode, "HOME", &name_len, home, &home_len, &e, 4, sizeof home) || e != 0 || home_len > kHomeLen)
+        return host::fail(ier, 2);
+    home_len = std::max(home_len, 0);
     const int len = std::clamp(*ref_len, 0, static_cast<int>(ref_size));
     // The last "/" at or before position len - 8.
     int at = 0;
     for (int k = len - 8; k >= 1 && at == 0; --k)
         if (reference[k - 1] == '/') at = k;
     if (at == 0) return host::fail(ier, 3);
-    // The part file stays in the part folder: a last part holding a further "/" would name a file
-    // elsewhere, which the removal would then delete.
-    if (std::memchr(reference + at, '/', static_cast<std::size_t>(len - at)) != nullptr) return host::fail(ier, 3);
+    // The part file stays in the part folder: a ".." in the last part would name a file elsewhere,
+    // which the removal would then delete.
+    if (climbs({reference + at - 1, static_cast<std::size_t>(len - at + 1)})) return host::fail(ier, 3);
     *position = at;
     const int last = len - at + 1;
     const int need = last + home_len + 10;

@@ -6,6 +6,7 @@
 // kinds are named in a comment line and left out.
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -42,12 +43,16 @@ Frame plane_of(const Model& m, const Header& h) {
     return f;
 }
 
-// Chords of an arc from a to b (degrees, b above a): one for every 5.625 degrees, 8 at least.
+// Chords of an arc from a to b (degrees, counterclockwise, at most one turn; equal ends make a
+// whole turn): one for every 5.625 degrees, 8 at least. None for ends that are not numbers.
 std::vector<double> arc_steps(double a, double b) {
-    if (b <= a) b += 360.0;
-    const int n = std::clamp(static_cast<int>(std::ceil((b - a) / 5.625)), 8, 64);
+    if (!std::isfinite(a) || !std::isfinite(b)) return {};
+    double sweep = std::fmod(b - a, 360.0);
+    if (!std::isfinite(sweep)) return {};
+    if (sweep <= 0.0) sweep += 360.0;
+    const int n = std::clamp(static_cast<int>(std::ceil(sweep / 5.625)), 8, 64);
     std::vector<double> t(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) t[static_cast<std::size_t>(i)] = (a + (b - a) * i / n) * M_PI / 180.0;
+    for (int i = 0; i <= n; ++i) t[static_cast<std::size_t>(i)] = (a + sweep * i / n) * M_PI / 180.0;
     return t;
 }
 
@@ -155,9 +160,10 @@ std::string vrml_text(const Model& m) {
             h.type == kind::kWorkspace)
             continue;
         const std::vector<Point> pts = geometry(m, h, block(rec));
-        const bool finite = std::all_of(pts.begin(), pts.end(), [](const Point& p) {
-            return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-        });
+        // VRML's numbers are single precision: a coordinate beyond it would be read as infinite.
+        const auto held = [](double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; };
+        const bool finite = std::all_of(pts.begin(), pts.end(),
+                                        [&held](const Point& p) { return held(p[0]) && held(p[1]) && held(p[2]); });
         if (pts.empty() || !finite) {
             out += "# element " + std::to_string(e) + " (" + std::to_string(h.type) + ":" + std::to_string(h.form) +
                    ") left out\n";

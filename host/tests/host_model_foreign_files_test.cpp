@@ -134,6 +134,51 @@ TEST_F(ForeignFiles, AFailedWriteLeavesNothing) {
     host::journal::reset();
 }
 
+// Values that a read model file may hold: an arc of any angles, coordinates that VRML's single
+// precision cannot hold. Each such element is left out, the others keep their place.
+TEST_F(ForeignFiles, ValuesVrmlCannotHoldLeaveTheirElementOut) {
+    using host::model::block;
+    using host::model::record;
+    using host::model::set_real;
+    struct Case {
+        const char* what;
+        std::size_t word;  // of the drafting circle 0 0 1 0 90: centre, radius, start, end
+        double value;
+        bool kept;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"an end angle not a number", 4, nan, false},
+        {"a start angle too large to count chords", 3, 1e300, true},
+        {"an end angle below the start by more than a turn", 4, -1e10, true},
+        {"a radius beyond single precision", 2, 1e39, false},
+        {"a centre beyond single precision", 0, -4e38, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(1, "model 100000 1\ndraft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -500 500 -400 400\n"
+               "dcircle 0 0 1 0 90\npoint 1 2 3\n");
+        host::model::Model& m = *host::model::slot(1);
+        const int circle = host::model::next_element(m, 0, host::model::kind::kDrawCircle);
+        ASSERT_NE(circle, 0);
+        set_real(block(record(m, circle))[c.word], c.value);
+        const std::string file = dir_ + "/odd.wrl";
+        int ier = -1;
+        ASSERT_EQ(vrml(file, 1, &ier), 0);
+        const std::string text = slurp(file);
+        const auto s = shapes(text);
+        ASSERT_EQ(s.size(), c.kept ? 2u : 1u) << text;
+        expect_near(s.back()[0], {1, 2, 3});
+        if (c.kept) {
+            ASSERT_GE(s[0].size(), 9u);
+            ASSERT_LE(s[0].size(), 65u);
+            for (const Point& p : s[0]) EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0, 1e-12);
+        } else {
+            EXPECT_NE(text.find(") left out"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(ForeignFiles, PreparationEndsTemporaryModeAndRefusesABrokenModel) {
     put(1, kDrawing);
     const int slot = 1, on = 1, zero = 0, other = 3, empty = 2;

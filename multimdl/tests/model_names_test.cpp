@@ -66,6 +66,7 @@ TEST_F(ModelNames, TheNameIsMadeOfThePrefixAndTheBody) {
         {"a proposed name of 100 characters", false, 40, "P_Q", kSelf, "", hundred, "P_" + hundred.substr(0, 68)},
         {"a leading star dropped", false, 40, "*Z_OLD", kSelf, "", "NEW", "Z_NEW"},
         {"the prefix cut before its $", false, 40, "Z$X_OLD", kSelf, "", "NEW", "Z_NEW"},
+        {"a prefix that fills the name", false, 40, std::string(80, 'P'), kSelf, "", "NEW", std::string(70, 'P')},
         {"the work area's default", false, 3, std::nullopt, kNone, "", "", "DEFAULT_WORKAREA"},
         {"lost", true, 40, "P_Q", kSelf, "", "", "P$LOST_NEW_MODEL"},
         {"lost without a prefix", true, 40, "P_Q", kNone, "", "", "$LOST_NEW_MODEL"},
@@ -86,16 +87,23 @@ TEST_F(ModelNames, TheNameIsMadeOfThePrefixAndTheBody) {
 
 TEST_F(ModelNames, AFailedRenamingKeepsTheOldIdentifier) {
     const int obj = object(40, "P_Q");
-    for (const char* routine : {"GICIDE", "GIRIDE"}) {
-        SCOPED_TRACE(routine);
-        host::journal::fail(routine, 55);
+    // The host's element routines give their ier; its string routines give their code as 16410.
+    const struct {
+        const char* routine;
+        int ier;
+    } cases[] = {{"GICIDE", 55}, {"GIRIDE", 55}, {"CRKSUP", 16410}, {"CRKCCT", 16410}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, 55);
         std::string result;
         int ier = 0;
         EXPECT_EQ(call(mdlname, obj, obj, "OTHER", &result, &ier), 1);
-        EXPECT_EQ(ier, 55);
+        EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(identifier(obj), "P_Q");
+        host::journal::reset();
+        guerjo();
     }
-    EXPECT_EQ(host::mmsession::failed_brackets(), 2);
+    EXPECT_EQ(host::mmsession::failed_brackets(), 4);
 }
 
 TEST_F(ModelNames, TheTraceShowsTheProposedNameAndTheResult) {

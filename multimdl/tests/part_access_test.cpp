@@ -261,6 +261,41 @@ TEST_F(PartAccess, ThePathIsPutIntoABufferEnlargedForIt) {
     guerjo();
 }
 
+// The part file lies under the whole home folder and in the part folder: a home folder longer
+// than the path takes is no home, and a last part may name a folder inside the part folder but
+// not climb out of it.
+TEST_F(PartAccess, ThePathStaysInThePartFolderOfTheWholeHome) {
+    struct Case {
+        const char* what;
+        std::string home, reference, path;  // "" for a failure
+        int ier;
+    };
+    const std::string home = home_.string();
+    const std::string deep = home + "/" + std::string(255 - home.size(), 'h');  // 256 characters
+    const Case cases[] = {
+        {"a home of 255 characters", deep.substr(0, 255), "LIB/dir/PARTNAME.prt",
+         deep.substr(0, 255) + "/.Part/PARTNAME.prt", 0},
+        {"a home of 256 characters", deep, "LIB/dir/PARTNAME.prt", "", 2},
+        {"a folder inside the part folder", home, "LIB/dir/x/ab.prt", home + "/.Part/x/ab.prt", 0},
+        {"a name beginning with two points", home, "LIB/dir/..PARTNAME", home + "/.Part/..PARTNAME", 0},
+        {"a climb out of the part folder", home, "LIB/dir/../victim", "", 3},
+        {"a climb at the end", home, "LIB/dir/x/abcde/..", "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("HOME", c.home.c_str(), 1);
+        std::string ref = c.reference;
+        const int len = static_cast<int>(ref.size());
+        int position = 0, ier = -1;
+        EXPECT_EQ(prtname(ref.data(), &len, origin(), desc_.data(), &position, &ier, ref.size(), 1),
+                  c.path.empty() ? 1 : 0);
+        EXPECT_EQ(ier, c.ier);
+        if (!c.path.empty()) {
+            EXPECT_EQ(std::string(buffer()), c.path);
+        }
+    }
+}
+
 TEST_F(PartAccess, HexadecimalTextRoundTripsAndReadsPairsFromTheEnd) {
     const unsigned char bytes[] = {0x00, 0x7f, 0x80, 0xff, 0x3c};
     char text[10];
@@ -270,6 +305,11 @@ TEST_F(PartAccess, HexadecimalTextRoundTripsAndReadsPairsFromTheEnd) {
     unsigned char back[5] = {};
     codedec(&read, &ten, text, back);
     EXPECT_EQ(std::memcmp(back, bytes, 5), 0);
+    // Read in place, the text its own output.
+    char same[] = "0a0b0c0d";
+    const int eight = 8;
+    codedec(&read, &eight, same, same);
+    EXPECT_EQ(std::string(same, 4), "\x0a\x0b\x0c\x0d");
     // Of "a1b2c", the pairs "1b" and "2c": the first character is left unread.
     unsigned char two[2] = {};
     codedec(&read, &odd, "a1b2c", two);
