@@ -40,6 +40,15 @@ bool duplicate_key(const pdsql::ErrorPair& p) {
 
 std::int32_t word_at(const unsigned char* p) { return std::int32_t(host::load_be32(p)); }
 
+// The bytes of a record's text that go behind the PREPARE words: all of them, when only the
+// blanks that pad it to whole words lie past the buffer; -1 when the statement does not fit.
+long fitting(const unsigned char* text, std::size_t len) {
+    if (len <= kTextRoom) return long(len);
+    for (std::size_t i = kTextRoom; i < len; ++i)
+        if (text[i] != ' ') return -1;
+    return long(kTextRoom);
+}
+
 // The number of records when the list of the area of that many bytes is whole; -1 and the
 // record that is damaged (0 for the count) otherwise.
 int whole_list(const unsigned char* area, std::size_t bytes, int* damaged) {
@@ -52,7 +61,8 @@ int whole_list(const unsigned char* area, std::size_t bytes, int* damaged) {
         *damaged = k;
         if (bytes - at < 4) return -1;
         const std::int32_t w = word_at(area + at);
-        if (w < 1 || std::size_t(w) > (bytes - at) / 4 || std::size_t(w - 1) * 4 > kTextRoom) return -1;
+        if (w < 1 || std::size_t(w) > (bytes - at) / 4 || fitting(area + at + 4, std::size_t(w - 1) * 4) < 0)
+            return -1;
         at += std::size_t(w) * 4;
     }
     *damaged = 0;
@@ -84,7 +94,7 @@ int dmbrop(const int* free, int* ier) {
         const std::size_t w = std::size_t(word_at(area + at));
         std::memset(buffer, ' ', pdsql::kStatementLen);
         std::memcpy(buffer, "PREPARE VLK_STAT1 FROM", 22);
-        std::memcpy(buffer + kPrepare, area + at + 4, (w - 1) * 4);
+        std::memcpy(buffer + kPrepare, area + at + 4, std::size_t(fitting(area + at + 4, (w - 1) * 4)));
         at += w * 4;
         if (pdqry::dmexec(buffer, &p, pdsql::kStatementLen) == 1 ||
             pdqry::run_in_buffer("EXECUTE VLK_STAT1", p) == 1 || pdqry::run_in_buffer("PURGE VLK_STAT1", p) == 1) {

@@ -104,6 +104,18 @@ TEST_P(StatementReplay, AFailureStopsTheReplayAndKeepsTheArea) {
     EXPECT_EQ(items().back(), "6=SIX") << ier << " " << pdqtest::pad("", 0);
 }
 
+// 4071 characters fill the statement buffer behind the PREPARE words; the blank that pads the
+// record to whole words is no part of the statement.
+TEST_P(StatementReplay, AStatementThatFillsTheBufferRuns) {
+    const std::string head = "INSERT INTO " + env_ + ".ITEMS (A, B)", tail = "VALUES (7, 'FULL')";
+    const std::string full = head + std::string(4071 - head.size() - tail.size(), ' ') + tail;
+    ASSERT_EQ(full.size(), 4071u);
+    area({full});
+    int ier = -1;
+    EXPECT_EQ(replay(1, &ier), 0) << ier;
+    EXPECT_EQ(items(), (std::vector<std::string>{"7=FULL"}));
+}
+
 TEST_P(StatementReplay, ADamagedOrMissingAreaRunsNothing) {
     const auto word = [](unsigned char* at, std::size_t byte, std::int32_t v) { host::store_be32(at + byte, std::uint32_t(v)); };
     struct Case {
