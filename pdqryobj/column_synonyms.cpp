@@ -138,14 +138,7 @@ int dmpepm(const char* environment, const char* pset, int* nprop, char* qtables,
     char link[kLink];
     host::pad(link, sizeof link);
     int m = 0, count = 0;
-    // The property service refuses the blank qualifier as a name; its count only sizes the host
-    // tables, which are never made smaller than the definitions read, so that refusal is no failure.
-    if (gpinpa(pset, link, &m, ier, kPset, kLink)) {
-        if (*ier != kBadString) return 1;
-        guerjo();
-        m = 0;
-        *ier = 0;
-    }
+    if (gpinpa(pset, link, &m, ier, kPset, kLink)) return 1;
     if (gpinpr(environment, &count, ier, 8)) return 1;
     *nprop = count;
     if (count < 1) return 0;
