@@ -139,13 +139,17 @@ int dmcpro(const char* environment, int* ier, std::size_t environment_len) {
                 cursor_open = false;
                 run("CLOSE CPROF ;");
             }
-            Buffer(a.dmcord, pdsql::kStatementLen).put(1, "PURGE CPROF ;").run(p);
+            // Through the same executor as the cursor's other statements: nested, the plain one
+            // would end abnormally and leave the cursor declared.
+            run("PURGE CPROF ;");
             drop("LAB_DMCPRO", p);
             return trace.failed(*ier);
         };
         w.indicator = 0;
         if (label("LAB_DMCPRO", a.dmcda1, int(qdb::sqlda_size(1)), p)) return failed();
+        // Its result is not tested: a failed removal leaves the environment as given.
         char bare[kEnv], owner[kOwner];
+        std::memcpy(bare, env, kEnv);
         const int mode3 = 3, in = int(kEnv);
         int le = int(kEnv), lp = 0, err = 0;
         crksup(&mode3, env, &in, bare, &le, &err, kEnv, kEnv);

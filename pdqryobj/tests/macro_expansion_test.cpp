@@ -2,10 +2,12 @@
 // and PostgreSQL beside the private server of scripts/pg).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "host/dmhost/dmhost.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
@@ -245,6 +247,20 @@ TEST_P(MacroExpansion, TheMacroOfAnEnvironmentComesFromZprTheProfileOrItsName) {
     EXPECT_EQ(inserted(), std::vector<std::string>{});
 }
 
+TEST_P(MacroExpansion, AnEnvironmentTheBlankRemovalFailsOnGoesIntoTheProfileReadAsGiven) {
+    pdtest::clear_taps();
+    // Its result is not tested: the statement holds the environment, never what the service left.
+    host::journal::fail("CRKSUP", 777);
+    environment("E2");
+    const std::string want =
+        "DECLARE CPROF CURSOR FOR SELECT MACRO_NAME FROM " + env_ + ".PROFILE_USER_1 WHERE ENV = 'E2      ' ; ";
+    std::string declared;
+    for (const std::string& s : pdtest::tap("dbexec").texts)
+        if (s.starts_with("DECLARE CPROF")) declared = s.substr(0, want.size());
+    EXPECT_EQ(declared, want);
+    inserted();
+}
+
 TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
     ASSERT_EQ(exec("INSERT INTO " + env_ + ".PROFILE_USER_1 (ENV, MACRO_NAME) VALUES ('E2', 'MX')"), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
@@ -267,6 +283,32 @@ TEST_P(MacroExpansion, FailuresOfTheProfileReadCloseItsCursor) {
         EXPECT_EQ(o.ier, 321);
         EXPECT_EQ(inserted(), std::vector<std::string>{});
         const Outcome again = environment("E2");
+        EXPECT_EQ(again.result, 0) << again.ier;
+        EXPECT_EQ(inserted(), std::vector<std::string>{"N5"});
+    }
+    // Nested, a failure ends the cursor the nested way too, with no abnormal end.
+    {
+        const int on = 1, off = 0;
+        dmexon(&on);
+        const int abends = host::dmtrace::abends();
+        bool hit = false;
+        pdtest::tap("dbexc").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
+            if (hit || !s.starts_with("FETCH CPROF")) return;
+            hit = true;
+            summary->dbcod = 10;
+            detail->dbcod = 321;
+        };
+        const Outcome o = environment("E2");
+        const std::vector<std::string> nested = pdtest::tap("dbexc").texts;
+        pdtest::clear_taps();
+        const Outcome again = environment("E2");
+        dmexon(&off);
+        EXPECT_TRUE(hit);
+        EXPECT_EQ(o.result, 1);
+        EXPECT_EQ(o.ier, 321);
+        EXPECT_EQ(host::dmtrace::abends(), abends);
+        EXPECT_TRUE(std::any_of(nested.begin(), nested.end(),
+                                [](const std::string& s) { return s.starts_with("PURGE CPROF"); }));
         EXPECT_EQ(again.result, 0) << again.ier;
         EXPECT_EQ(inserted(), std::vector<std::string>{"N5"});
     }
