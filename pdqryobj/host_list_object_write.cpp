@@ -1,6 +1,7 @@
 // A stored object written from the host's two lists of attribute names and values: the lists
 // copied into arrays and handed to the host interface's writer that the object table calls for.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -80,7 +81,7 @@ int dmwpob(const int* na, const int* nb, const int* names, const int* values, co
     pdsql::Trace trace(block);
     *ier = 0;
     *out1 = *out2 = *out3 = 0;
-    if (*na < 0 || *nb < 0) return *ier = host::post_error(kBadCount), trace.failed(*ier);
+    if (*na < 0 || *nb < 0 || *na > INT_MAX - *nb) return *ier = host::post_error(kBadCount), trace.failed(*ier);
     const int n = *na + *nb;
     Array name_array, value_array;
     if (!name_array.make(n, kName) || !value_array.make(n, kValue))

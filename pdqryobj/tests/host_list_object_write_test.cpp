@@ -185,6 +185,18 @@ TEST_P(HostListObjectWrite, FailuresFreeTheArraysAndStoreNothing) {
     EXPECT_TRUE(rows("PART_LIST", {"S_PART_NUMBER"}, 30).empty());
 }
 
+TEST_P(HostListObjectWrite, CountsBeyondTheHostsIntegersAreRefused) {
+    List names(18), values(512);
+    const int na = 2147483647, nb = 1, dkind = 0;
+    out = {-1, -1, -1};
+    EXPECT_EQ(wpob(&na, &nb, &names.handle, &values.handle, env8_.data(), pad("PART_LIST", 18).data(),
+                   pad("PART_ITEM", 18).data(), pad("", 263).data(), &dkind, &out[0], &out[1], &out[2], &ier, 8, 18,
+                   18, 263),
+              1);
+    EXPECT_EQ(ier, 16267);
+    guerjo();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, HostListObjectWrite,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
