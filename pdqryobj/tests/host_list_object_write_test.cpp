@@ -183,6 +183,12 @@ TEST_P(HostListObjectWrite, FailuresFreeTheArraysAndStoreNothing) {
     EXPECT_EQ(call(2, 0, names, values), 1);
     EXPECT_EQ(ier, 596);
     guerjo();
+    // Counts far beyond the lists take no storage: the lists are measured first.
+    host::journal::fail("ALTES", 77);
+    EXPECT_EQ(call(3000000, 0, names, values), 1);
+    host::journal::reset();
+    EXPECT_EQ(ier, 596);
+    guerjo();
     EXPECT_TRUE(rows("PART_LIST", {"S_PART_NUMBER"}, 30).empty());
 }
 
