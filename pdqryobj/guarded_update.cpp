@@ -1,5 +1,6 @@
 // The host's update of a row's attributes: the columns the data-management system keeps for
 // itself are refused, the rest handed to the table-row update.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -11,11 +12,17 @@ namespace {
 constexpr int kKeptColumn = 21127;
 constexpr std::size_t kName = 18;
 
+// The database folds the case of a name: c_maturity is C_MATURITY.
+bool same_letters(std::string_view text, std::string_view upper) {
+    return std::equal(upper.begin(), upper.end(), text.begin(),
+                      [](char u, char c) { return u == (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c); });
+}
+
 // In the plot table the nickname is the one catalogue column the host may set.
 bool kept(std::string_view name, bool plot) {
     if (name[0] == '$') return true;
-    if (name.substr(0, 2) != "C_") return false;
-    return !(plot && name.substr(2, 8) == "NICKNAME");
+    if (!same_letters(name.substr(0, 2), "C_")) return false;
+    return !(plot && same_letters(name.substr(2, 8), "NICKNAME"));
 }
 
 }  // namespace

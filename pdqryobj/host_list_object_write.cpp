@@ -1,6 +1,7 @@
 // A stored object written from the host's two lists of attribute names and values: the lists
 // copied into arrays and handed to the host interface's writer that the object table calls for.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -59,12 +60,19 @@ private:
     char blank_[kValue] = {};  // what the writer is handed for no attributes
 };
 
-// The i-th element (from 1) of a list whose elements are size bytes, into slot; a list of
-// another element size is refused, as its elements would not fit.
-bool read(const int* list, int i, std::size_t size, char* slot, int* ier) {
+// A list that holds n elements of size bytes, checked before the arrays are taken: counts
+// beyond what the lists hold must not claim storage. Refused as its read would be.
+bool holds(const int* list, int n, std::size_t size, int* ier) {
+    if (n == 0) return true;
     int elem = 0, count = 0;
     if (gusinf(list, &elem, &count, ier) != 0) return false;
     if (std::size_t(elem) != size) return *ier = host::post_error(host::err::kBadLength, {}, {elem}), false;
+    if (count < n) return *ier = host::post_error(host::err::kListPosition, {}, {count + 1, *list, count}), false;
+    return true;
+}
+
+// The i-th element (from 1) of a list into slot.
+bool read(const int* list, int i, std::size_t size, char* slot, int* ier) {
     host::pad(slot, size);
     return gusrea(list, &i, slot, ier) == 0;
 }
@@ -80,8 +88,9 @@ int dmwpob(const int* na, const int* nb, const int* names, const int* values, co
     pdsql::Trace trace(block);
     *ier = 0;
     *out1 = *out2 = *out3 = 0;
-    if (*na < 0 || *nb < 0) return *ier = host::post_error(kBadCount), trace.failed(*ier);
+    if (*na < 0 || *nb < 0 || *na > INT_MAX - *nb) return *ier = host::post_error(kBadCount), trace.failed(*ier);
     const int n = *na + *nb;
+    if (!holds(names, n, kName, ier) || !holds(values, n, kValue, ier)) return trace.failed(*ier);
     Array name_array, value_array;
     if (!name_array.make(n, kName) || !value_array.make(n, kValue))
         return *ier = host::post_error(kNoArrays), trace.failed(*ier);

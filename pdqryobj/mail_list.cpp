@@ -73,17 +73,7 @@ private:
     host::A32 block_;
 };
 
-// USER for a blank name, else the name as a string literal; the comma that follows it.
-std::string user_or_literal(std::string_view name) {
-    if (name.find_first_not_of(' ') == std::string_view::npos) return "USER,";
-    std::string s = "'";
-    for (char c : name) {
-        if (c == '\'') s.push_back('\'');
-        s.push_back(c);
-    }
-    return s + "',";
-}
-
+// The text as a string literal, its apostrophes doubled.
 std::string literal(std::string_view text) {
     std::string s = "'";
     for (char c : text) {
@@ -91,6 +81,12 @@ std::string literal(std::string_view text) {
         s.push_back(c);
     }
     return s + "'";
+}
+
+// USER for a blank name, else the name as a string literal; the comma that follows it.
+std::string user_or_literal(std::string_view name) {
+    if (name.find_first_not_of(' ') == std::string_view::npos) return "USER,";
+    return literal(name) + ",";
 }
 
 }  // namespace

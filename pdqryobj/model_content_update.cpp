@@ -155,7 +155,12 @@ int dmggum(const int* model, const char* env, const char* table, const char* coi
                table, kStore, place, flags, datatab, dataid, &nseq, owner8, row, compid, ier, 8,
                8, kName, 512, kEnv, kName, kName, 8, kPlace, kDataTab, kId, kId, kId, kId))
         return purge(), 1;
-    if (pdqry::run_in_buffer("PURGE CURS1", p) == 1) return failed();
+    if (pdqry::run_in_buffer("PURGE CURS1", p) == 1) {
+        // The call fails: the update it queued must not run as if it had been prepared.
+        int e = 0;
+        envfre(pdqry::kWriteContextName, &e, 8);
+        return failed();
+    }
     return 0;
 }
 

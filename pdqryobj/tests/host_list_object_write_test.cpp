@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,13 @@ protected:
     int complete() {
         ier = -1;
         return gwz(pair_, &ier);
+    }
+    // The routine on lists as they stand, with counts that need not match them.
+    int call(int na, int nb, List& names, List& values) {
+        const int dkind = 0;
+        return wpob(&na, &nb, &names.handle, &values.handle, env8_.data(), pad("PART_LIST", 18).data(),
+                    pad("PART_ITEM", 18).data(), pad("", 263).data(), &dkind, &out[0], &out[1], &out[2], &ier, 8, 18,
+                    18, 263);
     }
 
     std::vector<int> out;
@@ -153,11 +161,8 @@ TEST_P(HostListObjectWrite, FailuresFreeTheArraysAndStoreNothing) {
         if (*c.routine) host::journal::fail(c.routine, 77, c.nth);
         int r;
         if (c.master.empty()) {
-            const int na = -1, nb = 1, dkind = 0;
             List names(18), values(512);
-            r = wpob(&na, &nb, &names.handle, &values.handle, env8_.data(), pad("PART_LIST", 18).data(),
-                     pad("PART_ITEM", 18).data(), pad("", 263).data(), &dkind, &out[0], &out[1], &out[2], &ier, 8,
-                     18, 18, 263);
+            r = call(-1, 1, names, values);
         } else {
             out = {0, 0, 0};
             r = write(c.master, {}, "PART_ITEM", c.name_size);
@@ -175,14 +180,24 @@ TEST_P(HostListObjectWrite, FailuresFreeTheArraysAndStoreNothing) {
     List names(18), values(512);
     names.push("S_PART_NUMBER");
     values.push("'P'");
-    const int na = 2, nb = 0, dkind = 0;
-    EXPECT_EQ(wpob(&na, &nb, &names.handle, &values.handle, env8_.data(), pad("PART_LIST", 18).data(),
-                   pad("PART_ITEM", 18).data(), pad("", 263).data(), &dkind, &out[0], &out[1], &out[2], &ier, 8, 18,
-                   18, 263),
-              1);
+    EXPECT_EQ(call(2, 0, names, values), 1);
+    EXPECT_EQ(ier, 596);
+    guerjo();
+    // Counts far beyond the lists take no storage: the lists are measured first.
+    host::journal::fail("ALTES", 77);
+    EXPECT_EQ(call(3000000, 0, names, values), 1);
+    host::journal::reset();
     EXPECT_EQ(ier, 596);
     guerjo();
     EXPECT_TRUE(rows("PART_LIST", {"S_PART_NUMBER"}, 30).empty());
+}
+
+TEST_P(HostListObjectWrite, CountsBeyondTheHostsIntegersAreRefused) {
+    List names(18), values(512);
+    out = {-1, -1, -1};
+    EXPECT_EQ(call(INT_MAX, 1, names, values), 1);
+    EXPECT_EQ(ier, 16267);
+    guerjo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HostListObjectWrite,

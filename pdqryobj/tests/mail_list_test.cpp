@@ -81,6 +81,11 @@ TEST_P(MailList, MessagesAreStoredAsGiven) {
          "say 'hi'; DROP TABLE MAIL_LIST; --"},
         {"O'NEIL", "", "s", -2, "only this, not the rest", 9, "O'NEIL", "", "only this"},
         {"A'',--", "X'); --", "'", 0, "", kWhole, "A'',--", "X'); --", ""},
+        // Macro-like text and backslashes are the literal's own.
+        {"\\", "A&B", "&$VIEWI_MAIL_LIST &ENV. ends in \\", 1, "m", kWhole, "\\", "A&B", "m"},
+        // Fields of apostrophes only: the longest literals, each still short of the next field.
+        {std::string(8, '\''), std::string(8, '\''), std::string(50, '\''), 2, "m", kWhole, std::string(8, '\''),
+         std::string(8, '\''), "m"},
     };
     std::set<std::string> ids;
     for (const Case& c : cases) {

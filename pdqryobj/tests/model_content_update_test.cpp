@@ -203,6 +203,32 @@ TEST_P(ModelContentUpdate, FailuresEndTheCallWithTheCursorGone) {
     }
 }
 
+TEST_P(ModelContentUpdate, AStoredDataTableThatIsNoNameNeverBecomesStatementText) {
+    // The stored name becomes the storage place of the model update, a literal there.
+    ASSERT_EQ(exec("UPDATE " + env_ + ".MW_MODEL SET C_COMPNAME_DATA = 'X'',S_TYPE_REP=''Y' WHERE $COID = 'MODEL001'"),
+              0);
+    EXPECT_EQ(update(), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_FALSE(open_context().open);
+    EXPECT_EQ(rows("MW_MODEL", {"S_TYPE_REP"}, 20, coid), (Rows{{compid, "OLD"}}));
+}
+
+TEST_P(ModelContentUpdate, AFailingPurgeLeavesNothingQueued) {
+    // The purge that ends a prepared update fails: the call fails, and its queue goes with it.
+    bool hit = false;
+    pdtest::tap("dbexec").skip_if = [&](std::string_view s) {
+        if (hit || !s.starts_with("PURGE CURS1")) return false;
+        return hit = true;
+    };
+    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca* summary, qdb::Dbca* detail) {
+        if (hit && s.starts_with("PURGE CURS1")) summary->dbcod = detail->dbcod = 321;
+    };
+    EXPECT_EQ(update(), 1);
+    pdtest::clear_taps();
+    EXPECT_EQ(ier, 321);
+    EXPECT_FALSE(open_context().open);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ModelContentUpdate,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);

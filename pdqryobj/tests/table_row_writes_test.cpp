@@ -264,6 +264,10 @@ TEST_P(TableRowWrites, TheGuardedUpdateKeepsTheSystemsColumnsOutOfReach) {
         {"the row's identifier", "NOTES", {{"$COID", "X'4141414141414141'"}}, true},
         {"a name with C and no underscore", "NOTES", {{"CX_FLAG", "'y'"}}, false},
         {"a table that only begins as the plot table", "VELKA_PLOTS", {{"C_NICKNAME", "'Nick'"}}, true},
+        // The database folds the case of names.
+        {"the plot's maturity in small letters", "VELKA_PLOT", {{"c_maturity", "'OK'"}}, true},
+        {"the stamp in mixed case", "NOTES", {{"U_NOTE", "'x'"}, {"c_LastMod", "CURRENT TIMESTAMP"}}, true},
+        {"the plot's nickname in small letters", "VELKA_PLOT", {{"c_Nickname", "'Nick'"}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
