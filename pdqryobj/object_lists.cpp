@@ -58,7 +58,8 @@ int dmtldb(const char* key, char* table, int* count, int* position, int* ier, st
             host::copy_out(ensor.text(at(pos + 4), kTable), table, table_len);
             return 0;
         }
-        envfre(kListName, &e, 8);
+        // A list left in place would keep its key over the entries written next.
+        if (envfre(kListName, &e, 8) || e != 0) return *ier = e, 1;
     }
 
     // The library, and the database that holds it.

@@ -223,6 +223,22 @@ TEST_P(ObjectLists, HostFailuresCloseTheStreamAndReleaseTheFile) {
     }
 }
 
+TEST_P(ObjectLists, AListThatCouldNotBeFreedIsNotTakenForItsKeyAgain) {
+    library("LIBA", models(3));
+    library("MIXED", {row("VELKA_MODEL", coid(5)), row("VELKA_PLOT", "PLOT0001")});
+    ASSERT_EQ(list("LIBA").result, 0);
+    journal::fail("ENVFRE", 777, 1, "DATMGT04");
+    const Listed mixed = list("MIXED");
+    journal::reset();
+    EXPECT_EQ(mixed.result, 1);
+    EXPECT_EQ(mixed.ier, 777);
+    nothing_left("MIXED");
+    const Listed l = list("LIBA");
+    ASSERT_EQ(l.result, 0) << l.ier;
+    ASSERT_EQ(l.count, 3);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(entry(l.pos, i).coid, coid(i));
+}
+
 TEST_P(ObjectLists, AnObjectIsChosenByItsDescription) {
     library("LIBA", {row("VELKA_MODEL", coid(1)), row("VELKA_MODEL", "QUOTE001")});
     struct Case {
