@@ -172,7 +172,11 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
     char map_stamp[kStamp], detail_stamp[kStamp];
     int fetched_version = 0, which = 0;
     while (which == 0) {
+        // A null column leaves its field as set here, never as an earlier row had it.
         std::memset(w.coname, ' ', sizeof w.coname);
+        std::memset(w.coid, ' ', sizeof w.coid);
+        std::memset(w.compid, ' ', sizeof w.compid);
+        w.version = 0;
         std::memset(w.file, ' ', sizeof w.file);
         std::memset(w.stamp, ' ', sizeof w.stamp);
         const int r = run("FETCH CURS4 USING DESCRIPTOR :SQLDOUT", p);
