@@ -58,8 +58,7 @@ int dmtldb(const char* key, char* table, int* count, int* position, int* ier, st
             host::copy_out(ensor.text(at(pos + 4), kTable), table, table_len);
             return 0;
         }
-        // A list left in place would keep its key over the entries written next.
-        if (envfre(kListName, &e, 8) || e != 0) return *ier = e, 1;
+        envfre(kListName, &e, 8);
     }
 
     // The library, and the database that holds it.
@@ -127,6 +126,9 @@ int dmtldb(const char* key, char* table, int* count, int* position, int* ier, st
             capacity += kStep;
             size = kHeadWords + kEntryWords * capacity;
             if (envget(&kEnvKind, &size, &pos, kListName, &e, 8) || e != 0) return failed(kNoRoom);
+            // An environment the host did not free or find keeps its header: until this list is
+            // whole, its key names no library.
+            ensor.fill(at(pos + 1), kKey, 0);
         }
         const int entry = pos + kEntryWords * n;
         ensor.set_text(at(entry), kDescription, {description, kDescription});
