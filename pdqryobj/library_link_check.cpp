@@ -128,21 +128,21 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
         drop(kIn, p);
         drop(kOut, p);
     };
-    // A failed statement: reported from the caller's pair, the closing statements run on the
-    // module's own so that the pair keeps the failing one's codes.
-    const auto failed = [&] {
-        dmbver(&p, ier);
+    // The closing statements run on the module's own pair so that the caller's keeps the codes
+    // of a failing one.
+    const auto undo = [&](int result) {
         close(a.dmcer1);
         unlabel();
         dmcrev(&one, &scratch);
-        return t.failed(*ier), 2;
+        return t.failed(*ier), result;
+    };
+    const auto failed = [&] {
+        dmbver(&p, ier);
+        return undo(2);
     };
     const auto refused = [&](std::string_view text, int code) {
         *ier = host::post_error(kBadString, {text}, {code});
-        close(a.dmcer1);
-        unlabel();
-        dmcrev(&one, &scratch);
-        return t.failed(*ier), 1;
+        return undo(1);
     };
 
     if (label(kIn, w.sqlda5, 60, p) || label(kOut, a.sqlda6, 280, p)) return failed();
@@ -183,10 +183,7 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
         if (r == 1) return failed();
         if (r == 2) {
             *ier = host::post_error(kNoMapRow, {member_v});
-            close(a.dmcer1);
-            unlabel();
-            dmcrev(&one, &scratch);
-            return t.failed(*ier), 1;
+            return undo(1);
         }
         host::copy_out({w.coname, kConame}, coname, coname_len);
         if (ids_len >= 2 * kId) {
@@ -200,7 +197,8 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
         t.chars(4, "COMPID", w.compid, int(kId));
 
         char hostdate[kHostDate];
-        if (dmtim1(w.stamp, hostdate, ier, kTimestamp, kHostDate)) return failed();
+        // A map timestamp that is no date keeps the conversion's code: no statement failed.
+        if (dmtim1(w.stamp, hostdate, ier, kTimestamp, kHostDate)) return undo(2);
         std::memset(map_stamp, ' ', kStamp);
         std::memcpy(map_stamp, hostdate, kHostDate);
         zero_hour(map_stamp);
