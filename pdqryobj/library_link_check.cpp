@@ -128,21 +128,21 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
         drop(kIn, p);
         drop(kOut, p);
     };
-    // A failed statement: reported from the caller's pair, the closing statements run on the
-    // module's own so that the pair keeps the failing one's codes.
-    const auto failed = [&] {
-        dmbver(&p, ier);
+    // The closing statements run on the module's own pair so that the caller's keeps the codes
+    // of a failing one.
+    const auto undo = [&](int result) {
         close(a.dmcer1);
         unlabel();
         dmcrev(&one, &scratch);
-        return t.failed(*ier), 2;
+        return t.failed(*ier), result;
+    };
+    const auto failed = [&] {
+        dmbver(&p, ier);
+        return undo(2);
     };
     const auto refused = [&](std::string_view text, int code) {
         *ier = host::post_error(kBadString, {text}, {code});
-        close(a.dmcer1);
-        unlabel();
-        dmcrev(&one, &scratch);
-        return t.failed(*ier), 1;
+        return undo(1);
     };
 
     if (label(kIn, w.sqlda5, 60, p) || label(kOut, a.sqlda6, 280, p)) return failed();
@@ -172,17 +172,18 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
     char map_stamp[kStamp], detail_stamp[kStamp];
     int fetched_version = 0, which = 0;
     while (which == 0) {
+        // A null column leaves its field as set here, never as an earlier row had it.
         std::memset(w.coname, ' ', sizeof w.coname);
+        std::memset(w.coid, ' ', sizeof w.coid);
+        std::memset(w.compid, ' ', sizeof w.compid);
+        w.version = 0;
         std::memset(w.file, ' ', sizeof w.file);
         std::memset(w.stamp, ' ', sizeof w.stamp);
         const int r = run("FETCH CURS4 USING DESCRIPTOR :SQLDOUT", p);
         if (r == 1) return failed();
         if (r == 2) {
             *ier = host::post_error(kNoMapRow, {member_v});
-            close(a.dmcer1);
-            unlabel();
-            dmcrev(&one, &scratch);
-            return t.failed(*ier), 1;
+            return undo(1);
         }
         host::copy_out({w.coname, kConame}, coname, coname_len);
         if (ids_len >= 2 * kId) {
@@ -196,7 +197,8 @@ int dmbrlt(const char* detail, const char* file, const char* timestamp, char* id
         t.chars(4, "COMPID", w.compid, int(kId));
 
         char hostdate[kHostDate];
-        if (dmtim1(w.stamp, hostdate, ier, kTimestamp, kHostDate)) return failed();
+        // A map timestamp that is no date keeps the conversion's code: no statement failed.
+        if (dmtim1(w.stamp, hostdate, ier, kTimestamp, kHostDate)) return undo(2);
         std::memset(map_stamp, ' ', kStamp);
         std::memcpy(map_stamp, hostdate, kHostDate);
         zero_hour(map_stamp);

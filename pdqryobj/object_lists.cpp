@@ -31,8 +31,8 @@ constexpr std::size_t kKey = 8, kEnv = 8, kTable = 18, kQualified = 27, kDescrip
 // Word w of `ensor` (8 bytes, counted from 1).
 std::size_t at(int w) { return 8 * std::size_t(w - 1); }
 
-// The module's tracking words, handed to the host's trace record.
-int tracking[2] = {0, 0};
+// The module's area of tracking words, handed to the host's trace record.
+int dmctra[2] = {0, 0};
 
 int own_error(int* ier, int code) {
     *ier = host::post_error(code);
@@ -81,7 +81,7 @@ int dmtldb(const char* key, char* table, int* count, int* position, int* ier, st
     const int mode = std::memcmp(connected, database, kEnv) == 0 ? 3 : blank ? 1 : 0;
     if (dmccdb(&mode, database, ier, kEnv)) return 1;
     const int one = 1;
-    if (dmtrak(&tracking[1], &tracking[0], ier, &one)) return 1;
+    if (dmtrak(&dmctra[1], &dmctra[0], ier, &one)) return 1;
 
     int n = 0, capacity = 0;
     pos = 0;
@@ -126,6 +126,9 @@ int dmtldb(const char* key, char* table, int* count, int* position, int* ier, st
             capacity += kStep;
             size = kHeadWords + kEntryWords * capacity;
             if (envget(&kEnvKind, &size, &pos, kListName, &e, 8) || e != 0) return failed(kNoRoom);
+            // An environment the host did not free or find keeps its header: until this list is
+            // whole, its key names no library.
+            ensor.fill(at(pos + 1), kKey, 0);
         }
         const int entry = pos + kEntryWords * n;
         ensor.set_text(at(entry), kDescription, {description, kDescription});

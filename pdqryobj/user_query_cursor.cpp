@@ -28,11 +28,14 @@ const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", 
 
 constexpr int kNoStorage = 36, kBadCounts = 16267, kNoMoreRows = 430, kTaken = 440;
 constexpr std::size_t kStaticRow = 80, kPrefix = 27, kMaxSelect = 4069, kMaxColumns = 256;
+// The layer writes a number at its full width and a VARCHAR with its length word, also where the
+// caller gave the column fewer bytes: the row buffer has room for that past its last column.
+constexpr std::size_t kSpill = 8;
 // Label names are 18 characters.
 constexpr std::string_view kLabel = "VLK_SQDA1         ";
 
 struct Work {
-    unsigned char row[kStaticRow];
+    unsigned char row[kStaticRow + kSpill];
     host::be_i16 indicator;
 };
 Work& work() {
@@ -80,7 +83,7 @@ int dmuqryc(const int* length, const char* select, const int* n, const int* leng
     int handle = 0, e = 0;
     unsigned char* row = w.row;
     if (t > kStaticRow) {
-        const int kind = 0, count = int(std::min<std::int64_t>(total, INT32_MAX));
+        const int kind = 0, count = int(std::min<std::int64_t>(total + std::int64_t(kSpill), INT32_MAX));
         int index = 0;
         if (altes(host::table_anchor(), &kind, &count, &index, &handle, &e) || e != 0 || total > INT32_MAX) {
             if (handle != 0) detes(&handle, &e);
@@ -183,6 +186,8 @@ int dmuqryc(const int* length, const char* select, const int* n, const int* leng
             break;
         }
     }
+    // A select without rows leaves no earlier count behind.
+    if (*mode == 0 || *mode == 1) stacks[0] = count;
     if (!ok(exec(" CLOSE DMUQRYC  ; "), false) || !ok(exec(" PURGE DMUQRYC ; "), false)) return failed();
     release();
     *ier = 0;

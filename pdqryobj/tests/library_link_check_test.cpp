@@ -164,6 +164,33 @@ TEST_P(LibraryLinkCheck, ACurrentLinkGivesTheReferencedObject) {
     EXPECT_EQ(value_of("$INCOHERENT_C_VERSION"), "<none>");
 }
 
+TEST_P(LibraryLinkCheck, AMapRowWithoutReferenceGivesNoneOfAnEarlierRow) {
+    ASSERT_EQ(exec("INSERT INTO " + env_ +
+                   ".MAP_LIB (S_CONAME, C_FILE, C_MEMBER, C_TIMESTAMP) VALUES ('" + env_ +
+                   ".VELKA_DETAIL', 'LIB.HERE', 'DET.NULL', S'2012-03-04-05.06.07.000000')"),
+              0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    ASSERT_EQ(check("DET.A", "LIB.HERE", kSame).result, 0);
+    const Check r = check("DET.NULL", "LIB.HERE", kSame);
+    ASSERT_EQ(r.result, 0) << r.ier;
+    EXPECT_EQ(r.ids, std::string(16, ' '));
+    EXPECT_EQ(r.version, 0);
+}
+
+TEST_P(LibraryLinkCheck, AMapTimestampThatCannotBeReadIsNoStatementFailure) {
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".MAP_LIB (S_CONAME, C_FILE, C_MEMBER, C_VERSION_REF) VALUES ('" + env_ +
+                   ".VELKA_DETAIL', 'LIB.HERE', 'DET.NOTIME', 1)"),
+              0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    host::journal::record(true);
+    const int reports = host::journal::count("DMBVER");
+    const Check r = check("DET.NOTIME", "LIB.HERE", kSame);
+    EXPECT_EQ(r.result, 2);
+    EXPECT_EQ(r.ier, 1);
+    EXPECT_EQ(host::journal::count("DMBVER"), reports);
+    EXPECT_EQ(check("DET.A", "LIB.HERE", kSame).result, 0);
+}
+
 TEST_P(LibraryLinkCheck, WithoutAUsableMapRowTheDetailIsNamed) {
     for (const std::string detail : {"DET.NONE", "DET.C", "DET.%", "X' OR '1'='1"}) {
         SCOPED_TRACE(detail);

@@ -223,6 +223,26 @@ TEST_P(ObjectLists, HostFailuresCloseTheStreamAndReleaseTheFile) {
     }
 }
 
+TEST_P(ObjectLists, AListCutShortIsNotTakenForAnEarlierKey) {
+    library("LIBA", models(3));
+    library("MIXED", {row("VELKA_MODEL", coid(5)), row("VELKA_PLOT", "PLOT0001")});
+    // The host neither finds nor frees the stored list of LIBA; the next list then fails half-way.
+    for (const char* routine : {"ENVINQ", "ENVFRE"}) {
+        SCOPED_TRACE(routine);
+        ASSERT_EQ(list("LIBA").result, 0);
+        journal::fail(routine, 777, 1, "DATMGT04");
+        const Listed mixed = list("MIXED");
+        journal::reset();
+        EXPECT_EQ(mixed.result, 1);
+        EXPECT_EQ(mixed.ier, 16280);
+        nothing_left("MIXED");
+        const Listed l = list("LIBA");
+        ASSERT_EQ(l.result, 0) << l.ier;
+        ASSERT_EQ(l.count, 3);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(entry(l.pos, i).coid, coid(i));
+    }
+}
+
 TEST_P(ObjectLists, AnObjectIsChosenByItsDescription) {
     library("LIBA", {row("VELKA_MODEL", coid(1)), row("VELKA_MODEL", "QUOTE001")});
     struct Case {

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
+#include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/tests/layer_tap.h"
 
 namespace {
@@ -102,11 +104,13 @@ TEST_P(UserQueryCursor, RowsComeBackAsTheModeAsks) {
     ASSERT_EQ(q.result, 0) << q.ier;
     EXPECT_EQ(q.stacks[0], 2);
     EXPECT_EQ(q.out, ohara + wild + std::string(12, '?'));
-    // No row: nothing written.
-    q = run("SELECT NAME, N" + from() + "WHERE N > 9", 1, {-5, 0});
-    ASSERT_EQ(q.result, 0) << q.ier;
-    EXPECT_EQ(q.stacks[0], -5);
-    EXPECT_EQ(q.out, std::string(36, '?'));
+    // No row: nothing written, and a count of 0 where the caller's array held another.
+    for (int mode : {0, 1}) {
+        q = run("SELECT NAME, N" + from() + "WHERE N > 9", mode, {-5, 0});
+        ASSERT_EQ(q.result, 0) << q.ier;
+        EXPECT_EQ(q.stacks[0], 0);
+        EXPECT_EQ(q.out, std::string(36, '?'));
+    }
 }
 
 TEST_P(UserQueryCursor, ColumnsAndRowsGoOnHostStacks) {
@@ -145,6 +149,30 @@ TEST_P(UserQueryCursor, ARowAboveEightyBytesTakesStorageThatIsFreed) {
         const std::size_t t = std::size_t(lengths[0] + 4);
         EXPECT_EQ(q.out.substr(t, t), pad("O'HARA", std::size_t(lengths[0])) + number(2));
     }
+}
+
+TEST_P(UserQueryCursor, AColumnWrittenWiderThanItsLengthStaysInTheRowStorage) {
+    // A number given a single byte at the end of an 88-byte row: the layer writes all its width.
+    const std::vector<int> lengths{87, 1}, types{452, 480};
+    std::vector<unsigned char> past, after;
+    pdtest::tap("dbexec").outcome = [&](std::string_view s, qdb::Dbca*, qdb::Dbca*) {
+        if (!s.starts_with("OPEN DMUQRYC") && !(s.starts_with("FETCH DMUQRYC") && after.empty())) return;
+        const auto* d = reinterpret_cast<const qdb::Sqlda*>(pdqrytest::areas().dmcda1);
+        const host::A32 row = d->var[0].sqldata;
+        const auto* end = static_cast<const unsigned char*>(host::ptr(row)) + host::arena_block_size(row);
+        (past.empty() ? past : after).assign(end, end + 8);
+    };
+    const std::string select = "SELECT NAME, N" + from() + "ORDER BY N";
+    const int len = int(select.size()), n = 2, mode = 2;
+    std::vector<int> stacks{0, 0};
+    int ier = -1;
+    char out[1];
+    const int r = uqryc(&len, select.data(), &n, lengths.data(), types.data(), &mode, stacks.data(), out, &ier,
+                        select.size(), sizeof out);
+    pdtest::clear_taps();
+    ASSERT_EQ(r, 0) << ier;
+    ASSERT_EQ(past.size(), 8u);
+    EXPECT_EQ(after, past);
 }
 
 TEST_P(UserQueryCursor, FailuresCloseTheCursor) {
