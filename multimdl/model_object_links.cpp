@@ -164,15 +164,19 @@ int mdlodel(const int* visu_arg, const int* model_object, const int* mode, int* 
                     gmasub(&kKey, &manager, &kept[i], &manager, ier))
                     return f.fail();
             }
-            if (mmdl::delete_model_object(mo, ier)) return f.fail();
+            // Also when the deletion fails: the management object does not lose its current
+            // objects; the deletion's error is the routine's.
+            const bool failed = mmdl::delete_model_object(mo, ier);
+            const int code = *ier;
             for (int i = 0; i < 3; ++i) {
                 int graphic = 0, gone = 0;
-                if (giucnz(&noted[i], &graphic, &gone) != 0) {
+                if (noted[i] != manager && giucnz(&noted[i], &graphic, &gone) != 0) {
                     guerjo();  // gone with the model object: the management object keeps itself
                     continue;
                 }
                 if (gmasub(&kKey, &manager, &kept[i], &noted[i], ier)) return f.fail();
             }
+            if (failed) return f.fail(code);
         }
     }
     for (const int number : dropped_from)

@@ -59,7 +59,8 @@ int defvis(const int* number, const int* mode, int* visualisation, int* ier);
 int slureset();
 
 // Placements of 12 doubles (rotation rows, then translation): c := a then b applied as
-// x -> Ra (Rb x + tb) + ta; fmat3 inverts a into b, true (b the identity) when a is singular.
+// x -> Ra (Rb x + tb) + ta; fmat3 inverts a into b, true (b the identity) when a is singular or
+// its inverse is not finite.
 int fmat4(const double* a, const double* b, double* c);
 int fmat3(const double* a, double* b);
 // ynmnmr: answer 1 when the rotation part of the matrix is of the class asked (4355: an

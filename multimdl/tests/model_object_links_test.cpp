@@ -155,4 +155,24 @@ TEST_F(ModelObjectLinksTest, InjectedHostFailuresFailCreationAndLinking) {
     }
 }
 
+// Deleting a model object that nothing uses points the management object's current visu, model
+// and zone objects at itself; a deletion that fails gives them back as well.
+TEST_F(ModelObjectLinksTest, AFailedDeletionKeepsTheCurrentObjects) {
+    const int v = scene.visu(), current = scene.visu();
+    const int mo = scene.model_object();
+    scene.link(v, mo);
+    const int key = mm::kMetaModel;
+    int ier = 0;
+    gmuppl("MULTIMOD", &ier, 8);
+    for (const int r : {4, 5, 6}) gmasub(&key, &scene.manager, &r, &current, &ier);
+    const auto before = mm::relations(scene.manager);
+    // The first erasure is the link object's, the second the group link's.
+    host::journal::fail("GIERAS", 9999, 2);
+    const int mode = 0;
+    EXPECT_EQ(mdlodel(&v, &mo, &mode, &ier), 1);
+    EXPECT_EQ(ier, 9999);
+    host::journal::reset();
+    EXPECT_EQ(mm::relations(scene.manager), before);
+}
+
 }  // namespace
