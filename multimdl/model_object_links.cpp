@@ -131,14 +131,19 @@ int mdlodel(const int* visu_arg, const int* model_object, const int* mode, int* 
         if (instanced && loaded_as > 0 && loaded_as <= overlays) {
             if (post("BEF_DROP", number, mo, ier)) return f.fail();
             dropped_from.push_back(number);
-            for (int p = loaded_as + 3; p <= overlays + 2; ++p) {
+            // The overlays behind it are found by their link records: a model object unloaded
+            // before keeps its place, so the positions need not follow the overlay numbers.
+            int count = 0;
+            if (mmdl::relation_count(visu, &count, ier)) return f.fail();
+            for (int p = 3; p <= count; ++p) {
                 int other = 0, other_link = 0, other_as = 0;
                 Placement other_placement;
-                if (mmdl::relation(visu, p, &other, &kind, ier) ||
-                    mmdl::find_link(other, visu, &other_link, 7, 8, ier) ||
+                if (mmdl::relation(visu, p, &other, &kind, ier)) return f.fail();
+                if (other == mo) continue;
+                if (mmdl::find_link(other, visu, &other_link, 7, 8, ier) ||
                     mmdl::read_link(other_link, &other_as, &other_placement, ier))
                     return f.fail();
-                if (other_as > 0 && mmdl::write_link(other_link, other_as - 1, other_placement, ier))
+                if (other_as > loaded_as && mmdl::write_link(other_link, other_as - 1, other_placement, ier))
                     return f.fail();
             }
             int overlay = 0, end = 0;

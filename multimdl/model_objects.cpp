@@ -392,7 +392,7 @@ int mdlkill(const int* visu_arg, const int* variable, const int* overlay, const 
         const int mo = s.mo, link = s.link, loaded_as = s.loaded_as;
         const Placement& placement = s.placement;
         if (k > 0 && p > k + 2) {
-            if (renumber && loaded_as > 0 && mmdl::write_link(link, loaded_as - 1, placement, ier)) return f.fail();
+            if (renumber && loaded_as > k && mmdl::write_link(link, loaded_as - 1, placement, ier)) return f.fail();
             continue;
         }
         const bool loaded = loaded_as >= 0;

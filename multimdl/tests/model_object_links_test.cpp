@@ -97,6 +97,26 @@ TEST_F(ModelObjectLinksTest, DeletingAnOverlayRenumbersTheOnesBehindAndTellsOfTh
     EXPECT_EQ(m->overlays[1].model_object, o[2]);
 }
 
+// Overlay 1 unloaded keeps its place in the visu object, so positions no longer follow the
+// overlay numbers: removing the model now loaded as overlay 1 renumbers the one loaded behind it.
+TEST_F(ModelObjectLinksTest, RemovingAnOverlayAfterAnUnloadRenumbersByTheLinkRecords) {
+    const int visu = scene.visu();
+    const int a = created(visu, kIdentity);
+    std::vector<int> o;
+    for (int i = 0; i < 3; ++i) o.push_back(created(visu, kIdentity));
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(kill(visu, 1, 1, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(Scene::overlay_of(link_of(o[1], visu)), 1);
+    const int mode = -1;
+    ASSERT_EQ(mdlodel(&visu, &o[1], &mode, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(Scene::overlay_of(link_of(o[0], visu)), -1);
+    EXPECT_EQ(Scene::overlay_of(link_of(o[2], visu)), 1);
+    const auto m = mm::loaded(kNumber);
+    ASSERT_EQ(m->overlays.size(), 1u);
+    EXPECT_EQ(m->overlays[0].model_object, o[2]);
+}
+
 TEST_F(ModelObjectLinksTest, ModelObjectShownNowhereIsDeletedWhenUnused) {
     const int visu = scene.visu();
     const int shown = created(visu, kIdentity);
