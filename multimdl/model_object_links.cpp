@@ -43,31 +43,48 @@ extern "C" {
 int mdlocre(const int* container, const int* drawing, const double* placement, int* model_object, int* ier) {
     mmdl::Frame f("MDLOCRE", ier);
     if (mmdl::meta_model(ier) || mmdl::open_application(ier)) return f.fail();
+    // What the creation made, erased again when it fails: no model object is left half made.
+    std::vector<int> made;
+    const auto undo = [&] {
+        const int code = *ier;
+        for (auto e = made.rbegin(); e != made.rend(); ++e) {
+            int ignored = 0;
+            mmdl::erase(*e, &ignored);
+        }
+        return f.fail(code);
+    };
     static const int in_zone = 1, zero = 0, two = 2;
     int mo = 0;
-    if (gmaces(&kKey, container, &in_zone, &zero, &zero, &zero, &mo, ier) ||
-        mmdl::session_step(ldm1sta(&two), "LDM1STA", ier))
-        return f.fail();
-    *model_object = mo;
+    if (gmaces(&kKey, container, &in_zone, &zero, &zero, &zero, &mo, ier)) return f.fail();
+    made.push_back(mo);
+    if (mmdl::session_step(ldm1sta(&two), "LDM1STA", ier)) return undo();
     int len = 0;
     host::Fixed<80> name;
-    if (mdlname(&mo, container, &zero, " ", &len, name.data(), ier, 1, name.size())) return f.fail();
+    if (mdlname(&mo, container, &zero, " ", &len, name.data(), ier, 1, name.size())) return undo();
     Placement p;
     std::copy(placement, placement + mmdl::kPlacementDoubles, p.begin());
-    if (mmdl::write_placement(mo, p, ier)) return f.fail();
+    if (mmdl::write_placement(mo, p, ier)) return undo();
     static const int one = 1;
-    if (*drawing == 0 && mmdl::write_integers(mo, 414, &one, 1, ier)) return f.fail();
+    if (*drawing == 0 && mmdl::write_integers(mo, 414, &one, 1, ier)) return undo();
 
     int manager = 0, group = 0, kind = 0;
-    if (mmdl::management(&manager, 4, 5, ier) || mmdl::relation(manager, 9, &group, &kind, ier)) return f.fail();
-    if (kind != mmdl::kKindLink) return f.fail(mmdl::error(mmdl::kInconsistent, {6}));
-    if (group == manager && (mmdl::need_set(mmdl::kGroupSet, "HIER", "GROU", ier) ||
-                             mmdl::new_member(mmdl::kGroupSet, &group, ier)))
-        return f.fail();
+    if (mmdl::management(&manager, 4, 5, ier) || mmdl::relation(manager, 9, &group, &kind, ier)) return undo();
+    if (kind != mmdl::kKindLink) {
+        *ier = mmdl::error(mmdl::kInconsistent, {6});
+        return undo();
+    }
+    if (group == manager) {
+        if (mmdl::need_set(mmdl::kGroupSet, "HIER", "GROU", ier) || mmdl::new_member(mmdl::kGroupSet, &group, ier))
+            return undo();
+        made.push_back(group);
+    }
     int link = 0;
-    if (new_link(&link, ier) || link_to(mo, kLast, link, mmdl::kKindOwner, ier) ||
+    const bool failed = new_link(&link, ier);
+    if (link != 0) made.push_back(link);
+    if (failed || link_to(mo, kLast, link, mmdl::kKindOwner, ier) ||
         link_to(link, kLast, group, mmdl::kKindOwner, ier) || link_to(group, kLast, mo, mmdl::kKindOwner, ier))
-        return f.fail();
+        return undo();
+    *model_object = mo;
     return f.ok();
 }
 

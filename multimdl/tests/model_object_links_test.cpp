@@ -1,3 +1,4 @@
+#include "host/model/routines.h"
 #include "scene.h"
 
 namespace {
@@ -17,6 +18,16 @@ class ModelObjectLinksTest : public SceneTest {
             EXPECT_EQ(mdlolnk(&visu, &mo, &value, &ier), 0) << host::error_message(ier);
         }
         return mo;
+    }
+    // The live elements of the meta model, leaving out identifier records.
+    static int live_objects() {
+        const int last = host::model::slot(mm::kMetaModel)->elements(), key = mm::kMetaModel;
+        int n = 0;
+        for (int e = 1; e <= last; ++e) {
+            int type = 0, subtype = 0, ier = 0;
+            if (mm::object_live(e) && girtps(&key, &e, &type, &subtype, &ier) == 0 && type != 1009) ++n;
+        }
+        return n;
     }
     // The link object of a model object in a visu object.
     static int link_of(int mo, int visu) {
@@ -160,18 +171,29 @@ TEST_F(ModelObjectLinksTest, ActiveModelOrOneNotShownIsNotRemoved) {
     }
 }
 
-// A failing host call while a model object is made or linked fails the routine with its error.
+// A failing host call while a model object is made or linked fails the routine with its error,
+// and what the creation had made so far is erased again: no model object is left half made.
 TEST_F(ModelObjectLinksTest, InjectedHostFailuresFailCreationAndLinking) {
-    for (const char* routine : {"GMACES", "GMDWRI", "GMASST", "GMACST", "DEFVIS", "MODVIS", "GMALNK", "GMARLN"}) {
-        SCOPED_TRACE(routine);
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    for (const Case& c : {Case{"GMACES", 1}, Case{"GMDWRI", 1}, Case{"GMASST", 1}, Case{"GMACST", 1},
+                          Case{"DEFVIS", 1}, Case{"MODVIS", 1}, Case{"GMALNK", 1}, Case{"GMALNK", 3},
+                          Case{"GMARLN", 1}}) {
+        SCOPED_TRACE(std::string(c.routine) + " call " + std::to_string(c.nth));
         guerjo();
         const int zone = Scene::zone();
         const int drawing = 1;
-        host::journal::fail(routine, 9999);
+        const int before = live_objects();
+        host::journal::fail(c.routine, 9999, c.nth);
         int mo = 0, ier = 0;
         EXPECT_EQ(mdlocre(&zone, &drawing, kIdentity.data(), &mo, &ier), 1);
         EXPECT_EQ(ier, 9999);
         host::journal::reset();
+        EXPECT_EQ(mo, 0);
+        EXPECT_EQ(live_objects(), before);
+        EXPECT_EQ(Scene::targets(scene.manager)[8], scene.manager);
     }
 }
 
