@@ -34,10 +34,12 @@ bool read_record(int elem, int record, int* ints, int ni_room, Placement* p, int
     *ni = ni_room;
     if (gmdrdv(&kKey, &elem, &record, exists, ni, ints, &nr, reals, &nd, p->data(), &nt, text, ier, sizeof text))
         return true;
-    if (*exists && (nd != kPlacementDoubles || !std::all_of(p->begin(), p->end(), [](double d) {
-                        return std::isfinite(d);
-                    }))) {
+    if (*exists && nd != kPlacementDoubles) {
         *ier = host::post_error(host::mmsession::err::kBadRecord, {}, {record, nd});
+        return true;
+    }
+    if (*exists && !std::all_of(p->begin(), p->end(), [](double d) { return std::isfinite(d); })) {
+        *ier = host::post_error(host::mmsession::err::kBadPlacement, {}, {record, elem});
         return true;
     }
     return false;

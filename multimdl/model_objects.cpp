@@ -206,7 +206,7 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
     if (count > 2) {
         Placement inverse;
         if (fmat3(placement.data(), inverse.data()))
-            return f.fail(mmdl::error(host::mmsession::err::kBadRecord, {mmdl::kPlacementRecord, active}));
+            return f.fail(mmdl::error(host::mmsession::err::kBadPlacement, {mmdl::kPlacementRecord, active}));
         for (int p = 3; p <= count; ++p) {
             int passive = 0, plink = 0;
             if (mmdl::relation(*visu, p, &passive, &kind, ier)) return f.fail();
@@ -525,7 +525,7 @@ int mdlinst(const int* number, const int* visu, const int* model_object, int* ie
         if (answer != 1) wnmnmr(&dimension, a.data());
         Placement inverse;
         if (fmat3(mmdl::product(a, a_link).data(), inverse.data()))
-            return f.fail(mmdl::error(host::mmsession::err::kBadRecord, {mmdl::kPlacementRecord, active}));
+            return f.fail(mmdl::error(host::mmsession::err::kBadPlacement, {mmdl::kPlacementRecord, active}));
         const Placement relative = mmdl::product(mmdl::product(own, own_link), inverse);
         int n = 0;
         if (mmdl::model_number(host_model, &n, ier)) return f.fail();

@@ -84,6 +84,7 @@ inline constexpr int kOverlaysFull = 9787;   // I1 the model number
 inline constexpr int kNoDescriptorArea = 9788;
 inline constexpr int kNoMetaModel = 9789;    // the meta model or the work model cannot be made current
 inline constexpr int kSessionStep = 9790;    // T1 the host's session step that failed
+inline constexpr int kBadPlacement = 9791;   // I1 the record, I2 the element: not finite, or no inverse
 }  // namespace err
 
 // A new object in the meta model (made when needed): an element of the type and subtype, a

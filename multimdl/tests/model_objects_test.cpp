@@ -239,9 +239,9 @@ TEST_F(ModelObjectsTest, DamagedRecordsAndUnknownObjectsAreRefused) {
         {"link record of two integers", true, 3, {1, 2}, std::vector<double>(12, 0.0), 0, mm::err::kRecordRoom},
         {"link record of 11 doubles", true, 3, {1}, std::vector<double>(11, 0.0), 0, mm::err::kBadRecord},
         {"placement shifted by no number", false, 2, {}, {1, 0, 0, 0, 1, 0, 0, 0, 1, std::nan(""), 0, 0}, 0,
-         mm::err::kBadRecord},
+         mm::err::kBadPlacement},
         {"link record of an infinite term", true, 3, {2}, {1, 0, 0, 0, HUGE_VAL, 0, 0, 0, 1, 0, 0, 0}, 0,
-         mm::err::kBadRecord},
+         mm::err::kBadPlacement},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
