@@ -94,8 +94,13 @@ int mdlolnk(const int* visu, const int* model_object, const int*, int* ier) {
     int link = 0;
     if (new_link(&link, ier) || link_to(*model_object, kLast, link, mmdl::kKindLink, ier) ||
         link_to(link, kFirst, *visu, mmdl::kKindLink, ier) ||
-        link_to(*visu, kLast, *model_object, mmdl::kKindLink, ier))
-        return f.fail();
+        link_to(*visu, kLast, *model_object, mmdl::kKindLink, ier)) {
+        // No link half made: the model object's relation to it goes, and the link object.
+        const int code = *ier;
+        int ignored = 0;
+        if (link != 0 && !mmdl::unlink(*model_object, link, &ignored)) mmdl::erase(link, &ignored);
+        return f.fail(code);
+    }
     return f.ok();
 }
 

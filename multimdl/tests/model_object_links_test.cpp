@@ -197,6 +197,32 @@ TEST_F(ModelObjectLinksTest, InjectedHostFailuresFailCreationAndLinking) {
     }
 }
 
+// Linking that fails leaves the model object and the visu object as they were, with no link
+// object made for them.
+TEST_F(ModelObjectLinksTest, AFailedLinkLeavesNoLinkBehind) {
+    const int visu = scene.visu();
+    const int mo = created(0, kIdentity);
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    for (const Case& c : {Case{"GMACES", 1}, Case{"MODVIS", 1}, Case{"GMDWRI", 2}, Case{"GMALNK", 1},
+                          Case{"GMALNK", 2}, Case{"GMALNK", 3}}) {
+        SCOPED_TRACE(std::string(c.routine) + " call " + std::to_string(c.nth));
+        guerjo();
+        const auto mo_before = mm::relations(mo), visu_before = mm::relations(visu);
+        const int before = live_objects();
+        host::journal::fail(c.routine, 9999, c.nth);
+        int ier = 0, value = 0;
+        EXPECT_EQ(mdlolnk(&visu, &mo, &value, &ier), 1);
+        EXPECT_EQ(ier, 9999);
+        host::journal::reset();
+        EXPECT_EQ(mm::relations(mo), mo_before);
+        EXPECT_EQ(mm::relations(visu), visu_before);
+        EXPECT_EQ(live_objects(), before);
+    }
+}
+
 // Deleting a model object that nothing uses points the management object's current visu, model
 // and zone objects at itself; a deletion that fails gives them back as well.
 TEST_F(ModelObjectLinksTest, AFailedDeletionKeepsTheCurrentObjects) {
