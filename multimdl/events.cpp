@@ -64,12 +64,17 @@ int swpdem(const char* module, const int*, int* reached, int* ier, std::size_t m
     int number = e.number, overlay = e.overlay;
     double placement[mmdl::kPlacementDoubles];
     for (int i = 0; i < mmdl::kPlacementDoubles; ++i) placement[i] = e.placement[i];
-    host::Name8 load(host::CharArg(module, module_len).raw());
+    // A name longer than a load name is no module's: cut, it could name another one.
+    const auto load = host::Name8::make(host::CharArg(module, module_len).raw());
+    if (!load) {
+        *reached = 0;
+        return host::kOk;
+    }
     static const host::Name8 entry("EVTSWP");
     static const int nargs = 5;
     void* const args[] = {&number, e.event, &overlay, placement, ier};
     int code = 0;
-    lmcall(load.data(), &code, kLibrary.data(), entry.data(), &nargs, args, load.size(), kLibrary.size(),
+    lmcall(load->data(), &code, kLibrary.data(), entry.data(), &nargs, args, load->size(), kLibrary.size(),
            entry.size());
     if (code != 0)
         *reached = 0;

@@ -1,5 +1,7 @@
 #include "multimdl/graph.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/binder/binder.h"
@@ -24,7 +26,7 @@ bool write_record(int elem, int record, const int* ints, int ni, const double* d
 }
 
 // Reads a record of at most `ni` integers and 12 doubles; exists 0 when it is missing. A record
-// with other counts than its kind has is damaged.
+// with other counts than its kind has, or a placement term that is not a number, is damaged.
 bool read_record(int elem, int record, int* ints, int ni_room, Placement* p, int* exists, int* ni, int* ier) {
     int nr = 0, nd = kPlacementDoubles, nt = 1;
     float reals[1];
@@ -34,6 +36,10 @@ bool read_record(int elem, int record, int* ints, int ni_room, Placement* p, int
         return true;
     if (*exists && nd != kPlacementDoubles) {
         *ier = host::post_error(host::mmsession::err::kBadRecord, {}, {record, nd});
+        return true;
+    }
+    if (*exists && !std::all_of(p->begin(), p->end(), [](double d) { return std::isfinite(d); })) {
+        *ier = host::post_error(host::mmsession::err::kBadPlacement, {}, {record, elem});
         return true;
     }
     return false;
@@ -213,10 +219,14 @@ bool apply_visualisation(int elem, int visualisation, int* ier) noexcept {
     return giucnz(&elem, &graphic, ier) != 0 || modvis(&graphic, &visualisation, ier) != 0;
 }
 
-int variable(int number) noexcept {
+bool read_variable(int number, int* value) noexcept {
     static const int read = 1;
+    return ldmvdyn(&number, &read, value) != 0;
+}
+
+int variable(int number) noexcept {
     int v = 0;
-    ldmvdyn(&number, &read, &v);
+    read_variable(number, &v);
     return v;
 }
 

@@ -68,7 +68,8 @@ bool management(int* object, int no_structure, int no_element, int* ier) noexcep
 bool visualisation_of(int elem, int* visualisation, int* ier) noexcept;
 bool apply_visualisation(int elem, int visualisation, int* ier) noexcept;
 
-// Session variables.
+// Session variables; read_variable is true when the host could not read it.
+bool read_variable(int number, int* value) noexcept;
 int variable(int number) noexcept;
 void set_variable(int number, int value) noexcept;
 // Set while the host has rolled the session out.

@@ -43,31 +43,48 @@ extern "C" {
 int mdlocre(const int* container, const int* drawing, const double* placement, int* model_object, int* ier) {
     mmdl::Frame f("MDLOCRE", ier);
     if (mmdl::meta_model(ier) || mmdl::open_application(ier)) return f.fail();
+    // What the creation made, erased again when it fails: no model object is left half made.
+    std::vector<int> made;
+    const auto undo = [&] {
+        const int code = *ier;
+        for (auto e = made.rbegin(); e != made.rend(); ++e) {
+            int ignored = 0;
+            mmdl::erase(*e, &ignored);
+        }
+        return f.fail(code);
+    };
     static const int in_zone = 1, zero = 0, two = 2;
     int mo = 0;
-    if (gmaces(&kKey, container, &in_zone, &zero, &zero, &zero, &mo, ier) ||
-        mmdl::session_step(ldm1sta(&two), "LDM1STA", ier))
-        return f.fail();
-    *model_object = mo;
+    if (gmaces(&kKey, container, &in_zone, &zero, &zero, &zero, &mo, ier)) return f.fail();
+    made.push_back(mo);
+    if (mmdl::session_step(ldm1sta(&two), "LDM1STA", ier)) return undo();
     int len = 0;
     host::Fixed<80> name;
-    if (mdlname(&mo, container, &zero, " ", &len, name.data(), ier, 1, name.size())) return f.fail();
+    if (mdlname(&mo, container, &zero, " ", &len, name.data(), ier, 1, name.size())) return undo();
     Placement p;
     std::copy(placement, placement + mmdl::kPlacementDoubles, p.begin());
-    if (mmdl::write_placement(mo, p, ier)) return f.fail();
+    if (mmdl::write_placement(mo, p, ier)) return undo();
     static const int one = 1;
-    if (*drawing == 0 && mmdl::write_integers(mo, 414, &one, 1, ier)) return f.fail();
+    if (*drawing == 0 && mmdl::write_integers(mo, 414, &one, 1, ier)) return undo();
 
     int manager = 0, group = 0, kind = 0;
-    if (mmdl::management(&manager, 4, 5, ier) || mmdl::relation(manager, 9, &group, &kind, ier)) return f.fail();
-    if (kind != mmdl::kKindLink) return f.fail(mmdl::error(mmdl::kInconsistent, {6}));
-    if (group == manager && (mmdl::need_set(mmdl::kGroupSet, "HIER", "GROU", ier) ||
-                             mmdl::new_member(mmdl::kGroupSet, &group, ier)))
-        return f.fail();
+    if (mmdl::management(&manager, 4, 5, ier) || mmdl::relation(manager, 9, &group, &kind, ier)) return undo();
+    if (kind != mmdl::kKindLink) {
+        *ier = mmdl::error(mmdl::kInconsistent, {6});
+        return undo();
+    }
+    if (group == manager) {
+        if (mmdl::need_set(mmdl::kGroupSet, "HIER", "GROU", ier) || mmdl::new_member(mmdl::kGroupSet, &group, ier))
+            return undo();
+        made.push_back(group);
+    }
     int link = 0;
-    if (new_link(&link, ier) || link_to(mo, kLast, link, mmdl::kKindOwner, ier) ||
+    const bool failed = new_link(&link, ier);
+    if (link != 0) made.push_back(link);
+    if (failed || link_to(mo, kLast, link, mmdl::kKindOwner, ier) ||
         link_to(link, kLast, group, mmdl::kKindOwner, ier) || link_to(group, kLast, mo, mmdl::kKindOwner, ier))
-        return f.fail();
+        return undo();
+    *model_object = mo;
     return f.ok();
 }
 
@@ -77,8 +94,13 @@ int mdlolnk(const int* visu, const int* model_object, const int*, int* ier) {
     int link = 0;
     if (new_link(&link, ier) || link_to(*model_object, kLast, link, mmdl::kKindLink, ier) ||
         link_to(link, kFirst, *visu, mmdl::kKindLink, ier) ||
-        link_to(*visu, kLast, *model_object, mmdl::kKindLink, ier))
-        return f.fail();
+        link_to(*visu, kLast, *model_object, mmdl::kKindLink, ier)) {
+        // No link half made: the model object's relation to it goes, and the link object.
+        const int code = *ier;
+        int ignored = 0;
+        if (link != 0 && !mmdl::unlink(*model_object, link, &ignored)) mmdl::erase(link, &ignored);
+        return f.fail(code);
+    }
     return f.ok();
 }
 
@@ -131,14 +153,19 @@ int mdlodel(const int* visu_arg, const int* model_object, const int* mode, int* 
         if (instanced && loaded_as > 0 && loaded_as <= overlays) {
             if (post("BEF_DROP", number, mo, ier)) return f.fail();
             dropped_from.push_back(number);
-            for (int p = loaded_as + 3; p <= overlays + 2; ++p) {
+            // The overlays behind it are found by their link records: a model object unloaded
+            // before keeps its place, so the positions need not follow the overlay numbers.
+            int count = 0;
+            if (mmdl::relation_count(visu, &count, ier)) return f.fail();
+            for (int p = 3; p <= count; ++p) {
                 int other = 0, other_link = 0, other_as = 0;
                 Placement other_placement;
-                if (mmdl::relation(visu, p, &other, &kind, ier) ||
-                    mmdl::find_link(other, visu, &other_link, 7, 8, ier) ||
+                if (mmdl::relation(visu, p, &other, &kind, ier)) return f.fail();
+                if (other == mo) continue;
+                if (mmdl::find_link(other, visu, &other_link, 7, 8, ier) ||
                     mmdl::read_link(other_link, &other_as, &other_placement, ier))
                     return f.fail();
-                if (other_as > 0 && mmdl::write_link(other_link, other_as - 1, other_placement, ier))
+                if (other_as > loaded_as && mmdl::write_link(other_link, other_as - 1, other_placement, ier))
                     return f.fail();
             }
             int overlay = 0, end = 0;
@@ -164,15 +191,19 @@ int mdlodel(const int* visu_arg, const int* model_object, const int* mode, int* 
                     gmasub(&kKey, &manager, &kept[i], &manager, ier))
                     return f.fail();
             }
-            if (mmdl::delete_model_object(mo, ier)) return f.fail();
+            // Also when the deletion fails: the management object does not lose its current
+            // objects; the deletion's error is the routine's.
+            const bool failed = mmdl::delete_model_object(mo, ier);
+            const int code = *ier;
             for (int i = 0; i < 3; ++i) {
                 int graphic = 0, gone = 0;
-                if (giucnz(&noted[i], &graphic, &gone) != 0) {
+                if (noted[i] != manager && giucnz(&noted[i], &graphic, &gone) != 0) {
                     guerjo();  // gone with the model object: the management object keeps itself
                     continue;
                 }
                 if (gmasub(&kKey, &manager, &kept[i], &noted[i], ier)) return f.fail();
             }
+            if (failed) return f.fail(code);
         }
     }
     for (const int number : dropped_from)

@@ -74,9 +74,10 @@ using mmdl::unlink;
 // What MDLBORN holds until it leaves: restored on every exit.
 class BornState {
   public:
+    // A variable the host cannot read is left as it is: writing it would lose its other bits.
     BornState() {
-        const int bits = mmdl::variable(kLoadBits);
-        if (!(bits & 2)) {
+        int bits = 0;
+        if (!mmdl::read_variable(kLoadBits, &bits) && !(bits & 2)) {
             mmdl::set_variable(kLoadBits, (bits & ~(4 | 8)) | 2);
             cleared_ = true;
         }
@@ -86,7 +87,8 @@ class BornState {
         if (done_) return;
         done_ = true;
         mmdl::set_variable(kBorning, 0);
-        if (cleared_) mmdl::set_variable(kLoadBits, mmdl::variable(kLoadBits) & ~2);
+        int bits = 0;
+        if (cleared_ && !mmdl::read_variable(kLoadBits, &bits)) mmdl::set_variable(kLoadBits, bits & ~2);
         close_area();
     }
     bool open_area(int* ier) {
@@ -107,16 +109,22 @@ class BornState {
     std::int64_t area_ = 0;
 };
 
-// Session variable 31 holds the caller's value while MDLKILL runs.
+// Session variable 31 holds the caller's value while MDLKILL runs; one the host cannot read is
+// not written, as it could not be given back.
 class KillValue {
   public:
-    explicit KillValue(int value) : saved_(mmdl::variable(kKillValue)) { mmdl::set_variable(kKillValue, value); }
-    ~KillValue() { mmdl::set_variable(kKillValue, saved_); }
+    explicit KillValue(int value) : saved_(!mmdl::read_variable(kKillValue, &value_)) {
+        if (saved_) mmdl::set_variable(kKillValue, value);
+    }
+    ~KillValue() {
+        if (saved_) mmdl::set_variable(kKillValue, value_);
+    }
     KillValue(const KillValue&) = delete;
     KillValue& operator=(const KillValue&) = delete;
 
   private:
-    int saved_;
+    int value_ = 0;
+    bool saved_;
 };
 
 int kill(int visu, int mode, int* ier) {
@@ -198,7 +206,7 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
     if (count > 2) {
         Placement inverse;
         if (fmat3(placement.data(), inverse.data()))
-            return f.fail(mmdl::error(host::mmsession::err::kBadRecord, {mmdl::kPlacementRecord, active}));
+            return f.fail(mmdl::error(host::mmsession::err::kBadPlacement, {mmdl::kPlacementRecord, active}));
         for (int p = 3; p <= count; ++p) {
             int passive = 0, plink = 0;
             if (mmdl::relation(*visu, p, &passive, &kind, ier)) return f.fail();
@@ -366,14 +374,25 @@ int mdlkill(const int* visu_arg, const int* variable, const int* overlay, const 
         if (kind != mmdl::kKindLink) return f.fail(mmdl::error(mmdl::kInconsistent, {6}));
         if (mmdl::find_link(s.mo, visu, &s.link, 7, 8, ier) || mmdl::read_link(s.link, &s.loaded_as, &s.placement, ier))
             return f.fail();
+        // A model object used elsewhere that no assembly release can free stops the call here,
+        // before any other is deleted.
+        if (delete_objects && k <= 0) {
+            int usage = 0;
+            if (usage_of(s.mo, &usage, ier)) return f.fail();
+            if (usage == 5 && !mmdl::assembly_routines()) return f.fail(mmdl::error(kStillUsed, {s.mo}));
+        }
         shown.push_back(s);
     }
+    // A single overlay whose model object is not loaded as that overlay (unloaded before): the
+    // host's overlay k is another model's, so nothing is dropped and none behind it moves up.
+    const bool renumber = !(k > 0 && !shown.empty() && shown.back().loaded_as != k);
+    if (!renumber) drop_overlay = 0;
     for (Shown& s : shown) {
         int p = s.position;
         const int mo = s.mo, link = s.link, loaded_as = s.loaded_as;
         const Placement& placement = s.placement;
         if (k > 0 && p > k + 2) {
-            if (loaded_as > 0 && mmdl::write_link(link, loaded_as - 1, placement, ier)) return f.fail();
+            if (renumber && loaded_as > k && mmdl::write_link(link, loaded_as - 1, placement, ier)) return f.fail();
             continue;
         }
         const bool loaded = loaded_as >= 0;
@@ -506,7 +525,7 @@ int mdlinst(const int* number, const int* visu, const int* model_object, int* ie
         if (answer != 1) wnmnmr(&dimension, a.data());
         Placement inverse;
         if (fmat3(mmdl::product(a, a_link).data(), inverse.data()))
-            return f.fail(mmdl::error(host::mmsession::err::kBadRecord, {mmdl::kPlacementRecord, active}));
+            return f.fail(mmdl::error(host::mmsession::err::kBadPlacement, {mmdl::kPlacementRecord, active}));
         const Placement relative = mmdl::product(mmdl::product(own, own_link), inverse);
         int n = 0;
         if (mmdl::model_number(host_model, &n, ier)) return f.fail();
@@ -523,11 +542,16 @@ int mdlinst(const int* number, const int* visu, const int* model_object, int* ie
             mdldrp(&overlay, &e);
             return f.fail(moved);
         }
+        // Until its link record tells of it, a failure takes the overlay out again.
         int vis = 0, at = 0;
         if (mmdl::visualisation_of(link, &vis, ier) || mdlvis(&overlay, &apply, &vis, ier) ||
-            mmdl::write_link(link, overlay_number, relative, ier) ||
-            mmdl::position_of(*visu, *model_object, &at, &kind, ier))
-            return f.fail();
+            mmdl::write_link(link, overlay_number, relative, ier)) {
+            const int failed = *ier;
+            int e = 0;
+            mdldrp(&overlay, &e);
+            return f.fail(failed);
+        }
+        if (mmdl::position_of(*visu, *model_object, &at, &kind, ier)) return f.fail();
         if (at == 0) return f.fail(mmdl::error(mmdl::kInconsistent, {27}));
         if (mmdl::exchange(*visu, at, overlay_number + 2, ier)) return f.fail();
     }

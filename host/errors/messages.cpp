@@ -97,6 +97,7 @@ constexpr Message kMessages[] = {
     {9788, "The model descriptor area is not open"},
     {9789, "The meta model or the work model cannot be made current"},
     {9790, "The session step %T1 of the host failed"},
+    {9791, "The placement in data record %I1 of element %I2 cannot be used"},
 };
 
 struct Params {

@@ -405,10 +405,11 @@ int fmat3(const double* a, double* b) {
     const double det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
                        a[2] * (a[3] * a[7] - a[4] * a[6]);
     double r[12];
-    if (!std::isfinite(det) || det == 0.0) {
+    const auto refuse_inverse = [b] {
         std::memcpy(b, host::mmsession::kIdentityPlacement, sizeof r);
         return 1;
-    }
+    };
+    if (!std::isfinite(det) || det == 0.0) return refuse_inverse();
     r[0] = (a[4] * a[8] - a[5] * a[7]) / det;
     r[1] = (a[2] * a[7] - a[1] * a[8]) / det;
     r[2] = (a[1] * a[5] - a[2] * a[4]) / det;
@@ -419,6 +420,8 @@ int fmat3(const double* a, double* b) {
     r[7] = (a[1] * a[6] - a[0] * a[7]) / det;
     r[8] = (a[0] * a[4] - a[1] * a[3]) / det;
     for (int i = 0; i < 3; ++i) r[9 + i] = -(r[3 * i] * a[9] + r[3 * i + 1] * a[10] + r[3 * i + 2] * a[11]);
+    // A translation that is not a number, or terms too large to hold, give no inverse either.
+    if (!std::all_of(std::begin(r), std::end(r), [](double d) { return std::isfinite(d); })) return refuse_inverse();
     std::memcpy(b, r, sizeof r);
     return 0;
 }

@@ -59,7 +59,8 @@ int defvis(const int* number, const int* mode, int* visualisation, int* ier);
 int slureset();
 
 // Placements of 12 doubles (rotation rows, then translation): c := a then b applied as
-// x -> Ra (Rb x + tb) + ta; fmat3 inverts a into b, true (b the identity) when a is singular.
+// x -> Ra (Rb x + tb) + ta; fmat3 inverts a into b, true (b the identity) when a is singular or
+// its inverse is not finite.
 int fmat4(const double* a, const double* b, double* c);
 int fmat3(const double* a, double* b);
 // ynmnmr: answer 1 when the rotation part of the matrix is of the class asked (4355: an
@@ -83,6 +84,7 @@ inline constexpr int kOverlaysFull = 9787;   // I1 the model number
 inline constexpr int kNoDescriptorArea = 9788;
 inline constexpr int kNoMetaModel = 9789;    // the meta model or the work model cannot be made current
 inline constexpr int kSessionStep = 9790;    // T1 the host's session step that failed
+inline constexpr int kBadPlacement = 9791;   // I1 the record, I2 the element: not finite, or no inverse
 }  // namespace err
 
 // A new object in the meta model (made when needed): an element of the type and subtype, a

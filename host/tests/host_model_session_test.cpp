@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <cmath>
+#include <cstring>
 
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
@@ -174,8 +175,18 @@ TEST_F(ModelSessionTest, PlacementsComposeAndInvert) {
     EXPECT_EQ(q[9], 3);
     EXPECT_EQ(q[10], -1);
     EXPECT_EQ(q[11], 7);
-    const double singular[12] = {1, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0};
-    EXPECT_EQ(fmat3(singular, inv), 1);
+    // No inverse, the identity in its place: a singular rotation, a translation that is not a
+    // number, and a rotation whose inverse is too large to hold.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const double refused[][12] = {{1, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0},
+                                  {1, 0, 0, 0, 1, 0, 0, 0, 1, nan, 0, 0},
+                                  {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, inf, 0},
+                                  {1e-310, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}};
+    for (const auto& m : refused) {
+        double out[12] = {};
+        EXPECT_EQ(fmat3(m, out), 1);
+        EXPECT_EQ(std::memcmp(out, mm::kIdentityPlacement, sizeof out), 0);
+    }
     // A rotation slightly off is no isometry until made orthonormal.
     double off[12] = {1, 1e-6, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     const int dim = 3, one = 1, iso = 4355;

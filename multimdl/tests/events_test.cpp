@@ -138,6 +138,22 @@ TEST_F(SwapTest, SwapReachesEveryRegisteredModuleWithASwapRoutine) {
     }
 }
 
+// A module name longer than a load name reaches no module, not the one its first 8 characters
+// would name.
+TEST_F(SwapTest, AModuleNameTooLongReachesNoModule) {
+    host::binder::register_routine("SWAPAAAA", "EVTSWP", reinterpret_cast<void*>(&fake_evtswp));
+    const int value = 0;
+    int reached = -1, ier = -1;
+    EXPECT_EQ(swpdem("SWAPAAAAB", &value, &reached, &ier, 9), 0);
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_TRUE(swaps().empty());
+    EXPECT_EQ(swpdem("SWAPAAAA ", &value, &reached, &ier, 9), 0);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(swaps().size(), 1u);
+    host::binder::unregister_module("SWAPAAAA");
+}
+
 TEST_F(SwapTest, OtherPhasePostsNothing) {
     int called = -1, ier = -1;
     EXPECT_EQ(swap(2, &called, &ier), 0);

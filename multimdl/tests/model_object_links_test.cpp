@@ -1,3 +1,4 @@
+#include "host/model/routines.h"
 #include "scene.h"
 
 namespace {
@@ -17,6 +18,16 @@ class ModelObjectLinksTest : public SceneTest {
             EXPECT_EQ(mdlolnk(&visu, &mo, &value, &ier), 0) << host::error_message(ier);
         }
         return mo;
+    }
+    // The live elements of the meta model, leaving out identifier records.
+    static int live_objects() {
+        const int last = host::model::slot(mm::kMetaModel)->elements(), key = mm::kMetaModel;
+        int n = 0;
+        for (int e = 1; e <= last; ++e) {
+            int type = 0, subtype = 0, ier = 0;
+            if (mm::object_live(e) && girtps(&key, &e, &type, &subtype, &ier) == 0 && type != 1009) ++n;
+        }
+        return n;
     }
     // The link object of a model object in a visu object.
     static int link_of(int mo, int visu) {
@@ -97,6 +108,26 @@ TEST_F(ModelObjectLinksTest, DeletingAnOverlayRenumbersTheOnesBehindAndTellsOfTh
     EXPECT_EQ(m->overlays[1].model_object, o[2]);
 }
 
+// Overlay 1 unloaded keeps its place in the visu object, so positions no longer follow the
+// overlay numbers: removing the model now loaded as overlay 1 renumbers the one loaded behind it.
+TEST_F(ModelObjectLinksTest, RemovingAnOverlayAfterAnUnloadRenumbersByTheLinkRecords) {
+    const int visu = scene.visu();
+    const int a = created(visu, kIdentity);
+    std::vector<int> o;
+    for (int i = 0; i < 3; ++i) o.push_back(created(visu, kIdentity));
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(kill(visu, 1, 1, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(Scene::overlay_of(link_of(o[1], visu)), 1);
+    const int mode = -1;
+    ASSERT_EQ(mdlodel(&visu, &o[1], &mode, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(Scene::overlay_of(link_of(o[0], visu)), -1);
+    EXPECT_EQ(Scene::overlay_of(link_of(o[2], visu)), 1);
+    const auto m = mm::loaded(kNumber);
+    ASSERT_EQ(m->overlays.size(), 1u);
+    EXPECT_EQ(m->overlays[0].model_object, o[2]);
+}
+
 TEST_F(ModelObjectLinksTest, ModelObjectShownNowhereIsDeletedWhenUnused) {
     const int visu = scene.visu();
     const int shown = created(visu, kIdentity);
@@ -140,19 +171,76 @@ TEST_F(ModelObjectLinksTest, ActiveModelOrOneNotShownIsNotRemoved) {
     }
 }
 
-// A failing host call while a model object is made or linked fails the routine with its error.
+// A failing host call while a model object is made or linked fails the routine with its error,
+// and what the creation had made so far is erased again: no model object is left half made.
 TEST_F(ModelObjectLinksTest, InjectedHostFailuresFailCreationAndLinking) {
-    for (const char* routine : {"GMACES", "GMDWRI", "GMASST", "GMACST", "DEFVIS", "MODVIS", "GMALNK", "GMARLN"}) {
-        SCOPED_TRACE(routine);
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    for (const Case& c : {Case{"GMACES", 1}, Case{"GMDWRI", 1}, Case{"GMASST", 1}, Case{"GMACST", 1},
+                          Case{"DEFVIS", 1}, Case{"MODVIS", 1}, Case{"GMALNK", 1}, Case{"GMALNK", 3},
+                          Case{"GMARLN", 1}}) {
+        SCOPED_TRACE(std::string(c.routine) + " call " + std::to_string(c.nth));
         guerjo();
         const int zone = Scene::zone();
         const int drawing = 1;
-        host::journal::fail(routine, 9999);
+        const int before = live_objects();
+        host::journal::fail(c.routine, 9999, c.nth);
         int mo = 0, ier = 0;
         EXPECT_EQ(mdlocre(&zone, &drawing, kIdentity.data(), &mo, &ier), 1);
         EXPECT_EQ(ier, 9999);
         host::journal::reset();
+        EXPECT_EQ(mo, 0);
+        EXPECT_EQ(live_objects(), before);
+        EXPECT_EQ(Scene::targets(scene.manager)[8], scene.manager);
     }
+}
+
+// Linking that fails leaves the model object and the visu object as they were, with no link
+// object made for them.
+TEST_F(ModelObjectLinksTest, AFailedLinkLeavesNoLinkBehind) {
+    const int visu = scene.visu();
+    const int mo = created(0, kIdentity);
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    for (const Case& c : {Case{"GMACES", 1}, Case{"MODVIS", 1}, Case{"GMDWRI", 2}, Case{"GMALNK", 1},
+                          Case{"GMALNK", 2}, Case{"GMALNK", 3}}) {
+        SCOPED_TRACE(std::string(c.routine) + " call " + std::to_string(c.nth));
+        guerjo();
+        const auto mo_before = mm::relations(mo), visu_before = mm::relations(visu);
+        const int before = live_objects();
+        host::journal::fail(c.routine, 9999, c.nth);
+        int ier = 0, value = 0;
+        EXPECT_EQ(mdlolnk(&visu, &mo, &value, &ier), 1);
+        EXPECT_EQ(ier, 9999);
+        host::journal::reset();
+        EXPECT_EQ(mm::relations(mo), mo_before);
+        EXPECT_EQ(mm::relations(visu), visu_before);
+        EXPECT_EQ(live_objects(), before);
+    }
+}
+
+// Deleting a model object that nothing uses points the management object's current visu, model
+// and zone objects at itself; a deletion that fails gives them back as well.
+TEST_F(ModelObjectLinksTest, AFailedDeletionKeepsTheCurrentObjects) {
+    const int v = scene.visu(), current = scene.visu();
+    const int mo = scene.model_object();
+    scene.link(v, mo);
+    const int key = mm::kMetaModel;
+    int ier = 0;
+    gmuppl("MULTIMOD", &ier, 8);
+    for (const int r : {4, 5, 6}) gmasub(&key, &scene.manager, &r, &current, &ier);
+    const auto before = mm::relations(scene.manager);
+    // The first erasure is the link object's, the second the group link's.
+    host::journal::fail("GIERAS", 9999, 2);
+    const int mode = 0;
+    EXPECT_EQ(mdlodel(&v, &mo, &mode, &ier), 1);
+    EXPECT_EQ(ier, 9999);
+    host::journal::reset();
+    EXPECT_EQ(mm::relations(scene.manager), before);
 }
 
 }  // namespace

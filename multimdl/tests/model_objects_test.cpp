@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "scene.h"
 
 namespace {
@@ -236,6 +238,10 @@ TEST_F(ModelObjectsTest, DamagedRecordsAndUnknownObjectsAreRefused) {
         {"visu object that does not show the model", false, 0, {}, {}, 999999, 280},
         {"link record of two integers", true, 3, {1, 2}, std::vector<double>(12, 0.0), 0, mm::err::kRecordRoom},
         {"link record of 11 doubles", true, 3, {1}, std::vector<double>(11, 0.0), 0, mm::err::kBadRecord},
+        {"placement shifted by no number", false, 2, {}, {1, 0, 0, 0, 1, 0, 0, 0, 1, std::nan(""), 0, 0}, 0,
+         mm::err::kBadPlacement},
+        {"link record of an infinite term", true, 3, {2}, {1, 0, 0, 0, HUGE_VAL, 0, 0, 0, 1, 0, 0, 0}, 0,
+         mm::err::kBadPlacement},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -366,6 +372,90 @@ TEST_F(ModelObjectsTest, KillingOneOverlayRenumbersTheOnesBehind) {
         }
         EXPECT_EQ(Scene::overlay_of(links[2]), 2);
         EXPECT_EQ(Scene::overlay_of(links[3]), -1);
+    }
+}
+
+// After overlay 1 was unloaded its model object keeps its place, and the host's overlay 1 is now
+// the next model's: asking for overlay 1 again drops nothing and renumbers nothing.
+TEST_F(ModelObjectsTest, KillingAnOverlayUnloadedBeforeDropsNothing) {
+    three_models();
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    ASSERT_EQ(kill(visu, 1, 1, &ier), 0);
+    ASSERT_EQ(Scene::overlay_of(lb), -1);
+    ASSERT_EQ(Scene::overlay_of(lc), 1);
+    for (const int mode : {1, -1}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(kill(visu, 1, mode, &ier), 0) << host::error_message(ier);
+        EXPECT_EQ(Scene::overlay_of(lc), 1);
+        const auto m = mm::loaded(kNumber);
+        ASSERT_EQ(m->overlays.size(), 1u);
+        EXPECT_EQ(m->overlays[0].model_object, c);
+    }
+    EXPECT_FALSE(mm::object_live(b));
+}
+
+// A model object that is also used elsewhere, with no assembly to release it from, stops the
+// deletion before any model object is taken out or any drop told of.
+TEST_F(ModelObjectsTest, KillStopsBeforeDeletingWhenAModelObjectIsUsedElsewhere) {
+    three_models();
+    int ier = 0;
+    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    mm::add_relation(mm::make_object(1, 1), b, 3);
+    events().clear();
+    const auto before = mm::relations(visu);
+    for (const int mode : {0, -1}) {
+        SCOPED_TRACE(mode);
+        guerjo();
+        EXPECT_EQ(kill(visu, 0, mode, &ier), 1);
+        EXPECT_EQ(ier, 6327);
+        EXPECT_EQ(mm::relations(visu), before);
+        for (int e : {a, b, c, la, lb, lc}) EXPECT_TRUE(mm::object_live(e)) << e;
+        EXPECT_EQ(mm::loaded(kNumber)->overlays.size(), 2u);
+        EXPECT_TRUE(events().empty());
+    }
+}
+
+// A session variable the host cannot read is not written: it could not be given back.
+TEST_F(ModelObjectsTest, VariablesTheHostCannotReadAreLeftAsTheyWere) {
+    for (const bool in_born : {false, true}) {
+        SCOPED_TRACE(in_born ? "MDLBORN, variable 85" : "MDLKILL, variable 31");
+        host::model::clear_all();
+        mm::reset();
+        scene = Scene();
+        three_models();
+        const int number = in_born ? 85 : 31, kept = in_born ? 4 | 8 : 17;
+        set_variable(number, kept);
+        host::journal::fail("LDMVDYN", 9999, 1, std::to_string(number));
+        int ier = 0;
+        EXPECT_EQ(in_born ? born(kNumber, visu, a, &ier) : kill(visu, 0, 1, &ier, 5), 0);
+        host::journal::reset();
+        EXPECT_EQ(variable(number), kept);
+    }
+}
+
+// MDLINST failing after the host loaded the overlay, before its link record tells of it, takes the
+// overlay out again.
+TEST_F(ModelObjectsTest, InstFailingAfterTheLoadLeavesNoOverlay) {
+    for (const char* routine : {"GIUCNZ", "LECIVI", "MDLVIS", "GMDWRI"}) {
+        SCOPED_TRACE(routine);
+        host::model::clear_all();
+        mm::reset();
+        guerjo();
+        scene = Scene();
+        visu = scene.visu();
+        a = scene.model_object();
+        b = scene.model_object(shifted(0, 1, 0));
+        scene.link(visu, a);
+        int ier = 0;
+        ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+        lb = scene.link(visu, b);
+        host::journal::fail(routine, 9999);
+        EXPECT_EQ(mdlinst(&kNumber, &visu, &b, &ier), 1);
+        EXPECT_EQ(ier, 9999);
+        host::journal::reset();
+        EXPECT_TRUE(mm::loaded(kNumber)->overlays.empty());
+        EXPECT_EQ(Scene::overlay_of(lb), -1);
     }
 }
 

@@ -20,6 +20,7 @@ inline const host::Bound<int()> ldm1i{"MULTIMDL", "LDM1I"};
 inline const host::Bound<int()> ldm1o{"MULTIMDL", "LDM1O"};
 inline const host::Bound<int(const char*, const int*, const int*, int*, std::size_t)> popevt{"MULTIMDL",
                                                                                             "POPEVT"};
+inline const host::Bound<int(const char*, const int*, int*, int*, std::size_t)> swpdem{"MULTIMDL", "SWPDEM"};
 inline const host::Bound<int(const int*, const int*, const int*, const double*, const int*, int*, int*)> evtswpx{
     "MULTIMDL", "EVTSWPX"};
 
