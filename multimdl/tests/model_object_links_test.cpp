@@ -19,14 +19,13 @@ class ModelObjectLinksTest : public SceneTest {
         }
         return mo;
     }
-    // The live elements of the meta model, leaving out identifier records.
+    // The live elements of the meta model, identifier records included: a model object taken
+    // away takes its name with it.
     static int live_objects() {
-        const int last = host::model::slot(mm::kMetaModel)->elements(), key = mm::kMetaModel;
+        const int last = host::model::slot(mm::kMetaModel)->elements();
         int n = 0;
-        for (int e = 1; e <= last; ++e) {
-            int type = 0, subtype = 0, ier = 0;
-            if (mm::object_live(e) && girtps(&key, &e, &type, &subtype, &ier) == 0 && type != 1009) ++n;
-        }
+        for (int e = 1; e <= last; ++e)
+            if (mm::object_live(e)) ++n;
         return n;
     }
     // The link object of a model object in a visu object.
