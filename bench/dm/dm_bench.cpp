@@ -26,6 +26,7 @@
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/sqlda.h"
 #include "qdbfront/sql/driver/state.h"
+#include "bench/dm/dm_session.h"
 #include "bench/sql/row_area.h"
 
 namespace {
@@ -37,63 +38,17 @@ constexpr char kEnv[] = "DMBENCH";
 constexpr char kCreate[] = "CREATE TABLE DMBENCH.ROWS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
                            "S_NAME CHAR(20), X FLOAT, N INTEGER)";
 
-std::filesystem::path dir() {
-    static std::filesystem::path d = [] {
-        std::filesystem::path tmp = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                              : std::filesystem::temp_directory_path();
-        auto p = tmp / ("dm_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p / "lf");
-        return p;
-    }();
-    return d;
-}
+const std::filesystem::path& dir() { return dmbench::folder("dm_bench"); }
 
 pdsql::ErrorPair pair{};
 int exec(const std::string& s) { return dmexec(s.data(), &pair, s.size()); }
 
-// The site's exit naming the table of the layer's long-field information.
-int site_table(const char*, const char*, const int*, char* owner, char* table, qdb::Dbca*, std::size_t, std::size_t) {
-    std::memcpy(owner, "QLMSYS  ", 8);
-    std::memcpy(table, "LF_INFO           ", 18);
-    return 0;
-}
-
-// A connected session on a new database with the schema and the bench's table; the view macros
-// of `$EXT_LF` defined.
+// A connected session on a new database with the schema and the bench's table.
 bool start(std::string& why) {
-    using Conn = int(const char*, qdb::Dbca*, std::size_t);
-    static const host::Bound<Conn> dbconn{"QDBFRONT", "DBCONN"};
-    std::error_code ec;
-    std::filesystem::remove(dir() / "dm.sqlite", ec);
-    std::filesystem::remove_all(dir() / "lf", ec);
-    std::filesystem::create_directories(dir() / "lf");
-    ::setenv("VLK_DB", ("sqlite:" + (dir() / "dm.sqlite").string()).c_str(), 1);
-    ::setenv("VLK_LF_DIR", (dir() / "lf").c_str(), 1);
-    host::decl::reset();
-    host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.DBCONN.") + kEnv + ".RULESET STRING R1\n");
-    qdb::Dbca ca{};
-    dbconn(kEnv, &ca, std::strlen(kEnv));
-    if (ca.dbcod) return why = "connect", false;
-    qdb::drv::run_script(std::string(qdb::drv::schema_script()) + kCreate + ";\n", kEnv, &ca);
-    if (ca.dbcod) return why = "schema", false;
-    // The symbol dictionary lives as long as the session.
-    using Psym = int(const char*, const char*, const char*, std::size_t, std::size_t, std::size_t);
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("QDBFRONT", &ier);
-    auto* dbpsym = m ? reinterpret_cast<Psym*>(dlsym(m->handle, "dbpsym")) : nullptr;
-    if (!dbpsym) return why = "site exit", false;
-    host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
-    dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
-    return exec("COMMIT WORK") == 0 || (why = "commit", false);
+    return dmbench::start(dir(), "dm.sqlite", kEnv, "", std::string(qdb::drv::schema_script()) + kCreate + ";\n",
+                          exec, why);
 }
-
-void stop() {
-    using Disc = int(qdb::Dbca*);
-    static const host::Bound<Disc> dbdisc{"QDBFRONT", "DBDISC"};
-    exec("ROLLBACK WORK");
-    qdb::Dbca ca{};
-    dbdisc(&ca);
-}
+void stop() { dmbench::stop(exec); }
 
 using benchrows::Area;
 
@@ -124,17 +79,7 @@ bool text_inserts() {
 // Each iteration on a new database; only the work is timed.
 template <class Work>
 void timed(benchmark::State& state, Work work) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::string why;
-        if (!start(why)) return state.SkipWithError(why.c_str());
-        state.ResumeTiming();
-        const bool ok = work();
-        state.PauseTiming();
-        stop();
-        if (!ok) return state.SkipWithError("failed");
-        state.ResumeTiming();
-    }
+    dmbench::timed(state, start, stop, work);
 }
 
 void Insert_Dmexec(benchmark::State& state) {
@@ -284,11 +229,4 @@ BENCHMARK(Insert_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LongField_Dm)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LongField_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir(), ec);
-    return 0;
-}
+int main(int argc, char** argv) { return dmbench::run(argc, argv, dir()); }

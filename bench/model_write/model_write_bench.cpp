@@ -1,11 +1,14 @@
 // 1,000 models of 100 KB each, on SQLite files in one folder:
-//   - ours: each model prepared by the model write entry (DMGGWM), its long field written into the
-//     data row the write context names (DMGRIC, DMBILF, DMBIWF, DMBWLF, DMBPLF) and the queued
-//     statements run (DMGROP), all in one unit of work; then each read back by its row (DMBRID)
-//     and its long field (DMBIRF, DMBRLF, DMBPLF) and compared;
+//   - ours: each model prepared by the model write entry (DMGGWM), which first searches the part
+//     and the model by their significant columns, its long field written as a file of its own
+//     into the data row the write context names (DMGRIC, DMBILF, DMBIWF, DMBWLF, DMBPLF) and the
+//     queued statements run (DMGROP), all in one unit of work; then each read back by its row
+//     (DMBRID) and its long field (DMBIRF, DMBRLF, DMBPLF) and compared;
 //   - direct: the same part, model and access rows and the long field as a bound blob, through
 //     the sqlite3 C API in its fastest form: one transaction, prepared statements reused, every
-//     value bound; read back by the same keys.
+//     value bound, no search; read back by the same keys.
+// The folder is on /dev/shm when there is one: there a sync costs nothing, while on a disk ours
+// syncs each long field's file and folder and the direct side only its commit.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -28,6 +31,8 @@
 #include "qdbfront/dbca.h"
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/translate.h"
+#include "bench/dm/dm_session.h"
+#include "bench/sql/row_area.h"
 
 namespace {
 
@@ -50,16 +55,7 @@ const host::Bound<decltype(dmbwlf)> dmbwlf_{"PDSQLCOR", "DMBWLF"};
 const host::Bound<decltype(dmbrlf)> dmbrlf_{"PDSQLCOR", "DMBRLF"};
 const host::Bound<decltype(dmbplf)> dmbplf_{"PDSQLCOR", "DMBPLF"};
 
-std::filesystem::path dir() {
-    static std::filesystem::path d = [] {
-        std::filesystem::path tmp = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                              : std::filesystem::temp_directory_path();
-        auto p = tmp / ("model_write_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p / "lf");
-        return p;
-    }();
-    return d;
-}
+const std::filesystem::path& dir() { return dmbench::folder("model_write_bench"); }
 
 std::string pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -78,13 +74,6 @@ int exec(const std::string& s) { return dmexec_(s.data(), &pair, s.size()); }
 bool failed(const char* step, int i, int ier) {
     std::fprintf(stderr, "%s of model %d failed: %d\n", step, i, ier);
     return false;
-}
-
-// The site's exit naming the table of the layer's long-field information.
-int site_table(const char*, const char*, const int*, char* owner, char* table, qdb::Dbca*, std::size_t, std::size_t) {
-    std::memcpy(owner, "QLMSYS  ", 8);
-    std::memcpy(table, "LF_INFO           ", 18);
-    return 0;
 }
 
 // The models as the caller lays them out: part number, then type, name and nickname, with the
@@ -131,42 +120,12 @@ std::string schema() {
 }
 
 bool start(std::string& why) {
-    using Conn = int(const char*, qdb::Dbca*, std::size_t);
-    static const host::Bound<Conn> dbconn{"QDBFRONT", "DBCONN"};
-    std::error_code ec;
-    std::filesystem::remove(dir() / "mw.sqlite", ec);
-    std::filesystem::remove_all(dir() / "lf", ec);
-    std::filesystem::create_directories(dir() / "lf");
-    ::setenv("VLK_DB", ("sqlite:" + (dir() / "mw.sqlite").string()).c_str(), 1);
-    ::setenv("VLK_LF_DIR", (dir() / "lf").c_str(), 1);
-    host::decl::reset();
-    // A site that keeps the data records of replaced models.
-    host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.DBCONN.") + kEnv + ".RULESET STRING R1\n" +
-                          "[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n");
     host::dm::set_model_size(kHostModel, double(kModelBytes));
-    qdb::Dbca ca{};
-    dbconn(kEnv, &ca, std::strlen(kEnv));
-    if (ca.dbcod) return why = "connect", false;
-    qdb::drv::run_script(std::string(qdb::drv::system_schema_script()) + schema(), kEnv, &ca);
-    if (ca.dbcod) return why = "schema", false;
-    // The symbol dictionary lives as long as the session.
-    using Psym = int(const char*, const char*, const char*, std::size_t, std::size_t, std::size_t);
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("QDBFRONT", &ier);
-    auto* dbpsym = m ? reinterpret_cast<Psym*>(dlsym(m->handle, "dbpsym")) : nullptr;
-    if (!dbpsym) return why = "site exit", false;
-    host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
-    dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
-    return exec("COMMIT WORK") == 0 || (why = "commit", false);
+    // A site that keeps the data records of replaced models.
+    return dmbench::start(dir(), "mw.sqlite", kEnv, "[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n",
+                          std::string(qdb::drv::system_schema_script()) + schema(), exec, why);
 }
-
-void stop() {
-    using Disc = int(qdb::Dbca*);
-    static const host::Bound<Disc> dbdisc{"QDBFRONT", "DBDISC"};
-    exec("ROLLBACK WORK");
-    qdb::Dbca ca{};
-    dbdisc(&ca);
-}
+void stop() { dmbench::stop(exec); }
 
 bool ours_write(const Models& m, std::vector<Stored>& stored) {
     const std::string env8 = pad(kEnv, 8), master = pad("PART_LIST", kName), object = pad("VELKA_MODEL", kName),
@@ -226,23 +185,6 @@ bool ours_read(const Models& m, const std::vector<Stored>& stored) {
     return exec("COMMIT WORK") == 0;
 }
 
-// Each iteration on a new database; only the work is timed.
-template <class Work>
-void timed(benchmark::State& state, Work work) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::string why;
-        if (!start(why)) return state.SkipWithError(why.c_str());
-        state.ResumeTiming();
-        const bool ok = work(state);
-        state.PauseTiming();
-        stop();
-        if (!ok) return state.SkipWithError("failed");
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * kModels * kModelBytes);
-}
-
 const Models& models() {
     static const Models m;
     return m;
@@ -250,24 +192,24 @@ const Models& models() {
 
 void Write_Ours(benchmark::State& state) {
     std::vector<Stored> stored(kModels);
-    timed(state, [&](benchmark::State&) { return ours_write(models(), stored); });
+    dmbench::timed(state, start, stop, [&] { return ours_write(models(), stored); });
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kModels * kModelBytes);
 }
 
 void Read_Ours(benchmark::State& state) {
     std::vector<Stored> stored(kModels);
-    timed(state, [&](benchmark::State& st) {
-        st.PauseTiming();
+    dmbench::timed(state, start, stop, [&] {
+        state.PauseTiming();
         const bool written = ours_write(models(), stored);
-        st.ResumeTiming();
+        state.ResumeTiming();
         return written && ours_read(models(), stored);
     });
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * kModels * kModelBytes);
 }
 
 // ---- The same rows and long fields through the sqlite3 C API -----------------------------------
 
-std::string translated(const std::string& text) {
-    return qdb::drv::translate(text, 1, {qdb::drv::Dialect::Sqlite, kEnv}).sql;
-}
+std::string translated(const std::string& text) { return benchrows::translated(text.c_str(), kEnv); }
 
 struct Direct {
     sqlite3* db = nullptr;
@@ -434,11 +376,4 @@ BENCHMARK(Write_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Read_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Read_SqliteApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir(), ec);
-    return 0;
-}
+int main(int argc, char** argv) { return dmbench::run(argc, argv, dir()); }

@@ -1,8 +1,8 @@
 #pragma once
 // Host answers about a model's details and its nickname: the detail's name and type (HM190), the
-// count of a detail's uses (HM051), the geometry query of a detail (HM207), the host's nickname text (HM359) and the site's switch that
-// makes the part number a model's nickname (HM114). Each routine enters the host journal under
-// its own name.
+// count of a detail's uses (HM051), the geometry query of a detail (HM207), the host's nickname
+// text (HM359) and the site's switch that makes the part number a model's nickname (HM114). Each
+// routine enters the host journal under its own name.
 #include <cstddef>
 #include <optional>
 #include <string_view>

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -417,6 +418,56 @@ TEST_P(ModelWrites, CountsOutOfRangeAndTablesThatCannotBeHadWriteNothing) {
         EXPECT_EQ(host::host_storage_counts().tables, held.tables);
     }
     EXPECT_EQ(count("PART_LIST"), 0u);
+}
+
+TEST_P(ModelWrites, AHostServiceFailingAtAnyCallEndsTheWriteWithItsCodeAndGivesTheTablesBack) {
+    // The longest roads: a model of an existing part with its project property, told to the
+    // partner, and an existing detail whose use count and name are asked for. Each host call of
+    // them fails in turn: the answer is true exactly when IER is set, the work tables are given
+    // back and the caller's columns stay as they were.
+    host::dm::set_partner("ZPRBOMDA",
+                          [](std::string_view, std::string_view) -> std::optional<std::string> { return ""; });
+    project(1);
+    counts().answer = 0;
+    const Request m(kPart, kModelColumns), d(kPart, {{"S_TYPE_REP", "'DETAIL'"}});
+    const Result part = model(m);
+    ASSERT_EQ(part.r, 0) << part.ier;
+    ASSERT_EQ(complete(), 0);
+    host::propmem::state().projects["PROJ_A"].objects[part_row(part.coid)] = {"BEARING_LOADS", "LNK1", 2, 0};
+    const Result made = detail(d);
+    ASSERT_EQ(made.r, 0) << made.ier;
+    ASSERT_EQ(complete(), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const auto drop = [&] {
+        guerjo();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    };
+    const std::pair<const Request&, std::function<Result()>> writes[] = {
+        {m, [&] { return model(m); }}, {d, [&] { return detail(d, made.coid, made.compid); }}};
+    const host::HostStorageCounts held = host::host_storage_counts();
+    for (const auto& [q, write] : writes) {
+        const Request before = q;
+        journal::record(true);
+        ASSERT_EQ(write().r, 0);
+        const std::vector<journal::Call> calls = journal::calls();
+        journal::reset();
+        drop();
+        std::map<std::string, int> seen;
+        for (const journal::Call& c : calls) {
+            const int nth = ++seen[c.routine];
+            SCOPED_TRACE(c.routine + " #" + std::to_string(nth));
+            journal::fail(c.routine, 9901, nth);
+            const Result r = write();
+            journal::reset();
+            EXPECT_EQ(r.r != 0, r.ier != 0);
+            EXPECT_EQ(host::host_storage_counts().tables, held.tables);
+            EXPECT_EQ(q.names, before.names);
+            EXPECT_EQ(q.texts, before.texts);
+            drop();
+        }
+    }
 }
 
 TEST_P(ModelWrites, TextsAndNumbersAreStoredAsGiven) {
