@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
@@ -343,6 +344,38 @@ TEST_P(DocumentWrite, AFailingHostServiceEndsTheWriteAndKeepsTheDocumentPending)
     EXPECT_EQ(store("abc", 1, 3, 0), 0);
     EXPECT_EQ(count("DW_DOC"), 1u);
     host::dm::reset_code_pages();
+}
+
+// The site's long-field exit: what it was told of the object written.
+std::vector<std::string> exit_calls;
+int site_exit(void* kind, void* env, void*, void* coid, void* compid, void*, void*, void*, void*, void*, void*,
+              void*) {
+    const auto field = [](void* p) { return std::string(static_cast<const char*>(p), 8); };
+    exit_calls.push_back(field(kind) + field(env) + field(coid) + field(compid));
+    return 0;
+}
+
+TEST_P(DocumentWrite, TheSitesExitHearsOfTheDocumentOnlyWhenTheSiteAsksForIt) {
+    host::binder::register_routine("HMQ09", "DMUSLF", reinterpret_cast<void*>(&site_exit));
+    // The environment current as the host makes it.
+    static const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+    int e = -1;
+    ASSERT_EQ(gdienv(env8_.data(), &e, 8), 0) << e;
+    for (const auto& [value, asked] : {std::pair{"YES", true}, std::pair{"YES!", false}, std::pair{"NO", false}}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.CALL_TO_DMUSLF_FOR_DOCUMENT STRING \"") +
+                                          value + "\"\n"));
+        exit_calls.clear();
+        const Written w = prepare(kPart, {{"S_DOC_NAME", "'x'"}});
+        ASSERT_EQ(w.r, 0) << w.ier;
+        ASSERT_EQ(store("line", 1, 4, 0), 0);
+        // The document's environment and row.
+        if (asked) EXPECT_EQ(exit_calls, (std::vector<std::string>{"DOCUMENT" + env8_ + w.coid + w.compid}));
+        else EXPECT_TRUE(exit_calls.empty());
+        EXPECT_EQ(count("DW_DOC"), 1u);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+    host::binder::unregister_module("HMQ09");
 }
 
 TEST(DocumentRepositoryValue, TheValueFollowsTheAccessMethodTheWriteUsed) {
