@@ -327,8 +327,9 @@ bool DocumentWrite::run(const pdsql::Trace& trace) {
         dmtwch(&len, kind_, "CIDENT", 8, 6);
     }
     if (std::string_view(kind_, 8) != "WRTDOCUM") return *ier_ = host::post_error(kNoContext), true;
-    // Counts that cannot describe the caller's lines are refused before anything runs.
-    if (nlines_ < 0 || linelen_ < 0 || lastlen_ < 0 || lastlen_ > linelen_ ||
+    // Counts that cannot describe the caller's lines are refused before anything runs; a last
+    // length of 0 or less stands for a whole line.
+    if (nlines_ < 0 || linelen_ < 0 || lastlen_ > linelen_ ||
         (long long)nlines_ * linelen_ > 0x7fffffff)
         return *ier_ = host::post_error(kBadCounts, {}, {nlines_, linelen_}), true;
     if (!describe_object()) return true;

@@ -117,6 +117,8 @@ TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
     const Case cases[] = {
         {"lines of one length", 3, 40, 0, true},
         {"the last one shorter", 3, 40, 17, true},
+        // No length of the last line: it is whole.
+        {"a last length below zero", 2, 40, -1, true},
         {"the first entry", 2, 40, 0, false},
         {"an empty document", 0, 40, 0, true},
     };
