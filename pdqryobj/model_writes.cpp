@@ -11,7 +11,6 @@
 #include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmtrace/dmtrace.h"
-#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -107,19 +106,6 @@ int refresh_count(const char* env, const char* master, const int* flags, const c
     return gpinpa(name, link, &count, ier, sizeof name, sizeof link);
 }
 
-// Tells the product-structure partner, when it answers, which model was written.
-void notify_partner(const char* coid, const char* compid) {
-    int answer = 0, ier = 0;
-    if (xcocall("ZPRBOMDA", &answer, &ier, 8) != 0 || ier != 0) return;
-    unsigned char body[20];
-    const host::be_i32 one = 1;
-    std::memcpy(body, &one, 4);
-    std::memcpy(body + 4, coid, 8);
-    std::memcpy(body + 12, compid, 8);
-    const int len = sizeof body;
-    xcosnd("ZPRWRREP", body, &len, &ier, 8);
-}
-
 // An existing detail may be written only while its stored nickname is still its name in the host.
 int same_name(const int* model, const int* detref, const char* env, const char* object, const char* coid,
               const char* compid, void* pair, int* ier) {
@@ -198,7 +184,7 @@ int dmggwm(const int* model, const int* nmas, const int* nobj, const char* names
     const Properties p = property_context(owner, ier);
     if (p == Properties::kFailed) *ier = 0;
     if (p == Properties::kOpen && refresh_count(owner, master, flags, coid, ier)) return failed();
-    notify_partner(coid, compid);
+    pdqry::notify_partner(1, coid, compid);
     work.free();
     return trace.ok();
 }
