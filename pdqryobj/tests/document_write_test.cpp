@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -346,6 +347,50 @@ TEST_P(DocumentWrite, AFailingHostServiceEndsTheWriteAndKeepsTheDocumentPending)
     EXPECT_EQ(store("abc", 1, 3, 0), 0);
     EXPECT_EQ(count("DW_DOC"), 1u);
     host::dm::reset_code_pages();
+}
+
+TEST_P(DocumentWrite, ARewriteFailingAtAnyHostCallKeepsTheStoredDocument) {
+    // The order that deletes the old access row first, with the repository rewritten.
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL TRUE\n"
+                                      "VLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL TRUE\n"));
+    const Written w = prepare(kPart, {{"S_DOC_NAME", "'d'"}});
+    ASSERT_EQ(w.r, 0) << w.ier;
+    ASSERT_EQ(store("first", 1, 5, 0), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const auto stored = [&] {
+        int n = -1;
+        return read(w, 2, 6, &n).substr(0, 6);
+    };
+    const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
+    // The host calls of a rewrite that succeeds, each made to fail in turn.
+    ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+    host::journal::record(true);
+    ASSERT_EQ(store("second", 1, 6, 0), 0);
+    const std::vector<host::journal::Call> calls = host::journal::calls();
+    // The long field's own write among them.
+    ASSERT_GT(host::journal::count("DBLEWR"), 0);
+    host::journal::reset();
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    std::map<std::string, int> seen;
+    for (const host::journal::Call& c : calls) {
+        const int nth = ++seen[c.routine];
+        SCOPED_TRACE(c.routine + " " + std::to_string(nth));
+        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+        host::journal::fail(c.routine, 9, nth);
+        const int ier = store("second", 1, 6, 0);
+        host::journal::reset();
+        guerjo();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}), before);
+        EXPECT_EQ(stored(), "first ");
+        if (ier == 0) continue;
+        // Still pending unless the queue ran and took the write context with it.
+        const int again = store("second", 1, 6, 0);
+        guerjo();
+        EXPECT_TRUE(again == 0 || again == 16128) << again;
+        if (again == 0) EXPECT_EQ(stored(), "second");
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
 }
 
 // The site's long-field exit: what it was told of the object written.
