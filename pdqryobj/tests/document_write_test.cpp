@@ -388,7 +388,9 @@ TEST_P(DocumentWrite, ARewriteFailingAtAnyHostCallKeepsTheStoredDocument) {
         const int again = store("second", 1, 6, 0);
         guerjo();
         EXPECT_TRUE(again == 0 || again == 16128) << again;
-        if (again == 0) EXPECT_EQ(stored(), "second");
+        if (again == 0) {
+            EXPECT_EQ(stored(), "second");
+        }
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
 }
