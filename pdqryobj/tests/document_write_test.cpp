@@ -152,6 +152,18 @@ TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
     }
 }
 
+TEST_P(DocumentWrite, EveryByteValueIsStoredAndReadBack) {
+    // Zero bytes and bytes above 127 included, in lines of 64.
+    const Written w = prepare(kPart, {{"S_DOC_NAME", "'b'"}});
+    ASSERT_EQ(w.r, 0) << w.ier;
+    std::string text;
+    for (int c = 0; c < 256; ++c) text += char(255 - c);
+    ASSERT_EQ(store(text, 4, 64, 0), 0);
+    int n = -1;
+    EXPECT_EQ(read(w, 5, 64, &n).substr(0, 256), text);
+    EXPECT_EQ(n, 4);
+}
+
 TEST_P(DocumentWrite, ADocumentEntryChecksItsTextsBeforeAnythingIsSearched) {
     // The environment, the tables and the storage: the first refused gives 16410 with the check's
     // code and the text.
