@@ -189,8 +189,14 @@ bool DocumentWrite::describe_object() {
     host::pad(blank, sizeof blank);
     char current[kQualified], env[kEnv], table[kTable];
     if (dmcqev(current, ier_, sizeof current)) return false;
-    int e = 0;
-    if (dbc2ex(current, env, table, &e, sizeof current, sizeof env, sizeof table)) return *ier_ = e, false;
+    // The host makes an environment current as its name and a point, with no table after it:
+    // that name is the environment, and only a name with a table needs splitting.
+    const std::string_view q = host::rtrim({current, sizeof current});
+    if (q.size() > 1 && q.find('.') == q.size() - 1 && q.size() - 1 <= kEnv) {
+        host::copy_out(q.substr(0, q.size() - 1), env, sizeof env);
+    } else if (int e = 0; dbc2ex(current, env, table, &e, sizeof current, sizeof env, sizeof table)) {
+        return *ier_ = e, false;
+    }
     dmstob("DOCUMENT", env, blank, blank, blank, coid_, compid_, 8, 8, 18, 44, 80, 8, 8);
     return true;
 }
@@ -321,8 +327,9 @@ bool DocumentWrite::run(const pdsql::Trace& trace) {
         dmtwch(&len, kind_, "CIDENT", 8, 6);
     }
     if (std::string_view(kind_, 8) != "WRTDOCUM") return *ier_ = host::post_error(kNoContext), true;
-    // Counts that cannot describe the caller's lines are refused before anything runs.
-    if (nlines_ < 0 || linelen_ < 0 || lastlen_ < 0 || lastlen_ > linelen_ ||
+    // Counts that cannot describe the caller's lines are refused before anything runs; a last
+    // length of 0 or less stands for a whole line.
+    if (nlines_ < 0 || linelen_ < 0 || lastlen_ > linelen_ ||
         (long long)nlines_ * linelen_ > 0x7fffffff)
         return *ier_ = host::post_error(kBadCounts, {}, {nlines_, linelen_}), true;
     if (!describe_object()) return true;

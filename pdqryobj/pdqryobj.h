@@ -441,7 +441,7 @@ int dmgwz(void* pair, int* ier);
 // properties, in the open write context; it runs with the rest of the queue.
 int dmgwuo(int* ier);
 // The long field of the pending document write from records of length bytes each, the last one
-// of last bytes when last is above 0 (dmgwdo: all of length). 16268 without a pending document,
+// of last bytes when last is above 0 (dmgwdo: all of length). 16128 without a pending document,
 // 16267 for counts out of range, 16263 without storage for the records.
 // The lines come back translated when they are stored in another page code.
 int dmgwdo2(const int* records, const int* length, const int* last, void* data, const void* unused, int* ier);

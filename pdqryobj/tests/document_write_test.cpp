@@ -6,11 +6,13 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
@@ -116,6 +118,8 @@ TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
     const Case cases[] = {
         {"lines of one length", 3, 40, 0, true},
         {"the last one shorter", 3, 40, 17, true},
+        // No length of the last line: it is whole.
+        {"a last length below zero", 2, 40, -1, true},
         {"the first entry", 2, 40, 0, false},
         {"an empty document", 0, 40, 0, true},
     };
@@ -146,6 +150,18 @@ TEST_P(DocumentWrite, ADocumentIsStoredWithItsRowsAndReadBack) {
         EXPECT_EQ(back.substr(0, expected.size()), expected);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
+}
+
+TEST_P(DocumentWrite, EveryByteValueIsStoredAndReadBack) {
+    // Zero bytes and bytes above 127 included, in lines of 64.
+    const Written w = prepare(kPart, {{"S_DOC_NAME", "'b'"}});
+    ASSERT_EQ(w.r, 0) << w.ier;
+    std::string text;
+    for (int c = 0; c < 256; ++c) text += char(255 - c);
+    ASSERT_EQ(store(text, 4, 64, 0), 0);
+    int n = -1;
+    EXPECT_EQ(read(w, 5, 64, &n).substr(0, 256), text);
+    EXPECT_EQ(n, 4);
 }
 
 TEST_P(DocumentWrite, ADocumentEntryChecksItsTextsBeforeAnythingIsSearched) {
@@ -343,6 +359,84 @@ TEST_P(DocumentWrite, AFailingHostServiceEndsTheWriteAndKeepsTheDocumentPending)
     EXPECT_EQ(store("abc", 1, 3, 0), 0);
     EXPECT_EQ(count("DW_DOC"), 1u);
     host::dm::reset_code_pages();
+}
+
+TEST_P(DocumentWrite, ARewriteFailingAtAnyHostCallKeepsTheStoredDocument) {
+    // The order that deletes the old access row first, with the repository rewritten.
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL TRUE\n"
+                                      "VLKQLMA.UPDATE.C_LAST_REPOSITORY LOGICAL TRUE\n"));
+    const Written w = prepare(kPart, {{"S_DOC_NAME", "'d'"}});
+    ASSERT_EQ(w.r, 0) << w.ier;
+    ASSERT_EQ(store("first", 1, 5, 0), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const auto stored = [&] {
+        int n = -1;
+        return read(w, 2, 6, &n).substr(0, 6);
+    };
+    const std::vector<std::size_t> before{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")};
+    // The host calls of a rewrite that succeeds, each made to fail in turn.
+    ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+    host::journal::record(true);
+    ASSERT_EQ(store("second", 1, 6, 0), 0);
+    const std::vector<host::journal::Call> calls = host::journal::calls();
+    // The long field's own write among them.
+    ASSERT_GT(host::journal::count("DBLEWR"), 0);
+    host::journal::reset();
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    std::map<std::string, int> seen;
+    for (const host::journal::Call& c : calls) {
+        const int nth = ++seen[c.routine];
+        SCOPED_TRACE(c.routine + " " + std::to_string(nth));
+        ASSERT_EQ(prepare(kPart, {{"S_DOC_NAME", "'d'"}}).r, 0);
+        host::journal::fail(c.routine, 9, nth);
+        const int ier = store("second", 1, 6, 0);
+        host::journal::reset();
+        guerjo();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_EQ((std::vector<std::size_t>{count("DW_PART"), count("DW_DOC"), count("$EXT_LF")}), before);
+        EXPECT_EQ(stored(), "first ");
+        if (ier == 0) continue;
+        // Still pending unless the queue ran and took the write context with it.
+        const int again = store("second", 1, 6, 0);
+        guerjo();
+        EXPECT_TRUE(again == 0 || again == 16128) << again;
+        if (again == 0) {
+            EXPECT_EQ(stored(), "second");
+        }
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+}
+
+// The site's long-field exit: what it was told of the object written.
+std::vector<std::string> exit_calls;
+int site_exit(void* kind, void* env, void*, void* coid, void* compid, void*, void*, void*, void*, void*, void*,
+              void*) {
+    const auto field = [](void* p) { return std::string(static_cast<const char*>(p), 8); };
+    exit_calls.push_back(field(kind) + field(env) + field(coid) + field(compid));
+    return 0;
+}
+
+TEST_P(DocumentWrite, TheSitesExitHearsOfTheDocumentOnlyWhenTheSiteAsksForIt) {
+    host::binder::register_routine("HMQ09", "DMUSLF", reinterpret_cast<void*>(&site_exit));
+    // The environment current as the host makes it.
+    static const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
+    int e = -1;
+    ASSERT_EQ(gdienv(env8_.data(), &e, 8), 0) << e;
+    for (const auto& [value, asked] : {std::pair{"YES", true}, std::pair{"YES!", false}, std::pair{"NO", false}}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.CALL_TO_DMUSLF_FOR_DOCUMENT STRING \"") +
+                                          value + "\"\n"));
+        exit_calls.clear();
+        const Written w = prepare(kPart, {{"S_DOC_NAME", "'x'"}});
+        ASSERT_EQ(w.r, 0) << w.ier;
+        ASSERT_EQ(store("line", 1, 4, 0), 0);
+        // The document's environment and row.
+        if (asked) EXPECT_EQ(exit_calls, (std::vector<std::string>{"DOCUMENT" + env8_ + w.coid + w.compid}));
+        else EXPECT_TRUE(exit_calls.empty());
+        EXPECT_EQ(count("DW_DOC"), 1u);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+    host::binder::unregister_module("HMQ09");
 }
 
 TEST(DocumentRepositoryValue, TheValueFollowsTheAccessMethodTheWriteUsed) {

@@ -55,7 +55,10 @@ protected:
             "VARCHAR(40), C_COMPNAME_DATA VARCHAR(18), C_COMPID_DATA CHAR(8), C_VERSION INTEGER, C_RESPONSIBLE "
             "CHAR(8));\n"
             "CREATE TABLE &ENV.GW_DATA ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, K INTEGER);\n"
-            "CREATE TABLE &ENV.GW_LF ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL);\n");
+            "CREATE TABLE &ENV.GW_LF ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL);\n"
+            "CREATE TABLE &ENV.VERSION_CONTENT ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, VERSION_ID "
+            "CHAR(8), ITEM_COID CHAR(8), ITEM_COMPID CHAR(8), ITEM_ENV CHAR(8), ITEM_TYPE INTEGER, ITEM_INFO "
+            "CHAR(8));\n");
         env8_ = pad(env_, 8);
         ASSERT_EQ(exec("INSERT INTO " + env_ + ".GW_PART VALUES (" + hex("PARTCOID") + ", " + hex("00000000") +
                        ", 'A-100', '002', NULL, NULL)"),
@@ -78,7 +81,7 @@ protected:
     }
     void TearDown() override {
         pdtest::clear_taps();
-        for (const char* table : {"GW_PART", "GW_MODEL", "DOC_GW", "GW_DATA"})
+        for (const char* table : {"GW_PART", "GW_MODEL", "DOC_GW", "GW_DATA", "VELKA_MODEL"})
             for (const char* m : {"S", "U", "I", "D"})
                 pdtest::GlobalPool::forget(std::string("$VIEW") + m + "_" + table);
         close_session();
@@ -583,8 +586,8 @@ TEST_P(GenericObjectWriter, AVersionedPartIsCheckedAgainstTheCurrentAssembly) {
         pdtest::Tap& tap = pdtest::tap("dbexec");
         tap.texts.clear();
         const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}});
-        // The clause names the model table's column by its qualified name, which the test
-        // databases' SQL layer does not take: there the search fails as a statement does.
+        // The clause names the column of VELKA_MODEL, which this search of another object table
+        // does not read: there it fails as a statement does.
         if (c.clause) EXPECT_NE(r.ier, 0);
         else EXPECT_EQ(r.ier, c.ier);
         guerjo();
@@ -635,6 +638,50 @@ TEST_P(GenericObjectWriter, AFailingHostServiceOfTheVersionChecksEndsTheWrite) {
         EXPECT_EQ(again.r, 0) << again.ier;
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     }
+}
+
+TEST_P(GenericObjectWriter, AVersionedModelIsFoundAmongTheItemsOfTheCurrentVersion) {
+    // Two models of the part with the same significant columns, each an item of another version:
+    // the current version's is found, and a version listing neither makes the model new.
+    for (const char* id : {"MODELID1", "MODELID2"})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, S_TYPE_REP, C_COMPNAME_DATA, "
+                       "C_COMPID_DATA, C_VERSION, C_RESPONSIBLE) VALUES (" + hex("PARTCOID") + ", " + hex(id) +
+                       ", 'CATPART', 'GW_DATA', " + hex("DATAID01") + ", 1, 'OWNER1')"),
+                  0);
+    for (const auto& [compid, version] : {std::pair{"MODELID1", "V0000002"}, std::pair{"MODELID2", "V0000001"}})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VERSION_CONTENT VALUES (" + hex("PART0001") + ", " + hex(compid) +
+                       ", '" + version + "', " + hex("PARTCOID") + ", " + hex(compid) + ", '" + env8_ + "', 1, NULL)"),
+                  0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    struct Case {
+        const char* current;
+        Flags flags;
+        const char* compid;  // nullptr: a new one
+    };
+    const Case cases[] = {
+        {"V0000002", {0, 0, 0, 0}, "MODELID1"},
+        {"V0000001", {0, 0, 0, 0}, "MODELID2"},
+        {"V0000003", {0, 1, 1, 0}, nullptr},
+    };
+    const int zero = 0, len = 4;
+    int e = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        host::dm::reset();
+        giadel("CSB_IDEN", &e, 8);
+        ASSERT_EQ(giawri("CSB_IDEN", &len, &zero, &e, 8), 0);
+        host::dm::set_space_declaration("VERSIONING", "YES");
+        host::dm::set_partial_assembly(env8_, "PART0001", c.current);
+        host::dm::add_to_assembly(env8_, "PARTCOID", "MODELID1", "PARTUI", env8_, "PART0001", false);
+        host::dm::set_model_size(0, 1.0);
+        const Result r = write(1, kPart, {{"S_TYPE_REP", "'CATPART'"}}, "VELKA_MODEL");
+        ASSERT_EQ(r.r, 0) << r.ier;
+        EXPECT_EQ(r.flags, c.flags);
+        if (c.compid) EXPECT_EQ(r.compid, c.compid);
+        else EXPECT_TRUE(r.compid != "MODELID1" && r.compid != "MODELID2" && r.compid != std::string(8, ' '));
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+    giadel("CSB_IDEN", &e, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GenericObjectWriter,

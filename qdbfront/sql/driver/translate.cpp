@@ -359,6 +359,12 @@ bool Writer::token(std::size_t& i) {
         return true;
     }
     after_table_ = false;
+    // owner.table.column: on SQLite the table is the one name table_ref writes.
+    if (!pg_ && is_ident(i) && is_op(i + 1, '.') && is_ident(i + 2) && is_op(i + 3, '.') && is_ident(i + 4)) {
+        emit(i, quote_ident(bare(i) + "." + bare(i + 2)) + "." + ident(i + 4));
+        i += 5;
+        return true;
+    }
     switch (tk.kind) {
     case Tok::Name:
         // A marker as the translation writes it for PostgreSQL: a marker again, not a column.

@@ -20,6 +20,10 @@ const Case kCases[] = {
     {"SELECT A.$COMPID FROM ENV     .PART_LIST          A WHERE A.$COID = ?",
      R"(SELECT "A"."$COMPID" FROM "ENV.PART_LIST" "A" WHERE "A"."$COID" = ?)",
      R"(SELECT "A"."$COMPID" FROM "ENV"."PART_LIST" "A" WHERE "A"."$COID" = $1)"},
+    // a column named by owner, table and name, the owner blank-padded
+    {R"(SELECT K FROM E.T WHERE EXISTS (SELECT * FROM E.U WHERE K = ENV   .T."$COMPID"))",
+     R"(SELECT "K" FROM "E.T" WHERE EXISTS ( SELECT * FROM "E.U" WHERE "K" = "ENV.T"."$COMPID" ))",
+     R"(SELECT "K" FROM "E"."T" WHERE EXISTS ( SELECT * FROM "E"."U" WHERE "K" = "ENV"."T"."$COMPID" ))"},
     // identifiers as hexadecimal literals
     {"DELETE FROM E.T WHERE $COID = X'41420A43'", R"(DELETE FROM "E.T" WHERE "$COID" = CAST(X'41420A43' AS TEXT))",
      R"(DELETE FROM "E"."T" WHERE "$COID" = E'\x41\x42\x0A\x43')"},
