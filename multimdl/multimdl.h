@@ -38,6 +38,13 @@ int mdlolnk(const int* visu, const int* model_object, const int* value, int* ier
 // Takes a model object out of one visu object (0: of every one that shows it); a mode of 0 or
 // above also deletes it when nothing else uses it.
 int mdlodel(const int* visu, const int* model_object, const int* mode, int* ier);
+// Changes what a visu object shows by a model object: the action is one integer or the record 6,
+// action, activation code and three values (-2 swap with the active model, -1 replace it and clear
+// the visu object, 0 replace and drop it, 1 replace and keep it, 2 add as an overlay, 3 replace and
+// delete it). With the image flag the windows, with the axis flag the axis system follow the new
+// active model. shown comes back 1 when a host model shows the visu object.
+int mdlochg(const int* visu, const int* model_object, const int* value, const int* action, const int* image_flag,
+            const int* axis_flag, int* shown, int* ier);
 
 // ---- export by file type: 0 when a writer was called (its error number, if any, in ier), 1 when
 // the model could not be prepared, the type word (8) is not ".dxf", ".dwg" or ".wrl" (20001) or

@@ -18,5 +18,6 @@ void reset_daemons();
 void reset_trace();
 void reset_objects();
 void reset_models();
+void reset_screens();
 
 }  // namespace host::mmsession

@@ -459,6 +459,13 @@ int fmat4(const double* a, const double* b, double* c) {
     return 0;
 }
 
+int fmat6(const double* m, const double* p, double* out) {
+    double r[3];
+    for (int i = 0; i < 3; ++i) r[i] = m[3 * i] * p[0] + m[3 * i + 1] * p[1] + m[3 * i + 2] * p[2] + m[9 + i];
+    std::memcpy(out, r, sizeof r);
+    return 0;
+}
+
 int fmat3(const double* a, double* b) {
     const double det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
                        a[2] * (a[3] * a[7] - a[4] * a[6]);

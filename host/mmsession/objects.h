@@ -68,6 +68,8 @@ int slureset();
 // x -> Ra (Rb x + tb) + ta; fmat3 inverts a into b, true (b the identity) when a is singular.
 int fmat4(const double* a, const double* b, double* c);
 int fmat3(const double* a, double* b);
+// Applies a placement to a point: out := R p + t (out may be p).
+int fmat6(const double* matrix, const double* point, double* out);
 // ynmnmr: answer 1 when the rotation part of the matrix is of the class asked (4355: an
 // isometry); wnmnmr makes the rotation part orthonormal in place.
 int ynmnmr(const int* dimension, const int* count, const int* matrix_class, const double* matrix, int* answer);
