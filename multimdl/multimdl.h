@@ -71,4 +71,19 @@ int mdlname(const int* object, const int* owner, const int* length, const char* 
             char* result, int* ier, std::size_t name_size, std::size_t result_size);
 int losname(const int* object, const int* owner, const int* length, const char* name, int* result_len,
             char* result, int* ier, std::size_t name_size, std::size_t result_size);
+// ---- model references: a storage method (4 characters), a reference length and its text. 0 done,
+// 1 failed.
+// Writes a model (its zone object, 0: the model of the number) through a reference; a copy method
+// ("FILX", "USEX") leaves its origin as it was.
+int mrefwri(const int* zone, const int* number, const char* method, const int* ref_len, const char* reference,
+            const int* option, int* ier, std::size_t method_len, std::size_t ref_size);
+// Allocates a zone object's model memory with two memory values.
+int mrefext(const int* zone, const int* first, const int* second, int* ier);
+// The zone object of a reference; memory: mode (0 default, 1 read-only, 2 the two values after it).
+int mrefcre(const char* method, const int* ref_len, const char* reference, const int* reuse, const int* memory,
+            const int* buffer, int* zone, int* ier, std::size_t method_len, std::size_t ref_size);
+int mrefadr(const int* number, const int* zone, int* zone_out, int* number_out, int* current, int* loaded,
+            int* ier);
+// Removes the product-data descriptors of a model element; gives 0.
+int gizdeno(const int* element, int* ier);
 }  // extern "C"

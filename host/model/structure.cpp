@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/journal/journal.h"
 #include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
