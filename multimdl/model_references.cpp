@@ -34,13 +34,16 @@ void soft_error(int v) { host::gmacer().set_int_at(host::gm::kSoftError, v); }
 
 // Reads four integers of a record of the zone object; 280 with 1 (soft-error word 1) when absent.
 bool read_four(int zone, int record, std::array<int, 4>* values, int* ier) {
-    int exists = 0, ni = 4, nr = 0, nd = 0, nt = 0;
-    float reals[1];
-    double doubles[1];
-    char text[8];
-    if (gmdrdv(&kKey, &zone, &record, &exists, &ni, values->data(), &nr, reals, &nd, doubles, &nt, text, ier,
-               sizeof text))
+    // Room for whatever else the record holds: only its first four integers are read.
+    std::array<int, 64> ints{};
+    std::array<float, 64> reals{};
+    std::array<double, 64> doubles{};
+    std::array<char, 64 * 8> text{};
+    int exists = 0, ni = 64, nr = 64, nd = 64, nt = 64;
+    if (gmdrdv(&kKey, &zone, &record, &exists, &ni, ints.data(), &nr, reals.data(), &nd, doubles.data(), &nt,
+               text.data(), ier, text.size()))
         return true;
+    std::copy(ints.begin(), ints.begin() + 4, values->begin());
     if (!exists || ni < 4) {
         soft_error(1);
         *ier = mmdl::error(mmdl::kInconsistent, {1});

@@ -1,0 +1,190 @@
+// Models written through their references: zone objects made from references of each storage
+// method, the model read from its place and written to another, copies that leave the origin,
+// existing places kept, names stored as given and injected host failures that leave nothing
+// half-made.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/errors/errors.h"
+#include "host/mmsession/models.h"
+#include "host/mmsession/objects.h"
+#include "host/mmsession/references.h"
+#include "host/model/model.h"
+#include "multimdl/multimdl.h"
+#include "session_fixture.h"
+
+namespace {
+
+using namespace mmdl_test;
+namespace mm = host::mmsession;
+namespace hm = host::model;
+namespace fs = std::filesystem;
+
+const host::Bound<decltype(mrefcre)> create{"MULTIMDL", "MREFCRE"};
+const host::Bound<decltype(mrefwri)> write{"MULTIMDL", "MREFWRI"};
+
+// A model of three lines, as its file image.
+std::vector<unsigned char> three_lines() {
+    auto m = hm::make_model(1000.0, 1.0);
+    for (int i = 0; i < 3; ++i) {
+        const double a[3] = {0, double(i), 0}, b[3] = {1, double(i), 0};
+        int e = 0;
+        EXPECT_EQ(hm::make_line(*m, a, 0, b, 0, &e), 0);
+    }
+    return hm::image(*m);
+}
+
+std::string field(int zone, int item, const std::string& key) {
+    for (const auto& [k, v] : mm::description(zone, item))
+        if (k == key) return v;
+    return "<none>";
+}
+
+class ModelReferencesTest : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        install_event_routine();
+        dir_ = fs::temp_directory_path() / ("mref_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        SessionTest::TearDown();
+    }
+    // The place of a method's model named name: a file in the test folder for "FILE".
+    std::string place(const std::string& method, const std::string& name) const {
+        return method == "FILE" || method == "FILX" ? (dir_ / name).string() : name;
+    }
+    void keep(const std::string& method, const std::string& where, const std::vector<unsigned char>& img) {
+        if (method == "FILE") {
+            std::ofstream(where, std::ios::binary).write(reinterpret_cast<const char*>(img.data()), img.size());
+        } else {
+            mm::store(method, where, img);
+        }
+    }
+    int made(const std::string& method, const std::string& where, int* ier, int buffer = 1) {
+        const int len = int(where.size()), reuse = 0, memory[3] = {0, 0, 0};
+        int zone = -1;
+        const int r = create(method.data(), &len, where.data(), &reuse, memory, &buffer, &zone, ier, 4, where.size());
+        return r == 0 ? zone : -r;
+    }
+    int written(int zone, const std::string& method, const std::string& where, int option, int* ier) {
+        const int len = int(where.size()), number = 0;
+        return write(&zone, &number, method.data(), &len, where.data(), &option, ier, 4, where.size());
+    }
+    fs::path dir_;
+};
+
+TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsNewOrigin) {
+    for (const std::string method : {"FILE", "USER", "KWIL"}) {
+        SCOPED_TRACE(method);
+        const std::string from = place(method, "from.vlm"), to = place(method, "to.vlm");
+        keep(method, from, three_lines());
+        int ier = 0;
+        const int zone = made(method, from, &ier);
+        ASSERT_GT(zone, 0) << host::error_message(ier);
+        EXPECT_EQ(mm::record_ints(zone, 2), (std::vector<int>{1, method == "FILE" ? 1 : method == "USER" ? 2 : 4, 1, 1}));
+        events().clear();
+        ASSERT_EQ(written(zone, method, to, 0, &ier), 0) << host::error_message(ier);
+
+        const auto back = mm::stored(method, to);
+        ASSERT_TRUE(back.has_value());
+        std::string why;
+        const auto model = hm::read_image(*back, &why);
+        ASSERT_TRUE(model) << why;
+        EXPECT_EQ(hm::next_element(*model, hm::next_element(*model, hm::next_element(*model, 0, 2), 2), 2) != 0, true);
+        EXPECT_EQ(field(zone, 20, "REF"), to);
+        EXPECT_EQ(field(zone, 25, "REF"), "<none>");
+        EXPECT_EQ(events().size(), 1u);
+        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+    }
+}
+
+TEST_F(ModelReferencesTest, ACopyLeavesTheOriginAndPostsNothing) {
+    const std::string from = place("FILE", "from.vlm"), to = place("FILE", "copy.vlm");
+    keep("FILE", from, three_lines());
+    int ier = 0;
+    const int zone = made("FILE", from, &ier);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    events().clear();
+    ASSERT_EQ(written(zone, "FILX", to, 0, &ier), 0) << host::error_message(ier);
+    EXPECT_TRUE(fs::exists(to));
+    EXPECT_EQ(field(zone, 20, "REF"), from);
+    EXPECT_EQ(field(zone, 3, "REF"), to);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ModelReferencesTest, AnExistingFileWithoutOverwriteIsLeftUntouched) {
+    const std::string from = place("FILE", "from.vlm"), to = place("FILE", "there.vlm");
+    keep("FILE", from, three_lines());
+    std::ofstream(to) << "keep me";
+    int ier = 0;
+    const int zone = made("FILE", from, &ier);
+    ASSERT_GT(zone, 0);
+    EXPECT_EQ(written(zone, "FILE", to, 0, &ier), 1);
+    EXPECT_EQ(ier, mm::err::kPlaceTaken);
+    std::ifstream in(to);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_EQ(field(zone, 20, "REF"), from);
+    EXPECT_EQ(mm::open_brackets(), 0);
+    EXPECT_EQ(mm::open_descriptor_areas(), 0);
+}
+
+TEST_F(ModelReferencesTest, NamesWithQuotesAndBlanksAreStoredAsGiven) {
+    const std::string from = "it's a \"model\"; DROP TABLE X --  ", to = "  O'Brien's copy ";
+    keep("USER", from, three_lines());
+    int ier = 0;
+    const int zone = made("USER", from, &ier);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    ASSERT_EQ(written(zone, "USER", to, 0, &ier), 0) << host::error_message(ier);
+    EXPECT_TRUE(mm::stored("USER", to).has_value());
+    EXPECT_EQ(field(zone, 20, "REF"), to);
+}
+
+TEST_F(ModelReferencesTest, AReferenceWhoseModelIsNotThereMakesNoZoneObject) {
+    int ier = 0;
+    EXPECT_EQ(made("USER", "nowhere", &ier), -1);
+    EXPECT_EQ(ier, 6301);
+    EXPECT_EQ(mm::open_descriptor_areas(), 0);
+}
+
+TEST_F(ModelReferencesTest, AHeldZoneObjectIsGivenBackAsItIs) {
+    const int held = 4321, len = 4, reuse = 0, memory[3] = {}, buffer = 1;
+    char ref[4];
+    std::memcpy(ref, &held, 4);
+    int zone = 0, ier = 0;
+    EXPECT_EQ(create("JOBJ", &len, ref, &reuse, memory, &buffer, &zone, &ier, 4, 4), 0);
+    EXPECT_EQ(zone, held);
+}
+
+TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
+    for (const char* routine : {"MREFMDA", "MDMDEF", "GMDWRI", "MREFGEN"}) {
+        SCOPED_TRACE(routine);
+        keep("USER", "a", three_lines());
+        host::journal::fail(routine, 77);
+        int ier = 0;
+        EXPECT_LT(made("USER", "a", &ier), 0);
+        EXPECT_EQ(ier, 77);
+        for (int e = 1; e < 40; ++e)
+            if (mm::object_live(e)) EXPECT_TRUE(mm::description(e, 20).empty()) << e;
+        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+        EXPECT_EQ(mm::open_brackets(), 0);
+    }
+    for (const char* routine : {"MREFMDA", "MDLWRI", "MDMDEF"}) {
+        SCOPED_TRACE(routine);
+        keep("USER", "b", three_lines());
+        int ier = 0;
+        const int zone = made("USER", "b", &ier);
+        ASSERT_GT(zone, 0);
+        host::journal::fail(routine, 78);
+        EXPECT_EQ(written(zone, "USER", "c", 1, &ier), 1);
+        EXPECT_EQ(ier, 78);
+        EXPECT_EQ(field(zone, 20, "REF"), "b");
+        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+        EXPECT_EQ(mm::open_brackets(), 0);
+    }
+}
+
+}  // namespace
