@@ -187,4 +187,25 @@ TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
     }
 }
 
+// A database reference opens the data-management session before the model is written: when that
+// cannot be done (no database here), nothing is written and the origin stays.
+TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing) {
+    for (const std::string method : {"DBMS", "DBMX"}) {
+        SCOPED_TRACE(method);
+        mm::store("DBMS", "wheel", three_lines());
+        int ier = 0;
+        const int zone = made("DBMS", "wheel", &ier);
+        ASSERT_GT(zone, 0) << host::error_message(ier);
+        host::journal::record(true);
+        EXPECT_EQ(written(zone, method, "axle", 1, &ier), 1);
+        EXPECT_NE(ier, 0);
+        // The session was asked for before the model was written.
+        EXPECT_EQ(host::journal::count("MDLWRI"), 0) << host::error_message(ier);
+        EXPECT_EQ(host::journal::count("MREFMDA"), 0);
+        EXPECT_FALSE(mm::stored("DBMS", "axle").has_value());
+        EXPECT_EQ(field(zone, 20, "REF"), "wheel");
+        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+    }
+}
+
 }  // namespace
