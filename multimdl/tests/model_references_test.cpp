@@ -196,6 +196,7 @@ TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing)
         int ier = 0;
         const int zone = made("DBMS", "wheel", &ier);
         ASSERT_GT(zone, 0) << host::error_message(ier);
+        host::journal::reset();
         host::journal::record(true);
         EXPECT_EQ(written(zone, method, "axle", 1, &ier), 1);
         EXPECT_NE(ier, 0);
