@@ -51,8 +51,11 @@ extern "C" int gizddeo(const int* elem, const int* type, int* ier) {
     if (int e = host::journal::enter("GIZDDEO", std::to_string(*type))) return host::fail(ier, e);
     Model* m = current_model(ier);
     if (!m || !element_arg(*m, *elem, ier)) return host::kFailed;
+    // A type the element does not carry has nothing to remove; an element that carries none at
+    // all has no descriptor data.
     const auto it = descriptors().find({m->serial, *elem});
-    if (it == descriptors().end() || !it->second.erase(*type)) return refuse(ier, kNoDescriptor, {}, {*type});
+    if (it == descriptors().end()) return refuse(ier, kNoDescriptor, {}, {*type});
+    it->second.erase(*type);
     if (it->second.empty()) descriptors().erase(it);
     return host::succeed(ier);
 }

@@ -68,7 +68,8 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
 inline constexpr int kDataBlock = 2, kPropertyBlock = 158, kProductDescriptors = 8556;
 int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
-// Removes the element's product-data descriptor of a type; 1726 when it carries none of it.
+// Removes the element's product-data descriptor of a type (none there: nothing to do); 1726 when
+// the element carries no descriptors at all.
 int gizddeo(const int* elem, const int* type, int* ier);
 
 // ---- Elements ------------------------------------------------------------------------------------

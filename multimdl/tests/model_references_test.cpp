@@ -10,7 +10,9 @@
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
+#include "host/globals/globals.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 #include "multimdl/multimdl.h"
 #include "session_fixture.h"
 
@@ -23,6 +25,9 @@ namespace fs = std::filesystem;
 
 const host::Bound<decltype(mrefcre)> create{"MULTIMDL", "MREFCRE"};
 const host::Bound<decltype(mrefwri)> write{"MULTIMDL", "MREFWRI"};
+const host::Bound<decltype(mrefext)> extend{"MULTIMDL", "MREFEXT"};
+const host::Bound<decltype(mrefadr)> address{"MULTIMDL", "MREFADR"};
+const host::Bound<decltype(gizdeno)> clean{"MULTIMDL", "GIZDENO"};
 
 // A model of three lines, as its file image.
 std::vector<unsigned char> three_lines() {
@@ -207,6 +212,97 @@ TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing)
         EXPECT_EQ(field(zone, 20, "REF"), "wheel");
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
     }
+}
+
+TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeCurrent) {
+    keep("USER", "shown", three_lines());
+    int ier = 0;
+    const int zone = made("USER", "shown", &ier);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    // A model object of the zone object is the active model of a number.
+    const int model_object = mm::make_object(43, 1, 0, 0, zone), number = 3, flag = 0, value = 0;
+    ASSERT_EQ(mdlact(&number, &model_object, &flag, &value, &ier), 0);
+    const int other = 2;
+    const double dimension = 1000, unit = 1;
+    const int zero = 0;
+    ASSERT_EQ(gimcrd(&other, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
+    ASSERT_EQ(hm::current(), other);
+
+    const std::string where = "shown";
+    const int len = int(where.size()), reuse = 1, memory[3] = {}, buffer = 1;
+    int again = 0;
+    const int last = hm::slot(mm::kMetaModel)->elements();
+    ASSERT_EQ(create("USER", &len, where.data(), &reuse, memory, &buffer, &again, &ier, 4, where.size()), 0);
+    EXPECT_EQ(again, zone);
+    EXPECT_EQ(hm::current(), number);
+    EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last) << "nothing is created";
+}
+
+TEST_F(ModelReferencesTest, AllocatingRecordsTheMemoryValuesAndRestoresTheSessionVariable) {
+    keep("USER", "m", three_lines());
+    int ier = 0;
+    const int zone = made("USER", "m", &ier, 0);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    set_variable(31, 9);
+    const int first = 5, second = 6;
+    ASSERT_EQ(extend(&zone, &first, &second, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(mm::record_ints(zone, 1)[0], 5);
+    EXPECT_EQ(mm::record_ints(zone, 1)[1], 6);
+    EXPECT_EQ(variable(31), 9);
+
+    // A zone object without its allocation record.
+    const int bare = mm::make_object(42, 1);
+    EXPECT_EQ(extend(&bare, &first, &second, &ier), 1);
+    EXPECT_EQ(ier, 280);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kSoftError), 1);
+    EXPECT_EQ(variable(31), 9);
+    EXPECT_EQ(mm::open_descriptor_areas(), 0);
+}
+
+TEST_F(ModelReferencesTest, AZoneObjectNotLoadedIsLoadedWhenAddressed) {
+    keep("USER", "far", three_lines());
+    int ier = 0;
+    const int zone = made("USER", "far", &ier, 0);
+    ASSERT_GT(zone, 0);
+    const int none = 0;
+    int zone_out = 0, number = 0, current = 0, loaded = 0;
+    ASSERT_EQ(address(&none, &zone, &zone_out, &number, &current, &loaded, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(zone_out, zone);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(hm::current(), number);
+    EXPECT_NE(hm::slot(number), nullptr);
+}
+
+TEST_F(ModelReferencesTest, AWriteOutsideTheControlledPathIsWarnedOf) {
+    keep("USER", "u", three_lines());
+    int ier = 0;
+    const int zone = made("USER", "u", &ier);
+    ASSERT_GT(zone, 0);
+    mm::uncontrolled_next_write();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(written(zone, "USER", "v", 1, &ier), 0) << host::error_message(ier);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("**  UNCONTROLLED METHOD ACCESS OF MODEL WRITING  "), std::string::npos);
+    EXPECT_EQ(mm::messages(), (std::vector<std::pair<int, int>>{{669, 3}}));
+}
+
+TEST_F(ModelReferencesTest, ProductDataDescriptorsOfTheKnownTypesAreRemoved) {
+    const int n = 4;
+    const double dimension = 1000, unit = 1, a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    const int zero = 0;
+    int ier = 0, line = 0, plain = 0;
+    ASSERT_EQ(gimcrd(&n, &dimension, &unit, &zero, &zero, &zero, &ier), 0);
+    ASSERT_EQ(hm::make_line(*hm::slot(n), a, 0, b, 0, &line), 0);
+    ASSERT_EQ(hm::make_line(*hm::slot(n), b, 0, a, 0, &plain), 0);
+    hm::set_product_descriptors(*hm::slot(n), line, {173, 199, 500});
+    EXPECT_EQ(clean(&line, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(hm::product_descriptors(*hm::slot(n), line), (std::vector<int>{500}));
+    host::journal::record(true);
+    // An element without descriptors ends through the failure exit, its error word untouched.
+    EXPECT_EQ(clean(&plain, &ier), 1);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(host::journal::count("GIZDDEO"), 0);
 }
 
 }  // namespace
