@@ -71,6 +71,14 @@ int mdlname(const int* object, const int* owner, const int* length, const char* 
             char* result, int* ier, std::size_t name_size, std::size_t result_size);
 int losname(const int* object, const int* owner, const int* length, const char* name, int* result_len,
             char* result, int* ier, std::size_t name_size, std::size_t result_size);
+// ---- axis systems: the kept axis of a model, made from an axis in work-area coordinates and the
+// model object's placement (fixed flag 0 or 1), read (mode 2: the kept axis, else the current
+// one; 12 doubles, fixed 1 for a fixed axis) and removed, the axis it kept made current again.
+int mdlsxa(const int* model, const double* placement, const double* axis, const int* fixed, int* ier);
+int mdlsxa2(const int* model, const double* placement, const double* axis, const int* fixed, int* new_axis,
+            int* ier);
+int mdlaxs(const int* model, const int* mode, int* found, double* axis, int* fixed, int* ier);
+int mdlaxn(const int* model, int* removed, int* reset, int* ier);
 // ---- model references: a storage method (4 characters), a reference length and its text. 0 done,
 // 1 failed.
 // Writes a model (its zone object, 0: the model of the number) through a reference; a copy method

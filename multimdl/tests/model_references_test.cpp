@@ -172,8 +172,11 @@ TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
         int ier = 0;
         EXPECT_LT(made("USER", "a", &ier), 0);
         EXPECT_EQ(ier, 77);
-        for (int e = 1; e < 40; ++e)
-            if (mm::object_live(e)) EXPECT_TRUE(mm::description(e, 20).empty()) << e;
+        for (int e = 1; e < 40; ++e) {
+            if (mm::object_live(e)) {
+                EXPECT_TRUE(mm::description(e, 20).empty()) << e;
+            }
+        }
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
         EXPECT_EQ(mm::open_brackets(), 0);
     }
