@@ -14,6 +14,7 @@
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
+#include "host/model/axis_systems.h"
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
 #include "multimdl/bindings.h"
@@ -141,9 +142,21 @@ int mrefwri(const int* zone_arg, const int* number_arg, const char* method_arg, 
             mdldal(&a.zone, own);
         }
     };
+    // A kept axis is taken off the model while it is written, and put back afterwards.
+    int valid = 0, axis_kept = 0, was_current = 0, fixed = 0, current_axis = 0;
+    std::array<double, mmdl::kPlacementDoubles> axis{};
+    const auto put_axis_back = [&](int* e) {
+        if (!valid || !axis_kept) return false;
+        valid = 0;
+        if (mmdl::work_model(e) || giuchg(&a.number, e) || mdlsxa(&a.number, mmdl::kIdentity, axis.data(), &fixed, e))
+            return true;
+        static const int relative = 1;
+        return !was_current && (giccax(&a.number, &current_axis, e) || gicaxm(&a.number, &relative, e));
+    };
     const auto failed = [&]() {
         int own = 0;
         area.end(&own);
+        put_axis_back(&own);
         release(&own);
         if (*ier == 0) {
             banner(34, "**  NULL ERROR WITH LABEL RETURN  ");
@@ -169,7 +182,14 @@ int mrefwri(const int* zone_arg, const int* number_arg, const char* method_arg, 
         static const int start = 0;
         if (giuace(&start, kRoutine, ier, 8)) return failed();
     }
-    if (*zone_arg != 0 && (mmdl::work_model(ier) || giuchg(&a.number, ier))) return failed();
+    if (*zone_arg != 0) {
+        static const int kept_axis = 2;
+        if (mmdl::work_model(ier) || giuchg(&a.number, ier) ||
+            mdlaxs(&a.number, &kept_axis, &valid, axis.data(), &fixed, ier))
+            return failed();
+        if (valid && mdlaxn(&a.number, &axis_kept, &was_current, ier)) return failed();
+        if (valid && !was_current && gircsa(&a.number, &current_axis, ier)) return failed();
+    }
 
     host::Fixed<kNameLen> name;
     if (mmdl::meta_model(ier) ||
@@ -209,8 +229,9 @@ int mrefwri(const int* zone_arg, const int* number_arg, const char* method_arg, 
                 t.line("DELETE DESCRO KWILDA SUR ACTIF=" + std::to_string(active) + " => IER=" +
                        std::to_string(cleaned));
         }
-        if (popevt("AFT_WRIT", &a.number, &a.zone, ier, 8)) return failed();
     }
+    if (put_axis_back(ier)) return failed();
+    if (!copy && popevt("AFT_WRIT", &a.number, &a.zone, ier, 8)) return failed();
     release(ier);
     if (*ier != 0) return failed();
     area.end(ier);

@@ -28,6 +28,8 @@ const host::Bound<decltype(mrefwri)> write{"MULTIMDL", "MREFWRI"};
 const host::Bound<decltype(mrefext)> extend{"MULTIMDL", "MREFEXT"};
 const host::Bound<decltype(mrefadr)> address{"MULTIMDL", "MREFADR"};
 const host::Bound<decltype(gizdeno)> clean{"MULTIMDL", "GIZDENO"};
+const host::Bound<decltype(mdlsxa)> set_axis{"MULTIMDL", "MDLSXA"};
+const host::Bound<decltype(mdlaxs)> read_axis{"MULTIMDL", "MDLAXS"};
 
 // A model of three lines, as its file image.
 std::vector<unsigned char> three_lines() {
@@ -306,6 +308,39 @@ TEST_F(ModelReferencesTest, ProductDataDescriptorsOfTheKnownTypesAreRemoved) {
     EXPECT_EQ(clean(&plain, &ier), 1);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(host::journal::count("GIZDDEO"), 0);
+}
+
+int axis_elements(const hm::Model& m) {
+    int count = 0;
+    for (int e = hm::next_element(m, 0, 8); e != 0; e = hm::next_element(m, e, 8)) ++count;
+    return count;
+}
+
+TEST_F(ModelReferencesTest, AKeptAxisIsLeftOutOfTheWrittenModelAndPutBack) {
+    keep("USER", "axed", three_lines());
+    int ier = 0;
+    const int zone = made("USER", "axed", &ier, 0);
+    ASSERT_GT(zone, 0);
+    const int none = 0;
+    int zone_out = 0, number = 0, current = 0, loaded = 0;
+    ASSERT_EQ(address(&none, &zone, &zone_out, &number, &current, &loaded, &ier), 0) << host::error_message(ier);
+    const int before = axis_elements(*hm::slot(number));
+    const double turned[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 0};
+    const int unfixed = 0;
+    ASSERT_EQ(set_axis(&number, mm::kIdentityPlacement, turned, &unfixed, &ier), 0) << host::error_message(ier);
+
+    ASSERT_EQ(written(zone, "USER", "axed2", 1, &ier), 0) << host::error_message(ier);
+    std::string why;
+    const auto model = hm::read_image(*mm::stored("USER", "axed2"), &why);
+    ASSERT_TRUE(model) << why;
+    EXPECT_EQ(axis_elements(*model), before) << "the kept axis is not written";
+
+    static const int kept = 2;
+    int found = 0, fixed = -1;
+    double axis[12] = {};
+    ASSERT_EQ(read_axis(&number, &kept, &found, axis, &fixed, &ier), 0);
+    EXPECT_EQ(found, 1);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(axis[i], turned[i], 1e-12) << i;
 }
 
 }  // namespace
