@@ -86,4 +86,19 @@ int mdlsxa2(const int* model, const double* placement, const double* axis, const
             int* ier);
 int mdlaxs(const int* model, const int* mode, int* found, double* axis, int* fixed, int* ier);
 int mdlaxn(const int* model, int* removed, int* reset, int* ier);
+// ---- model references: a storage method (4 characters), a reference length and its text. 0 done,
+// 1 failed.
+// Writes a model (its zone object, 0: the model of the number) through a reference; a copy method
+// ("FILX", "USEX") leaves its origin as it was.
+int mrefwri(const int* zone, const int* number, const char* method, const int* ref_len, const char* reference,
+            const int* option, int* ier, std::size_t method_len, std::size_t ref_size);
+// Allocates a zone object's model memory with two memory values.
+int mrefext(const int* zone, const int* first, const int* second, int* ier);
+// The zone object of a reference; memory: mode (0 default, 1 read-only, 2 the two values after it).
+int mrefcre(const char* method, const int* ref_len, const char* reference, const int* reuse, const int* memory,
+            const int* buffer, int* zone, int* ier, std::size_t method_len, std::size_t ref_size);
+int mrefadr(const int* number, const int* zone, int* zone_out, int* number_out, int* current, int* loaded,
+            int* ier);
+// Removes the product-data descriptors of a model element; gives 0.
+int gizdeno(const int* element, int* ier);
 }  // extern "C"

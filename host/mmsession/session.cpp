@@ -51,6 +51,7 @@ void reset() {
     reset_trace();
     reset_objects();
     reset_models();
+    reset_references();
     reset_screens();
     host::model::remove(kMetaModel);
 }
