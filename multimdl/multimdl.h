@@ -101,4 +101,11 @@ int mrefadr(const int* number, const int* zone, int* zone_out, int* number_out, 
             int* ier);
 // Removes the product-data descriptors of a model element; gives 0.
 int gizdeno(const int* element, int* ier);
+// ---- work area: the visu object of the work area (made when missing), and a model read from its
+// reference into it. Kind: -1, 0, 1, 3 replace the active model, 2 adds an overlay, 4 as 2 without
+// loading at once; options: the memory mode (0 default, 1 read-only, 2 and 6 with values after it).
+int mwkacre(int* visu, int* ier);
+int mwkains(int* model_var, const char* method, int* ref_len, char* reference, const int* reuse, const int* options,
+            const double* placement, const int* draw_flag, const int* kind, const int* image, int* visu,
+            int* model_object, int* ier, std::size_t method_len, std::size_t ref_size);
 }  // extern "C"

@@ -20,6 +20,7 @@ bool define_description(int zone, int item, std::int64_t area, int* ier);
 
 void reset_session();
 void reset_references();
+void reset_work_area();
 void reset_daemons();
 void reset_trace();
 void reset_objects();

@@ -52,6 +52,7 @@ void reset() {
     reset_objects();
     reset_models();
     reset_references();
+    reset_work_area();
     reset_screens();
     host::model::remove(kMetaModel);
 }
