@@ -220,7 +220,8 @@ int mrefqry(const std::int64_t* area, const int*, int* zone, int* found, int* ie
     for (const auto& [z, items] : reference_state().described) {
         const auto it = items.find(kOriginItem);
         if (it == items.end() || !object_live(z)) continue;
-        if (field_of(it->second, "TYPE") == field_of(*f, "TYPE") && field_of(it->second, "REF") == field_of(*f, "REF")) {
+        const AreaFields& origin = it->second;
+        if (field_of(origin, "TYPE") == field_of(*f, "TYPE") && field_of(origin, "REF") == field_of(*f, "REF")) {
             *zone = z;
             *found = 1;
             break;
@@ -333,7 +334,8 @@ int mdlmdl(const int* number, const int*, int* overlay, int* active, int* model,
 
 int mdlwri(const int* number, const int* zone, const int* item, const int* option, int* ier) {
     const AreaFields* f = description_item(*zone, *item);
-    const std::string method = f ? field_of(*f, "TYPE") : std::string(), place = f ? field_of(*f, "REF") : std::string();
+    const std::string method = f ? field_of(*f, "TYPE") : std::string();
+    const std::string place = f ? field_of(*f, "REF") : std::string();
     if (int e = host::journal::enter("MDLWRI", method)) return host::fail(ier, e);
     if (!f || !object_live(*zone)) return refuse(ier, err::kNoDescription, {*zone, *item});
     const hm::Model* m = *number != kMetaModel ? hm::slot(*number) : nullptr;
@@ -346,7 +348,8 @@ int mdlwri(const int* number, const int* zone, const int* item, const int* optio
         if (!why.empty()) return host::fail(ier, host::post_error(err::kNotWritten, {place, why}));
     } else if (method == "USER" || method == "DBMS" || method == "KWIL") {
         const std::string k = place_key(method, place);
-        if (!replace && reference_state().kept.count(k)) return host::fail(ier, host::post_error(err::kPlaceTaken, {place}));
+        if (!replace && reference_state().kept.count(k))
+            return host::fail(ier, host::post_error(err::kPlaceTaken, {place}));
         reference_state().kept[k] = hm::image(*m);
     } else {
         return host::fail(ier, host::post_error(err::kNotWritable, {method}));

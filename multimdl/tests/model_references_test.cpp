@@ -92,7 +92,8 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
         int ier = 0;
         const int zone = made(method, from, &ier);
         ASSERT_GT(zone, 0) << host::error_message(ier);
-        EXPECT_EQ(mm::record_ints(zone, 2), (std::vector<int>{1, method == "FILE" ? 1 : method == "USER" ? 2 : 4, 1, 1}));
+        const int code = method == "FILE" ? 1 : method == "USER" ? 2 : 4;
+        EXPECT_EQ(mm::record_ints(zone, 2), (std::vector<int>{1, code, 1, 1}));
         events().clear();
         ASSERT_EQ(written(zone, method, to, 0, &ier), 0) << host::error_message(ier);
 
