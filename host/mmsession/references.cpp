@@ -159,6 +159,8 @@ int mrefmda(const char* method, const int* length, const char* reference, const 
     AreaFields* f = area_fields(*area, ier);
     if (!f) return host::kFailed;
     const std::string text(reference, static_cast<std::size_t>(*length));
+    // A path is cut at a NUL by the system: it would name another file than the one given.
+    if (m == "FILE" && text.find('\0') != std::string::npos) return refuse(ier, err::kBadReference, {*length});
     *f = AreaFields{{"TYPE", std::string(m)}, {"REF", text}};
     if (m == "DBMS") (*f)["NICK"] = text;
     const std::size_t slash = text.rfind('/');

@@ -19,7 +19,8 @@ extern "C" {
 
 // Fills the area from the reference: "TYPE" the method, "REF" the text, and for "DBMS" "NICK" the
 // text; name (blank padded) is the text's last part after a "/", code the method's code (FILE 1,
-// USER 2, DBMS 3, KWIL 4, PART 5, SPOL 6). Refused: another method, a length outside 1 to 1024.
+// USER 2, DBMS 3, KWIL 4, PART 5, SPOL 6). Refused: another method, a length outside 1 to 1024, a
+// file path holding a NUL.
 int mrefmda(const char* method, const int* length, const char* reference, const std::int64_t* area, char* name,
             int* code, int* ier, std::size_t method_len, std::size_t reference_len, std::size_t name_len);
 // The value of a key (4 characters) of an area, blank padded; found 0 (value blank) when absent.

@@ -151,11 +151,21 @@ TEST_F(ModelReferencesTest, NamesWithQuotesAndBlanksAreStoredAsGiven) {
     EXPECT_EQ(field(zone, 20, "REF"), to);
 }
 
-TEST_F(ModelReferencesTest, AReferenceWhoseModelIsNotThereMakesNoZoneObject) {
-    int ier = 0;
-    EXPECT_EQ(made("USER", "nowhere", &ier), -1);
-    EXPECT_EQ(ier, 6301);
-    EXPECT_EQ(mm::open_descriptor_areas(), 0);
+TEST_F(ModelReferencesTest, AReferenceThatNamesNoModelMakesNoZoneObject) {
+    keep("FILE", place("FILE", "x.vlm"), three_lines());
+    const struct {
+        std::string method, reference;
+        int code;
+    } cases[] = {{"USER", "nowhere", 6301},
+                 {"FILE", place("FILE", "x.vlm") + std::string(1, '\0') + "tail", mm::err::kBadReference},
+                 {"TAPE", "x", mm::err::kBadMethod}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        int ier = 0;
+        EXPECT_EQ(made(c.method, c.reference, &ier), -1);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+    }
 }
 
 TEST_F(ModelReferencesTest, AHeldZoneObjectIsGivenBackAsItIs) {
