@@ -38,6 +38,13 @@ int mdlolnk(const int* visu, const int* model_object, const int* value, int* ier
 // Takes a model object out of one visu object (0: of every one that shows it); a mode of 0 or
 // above also deletes it when nothing else uses it.
 int mdlodel(const int* visu, const int* model_object, const int* mode, int* ier);
+// Changes what a visu object shows by a model object: the action is one integer or the record 6,
+// action, activation code and three values (-2 swap with the active model, -1 replace it and clear
+// the visu object, 0 replace and drop it, 1 replace and keep it, 2 add as an overlay, 3 replace and
+// delete it). With the image flag the windows, with the axis flag the axis system follow the new
+// active model. shown comes back 1 when a host model shows the visu object.
+int mdlochg(const int* visu, const int* model_object, const int* value, const int* action, const int* image_flag,
+            const int* axis_flag, int* shown, int* ier);
 
 // ---- export by file type: 0 when a writer was called (its error number, if any, in ier), 1 when
 // the model could not be prepared, the type word (8) is not ".dxf", ".dwg" or ".wrl" (20001) or
@@ -71,4 +78,34 @@ int mdlname(const int* object, const int* owner, const int* length, const char* 
             char* result, int* ier, std::size_t name_size, std::size_t result_size);
 int losname(const int* object, const int* owner, const int* length, const char* name, int* result_len,
             char* result, int* ier, std::size_t name_size, std::size_t result_size);
+// ---- axis systems: the kept axis of a model, made from an axis in work-area coordinates and the
+// model object's placement (fixed flag 0 or 1), read (mode 2: the kept axis, else the current
+// one; 12 doubles, fixed 1 for a fixed axis) and removed, the axis it kept made current again.
+int mdlsxa(const int* model, const double* placement, const double* axis, const int* fixed, int* ier);
+int mdlsxa2(const int* model, const double* placement, const double* axis, const int* fixed, int* new_axis,
+            int* ier);
+int mdlaxs(const int* model, const int* mode, int* found, double* axis, int* fixed, int* ier);
+int mdlaxn(const int* model, int* removed, int* reset, int* ier);
+// ---- model references: a storage method (4 characters), a reference length and its text. 0 done,
+// 1 failed.
+// Writes a model (its zone object, 0: the model of the number) through a reference; a copy method
+// ("FILX", "USEX") leaves its origin as it was.
+int mrefwri(const int* zone, const int* number, const char* method, const int* ref_len, const char* reference,
+            const int* option, int* ier, std::size_t method_len, std::size_t ref_size);
+// Allocates a zone object's model memory with two memory values.
+int mrefext(const int* zone, const int* first, const int* second, int* ier);
+// The zone object of a reference; memory: mode (0 default, 1 read-only, 2 the two values after it).
+int mrefcre(const char* method, const int* ref_len, const char* reference, const int* reuse, const int* memory,
+            const int* buffer, int* zone, int* ier, std::size_t method_len, std::size_t ref_size);
+int mrefadr(const int* number, const int* zone, int* zone_out, int* number_out, int* current, int* loaded,
+            int* ier);
+// Removes the product-data descriptors of a model element; gives 0.
+int gizdeno(const int* element, int* ier);
+// ---- work area: the visu object of the work area (made when missing), and a model read from its
+// reference into it. Kind: -1, 0, 1, 3 replace the active model, 2 adds an overlay, 4 as 2 without
+// loading at once; options: the memory mode (0 default, 1 read-only, 2 and 6 with values after it).
+int mwkacre(int* visu, int* ier);
+int mwkains(int* model_var, const char* method, int* ref_len, char* reference, const int* reuse, const int* options,
+            const double* placement, const int* draw_flag, const int* kind, const int* image, int* visu,
+            int* model_object, int* ier, std::size_t method_len, std::size_t ref_size);
 }  // extern "C"

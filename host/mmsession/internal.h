@@ -1,6 +1,7 @@
 #pragma once
 // What the files of the session services share.
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "host/callconv.h"
@@ -13,10 +14,17 @@ inline int refuse(int* ier, int code, std::initializer_list<int> ints = {}) {
     return host::fail(ier, host::post_error(code, {}, ints));
 }
 
+// Whether a descriptor area is open; a zone object's description item defined from one.
+bool area_open(std::int64_t area);
+bool define_description(int zone, int item, std::int64_t area, int* ier);
+
 void reset_session();
+void reset_references();
+void reset_work_area();
 void reset_daemons();
 void reset_trace();
 void reset_objects();
 void reset_models();
+void reset_screens();
 
 }  // namespace host::mmsession

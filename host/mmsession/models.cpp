@@ -107,6 +107,7 @@ std::vector<int> posted_warnings() { return models().warnings; }
 int open_descriptor_areas() { return static_cast<int>(models().areas.size()); }
 
 void reset_models() { models() = Models{}; }
+bool area_open(std::int64_t area) { return models().areas.count(area) != 0; }
 
 }  // namespace host::mmsession
 
@@ -136,6 +137,8 @@ int guemda(const std::int64_t* area, const int*, const int*) {
 int mdmdef(const int* model, const int* count, const std::int64_t* area, int* ier) {
     if (int e = host::journal::enter("MDMDEF")) return host::fail(ier, e);
     const int n = number_of_model(*model);
+    // Of a zone object, the count is the item its description is kept under.
+    if (n == 0 && object_live(*model)) return define_description(*model, *count, *area, ier) ? 1 : 0;
     if (n == 0) return refuse(ier, err::kNoHostModel, {*model});
     if (!models().areas.count(*area)) return refuse(ier, err::kNoDescriptorArea);
     models().loaded[n].warnings = *count;

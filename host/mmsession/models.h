@@ -15,7 +15,8 @@ extern "C" {
 int mdabeg(std::int64_t* area, int* ier);
 int mdaend(std::int64_t* area, int* ier);
 int guemda(const std::int64_t* area, const int* reserved, const int* code);
-// Attaches a count of warnings (with the area) to a model element.
+// Attaches a count of warnings (with the area) to a model element; of a zone object, keeps the
+// area as its description item numbered by the count (references.h).
 int mdmdef(const int* model, const int* count, const std::int64_t* area, int* ier);
 // Posts a warning code with the pending error's parameters for later.
 int mdlwput(const int* code, int* ier);

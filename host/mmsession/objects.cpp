@@ -39,10 +39,18 @@ struct Object {
 constexpr int kMaxRecordValues = 4096;
 constexpr int kMaxRelations = 1 << 20;
 
+// The records of elements of a host model other than the meta model, which they are passed under
+// (its number as the key); forgotten when another model takes the slot.
+struct ModelRecords {
+    const hm::Model* model = nullptr;
+    std::map<int, std::map<int, Record>> elements;
+};
+
 struct Objects {
     bool open = false;
     std::map<int, Object> objects;
     std::set<std::pair<int, int>> sets;  // (structure, set)
+    std::map<int, ModelRecords> models;  // by slot
 };
 
 Objects& store() {
@@ -81,6 +89,36 @@ bool enter(std::string_view routine, const int* key, int* ier) {
 
 Object* checked(std::string_view routine, const int* key, const int* elem, int* ier) {
     return enter(routine, key, ier) ? object_of(*elem, ier) : nullptr;
+}
+
+// The records of an element: of the meta model under the application key, or of a live element of
+// the host model whose number is the key.
+std::map<int, Record>* records_of(std::string_view routine, const int* key, const int* elem, int* ier) {
+    if (*key == kMetaModel) {
+        Object* o = checked(routine, key, elem, ier);
+        return o ? &o->records : nullptr;
+    }
+    if (int e = host::journal::enter(routine)) {
+        host::fail(ier, e);
+        return nullptr;
+    }
+    const hm::Model* m = *key >= 1 && *key <= hm::kSlots ? hm::slot(*key) : nullptr;
+    if (!m) {
+        refuse(ier, err::kBadKey, {*key});
+        return nullptr;
+    }
+    if (!store().open) {
+        refuse(ier, err::kNotOpen);
+        return nullptr;
+    }
+    ModelRecords& mr = store().models[*key];
+    if (mr.model != m) mr = ModelRecords{m, {}};
+    if (!hm::record(*m, *elem)) {
+        mr.elements.erase(*elem);
+        refuse(ier, err::kNoSuchObject, {*elem});
+        return nullptr;
+    }
+    return &mr.elements[*elem];
 }
 
 bool position_ok(const Object& o, int position, int elem, int* ier) {
@@ -311,10 +349,10 @@ int gmares(const int* key, const int* elem, int* zone, int* ier) {
 
 int gmdrdv(const int* key, const int* elem, const int* record, int* exists, int* ni, int* ints, int* nr,
            float* reals, int* nd, double* doubles, int* nt, char* texts, int* ier, std::size_t texts_len) {
-    Object* o = checked("GMDRDV", key, elem, ier);
-    if (!o) return host::kFailed;
-    const auto it = o->records.find(*record);
-    if (it == o->records.end()) {
+    std::map<int, Record>* records = records_of("GMDRDV", key, elem, ier);
+    if (!records) return host::kFailed;
+    const auto it = records->find(*record);
+    if (it == records->end()) {
         *exists = 0;
         *ni = *nr = *nd = *nt = 0;
         return host::succeed(ier);
@@ -339,8 +377,8 @@ int gmdrdv(const int* key, const int* elem, const int* record, int* exists, int*
 int gmdwri(const int* key, const int* elem, const int* record, const int* ni, const int* ints, const int* nr,
            const float* reals, const int* nd, const double* doubles, const int* nt, const char* texts, int* ier,
            std::size_t texts_len) {
-    Object* o = checked("GMDWRI", key, elem, ier);
-    if (!o) return host::kFailed;
+    std::map<int, Record>* records = records_of("GMDWRI", key, elem, ier);
+    if (!records) return host::kFailed;
     for (const int* c : {ni, nr, nd, nt})
         if (*c < 0 || *c > kMaxRecordValues) return refuse(ier, err::kBadRecord, {*record, *c});
     Record r;
@@ -349,20 +387,40 @@ int gmdwri(const int* key, const int* elem, const int* record, const int* ni, co
     r.doubles.assign(doubles, doubles + *nd);
     for (int i = 0; i < *nt; ++i)
         r.texts.emplace_back(host::CharArg(texts + static_cast<std::size_t>(i) * texts_len, texts_len).raw());
-    o->records[*record] = std::move(r);
+    (*records)[*record] = std::move(r);
     return host::succeed(ier);
 }
 
 int gmdrdl(const int* key, const int* elem, const int* record, int* exists, int* ni, int* nr, int* nd, int* nt,
            int* ier) {
-    Object* o = checked("GMDRDL", key, elem, ier);
-    if (!o) return host::kFailed;
-    const auto it = o->records.find(*record);
-    *exists = it != o->records.end() ? 1 : 0;
+    std::map<int, Record>* records = records_of("GMDRDL", key, elem, ier);
+    if (!records) return host::kFailed;
+    const auto it = records->find(*record);
+    *exists = it != records->end() ? 1 : 0;
     *ni = *exists ? static_cast<int>(it->second.ints.size()) : 0;
     *nr = *exists ? static_cast<int>(it->second.reals.size()) : 0;
     *nd = *exists ? static_cast<int>(it->second.doubles.size()) : 0;
     *nt = *exists ? static_cast<int>(it->second.texts.size()) : 0;
+    return host::succeed(ier);
+}
+
+int gmdrds(const int* key, const int* elem, int* count, int* numbers, int* ier) {
+    std::map<int, Record>* records = records_of("GMDRDS", key, elem, ier);
+    if (!records) return host::kFailed;
+    const int room = std::max(*count, 0);
+    int n = 0;
+    for (const auto& r : *records) {
+        if (n < room) numbers[n] = r.first;
+        ++n;
+    }
+    *count = n;
+    return host::succeed(ier);
+}
+
+int gmddel(const int* key, const int* elem, const int* record, int* ier) {
+    std::map<int, Record>* records = records_of("GMDDEL", key, elem, ier);
+    if (!records) return host::kFailed;
+    if (records->erase(*record) == 0) return refuse(ier, err::kBadRecord, {*record, 0});
     return host::succeed(ier);
 }
 
@@ -398,6 +456,13 @@ int fmat4(const double* a, const double* b, double* c) {
         r[9 + i] = a[3 * i] * b[9] + a[3 * i + 1] * b[10] + a[3 * i + 2] * b[11] + a[9 + i];
     }
     std::memcpy(c, r, sizeof r);
+    return 0;
+}
+
+int fmat6(const double* m, const double* p, double* out) {
+    double r[3];
+    for (int i = 0; i < 3; ++i) r[i] = m[3 * i] * p[0] + m[3 * i + 1] * p[1] + m[3 * i + 2] * p[2] + m[9 + i];
+    std::memcpy(out, r, sizeof r);
     return 0;
 }
 

@@ -39,9 +39,10 @@ int gmaces(const int* key, const int* container, const int* mode, const int* res
 // The zone object of an element: the container it was made in.
 int gmares(const int* key, const int* elem, int* zone, int* ier);
 
-// Data records: integers, reals, doubles and 8-character texts. On a read each count gives the
-// room of its array and comes back as the record's count; a record larger than the room is
-// refused with nothing copied. exists comes back 1 when the record is there (counts 0 if not).
+// Data records: integers, reals, doubles and 8-character texts. The key is the application key
+// for elements of the meta model, or the number of the host model whose element it is. On a read
+// each count gives the room of its array and comes back as the record's count; a record larger
+// than the room is refused with nothing copied. exists comes back 1 when the record is there (counts 0 if not).
 int gmdrdv(const int* key, const int* elem, const int* record, int* exists, int* ni, int* ints, int* nr,
            float* reals, int* nd, double* doubles, int* nt, char* texts, int* ier, std::size_t texts_len);
 int gmdwri(const int* key, const int* elem, const int* record, const int* ni, const int* ints, const int* nr,
@@ -49,6 +50,11 @@ int gmdwri(const int* key, const int* elem, const int* record, const int* ni, co
            std::size_t texts_len);
 int gmdrdl(const int* key, const int* elem, const int* record, int* exists, int* ni, int* nr, int* nd, int* nt,
            int* ier);
+// The record numbers of an element, in increasing order: count gives the room of numbers and comes
+// back as the element's record count (only the first room numbers written).
+int gmdrds(const int* key, const int* elem, int* count, int* numbers, int* ier);
+// Deletes a record (kBadRecord when the element has none of that number).
+int gmddel(const int* key, const int* elem, const int* record, int* ier);
 
 // Visualisation numbers of graphic elements of the meta model (0 until one is applied).
 int lecivi(const int* graphic, int* visualisation, int* ier);
@@ -63,6 +69,8 @@ int slureset();
 // its inverse is not finite.
 int fmat4(const double* a, const double* b, double* c);
 int fmat3(const double* a, double* b);
+// Applies a placement to a point: out := R p + t (out may be p).
+int fmat6(const double* matrix, const double* point, double* out);
 // ynmnmr: answer 1 when the rotation part of the matrix is of the class asked (4355: an
 // isometry); wnmnmr makes the rotation part orthonormal in place.
 int ynmnmr(const int* dimension, const int* count, const int* matrix_class, const double* matrix, int* answer);

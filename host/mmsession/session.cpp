@@ -51,6 +51,9 @@ void reset() {
     reset_trace();
     reset_objects();
     reset_models();
+    reset_references();
+    reset_work_area();
+    reset_screens();
     host::model::remove(kMetaModel);
 }
 

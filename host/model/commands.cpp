@@ -1,5 +1,7 @@
 // Host routines around commands and element data: the command bracket, the colours of logical
 // colours, element references and the place of an element's data block in the data area.
+#include <string>
+
 #include "host/model/indexes.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
@@ -23,6 +25,7 @@ const CommandBracket& command_bracket() noexcept { return bracket(); }
 extern "C" {
 
 int giuace(const int* code, const char* routine, int* ier, std::size_t routine_len) {
+    if (int e = host::journal::enter("GIUACE", std::to_string(*code))) return host::fail(ier, e);
     if (*code < 0 || *code > 2) return refuse(ier, err::kBadValue, {}, {*code});
     if (*code == 0) {
         // A command changes the current model: there must be one.
@@ -66,6 +69,7 @@ int giucnz(const int* elem, int* ref, int* ier) {
 int adres1(const int* ref, const int* code, int* index, int* size) {
     if (*code == kPropertyBlock) return property_block(ref, index, size);
     Model* m = slot(current());
+    if (*code == kProductDescriptors) return m ? product_descriptor_answer(*m, *ref) : 1;
     if (!m || *code != kDataBlock) return 0;
     const Word* r = record(*m, *ref);
     if (!r) return 0;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -281,6 +282,14 @@ std::unique_ptr<Model> read_file(const std::string& path, std::string* why);
 std::vector<unsigned char> image(const Model& m);
 // Rewrites the checksum at the end of a file image (at least a header long) to match its bytes.
 void seal(std::vector<unsigned char>& image);
+
+// ---- Product-data descriptors ------------------------------------------------------------------
+// The descriptor types a product-data system attached to an element (none: an empty list).
+void set_product_descriptors(const Model& m, int elem, std::initializer_list<int> types);
+std::vector<int> product_descriptors(const Model& m, int elem);
+// As adres1 answers for them: 1 when the element carries none, else 0.
+int product_descriptor_answer(const Model& m, int elem) noexcept;
+void reset_product_descriptors() noexcept;
 
 // ---- Libraries ---------------------------------------------------------------------------------
 // A library is a directory. Its name is resolved through the setting VELKA_LIBRARIES, a list of

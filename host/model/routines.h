@@ -63,10 +63,14 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
 // numbers). Where a block of a reference lies in the current model's data area (data_area() in
 // model.h): index counts its first word from 1, size its words. Block 2 is the element's data
 // block, 158 its property block (set_property_block in model.h); 1 when found, 0 when the
-// reference or the block does not exist (no host error).
-inline constexpr int kDataBlock = 2, kPropertyBlock = 158;
+// reference or the block does not exist (no host error). Code 8556 asks instead whether the
+// element carries product-data descriptors: 1 when it carries none, else 0.
+inline constexpr int kDataBlock = 2, kPropertyBlock = 158, kProductDescriptors = 8556;
 int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
+// Removes the element's product-data descriptor of a type (none there: nothing to do); 1726 when
+// the element carries no descriptors at all.
+int gizddeo(const int* elem, const int* type, int* ier);
 
 // ---- Elements ------------------------------------------------------------------------------------
 // An element of the current model: its reference, type and form; the fourth item is 0.

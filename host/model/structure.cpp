@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/journal/journal.h"
 #include "host/model/indexes.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -337,6 +338,7 @@ int gcdbpl(const int* n, const double* origin, const double* xaxis, const double
 }
 
 int gicaxm(const int* n, const int* axis, int* ier) {
+    if (int e = host::journal::enter("GICAXM")) return host::fail(ier, e);
     return on_model(n, ier, [&](Model& m) {
         if (*axis < 0) return err::kBadValue;
         // 0 names the model's own axis system, the one a new model has current.

@@ -1,0 +1,397 @@
+// The host's reference services: descriptor areas filled from model references, the description
+// items of zone objects, and the models of zone objects loaded from and written to their places.
+#include "host/mmsession/references.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/mmsession/internal.h"
+#include "host/mmsession/mmsession.h"
+#include "host/mmsession/models.h"
+#include "host/mmsession/objects.h"
+#include "host/model/model.h"
+
+namespace host::mmsession {
+namespace {
+
+namespace hm = host::model;
+
+using AreaFields = std::map<std::string, std::string>;
+constexpr int kZoneMemoryRecord = 401;
+constexpr int kOriginItem = 20;
+constexpr int kMaxReferenceLen = 1024;
+constexpr int kWriteMarkVariable = 93;
+
+struct References {
+    std::map<std::int64_t, AreaFields> areas;           // the content of open descriptor areas
+    std::map<int, std::map<int, AreaFields>> described;  // zone object -> item -> fields
+    std::map<std::string, std::vector<unsigned char>> kept;  // method + place -> image (not files)
+    std::vector<std::pair<int, int>> messages;
+    bool uncontrolled = false;
+};
+
+References& reference_state() {
+    static References r;
+    return r;
+}
+
+int reference_method_code(std::string_view m) {
+    static constexpr std::string_view kMethods[] = {"FILE", "USER", "DBMS", "KWIL", "PART", "SPOL"};
+    for (std::size_t i = 0; i < std::size(kMethods); ++i)
+        if (m == kMethods[i]) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string place_key(std::string_view method, std::string_view place) {
+    return std::string(method) + '\n' + std::string(place);
+}
+
+// An open area's fields; posts the error when the area is not open.
+AreaFields* area_fields(std::int64_t area, int* ier) {
+    if (!area_open(area)) {
+        refuse(ier, err::kNoDescriptorArea);
+        return nullptr;
+    }
+    return &reference_state().areas[area];
+}
+
+const AreaFields* description_item(int zone, int item) {
+    const auto z = reference_state().described.find(zone);
+    if (z == reference_state().described.end()) return nullptr;
+    const auto i = z->second.find(item);
+    return i == z->second.end() ? nullptr : &i->second;
+}
+
+std::string field_of(const AreaFields& f, const std::string& k) {
+    const auto it = f.find(k);
+    return it == f.end() ? std::string() : it->second;
+}
+
+// The memory record of a zone object: its number when its model is in the table, else 0.
+int zone_memory_number(int zone) {
+    const auto r = record_ints(zone, kZoneMemoryRecord);
+    if (r.size() < 6 || !hm::slot(r[5])) return 0;
+    return r[5];
+}
+
+int free_model_number() {
+    for (int n = 1; n <= hm::kSlots; ++n)
+        if (n != kMetaModel && !hm::slot(n)) return n;
+    return 0;
+}
+
+// Puts a model into a free number without changing the current model; 0 when the table is full.
+int put_loaded_model(std::unique_ptr<hm::Model> m) {
+    const int n = free_model_number();
+    if (n == 0) return 0;
+    const int cur = hm::current();
+    hm::put(n, std::move(m));
+    if (cur != 0) hm::make_current(cur);
+    return n;
+}
+
+void mark_controlled_write() {
+    if (std::exchange(reference_state().uncontrolled, false)) return;
+    static const int number = kWriteMarkVariable, read = 1, write = 2;
+    int v = 0;
+    ldmvdyn(&number, &read, &v);
+    v |= 1;
+    ldmvdyn(&number, &write, &v);
+}
+
+}  // namespace
+
+bool define_description(int zone, int item, std::int64_t area, int* ier) {
+    const AreaFields* f = area_fields(area, ier);
+    if (!f) return true;
+    reference_state().described[zone][item] = *f;
+    return false;
+}
+
+std::optional<std::vector<unsigned char>> stored(std::string_view method, std::string_view place) {
+    if (method == "FILE") {
+        std::string why;
+        const auto m = hm::read_file(std::string(place), &why);
+        if (!m) return std::nullopt;
+        return hm::image(*m);
+    }
+    const auto it = reference_state().kept.find(place_key(method, place));
+    if (it == reference_state().kept.end()) return std::nullopt;
+    return it->second;
+}
+
+void store(std::string_view method, std::string_view place, std::vector<unsigned char> image) {
+    reference_state().kept[place_key(method, place)] = std::move(image);
+}
+
+std::vector<std::pair<std::string, std::string>> description(int zone, int item) {
+    const AreaFields* f = description_item(zone, item);
+    return f ? std::vector<std::pair<std::string, std::string>>(f->begin(), f->end())
+             : std::vector<std::pair<std::string, std::string>>{};
+}
+
+void uncontrolled_next_write() { reference_state().uncontrolled = true; }
+std::vector<std::pair<int, int>> messages() { return reference_state().messages; }
+void reset_references() { reference_state() = References{}; }
+
+}  // namespace host::mmsession
+
+using namespace host::mmsession;
+namespace hm = host::model;
+
+extern "C" {
+
+int mrefmda(const char* method, const int* length, const char* reference, const std::int64_t* area, char* name,
+            int* code, int* ier, std::size_t method_len, std::size_t reference_len, std::size_t name_len) {
+    *code = 0;
+    std::memset(name, ' ', name_len);
+    const std::string_view m(method, std::min<std::size_t>(method_len, 4));
+    if (int e = host::journal::enter("MREFMDA", m)) return host::fail(ier, e);
+    const int c = reference_method_code(m);
+    if (c == 0) return host::fail(ier, host::post_error(err::kBadMethod, {m}));
+    if (*length < 1 || *length > kMaxReferenceLen || static_cast<std::size_t>(*length) > reference_len)
+        return refuse(ier, err::kBadReference, {*length});
+    AreaFields* f = area_fields(*area, ier);
+    if (!f) return host::kFailed;
+    const std::string text(reference, static_cast<std::size_t>(*length));
+    // A path is cut at a NUL by the system: it would name another file than the one given.
+    if (m == "FILE" && text.find('\0') != std::string::npos) return refuse(ier, err::kBadReference, {*length});
+    *f = AreaFields{{"TYPE", std::string(m)}, {"REF", text}};
+    if (m == "DBMS") (*f)["NICK"] = text;
+    const std::size_t slash = text.rfind('/');
+    const std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
+    std::memcpy(name, last.data(), std::min(last.size(), name_len));
+    *code = c;
+    return host::succeed(ier);
+}
+
+int mdaval(const std::int64_t* area, const char* key_arg, char* value, int* found, int* ier, std::size_t key_len,
+           std::size_t value_len) {
+    *found = 0;
+    std::memset(value, ' ', value_len);
+    if (int e = host::journal::enter("MDAVAL")) return host::fail(ier, e);
+    const AreaFields* f = area_fields(*area, ier);
+    if (!f) return host::kFailed;
+    const std::string k = host::CharArg(key_arg, key_len).str();
+    const auto it = f->find(k);
+    if (it != f->end()) {
+        *found = 1;
+        std::memcpy(value, it->second.data(), std::min(it->second.size(), value_len));
+    }
+    return host::succeed(ier);
+}
+
+int mdmlec(const int* zone, const int* item, const std::int64_t* area, int* ier) {
+    if (int e = host::journal::enter("MDMLEC", std::to_string(*item))) return host::fail(ier, e);
+    const AreaFields* f = description_item(*zone, *item);
+    if (!f || !object_live(*zone)) return refuse(ier, err::kNoDescription, {*zone, *item});
+    AreaFields* a = area_fields(*area, ier);
+    if (!a) return host::kFailed;
+    *a = *f;
+    return host::succeed(ier);
+}
+
+int mdmsup(const int* zone, const int* item, int* ier) {
+    if (int e = host::journal::enter("MDMSUP", std::to_string(*item))) return host::fail(ier, e);
+    if (!description_item(*zone, *item)) return refuse(ier, err::kNoDescription, {*zone, *item});
+    reference_state().described[*zone].erase(*item);
+    return host::succeed(ier);
+}
+
+int mdmsca(const int* zone, const int* item, int* next, int* ier) {
+    *next = 0;
+    if (int e = host::journal::enter("MDMSCA")) return host::fail(ier, e);
+    const auto z = reference_state().described.find(*zone);
+    if (z != reference_state().described.end()) {
+        const auto it = z->second.upper_bound(*item);
+        if (it != z->second.end()) *next = it->first;
+    }
+    return host::succeed(ier);
+}
+
+int mrefqry(const std::int64_t* area, const int*, int* zone, int* found, int* ier) {
+    *zone = *found = 0;
+    if (int e = host::journal::enter("MREFQRY")) return host::fail(ier, e);
+    const AreaFields* f = area_fields(*area, ier);
+    if (!f) return host::kFailed;
+    for (const auto& [z, items] : reference_state().described) {
+        const auto it = items.find(kOriginItem);
+        if (it == items.end() || !object_live(z)) continue;
+        const AreaFields& origin = it->second;
+        if (field_of(origin, "TYPE") == field_of(*f, "TYPE") && field_of(origin, "REF") == field_of(*f, "REF")) {
+            *zone = z;
+            *found = 1;
+            break;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int mrefgen(const int* zone, int* loaded_out, int* ier) {
+    *loaded_out = 0;
+    if (int e = host::journal::enter("MREFGEN")) return host::fail(ier, e);
+    if (zone_memory_number(*zone) != 0) {
+        *loaded_out = 1;
+        return host::succeed(ier);
+    }
+    const AreaFields* f = description_item(*zone, kOriginItem);
+    if (!f || !object_live(*zone)) return refuse(ier, err::kNoDescription, {*zone, kOriginItem});
+    const std::string method = field_of(*f, "TYPE"), place = field_of(*f, "REF");
+    std::unique_ptr<hm::Model> m;
+    if (method == "FILE") {
+        // A file that is not there holds nothing; one that cannot be read is damaged.
+        std::error_code ec;
+        if (!std::filesystem::exists(place, ec)) return host::succeed(ier);
+        std::string why;
+        m = hm::read_file(place, &why);
+        if (!m) return host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
+    } else {
+        const auto it = reference_state().kept.find(place_key(method, place));
+        if (it == reference_state().kept.end()) return host::succeed(ier);
+        std::string why;
+        m = hm::read_image(it->second, &why);
+        if (!m) return host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
+    }
+    const int n = put_loaded_model(std::move(m));
+    if (n == 0) return refuse(ier, hm::err::kModelFull);
+    const int memory[7] = {0, 0, 0, 0, 0, n, 0};
+    write_record(*zone, kZoneMemoryRecord, memory, {});
+    *loaded_out = 1;
+    return host::succeed(ier);
+}
+
+int mrefren(const int* zone, int* ier) {
+    if (int e = host::journal::enter("MREFREN")) return host::fail(ier, e);
+    if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
+    return host::succeed(ier);
+}
+
+int mdlaqry(const int* zone, int* shown, int* number, int* ier) {
+    *shown = *number = 0;
+    if (int e = host::journal::enter("MDLAQRY")) return host::fail(ier, e);
+    for (int n = 1; n <= hm::kSlots; ++n) {
+        const auto l = loaded(n);
+        if (!l || l->active == 0 || !object_live(l->active)) continue;
+        int z = 0, own = 0;
+        if (gmares(&kMetaModel, &l->active, &z, &own) == 0 && z == *zone) {
+            *shown = 1;
+            *number = n;
+            break;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int mdlinf(const int* zone, int* type, int* number, int* overlays, int* rank, int* ier) {
+    *type = -1;
+    *number = *overlays = *rank = 0;
+    if (int e = host::journal::enter("MDLINF")) return host::fail(ier, e);
+    if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
+    if (const int n = zone_memory_number(*zone)) {
+        *type = 1;
+        *number = n;
+    }
+    return host::succeed(ier);
+}
+
+int mdlswa(const int* number) {
+    if (host::journal::enter("MDLSWA")) return 1;
+    return *number != kMetaModel && hm::make_current(*number) ? 0 : 1;
+}
+
+int giunum(int* number) {
+    *number = hm::current();
+    return host::journal::enter("GIUNUM") ? 1 : 0;
+}
+
+int mdlcur(int* number, int* type) {
+    *number = hm::current();
+    *type = *number != 0 ? 1 : 0;
+    return host::journal::enter("MDLCUR") ? 1 : 0;
+}
+
+int mdlmem(const int* number, int* zone, int* ier) {
+    *zone = 0;
+    if (int e = host::journal::enter("MDLMEM")) return host::fail(ier, e);
+    const auto l = loaded(*number);
+    if (!l || l->active == 0 || gmares(&kMetaModel, &l->active, zone, ier) != 0 || *zone == 0)
+        return refuse(ier, err::kNoZone, {*number});
+    return host::succeed(ier);
+}
+
+int mdlmdl(const int* number, const int*, int* overlay, int* active, int* model, int* ier) {
+    *overlay = *active = *model = 0;
+    if (int e = host::journal::enter("MDLMDL")) return host::fail(ier, e);
+    const auto l = loaded(*number);
+    if (!l) return refuse(ier, err::kNoHostModel, {*number});
+    *active = l->active;
+    *model = l->element;
+    return host::succeed(ier);
+}
+
+int mdlwri(const int* number, const int* zone, const int* item, const int* option, int* ier) {
+    const AreaFields* f = description_item(*zone, *item);
+    const std::string method = f ? field_of(*f, "TYPE") : std::string();
+    const std::string place = f ? field_of(*f, "REF") : std::string();
+    if (int e = host::journal::enter("MDLWRI", method)) return host::fail(ier, e);
+    if (!f || !object_live(*zone)) return refuse(ier, err::kNoDescription, {*zone, *item});
+    const hm::Model* m = *number != kMetaModel ? hm::slot(*number) : nullptr;
+    if (!m) return refuse(ier, err::kNoHostModel, {*number});
+    const bool replace = *option == 1;
+    if (method == "FILE") {
+        const auto img = hm::image(*m);
+        const std::string why = hm::replace_file(place, replace, [&](int fd) { return hm::write_all(fd, img); });
+        if (why == hm::kExistsReason) return host::fail(ier, host::post_error(err::kPlaceTaken, {place}));
+        if (!why.empty()) return host::fail(ier, host::post_error(err::kNotWritten, {place, why}));
+    } else if (method == "USER" || method == "DBMS" || method == "KWIL") {
+        const std::string k = place_key(method, place);
+        if (!replace && reference_state().kept.count(k))
+            return host::fail(ier, host::post_error(err::kPlaceTaken, {place}));
+        reference_state().kept[k] = hm::image(*m);
+    } else {
+        return host::fail(ier, host::post_error(err::kNotWritable, {method}));
+    }
+    mark_controlled_write();
+    return host::succeed(ier);
+}
+
+int mdlmal(const int* first, const int* second, const std::int64_t* area, const int* zone, int* ier) {
+    if (int e = host::journal::enter("MDLMAL")) return host::fail(ier, e);
+    if (!area_open(*area)) return refuse(ier, err::kNoDescriptorArea);
+    if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
+    if (*first < 0 || *second < 0) return refuse(ier, hm::err::kBadValue, {std::min(*first, *second)});
+    int n = zone_memory_number(*zone);
+    if (n == 0 && (n = put_loaded_model(hm::make_model(100000.0, 1.0))) == 0) return refuse(ier, hm::err::kModelFull);
+    const int memory[7] = {*first, *second, 0, 0, 0, n, 0};
+    write_record(*zone, kZoneMemoryRecord, memory, {});
+    return host::succeed(ier);
+}
+
+int gmaczn(const int* key, const int* structure, int* zone, int* ier) {
+    *zone = 0;
+    if (int e = host::journal::enter("GMACZN")) return host::fail(ier, e);
+    if (*key != kMetaModel) return refuse(ier, err::kBadKey, {*key});
+    constexpr int kZoneType = 42, kZoneForm = 1;
+    const int z = make_object(kZoneType, kZoneForm, 0, *structure);
+    if (z == 0) return refuse(ier, hm::err::kModelFull);
+    make_set(*structure, z);
+    *zone = z;
+    return host::succeed(ier);
+}
+
+int errmsg(const int* code, const int* severity) {
+    reference_state().messages.emplace_back(*code, *severity);
+    return host::journal::enter("ERRMSG") ? 1 : 0;
+}
+
+int ldmdeb(const int*, int* ier) {
+    if (int e = host::journal::enter("LDMDEB")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,190 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "host/mmsession/screens.h"
+#include "host/model/axis_systems.h"
+#include "scene.h"
+
+namespace {
+
+using namespace mmdl_test;
+
+constexpr int kNumber = 3;
+
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, int*, int*)>
+    mdlochg{"MULTIMDL", "MDLOCHG"};
+inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs{"MULTIMDL", "MDLAXS"};
+
+struct Swap {
+    int number, overlay;
+    std::string event;
+    Placement placement;
+};
+std::vector<Swap>& swaps() {
+    static std::vector<Swap> s;
+    return s;
+}
+
+extern "C" int change_evtswp(const int* number, const char* event, const int* overlay, const double* placement,
+                             int* ier) {
+    Swap s{*number, *overlay, std::string(event, 10), {}};
+    std::copy(placement, placement + 12, s.placement.begin());
+    swaps().push_back(s);
+    *ier = 0;
+    return 0;
+}
+
+class ModelObjectChangeTest : public SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        swaps().clear();
+        host::mmsession::register_daemon("MDLSWAP", "SWAPA");
+        host::binder::register_routine("SWAPA", "EVTSWP", reinterpret_cast<void*>(&change_evtswp));
+        host::model::put(kNumber, host::model::make_model(1000.0, 1.0));
+        visu = scene.visu();
+        a = scene.model_object(shifted(10, 0, 0));
+        b = scene.model_object(shifted(0, 5, 0));
+        la = scene.link(visu, a);
+        lb = scene.link(visu, b);
+    }
+    void TearDown() override {
+        host::binder::unregister_module("SWAPA");
+        SceneTest::TearDown();
+    }
+    void show() {
+        int ier = 0;
+        ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+        events().clear();
+    }
+    int change(int mo, std::vector<int> action, int image, int axis, int* shown, int* ier) {
+        const int value = 0;
+        return mdlochg(&visu, &mo, &value, action.data(), &image, &axis, shown, ier);
+    }
+    int visu = 0, a = 0, b = 0, la = 0, lb = 0;
+};
+
+TEST_F(ModelObjectChangeTest, AddedOverlayPostsTheChangeButNoSwap) {
+    show();
+    const int c = scene.model_object(shifted(0, 0, 7));
+    int shown = -1, ier = -1;
+    ASSERT_EQ(change(c, {2}, 1, 1, &shown, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(shown, 1);
+    const auto loaded = mm::loaded(kNumber);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->active, a);
+    ASSERT_EQ(loaded->overlays.size(), 2u);
+    EXPECT_EQ(loaded->overlays[1].model_object, c);
+    ASSERT_GE(events().size(), 2u);
+    EXPECT_EQ(events().front(), ev("BEF_VARR", kNumber, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    EXPECT_TRUE(swaps().empty());
+    EXPECT_EQ(mm::record_ints(visu, 2), std::vector<int>{-1});
+}
+
+TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAxis) {
+    show();
+    const int n = kNumber;
+    int ier = 0;
+    // A window whose origin and eye the old active model's placement carries, and an axis of its own.
+    const std::array<double, 13> window{2, 1, 1, 1, 0, 0, 1, 0, 1, 0, 4, 4, 40};
+    const int one = 1, mode = 2;
+    ASSERT_EQ(imwxsc(&n, &one, window.data(), &ier), 0);
+    ASSERT_EQ(lssmod(&n, &mode, &ier), 0);
+    const double o[3] = {1, 2, 3}, x[3] = {0, 1, 0}, y[3] = {-1, 0, 0};
+    const int subtype = 0;
+    int axis = 0;
+    ASSERT_EQ(gcwaxs(&n, o, x, y, &subtype, &axis, &ier), 0);
+    ASSERT_EQ(giccax(&n, &axis, &ier), 0);
+
+    int shown = -1;
+    ASSERT_EQ(change(b, {6, -2, 0, 0, 0, 0}, 1, 1, &shown, &ier), 0) << host::error_message(ier);
+    const auto loaded = mm::loaded(kNumber);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->active, b);
+
+    ASSERT_EQ(swaps().size(), 2u);
+    EXPECT_EQ(swaps()[0].event, "SWAP_BEFOR");
+    EXPECT_EQ(swaps()[0].number, kNumber);
+    EXPECT_EQ(swaps()[0].overlay, 1);
+    EXPECT_EQ(swaps()[1].event, "SWAP_AFTER");
+    EXPECT_EQ(swaps()[1].overlay, Scene::overlay_of(la));
+    EXPECT_EQ(swaps()[1].placement, swaps()[0].placement);
+    EXPECT_EQ(events().front(), ev("BEF_VARR", kNumber, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+
+    // The window's points went through the old active model's placement (10 along x).
+    std::array<double, 4 * 13> got{};
+    int count = 0, got_mode = -1;
+    ASSERT_EQ(imrxs1(&n, &count, got.data(), &ier), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(got[1], 11);
+    EXPECT_EQ(got[10], 14);
+    EXPECT_EQ(got[12], 40);
+    EXPECT_EQ(got[4], 0) << "a vector is not moved";
+    ASSERT_EQ(lsqmod(&n, &got_mode, &ier), 0);
+    EXPECT_EQ(got_mode, 2);
+
+    // The axis system was taken out of the old model's placement and kept for the new one.
+    const int kept_mode = 2;
+    int found = 0, fixed = -1;
+    std::array<double, 12> kept{};
+    ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(fixed, 0);
+}
+
+TEST_F(ModelObjectChangeTest, RefusedChangesLeaveTheVisuObjectAsItWas) {
+    show();
+    const int c = scene.model_object();
+    struct Case {
+        int mo;
+        std::vector<int> action;
+        int error;
+    } cases[] = {{b, {0}, 6330}, {c, {-2}, 6323}, {a, {6, 1, 0, 0, 0, 0}, 6330}, {c, {7}, 9708}};
+    const auto before = mm::relations(visu);
+    for (const Case& k : cases) {
+        int shown = -1, ier = 0;
+        EXPECT_EQ(change(k.mo, k.action, 0, 0, &shown, &ier), 1);
+        EXPECT_EQ(ier, k.error) << "action " << k.action[0];
+        EXPECT_EQ(mm::relations(visu), before);
+    }
+    EXPECT_TRUE(events().empty());
+    // The active model cannot be swapped with itself.
+    int shown = -1, ier = 0;
+    EXPECT_EQ(change(a, {-2}, 0, 0, &shown, &ier), 1);
+    EXPECT_EQ(ier, 6324);
+    EXPECT_EQ(events().back(), ev("AFT_V_KO", kNumber, visu));
+}
+
+// A host failure after the change was announced posts its failure before the failure exit.
+TEST_F(ModelObjectChangeTest, InjectedFailuresAfterTheAnnouncementPostItsFailure) {
+    for (const char* routine : {"UAPINI", "IMRXS1", "LSQMOD", "G7MMAT", "GIRCSA", "IMWXSC", "GCWAXS"}) {
+        SetUp();
+        show();
+        host::journal::fail(routine, 4321);
+        int shown = -1, ier = 0;
+        EXPECT_EQ(change(b, {-2}, 1, 1, &shown, &ier), 1) << routine;
+        EXPECT_EQ(ier, 4321) << routine;
+        ASSERT_FALSE(events().empty()) << routine;
+        EXPECT_EQ(events().front(), ev("BEF_VARR", kNumber, visu)) << routine;
+        EXPECT_EQ(events().back(), ev("AFT_V_KO", kNumber, visu)) << routine;
+        EXPECT_EQ(host::mmsession::open_brackets(), 0) << routine;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(ModelObjectChangeTest, UnshownVisuObjectOnlyTakesTheNewActiveModel) {
+    const int c = scene.model_object();
+    int shown = -1, ier = 0;
+    ASSERT_EQ(change(c, {1}, 1, 1, &shown, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Scene::targets(visu)[1], c);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(mm::record_ints(visu, 2), std::vector<int>{-1});
+}
+
+}  // namespace
