@@ -53,6 +53,7 @@ void reset() {
     reset_models();
     reset_references();
     reset_screens();
+    reset_headers();
     host::model::remove(kMetaModel);
 }
 
