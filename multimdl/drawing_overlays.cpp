@@ -74,8 +74,7 @@ int ovlgel(const int* mode, int* flag, int* ier) {
         if (mmdl::session_step(giunum(&number), "GIUNUM", ier)) return f.fail();
         if (mdlwa(&number, &visu, ier)) return f.fail();
         static const int one = 1, zero = 0;
-        if (mdlborn(&number, &visu, &one, &zero, &zero, &zero, ier) == 1) return f.fail();
-        *ier = 0;
+        if (mmdl::load_failed(mdlborn(&number, &visu, &one, &zero, &zero, &zero, ier), ier)) return f.fail();
         return f.ok();
     }
     datbon();
