@@ -294,4 +294,14 @@ bool delete_model_object(int model_object, int* ier) noexcept {
     return erase(zone, ier);
 }
 
+bool load_failed(int result, int* ier) noexcept {
+    if (result == 1) return true;
+    if (result == 2) {
+        int own = 0;
+        mdlwput(ier, &own);
+    }
+    *ier = 0;
+    return false;
+}
+
 }  // namespace mmdl

@@ -89,4 +89,8 @@ bool unlink(int elem, int target, int* ier) noexcept;
 // zone object and the model memory.
 bool delete_model_object(int model_object, int* ier) noexcept;
 
+// The result of MDLBORN or MDLINST: true when the load failed; a warning (2) is posted for later
+// and ier cleared.
+bool load_failed(int result, int* ier) noexcept;
+
 }  // namespace mmdl

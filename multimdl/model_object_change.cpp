@@ -60,7 +60,7 @@ struct Screen {
 
 // The change of a shown visu object, between its "BEF_VARR" and "AFT_V_OK".
 bool change_shown(int visu, int mo, const int* value, const Action& a, bool image, bool axis, int number, int* ier) {
-    if (a.code == 2) return mdlolnk(&visu, &mo, value, ier) || mdlinst(&number, &visu, &mo, ier);
+    if (a.code == 2) return mdlolnk(&visu, &mo, value, ier) || mmdl::load_failed(mdlinst(&number, &visu, &mo, ier), ier);
     int old = 0, kind = 0, old_link = 0;
     if (mmdl::relation(visu, 2, &old, &kind, ier)) return true;
     if (a.keep_old) {
@@ -109,9 +109,7 @@ bool change_shown(int visu, int mo, const int* value, const Action& a, bool imag
     }
     if (a.create && mdlolnk(&visu, &mo, value, ier)) return true;
     static const int one = 1;
-    const int born = mdlborn(&number, &visu, &one, &mo, &a.activation, a.values, ier);
-    if (born == 1) return true;
-    *ier = 0;
+    if (mmdl::load_failed(mdlborn(&number, &visu, &one, &mo, &a.activation, a.values, ier), ier)) return true;
 
     if (image) {
         if (a.keep_old) {

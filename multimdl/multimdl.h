@@ -45,6 +45,9 @@ int mdlodel(const int* visu, const int* model_object, const int* mode, int* ier)
 // active model. shown comes back 1 when a host model shows the visu object.
 int mdlochg(const int* visu, const int* model_object, const int* value, const int* action, const int* image_flag,
             const int* axis_flag, int* shown, int* ier);
+// Around a drawing operation on the current model: mode 0 takes its overlays off (flag 1 when it
+// has any), mode 1 with that flag puts them back; another mode does nothing.
+int ovlgel(const int* mode, int* flag, int* ier);
 
 // ---- export by file type: 0 when a writer was called (its error number, if any, in ier), 1 when
 // the model could not be prepared, the type word (8) is not ".dxf", ".dwg" or ".wrl" (20001) or

@@ -26,5 +26,6 @@ void reset_trace();
 void reset_objects();
 void reset_models();
 void reset_screens();
+void reset_headers();
 
 }  // namespace host::mmsession

@@ -54,6 +54,7 @@ void reset() {
     reset_references();
     reset_work_area();
     reset_screens();
+    reset_headers();
     host::model::remove(kMetaModel);
 }
 

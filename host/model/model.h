@@ -237,6 +237,10 @@ void end_edit(int n) noexcept;
 // block in `ges`; 5: its tolerance block (the first tolerance word of `ges`); 9: its slot;
 // 17: its data area; 21 and 24: its index. Each model has its own areas, so the bases are 0.
 std::int32_t decale(std::size_t word) noexcept;
+// The offset in 8-byte words of a slot's model header in the host area `vir` (decale words 25
+// and 26 for the current model); host/mmsession/headers.h lays the header out.
+inline constexpr std::int32_t kModelHeaderWords = 32;
+constexpr std::int32_t model_header_offset(int n) noexcept { return (n - 1) * kModelHeaderWords; }
 
 // The host area `toler` as 8-byte words: the current model's global block, in which its tolerance
 // block starts at element decale(5) + 1 (empty when there is no current model).

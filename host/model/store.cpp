@@ -327,6 +327,8 @@ void point_decale(int n) noexcept {
     if (n == 0) return;
     d[5 - 1] = static_cast<std::int32_t>(ges::kTolerances - 1);
     d[9 - 1] = n;
+    // The model's header in `vir` (model_header_offset): where its chain of loaded models starts too.
+    d[25 - 1] = d[26 - 1] = model_header_offset(n);
 }
 
 }  // namespace

@@ -84,6 +84,18 @@ TEST_F(ModelObjectChangeTest, AddedOverlayPostsTheChangeButNoSwap) {
     EXPECT_EQ(mm::record_ints(visu, 2), std::vector<int>{-1});
 }
 
+// A load that ends with a warning is a success: the warning is posted for later.
+TEST_F(ModelObjectChangeTest, LoadWarningIsPostedAndTheChangeGoesOn) {
+    show();
+    const int c = scene.model_object();
+    mm::warn_next_load(282);
+    int shown = -1, ier = -1;
+    ASSERT_EQ(change(c, {2}, 0, 0, &shown, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    EXPECT_EQ(mm::posted_warnings(), std::vector<int>{282});
+}
+
 TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAxis) {
     show();
     const int n = kNumber;
