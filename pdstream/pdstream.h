@@ -14,6 +14,7 @@ inline constexpr int kNoStorage = 16480;
 inline constexpr int kNotFreed = 16500;
 inline constexpr int kBadMode = 16130;
 inline constexpr int kBadName = 16410;
+inline constexpr int kDecimalNoPoint = 16457;
 }  // namespace pdstream
 
 extern "C" {
@@ -26,6 +27,21 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
 int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, std::size_t name_len,
            std::size_t kind_len);
 int dmlbde(const char* name, int* ier, std::size_t name_len);
+// The label table's capacity, a slot (1 to it) copied out and a slot written whole; 1 for a slot
+// number outside the table.
+int dmqmax(int* n);
+int dmlico(const int* slot, char* name, int* handle, char* kind, std::size_t name_len, std::size_t kind_len);
+int dmecco(const int* slot, const char* name, const int* handle, const char* kind, std::size_t name_len,
+           std::size_t kind_len);
+
+// Stops the toolkit: every label it holds dropped; true at the first that cannot be.
+int dmtkof();
+// A value written as text (its first length characters) into the stored form of SQL type
+// type: integers (496, 500), floating point with two implied decimals (480), packed decimal
+// (484, 8 bytes; a text without a sign gets "+" in front, text and length grown by one), any other
+// type copied. The fourth argument is not read.
+int dmtkcv(char* carte, const int* type, int* length, const void* unused, void* result, int* ier,
+           std::size_t carte_len);
 
 // The name of a work label made of a 4- and a 12-character part; mode 0 frees a label of that
 // name, 1 requires it free, 2 finds a free variant.
