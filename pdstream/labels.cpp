@@ -34,32 +34,6 @@ unsigned char* base() {
     return b;
 }
 
-// ier with the label name as its one text parameter.
-int fail_named(int code, const char* name, int* ier) {
-    *ier = code;
-    const int none = 0, one = 1, len = kLabelName;
-    guepar(ier, &none, nullptr, &none, nullptr, &one, &len, name, kLabelName);
-    return 1;
-}
-
-// The error of a failed front-end call, its area dumped under the routine's name when the dump
-// switch is on, the label name attached; the error pair has the call's area as its detail.
-int front_end_error(const Dbca& ca, const char* name, int* ier, std::string_view routine) {
-    int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
-    dmtrqe(&unit, &in, &out, &loc, &dump);
-    if (dump > 0) {
-        char title[30];
-        host::copy_out(routine, title, 8);
-        host::copy_out("<OUT: DBCA GLOBALE>;", title + 8, 22);
-        const int n = int(sizeof ca);
-        dmdump(&ca, &n, title, sizeof title);
-    }
-    pdsql::ErrorPair pair{};
-    pair.detail = ca;
-    dmbver(&pair, ier);
-    return fail_named(*ier, name, ier);
-}
-
 bool file_stream(const char* name, std::string_view kind) { return name[0] != ':' && kind.starts_with("DSTREAM"); }
 
 
@@ -97,6 +71,40 @@ Wds& wds() {
         return z;
     }();
     return w;
+}
+
+int fail_named(int code, const char* name, int* ier) {
+    *ier = code;
+    const int none = 0, one = 1, len = kLabelName;
+    guepar(ier, &none, nullptr, &none, nullptr, &one, &len, name, kLabelName);
+    return 1;
+}
+
+// The error pair has the call's area as its detail.
+int front_end_error(const Dbca& ca, const char* name, int* ier, std::string_view routine) {
+    int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
+    dmtrqe(&unit, &in, &out, &loc, &dump);
+    if (dump > 0) {
+        char title[30];
+        host::copy_out(routine, title, 8);
+        host::copy_out("<OUT: DBCA GLOBALE>;", title + 8, 22);
+        const int n = int(sizeof ca);
+        dmdump(&ca, &n, title, sizeof title);
+    }
+    pdsql::ErrorPair pair{};
+    pair.detail = ca;
+    dmbver(&pair, ier);
+    return fail_named(*ier, name, ier);
+}
+
+int label_memory(const char* name, unsigned char*& at, int& length, int* ier, std::string_view routine) {
+    Dbca ca{};
+    host::A32 a = 0;
+    length = 0;
+    dblabr(name, &a, &length, &ca, kLabelName);
+    if (ca.dbcod != 0) return front_end_error(ca, name, ier, routine);
+    at = static_cast<unsigned char*>(host::ptr(a));
+    return 0;
 }
 
 int find_label(const char* name) {

@@ -21,7 +21,6 @@ using Bal = int(const char*, const int*, const char*, int*, std::size_t, std::si
 using Bre = int(const char*, int*, char*, int*, int*, std::size_t, std::size_t);
 using Lico = int(const int*, char*, int*, char*, std::size_t, std::size_t);
 using Ecco = int(const int*, const char*, const int*, const char*, std::size_t, std::size_t);
-const host::Bound<int()> dmtkin{"PDSTREAM", "DMTKIN"};
 const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
 const host::Bound<int(int*)> dmqmax{"PDSTREAM", "DMQMAX"};
 const host::Bound<Lico> dmlico{"PDSTREAM", "DMLICO"};
