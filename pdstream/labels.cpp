@@ -107,6 +107,8 @@ int label_memory(const char* name, unsigned char*& at, int& length, int* ier, st
     return 0;
 }
 
+unsigned char* storage_base() { return base(); }
+
 int find_label(const char* name) {
     for (int i = 0; i < kLabelSlots; ++i)
         if (std::memcmp(label_table().slot[i].name, name, kLabelName) == 0) return i + 1;

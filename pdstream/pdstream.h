@@ -26,6 +26,9 @@ inline constexpr int kListCut = 16494;       // more entries than capacity (a wa
 inline constexpr int kNoNames = 23410;       // a count below 1
 inline constexpr int kCountCut = 23420;      // a count above the entries (a warning)
 inline constexpr int kUnlistedEntry = 23430; // an entry that is not among the names
+// Attribute-data writes.
+inline constexpr int kStreamTooLarge = 16510;  // a memory stream would pass 5,000,000 bytes
+inline constexpr int kBadRecordKind = 16515;
 }  // namespace pdstream
 
 extern "C" {
@@ -73,6 +76,21 @@ int dmdali(const char* label, const int* capacity, int* count, char* names, int*
 // it: 0 done, 2 count cut to the entries (ier 23420), 1 failed.
 int dmdare(const char* label, int* count, const char* names, const int* namelengths, int* lengths, int* datapositions,
            int* indicatorpositions, int* types, int* ier, std::size_t label_len, std::size_t names_len);
+
+// ---- Attribute-data writes: one record of a row into an open stream ------------------------------
+// A full memory stream's label is enlarged 20,000 bytes at a time, up to 5,000,000.
+// The DESC record of kind 1 (the complex object's own row), 2, 3 or 4 (long field, 348 bytes).
+int dmwadc(const char* stream, const int* kind, int* ier, const char* complexid, const char* coid, const char* compid,
+           const char* table, const char* tablecompid, const char* value8, const char* value256,
+           std::size_t stream_len, std::size_t complexid_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t table_len, std::size_t tablecompid_len, std::size_t value8_len, std::size_t value256_len);
+// The DBDA record: kind 1 the descriptor area of a label behind a 16-byte head, kind 2 the fixed
+// record of a long field.
+int dmwada(const char* stream, const int* kind, int* ier, const char* sqldalabel, const int* rowlength,
+           std::size_t stream_len, std::size_t sqldalabel_len);
+// The data record: kind 1 the first row of a data label; kind 2 writes nothing.
+int dmwadd(const char* stream, const int* kind, int* ier, const char* datalabel, std::size_t stream_len,
+           std::size_t datalabel_len);
 
 // The name of a work label made of a 4- and a 12-character part; mode 0 frees a label of that
 // name, 1 requires it free, 2 finds a free variant.

@@ -43,6 +43,8 @@ LabelTable& label_table();
 Wds& wds();
 // The slot (1-based) of a label name, compared over all 19 characters; 0 when none.
 int find_label(const char* name);
+// The one-byte area in host storage that the toolkit's dynamic tables are addressed from.
+unsigned char* storage_base();
 // ier = code with the 19-character label name as its one text parameter; gives 1.
 int fail_named(int code, const char* name, int* ier);
 // A failed front-end call on a label: its area dumped under the routine's name when the dump
