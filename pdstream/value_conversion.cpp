@@ -92,8 +92,10 @@ int pack_decimal(char* carte, int* length, std::size_t carte_len, unsigned char*
     if (t.empty() || (t[0] != '+' && t[0] != '-')) {
         t.insert(t.begin(), '+');
         if (t.size() > std::size_t(kMaxDecimal)) t.resize(kMaxDecimal);
-        host::copy_out(t, carte, std::min(carte_len, t.size()));
-        *length = int(t.size());
+        // The caller's text keeps the sign as far as it has room; its length never passes it.
+        const std::size_t kept = std::min(carte_len, t.size());
+        host::copy_out(t, carte, kept);
+        *length = int(kept);
     }
     const char sign = t[0] == '-' ? 'D' : 'C';
     const std::string_view body = std::string_view(t).substr(1);

@@ -95,6 +95,15 @@ TEST(ValueConversion, PackedDecimalsWithTheirSign) {
     }
 }
 
+TEST(ValueConversion, ASignThatFindsNoRoomLeavesTheLengthWithinTheText) {
+    const Out o = convert("12.5", 484);
+    ASSERT_EQ(o.r, 0) << o.ier;
+    EXPECT_EQ(o.length, 4);
+    EXPECT_EQ(o.text, "+12.");
+    EXPECT_EQ(o.area[0], 0x12);
+    EXPECT_EQ(o.area[1], 0x5C);
+}
+
 TEST(ValueConversion, OtherTypesCopyTheText) {
     const Out o = convert("ABCDEFGH", 452, 5);
     EXPECT_EQ(o.r, 0);
