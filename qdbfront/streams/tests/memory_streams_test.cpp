@@ -101,6 +101,25 @@ TEST_F(MemoryStreams, RoomRule) {
     EXPECT_EQ(ildstr, 42 + 20 + 13 + 21);
 }
 
+TEST_F(MemoryStreams, ALabelEnlargedBetweenRecordsTakesTheRecordThatDidNotFit) {
+    const int small = 42 + 20 + 34;
+    const char* before = bind("GROW", small);
+    ASSERT_EQ(open(":GROW", 2), 0);
+    const std::string d = desc(std::string(12, 'x'));
+    EXPECT_EQ(put_desc(":GROW", d), 0);
+    EXPECT_EQ(put_data(":GROW", std::string(100, 'r')), 825);
+    // The label bound anew to a larger area that holds what was written.
+    char* after = bind("GROW", 400);
+    std::memcpy(after, before, small);
+    EXPECT_EQ(put_data(":GROW", std::string(100, 'r')), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close(":GROW", &ildstr), 0);
+    const std::string body = app(d) + mem_row(std::string(100, 'r')) + kTrailer;
+    ASSERT_EQ(ildstr, 42 + static_cast<int>(body.size()));
+    EXPECT_EQ(std::string(after + 42, body.size()), body);
+    EXPECT_EQ(std::string(before + 42 + 33, small - 42 - 33), std::string(small - 42 - 33, '~'));
+}
+
 TEST_F(MemoryStreams, OrderRollBackAndRefusals) {
     bind("ORD", 500);
     ASSERT_EQ(open(":ORD", 2), 0);
