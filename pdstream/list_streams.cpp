@@ -17,17 +17,13 @@
 #include "host/lists/lists.h"
 #include "pdsqlcor/areas.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/statement_run.h"
 
 namespace {
 
 constexpr int kNoArea = 21105, kNotDeleted = 21135;
 constexpr std::size_t kCommandRoom = 4096, kSelectPrefix = 198, kDeleteLen = 250, kOutLen = 250;
 
-using Stream = int(const char*, void*, std::size_t);
-const host::Bound<Stream> dmxdec{"PDSQLCOR", "DMXDEC"};
-const host::Bound<Stream> dmxfet{"PDSQLCOR", "DMXFET"};
-const host::Bound<Stream> dmxexe{"PDSQLCOR", "DMXEXE"};
-const host::Bound<Stream> dmxclo{"PDSQLCOR", "DMXCLO"};
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
     dmlabw{"PDSQLCOR", "DMLABW"};
 
@@ -48,37 +44,15 @@ Commands& commands() {
     return *c;
 }
 
-pdsql::ErrorPair& pair() {
-    static pdsql::ErrorPair& p = pdsql::new_error_pair();
-    return p;
-}
-
-int code_of(const pdsql::ErrorPair& p) { return p.summary.dbcod != 0 ? p.summary.dbcod : p.detail.dbcod; }
+pdsql::ErrorPair& pair() { return pdstream::module_pair(); }
 
 bool bind(const char* label, void* area, int length) {
     return dmlabw("DESCRIPTOR", label, area, &length, &pair(), 10, std::strlen(label), std::size_t(length)) == 0;
 }
 
-// The command in ":INTERNA" declared, fetched and executed, the stream closed. On a failing
-// execution exe_failed decides: true to go on as after success.
 template <class OnExecute>
 int execute(int* ier, OnExecute exe_failed) {
-    pdsql::ErrorPair& p = pair();
-    if (dmxdec(":INTERNA", &p, 8)) return dmbver(&p, ier), 1;
-    if (dmxfet(":INTERNA", &p, 8)) {
-        dmbver(&p, ier);
-        pdsql::ErrorPair scratch{};
-        dmxclo(":INTERNA", &scratch, 8);
-        return 1;
-    }
-    if (dmxexe(":INTERNA", &p, 8) && !exe_failed(code_of(p))) {
-        if (*ier == 0) dmbver(&p, ier);
-        pdsql::ErrorPair scratch{};
-        dmxclo(":INTERNA", &scratch, 8);
-        return 1;
-    }
-    if (dmxclo(":INTERNA", &p, 8)) return dmbver(&p, ier), 1;
-    return 0;
+    return pdstream::run_statement(":INTERNA", pair(), ier, exe_failed);
 }
 
 }  // namespace

@@ -73,4 +73,8 @@ int dmbde1(int* ier);
 int dmpre1(const int* handle, char* table, char* coid, char* compid, int* ier, std::size_t table_len,
            std::size_t coid_len, std::size_t compid_len);
 
+// Runs the statement bound to the label (8): declared, fetched, executed and closed; true on
+// failure with the front end's code in ier, the statement closed.
+int dmpin(const char* label, int* ier, std::size_t label_len);
+
 }  // extern "C"
