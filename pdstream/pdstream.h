@@ -65,6 +65,10 @@ extern "C" {
 int dmbse1(const char* command, const int* maximum, int* handle, int* ier, std::size_t command_len);
 // The objects of ":CFSTR" deleted with their structure; 21135 when the front end cannot.
 int dmbde1(int* ier);
+// The identifiers (8 bytes each, at most maximum) of the objects the selection finds, through the
+// list ":GSCMD", sorted by "$SORT_RESULT" when it is set. Result 0, 2 when the list was cut at
+// the area's size, 1 on failure; the area and the labels are given back on every end.
+int dmbsel(const char* command, const int* maximum, int* count, char* ids, int* ier, std::size_t command_len);
 
 // The next row of the stream open on the unit that is not the complex object's own ("LOC_SELF"):
 // its qualified table name (27), COID and COMPID. Result 0 a row, 2 the end of the stream, 1 a

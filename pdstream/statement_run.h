@@ -22,7 +22,8 @@ inline pdsql::ErrorPair& module_pair() {
     return p;
 }
 
-inline int pair_code(const pdsql::ErrorPair& p) { return p.summary.dbcod != 0 ? p.summary.dbcod : p.detail.dbcod; }
+// The code of a failed step as dmbver takes it: the detail's, else the summary's.
+inline int pair_code(const pdsql::ErrorPair& p) { return p.detail.dbcod != 0 ? p.detail.dbcod : p.summary.dbcod; }
 
 // Runs the statement of label; 1 on failure with the code in ier. On a failing execution
 // exe_failed(code) decides: true to go on as after success. After a failed fetch or execution the
