@@ -68,6 +68,18 @@ int dmbde1(int* ier);
 // The identifiers (8 bytes each, at most maximum) of the objects the selection finds, through the
 // list ":GSCMD", sorted by "$SORT_RESULT" when it is set. Result 0, 2 when the list was cut at
 // the area's size, 1 on failure; the area and the labels are given back on every end.
+// ---- object dictionary: the rows in force only
+// The component tables owned by the environment (8): count and 100 qualified names (27).
+int dmksod(const char* environment, int* count, char* names, int* ier, std::size_t environment_len,
+           std::size_t names_len);
+// The component tables of the complex object.
+int dmksoc(const char* coid, int* count, char* names, int* ier, std::size_t coid_len, std::size_t names_len);
+// The root table (27) of the complex object; 16520 when the dictionary has none.
+int dmkroo(const char* coid, char* root, int* ier, std::size_t coid_len, std::size_t root_len);
+// The identifiers of the component table (27); 16520 when the dictionary has none.
+int dmkccd(const char* table, char* coid, char* compid, int* ier, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+
 int dmbsel(const char* command, const int* maximum, int* count, char* ids, int* ier, std::size_t command_len);
 
 // The next row of the stream open on the unit that is not the complex object's own ("LOC_SELF"):
