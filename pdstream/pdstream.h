@@ -68,6 +68,22 @@ int dmbde1(int* ier);
 // The identifiers (8 bytes each, at most maximum) of the objects the selection finds, through the
 // list ":GSCMD", sorted by "$SORT_RESULT" when it is set. Result 0, 2 when the list was cut at
 // the area's size, 1 on failure; the area and the labels are given back on every end.
+// ---- list-stream memories
+// The current list-stream label (19), stored and read back.
+int dmlwlb(const char* name, int* ier, std::size_t name_len);
+int dmlqlb(char* name, int* ier, std::size_t name_len);
+// The identifiers of a table (27) recorded in the store's table selector (1 the first, else the
+// second; 16998 when full) and read back (16999 when never recorded). The DI forms take the
+// second table, traced.
+int dmlwge(const char* table, const int* selector, const char* COID, const char* COMPID, int* ier,
+           std::size_t table_len, std::size_t COID_len, std::size_t COMPID_len);
+int dmlqge(const char* table, const int* selector, char* COID, char* COMPID, int* ier, std::size_t table_len,
+           std::size_t COID_len, std::size_t COMPID_len);
+int dmlwdi(const char* table, const char* COID, const char* COMPID, int* ier, std::size_t table_len,
+           std::size_t COID_len, std::size_t COMPID_len);
+int dmlqdi(const char* table, char* COID, char* COMPID, int* ier, std::size_t table_len, std::size_t COID_len,
+           std::size_t COMPID_len);
+
 // ---- object dictionary: the rows in force only
 // The component tables owned by the environment (8): count and 100 qualified names (27).
 int dmksod(const char* environment, int* count, char* names, int* ier, std::size_t environment_len,
