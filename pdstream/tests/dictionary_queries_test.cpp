@@ -2,33 +2,23 @@
 // table and the identifiers of a table, only the rows in force; on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "host/binder/binder.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/own_routines.h"
 
 namespace {
 
 using pdqtest::pad;
 
-// The queries are the module's own routines, not entries of it.
-template <class F>
-F* routine(const char* symbol) {
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("PDSTREAM", &ier);
-    F* f = m ? reinterpret_cast<F*>(dlsym(m->handle, symbol)) : nullptr;
-    if (!f) ADD_FAILURE() << symbol << " not in the module";
-    return f;
-}
+using pdstest::routine;
 auto* const dmksod = routine<decltype(::dmksod)>("dmksod");
 auto* const dmksoc = routine<decltype(::dmksoc)>("dmksoc");
 auto* const dmkroo = routine<decltype(::dmkroo)>("dmkroo");

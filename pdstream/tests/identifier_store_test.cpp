@@ -1,25 +1,16 @@
 // The current list-stream label and the identifiers recorded per table, kept between calls.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <string>
 
-#include "host/binder/binder.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/own_routines.h"
 
 namespace {
 
-template <class F>
-F* routine(const char* symbol) {
-    int ier = 0;
-    const host::binder::Module* m = host::binder::load("PDSTREAM", &ier);
-    F* f = m ? reinterpret_cast<F*>(dlsym(m->handle, symbol)) : nullptr;
-    if (!f) ADD_FAILURE() << symbol << " not in the module";
-    return f;
-}
+using pdstest::routine;
 const host::Bound<int()> tkin{"PDSTREAM", "DMTKIN"};
 
 std::string pad(std::string s, std::size_t n) {
