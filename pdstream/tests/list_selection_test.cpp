@@ -163,6 +163,12 @@ TEST_P(ListSelection, ASortResultSetRunsTheSortOverTheList) {
     const Sel r = select("", 7);
     pdtest::clear_taps();
     ASSERT_EQ(commands.size(), 2u);
+    // The selection behind its prefix, the count between apostrophes in a field of 20.
+    const std::string prefix = "ASSIGN ':GSCMD' TO $GENERATE_LIST_STREAM; SET GENERATE_LIST(COI);SET "
+                               "EXTRACT_COMPONENTS(NO);ASSIGN '7'                  TO $NB_RESULT  ;";
+    ASSERT_GT(commands[0].size(), 290u);
+    EXPECT_EQ(commands[0].substr(0, 290), pad(prefix, 290));
+    EXPECT_EQ(commands[0].substr(290, 31), "SELECT * FROM &$VIEWS_PART_LIST");
     const std::string sort = "ASSIGN ':GSCMD' TO CURINSTREAM; ASSIGN '" + env_ +
                              ".PART_LIST' TO OBJECT_NAME; ASSIGN 'S_PART_NUMBER DESC''' TO ORDER_BY_CLAUSE; RUN "
                              "DATASTREAM_SORT ;;";
