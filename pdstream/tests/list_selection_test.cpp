@@ -20,6 +20,7 @@ namespace {
 using pdqtest::pad;
 
 const host::Bound<decltype(dmbsel)> bsel{"PDSTREAM", "DMBSEL"};
+const host::Bound<decltype(dmbde1)> bde1{"PDSTREAM", "DMBDE1"};
 const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> dmgcvu{
     "PDVARVWS", "DMGCVU"};
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
@@ -140,6 +141,26 @@ TEST_P(ListSelection, FailuresGiveTheAreaAndTheLabelsBack) {
     r = select("", 7);
     EXPECT_EQ(r.result, 0) << r.ier;
     EXPECT_EQ(r.ids.size(), 3u);
+}
+
+TEST_P(ListSelection, TheDeletionJudgesTheCodeOfItsExecutionAsTheErrorAreaGivesIt) {
+    struct Case {
+        int detail, entry_ier, result, ier;
+    };
+    // The front end's own code stands in the detail, the summary only says that the step failed.
+    for (const Case& c : {Case{90, 0, 0, 0}, Case{715, 0, 1, 21135}, Case{825, 0, 1, 21135}, Case{600, 110, 0, 0},
+                          Case{600, 0, 1, 600}, Case{915, 0, 1, 915}}) {
+        SCOPED_TRACE(c.detail);
+        pdtest::clear_taps();
+        pdtest::tap("dbxexe").skip = true;
+        pdtest::tap("dbxexe").outcome = pdtest::leaves(10, c.detail);
+        int ier = c.entry_ier;
+        const int r = bde1(&ier);
+        pdtest::clear_taps();
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(ier, c.ier);
+    }
+    ASSERT_EQ(rows("PART_LIST", {"S_PART_NUMBER"}, 20).size(), 3u);
 }
 
 TEST_P(ListSelection, ASortResultSetRunsTheSortOverTheList) {
