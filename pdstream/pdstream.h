@@ -130,6 +130,38 @@ extern "C" {
 int dmbse1(const char* command, const int* maximum, int* handle, int* ier, std::size_t command_len);
 // The objects of ":CFSTR" deleted with their structure; 21135 when the front end cannot.
 int dmbde1(int* ier);
+// The identifiers (8 bytes each, at most maximum) of the objects the selection finds, through the
+// list ":GSCMD", sorted by "$SORT_RESULT" when it is set. Result 0, 2 when the list was cut at
+// the area's size, 1 on failure; the area and the labels are given back on every end.
+// ---- list-stream memories
+// The current list-stream label (19), stored and read back.
+int dmlwlb(const char* name, int* ier, std::size_t name_len);
+int dmlqlb(char* name, int* ier, std::size_t name_len);
+// The identifiers of a table (27) recorded in the store's table selector (1 the first, else the
+// second; 16998 when full) and read back (16999 when never recorded). The DI forms take the
+// second table, traced.
+int dmlwge(const char* table, const int* selector, const char* COID, const char* COMPID, int* ier,
+           std::size_t table_len, std::size_t COID_len, std::size_t COMPID_len);
+int dmlqge(const char* table, const int* selector, char* COID, char* COMPID, int* ier, std::size_t table_len,
+           std::size_t COID_len, std::size_t COMPID_len);
+int dmlwdi(const char* table, const char* COID, const char* COMPID, int* ier, std::size_t table_len,
+           std::size_t COID_len, std::size_t COMPID_len);
+int dmlqdi(const char* table, char* COID, char* COMPID, int* ier, std::size_t table_len, std::size_t COID_len,
+           std::size_t COMPID_len);
+
+// ---- object dictionary: the rows in force only
+// The component tables owned by the environment (8): count and 100 qualified names (27).
+int dmksod(const char* environment, int* count, char* names, int* ier, std::size_t environment_len,
+           std::size_t names_len);
+// The component tables of the complex object.
+int dmksoc(const char* coid, int* count, char* names, int* ier, std::size_t coid_len, std::size_t names_len);
+// The root table (27) of the complex object; 16520 when the dictionary has none.
+int dmkroo(const char* coid, char* root, int* ier, std::size_t coid_len, std::size_t root_len);
+// The identifiers of the component table (27); 16520 when the dictionary has none.
+int dmkccd(const char* table, char* coid, char* compid, int* ier, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len);
+
+int dmbsel(const char* command, const int* maximum, int* count, char* ids, int* ier, std::size_t command_len);
 
 // The next row of the stream open on the unit that is not the complex object's own ("LOC_SELF"):
 // its qualified table name (27), COID and COMPID. Result 0 a row, 2 the end of the stream, 1 a
@@ -137,5 +169,9 @@ int dmbde1(int* ier);
 // be copied.
 int dmpre1(const int* handle, char* table, char* coid, char* compid, int* ier, std::size_t table_len,
            std::size_t coid_len, std::size_t compid_len);
+
+// Runs the statement bound to the label (8): declared, fetched, executed and closed; true on
+// failure with the front end's code in ier, the statement closed.
+int dmpin(const char* label, int* ier, std::size_t label_len);
 
 }  // extern "C"
