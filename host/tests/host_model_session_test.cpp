@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <cmath>
+#include <vector>
 
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
@@ -167,13 +168,29 @@ TEST_F(ModelSessionTest, PlacementsComposeAndInvert) {
     ASSERT_EQ(fmat3(a, inv), 0);
     fmat4(a, inv, id);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(id[i], mm::kIdentityPlacement[i], 1e-15) << i;
-    // The point (1, 0, 0) goes to (3, -1, 7) under a.
+    // Its first three terms are where the x axis goes: the point (1, 0, 0) goes to (3, -3, 7), as
+    // the shift to that point followed by a gives.
+    double q[3];
+    const double x[3] = {1, 0, 0};
+    fmat6(a, x, q);
+    EXPECT_EQ(std::vector<double>(q, q + 3), (std::vector<double>{3, -3, 7}));
     const double p[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0};
-    double q[12];
-    fmat4(a, p, q);
-    EXPECT_EQ(q[9], 3);
-    EXPECT_EQ(q[10], -1);
-    EXPECT_EQ(q[11], 7);
+    double pa[12];
+    fmat4(p, a, pa);
+    EXPECT_EQ(std::vector<double>(pa + 9, pa + 12), (std::vector<double>{3, -3, 7}));
+    // A product applies its first factor, then its second; the inverse takes a point back.
+    const double b[12] = {1, 0, 0, 0, 0, 1, 0, -1, 0, -4, 5, 1};
+    double ab[12], via_ab[3], via_a[3], via_b[3], back[3];
+    const double point[3] = {2, -1, 5};
+    fmat4(a, b, ab);
+    fmat6(ab, point, via_ab);
+    fmat6(a, point, via_a);
+    fmat6(b, via_a, via_b);
+    fmat6(inv, via_a, back);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(via_ab[i], via_b[i], 1e-15) << i;
+        EXPECT_NEAR(back[i], point[i], 1e-15) << i;
+    }
     const double singular[12] = {1, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(fmat3(singular, inv), 1);
     // A rotation slightly off is no isometry until made orthonormal.

@@ -148,6 +148,41 @@ TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAx
     EXPECT_EQ(fixed, 0);
 }
 
+// The axis system stays where it stood in the work area: the new active model keeps it in its own
+// coordinates.
+TEST_F(ModelObjectChangeTest, SwapKeepsTheAxisWhereItStoodInTheWorkArea) {
+    struct Case {
+        const char* what;
+        Placement old_placement;
+        std::array<double, 12> kept;
+    } cases[] = {
+        {"shifted", shifted(10, 0, 0), {0, 1, 0, -1, 0, 0, 0, 0, 1, 11, -3, 3}},
+        // The old model's x axis runs along y of the work area.
+        {"turned", {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 0, 0}, {-1, 0, 0, 0, -1, 0, 0, 0, 1, 8, -4, 3}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        mm::write_record(a, 2, {}, c.old_placement);
+        show();
+        const int n = kNumber;
+        int ier = 0, axis = 0;
+        const double o[3] = {1, 2, 3}, x[3] = {0, 1, 0}, y[3] = {-1, 0, 0};
+        const int subtype = 0;
+        ASSERT_EQ(gcwaxs(&n, o, x, y, &subtype, &axis, &ier), 0);
+        ASSERT_EQ(giccax(&n, &axis, &ier), 0);
+        int shown = -1;
+        ASSERT_EQ(change(b, {-2}, 0, 1, &shown, &ier), 0) << host::error_message(ier);
+        const int kept_mode = 2;
+        int found = 0, fixed = -1;
+        std::array<double, 12> kept{};
+        ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+        ASSERT_EQ(found, 1) << c.what;
+        for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(kept[i], c.kept[i], 1e-12) << c.what << " term " << i + 1;
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(ModelObjectChangeTest, RefusedChangesLeaveTheVisuObjectAsItWas) {
     show();
     const int c = scene.model_object();
