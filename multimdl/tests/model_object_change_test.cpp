@@ -96,6 +96,18 @@ TEST_F(ModelObjectChangeTest, LoadWarningIsPostedAndTheChangeGoesOn) {
     EXPECT_EQ(mm::posted_warnings(), std::vector<int>{282});
 }
 
+// The old active model that does not load as an overlay after a swap: the activation posted its
+// warning already, the change does not post it again.
+TEST_F(ModelObjectChangeTest, PassiveModelNotLoadedIsWarnedOnce) {
+    show();
+    host::journal::fail("MDLOVL", 4322);
+    int shown = -1, ier = -1;
+    ASSERT_EQ(change(b, {-2}, 0, 0, &shown, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    EXPECT_EQ(mm::posted_warnings(), std::vector<int>{285});
+}
+
 TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAxis) {
     show();
     const int n = kNumber;
