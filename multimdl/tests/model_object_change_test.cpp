@@ -195,6 +195,23 @@ TEST_F(ModelObjectChangeTest, SwapKeepsTheAxisWhereItStoodInTheWorkArea) {
     SetUp();
 }
 
+// The old model's own axes, which have no element, are carried as the other axes are.
+TEST_F(ModelObjectChangeTest, SwapCarriesTheModelsOwnAxes) {
+    show();
+    const int n = kNumber;
+    int shown = -1, ier = 0;
+    ASSERT_EQ(change(b, {-2}, 0, 1, &shown, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    const int kept_mode = 2;
+    int found = 0, fixed = -1;
+    std::array<double, 12> kept{};
+    ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+    ASSERT_EQ(found, 1);
+    // A's axes at 10 along x stand at (10, -5, 0) of B, which lies 5 along y.
+    const std::array<double, 12> want{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, -5, 0};
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(kept[i], want[i], 1e-12) << "term " << i + 1;
+}
+
 TEST_F(ModelObjectChangeTest, RefusedChangesLeaveTheVisuObjectAsItWas) {
     show();
     const int c = scene.model_object();
