@@ -40,9 +40,10 @@ constexpr int kMaxRecordValues = 4096;
 constexpr int kMaxRelations = 1 << 20;
 
 // The records of elements of a host model other than the meta model, which they are passed under
-// (its number as the key); forgotten when another model takes the slot.
+// (its number as the key); forgotten when another model takes the slot, told apart by its serial
+// since a new model may lie where the old one did.
 struct ModelRecords {
-    const hm::Model* model = nullptr;
+    std::uint64_t serial = 0;
     std::map<int, std::map<int, Record>> elements;
 };
 
@@ -112,7 +113,7 @@ std::map<int, Record>* records_of(std::string_view routine, const int* key, cons
         return nullptr;
     }
     ModelRecords& mr = store().models[*key];
-    if (mr.model != m) mr = ModelRecords{m, {}};
+    if (mr.serial != m->serial) mr = ModelRecords{m->serial, {}};
     if (!hm::record(*m, *elem)) {
         mr.elements.erase(*elem);
         refuse(ier, err::kNoSuchObject, {*elem});

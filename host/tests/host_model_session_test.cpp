@@ -5,6 +5,7 @@
 
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/screens.h"
 #include "host/model/routines.h"
 #include "host/model/model.h"
 #include "host_fixture.h"
@@ -159,6 +160,30 @@ TEST_F(RelationsTest, DataRecordsRoundTripWithinTheRoomGiven) {
     EXPECT_EQ(gmdrdv(&key, &elem, &missing_record, &exists, &gi, out_i, &gr, out_r, &gd, out_d, &gt, out_t, &ier, 8), 0);
     EXPECT_EQ(exists, 0);
     EXPECT_EQ(gi + gr + gd + gt, 0);
+}
+
+// Records on a host model's elements and its screen go with that model: a model put into the slot
+// later, even where the old one lay in memory, starts without them.
+TEST_F(RelationsTest, WhatIsKeptOfAHostModelGoesWithIt) {
+    const int n = 2, record = 8, one = 1, none = 0, value = 5;
+    float reals[1] = {};
+    double doubles[1] = {};
+    int ier = 0;
+    for (int round = 0; round < 2; ++round) {
+        host::model::remove(n);
+        host::model::put(n, host::model::make_model(1000.0, 1.0));
+        const int elem = host::model::slot(n)->elements();
+        int exists = -1, ni = 0, nr = 0, nd = 0, nt = 0;
+        ASSERT_EQ(gmdrdl(&n, &elem, &record, &exists, &ni, &nr, &nd, &nt, &ier), 0) << ier;
+        EXPECT_EQ(exists, 0) << "round " << round;
+        ASSERT_EQ(gmdwri(&n, &elem, &record, &one, &value, &none, reals, &none, doubles, &one, "AXS_KEPT", &ier, 8), 0)
+            << ier;
+        int mode = -1;
+        ASSERT_EQ(lsqmod(&n, &mode, &ier), 0);
+        EXPECT_EQ(mode, 0) << "round " << round;
+        const int wire = 3;
+        ASSERT_EQ(lssmod(&n, &wire, &ier), 0);
+    }
 }
 
 TEST_F(ModelSessionTest, PlacementsComposeAndInvert) {
