@@ -42,6 +42,13 @@ std::vector<unsigned char> three_lines() {
     return hm::image(*m);
 }
 
+// The models in the host's model table.
+int models_held() {
+    int count = 0;
+    for (int n = 1; n <= hm::kSlots; ++n) count += n != mm::kMetaModel && hm::slot(n) != nullptr;
+    return count;
+}
+
 std::string field(int zone, int item, const std::string& key) {
     for (const auto& [k, v] : mm::description(zone, item))
         if (k == key) return v;
@@ -105,7 +112,9 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
         EXPECT_EQ(hm::next_element(*model, hm::next_element(*model, hm::next_element(*model, 0, 2), 2), 2) != 0, true);
         EXPECT_EQ(field(zone, 20, "REF"), to);
         EXPECT_EQ(field(zone, 25, "REF"), "<none>");
-        EXPECT_EQ(events().size(), 1u);
+        // The zone object first, then the number of the model written.
+        EXPECT_EQ(events(), std::vector<std::string>{"AFT_WRIT " + std::to_string(zone) + " " +
+                                                     std::to_string(mm::record_ints(zone, 401).at(5))});
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
     }
 }
@@ -178,21 +187,29 @@ TEST_F(ModelReferencesTest, AHeldZoneObjectIsGivenBackAsItIs) {
 }
 
 TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
-    for (const char* routine : {"MREFMDA", "MDMDEF", "GMDWRI", "MREFGEN"}) {
-        SCOPED_TRACE(routine);
-        keep("USER", "a", three_lines());
-        host::journal::fail(routine, 77);
+    const struct {
+        const char *method, *routine;
+    } creations[] = {{"USER", "MREFMDA"}, {"USER", "MDMDEF"}, {"USER", "GMDWRI"},
+                     {"USER", "MREFGEN"}, {"DBMS", "MDMLEC"}, {"USER", "MDAEND"}};
+    for (const auto& c : creations) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.routine);
+        keep(c.method, "a", three_lines());
+        const int held = models_held();
+        host::journal::fail(c.routine, 77);
         int ier = 0;
-        EXPECT_LT(made("USER", "a", &ier), 0);
+        EXPECT_LT(made(c.method, "a", &ier), 0);
         EXPECT_EQ(ier, 77);
+        EXPECT_EQ(models_held(), held) << "a model loaded for the zone object goes with it";
         for (int e = 1; e < 40; ++e) {
             if (mm::object_live(e)) {
                 EXPECT_TRUE(mm::description(e, 20).empty()) << e;
             }
         }
-        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+        // An area the host failed to end stays open.
+        EXPECT_EQ(mm::open_descriptor_areas(), std::string(c.routine) == "MDAEND" ? 1 : 0);
         EXPECT_EQ(mm::open_brackets(), 0);
     }
+    mm::reset();
     for (const char* routine : {"MREFMDA", "MDLWRI", "MDMDEF"}) {
         SCOPED_TRACE(routine);
         keep("USER", "b", three_lines());
@@ -252,6 +269,42 @@ TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeC
     EXPECT_EQ(again, zone);
     EXPECT_EQ(hm::current(), number);
     EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last) << "nothing is created";
+}
+
+// A model loaded only to be written is taken out of the model table again: writes of a model
+// that is not loaded do not fill the table.
+TEST_F(ModelReferencesTest, AModelLoadedForAWriteIsTakenOutAgain) {
+    keep("USER", "cold", three_lines());
+    int ier = 0;
+    const int zone = made("USER", "cold", &ier, 0);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    const int held = models_held();
+    for (int i = 0; i < 2 * hm::kSlots; ++i) {
+        ASSERT_EQ(written(zone, "USER", "w" + std::to_string(i), 1, &ier), 0) << i << " " << host::error_message(ier);
+        EXPECT_EQ(models_held(), held) << i;
+    }
+    EXPECT_TRUE(mm::stored("USER", "w" + std::to_string(2 * hm::kSlots - 1)).has_value());
+}
+
+// The routine named in the error context stays the caller's; the allocation leaves the context's
+// parameters alone too.
+TEST_F(ModelReferencesTest, TheCallersNameStaysInTheErrorContext) {
+    keep("USER", "m", three_lines());
+    int ier = 0;
+    const int zone = made("USER", "m", &ier, 0);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    host::set_gmacer_name("G7MREA  ");
+    host::gmacer().set_int_at(host::gm::kIntCount, 1);
+    const int first = 5, second = 6;
+    ASSERT_EQ(extend(&zone, &first, &second, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ");
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kIntCount), 1);
+    EXPECT_LT(made("USER", "nowhere", &ier), 0);
+    EXPECT_EQ(ier, 6301);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ");
+    EXPECT_EQ(written(zone, "USER", "m", 0, &ier), 1);
+    EXPECT_EQ(ier, mm::err::kPlaceTaken);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ");
 }
 
 TEST_F(ModelReferencesTest, AllocatingRecordsTheMemoryValuesAndRestoresTheSessionVariable) {
@@ -314,6 +367,12 @@ TEST_F(ModelReferencesTest, ProductDataDescriptorsOfTheKnownTypesAreRemoved) {
     EXPECT_EQ(clean(&line, &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(hm::product_descriptors(*hm::slot(n), line), (std::vector<int>{500}));
+    // A failing removal ends the routine with 0 and that removal's error; nothing else goes.
+    hm::set_product_descriptors(*hm::slot(n), line, {174, 275});
+    host::journal::fail("GIZDDEO", 77);
+    EXPECT_EQ(clean(&line, &ier), 0);
+    EXPECT_EQ(ier, 77);
+    EXPECT_EQ(hm::product_descriptors(*hm::slot(n), line), (std::vector<int>{174, 275}));
     host::journal::record(true);
     // An element without descriptors ends through the failure exit, its error word untouched.
     EXPECT_EQ(clean(&plain, &ier), 1);

@@ -1,6 +1,7 @@
 // The work area: its visu object found or made, and models read from their references into it,
 // the new model object taken out again when the instantiation fails.
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
@@ -59,10 +60,12 @@ TEST_F(WorkAreaTest, TheWorkAreaVisuObjectIsMadeOnceAndFoundAgain) {
 
 TEST_F(WorkAreaTest, AReadOnlyModelIsOnlyAddedAsAnOverlay) {
     mm::store("USER", "ro", one_line());
+    host::set_gmacer_name("G7MREA  ");
     const Read r = read("ro", 0, {1, 0, 0, 0, 0});
     EXPECT_EQ(r.r, 1);
     EXPECT_EQ(r.ier, 6326);
     EXPECT_EQ(r.model_object, 0);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ") << "the caller's name stays";
     EXPECT_EQ(mm::open_brackets(), 0);
 }
 
