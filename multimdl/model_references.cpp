@@ -316,7 +316,7 @@ int mrefcre(const char* method_arg, const int* ref_len, const char* reference, c
             if (mdlaqry(&existing, &shown, &model, ier)) return failed();
             if (shown == 1) {
                 static const int one = 1;
-                if (mdlswa(&model)) return failed();
+                if (mdlswa(&model)) return (*ier = mmdl::error(host::mmsession::err::kNoHostModel, {model})), failed();
                 if (mmdl::session_step(ldmbeg(&one), "LDMBEG", ier)) return failed();
                 *zone = existing;
                 area.end(ier);

@@ -167,7 +167,12 @@ TEST_F(ModelReferencesTest, AReferenceThatNamesNoModelMakesNoZoneObject) {
         int code;
     } cases[] = {{"USER", "nowhere", 6301},
                  {"FILE", place("FILE", "x.vlm") + std::string(1, '\0') + "tail", mm::err::kBadReference},
-                 {"TAPE", "x", mm::err::kBadMethod}};
+                 {"TAPE", "x", mm::err::kBadMethod},
+                 {"FILE", place("FILE", "cut.vlm"), mm::err::kDamagedPlace}};
+    // A model file cut short.
+    auto cut = three_lines();
+    cut.resize(cut.size() / 2);
+    keep("FILE", place("FILE", "cut.vlm"), cut);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
         int ier = 0;
@@ -269,6 +274,13 @@ TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeC
     EXPECT_EQ(again, zone);
     EXPECT_EQ(hm::current(), number);
     EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last) << "nothing is created";
+
+    // A model that cannot be made current fails the reuse with an error of its own.
+    host::journal::fail("MDLSWA", 1);
+    EXPECT_EQ(create("USER", &len, where.data(), &reuse, memory, &buffer, &again, &ier, 4, where.size()), 1);
+    EXPECT_EQ(ier, mm::err::kNoHostModel);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last);
 }
 
 // A model loaded only to be written is taken out of the model table again: writes of a model
