@@ -18,6 +18,7 @@
 #include "host/model/model.h"
 #include "multimdl/multimdl.h"
 #include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/tests/object_write_request.h"
 #include "qdbfront/sql/driver/driver.h"
 #include "qdbfront/sql/driver/tests/driver_fixture.h"
 #include "session_fixture.h"
@@ -26,7 +27,6 @@ namespace {
 
 using namespace mmdl_test;
 namespace mm = host::mmsession;
-namespace hm = host::model;
 namespace da = host::dmareas;
 namespace fs = std::filesystem;
 using da::Column;
@@ -35,10 +35,6 @@ using da::Row;
 const host::Bound<decltype(mrefcre)> create{"MULTIMDL", "MREFCRE"};
 const host::Bound<decltype(mrefwri)> write{"MULTIMDL", "MREFWRI"};
 const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t,
-                      std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
 const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"};
 const host::Bound<int(const int*, void*, int*)> dmgrop{"PDQRYOBJ", "DMGROP"};
 
@@ -48,16 +44,6 @@ const std::string kPartId = "PRT00001", kNoComponent = "00000000", kObjectId = "
 
 Column chars(const std::string& name, const std::string& text, int length) {
     return {name, 453, length, da::fixed(text, length), 0};
-}
-
-std::vector<unsigned char> two_lines() {
-    auto m = hm::make_model(1000.0, 1.0);
-    for (int i = 0; i < 2; ++i) {
-        const double a[3] = {0, double(i), 0}, b[3] = {1, double(i), 0};
-        int e = 0;
-        EXPECT_EQ(hm::make_line(*m, a, 0, b, 0, &e), 0);
-    }
-    return hm::image(*m);
 }
 
 class DatabaseReferenceTest : public SessionTest {
@@ -133,37 +119,13 @@ class DatabaseReferenceTest : public SessionTest {
 
     int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
 
-    // The rows of a select, each column as text.
-    std::vector<std::vector<std::string>> rows(const std::string& select, int columns) {
-        std::vector<std::vector<std::string>> out;
-        qdbtest::Da area(columns);
-        for (int i = 0; i < columns; ++i) area.type(i, 449, 290);
-        const int len = int(qdb::sqlda_size(columns));
-        EXPECT_EQ(dmlabw(" ", "REF_ROWS", area.get(), &len, pair_, 1, 8, std::size_t(len)), 0);
-        EXPECT_EQ(exec("DECLARE RF CURSOR FOR " + select), 0);
-        EXPECT_EQ(exec("OPEN RF"), 0);
-        while (exec("FETCH RF USING DESCRIPTOR :REF_ROWS") == 0) {
-            std::vector<std::string> row;
-            for (int i = 0; i < columns; ++i) {
-                std::string v = area.vtext(i);
-                v.erase(v.find_last_not_of(' ') + 1);
-                row.push_back(v);
-            }
-            out.push_back(row);
-        }
-        exec("CLOSE RF");
-        exec("PURGE RF");
-        dmlabd("REF_ROWS", pair_, 8);
-        return out;
-    }
-
     fs::path dir_;
     bool connected_ = false;
     char pair_[1440] = {};
 };
 
 TEST_F(DatabaseReferenceTest, AModelWrittenThroughADatabaseReferenceIsFoundInTheDatabase) {
-    mm::store("DBMS", "wheel", two_lines());
+    mm::store("DBMS", "wheel", lines_image(2));
     const std::string from = "wheel", to = "axle";
     int len = int(from.size()), ier = 0, zone = 0;
     const int reuse = 0, memory[4] = {}, buffer = 1;
@@ -198,7 +160,9 @@ TEST_F(DatabaseReferenceTest, AModelWrittenThroughADatabaseReferenceIsFoundInThe
     ASSERT_EQ(dmgrop(&release, pair_, &ier), 0) << host::error_message(ier);
     ASSERT_EQ(dmbcw(&ier), 0) << ier;
     EXPECT_EQ(
-        rows("SELECT $COID, $COMPID, S_TYPE_REP, C_NICKNAME FROM " + kDefault + ".VELKA_MODEL", 4),
+        objtest::rows(
+            pair_,
+            "SELECT $COID, $COMPID, S_TYPE_REP, C_NICKNAME FROM " + kDefault + ".VELKA_MODEL", 4),
         (std::vector<std::vector<std::string>>{{kPartId, kObjectId, "VLKMODEL", "axle"}}));
     EXPECT_TRUE(mm::stored("DBMS", to).has_value());
     EXPECT_EQ(mm::description(zone, 20), (std::vector<std::pair<std::string, std::string>>{

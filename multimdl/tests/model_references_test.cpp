@@ -31,17 +31,6 @@ const host::Bound<decltype(gizdeno)> clean{"MULTIMDL", "GIZDENO"};
 const host::Bound<decltype(mdlsxa)> set_axis{"MULTIMDL", "MDLSXA"};
 const host::Bound<decltype(mdlaxs)> read_axis{"MULTIMDL", "MDLAXS"};
 
-// A model of three lines, as its file image.
-std::vector<unsigned char> three_lines() {
-    auto m = hm::make_model(1000.0, 1.0);
-    for (int i = 0; i < 3; ++i) {
-        const double a[3] = {0, double(i), 0}, b[3] = {1, double(i), 0};
-        int e = 0;
-        EXPECT_EQ(hm::make_line(*m, a, 0, b, 0, &e), 0);
-    }
-    return hm::image(*m);
-}
-
 // The models in the host's model table.
 int models_held() {
     int count = 0;
@@ -95,7 +84,7 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
     for (const std::string method : {"FILE", "USER", "KWIL"}) {
         SCOPED_TRACE(method);
         const std::string from = place(method, "from.vlm"), to = place(method, "to.vlm");
-        keep(method, from, three_lines());
+        keep(method, from, lines_image(3));
         int ier = 0;
         const int zone = made(method, from, &ier);
         ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -121,7 +110,7 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
 
 TEST_F(ModelReferencesTest, ACopyLeavesTheOriginAndPostsNothing) {
     const std::string from = place("FILE", "from.vlm"), to = place("FILE", "copy.vlm");
-    keep("FILE", from, three_lines());
+    keep("FILE", from, lines_image(3));
     int ier = 0;
     const int zone = made("FILE", from, &ier);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -135,7 +124,7 @@ TEST_F(ModelReferencesTest, ACopyLeavesTheOriginAndPostsNothing) {
 
 TEST_F(ModelReferencesTest, AnExistingFileWithoutOverwriteIsLeftUntouched) {
     const std::string from = place("FILE", "from.vlm"), to = place("FILE", "there.vlm");
-    keep("FILE", from, three_lines());
+    keep("FILE", from, lines_image(3));
     std::ofstream(to) << "keep me";
     int ier = 0;
     const int zone = made("FILE", from, &ier);
@@ -151,7 +140,7 @@ TEST_F(ModelReferencesTest, AnExistingFileWithoutOverwriteIsLeftUntouched) {
 
 TEST_F(ModelReferencesTest, NamesWithQuotesAndBlanksAreStoredAsGiven) {
     const std::string from = "it's a \"model\"; DROP TABLE X --  ", to = "  O'Brien's copy ";
-    keep("USER", from, three_lines());
+    keep("USER", from, lines_image(3));
     int ier = 0;
     const int zone = made("USER", from, &ier);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -161,7 +150,7 @@ TEST_F(ModelReferencesTest, NamesWithQuotesAndBlanksAreStoredAsGiven) {
 }
 
 TEST_F(ModelReferencesTest, AReferenceThatNamesNoModelMakesNoZoneObject) {
-    keep("FILE", place("FILE", "x.vlm"), three_lines());
+    keep("FILE", place("FILE", "x.vlm"), lines_image(3));
     const struct {
         std::string method, reference;
         int code;
@@ -170,7 +159,7 @@ TEST_F(ModelReferencesTest, AReferenceThatNamesNoModelMakesNoZoneObject) {
                  {"TAPE", "x", mm::err::kBadMethod},
                  {"FILE", place("FILE", "cut.vlm"), mm::err::kDamagedPlace}};
     // A model file cut short.
-    auto cut = three_lines();
+    auto cut = lines_image(3);
     cut.resize(cut.size() / 2);
     keep("FILE", place("FILE", "cut.vlm"), cut);
     for (const auto& c : cases) {
@@ -198,7 +187,7 @@ TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
                      {"USER", "MREFGEN"}, {"DBMS", "MDMLEC"}, {"USER", "MDAEND"}};
     for (const auto& c : creations) {
         SCOPED_TRACE(std::string(c.method) + " " + c.routine);
-        keep(c.method, "a", three_lines());
+        keep(c.method, "a", lines_image(3));
         const int held = models_held();
         host::journal::fail(c.routine, 77);
         int ier = 0;
@@ -217,7 +206,7 @@ TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
     mm::reset();
     for (const char* routine : {"MREFMDA", "MDLWRI", "MDMDEF"}) {
         SCOPED_TRACE(routine);
-        keep("USER", "b", three_lines());
+        keep("USER", "b", lines_image(3));
         int ier = 0;
         const int zone = made("USER", "b", &ier);
         ASSERT_GT(zone, 0);
@@ -235,7 +224,7 @@ TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
 TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing) {
     for (const std::string method : {"DBMS", "DBMX"}) {
         SCOPED_TRACE(method);
-        mm::store("DBMS", "wheel", three_lines());
+        mm::store("DBMS", "wheel", lines_image(3));
         int ier = 0;
         const int zone = made("DBMS", "wheel", &ier);
         ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -253,7 +242,7 @@ TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing)
 }
 
 TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeCurrent) {
-    keep("USER", "shown", three_lines());
+    keep("USER", "shown", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "shown", &ier);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -286,7 +275,7 @@ TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeC
 // A model loaded only to be written is taken out of the model table again: writes of a model
 // that is not loaded do not fill the table.
 TEST_F(ModelReferencesTest, AModelLoadedForAWriteIsTakenOutAgain) {
-    keep("USER", "cold", three_lines());
+    keep("USER", "cold", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "cold", &ier, 0);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -301,7 +290,7 @@ TEST_F(ModelReferencesTest, AModelLoadedForAWriteIsTakenOutAgain) {
 // The routine named in the error context stays the caller's; the allocation leaves the context's
 // parameters alone too.
 TEST_F(ModelReferencesTest, TheCallersNameStaysInTheErrorContext) {
-    keep("USER", "m", three_lines());
+    keep("USER", "m", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "m", &ier, 0);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -320,7 +309,7 @@ TEST_F(ModelReferencesTest, TheCallersNameStaysInTheErrorContext) {
 }
 
 TEST_F(ModelReferencesTest, AllocatingRecordsTheMemoryValuesAndRestoresTheSessionVariable) {
-    keep("USER", "m", three_lines());
+    keep("USER", "m", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "m", &ier, 0);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -341,7 +330,7 @@ TEST_F(ModelReferencesTest, AllocatingRecordsTheMemoryValuesAndRestoresTheSessio
 }
 
 TEST_F(ModelReferencesTest, AZoneObjectNotLoadedIsLoadedWhenAddressed) {
-    keep("USER", "far", three_lines());
+    keep("USER", "far", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "far", &ier, 0);
     ASSERT_GT(zone, 0);
@@ -355,7 +344,7 @@ TEST_F(ModelReferencesTest, AZoneObjectNotLoadedIsLoadedWhenAddressed) {
 }
 
 TEST_F(ModelReferencesTest, AWriteOutsideTheControlledPathIsWarnedOf) {
-    keep("USER", "u", three_lines());
+    keep("USER", "u", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "u", &ier);
     ASSERT_GT(zone, 0);
@@ -399,7 +388,7 @@ int axis_elements(const hm::Model& m) {
 }
 
 TEST_F(ModelReferencesTest, AKeptAxisIsLeftOutOfTheWrittenModelAndPutBack) {
-    keep("USER", "axed", three_lines());
+    keep("USER", "axed", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "axed", &ier, 0);
     ASSERT_GT(zone, 0);

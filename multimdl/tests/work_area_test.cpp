@@ -13,18 +13,9 @@
 namespace {
 
 using namespace mmdl_test;
-namespace hm = host::model;
 
 const host::Bound<decltype(mwkacre)> work_area{"MULTIMDL", "MWKACRE"};
 const host::Bound<decltype(mwkains)> instantiate{"MULTIMDL", "MWKAINS"};
-
-std::vector<unsigned char> one_line() {
-    auto m = hm::make_model(1000.0, 1.0);
-    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
-    int e = 0;
-    EXPECT_EQ(hm::make_line(*m, a, 0, b, 0, &e), 0);
-    return hm::image(*m);
-}
 
 class WorkAreaTest : public SceneTest {
   protected:
@@ -59,7 +50,7 @@ TEST_F(WorkAreaTest, TheWorkAreaVisuObjectIsMadeOnceAndFoundAgain) {
 }
 
 TEST_F(WorkAreaTest, AReadOnlyModelIsOnlyAddedAsAnOverlay) {
-    mm::store("USER", "ro", one_line());
+    mm::store("USER", "ro", lines_image(1));
     host::set_gmacer_name("G7MREA  ");
     const Read r = read("ro", 0, {1, 0, 0, 0, 0});
     EXPECT_EQ(r.r, 1);
@@ -70,7 +61,7 @@ TEST_F(WorkAreaTest, AReadOnlyModelIsOnlyAddedAsAnOverlay) {
 }
 
 TEST_F(WorkAreaTest, AModelReadIntoTheWorkAreaIsShownThere) {
-    mm::store("USER", "shown", one_line());
+    mm::store("USER", "shown", lines_image(1));
     const Read r = read("shown", 2);
     ASSERT_EQ(r.r, 0) << host::error_message(r.ier);
     EXPECT_TRUE(mm::object_live(r.model_object));
@@ -82,7 +73,7 @@ TEST_F(WorkAreaTest, AModelReadIntoTheWorkAreaIsShownThere) {
 TEST_F(WorkAreaTest, AFailureAfterTheModelObjectIsMadeTakesItOutAgain) {
     for (const char* routine : {"MDLAM"}) {
         SCOPED_TRACE(routine);
-        mm::store("USER", "gone", one_line());
+        mm::store("USER", "gone", lines_image(1));
         host::journal::fail(routine, 91);
         const Read r = read("gone", 2);
         EXPECT_EQ(r.r, 1);
