@@ -95,7 +95,7 @@ int mwkains(int* model_var, const char* method_arg, int* ref_len, char* referenc
     t.line("INSTANCIATION DANS WORK-AREA");
     slureset();
     const int k = *kind;
-    if (k != 2 && k != 4 && options[0] == 1) return f.fail(mmdl::error(kReadOnlyKind, {*model_var}));
+    if (k != 2 && k != 4 && options[0] == 1) return (*ier = mmdl::error(kReadOnlyKind, {*model_var})), failed();
     double old_unit = 0;
     if ((k == 1 || k == 3) && giruni(model_var, &old_unit, ier)) return failed();
 

@@ -31,6 +31,12 @@ class WorkAreaTest : public SceneTest {
                             &image, &out.visu, &out.model_object, &out.ier, 4, ref.size());
         return out;
     }
+    static void debugging(bool on) {
+        int ier = 0;
+        ASSERT_NE(host::binder::load("MULTIMDL", &ier), nullptr);
+        host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
+        host::set_debug_switch(on);
+    }
     static constexpr int kNumber = 5;
 };
 
@@ -52,11 +58,15 @@ TEST_F(WorkAreaTest, TheWorkAreaVisuObjectIsMadeOnceAndFoundAgain) {
 TEST_F(WorkAreaTest, AReadOnlyModelIsOnlyAddedAsAnOverlay) {
     mm::store("USER", "ro", lines_image(1));
     host::set_gmacer_name("G7MREA  ");
+    debugging(true);
     const Read r = read("ro", 0, {1, 0, 0, 0, 0});
+    debugging(false);
     EXPECT_EQ(r.r, 1);
     EXPECT_EQ(r.ier, 6326);
     EXPECT_EQ(r.model_object, 0);
     EXPECT_EQ(host::gmacer_name(), "G7MREA  ") << "the caller's name stays";
+    EXPECT_EQ(trace_, (std::vector<std::string>{"MWKAINS  INSTANCIATION DANS WORK-AREA",
+                                                "MWKAINS  INSTANCIATION KO - IER= 6326"}));
     EXPECT_EQ(mm::open_brackets(), 0);
 }
 
