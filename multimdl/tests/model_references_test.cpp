@@ -91,7 +91,12 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
         const int code = method == "FILE" ? 1 : method == "USER" ? 2 : 4;
         EXPECT_EQ(mm::record_ints(zone, 2), (std::vector<int>{1, code, 1, 1}));
         events().clear();
+        host::journal::reset();
+        host::journal::record(true);
         ASSERT_EQ(written(zone, method, to, 0, &ier), 0) << host::error_message(ier);
+        // The product-data descriptors are cleaned after a write to any other storage.
+        EXPECT_EQ(host::journal::count("LDMDEB"), method == "KWIL" ? 0 : 1);
+        host::journal::record(false);
 
         const auto back = mm::stored(method, to);
         ASSERT_TRUE(back.has_value());
