@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -32,6 +33,7 @@ struct References {
     std::map<int, std::map<int, AreaFields>> described;  // zone object -> item -> fields
     std::map<std::string, std::vector<unsigned char>> kept;  // method + place -> image (not files)
     std::vector<std::pair<int, int>> messages;
+    std::set<int> held;  // model numbers loaded for zone objects
     bool uncontrolled = false;
 };
 
@@ -92,6 +94,7 @@ int put_loaded_model(std::unique_ptr<hm::Model> m) {
     const int cur = hm::current();
     hm::put(n, std::move(m));
     if (cur != 0) hm::make_current(cur);
+    reference_state().held.insert(n);
     return n;
 }
 
@@ -133,6 +136,11 @@ std::vector<std::pair<std::string, std::string>> description(int zone, int item)
     const AreaFields* f = description_item(zone, item);
     return f ? std::vector<std::pair<std::string, std::string>>(f->begin(), f->end())
              : std::vector<std::pair<std::string, std::string>>{};
+}
+
+void release_zone_model(int zone) {
+    const int n = zone_memory_number(zone);
+    if (n != 0 && reference_state().held.erase(n) && !loaded(n)) hm::remove(n);
 }
 
 void uncontrolled_next_write() { reference_state().uncontrolled = true; }
