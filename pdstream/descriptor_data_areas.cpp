@@ -150,8 +150,8 @@ int build(const Build& a, int* ier) {
         if (t == kVarchar || t == kLongVarchar) {
             int e = 0;
             const std::string fixed(v, std::size_t(a.lengths[i]));
-            if (dbc2vf(v, fixed.data(), &e, a.value_len, fixed.size()) || e != 0)
-                return fail_int(host::err::kPastText, a.lengths[i], ier);
+            // The string service's own code goes to the caller.
+            if (dbc2vf(v, fixed.data(), &e, a.value_len, fixed.size()) || e != 0) return host::fail(ier, e);
             a.lengths[i] += 2;
         } else if (t == kTimestamp) {
             a.lengths[i] = 26;

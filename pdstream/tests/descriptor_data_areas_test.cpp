@@ -325,6 +325,16 @@ TEST_F(DescriptorAreas, AllocationFailuresEndTheBuild) {
     }
 }
 
+TEST_F(DescriptorAreas, AStringServiceFailureIsPassedOn) {
+    host::journal::fail("DBC2VF", 36);
+    Arrays a(kRow);
+    int ier = 0;
+    EXPECT_EQ(build(a, &ier), 1);
+    EXPECT_EQ(ier, 36);
+    EXPECT_FALSE(exists(kSqlda));
+    EXPECT_FALSE(exists(kData));
+}
+
 TEST_F(DescriptorAreas, ExtractRefusals) {
     Arrays a(kRow);
     int ier = 0;
