@@ -135,6 +135,8 @@ int build(const Build& a, int* ier) {
     if (n < 0 || n > INT16_MAX) return fail_int(host::err::kBadLength, n, ier);
     if (find_label(a.sqlda_label)) return fail_named(kLabelTaken, a.sqlda_label, ier);
     if (find_label(a.data_label)) return fail_named(kLabelTaken, a.data_label, ier);
+    // One name for both would make the data label re-size the descriptor label it just made.
+    if (std::memcmp(a.data_label, a.sqlda_label, kLabelName) == 0) return fail_named(kLabelTaken, a.data_label, ier);
     const int room = int(std::min<std::size_t>(a.value_len, INT16_MAX));
     // Every length is checked before anything is rewritten or allocated.
     for (int i = 0; i < n; ++i) {
@@ -148,8 +150,8 @@ int build(const Build& a, int* ier) {
         if (t == kVarchar || t == kLongVarchar) {
             int e = 0;
             const std::string fixed(v, std::size_t(a.lengths[i]));
-            if (dbc2vf(v, fixed.data(), &e, a.value_len, fixed.size()) || e != 0)
-                return fail_int(host::err::kPastText, a.lengths[i], ier);
+            // The string service's own code goes to the caller.
+            if (dbc2vf(v, fixed.data(), &e, a.value_len, fixed.size()) || e != 0) return host::fail(ier, e);
             a.lengths[i] += 2;
         } else if (t == kTimestamp) {
             a.lengths[i] = 26;
@@ -249,15 +251,17 @@ int extract(const Extract& a, int* ier) {
         // A decimal's entry length is its precision and scale; its value is 8 bytes.
         int len = t == kDecimal ? 8 : e.length + (t == kVarchar || t == kLongVarchar ? 2 : 0);
         len = std::clamp(len, 0, std::max(max, 0));
-        if (!within(e.data - 1, len, row)) return outside(a.sqlda_label, e.data - 1, len, row, ier);
-        if (!within(e.indicator - 1, 2, row)) return outside(a.sqlda_label, e.indicator - 1, 2, row, ier);
+        // Positions are 1-based and read from the area: taken as 64-bit before the 1 comes off.
+        const long long data_at = (long long)e.data - 1, indicator_at = (long long)e.indicator - 1;
+        if (!within(data_at, len, row)) return outside(a.sqlda_label, data_at, len, row, ier);
+        if (!within(indicator_at, 2, row)) return outside(a.sqlda_label, indicator_at, 2, row, ier);
         char* v = a.values + std::size_t(k) * a.value_len;
-        std::memcpy(v, r + e.data - 1, std::size_t(len));
+        std::memcpy(v, r + data_at, std::size_t(len));
         int start = 0, sig = 0;
         const int neg = -len;
         if (len > 0) crcchn(v, &neg, &start, &sig, std::size_t(len));
         a.valuelengths[k] = sig;
-        a.indicators[k] = std::int16_t(host::load_be16(r + e.indicator - 1));
+        a.indicators[k] = std::int16_t(host::load_be16(r + indicator_at));
         a.types[k] = e.type;
     }
     return 0;

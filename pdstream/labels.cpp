@@ -1,6 +1,7 @@
 // The toolkit's label table: every label it creates has a kind and owns storage of a host dynamic
 // table, given back when the label is dropped.
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "host/arena/arena.h"
@@ -109,9 +110,16 @@ int label_memory(const char* name, unsigned char*& at, int& length, int* ier, st
 
 unsigned char* storage_base() { return base(); }
 
-int find_label(const char* name) {
-    for (int i = 0; i < kLabelSlots; ++i)
-        if (std::memcmp(label_table().slot[i].name, name, kLabelName) == 0) return i + 1;
+int find_label(const char* name, bool trace_each) {
+    for (int i = 0; i < kLabelSlots; ++i) {
+        const char* slot = label_table().slot[i].name;
+        if (trace_each) {
+            const std::string line =
+                "COMPARE " + std::string(slot, kLabelName) + " ET " + std::string(name, kLabelName);
+            dmtwco(line.data(), line.size());
+        }
+        if (std::memcmp(slot, name, kLabelName) == 0) return i + 1;
+    }
     return 0;
 }
 
@@ -165,9 +173,9 @@ int read_label(const char* name, int* length, char* kind, int* address, int* ier
     return 0;
 }
 
-int drop(const char* name, int* ier) {
+int drop(const char* name, int* ier, bool trace_each) {
     *ier = 0;
-    const int k = find_label(name);
+    const int k = find_label(name, trace_each);
     if (k == 0) return fail_named(kNoLabel, name, ier);
     Dbca ca{};
     dblabd(name, &ca, kLabelName);
@@ -223,7 +231,9 @@ int dmlbde(const char* name, int* ier, std::size_t) {
     static Block b = host::dmtrace::block("DMLBDE");
     const Traced t(b);
     entry(t, name);
-    return t.exit(drop(name, ier), ier);
+    int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
+    dmtrqe(&unit, &in, &out, &loc, &dump);
+    return t.exit(drop(name, ier, t.level() > 0 && loc > 0), ier);
 }
 
 }  // extern "C"

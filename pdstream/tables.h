@@ -41,8 +41,9 @@ Dmcada& dmcada();
 
 LabelTable& label_table();
 Wds& wds();
-// The slot (1-based) of a label name, compared over all 19 characters; 0 when none.
-int find_label(const char* name);
+// The slot (1-based) of a label name, compared over all 19 characters; 0 when none. With
+// trace_each every comparison is a trace line.
+int find_label(const char* name, bool trace_each = false);
 // The one-byte area in host storage that the toolkit's dynamic tables are addressed from.
 unsigned char* storage_base();
 // ier = code with the 19-character label name as its one text parameter; gives 1.

@@ -289,6 +289,19 @@ TEST_F(DescriptorAreas, RefusedBuildsLeaveNoLabel) {
         dmtkof();
         guerjo();
     }
+    // One name for both labels: refused before either is made.
+    {
+        Arrays a(kRow);
+        int ier = 0;
+        const int n = a.n();
+        EXPECT_EQ(dmdati(&n, a.names.data(), a.values.data(), a.lengths.data(), a.indicators.data(), a.types.data(),
+                         kSqlda.data(), kSqlda.data(), &ier, 30, kN, 19, 19),
+                  1);
+        EXPECT_EQ(ier, pdstream::kLabelTaken);
+        EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kSqlda);
+        EXPECT_FALSE(exists(kSqlda));
+        guerjo();
+    }
     // A conversion that fails after the labels were made leaves them as they are.
     Arrays a({{"I", 496, 3, "1x3"}});
     int ier = 0;
@@ -310,6 +323,16 @@ TEST_F(DescriptorAreas, AllocationFailuresEndTheBuild) {
         EXPECT_FALSE(exists(kData));
         guerjo();
     }
+}
+
+TEST_F(DescriptorAreas, AStringServiceFailureIsPassedOn) {
+    host::journal::fail("DBC2VF", 36);
+    Arrays a(kRow);
+    int ier = 0;
+    EXPECT_EQ(build(a, &ier), 1);
+    EXPECT_EQ(ier, 36);
+    EXPECT_FALSE(exists(kSqlda));
+    EXPECT_FALSE(exists(kData));
 }
 
 TEST_F(DescriptorAreas, ExtractRefusals) {
@@ -350,7 +373,17 @@ TEST_F(DescriptorAreas, DamagedAreasAreReadOnlyWithinTheirMemory) {
     Read r = extract(1, {"COUNT"}, 1);
     EXPECT_EQ(r.r, 1);
     EXPECT_EQ(r.ier, host::err::kAreaRange);
+    // Positions at the ends of their range.
+    for (const std::uint32_t at : {0x80000000u, 0u, 0x7FFFFFFFu}) {
+        host::store_be32(s + 16 + 44 * 2 + 4, at);
+        r = extract(1, {"COUNT"}, 1);
+        EXPECT_EQ(r.ier, host::err::kAreaRange) << at;
+    }
     host::store_be32(s + 16 + 44 * 2 + 4, 25);
+    host::store_be32(s + 16 + 44 * 2 + 8, 0x80000000u);
+    r = extract(1, {"COUNT"}, 1);
+    EXPECT_EQ(r.ier, host::err::kAreaRange);
+    host::store_be32(s + 16 + 44 * 2 + 8, 31);
     // Entry counts beyond the area.
     host::store_be16(s + 12, 8);
     host::store_be16(s + 14, 8);

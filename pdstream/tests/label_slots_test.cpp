@@ -2,6 +2,7 @@
 // failed front-end call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ const host::Bound<Lico> dmlico{"PDSTREAM", "DMLICO"};
 const host::Bound<Ecco> dmecco{"PDSTREAM", "DMECCO"};
 const host::Bound<Bal> dmlbal{"PDSTREAM", "DMLBAL"};
 const host::Bound<Bre> dmlbre{"PDSTREAM", "DMLBRE"};
+const host::Bound<int(const char*, int*, std::size_t)> dmlbde{"PDSTREAM", "DMLBDE"};
 const host::Bound<int(const char*, qdb::Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<int(const char*, void*, const int*, qdb::Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
 const host::Bound<int(const char*, host::A32*, int*, qdb::Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
@@ -150,6 +152,33 @@ TEST_F(LabelSlots, StopEndsAtTheFirstLabelThatCannotBeDropped) {
     EXPECT_TRUE(registered(c));
     guerjo();
     rebind(b);
+}
+
+TEST_F(LabelSlots, TheLocalSwitchTracesEachComparisonAndEachLabelStopped) {
+    const std::string a = fixed(":0TRCXXFIRST", 19), b = fixed(":0TRCXXSECOND", 19);
+    make(a);
+    make(b);
+    std::vector<std::string> lines;
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(1);
+    const auto traced = [&](const std::string& want) { return std::count(lines.begin(), lines.end(), want); };
+    for (int loc : {0, 1}) {
+        lines.clear();
+        host::dmtrace::set_switches({0, 0, loc, 0});
+        int ier = 0;
+        EXPECT_EQ(dmlbde(b.data(), &ier, 19), 0) << ier;
+        EXPECT_EQ(traced("DMT    COMPARE " + a + " ET " + ":0TRCXXSECOND"), loc);
+        EXPECT_EQ(traced("DMT    COMPARE " + b + " ET " + ":0TRCXXSECOND"), loc);
+        const auto compares = [](const std::string& l) { return l.find("COMPARE") != l.npos; };
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), compares), 2 * loc);  // the search stops at the label
+        make(b);
+    }
+    lines.clear();
+    EXPECT_EQ(dmtkof(), 0);
+    EXPECT_EQ(traced("DMT    <LOC: DESTRUCTION LABEL > = '" + a + "'"), 1);
+    host::dmtrace::set_switches({});
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink(std::move(old));
 }
 
 TEST_F(LabelSlots, AFailedFrontEndCallIsDumpedWhenTheSwitchIsOn) {
