@@ -1,6 +1,8 @@
 // The multi-model API that the host and other modules call: a model read into the work area from
-// its reference, and a model written through a reference.
+// its reference, written through a reference, swapped in as the active model, made current or
+// active for a routine, and a temporary model deleted.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,8 +12,10 @@
 #include "host/globals/globals.h"
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/models.h"
+#include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/session_roll.h"
+#include "host/mmsession/temporaries.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "multimdl/frame.h"
@@ -106,6 +110,84 @@ int g7mwri(const int* number, const int* zone, const char* method, const int* re
     host::Bracket b("G7MWRI", ier);
     if (mrefwri(zone, number, method, ref_len, reference, option, ier, method_len, ref_size)) return b.fail();
     return b.ok();
+}
+
+}  // extern "C"
+
+namespace {
+
+constexpr int kNotShown = 6331, kNotSwappable = 6326;
+constexpr int kSwappable = 1;
+constexpr int kReferenceRecord = 2;
+// The bytes of the module's block in `ensor` that tell the host the active model changed.
+constexpr std::size_t kChangedSwitches[] = {36, 37, 41};
+
+// The access state of a zone object's reference record (its third integer); true with 280 and
+// `missing` when the record is not there.
+bool access_state(int zone, int missing, int* state, int* ier) {
+    std::array<int, 64> ints{};
+    std::array<float, 64> reals{};
+    std::array<double, 64> doubles{};
+    std::array<char, 64 * 8> text{};
+    int exists = 0, ni = 64, nr = 64, nd = 64, nt = 64;
+    if (gmdrdv(&kKey, &zone, &kReferenceRecord, &exists, &ni, ints.data(), &nr, reals.data(), &nd, doubles.data(),
+               &nt, text.data(), ier, text.size()))
+        return true;
+    if (!exists || ni < 3) {
+        *ier = mmdl::error(mmdl::kInconsistent, {missing});
+        return true;
+    }
+    *state = ints[2];
+    return false;
+}
+
+using ModelRoutine = int (*)(const int*, int*);
+
+}  // namespace
+
+extern "C" {
+
+int g7mswa(const int* number, const int* model_object, const int* image, const int* axis, int* ier) {
+    mmdl::Frame f("G7MSWA", ier);
+    ldm2met();
+    int visu = 0, state = 0, link = 0, count = 0, overlay = 0;
+    if (gmuppl("MULTIMOD", ier, 8) || mdlwa(number, &visu, ier) ||
+        mdlomap(&visu, model_object, &state, &link, &count, &overlay, ier))
+        return f.fail();
+    if (state == -1) return f.fail(mmdl::error(kNotShown, {*model_object, visu}));
+    if (state != 0 && state != 1) return f.fail(mmdl::error(mmdl::kInconsistent, {10}));
+    if (count == 0) return f.ok();
+    int zone = 0, access = 0;
+    if (gmares(&kKey, model_object, &zone, ier) || access_state(zone, 20, &access, ier)) return f.fail();
+    if (access != kSwappable) return f.fail(mmdl::error(kNotSwappable, {*model_object}));
+    ldm2wrk();
+    static const int unread = 0, swap = -2;
+    if (giuchg(number, ier) || mdlochg(&visu, model_object, &unread, &swap, image, axis, &state, ier))
+        return f.fail();
+    for (const std::size_t s : kChangedSwitches) host::set_switch_byte(s, 1);
+    return f.ok();
+}
+
+int g7mact(const int* model, ModelRoutine routine, int* ier) {
+    mmdl::Frame f("G7MACT", ier);
+    ldm2wrk();
+    if (giuchg(model, ier) || routine(model, ier)) return f.fail();
+    return f.ok();
+}
+
+int g7mtact(const int* model, ModelRoutine routine, int* ier) {
+    mmdl::Frame f("G7MTACT", ier);
+    if (mdlswa(model)) return f.fail(mmdl::error(host::mmsession::err::kNoHostModel, {*model}));
+    int number = 0;
+    if (giunum(&number)) return f.fail(mmdl::error(host::mmsession::err::kNoHostModel, {*model}));
+    if (routine(&number, ier)) return f.fail();
+    return f.ok();
+}
+
+int g7mtdel(const int* model, int* ier) {
+    mmdl::Frame f("G7MTDEL", ier);
+    if (tempdel(model, ier)) return f.fail();
+    return f.ok();
 }
 
 }  // extern "C"

@@ -122,4 +122,12 @@ int g7mrea(int* model_var, const char* method, int* ref_len, char* reference, co
 // Writes a model (its zone object, 0: the model of the number) through a reference.
 int g7mwri(const int* number, const int* zone, const char* method, const int* ref_len, const char* reference,
            const int* option, int* ier, std::size_t method_len, std::size_t ref_size);
+// Swaps the model object in as the active model of the visu object that shows the model number;
+// nothing to do when it already is.
+int g7mswa(const int* number, const int* model_object, const int* image, const int* axis, int* ier);
+// Makes the model current (G7MACT) or active (G7MTACT), then calls routine (model number, ier).
+int g7mact(const int* model, int (*routine)(const int*, int*), int* ier);
+int g7mtact(const int* model, int (*routine)(const int*, int*), int* ier);
+// Deletes a temporary model.
+int g7mtdel(const int* model, int* ier);
 }  // extern "C"

@@ -95,11 +95,22 @@ int zone_memory_number(int zone) {
     return r[5];
 }
 
+void mark_controlled_write() {
+    if (std::exchange(reference_state().uncontrolled, false)) return;
+    static const int number = kWriteMarkVariable, read = 1, write = 2;
+    int v = 0;
+    ldmvdyn(&number, &read, &v);
+    v |= 1;
+    ldmvdyn(&number, &write, &v);
+}
+
 int free_model_number() {
     for (int n = 1; n <= hm::kSlots; ++n)
         if (n != kMetaModel && !hm::slot(n)) return n;
     return 0;
 }
+
+}  // namespace
 
 // Puts a model into a free number without changing the current model; 0 when the table is full.
 int put_loaded_model(std::unique_ptr<hm::Model> m) {
@@ -110,17 +121,6 @@ int put_loaded_model(std::unique_ptr<hm::Model> m) {
     if (cur != 0) hm::make_current(cur);
     return n;
 }
-
-void mark_controlled_write() {
-    if (std::exchange(reference_state().uncontrolled, false)) return;
-    static const int number = kWriteMarkVariable, read = 1, write = 2;
-    int v = 0;
-    ldmvdyn(&number, &read, &v);
-    v |= 1;
-    ldmvdyn(&number, &write, &v);
-}
-
-}  // namespace
 
 bool define_description(int zone, int item, std::int64_t area, int* ier) {
     const AreaFields* f = area_fields(area, ier);

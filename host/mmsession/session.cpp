@@ -5,9 +5,10 @@
 #include <string>
 
 #include "host/journal/journal.h"
-#include "host/mmsession/session_roll.h"
 #include "host/mmsession/internal.h"
 #include "host/mmsession/mmsession.h"
+#include "host/mmsession/session_roll.h"
+#include "host/mmsession/temporaries.h"
 #include "host/model/model.h"
 
 namespace host::mmsession {
@@ -57,6 +58,7 @@ void reset() {
     reset_screens();
     reset_headers();
     reset_rolls();
+    reset_temporaries();
     host::model::remove(kMetaModel);
 }
 

@@ -284,3 +284,36 @@ TEST_F(ApiWrite, AFileReferenceIsWrittenByTheTypeItsNameEndsIn) {
         EXPECT_EQ(host::mmsession::open_brackets(), 0);
     }
 }
+
+TEST_F(ApiWrite, AnExistingFileIsLeftUntouchedWithoutOverwrite) {
+    for (const char* file : {"kept.dxf", "kept.wrl"}) {
+        SCOPED_TRACE(file);
+        std::ofstream(dir_ / file) << "kept";
+        int ier = 0;
+        EXPECT_EQ(write_as(dir_ / file, 0, &ier), 1);
+        EXPECT_NE(ier, 0);
+        EXPECT_EQ(slurp(dir_ / file), "kept");
+        EXPECT_EQ(write_as(dir_ / file, 1, &ier), 0) << host::error_message(ier);
+        EXPECT_NE(slurp(dir_ / file), "kept");
+    }
+}
+
+TEST_F(ApiWrite, WithoutTheExchangeModuleNoDxfIsWritten) {
+    const fs::path modules = dir_ / "modules";
+    fs::create_directory(modules);
+    fs::create_symlink(fs::path(kModuleDir) / "multimdl.so", modules / "multimdl.so");
+    const char* saved = std::getenv("VLK_MODULE_PATH");
+    const std::string old = saved ? saved : "";
+    ::setenv("VLK_MODULE_PATH", modules.c_str(), 1);
+    host::binder::reset();
+    read_.unbind();
+    write_.unbind();
+    int ier = -1;
+    EXPECT_EQ(write_as(dir_ / "plan.dxf", 1, &ier), 1);
+    EXPECT_EQ(ier, 4);
+    EXPECT_FALSE(fs::exists(dir_ / "plan.dxf"));
+    ::setenv("VLK_MODULE_PATH", old.c_str(), 1);
+    host::binder::reset();
+    read_.unbind();
+    write_.unbind();
+}
