@@ -2,10 +2,12 @@
 // What the files of the session services share.
 
 #include <cstdint>
+#include <memory>
 #include <initializer_list>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/model/model.h"
 
 namespace host::mmsession {
 
@@ -20,6 +22,10 @@ bool define_description(int zone, int item, std::int64_t area, int* ier);
 // Takes out of the model table the model that the reference services loaded for a zone object,
 // unless the session has since taken that number for a model of its own.
 void release_zone_model(int zone);
+
+// Puts a model into a free host model number without changing the current model; 0 when the
+// table is full.
+int put_loaded_model(std::unique_ptr<host::model::Model> m);
 
 void reset_session();
 void reset_references();
