@@ -30,7 +30,8 @@ Areas& areas() noexcept { return *loaded; }
 
 Frame::Mark::Mark() noexcept { ldmwdeb(bytes); }
 
-Frame::Frame(std::string_view name, int* ier) noexcept : bracket_(name, ier), ier_(ier) {}
+Frame::Frame(std::string_view name, int* ier, unsigned options) noexcept
+    : bracket_(name, ier, options), ier_(ier) {}
 
 int Frame::ok() noexcept {
     bracket_.ok();

@@ -59,7 +59,7 @@ Areas& areas() noexcept;
 // fail() and warn() let the host decide (giufin): a withdrawn error gives 0.
 class Frame {
   public:
-    Frame(std::string_view name, int* ier) noexcept;
+    Frame(std::string_view name, int* ier, unsigned options = host::Bracket::kNone) noexcept;
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 

@@ -111,4 +111,11 @@ int mwkacre(int* visu, int* ier);
 int mwkains(int* model_var, const char* method, int* ref_len, char* reference, const int* reuse, const int* options,
             const double* placement, const int* draw_flag, const int* kind, const int* image, int* visu,
             int* model_object, int* ier, std::size_t method_len, std::size_t ref_size);
+// ---- session queries and axes in work-area coordinates: found 1 and the overlay index (0: the
+// model itself) of the first loaded model with the DD name (8) and title (80); a model's axis
+// system replaced or read through its active model object's placement.
+int g7mtst(const int* model, const char* ddn, const char* title, int* found, int* index, int* ier,
+           std::size_t ddn_len, std::size_t title_len);
+int g7mcax(const int* model, const double* axis, const int* fixed, int* new_axis, int* ier);
+int g7mrax(const int* model, double* axis, int* fixed, int* ier);
 }  // extern "C"
