@@ -118,4 +118,13 @@ int g7mtst(const int* model, const char* ddn, const char* title, int* found, int
            std::size_t ddn_len, std::size_t title_len);
 int g7mcax(const int* model, const double* axis, const int* fixed, int* new_axis, int* ier);
 int g7mrax(const int* model, double* axis, int* fixed, int* ier);
+// ---- update state: a zone object's origin description replaced by a reference (no frame: 1 at
+// the first failing call); its update record (253) written with state 1 when the origin is newer
+// than the model, 2 when its reference is kept, 3 when lost. A zone object 0 is the current
+// model's.
+int g7mrorg(const int* zone, const int* unused, const char* method, const int* ref_len, const char* reference,
+            int* ier, std::size_t method_len, std::size_t ref_size);
+int g7mupd(const int* zone, int* ier);
+int g7mupo(const int* zone, const char* method, const int* ref_len, const char* reference, int* ier,
+           std::size_t method_len, std::size_t ref_size);
 }  // extern "C"

@@ -2,8 +2,11 @@
 // items of zone objects, and the models of zone objects loaded from and written to their places.
 #include "host/mmsession/references.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -14,6 +17,7 @@
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 
 namespace host::mmsession {
@@ -391,6 +395,71 @@ int errmsg(const int* code, const int* severity) {
 
 int ldmdeb(const int*, int* ier) {
     if (int e = host::journal::enter("LDMDEB")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+// ---- the origin's date, whether a reference is lost, fields added to an area and a title
+extern "C" {
+
+int mdacre(const std::int64_t* area, const char* key, const char* type, const int* count, const int* length,
+           const char* value, int* ier, std::size_t key_len, std::size_t, std::size_t value_len) {
+    if (int e = host::journal::enter("MDACRE")) return host::fail(ier, e);
+    (void)type;
+    if (*count != 1 || *length < 0 || static_cast<std::size_t>(*length) > value_len)
+        return refuse(ier, err::kBadReference, {*length});
+    AreaFields* f = area_fields(*area, ier);
+    if (!f) return host::kFailed;
+    (*f)[host::CharArg(key, key_len).str()] = std::string(value, static_cast<std::size_t>(*length));
+    return host::succeed(ier);
+}
+
+int mdmdat(const std::int64_t* area, char* date, int* ier, std::size_t date_len) {
+    std::memset(date, ' ', date_len);
+    if (int e = host::journal::enter("MDMDAT")) return host::fail(ier, e);
+    const AreaFields* f = area_fields(*area, ier);
+    if (!f) return host::kFailed;
+    if (field_of(*f, "TYPE") != "FILE") return kNoOriginDate;
+    struct stat st {};
+    if (::stat(field_of(*f, "REF").c_str(), &st) != 0) return kNoOriginDate;
+    std::tm t{};
+    const std::time_t when = st.st_mtime;
+    if (!gmtime_r(&when, &t)) return kNoOriginDate;
+    char text[kDateLen + 1];
+    std::strftime(text, sizeof text, "%y%m%d%H %M.%S", &t);
+    std::memcpy(date, text, std::min<std::size_t>(kDateLen, date_len));
+    return host::succeed(ier);
+}
+
+int mdmlost(const char* method, const std::int64_t* area, std::size_t method_len) {
+    if (host::journal::enter("MDMLOST")) return 1;
+    const AreaFields* f = area_open(*area) ? &reference_state().areas[*area] : nullptr;
+    if (!f) return 1;
+    const std::string m = host::CharArg(method, method_len).str(), place = field_of(*f, "REF");
+    if (m == "FILE") {
+        std::error_code ec;
+        return !place.empty() && std::filesystem::is_regular_file(place, ec) ? 0 : 1;
+    }
+    return stored(m, place) ? 0 : 1;
+}
+
+int g7mqnm(const char* method, const int* length, const char* reference, const int* title_len, char* title,
+           int* path_len, char* path, int* ier, std::size_t, std::size_t reference_len, std::size_t title_size,
+           std::size_t path_size) {
+    std::memset(title, ' ', title_size);
+    *path_len = 0;
+    if (int e = host::journal::enter("G7MQNM")) return host::fail(ier, e);
+    (void)method;
+    if (*length < 1 || static_cast<std::size_t>(*length) > reference_len) return refuse(ier, err::kBadReference, {*length});
+    const std::string_view text(reference, static_cast<std::size_t>(*length));
+    const std::size_t slash = text.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? text : text.substr(slash + 1);
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
+    std::memcpy(title, last.data(), std::min({last.size(), title_size, static_cast<std::size_t>(std::max(*title_len, 0))}));
+    const std::size_t n = std::min(folder.size(), path_size);
+    std::memcpy(path, folder.data(), n);
+    *path_len = static_cast<int>(n);
     return host::succeed(ier);
 }
 
