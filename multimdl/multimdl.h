@@ -125,6 +125,9 @@ int g7mrax(const int* model, double* axis, int* fixed, int* ier);
 int g7mrorg(const int* zone, const int* unused, const char* method, const int* ref_len, const char* reference,
             int* ier, std::size_t method_len, std::size_t ref_size);
 int g7mupd(const int* zone, int* ier);
+// Reads again from their origins the session's models whose origin is newer, and brings the work
+// area's models back when any was.
+int g7mupt(int* ier);
 int g7mupo(const int* zone, const char* method, const int* ref_len, const char* reference, int* ier,
            std::size_t method_len, std::size_t ref_size);
 }  // extern "C"

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "host/endian.h"
+#include "host/lists/lists.h"
 #include "host/mmsession/models.h"
+#include "host/mmsession/work_area.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
@@ -220,6 +222,64 @@ int g7mupo(const int* zone_arg, const char* method, const int* ref_len, const ch
         std::memcpy(words + kKeptTextAt, reference, kept);
     }
     if (area.end(ier) || record_state(zone, state, words, count, ier)) return f.fail();
+    return f.ok();
+}
+
+}  // extern "C"
+
+namespace {
+
+// The models of the session brought up to date from their origins: how many were, and whether
+// the current model's zone object was among them.
+bool update_models(int current_zone, int* updated_count, bool* impact, int* ier) {
+    int list = 0, count = 0;
+    if (g7mlso(&list, &count, ier)) return true;
+    bool failed = false;
+    for (int i = 1; i <= count && !failed; ++i) {
+        int zone = 0, updated = 0;
+        failed = gusrea(&list, &i, &zone, ier) || mdlupdt(&zone, &updated, ier);
+        if (failed) break;
+        if (updated == 1) {
+            ++*updated_count;
+            if (zone == current_zone) *impact = true;
+        }
+        failed = mdlusup(&zone, ier) != 0;
+    }
+    int own = 0;
+    if (list != 0) gusend(&list, &own);
+    return failed;
+}
+
+}  // namespace
+
+extern "C" {
+
+int g7mupt(int* ier) {
+    mmdl::Frame f("G7MUPT", ier);
+    *ier = 0;
+    const auto failed = [&] {
+        int warning = 0;
+        mdlwget(&warning);
+        if (warning != 0) *ier = warning;
+        return f.fail();
+    };
+    mdlwini();
+    static const int number = 1;
+    int current = 0, type = 0, zone = 0, updated = 0;
+    bool impact = false;
+    if (gmuppl("MULTIMOD", ier, 8)) return failed();
+    if (mdlcur(&current, &type) != 0) {
+        mmdl::session_step(1, "MDLCUR", ier);
+        return failed();
+    }
+    if (mdlmem(&current, &zone, ier) || update_models(zone, &updated, &impact, ier)) return failed();
+    if (updated == 0) return f.ok();
+    static const int one = 1;
+    if (!impact) ldmbeg(&one);
+    int visu = 0;
+    static const int keep = -1, none = 0;
+    if (mdlwa(&number, &visu, ier)) return failed();
+    if (mmdl::load_failed(mdlborn(&number, &visu, &keep, &keep, &none, &none, ier), ier)) return failed();
     return f.ok();
 }
 

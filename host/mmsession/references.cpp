@@ -30,6 +30,7 @@ constexpr int kZoneMemoryRecord = 401;
 constexpr int kOriginItem = 20;
 constexpr int kMaxReferenceLen = 1024;
 constexpr int kWriteMarkVariable = 93;
+constexpr int kUpdateRecord = 253, kOriginNewer = 1;
 
 struct References {
     std::map<std::int64_t, AreaFields> areas;           // the content of open descriptor areas
@@ -87,6 +88,28 @@ int free_model_number() {
     for (int n = 1; n <= hm::kSlots; ++n)
         if (n != kMetaModel && !hm::slot(n)) return n;
     return 0;
+}
+
+// The model at the place an origin description names: false with the error posted when the place
+// is damaged, true with no model when nothing is stored there.
+bool read_origin(const AreaFields& f, std::unique_ptr<hm::Model>* m, int* ier) {
+    const std::string method = field_of(f, "TYPE"), place = field_of(f, "REF");
+    std::string why;
+    if (method == "FILE") {
+        // A file that is not there holds nothing; one that cannot be read is damaged.
+        std::error_code ec;
+        if (!std::filesystem::exists(place, ec)) return true;
+        *m = hm::read_file(place, &why);
+    } else {
+        const auto it = reference_state().kept.find(place_key(method, place));
+        if (it == reference_state().kept.end()) return true;
+        *m = hm::read_image(it->second, &why);
+    }
+    if (!*m) {
+        host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
+        return false;
+    }
+    return true;
 }
 
 // Puts a model into a free number without changing the current model; 0 when the table is full.
@@ -245,22 +268,9 @@ int mrefgen(const int* zone, int* loaded_out, int* ier) {
     }
     const AreaFields* f = description_item(*zone, kOriginItem);
     if (!f || !object_live(*zone)) return refuse(ier, err::kNoDescription, {*zone, kOriginItem});
-    const std::string method = field_of(*f, "TYPE"), place = field_of(*f, "REF");
     std::unique_ptr<hm::Model> m;
-    if (method == "FILE") {
-        // A file that is not there holds nothing; one that cannot be read is damaged.
-        std::error_code ec;
-        if (!std::filesystem::exists(place, ec)) return host::succeed(ier);
-        std::string why;
-        m = hm::read_file(place, &why);
-        if (!m) return host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
-    } else {
-        const auto it = reference_state().kept.find(place_key(method, place));
-        if (it == reference_state().kept.end()) return host::succeed(ier);
-        std::string why;
-        m = hm::read_image(it->second, &why);
-        if (!m) return host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
-    }
+    if (!read_origin(*f, &m, ier)) return host::kFailed;
+    if (!m) return host::succeed(ier);
     const int n = put_loaded_model(std::move(m));
     if (n == 0) return refuse(ier, hm::err::kModelFull);
     const int memory[7] = {0, 0, 0, 0, 0, n, 0};
@@ -442,6 +452,32 @@ int mdmlost(const char* method, const std::int64_t* area, std::size_t method_len
         return !place.empty() && std::filesystem::is_regular_file(place, ec) ? 0 : 1;
     }
     return stored(m, place) ? 0 : 1;
+}
+
+int mdlupdt(const int* zone, int* updated, int* ier) {
+    *updated = 0;
+    if (int e = host::journal::enter("MDLUPDT")) return host::fail(ier, e);
+    if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
+    const auto state = record_ints(*zone, kUpdateRecord);
+    const int n = zone_memory_number(*zone);
+    if (state.empty() || state[0] != kOriginNewer || n == 0) return host::succeed(ier);
+    const AreaFields* f = description_item(*zone, kOriginItem);
+    if (!f) return refuse(ier, err::kNoDescription, {*zone, kOriginItem});
+    std::unique_ptr<hm::Model> m;
+    if (!read_origin(*f, &m, ier)) return host::kFailed;
+    if (!m) return host::succeed(ier);
+    const int cur = hm::current();
+    hm::put(n, std::move(m));
+    if (cur != 0) hm::make_current(cur);
+    *updated = 1;
+    return host::succeed(ier);
+}
+
+int mdlusup(const int* zone, int* ier) {
+    if (int e = host::journal::enter("MDLUSUP")) return host::fail(ier, e);
+    const auto state = record_ints(*zone, kUpdateRecord);
+    if (!state.empty() && state[0] == kOriginNewer && zone_memory_number(*zone) != 0) erase_record(*zone, kUpdateRecord);
+    return host::succeed(ier);
 }
 
 int g7mqnm(const char* method, const int* length, const char* reference, const int* title_len, char* title,

@@ -1,7 +1,12 @@
 // The overlays of a loaded model as the session's queries see them.
 #include "host/mmsession/session_queries.h"
+#include "host/mmsession/update_state.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/mmsession/internal.h"
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/models.h"
@@ -32,6 +37,35 @@ int lecvir8(const int* k, int* offset, int* ier) {
         mdlinf(&zone, &type, &number, &overlays, &rank, &own) != 0 || type != 1)
         return refuse(ier, err::kNoHostModel, {*k});
     *offset = host::model::model_header_offset(number);
+    return host::succeed(ier);
+}
+
+int g7mlso(int* list, int* count, int* ier) {
+    *list = 0;
+    *count = 0;
+    if (int e = host::journal::enter("G7MLSO")) return host::fail(ier, e);
+    std::vector<int> zones;
+    for (int n = 1; n <= host::model::kSlots; ++n) {
+        const auto l = loaded(n);
+        if (!l) continue;
+        std::vector<int> shown{l->active};
+        for (const auto& o : l->overlays) shown.push_back(o.model_object);
+        for (int mo : shown)
+            if (const int z = container_of(mo); z != 0 && std::find(zones.begin(), zones.end(), z) == zones.end())
+                zones.push_back(z);
+    }
+    static const int size = sizeof(int);
+    if (gusini(&size, list, ier)) return host::kFailed;
+    for (int z : zones) {
+        int position = 0;
+        if (guspus(list, &z, &position, ier)) {
+            int own = 0;
+            gusend(list, &own);
+            *list = 0;
+            return host::kFailed;
+        }
+    }
+    *count = static_cast<int>(zones.size());
     return host::succeed(ier);
 }
 

@@ -20,6 +20,15 @@ int g7mqnm(const char* method, const int* length, const char* reference, const i
            int* path_len, char* path, int* ier, std::size_t method_len, std::size_t reference_len,
            std::size_t title_size, std::size_t path_size);
 
+// A loaded model whose update record says its origin is newer is read again from its origin into
+// its number: updated 1. mdlusup then takes the zone object's record off.
+int mdlupdt(const int* zone, int* updated, int* ier);
+int mdlusup(const int* zone, int* ier);
+// A list (host list of ints) of the zone objects of the session's loaded models, with its count.
+int g7mlso(int* list, int* count, int* ier);
+// Clears the posted warnings.
+int mdlwini();
+
 }  // extern "C"
 
 namespace host::mmsession {
