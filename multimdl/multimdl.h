@@ -116,6 +116,9 @@ int mwkains(int* model_var, const char* method, int* ref_len, char* reference, c
 // system replaced or read through its active model object's placement.
 int g7mtst(const int* model, const char* ddn, const char* title, int* found, int* index, int* ier,
            std::size_t ddn_len, std::size_t title_len);
+// Mode 1: an element to its identifier in the session (number, model object of its overlay or 0,
+// 0, workspace number); mode 2 back; other modes do nothing.
+int g7mele(const int* model, const int* mode, int* element, int* identifier, int* ier);
 int g7mcax(const int* model, const double* axis, const int* fixed, int* new_axis, int* ier);
 int g7mrax(const int* model, double* axis, int* fixed, int* ier);
 // ---- update state: a zone object's origin description replaced by a reference (no frame: 1 at

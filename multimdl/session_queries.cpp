@@ -4,7 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "host/mmsession/element_models.h"
 #include "host/mmsession/headers.h"
+#include "host/mmsession/references.h"
+#include "host/mmsession/work_area.h"
+#include "host/model/axis_systems.h"
 #include "host/mmsession/session_queries.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -18,6 +22,66 @@ namespace hm = host::model;
 namespace hdr = host::mmsession::header;
 
 constexpr int kDdnLen = 8, kTitleLen = 80, kHeaderTitleLen = 72;
+constexpr int kNotFound = 756;     // element number, version, workspace or overlay not found
+constexpr int kNotInWorkArea = 1;  // the model shows no visu object
+
+// Element to identifier: (number, model object of its overlay, 0, workspace number).
+bool to_identifier(const int* model, const int* element, int* identifier, int* ier) {
+    int graphic = 0;
+    if (giucnz(element, &graphic, ier)) return true;
+    int view = 0, model_object = 0;
+    if (ldmvcur(&view) == 0 && view == 1) {
+        const int overlay = jelovl(element);
+        int overlay_element = 0, host_model = 0;
+        if (mdlmdl(model, &overlay, &overlay_element, &model_object, &host_model, ier)) return true;
+    }
+    const auto not_found = [&] {
+        *ier = mmdl::error(kNotFound, {*element});
+        return true;
+    };
+    int number = 0, version = 0, workspace = 0, workspace_number = 0;
+    if (inuver(&graphic, &number, &version) != 0 || recwsp(&graphic, &workspace) != 0) return not_found();
+    if (workspace != graphic) {
+        if (inuver(&workspace, &workspace_number, &version) != 0) return not_found();
+    } else {
+        workspace_number = number;
+        number = 0;
+    }
+    identifier[0] = number;
+    identifier[1] = model_object;
+    identifier[2] = 0;
+    identifier[3] = workspace_number;
+    return false;
+}
+
+// Identifier back to the element of the model that shows it.
+bool from_identifier(const int* model, int* element, const int* identifier, int* ier) {
+    *element = 0;
+    const int number = identifier[0], model_object = identifier[1], workspace_number = identifier[3];
+    const auto not_found = [&] {
+        *ier = mmdl::error(kNotFound, {0});
+        return true;
+    };
+    int overlay_element = 0, view = 0;
+    if (model_object != 0 && ldmvcur(&view) == 0 && view == 1) {
+        int visu = 0, state = 0, link = 0, overlay = 0;
+        if (mdlam(model, &visu, &state, ier)) return true;
+        if (state == 0) {
+            *ier = mmdl::error(kNotInWorkArea, {*model});
+            return true;
+        }
+        if (mdlomap(&visu, &model_object, &state, &link, &overlay, &overlay_element, ier)) return true;
+        if (state != 1) return not_found();
+    }
+    int workspace = 0, first = 0, second = 0, graphic = 0, version = 0;
+    if (numeco(&overlay_element, &workspace_number, &workspace, &first, &second) != 0) return not_found();
+    if (number == 0) {
+        graphic = workspace;
+    } else if (numigr(&workspace, &number, &graphic, &version) != 0) {
+        return not_found();
+    }
+    return giurec(&graphic, element, ier) != 0;
+}
 
 // Whether the header at offset shows the DD name and title; false for an offset outside `vir`.
 bool header_matches(int offset, std::string_view ddn, std::string_view title) {
@@ -69,6 +133,15 @@ int g7mtst(const int* model, const char* ddn, const char* title, int* found, int
         return b.ok();
     }
     trace.line("MODELE NON TROUVE EN SESSION");
+    return b.ok();
+}
+
+int g7mele(const int* model, const int* mode, int* element, int* identifier, int* ier) {
+    host::Bracket b("G7MELE", ier);
+    *ier = 0;
+    if (giuchg(model, ier)) return b.fail();
+    if (*mode == 1 && to_identifier(model, element, identifier, ier)) return b.fail();
+    if (*mode == 2 && from_identifier(model, element, identifier, ier)) return b.fail();
     return b.ok();
 }
 

@@ -338,13 +338,21 @@ int mdlmem(const int* number, int* zone, int* ier) {
     return host::succeed(ier);
 }
 
-int mdlmdl(const int* number, const int*, int* overlay, int* active, int* model, int* ier) {
+int mdlmdl(const int* number, const int* shown_from, int* overlay, int* active, int* model, int* ier) {
     *overlay = *active = *model = 0;
     if (int e = host::journal::enter("MDLMDL")) return host::fail(ier, e);
     const auto l = loaded(*number);
     if (!l) return refuse(ier, err::kNoHostModel, {*number});
     *active = l->active;
     *model = l->element;
+    // An overlay element given: the model object loaded as that overlay.
+    if (*shown_from != 0) {
+        const auto o = std::find_if(l->overlays.begin(), l->overlays.end(),
+                                    [&](const Loaded::Overlay& v) { return v.element == *shown_from; });
+        if (o == l->overlays.end()) return refuse(ier, err::kNoHostModel, {*shown_from});
+        *overlay = o->element;
+        *active = o->model_object;
+    }
     return host::succeed(ier);
 }
 

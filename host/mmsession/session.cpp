@@ -55,6 +55,7 @@ void reset() {
     reset_work_area();
     reset_screens();
     reset_headers();
+    reset_element_models();
     host::model::remove(kMetaModel);
 }
 

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "host/globals/globals.h"
+#include "host/mmsession/element_models.h"
 #include "host/mmsession/headers.h"
 #include "host/mmsession/models.h"
 #include "host/model/axis_systems.h"
@@ -15,6 +17,7 @@ namespace mm = host::mmsession;
 
 inline const host::Bound<int(const int*, const char*, const char*, int*, int*, int*, std::size_t, std::size_t)>
     g7mtst{"MULTIMDL", "G7MTST"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> g7mele{"MULTIMDL", "G7MELE"};
 inline const host::Bound<int(const int*, const double*, const int*, int*, int*)> g7mcax{"MULTIMDL", "G7MCAX"};
 inline const host::Bound<int(const int*, double*, int*, int*)> g7mrax{"MULTIMDL", "G7MRAX"};
 
@@ -45,6 +48,39 @@ class SessionQueriesTest : public mmdl_test::SceneTest {
             ASSERT_EQ(mdlovl(&number, &mo, &overlay, &index, &ier), 0) << host::error_message(ier);
         }
     }
+    // The work area's visu object showing model 1, and elements of model 1: one in its master
+    // workspace, one in a workspace of its own.
+    void show_model_one() {
+        const int visu = mm::make_object(40, 3, 3, 1000);
+        mm::add_relation(visu, mm::loaded(1)->element, 5);
+        const int minus_one = -1;
+        mm::write_record(visu, 2, std::span(&minus_one, 1), {});
+        scene.link(visu, active);
+        host::model::Model& m = *host::model::slot(1);
+        ASSERT_EQ(host::model::add_element(m, 2, 0, {}, &line), 0);
+        ASSERT_EQ(host::model::add_element(m, 2, 0, {}, &workspace), 0);
+        ASSERT_EQ(host::model::add_element_in(m, 2, 0, {}, workspace, 0, &in_workspace), 0);
+    }
+    struct Ident {
+        int result, ier;
+        std::array<int, 4> id;
+    };
+    static Ident to_id(int model, int element) {
+        Ident r{-1, -1, {-9, -9, -9, -9}};
+        const int mode = 1;
+        r.result = g7mele(&model, &mode, &element, r.id.data(), &r.ier);
+        return r;
+    }
+    static std::pair<int, int> from_id(int model, std::array<int, 4> id, int* ier) {
+        const int mode = 2;
+        int element = -9;
+        const int r = g7mele(&model, &mode, &element, id.data(), ier);
+        return {r, element};
+    }
+    int overlay_element(std::size_t k) const { return mm::loaded(1)->overlays[k].element; }
+    int overlay_object(std::size_t k) const { return mm::loaded(1)->overlays[k].model_object; }
+    int line = 0, workspace = 0, in_workspace = 0;
+
     static void load(int number, int mo) {
         const int zero = 0;
         int ier = 0;
@@ -115,6 +151,86 @@ TEST_F(SessionQueriesTest, PresenceFailuresOfTheHostPassThrough) {
     const Found r = test(9, "MAIN", "Main assembly");
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.found, 0);
+}
+
+TEST_F(SessionQueriesTest, ElementIdentifierGoesThereAndBack) {
+    show_model_one();
+    mm::show_from_overlay(in_workspace, overlay_element(1));
+    struct Case {
+        const char* what;
+        int element;
+        std::array<int, 4> id;
+    } cases[] = {
+        {"in the master workspace", line, {line, active, 0, 1}},
+        {"a workspace itself", workspace, {workspace, active, 0, 1}},
+        {"shown from an overlay", in_workspace, {in_workspace, overlay_object(1), 0, workspace}},
+    };
+    for (const Case& c : cases) {
+        const Ident r = to_id(1, c.element);
+        ASSERT_EQ(r.result, 0) << c.what << " " << host::error_message(r.ier);
+        EXPECT_EQ(r.id, c.id) << c.what;
+        int ier = -1;
+        const auto [result, element] = from_id(1, r.id, &ier);
+        ASSERT_EQ(result, 0) << c.what << " " << host::error_message(ier);
+        EXPECT_EQ(element, c.element) << c.what;
+    }
+    // The master workspace is its own workspace: its number goes into the fourth word.
+    const Ident master = to_id(1, 1);
+    ASSERT_EQ(master.result, 0);
+    EXPECT_EQ(master.id, (std::array<int, 4>{0, active, 0, 1}));
+    int ier = -1;
+    EXPECT_EQ(from_id(1, master.id, &ier), std::make_pair(0, 1));
+}
+
+TEST_F(SessionQueriesTest, ElementIdentifierOtherModesChangeNothing) {
+    show_model_one();
+    int model = 1, mode = 3, element = line, ier = -1;
+    std::array<int, 4> id{7, 7, 7, 7};
+    EXPECT_EQ(g7mele(&model, &mode, &element, id.data(), &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(element, line);
+    EXPECT_EQ(id, (std::array<int, 4>{7, 7, 7, 7}));
+}
+
+TEST_F(SessionQueriesTest, ElementIdentifierErrors) {
+    show_model_one();
+    struct Case {
+        const char* what;
+        int model;
+        std::array<int, 4> id;
+        const char* fault;
+        int ier, parameter;
+    } cases[] = {
+        {"a model object the work area does not show", 1, {line, 999999, 0, 1}, "", 756, 0},
+        {"a workspace number never given out", 1, {line, active, 0, 99999}, "", 756, 0},
+        {"an element number never given out", 1, {99999, active, 0, 1}, "", 756, 0},
+        {"a model no visu object shows", 2, {line, active, 0, 1}, "", 1, 2},
+        {"the model object's place not found", 1, {line, active, 0, 1}, "MDLOMAP", 9999, -1},
+        {"the workspace element not found", 1, {line, active, 0, 1}, "NUMECO", 756, 0},
+        {"the graphic element not found", 1, {line, active, 0, 1}, "NUMIGR", 756, 0},
+    };
+    for (const Case& c : cases) {
+        if (*c.fault) host::journal::fail(c.fault, 9999);
+        int ier = 0;
+        const auto [result, element] = from_id(c.model, c.id, &ier);
+        EXPECT_EQ(result, 1) << c.what;
+        EXPECT_EQ(ier, c.ier) << c.what;
+        EXPECT_EQ(element, 0) << c.what;
+        if (c.parameter >= 0) {
+            EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), c.parameter) << c.what;
+        }
+        host::journal::reset();
+    }
+    // Element to identifier: a number or workspace that is not found is 756 with the element.
+    for (const char* fault : {"INUVER", "RECWSP"}) {
+        host::journal::fail(fault, 9999);
+        const Ident r = to_id(1, in_workspace);
+        EXPECT_EQ(r.result, 1) << fault;
+        EXPECT_EQ(r.ier, 756) << fault;
+        EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), in_workspace) << fault;
+    }
+    // An erased element has no identifier.
+    EXPECT_EQ(to_id(1, 99999).result, 1);
 }
 
 void expect_near(const Placement& got, const Placement& want, const std::string& what) {
