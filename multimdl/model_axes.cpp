@@ -16,7 +16,8 @@ namespace {
 bool active_placement(const int* model, double* placement, int* ier) {
     static const int reserved = 0;
     int overlay = 0, active = 0, host_model = 0;
-    return mdlmdl(model, &reserved, &overlay, &active, &host_model, ier) != 0 || g7mmat(&active, placement, ier) != 0;
+    return mdlmdl(model, &reserved, &overlay, &active, &host_model, ier) != 0 ||
+           g7mmat(&active, placement, ier) != 0;
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ int g7mrax(const int* model, double* axis, int* fixed, int* ier) {
     double placement[mmdl::kPlacementDoubles];
     static const int current = 1;
     int valid = 0;
-    if (active_placement(model, placement, ier) || mdlaxs(model, &current, &valid, axis, fixed, ier))
+    if (active_placement(model, placement, ier) ||
+        mdlaxs(model, &current, &valid, axis, fixed, ier))
         return f.fail();
     // The model's own axes, which have no element, are its identity.
     if (valid == 0) std::copy(mmdl::kIdentity, mmdl::kIdentity + mmdl::kPlacementDoubles, axis);

@@ -7,9 +7,9 @@
 #include "host/mmsession/element_models.h"
 #include "host/mmsession/headers.h"
 #include "host/mmsession/references.h"
+#include "host/mmsession/session_queries.h"
 #include "host/mmsession/work_area.h"
 #include "host/model/axis_systems.h"
-#include "host/mmsession/session_queries.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
@@ -40,7 +40,8 @@ bool to_identifier(const int* model, const int* element, int* identifier, int* i
         return true;
     };
     int number = 0, version = 0, workspace = 0, workspace_number = 0;
-    if (inuver(&graphic, &number, &version) != 0 || recwsp(&graphic, &workspace) != 0) return not_found();
+    if (inuver(&graphic, &number, &version) != 0 || recwsp(&graphic, &workspace) != 0)
+        return not_found();
     if (workspace != graphic) {
         if (inuver(&workspace, &workspace_number, &version) != 0) return not_found();
     } else {
@@ -57,7 +58,8 @@ bool to_identifier(const int* model, const int* element, int* identifier, int* i
 // Identifier back to the element of the model that shows it.
 bool from_identifier(const int* model, int* element, const int* identifier, int* ier) {
     *element = 0;
-    const int number = identifier[0], model_object = identifier[1], workspace_number = identifier[3];
+    const int number = identifier[0], model_object = identifier[1],
+              workspace_number = identifier[3];
     const auto not_found = [&] {
         *ier = mmdl::error(kNotFound, {0});
         return true;
@@ -70,11 +72,13 @@ bool from_identifier(const int* model, int* element, const int* identifier, int*
             *ier = mmdl::error(kNotInWorkArea, {*model});
             return true;
         }
-        if (mdlomap(&visu, &model_object, &state, &link, &overlay, &overlay_element, ier)) return true;
+        if (mdlomap(&visu, &model_object, &state, &link, &overlay, &overlay_element, ier))
+            return true;
         if (state != 1) return not_found();
     }
     int workspace = 0, first = 0, second = 0, graphic = 0, version = 0;
-    if (numeco(&overlay_element, &workspace_number, &workspace, &first, &second) != 0) return not_found();
+    if (numeco(&overlay_element, &workspace_number, &workspace, &first, &second) != 0)
+        return not_found();
     if (number == 0) {
         graphic = workspace;
     } else if (numigr(&workspace, &number, &graphic, &version) != 0) {
@@ -86,9 +90,12 @@ bool from_identifier(const int* model, int* element, const int* identifier, int*
 // Whether the header at offset shows the DD name and title; false for an offset outside `vir`.
 bool header_matches(int offset, std::string_view ddn, std::string_view title) {
     const auto vir = host::mmsession::vir();
-    if (offset < 0 || static_cast<std::size_t>(offset) + hdr::kTitle + hdr::kTitleWords - 1 > vir.size())
+    if (offset < 0 ||
+        static_cast<std::size_t>(offset) + hdr::kTitle + hdr::kTitleWords - 1 > vir.size())
         return false;
-    const auto at = [&](std::size_t w) { return vir.subspan(static_cast<std::size_t>(offset) + w - 1); };
+    const auto at = [&](std::size_t w) {
+        return vir.subspan(static_cast<std::size_t>(offset) + w - 1);
+    };
     std::string name = hm::get_text(at(hdr::kDdn).first(1), kDdnLen);
     name.resize(kDdnLen, ' ');
     std::string wanted(ddn.substr(0, kDdnLen));
@@ -97,8 +104,10 @@ bool header_matches(int offset, std::string_view ddn, std::string_view title) {
     std::string own = hm::get_text(at(hdr::kTitle).first(hdr::kTitleWords), kHeaderTitleLen);
     own.resize(kHeaderTitleLen, ' ');
     int ier = 0, result = 1;
-    const int own_len = kHeaderTitleLen, title_len = static_cast<int>(std::min<std::size_t>(title.size(), kTitleLen));
-    return crcomp(own.data(), &own_len, title.data(), &title_len, &ier, &result, own.size(), title.size()) == 0 &&
+    const int own_len = kHeaderTitleLen,
+              title_len = static_cast<int>(std::min<std::size_t>(title.size(), kTitleLen));
+    return crcomp(own.data(), &own_len, title.data(), &title_len, &ier, &result, own.size(),
+                  title.size()) == 0 &&
            result == 0;
 }
 

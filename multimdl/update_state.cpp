@@ -10,10 +10,10 @@
 #include "host/endian.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/models.h"
-#include "host/mmsession/work_area.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
+#include "host/mmsession/work_area.h"
 #include "host/strings/numbers.h"
 #include "multimdl/frame.h"
 #include "multimdl/graph.h"
@@ -102,15 +102,16 @@ bool zone_of(const int* given, int* zone, int* ier) {
 // Replaces the zone object's update record by one of the state (none for state 0).
 bool record_state(int zone, int state, const char* texts, int words, int* ier) {
     int exists = 0, ni = 0, nr = 0, nd = 0, nt = 0;
-    if (gmdrdl(&mmdl::kAppKey, &zone, &kUpdateRecord, &exists, &ni, &nr, &nd, &nt, ier)) return true;
+    if (gmdrdl(&mmdl::kAppKey, &zone, &kUpdateRecord, &exists, &ni, &nr, &nd, &nt, ier))
+        return true;
     if (exists == 1 && gmddel(&mmdl::kAppKey, &zone, &kUpdateRecord, ier)) return true;
     if (state == 0) return false;
     static const int one = 1, none = 0;
     float reals[1] = {};
     double doubles[1] = {};
     static const char blank[kWordLen + 1] = "        ";
-    return gmdwri(&mmdl::kAppKey, &zone, &kUpdateRecord, &one, &state, &none, reals, &none, doubles, &words,
-                  words > 0 ? texts : blank, ier, kWordLen) != 0;
+    return gmdwri(&mmdl::kAppKey, &zone, &kUpdateRecord, &one, &state, &none, reals, &none, doubles,
+                  &words, words > 0 ? texts : blank, ier, kWordLen) != 0;
 }
 
 // An area that is ended whichever way the routine leaves.
@@ -129,8 +130,8 @@ struct Area {
 
 extern "C" {
 
-int g7mrorg(const int* zone, const int* unused, const char* method, const int* ref_len, const char* reference,
-            int* ier, std::size_t method_len, std::size_t ref_size) {
+int g7mrorg(const int* zone, const int* unused, const char* method, const int* ref_len,
+            const char* reference, int* ier, std::size_t method_len, std::size_t ref_size) {
     (void)unused;
     *ier = 0;
     Area area;
@@ -140,19 +141,21 @@ int g7mrorg(const int* zone, const int* unused, const char* method, const int* r
     if (mdaval(&area.handle, "TYPE", type, &found, ier, 4, sizeof type)) return host::kFailed;
     char name[kNameLen];
     int code = 0;
-    if (mrefmda(method, ref_len, reference, &area.handle, name, &code, ier, method_len, ref_size, sizeof name))
+    if (mrefmda(method, ref_len, reference, &area.handle, name, &code, ier, method_len, ref_size,
+                sizeof name))
         return host::kFailed;
     if (std::string_view(method, std::min<std::size_t>(method_len, kMethodLen)) == "KWIL") {
         char title[kTitleLen], path[kTitleLen];
         std::memset(path, ' ', sizeof path);
         static const int title_len = kTitleLen, count = 1;
         int path_len = 0;
-        if (g7mqnm(method, ref_len, reference, &title_len, title, &path_len, path, ier, method_len, ref_size,
-                   sizeof title, sizeof path) ||
+        if (g7mqnm(method, ref_len, reference, &title_len, title, &path_len, path, ier, method_len,
+                   ref_size, sizeof title, sizeof path) ||
             mdacre(&area.handle, "TITL", "C", &count, &title_len, title, ier, 4, 1, sizeof title))
             return host::kFailed;
     }
-    if (mdmdef(zone, &kOriginItem, &area.handle, ier) || mrefren(zone, ier) || area.end(ier)) return host::kFailed;
+    if (mdmdef(zone, &kOriginItem, &area.handle, ier) || mrefren(zone, ier) || area.end(ier))
+        return host::kFailed;
     return host::kOk;
 }
 
@@ -161,7 +164,8 @@ int g7mupd(const int* zone_arg, int* ier) {
     *ier = 0;
     std::string model_date(kDateLen, ' '), origin_date(kDateLen, ' ');
     int zone = 0;
-    if (gmuppl("MULTIMOD", ier, 8) || zone_of(zone_arg, &zone, ier) || mmdl::meta_model(ier)) return f.fail();
+    if (gmuppl("MULTIMOD", ier, 8) || zone_of(zone_arg, &zone, ier) || mmdl::meta_model(ier))
+        return f.fail();
     bool model_dated = false;
     int item = 0;
     if (mdmsca(&zone, &kFirstVersionItem, &item, ier)) return f.fail();
@@ -198,17 +202,19 @@ int g7mupd(const int* zone_arg, int* ier) {
     return f.ok();
 }
 
-int g7mupo(const int* zone_arg, const char* method, const int* ref_len, const char* reference, int* ier,
-           std::size_t method_len, std::size_t ref_size) {
+int g7mupo(const int* zone_arg, const char* method, const int* ref_len, const char* reference,
+           int* ier, std::size_t method_len, std::size_t ref_size) {
     mmdl::Frame f("G7MUPO", ier);
     *ier = 0;
     int zone = 0;
-    if (gmuppl("MULTIMOD", ier, 8) || zone_of(zone_arg, &zone, ier) || mmdl::meta_model(ier)) return f.fail();
+    if (gmuppl("MULTIMOD", ier, 8) || zone_of(zone_arg, &zone, ier) || mmdl::meta_model(ier))
+        return f.fail();
     Area area;
     if (area.open(ier)) return f.fail();
     char name[kNameLen];
     int code = 0, own = 0;
-    mrefmda(method, ref_len, reference, &area.handle, name, &code, &own, method_len, ref_size, sizeof name);
+    mrefmda(method, ref_len, reference, &area.handle, name, &code, &own, method_len, ref_size,
+            sizeof name);
     char words[kKeptWords * kWordLen];
     std::memset(words, ' ', sizeof words);
     int state = kReferenceLost, count = 0;
@@ -217,8 +223,10 @@ int g7mupo(const int* zone_arg, const char* method, const int* ref_len, const ch
         count = static_cast<int>(kKeptWords);
         std::memcpy(words, method, std::min<std::size_t>(method_len, kMethodLen));
         // The length kept is that of the text kept, so that a reader never runs past it.
-        const std::size_t kept = std::min({static_cast<std::size_t>(std::max(*ref_len, 0)), ref_size, kKeptTextLen});
-        host::store_be32(reinterpret_cast<unsigned char*>(words) + kMethodLen, static_cast<std::uint32_t>(kept));
+        const std::size_t kept =
+            std::min({static_cast<std::size_t>(std::max(*ref_len, 0)), ref_size, kKeptTextLen});
+        host::store_be32(reinterpret_cast<unsigned char*>(words) + kMethodLen,
+                         static_cast<std::uint32_t>(kept));
         std::memcpy(words + kKeptTextAt, reference, kept);
     }
     if (area.end(ier) || record_state(zone, state, words, count, ier)) return f.fail();
@@ -272,14 +280,16 @@ int g7mupt(int* ier) {
         mmdl::session_step(1, "MDLCUR", ier);
         return failed();
     }
-    if (mdlmem(&current, &zone, ier) || update_models(zone, &updated, &impact, ier)) return failed();
+    if (mdlmem(&current, &zone, ier) || update_models(zone, &updated, &impact, ier))
+        return failed();
     if (updated == 0) return f.ok();
     static const int one = 1;
     if (!impact) ldmbeg(&one);
     int visu = 0;
     static const int keep = -1, none = 0;
     if (mdlwa(&number, &visu, ier)) return failed();
-    if (mmdl::load_failed(mdlborn(&number, &visu, &keep, &keep, &none, &none, ier), ier)) return failed();
+    if (mmdl::load_failed(mdlborn(&number, &visu, &keep, &keep, &none, &none, ier), ier))
+        return failed();
     return f.ok();
 }
 

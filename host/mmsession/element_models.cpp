@@ -27,7 +27,9 @@ void show_from_overlay(int element, int overlay) {
     }
 }
 
-void reset_element_models() { shown_from().clear(); }
+void reset_element_models() {
+    shown_from().clear();
+}
 
 }  // namespace host::mmsession
 
@@ -68,7 +70,8 @@ int numeco(const int* overlay, const int* number, int* workspace, int* first, in
     if (*overlay != 0) {
         const auto l = loaded(hm::current());
         bool found = false;
-        for (const auto& o : l ? l->overlays : std::vector<Loaded::Overlay>{}) found = found || o.element == *overlay;
+        for (const auto& o : l ? l->overlays : std::vector<Loaded::Overlay>{})
+            found = found || o.element == *overlay;
         if (!found) return host::kFailed;
     }
     // Element numbers are the graphic elements of the model.
@@ -77,8 +80,8 @@ int numeco(const int* overlay, const int* number, int* workspace, int* first, in
     return host::kOk;
 }
 
-int mdlomap(const int* visu, const int* model_object, int* state, int* link, int* overlay, int* overlay_element,
-            int* ier) {
+int mdlomap(const int* visu, const int* model_object, int* state, int* link, int* overlay,
+            int* overlay_element, int* ier) {
     *state = *link = *overlay = *overlay_element = 0;
     if (int e = host::journal::enter("MDLOMAP")) return host::fail(ier, e);
     if (!object_live(*visu)) return refuse(ier, err::kNoSuchObject, {*visu});

@@ -16,8 +16,8 @@ int recwsp(const int* graphic, int* workspace);
 int numeco(const int* overlay, const int* number, int* workspace, int* first, int* second);
 // Where a model object is loaded in the model a visu object shows: state 1 with the overlay
 // number (0: the active model) and overlay element (0 for the active model), state 0 when not.
-int mdlomap(const int* visu, const int* model_object, int* state, int* link, int* overlay, int* overlay_element,
-            int* ier);
+int mdlomap(const int* visu, const int* model_object, int* state, int* link, int* overlay,
+            int* overlay_element, int* ier);
 
 }  // extern "C"
 

@@ -29,12 +29,12 @@ int lecvir8(const int* k, int* offset, int* ier) {
     *offset = 0;
     if (int e = host::journal::enter("LECVIR8")) return host::fail(ier, e);
     const auto l = loaded(host::model::current());
-    if (!l || *k < 1 || *k > static_cast<int>(l->overlays.size())) return refuse(ier, err::kNoHostModel, {*k});
+    if (!l || *k < 1 || *k > static_cast<int>(l->overlays.size()))
+        return refuse(ier, err::kNoHostModel, {*k});
     const int model_object = l->overlays[static_cast<std::size_t>(*k - 1)].model_object;
     const int zone = container_of(model_object);
     int type = 0, number = 0, overlays = 0, rank = 0, own = 0;
-    if (zone == 0 ||
-        mdlinf(&zone, &type, &number, &overlays, &rank, &own) != 0 || type != 1)
+    if (zone == 0 || mdlinf(&zone, &type, &number, &overlays, &rank, &own) != 0 || type != 1)
         return refuse(ier, err::kNoHostModel, {*k});
     *offset = host::model::model_header_offset(number);
     return host::succeed(ier);
@@ -51,7 +51,8 @@ int g7mlso(int* list, int* count, int* ier) {
         std::vector<int> shown{l->active};
         for (const auto& o : l->overlays) shown.push_back(o.model_object);
         for (int mo : shown)
-            if (const int z = container_of(mo); z != 0 && std::find(zones.begin(), zones.end(), z) == zones.end())
+            if (const int z = container_of(mo);
+                z != 0 && std::find(zones.begin(), zones.end(), z) == zones.end())
                 zones.push_back(z);
     }
     static const int size = sizeof(int);

@@ -7,18 +7,19 @@
 extern "C" {
 
 // Adds a field of count 1 and length characters (type "C") under a 4-character key.
-int mdacre(const std::int64_t* area, const char* key, const char* type, const int* count, const int* length,
-           const char* value, int* ier, std::size_t key_len, std::size_t type_len, std::size_t value_len);
+int mdacre(const std::int64_t* area, const char* key, const char* type, const int* count,
+           const int* length, const char* value, int* ier, std::size_t key_len,
+           std::size_t type_len, std::size_t value_len);
 // The date of the area's place as 14 characters "YYMMDDhh mm.ss" (UTC): 0 with it, 2 when the
 // place has no date (not a file, or no file there), 1 on failure.
 int mdmdat(const std::int64_t* area, char* date, int* ier, std::size_t date_len);
 // 0 when the area's place of the method still holds a model, else 1.
 int mdmlost(const char* method, const std::int64_t* area, std::size_t method_len);
-// The title (title_len characters, blank padded) of a reference: its last part after a "/"; the path
-// the part before it.
-int g7mqnm(const char* method, const int* length, const char* reference, const int* title_len, char* title,
-           int* path_len, char* path, int* ier, std::size_t method_len, std::size_t reference_len,
-           std::size_t title_size, std::size_t path_size);
+// The title (title_len characters, blank padded) of a reference: its last part after a "/"; the
+// path the part before it.
+int g7mqnm(const char* method, const int* length, const char* reference, const int* title_len,
+           char* title, int* path_len, char* path, int* ier, std::size_t method_len,
+           std::size_t reference_len, std::size_t title_size, std::size_t path_size);
 
 // A loaded model whose update record says its origin is newer is read again from its origin into
 // its number: updated 1. mdlusup then takes the zone object's record off.

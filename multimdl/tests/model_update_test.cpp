@@ -41,12 +41,15 @@ class ModelUpdateTest : public mmdl_test::SceneTest {
             char name[80];
             const int len = static_cast<int>(place.size());
             ASSERT_EQ(mdabeg(&area, &ier), 0);
-            ASSERT_EQ(mrefmda("USER", &len, place.data(), &area, name, &code, &ier, 4, place.size(), 80), 0);
+            ASSERT_EQ(
+                mrefmda("USER", &len, place.data(), &area, name, &code, &ier, 4, place.size(), 80),
+                0);
             ASSERT_EQ(mdmdef(&zones[n], &item, &area, &ier), 0);
             ASSERT_EQ(mdaend(&area, &ier), 0);
             const int mo = mm::make_object(43, 1, 0, 0, zones[n]);
             const int zero = 0;
-            ASSERT_EQ(mdlcre(&zero, &zero, &n, &zero, &zero, &mo, &ier), 0) << host::error_message(ier);
+            ASSERT_EQ(mdlcre(&zero, &zero, &n, &zero, &zero, &mo, &ier), 0)
+                << host::error_message(ier);
             // The work area shows model 1 through a visu object of its own.
             if (n == 1) {
                 const int visu = mm::make_object(40, 3, 3, 1000);

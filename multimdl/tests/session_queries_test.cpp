@@ -15,10 +15,13 @@ namespace {
 using mmdl_test::Placement;
 namespace mm = host::mmsession;
 
-inline const host::Bound<int(const int*, const char*, const char*, int*, int*, int*, std::size_t, std::size_t)>
+inline const host::Bound<int(const int*, const char*, const char*, int*, int*, int*, std::size_t,
+                             std::size_t)>
     g7mtst{"MULTIMDL", "G7MTST"};
-inline const host::Bound<int(const int*, const int*, int*, int*, int*)> g7mele{"MULTIMDL", "G7MELE"};
-inline const host::Bound<int(const int*, const double*, const int*, int*, int*)> g7mcax{"MULTIMDL", "G7MCAX"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> g7mele{"MULTIMDL",
+                                                                               "G7MELE"};
+inline const host::Bound<int(const int*, const double*, const int*, int*, int*)> g7mcax{"MULTIMDL",
+                                                                                        "G7MCAX"};
 inline const host::Bound<int(const int*, double*, int*, int*)> g7mrax{"MULTIMDL", "G7MRAX"};
 
 std::string pad(std::string s, std::size_t n) {
@@ -84,7 +87,8 @@ class SessionQueriesTest : public mmdl_test::SceneTest {
     static void load(int number, int mo) {
         const int zero = 0;
         int ier = 0;
-        ASSERT_EQ(mdlcre(&zero, &zero, &number, &zero, &zero, &mo, &ier), 0) << host::error_message(ier);
+        ASSERT_EQ(mdlcre(&zero, &zero, &number, &zero, &zero, &mo, &ier), 0)
+            << host::error_message(ier);
     }
     struct Found {
         int result, found, index, ier;
@@ -92,7 +96,8 @@ class SessionQueriesTest : public mmdl_test::SceneTest {
     static Found test(int model, const std::string& ddn, const std::string& title) {
         Found r{-1, -1, -1, -1};
         const std::string d = pad(ddn, 8), t = pad(title, 80);
-        r.result = g7mtst(&model, d.data(), t.data(), &r.found, &r.index, &r.ier, d.size(), t.size());
+        r.result =
+            g7mtst(&model, d.data(), t.data(), &r.found, &r.index, &r.ier, d.size(), t.size());
         return r;
     }
 
@@ -107,14 +112,11 @@ TEST_F(SessionQueriesTest, PresenceIsFoundInTheModelOrItsOverlays) {
         const char *ddn, *title;
         int found, index;
     } cases[] = {
-        {1, "MAIN", "Main assembly", 1, 0},
-        {1, "HULL", "Hull block 12", 1, 1},
-        {1, "DECK", "Deck", 1, 2},
-        {1, "HULL", "Hull block 1", 0, 0},   // the title differs
-        {1, "HUL", "Hull block 12", 0, 0},   // the DD name differs
-        {1, "SPARE", "Spare parts", 0, 0},   // loaded, but not in model 1
-        {2, "SPARE", "Spare parts", 1, 0},
-        {2, "HULL", "Hull block 12", 0, 0},
+        {1, "MAIN", "Main assembly", 1, 0}, {1, "HULL", "Hull block 12", 1, 1},
+        {1, "DECK", "Deck", 1, 2},          {1, "HULL", "Hull block 1", 0, 0},  // the title differs
+        {1, "HUL", "Hull block 12", 0, 0},  // the DD name differs
+        {1, "SPARE", "Spare parts", 0, 0},  // loaded, but not in model 1
+        {2, "SPARE", "Spare parts", 1, 0},  {2, "HULL", "Hull block 12", 0, 0},
     };
     for (const Case& c : cases) {
         const Found r = test(c.model, c.ddn, c.title);
@@ -234,7 +236,8 @@ TEST_F(SessionQueriesTest, ElementIdentifierErrors) {
 }
 
 void expect_near(const Placement& got, const Placement& want, const std::string& what) {
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << what << " term " << i;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12) << what << " term " << i;
 }
 
 TEST_F(SessionQueriesTest, AxisChangedReadsBackInWorkAreaCoordinates) {
@@ -250,11 +253,13 @@ TEST_F(SessionQueriesTest, AxisChangedReadsBackInWorkAreaCoordinates) {
     };
     for (const Case& c : cases) {
         int model = 1, fixed = c.fixed, made = -1, ier = -1;
-        ASSERT_EQ(g7mcax(&model, c.axis.data(), &fixed, &made, &ier), 0) << c.what << host::error_message(ier);
+        ASSERT_EQ(g7mcax(&model, c.axis.data(), &fixed, &made, &ier), 0)
+            << c.what << host::error_message(ier);
         EXPECT_GT(made, 0) << c.what;
         Placement back{};
         int fixed_back = -1;
-        ASSERT_EQ(g7mrax(&model, back.data(), &fixed_back, &ier), 0) << c.what << host::error_message(ier);
+        ASSERT_EQ(g7mrax(&model, back.data(), &fixed_back, &ier), 0)
+            << c.what << host::error_message(ier);
         expect_near(back, c.axis, c.what);
         EXPECT_EQ(fixed_back, c.fixed) << c.what;
     }

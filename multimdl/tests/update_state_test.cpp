@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 namespace mm = host::mmsession;
 
 inline const host::Bound<int(const int*, int*)> g7mupd{"MULTIMDL", "G7MUPD"};
-inline const host::Bound<int(const int*, const char*, const int*, const char*, int*, std::size_t, std::size_t)>
-    g7mupo{"MULTIMDL", "G7MUPO"};
-inline const host::Bound<int(const int*, const int*, const char*, const int*, const char*, int*, std::size_t,
+inline const host::Bound<int(const int*, const char*, const int*, const char*, int*, std::size_t,
                              std::size_t)>
+    g7mupo{"MULTIMDL", "G7MUPO"};
+inline const host::Bound<int(const int*, const int*, const char*, const int*, const char*, int*,
+                             std::size_t, std::size_t)>
     g7mrorg{"MULTIMDL", "G7MRORG"};
 
 constexpr int kRecord = 253;
@@ -55,17 +56,20 @@ class UpdateStateTest : public mmdl_test::SceneTest {
     }
 
     // A description item of the zone object from a reference, with optional DATE and LOST fields.
-    void describe(int item, const std::string& method, const std::string& ref, const std::string& date = "",
-                  bool lost = false) {
+    void describe(int item, const std::string& method, const std::string& ref,
+                  const std::string& date = "", bool lost = false) {
         std::int64_t area = 0;
         int ier = 0, code = 0;
         char name[80];
         ASSERT_EQ(mdabeg(&area, &ier), 0);
         const int len = static_cast<int>(ref.size()), one = 1;
-        ASSERT_EQ(mrefmda(method.data(), &len, ref.data(), &area, name, &code, &ier, 4, ref.size(), sizeof name), 0);
+        ASSERT_EQ(mrefmda(method.data(), &len, ref.data(), &area, name, &code, &ier, 4, ref.size(),
+                          sizeof name),
+                  0);
         if (!date.empty()) {
             const int n = static_cast<int>(date.size());
-            ASSERT_EQ(mdacre(&area, "DATE", "C", &one, &n, date.data(), &ier, 4, 1, date.size()), 0);
+            ASSERT_EQ(mdacre(&area, "DATE", "C", &one, &n, date.data(), &ier, 4, 1, date.size()),
+                      0);
         }
         if (lost) {
             ASSERT_EQ(mdacre(&area, "LOST", "C", &one, &one, "1", &ier, 4, 1, 1), 0);
@@ -93,7 +97,8 @@ class UpdateStateTest : public mmdl_test::SceneTest {
         double doubles[1];
         char texts[21 * 8];
         EXPECT_EQ(gmuppl("MULTIMOD", &ier, 8), 0);
-        EXPECT_EQ(gmdrdv(&kKey, &zone, &kRecord, &exists, &ni, ints, &nr, reals, &nd, doubles, &nt, texts, &ier, 8),
+        EXPECT_EQ(gmdrdv(&kKey, &zone, &kRecord, &exists, &ni, ints, &nr, reals, &nd, doubles, &nt,
+                         texts, &ier, 8),
                   0);
         r.exists = exists == 1;
         r.state = ni > 0 ? ints[0] : 0;
@@ -114,7 +119,8 @@ class UpdateStateTest : public mmdl_test::SceneTest {
     int upo(const std::string& method, const std::string& ref, int length = -1) const {
         const int len = length < 0 ? static_cast<int>(ref.size()) : length;
         int ier = -1;
-        const int r = g7mupo(&zone, method.data(), &len, ref.data(), &ier, method.size(), ref.size());
+        const int r =
+            g7mupo(&zone, method.data(), &len, ref.data(), &ier, method.size(), ref.size());
         last_ier = ier;
         return r;
     }
@@ -156,7 +162,7 @@ TEST_F(UpdateStateTest, UpdateTakesTheFirstVersionNotLost) {
     date_origin("26122722 10.00");
     describe(6, "FILE", "/v/6", "26122723 00.00", true);  // lost: not the model's date
     describe(7, "FILE", "/v/7", "26122721 00.00");
-    describe(8, "FILE", "/v/8", "26122800 00.00");      // a later version is not read
+    describe(8, "FILE", "/v/8", "26122800 00.00");  // a later version is not read
     ASSERT_EQ(update(zone), 0);
     EXPECT_EQ(record().state, 1);
 }
@@ -197,8 +203,8 @@ TEST_F(UpdateStateTest, UpdateOfADamagedDateFailsAndKeepsTheRecord) {
 TEST_F(UpdateStateTest, UpdateHostFailuresPassThroughAndKeepTheRecord) {
     describe(6, "FILE", "/v/6", "26122721 00.00");
     date_origin("26122722 10.00");
-    for (const char* routine : {"GMUPPL", "MDMSCA", "MDABEG", "MDMLEC", "MDAVAL", "MDMDAT", "GMDRDL", "GMDDEL",
-                                "GMDWRI"}) {
+    for (const char* routine : {"GMUPPL", "MDMSCA", "MDABEG", "MDMLEC", "MDAVAL", "MDMDAT",
+                                "GMDRDL", "GMDDEL", "GMDWRI"}) {
         put_record(3);
         host::journal::fail(routine, 9999);
         EXPECT_EQ(update(zone), 1) << routine;
@@ -263,7 +269,8 @@ TEST_F(UpdateStateTest, NewOriginReplacesTheOriginDescription) {
     for (const Case& c : cases) {
         const int len = static_cast<int>(c.ref.size()), unused = 0;
         int ier = -1;
-        ASSERT_EQ(g7mrorg(&zone, &unused, c.method.data(), &len, c.ref.data(), &ier, 4, c.ref.size()), 0)
+        ASSERT_EQ(
+            g7mrorg(&zone, &unused, c.method.data(), &len, c.ref.data(), &ier, 4, c.ref.size()), 0)
             << host::error_message(ier);
         const auto d = mm::description(zone, 20);
         std::map<std::string, std::string> fields(d.begin(), d.end());
@@ -280,10 +287,12 @@ TEST_F(UpdateStateTest, NewOriginReplacesTheOriginDescription) {
 TEST_F(UpdateStateTest, NewOriginFailsAtTheFirstFailingCallKeepingTheOld) {
     const std::string ref = "lib/hull/block12";
     const int len = static_cast<int>(ref.size()), unused = 0;
-    for (const char* routine : {"MDABEG", "MDMLEC", "MDAVAL", "MREFMDA", "G7MQNM", "MDACRE", "MDMDEF"}) {
+    for (const char* routine :
+         {"MDABEG", "MDMLEC", "MDAVAL", "MREFMDA", "G7MQNM", "MDACRE", "MDMDEF"}) {
         host::journal::fail(routine, 9999);
         int ier = 0;
-        EXPECT_EQ(g7mrorg(&zone, &unused, "KWIL", &len, ref.data(), &ier, 4, ref.size()), 1) << routine;
+        EXPECT_EQ(g7mrorg(&zone, &unused, "KWIL", &len, ref.data(), &ier, 4, ref.size()), 1)
+            << routine;
         EXPECT_EQ(ier, 9999) << routine;
         const auto d = mm::description(zone, 20);
         std::map<std::string, std::string> fields(d.begin(), d.end());
