@@ -7,6 +7,7 @@
 #include "host/mmsession/element_models.h"
 #include "host/mmsession/headers.h"
 #include "host/mmsession/references.h"
+#include "host/mmsession/temporaries.h"
 #include "host/mmsession/session_queries.h"
 #include "host/mmsession/work_area.h"
 #include "host/model/axis_systems.h"
@@ -64,20 +65,21 @@ bool from_identifier(const int* model, int* element, const int* identifier, int*
         *ier = mmdl::error(kNotFound, {0});
         return true;
     };
-    int overlay_element = 0, view = 0;
+    // The overlay the model object is loaded as (0: the active model).
+    int overlay = 0, view = 0;
     if (model_object != 0 && ldmvcur(&view) == 0 && view == 1) {
-        int visu = 0, state = 0, link = 0, overlay = 0;
+        int visu = 0, state = 0, link = 0, kind = 0, number_in_link = 0;
         if (mdlam(model, &visu, &state, ier)) return true;
         if (state == 0) {
             *ier = mmdl::error(kNotInWorkArea, {*model});
             return true;
         }
-        if (mdlomap(&visu, &model_object, &state, &link, &overlay, &overlay_element, ier))
-            return true;
+        if (mdlomap(&visu, &model_object, &state, &link, &kind, &number_in_link, ier)) return true;
         if (state != 1) return not_found();
+        overlay = kind == 0 ? 0 : number_in_link;
     }
     int workspace = 0, first = 0, second = 0, graphic = 0, version = 0;
-    if (numeco(&overlay_element, &workspace_number, &workspace, &first, &second) != 0)
+    if (numeco(&overlay, &workspace_number, &workspace, &first, &second) != 0)
         return not_found();
     if (number == 0) {
         graphic = workspace;

@@ -69,38 +69,12 @@ int numeco(const int* overlay, const int* number, int* workspace, int* first, in
     if (host::journal::enter("NUMECO") || !m) return host::kFailed;
     if (*overlay != 0) {
         const auto l = loaded(hm::current());
-        bool found = false;
-        for (const auto& o : l ? l->overlays : std::vector<Loaded::Overlay>{})
-            found = found || o.element == *overlay;
-        if (!found) return host::kFailed;
+        if (!l || *overlay < 1 || *overlay > static_cast<int>(l->overlays.size())) return host::kFailed;
     }
     // Element numbers are the graphic elements of the model.
     if (!hm::record(*m, *number)) return host::kFailed;
     *workspace = *number;
     return host::kOk;
-}
-
-int mdlomap(const int* visu, const int* model_object, int* state, int* link, int* overlay,
-            int* overlay_element, int* ier) {
-    *state = *link = *overlay = *overlay_element = 0;
-    if (int e = host::journal::enter("MDLOMAP")) return host::fail(ier, e);
-    if (!object_live(*visu)) return refuse(ier, err::kNoSuchObject, {*visu});
-    int flag = 0, number = 0;
-    if (mdlaw(visu, &flag, &number, ier)) return host::kFailed;
-    const auto l = flag == 1 ? loaded(number) : std::nullopt;
-    if (!l) return host::succeed(ier);
-    if (l->active == *model_object) {
-        *state = 1;
-        return host::succeed(ier);
-    }
-    for (std::size_t i = 0; i < l->overlays.size(); ++i)
-        if (l->overlays[i].model_object == *model_object) {
-            *state = 1;
-            *overlay = static_cast<int>(i) + 1;
-            *overlay_element = l->overlays[i].element;
-            break;
-        }
-    return host::succeed(ier);
 }
 
 }  // extern "C"

@@ -11,14 +11,9 @@ int jelovl(const int* element);
 // The workspace (its graphic element) a live graphic element of the current model lies in; a
 // workspace itself lies in its own.
 int recwsp(const int* graphic, int* workspace);
-// The workspace element of a workspace number in an overlay of the current model (0: the model
-// itself); the two further results are 0.
+// The workspace element of a workspace number in an overlay (its number, 1 to the count) of the
+// current model (0: the model itself); the two further results are 0.
 int numeco(const int* overlay, const int* number, int* workspace, int* first, int* second);
-// Where a model object is loaded in the model a visu object shows: state 1 with the overlay
-// number (0: the active model) and overlay element (0 for the active model), state 0 when not.
-int mdlomap(const int* visu, const int* model_object, int* state, int* link, int* overlay,
-            int* overlay_element, int* ier);
-
 }  // extern "C"
 
 namespace host::mmsession {

@@ -2,10 +2,12 @@
 // What the files of the session services share.
 
 #include <cstdint>
+#include <memory>
 #include <initializer_list>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/model/model.h"
 
 namespace host::mmsession {
 
@@ -17,6 +19,10 @@ inline int refuse(int* ier, int code, std::initializer_list<int> ints = {}) {
 // Whether a descriptor area is open; a zone object's description item defined from one.
 bool area_open(std::int64_t area);
 bool define_description(int zone, int item, std::int64_t area, int* ier);
+
+// Puts a model into a free host model number without changing the current model; 0 when the
+// table is full.
+int put_loaded_model(std::unique_ptr<host::model::Model> m);
 
 void reset_session();
 void reset_references();

@@ -7,6 +7,8 @@
 #include "host/journal/journal.h"
 #include "host/mmsession/internal.h"
 #include "host/mmsession/mmsession.h"
+#include "host/mmsession/session_roll.h"
+#include "host/mmsession/temporaries.h"
 #include "host/model/model.h"
 
 namespace host::mmsession {
@@ -55,6 +57,8 @@ void reset() {
     reset_work_area();
     reset_screens();
     reset_headers();
+    reset_rolls();
+    reset_temporaries();
     reset_element_models();
     host::model::remove(kMetaModel);
 }

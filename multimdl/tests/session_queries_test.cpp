@@ -59,6 +59,12 @@ class SessionQueriesTest : public mmdl_test::SceneTest {
         const int minus_one = -1;
         mm::write_record(visu, 2, std::span(&minus_one, 1), {});
         scene.link(visu, active);
+        // The overlays' links, loaded as overlays 1 and 2.
+        for (std::size_t k = 0; k < 2; ++k) {
+            const int l = scene.link(visu, overlay_object(k));
+            const int number = static_cast<int>(k) + 1;
+            mm::write_record(l, 3, std::span(&number, 1), mmdl_test::kIdentity);
+        }
         host::model::Model& m = *host::model::slot(1);
         ASSERT_EQ(host::model::add_element(m, 2, 0, {}, &line), 0);
         ASSERT_EQ(host::model::add_element(m, 2, 0, {}, &workspace), 0);
