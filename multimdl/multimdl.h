@@ -130,4 +130,26 @@ int g7mact(const int* model, int (*routine)(const int*, int*), int* ier);
 int g7mtact(const int* model, int (*routine)(const int*, int*), int* ier);
 // Deletes a temporary model.
 int g7mtdel(const int* model, int* ier);
+// ---- session queries and axes in work-area coordinates: found 1 and the overlay index (0: the
+// model itself) of the first loaded model with the DD name (8) and title (80); a model's axis
+// system replaced or read through its active model object's placement.
+int g7mtst(const int* model, const char* ddn, const char* title, int* found, int* index, int* ier,
+           std::size_t ddn_len, std::size_t title_len);
+// Mode 1: an element to its identifier in the session (number, model object of its overlay or 0,
+// 0, workspace number); mode 2 back; other modes do nothing.
+int g7mele(const int* model, const int* mode, int* element, int* identifier, int* ier);
+int g7mcax(const int* model, const double* axis, const int* fixed, int* new_axis, int* ier);
+int g7mrax(const int* model, double* axis, int* fixed, int* ier);
+// ---- update state: a zone object's origin description replaced by a reference (no frame: 1 at
+// the first failing call); its update record (253) written with state 1 when the origin is newer
+// than the model, 2 when its reference is kept, 3 when lost. A zone object 0 is the current
+// model's.
+int g7mrorg(const int* zone, const int* unused, const char* method, const int* ref_len, const char* reference,
+            int* ier, std::size_t method_len, std::size_t ref_size);
+int g7mupd(const int* zone, int* ier);
+// Reads again from their origins the session's models whose origin is newer, and brings the work
+// area's models back when any was.
+int g7mupt(int* ier);
+int g7mupo(const int* zone, const char* method, const int* ref_len, const char* reference, int* ier,
+           std::size_t method_len, std::size_t ref_size);
 }  // extern "C"

@@ -36,5 +36,6 @@ void reset_objects();
 void reset_models();
 void reset_screens();
 void reset_headers();
+void reset_element_models();
 
 }  // namespace host::mmsession

@@ -1,6 +1,7 @@
 // The models of the multi-model session: what is loaded for each host model number, the model
 // descriptor areas and the posted warnings.
 #include "host/mmsession/models.h"
+#include "host/mmsession/update_state.h"
 
 #include <algorithm>
 #include <map>
@@ -143,6 +144,11 @@ int mdmdef(const int* model, const int* count, const std::int64_t* area, int* ie
     if (!models().areas.count(*area)) return refuse(ier, err::kNoDescriptorArea);
     models().loaded[n].warnings = *count;
     return host::succeed(ier);
+}
+
+int mdlwini() {
+    models().warnings.clear();
+    return host::journal::enter("MDLWINI") ? 1 : 0;
 }
 
 int mdlwput(const int* code, int* ier) {

@@ -193,6 +193,11 @@ bool object_live(int elem) {
     return m && hm::record(*m, elem);
 }
 
+int container_of(int elem) {
+    const auto it = store().objects.find(elem);
+    return it != store().objects.end() && object_live(elem) ? it->second.container : 0;
+}
+
 void reset_objects() { store() = Objects{}; }
 
 }  // namespace host::mmsession

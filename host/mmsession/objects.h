@@ -113,6 +113,8 @@ bool has_record(int elem, int record);
 void erase_record(int elem, int record);
 // The visualisation of an object's graphic element, as lecivi reads it.
 void set_visualisation(int elem, int visualisation);
+// The zone object an element was made in (0: none, or the element is not live).
+int container_of(int elem);
 // Whether the element of the meta model is live.
 bool object_live(int elem);
 

@@ -2,8 +2,11 @@
 // items of zone objects, and the models of zone objects loaded from and written to their places.
 #include "host/mmsession/references.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +19,7 @@
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 
 namespace host::mmsession {
@@ -28,6 +32,7 @@ constexpr int kZoneMemoryRecord = 401;
 constexpr int kOriginItem = 20;
 constexpr int kMaxReferenceLen = 1024;
 constexpr int kWriteMarkVariable = 93;
+constexpr int kUpdateRecord = 253, kOriginNewer = 1;
 
 // The type word of a file name whose extension is not the host's own ".vlm": the extension with
 // its point, blank-padded to 8; empty for a native file or one without extension.
@@ -112,6 +117,27 @@ int free_model_number() {
     return 0;
 }
 
+// The model at the place an origin description names: false with the error posted when the place
+// is damaged, true with no model when nothing is stored there.
+bool read_origin(const AreaFields& f, std::unique_ptr<hm::Model>* m, int* ier) {
+    const std::string method = field_of(f, "TYPE"), place = field_of(f, "REF");
+    std::string why;
+    if (method == "FILE") {
+        // A file that is not there holds nothing; one that cannot be read is damaged.
+        std::error_code ec;
+        if (!std::filesystem::exists(place, ec)) return true;
+        *m = hm::read_file(place, &why);
+    } else {
+        const auto it = reference_state().kept.find(place_key(method, place));
+        if (it == reference_state().kept.end()) return true;
+        *m = hm::read_image(it->second, &why);
+    }
+    if (!*m) {
+        host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 // Puts a model into a free number without changing the current model; 0 when the table is full.
@@ -265,22 +291,9 @@ int mrefgen(const int* zone, int* loaded_out, int* ier) {
     }
     const AreaFields* f = description_item(*zone, kOriginItem);
     if (!f || !object_live(*zone)) return refuse(ier, err::kNoDescription, {*zone, kOriginItem});
-    const std::string method = field_of(*f, "TYPE"), place = field_of(*f, "REF");
     std::unique_ptr<hm::Model> m;
-    if (method == "FILE") {
-        // A file that is not there holds nothing; one that cannot be read is damaged.
-        std::error_code ec;
-        if (!std::filesystem::exists(place, ec)) return host::succeed(ier);
-        std::string why;
-        m = hm::read_file(place, &why);
-        if (!m) return host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
-    } else {
-        const auto it = reference_state().kept.find(place_key(method, place));
-        if (it == reference_state().kept.end()) return host::succeed(ier);
-        std::string why;
-        m = hm::read_image(it->second, &why);
-        if (!m) return host::fail(ier, host::post_error(err::kDamagedPlace, {place, why}));
-    }
+    if (!read_origin(*f, &m, ier)) return host::kFailed;
+    if (!m) return host::succeed(ier);
     const int n = put_loaded_model(std::move(m));
     if (n == 0) return refuse(ier, hm::err::kModelFull);
     const int memory[7] = {0, 0, 0, 0, 0, n, 0};
@@ -348,13 +361,21 @@ int mdlmem(const int* number, int* zone, int* ier) {
     return host::succeed(ier);
 }
 
-int mdlmdl(const int* number, const int*, int* overlay, int* active, int* model, int* ier) {
+int mdlmdl(const int* number, const int* shown_from, int* overlay, int* active, int* model, int* ier) {
     *overlay = *active = *model = 0;
     if (int e = host::journal::enter("MDLMDL")) return host::fail(ier, e);
     const auto l = loaded(*number);
     if (!l) return refuse(ier, err::kNoHostModel, {*number});
     *active = l->active;
     *model = l->element;
+    // An overlay element given: the model object loaded as that overlay.
+    if (*shown_from != 0) {
+        const auto o = std::find_if(l->overlays.begin(), l->overlays.end(),
+                                    [&](const Loaded::Overlay& v) { return v.element == *shown_from; });
+        if (o == l->overlays.end()) return refuse(ier, err::kNoHostModel, {*shown_from});
+        *overlay = o->element;
+        *active = o->model_object;
+    }
     return host::succeed(ier);
 }
 
@@ -423,6 +444,97 @@ int errmsg(const int* code, const int* severity) {
 
 int ldmdeb(const int*, int* ier) {
     if (int e = host::journal::enter("LDMDEB")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+// ---- the origin's date, whether a reference is lost, fields added to an area and a title
+extern "C" {
+
+int mdacre(const std::int64_t* area, const char* key, const char* type, const int* count, const int* length,
+           const char* value, int* ier, std::size_t key_len, std::size_t, std::size_t value_len) {
+    if (int e = host::journal::enter("MDACRE")) return host::fail(ier, e);
+    (void)type;
+    if (*count != 1 || *length < 0 || static_cast<std::size_t>(*length) > value_len)
+        return refuse(ier, err::kBadReference, {*length});
+    AreaFields* f = area_fields(*area, ier);
+    if (!f) return host::kFailed;
+    (*f)[host::CharArg(key, key_len).str()] = std::string(value, static_cast<std::size_t>(*length));
+    return host::succeed(ier);
+}
+
+int mdmdat(const std::int64_t* area, char* date, int* ier, std::size_t date_len) {
+    std::memset(date, ' ', date_len);
+    if (int e = host::journal::enter("MDMDAT")) return host::fail(ier, e);
+    const AreaFields* f = area_fields(*area, ier);
+    if (!f) return host::kFailed;
+    if (field_of(*f, "TYPE") != "FILE") return kNoOriginDate;
+    struct stat st {};
+    if (::stat(field_of(*f, "REF").c_str(), &st) != 0) return kNoOriginDate;
+    std::tm t{};
+    const std::time_t when = st.st_mtime;
+    if (!gmtime_r(&when, &t)) return kNoOriginDate;
+    char text[kDateLen + 1];
+    std::strftime(text, sizeof text, "%y%m%d%H %M.%S", &t);
+    std::memcpy(date, text, std::min<std::size_t>(kDateLen, date_len));
+    return host::succeed(ier);
+}
+
+int mdmlost(const char* method, const std::int64_t* area, std::size_t method_len) {
+    if (host::journal::enter("MDMLOST")) return 1;
+    const AreaFields* f = area_open(*area) ? &reference_state().areas[*area] : nullptr;
+    if (!f) return 1;
+    const std::string m = host::CharArg(method, method_len).str(), place = field_of(*f, "REF");
+    if (m == "FILE") {
+        std::error_code ec;
+        return !place.empty() && std::filesystem::is_regular_file(place, ec) ? 0 : 1;
+    }
+    return stored(m, place) ? 0 : 1;
+}
+
+int mdlupdt(const int* zone, int* updated, int* ier) {
+    *updated = 0;
+    if (int e = host::journal::enter("MDLUPDT")) return host::fail(ier, e);
+    if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
+    const auto state = record_ints(*zone, kUpdateRecord);
+    const int n = zone_memory_number(*zone);
+    if (state.empty() || state[0] != kOriginNewer || n == 0) return host::succeed(ier);
+    const AreaFields* f = description_item(*zone, kOriginItem);
+    if (!f) return refuse(ier, err::kNoDescription, {*zone, kOriginItem});
+    std::unique_ptr<hm::Model> m;
+    if (!read_origin(*f, &m, ier)) return host::kFailed;
+    if (!m) return host::succeed(ier);
+    const int cur = hm::current();
+    hm::put(n, std::move(m));
+    if (cur != 0) hm::make_current(cur);
+    *updated = 1;
+    return host::succeed(ier);
+}
+
+int mdlusup(const int* zone, int* ier) {
+    if (int e = host::journal::enter("MDLUSUP")) return host::fail(ier, e);
+    const auto state = record_ints(*zone, kUpdateRecord);
+    if (!state.empty() && state[0] == kOriginNewer && zone_memory_number(*zone) != 0) erase_record(*zone, kUpdateRecord);
+    return host::succeed(ier);
+}
+
+int g7mqnm(const char* method, const int* length, const char* reference, const int* title_len, char* title,
+           int* path_len, char* path, int* ier, std::size_t, std::size_t reference_len, std::size_t title_size,
+           std::size_t path_size) {
+    std::memset(title, ' ', title_size);
+    *path_len = 0;
+    if (int e = host::journal::enter("G7MQNM")) return host::fail(ier, e);
+    (void)method;
+    if (*length < 1 || static_cast<std::size_t>(*length) > reference_len) return refuse(ier, err::kBadReference, {*length});
+    const std::string_view text(reference, static_cast<std::size_t>(*length));
+    const std::size_t slash = text.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? text : text.substr(slash + 1);
+    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : text.substr(0, slash);
+    std::memcpy(title, last.data(), std::min({last.size(), title_size, static_cast<std::size_t>(std::max(*title_len, 0))}));
+    const std::size_t n = std::min(folder.size(), path_size);
+    std::memcpy(path, folder.data(), n);
+    *path_len = static_cast<int>(n);
     return host::succeed(ier);
 }
 

@@ -48,7 +48,8 @@ int giunum(int* number);
 int mdlcur(int* number, int* type);
 // The zone object of the active model object of a number.
 int mdlmem(const int* number, int* zone, int* ier);
-// The overlay element (0), the active model object and the model element of a number.
+// The overlay element (0), the active model object and the model element of a number; with an
+// overlay element of the number given, that overlay and its model object.
 int mdlmdl(const int* number, const int* reserved, int* overlay, int* active, int* model, int* ier);
 // Writes model number to the place of the zone object's description item. Option 1 replaces what
 // is there, 0 leaves an existing one and fails. Marks bit 1 of session variable 93.

@@ -59,6 +59,7 @@ void reset() {
     reset_headers();
     reset_rolls();
     reset_temporaries();
+    reset_element_models();
     host::model::remove(kMetaModel);
 }
 
