@@ -33,7 +33,9 @@
 //   curve I1 I2 W1 W2 arc NTAB NP X Y Z X Y Z ... vol V1 ... V6 [arc ...]
 //                                    drafting and space curves, ndeg points per arc
 //   shape TX TY polygon ORIENT X Y ... [polygon ...] [material IMAT IPAT domain P ... [domain ...]]
-//         [topology=T] [form=F]      a drafting shape (form 1 to 3); domains list polygon numbers
+//         [topology=T] [form=F] [pattern=P]
+//                                    a drafting shape (form 1 to 3); domains list polygon numbers;
+//                                    P the element number of its host pattern
 //   solid X Y Z ... face NX NY NZ contour V ... [contour ...] [face ...] [type=T] [form=F]
 //                                    a polyhedral solid (type 16, 17 or 64, default 64:1);
 //                                    contours list vertex numbers from 1
@@ -55,6 +57,7 @@
 
 #include "host/callconv.h"
 #include "host/model/blocks.h"
+#include "host/model/internal.h"
 #include "host/model/model.h"
 
 namespace host::model {
@@ -535,6 +538,7 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         Cursor c(s.args);
         Shape sh;
         sh.topology = take_attr(s, "topology", 0, -kMaxCount, kMaxCount);
+        const int pattern = take_attr(s, "pattern", 0, 0, INT32_MAX);
         sh.txt[0] = c.real_value();
         sh.txt[1] = c.real_value();
         while (c.at("polygon")) {
@@ -570,8 +574,10 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         }
         if (sh.materials.size() > kMaxCount) throw Failure{"more than 32767 materials"};
         if (!c.done()) c.expect("material");
+        if (pattern && !is_kind(m, pattern, kind::kPattern)) throw Failure{"pattern= names no pattern"};
         add(kind::kShape, form, shape_block(sh), s);
         shape_ = last_;
+        if (pattern && set_shape_pattern(m, shape_, pattern)) throw Failure{"the model is full"};
     } else if (verb == "hatching") {
         no_attributes(s, {});
         if (!shape_) throw Failure{"hatching without a shape"};
