@@ -111,4 +111,15 @@ int mwkacre(int* visu, int* ier);
 int mwkains(int* model_var, const char* method, int* ref_len, char* reference, const int* reuse, const int* options,
             const double* placement, const int* draw_flag, const int* kind, const int* image, int* visu,
             int* model_object, int* ier, std::size_t method_len, std::size_t ref_size);
+// ---- the multi-model API: 0 done, 1 failed (a failure the host withdraws gives 0).
+// Reads a model from its reference into the work area (as MWKAINS takes it) and gives its model
+// object and identifier (80 characters; the parameter is its length). The model variable is read
+// again afterwards. In a rolled-out session a refused read restores the session.
+int g7mrea(int* model_var, const char* method, int* ref_len, char* reference, const int* reuse, const int* options,
+           const double* placement, const int* draw_flag, const int* kind, const int* image, int* model_object,
+           int* ident_param, char* ident, int* ier, std::size_t method_len, std::size_t ref_size,
+           std::size_t ident_size);
+// Writes a model (its zone object, 0: the model of the number) through a reference.
+int g7mwri(const int* number, const int* zone, const char* method, const int* ref_len, const char* reference,
+           const int* option, int* ier, std::size_t method_len, std::size_t ref_size);
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -26,6 +27,21 @@ constexpr int kZoneMemoryRecord = 401;
 constexpr int kOriginItem = 20;
 constexpr int kMaxReferenceLen = 1024;
 constexpr int kWriteMarkVariable = 93;
+
+// The type word of a file name whose extension is not the host's own ".vlm": the extension with
+// its point, blank-padded to 8; empty for a native file or one without extension.
+std::string foreign_type(const std::string& place) {
+    const std::string leaf = std::filesystem::path(place).filename().string();
+    const auto dot = leaf.rfind('.');
+    if (dot == std::string::npos || dot == 0) return {};
+    std::string ext = leaf.substr(dot);
+    if (ext == ".vlm") return {};
+    ext.resize(8, ' ');
+    return ext;
+}
+
+const host::Bound<int(const int*, const int*, const char*, const int*, const char*, int*, std::size_t, std::size_t)>
+    mdlwrx_by_name{"MULTIMDL", "MDLWRX"};
 
 struct References {
     std::map<std::int64_t, AreaFields> areas;           // the content of open descriptor areas
@@ -343,7 +359,15 @@ int mdlwri(const int* number, const int* zone, const int* item, const int* optio
     const hm::Model* m = *number != kMetaModel ? hm::slot(*number) : nullptr;
     if (!m) return refuse(ier, err::kNoHostModel, {*number});
     const bool replace = *option == 1;
-    if (method == "FILE") {
+    if (method == "FILE" && !foreign_type(place).empty()) {
+        // A file of a foreign format is written by the multi-model session's export, which picks the
+        // writer by the type; what the writer reported is the write's result.
+        const std::string word = foreign_type(place);
+        const int len = static_cast<int>(place.size());
+        if (mdlwrx_by_name(number, option, word.data(), &len, place.data(), ier, word.size(), place.size()) ||
+            *ier != 0)
+            return host::fail(ier, *ier != 0 ? *ier : host::post_error(err::kNotWritten, {place, "export"}));
+    } else if (method == "FILE") {
         const auto img = hm::image(*m);
         const std::string why = hm::replace_file(place, replace, [&](int fd) { return hm::write_all(fd, img); });
         if (why == hm::kExistsReason) return host::fail(ier, host::post_error(err::kPlaceTaken, {place}));

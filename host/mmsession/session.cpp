@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/journal/journal.h"
+#include "host/mmsession/session_roll.h"
 #include "host/mmsession/internal.h"
 #include "host/mmsession/mmsession.h"
 #include "host/model/model.h"
@@ -55,6 +56,7 @@ void reset() {
     reset_work_area();
     reset_screens();
     reset_headers();
+    reset_rolls();
     host::model::remove(kMetaModel);
 }
 

@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include "host/decl/decl.h"
+#include "host/mmsession/references.h"
+#include "multimdl/multimdl.h"
+#include "scene.h"
 #include "session_fixture.h"
 #include "vlk_test_paths.h"
 
@@ -223,3 +226,61 @@ TEST_F(ModelExport, AFailedPreparationWritesNothing) {
 }
 
 }  // namespace
+
+// The multi-model API's write of a model read into the work area: a file reference is written by
+// the type its name ends in, through the same export.
+class ApiWrite : public ModelExport {
+  protected:
+    void SetUp() override {
+        ModelExport::SetUp();
+        mmdl_test::install_event_routine();
+        scene_ = mmdl_test::Scene();
+        host::mmsession::store("USER", "plan", host::model::image(*host::model::slot(1)));
+        std::string ref = "plan";
+        int len = 4, reuse = 0, draw = 1, kind = 2, image = 0, ident_len = 0;
+        const int options[5] = {};
+        char ident[80];
+        int ier = 0;
+        ASSERT_EQ(read_(&number_, "USER", &len, ref.data(), &reuse, options, kIdentity, &draw, &kind, &image,
+                        &model_object_, &ident_len, ident, &ier, 4, ref.size(), sizeof ident),
+                  0)
+            << host::error_message(ier);
+    }
+    int write_as(const fs::path& file, int overwrite, int* ier) {
+        const std::string place = file.string();
+        const int len = static_cast<int>(place.size()), zone = 0;
+        return write_(&number_, &zone, "FILE", &len, place.data(), &overwrite, ier, 4, place.size());
+    }
+    static constexpr double kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    static inline const host::Bound<decltype(g7mrea)> read_{"MULTIMDL", "G7MREA"};
+    static inline const host::Bound<decltype(g7mwri)> write_{"MULTIMDL", "G7MWRI"};
+    mmdl_test::Scene scene_;
+    int number_ = 5, model_object_ = 0;
+};
+
+TEST_F(ApiWrite, AFileReferenceIsWrittenByTheTypeItsNameEndsIn) {
+    struct Case {
+        const char* file;
+        int result, ier;
+        const char* starts;  // "" for no file
+    };
+    const Case cases[] = {
+        {"plan.dxf", 0, 0, "  0\nSECTION"},
+        {"plan.dwg", 1, 19904, ""},
+        {"plan.wrl", 0, 0, "#VRML V2.0 utf8\n"},
+        {"plan.step", 1, 20001, ""},
+        {"plan.DXF", 1, 20001, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        int ier = -1;
+        EXPECT_EQ(write_as(dir_ / c.file, 0, &ier), c.result);
+        EXPECT_EQ(ier, c.ier);
+        const bool written = fs::exists(dir_ / c.file);
+        EXPECT_EQ(written, *c.starts != '\0');
+        if (written) {
+            EXPECT_EQ(slurp(dir_ / c.file).rfind(c.starts, 0), 0u);
+        }
+        EXPECT_EQ(host::mmsession::open_brackets(), 0);
+    }
+}

@@ -1,0 +1,111 @@
+// The multi-model API that the host and other modules call: a model read into the work area from
+// its reference, and a model written through a reference.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/errors/errors.h"
+#include "host/globals/globals.h"
+#include "host/mmsession/mmsession.h"
+#include "host/mmsession/models.h"
+#include "host/mmsession/references.h"
+#include "host/mmsession/session_roll.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "multimdl/frame.h"
+#include "multimdl/graph.h"
+#include "multimdl/multimdl.h"
+
+namespace {
+
+const int kKey = mmdl::kAppKey;
+constexpr int kPartKind = 216, kPartInTmp = 1042;
+constexpr int kNotRestored = 110;
+constexpr std::size_t kIdentLen = 80;
+
+std::string trimmed(std::string_view s) {
+    const auto end = s.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1));
+}
+
+}  // namespace
+
+extern "C" {
+
+int g7mrea(int* model_var, const char* method_arg, int* ref_len, char* reference, const int* reuse,
+           const int* options, const double* placement, const int* draw_flag, const int* kind, const int* image,
+           int* model_object, int* ident_param, char* ident, int* ier, std::size_t method_len, std::size_t ref_size,
+           std::size_t ident_size) {
+    static int visu = 0;
+    host::Bracket b("G7MREA", ier);
+    const mmdl::Trace t("G7MREA");
+    const std::string_view method(method_arg, std::min<std::size_t>(method_len, 4));
+    t.line("LECTURE METHODE=" + std::string(method));
+    bool rolled = false;
+    const auto failed = [&]() {
+        t.line("G7MREA *** ERROR -> ON RESTAURE LA SESSION ROLLEE");
+        if (rolled) {
+            // The restore must not hide why the read failed.
+            const int code = *ier;
+            const auto context = host::gmacer().bytes();
+            const std::vector<unsigned char> saved(context.begin(), context.end());
+            if (code != kNotRestored && *kind != 2) {
+                int own = 0;
+                ldm3crz("ROLL", &own, 4);
+            }
+            std::copy(saved.begin(), saved.end(), context.begin());
+            *ier = code;
+        }
+        ldm2wrk();
+        const int r = b.fail();
+        if (r) t.line("LECTURE KO METHODE=" + std::string(method) + " IER=", *ier);
+        return r;
+    };
+    if (*ref_len < 0 || static_cast<std::size_t>(*ref_len) > ref_size) {
+        *ier = mmdl::error(host::mmsession::err::kBadReference, {*ref_len});
+        return failed();
+    }
+    if (mmdl::rolled_out()) {
+        t.line("ROLL DE LA SESSION POUR EVENTUEL REFUS");
+        if (rolout(ier)) return failed();
+        rolled = true;
+    }
+    if (method == "KWIL") {
+        int mode = 1;
+        static const int reserved = 4;
+        mdlight(&mode, &reserved);
+    }
+    if (method == "PART") {
+        if (*kind != 2) {
+            ierprt();
+            *ier = mmdl::error(kPartKind, {});
+            return failed();
+        }
+        const std::string_view ref(reference, static_cast<std::size_t>(*ref_len));
+        if (ref.substr(0, 5) == "/tmp/" && ref.find('/', 5) == std::string_view::npos) {
+            *ier = mmdl::error(kPartInTmp, {});
+            return failed();
+        }
+    }
+    if (mwkains(model_var, method_arg, ref_len, reference, reuse, options, placement, draw_flag, kind, image, &visu,
+                model_object, ier, method_len, ref_size))
+        return failed();
+    ldm2met();
+    std::fill(ident, ident + std::min(ident_size, kIdentLen), ' ');
+    if (giride(&kKey, model_object, ident_param, ident, ier, std::min(ident_size, kIdentLen))) return failed();
+    t.line("MODELE " + std::to_string(*model_object) + " ->IDENT:" +
+           trimmed(std::string_view(ident, std::min(ident_size, kIdentLen))));
+    ldm2wrk();
+    return b.ok();
+}
+
+int g7mwri(const int* number, const int* zone, const char* method, const int* ref_len, const char* reference,
+           const int* option, int* ier, std::size_t method_len, std::size_t ref_size) {
+    host::Bracket b("G7MWRI", ier);
+    if (mrefwri(zone, number, method, ref_len, reference, option, ier, method_len, ref_size)) return b.fail();
+    return b.ok();
+}
+
+}  // extern "C"
