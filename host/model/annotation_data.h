@@ -134,6 +134,12 @@ int make_annotation(Model& m, int form, std::span<const Word> block, AnnotationD
 // Places the lines of a text about the anchor point of its first line (anchor 1 to 9 down the
 // columns), each box centred on its line.
 void lay_out_text(AnnotationData& a);
+
+// What gycttc and gycdln make, on a model held outside the slots: a text of one line, and the
+// length of a drafting line with its dimension line through p. Their failures are posted as theirs.
+int make_text(Model& m, const int* kind, const int* dir, const double* rotation, const double* position,
+              const int* length, const char* text, int* elem, int* ier, std::size_t text_len);
+int make_line_dimension(Model& m, const double* p, int line, int* dim, int* ier);
 // The length of a text box: characters by width, plus the spacing between them.
 double box_length(const TextLine& t);
 // An arrow head of a type (1 open, 2 closed, 3 user, 5 oblique, 6 origin, 7 dot; 0 none gives a

@@ -29,11 +29,17 @@
 //   circle, ellipse, parabola, hyperbola, dcircle, dellipse, dparabola, dhyperbola: their reals in
 //                                    the order of the element's data block
 //   linestring X1 Y1 X2 Y2 ...       a drafting line string
+//   text X Y ROTATION "TEXT"         a drafting text of one line at (X, Y), turned ROTATION degrees,
+//                                    in the current text state (height, font, anchor)
+//   dimension LINE X Y               the length of the drafting line element LINE, its dimension
+//                                    line through (X, Y)
 //   dcurve I1 I2 W1 W2 arc NTAB NP X Y X Y ... vol V1 V2 V3 V4 [arc ...]
 //   curve I1 I2 W1 W2 arc NTAB NP X Y Z X Y Z ... vol V1 ... V6 [arc ...]
 //                                    drafting and space curves, ndeg points per arc
 //   shape TX TY polygon ORIENT X Y ... [polygon ...] [material IMAT IPAT domain P ... [domain ...]]
-//         [topology=T] [form=F]      a drafting shape (form 1 to 3); domains list polygon numbers
+//         [topology=T] [form=F] [pattern=P]
+//                                    a drafting shape (form 1 to 3); domains list polygon numbers;
+//                                    P the element number of its host pattern
 //   solid X Y Z ... face NX NY NZ contour V ... [contour ...] [face ...] [type=T] [form=F]
 //                                    a polyhedral solid (type 16, 17 or 64, default 64:1);
 //                                    contours list vertex numbers from 1
@@ -54,7 +60,10 @@
 #include <optional>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/model/annotation_data.h"
 #include "host/model/blocks.h"
+#include "host/model/internal.h"
 #include "host/model/model.h"
 
 namespace host::model {
@@ -484,6 +493,30 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         const int code = space ? make_line(m, v.data(), f1, v.data() + d, f2, &e)
                                : make_draw_line(m, v.data(), f1, v.data() + d, f2, &e);
         done(code, e, s);
+    } else if (verb == "text" || verb == "dimension") {
+        count(s, verb == "text" ? 4 : 3, verb);
+        int e = 0, ier = 0, made = 0;
+        if (verb == "text") {
+            if (s.args.back().empty() || s.args.back()[0] != '"') throw Failure{"the text is written in double quotes"};
+            const std::string line = s.args.back().substr(1);
+            s.args.pop_back();
+            const auto v = reals(s);
+            static const int plain = 1, dir[2] = {0, 5};
+            const int length = static_cast<int>(std::min<std::size_t>(line.size(), INT32_MAX));
+            made = make_text(m, &plain, dir, &v[2], v.data(), &length, line.data(), &e, &ier, line.size());
+        } else {
+            const int line = static_cast<int>(integer(s.args[0], 1, INT32_MAX));
+            s.args.erase(s.args.begin());
+            const auto v = reals(s);
+            made = make_line_dimension(m, v.data(), line, &e, &ier);
+        }
+        // The host's refusal says what was wrong; it is not left pending for the caller.
+        if (made) {
+            std::string why = error_message(ier);
+            guerjo();
+            throw Failure{why};
+        }
+        done(0, e, s);
     } else if (verb == "linestring") {
         if (s.args.size() % 2 != 0) throw Failure{"linestring takes pairs of coordinates"};
         const std::size_t n = s.args.size() / 2;
@@ -535,6 +568,7 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         Cursor c(s.args);
         Shape sh;
         sh.topology = take_attr(s, "topology", 0, -kMaxCount, kMaxCount);
+        const int pattern = take_attr(s, "pattern", 0, 0, INT32_MAX);
         sh.txt[0] = c.real_value();
         sh.txt[1] = c.real_value();
         while (c.at("polygon")) {
@@ -570,8 +604,10 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         }
         if (sh.materials.size() > kMaxCount) throw Failure{"more than 32767 materials"};
         if (!c.done()) c.expect("material");
+        if (pattern && !is_kind(m, pattern, kind::kPattern)) throw Failure{"pattern= names no pattern"};
         add(kind::kShape, form, shape_block(sh), s);
         shape_ = last_;
+        if (pattern && set_shape_pattern(m, shape_, pattern)) throw Failure{"the model is full"};
     } else if (verb == "hatching") {
         no_attributes(s, {});
         if (!shape_) throw Failure{"hatching without a shape"};

@@ -483,14 +483,7 @@ int gycdln(const int* n, const int*, const int*, const double* p, const double*,
            const int*, const int*, const int*, int* dim, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    const Word* r = parent_arg(*m, *line, kind::kDrawLine, ier);
-    if (!r) return host::kFailed;
-    P2 a, b;
-    line_ends(r, a, b);
-    // A line that runs on has no length to measure.
-    const double inf = m->gr(ges::kTolerances + 2);
-    if (norm(a) >= inf || norm(b) >= inf) return refuse(ier, err::kBadValue, {}, {*line});
-    return linear(*m, 2, a, b, unit(b - a, {1, 0}), {p[0], p[1]}, {{*line, kind::kDrawLine}}, dim, ier);
+    return make_line_dimension(*m, p, *line, dim, ier);
 }
 
 int gycdrc(const int* n, const int*, const double* p, const double*, const int* circle, int* dim, int* ier) {
@@ -656,3 +649,14 @@ int gymdvd(const int* n, const int* elem, const int*, const int*, const char* gr
 }
 
 }  // extern "C"
+
+int host::model::make_line_dimension(Model& m, const double* p, int line, int* dim, int* ier) {
+    const Word* r = parent_arg(m, line, kind::kDrawLine, ier);
+    if (!r) return host::kFailed;
+    P2 a, b;
+    line_ends(r, a, b);
+    // A line that runs on has no length to measure.
+    const double inf = m.gr(ges::kTolerances + 2);
+    if (norm(a) >= inf || norm(b) >= inf) return refuse(ier, err::kBadValue, {}, {line});
+    return linear(m, 2, a, b, unit(b - a, {1, 0}), {p[0], p[1]}, {{line, kind::kDrawLine}}, dim, ier);
+}

@@ -80,6 +80,10 @@ struct Snapshot {
 // gusend); nothing is left behind on failure.
 int element_list(const std::vector<int>& elems, int* list, int* ier);
 
+// Gives a shape, its block long enough for the pattern word, the host pattern `pattern` with size
+// 1 and unit values 1: 0, or the store's code when the pattern record cannot be added.
+int set_shape_pattern(Model& m, int shape, int pattern);
+
 // Runs f(model) on the model of a slot: the routine's result, with f's host error posted (0: none).
 template <class F>
 int on_model(const int* n, int* ier, F&& f) {

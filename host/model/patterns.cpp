@@ -50,6 +50,20 @@ bool scalable(int k) { return k == 1 || k == 2; }
 
 }  // namespace
 
+int host::model::set_shape_pattern(Model& m, int shape, int pattern) {
+    std::array<Word, kPatternWords> b{};
+    set32(b[0], 0, pattern);
+    for (std::size_t i = 1; i < kPatternWords; ++i) set_real(b[i], 1.0);
+    if (Word* sp = shape_pattern(m, record(m, shape))) {
+        std::copy(b.begin(), b.end(), block(sp).begin());
+        return 0;
+    }
+    int e = 0;
+    if (const int code = add_element(m, kind::kShapePattern, 1, b, &e)) return code;
+    set32(block(record(m, shape))[kPatternWord], 0, e);  // the store may have moved: read the shape anew
+    return 0;
+}
+
 extern "C" {
 
 // The pattern of a shape: its kind (1, 2 scalable, 3 colour, 4, 5 cell) and pattern; kind 0 and
@@ -71,16 +85,7 @@ int gicpsh(const int* n, const int* shape, const int* pattern, const int* mode, 
     if (!kind_arg(*m, *pattern, kind::kPattern, 0, ier)) return host::kFailed;
     if (*mode != 0 && *mode != 1) return refuse(ier, err::kBadValue, {}, {*mode});
     if (block(record(*m, *shape)).size() <= kPatternWord) return refuse(ier, err::kBadValue, {}, {*shape});
-    std::array<Word, kPatternWords> b{};
-    set32(b[0], 0, *pattern);
-    for (std::size_t i = 1; i < kPatternWords; ++i) set_real(b[i], 1.0);
-    if (Word* sp = shape_pattern(*m, record(*m, *shape))) {
-        std::copy(b.begin(), b.end(), block(sp).begin());
-        return host::succeed(ier);
-    }
-    int e = 0;
-    if (const int code = add_element(*m, kind::kShapePattern, 1, b, &e)) return refuse(ier, code);
-    set32(block(record(*m, *shape))[kPatternWord], 0, e);  // the store may have moved: read the shape anew
+    if (const int code = set_shape_pattern(*m, *shape, *pattern)) return refuse(ier, code);
     return host::succeed(ier);
 }
 

@@ -57,6 +57,46 @@ Word* holder_arg(const int* n, int elem, int* ier, Model** m) {
 
 }  // namespace
 
+int host::model::make_text(Model& m, const int* kind, const int* dir, const double* rotation,
+                           const double* position, const int* length, const char* text, int* elem, int* ier,
+                           std::size_t text_len) {
+    std::string line;
+    if ((*kind != 1 && *kind != 2) || !line_arg(length, text, text_len, line) || !std::isfinite(*rotation) ||
+        (dir[1] != 4 && dir[1] != 5))
+        return refuse(ier, err::kBadValue, {}, {*kind});
+    if (!finite_all(position, 2)) return refuse(ier, err::kBadValue, {}, {});
+    const double dim = m.gr(ges::kDimension);
+    if (std::abs(position[0]) > dim || std::abs(position[1]) > dim) return refuse(ier, err::kOutsideDimension);
+    const Graphism* g = graphism_by_number(state_int(m, "UGRPRG", 1));
+    if (!g) g = graphism_by_number(1);
+    double height = state_real(m, "IAFHAU", 3.5);
+    if (!(height > 0.0)) height = 3.5;
+
+    AnnotationData a;
+    a.anchor = std::clamp(state_int(m, "SPTACT", 1), 1, 9);
+    a.line_spacing = std::max(0.0, state_real(m, "UHAULI", 0.0));
+    TextLine t;
+    t.kind = *kind;
+    t.text = line;
+    set_style(t, *g, height);
+    const int mirror = state_int(m, "UMIRUL", 1);
+    t.hmirror = mirror == 2 || mirror == 4 ? 2 : 1;
+    t.vmirror = mirror == 3 || mirror == 4 ? 2 : 1;
+    t.direction = dir[1];
+    t.colour = state_int(m, "STEXCO", 1);
+    t.ax = position[0];
+    t.ay = position[1];
+    t.rotation = *rotation;
+    a.texts.push_back(t);
+    lay_out_text(a);
+
+    std::array<Word, 3> b{};
+    set32(b[0], 0, 9);
+    set32(b[1], 4, *kind);
+    if (const int code = make_annotation(m, 1, b, a, elem)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
 extern "C" {
 
 int gyrxfd(const int* n, const char* name, const int* kind, int* out, int* number, int* ier,
@@ -107,41 +147,7 @@ int gycttc(const int* n, const int* kind, const int* dir, const int*, const doub
            int* ier, std::size_t text_len) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    std::string line;
-    if ((*kind != 1 && *kind != 2) || !line_arg(length, text, text_len, line) || !std::isfinite(*rotation) ||
-        (dir[1] != 4 && dir[1] != 5))
-        return refuse(ier, err::kBadValue, {}, {*kind});
-    if (!finite_all(position, 2)) return refuse(ier, err::kBadValue, {}, {});
-    const double dim = m->gr(ges::kDimension);
-    if (std::abs(position[0]) > dim || std::abs(position[1]) > dim) return refuse(ier, err::kOutsideDimension);
-    const Graphism* g = graphism_by_number(state_int(*m, "UGRPRG", 1));
-    if (!g) g = graphism_by_number(1);
-    double height = state_real(*m, "IAFHAU", 3.5);
-    if (!(height > 0.0)) height = 3.5;
-
-    AnnotationData a;
-    a.anchor = std::clamp(state_int(*m, "SPTACT", 1), 1, 9);
-    a.line_spacing = std::max(0.0, state_real(*m, "UHAULI", 0.0));
-    TextLine t;
-    t.kind = *kind;
-    t.text = line;
-    set_style(t, *g, height);
-    const int mirror = state_int(*m, "UMIRUL", 1);
-    t.hmirror = mirror == 2 || mirror == 4 ? 2 : 1;
-    t.vmirror = mirror == 3 || mirror == 4 ? 2 : 1;
-    t.direction = dir[1];
-    t.colour = state_int(*m, "STEXCO", 1);
-    t.ax = position[0];
-    t.ay = position[1];
-    t.rotation = *rotation;
-    a.texts.push_back(t);
-    lay_out_text(a);
-
-    std::array<Word, 3> b{};
-    set32(b[0], 0, 9);
-    set32(b[1], 4, *kind);
-    if (const int code = make_annotation(*m, 1, b, a, elem)) return refuse(ier, code);
-    return host::succeed(ier);
+    return make_text(*m, kind, dir, rotation, position, length, text, elem, ier, text_len);
 }
 
 int gymaxc(const int* n, const int* elem, const int* sel, const int*, const int*, const int* length,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "host/errors/errors.h"
+#include "host/model/routines.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -25,6 +27,9 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"draft A\nview 1 0 0 0 -1 1 -1 1", "line 2: no current background plane"},
         {"draft ABCDEFGHIJKLMNOPQ", "line 1: name longer than 16 characters"},
         {"linestring 0 0 1", "line 1: linestring takes pairs of coordinates"},
+        {"text 0 0 \"A\"", "line 1: text takes 4 values, 3 given"},
+        {"dimension 1 0", "line 1: dimension takes 3 values, 2 given"},
+        {"text 0 0 0 A", "line 1: the text is written in double quotes"},
         {"element 2", "line 1: \"2\" is not TYPE:FORM"},
         {"element 30:1", "line 1: type 30:1 is made by its own statement"},
         {"element 102:1 s:1,2,3", "line 1: \"s:1,2,3\" needs four 2-byte integers"},
@@ -73,6 +78,52 @@ TEST(ModelDescription, ListingShowsEveryElementWithItsAttributesAndData) {
               "x:0001000000000000 x:3fe0000000000000 x:ffffffff00000002\n"
               "7 1003:1 param colour=1 linetype=1 layer=4 thickness=1 show=1 pick=1 in 1/0 | "
               "UMIRUL size 4 count 1: x:0000000300000000\n");
+}
+
+// The number of the first element whose listing line holds what, 0 for none.
+int listed(const std::string& listing, const std::string& what) {
+    const std::size_t at = listing.find(what);
+    if (at == std::string::npos) return 0;
+    return std::stoi(listing.substr(listing.rfind('\n', at) + 1));
+}
+
+TEST_F(ModelTest, TextsAndDimensionsAreMadeAsTheHostRoutinesMakeThem) {
+    put(1, "draft A\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 -50 50\n"
+           "dline 0 0 40 0\ntext 5 10 30 \"NORTH \"\"WALL\"\"\" layer=6\ndimension 5 20 -8 colour=3\n");
+    const int n = 1, first = 1;
+    // Each carries its own current-state parameters, so they are found by kind.
+    const std::string listing = host::model::print(*host::model::slot(n));
+    const int text = listed(listing, " 98:1 element colour=1 linetype=1 layer=6 ");
+    const int dim = listed(listing, " 98:2 element colour=3 ");
+    ASSERT_GT(text, 5) << listing;
+    ASSERT_GT(dim, text) << listing;
+    int kind = 0, count = 0, pnt = 0, ints[4] = {}, more[4] = {}, colour = 0, a = 0, ier = 0;
+    char chars[32] = {}, font[8];
+    double refs[4] = {}, geometry[5] = {};
+    ASSERT_EQ(gygaxg(&n, &text, &first, &kind, &count, chars, font, &pnt, refs, geometry, ints, more, &colour,
+                     &a, &ier, sizeof chars, sizeof font), 0) << ier;
+    EXPECT_EQ(std::string(chars, count), "NORTH \"WALL\"");
+    EXPECT_EQ(refs[2], 5.0);
+    EXPECT_EQ(refs[3], 10.0);
+    EXPECT_EQ(geometry[4], 30.0);
+    int parents[5] = {}, types[5] = {};
+    ASSERT_EQ(gyxapa(&n, &dim, parents, types, &ier), 0) << ier;
+    EXPECT_EQ(parents[0], 5);
+    EXPECT_EQ(parents[1], 0);
+}
+
+TEST(ModelDescription, TextOrDimensionTheHostRefusesMakesNoModel) {
+    const char* head = "draft A\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 40 0\n";
+    for (const char* bad : {"text 1e6 0 0 \"FAR\"",      // beyond the model dimension
+                            "dimension 2 0 -5",          // the plane is no drafting line
+                            "dimension 99 0 -5"}) {      // no such element
+        SCOPED_TRACE(bad);
+        std::string why;
+        EXPECT_EQ(build(std::string(head) + bad + "\n", &why), nullptr);
+        EXPECT_NE(why.find("line 4: "), std::string::npos) << why;
+        EXPECT_GT(why.size(), std::string("line 4: ").size());
+        EXPECT_EQ(host::pending_error(), 0) << "the refusal is left pending";
+    }
 }
 
 TEST_F(ModelTest, HostReadsTheParameterADescriptionSets) {

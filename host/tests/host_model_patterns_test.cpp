@@ -222,6 +222,19 @@ TEST_F(PatternTest, MalformedHatchingStatementsAreRefused) {
     EXPECT_NE(why.find("hatching without a shape"), std::string::npos) << why;
 }
 
+TEST_F(PatternTest, ShapeStatementNamesItsPattern) {
+    put(n_, std::string(kModel) + "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1 pattern=3\n");
+    EXPECT_EQ(pattern_of(10), (std::array<int, 2>{3, 3}));
+    EXPECT_EQ(pattern_of(7), (std::array<int, 2>{0, 0}));
+    // Only a host pattern may be named: a point or an element past the end is refused.
+    for (const char* bad : {"pattern=9", "pattern=99", "pattern=-1"}) {
+        SCOPED_TRACE(bad);
+        std::string why;
+        EXPECT_EQ(hm::build(std::string(kModel) + "shape 0 0 polygon 1 0 0 1 0 1 1 " + bad + "\n", &why), nullptr);
+        EXPECT_FALSE(why.empty());
+    }
+}
+
 TEST_F(PatternTest, DotPatternGivesItsSpacingAndColour) {
     int ier = -1, colour = -1, unused2 = -1;
     double spacing = 0, unused = -1;
