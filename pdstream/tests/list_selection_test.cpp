@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -108,8 +109,17 @@ TEST_P(ListSelection, AListCutAtTheAreasSizeGivesWhatItHolds) {
     // The front end reports the list area full after it wrote what fits.
     pdtest::tap("dbxexe").outcome = pdtest::leaves(10, 825);
     const std::size_t tables = host::host_storage_counts().tables;
+    std::string exit_line;
+    host::dmtrace::set_level(1);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) {
+        if (l.starts_with("DMT <- ")) exit_line = l;
+    });
     const Sel r = select("", 7);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
     pdtest::clear_taps();
+    // A cut list is no failure: the trace closes as a success.
+    EXPECT_TRUE(exit_line.ends_with(" OK")) << exit_line;
     EXPECT_EQ(r.result, 2) << r.ier;
     EXPECT_EQ(r.ier, 0);
     EXPECT_EQ(r.ids, (std::vector<std::string>{"OBJECT01", "OBJECT02", "OBJECT03"}));
