@@ -147,6 +147,16 @@ TEST_P(ListSelection, FailuresGiveTheAreaAndTheLabelsBack) {
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.ier, 21105);
     given_back(tables);
+    // A command whose length is damaged is refused before anything is taken.
+    char damaged[40];
+    std::memset(damaged, ' ', sizeof damaged);
+    damaged[0] = char(0xFF), damaged[1] = char(0xF0);
+    int maximum = 7, count = -1, ier = -1;
+    char ids[8 * 7];
+    EXPECT_EQ(bsel(damaged, &maximum, &count, ids, &ier, sizeof damaged), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(count, 0);
+    given_back(tables);
     // A selection afterwards is not hindered.
     r = select("", 7);
     EXPECT_EQ(r.result, 0) << r.ier;
@@ -212,6 +222,14 @@ TEST_P(ListSelection, ASortResultSetRunsTheSortOverTheList) {
         EXPECT_NE(r.ier, 0);
         EXPECT_EQ(r.count, 0);
     }
+    given_back(tables);
+    // Without the current environment the sort cannot be made.
+    host::journal::fail("DMCQEV", 9);
+    const Sel failed = select("", 7);
+    host::journal::reset();
+    EXPECT_EQ(failed.result, 1);
+    EXPECT_EQ(failed.ier, 16410);
+    EXPECT_EQ(failed.count, 0);
     given_back(tables);
 }
 
