@@ -176,10 +176,10 @@ int list_query(const Traced& t, std::string_view before, std::string_view after,
     std::initializer_list<Column> one{{nullptr, 448, int(kTable), w.obj}};
     std::initializer_list<Column> two{{nullptr, 448, int(kTable), w.obj}, {nullptr, 452, int(kOwner), w.creator}};
     const int r = query(t, before, after, with_creator ? two : one, [&] {
-        std::string table;
+        std::string table, o = owner;
         if (!fetched_table(table)) return bad = true, false;
         if (std::size_t(*count) >= kList) return false;
-        const std::string o = with_creator ? std::string(host::rtrim(std::string_view(w.creator, kOwner))) : owner;
+        if (with_creator && !compact(std::string_view(w.creator, kOwner), o, ier)) return bad = true, false;
         put_name(names + kQualified * std::size_t(*count), o, table);
         ++*count;
         return true;
@@ -242,7 +242,7 @@ int dmkroo(const char* coid, char* root, int* ier, std::size_t, std::size_t root
                         " WHERE $COR_NAME='ROOT' AND $EDBS_FLAG='Y' AND  $COID = " + std::string(value),
                         {{nullptr, 452, int(kOwner), w.creator}, {nullptr, 448, int(kTable), w.obj}}, [&] {
                             if (!fetched_table(table)) return bad = true, false;
-                            owner = host::rtrim(std::string_view(w.creator, kOwner));
+                            if (!compact(std::string_view(w.creator, kOwner), owner, ier)) return bad = true, false;
                             found = true;
                             return false;
                         }, ier);

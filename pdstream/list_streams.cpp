@@ -226,7 +226,9 @@ int dmbsel(const char* command, const int* maximum, int* count, char* ids, int* 
     }
     release();
     *ier = 0;
-    return t.exit(cut ? 2 : 0, ier);
+    // A cut list is done all the same: the trace closes as a success.
+    t.exit(0, ier);
+    return cut ? 2 : 0;
 }
 
 }  // extern "C"

@@ -40,7 +40,9 @@ protected:
                              Row{"&ENV", "VELKA_MODEL", "OBJ1", "CMP2", "CO_COMPONENT", "Y"},
                              Row{"&ENV", "OLD_TABLE", "OBJ1", "CMP3", "CO_COMPONENT", "N"},
                              Row{"&ENV", "PART_LIST", "OBJ1", "CMP0", "ROOT", "Y"},
-                             Row{"OTHER", "IT''S", "OBJ2", "CMP9", "CO_COMPONENT", "Y"}})
+                             Row{"OTHER", "IT''S", "OBJ2", "CMP9", "CO_COMPONENT", "Y"},
+                             Row{"MY ENV", "PARTS", "OBJ3", "CMP5", "CO_COMPONENT", "Y"},
+                             Row{"MY ENV", "PARTS", "OBJ3", "CMP4", "ROOT", "Y"}})
             schema += std::string("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
                                   "$SEQNO, $COR_NAME, $EDBS_FLAG) VALUES ('") +
                       r.creator + "', '" + r.obj + "', '" + r.coid + "', '" + r.compid + "', '" + r.obj +
@@ -91,6 +93,8 @@ TEST_P(DictionaryQueries, ComponentTablesOfAnEnvironmentOrAnObject) {
         {"object", of_object("OBJ1"), {pad(e + ".PART_LIST", 27), pad(e + ".VELKA_MODEL", 27)}},
         {"object of another environment", of_object("OBJ2"), {pad("OTHER.IT'S", 27)}},
         {"no object", of_object("NONE"), {}},
+        // The owner of a row is compacted as a qualified name has it.
+        {"owner with a blank", of_object("OBJ3"), {pad("MYENV.PARTS", 27)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,6 +111,8 @@ TEST_P(DictionaryQueries, RootTableAndIdentifiersOfATable) {
     int ier = -1;
     EXPECT_EQ(dmkroo(pad("OBJ1", 8).data(), root, &ier, 8, 27), 0) << ier;
     EXPECT_EQ(std::string(root, 27), pad(env_ + ".PART_LIST", 27));
+    EXPECT_EQ(dmkroo(pad("OBJ3", 8).data(), root, &ier, 8, 27), 0) << ier;
+    EXPECT_EQ(std::string(root, 27), pad("MYENV.PARTS", 27));
     EXPECT_EQ(dmkroo(pad("OBJ2", 8).data(), root, &ier, 8, 27), 1);
     EXPECT_EQ(ier, 16520);
     EXPECT_EQ(std::string(root, 27), std::string(27, ' '));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/arena/arena.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -108,8 +109,17 @@ TEST_P(ListSelection, AListCutAtTheAreasSizeGivesWhatItHolds) {
     // The front end reports the list area full after it wrote what fits.
     pdtest::tap("dbxexe").outcome = pdtest::leaves(10, 825);
     const std::size_t tables = host::host_storage_counts().tables;
+    std::string exit_line;
+    host::dmtrace::set_level(1);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) {
+        if (l.starts_with("DMT <- ")) exit_line = l;
+    });
     const Sel r = select("", 7);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
     pdtest::clear_taps();
+    // A cut list is no failure: the trace closes as a success.
+    EXPECT_TRUE(exit_line.ends_with(" OK")) << exit_line;
     EXPECT_EQ(r.result, 2) << r.ier;
     EXPECT_EQ(r.ier, 0);
     EXPECT_EQ(r.ids, (std::vector<std::string>{"OBJECT01", "OBJECT02", "OBJECT03"}));
@@ -136,6 +146,16 @@ TEST_P(ListSelection, FailuresGiveTheAreaAndTheLabelsBack) {
     host::journal::reset();
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.ier, 21105);
+    given_back(tables);
+    // A command whose length is damaged is refused before anything is taken.
+    char damaged[40];
+    std::memset(damaged, ' ', sizeof damaged);
+    damaged[0] = char(0xFF), damaged[1] = char(0xF0);
+    int maximum = 7, count = -1, ier = -1;
+    char ids[8 * 7];
+    EXPECT_EQ(bsel(damaged, &maximum, &count, ids, &ier, sizeof damaged), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(count, 0);
     given_back(tables);
     // A selection afterwards is not hindered.
     r = select("", 7);
@@ -202,6 +222,14 @@ TEST_P(ListSelection, ASortResultSetRunsTheSortOverTheList) {
         EXPECT_NE(r.ier, 0);
         EXPECT_EQ(r.count, 0);
     }
+    given_back(tables);
+    // Without the current environment the sort cannot be made.
+    host::journal::fail("DMCQEV", 9);
+    const Sel failed = select("", 7);
+    host::journal::reset();
+    EXPECT_EQ(failed.result, 1);
+    EXPECT_EQ(failed.ier, 16410);
+    EXPECT_EQ(failed.count, 0);
     given_back(tables);
 }
 
