@@ -59,6 +59,8 @@ Areas& areas() noexcept;
 // fail() and warn() let the host decide (giufin): a withdrawn error gives 0.
 class Frame {
   public:
+    // options as the host bracket takes them: by default the name goes into the error context
+    // and its parameters are cleared.
     Frame(std::string_view name, int* ier, unsigned options = host::Bracket::kNone) noexcept;
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;

@@ -296,7 +296,7 @@ bool delete_model_object(int model_object, int* ier) noexcept {
 
 bool load_failed(int result, int* ier) noexcept {
     if (result == 1) return true;
-    if (result == 2) {
+    if (result == 2 && *ier != kPassiveNotLoaded) {
         int own = 0;
         mdlwput(ier, &own);
     }

@@ -19,6 +19,7 @@ inline constexpr int kLinkRecord = 3;
 inline constexpr int kMemoryRecord = 401;
 inline constexpr int kInconsistent = 280;  // with the check that failed
 inline constexpr int kNotUnloaded = -1;    // the overlay number of a link not loaded
+inline constexpr int kPassiveNotLoaded = 285;  // MDLBORN's warning, which it posts itself
 // The structure of the module's sets, and the sets of visu objects, link objects and groups.
 inline constexpr int kStructure = 1000;
 inline constexpr int kVisuSet = 3, kLinkSet = 4, kGroupSet = 5;
@@ -89,8 +90,8 @@ bool unlink(int elem, int target, int* ier) noexcept;
 // zone object and the model memory.
 bool delete_model_object(int model_object, int* ier) noexcept;
 
-// The result of MDLBORN or MDLINST: true when the load failed; a warning (2) is posted for later
-// and ier cleared.
+// The result of MDLBORN or MDLINST: true when the load failed; a warning (2) is posted for later,
+// unless MDLBORN posted it already, and ier cleared.
 bool load_failed(int result, int* ier) noexcept;
 
 }  // namespace mmdl

@@ -85,14 +85,16 @@ bool change_shown(int visu, int mo, const int* value, const Action& a, bool imag
     if (image && (host_model(number, ier) || imrxs1(&number, &screen.count, screen.windows.data(), ier) ||
                   lsqmod(&number, &screen.mode, ier)))
         return true;
-    double work_axis[mmdl::kPlacementDoubles] = {};
+    // The model's own axes, when no axis element is current.
+    Placement work_axis = mmdl::identity();
     int fixed = 0;
     if (axis) {
         double placement[mmdl::kPlacementDoubles];
         int found = 0;
         static const int current = 1;
-        if (g7mmat(&old, placement, ier) || mdlaxs(&number, &current, &found, work_axis, &fixed, ier)) return true;
-        fmat4(work_axis, placement, work_axis);
+        if (g7mmat(&old, placement, ier) || mdlaxs(&number, &current, &found, work_axis.data(), &fixed, ier))
+            return true;
+        fmat4(work_axis.data(), placement, work_axis.data());
     }
     // The kept axis belongs to the model that leaves.
     int removed = 0, reset = 0;
@@ -129,7 +131,7 @@ bool change_shown(int visu, int mo, const int* value, const Action& a, bool imag
     if (axis) {
         double placement[mmdl::kPlacementDoubles];
         if (mmdl::meta_model(ier) || g7mmat(&mo, placement, ier) ||
-            mdlsxa(&number, placement, work_axis, &fixed, ier))
+            mdlsxa(&number, placement, work_axis.data(), &fixed, ier))
             return true;
     }
     if (swap) {

@@ -22,7 +22,6 @@ constexpr int kNoHostModel = 1;
 constexpr int kNotVisu = 27;
 constexpr int kOverlayRange = 275;
 constexpr int kOverlayRefused = 282;
-constexpr int kPassiveNotLoaded = 285;
 constexpr int kStillUsed = 6327;
 // Session variables.
 constexpr int kRollCreate = 19, kKillValue = 31, kBorning = 40, kLoadBits = 85;
@@ -275,7 +274,7 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
         if (activation_warning != 0) {
             *ier = activation_warning;
         } else {
-            *ier = mmdl::error(kPassiveNotLoaded, {warnings});
+            *ier = mmdl::error(mmdl::kPassiveNotLoaded, {warnings});
             int e = 0;
             mdlwput(ier, &e);
         }

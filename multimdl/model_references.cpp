@@ -112,7 +112,7 @@ extern "C" {
 
 int mrefwri(const int* zone_arg, const int* number_arg, const char* method_arg, const int* ref_len,
             const char* reference, const int* option, int* ier, std::size_t method_len, std::size_t ref_size) {
-    mmdl::Frame f("MREFWRI", ier);
+    mmdl::Frame f("MREFWRI", ier, host::Bracket::kNoName);
     const mmdl::Trace t("MREFWRI");
     t.line("ECRITURE DU MODELE=", *zone_arg);
     bool allocated = false, acquired = false;
@@ -231,7 +231,7 @@ int mrefwri(const int* zone_arg, const int* number_arg, const char* method_arg, 
         }
     }
     if (put_axis_back(ier)) return failed();
-    if (!copy && popevt("AFT_WRIT", &a.number, &a.zone, ier, 8)) return failed();
+    if (!copy && popevt("AFT_WRIT", &a.zone, &a.number, ier, 8)) return failed();
     release(ier);
     if (*ier != 0) return failed();
     area.end(ier);
@@ -246,7 +246,7 @@ int mrefwri(const int* zone_arg, const int* number_arg, const char* method_arg, 
 }
 
 int mrefext(const int* zone, const int* first, const int* second, int* ier) {
-    mmdl::Frame f("MREFEXT", ier);
+    mmdl::Frame f("MREFEXT", ier, host::Bracket::kNoName | host::Bracket::kKeepParams);
     const int kept = mmdl::variable(kAllocating);
     Area area;
     const auto failed = [&]() {
@@ -272,15 +272,18 @@ int mrefext(const int* zone, const int* first, const int* second, int* ier) {
 
 int mrefcre(const char* method_arg, const int* ref_len, const char* reference, const int* reuse,
             const int* memory, const int* buffer, int* zone, int* ier, std::size_t method_len, std::size_t ref_size) {
-    mmdl::Frame f("MREFCRE", ier);
+    mmdl::Frame f("MREFCRE", ier, host::Bracket::kNoName);
     *zone = 0;
     Area area;
+    int loaded = 0;
     const auto failed = [&]() {
-        // The zone object goes; the error that stands is the one that made it go.
+        // The zone object goes, with a model loaded for it; the error that stands is the one that
+        // made it go.
         const int code = *ier;
         const auto context = host::gmacer().bytes();
         const std::vector<unsigned char> saved(context.begin(), context.end());
         int own = 0;
+        if (*zone != 0 && loaded == 1) mdldal(zone, &own);
         if (*zone != 0) gieras(&kKey, zone, &own);
         *zone = 0;
         std::copy(saved.begin(), saved.end(), context.begin());
@@ -313,7 +316,7 @@ int mrefcre(const char* method_arg, const int* ref_len, const char* reference, c
             if (mdlaqry(&existing, &shown, &model, ier)) return failed();
             if (shown == 1) {
                 static const int one = 1;
-                if (mdlswa(&model)) return failed();
+                if (mdlswa(&model)) return (*ier = mmdl::error(host::mmsession::err::kNoHostModel, {model})), failed();
                 if (mmdl::session_step(ldmbeg(&one), "LDMBEG", ier)) return failed();
                 *zone = existing;
                 area.end(ier);
@@ -346,7 +349,6 @@ int mrefcre(const char* method_arg, const int* ref_len, const char* reference, c
         mmdl::write_integers(*zone, kReferenceRecord, reference_record, 4, ier))
         return failed();
     if (*buffer != 0) {
-        int loaded = 0;
         if (mrefgen(zone, &loaded, ier)) return failed();
         if (loaded != 1) return *ier == 0 ? (*ier = mmdl::error(kNotLoaded, {}), failed()) : failed();
         if (type.text() == "DBMS") {
@@ -366,7 +368,7 @@ int mrefcre(const char* method_arg, const int* ref_len, const char* reference, c
     host::Fixed<kNameLen> result;
     mdlname(zone, zone, &len, compact.data(), &out_len, result.data(), &own, compact.size(), result.size());
     area.end(ier);
-    return *ier ? f.fail() : f.ok();
+    return *ier ? failed() : f.ok();
 }
 
 int mrefadr(const int* number, const int* zone, int* zone_out, int* number_out, int* current, int* loaded,
@@ -395,8 +397,9 @@ int gizdeno(const int* element, int* ier) {
             if (gizddeo(element, &type, ier)) break;
     }
     // Descriptor removal is best effort: the routine gives 0 with the failing call's ier.
-    if (*ier == 1726) *ier = 0;
+    const int code = *ier == 1726 ? 0 : *ier;
     f.ok();
+    *ier = code;
     return 0;
 }
 

@@ -41,7 +41,7 @@ struct PartBuffer {
 extern "C" {
 
 int mwkacre(int* visu, int* ier) {
-    mmdl::Frame f("MWKACRE", ier);
+    mmdl::Frame f("MWKACRE", ier, host::Bracket::kNoName);
     *visu = 0;
     if (mmdl::meta_model(ier) || mmdl::open_application(ier) ||
         mmdl::need_set(mmdl::kVisuSet, "LOOK", "VISU", ier))
@@ -71,7 +71,7 @@ int mwkacre(int* visu, int* ier) {
 int mwkains(int* model_var, const char* method_arg, int* ref_len, char* reference, const int* reuse,
             const int* options, const double* placement, const int* draw_flag, const int* kind, const int* image,
             int* visu, int* model_object, int* ier, std::size_t method_len, std::size_t ref_size) {
-    mmdl::Frame f("MWKAINS", ier);
+    mmdl::Frame f("MWKAINS", ier, host::Bracket::kNoName);
     const mmdl::Trace t("MWKAINS");
     bool created = false;
     PartBuffer part;
@@ -95,7 +95,7 @@ int mwkains(int* model_var, const char* method_arg, int* ref_len, char* referenc
     t.line("INSTANCIATION DANS WORK-AREA");
     slureset();
     const int k = *kind;
-    if (k != 2 && k != 4 && options[0] == 1) return f.fail(mmdl::error(kReadOnlyKind, {*model_var}));
+    if (k != 2 && k != 4 && options[0] == 1) return (*ier = mmdl::error(kReadOnlyKind, {*model_var})), failed();
     double old_unit = 0;
     if ((k == 1 || k == 3) && giruni(model_var, &old_unit, ier)) return failed();
 

@@ -1,6 +1,7 @@
 // The toolkit's label table: every label it creates has a kind and owns storage of a host dynamic
 // table, given back when the label is dropped.
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "host/arena/arena.h"
@@ -32,22 +33,6 @@ unsigned char* base() {
         return static_cast<unsigned char*>(host::ptr(a));
     }();
     return b;
-}
-
-// The error of a failed front-end call; the error pair has the call's area as its detail.
-int front_end_error(const Dbca& ca, int* ier) {
-    pdsql::ErrorPair pair{};
-    pair.detail = ca;
-    dmbver(&pair, ier);
-    return 1;
-}
-
-// ier with the label name as its one text parameter.
-int fail_named(int code, const char* name, int* ier) {
-    *ier = code;
-    const int none = 0, one = 1, len = kLabelName;
-    guepar(ier, &none, nullptr, &none, nullptr, &one, &len, name, kLabelName);
-    return 1;
 }
 
 bool file_stream(const char* name, std::string_view kind) { return name[0] != ':' && kind.starts_with("DSTREAM"); }
@@ -89,9 +74,52 @@ Wds& wds() {
     return w;
 }
 
-int find_label(const char* name) {
-    for (int i = 0; i < kLabelSlots; ++i)
-        if (std::memcmp(label_table().slot[i].name, name, kLabelName) == 0) return i + 1;
+int fail_named(int code, const char* name, int* ier) {
+    *ier = code;
+    const int none = 0, one = 1, len = kLabelName;
+    guepar(ier, &none, nullptr, &none, nullptr, &one, &len, name, kLabelName);
+    return 1;
+}
+
+// The error pair has the call's area as its detail.
+int front_end_error(const Dbca& ca, const char* name, int* ier, std::string_view routine) {
+    int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
+    dmtrqe(&unit, &in, &out, &loc, &dump);
+    if (dump > 0) {
+        char title[30];
+        host::copy_out(routine, title, 8);
+        host::copy_out("<OUT: DBCA GLOBALE>;", title + 8, 22);
+        const int n = int(sizeof ca);
+        dmdump(&ca, &n, title, sizeof title);
+    }
+    pdsql::ErrorPair pair{};
+    pair.detail = ca;
+    dmbver(&pair, ier);
+    return fail_named(*ier, name, ier);
+}
+
+int label_memory(const char* name, unsigned char*& at, int& length, int* ier, std::string_view routine) {
+    Dbca ca{};
+    host::A32 a = 0;
+    length = 0;
+    dblabr(name, &a, &length, &ca, kLabelName);
+    if (ca.dbcod != 0) return front_end_error(ca, name, ier, routine);
+    at = static_cast<unsigned char*>(host::ptr(a));
+    return 0;
+}
+
+unsigned char* storage_base() { return base(); }
+
+int find_label(const char* name, bool trace_each) {
+    for (int i = 0; i < kLabelSlots; ++i) {
+        const char* slot = label_table().slot[i].name;
+        if (trace_each) {
+            const std::string line =
+                "COMPARE " + std::string(slot, kLabelName) + " ET " + std::string(name, kLabelName);
+            dmtwco(line.data(), line.size());
+        }
+        if (std::memcmp(slot, name, kLabelName) == 0) return i + 1;
+    }
     return 0;
 }
 
@@ -125,13 +153,10 @@ int allocate(const char* name, const int* length, const char* kind, int* ier, st
     if (ca.dbcod != 0 && ca.dbcod != 845) {
         int e = 0;
         if (storage && k == 0) detes(&handle, &e);
-        return front_end_error(ca, ier);
+        return front_end_error(ca, name, ier, "DMLBAL");
     }
-    Slot& s = label_table().slot[slot - 1];
     // A label made again as a file stream keeps the storage it had, freed when it is dropped.
-    s.handle = handle;
-    std::memcpy(s.name, name, kLabelName);
-    host::copy_out(std::string_view(kind, std::min<std::size_t>(kind_len, kLabelKind)), s.kind, kLabelKind);
+    dmecco(&slot, name, &handle, kind, kLabelName, kind_len);
     return 0;
 }
 
@@ -142,22 +167,24 @@ int read_label(const char* name, int* length, char* kind, int* address, int* ier
     Dbca ca{};
     host::A32 a = 0;
     dblabr(name, &a, length, &ca, kLabelName);
-    if (ca.dbcod != 0) return front_end_error(ca, ier);
+    if (ca.dbcod != 0) return front_end_error(ca, name, ier, "DMLBRE");
     *address = int(a);
     host::copy_out(std::string_view(label_table().slot[k - 1].kind, kLabelKind), kind, kind_len);
     return 0;
 }
 
-int drop(const char* name, int* ier) {
+int drop(const char* name, int* ier, bool trace_each) {
     *ier = 0;
-    const int k = find_label(name);
+    const int k = find_label(name, trace_each);
     if (k == 0) return fail_named(kNoLabel, name, ier);
     Dbca ca{};
     dblabd(name, &ca, kLabelName);
-    if (ca.dbcod != 0) return front_end_error(ca, ier);
-    Slot& s = label_table().slot[k - 1];
-    std::memset(s.name, ' ', kLabelName);
-    int handle = s.handle, e = 0;
+    if (ca.dbcod != 0) return front_end_error(ca, name, ier, "DMLBDE");
+    char blank[kLabelName], kind[kLabelKind];
+    int handle = 0, e = 0;
+    dmlico(&k, blank, &handle, kind, kLabelName, kLabelKind);
+    std::memset(blank, ' ', kLabelName);
+    dmecco(&k, blank, &handle, kind, kLabelName, kLabelKind);
     if (handle != 0 && (detes(&handle, &e) || e != 0)) return host::fail(ier, kNotFreed);
     return 0;
 }
@@ -204,7 +231,9 @@ int dmlbde(const char* name, int* ier, std::size_t) {
     static Block b = host::dmtrace::block("DMLBDE");
     const Traced t(b);
     entry(t, name);
-    return t.exit(drop(name, ier), ier);
+    int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
+    dmtrqe(&unit, &in, &out, &loc, &dump);
+    return t.exit(drop(name, ier, t.level() > 0 && loc > 0), ier);
 }
 
 }  // extern "C"

@@ -1,6 +1,12 @@
 #pragma once
 // The toolkit's tables: the label table `dmclab` and the list-stream identifiers `dmcwds`.
+#include <string_view>
+
 #include "host/endian.h"
+
+namespace qdb {
+struct Dbca;
+}
 
 namespace pdstream {
 
@@ -35,7 +41,18 @@ Dmcada& dmcada();
 
 LabelTable& label_table();
 Wds& wds();
-// The slot (1-based) of a label name, compared over all 19 characters; 0 when none.
-int find_label(const char* name);
+// The slot (1-based) of a label name, compared over all 19 characters; 0 when none. With
+// trace_each every comparison is a trace line.
+int find_label(const char* name, bool trace_each = false);
+// The one-byte area in host storage that the toolkit's dynamic tables are addressed from.
+unsigned char* storage_base();
+// ier = code with the 19-character label name as its one text parameter; gives 1.
+int fail_named(int code, const char* name, int* ier);
+// A failed front-end call on a label: its area dumped under the routine's name when the dump
+// switch is on, the area's code in ier with the label name attached; gives 1.
+int front_end_error(const qdb::Dbca& ca, const char* name, int* ier, std::string_view routine);
+// The memory the front end binds to a label: its first byte and its length; a failure as
+// front_end_error gives it.
+int label_memory(const char* name, unsigned char*& at, int& length, int* ier, std::string_view routine);
 
 }  // namespace pdstream

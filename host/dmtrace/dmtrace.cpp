@@ -20,6 +20,7 @@ struct State {
     Sink sink;
     int abends = 0;
     int format_error = 0;
+    Switches switches;
 };
 
 State& st() {
@@ -58,6 +59,7 @@ Block block(std::string_view name) noexcept {
 void set_level(int level) noexcept { st().level = level; }
 void set_call_level(int level) noexcept { st().call_level = level; }
 int level() noexcept { return st().level; }
+void set_switches(Switches s) noexcept { st().switches = s; }
 
 Sink set_sink(Sink sink) {
     Sink old = std::move(st().sink);
@@ -124,6 +126,32 @@ int dmtwhx(const void* value, const char* label, std::size_t value_len, std::siz
 int dmtwco(const char* text, std::size_t text_len) {
     line("DMT    " + std::string(host::rtrim(std::string_view(text, text_len))));
     return 0;
+}
+
+int dmtrqe(int* unit, int* in, int* out, int* loc, int* dump) {
+    const Switches& s = st().switches;
+    *unit = kTraceUnit;
+    *in = s.in, *out = s.out, *loc = s.loc, *dump = s.dump;
+    return 0;
+}
+
+int dmdump(const void* area, const int* length, const char* title, std::size_t title_len) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    line("DMP    " + std::string(host::rtrim(std::string_view(title, std::min<std::size_t>(title_len, 30)))));
+    const auto* b = static_cast<const unsigned char*>(area);
+    const int n = std::max(0, *length);
+    for (int at = 0; at < n; at += 32) {
+        std::string hex = "DMP    " + std::to_string(at) + " ";
+        for (int i = at; i < std::min(n, at + 32); ++i) hex += {kDigits[b[i] >> 4], kDigits[b[i] & 15]};
+        line(hex);
+    }
+    return 0;
+}
+
+int dmlolb(const int* first, const int* second, int* ier) {
+    if (int e = host::journal::enter("DMLOLB", std::to_string(*first) + " " + std::to_string(*second)))
+        return host::fail(ier, e);
+    return host::succeed(ier);
 }
 
 int dmtrak(const int* second, const int* first, int* ier, const int* kind) {

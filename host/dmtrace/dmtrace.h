@@ -26,6 +26,15 @@ int dmtwi4(const int* value, const char* label, std::size_t label_len);
 int dmtwhx(const void* value, const char* label, std::size_t value_len, std::size_t label_len);
 int dmtwco(const char* text, std::size_t text_len);
 
+// The record unit of the routine trace and its four switches: entry lines, exit lines, lines
+// within the routine and dumps of communication areas.
+int dmtrqe(int* unit, int* in, int* out, int* loc, int* dump);
+// length bytes of area in hexadecimal under a 30-character title, 32 bytes a line.
+int dmdump(const void* area, const int* length, const char* title, std::size_t title_len);
+// Readies the host's library routines for a library read or write of the model storage (the
+// two selectors are 0 and 7 at every call).
+int dmlolb(const int* first, const int* second, int* ier);
+
 // A trace record of a module's two tracking words (the second first), of a kind.
 int dmtrak(const int* second, const int* first, int* ier, const int* kind);
 
@@ -71,6 +80,12 @@ struct Block {
 Block block(std::string_view routine) noexcept;
 
 void set_level(int level) noexcept;      // class 6
+// The switches dmtrqe gives (all 0 by default).
+struct Switches {
+    int in = 0, out = 0, loc = 0, dump = 0;
+};
+void set_switches(Switches s) noexcept;
+inline constexpr int kTraceUnit = 6;
 void set_call_level(int level) noexcept; // routines the host calls
 int level() noexcept;
 

@@ -23,6 +23,10 @@ inline constexpr int kNoSuchTable = 597;   // table handle 0 or unknown
 inline constexpr int kBadTableKind = 598;  // element kind not 0, 2, 3 or -n
 inline constexpr int kTableBase = 599;     // table base outside host storage
 
+// Conversions of texts by the host runtime's edits. Text 1: the text.
+inline constexpr int kUnreadableNumber = 5010;  // no number of the edit's type, or one beyond its range
+inline constexpr int kPastText = 5012;          // integer 1: a length beyond the text or outside 0..9999
+
 // An exchange import that made what it could but left entities out. Integer 1: how many.
 inline constexpr int kExchangeLeftOut = 19905;
 

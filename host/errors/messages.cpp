@@ -21,6 +21,8 @@ constexpr Message kMessages[] = {
     {err::kModuleNotLoadable, "Module %T1 cannot be loaded from %T4: %T3"},
     {err::kBadModuleHeader, "Module %T1 has no valid module header in %T4: %T3"},
     {err::kRoutineNotFound, "Routine %T2 not found in module %T1: %T3"},
+    {err::kUnreadableNumber, "Text \"%T1\" cannot be read as a number of its type"},
+    {err::kPastText, "Length %I1 reaches outside the text \"%T1\""},
     {err::kBadAreaName, "Invalid work area name \"%T1\""},
     {err::kAreaExists, "Work area %T1 exists already"},
     {err::kAreaRange, "Offset %I1 and length %I2 reach outside work area %T1 of %I3 bytes"},

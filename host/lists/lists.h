@@ -45,6 +45,10 @@ int detes(const int* handle, int* ier);
 int gialr8(const void* base, const int* count, int* handle, int* index, int* ier);
 int giares(const int* handle, int* ier);
 
+// The host's memory check hook, called after a routine wrote into host storage; it checks nothing
+// here beyond passing through the journal.
+int altver();
+
 }  // extern "C"
 
 namespace host {

@@ -100,4 +100,9 @@ int detes(const int* handle, int* ier) {
     return host::succeed(ier);
 }
 
+int altver() {
+    host::journal::enter("ALTVER");
+    return 0;
+}
+
 }  // extern "C"

@@ -21,7 +21,9 @@ namespace hm = host::model;
 
 constexpr int kNoDrawing = 414;
 
+// The model they were given to, told apart by its serial: another model may take the slot.
 struct Names {
+    std::uint64_t serial = 0;
     std::string ddn, title;
 };
 
@@ -52,7 +54,9 @@ std::span<const hm::Word> vir() {
         hm::set_int(word(n, header::kNumber), n);
         const auto l = loaded(n);
         hm::set_int(word(n, header::kOverlays), l ? static_cast<std::int64_t>(l->overlays.size()) : 0);
-        const Names& nm = names()[n];
+        static const Names none;
+        const auto it = names().find(n);
+        const Names& nm = it != names().end() && it->second.serial == hm::slot(n)->serial ? it->second : none;
         hm::set_text(std::span(&word(n, header::kDdn), 1), nm.ddn);
         hm::set_text(std::span(&word(n, header::kTitle), header::kTitleWords), nm.title);
     }
@@ -60,7 +64,9 @@ std::span<const hm::Word> vir() {
 }
 
 void set_model_name(int n, std::string_view ddn, std::string_view title) {
-    names()[n] = Names{std::string(ddn.substr(0, 8)), std::string(title.substr(0, 72))};
+    const hm::Model* m = hm::slot(n);
+    if (!m) return;
+    names()[n] = Names{m->serial, std::string(ddn.substr(0, 8)), std::string(title.substr(0, 72))};
 }
 
 void reset_headers() { names().clear(); }

@@ -23,7 +23,8 @@ inline constexpr std::size_t kNext = 8, kNumber = 9, kOverlays = 10, kDdn = 19, 
 
 // The area as the model table and the session's loaded overlays now stand.
 std::span<const host::model::Word> vir();
-// The DD name and title a slot's header shows (blank until set).
+// The DD name and title a slot's header shows while the slot holds the model it has now (blank
+// until set; nothing for an empty slot).
 void set_model_name(int n, std::string_view ddn, std::string_view title);
 
 }  // namespace host::mmsession

@@ -19,6 +19,9 @@ inline int refuse(int* ier, int code, std::initializer_list<int> ints = {}) {
 // Whether a descriptor area is open; a zone object's description item defined from one.
 bool area_open(std::int64_t area);
 bool define_description(int zone, int item, std::int64_t area, int* ier);
+// Takes out of the model table the model that the reference services loaded for a zone object,
+// unless the session has since taken that number for a model of its own.
+void release_zone_model(int zone);
 
 // Puts a model into a free host model number without changing the current model; 0 when the
 // table is full.

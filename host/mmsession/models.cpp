@@ -236,6 +236,7 @@ int mdldrp(const int* model, int* ier) {
 int mdldal(const int* zone, int* ier) {
     if (int e = host::journal::enter("MDLDAL")) return host::fail(ier, e);
     if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
+    release_zone_model(*zone);
     erase_record(*zone, kMemoryRecord);
     return host::succeed(ier);
 }

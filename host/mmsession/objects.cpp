@@ -40,9 +40,10 @@ constexpr int kMaxRecordValues = 4096;
 constexpr int kMaxRelations = 1 << 20;
 
 // The records of elements of a host model other than the meta model, which they are passed under
-// (its number as the key); forgotten when another model takes the slot.
+// (its number as the key); forgotten when another model takes the slot, told apart by its serial
+// since a new model may lie where the old one did.
 struct ModelRecords {
-    const hm::Model* model = nullptr;
+    std::uint64_t serial = 0;
     std::map<int, std::map<int, Record>> elements;
 };
 
@@ -112,7 +113,7 @@ std::map<int, Record>* records_of(std::string_view routine, const int* key, cons
         return nullptr;
     }
     ModelRecords& mr = store().models[*key];
-    if (mr.model != m) mr = ModelRecords{m, {}};
+    if (mr.serial != m->serial) mr = ModelRecords{m->serial, {}};
     if (!hm::record(*m, *elem)) {
         mr.elements.erase(*elem);
         refuse(ier, err::kNoSuchObject, {*elem});
@@ -454,19 +455,19 @@ int defvis(const int* number, const int*, int* visualisation, int* ier) {
 int slureset() { return host::journal::enter("SLURESET") ? 1 : 0; }
 
 int fmat4(const double* a, const double* b, double* c) {
+    // The translation row goes through b's rotation as the axis rows do, then takes b's shift.
     double r[12];
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 3; ++j)
             r[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
-        r[9 + i] = a[3 * i] * b[9] + a[3 * i + 1] * b[10] + a[3 * i + 2] * b[11] + a[9 + i];
-    }
+    for (int j = 0; j < 3; ++j) r[9 + j] += b[9 + j];
     std::memcpy(c, r, sizeof r);
     return 0;
 }
 
 int fmat6(const double* m, const double* p, double* out) {
     double r[3];
-    for (int i = 0; i < 3; ++i) r[i] = m[3 * i] * p[0] + m[3 * i + 1] * p[1] + m[3 * i + 2] * p[2] + m[9 + i];
+    for (int j = 0; j < 3; ++j) r[j] = p[0] * m[j] + p[1] * m[3 + j] + p[2] * m[6 + j] + m[9 + j];
     std::memcpy(out, r, sizeof r);
     return 0;
 }
@@ -489,7 +490,7 @@ int fmat3(const double* a, double* b) {
     r[6] = (a[3] * a[7] - a[4] * a[6]) / det;
     r[7] = (a[1] * a[6] - a[0] * a[7]) / det;
     r[8] = (a[0] * a[4] - a[1] * a[3]) / det;
-    for (int i = 0; i < 3; ++i) r[9 + i] = -(r[3 * i] * a[9] + r[3 * i + 1] * a[10] + r[3 * i + 2] * a[11]);
+    for (int j = 0; j < 3; ++j) r[9 + j] = -(a[9] * r[j] + a[10] * r[3 + j] + a[11] * r[6 + j]);
     // A translation that is not a number, or terms too large to hold, give no inverse either.
     if (!std::all_of(std::begin(r), std::end(r), [](double d) { return std::isfinite(d); })) return refuse_inverse();
     std::memcpy(b, r, sizeof r);

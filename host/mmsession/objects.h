@@ -64,12 +64,13 @@ int defvis(const int* number, const int* mode, int* visualisation, int* ier);
 // Resets the selection of the current operation.
 int slureset();
 
-// Placements of 12 doubles (rotation rows, then translation): c := a then b applied as
-// x -> Ra (Rb x + tb) + ta; fmat3 inverts a into b, true (b the identity) when a is singular or
+// Placements of 12 doubles: three rows, the images of the x, y and z axes (the layout of an axis
+// system), then the translation; a point p goes to p R + t. c := a then b, that is
+// x -> (x Ra + ta) Rb + tb; fmat3 inverts a into b, true (b the identity) when a is singular or
 // its inverse is not finite.
 int fmat4(const double* a, const double* b, double* c);
 int fmat3(const double* a, double* b);
-// Applies a placement to a point: out := R p + t (out may be p).
+// Applies a placement to a point: out := p R + t (out may be p).
 int fmat6(const double* matrix, const double* point, double* out);
 // ynmnmr: answer 1 when the rotation part of the matrix is of the class asked (4355: an
 // isometry); wnmnmr makes the rotation part orthonormal in place.

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
@@ -53,6 +54,7 @@ struct References {
     std::map<int, std::map<int, AreaFields>> described;  // zone object -> item -> fields
     std::map<std::string, std::vector<unsigned char>> kept;  // method + place -> image (not files)
     std::vector<std::pair<int, int>> messages;
+    std::set<int> held;  // model numbers loaded for zone objects
     bool uncontrolled = false;
 };
 
@@ -145,6 +147,7 @@ int put_loaded_model(std::unique_ptr<hm::Model> m) {
     const int cur = hm::current();
     hm::put(n, std::move(m));
     if (cur != 0) hm::make_current(cur);
+    reference_state().held.insert(n);
     return n;
 }
 
@@ -175,6 +178,11 @@ std::vector<std::pair<std::string, std::string>> description(int zone, int item)
     const AreaFields* f = description_item(zone, item);
     return f ? std::vector<std::pair<std::string, std::string>>(f->begin(), f->end())
              : std::vector<std::pair<std::string, std::string>>{};
+}
+
+void release_zone_model(int zone) {
+    const int n = zone_memory_number(zone);
+    if (n != 0 && reference_state().held.erase(n) && !loaded(n)) hm::remove(n);
 }
 
 void uncontrolled_next_write() { reference_state().uncontrolled = true; }

@@ -18,8 +18,9 @@ namespace {
 
 namespace hm = host::model;
 
+// Told apart by the model's serial: a new model may lie where the old one did.
 struct Screen {
-    const hm::Model* model = nullptr;
+    std::uint64_t serial = 0;
     std::vector<double> windows;
     int mode = 0;
 };
@@ -27,7 +28,7 @@ struct Screen {
 // One window looking down z at the origin until the model's screen is set.
 Screen fresh(const hm::Model* m) {
     Screen s;
-    s.model = m;
+    s.serial = m->serial;
     s.windows = {1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1000};
     return s;
 }
@@ -48,7 +49,7 @@ Screen* screen_of(const char* routine, const int* n, int* ier) {
         return nullptr;
     }
     Screen& s = screens()[*n];
-    if (s.model != m) s = fresh(m);
+    if (s.serial != m->serial) s = fresh(m);
     return &s;
 }
 

@@ -77,6 +77,46 @@ TEST(DmTrace, SessionStartChecksItsRoll) {
     EXPECT_EQ(dmsero(&ier), 0);
 }
 
+TEST(DmTrace, SwitchesAndDump) {
+    std::vector<std::string> lines;
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    int unit = 0, in = -1, out = -1, loc = -1, dump = -1;
+    dmtrqe(&unit, &in, &out, &loc, &dump);
+    EXPECT_EQ(unit, host::dmtrace::kTraceUnit);
+    EXPECT_EQ(in + out + loc + dump, 0);
+    host::dmtrace::set_switches({1, 0, 3, 4});
+    dmtrqe(&unit, &in, &out, &loc, &dump);
+    EXPECT_EQ(in, 1);
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(loc, 3);
+    EXPECT_EQ(dump, 4);
+    host::dmtrace::set_switches({});
+    // 40 bytes: the title, then a line of 32 bytes and one of the last 8.
+    unsigned char area[40];
+    for (int i = 0; i < 40; ++i) area[i] = static_cast<unsigned char>(i * 7);
+    const int n = 40;
+    const std::string title = "DMLBAL  <OUT: DBCA GLOBALE>;  ";
+    dmdump(area, &n, title.data(), title.size());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "DMP    DMLBAL  <OUT: DBCA GLOBALE>;");
+    EXPECT_EQ(lines[1].substr(0, 12), "DMP    0 000");
+    EXPECT_EQ(lines[1].size(), 9 + 64u);
+    EXPECT_EQ(lines[2], "DMP    32 E0E7EEF5FC030A11");
+    host::dmtrace::set_sink(std::move(old));
+}
+
+TEST(DmTrace, LibraryReadyPassesInjectedFailure) {
+    host::journal::reset();
+    const int zero = 0, seven = 7;
+    int ier = -1;
+    EXPECT_EQ(dmlolb(&zero, &seven, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    host::journal::fail("DMLOLB", 36);
+    EXPECT_EQ(dmlolb(&zero, &seven, &ier), 1);
+    EXPECT_EQ(ier, 36);
+    host::journal::reset();
+}
+
 TEST(Journal, FaultsByCallAndKey) {
     host::journal::reset();
     host::journal::record(true);

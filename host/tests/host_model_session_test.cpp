@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/screens.h"
 #include "host/model/routines.h"
 #include "host/model/model.h"
 #include "host_fixture.h"
@@ -161,6 +163,30 @@ TEST_F(RelationsTest, DataRecordsRoundTripWithinTheRoomGiven) {
     EXPECT_EQ(gi + gr + gd + gt, 0);
 }
 
+// Records on a host model's elements and its screen go with that model: a model put into the slot
+// later, even where the old one lay in memory, starts without them.
+TEST_F(RelationsTest, WhatIsKeptOfAHostModelGoesWithIt) {
+    const int n = 2, record = 8, one = 1, none = 0, value = 5;
+    float reals[1] = {};
+    double doubles[1] = {};
+    int ier = 0;
+    for (int round = 0; round < 2; ++round) {
+        host::model::remove(n);
+        host::model::put(n, host::model::make_model(1000.0, 1.0));
+        const int elem = host::model::slot(n)->elements();
+        int exists = -1, ni = 0, nr = 0, nd = 0, nt = 0;
+        ASSERT_EQ(gmdrdl(&n, &elem, &record, &exists, &ni, &nr, &nd, &nt, &ier), 0) << ier;
+        EXPECT_EQ(exists, 0) << "round " << round;
+        ASSERT_EQ(gmdwri(&n, &elem, &record, &one, &value, &none, reals, &none, doubles, &one, "AXS_KEPT", &ier, 8), 0)
+            << ier;
+        int mode = -1;
+        ASSERT_EQ(lsqmod(&n, &mode, &ier), 0);
+        EXPECT_EQ(mode, 0) << "round " << round;
+        const int wire = 3;
+        ASSERT_EQ(lssmod(&n, &wire, &ier), 0);
+    }
+}
+
 TEST_F(ModelSessionTest, PlacementsComposeAndInvert) {
     // A quarter turn about z, then a shift.
     const double a[12] = {0, -1, 0, 1, 0, 0, 0, 0, 1, 3, -2, 7};
@@ -168,13 +194,29 @@ TEST_F(ModelSessionTest, PlacementsComposeAndInvert) {
     ASSERT_EQ(fmat3(a, inv), 0);
     fmat4(a, inv, id);
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(id[i], mm::kIdentityPlacement[i], 1e-15) << i;
-    // The point (1, 0, 0) goes to (3, -1, 7) under a.
+    // Its first three terms are where the x axis goes: the point (1, 0, 0) goes to (3, -3, 7), as
+    // the shift to that point followed by a gives.
+    double q[3];
+    const double x[3] = {1, 0, 0};
+    fmat6(a, x, q);
+    EXPECT_EQ(std::vector<double>(q, q + 3), (std::vector<double>{3, -3, 7}));
     const double p[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0};
-    double q[12];
-    fmat4(a, p, q);
-    EXPECT_EQ(q[9], 3);
-    EXPECT_EQ(q[10], -1);
-    EXPECT_EQ(q[11], 7);
+    double pa[12];
+    fmat4(p, a, pa);
+    EXPECT_EQ(std::vector<double>(pa + 9, pa + 12), (std::vector<double>{3, -3, 7}));
+    // A product applies its first factor, then its second; the inverse takes a point back.
+    const double b[12] = {1, 0, 0, 0, 0, 1, 0, -1, 0, -4, 5, 1};
+    double ab[12], via_ab[3], via_a[3], via_b[3], back[3];
+    const double point[3] = {2, -1, 5};
+    fmat4(a, b, ab);
+    fmat6(ab, point, via_ab);
+    fmat6(a, point, via_a);
+    fmat6(b, via_a, via_b);
+    fmat6(inv, via_a, back);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(via_ab[i], via_b[i], 1e-15) << i;
+        EXPECT_NEAR(back[i], point[i], 1e-15) << i;
+    }
     // No inverse, the identity in its place: a singular rotation, a translation that is not a
     // number, and a rotation whose inverse is too large to hold.
     const double nan = std::nan(""), inf = HUGE_VAL;

@@ -23,10 +23,13 @@ inline const host::Bound<int(const int*, int*, int*, int*)> mdlaxn{"MULTIMDL", "
 constexpr Axis kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 // A quarter turn about z, at (15, 5, 0) of the work area.
 constexpr Axis kTurned{0, -1, 0, 1, 0, 0, 0, 0, 1, 15, 5, 0};
-// The model object placed 10 along x. The turned axis is taken through the inverse placement as
-// the host composes placements: its origin less its rotation applied to the shift.
+// The model object placed 10 along x: the turned axis lies at (5, 5, 0) of the model.
 constexpr Axis kShifted{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 0};
-constexpr Axis kTurnedInModel{0, -1, 0, 1, 0, 0, 0, 0, 1, 15, -5, 0};
+constexpr Axis kTurnedInModel{0, -1, 0, 1, 0, 0, 0, 0, 1, 5, 5, 0};
+// The model object turned so that its x axis runs along y, placed 10 along x: in the model the
+// turned axis points its first vector along -x and its second along -y, from (5, -5, 0).
+constexpr Axis kTurnedPlacement{0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 0, 0};
+constexpr Axis kTurnedInTurnedModel{-1, 0, 0, 0, -1, 0, 0, 0, 1, 5, -5, 0};
 // A mirror in x: an indirect axis.
 constexpr Axis kMirrored{-1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3};
 
@@ -136,6 +139,18 @@ TEST_F(AxisSystemsTest, KeptAxisIsMadeInModelCoordinatesReadBackAndRemoved) {
     EXPECT_EQ(none.axis[0], -7) << "the axis output is left as it was";
 }
 
+// The kept axis is the wanted one seen from the model: carried back through the placement, it
+// stands where it was asked for in the work area.
+TEST_F(AxisSystemsTest, KeptAxisFollowsATurnedPlacement) {
+    kept(1, kTurnedPlacement, kTurned);
+    const Read r = read(1, 2);
+    ASSERT_EQ(r.found, 1);
+    expect_axis(r.axis, kTurnedInTurnedModel);
+    Axis back{};
+    fmat4(r.axis.data(), kTurnedPlacement.data(), back.data());
+    expect_axis(back, kTurned);
+}
+
 TEST_F(AxisSystemsTest, SubtypeFollowsOrientationAndFixedFlag) {
     struct Case {
         Axis axis;
@@ -186,7 +201,7 @@ TEST_F(AxisSystemsTest, TwoModelsKeepTheirAxesApart) {
     const int b = kept(2, kShifted, kMirrored);
     expect_axis(read(1, 2).axis, kTurned);
     Axis mirrored_in_model = kMirrored;
-    mirrored_in_model[9] += 10;
+    mirrored_in_model[9] -= 10;
     expect_axis(read(2, 2).axis, mirrored_in_model);
     EXPECT_EQ(remove(1).removed, 1);
     EXPECT_EQ(current_axis(2), b);

@@ -134,6 +134,11 @@ TEST_F(DrawingOverlaysTest, ModelHeadersChainTheLoadedModelsAndCountOverlays) {
     ASSERT_EQ(giuchg(&kNumber, &ier), 0);
     EXPECT_EQ(hm::decale(25), hm::model_header_offset(kNumber));
     EXPECT_EQ(hm::decale(26), hm::model_header_offset(kNumber));
+    // Another model in the slot has a name of its own.
+    hm::remove(kNumber);
+    hm::put(kNumber, hm::make_model(1000.0, 1.0));
+    const auto again = mm::vir();
+    EXPECT_EQ(hm::get_text(again.subspan(hm::model_header_offset(kNumber) + mm::header::kDdn - 1, 1), 8), "");
 }
 
 }  // namespace

@@ -96,6 +96,18 @@ TEST_F(ModelObjectChangeTest, LoadWarningIsPostedAndTheChangeGoesOn) {
     EXPECT_EQ(mm::posted_warnings(), std::vector<int>{282});
 }
 
+// The old active model that does not load as an overlay after a swap: the activation posted its
+// warning already, the change does not post it again.
+TEST_F(ModelObjectChangeTest, PassiveModelNotLoadedIsWarnedOnce) {
+    show();
+    host::journal::fail("MDLOVL", 4322);
+    int shown = -1, ier = -1;
+    ASSERT_EQ(change(b, {-2}, 0, 0, &shown, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    EXPECT_EQ(mm::posted_warnings(), std::vector<int>{285});
+}
+
 TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAxis) {
     show();
     const int n = kNumber;
@@ -146,6 +158,58 @@ TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAx
     ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(fixed, 0);
+}
+
+// The axis system stays where it stood in the work area: the new active model keeps it in its own
+// coordinates.
+TEST_F(ModelObjectChangeTest, SwapKeepsTheAxisWhereItStoodInTheWorkArea) {
+    struct Case {
+        const char* what;
+        Placement old_placement;
+        std::array<double, 12> kept;
+    } cases[] = {
+        {"shifted", shifted(10, 0, 0), {0, 1, 0, -1, 0, 0, 0, 0, 1, 11, -3, 3}},
+        // The old model's x axis runs along y of the work area.
+        {"turned", {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 0, 0}, {-1, 0, 0, 0, -1, 0, 0, 0, 1, 8, -4, 3}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        mm::write_record(a, 2, {}, c.old_placement);
+        show();
+        const int n = kNumber;
+        int ier = 0, axis = 0;
+        const double o[3] = {1, 2, 3}, x[3] = {0, 1, 0}, y[3] = {-1, 0, 0};
+        const int subtype = 0;
+        ASSERT_EQ(gcwaxs(&n, o, x, y, &subtype, &axis, &ier), 0);
+        ASSERT_EQ(giccax(&n, &axis, &ier), 0);
+        int shown = -1;
+        ASSERT_EQ(change(b, {-2}, 0, 1, &shown, &ier), 0) << host::error_message(ier);
+        const int kept_mode = 2;
+        int found = 0, fixed = -1;
+        std::array<double, 12> kept{};
+        ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+        ASSERT_EQ(found, 1) << c.what;
+        for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(kept[i], c.kept[i], 1e-12) << c.what << " term " << i + 1;
+        TearDown();
+    }
+    SetUp();
+}
+
+// The old model's own axes, which have no element, are carried as the other axes are.
+TEST_F(ModelObjectChangeTest, SwapCarriesTheModelsOwnAxes) {
+    show();
+    const int n = kNumber;
+    int shown = -1, ier = 0;
+    ASSERT_EQ(change(b, {-2}, 0, 1, &shown, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    const int kept_mode = 2;
+    int found = 0, fixed = -1;
+    std::array<double, 12> kept{};
+    ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+    ASSERT_EQ(found, 1);
+    // A's axes at 10 along x stand at (10, -5, 0) of B, which lies 5 along y.
+    const std::array<double, 12> want{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, -5, 0};
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(kept[i], want[i], 1e-12) << "term " << i + 1;
 }
 
 TEST_F(ModelObjectChangeTest, RefusedChangesLeaveTheVisuObjectAsItWas) {

@@ -58,6 +58,32 @@ TEST_F(ModelObjectsTest, BornLoadsActiveModelAndOverlaysWithTheirPlacements) {
     expect_cleaned_up();
 }
 
+// An overlay is placed in the coordinates of a turned active model: B's origin, 1 along x of the
+// work area, lies 1 along -y of A, whose x axis runs along y.
+TEST_F(ModelObjectsTest, OverlayOfATurnedActiveModelIsPlacedInItsCoordinates) {
+    const Placement turned{0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0};
+    const Placement relative{0, -1, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0};
+    for (const bool through_inst : {false, true}) {
+        visu = scene.visu();
+        a = scene.model_object(turned);
+        b = scene.model_object(shifted(1, 0, 0));
+        la = scene.link(visu, a);
+        lb = scene.link(visu, b);
+        int ier = 0;
+        if (through_inst) {
+            ASSERT_EQ(mdlinst(&kNumber, &visu, &a, &ier), 0) << ier;
+            ASSERT_EQ(mdlinst(&kNumber, &visu, &b, &ier), 0) << ier;
+        } else {
+            ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << ier;
+        }
+        EXPECT_EQ(Scene::placement_of(lb), relative) << (through_inst ? "MDLINST" : "MDLBORN");
+        const auto loaded = mm::loaded(kNumber);
+        ASSERT_TRUE(loaded && loaded->overlays.size() == 1 && loaded->overlays[0].moved);
+        EXPECT_EQ(*loaded->overlays[0].moved, relative);
+        ASSERT_EQ(kill(visu, 0, 1, &ier), 0) << ier;
+    }
+}
+
 // With the module's debug switch on, the routine traces its steps under its name.
 TEST_F(ModelObjectsTest, BornTracesItsStepsWhenDebugging) {
     three_models();

@@ -31,15 +31,11 @@ const host::Bound<decltype(gizdeno)> clean{"MULTIMDL", "GIZDENO"};
 const host::Bound<decltype(mdlsxa)> set_axis{"MULTIMDL", "MDLSXA"};
 const host::Bound<decltype(mdlaxs)> read_axis{"MULTIMDL", "MDLAXS"};
 
-// A model of three lines, as its file image.
-std::vector<unsigned char> three_lines() {
-    auto m = hm::make_model(1000.0, 1.0);
-    for (int i = 0; i < 3; ++i) {
-        const double a[3] = {0, double(i), 0}, b[3] = {1, double(i), 0};
-        int e = 0;
-        EXPECT_EQ(hm::make_line(*m, a, 0, b, 0, &e), 0);
-    }
-    return hm::image(*m);
+// The models in the host's model table.
+int models_held() {
+    int count = 0;
+    for (int n = 1; n <= hm::kSlots; ++n) count += n != mm::kMetaModel && hm::slot(n) != nullptr;
+    return count;
 }
 
 std::string field(int zone, int item, const std::string& key) {
@@ -88,14 +84,19 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
     for (const std::string method : {"FILE", "USER", "KWIL"}) {
         SCOPED_TRACE(method);
         const std::string from = place(method, "from.vlm"), to = place(method, "to.vlm");
-        keep(method, from, three_lines());
+        keep(method, from, lines_image(3));
         int ier = 0;
         const int zone = made(method, from, &ier);
         ASSERT_GT(zone, 0) << host::error_message(ier);
         const int code = method == "FILE" ? 1 : method == "USER" ? 2 : 4;
         EXPECT_EQ(mm::record_ints(zone, 2), (std::vector<int>{1, code, 1, 1}));
         events().clear();
+        host::journal::reset();
+        host::journal::record(true);
         ASSERT_EQ(written(zone, method, to, 0, &ier), 0) << host::error_message(ier);
+        // The product-data descriptors are cleaned after a write to any other storage.
+        EXPECT_EQ(host::journal::count("LDMDEB"), method == "KWIL" ? 0 : 1);
+        host::journal::record(false);
 
         const auto back = mm::stored(method, to);
         ASSERT_TRUE(back.has_value());
@@ -105,14 +106,16 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
         EXPECT_EQ(hm::next_element(*model, hm::next_element(*model, hm::next_element(*model, 0, 2), 2), 2) != 0, true);
         EXPECT_EQ(field(zone, 20, "REF"), to);
         EXPECT_EQ(field(zone, 25, "REF"), "<none>");
-        EXPECT_EQ(events().size(), 1u);
+        // The zone object first, then the number of the model written.
+        EXPECT_EQ(events(), std::vector<std::string>{"AFT_WRIT " + std::to_string(zone) + " " +
+                                                     std::to_string(mm::record_ints(zone, 401).at(5))});
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
     }
 }
 
 TEST_F(ModelReferencesTest, ACopyLeavesTheOriginAndPostsNothing) {
     const std::string from = place("FILE", "from.vlm"), to = place("FILE", "copy.vlm");
-    keep("FILE", from, three_lines());
+    keep("FILE", from, lines_image(3));
     int ier = 0;
     const int zone = made("FILE", from, &ier);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -126,7 +129,7 @@ TEST_F(ModelReferencesTest, ACopyLeavesTheOriginAndPostsNothing) {
 
 TEST_F(ModelReferencesTest, AnExistingFileWithoutOverwriteIsLeftUntouched) {
     const std::string from = place("FILE", "from.vlm"), to = place("FILE", "there.vlm");
-    keep("FILE", from, three_lines());
+    keep("FILE", from, lines_image(3));
     std::ofstream(to) << "keep me";
     int ier = 0;
     const int zone = made("FILE", from, &ier);
@@ -142,7 +145,7 @@ TEST_F(ModelReferencesTest, AnExistingFileWithoutOverwriteIsLeftUntouched) {
 
 TEST_F(ModelReferencesTest, NamesWithQuotesAndBlanksAreStoredAsGiven) {
     const std::string from = "it's a \"model\"; DROP TABLE X --  ", to = "  O'Brien's copy ";
-    keep("USER", from, three_lines());
+    keep("USER", from, lines_image(3));
     int ier = 0;
     const int zone = made("USER", from, &ier);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -152,13 +155,18 @@ TEST_F(ModelReferencesTest, NamesWithQuotesAndBlanksAreStoredAsGiven) {
 }
 
 TEST_F(ModelReferencesTest, AReferenceThatNamesNoModelMakesNoZoneObject) {
-    keep("FILE", place("FILE", "x.vlm"), three_lines());
+    keep("FILE", place("FILE", "x.vlm"), lines_image(3));
     const struct {
         std::string method, reference;
         int code;
     } cases[] = {{"USER", "nowhere", 6301},
                  {"FILE", place("FILE", "x.vlm") + std::string(1, '\0') + "tail", mm::err::kBadReference},
-                 {"TAPE", "x", mm::err::kBadMethod}};
+                 {"TAPE", "x", mm::err::kBadMethod},
+                 {"FILE", place("FILE", "cut.vlm"), mm::err::kDamagedPlace}};
+    // A model file cut short.
+    auto cut = lines_image(3);
+    cut.resize(cut.size() / 2);
+    keep("FILE", place("FILE", "cut.vlm"), cut);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
         int ier = 0;
@@ -178,24 +186,32 @@ TEST_F(ModelReferencesTest, AHeldZoneObjectIsGivenBackAsItIs) {
 }
 
 TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
-    for (const char* routine : {"MREFMDA", "MDMDEF", "GMDWRI", "MREFGEN"}) {
-        SCOPED_TRACE(routine);
-        keep("USER", "a", three_lines());
-        host::journal::fail(routine, 77);
+    const struct {
+        const char *method, *routine;
+    } creations[] = {{"USER", "MREFMDA"}, {"USER", "MDMDEF"}, {"USER", "GMDWRI"},
+                     {"USER", "MREFGEN"}, {"DBMS", "MDMLEC"}, {"USER", "MDAEND"}};
+    for (const auto& c : creations) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.routine);
+        keep(c.method, "a", lines_image(3));
+        const int held = models_held();
+        host::journal::fail(c.routine, 77);
         int ier = 0;
-        EXPECT_LT(made("USER", "a", &ier), 0);
+        EXPECT_LT(made(c.method, "a", &ier), 0);
         EXPECT_EQ(ier, 77);
+        EXPECT_EQ(models_held(), held) << "a model loaded for the zone object goes with it";
         for (int e = 1; e < 40; ++e) {
             if (mm::object_live(e)) {
                 EXPECT_TRUE(mm::description(e, 20).empty()) << e;
             }
         }
-        EXPECT_EQ(mm::open_descriptor_areas(), 0);
+        // An area the host failed to end stays open.
+        EXPECT_EQ(mm::open_descriptor_areas(), std::string(c.routine) == "MDAEND" ? 1 : 0);
         EXPECT_EQ(mm::open_brackets(), 0);
     }
+    mm::reset();
     for (const char* routine : {"MREFMDA", "MDLWRI", "MDMDEF"}) {
         SCOPED_TRACE(routine);
-        keep("USER", "b", three_lines());
+        keep("USER", "b", lines_image(3));
         int ier = 0;
         const int zone = made("USER", "b", &ier);
         ASSERT_GT(zone, 0);
@@ -213,7 +229,7 @@ TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
 TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing) {
     for (const std::string method : {"DBMS", "DBMX"}) {
         SCOPED_TRACE(method);
-        mm::store("DBMS", "wheel", three_lines());
+        mm::store("DBMS", "wheel", lines_image(3));
         int ier = 0;
         const int zone = made("DBMS", "wheel", &ier);
         ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -231,7 +247,7 @@ TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing)
 }
 
 TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeCurrent) {
-    keep("USER", "shown", three_lines());
+    keep("USER", "shown", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "shown", &ier);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -252,10 +268,53 @@ TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeC
     EXPECT_EQ(again, zone);
     EXPECT_EQ(hm::current(), number);
     EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last) << "nothing is created";
+
+    // A model that cannot be made current fails the reuse with an error of its own.
+    host::journal::fail("MDLSWA", 1);
+    EXPECT_EQ(create("USER", &len, where.data(), &reuse, memory, &buffer, &again, &ier, 4, where.size()), 1);
+    EXPECT_EQ(ier, mm::err::kNoHostModel);
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last);
+}
+
+// A model loaded only to be written is taken out of the model table again: writes of a model
+// that is not loaded do not fill the table.
+TEST_F(ModelReferencesTest, AModelLoadedForAWriteIsTakenOutAgain) {
+    keep("USER", "cold", lines_image(3));
+    int ier = 0;
+    const int zone = made("USER", "cold", &ier, 0);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    const int held = models_held();
+    for (int i = 0; i < 2 * hm::kSlots; ++i) {
+        ASSERT_EQ(written(zone, "USER", "w" + std::to_string(i), 1, &ier), 0) << i << " " << host::error_message(ier);
+        EXPECT_EQ(models_held(), held) << i;
+    }
+    EXPECT_TRUE(mm::stored("USER", "w" + std::to_string(2 * hm::kSlots - 1)).has_value());
+}
+
+// The routine named in the error context stays the caller's; the allocation leaves the context's
+// parameters alone too.
+TEST_F(ModelReferencesTest, TheCallersNameStaysInTheErrorContext) {
+    keep("USER", "m", lines_image(3));
+    int ier = 0;
+    const int zone = made("USER", "m", &ier, 0);
+    ASSERT_GT(zone, 0) << host::error_message(ier);
+    host::set_gmacer_name("G7MREA  ");
+    host::gmacer().set_int_at(host::gm::kIntCount, 1);
+    const int first = 5, second = 6;
+    ASSERT_EQ(extend(&zone, &first, &second, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ");
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kIntCount), 1);
+    EXPECT_LT(made("USER", "nowhere", &ier), 0);
+    EXPECT_EQ(ier, 6301);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ");
+    EXPECT_EQ(written(zone, "USER", "m", 0, &ier), 1);
+    EXPECT_EQ(ier, mm::err::kPlaceTaken);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ");
 }
 
 TEST_F(ModelReferencesTest, AllocatingRecordsTheMemoryValuesAndRestoresTheSessionVariable) {
-    keep("USER", "m", three_lines());
+    keep("USER", "m", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "m", &ier, 0);
     ASSERT_GT(zone, 0) << host::error_message(ier);
@@ -276,7 +335,7 @@ TEST_F(ModelReferencesTest, AllocatingRecordsTheMemoryValuesAndRestoresTheSessio
 }
 
 TEST_F(ModelReferencesTest, AZoneObjectNotLoadedIsLoadedWhenAddressed) {
-    keep("USER", "far", three_lines());
+    keep("USER", "far", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "far", &ier, 0);
     ASSERT_GT(zone, 0);
@@ -290,7 +349,7 @@ TEST_F(ModelReferencesTest, AZoneObjectNotLoadedIsLoadedWhenAddressed) {
 }
 
 TEST_F(ModelReferencesTest, AWriteOutsideTheControlledPathIsWarnedOf) {
-    keep("USER", "u", three_lines());
+    keep("USER", "u", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "u", &ier);
     ASSERT_GT(zone, 0);
@@ -314,6 +373,12 @@ TEST_F(ModelReferencesTest, ProductDataDescriptorsOfTheKnownTypesAreRemoved) {
     EXPECT_EQ(clean(&line, &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(hm::product_descriptors(*hm::slot(n), line), (std::vector<int>{500}));
+    // A failing removal ends the routine with 0 and that removal's error; nothing else goes.
+    hm::set_product_descriptors(*hm::slot(n), line, {174, 275});
+    host::journal::fail("GIZDDEO", 77);
+    EXPECT_EQ(clean(&line, &ier), 0);
+    EXPECT_EQ(ier, 77);
+    EXPECT_EQ(hm::product_descriptors(*hm::slot(n), line), (std::vector<int>{174, 275}));
     host::journal::record(true);
     // An element without descriptors ends through the failure exit, its error word untouched.
     EXPECT_EQ(clean(&plain, &ier), 1);
@@ -328,7 +393,7 @@ int axis_elements(const hm::Model& m) {
 }
 
 TEST_F(ModelReferencesTest, AKeptAxisIsLeftOutOfTheWrittenModelAndPutBack) {
-    keep("USER", "axed", three_lines());
+    keep("USER", "axed", lines_image(3));
     int ier = 0;
     const int zone = made("USER", "axed", &ier, 0);
     ASSERT_GT(zone, 0);

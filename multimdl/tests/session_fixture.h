@@ -36,6 +36,17 @@ inline void set_variable(int number, int v) {
     ldmvdyn(&number, &write, &v);
 }
 
+// A model of count parallel lines, as its file image.
+inline std::vector<unsigned char> lines_image(int count) {
+    auto m = host::model::make_model(1000.0, 1.0);
+    for (int i = 0; i < count; ++i) {
+        const double a[3] = {0, double(i), 0}, b[3] = {1, double(i), 0};
+        int e = 0;
+        EXPECT_EQ(host::model::make_line(*m, a, 0, b, 0, &e), 0);
+    }
+    return host::model::image(*m);
+}
+
 // The events that reached the site's event routine, as "EVENT number object".
 std::vector<std::string>& events();
 // Puts the site's event routine in place; fail_with makes it set that error.

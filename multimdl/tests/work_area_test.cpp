@@ -1,6 +1,7 @@
 // The work area: its visu object found or made, and models read from their references into it,
 // the new model object taken out again when the instantiation fails.
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
@@ -12,18 +13,9 @@
 namespace {
 
 using namespace mmdl_test;
-namespace hm = host::model;
 
 const host::Bound<decltype(mwkacre)> work_area{"MULTIMDL", "MWKACRE"};
 const host::Bound<decltype(mwkains)> instantiate{"MULTIMDL", "MWKAINS"};
-
-std::vector<unsigned char> one_line() {
-    auto m = hm::make_model(1000.0, 1.0);
-    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
-    int e = 0;
-    EXPECT_EQ(hm::make_line(*m, a, 0, b, 0, &e), 0);
-    return hm::image(*m);
-}
 
 class WorkAreaTest : public SceneTest {
   protected:
@@ -38,6 +30,12 @@ class WorkAreaTest : public SceneTest {
         out.r = instantiate(&number, "USER", &len, ref.data(), &reuse, options.data(), kIdentity.data(), &draw, &kind,
                             &image, &out.visu, &out.model_object, &out.ier, 4, ref.size());
         return out;
+    }
+    static void debugging(bool on) {
+        int ier = 0;
+        ASSERT_NE(host::binder::load("MULTIMDL", &ier), nullptr);
+        host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
+        host::set_debug_switch(on);
     }
     static constexpr int kNumber = 5;
 };
@@ -58,16 +56,22 @@ TEST_F(WorkAreaTest, TheWorkAreaVisuObjectIsMadeOnceAndFoundAgain) {
 }
 
 TEST_F(WorkAreaTest, AReadOnlyModelIsOnlyAddedAsAnOverlay) {
-    mm::store("USER", "ro", one_line());
+    mm::store("USER", "ro", lines_image(1));
+    host::set_gmacer_name("G7MREA  ");
+    debugging(true);
     const Read r = read("ro", 0, {1, 0, 0, 0, 0});
+    debugging(false);
     EXPECT_EQ(r.r, 1);
     EXPECT_EQ(r.ier, 6326);
     EXPECT_EQ(r.model_object, 0);
+    EXPECT_EQ(host::gmacer_name(), "G7MREA  ") << "the caller's name stays";
+    EXPECT_EQ(trace_, (std::vector<std::string>{"MWKAINS  INSTANCIATION DANS WORK-AREA",
+                                                "MWKAINS  INSTANCIATION KO - IER= 6326"}));
     EXPECT_EQ(mm::open_brackets(), 0);
 }
 
 TEST_F(WorkAreaTest, AModelReadIntoTheWorkAreaIsShownThere) {
-    mm::store("USER", "shown", one_line());
+    mm::store("USER", "shown", lines_image(1));
     const Read r = read("shown", 2);
     ASSERT_EQ(r.r, 0) << host::error_message(r.ier);
     EXPECT_TRUE(mm::object_live(r.model_object));
@@ -79,7 +83,7 @@ TEST_F(WorkAreaTest, AModelReadIntoTheWorkAreaIsShownThere) {
 TEST_F(WorkAreaTest, AFailureAfterTheModelObjectIsMadeTakesItOutAgain) {
     for (const char* routine : {"MDLAM"}) {
         SCOPED_TRACE(routine);
-        mm::store("USER", "gone", one_line());
+        mm::store("USER", "gone", lines_image(1));
         host::journal::fail(routine, 91);
         const Read r = read("gone", 2);
         EXPECT_EQ(r.r, 1);

@@ -58,6 +58,22 @@ bool bind_label(const std::string& name18, int u, int kind, int* iretco) {
     return true;
 }
 
+// A writer may enlarge the stream's label between two records (on 825 it does, then writes
+// again), and the label's storage may move: each write takes the label's binding afresh. A
+// label no longer bound gives the look-up's error, for its storage may be gone; 0 otherwise.
+int rebind(int u) {
+    Woroco& w = reg();
+    const std::string label = ":" + std::string(w.cdname[u], 18);
+    host::A32 at = 0;
+    int len = 0;
+    dblabr(label.data(), &at, &len, &w.work, 19);
+    if (w.work.dbcod != 0) return pass_work();
+    if (at == 0 || len < 0) return 0;
+    w.ilbufr[u] = len;
+    w.idecal[u] = static_cast<std::int32_t>(static_cast<std::int64_t>(at) - host::a32(w.cbufer) + 1);
+    return 0;
+}
+
 int fail_free(int u, int rc) {
     free_slot(u);
     return rc;
@@ -285,6 +301,7 @@ int asdesc(const int* ilunit, const char* cdescr, int* nocorl, int* iretco, size
     *iretco = 0;
     const ExitTrace exit_trace(2, iretco_line("ASDESC", iretco));
     const int u = *ilunit;
+    if ((*iretco = rebind(u)) != 0) return 0;
     std::int32_t l = 0;
     if ((*iretco = check_record("ASDESC", cdescr, cdescr_len, "DESC", 1, 32767, &l)) != 0) return 0;
     const Last last = last_of(u);
@@ -306,6 +323,7 @@ int asdbda(const int* ilunit, const char* cdbda, int* iretco, size_t cdbda_len) 
     *iretco = 0;
     const ExitTrace exit_trace(2, iretco_line("ASDBDA", iretco));
     const int u = *ilunit;
+    if ((*iretco = rebind(u)) != 0) return 0;
     std::int32_t l = 0;
     if ((*iretco = check_record("ASDBDA", cdbda, cdbda_len, "DBDA", 24, 32739, &l)) != 0) return 0;
     const auto n = static_cast<std::int32_t>(host::load_be32(cdbda + 8));
@@ -333,6 +351,7 @@ int asdata(const int* ilunit, const int* ilindt, const char* cdata, int* iretco,
     const ExitTrace exit_trace(2, iretco_line("ASDATA", iretco));
     const int u = *ilunit;
     Woroco& w = reg();
+    if ((*iretco = rebind(u)) != 0) return 0;
     const int n = *ilindt;
     // The row may not announce more bytes than it holds.
     if (n <= 0 || static_cast<std::size_t>(n) > cdata_len) {
@@ -361,6 +380,7 @@ int asroll(const int* ilunit, const int* nocorl, int* iretco) {
     *iretco = 0;
     const int u = *ilunit;
     Woroco& w = reg();
+    if ((*iretco = rebind(u)) != 0) return 0;
     const int p = *nocorl;
     if (p < 1 || p > w.iposfc[u]) {
         *iretco = kind_report("ASROLL", 9960, {pnum(p), pnum(w.iposfc[u])});
@@ -385,6 +405,10 @@ int asclos(const int* ilunit, int* ildstr, int* iretco) {
     });
     const int u = *ilunit;
     Woroco& w = reg();
+    if (const int rc = rebind(u); rc != 0) {
+        *iretco = fail_free(u, rc);
+        return 0;
+    }
     const Last last = last_of(u);
     if (last != kDesc && last != kData && last != kHeader) {
         *iretco = fail_free(u, refuse_order("ASCLOS", u));

@@ -101,6 +101,58 @@ TEST_F(MemoryStreams, RoomRule) {
     EXPECT_EQ(ildstr, 42 + 20 + 13 + 21);
 }
 
+TEST_F(MemoryStreams, ALabelEnlargedBetweenRecordsTakesTheRecordThatDidNotFit) {
+    const int small = 42 + 20 + 34;
+    const char* before = bind("GROW", small);
+    ASSERT_EQ(open(":GROW", 2), 0);
+    const std::string d = desc(std::string(12, 'x'));
+    EXPECT_EQ(put_desc(":GROW", d), 0);
+    EXPECT_EQ(put_data(":GROW", std::string(100, 'r')), 825);
+    // The label bound anew to a larger area that holds what was written.
+    char* after = bind("GROW", 400);
+    std::memcpy(after, before, small);
+    EXPECT_EQ(put_data(":GROW", std::string(100, 'r')), 0);
+    int ildstr = 0;
+    EXPECT_EQ(close(":GROW", &ildstr), 0);
+    const std::string body = app(d) + mem_row(std::string(100, 'r')) + kTrailer;
+    ASSERT_EQ(ildstr, 42 + static_cast<int>(body.size()));
+    EXPECT_EQ(std::string(after + 42, body.size()), body);
+    EXPECT_EQ(std::string(before + 42 + 33, small - 42 - 33), std::string(small - 42 - 33, '~'));
+}
+
+TEST_F(MemoryStreams, ALabelEnlargedBeforeARollBackIsReadWhereItNowLies) {
+    const int small = 42 + 20 + 34;
+    char* before = bind("GROWR", small);
+    ASSERT_EQ(open(":GROWR", 2), 0);
+    int nocorl = 0;
+    EXPECT_EQ(put_desc(":GROWR", desc(std::string(12, 'x')), &nocorl), 0);
+    EXPECT_EQ(put_data(":GROWR", std::string(100, 'r')), 825);
+    char* after = bind("GROWR", 400);
+    std::memcpy(after, before, small);
+    std::memset(before, '~', small);  // the storage given up, taken by something else
+    EXPECT_EQ(roll(":GROWR", nocorl), 600);  // the roll-back's own success code
+    EXPECT_EQ(close(":GROWR"), 0);
+}
+
+TEST_F(MemoryStreams, ALabelNoLongerBoundTakesNoRecord) {
+    char* area = bind("GONE", 400);
+    ASSERT_EQ(open(":GONE", 2), 0);
+    EXPECT_EQ(put_desc(":GONE", kDesc), 0);
+    const std::string label = qdb::fixed(":GONE", 18);
+    qdb::Dbca x;
+    dblabd(label.data(), &x, 18);
+    ASSERT_EQ(x.dbcod, 0);
+    const std::string kept(area, 400);
+    EXPECT_EQ(put_data(":GONE", "row"), 840);
+    EXPECT_EQ(put_desc(":GONE", kDesc), 840);
+    EXPECT_EQ(put_dbda(":GONE", kDbda), 840);
+    EXPECT_EQ(roll(":GONE", 42), 840);
+    EXPECT_EQ(close(":GONE"), 840);
+    EXPECT_EQ(std::string(area, 400), kept);
+    // The close freed the entry.
+    EXPECT_EQ(put_data(":GONE", "row"), 9980);
+}
+
 TEST_F(MemoryStreams, OrderRollBackAndRefusals) {
     bind("ORD", 500);
     ASSERT_EQ(open(":ORD", 2), 0);

@@ -1,0 +1,172 @@
+// A model written through a database reference on a real database (SQLite): the data-management
+// session opened on the default database, the model's catalogue row written from the
+// description the host keeps with it, and found there again.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/decl/decl.h"
+#include "host/dmdict/dmdict.h"
+#include "host/dmhost/data_areas.h"
+#include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_links.h"
+#include "host/mmsession/objects.h"
+#include "host/mmsession/references.h"
+#include "host/model/model.h"
+#include "multimdl/multimdl.h"
+#include "pdhostif/tests/session_test_support.h"
+#include "pdqryobj/tests/object_write_request.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/tests/driver_fixture.h"
+#include "session_fixture.h"
+
+namespace {
+
+using namespace mmdl_test;
+namespace mm = host::mmsession;
+namespace da = host::dmareas;
+namespace fs = std::filesystem;
+using da::Column;
+using da::Row;
+
+const host::Bound<decltype(mrefcre)> create{"MULTIMDL", "MREFCRE"};
+const host::Bound<decltype(mrefwri)> write{"MULTIMDL", "MREFWRI"};
+const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"};
+const host::Bound<int(const int*, void*, int*)> dmgrop{"PDQRYOBJ", "DMGROP"};
+
+// The database a blank name opens.
+const std::string kDefault = "VLKCON";
+const std::string kPartId = "PRT00001", kNoComponent = "00000000", kObjectId = "OBJ00001";
+
+Column chars(const std::string& name, const std::string& text, int length) {
+    return {name, 453, length, da::fixed(text, length), 0};
+}
+
+class DatabaseReferenceTest : public SessionTest {
+  protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        install_event_routine();
+        host::journal::reset();
+        guerjo();
+        host::dm::reset();
+        host::dmdict::reset();
+        host::mml::reset();
+        pdhostif_test::interactive(true);
+        dir_ = fs::temp_directory_path() / ("mmdl_dbref_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_TRUE(qdbtest::use_backend(qdbtest::Dialect::Sqlite, dir_));
+        ::setenv("VLK_LF_DIR", dir_.c_str(), 1);
+        ASSERT_TRUE(host::decl::load_text("[VLKQLM]\nVLKQLM.DBCONN." + kDefault +
+                                          ".RULESET STRING R1\n[VLKQLMA]\n"
+                                          "VLKQLMA.MML_TYPE_EXPORT STRING ALL\n"
+                                          "VLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"));
+        // The session the host has open is on the default database, as a reference write opens it.
+        ASSERT_EQ(pdhostif_test::start(kDefault, 1), 0);
+        connected_ = true;
+        qdb::Dbca ca{};
+        const int n = qdb::drv::run_script(
+            std::string(qdb::drv::schema_script()) +
+                "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
+                // The long-field table the model's storage place names.
+                "CREATE TABLE &ENV.LF_WHEEL ($COID CHAR(8) NOT NULL, "
+                "$COMPID CHAR(8) NOT NULL);\n",
+            kDefault, &ca);
+        ASSERT_EQ(ca.dbcod, 0) << "statement " << n + 1 << " of the schema";
+        std::memcpy(pair_, "DBCA", 4);
+        std::memcpy(pair_ + 720, "DBCA", 4);
+        host::dmdict::set_environment("VELKA", kDefault);
+        ASSERT_EQ(exec("INSERT INTO " + kDefault +
+                       ".CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + kDefault + ".')"),
+                  0);
+        // The model as it was stored before, under the identifiers its description keeps.
+        ASSERT_EQ(exec("INSERT INTO " + kDefault +
+                       ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('" + kPartId + "', '" +
+                       kNoComponent + "', 'A-100')"),
+                  0);
+        ASSERT_EQ(
+            exec("INSERT INTO " + kDefault +
+                 ".VELKA_MODEL ($COID, $COMPID, S_TYPE_REP, C_NICKNAME, " +
+                 "C_COMPNAME_DATA, C_COMPID_DATA, C_VERSION, C_REVISION) VALUES ('" + kPartId +
+                 "', '" + kObjectId + "', 'VLKMODEL', 'old', 'LF_WHEEL', 'DATA0001', 1, 3)"),
+            0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    void TearDown() override {
+        if (connected_) {
+            exec("ROLLBACK WORK");
+            char db[8];
+            int ier = 0;
+            pdhostif_test::gdedba(db, &ier, 8);
+        }
+        da::clear();
+        ::unsetenv("VLK_LF_DIR");
+        host::decl::reset();
+        pdhostif_test::interactive(false);
+        host::mml::reset();
+        host::dmdict::reset();
+        host::dm::reset();
+        guerjo();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        SessionTest::TearDown();
+    }
+
+    int exec(const std::string& s) { return dmexec(s.data(), pair_, s.size()); }
+
+    fs::path dir_;
+    bool connected_ = false;
+    char pair_[1440] = {};
+};
+
+TEST_F(DatabaseReferenceTest, AModelWrittenThroughADatabaseReferenceIsFoundInTheDatabase) {
+    mm::store("DBMS", "wheel", lines_image(2));
+    const std::string from = "wheel", to = "axle";
+    int len = int(from.size()), ier = 0, zone = 0;
+    const int reuse = 0, memory[4] = {}, buffer = 1;
+    ASSERT_EQ(
+        create("DBMS", &len, from.data(), &reuse, memory, &buffer, &zone, &ier, 4, from.size()), 0)
+        << host::error_message(ier);
+    const int number = mm::record_ints(zone, 401).at(5);
+    // The description the host keeps with the model: its part row and its model row.
+    const Row part{kDefault + ".PART_LIST",
+                   kPartId,
+                   kNoComponent,
+                   {chars("$COID", kPartId, 8), chars("$COMPID", kNoComponent, 8),
+                    chars("S_PART_NUMBER", "A-100", 20)}};
+    const Row model{kDefault + ".VELKA_MODEL",
+                    kPartId,
+                    kObjectId,
+                    {chars("$COID", kPartId, 8),
+                     chars("$COMPID", kObjectId, 8),
+                     chars("S_TYPE_REP", "VLKMODEL", 8),
+                     {"C_NICKNAME", 449, 80, da::varchar(to, 80), 0},
+                     {"C_REVISION", 497, 4, da::int4(3), 0},
+                     {"C_LAST_REPOSITORY", 449, 254, da::varchar("LF_WHEEL", 254), 0}}};
+    ASSERT_TRUE(da::put(da::Owner::model, number, 0, da::area_of({part, model}, "TESTDB")));
+    host::dm::set_model_size(number, 0.0);
+
+    len = int(to.size());
+    const int none = 0, replace = 1;
+    ASSERT_EQ(write(&zone, &none, "DBMX", &len, to.data(), &replace, &ier, 4, to.size()), 0)
+        << host::error_message(ier);
+    // The host completes the write with the statements it queued, and commits.
+    const int release = 1;
+    ASSERT_EQ(dmgrop(&release, pair_, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(dmbcw(&ier), 0) << ier;
+    EXPECT_EQ(
+        objtest::rows(
+            pair_,
+            "SELECT $COID, $COMPID, S_TYPE_REP, C_NICKNAME FROM " + kDefault + ".VELKA_MODEL", 4),
+        (std::vector<std::vector<std::string>>{{kPartId, kObjectId, "VLKMODEL", "axle"}}));
+    EXPECT_TRUE(mm::stored("DBMS", to).has_value());
+    EXPECT_EQ(mm::description(zone, 20), (std::vector<std::pair<std::string, std::string>>{
+                                             {"NICK", to}, {"REF", to}, {"TYPE", "DBMS"}}));
+}
+
+}  // namespace
