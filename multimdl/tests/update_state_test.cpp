@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/endian.h"
 #include "host/mmsession/models.h"
@@ -210,8 +211,8 @@ TEST_F(UpdateStateTest, UpdateHostFailuresPassThroughAndKeepTheRecord) {
         EXPECT_EQ(update(zone), 1) << routine;
         EXPECT_EQ(last_ier, 9999) << routine;
         EXPECT_EQ(mm::open_descriptor_areas(), 0) << routine;
-        // Past the deletion the earlier record is gone: a failing write leaves none.
-        EXPECT_EQ(record().state, std::string(routine) == "GMDWRI" ? 0 : 3) << routine;
+        // A failing write puts the earlier record back.
+        EXPECT_EQ(record().state, 3) << routine;
     }
 }
 
@@ -246,7 +247,7 @@ TEST_F(UpdateStateTest, OriginStateRecordsAKeptOrLostReference) {
 }
 
 TEST_F(UpdateStateTest, OriginStateHostFailuresKeepTheRecord) {
-    for (const char* routine : {"GMUPPL", "MDABEG", "MDAEND", "GMDRDL", "GMDDEL"}) {
+    for (const char* routine : {"GMUPPL", "MDABEG", "MDAEND", "GMDRDL", "GMDDEL", "GMDWRI"}) {
         put_record(1);
         host::journal::fail(routine, 9999);
         EXPECT_EQ(upo("FILE", origin_), 1) << routine;
@@ -257,6 +258,25 @@ TEST_F(UpdateStateTest, OriginStateHostFailuresKeepTheRecord) {
     host::journal::fail("MDMLOST", 9999);
     EXPECT_EQ(upo("FILE", origin_), 0);
     EXPECT_EQ(record().state, 3);
+}
+
+TEST_F(UpdateStateTest, ADamagedUpdateRecordIsReplacedOrPutBackWhole) {
+    // Record 253 as no routine writes it: no state first, and more values than it ever holds.
+    const std::vector<int> ints(600, 0);
+    const std::vector<double> doubles(700, 2.5);
+    for (bool fails : {true, false}) {
+        mm::write_record(zone, kRecord, ints, doubles);
+        if (fails) host::journal::fail("GMDWRI", 9999);
+        EXPECT_EQ(upo("FILE", origin_), fails ? 1 : 0);
+        int exists = 0, ni = 0, nr = 0, nd = 0, nt = 0, ier = 0;
+        ASSERT_EQ(gmdrdl(&kKey, &zone, &kRecord, &exists, &ni, &nr, &nd, &nt, &ier), 0);
+        EXPECT_EQ(exists, 1);
+        EXPECT_EQ(ni, fails ? 600 : 1) << fails;
+        EXPECT_EQ(nd, fails ? 700 : 0) << fails;
+        if (!fails) {
+            EXPECT_EQ(record().state, 2);
+        }
+    }
 }
 
 TEST_F(UpdateStateTest, NewOriginReplacesTheOriginDescription) {
