@@ -143,6 +143,9 @@ TEST_F(UpdateStateTest, UpdateRecordsTheOriginWhenNewer) {
         {"26122621 10.00", "26122722 09.00", true},   // an earlier day
         {"99123123 00.00", "03010100 00.00", true},   // 1999 against 2003
         {"03010100 00.00", "99123123 00.00", false},  // 2003 against 1999
+        {"99123123 59.59", "00010100 00.00", true},   // across the turn of the century
+        {"64123123 00.00", "65010100 00.00", false},  // 65 is the first year read as 1900s
+        {"65010100 00.00", "64123123 00.00", true},
     };
     for (const Case& c : cases) {
         put_record(7);  // an earlier state, replaced or removed
