@@ -24,7 +24,7 @@ inline const host::Bound<int(const int*, const double*, const int*, int*, int*)>
                                                                                         "G7MCAX"};
 inline const host::Bound<int(const int*, double*, int*, int*)> g7mrax{"MULTIMDL", "G7MRAX"};
 inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs{"MULTIMDL",
-                                                                                       "MDLAXS"};
+                                                                                        "MDLAXS"};
 
 std::string pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -337,7 +337,8 @@ TEST_F(SessionQueriesTest, AxisChangeKeepsTheAxisInModelCoordinates) {
     };
     for (int row = 0; row < 4; ++row) {
         const auto v = place(&kept[3 * row], row == 3);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], wanted[3 * row + i], 1e-12) << row << " " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[i], wanted[3 * row + i], 1e-12) << row << " " << i;
     }
 }
 

@@ -208,7 +208,7 @@ TEST_F(UpdateStateTest, UpdateHostFailuresPassThroughAndKeepTheRecord) {
     describe(6, "FILE", "/v/6", "26122721 00.00");
     date_origin("26122722 10.00");
     for (const char* routine : {"GMUPPL", "MDMSCA", "MDABEG", "MDMLEC", "MDAVAL", "MDMDAT",
-                                "GMDRDL", "GMDDEL", "GMDWRI"}) {
+                                "MDAEND", "GMDRDL", "GMDRDV", "GMDDEL", "GMDWRI"}) {
         put_record(3);
         host::journal::fail(routine, 9999);
         EXPECT_EQ(update(zone), 1) << routine;
@@ -250,7 +250,8 @@ TEST_F(UpdateStateTest, OriginStateRecordsAKeptOrLostReference) {
 }
 
 TEST_F(UpdateStateTest, OriginStateHostFailuresKeepTheRecord) {
-    for (const char* routine : {"GMUPPL", "MDABEG", "MDAEND", "GMDRDL", "GMDDEL", "GMDWRI"}) {
+    for (const char* routine :
+         {"GMUPPL", "MDABEG", "MDAEND", "GMDRDL", "GMDRDV", "GMDDEL", "GMDWRI"}) {
         put_record(1);
         host::journal::fail(routine, 9999);
         EXPECT_EQ(upo("FILE", origin_), 1) << routine;
