@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/endian.h"
 #include "host/lists/lists.h"
@@ -99,19 +100,36 @@ bool zone_of(const int* given, int* zone, int* ier) {
     return mdlmem(&number, zone, ier) != 0;
 }
 
-// Replaces the zone object's update record by one of the state (none for state 0).
+// Replaces the zone object's update record by one of the state (none for state 0). A write that
+// fails puts the earlier record back.
 bool record_state(int zone, int state, const char* texts, int words, int* ier) {
     int exists = 0, ni = 0, nr = 0, nd = 0, nt = 0;
     if (gmdrdl(&mmdl::kAppKey, &zone, &kUpdateRecord, &exists, &ni, &nr, &nd, &nt, ier))
         return true;
-    if (exists == 1 && gmddel(&mmdl::kAppKey, &zone, &kUpdateRecord, ier)) return true;
+    // The earlier record as it is, however large: read at the size the host gives.
+    const auto room = [](int n) { return static_cast<std::size_t>(std::max(n, 0)) + 1; };
+    std::vector<int> old_ints(room(ni));
+    std::vector<float> old_reals(room(nr));
+    std::vector<double> old_doubles(room(nd));
+    std::vector<char> old_texts(room(nt) * kWordLen, ' ');
+    if (exists == 1 &&
+        (gmdrdv(&mmdl::kAppKey, &zone, &kUpdateRecord, &exists, &ni, old_ints.data(), &nr,
+                old_reals.data(), &nd, old_doubles.data(), &nt, old_texts.data(), ier, kWordLen) ||
+         gmddel(&mmdl::kAppKey, &zone, &kUpdateRecord, ier)))
+        return true;
     if (state == 0) return false;
     static const int one = 1, none = 0;
     float reals[1] = {};
     double doubles[1] = {};
     static const char blank[kWordLen + 1] = "        ";
-    return gmdwri(&mmdl::kAppKey, &zone, &kUpdateRecord, &one, &state, &none, reals, &none, doubles,
-                  &words, words > 0 ? texts : blank, ier, kWordLen) != 0;
+    if (gmdwri(&mmdl::kAppKey, &zone, &kUpdateRecord, &one, &state, &none, reals, &none, doubles,
+               &words, words > 0 ? texts : blank, ier, kWordLen) == 0)
+        return false;
+    int own = 0;
+    if (exists == 1)
+        gmdwri(&mmdl::kAppKey, &zone, &kUpdateRecord, &ni, old_ints.data(), &nr, old_reals.data(),
+               &nd, old_doubles.data(), &nt, old_texts.data(), &own, kWordLen);
+    return true;
 }
 
 // An area that is ended whichever way the routine leaves.

@@ -23,6 +23,8 @@ inline const host::Bound<int(const int*, const int*, int*, int*, int*)> g7mele{"
 inline const host::Bound<int(const int*, const double*, const int*, int*, int*)> g7mcax{"MULTIMDL",
                                                                                         "G7MCAX"};
 inline const host::Bound<int(const int*, double*, int*, int*)> g7mrax{"MULTIMDL", "G7MRAX"};
+inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs{"MULTIMDL",
+                                                                                        "MDLAXS"};
 
 std::string pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -312,6 +314,32 @@ TEST_F(SessionQueriesTest, AxisFailuresOfTheHostPassThroughAndCloseTheMark) {
     EXPECT_EQ(g7mcax(&model, a.data(), &fixed, &made, &ier), 1);
     ASSERT_EQ(gircsa(&model, &after, &ier), 0);
     EXPECT_EQ(after, before);
+}
+
+// The model keeps the axis in its own coordinates: what, placed by the model object, is the axis
+// asked for (a point p goes to p R + t, the model's axis applied first).
+TEST_F(SessionQueriesTest, AxisChangeKeepsTheAxisInModelCoordinates) {
+    const double s = std::sqrt(0.5);
+    const Placement wanted{s, -s, 0, s, s, 0, 0, 0, 1, 3, -4, 5};
+    int model = 1, fixed = 0, made = 0, ier = -1;
+    ASSERT_EQ(g7mcax(&model, wanted.data(), &fixed, &made, &ier), 0) << host::error_message(ier);
+    Placement kept{};
+    int found = 0, mode = 1;
+    ASSERT_EQ(mdlaxs(&model, &mode, &found, kept.data(), &fixed, &ier), 0);
+    ASSERT_EQ(found, 1);
+    // p R + t of the placement, written out: rows are where the axes go.
+    const auto place = [&](const double* p, bool point) {
+        std::array<double, 3> v{};
+        for (int i = 0; i < 3; ++i)
+            v[i] = p[0] * placement[i] + p[1] * placement[3 + i] + p[2] * placement[6 + i] +
+                   (point ? placement[9 + i] : 0);
+        return v;
+    };
+    for (int row = 0; row < 4; ++row) {
+        const auto v = place(&kept[3 * row], row == 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(v[i], wanted[3 * row + i], 1e-12) << row << " " << i;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/endian.h"
 #include "host/mmsession/models.h"
@@ -142,6 +143,9 @@ TEST_F(UpdateStateTest, UpdateRecordsTheOriginWhenNewer) {
         {"26122621 10.00", "26122722 09.00", true},   // an earlier day
         {"99123123 00.00", "03010100 00.00", true},   // 1999 against 2003
         {"03010100 00.00", "99123123 00.00", false},  // 2003 against 1999
+        {"99123123 59.59", "00010100 00.00", true},   // across the turn of the century
+        {"64123123 00.00", "65010100 00.00", false},  // 65 is the first year read as 1900s
+        {"65010100 00.00", "64123123 00.00", true},
     };
     for (const Case& c : cases) {
         put_record(7);  // an earlier state, replaced or removed
@@ -204,14 +208,14 @@ TEST_F(UpdateStateTest, UpdateHostFailuresPassThroughAndKeepTheRecord) {
     describe(6, "FILE", "/v/6", "26122721 00.00");
     date_origin("26122722 10.00");
     for (const char* routine : {"GMUPPL", "MDMSCA", "MDABEG", "MDMLEC", "MDAVAL", "MDMDAT",
-                                "GMDRDL", "GMDDEL", "GMDWRI"}) {
+                                "MDAEND", "GMDRDL", "GMDRDV", "GMDDEL", "GMDWRI"}) {
         put_record(3);
         host::journal::fail(routine, 9999);
         EXPECT_EQ(update(zone), 1) << routine;
         EXPECT_EQ(last_ier, 9999) << routine;
         EXPECT_EQ(mm::open_descriptor_areas(), 0) << routine;
-        // Past the deletion the earlier record is gone: a failing write leaves none.
-        EXPECT_EQ(record().state, std::string(routine) == "GMDWRI" ? 0 : 3) << routine;
+        // A failing write puts the earlier record back.
+        EXPECT_EQ(record().state, 3) << routine;
     }
 }
 
@@ -246,7 +250,8 @@ TEST_F(UpdateStateTest, OriginStateRecordsAKeptOrLostReference) {
 }
 
 TEST_F(UpdateStateTest, OriginStateHostFailuresKeepTheRecord) {
-    for (const char* routine : {"GMUPPL", "MDABEG", "MDAEND", "GMDRDL", "GMDDEL"}) {
+    for (const char* routine :
+         {"GMUPPL", "MDABEG", "MDAEND", "GMDRDL", "GMDRDV", "GMDDEL", "GMDWRI"}) {
         put_record(1);
         host::journal::fail(routine, 9999);
         EXPECT_EQ(upo("FILE", origin_), 1) << routine;
@@ -257,6 +262,25 @@ TEST_F(UpdateStateTest, OriginStateHostFailuresKeepTheRecord) {
     host::journal::fail("MDMLOST", 9999);
     EXPECT_EQ(upo("FILE", origin_), 0);
     EXPECT_EQ(record().state, 3);
+}
+
+TEST_F(UpdateStateTest, ADamagedUpdateRecordIsReplacedOrPutBackWhole) {
+    // Record 253 as no routine writes it: no state first, and more values than it ever holds.
+    const std::vector<int> ints(600, 0);
+    const std::vector<double> doubles(700, 2.5);
+    for (bool fails : {true, false}) {
+        mm::write_record(zone, kRecord, ints, doubles);
+        if (fails) host::journal::fail("GMDWRI", 9999);
+        EXPECT_EQ(upo("FILE", origin_), fails ? 1 : 0);
+        int exists = 0, ni = 0, nr = 0, nd = 0, nt = 0, ier = 0;
+        ASSERT_EQ(gmdrdl(&kKey, &zone, &kRecord, &exists, &ni, &nr, &nd, &nt, &ier), 0);
+        EXPECT_EQ(exists, 1);
+        EXPECT_EQ(ni, fails ? 600 : 1) << fails;
+        EXPECT_EQ(nd, fails ? 700 : 0) << fails;
+        if (!fails) {
+            EXPECT_EQ(record().state, 2);
+        }
+    }
 }
 
 TEST_F(UpdateStateTest, NewOriginReplacesTheOriginDescription) {
