@@ -135,6 +135,9 @@ int make_annotation(Model& m, int form, std::span<const Word> block, AnnotationD
 // columns), each box centred on its line.
 void lay_out_text(AnnotationData& a);
 
+// The most characters a line of text holds.
+inline constexpr std::size_t kMaxLineChars = 132;
+
 // What gycttc and gycdln make, on a model held outside the slots: a text of one line, and the
 // length of a drafting line with its dimension line through p. Their failures are posted as theirs.
 int make_text(Model& m, const int* kind, const int* dir, const double* rotation, const double* position,

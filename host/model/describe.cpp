@@ -499,10 +499,12 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         if (verb == "text") {
             if (s.args.back().empty() || s.args.back()[0] != '"') throw Failure{"the text is written in double quotes"};
             const std::string line = s.args.back().substr(1);
+            if (line.size() > kMaxLineChars)
+                throw Failure{"text longer than " + std::to_string(kMaxLineChars) + " characters"};
             s.args.pop_back();
             const auto v = reals(s);
             static const int plain = 1, dir[2] = {0, 5};
-            const int length = static_cast<int>(std::min<std::size_t>(line.size(), INT32_MAX));
+            const int length = static_cast<int>(line.size());
             made = make_text(m, &plain, dir, &v[2], v.data(), &length, line.data(), &e, &ier, line.size());
         } else {
             const int line = static_cast<int>(integer(s.args[0], 1, INT32_MAX));

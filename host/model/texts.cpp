@@ -11,7 +11,6 @@ using namespace host::model;
 
 namespace {
 
-inline constexpr std::size_t kMaxLineChars = 132;
 inline constexpr std::size_t kMaxLines = 254;
 
 // An incoming text of `length` characters of a field of field_len bytes; false when the length

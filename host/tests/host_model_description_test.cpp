@@ -10,7 +10,7 @@ using host::model::build;
 
 TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
     const struct {
-        const char* text;
+        std::string text;
         const char* why;
     } cases[] = {
         {"point 1 2", "line 1: point takes 3 values, 2 given"},
@@ -30,6 +30,7 @@ TEST(ModelDescription, MalformedLineIsNamedAndNoModelMade) {
         {"text 0 0 \"A\"", "line 1: text takes 4 values, 3 given"},
         {"dimension 1 0", "line 1: dimension takes 3 values, 2 given"},
         {"text 0 0 0 A", "line 1: the text is written in double quotes"},
+        {"text 0 0 0 \"" + std::string(133, 'X') + "\"", "line 1: text longer than 132 characters"},
         {"element 2", "line 1: \"2\" is not TYPE:FORM"},
         {"element 30:1", "line 1: type 30:1 is made by its own statement"},
         {"element 102:1 s:1,2,3", "line 1: \"s:1,2,3\" needs four 2-byte integers"},
