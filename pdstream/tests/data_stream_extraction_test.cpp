@@ -164,6 +164,49 @@ TEST_P(Extraction, AnExistingStreamLabelIsNotResized) {
     EXPECT_EQ(pdtest::tap("dblabw").texts.front().substr(0, 8), ":XSTREAM");
 }
 
+// The front end runs the text: the selected object's rows land in the memory stream, fitted to them.
+class ExtractionRun : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        pdtest::clear_taps();
+        open("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES "
+             "('&ENV', 'PART_LIST', 'OBJTYPE1', 'COMPPART', 'PART_LIST', NULL, 1);\n"
+             "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
+             "VALUES ('OBJTYPE1', 'OBJTYPE1', 'COMPPART', '&ENV', 'PART_LIST', 'CO_COMPONENT', NULL, 1);\n");
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (auto [coid, number] : {std::pair{"OBJECT01", "WHEEL-7"}, {"OBJECT02", "it''s 100%"}})
+            ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('" +
+                           std::string(coid) + "', 'PART0001', '" + number + "')"),
+                      0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    void TearDown() override {
+        int ier = 0;
+        lbde(kStream.data(), &ier, 19);
+        HostSession::TearDown();
+    }
+};
+
+TEST_P(ExtractionRun, TheSelectedObjectsRowsAreWrittenIntoTheMemoryStream) {
+    const std::string t = pad(env_ + ".PART_LIST", 27), clause = pad("$COID = 'OBJECT01'", 100);
+    const int one = 1, count = 1;
+    int ier = -1;
+    ASSERT_EQ(dsxs(kStream.data(), &one, &one, &one, &one, &count, t.data(), clause.data(), &ier, 19, 27, 100), 0)
+        << ier;
+    int len = 0, address = 0;
+    char kind[57];
+    ASSERT_EQ(lbre(kStream.data(), &len, kind, &address, &ier, 19, 57), 0);
+    const std::string area(static_cast<const char*>(host::ptr(host::A32(address))), std::size_t(len));
+    EXPECT_NE(area.find("WHEEL-7"), std::string::npos);
+    EXPECT_EQ(area.find("100%"), std::string::npos);
+    // Fitted: the last written byte is 11 from the end.
+    EXPECT_EQ(area.find_last_not_of(' ') + 11, area.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExtractionRun,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
 INSTANTIATE_TEST_SUITE_P(Backends, Extraction, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
