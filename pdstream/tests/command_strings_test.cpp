@@ -2,10 +2,12 @@
 // PostgreSQL: commands in order, the first failure reported, the stream and label gone either way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "host/arena/arena.h"
+#include "host/dmtrace/dmtrace.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/command_strings.h"
@@ -255,6 +257,48 @@ TEST_P(CommandStrings, ExtractionWithoutItsResultLabelFails) {
     EXPECT_EQ(ier, pdstream::kNoLabel);
     EXPECT_TRUE(pdtest::tap("dbxexe").texts.empty());
     nothing_left_bound();
+}
+
+TEST_P(CommandStrings, TheSwitchesTraceTheRunAndTheDumpOfAFailure) {
+    std::vector<std::string> lines;
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(1);
+    const auto count = [&](std::string_view part) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    };
+    for (const int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        lines.clear();
+        host::dmtrace::set_switches({on, on, on, 0});
+        int ier = -1;
+        ASSERT_EQ(run(csin, three(), &ier), 0) << ier;
+        EXPECT_EQ(count("<LOC: EXECUTE CMD >"), 3 * on);
+        EXPECT_EQ(count("<IN : BEGIN OF COMMAND STR  .... >"), on);
+        EXPECT_EQ(count("<IN : ..... END OF COMMAND STR   >"), on);
+        EXPECT_EQ(count("<OUT: CMD STR     >"), on);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    }
+    // A front-end failure: DMCSIN dumps its local area with the dump switch only, DMCSEX always.
+    for (CsRun* routine : {csin, csex}) {
+        for (const int dump : {0, 1}) {
+            SCOPED_TRACE(std::to_string(dump) + (routine == csin ? " DMCSIN" : " DMCSEX"));
+            if (routine == csex) result_area(50);
+            lines.clear();
+            host::dmtrace::set_switches({0, 1, 0, dump});
+            pdtest::tap("dbxdec").skip = true;
+            pdtest::tap("dbxdec").outcome = pdtest::leaves(27, 27);
+            int ier = -1;
+            EXPECT_EQ(run(routine, three(), &ier), 1);
+            pdtest::clear_taps();
+            const bool dumped = routine == csex || dump == 1;
+            EXPECT_EQ(count(routine == csin ? "DMCSIN  <OUT: DBCA LOCALE >;" : "DMCSEX  <OUT: DBCA LOCALE >;"),
+                      dumped ? 1 : 0);
+            EXPECT_EQ(count(" PROBLEM  DBCOD >"), 2);
+        }
+    }
+    host::dmtrace::set_switches({});
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink(std::move(old));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CommandStrings,
