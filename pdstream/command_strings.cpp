@@ -22,7 +22,8 @@ using qdb::Dbca;
 using namespace pdstream;
 
 using StreamCall = int(const char*, Dbca*, Dbca*, std::size_t);
-const host::Bound<int(const char*, const void*, const int*, Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
+const host::Bound<int(const char*, const void*, const int*, Dbca*, std::size_t)> dblabw{"QDBFRONT",
+                                                                                        "DBLABW"};
 const host::Bound<int(const char*, Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
 const host::Bound<StreamCall> dbxdec{"QDBFRONT", "DBXDEC"};
 const host::Bound<StreamCall> dbxfet{"QDBFRONT", "DBXFET"};
@@ -44,17 +45,24 @@ struct ResultArea {
     int address = 0;
     bool memory() const { return name[0] == ':'; }
     void blank() const {
-        if (memory() && length > 0) std::memset(host::ptr(host::A32(address)), ' ', std::size_t(length));
+        if (memory() && length > 0)
+            std::memset(host::ptr(host::A32(address)), ' ', std::size_t(length));
     }
-    int read(int* ier) { return dmlbre(name, &length, kind, &address, ier, kLabelName, kLabelKind); }
+    int read(int* ier) {
+        return dmlbre(name, &length, kind, &address, ier, kLabelName, kLabelKind);
+    }
     int resize(int to, int* ier) { return dmlbal(name, &to, kind, ier, kLabelName, kLabelKind); }
 };
 
 class Run {
-public:
-    Run(std::string_view routine, const char* label, const char* command, int length, std::size_t command_len,
-        bool extract)
-        : routine_(routine), command_(command), length_(length), command_len_(command_len), extract_(extract) {
+  public:
+    Run(std::string_view routine, const char* label, const char* command, int length,
+        std::size_t command_len, bool extract)
+        : routine_(routine),
+          command_(command),
+          length_(length),
+          command_len_(command_len),
+          extract_(extract) {
         host::copy_out({label, std::size_t(kLabelName)}, label_, kLabelName);
         dmtrqe(&sw_.unit, &sw_.in, &sw_.out, &sw_.loc, &sw_.dump);
     }
@@ -89,7 +97,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     // A stream call with both areas fresh; true when the global number is not 0.
     bool step(const host::Bound<StreamCall>& call) {
         global_ = Dbca{};
@@ -137,8 +145,8 @@ private:
         int start = 0, significant = 0;
         const int neg = -area_.length;
         if (area_.length > 0)
-            crcchn(static_cast<const char*>(host::ptr(host::A32(area_.address))), &neg, &start, &significant,
-                   std::size_t(area_.length));
+            crcchn(static_cast<const char*>(host::ptr(host::A32(area_.address))), &neg, &start,
+                   &significant, std::size_t(area_.length));
         return area_.resize(significant + kSlack, ier);
     }
 

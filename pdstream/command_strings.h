@@ -13,10 +13,10 @@ extern "C" {
 
 // For extraction: around every command the current list-stream label's memory area is blanked,
 // grown while the front end finds it too small and cut back to what was written plus 10 bytes.
-int dmcsex(const char* label, const char* command, const int* length, int* ier, std::size_t label_len,
-           std::size_t command_len);
+int dmcsex(const char* label, const char* command, const int* length, int* ier,
+           std::size_t label_len, std::size_t command_len);
 // For insertion and deletion: the commands only.
-int dmcsin(const char* label, const char* command, const int* length, int* ier, std::size_t label_len,
-           std::size_t command_len);
+int dmcsin(const char* label, const char* command, const int* length, int* ier,
+           std::size_t label_len, std::size_t command_len);
 
 }  // extern "C"

@@ -35,11 +35,15 @@ static_assert(sizeof kRunLabel - 1 == kLabelName);
 struct OptionTexts {
     std::string_view choice[2];
 };
-constexpr OptionTexts kCursor{{" SET CUROUTSTREAM_CURSOR (NEW   ) ; ", " SET CUROUTSTREAM_CURSOR (APPEND) ; "}};
-constexpr OptionTexts kExtract{{" SET EXTRACT_COMPONENTS (YES) ; ", " SET EXTRACT_COMPONENTS (NO ) ; "}};
+constexpr OptionTexts kCursor{
+    {" SET CUROUTSTREAM_CURSOR (NEW   ) ; ", " SET CUROUTSTREAM_CURSOR (APPEND) ; "}};
+constexpr OptionTexts kExtract{
+    {" SET EXTRACT_COMPONENTS (YES) ; ", " SET EXTRACT_COMPONENTS (NO ) ; "}};
 constexpr std::string_view kSelectFails = " SET IF_SELECT_FAILS (NEXT_COMM) ; ";
-constexpr OptionTexts kProcess{{" SET PROCESS_COMPONENTS (SELECTED) ; ", " SET PROCESS_COMPONENTS (ALL     ) ; "}};
-constexpr OptionTexts kLongFields{{" SET PROCESS_LONG_FIELDS (NO ) ; ", " SET PROCESS_LONG_FIELDS (YES) ; "}};
+constexpr OptionTexts kProcess{
+    {" SET PROCESS_COMPONENTS (SELECTED) ; ", " SET PROCESS_COMPONENTS (ALL     ) ; "}};
+constexpr OptionTexts kLongFields{
+    {" SET PROCESS_LONG_FIELDS (NO ) ; ", " SET PROCESS_LONG_FIELDS (YES) ; "}};
 
 std::string padded(std::string s, std::size_t n) {
     s.resize(n, ' ');
@@ -102,7 +106,8 @@ struct HostText {
 };
 
 std::string view_line(std::string_view table) {
-    return padded(" ASSIGN '" + std::string(table) + "' TO \"$VS_" + std::string(table) + "\" ; ", kLine);
+    return padded(" ASSIGN '" + std::string(table) + "' TO \"$VS_" + std::string(table) + "\" ; ",
+                  kLine);
 }
 
 int extract(const Traced& t, const char* stream, const int* codes, int count, const char* tables,
@@ -120,7 +125,8 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
     }
     if (count > kMaxTables) return fail_with_code(16451, count, stream, kLabelName, ier);
     for (int k = 0; k < 4; ++k)
-        if (codes[k] != 1 && codes[k] != 2) return fail_with_code(16450, codes[k], stream, kLabelName, ier);
+        if (codes[k] != 1 && codes[k] != 2)
+            return fail_with_code(16450, codes[k], stream, kLabelName, ier);
     if (!quoted_name({stream, kLabelName})) return fail_named(kBadName, stream, ier);
     for (int i = 0; i < count; ++i) {
         const char* table = tables + kQualified * std::size_t(i);
@@ -131,7 +137,8 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
             t.text("<IN : TABLE       >", table, kQualified);
             t.value("<IN : TABLE       >", lengths[std::size_t(i)]);
             t.comment("<LOC:  BEGIN OF WHERE CLAUSE .... >");
-            if (lengths[std::size_t(i)] > 0) t.text("<IN : TABLE       >", clause, std::size_t(lengths[std::size_t(i)]));
+            if (lengths[std::size_t(i)] > 0)
+                t.text("<IN : TABLE       >", clause, std::size_t(lengths[std::size_t(i)]));
             t.comment("<LOC:  ..... END OF WHERE CLAUSE  >");
         }
         if (!plain_name({table, kQualified}))
@@ -146,11 +153,12 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
         const int len = int(kQualified), plen = 1;
         char env[kQualified], rest[kQualified];
         int envlen = 0, restlen = 0, found = 0, err = 0;
-        crksrc(tables, &len, ".", &plen, env, &envlen, rest, &restlen, &found, &err, kQualified, 1, kQualified,
-               kQualified);
+        crksrc(tables, &len, ".", &plen, env, &envlen, rest, &restlen, &found, &err, kQualified, 1,
+               kQualified, kQualified);
         if (count < 1 || err != 0 || found == 0)
             return fail_with_code(kBadName, err, tables, count < 1 ? 0 : kQualified, ier);
-        const std::string owner = padded(std::string(env, std::size_t(std::clamp(envlen, 0, 8))), 8);
+        const std::string owner =
+            padded(std::string(env, std::size_t(std::clamp(envlen, 0, 8))), 8);
         int listed = 0;
         std::string names(kQualified * kMaxTables, ' ');
         if (dmksod(owner.data(), &listed, names.data(), ier, owner.size(), names.size())) return 1;
@@ -161,20 +169,24 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
             text += view_line(n);
         }
     } else {
-        for (int i = 0; i < count; ++i) text += view_line({tables + kQualified * std::size_t(i), kQualified});
+        for (int i = 0; i < count; ++i)
+            text += view_line({tables + kQualified * std::size_t(i), kQualified});
     }
-    const std::string options = std::string(kCursor.choice[codes[0] - 1]) + std::string(kExtract.choice[codes[1] - 1]) +
-                                std::string(kSelectFails) + std::string(kProcess.choice[codes[2] - 1]) +
-                                std::string(kLongFields.choice[codes[3] - 1]);
+    const std::string options =
+        std::string(kCursor.choice[codes[0] - 1]) + std::string(kExtract.choice[codes[1] - 1]) +
+        std::string(kSelectFails) + std::string(kProcess.choice[codes[2] - 1]) +
+        std::string(kLongFields.choice[codes[3] - 1]);
     text += padded(options, kOptions);
     for (int i = 0; i < count; ++i) {
-        text += " SELECT * FROM " + std::string(tables + kQualified * std::size_t(i), kQualified) + " ";
+        text +=
+            " SELECT * FROM " + std::string(tables + kQualified * std::size_t(i), kQualified) + " ";
         if (const int l = lengths[std::size_t(i)]; l > 0)
             text += " WHERE " + std::string(clauses + clause_len * std::size_t(i), std::size_t(l));
         text += " ;";
     }
     text += ";";
-    if (text.size() > std::size_t(kMaxCommandString)) return fail_named(host::err::kBadLength, stream, ier);
+    if (text.size() > std::size_t(kMaxCommandString))
+        return fail_named(host::err::kBadLength, stream, ier);
     if (loc > 0) {
         t.comment("<LOC: BEGIN OF COMMAND STREAM .... >");
         t.text("<LOC: COMMAND STR >", text);
@@ -207,9 +219,9 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
 
 extern "C" {
 
-int dmdsxs(const char* stream, const int* cursor, const int* components, const int* process, const int* longfields,
-           const int* count, const char* tables, const char* clauses, int* ier, std::size_t, std::size_t,
-           std::size_t clause_len) {
+int dmdsxs(const char* stream, const int* cursor, const int* components, const int* process,
+           const int* longfields, const int* count, const char* tables, const char* clauses,
+           int* ier, std::size_t, std::size_t, std::size_t clause_len) {
     static host::dmtrace::Block b = host::dmtrace::block("DMDSXS");
     const Traced t(b);
     const int codes[] = {*cursor, *components, *process, *longfields};
@@ -225,9 +237,9 @@ int dmdsxs(const char* stream, const int* cursor, const int* components, const i
     return t.exit(r, ier);
 }
 
-int dmdsxs2(const char* stream, const char* first, const char* second, const int* first_len, const char* first_clause,
-            const int* second_len, const char* second_clause, int* ier, std::size_t stream_len, std::size_t,
-            std::size_t, std::size_t, std::size_t) {
+int dmdsxs2(const char* stream, const char* first, const char* second, const int* first_len,
+            const char* first_clause, const int* second_len, const char* second_clause, int* ier,
+            std::size_t stream_len, std::size_t, std::size_t, std::size_t, std::size_t) {
     constexpr std::size_t kClause = 1000;
     char tables[2 * kQualified];
     std::memcpy(tables, first, kQualified);
@@ -236,7 +248,8 @@ int dmdsxs2(const char* stream, const char* first, const char* second, const int
     if (*first_len > 0) std::memcpy(clauses.data(), first_clause, kClause);
     if (*second_len > 0) std::memcpy(clauses.data() + kClause, second_clause, kClause);
     const int one = 1, two = 2;
-    return dmdsxs(stream, &one, &one, &one, &one, &two, tables, clauses.data(), ier, stream_len, kQualified, kClause);
+    return dmdsxs(stream, &one, &one, &one, &one, &two, tables, clauses.data(), ier, stream_len,
+                  kQualified, kClause);
 }
 
 }  // extern "C"

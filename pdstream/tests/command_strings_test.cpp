@@ -23,14 +23,18 @@ using CsRun = decltype(dmcsin);
 const host::Bound<decltype(dmlbal)> lbal{"PDSTREAM", "DMLBAL"};
 const host::Bound<decltype(dmlbre)> lbre{"PDSTREAM", "DMLBRE"};
 const host::Bound<decltype(dmlbde)> lbde{"PDSTREAM", "DMLBDE"};
-const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
+const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT",
+                                                                                 "DBLABR"};
 
-const std::string kLabel = pad(":CMDSTR", 19), kArea = pad(":EXTRACT", 19), kKind = pad("DSTREAM", 57);
+const std::string kLabel = pad(":CMDSTR", 19), kArea = pad(":EXTRACT", 19),
+                  kKind = pad("DSTREAM", 57);
 
 class CommandStrings : public pdqtest::HostSession {
-protected:
+  protected:
     void SetUp() override {
-        open("CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TEXT CHAR(27));");
+        open(
+            "CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TEXT "
+            "CHAR(27));");
         text_ = host::arena_alloc(kRoom);
         pdtest::clear_taps();
     }
@@ -42,8 +46,9 @@ protected:
         HostSession::TearDown();
     }
     std::string insert(const std::string& compid) {
-        return "EXECUTE IMMEDIATE INSERT INTO " + env_ + ".NOTES ($COID, $COMPID, S_TEXT) VALUES ('OBJ1', '" + compid +
-               "', 'it''s " + compid + "') ;; ";
+        return "EXECUTE IMMEDIATE INSERT INTO " + env_ +
+               ".NOTES ($COID, $COMPID, S_TEXT) VALUES ('OBJ1', '" + compid + "', 'it''s " +
+               compid + "') ;; ";
     }
     std::string three() { return insert("C1") + insert("C2") + insert("C3"); }
     // The string in host storage, run by the routine.
@@ -51,11 +56,13 @@ protected:
         EXPECT_LE(command.size(), kRoom);
         std::memcpy(host::ptr(text_), command.data(), command.size());
         const int len = length == -2 ? int(command.size()) : length;
-        return routine(kLabel.data(), static_cast<const char*>(host::ptr(text_)), &len, ier, 19, command.size());
+        return routine(kLabel.data(), static_cast<const char*>(host::ptr(text_)), &len, ier, 19,
+                       command.size());
     }
     std::vector<std::string> compids() {
         std::vector<std::string> out;
-        for (const auto& r : rows("NOTES", {"S_TEXT"}, 27)) out.push_back(std::string(host::rtrim(r[0])) + "=" + r[1]);
+        for (const auto& r : rows("NOTES", {"S_TEXT"}, 27))
+            out.push_back(std::string(host::rtrim(r[0])) + "=" + r[1]);
         return out;
     }
     // Neither the label nor a command stream of its name is left: the name can be declared again.
@@ -137,12 +144,14 @@ TEST_P(CommandStrings, AFailingCommandEndsTheRunWithItsCode) {
     for (CsRun* routine : {csin, csex}) {
         for (const Case& c : cases) {
             for (int failing = 1; failing <= 3; ++failing) {
-                SCOPED_TRACE(std::string(routine == csin ? "DMCSIN " : "DMCSEX ") + c.what + " at " +
-                             std::to_string(failing));
+                SCOPED_TRACE(std::string(routine == csin ? "DMCSIN " : "DMCSEX ") + c.what +
+                             " at " + std::to_string(failing));
                 if (routine == csex) result_area(50);
                 pdtest::clear_taps();
                 int calls = 0;
-                pdtest::tap("dbxexe").skip_if = [&](std::string_view) { return calls + 1 == failing; };
+                pdtest::tap("dbxexe").skip_if = [&](std::string_view) {
+                    return calls + 1 == failing;
+                };
                 pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) {
                     if (++calls == failing) g->dbcod = c.global, l->dbcod = c.local;
                 };
@@ -152,7 +161,8 @@ TEST_P(CommandStrings, AFailingCommandEndsTheRunWithItsCode) {
                 EXPECT_EQ(calls, failing);
                 pdtest::clear_taps();
                 std::vector<std::string> done;
-                for (int i = 1; i < failing; ++i) done.push_back("C" + std::to_string(i) + "=it's C" + std::to_string(i));
+                for (int i = 1; i < failing; ++i)
+                    done.push_back("C" + std::to_string(i) + "=it's C" + std::to_string(i));
                 EXPECT_EQ(compids(), done);
                 nothing_left_bound();
                 ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -174,7 +184,8 @@ TEST_P(CommandStrings, AFrontEndFailureAtEachCallIsReported) {
         EXPECT_EQ(run(csin, insert("C1"), &ier), 1);
         EXPECT_EQ(ier, 27);
         // A failed fetch runs no command; the close and the drop are still asked for.
-        EXPECT_EQ(pdtest::tap("dbxexe").texts.empty(), r == "dblabw" || r == "dbxdec" || r == "dbxfet");
+        EXPECT_EQ(pdtest::tap("dbxexe").texts.empty(),
+                  r == "dblabw" || r == "dbxdec" || r == "dbxfet");
         EXPECT_GE(pdtest::tap("dbxclo").texts.size(), 1u);
         EXPECT_GE(pdtest::tap("dblabd").texts.size(), 1u);
         pdtest::clear_taps();
@@ -209,7 +220,8 @@ TEST_P(CommandStrings, ExtractionCutsTheMemoryStreamBackToWhatWasWritten) {
             unsigned char* at = nullptr;
             const int len = area_length(&at);
             // The area comes blank from the toolkit.
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(at), std::size_t(len)), std::string(std::size_t(len), ' '));
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(at), std::size_t(len)),
+                      std::string(std::size_t(len), ' '));
             if (c.written > 0) std::memset(at, 'x', std::size_t(c.written));
         };
         int ier = -1;
@@ -226,8 +238,10 @@ TEST_P(CommandStrings, ExtractionGrowsTheAreaWhileTheFrontEndFindsItTooSmall) {
     pdtest::tap("dbxexe").skip = true;
     pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca*, Dbca* l) {
         ++runs;
-        if (runs <= 2) l->dbcod = runs == 1 ? 825 : 9970;
-        else EXPECT_EQ(area_length(), 40100);
+        if (runs <= 2)
+            l->dbcod = runs == 1 ? 825 : 9970;
+        else
+            EXPECT_EQ(area_length(), 40100);
     };
     int ier = -1;
     ASSERT_EQ(run(csex, insert("C1"), &ier), 0) << ier;
@@ -252,7 +266,8 @@ TEST_P(CommandStrings, ExtractionGrowsTheAreaWhileTheFrontEndFindsItTooSmall) {
 
 TEST_P(CommandStrings, ExtractionWithoutItsResultLabelFails) {
     int ier = 0;
-    ASSERT_EQ(pdstest::routine<decltype(dmlwlb)>("dmlwlb")(pad(":NOLABEL", 19).data(), &ier, 19), 0);
+    ASSERT_EQ(pdstest::routine<decltype(dmlwlb)>("dmlwlb")(pad(":NOLABEL", 19).data(), &ier, 19),
+              0);
     EXPECT_EQ(run(csex, insert("C1"), &ier), 1);
     EXPECT_EQ(ier, pdstream::kNoLabel);
     EXPECT_TRUE(pdtest::tap("dbxexe").texts.empty());
@@ -264,7 +279,8 @@ TEST_P(CommandStrings, TheSwitchesTraceTheRunAndTheDumpOfAFailure) {
     auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
     host::dmtrace::set_level(1);
     const auto count = [&](std::string_view part) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != l.npos; });
     };
     for (const int on : {0, 1}) {
         SCOPED_TRACE(on);
@@ -291,7 +307,8 @@ TEST_P(CommandStrings, TheSwitchesTraceTheRunAndTheDumpOfAFailure) {
             EXPECT_EQ(run(routine, three(), &ier), 1);
             pdtest::clear_taps();
             const bool dumped = routine == csex || dump == 1;
-            EXPECT_EQ(count(routine == csin ? "DMCSIN  <OUT: DBCA LOCALE >;" : "DMCSEX  <OUT: DBCA LOCALE >;"),
+            EXPECT_EQ(count(routine == csin ? "DMCSIN  <OUT: DBCA LOCALE >;"
+                                            : "DMCSEX  <OUT: DBCA LOCALE >;"),
                       dumped ? 1 : 0);
             EXPECT_EQ(count(" PROBLEM  DBCOD >"), 2);
         }

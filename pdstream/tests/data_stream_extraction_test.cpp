@@ -20,15 +20,19 @@ const host::Bound<decltype(dmdsxs2)> dsxs2{"PDSTREAM", "DMDSXS2"};
 const host::Bound<decltype(dmlbal)> lbal{"PDSTREAM", "DMLBAL"};
 const host::Bound<decltype(dmlbre)> lbre{"PDSTREAM", "DMLBRE"};
 const host::Bound<decltype(dmlbde)> lbde{"PDSTREAM", "DMLBDE"};
-const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
+const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT",
+                                                                                 "DBLABR"};
 
 const std::string kStream = pad(":XSTREAM", 19);
 
 class Extraction : public pdqtest::HostSession {
-protected:
+  protected:
     void SetUp() override {
-        open("CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TEXT CHAR(27));\n"
-             "CREATE TABLE &ENV.PARTS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME CHAR(27));");
+        open(
+            "CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TEXT "
+            "CHAR(27));\n"
+            "CREATE TABLE &ENV.PARTS ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_NAME "
+            "CHAR(27));");
         pdtest::clear_taps();
         // The text the front end is given, read back from its label when the stream is declared.
         pdtest::tap("dbxdec").outcome = [this](std::string_view, Dbca*, Dbca*) {
@@ -36,7 +40,9 @@ protected:
             host::A32 a = 0;
             int len = 0;
             dblabr(":READ_DATA_STREAM  ", &a, &len, &ca, 19);
-            text_ = ca.dbcod == 0 ? std::string(static_cast<const char*>(host::ptr(a)), std::size_t(len)) : "?";
+            text_ = ca.dbcod == 0
+                        ? std::string(static_cast<const char*>(host::ptr(a)), std::size_t(len))
+                        : "?";
         };
         // The commands are the front end's business: here only what they are given is looked at.
         pdtest::tap("dbxexe").skip = true;
@@ -58,8 +64,8 @@ protected:
     int two(const std::string& first_clause, int first_len, int* ier) {
         std::string c1 = pad(first_clause, 1000), c2(1000, 'Z');
         const int second_len = 0;
-        return dsxs2(kStream.data(), table("NOTES").data(), table("PARTS").data(), &first_len, c1.data(), &second_len,
-                     c2.data(), ier, 19, 27, 27, 1000, 1000);
+        return dsxs2(kStream.data(), table("NOTES").data(), table("PARTS").data(), &first_len,
+                     c1.data(), &second_len, c2.data(), ier, 19, 27, 27, 1000, 1000);
     }
     std::string text_;
 };
@@ -72,7 +78,8 @@ TEST_P(Extraction, TheCommandTextOfTwoTablesWithTheDefaultOptions) {
         " " + pad(" ASSIGN '" + kStream + "' TO $CUROUTSTREAM ;", 80) +
         pad(" ASSIGN '" + notes + "' TO \"$VS_" + notes + "\" ; ", 80) +
         pad(" ASSIGN '" + parts + "' TO \"$VS_" + parts + "\" ; ", 80) +
-        pad(" SET CUROUTSTREAM_CURSOR (NEW   ) ;  SET EXTRACT_COMPONENTS (YES) ;  SET IF_SELECT_FAILS (NEXT_COMM) ; "
+        pad(" SET CUROUTSTREAM_CURSOR (NEW   ) ;  SET EXTRACT_COMPONENTS (YES) ;  SET "
+            "IF_SELECT_FAILS (NEXT_COMM) ; "
             " SET PROCESS_COMPONENTS (SELECTED) ;  SET PROCESS_LONG_FIELDS (NO ) ; ",
             173) +
         " SELECT * FROM " + notes + "  ;" + " SELECT * FROM " + parts + "  ;" + ";";
@@ -95,25 +102,27 @@ TEST_P(Extraction, WhereClausesAndOptionCodesShapeTheText) {
     };
     const Case cases[] = {
         {"$COID = 'OBJ1'", 1000, " WHERE $COID = 'OBJ1' ;"},
-        {"    ", 1000, " ;"},           // a blank clause adds no WHERE
-        {"$COID = 'OBJ1'", 0, " ;"},    // a length of 0 leaves the clause unread
+        {"    ", 1000, " ;"},         // a blank clause adds no WHERE
+        {"$COID = 'OBJ1'", 0, " ;"},  // a length of 0 leaves the clause unread
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clause + "/" + std::to_string(c.len));
         int ier = -1;
         ASSERT_EQ(two(c.clause, c.len, &ier), 0) << ier;
         const std::string first = " SELECT * FROM " + table("NOTES") + " " + c.selection;
-        EXPECT_NE(text_.find(first + " SELECT * FROM " + table("PARTS")), std::string::npos) << text_;
+        EXPECT_NE(text_.find(first + " SELECT * FROM " + table("PARTS")), std::string::npos)
+            << text_;
     }
     // Code 2 of each option: the second choice.
     const int two_code = 2, one = 1, count = 1;
     const std::string t = table("NOTES"), clause(40, ' ');
     int ier = -1;
-    ASSERT_EQ(dsxs(kStream.data(), &two_code, &two_code, &one, &two_code, &count, t.data(), clause.data(), &ier, 19,
-                   27, 40),
+    ASSERT_EQ(dsxs(kStream.data(), &two_code, &two_code, &one, &two_code, &count, t.data(),
+                   clause.data(), &ier, 19, 27, 40),
               0)
         << ier;
-    EXPECT_NE(text_.find(" SET CUROUTSTREAM_CURSOR (APPEND) ;  SET EXTRACT_COMPONENTS (NO ) ; "), std::string::npos);
+    EXPECT_NE(text_.find(" SET CUROUTSTREAM_CURSOR (APPEND) ;  SET EXTRACT_COMPONENTS (NO ) ; "),
+              std::string::npos);
     EXPECT_NE(text_.find(" SET PROCESS_LONG_FIELDS (YES) ; "), std::string::npos);
 }
 
@@ -143,8 +152,8 @@ TEST_P(Extraction, RefusedRequestsLeaveNoLabel) {
         const int one = 1;
         int ier = 0;
         pdtest::tap("dblabw").texts.clear();
-        EXPECT_EQ(dsxs(kStream.data(), &c.code, &one, &one, &one, &c.count, tables.data(), clauses.data(), &ier, 19, 27,
-                       64),
+        EXPECT_EQ(dsxs(kStream.data(), &c.code, &one, &one, &one, &c.count, tables.data(),
+                       clauses.data(), &ier, 19, 27, 64),
                   1);
         EXPECT_EQ(ier, c.ier);
         EXPECT_FALSE(stream_label());
@@ -164,18 +173,24 @@ TEST_P(Extraction, AnExistingStreamLabelIsNotResized) {
     EXPECT_EQ(pdtest::tap("dblabw").texts.front().substr(0, 8), ":XSTREAM");
 }
 
-// The front end runs the text: the selected object's rows land in the memory stream, fitted to them.
+// The front end runs the text: the selected object's rows land in the memory stream, fitted to
+// them.
 class ExtractionRun : public pdqtest::HostSession {
-protected:
+  protected:
     void SetUp() override {
         pdtest::clear_taps();
-        open("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES "
-             "('&ENV', 'PART_LIST', 'OBJTYPE1', 'COMPPART', 'PART_LIST', NULL, 1);\n"
-             "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
-             "VALUES ('OBJTYPE1', 'OBJTYPE1', 'COMPPART', '&ENV', 'PART_LIST', 'CO_COMPONENT', NULL, 1);\n");
+        open(
+            "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) "
+            "VALUES "
+            "('&ENV', 'PART_LIST', 'OBJTYPE1', 'COMPPART', 'PART_LIST', NULL, 1);\n"
+            "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, "
+            "$PARAM, $SEQNO) "
+            "VALUES ('OBJTYPE1', 'OBJTYPE1', 'COMPPART', '&ENV', 'PART_LIST', 'CO_COMPONENT', "
+            "NULL, 1);\n");
         if (IsSkipped() || HasFatalFailure()) return;
         for (auto [coid, number] : {std::pair{"OBJECT01", "WHEEL-7"}, {"OBJECT02", "it''s 100%"}})
-            ASSERT_EQ(exec("INSERT INTO " + env_ + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('" +
+            ASSERT_EQ(exec("INSERT INTO " + env_ +
+                           ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('" +
                            std::string(coid) + "', 'PART0001', '" + number + "')"),
                       0);
         ASSERT_EQ(exec("COMMIT WORK"), 0);
@@ -191,12 +206,15 @@ TEST_P(ExtractionRun, TheSelectedObjectsRowsAreWrittenIntoTheMemoryStream) {
     const std::string t = pad(env_ + ".PART_LIST", 27), clause = pad("$COID = 'OBJECT01'", 100);
     const int one = 1, count = 1;
     int ier = -1;
-    ASSERT_EQ(dsxs(kStream.data(), &one, &one, &one, &one, &count, t.data(), clause.data(), &ier, 19, 27, 100), 0)
+    ASSERT_EQ(dsxs(kStream.data(), &one, &one, &one, &one, &count, t.data(), clause.data(), &ier,
+                   19, 27, 100),
+              0)
         << ier;
     int len = 0, address = 0;
     char kind[57];
     ASSERT_EQ(lbre(kStream.data(), &len, kind, &address, &ier, 19, 57), 0);
-    const std::string area(static_cast<const char*>(host::ptr(host::A32(address))), std::size_t(len));
+    const std::string area(static_cast<const char*>(host::ptr(host::A32(address))),
+                           std::size_t(len));
     EXPECT_NE(area.find("WHEEL-7"), std::string::npos);
     EXPECT_EQ(area.find("100%"), std::string::npos);
     // Fitted: the last written byte is 11 from the end.
@@ -207,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, ExtractionRun,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
-INSTANTIATE_TEST_SUITE_P(Backends, Extraction, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+INSTANTIATE_TEST_SUITE_P(Backends, Extraction,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
 }  // namespace
