@@ -175,3 +175,18 @@ int dmpre1(const int* handle, char* table, char* coid, char* compid, int* ier, s
 int dmpin(const char* label, int* ier, std::size_t label_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- data-stream extraction
+// The rows of count tables (27) that their where clauses (of clauses_len) select, with the
+// options' components, written by the front end into the stream (19); each option code 1 or 2.
+int dmdsxs(const char* stream, const int* cursor, const int* components, const int* process, const int* longfields,
+           const int* count, const char* tables, const char* clauses, int* ier, std::size_t stream_len,
+           std::size_t tables_len, std::size_t clauses_len);
+// Two tables with the default options; a clause whose length is 0 or less is not read.
+int dmdsxs2(const char* stream, const char* first, const char* second, const int* first_len, const char* first_clause,
+            const int* second_len, const char* second_clause, int* ier, std::size_t stream_len, std::size_t first_len_,
+            std::size_t second_len_, std::size_t first_clause_len, std::size_t second_clause_len);
+
+}  // extern "C"
