@@ -192,6 +192,12 @@ bool object_live(int elem) {
     return m && hm::record(*m, elem);
 }
 
+int zone_of(int elem) {
+    if (!object_live(elem)) return 0;
+    const auto it = store().objects.find(elem);
+    return it == store().objects.end() ? 0 : it->second.container;
+}
+
 void reset_objects() { store() = Objects{}; }
 
 }  // namespace host::mmsession

@@ -114,5 +114,7 @@ void erase_record(int elem, int record);
 void set_visualisation(int elem, int visualisation);
 // Whether the element of the meta model is live.
 bool object_live(int elem);
+// The zone object an object was made in, as gmares gives it (0: none, or not live).
+int zone_of(int elem);
 
 }  // namespace host::mmsession

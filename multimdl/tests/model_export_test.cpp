@@ -11,6 +11,7 @@
 
 #include "host/decl/decl.h"
 #include "host/mmsession/references.h"
+#include "host/model/routines.h"
 #include "multimdl/multimdl.h"
 #include "scene.h"
 #include "session_fixture.h"
@@ -235,6 +236,16 @@ class ApiWrite : public ModelExport {
         ModelExport::SetUp();
         mmdl_test::install_event_routine();
         scene_ = mmdl_test::Scene();
+        // A plan whose slab is hatched: the exchange reads a hatch's pattern from the current model.
+        std::string why;
+        auto plan = host::model::build(kHatchedPlan, &why);
+        ASSERT_TRUE(plan) << why;
+        const int shape = host::model::next_element(*plan, 0, kShapeType);
+        const int pattern = host::model::next_element(*plan, 0, kPatternType);
+        host::model::put(1, std::move(plan));
+        const int one = 1, hatching = 0;
+        int e = 0;
+        ASSERT_EQ(gicpsh(&one, &shape, &pattern, &hatching, &e), 0) << host::error_message(e);
         host::mmsession::store("USER", "plan", host::model::image(*host::model::slot(1)));
         std::string ref = "plan";
         int len = 4, reuse = 0, draw = 1, kind = 2, image = 0, ident_len = 0;
@@ -252,6 +263,21 @@ class ApiWrite : public ModelExport {
         return write_(&number_, &zone, "FILE", &len, place.data(), &overwrite, ier, 4, place.size());
     }
     static constexpr double kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    static constexpr int kShapeType = 102, kPatternType = 1004;
+    static constexpr const char* kHatchedPlan =
+        "model 100000 1\n"
+        "detail TREE\n"
+        "bplane 0 0 0 1 0 0 0 1 0\n"
+        "dcircle 0 0 3 0 360 layer=7\n"
+        "master\n"
+        "symbol TREE detail=2\n"
+        "pattern SLAB 3 4 0\n"
+        "draft SITE\n"
+        "bplane 0 0 0 1 0 0 0 1 0\n"
+        "view 1 0 0 0 -20 220 140 -20\n"
+        "dline 0 0 200 0 layer=1\n"
+        "dcircle 150 60 6 0 360 colour=5\n"
+        "shape 0 0 polygon 1 100 80 180 80 180 110 100 110 material 0 1 domain 1 form=1\n";
     static inline const host::Bound<decltype(g7mrea)> read_{"MULTIMDL", "G7MREA"};
     static inline const host::Bound<decltype(g7mwri)> write_{"MULTIMDL", "G7MWRI"};
     mmdl_test::Scene scene_;
@@ -316,4 +342,52 @@ TEST_F(ApiWrite, WithoutTheExchangeModuleNoDxfIsWritten) {
     host::binder::reset();
     read_.unbind();
     write_.unbind();
+}
+
+
+// The kinds of the entities a DXF file holds, in their order.
+std::string entities_of(const std::string& dxf) {
+    std::istringstream in(dxf);
+    std::string code, value, out;
+    bool inside = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const auto digits = code.find_first_not_of(' ');
+        if (digits == std::string::npos || (code.substr(digits) != "0" && code.substr(digits) != "2")) continue;
+        if (code.substr(digits) == "2") {
+            inside = inside || value == "ENTITIES";
+        } else if (value == "ENDSEC") {
+            inside = false;
+        } else if (inside) {
+            out += value + ' ';
+        }
+    }
+    return out;
+}
+
+// The session writes the model read into it, not the work area's own model nor the meta model: the
+// file holds what the model's own export writes, hatch included.
+TEST_F(ApiWrite, TheFileHoldsTheElementsOfTheModelRead) {
+    for (const char* type : {".dxf", ".wrl"}) {
+        SCOPED_TRACE(type);
+        const fs::path direct = dir_ / (std::string("direct") + type), session = dir_ / (std::string("session") + type);
+        int ier = -1;
+        ASSERT_EQ(write(type, direct, 0, &ier), 0);
+        ASSERT_EQ(ier, 0);
+        ASSERT_EQ(write_as(session, 0, &ier), 0) << host::error_message(ier);
+        if (std::string(type) == ".dxf") {
+            EXPECT_EQ(entities_of(slurp(session)), "CIRCLE LINE INSERT ") << slurp(dir_ / "session.log");
+            EXPECT_EQ(entities_of(slurp(session)), entities_of(slurp(direct)));
+        } else {
+            EXPECT_EQ(slurp(session), slurp(direct));
+        }
+    }
+    // The host's own format: the file is the model's image.
+    const fs::path native = dir_ / "session.vlm";
+    int ier = -1;
+    ASSERT_EQ(write_as(native, 0, &ier), 0) << host::error_message(ier);
+    std::string why;
+    const auto back = host::model::read_file(native.string(), &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_TRUE(host::model::image(*back) == host::model::image(*host::model::slot(1)));
+    EXPECT_EQ(host::model::current(), host::mmsession::kMetaModel) << "the current model is as it was";
 }
