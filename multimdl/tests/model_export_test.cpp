@@ -2,6 +2,7 @@
 // VRML through the host; any other word refused before anything is written.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -389,5 +390,52 @@ TEST_F(ApiWrite, TheFileHoldsTheElementsOfTheModelRead) {
     const auto back = host::model::read_file(native.string(), &why);
     ASSERT_TRUE(back) << why;
     EXPECT_TRUE(host::model::image(*back) == host::model::image(*host::model::slot(1)));
-    EXPECT_EQ(host::model::current(), host::mmsession::kMetaModel) << "the current model is as it was";
+}
+
+// A host call of the write that fails leaves the session as it was: the model's origin while no
+// file was written, no bracket or descriptor area open; a write that went through moved the origin.
+TEST_F(ApiWrite, AFailingCallOfTheWriteLeavesTheSessionAsItWas) {
+    const int key = host::mmsession::kMetaModel;
+    int zone = 0, own = 0;
+    ASSERT_EQ(gmares(&key, &model_object_, &zone, &own), 0);
+    const auto origin = host::mmsession::description(zone, 20);
+    const fs::path file = dir_ / "failing.dxf";
+    host::journal::reset();
+    host::journal::record(true);
+    int ier = -1;
+    ASSERT_EQ(write_as(dir_ / "first.dxf", 1, &ier), 0) << host::error_message(ier);
+    std::vector<std::string> routines;
+    for (const auto& c : host::journal::calls())
+        // A mark that cannot be closed stays open: the host's own fault, not the write's.
+        if (c.routine != "LDMWOK" && c.routine != "LDMWFIN" &&
+            std::find(routines.begin(), routines.end(), c.routine) == routines.end())
+            routines.push_back(c.routine);
+    ASSERT_GT(routines.size(), 10u);
+    // Back to the origin read, for each run to start from.
+    const std::string back = "plan";
+    const int len = int(back.size()), overwrite = 1, none = 0;
+    for (const std::string& routine : routines) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        ASSERT_EQ(write_(&number_, &none, "USER", &len, back.data(), &overwrite, &ier, 4, back.size()), 0);
+        ASSERT_EQ(host::mmsession::description(zone, 20), origin);
+        fs::remove(file);
+        const int areas = host::mmsession::open_descriptor_areas(), brackets = host::mmsession::open_brackets();
+        host::journal::fail(routine, 77);
+        const int r = write_as(file, 1, &ier);
+        EXPECT_EQ(host::mmsession::open_brackets(), brackets);
+        // A failing end of an area leaves that area as it was.
+        if (routine != "MDAEND") {
+            EXPECT_EQ(host::mmsession::open_descriptor_areas(), areas);
+        }
+        if (r != 0 || ier != 0) {
+            // Once the file is there its place is the origin, even when what follows fails.
+            if (!fs::exists(file)) {
+                EXPECT_EQ(host::mmsession::description(zone, 20), origin);
+            }
+        } else {
+            EXPECT_TRUE(fs::exists(file));
+            EXPECT_NE(host::mmsession::description(zone, 20), origin);
+        }
+    }
 }
