@@ -175,3 +175,27 @@ int dmpre1(const int* handle, char* table, char* coid, char* compid, int* ier, s
 int dmpin(const char* label, int* ier, std::size_t label_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- Data-stream readers (tables 27 characters, identifiers 8 bytes) ------------------------------
+// The distinct tables of the stream's component rows, in the order first met; complete 0 when
+// more than maximum.
+int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int* complete, int* ier,
+           std::size_t stream_len, std::size_t tables_len);
+// The component tables the dictionary gives for each complex object of the stream, one after the
+// other.
+int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int* complete, int* ier,
+           std::size_t stream_len, std::size_t tables_len);
+// The distinct instance identifiers of the component rows whose complex object has that root table.
+int dmrcoi(const char* stream, const char* root, const int* maximum, int* count, char* ids, int* complete, int* ier,
+           std::size_t stream_len, std::size_t root_len);
+// The table's descriptor area from the stream read from its start into a new label; end 1 when the
+// stream holds none.
+int dmrdsc(const char* stream, const char* table, const char* sqldalabel, int* end, int* ier, std::size_t stream_len,
+           std::size_t table_len, std::size_t sqldalabel_len);
+// The table's next data record, read on from where the stream stands, into a new label.
+int dmrdat(const char* stream, const char* table, const char* datalabel, int* end, int* ier, std::size_t stream_len,
+           std::size_t table_len, std::size_t datalabel_len);
+
+}  // extern "C"

@@ -1,0 +1,263 @@
+// A memory stream written by the attribute-data writers read back: its tables, a table's
+// descriptor and its data records in order, and a damaged stream refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
+#include "host/globals/globals.h"
+#include "host/journal/journal.h"
+#include "pdstream/pdstream.h"
+#include "pdstream/tests/own_routines.h"
+#include "qdbfront/dbca.h"
+
+namespace {
+
+using Dati = int(const int*, const char*, char*, int*, const int*, const int*, const char*, const char*, int*,
+                 std::size_t, std::size_t, std::size_t, std::size_t);
+const host::Bound<Dati> dmdati{"PDSTREAM", "DMDATI"};
+const host::Bound<decltype(::dmwadc)> dmwadc{"PDSTREAM", "DMWADC"};
+const host::Bound<decltype(::dmwada)> dmwada{"PDSTREAM", "DMWADA"};
+const host::Bound<decltype(::dmwadd)> dmwadd{"PDSTREAM", "DMWADD"};
+const host::Bound<decltype(::dmlbal)> dmlbal{"PDSTREAM", "DMLBAL"};
+const host::Bound<decltype(::dmlbre)> dmlbre{"PDSTREAM", "DMLBRE"};
+const host::Bound<decltype(::dmlbde)> dmlbde{"PDSTREAM", "DMLBDE"};
+const host::Bound<decltype(::dmrcmp)> dmrcmp{"PDSTREAM", "DMRCMP"};
+const host::Bound<decltype(::dmrdsc)> dmrdsc{"PDSTREAM", "DMRDSC"};
+const host::Bound<decltype(::dmrdat)> dmrdat{"PDSTREAM", "DMRDAT"};
+const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
+auto* const dmlwdi = pdstest::routine<decltype(::dmlwdi)>("dmlwdi");
+const host::Bound<int(const char*, const int*, const int*, qdb::Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
+const host::Bound<int(const char*, int*, qdb::Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+
+std::string fixed(const std::string& s, std::size_t n) {
+    std::string v = s.substr(0, n);
+    v.resize(n, ' ');
+    return v;
+}
+
+const std::string kStream = ":0MEMXXREADS       ", kData = ":0DATAXXROW        ", kSqlda = ":0SQLDAXXROW       ",
+                  kGot = ":0DATAXXGOT        ", kGotSqlda = ":0SQLDAXXGOT       ";
+const std::string kT1 = fixed("OWNER.PARTS", 27), kT2 = fixed("OWNER.MODELS", 27);
+
+struct Label {
+    int result = -1, length = 0;
+    std::string kind, bytes;
+};
+
+class StreamReaders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::journal::reset();
+        guerjo();
+        dmtkof();
+    }
+    void TearDown() override {
+        close();
+        dmtkof();
+        guerjo();
+        host::journal::reset();
+    }
+    void close() {
+        int ildstr = 0;
+        qdb::Dbca ca{};
+        oclos(kStream.data(), &ildstr, &ca, 19);
+    }
+    static Label label(const std::string& name) {
+        Label l;
+        int addr = 0, ier = 0;
+        char kind[57];
+        l.result = dmlbre(name.data(), &l.length, kind, &addr, &ier, 19, 57);
+        if (l.result == 0) {
+            l.kind.assign(kind, 57);
+            l.bytes.assign(static_cast<const char*>(host::ptr(host::A32(addr))), std::size_t(l.length));
+        }
+        return l;
+    }
+    // One row of one CHAR attribute of the value given, written as a component row of the table.
+    void row(const std::string& table, const std::string& compid, const std::string& instance,
+             const std::string& value) {
+        int ier = 0;
+        dmlbde(kData.data(), &ier, 19);
+        dmlbde(kSqlda.data(), &ier, 19);
+        guerjo();
+        std::string names = fixed("C0", 30), values = fixed(value, 64);
+        int len = int(value.size()), ind = 0, type = 452, count = 1;
+        ASSERT_EQ(dmdati(&count, names.data(), values.data(), &len, &ind, &type, kData.data(), kSqlda.data(), &ier,
+                         30, 64, 19, 19),
+                  0)
+            << ier;
+        const int two = 2, one = 1, rowlen = len;
+        const std::string v = fixed("", 256);
+        ASSERT_EQ(dmwadc(kStream.data(), &two, &ier, "OBJ1    ", instance.data(), "COMPROW1", table.data(),
+                         compid.data(), "VALUE008", v.data(), 19, 8, 8, 8, 27, 8, 8, 256),
+                  0);
+        ASSERT_EQ(dmwada(kStream.data(), &one, &ier, kSqlda.data(), &rowlen, 19, 19), 0) << ier;
+        ASSERT_EQ(dmwadd(kStream.data(), &one, &ier, kData.data(), 19, 19), 0) << ier;
+        sqlda_.emplace(table, label(kSqlda).bytes);  // the first of the table
+        rows_.push_back(label(kData).bytes);
+    }
+    // The complex object's own row, then rows of two tables, closed for reading.
+    void write_stream() {
+        int ier = 0, length = 20000;
+        ASSERT_EQ(dmlbal(kStream.data(), &length, fixed("DSTREAM", 57).data(), &ier, 19, 57), 0) << ier;
+        const int append = 0, write = 2, one = 1;
+        qdb::Dbca ca{};
+        oopen2(kStream.data(), &append, &write, &ca, 19);
+        ASSERT_EQ(ca.dbcod, 0);
+        const std::string v = fixed("", 256);
+        ASSERT_EQ(dmwadc(kStream.data(), &one, &ier, "OBJ1    ", "INST0001", "", "", "", "", v.data(), 19, 8, 8, 0,
+                         0, 0, 0, 256),
+                  0);
+        row(kT1, "CMP1    ", "INST0001", "first part");
+        row(kT2, "CMP2    ", "INST0001", "the model");
+        row(kT1, "CMP1    ", "INST0002", "second part");
+        close();
+        ASSERT_EQ(dmlwdi(kT1.data(), "OBJ1    ", "CMP1    ", &ier, 27, 8, 8), 0);
+    }
+    std::map<std::string, std::string> sqlda_;
+    std::vector<std::string> rows_;
+};
+
+struct Tables {
+    int result = -1, ier = -1, count = -1, complete = -1;
+    std::vector<std::string> names;
+};
+Tables tables(int maximum) {
+    Tables t;
+    std::vector<char> names(std::size_t(maximum) * 27 + 1, '?');
+    t.result = dmrcmp(kStream.data(), &maximum, &t.count, names.data(), &t.complete, &t.ier, 19, 27);
+    for (int i = 0; i < maximum; ++i) t.names.emplace_back(names.data() + 27 * i, 27);
+    return t;
+}
+
+TEST_F(StreamReaders, TheTablesOfTheComponentRowsOnceEach) {
+    write_stream();
+    for (int pass = 0; pass < 2; ++pass) {  // each call reads from the start
+        const Tables t = tables(5);
+        EXPECT_EQ(t.result, 0) << t.ier;
+        EXPECT_EQ(t.count, 2);
+        EXPECT_EQ(t.complete, 1);
+        EXPECT_EQ(t.names[0], kT1);
+        EXPECT_EQ(t.names[1], kT2);
+        EXPECT_EQ(t.names[2], std::string(27, ' '));
+    }
+    // A list too short: the count stays the number of tables, the flag says it is cut.
+    const Tables cut = tables(1);
+    EXPECT_EQ(cut.result, 0);
+    EXPECT_EQ(cut.count, 2);
+    EXPECT_EQ(cut.complete, 0);
+    EXPECT_EQ(cut.names[0], kT1);
+}
+
+TEST_F(StreamReaders, AnEmptyStreamHoldsNoTable) {
+    int ier = 0, length = 2000;
+    ASSERT_EQ(dmlbal(kStream.data(), &length, fixed("DSTREAM", 57).data(), &ier, 19, 57), 0);
+    const int append = 0, write = 2;
+    qdb::Dbca ca{};
+    oopen2(kStream.data(), &append, &write, &ca, 19);
+    close();
+    const Tables t = tables(3);
+    EXPECT_EQ(t.result, 0) << t.ier;
+    EXPECT_EQ(t.count, 0);
+    EXPECT_EQ(t.complete, 1);
+}
+
+TEST_F(StreamReaders, TheDescriptorThenTheRowsOfOneTableByteForByte) {
+    write_stream();
+    int end = -1, ier = -1;
+    ASSERT_EQ(dmrdsc(kStream.data(), kT1.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 0) << ier;
+    EXPECT_EQ(end, 0);
+    const Label d = label(kGotSqlda);
+    EXPECT_EQ(d.kind, fixed("SQLDA", 57));
+    EXPECT_EQ(d.bytes, sqlda_[kT1]);
+    // The rows of the table in the order written, the first right after the descriptor, the
+    // other table's passed over.
+    for (const std::size_t k : {0u, 2u}) {
+        ASSERT_EQ(dmrdat(kStream.data(), kT1.data(), kGot.data(), &end, &ier, 19, 27, 19), 0) << ier;
+        EXPECT_EQ(end, 0);
+        const Label r = label(kGot);
+        EXPECT_EQ(r.kind, fixed("DATA", 57));
+        EXPECT_EQ(r.bytes, rows_[k]);
+        dmlbde(kGot.data(), &ier, 19);
+    }
+    ASSERT_EQ(dmrdat(kStream.data(), kT1.data(), kGot.data(), &end, &ier, 19, 27, 19), 0) << ier;
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(label(kGot).result, 1);  // no label made at the end
+}
+
+TEST_F(StreamReaders, ATableTheStreamDoesNotHoldEndsIt) {
+    write_stream();
+    int end = -1, ier = -1;
+    ASSERT_EQ(dmlwdi(kT2.data(), "OBJ9    ", "CMP2    ", &ier, 27, 8, 8), 0);
+    ASSERT_EQ(dmrdsc(kStream.data(), kT2.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 0) << ier;
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(label(kGotSqlda).result, 1);
+}
+
+TEST_F(StreamReaders, MissingLabelsAndIdentifiers) {
+    int end = -1, ier = -1;
+    const Tables t = tables(2);
+    EXPECT_EQ(t.result, 1);
+    EXPECT_EQ(t.ier, pdstream::kNoLabel);
+    EXPECT_EQ(dmrdat(kStream.data(), kT1.data(), kGot.data(), &end, &ier, 19, 27, 19), 1);
+    EXPECT_EQ(ier, pdstream::kNoLabel);
+    write_stream();
+    guerjo();
+    // A table never recorded in the identifier store.
+    const std::string other = fixed("OWNER.NEVER", 27);
+    EXPECT_EQ(dmrdsc(kStream.data(), other.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 1);
+    EXPECT_EQ(ier, 16999);
+}
+
+// The stream's bytes damaged in its label: the front end's code reaches ier with the stream
+// named, and the stream is closed so that the next call can open it again.
+TEST_F(StreamReaders, ADamagedStreamIsRefused) {
+    struct Case {
+        const char* what;
+        int cut;           // bytes kept of the stream, 0 for all
+        std::size_t at;    // a byte overwritten, 0 for none
+    } cases[] = {
+        {"cut short inside a record", 200, 0},
+        {"a record of an unknown kind", 0, 42 + 13 + 83 + 13},  // the first DESC's successor
+        {"a record length past the stream", 0, 42 + 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dmtkof();
+        guerjo();
+        sqlda_.clear();
+        rows_.clear();
+        write_stream();
+        Label s = label(kStream);
+        ASSERT_EQ(s.result, 0);
+        int addr = 0, ier = 0, len = 0;
+        char kind[57];
+        dmlbre(kStream.data(), &len, kind, &addr, &ier, 19, 57);
+        char* bytes = static_cast<char*>(host::ptr(host::A32(addr)));
+        if (c.at == 42 + 17) host::store_be32(bytes + c.at, 0x7fff0000u);
+        else if (c.at != 0) bytes[c.at] = 'Z';
+        if (c.cut != 0) {
+            const int n = c.cut;
+            ASSERT_EQ(dmlbal(kStream.data(), &n, kind, &ier, 19, 57), 0);
+        }
+        const Tables t = tables(5);
+        EXPECT_EQ(t.result, 1);
+        EXPECT_NE(t.ier, 0);
+        EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 19), kStream);
+        guerjo();
+        int end = -1;
+        EXPECT_EQ(dmrdsc(kStream.data(), kT1.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 1);
+        EXPECT_NE(ier, 0);
+        guerjo();
+    }
+}
+
+}  // namespace
