@@ -199,3 +199,18 @@ int dmrdat(const char* stream, const char* table, const char* datalabel, int* en
            std::size_t table_len, std::size_t datalabel_len);
 
 }  // extern "C"
+
+extern "C" {
+
+// ---- Data-stream reading -------------------------------------------------------------------------
+// The rows of a table in a stream whose n named attributes (30) have the values given (512 each),
+// back to back in the data label, the table's descriptor in the descriptor label; at most 256
+// attributes. DMDSRB takes a table that is no object of the dictionary.
+int dmdsre(const char* stream, const char* table, const char* sqldalabel, const char* datalabel, const int* n,
+           const char* names, const char* values, int* count, int* ier, std::size_t stream_len, std::size_t table_len,
+           std::size_t sqldalabel_len, std::size_t datalabel_len, std::size_t names_len, std::size_t values_len);
+int dmdsrb(const char* stream, const char* table, const char* sqldalabel, const char* datalabel, const int* n,
+           const char* names, const char* values, int* count, int* ier, std::size_t stream_len, std::size_t table_len,
+           std::size_t sqldalabel_len, std::size_t datalabel_len, std::size_t names_len, std::size_t values_len);
+
+}  // extern "C"

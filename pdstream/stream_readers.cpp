@@ -1,6 +1,7 @@
 // Reading back a data stream written by an extraction: the tables and complex objects it holds,
 // the instances of a root table, and a table's descriptor and data records one after the other.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
+#include "host/endian.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/stream_readers.h"
 #include "pdstream/tables.h"
@@ -40,8 +42,12 @@ bool is_desc(std::string_view r) { return r.size() >= kDescMin; }
 std::string_view relation(std::string_view r) { return r.substr(67, 8); }
 std::string_view complex_id(std::string_view r) { return r.substr(8, kId); }
 bool is_sqlda(std::string_view r) { return r.size() >= 24 && r.substr(0, 4) == "DBDA" && r.substr(16, 8) == "SQLDA   "; }
-bool is_row_of(std::string_view r, std::string_view coid, std::string_view compid) {
-    return is_desc(r) && relation(r) == kComponent && complex_id(r) == coid && r.substr(59, kId) == compid;
+// Tables outside the dictionary all carry zero identifiers: their rows are told apart by name.
+bool is_row_of(std::string_view r, std::string_view coid, std::string_view compid, std::string_view table) {
+    static constexpr char kZero[2 * kId] = {};
+    const bool unnamed = std::memcmp(coid.data(), kZero, kId) == 0 && std::memcmp(compid.data(), kZero, kId) == 0;
+    return is_desc(r) && relation(r) == kComponent && complex_id(r) == coid && r.substr(59, kId) == compid &&
+           (!unnamed || r.substr(32, kTable) == table);
 }
 
 // The row whose descriptor record DMRDSC read last: its data record is the next one to read.
@@ -92,7 +98,8 @@ int StreamReader::failed(int* ier) {
     return 1;
 }
 
-int StreamReader::find_row(std::string_view coid, std::string_view compid, bool data, int* ier) {
+int StreamReader::find_row(std::string_view table, std::string_view coid, std::string_view compid, bool data,
+                           int* ier) {
     InRow& mark = in_row_now();
     bool in_row = data && mark.stream == std::string_view(stream_, kLabelName) && mark.coid == coid &&
                   mark.compid == compid;
@@ -102,7 +109,7 @@ int StreamReader::find_row(std::string_view coid, std::string_view compid, bool 
         if (ended_) return 0;
         // A description met among the records of a row starts another row.
         if (type_ == 'A' && record_.substr(0, 4) == "DESC") {
-            in_row = is_row_of(record_, coid, compid);
+            in_row = is_row_of(record_, coid, compid, table);
             continue;
         }
         if (!in_row) continue;
@@ -159,6 +166,11 @@ int fail_exit(const Traced& t, const Switches& s, int* ier) {
 int load_label(const char* label, std::string_view kind, const std::string& bytes, int* ier) {
     char k[kLabelKind];
     host::copy_out(kind, k, kLabelKind);
+    // A row carries its count and length in the kind, as the data areas read them.
+    if (kind.starts_with("DATA")) {
+        host::store_be32(k + 8, 1);
+        host::store_be32(k + 12, std::uint32_t(bytes.size()));
+    }
     const int n = int(bytes.size());
     int length = 0, address = 0;
     if (dmlbal(label, &n, k, ier, kLabelName, kLabelKind) ||
@@ -317,7 +329,7 @@ int dmrdsc(const char* stream, const char* table, const char* sqldalabel, int* e
     char coid[kId], compid[kId];
     if (dmlqdi(table, coid, compid, ier, kTable, kId, kId)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRDSC");
-    if (r.reopen(ier) || r.find_row({coid, kId}, {compid, kId}, false, ier)) return fail_exit(t, s, ier);
+    if (r.reopen(ier) || r.find_row({table, kTable}, {coid, kId}, {compid, kId}, false, ier)) return fail_exit(t, s, ier);
     if (!r.ended()) {
         const std::string area(r.record().substr(16));
         if (load_label(sqldalabel, "SQLDA  ", area, ier)) return fail_exit(t, s, ier);
@@ -346,7 +358,7 @@ int dmrdat(const char* stream, const char* table, const char* datalabel, int* en
     char coid[kId], compid[kId];
     if (dmlqdi(table, coid, compid, ier, kTable, kId, kId)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRDAT");
-    if (r.find_row({coid, kId}, {compid, kId}, true, ier)) return fail_exit(t, s, ier);
+    if (r.find_row({table, kTable}, {coid, kId}, {compid, kId}, true, ier)) return fail_exit(t, s, ier);
     if (!r.ended()) {
         const std::string row(r.record());
         if (load_label(datalabel, "DATA   ", row, ier)) return fail_exit(t, s, ier);

@@ -15,7 +15,7 @@ public:
     int next(bool descriptions_only, int* ier);
     // Reads on to the descriptor record (data false) or the data record of the next row of the
     // table with those identifiers.
-    int find_row(std::string_view coid, std::string_view compid, bool data, int* ier);
+    int find_row(std::string_view table, std::string_view coid, std::string_view compid, bool data, int* ier);
     bool ended() const { return ended_; }
     std::string_view record() const { return record_; }
     const char* stream() const { return stream_; }

@@ -32,6 +32,7 @@ const host::Bound<decltype(::dmlbde)> dmlbde{"PDSTREAM", "DMLBDE"};
 const host::Bound<decltype(::dmrcmp)> dmrcmp{"PDSTREAM", "DMRCMP"};
 const host::Bound<decltype(::dmrdsc)> dmrdsc{"PDSTREAM", "DMRDSC"};
 const host::Bound<decltype(::dmrdat)> dmrdat{"PDSTREAM", "DMRDAT"};
+const host::Bound<decltype(::dmdsrb)> dmdsrb{"PDSTREAM", "DMDSRB"};
 const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
 auto* const dmlwdi = pdstest::routine<decltype(::dmlwdi)>("dmlwdi");
 const host::Bound<int(const char*, const int*, const int*, qdb::Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
@@ -96,7 +97,7 @@ protected:
             << ier;
         const int two = 2, one = 1, rowlen = len;
         const std::string v = fixed("", 256);
-        ASSERT_EQ(dmwadc(kStream.data(), &two, &ier, "OBJ1    ", instance.data(), "COMPROW1", table.data(),
+        ASSERT_EQ(dmwadc(kStream.data(), &two, &ier, coid_.data(), instance.data(), "COMPROW1", table.data(),
                          compid.data(), "VALUE008", v.data(), 19, 8, 8, 8, 27, 8, 8, 256),
                   0);
         ASSERT_EQ(dmwada(kStream.data(), &one, &ier, kSqlda.data(), &rowlen, 19, 19), 0) << ier;
@@ -105,7 +106,7 @@ protected:
         rows_.push_back(label(kData).bytes);
     }
     // The complex object's own row, then rows of two tables, closed for reading.
-    void write_stream() {
+    void write_stream(const std::string& compid = "CMP1    ") {
         int ier = 0, length = 20000;
         ASSERT_EQ(dmlbal(kStream.data(), &length, fixed("DSTREAM", 57).data(), &ier, 19, 57), 0) << ier;
         const int append = 0, write = 2, one = 1;
@@ -113,15 +114,16 @@ protected:
         oopen2(kStream.data(), &append, &write, &ca, 19);
         ASSERT_EQ(ca.dbcod, 0);
         const std::string v = fixed("", 256);
-        ASSERT_EQ(dmwadc(kStream.data(), &one, &ier, "OBJ1    ", "INST0001", "", "", "", "", v.data(), 19, 8, 8, 0,
+        ASSERT_EQ(dmwadc(kStream.data(), &one, &ier, coid_.data(), "INST0001", "", "", "", "", v.data(), 19, 8, 8, 0,
                          0, 0, 0, 256),
                   0);
-        row(kT1, "CMP1    ", "INST0001", "first part");
+        row(kT1, compid, "INST0001", "first part");
         row(kT2, "CMP2    ", "INST0001", "the model");
-        row(kT1, "CMP1    ", "INST0002", "second part");
+        row(kT1, compid, "INST0002", "other part");
         close();
-        ASSERT_EQ(dmlwdi(kT1.data(), "OBJ1    ", "CMP1    ", &ier, 27, 8, 8), 0);
+        ASSERT_EQ(dmlwdi(kT1.data(), coid_.data(), compid.data(), &ier, 27, 8, 8), 0);
     }
+    std::string coid_ = "OBJ1    ";
     std::map<std::string, std::string> sqlda_;
     std::vector<std::string> rows_;
 };
@@ -184,7 +186,9 @@ TEST_F(StreamReaders, TheDescriptorThenTheRowsOfOneTableByteForByte) {
         ASSERT_EQ(dmrdat(kStream.data(), kT1.data(), kGot.data(), &end, &ier, 19, 27, 19), 0) << ier;
         EXPECT_EQ(end, 0);
         const Label r = label(kGot);
-        EXPECT_EQ(r.kind, fixed("DATA", 57));
+        EXPECT_EQ(r.kind.substr(0, 8), "DATA    ");
+        EXPECT_EQ(host::load_be32(r.kind.data() + 8), 1u);
+        EXPECT_EQ(host::load_be32(r.kind.data() + 12), rows_[k].size());
         EXPECT_EQ(r.bytes, rows_[k]);
         dmlbde(kGot.data(), &ier, 19);
     }
@@ -258,6 +262,105 @@ TEST_F(StreamReaders, ADamagedStreamIsRefused) {
         EXPECT_NE(ier, 0);
         guerjo();
     }
+}
+
+// Rows of a table that is no object of the dictionary: their identifiers are zero bytes.
+class StreamReading : public StreamReaders {
+protected:
+    void SetUp() override {
+        StreamReaders::SetUp();
+        coid_.assign(8, '\0');
+        write_stream(std::string(8, '\0'));
+    }
+    struct Read {
+        int result = -1, ier = -1, count = -1;
+    };
+    Read read(const std::vector<std::string>& filter, const std::string& table = kT1) {
+        std::string names, values;
+        for (std::size_t i = 0; i + 1 < filter.size(); i += 2) {
+            names += fixed(filter[i], 30);
+            values += fixed(filter[i + 1], 512);
+        }
+        const int n = int(filter.size() / 2);
+        Read r;
+        r.result = dmdsrb(kStream.data(), table.data(), kGotSqlda.data(), kGot.data(), &n, names.data(), values.data(),
+                          &r.count, &r.ier, 19, 27, 19, 19, 30, 512);
+        return r;
+    }
+};
+
+TEST_F(StreamReading, TheMatchingRowsBackToBack) {
+    struct Case {
+        std::vector<std::string> filter;
+        std::vector<std::size_t> rows;
+    } cases[] = {
+        {{}, {0, 2}},
+        {{"C0", "other part"}, {2}},
+        {{"C0", "first part"}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.empty() ? "no filter" : c.filter[1]);
+        int ier = 0;
+        dmlbde(kGot.data(), &ier, 19);
+        dmlbde(kGotSqlda.data(), &ier, 19);
+        guerjo();
+        const Read r = read(c.filter);
+        ASSERT_EQ(r.result, 0) << r.ier;
+        EXPECT_EQ(r.count, int(c.rows.size()));
+        const Label d = label(kGot);
+        std::string want;
+        for (const std::size_t k : c.rows) want += rows_[k];
+        EXPECT_EQ(d.bytes, want);
+        EXPECT_EQ(d.kind.substr(0, 8), "DATA    ");
+        EXPECT_EQ(host::load_be32(d.kind.data() + 8), c.rows.size());
+        EXPECT_EQ(host::load_be32(d.kind.data() + 12), rows_[0].size());
+        EXPECT_EQ(label(kGotSqlda).bytes, sqlda_[kT1]);
+        EXPECT_EQ(label(":0DATAXXROW        ").result, 0);
+        EXPECT_EQ(label("$$$TLKQLM1$$$      ").result, 1);  // the row label is dropped
+    }
+}
+
+TEST_F(StreamReading, NoMatchLeavesAnAbsentLabelAbsentAndHeldRowsAreOverwritten) {
+    Read r = read({"C0", "no such part"});
+    ASSERT_EQ(r.result, 0) << r.ier;
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(label(kGot).result, 1);
+    // Rows held before the call are overwritten from row 1.
+    int ier = 0, big = 500;
+    ASSERT_EQ(dmlbal(kGot.data(), &big, fixed("DATA", 57).data(), &ier, 19, 57), 0);
+    r = read({"C0", "other part"});
+    ASSERT_EQ(r.result, 0) << r.ier;
+    EXPECT_EQ(label(kGot).bytes, rows_[2]);
+}
+
+TEST_F(StreamReading, RefusedCalls) {
+    // A table the stream holds no descriptor of: both named. Rows of other tables with zero
+    // identifiers are not taken for it.
+    Read r = read({}, fixed("OWNER.ABSENT", 27));
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, 16454);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 27), fixed("OWNER.ABSENT", 27));
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts + 80, 19), kStream);
+    guerjo();
+    // More attributes than the work arrays hold.
+    std::vector<std::string> many;
+    for (int i = 0; i < 257; ++i) many.insert(many.end(), {"C0", "x"});
+    r = read(many);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, pdstream::kTooManyAsked);
+    guerjo();
+    // An attribute the descriptor does not hold.
+    r = read({"NOT_THERE", "x"});
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, pdstream::kNoAttribute);
+    guerjo();
+    // The data label cannot be re-sized: the rows gathered before stay.
+    host::journal::reset();
+    host::journal::fail("ALTES", 36, 3);  // the descriptor, the first row, then the data label
+    r = read({});
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.ier, pdstream::kNoStorage);
+    host::journal::reset();
 }
 
 }  // namespace
