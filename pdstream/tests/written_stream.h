@@ -103,6 +103,7 @@ public:
         close();
         ASSERT_EQ(dmlwdi(t1_.data(), coid_.data(), compid.data(), &ier, 27, 8, 8), 0);
     }
+protected:
     std::string coid_ = "OBJ1    ", t1_ = fixed("OWNER.PARTS", 27), t2_ = fixed("OWNER.MODELS", 27);
     std::map<std::string, std::string> sqlda_;
     std::vector<std::string> rows_;
