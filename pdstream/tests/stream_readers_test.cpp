@@ -279,3 +279,36 @@ TEST_F(StreamReading, RefusedCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each host call of a filtered read failing in turn: the read fails, and a read after it, with the
+// host whole again, finds what the stream holds.
+TEST_F(StreamReading, EachHostCallFailingEndsTheRead) {
+    host::journal::reset();
+    host::journal::record(true);
+    ASSERT_EQ(read({"C0", "other part"}).result, 0);
+    std::vector<std::pair<std::string, int>> calls;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        int nth = 1;
+        for (const auto& [name, n] : calls) nth += name == c.routine;
+        calls.emplace_back(c.routine, nth);
+    }
+    host::journal::reset();
+    ASSERT_FALSE(calls.empty());
+    for (const auto& [name, nth] : calls) {
+        SCOPED_TRACE(name + " call " + std::to_string(nth));
+        host::journal::fail(name, 36, nth);
+        const Read r = read({"C0", "other part"});
+        host::journal::reset();
+        guerjo();
+        EXPECT_EQ(r.result, 1);
+        EXPECT_NE(r.ier, 0);
+        const Read again = read({"C0", "other part"});
+        EXPECT_EQ(again.result, 0) << again.ier;
+        EXPECT_EQ(again.count, 1);
+        guerjo();
+    }
+}
+
+}  // namespace
