@@ -23,10 +23,11 @@ namespace {
 using namespace pdstream;
 using qdb::Dbca;
 
-const host::Bound<int(const char*, const int*, const int*, Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
+const host::Bound<int(const char*, const int*, const int*, Dbca*, std::size_t)> oopen2{"QDBFRONT",
+                                                                                       "OOPEN2"};
 const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
-const host::Bound<int(const char*, const int*, int*, const int*, const char*, int*, int*, int*, char*, Dbca*,
-                      std::size_t, std::size_t, std::size_t)>
+const host::Bound<int(const char*, const int*, int*, const int*, const char*, int*, int*, int*,
+                      char*, Dbca*, std::size_t, std::size_t, std::size_t)>
     rxxxx{"QDBFRONT", "RXXXX"};
 
 constexpr int kEnd = 610;
@@ -38,16 +39,26 @@ struct Switches {
     Switches() { dmtrqe(&unit, &in, &out, &loc, &dump); }
 };
 
-bool is_desc(std::string_view r) { return r.size() >= kDescMin; }
-std::string_view relation(std::string_view r) { return r.substr(67, 8); }
-std::string_view complex_id(std::string_view r) { return r.substr(8, kId); }
-bool is_sqlda(std::string_view r) { return r.size() >= 24 && r.substr(0, 4) == "DBDA" && r.substr(16, 8) == "SQLDA   "; }
+bool is_desc(std::string_view r) {
+    return r.size() >= kDescMin;
+}
+std::string_view relation(std::string_view r) {
+    return r.substr(67, 8);
+}
+std::string_view complex_id(std::string_view r) {
+    return r.substr(8, kId);
+}
+bool is_sqlda(std::string_view r) {
+    return r.size() >= 24 && r.substr(0, 4) == "DBDA" && r.substr(16, 8) == "SQLDA   ";
+}
 // Tables outside the dictionary all carry zero identifiers: their rows are told apart by name.
-bool is_row_of(std::string_view r, std::string_view coid, std::string_view compid, std::string_view table) {
+bool is_row_of(std::string_view r, std::string_view coid, std::string_view compid,
+               std::string_view table) {
     static constexpr char kZero[2 * kId] = {};
-    const bool unnamed = std::memcmp(coid.data(), kZero, kId) == 0 && std::memcmp(compid.data(), kZero, kId) == 0;
-    return is_desc(r) && relation(r) == kComponent && complex_id(r) == coid && r.substr(59, kId) == compid &&
-           (!unnamed || r.substr(32, kTable) == table);
+    const bool unnamed =
+        std::memcmp(coid.data(), kZero, kId) == 0 && std::memcmp(compid.data(), kZero, kId) == 0;
+    return is_desc(r) && relation(r) == kComponent && complex_id(r) == coid &&
+           r.substr(59, kId) == compid && (!unnamed || r.substr(32, kTable) == table);
 }
 
 // The row whose descriptor record DMRDSC read last: its data record is the next one to read.
@@ -83,11 +94,12 @@ int StreamReader::next(bool descriptions_only, int* ier) {
     int unused = 0, ix = 0, len = 0, at = 0;
     ca_ = Dbca{};
     type_ = ' ';
-    rxxxx(stream_, &seq, &unused, &number, reinterpret_cast<const char*>(storage_base()), &ix, &len, &at, &type_, &ca_,
-          kLabelName, 1, 1);
+    rxxxx(stream_, &seq, &unused, &number, reinterpret_cast<const char*>(storage_base()), &ix, &len,
+          &at, &type_, &ca_, kLabelName, 1, 1);
     if (ca_.dbcod == kEnd) return ended_ = true, 0;
     if (ca_.dbcod != 0) return failed(ier);
-    record_ = std::string_view(reinterpret_cast<const char*>(storage_base()) + ix - 1, std::size_t(std::max(len, 0)));
+    record_ = std::string_view(reinterpret_cast<const char*>(storage_base()) + ix - 1,
+                               std::size_t(std::max(len, 0)));
     return 0;
 }
 
@@ -98,11 +110,11 @@ int StreamReader::failed(int* ier) {
     return 1;
 }
 
-int StreamReader::find_row(std::string_view table, std::string_view coid, std::string_view compid, bool data,
-                           int* ier) {
+int StreamReader::find_row(std::string_view table, std::string_view coid, std::string_view compid,
+                           bool data, int* ier) {
     InRow& mark = in_row_now();
-    bool in_row = data && mark.stream == std::string_view(stream_, kLabelName) && mark.coid == coid &&
-                  mark.compid == compid;
+    bool in_row = data && mark.stream == std::string_view(stream_, kLabelName) &&
+                  mark.coid == coid && mark.compid == compid;
     mark = {};
     for (;;) {
         if (next(!in_row, ier)) return 1;
@@ -180,8 +192,8 @@ int load_label(const char* label, std::string_view kind, const std::string& byte
     return 0;
 }
 
-void trace_bytes(const Traced& t, std::string_view length_label, std::string_view begin, std::string_view end,
-                 const std::string& bytes) {
+void trace_bytes(const Traced& t, std::string_view length_label, std::string_view begin,
+                 std::string_view end, const std::string& bytes) {
     t.value(length_label, int(bytes.size()));
     t.comment(begin);
     t.text("", bytes.data(), std::min<std::size_t>(bytes.size(), 1000));
@@ -192,8 +204,8 @@ void trace_bytes(const Traced& t, std::string_view length_label, std::string_vie
 
 extern "C" {
 
-int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int* complete, int* ier, std::size_t,
-           std::size_t) {
+int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int* complete,
+           int* ier, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRCMP");
     const Traced t(b);
     const Switches s;
@@ -209,24 +221,28 @@ int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int
     if (label_exists(stream, ier)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRCMP");
     std::vector<std::string> seen;
-    const int rc = each_description(r, [&](std::string_view rec) {
-        if (relation(rec) != kComponent) return false;
-        const std::string_view table = rec.substr(32, kTable);
-        if (std::find(seen.begin(), seen.end(), table) != seen.end()) return false;
-        seen.emplace_back(table);
-        keep(tables, max, ++*count, table, complete);
-        return false;
-    }, ier);
+    const int rc = each_description(
+        r,
+        [&](std::string_view rec) {
+            if (relation(rec) != kComponent) return false;
+            const std::string_view table = rec.substr(32, kTable);
+            if (std::find(seen.begin(), seen.end(), table) != seen.end()) return false;
+            seen.emplace_back(table);
+            keep(tables, max, ++*count, table, complete);
+            return false;
+        },
+        ier);
     if (rc) return fail_exit(t, s, ier);
     if (t.level() > 0 && s.out > 0) {
         t.value("<OUT: TABLE NUMBER >", *count);
-        for (int i = 0; i < std::min(*count, max); ++i) t.text("<OUT: TABLE NAME   >", tables + i * kTable, kTable);
+        for (int i = 0; i < std::min(*count, max); ++i)
+            t.text("<OUT: TABLE NAME   >", tables + i * kTable, kTable);
     }
     return t.exit(0, ier);
 }
 
-int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int* complete, int* ier, std::size_t,
-           std::size_t) {
+int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int* complete,
+           int* ier, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRCPL");
     const Traced t(b);
     const Switches s;
@@ -242,33 +258,39 @@ int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int
     if (label_exists(stream, ier)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRCPL");
     std::vector<std::string> ids;
-    const int rc = each_description(r, [&](std::string_view rec) {
-        if (relation(rec) != kSelf) return false;
-        const std::string_view id = complex_id(rec);
-        if (std::find(ids.begin(), ids.end(), id) != ids.end()) return false;
-        if (ids.size() < kMaxObjects)
-            ids.emplace_back(id);
-        else
-            *complete = 0;
-        return false;
-    }, ier);
+    const int rc = each_description(
+        r,
+        [&](std::string_view rec) {
+            if (relation(rec) != kSelf) return false;
+            const std::string_view id = complex_id(rec);
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) return false;
+            if (ids.size() < kMaxObjects)
+                ids.emplace_back(id);
+            else
+                *complete = 0;
+            return false;
+        },
+        ier);
     if (rc) return fail_exit(t, s, ier);
     std::vector<char> answer(kDictList * kTable);
     for (const std::string& id : ids) {
         int n = 0;
-        if (dmksoc(id.data(), &n, answer.data(), ier, kId, answer.size())) return fail_exit(t, s, ier);
-        for (int j = 1; j <= n; ++j) keep(tables, max, *count + j, {answer.data() + (j - 1) * kTable, kTable}, complete);
+        if (dmksoc(id.data(), &n, answer.data(), ier, kId, answer.size()))
+            return fail_exit(t, s, ier);
+        for (int j = 1; j <= n; ++j)
+            keep(tables, max, *count + j, {answer.data() + (j - 1) * kTable, kTable}, complete);
         *count += n;
     }
     if (t.level() > 0 && s.out > 0) {
         t.value("<OUT: TABLE NUMBER >", *count);
-        for (int i = 0; i < std::min(*count, max); ++i) t.text("<OUT: TABLE NAME   >", tables + i * kTable, kTable);
+        for (int i = 0; i < std::min(*count, max); ++i)
+            t.text("<OUT: TABLE NAME   >", tables + i * kTable, kTable);
     }
     return t.exit(0, ier);
 }
 
-int dmrcoi(const char* stream, const char* root, const int* maximum, int* count, char* ids, int* complete, int* ier,
-           std::size_t, std::size_t) {
+int dmrcoi(const char* stream, const char* root, const int* maximum, int* count, char* ids,
+           int* complete, int* ier, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRCOI");
     const Traced t(b);
     const Switches s;
@@ -288,33 +310,38 @@ int dmrcoi(const char* stream, const char* root, const int* maximum, int* count,
     // The dictionary is asked once for each complex object met.
     std::vector<std::pair<std::string, bool>> roots;
     std::vector<std::string> seen;
-    const int rc = each_description(r, [&](std::string_view rec) {
-        if (relation(rec) != kComponent) return false;
-        const std::string_view coid = complex_id(rec);
-        auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& e) { return e.first == coid; });
-        if (it == roots.end()) {
-            char found[kTable];
-            if (dmkroo(coid.data(), found, ier, kId, kTable)) return true;
-            roots.emplace_back(std::string(coid), std::string_view(found, kTable) == wanted);
-            it = roots.end() - 1;
-        }
-        if (!it->second) return false;
-        const std::string_view instance = rec.substr(16, kId);
-        if (std::find(seen.begin(), seen.end(), instance) != seen.end()) return false;
-        seen.emplace_back(instance);
-        keep(ids, max, ++*count, instance, complete);
-        return false;
-    }, ier);
+    const int rc = each_description(
+        r,
+        [&](std::string_view rec) {
+            if (relation(rec) != kComponent) return false;
+            const std::string_view coid = complex_id(rec);
+            auto it = std::find_if(roots.begin(), roots.end(),
+                                   [&](const auto& e) { return e.first == coid; });
+            if (it == roots.end()) {
+                char found[kTable];
+                if (dmkroo(coid.data(), found, ier, kId, kTable)) return true;
+                roots.emplace_back(std::string(coid), std::string_view(found, kTable) == wanted);
+                it = roots.end() - 1;
+            }
+            if (!it->second) return false;
+            const std::string_view instance = rec.substr(16, kId);
+            if (std::find(seen.begin(), seen.end(), instance) != seen.end()) return false;
+            seen.emplace_back(instance);
+            keep(ids, max, ++*count, instance, complete);
+            return false;
+        },
+        ier);
     if (rc) return fail_exit(t, s, ier);
     if (t.level() > 0 && s.out > 0) {
         t.value("<OUT: COID NUMBER  >", *count);
-        for (int i = 0; i < std::min(*count, max); ++i) t.text("<OUT: COID         >", ids + i * kId, kId);
+        for (int i = 0; i < std::min(*count, max); ++i)
+            t.text("<OUT: COID         >", ids + i * kId, kId);
     }
     return t.exit(0, ier);
 }
 
-int dmrdsc(const char* stream, const char* table, const char* sqldalabel, int* end, int* ier, std::size_t,
-           std::size_t, std::size_t) {
+int dmrdsc(const char* stream, const char* table, const char* sqldalabel, int* end, int* ier,
+           std::size_t, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRDSC");
     const Traced t(b);
     const Switches s;
@@ -329,21 +356,22 @@ int dmrdsc(const char* stream, const char* table, const char* sqldalabel, int* e
     char coid[kId], compid[kId];
     if (dmlqdi(table, coid, compid, ier, kTable, kId, kId)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRDSC");
-    if (r.reopen(ier) || r.find_row({table, kTable}, {coid, kId}, {compid, kId}, false, ier)) return fail_exit(t, s, ier);
+    if (r.reopen(ier) || r.find_row({table, kTable}, {coid, kId}, {compid, kId}, false, ier))
+        return fail_exit(t, s, ier);
     if (!r.ended()) {
         const std::string area(r.record().substr(16));
         if (load_label(sqldalabel, "SQLDA  ", area, ier)) return fail_exit(t, s, ier);
         if (t.level() > 0 && s.loc > 0)
-            trace_bytes(t, "<IN : LENGTH SQLDA  >", "<IN : BEGIN SQLDA(1:1000) ..... >", "<IN : ..... END SQLDA   >",
-                        area);
+            trace_bytes(t, "<IN : LENGTH SQLDA  >", "<IN : BEGIN SQLDA(1:1000) ..... >",
+                        "<IN : ..... END SQLDA   >", area);
     }
     *end = r.ended() ? 1 : 0;
     if (t.level() > 0 && s.out > 0) t.value("<OUT: END DATA STR >", *end);
     return t.exit(0, ier);
 }
 
-int dmrdat(const char* stream, const char* table, const char* datalabel, int* end, int* ier, std::size_t,
-           std::size_t, std::size_t) {
+int dmrdat(const char* stream, const char* table, const char* datalabel, int* end, int* ier,
+           std::size_t, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRDAT");
     const Traced t(b);
     const Switches s;
@@ -358,13 +386,14 @@ int dmrdat(const char* stream, const char* table, const char* datalabel, int* en
     char coid[kId], compid[kId];
     if (dmlqdi(table, coid, compid, ier, kTable, kId, kId)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRDAT");
-    if (r.find_row({table, kTable}, {coid, kId}, {compid, kId}, true, ier)) return fail_exit(t, s, ier);
+    if (r.find_row({table, kTable}, {coid, kId}, {compid, kId}, true, ier))
+        return fail_exit(t, s, ier);
     if (!r.ended()) {
         const std::string row(r.record());
         if (load_label(datalabel, "DATA   ", row, ier)) return fail_exit(t, s, ier);
         if (t.level() > 0 && s.loc > 0)
-            trace_bytes(t, "<LOC: LENGTH DATA   >", "<LOC: BEGIN DATA(1:1000) .....  >", "<LOC: ..... END DATA    >",
-                        row);
+            trace_bytes(t, "<LOC: LENGTH DATA   >", "<LOC: BEGIN DATA(1:1000) .....  >",
+                        "<LOC: ..... END DATA    >", row);
     }
     *end = r.ended() ? 1 : 0;
     if (t.level() > 0 && s.out > 0) t.value("<OUT: END DATA STR >", *end);

@@ -42,21 +42,22 @@ int look_up(const char* name, Found& f, int* ier) {
 }
 
 // Whether every named attribute of the row just read has the caller's value.
-int matches(const char* sqldalabel, int n, const char* names, const char* wanted, bool& match, int* ier) {
+int matches(const char* sqldalabel, int n, const char* names, const char* wanted, bool& match,
+            int* ier) {
     match = true;
     if (n == 0) return 0;
     std::vector<char> values(std::size_t(n) * kValue, ' ');
     const std::size_t m = std::size_t(n);
     std::vector<int> max(m, int(kValue)), lengths(m), indicators(m), types(m);
     const int row = 1;
-    if (dmdatx(kRowLabel, sqldalabel, &row, &n, names, max.data(), values.data(), lengths.data(), indicators.data(),
-               types.data(), ier, kLabelName, kLabelName, kAttr, kValue))
+    if (dmdatx(kRowLabel, sqldalabel, &row, &n, names, max.data(), values.data(), lengths.data(),
+               indicators.data(), types.data(), ier, kLabelName, kLabelName, kAttr, kValue))
         return 1;
     for (int i = 0; i < n && match; ++i) {
         int e = 0, result = 0;
         const int len = lengths[std::size_t(i)];
-        crcomp(values.data() + std::size_t(i) * kValue, &len, wanted + std::size_t(i) * kValue, &len, &e, &result,
-               kValue, kValue);
+        crcomp(values.data() + std::size_t(i) * kValue, &len, wanted + std::size_t(i) * kValue,
+               &len, &e, &result, kValue, kValue);
         if (e != 0 && e != 1) return *ier = e, 1;
         match = e == 0 && result == 0;
     }
@@ -72,14 +73,18 @@ int append(const char* datalabel, const Found& row, int count, int* ier) {
     host::store_be32(kind + 12, std::uint32_t(row.length));
     const int size = row.length * (count + 1);
     Found data;
-    if (dmlbal(datalabel, &size, kind, ier, kLabelName, kLabelKind) || look_up(datalabel, data, ier)) return 1;
-    std::memcpy(data.at + std::size_t(row.length) * std::size_t(count), row.at, std::size_t(row.length));
+    if (dmlbal(datalabel, &size, kind, ier, kLabelName, kLabelKind) ||
+        look_up(datalabel, data, ier))
+        return 1;
+    std::memcpy(data.at + std::size_t(row.length) * std::size_t(count), row.at,
+                std::size_t(row.length));
     return 0;
 }
 
 // Both forms; without a trace (t null) the table is not looked up in the dictionary.
-int read_rows(const Traced* t, const char* stream, const char* table, const char* sqldalabel, const char* datalabel,
-              const int* n, const char* names, const char* values, int* count, int* ier) {
+int read_rows(const Traced* t, const char* stream, const char* table, const char* sqldalabel,
+              const char* datalabel, const int* n, const char* names, const char* values,
+              int* count, int* ier) {
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
     dmtrqe(&unit, &in, &out, &loc, &dump);
     const bool tracing = t != nullptr && t->level() > 0;
@@ -121,15 +126,18 @@ int read_rows(const Traced* t, const char* stream, const char* table, const char
     int end = 0;
     if (dmrdsc(stream, table, sqldalabel, &end, ier, kLabelName, kTable, kLabelName)) return fail();
     if (end != 0) {
-        *ier = host::post_error(kNoDescriptor, {std::string_view(table, kTable), std::string_view(stream, kLabelName)});
+        *ier = host::post_error(
+            kNoDescriptor, {std::string_view(table, kTable), std::string_view(stream, kLabelName)});
         return fail();
     }
     for (;;) {
-        if (dmrdat(stream, table, kRowLabel, &end, ier, kLabelName, kTable, kLabelName)) return fail();
+        if (dmrdat(stream, table, kRowLabel, &end, ier, kLabelName, kTable, kLabelName))
+            return fail();
         if (end != 0) break;
         Found row;
         bool match = false;
-        if (look_up(kRowLabel, row, ier) || matches(sqldalabel, *n, names, values, match, ier)) return fail();
+        if (look_up(kRowLabel, row, ier) || matches(sqldalabel, *n, names, values, match, ier))
+            return fail();
         if (!match) continue;
         if (append(datalabel, row, *count, ier)) return fail();
         ++*count;
@@ -137,7 +145,9 @@ int read_rows(const Traced* t, const char* stream, const char* table, const char
     int ildstr = 0;
     Dbca ca{};
     oclos(stream, &ildstr, &ca, kLabelName);
-    if (ca.dbcod != 0) return front_end_error(ca, stream, ier, t ? "DMDSRE" : "DMDSRB", "<OUT: DBCA LOCALE >;"), fail();
+    if (ca.dbcod != 0)
+        return front_end_error(ca, stream, ier, t ? "DMDSRE" : "DMDSRB", "<OUT: DBCA LOCALE >;"),
+               fail();
     // A table with no data record never made the row label.
     if (find_label(kRowLabel) != 0 && dmlbde(kRowLabel, ier, kLabelName)) return fail();
     if (tracing && out > 0) t->value("<OUT: DATA NUMBER  >", *count);
@@ -148,18 +158,18 @@ int read_rows(const Traced* t, const char* stream, const char* table, const char
 
 extern "C" {
 
-int dmdsre(const char* stream, const char* table, const char* sqldalabel, const char* datalabel, const int* n,
-           const char* names, const char* values, int* count, int* ier, std::size_t, std::size_t, std::size_t,
-           std::size_t, std::size_t, std::size_t) {
+int dmdsre(const char* stream, const char* table, const char* sqldalabel, const char* datalabel,
+           const int* n, const char* names, const char* values, int* count, int* ier, std::size_t,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMDSRE");
     const Traced t(b);
     const int r = read_rows(&t, stream, table, sqldalabel, datalabel, n, names, values, count, ier);
     return t.exit(r, ier);
 }
 
-int dmdsrb(const char* stream, const char* table, const char* sqldalabel, const char* datalabel, const int* n,
-           const char* names, const char* values, int* count, int* ier, std::size_t, std::size_t, std::size_t,
-           std::size_t, std::size_t, std::size_t) {
+int dmdsrb(const char* stream, const char* table, const char* sqldalabel, const char* datalabel,
+           const int* n, const char* names, const char* values, int* count, int* ier, std::size_t,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
     return read_rows(nullptr, stream, table, sqldalabel, datalabel, n, names, values, count, ier);
 }
 

@@ -25,7 +25,7 @@ const host::Bound<decltype(::dmdsre)> dmdsre{"PDSTREAM", "DMDSRE"};
 auto* const dmlqdi = pdstest::routine<decltype(::dmlqdi)>("dmlqdi");
 
 class StreamDictionaryReads : public pdqtest::HostSession, public pdstest::StreamWriter {
-protected:
+  protected:
     void SetUp() override {
         std::string schema =
             "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
@@ -33,11 +33,14 @@ protected:
         struct Row {
             const char *obj, *compid, *relation;
         };
-        for (const Row& r : {Row{"PARTS", "CMP1", "CO_COMPONENT"}, Row{"MODELS", "CMP2", "CO_COMPONENT"},
-                             Row{"PARTS", "CMP0", "ROOT"}})
-            schema += std::string("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
-                                  "$SEQNO, $COR_NAME, $EDBS_FLAG) VALUES ('&ENV', '") +
-                      r.obj + "', 'OBJ1', '" + r.compid + "', '" + r.obj + "', NULL, 1, '" + r.relation + "', 'Y');\n";
+        for (const Row& r : {Row{"PARTS", "CMP1", "CO_COMPONENT"},
+                             Row{"MODELS", "CMP2", "CO_COMPONENT"}, Row{"PARTS", "CMP0", "ROOT"}})
+            schema +=
+                std::string(
+                    "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
+                    "$SEQNO, $COR_NAME, $EDBS_FLAG) VALUES ('&ENV', '") +
+                r.obj + "', 'OBJ1', '" + r.compid + "', '" + r.obj + "', NULL, 1, '" + r.relation +
+                "', 'Y');\n";
         open(schema);
         if (IsSkipped() || HasFatalFailure()) return;
         pdstest::dmtkof();
@@ -59,7 +62,8 @@ protected:
         List l;
         std::vector<char> out(std::size_t(maximum) * width + 1, '?');
         l.result = call(&maximum, &l.count, out.data(), &l.complete, &l.ier);
-        for (int i = 0; i < std::min(l.count, maximum); ++i) l.items.emplace_back(out.data() + width * std::size_t(i), width);
+        for (int i = 0; i < std::min(l.count, maximum); ++i)
+            l.items.emplace_back(out.data() + width * std::size_t(i), width);
         std::sort(l.items.begin(), l.items.end());
         return l;
     }
@@ -102,8 +106,8 @@ TEST_P(StreamDictionaryReads, TheFilteredRowsOfATableAndItsIdentifiersRecorded) 
     const std::string names = pad("C0", 30), values = pad("the model", 512);
     const int one = 1;
     int count = -1, ier = -1;
-    ASSERT_EQ(dmdsre(kStream.data(), t2_.data(), kGotSqlda.data(), kGot.data(), &one, names.data(), values.data(),
-                     &count, &ier, 19, 27, 19, 19, 30, 512),
+    ASSERT_EQ(dmdsre(kStream.data(), t2_.data(), kGotSqlda.data(), kGot.data(), &one, names.data(),
+                     values.data(), &count, &ier, 19, 27, 19, 19, 30, 512),
               0)
         << ier;
     EXPECT_EQ(count, 1);
@@ -115,8 +119,8 @@ TEST_P(StreamDictionaryReads, TheFilteredRowsOfATableAndItsIdentifiersRecorded) 
     EXPECT_EQ(std::string(compid, 8), "CMP2    ");
     // A table the dictionary does not know: its code passes through.
     const std::string unknown = pad(env_ + ".NOWHERE", 27);
-    EXPECT_EQ(dmdsre(kStream.data(), unknown.data(), kGotSqlda.data(), kGot.data(), &one, names.data(),
-                     values.data(), &count, &ier, 19, 27, 19, 19, 30, 512),
+    EXPECT_EQ(dmdsre(kStream.data(), unknown.data(), kGotSqlda.data(), kGot.data(), &one,
+                     names.data(), values.data(), &count, &ier, 19, 27, 19, 19, 30, 512),
               1);
     EXPECT_EQ(ier, 16520);
 }

@@ -20,8 +20,9 @@
 
 namespace {
 
-using pdstest::dmlbal, pdstest::dmlbre, pdstest::dmlbde, pdstest::dmlwdi, pdstest::dmtkof, pdstest::oopen2,
-    pdstest::fixed, pdstest::kStream, pdstest::kGot, pdstest::kGotSqlda, pdstest::Label, pdstest::StreamWriter;
+using pdstest::dmlbal, pdstest::dmlbre, pdstest::dmlbde, pdstest::dmlwdi, pdstest::dmtkof,
+    pdstest::oopen2, pdstest::fixed, pdstest::kStream, pdstest::kGot, pdstest::kGotSqlda,
+    pdstest::Label, pdstest::StreamWriter;
 const host::Bound<decltype(::dmrcmp)> dmrcmp{"PDSTREAM", "DMRCMP"};
 const host::Bound<decltype(::dmrdsc)> dmrdsc{"PDSTREAM", "DMRDSC"};
 const host::Bound<decltype(::dmrdat)> dmrdat{"PDSTREAM", "DMRDAT"};
@@ -29,7 +30,7 @@ const host::Bound<decltype(::dmdsrb)> dmdsrb{"PDSTREAM", "DMDSRB"};
 const std::string kT1 = fixed("OWNER.PARTS", 27), kT2 = fixed("OWNER.MODELS", 27);
 
 class StreamReaders : public ::testing::Test, public StreamWriter {
-protected:
+  protected:
     void SetUp() override {
         host::journal::reset();
         guerjo();
@@ -50,7 +51,8 @@ struct Tables {
 Tables tables(int maximum) {
     Tables t;
     std::vector<char> names(std::size_t(maximum) * 27 + 1, '?');
-    t.result = dmrcmp(kStream.data(), &maximum, &t.count, names.data(), &t.complete, &t.ier, 19, 27);
+    t.result =
+        dmrcmp(kStream.data(), &maximum, &t.count, names.data(), &t.complete, &t.ier, 19, 27);
     for (int i = 0; i < maximum; ++i) t.names.emplace_back(names.data() + 27 * i, 27);
     return t;
 }
@@ -90,7 +92,8 @@ TEST_F(StreamReaders, AnEmptyStreamHoldsNoTable) {
 TEST_F(StreamReaders, TheDescriptorThenTheRowsOfOneTableByteForByte) {
     write_stream();
     int end = -1, ier = -1;
-    ASSERT_EQ(dmrdsc(kStream.data(), kT1.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 0) << ier;
+    ASSERT_EQ(dmrdsc(kStream.data(), kT1.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 0)
+        << ier;
     EXPECT_EQ(end, 0);
     const Label d = label(kGotSqlda);
     EXPECT_EQ(d.kind, fixed("SQLDA", 57));
@@ -98,7 +101,8 @@ TEST_F(StreamReaders, TheDescriptorThenTheRowsOfOneTableByteForByte) {
     // The rows of the table in the order written, the first right after the descriptor, the
     // other table's passed over.
     for (const std::size_t k : {0u, 2u}) {
-        ASSERT_EQ(dmrdat(kStream.data(), kT1.data(), kGot.data(), &end, &ier, 19, 27, 19), 0) << ier;
+        ASSERT_EQ(dmrdat(kStream.data(), kT1.data(), kGot.data(), &end, &ier, 19, 27, 19), 0)
+            << ier;
         EXPECT_EQ(end, 0);
         const Label r = label(kGot);
         EXPECT_EQ(r.kind.substr(0, 8), "DATA    ");
@@ -116,7 +120,8 @@ TEST_F(StreamReaders, ATableTheStreamDoesNotHoldEndsIt) {
     write_stream();
     int end = -1, ier = -1;
     ASSERT_EQ(dmlwdi(kT2.data(), "OBJ9    ", "CMP2    ", &ier, 27, 8, 8), 0);
-    ASSERT_EQ(dmrdsc(kStream.data(), kT2.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 0) << ier;
+    ASSERT_EQ(dmrdsc(kStream.data(), kT2.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 0)
+        << ier;
     EXPECT_EQ(end, 1);
     EXPECT_EQ(label(kGotSqlda).result, 1);
 }
@@ -141,8 +146,8 @@ TEST_F(StreamReaders, MissingLabelsAndIdentifiers) {
 TEST_F(StreamReaders, ADamagedStreamIsRefused) {
     struct Case {
         const char* what;
-        int cut;           // bytes kept of the stream, 0 for all
-        std::size_t at;    // a byte overwritten, 0 for none
+        int cut;         // bytes kept of the stream, 0 for all
+        std::size_t at;  // a byte overwritten, 0 for none
     } cases[] = {
         {"cut short inside a record", 200, 0},
         {"a record of an unknown kind", 0, 42 + 13 + 83 + 13},  // the first DESC's successor
@@ -161,8 +166,10 @@ TEST_F(StreamReaders, ADamagedStreamIsRefused) {
         char kind[57];
         dmlbre(kStream.data(), &len, kind, &addr, &ier, 19, 57);
         char* bytes = static_cast<char*>(host::ptr(host::A32(addr)));
-        if (c.at == 42 + 17) host::store_be32(bytes + c.at, 0x7fff0000u);
-        else if (c.at != 0) bytes[c.at] = 'Z';
+        if (c.at == 42 + 17)
+            host::store_be32(bytes + c.at, 0x7fff0000u);
+        else if (c.at != 0)
+            bytes[c.at] = 'Z';
         if (c.cut != 0) {
             const int n = c.cut;
             ASSERT_EQ(dmlbal(kStream.data(), &n, kind, &ier, 19, 57), 0);
@@ -181,7 +188,7 @@ TEST_F(StreamReaders, ADamagedStreamIsRefused) {
 
 // Rows of a table that is no object of the dictionary: their identifiers are zero bytes.
 class StreamReading : public StreamReaders {
-protected:
+  protected:
     void SetUp() override {
         StreamReaders::SetUp();
         coid_.assign(8, '\0');
@@ -198,8 +205,8 @@ protected:
         }
         const int n = int(filter.size() / 2);
         Read r;
-        r.result = dmdsrb(kStream.data(), table.data(), kGotSqlda.data(), kGot.data(), &n, names.data(), values.data(),
-                          &r.count, &r.ier, 19, 27, 19, 19, 30, 512);
+        r.result = dmdsrb(kStream.data(), table.data(), kGotSqlda.data(), kGot.data(), &n,
+                          names.data(), values.data(), &r.count, &r.ier, 19, 27, 19, 19, 30, 512);
         return r;
     }
 };

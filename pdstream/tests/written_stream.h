@@ -16,8 +16,8 @@
 
 namespace pdstest {
 
-using Dati = int(const int*, const char*, char*, int*, const int*, const int*, const char*, const char*, int*,
-                 std::size_t, std::size_t, std::size_t, std::size_t);
+using Dati = int(const int*, const char*, char*, int*, const int*, const int*, const char*,
+                 const char*, int*, std::size_t, std::size_t, std::size_t, std::size_t);
 const host::Bound<Dati> dmdati{"PDSTREAM", "DMDATI"};
 const host::Bound<decltype(::dmwadc)> dmwadc{"PDSTREAM", "DMWADC"};
 const host::Bound<decltype(::dmwada)> dmwada{"PDSTREAM", "DMWADA"};
@@ -27,7 +27,8 @@ const host::Bound<decltype(::dmlbre)> dmlbre{"PDSTREAM", "DMLBRE"};
 const host::Bound<decltype(::dmlbde)> dmlbde{"PDSTREAM", "DMLBDE"};
 const host::Bound<int()> dmtkof{"PDSTREAM", "DMTKOF"};
 auto* const dmlwdi = pdstest::routine<decltype(::dmlwdi)>("dmlwdi");
-const host::Bound<int(const char*, const int*, const int*, qdb::Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
+const host::Bound<int(const char*, const int*, const int*, qdb::Dbca*, std::size_t)> oopen2{
+    "QDBFRONT", "OOPEN2"};
 const host::Bound<int(const char*, int*, qdb::Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
 
 inline std::string fixed(const std::string& s, std::size_t n) {
@@ -36,8 +37,9 @@ inline std::string fixed(const std::string& s, std::size_t n) {
     return v;
 }
 
-const std::string kStream = ":0MEMXXREADS       ", kData = ":0DATAXXROW        ", kSqlda = ":0SQLDAXXROW       ",
-                  kGot = ":0DATAXXGOT        ", kGotSqlda = ":0SQLDAXXGOT       ";
+const std::string kStream = ":0MEMXXREADS       ", kData = ":0DATAXXROW        ",
+                  kSqlda = ":0SQLDAXXROW       ", kGot = ":0DATAXXGOT        ",
+                  kGotSqlda = ":0SQLDAXXGOT       ";
 
 struct Label {
     int result = -1, length = 0;
@@ -45,7 +47,7 @@ struct Label {
 };
 
 class StreamWriter {
-public:
+  public:
     void close() {
         int ildstr = 0;
         qdb::Dbca ca{};
@@ -58,7 +60,8 @@ public:
         l.result = dmlbre(name.data(), &l.length, kind, &addr, &ier, 19, 57);
         if (l.result == 0) {
             l.kind.assign(kind, 57);
-            l.bytes.assign(static_cast<const char*>(host::ptr(host::A32(addr))), std::size_t(l.length));
+            l.bytes.assign(static_cast<const char*>(host::ptr(host::A32(addr))),
+                           std::size_t(l.length));
         }
         return l;
     }
@@ -71,15 +74,16 @@ public:
         guerjo();
         std::string names = fixed("C0", 30), values = fixed(value, 64);
         int len = int(value.size()), ind = 0, type = 452, count = 1;
-        ASSERT_EQ(dmdati(&count, names.data(), values.data(), &len, &ind, &type, kData.data(), kSqlda.data(), &ier,
-                         30, 64, 19, 19),
+        ASSERT_EQ(dmdati(&count, names.data(), values.data(), &len, &ind, &type, kData.data(),
+                         kSqlda.data(), &ier, 30, 64, 19, 19),
                   0)
             << ier;
         const int two = 2, one = 1, rowlen = len;
         const std::string v = fixed("", 256);
-        ASSERT_EQ(dmwadc(kStream.data(), &two, &ier, coid_.data(), instance.data(), "COMPROW1", table.data(),
-                         compid.data(), "VALUE008", v.data(), 19, 8, 8, 8, 27, 8, 8, 256),
-                  0);
+        ASSERT_EQ(
+            dmwadc(kStream.data(), &two, &ier, coid_.data(), instance.data(), "COMPROW1",
+                   table.data(), compid.data(), "VALUE008", v.data(), 19, 8, 8, 8, 27, 8, 8, 256),
+            0);
         ASSERT_EQ(dmwada(kStream.data(), &one, &ier, kSqlda.data(), &rowlen, 19, 19), 0) << ier;
         ASSERT_EQ(dmwadd(kStream.data(), &one, &ier, kData.data(), 19, 19), 0) << ier;
         sqlda_.emplace(table, label(kSqlda).bytes);  // the first of the table
@@ -88,14 +92,15 @@ public:
     // The complex object's own row, then rows of two tables (the first twice), closed for reading.
     void write_stream(const std::string& compid = "CMP1    ") {
         int ier = 0, length = 20000;
-        ASSERT_EQ(dmlbal(kStream.data(), &length, fixed("DSTREAM", 57).data(), &ier, 19, 57), 0) << ier;
+        ASSERT_EQ(dmlbal(kStream.data(), &length, fixed("DSTREAM", 57).data(), &ier, 19, 57), 0)
+            << ier;
         const int append = 0, write = 2, one = 1;
         qdb::Dbca ca{};
         oopen2(kStream.data(), &append, &write, &ca, 19);
         ASSERT_EQ(ca.dbcod, 0);
         const std::string v = fixed("", 256);
-        ASSERT_EQ(dmwadc(kStream.data(), &one, &ier, coid_.data(), "INST0001", "", "", "", "", v.data(), 19, 8, 8, 0,
-                         0, 0, 0, 256),
+        ASSERT_EQ(dmwadc(kStream.data(), &one, &ier, coid_.data(), "INST0001", "", "", "", "",
+                         v.data(), 19, 8, 8, 0, 0, 0, 0, 256),
                   0);
         row(t1_, compid, "INST0001", "first part");
         row(t2_, "CMP2    ", "INST0001", "the model");
@@ -103,7 +108,8 @@ public:
         close();
         ASSERT_EQ(dmlwdi(t1_.data(), coid_.data(), compid.data(), &ier, 27, 8, 8), 0);
     }
-protected:
+
+  protected:
     std::string coid_ = "OBJ1    ", t1_ = fixed("OWNER.PARTS", 27), t2_ = fixed("OWNER.MODELS", 27);
     std::map<std::string, std::string> sqlda_;
     std::vector<std::string> rows_;
