@@ -82,15 +82,15 @@ int fail_named(int code, const char* name, int* ier) {
 }
 
 // The error pair has the call's area as its detail.
-int front_end_error(const Dbca& ca, const char* name, int* ier, std::string_view routine) {
+int front_end_error(const Dbca& ca, const char* name, int* ier, std::string_view routine, std::string_view title) {
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
     dmtrqe(&unit, &in, &out, &loc, &dump);
     if (dump > 0) {
-        char title[30];
-        host::copy_out(routine, title, 8);
-        host::copy_out("<OUT: DBCA GLOBALE>;", title + 8, 22);
+        char heading[30];
+        host::copy_out(routine, heading, 8);
+        host::copy_out(title, heading + 8, 22);
         const int n = int(sizeof ca);
-        dmdump(&ca, &n, title, sizeof title);
+        dmdump(&ca, &n, heading, sizeof heading);
     }
     pdsql::ErrorPair pair{};
     pair.detail = ca;

@@ -188,5 +188,39 @@ int dmdsxs(const char* stream, const int* cursor, const int* components, const i
 int dmdsxs2(const char* stream, const char* first, const char* second, const int* first_len, const char* first_clause,
             const int* second_len, const char* second_clause, int* ier, std::size_t stream_len, std::size_t first_len_,
             std::size_t second_len_, std::size_t first_clause_len, std::size_t second_clause_len);
+// ---- Data-stream readers (tables 27 characters, identifiers 8 bytes) ------------------------------
+// The distinct tables of the stream's component rows, in the order first met; complete 0 when
+// more than maximum.
+int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int* complete, int* ier,
+           std::size_t stream_len, std::size_t tables_len);
+// The component tables the dictionary gives for each complex object of the stream, one after the
+// other.
+int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int* complete, int* ier,
+           std::size_t stream_len, std::size_t tables_len);
+// The distinct instance identifiers of the component rows whose complex object has that root table.
+int dmrcoi(const char* stream, const char* root, const int* maximum, int* count, char* ids, int* complete, int* ier,
+           std::size_t stream_len, std::size_t root_len);
+// The table's descriptor area from the stream read from its start into a new label; end 1 when the
+// stream holds none.
+int dmrdsc(const char* stream, const char* table, const char* sqldalabel, int* end, int* ier, std::size_t stream_len,
+           std::size_t table_len, std::size_t sqldalabel_len);
+// The table's next data record, read on from where the stream stands, into a new label.
+int dmrdat(const char* stream, const char* table, const char* datalabel, int* end, int* ier, std::size_t stream_len,
+           std::size_t table_len, std::size_t datalabel_len);
+
+}  // extern "C"
+
+extern "C" {
+
+// ---- Data-stream reading -------------------------------------------------------------------------
+// The rows of a table in a stream whose n named attributes (30) have the values given (512 each),
+// back to back in the data label, the table's descriptor in the descriptor label; at most 256
+// attributes. DMDSRB takes a table that is no object of the dictionary.
+int dmdsre(const char* stream, const char* table, const char* sqldalabel, const char* datalabel, const int* n,
+           const char* names, const char* values, int* count, int* ier, std::size_t stream_len, std::size_t table_len,
+           std::size_t sqldalabel_len, std::size_t datalabel_len, std::size_t names_len, std::size_t values_len);
+int dmdsrb(const char* stream, const char* table, const char* sqldalabel, const char* datalabel, const int* n,
+           const char* names, const char* values, int* count, int* ier, std::size_t stream_len, std::size_t table_len,
+           std::size_t sqldalabel_len, std::size_t datalabel_len, std::size_t names_len, std::size_t values_len);
 
 }  // extern "C"

@@ -50,7 +50,8 @@ unsigned char* storage_base();
 int fail_named(int code, const char* name, int* ier);
 // A failed front-end call on a label: its area dumped under the routine's name when the dump
 // switch is on, the area's code in ier with the label name attached; gives 1.
-int front_end_error(const qdb::Dbca& ca, const char* name, int* ier, std::string_view routine);
+int front_end_error(const qdb::Dbca& ca, const char* name, int* ier, std::string_view routine,
+                    std::string_view title = "<OUT: DBCA GLOBALE>;");
 // The memory the front end binds to a label: its first byte and its length; a failure as
 // front_end_error gives it.
 int label_memory(const char* name, unsigned char*& at, int& length, int* ier, std::string_view routine);
