@@ -26,9 +26,8 @@ namespace {
 namespace hm = host::model;
 namespace hdr = host::mmsession::header;
 
-const int kKey = mmdl::kAppKey;
 constexpr int kNotLoaded = 4, kNotSwappable = 6326;
-constexpr int kReferenceRecord = 2, kSwappable = 1;
+constexpr int kSwappable = 1;
 constexpr int kConsult = 1, kNoSizes = 0, kGivenSizes = 2, kUsedSizes = 3, kCapacity = 4, kKept = 5;
 constexpr int kKeepAllocated = 1, kNoUpdate = 2;
 constexpr int kTemporaryBit = 64;
@@ -52,24 +51,6 @@ void keeping_error(int* ier, F call) {
     *ier = code;
 }
 
-// The third integer of the zone object's reference record.
-bool access_state(int zone, int* state, int* ier) {
-    std::vector<int> ints(64);
-    std::vector<float> reals(64);
-    std::vector<double> doubles(64);
-    std::vector<char> text(64 * 8);
-    int exists = 0, ni = 64, nr = 64, nd = 64, nt = 64;
-    if (gmdrdv(&kKey, &zone, &kReferenceRecord, &exists, &ni, ints.data(), &nr, reals.data(), &nd, doubles.data(),
-               &nt, text.data(), ier, text.size()))
-        return true;
-    if (!exists || ni < 3) {
-        *ier = mmdl::error(mmdl::kInconsistent, {10});
-        return true;
-    }
-    *state = ints[2];
-    return false;
-}
-
 // A word of the current model's global block.
 std::int64_t ges_word(std::size_t word) {
     const hm::Model* m = hm::slot(hm::current());
@@ -79,7 +60,8 @@ std::int64_t ges_word(std::size_t word) {
 
 bool size_of(std::int64_t v, int* out, int* ier) {
     if (v < 0 || v > INT_MAX) {
-        *ier = host::post_error(hm::err::kBadValue, {}, {static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX))});
+        *ier = host::post_error(hm::err::kBadValue, {},
+                                {static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX))});
         return true;
     }
     *out = static_cast<int>(v);
@@ -110,7 +92,9 @@ class TemporaryBit {
         if (saved_) mmdl::set_variable(kVariable, before_ | kTemporaryBit);
     }
     ~TemporaryBit() {
-        if (saved_) mmdl::set_variable(kVariable, (mmdl::variable(kVariable) & ~kTemporaryBit) | (before_ & kTemporaryBit));
+        if (saved_)
+            mmdl::set_variable(kVariable, (mmdl::variable(kVariable) & ~kTemporaryBit) |
+                                              (before_ & kTemporaryBit));
     }
     TemporaryBit(const TemporaryBit&) = delete;
     TemporaryBit& operator=(const TemporaryBit&) = delete;
@@ -137,7 +121,8 @@ bool reload_chain(int* ier) {
         int element = 0, missing = 0, visu = 0;
         if (mdlqry(&n, &zero, &element, &missing, ier)) return true;
         if (missing) continue;
-        if (giuchg(&n, ier) || mmdl::session_step(ldmbeg(&one), "LDMBEG", ier) || mdlwa(&n, &visu, ier) ||
+        if (giuchg(&n, ier) || mmdl::session_step(ldmbeg(&one), "LDMBEG", ier) ||
+            mdlwa(&n, &visu, ier) ||
             mmdl::load_failed(mdlborn(&n, &visu, &none, &none, &zero, &zero, ier), ier))
             return true;
     }
@@ -148,15 +133,18 @@ bool reload_chain(int* ier) {
 
 extern "C" {
 
-int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::int64_t* area, int* ier) {
+int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::int64_t* area,
+           int* ier) {
     mmdl::Frame f("G7MADR", ier);
     bool allocated = false, temporary_made = false, keep = false;
     const bool consult = mode[0] == kConsult;
     int status = 0, temporary = 0, entry = 0;
     bool swapped = false;
     const auto failed = [&]() {
-        if (allocated && !(status & kKeepAllocated)) keeping_error(ier, [&](int* own) { mdldal(zone, own); });
-        if (temporary_made && !keep) keeping_error(ier, [&](int* own) { tempdel(&temporary, own); });
+        if (allocated && !(status & kKeepAllocated))
+            keeping_error(ier, [&](int* own) { mdldal(zone, own); });
+        if (temporary_made && !keep)
+            keeping_error(ier, [&](int* own) { tempdel(&temporary, own); });
         if (swapped) current_again(entry);
         return f.fail();
     };
@@ -190,7 +178,8 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
         vectrf(&vectors);
         imatrf(&identity);
         int access = 0;
-        if (mmdl::meta_model(ier) || mmdl::open_application(ier) || access_state(*zone, &access, ier))
+        if (mmdl::meta_model(ier) || mmdl::open_application(ier) ||
+            mmdl::access_state(*zone, 10, &access, ier))
             return failed();
         if (access != kSwappable) {
             *ier = mmdl::error(kNotSwappable, {*zone});
@@ -219,7 +208,8 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
                 break;
             case kCapacity:
                 swapped = true;
-                if (make_current(model, ier) || size_of(ges_word(hm::ges::kIndexSize), &sizes[1], ier) ||
+                if (make_current(model, ier) ||
+                    size_of(ges_word(hm::ges::kIndexSize), &sizes[1], ier) ||
                     size_of(ges_word(hm::ges::kDataSize), &sizes[2], ier))
                     return failed();
                 sizes[0] = 1;
@@ -233,7 +223,10 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
             static const int one = 1;
             const std::string text = std::to_string(temporary);
             const int length = static_cast<int>(text.size());
-            if (mdacre(area, "JTMP", "I", &one, &length, text.data(), ier, 4, 1, text.size())) return failed();
+            if (mdacre(area, "JTMP", "I", &one, &length, text.data(), ier, 4, 1, text.size())) {
+                keep = false;  // the caller would not know of it
+                return failed();
+            }
         }
         model_number = mmdl::kTemporaryMarker;
         static const int check = 0;

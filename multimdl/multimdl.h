@@ -136,8 +136,8 @@ int g7mtdel(const int* model, int* ier);
 // (sizes from mode(2) and mode(3)) written back after, which mode 5 keeps and records in the area
 // under "JTMP". Status bit 1 keeps a loaded model allocated, bit 2 skips the write-back.
 int g7madr(const int* zone, const int* mode,
-           int (*routine)(const int*, const int*, const std::int64_t*, int*, int*), const std::int64_t* area,
-           int* ier);
+           int (*routine)(const int*, const int*, const std::int64_t*, int*, int*),
+           const std::int64_t* area, int* ier);
 // ---- session queries and axes in work-area coordinates: found 1 and the overlay index (0: the
 // model itself) of the first loaded model with the DD name (8) and title (80); a model's axis
 // system replaced or read through its active model object's placement.

@@ -74,8 +74,8 @@ bool header_chain(std::span<const hm::Word> vir, std::int64_t first, std::vector
     std::int64_t offset = first;
     do {
         std::int64_t number = 0, next = 0;
-        if (numbers->size() == most || !word(offset, header::kNumber, &number) || !word(offset, header::kNext, &next) ||
-            number < 1 || number > hm::kSlots)
+        if (numbers->size() == most || !word(offset, header::kNumber, &number) ||
+            !word(offset, header::kNext, &next) || number < 1 || number > hm::kSlots)
             return false;
         numbers->push_back(static_cast<int>(number));
         offset = next;

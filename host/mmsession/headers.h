@@ -31,7 +31,8 @@ void set_model_name(int n, std::string_view ddn, std::string_view title);
 // The model numbers (word 9) of the chain of headers that starts at offset first, in chain order.
 // False when a header lies outside the area, a number is no slot, or the chain does not come
 // back to first within as many steps as the area has headers.
-bool header_chain(std::span<const host::model::Word> vir, std::int64_t first, std::vector<int>* numbers);
+bool header_chain(std::span<const host::model::Word> vir, std::int64_t first,
+                  std::vector<int>* numbers);
 
 }  // namespace host::mmsession
 

@@ -82,8 +82,9 @@ class ModelAddressing : public SceneTest {
         int len = int(ref.size()), number = kNumber, model_object = 0, ident_len = 0, ier = 0;
         const int reuse = 0, draw = 1, image = 0, options[5] = {};
         char ident[80];
-        EXPECT_EQ(read_model(&number, "USER", &len, ref.data(), &reuse, options, kIdentity.data(), &draw, &kind,
-                             &image, &model_object, &ident_len, ident, &ier, 4, ref.size(), sizeof ident),
+        EXPECT_EQ(read_model(&number, "USER", &len, ref.data(), &reuse, options, kIdentity.data(),
+                             &draw, &kind, &image, &model_object, &ident_len, ident, &ier, 4,
+                             ref.size(), sizeof ident),
                   0)
             << host::error_message(ier);
         return model_object;
@@ -109,7 +110,9 @@ class ModelAddressing : public SceneTest {
         if (mdlinf(&zone, &type, &number, &overlays, &rank, &ier) || type != 1) return -1;
         return lines_of(number);
     }
-    int run(int zone, std::array<int, 3> mode, int* ier) { return address(&zone, mode.data(), add_line, &area_, ier); }
+    int run(int zone, std::array<int, 3> mode, int* ier) {
+        return address(&zone, mode.data(), add_line, &area_, ier);
+    }
 
     std::int64_t area_ = 0;
 };
@@ -122,9 +125,9 @@ TEST_F(ModelAddressing, AModelInTheWorkAreaIsChangedThroughATemporaryCopy) {
         int status, added;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 0, 1}, {{2, 10, 20}, 0, 1}, {{3, 2, 0}, 0, 1}, {{4, 0, 0}, 0, 1},
-        {{0, 0, 0}, 2, 0},  // status 2: the copy is not written back
-        {{7, 0, 0}, 0, 1},  // a mode without a size record of its own
+        {{0, 0, 0}, 0, 1}, {{2, 10, 20}, 0, 1}, {{3, 2, 0}, 0, 1},
+        {{4, 0, 0}, 0, 1}, {{0, 0, 0}, 2, 0},  // status 2: the copy is not written back
+        {{7, 0, 0}, 0, 1},                     // a mode without a size record of its own
     };
     const int zone = zone_of(read("here", 1));
     set_variable(85, 3);
@@ -226,6 +229,12 @@ TEST_F(ModelAddressing, ModeFiveKeepsTheTemporaryAndNamesItInTheArea) {
     EXPECT_EQ(lines_of(temporary), before + 1);
     EXPECT_EQ(lines_of(kNumber), before + 1);
     ASSERT_EQ(tempdel(&temporary, &ier), 0);
+
+    // A temporary the area cannot name is not kept.
+    host::journal::fail("MDACRE", 93);
+    EXPECT_EQ(run(zone, {5, 10, 10}, &ier), 1);
+    EXPECT_EQ(ier, 93);
+    EXPECT_EQ(mm::open_temporaries(), 0);
 }
 
 TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
@@ -283,8 +292,9 @@ TEST_F(ModelAddressing, EveryFailureLeavesNoTemporaryBehind) {
     EXPECT_EQ(memory_lines(zone), -1);
     give_error = 0;
 
-    for (const char* routine : {"MDLAQRY", "MDLINF", "MREFGEN", "GMDRDV", "TEMPCRE", "TEMPUPD", "MDLSWA", "GIUCHG",
-                                "MDLQRY", "LDMBEG", "MDLWA", "TEMPDEL", "MDLDAL"}) {
+    for (const char* routine :
+         {"MDLAQRY", "MDLINF", "MREFGEN", "GMDRDV", "TEMPCRE", "TEMPUPD", "MDLSWA", "GIUCHG",
+          "MDLQRY", "LDMBEG", "MDLWA", "TEMPDEL", "MDLDAL"}) {
         // The call's own last use of the routine.
         host::journal::reset();
         host::journal::record(true);
