@@ -13,6 +13,9 @@ namespace mmdl {
 // The one application key of the module's relation, data-record and meta-element calls: the
 // meta model's number.
 inline constexpr int kAppKey = host::mmsession::kMetaModel;
+// The model numbers G7MADR hands its routine in place of a host model number: a model consulted
+// outside the work area, and a temporary copy made current.
+inline constexpr int kConsultMarker = -101, kTemporaryMarker = -102;
 
 inline constexpr int kPlacementDoubles = 12;
 inline constexpr double kIdentity[kPlacementDoubles] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};

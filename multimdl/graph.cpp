@@ -304,4 +304,22 @@ bool load_failed(int result, int* ier) noexcept {
     return false;
 }
 
+bool access_state(int zone, int missing, int* state, int* ier) noexcept {
+    static const int record = 2;
+    std::array<int, 64> ints{};
+    std::array<float, 64> reals{};
+    std::array<double, 64> doubles{};
+    std::array<char, 64 * 8> text{};
+    int exists = 0, ni = 64, nr = 64, nd = 64, nt = 64;
+    if (gmdrdv(&kKey, &zone, &record, &exists, &ni, ints.data(), &nr, reals.data(), &nd,
+               doubles.data(), &nt, text.data(), ier, text.size()))
+        return true;
+    if (!exists || ni < 3) {
+        *ier = error(kInconsistent, {missing});
+        return true;
+    }
+    *state = ints[2];
+    return false;
+}
+
 }  // namespace mmdl

@@ -90,6 +90,10 @@ bool unlink(int elem, int target, int* ier) noexcept;
 // zone object and the model memory.
 bool delete_model_object(int model_object, int* ier) noexcept;
 
+// The access state of a zone object: the third integer of its reference record (record 2); 280
+// with `missing` when there is no such record.
+bool access_state(int zone, int missing, int* state, int* ier) noexcept;
+
 // The result of MDLBORN or MDLINST: true when the load failed; a warning (2) is posted for later,
 // unless MDLBORN posted it already, and ier cleared.
 bool load_failed(int result, int* ier) noexcept;

@@ -3,6 +3,7 @@
 // numbers are host model numbers; visu, model and link objects are elements of the meta model.
 // A placement is 12 doubles: nine rotation terms, then three translation terms.
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -130,6 +131,13 @@ int g7mact(const int* model, int (*routine)(const int*, int*), int* ier);
 int g7mtact(const int* model, int (*routine)(const int*, int*), int* ier);
 // Deletes a temporary model.
 int g7mtdel(const int* model, int* ier);
+// Runs routine (model number, zone object, area, status, ier) on the zone object's model, loaded
+// from its reference when needed: mode(1) 1 only consults it; 0 and 2 to 5 work on a temporary copy
+// (sizes from mode(2) and mode(3)) written back after, which mode 5 keeps and records in the area
+// under "JTMP". Status bit 1 keeps a loaded model allocated, bit 2 skips the write-back.
+int g7madr(const int* zone, const int* mode,
+           int (*routine)(const int*, const int*, const std::int64_t*, int*, int*),
+           const std::int64_t* area, int* ier);
 // ---- session queries and axes in work-area coordinates: found 1 and the overlay index (0: the
 // model itself) of the first loaded model with the DD name (8) and title (80); a model's axis
 // system replaced or read through its active model object's placement.

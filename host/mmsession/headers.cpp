@@ -63,6 +63,26 @@ std::span<const hm::Word> vir() {
     return area();
 }
 
+bool header_chain(std::span<const hm::Word> vir, std::int64_t first, std::vector<int>* numbers) {
+    numbers->clear();
+    const auto word = [&](std::int64_t offset, std::size_t w, std::int64_t* out) {
+        if (offset < 0 || static_cast<std::uint64_t>(offset) + w > vir.size()) return false;
+        *out = hm::get_int(vir[static_cast<std::size_t>(offset) + w - 1]);
+        return true;
+    };
+    const std::size_t most = vir.size() / hm::kModelHeaderWords;
+    std::int64_t offset = first;
+    do {
+        std::int64_t number = 0, next = 0;
+        if (numbers->size() == most || !word(offset, header::kNumber, &number) ||
+            !word(offset, header::kNext, &next) || number < 1 || number > hm::kSlots)
+            return false;
+        numbers->push_back(static_cast<int>(number));
+        offset = next;
+    } while (offset != first);
+    return true;
+}
+
 void set_model_name(int n, std::string_view ddn, std::string_view title) {
     const hm::Model* m = hm::slot(n);
     if (!m) return;

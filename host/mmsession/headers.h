@@ -10,8 +10,10 @@
 //   words 20 to 28  its title, 72 characters
 // Headers of empty slots are zero. Integers are 64-bit big-endian words, texts blank padded.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "host/model/model.h"
 
@@ -26,6 +28,11 @@ std::span<const host::model::Word> vir();
 // The DD name and title a slot's header shows while the slot holds the model it has now (blank
 // until set; nothing for an empty slot).
 void set_model_name(int n, std::string_view ddn, std::string_view title);
+// The model numbers (word 9) of the chain of headers that starts at offset first, in chain order.
+// False when a header lies outside the area, a number is no slot, or the chain does not come
+// back to first within as many steps as the area has headers.
+bool header_chain(std::span<const host::model::Word> vir, std::int64_t first,
+                  std::vector<int>* numbers);
 
 }  // namespace host::mmsession
 
