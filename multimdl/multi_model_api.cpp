@@ -2,7 +2,6 @@
 // its reference, written through a reference, swapped in as the active model, made current or
 // active for a routine, and a temporary model deleted.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -118,28 +117,8 @@ namespace {
 
 constexpr int kNotShown = 6331, kNotSwappable = 6326;
 constexpr int kSwappable = 1;
-constexpr int kReferenceRecord = 2;
 // The bytes of the module's block in `ensor` that tell the host the active model changed.
 constexpr std::size_t kChangedSwitches[] = {36, 37, 41};
-
-// The access state of a zone object's reference record (its third integer); true with 280 and
-// `missing` when the record is not there.
-bool access_state(int zone, int missing, int* state, int* ier) {
-    std::array<int, 64> ints{};
-    std::array<float, 64> reals{};
-    std::array<double, 64> doubles{};
-    std::array<char, 64 * 8> text{};
-    int exists = 0, ni = 64, nr = 64, nd = 64, nt = 64;
-    if (gmdrdv(&kKey, &zone, &kReferenceRecord, &exists, &ni, ints.data(), &nr, reals.data(), &nd, doubles.data(),
-               &nt, text.data(), ier, text.size()))
-        return true;
-    if (!exists || ni < 3) {
-        *ier = mmdl::error(mmdl::kInconsistent, {missing});
-        return true;
-    }
-    *state = ints[2];
-    return false;
-}
 
 using ModelRoutine = int (*)(const int*, int*);
 
@@ -158,7 +137,7 @@ int g7mswa(const int* number, const int* model_object, const int* image, const i
     if (state != 0 && state != 1) return f.fail(mmdl::error(mmdl::kInconsistent, {10}));
     if (count == 0) return f.ok();
     int zone = 0, access = 0;
-    if (gmares(&kKey, model_object, &zone, ier) || access_state(zone, 20, &access, ier)) return f.fail();
+    if (gmares(&kKey, model_object, &zone, ier) || mmdl::access_state(zone, 20, &access, ier)) return f.fail();
     if (access != kSwappable) return f.fail(mmdl::error(kNotSwappable, {*model_object}));
     ldm2wrk();
     static const int unread = 0, swap = -2;
