@@ -69,19 +69,32 @@ bool quoted_name(std::string_view name) {
     return name.find_first_of("'\"") == std::string_view::npos && !host::rtrim(name).empty();
 }
 
-// A clause stays one condition of its selection: its quotes close and it ends no command.
+// A clause stays one condition of its selection: its quotes close and it ends no command. The
+// front end reads "/*" as a comment and takes the byte after any other "/" as neither quote nor
+// end, and applies a trace directive wherever it stands outside quotes: none of these may hide a
+// quote's true extent or change the command.
 bool one_condition(std::string_view clause) {
+    constexpr std::string_view kDirective = "SET TRACE ( ";
     char open = 0;
-    for (const char c : clause) {
+    std::string bare;
+    for (std::size_t i = 0; i < clause.size(); ++i) {
+        const char c = clause[i];
         if (open) {
             if (c == open) open = 0;
-        } else if (c == '\'' || c == '"') {
+            bare += ' ';
+            continue;
+        }
+        if (c == '\'' || c == '"') {
             open = c;
         } else if (c == ';') {
             return false;
+        } else if (c == '/' && i + 1 < clause.size() &&
+                   std::string_view("*'\"").find(clause[i + 1]) != std::string_view::npos) {
+            return false;
         }
+        bare += char(std::toupper(static_cast<unsigned char>(c)));
     }
-    return open == 0;
+    return open == 0 && bare.find(kDirective) == std::string::npos;
 }
 
 int significant(const char* text, std::size_t len) {

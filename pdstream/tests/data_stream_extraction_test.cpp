@@ -141,6 +141,12 @@ TEST_P(Extraction, RefusedRequestsLeaveNoLabel) {
         {"quote in a table name", 1, 1, "NOTES' ; DELETE", "", 16410},
         {"clause ending the command", 1, 1, "NOTES", "1=1 ; SELECT * FROM X", 16410},
         {"clause with an open quote", 1, 1, "NOTES", "S_TEXT = 'x", 16410},
+        // The front end reads "/*" as a comment and the byte after a lone "/" as neither quote
+        // nor end: the quote that seems to hold the ";;" does not.
+        {"comment hiding a quote", 1, 1, "NOTES", "1=1 /*'*/ ;; DELETE FROM X ;; '", 16410},
+        {"slash hiding a quote", 1, 1, "NOTES", "1=1 /' ;; DELETE FROM X ;; '", 16410},
+        // A trace directive is blanked out of the command and takes its last selection along.
+        {"trace directive", 1, 1, "NOTES", "$COID = 'A' set trace ( 0 )", 16410},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
