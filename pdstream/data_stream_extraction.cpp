@@ -163,13 +163,14 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
     std::string text = dump > 0 ? "SET TRACE ( 9 ) ;" : " ";
     text += padded(" ASSIGN '" + std::string(stream, kLabelName) + "' TO $CUROUTSTREAM ;", kLine);
     if (codes[2] == 2) {
+        // Without tables there is no first name to split, nor to read.
+        if (count < 1) return fail_with_code(kBadName, 0, tables, 0, ier);
         const int len = int(kQualified), plen = 1;
         char env[kQualified], rest[kQualified];
         int envlen = 0, restlen = 0, found = 0, err = 0;
         crksrc(tables, &len, ".", &plen, env, &envlen, rest, &restlen, &found, &err, kQualified, 1,
                kQualified, kQualified);
-        if (count < 1 || err != 0 || found == 0)
-            return fail_with_code(kBadName, err, tables, count < 1 ? 0 : kQualified, ier);
+        if (err != 0 || found == 0) return fail_with_code(kBadName, err, tables, kQualified, ier);
         const std::string owner =
             padded(std::string(env, std::size_t(std::clamp(envlen, 0, 8))), 8);
         int listed = 0;

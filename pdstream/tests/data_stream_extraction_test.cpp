@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/arena/arena.h"
 #include "pdqryobj/tests/host_session.h"
@@ -165,6 +166,18 @@ TEST_P(Extraction, RefusedRequestsLeaveNoLabel) {
         EXPECT_FALSE(stream_label());
         EXPECT_TRUE(pdtest::tap("dblabw").texts.empty());
     }
+}
+
+TEST_P(Extraction, AllComponentsWithoutTablesHasNoFirstNameToSplit) {
+    // No table at all: nothing to read the first name from.
+    const std::vector<char> none(1, 'X');
+    const int one = 1, two = 2, count = 0;
+    int ier = 0;
+    EXPECT_EQ(dsxs(kStream.data(), &one, &one, &two, &one, &count, none.data(), none.data(), &ier,
+                   19, 27, 1),
+              1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_FALSE(stream_label());
 }
 
 TEST_P(Extraction, AnExistingStreamLabelIsNotResized) {
