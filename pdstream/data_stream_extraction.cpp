@@ -69,19 +69,32 @@ bool quoted_name(std::string_view name) {
     return name.find_first_of("'\"") == std::string_view::npos && !host::rtrim(name).empty();
 }
 
-// A clause stays one condition of its selection: its quotes close and it ends no command.
+// A clause stays one condition of its selection: its quotes close and it ends no command. The
+// front end reads "/*" as a comment and takes the byte after any other "/" as neither quote nor
+// end, and applies a trace directive wherever it stands outside quotes: none of these may hide a
+// quote's true extent or change the command.
 bool one_condition(std::string_view clause) {
+    constexpr std::string_view kDirective = "SET TRACE ( ";
     char open = 0;
-    for (const char c : clause) {
+    std::string bare;
+    for (std::size_t i = 0; i < clause.size(); ++i) {
+        const char c = clause[i];
         if (open) {
             if (c == open) open = 0;
-        } else if (c == '\'' || c == '"') {
+            bare += ' ';
+            continue;
+        }
+        if (c == '\'' || c == '"') {
             open = c;
         } else if (c == ';') {
             return false;
+        } else if (c == '/' && i + 1 < clause.size() &&
+                   std::string_view("*'\"").find(clause[i + 1]) != std::string_view::npos) {
+            return false;
         }
+        bare += char(std::toupper(static_cast<unsigned char>(c)));
     }
-    return open == 0;
+    return open == 0 && bare.find(kDirective) == std::string::npos;
 }
 
 int significant(const char* text, std::size_t len) {
@@ -150,13 +163,14 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
     std::string text = dump > 0 ? "SET TRACE ( 9 ) ;" : " ";
     text += padded(" ASSIGN '" + std::string(stream, kLabelName) + "' TO $CUROUTSTREAM ;", kLine);
     if (codes[2] == 2) {
+        // Without tables there is no first name to split, nor to read.
+        if (count < 1) return fail_with_code(kBadName, 0, tables, 0, ier);
         const int len = int(kQualified), plen = 1;
         char env[kQualified], rest[kQualified];
         int envlen = 0, restlen = 0, found = 0, err = 0;
         crksrc(tables, &len, ".", &plen, env, &envlen, rest, &restlen, &found, &err, kQualified, 1,
                kQualified, kQualified);
-        if (count < 1 || err != 0 || found == 0)
-            return fail_with_code(kBadName, err, tables, count < 1 ? 0 : kQualified, ier);
+        if (err != 0 || found == 0) return fail_with_code(kBadName, err, tables, kQualified, ier);
         const std::string owner =
             padded(std::string(env, std::size_t(std::clamp(envlen, 0, 8))), 8);
         int listed = 0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/arena/arena.h"
 #include "pdqryobj/tests/host_session.h"
@@ -141,6 +142,12 @@ TEST_P(Extraction, RefusedRequestsLeaveNoLabel) {
         {"quote in a table name", 1, 1, "NOTES' ; DELETE", "", 16410},
         {"clause ending the command", 1, 1, "NOTES", "1=1 ; SELECT * FROM X", 16410},
         {"clause with an open quote", 1, 1, "NOTES", "S_TEXT = 'x", 16410},
+        // The front end reads "/*" as a comment and the byte after a lone "/" as neither quote
+        // nor end: the quote that seems to hold the ";;" does not.
+        {"comment hiding a quote", 1, 1, "NOTES", "1=1 /*'*/ ;; DELETE FROM X ;; '", 16410},
+        {"slash hiding a quote", 1, 1, "NOTES", "1=1 /' ;; DELETE FROM X ;; '", 16410},
+        // A trace directive is blanked out of the command and takes its last selection along.
+        {"trace directive", 1, 1, "NOTES", "$COID = 'A' set trace ( 0 )", 16410},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +166,18 @@ TEST_P(Extraction, RefusedRequestsLeaveNoLabel) {
         EXPECT_FALSE(stream_label());
         EXPECT_TRUE(pdtest::tap("dblabw").texts.empty());
     }
+}
+
+TEST_P(Extraction, AllComponentsWithoutTablesHasNoFirstNameToSplit) {
+    // No table at all: nothing to read the first name from.
+    const std::vector<char> none(1, 'X');
+    const int one = 1, two = 2, count = 0;
+    int ier = 0;
+    EXPECT_EQ(dsxs(kStream.data(), &one, &one, &two, &one, &count, none.data(), none.data(), &ier,
+                   19, 27, 1),
+              1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_FALSE(stream_label());
 }
 
 TEST_P(Extraction, AnExistingStreamLabelIsNotResized) {
