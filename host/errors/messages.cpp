@@ -100,6 +100,16 @@ constexpr Message kMessages[] = {
     {9789, "The meta model or the work model cannot be made current"},
     {9790, "The session step %T1 of the host failed"},
     {9791, "The placement in data record %I1 of element %I2 cannot be used"},
+    {9792, "Model reference length %I1 is not valid"},
+    {9793, "Zone object %I1 has no description %I2"},
+    {9794, "Place %T1 holds a model and is not replaced"},
+    {9795, "Place %T1 cannot be written: %T2"},
+    {9796, "The model at %T1 is damaged: %T2"},
+    {9797, "Model %I1 has no zone object"},
+    {9798, "Storage method %T1 cannot be written"},
+    {9799, "No session roll %T1 is held"},
+    {9800, "Model %I1 is not a temporary model"},
+    {9801, "Storage method %T1 is not known"},
 };
 
 struct Params {

@@ -102,6 +102,15 @@ int zone_memory_number(int zone) {
     return r[5];
 }
 
+// The host model that holds what a number shows: a model read into the work area keeps its
+// elements under the number its zone object's memory names, not under the work area's number.
+int shown_number(int number) {
+    const auto l = loaded(number);
+    const int zone = l ? container_of(l->active) : 0;
+    const int n = zone ? zone_memory_number(zone) : 0;
+    return n ? n : number;
+}
+
 void mark_controlled_write() {
     if (std::exchange(reference_state().uncontrolled, false)) return;
     static const int number = kWriteMarkVariable, read = 1, write = 2;
@@ -385,16 +394,22 @@ int mdlwri(const int* number, const int* zone, const int* item, const int* optio
     const std::string place = f ? field_of(*f, "REF") : std::string();
     if (int e = host::journal::enter("MDLWRI", method)) return host::fail(ier, e);
     if (!f || !object_live(*zone)) return refuse(ier, err::kNoDescription, {*zone, *item});
-    const hm::Model* m = *number != kMetaModel ? hm::slot(*number) : nullptr;
+    const int shown = *number != kMetaModel ? shown_number(*number) : *number;
+    const hm::Model* m = shown != kMetaModel ? hm::slot(shown) : nullptr;
     if (!m) return refuse(ier, err::kNoHostModel, {*number});
     const bool replace = *option == 1;
     if (method == "FILE" && !foreign_type(place).empty()) {
         // A file of a foreign format is written by the multi-model session's export, which picks the
         // writer by the type; what the writer reported is the write's result.
+        // The exchange reads the elements of the current model, which here is the meta model: the
+        // written model is current while it runs, and the one that was comes back after.
         const std::string word = foreign_type(place);
         const int len = static_cast<int>(place.size());
-        if (mdlwrx_by_name(number, option, word.data(), &len, place.data(), ier, word.size(), place.size()) ||
-            *ier != 0)
+        const int was = hm::current();
+        hm::make_current(shown);
+        const int r = mdlwrx_by_name(&shown, option, word.data(), &len, place.data(), ier, word.size(), place.size());
+        hm::make_current(was);
+        if (r || *ier != 0)
             return host::fail(ier, *ier != 0 ? *ier : host::post_error(err::kNotWritten, {place, "export"}));
     } else if (method == "FILE") {
         const auto img = hm::image(*m);

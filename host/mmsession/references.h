@@ -67,7 +67,7 @@ int ldmdeb(const int* mode, int* ier);
 namespace host::mmsession {
 
 namespace err {
-inline constexpr int kBadMethod = 9791;       // T1 the storage method
+inline constexpr int kBadMethod = 9801;       // T1 the storage method
 inline constexpr int kBadReference = 9792;    // I1 the reference length
 inline constexpr int kNoDescription = 9793;   // I1 the zone object, I2 the item
 inline constexpr int kPlaceTaken = 9794;      // T1 the place, holding a model not to be replaced

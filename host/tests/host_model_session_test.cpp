@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/references.h"
 #include "host/mmsession/screens.h"
+#include "host/mmsession/session_roll.h"
+#include "host/mmsession/temporaries.h"
 #include "host/model/routines.h"
 #include "host/model/model.h"
 #include "host_fixture.h"
@@ -238,6 +242,27 @@ TEST_F(ModelSessionTest, PlacementsComposeAndInvert) {
     ASSERT_EQ(wnmnmr(&dim, off), 0);
     ynmnmr(&dim, &one, &iso, off, &answer);
     EXPECT_EQ(answer, 1);
+}
+
+// A caller tells the session's refusals apart by their codes: each has its own, and its own text.
+TEST_F(ModelSessionTest, EachSessionErrorHasItsOwnCodeAndMessage) {
+    namespace err = host::mmsession::err;
+    const int codes[] = {err::kBadKey,       err::kNotOpen,       err::kNoSuchObject,  err::kBadPosition,
+                         err::kRecordRoom,   err::kBadRecord,     err::kNoHostModel,   err::kOverlaysFull,
+                         err::kNoDescriptorArea, err::kNoMetaModel, err::kSessionStep, err::kBadPlacement,
+                         err::kBadMethod,    err::kBadReference,  err::kNoDescription, err::kPlaceTaken,
+                         err::kNotWritten,   err::kDamagedPlace,  err::kNoZone,        err::kNotWritable,
+                         err::kNoRoll,       err::kNotTemporary};
+    std::set<int> seen;
+    std::set<std::string> texts;
+    for (const int code : codes) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(seen.insert(code).second) << "code used twice";
+        host::post_error(code);
+        const std::string text = host::error_message(code);
+        EXPECT_EQ(text.rfind("Host error", 0), std::string::npos) << text;
+        EXPECT_TRUE(texts.insert(text).second) << text;
+    }
 }
 
 }  // namespace

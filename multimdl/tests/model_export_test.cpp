@@ -2,6 +2,7 @@
 // VRML through the host; any other word refused before anything is written.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "host/decl/decl.h"
 #include "host/mmsession/references.h"
+#include "host/model/routines.h"
 #include "multimdl/multimdl.h"
 #include "scene.h"
 #include "session_fixture.h"
@@ -235,6 +237,16 @@ class ApiWrite : public ModelExport {
         ModelExport::SetUp();
         mmdl_test::install_event_routine();
         scene_ = mmdl_test::Scene();
+        // A plan whose slab is hatched: the exchange reads a hatch's pattern from the current model.
+        std::string why;
+        auto plan = host::model::build(kHatchedPlan, &why);
+        ASSERT_TRUE(plan) << why;
+        const int shape = host::model::next_element(*plan, 0, kShapeType);
+        const int pattern = host::model::next_element(*plan, 0, kPatternType);
+        host::model::put(1, std::move(plan));
+        const int one = 1, hatching = 0;
+        int e = 0;
+        ASSERT_EQ(gicpsh(&one, &shape, &pattern, &hatching, &e), 0) << host::error_message(e);
         host::mmsession::store("USER", "plan", host::model::image(*host::model::slot(1)));
         std::string ref = "plan";
         int len = 4, reuse = 0, draw = 1, kind = 2, image = 0, ident_len = 0;
@@ -252,6 +264,21 @@ class ApiWrite : public ModelExport {
         return write_(&number_, &zone, "FILE", &len, place.data(), &overwrite, ier, 4, place.size());
     }
     static constexpr double kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    static constexpr int kShapeType = 102, kPatternType = 1004;
+    static constexpr const char* kHatchedPlan =
+        "model 100000 1\n"
+        "detail TREE\n"
+        "bplane 0 0 0 1 0 0 0 1 0\n"
+        "dcircle 0 0 3 0 360 layer=7\n"
+        "master\n"
+        "symbol TREE detail=2\n"
+        "pattern SLAB 3 4 0\n"
+        "draft SITE\n"
+        "bplane 0 0 0 1 0 0 0 1 0\n"
+        "view 1 0 0 0 -20 220 140 -20\n"
+        "dline 0 0 200 0 layer=1\n"
+        "dcircle 150 60 6 0 360 colour=5\n"
+        "shape 0 0 polygon 1 100 80 180 80 180 110 100 110 material 0 1 domain 1 form=1\n";
     static inline const host::Bound<decltype(g7mrea)> read_{"MULTIMDL", "G7MREA"};
     static inline const host::Bound<decltype(g7mwri)> write_{"MULTIMDL", "G7MWRI"};
     mmdl_test::Scene scene_;
@@ -316,4 +343,99 @@ TEST_F(ApiWrite, WithoutTheExchangeModuleNoDxfIsWritten) {
     host::binder::reset();
     read_.unbind();
     write_.unbind();
+}
+
+
+// The kinds of the entities a DXF file holds, in their order.
+std::string entities_of(const std::string& dxf) {
+    std::istringstream in(dxf);
+    std::string code, value, out;
+    bool inside = false;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const auto digits = code.find_first_not_of(' ');
+        if (digits == std::string::npos || (code.substr(digits) != "0" && code.substr(digits) != "2")) continue;
+        if (code.substr(digits) == "2") {
+            inside = inside || value == "ENTITIES";
+        } else if (value == "ENDSEC") {
+            inside = false;
+        } else if (inside) {
+            out += value + ' ';
+        }
+    }
+    return out;
+}
+
+// The session writes the model read into it, not the work area's own model nor the meta model: the
+// file holds what the model's own export writes, hatch included.
+TEST_F(ApiWrite, TheFileHoldsTheElementsOfTheModelRead) {
+    for (const char* type : {".dxf", ".wrl"}) {
+        SCOPED_TRACE(type);
+        const fs::path direct = dir_ / (std::string("direct") + type), session = dir_ / (std::string("session") + type);
+        int ier = -1;
+        ASSERT_EQ(write(type, direct, 0, &ier), 0);
+        ASSERT_EQ(ier, 0);
+        ASSERT_EQ(write_as(session, 0, &ier), 0) << host::error_message(ier);
+        if (std::string(type) == ".dxf") {
+            EXPECT_EQ(entities_of(slurp(session)), "CIRCLE LINE INSERT ") << slurp(dir_ / "session.log");
+            EXPECT_EQ(entities_of(slurp(session)), entities_of(slurp(direct)));
+        } else {
+            EXPECT_EQ(slurp(session), slurp(direct));
+        }
+    }
+    // The host's own format: the file is the model's image.
+    const fs::path native = dir_ / "session.vlm";
+    int ier = -1;
+    ASSERT_EQ(write_as(native, 0, &ier), 0) << host::error_message(ier);
+    std::string why;
+    const auto back = host::model::read_file(native.string(), &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_TRUE(host::model::image(*back) == host::model::image(*host::model::slot(1)));
+}
+
+// A host call of the write that fails leaves the session as it was: the model's origin while no
+// file was written, no bracket or descriptor area open; a write that went through moved the origin.
+TEST_F(ApiWrite, AFailingCallOfTheWriteLeavesTheSessionAsItWas) {
+    const int key = host::mmsession::kMetaModel;
+    int zone = 0, own = 0;
+    ASSERT_EQ(gmares(&key, &model_object_, &zone, &own), 0);
+    const auto origin = host::mmsession::description(zone, 20);
+    const fs::path file = dir_ / "failing.dxf";
+    host::journal::reset();
+    host::journal::record(true);
+    int ier = -1;
+    ASSERT_EQ(write_as(dir_ / "first.dxf", 1, &ier), 0) << host::error_message(ier);
+    std::vector<std::string> routines;
+    for (const auto& c : host::journal::calls())
+        // A mark that cannot be closed stays open: the host's own fault, not the write's.
+        if (c.routine != "LDMWOK" && c.routine != "LDMWFIN" &&
+            std::find(routines.begin(), routines.end(), c.routine) == routines.end())
+            routines.push_back(c.routine);
+    ASSERT_GT(routines.size(), 10u);
+    // Back to the origin read, for each run to start from.
+    const std::string back = "plan";
+    const int len = int(back.size()), overwrite = 1, none = 0;
+    for (const std::string& routine : routines) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        ASSERT_EQ(write_(&number_, &none, "USER", &len, back.data(), &overwrite, &ier, 4, back.size()), 0);
+        ASSERT_EQ(host::mmsession::description(zone, 20), origin);
+        fs::remove(file);
+        const int areas = host::mmsession::open_descriptor_areas(), brackets = host::mmsession::open_brackets();
+        host::journal::fail(routine, 77);
+        const int r = write_as(file, 1, &ier);
+        EXPECT_EQ(host::mmsession::open_brackets(), brackets);
+        // A failing end of an area leaves that area as it was.
+        if (routine != "MDAEND") {
+            EXPECT_EQ(host::mmsession::open_descriptor_areas(), areas);
+        }
+        if (r != 0 || ier != 0) {
+            // Once the file is there its place is the origin, even when what follows fails.
+            if (!fs::exists(file)) {
+                EXPECT_EQ(host::mmsession::description(zone, 20), origin);
+            }
+        } else {
+            EXPECT_TRUE(fs::exists(file));
+            EXPECT_NE(host::mmsession::description(zone, 20), origin);
+        }
+    }
 }

@@ -22,6 +22,7 @@ namespace hm = host::model;
 
 const host::Bound<decltype(g7mrea)> read_model{"MULTIMDL", "G7MREA"};
 const host::Bound<decltype(g7mswa)> swap_in{"MULTIMDL", "G7MSWA"};
+const host::Bound<decltype(g7mwri)> write_model{"MULTIMDL", "G7MWRI"};
 const host::Bound<decltype(g7mact)> make_current{"MULTIMDL", "G7MACT"};
 const host::Bound<decltype(g7mtact)> make_active{"MULTIMDL", "G7MTACT"};
 const host::Bound<decltype(g7mtdel)> delete_temporary{"MULTIMDL", "G7MTDEL"};
@@ -202,6 +203,19 @@ TEST_F(MultiModelApi, TwoModelsReadAndSwappedKeepTheirElementsApart) {
     }
     EXPECT_EQ(line_count(a.model_object), -1);
     EXPECT_EQ(line_count(b.model_object), 3);
+    // The model number now writes the model swapped in, its three lines and nothing of the other.
+    const std::string to = "swapped";
+    const int len = int(to.size()), zone = 0, option = 0;
+    ASSERT_EQ(write_model(&number_, &zone, "USER", &len, to.data(), &option, &ier, 4, to.size()), 0)
+        << host::error_message(ier);
+    const auto img = mm::stored("USER", to);
+    ASSERT_TRUE(img.has_value());
+    std::string why;
+    const auto written = hm::read_image(*img, &why);
+    ASSERT_TRUE(written) << why;
+    int lines_written = 0;
+    for (int e = hm::next_element(*written, 0, 2); e != 0; e = hm::next_element(*written, e, 2)) ++lines_written;
+    EXPECT_EQ(lines_written, 3);
 
     // Swapping in the active model again changes nothing.
     host::journal::record(true);
