@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
 #include "host/files.h"
+#include "host/mmsession/session_start.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
@@ -35,6 +37,10 @@ int usage(FILE* to) {
         "  model-print LIBRARY MODEL        print a host model's elements as text\n"
         "  model-export LIBRARY MODEL FILE  write a host model as a DXF or DWG file (by the name's\n"
         "                                   ending) through the exchange module, replacing FILE\n"
+        "  model-write LIBRARY MODEL FILE   read a host model into a multi-model session and write it\n"
+        "                                   through a file reference, by the name's ending (\".dxf\"\n"
+        "                                   and \".dwg\" the exchange module, \".wrl\" VRML, \".vlm\" or\n"
+        "                                   none the host's own, others refused), replacing FILE\n"
         "  model-import FILE LIBRARY MODEL  read a DXF or DWG file into a new host model through the\n"
         "                                   exchange module and write it into a library\n"
         "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
@@ -245,6 +251,48 @@ int model_export(const char* library, const char* name, const char* file) {
     return 0;
 }
 
+// The session's road: the library's model read into a multi-model session by its file and written
+// through a file reference, which picks the writer by the name's ending.
+int model_write(const char* library, const char* name, const char* file) {
+    if (!model_name_fits(name)) return 1;
+    int ier = 0;
+    host::Name8 ddn;
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    const std::string from = host::model::model_path(host::model::library_dir(ddn.text()), name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(from, ec)) {
+        std::fprintf(stderr, "vlkhost: model %s is not in library %s\n", name, library);
+        return 1;
+    }
+    const std::string_view to(file);
+    if (from.size() > 1024 || to.size() > 1024) {
+        std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
+        return 1;
+    }
+    static const host::Bound<int(int*, const char*, int*, char*, const int*, const int*, const double*,
+                                 const int*, const int*, const int*, int*, int*, char*, int*, std::size_t,
+                                 std::size_t, std::size_t)>
+        g7mrea{"MULTIMDL", "G7MREA"};
+    static const host::Bound<int(const int*, const int*, const char*, const int*, const char*, const int*,
+                                 int*, std::size_t, std::size_t)>
+        g7mwri{"MULTIMDL", "G7MWRI"};
+    host::mmsession::start_session();
+    // Model number 1 shows it, as a model of its own in the work area, placed where it was drawn.
+    int number = 1, length = static_cast<int>(from.size()), model_object = 0, ident_len = 0;
+    const int reuse = 0, draw = 1, kind = 2, image = 0, options[5] = {};
+    const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    char ident[80];
+    std::string reference = from;
+    if (g7mrea(&number, "FILE", &length, reference.data(), &reuse, options, identity, &draw, &kind, &image,
+               &model_object, &ident_len, ident, &ier, 4, reference.size(), sizeof ident))
+        return report(ier);
+    const int zone = 0, overwrite = 1, to_length = static_cast<int>(to.size());
+    if (g7mwri(&number, &zone, "FILE", &to_length, to.data(), &overwrite, &ier, 4, to.size()) || ier)
+        return report(ier);
+    std::printf("model %s read into the session and written to %s\n", name, file);
+    return 0;
+}
+
 // The model reader's road for ".dxf" and ".dwg": a new model filled by the exchange module's
 // WG2REA, bound by name, then written into the library.
 int model_import(const char* file, const char* library, const char* name) {
@@ -294,6 +342,7 @@ int main(int argc, char** argv) {
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
     if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);
     if (cmd == "model-export" && argc == 5) return model_export(argv[2], argv[3], argv[4]);
+    if (cmd == "model-write" && argc == 5) return model_write(argv[2], argv[3], argv[4]);
     if (cmd == "model-import" && argc == 5) return model_import(argv[2], argv[3], argv[4]);
     return usage(stderr);
 }

@@ -7,6 +7,7 @@
 
 #include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/session_start.h"
 #include "session_fixture.h"
 
 namespace mmdl_test {
@@ -40,21 +41,12 @@ struct Scene {
     int manager = 0, default_visu = 0;
 
     Scene() {
-        mm::make_set(1000, 1001);
-        manager = mm::make_object(50, 1, 1001, 1000);
-        default_visu = visu();
-        for (int r = 1; r <= 9; ++r) mm::add_relation(manager, r == 7 ? default_visu : manager, 3);
+        const mm::SessionFrame f = mm::start_session();
+        manager = f.manager;
+        default_visu = f.visu;
     }
-
     // A visu object that no host model shows yet.
-    int visu() const {
-        const int v = mm::make_object(kVisuType, kVisuSubtype, 3, 1000);
-        mm::add_relation(v, v, 5);
-        const int minus_one = -1;
-        mm::write_record(v, 2, std::span(&minus_one, 1), {});
-        return v;
-    }
-
+    int visu() const { return mm::make_visu(); }
     // A zone object with its model memory.
     static int zone() {
         const int z = mm::make_object(42, 1);
