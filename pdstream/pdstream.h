@@ -175,3 +175,13 @@ int dmpre1(const int* handle, char* table, char* coid, char* compid, int* ier, s
 int dmpin(const char* label, int* ier, std::size_t label_len);
 
 }  // extern "C"
+
+extern "C" {
+// ---- list-stream writing
+// A list stream: CUROUT 1 a new stream, 2 appended to; the instance's record, and with the
+// component switch at 1 one record per component table (27) and its COMPID (8). A memory stream
+// ends 20 bytes after its trailer text.
+int dmlswr(const char* LISTSTREAM, const int* CUROUT, const int* compswitch, const char* instance, const char* COID,
+           const int* n, const char* comptables, const char* COMPID, int* ier, std::size_t LISTSTREAM_len,
+           std::size_t instance_len, std::size_t COID_len, std::size_t comptables_len, std::size_t COMPID_len);
+}  // extern "C"
