@@ -72,7 +72,7 @@ int dmlswr(const char* LISTSTREAM, const int* CUROUT, const int* compswitch, con
         if (dmlbal(stream, &kListLength, kind.data(), ier, kLabelName, kLabelKind) ||
             open_for_writing(stream, 0, ier, "DMLSWR"))
             return fail();
-    } else if (open_appending(stream, ier, "DMLSWR")) {
+    } else if (open_appending(stream, false, ier, "DMLSWR")) {
         return fail();
     }
 

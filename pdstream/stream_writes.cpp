@@ -18,7 +18,7 @@ using qdb::Dbca;
 const host::Bound<int(const char*, const int*, const int*, Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
 const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
 
-constexpr int kWriter = 2, kTrailerTail = 20, kRoom = 20000;
+constexpr int kWriter = 2, kTrailerTail = 20, kRoom = 20000, kNotOpen = 9980;
 
 }  // namespace
 
@@ -37,10 +37,11 @@ int close_stream(const char* stream, int* ier, std::string_view routine) {
     return ca.dbcod != 0 ? front_end_error(ca, stream, ier, routine) : 0;
 }
 
-int open_appending(const char* stream, int* ier, std::string_view routine) {
+int open_appending(const char* stream, bool judge_close, int* ier, std::string_view routine) {
     Dbca ca{};
     int written = 0;
     oclos(stream, &written, &ca, kLabelName);
+    if (judge_close && ca.dbcod != 0 && ca.dbcod != kNotOpen) return front_end_error(ca, stream, ier, routine);
     if (stream[0] == ':') {
         int length = 0, address = 0;
         char kind[kLabelKind];

@@ -10,10 +10,10 @@ namespace pdstream {
 int open_for_writing(const char* stream, int append, int* ier, std::string_view routine);
 // The stream closed; a front-end failure as front_end_error gives it.
 int close_stream(const char* stream, int* ier, std::string_view routine);
-// The stream closed, whatever the front end answers (it was closed when last written), then
-// opened to be appended to. A memory stream cut to its trailer has no room left for the next
+// The stream closed (one closed when last written is not open: that answer is no failure; with
+// judge_close off no answer is), then opened to be appended to. A memory stream cut to its trailer has no room left for the next
 // record: its label grows first and is cut back when the write ends.
-int open_appending(const char* stream, int* ier, std::string_view routine);
+int open_appending(const char* stream, bool judge_close, int* ier, std::string_view routine);
 // A stream whose name begins with ":" has its label cut to 20 bytes past the first trailer text;
 // a stream without one keeps its length.
 int cut_to_trailer(const char* stream, int* ier);
