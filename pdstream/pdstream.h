@@ -193,4 +193,7 @@ int dmdswr(const char* stream, const int* cursor, const int* list, const char* t
 int dmdswb(const char* stream, const int* cursor, const int* list, const char* table, const char* sqlda,
            const char* data, int* ier, std::size_t stream_len, std::size_t table_len, std::size_t sqlda_len,
            std::size_t data_len);
+// The project (80) of the object the host's look-up key "PRJ" designates; 16111 when it has no row
+// in the project table.
+int dmippr(char* project, int* ier, std::size_t project_len);
 }  // extern "C"
