@@ -223,4 +223,23 @@ int dmdsrb(const char* stream, const char* table, const char* sqldalabel, const 
            const char* names, const char* values, int* count, int* ier, std::size_t stream_len, std::size_t table_len,
            std::size_t sqldalabel_len, std::size_t datalabel_len, std::size_t names_len, std::size_t values_len);
 
+// ---- list-stream writing
+// A list stream: CUROUT 1 a new stream, 2 appended to; the instance's record, and with the
+// component switch at 1 one record per component table (27) and its COMPID (8). A memory stream
+// ends 20 bytes after its trailer text.
+int dmlswr(const char* LISTSTREAM, const int* CUROUT, const int* compswitch, const char* instance, const char* COID,
+           const int* n, const char* comptables, const char* COMPID, int* ier, std::size_t LISTSTREAM_len,
+           std::size_t instance_len, std::size_t COID_len, std::size_t comptables_len, std::size_t COMPID_len);
+// One row (a descriptor label and the first row of a data label) written into a stream: cursor 1
+// a new stream, 2 appended to; list 1 the whole row, 2 its identification only. DMDSWR takes the
+// table's identifiers from the work area or the dictionary, DMDSWB zero bytes.
+int dmdswr(const char* stream, const int* cursor, const int* list, const char* table, const char* sqlda,
+           const char* data, int* ier, std::size_t stream_len, std::size_t table_len, std::size_t sqlda_len,
+           std::size_t data_len);
+int dmdswb(const char* stream, const int* cursor, const int* list, const char* table, const char* sqlda,
+           const char* data, int* ier, std::size_t stream_len, std::size_t table_len, std::size_t sqlda_len,
+           std::size_t data_len);
+// The project (80) of the object the host's look-up key "PRJ" designates; 16111 when it has no row
+// in the project table.
+int dmippr(char* project, int* ier, std::size_t project_len);
 }  // extern "C"

@@ -8,7 +8,9 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 
 namespace dmdict_store {
 
@@ -22,6 +24,7 @@ struct Dictionary {
     std::string project;
     std::map<std::string, std::map<std::string, std::string>> values;
     std::map<std::string, std::vector<std::string>> lookups;
+    std::map<std::string, std::string> objects;
     std::vector<std::string> libraries;
     std::vector<std::string> projects;
     std::map<std::string, std::vector<std::string>> project_environments;
@@ -211,6 +214,16 @@ int dmqdi1(char* name, int* length, int* ier, std::size_t name_len) {
     return host::succeed(ier);
 }
 
+int dmqdi2(const char* qualified, char* environment, int* ier, std::size_t qualified_len,
+           std::size_t environment_len) {
+    const std::string q = text_of(qualified, std::min(qualified_len, kQualified));
+    if (int e = host::journal::enter("DMQDI2", q)) return host::fail(ier, e);
+    const std::string owner = q.substr(0, q.find('.'));
+    const auto it = dict().environments.find(owner);
+    put(environment, std::min(environment_len, kOwner), it == dict().environments.end() ? owner : it->second);
+    return host::succeed(ier);
+}
+
 int dmqmai(const char* qualified, std::size_t qualified_len) {
     const std::string q = text_of(qualified, std::min(qualified_len, kQualified));
     return host::journal::enter("DMQMAI", q) != 0;
@@ -264,6 +277,23 @@ int dmkrpj(const char* key, char* first, char* second, char* third, int* ier, st
     return host::succeed(ier);
 }
 
+int dmklpj(const char* key, int* handle, int* position, int* ier, std::size_t key_len) {
+    const std::string k = text_of(key, std::min(key_len, kOwner));
+    *handle = 0;
+    *position = 0;
+    if (int e = host::journal::enter("DMKLPJ", k)) return host::fail(ier, e);
+    const auto it = dict().objects.find(k);
+    if (it == dict().objects.end()) return host::fail(ier, host::dmdict::kNoProject);
+    const int words = 2, reals = 3;
+    int index = 0;
+    if (altes(host::ensor().bytes().data(), &reals, &words, &index, handle, ier)) return 1;
+    unsigned char* at = host::ensor().bytes().data() + 8 * std::size_t(index - 1);
+    std::memset(at, 0, 8);
+    std::memcpy(at + 8, it->second.data(), 8);
+    *position = index;
+    return host::succeed(ier);
+}
+
 int dmjlnk(const char* previous, char* next, int* flag, std::size_t previous_len, std::size_t next_len) {
     const std::string p = text_of(previous, previous_len);
     int ier = 0;
@@ -313,6 +343,11 @@ void set_lookup(std::string_view key, std::string_view first, std::string_view s
 void set_libraries(std::vector<std::string> libraries) {
     for (std::string& l : libraries) l = trimmed(l);
     dict().libraries = std::move(libraries);
+}
+void set_object(std::string_view key, std::string_view id) {
+    std::string v(id.substr(0, std::min<std::size_t>(id.size(), 8)));
+    v.resize(8, ' ');
+    dict().objects[trimmed(key)] = v;
 }
 std::string current() { return dict().current; }
 std::vector<std::string> registered() { return dict().registered; }

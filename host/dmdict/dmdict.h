@@ -67,7 +67,15 @@ int dmqcpr(char* name, std::size_t name_len);
 // with its length. It has no error word: the journal records it and nothing makes it fail.
 int dmqprf(char* owner, int* length, std::size_t owner_len);
 
+// The environment (8) that the owner of a qualified table name (27) stands for.
+int dmqdi2(const char* qualified, char* environment, int* ier, std::size_t qualified_len,
+           std::size_t environment_len);
+
 // ---- HM190 project look-up
+// The object a look-up key designates, in a new host dynamic table of 8-byte words addressed from
+// `ensor`: its handle (freed with detes) and the position of its first word; the object's
+// identifier is the second word. 16103 when the key designates none.
+int dmklpj(const char* key, int* handle, int* position, int* ier, std::size_t key_len);
 // The three names of a look-up key; 16103 when the key has no answer.
 int dmkrpj(const char* key, char* first, char* second, char* third, int* ier, std::size_t key_len,
            std::size_t first_len, std::size_t second_len, std::size_t third_len);
@@ -95,6 +103,8 @@ void set_environments(std::string_view project, std::vector<std::string> environ
 void set_databases(std::vector<std::pair<std::string, std::string>> databases);
 void set_master_table(std::string_view environment, std::string_view table);
 void set_lookup(std::string_view key, std::string_view first, std::string_view second, std::string_view third);
+// The object identifier (8 bytes) that dmklpj gives for a key.
+void set_object(std::string_view key, std::string_view id);
 // The libraries the model-link service knows, in its order (none at start; reset clears them).
 void set_libraries(std::vector<std::string> libraries);
 
