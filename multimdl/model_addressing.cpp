@@ -178,6 +178,7 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
         vectrf(&vectors);
         imatrf(&identity);
         int access = 0;
+        swapped = true;  // the meta model is current from here on
         if (mmdl::meta_model(ier) || mmdl::open_application(ier) ||
             mmdl::access_state(*zone, 10, &access, ier))
             return failed();
@@ -199,7 +200,6 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
                 sizes[2] = mode[2];
                 break;
             case kUsedSizes:
-                swapped = true;
                 if (make_current(model, ier) ||
                     size_of((ges_word(hm::ges::kIndexUsed) - 1) * mode[1], &sizes[1], ier) ||
                     size_of((ges_word(hm::ges::kDataUsed) - 1) * mode[1], &sizes[2], ier))
@@ -207,7 +207,6 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
                 sizes[0] = 1;
                 break;
             case kCapacity:
-                swapped = true;
                 if (make_current(model, ier) ||
                     size_of(ges_word(hm::ges::kIndexSize), &sizes[1], ier) ||
                     size_of(ges_word(hm::ges::kDataSize), &sizes[2], ier))

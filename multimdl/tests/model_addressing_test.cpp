@@ -250,6 +250,9 @@ TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
         {"instantiated read-only", {0, 0, 2}, 6326, zone},
     };
     const auto saved = mm::record_ints(zone, 2);
+    // Entered from a drawing model: every exit makes it current again.
+    const int entry = kNumber;
+    ASSERT_EQ(mdlswa(&entry), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.record.empty())
@@ -262,6 +265,7 @@ TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
         EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), c.param);
         EXPECT_EQ(seen.calls, 0);
         EXPECT_EQ(lines_of(kNumber), before);
+        EXPECT_EQ(hm::current(), entry);
         EXPECT_EQ(mm::open_temporaries(), 0);
         EXPECT_EQ(mm::open_brackets(), 0);
     }
