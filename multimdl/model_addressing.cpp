@@ -90,10 +90,9 @@ bool make_current(int model, int* ier) {
 class TemporaryBit {
   public:
     bool set(int* ier) {
-        int value = 0;
-        if (ldmvdyn(&kVariable, &kRead, &before_) ||
-            (value = before_ | kTemporaryBit, ldmvdyn(&kVariable, &kWrite, &value)))
-            return mmdl::session_step(1, "LDMVDYN", ier);
+        if (ldmvdyn(&kVariable, &kRead, &before_)) return mmdl::session_step(1, "LDMVDYN", ier);
+        int value = before_ | kTemporaryBit;
+        if (ldmvdyn(&kVariable, &kWrite, &value)) return mmdl::session_step(1, "LDMVDYN", ier);
         set_ = true;
         return false;
     }
