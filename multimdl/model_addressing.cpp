@@ -85,23 +85,31 @@ bool make_current(int model, int* ier) {
 }
 
 // Bit 64 of session variable 85 set while the routine works on a temporary copy, and put back as
-// it was however the routine ends.
+// it was after: a host that cannot read or write the variable fails the call rather than leave the
+// bit behind unseen.
 class TemporaryBit {
   public:
-    explicit TemporaryBit(bool on) : saved_(on && !mmdl::read_variable(kVariable, &before_)) {
-        if (saved_) mmdl::set_variable(kVariable, before_ | kTemporaryBit);
+    bool set(int* ier) {
+        if (ldmvdyn(&kVariable, &kRead, &before_)) return mmdl::session_step(1, "LDMVDYN", ier);
+        int value = before_ | kTemporaryBit;
+        if (ldmvdyn(&kVariable, &kWrite, &value)) return mmdl::session_step(1, "LDMVDYN", ier);
+        set_ = true;
+        return false;
     }
-    ~TemporaryBit() {
-        if (saved_)
-            mmdl::set_variable(kVariable, (mmdl::variable(kVariable) & ~kTemporaryBit) |
-                                              (before_ & kTemporaryBit));
+    bool put_back(int* ier) {
+        if (!set_) return false;
+        set_ = false;
+        // The other bits as the routine left them; as set, when the host cannot say.
+        int value = 0;
+        if (ldmvdyn(&kVariable, &kRead, &value)) value = before_ | kTemporaryBit;
+        value = (value & ~kTemporaryBit) | (before_ & kTemporaryBit);
+        return mmdl::session_step(ldmvdyn(&kVariable, &kWrite, &value), "LDMVDYN", ier);
     }
-    TemporaryBit(const TemporaryBit&) = delete;
-    TemporaryBit& operator=(const TemporaryBit&) = delete;
 
   private:
+    static constexpr int kRead = 1, kWrite = 2;
     int before_ = 0;
-    bool saved_;
+    bool set_ = false;
 };
 
 // Every model of the header chain of the work model's `vir` header loaded again into its visu
@@ -178,6 +186,7 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
         vectrf(&vectors);
         imatrf(&identity);
         int access = 0;
+        swapped = true;  // the meta model is current from here on
         if (mmdl::meta_model(ier) || mmdl::open_application(ier) ||
             mmdl::access_state(*zone, 10, &access, ier))
             return failed();
@@ -199,7 +208,6 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
                 sizes[2] = mode[2];
                 break;
             case kUsedSizes:
-                swapped = true;
                 if (make_current(model, ier) ||
                     size_of((ges_word(hm::ges::kIndexUsed) - 1) * mode[1], &sizes[1], ier) ||
                     size_of((ges_word(hm::ges::kDataUsed) - 1) * mode[1], &sizes[2], ier))
@@ -207,7 +215,6 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
                 sizes[0] = 1;
                 break;
             case kCapacity:
-                swapped = true;
                 if (make_current(model, ier) ||
                     size_of(ges_word(hm::ges::kIndexSize), &sizes[1], ier) ||
                     size_of(ges_word(hm::ges::kDataSize), &sizes[2], ier))
@@ -235,12 +242,15 @@ int g7madr(const int* zone, const int* mode, AddressRoutine routine, const std::
 
     swapped = true;
     if (make_current(temporary_made ? temporary : model, ier)) return failed();
-    {
-        const TemporaryBit bit(!consult);
-        if (routine(&model_number, zone, area, &status, ier) != 0 && *ier == 0)
-            *ier = mmdl::error(mmdl::kInconsistent, {kRoutineFailed});
+    TemporaryBit bit;
+    if (!consult && bit.set(ier)) return failed();
+    if (routine(&model_number, zone, area, &status, ier) != 0 && *ier == 0)
+        *ier = mmdl::error(mmdl::kInconsistent, {kRoutineFailed});
+    if (*ier != 0) {
+        keeping_error(ier, [&](int* own) { bit.put_back(own); });
+        return failed();
     }
-    if (*ier != 0) return failed();
+    if (bit.put_back(ier)) return failed();
     current_again(entry);
 
     if (temporary_made && !(status & kNoUpdate)) {

@@ -250,6 +250,9 @@ TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
         {"instantiated read-only", {0, 0, 2}, 6326, zone},
     };
     const auto saved = mm::record_ints(zone, 2);
+    // Entered from a drawing model: every exit makes it current again.
+    const int entry = kNumber;
+    ASSERT_EQ(mdlswa(&entry), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.record.empty())
@@ -262,6 +265,7 @@ TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
         EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), c.param);
         EXPECT_EQ(seen.calls, 0);
         EXPECT_EQ(lines_of(kNumber), before);
+        EXPECT_EQ(hm::current(), entry);
         EXPECT_EQ(mm::open_temporaries(), 0);
         EXPECT_EQ(mm::open_brackets(), 0);
     }
@@ -315,6 +319,37 @@ TEST_F(ModelAddressing, EveryFailureLeavesNoTemporaryBehind) {
     }
 }
 
+// The host failing to read or write session variable 85 around the routine fails the call,
+// rather than running the routine without the bit or leaving the bit set unseen.
+TEST_F(ModelAddressing, AVariableTheHostCannotKeepFailsTheCall) {
+    const int zone = zone_of(read("bit", 1));
+    struct Case {
+        const char* what;
+        int nth, result, calls, after;
+    };
+    const Case cases[] = {
+        {"the read before", 1, 1, 0, 3},
+        {"the write before", 2, 1, 0, 3},
+        // The routine reads it once in between.
+        {"the read after", 4, 0, 1, 3},
+        {"the write after", 5, 1, 1, 3 | 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_variable(85, 3);
+        seen = {};
+        host::journal::reset();
+        host::journal::fail("LDMVDYN", 93, c.nth, "85");
+        int ier = 0;
+        EXPECT_EQ(run(zone, {0, 0, 0}, &ier), c.result);
+        EXPECT_EQ(ier, c.result ? mm::err::kSessionStep : 0);
+        EXPECT_EQ(seen.calls, c.calls);
+        EXPECT_EQ(variable(85), c.after);
+        EXPECT_EQ(mm::open_temporaries(), 0);
+        EXPECT_EQ(mm::open_brackets(), 0);
+    }
+}
+
 // The header chain is read as outside input: links out of the area and rings that never come back
 // to the first header are refused.
 TEST(HeaderChain, ADamagedChainIsRefused) {
@@ -358,3 +393,4 @@ TEST(HeaderChain, ADamagedChainIsRefused) {
 }
 
 }  // namespace
+
