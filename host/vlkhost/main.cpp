@@ -269,6 +269,12 @@ int model_write(const char* library, const char* name, const char* file) {
         std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
         return 1;
     }
+    // The exchange writes a blank of the name as "_": another file than the one named would be
+    // written and reported as FILE.
+    if ((to.ends_with(".dxf") || to.ends_with(".dwg")) && to.find(' ') != std::string_view::npos) {
+        std::fprintf(stderr, "vlkhost: a DXF or DWG file name cannot hold a blank: %s\n", file);
+        return 1;
+    }
     static const host::Bound<int(int*, const char*, int*, char*, const int*, const int*, const double*,
                                  const int*, const int*, const int*, int*, int*, char*, int*, std::size_t,
                                  std::size_t, std::size_t)>
