@@ -255,6 +255,21 @@ TEST_F(StreamReading, NoMatchLeavesAnAbsentLabelAbsentAndHeldRowsAreOverwritten)
     EXPECT_EQ(label(kGot).bytes, rows_[2]);
 }
 
+// A row's value equals the caller's only in full: a longer value or a different one past the
+// row's length does not match.
+TEST_F(StreamReading, AValueLongerThanTheRowsDoesNotMatch) {
+    for (const char* value : {"first part and more", "first partX", "first"}) {
+        SCOPED_TRACE(value);
+        int ier = 0;
+        dmlbde(kGot.data(), &ier, 19);
+        guerjo();
+        const Read r = read({"C0", value});
+        ASSERT_EQ(r.result, 0) << r.ier;
+        EXPECT_EQ(r.count, 0);
+        EXPECT_EQ(label(kGot).result, 1);
+    }
+}
+
 TEST_F(StreamReading, RefusedCalls) {
     // A table the stream holds no descriptor of: both named. Rows of other tables with zero
     // identifiers are not taken for it.
