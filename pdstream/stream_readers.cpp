@@ -62,8 +62,9 @@ bool is_row_of(std::string_view r, std::string_view coid, std::string_view compi
 }
 
 // The row whose descriptor record DMRDSC read last: its data record is the next one to read.
+// The table is kept too: tables outside the dictionary share their zero identifiers.
 struct InRow {
-    std::string stream, coid, compid;
+    std::string stream, table, coid, compid;
 };
 InRow& in_row_now() {
     static InRow r;
@@ -114,7 +115,7 @@ int StreamReader::find_row(std::string_view table, std::string_view coid, std::s
                            bool data, int* ier) {
     InRow& mark = in_row_now();
     bool in_row = data && mark.stream == std::string_view(stream_, kLabelName) &&
-                  mark.coid == coid && mark.compid == compid;
+                  mark.table == table && mark.coid == coid && mark.compid == compid;
     mark = {};
     for (;;) {
         if (next(!in_row, ier)) return 1;
@@ -129,7 +130,8 @@ int StreamReader::find_row(std::string_view table, std::string_view coid, std::s
             if (type_ == 'D') return 0;
         } else if (type_ == 'A') {
             if (is_sqlda(record_)) {
-                mark = {std::string(stream_, kLabelName), std::string(coid), std::string(compid)};
+                mark = {std::string(stream_, kLabelName), std::string(table), std::string(coid),
+                        std::string(compid)};
                 return 0;
             }
             in_row = false;

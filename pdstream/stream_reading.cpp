@@ -54,10 +54,12 @@ int matches(const char* sqldalabel, int n, const char* names, const char* wanted
                indicators.data(), types.data(), ier, kLabelName, kLabelName, kAttr, kValue))
         return 1;
     for (int i = 0; i < n && match; ++i) {
+        // The caller's value is taken whole: compared over the row's length only, a longer value
+        // (or any value, against a blank one) would match.
         int e = 0, result = 0;
-        const int len = lengths[std::size_t(i)];
+        const int len = lengths[std::size_t(i)], whole = int(kValue);
         crcomp(values.data() + std::size_t(i) * kValue, &len, wanted + std::size_t(i) * kValue,
-               &len, &e, &result, kValue, kValue);
+               &whole, &e, &result, kValue, kValue);
         if (e != 0 && e != 1) return *ier = e, 1;
         match = e == 0 && result == 0;
     }

@@ -255,6 +255,34 @@ TEST_F(StreamReading, NoMatchLeavesAnAbsentLabelAbsentAndHeldRowsAreOverwritten)
     EXPECT_EQ(label(kGot).bytes, rows_[2]);
 }
 
+// A row's value equals the caller's only in full: a longer value or a different one past the
+// row's length does not match.
+TEST_F(StreamReading, AValueLongerThanTheRowsDoesNotMatch) {
+    for (const char* value : {"first part and more", "first partX", "first"}) {
+        SCOPED_TRACE(value);
+        int ier = 0;
+        dmlbde(kGot.data(), &ier, 19);
+        guerjo();
+        const Read r = read({"C0", value});
+        ASSERT_EQ(r.result, 0) << r.ier;
+        EXPECT_EQ(r.count, 0);
+        EXPECT_EQ(label(kGot).result, 1);
+    }
+}
+
+// Tables outside the dictionary share their zero identifiers: the row after one table's
+// descriptor is not another table's next row.
+TEST_F(StreamReading, TheRowAfterOneTablesDescriptorIsNotAnothersRow) {
+    int end = -1, ier = -1;
+    const std::string zero(8, '\0'), other = fixed("OWNER.ABSENT", 27);
+    ASSERT_EQ(dmlwdi(other.data(), zero.data(), zero.data(), &ier, 27, 8, 8), 0);
+    ASSERT_EQ(dmrdsc(kStream.data(), kT1.data(), kGotSqlda.data(), &end, &ier, 19, 27, 19), 0)
+        << ier;
+    ASSERT_EQ(dmrdat(kStream.data(), other.data(), kGot.data(), &end, &ier, 19, 27, 19), 0) << ier;
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(label(kGot).result, 1);
+}
+
 TEST_F(StreamReading, RefusedCalls) {
     // A table the stream holds no descriptor of: both named. Rows of other tables with zero
     // identifiers are not taken for it.
