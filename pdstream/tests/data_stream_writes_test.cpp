@@ -3,6 +3,7 @@
 // trailer; on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,36 @@ TEST_P(DataStreamWrites, AFailedWriteKeepsWhatTheStreamHeld) {
     EXPECT_EQ(area(), before);
     ASSERT_EQ(write(false, 2, 1), 0);
     EXPECT_EQ(records(area()).size(), 8u);
+}
+
+TEST_P(DataStreamWrites, ManyAppendsKeepEveryRowAndOneTrailer) {
+    // Some appends fail on the label's storage; a failed one may leave part of its row behind,
+    // but every row written before stays, and each good append ends the area at one trailer.
+    std::vector<std::string> good;
+    for (int i = 0; i < 40; ++i) {
+        char id[9];
+        std::snprintf(id, sizeof id, "INST%04d", i);
+        make_row(id, "ROW00001");
+        const bool faulted = i % 7 == 3;
+        if (faulted) host::journal::fail("ALTES", 36, 1 + i % 2);
+        const int ier = write(false, i == 0 ? 1 : 2, 1);
+        host::journal::reset();
+        if (!faulted) {
+            ASSERT_EQ(ier, 0) << i;
+        }
+        if (ier != 0) continue;
+        good.push_back(id);
+        const std::string s = area();
+        ASSERT_EQ(s.find("TRAI"), s.size() - 8) << i;
+        std::vector<std::string> ids;
+        for (const Record& r : records(s))
+            if (r.tag == "DESC" && r.body.substr(67, 8) == "LOC_SELF") ids.push_back(r.body.substr(16, 8));
+        std::size_t k = 0;
+        for (const std::string& w : ids)
+            if (k < good.size() && w == good[k]) ++k;
+        EXPECT_EQ(k, good.size()) << i;
+    }
+    EXPECT_GE(good.size(), 34u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataStreamWrites,
