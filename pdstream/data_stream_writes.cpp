@@ -111,7 +111,8 @@ int write_row(const Args& a, bool by_dictionary, int* ier) {
             dmwadd(stream, &one, ier, a.data, kLabelName, kLabelName))
             return write_failed(stream, ier);
     }
-    if (close_stream(stream, ier, "DMDSWR") || cut_to_trailer(stream, ier)) return write_failed(stream, ier);
+    int written = 0;
+    if (close_stream(stream, ier, "DMDSWR", &written) || cut_to_trailer(stream, written, ier)) return write_failed(stream, ier);
     *ier = 0;
     return 0;
 }

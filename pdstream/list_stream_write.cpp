@@ -99,7 +99,8 @@ int dmlswr(const char* LISTSTREAM, const int* CUROUT, const int* compswitch, con
             return fail();
     }
 
-    if (close_stream(stream, ier, "DMLSWR") || cut_to_trailer(stream, ier)) return fail();
+    int written = 0;
+    if (close_stream(stream, ier, "DMLSWR", &written) || cut_to_trailer(stream, written, ier)) return fail();
     *ier = 0;
     return t.exit(0, ier);
 }

@@ -64,7 +64,7 @@ int dmippr(char* project, int* ier, std::size_t project_len) {
         HostTable table;
         int position = 0;
         if (dmklpj("PRJ     ", &table.handle, &position, ier, 8)) return t.exit(1, ier);
-        const unsigned char* at = host::ensor().bytes().data() + 8 * std::size_t(position - 1);
+        const unsigned char* at = host::table_at(host::ensor().bytes().data(), position, 8);
         std::memcpy(coid, at + 8, kId);
     }
     qdb::Sqlda& d = pdqry::head(f.described, 1, 1);

@@ -30,10 +30,10 @@ int open_for_writing(const char* stream, int append, int* ier, std::string_view 
     return ca.dbcod != 0 ? front_end_error(ca, stream, ier, routine) : 0;
 }
 
-int close_stream(const char* stream, int* ier, std::string_view routine) {
+int close_stream(const char* stream, int* ier, std::string_view routine, int* written) {
     Dbca ca{};
-    int written = 0;
-    oclos(stream, &written, &ca, kLabelName);
+    int length = 0;
+    oclos(stream, written != nullptr ? written : &length, &ca, kLabelName);
     return ca.dbcod != 0 ? front_end_error(ca, stream, ier, routine) : 0;
 }
 
@@ -52,7 +52,7 @@ int open_appending(const char* stream, bool judge_close, int* ier, std::string_v
     return open_for_writing(stream, 1, ier, routine);
 }
 
-int cut_to_trailer(const char* stream, int* ier) {
+int cut_to_trailer(const char* stream, int written, int* ier) {
     if (stream[0] != ':') return 0;
     int length = 0, address = 0;
     char kind[kLabelKind];
@@ -66,7 +66,11 @@ int cut_to_trailer(const char* stream, int* ier) {
     std::memcpy(trailer + 13, "TRAI", 4);
     const int n = int(sizeof trailer);
     int at = 0;
-    crcind(area, &length, trailer, &n, &at, std::size_t(length), sizeof trailer);
+    // A row may hold the trailer's text: the trailer the close wrote ends the stream.
+    if (written >= 21 && written <= length && std::memcmp(area + written - 21, trailer, sizeof trailer) == 0)
+        at = written - 20;
+    else
+        crcind(area, &length, trailer, &n, &at, std::size_t(length), sizeof trailer);
     if (at == 0 || at + kTrailerTail > length) return 0;
     const int cut = at + kTrailerTail;
     return dmlbal(stream, &cut, kind, ier, kLabelName, kLabelKind);

@@ -287,7 +287,7 @@ int dmklpj(const char* key, int* handle, int* position, int* ier, std::size_t ke
     const int words = 2, reals = 3;
     int index = 0;
     if (altes(host::ensor().bytes().data(), &reals, &words, &index, handle, ier)) return 1;
-    unsigned char* at = host::ensor().bytes().data() + 8 * std::size_t(index - 1);
+    unsigned char* at = host::table_at(host::ensor().bytes().data(), index, 8);
     std::memset(at, 0, 8);
     std::memcpy(at + 8, it->second.data(), 8);
     *position = index;

@@ -3,6 +3,7 @@
 // trailer; on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,16 @@ protected:
     }
     std::string table() const { return pad(env_ + ".PART_LIST", 27); }
     // A row of $COID, $COMPID and a text holding a quote and wildcards.
-    void make_row(const std::string& coid, const std::string& compid) {
+    void make_row(const std::string& coid, const std::string& compid, const std::string& note = "it's 100% _x_") {
         std::string names = pad("$COID", 30) + pad("$COMPID", 30) + pad("NOTE", 30);
-        std::string values = pad(coid, 16) + pad(compid, 16) + pad("it's 100% _x_", 16);
-        int lengths[3] = {8, 8, 13}, ind[3] = {0, 0, 0}, types[3] = {452, 452, 452};
+        std::string values = pad(coid, 24) + pad(compid, 24) + pad(note, 24);
+        int lengths[3] = {8, 8, int(note.size())}, ind[3] = {0, 0, 0}, types[3] = {452, 452, 452};
         const int n = 3;
         int ier = 0;
         dmlbde(kData.data(), &ier, 19);
         dmlbde(kSqlda.data(), &ier, 19);
         ASSERT_EQ(dmdati(&n, names.data(), values.data(), lengths, ind, types, kData.data(), kSqlda.data(), &ier, 30,
-                         16, 19, 19),
+                         24, 19, 19),
                   0)
             << ier;
     }
@@ -207,6 +208,50 @@ TEST_P(DataStreamWrites, AFailedWriteKeepsWhatTheStreamHeld) {
     EXPECT_EQ(area(), before);
     ASSERT_EQ(write(false, 2, 1), 0);
     EXPECT_EQ(records(area()).size(), 8u);
+}
+
+TEST_P(DataStreamWrites, ManyAppendsKeepEveryRowAndOneTrailer) {
+    // Some appends fail on the label's storage; a failed one may leave part of its row behind,
+    // but every row written before stays, and each good append ends the area at one trailer.
+    std::vector<std::string> good;
+    for (int i = 0; i < 40; ++i) {
+        char id[9];
+        std::snprintf(id, sizeof id, "INST%04d", i);
+        make_row(id, "ROW00001");
+        const bool faulted = i % 7 == 3;
+        if (faulted) host::journal::fail("ALTES", 36, 1 + i % 2);
+        const int ier = write(false, i == 0 ? 1 : 2, 1);
+        host::journal::reset();
+        if (!faulted) {
+            ASSERT_EQ(ier, 0) << i;
+        }
+        if (ier != 0) continue;
+        good.push_back(id);
+        const std::string s = area();
+        ASSERT_EQ(s.find("TRAI"), s.size() - 8) << i;
+        std::vector<std::string> ids;
+        for (const Record& r : records(s))
+            if (r.tag == "DESC" && r.body.substr(67, 8) == "LOC_SELF") ids.push_back(r.body.substr(16, 8));
+        std::size_t k = 0;
+        for (const std::string& w : ids)
+            if (k < good.size() && w == good[k]) ++k;
+        EXPECT_EQ(k, good.size()) << i;
+    }
+    EXPECT_GE(good.size(), 34u);
+}
+
+TEST_P(DataStreamWrites, ARowHoldingTheTrailerTextIsNotCutOff) {
+    make_row("INST0001", "ROW00001");
+    ASSERT_EQ(write(false, 1, 1), 0);
+    const std::string trailer = "A" + area().substr(8, 12) + "TRAI";
+    make_row("INST0002", "ROW00002", trailer);
+    ASSERT_EQ(write(false, 2, 1), 0);
+    const std::string s = area();
+    // The row's text, then the stream's own trailer, which ends the area.
+    EXPECT_EQ(s.find(trailer, s.find(trailer) + 1), s.size() - 21);
+    const std::vector<Record> r = records(s);
+    ASSERT_EQ(r.size(), 8u);
+    EXPECT_EQ(r[7].body, data_row());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataStreamWrites,
