@@ -202,6 +202,25 @@ void trace_bytes(const Traced& t, std::string_view length_label, std::string_vie
     t.comment(end);
 }
 
+// The outputs of a list reader cleared: no entries yet, the list complete, `width`-byte entries
+// blanked up to the maximum (its room), which is returned.
+int start_list(const int* maximum, int* count, char* entries, std::size_t width, int* complete, int* ier) {
+    *ier = 0;
+    *count = 0;
+    *complete = 1;
+    const int max = std::max(*maximum, 0);
+    std::memset(entries, ' ', std::size_t(max) * width);
+    return max;
+}
+
+// The entries a list reader found, as its trace shows them.
+void trace_list(const Traced& t, const Switches& s, std::string_view count_label, std::string_view entry_label,
+                int count, int max, const char* entries, std::size_t width) {
+    if (t.level() <= 0 || s.out <= 0) return;
+    t.value(count_label, count);
+    for (int i = 0; i < std::min(count, max); ++i) t.text(entry_label, entries + std::size_t(i) * width, width);
+}
+
 }  // namespace
 
 extern "C" {
@@ -211,11 +230,7 @@ int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int
     static host::dmtrace::Block b = host::dmtrace::block("DMRCMP");
     const Traced t(b);
     const Switches s;
-    *ier = 0;
-    *count = 0;
-    *complete = 1;
-    const int max = std::max(*maximum, 0);
-    std::memset(tables, ' ', std::size_t(max) * kTable);
+    const int max = start_list(maximum, count, tables, kTable, complete, ier);
     if (t.level() > 0 && s.in > 0) {
         t.text("<IN : DATA STREAM  >", stream, kLabelName);
         t.value("<IN : NBTAB MAX    >", *maximum);
@@ -235,11 +250,7 @@ int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int
         },
         ier);
     if (rc) return fail_exit(t, s, ier);
-    if (t.level() > 0 && s.out > 0) {
-        t.value("<OUT: TABLE NUMBER >", *count);
-        for (int i = 0; i < std::min(*count, max); ++i)
-            t.text("<OUT: TABLE NAME   >", tables + i * kTable, kTable);
-    }
+    trace_list(t, s, "<OUT: TABLE NUMBER >", "<OUT: TABLE NAME   >", *count, max, tables, kTable);
     return t.exit(0, ier);
 }
 
@@ -248,11 +259,7 @@ int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int
     static host::dmtrace::Block b = host::dmtrace::block("DMRCPL");
     const Traced t(b);
     const Switches s;
-    *ier = 0;
-    *count = 0;
-    *complete = 1;
-    const int max = std::max(*maximum, 0);
-    std::memset(tables, ' ', std::size_t(max) * kTable);
+    const int max = start_list(maximum, count, tables, kTable, complete, ier);
     if (t.level() > 0 && s.in > 0) {
         t.text("<IN : DATA STREAM  >", stream, kLabelName);
         t.value("<IN : NBTAB MAX    >", *maximum);
@@ -283,11 +290,7 @@ int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int
             keep(tables, max, *count + j, {answer.data() + (j - 1) * kTable, kTable}, complete);
         *count += n;
     }
-    if (t.level() > 0 && s.out > 0) {
-        t.value("<OUT: TABLE NUMBER >", *count);
-        for (int i = 0; i < std::min(*count, max); ++i)
-            t.text("<OUT: TABLE NAME   >", tables + i * kTable, kTable);
-    }
+    trace_list(t, s, "<OUT: TABLE NUMBER >", "<OUT: TABLE NAME   >", *count, max, tables, kTable);
     return t.exit(0, ier);
 }
 
@@ -296,11 +299,7 @@ int dmrcoi(const char* stream, const char* root, const int* maximum, int* count,
     static host::dmtrace::Block b = host::dmtrace::block("DMRCOI");
     const Traced t(b);
     const Switches s;
-    *ier = 0;
-    *count = 0;
-    *complete = 1;
-    const int max = std::max(*maximum, 0);
-    std::memset(ids, ' ', std::size_t(max) * kId);
+    const int max = start_list(maximum, count, ids, kId, complete, ier);
     if (t.level() > 0 && s.in > 0) {
         t.text("<IN : DATA STREAM  >", stream, kLabelName);
         t.text("<IN : TABLE MASTER >", root, kTable);
@@ -334,11 +333,7 @@ int dmrcoi(const char* stream, const char* root, const int* maximum, int* count,
         },
         ier);
     if (rc) return fail_exit(t, s, ier);
-    if (t.level() > 0 && s.out > 0) {
-        t.value("<OUT: COID NUMBER  >", *count);
-        for (int i = 0; i < std::min(*count, max); ++i)
-            t.text("<OUT: COID         >", ids + i * kId, kId);
-    }
+    trace_list(t, s, "<OUT: COID NUMBER  >", "<OUT: COID         >", *count, max, ids, kId);
     return t.exit(0, ier);
 }
 
