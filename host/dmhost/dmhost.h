@@ -111,7 +111,8 @@ int dbremf(host::A32* buffer);
 int csbrefv(const int* reference, int* flag, double* box, int* ier);
 // Starts the space-request master of a batch session; starting it again keeps it running.
 int csbmast(int* ier);
-// The size of a model of the session (flag not read). ier 1 for a model that is not there.
+// The size of a model of the session (flag not read): the one set for it, else that of the host
+// model of that number (its file image in 8-byte words). ier 1 for a model that is not there.
 int csbreft(const int* reference, int* flag, double* size, int* ier);
 // A declaration of the space-request session by the first len characters of its name: its
 // value blank-padded, indicator 2 when it has one (0 and blanks when it has none).

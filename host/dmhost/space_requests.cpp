@@ -11,6 +11,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/endian.h"
 #include "host/journal/journal.h"
+#include "host/model/model.h"
 
 namespace {
 
@@ -72,8 +73,14 @@ extern "C" {
 int csbreft(const int* reference, int*, double* size, int* ier) {
     if (int e = host::journal::enter("CSBREFT")) return host::fail(ier, e);
     const auto it = space_st().sizes.find(*reference);
-    if (it == space_st().sizes.end()) return host::fail(ier, 1);
-    *size = it->second;
+    if (it != space_st().sizes.end()) {
+        *size = it->second;
+        return host::succeed(ier);
+    }
+    // A model of the table without a size of its own: that of its file image, in 8-byte words.
+    const host::model::Model* m = host::model::slot(*reference);
+    if (!m) return host::fail(ier, 1);
+    *size = double((host::model::image(*m).size() + 7) / 8);
     return host::succeed(ier);
 }
 

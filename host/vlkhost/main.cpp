@@ -1,5 +1,6 @@
 // vlkhost: the host program. It loads modules through the binder, shows their headers and calls
 // their routines by name.
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,11 +13,14 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dmhost/model_descriptions.h"
 #include "host/errors/errors.h"
 #include "host/files.h"
 #include "host/mmsession/session_start.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "qdbfront/dbca.h"
+#include "qdbfront/sql/driver/driver.h"
 
 namespace {
 
@@ -43,6 +47,13 @@ int usage(FILE* to) {
         "                                   none the host's own, others refused), replacing FILE\n"
         "  model-import FILE LIBRARY MODEL  read a DXF or DWG file into a new host model through the\n"
         "                                   exchange module and write it into a library\n"
+        "  database-create                  make the driver's schema and a project of the default\n"
+        "                                   database's environment in the database VLK_DB names\n"
+        "  model-store LIBRARY MODEL        read a host model into a multi-model session and store it\n"
+        "                                   in the data-management database through a database\n"
+        "                                   reference named as the model, then commit\n"
+        "  model-find MODEL                 find the part and the model row that MODEL was stored\n"
+        "                                   under, and print them\n"
         "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
         "named directly or as NAME=directory in VELKA_LIBRARIES (entries separated by ':').\n",
         to);
@@ -251,21 +262,48 @@ int model_export(const char* library, const char* name, const char* file) {
     return 0;
 }
 
-// The session's road: the library's model read into a multi-model session by its file and written
-// through a file reference, which picks the writer by the name's ending.
-int model_write(const char* library, const char* name, const char* file) {
-    if (!model_name_fits(name)) return 1;
-    int ier = 0;
+// The library's model read into a multi-model session by its file, shown by model number 1 as a
+// model of its own in the work area, placed where it was drawn. False (reported) when it is not.
+bool read_into_session(const char* library, const char* name, int* number, int* ier) {
     host::Name8 ddn;
-    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    if (!library_ddn(library, ddn, ier)) return *ier ? report(*ier), false : false;
     const std::string from = host::model::model_path(host::model::library_dir(ddn.text()), name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(from, ec)) {
         std::fprintf(stderr, "vlkhost: model %s is not in library %s\n", name, library);
-        return 1;
+        return false;
     }
+    if (from.size() > 1024) {
+        std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
+        return false;
+    }
+    static const host::Bound<int(int*, const char*, int*, char*, const int*, const int*, const double*,
+                                 const int*, const int*, const int*, int*, int*, char*, int*, std::size_t,
+                                 std::size_t, std::size_t)>
+        g7mrea{"MULTIMDL", "G7MREA"};
+    host::mmsession::start_session();
+    *number = 1;
+    int length = static_cast<int>(from.size()), model_object = 0, ident_len = 0;
+    const int reuse = 0, draw = 1, kind = 2, image = 0, options[5] = {};
+    const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    char ident[80];
+    std::string reference = from;
+    if (g7mrea(number, "FILE", &length, reference.data(), &reuse, options, identity, &draw, &kind, &image,
+               &model_object, &ident_len, ident, ier, 4, reference.size(), sizeof ident))
+        return report(*ier), false;
+    return true;
+}
+
+const host::Bound<int(const int*, const int*, const char*, const int*, const char*, const int*, int*, std::size_t,
+                      std::size_t)>
+    g7mwri{"MULTIMDL", "G7MWRI"};
+
+// The session's road: the model read into the session and written through a file reference, which
+// picks the writer by the name's ending.
+int model_write(const char* library, const char* name, const char* file) {
+    if (!model_name_fits(name)) return 1;
     const std::string_view to(file);
-    if (from.size() > 1024 || to.size() > 1024) {
+    if (to.size() > 1024) {
         std::fprintf(stderr, "vlkhost: file name longer than 1024 characters\n");
         return 1;
     }
@@ -275,27 +313,167 @@ int model_write(const char* library, const char* name, const char* file) {
         std::fprintf(stderr, "vlkhost: a DXF or DWG file name cannot hold a blank: %s\n", file);
         return 1;
     }
-    static const host::Bound<int(int*, const char*, int*, char*, const int*, const int*, const double*,
-                                 const int*, const int*, const int*, int*, int*, char*, int*, std::size_t,
-                                 std::size_t, std::size_t)>
-        g7mrea{"MULTIMDL", "G7MREA"};
-    static const host::Bound<int(const int*, const int*, const char*, const int*, const char*, const int*,
-                                 int*, std::size_t, std::size_t)>
-        g7mwri{"MULTIMDL", "G7MWRI"};
-    host::mmsession::start_session();
-    // Model number 1 shows it, as a model of its own in the work area, placed where it was drawn.
-    int number = 1, length = static_cast<int>(from.size()), model_object = 0, ident_len = 0;
-    const int reuse = 0, draw = 1, kind = 2, image = 0, options[5] = {};
-    const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    char ident[80];
-    std::string reference = from;
-    if (g7mrea(&number, "FILE", &length, reference.data(), &reuse, options, identity, &draw, &kind, &image,
-               &model_object, &ident_len, ident, &ier, 4, reference.size(), sizeof ident))
-        return report(ier);
+    int ier = 0, number = 0;
+    if (!read_into_session(library, name, &number, &ier)) return 1;
     const int zone = 0, overwrite = 1, to_length = static_cast<int>(to.size());
     if (g7mwri(&number, &zone, "FILE", &to_length, to.data(), &overwrite, &ier, 4, to.size()) || ier)
         return report(ier);
     std::printf("model %s read into the session and written to %s\n", name, file);
+    return 0;
+}
+
+// ---- The data-management database
+
+// The database a blank name opens, and the environment its rows belong to.
+constexpr std::string_view kDefaultDatabase = "VLKCON";
+// The dictionary's environment, which holds the table of projects.
+constexpr std::string_view kDictionary = "VELKA";
+
+using Pair = std::array<qdb::Dbca, 2>;
+Pair fresh_pair() {
+    Pair p{};
+    for (qdb::Dbca& d : p) std::memcpy(d.dbcaid, "DBCA", 4);
+    return p;
+}
+
+const host::Bound<int(const char*, const int*, int*, std::size_t)> gdidba{"PDHOSTIF", "GDIDBA"};
+const host::Bound<int(char*, int*, std::size_t)> gdedba{"PDHOSTIF", "GDEDBA"};
+const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"}, dmbrw{"PDSQLCOR", "DMBRW"};
+
+// The data-management session on the default database, open for the life of the scope; what it
+// did is committed only when the caller says so, and rolled back otherwise.
+class DatabaseSession {
+  public:
+    bool open(int* ier) {
+        static const host::Fixed<8> blank("");
+        const int roll = 1;
+        open_ = gdidba(blank.data(), &roll, ier, blank.size()) == 0;
+        return open_;
+    }
+    bool commit(int* ier) { return dmbcw(ier) == 0 && (committed_ = true); }
+    ~DatabaseSession() {
+        if (!open_) return;
+        int own = 0;
+        if (!committed_) dmbrw(&own);
+        char db[8];
+        gdedba(db, &own, sizeof db);
+    }
+
+  private:
+    bool open_ = false, committed_ = false;
+};
+
+std::string hex(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string h;
+    for (unsigned char c : bytes) h += {digits[c >> 4], digits[c & 15]};
+    return h;
+}
+
+// The describe service's tables and the environment's as the driver ships them, and a table of
+// projects in the dictionary's environment holding one project of the default database's
+// environment, which makes that environment one the session may work in.
+int database_create() {
+    int ier = 0;
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    qdb::Dbca ca{};
+    const int made = qdb::drv::run_script(qdb::drv::schema_script(), kDefaultDatabase, &ca);
+    if (ca.dbcod != 0) {
+        std::fprintf(stderr, "vlkhost: statement %d of the schema failed (database error %d); nothing made\n",
+                     made + 1, int(ca.dbcod));
+        return 1;
+    }
+    static const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
+    char id[8];
+    if (dmsysi(id, sizeof id)) return report(0);
+    const std::string projects = "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
+                                 "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES (X'" + hex({id, sizeof id}) +
+                                 "', '" + std::string(kDefaultDatabase) + ".');\n";
+    qdb::drv::run_script(projects, kDictionary, &ca);
+    if (ca.dbcod != 0) {
+        std::fprintf(stderr, "vlkhost: the table of projects cannot be made (database error %d); nothing made\n",
+                     int(ca.dbcod));
+        return 1;
+    }
+    if (!session.commit(&ier)) return report(ier);
+    std::printf("database made for environment %.*s\n", int(kDefaultDatabase.size()), kDefaultDatabase.data());
+    return 0;
+}
+
+// The model read into the session and written through a database reference of its own name: the
+// session opened, the catalogue rows written from the model's description (one given to a model
+// that has none), the statements the write queued run, and all of it committed.
+int model_store(const char* library, const char* name) {
+    if (!model_name_fits(name)) return 1;
+    int ier = 0, number = 0;
+    if (!read_into_session(library, name, &number, &ier)) return 1;
+    const host::Fixed<8> env(kDefaultDatabase);
+    const host::Fixed<20> part(name);
+    const host::Fixed<80> nick(name);
+    int made = 0;
+    if (dmgnda(&number, env.data(), part.data(), nick.data(), &made, &ier, env.size(), part.size(), nick.size()))
+        return report(ier);
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    const std::string reference(name);
+    const int zone = 0, replace = 1, length = static_cast<int>(reference.size());
+    if (g7mwri(&number, &zone, "DBMS", &length, reference.data(), &replace, &ier, 4, reference.size()) || ier)
+        return report(ier);
+    static const host::Bound<int(const int*, void*, int*)> dmgrop{"PDQRYOBJ", "DMGROP"};
+    Pair pair = fresh_pair();
+    const int release = 1;
+    if (dmgrop(&release, pair.data(), &ier) || !session.commit(&ier)) return report(ier);
+    std::printf("model %s stored in the database%s\n", name, made ? " with a description of its own" : "");
+    return 0;
+}
+
+// The text between apostrophes with each apostrophe doubled: a value in a condition.
+std::string quoted(std::string_view text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+}
+
+// The part stored under the model's name and its model row of that nickname.
+int model_find(const char* name) {
+    if (!model_name_fits(name)) return 1;
+    int ier = 0;
+    DatabaseSession session;
+    if (!session.open(&ier)) return report(ier);
+    static const host::Bound<int(const char*, const char*, const int*, const char*, const int*, char*, char*, int*,
+                                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
+        gdroid2{"PDHOSTIF", "GDROID2"};
+    const host::Fixed<8> env(kDefaultDatabase);
+    const std::string part = "S_PART_NUMBER = " + quoted(name), model = "C_NICKNAME = " + quoted(name);
+    const int part_len = static_cast<int>(part.size()), model_len = static_cast<int>(model.size());
+    char coid[8], compid[8];
+    if (gdroid2(env.data(), part.data(), &part_len, model.data(), &model_len, coid, compid, &ier, env.size(),
+                part.size(), model.size(), sizeof coid, sizeof compid))
+        return report(ier);
+    if (ier == 2) {
+        std::printf("model %s is not in the database\n", name);
+        return 1;
+    }
+    if (ier == 1) {
+        std::printf("model %s is in the database more than once\n", name);
+        return 1;
+    }
+    static const host::Bound<int(const char*, const char*, const char*, char*, int*, char*, char*, char*, void*, int*,
+                                 std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+                                 std::size_t)>
+        dmbrid{"PDQRYOBJ", "DMBRID"};
+    const host::Fixed<27> table(std::string(kDefaultDatabase) + ".VELKA_MODEL");
+    char nickname[80], type[1], data_id[8], data_table[18];
+    int version = 0;
+    Pair pair = fresh_pair();
+    if (dmbrid(coid, compid, table.data(), nickname, &version, type, data_id, data_table, pair.data(), &ier,
+               sizeof coid, sizeof compid, table.size(), sizeof nickname, sizeof type, sizeof data_id,
+               sizeof data_table))
+        return report(ier);
+    std::printf("found model %.*s in the database: part X'%s', model X'%s', version %d\n",
+                int(host::rtrim({nickname, sizeof nickname}).size()), nickname, hex({coid, 8}).c_str(),
+                hex({compid, 8}).c_str(), version);
     return 0;
 }
 
@@ -350,5 +528,8 @@ int main(int argc, char** argv) {
     if (cmd == "model-export" && argc == 5) return model_export(argv[2], argv[3], argv[4]);
     if (cmd == "model-write" && argc == 5) return model_write(argv[2], argv[3], argv[4]);
     if (cmd == "model-import" && argc == 5) return model_import(argv[2], argv[3], argv[4]);
+    if (cmd == "database-create" && argc == 2) return database_create();
+    if (cmd == "model-store" && argc == 4) return model_store(argv[2], argv[3]);
+    if (cmd == "model-find" && argc == 3) return model_find(argv[2]);
     return usage(stderr);
 }
