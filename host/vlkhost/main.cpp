@@ -408,11 +408,11 @@ int model_store(const char* library, const char* name) {
     if (!model_name_fits(name)) return 1;
     int ier = 0, number = 0;
     if (!read_into_session(library, name, &number, &ier)) return 1;
-    const host::Fixed<8> env(kDefaultDatabase);
-    const host::Fixed<20> part(name);
-    const host::Fixed<80> nick(name);
+    // The part number and the nickname are the model's name, refused when too long for them.
+    const std::string_view part(name);
     int made = 0;
-    if (dmgnda(&number, env.data(), part.data(), nick.data(), &made, &ier, env.size(), part.size(), nick.size()))
+    if (dmgnda(&number, kDefaultDatabase.data(), part.data(), part.data(), &made, &ier, kDefaultDatabase.size(),
+               part.size(), part.size()))
         return report(ier);
     DatabaseSession session;
     if (!session.open(&ier)) return report(ier);

@@ -1,6 +1,7 @@
 // A model written through a database reference on a real database (SQLite): the data-management
 // session opened on the default database, the model's catalogue row written from the
-// description the host keeps with it, and found there again.
+// description the host keeps with it, or from one the host gives a model that has none, and
+// found there again.
 #include <unistd.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/data_areas.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_descriptions.h"
 #include "host/dmhost/model_links.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
@@ -167,6 +169,122 @@ TEST_F(DatabaseReferenceTest, AModelWrittenThroughADatabaseReferenceIsFoundInThe
     EXPECT_TRUE(mm::stored("DBMS", to).has_value());
     EXPECT_EQ(mm::description(zone, 20), (std::vector<std::pair<std::string, std::string>>{
                                              {"NICK", to}, {"REF", to}, {"TYPE", "DBMS"}}));
+}
+
+
+// ---- A description given to a model that has none.
+
+class GivenDescriptionTest : public DatabaseReferenceTest {
+  protected:
+    // A model of the session read from a database reference, without a description.
+    int fresh_model(const std::string& ref) {
+        mm::store("DBMS", ref, lines_image(2));
+        int len = int(ref.size()), ier = 0, zone = 0;
+        const int reuse = 0, memory[4] = {}, buffer = 1;
+        EXPECT_EQ(create("DBMS", &len, ref.data(), &reuse, memory, &buffer, &zone, &ier, 4, ref.size()), 0)
+            << host::error_message(ier);
+        zone_ = zone;
+        return mm::record_ints(zone, 401).at(5);
+    }
+    int give(int number, const std::string& env, const std::string& part, const std::string& nick, int* made) {
+        int ier = 0;
+        const int r = dmgnda(&number, env.data(), part.data(), nick.data(), made, &ier, env.size(), part.size(),
+                             nick.size());
+        EXPECT_EQ(r != 0, ier != 0);
+        return ier;
+    }
+    // The model written through its database reference, the queued statements run and committed.
+    void store(const std::string& ref) {
+        int len = int(ref.size()), ier = 0;
+        const int none = 0, replace = 1, release = 1;
+        ASSERT_EQ(write(&zone_, &none, "DBMS", &len, ref.data(), &replace, &ier, 4, ref.size()), 0)
+            << host::error_message(ier);
+        ASSERT_EQ(dmgrop(&release, pair_, &ier), 0) << host::error_message(ier);
+        ASSERT_EQ(dmbcw(&ier), 0) << ier;
+    }
+    std::vector<std::vector<std::string>> stored_rows() {
+        return objtest::rows(pair_,
+                             "SELECT P.S_PART_NUMBER, M.C_NICKNAME, M.C_VERSION, M.C_LAST_REPOSITORY FROM " + kDefault +
+                                 ".PART_LIST P, " + kDefault + ".VELKA_MODEL M WHERE P.$COID = M.$COID ORDER BY 1",
+                             4);
+    }
+    static int area_words(int number) {
+        int size = 0, ier = 0;
+        return dmgsda(&number, &size, &ier) == 0 ? size : -ier;
+    }
+    int zone_ = 0;
+};
+
+TEST_F(GivenDescriptionTest, AModelWithoutADescriptionIsStoredAsANewPartAndModelAndUpdatedWhenStoredAgain) {
+    const int number = fresh_model("plan");
+    int made = 0;
+    ASSERT_EQ(give(number, kDefault, "B-200", "plan", &made), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(made, 1);
+    store("plan");
+    const std::vector<std::vector<std::string>> first{{"A-100", "old", "1", "<null>"},
+                                                      {"B-200", "plan", "1", "DBLFCDF.VELKA_MODEL"}};
+    EXPECT_EQ(stored_rows(), first);
+    // Stored again: the part and model are found by their part number and type, and the row's
+    // version goes up.
+    ASSERT_EQ(give(number, kDefault, "B-200", "plan", &made), 0);
+    EXPECT_EQ(made, 0);
+    store("plan");
+    const std::vector<std::vector<std::string>> again{{"A-100", "old", "1", "<null>"},
+                                                      {"B-200", "plan", "2", "DBLFCDF.VELKA_MODEL"}};
+    EXPECT_EQ(stored_rows(), again);
+}
+
+TEST_F(GivenDescriptionTest, AModelWithADescriptionKeepsIt) {
+    const int number = fresh_model("wheel");
+    const Row part{kDefault + ".PART_LIST", kPartId, kNoComponent,
+                   {chars("$COID", kPartId, 8), chars("$COMPID", kNoComponent, 8), chars("S_PART_NUMBER", "A-100", 20)}};
+    const auto area = da::area_of({part}, "TESTDB");
+    ASSERT_TRUE(da::put(da::Owner::model, number, 0, area));
+    int made = -1;
+    ASSERT_EQ(give(number, kDefault, "B-200", "wheel", &made), 0);
+    EXPECT_EQ(made, 0);
+    std::vector<unsigned char> kept(std::size_t(area_words(number)) * 8);
+    int size = area_words(number), ier = 0;
+    ASSERT_EQ(dmgrda(&number, kept.data(), &size, &ier), 0);
+    EXPECT_EQ(kept, area);
+}
+
+TEST_F(GivenDescriptionTest, RefusedNamesAndFailedCallsGiveNoDescriptionAndStoreNoRow) {
+    struct Case {
+        const char* what;
+        std::string env, part, nick;
+        const char* fault;  // the host call made to fail
+        int code;
+    };
+    const std::string long_part(21, 'P'), long_nick(81, 'N');
+    const Case cases[] = {
+        {"an environment holding a quote", "VLK'ON", "B-200", "plan", nullptr, da::kBadDescriptionName},
+        {"no environment", "", "B-200", "plan", nullptr, da::kBadDescriptionName},
+        {"no part number", kDefault, "", "plan", nullptr, da::kBadDescriptionName},
+        {"a part number too long", kDefault, long_part, "plan", nullptr, da::kBadDescriptionName},
+        {"a nickname too long", kDefault, "B-200", long_nick, nullptr, da::kBadDescriptionName},
+        {"the service itself", kDefault, "B-200", "plan", "DMGNDA", 77},
+        {"the size of an area", kDefault, "B-200", "plan", "DMGSDA", 77},
+        {"the area kept", kDefault, "B-200", "plan", "DMAREAS", host::err::kNoStorage},
+    };
+    const int number = fresh_model("plan");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fault) host::journal::fail(c.fault, 77);
+        int made = -1;
+        EXPECT_EQ(give(number, c.env, c.part, c.nick, &made), c.code);
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(area_words(number), -da::kNoArea);
+        guerjo();
+    }
+    // Without a description the write fails before a row is written, and the session rolls back.
+    int len = 4, ier = 0;
+    const int none = 0, replace = 1;
+    EXPECT_NE(write(&zone_, &none, "DBMS", &len, "plan", &replace, &ier, 4, 4), 0);
+    EXPECT_EQ(ier, da::kNoArea);
+    guerjo();
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(stored_rows(), (std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"}}));
 }
 
 }  // namespace
