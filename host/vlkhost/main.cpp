@@ -266,7 +266,10 @@ int model_export(const char* library, const char* name, const char* file) {
 // model of its own in the work area, placed where it was drawn. False (reported) when it is not.
 bool read_into_session(const char* library, const char* name, int* number, int* ier) {
     host::Name8 ddn;
-    if (!library_ddn(library, ddn, ier)) return *ier ? report(*ier), false : false;
+    if (!library_ddn(library, ddn, ier)) {
+        if (*ier) report(*ier);
+        return false;
+    }
     const std::string from = host::model::model_path(host::model::library_dir(ddn.text()), name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(from, ec)) {
@@ -289,8 +292,10 @@ bool read_into_session(const char* library, const char* name, int* number, int* 
     char ident[80];
     std::string reference = from;
     if (g7mrea(number, "FILE", &length, reference.data(), &reuse, options, identity, &draw, &kind, &image,
-               &model_object, &ident_len, ident, ier, 4, reference.size(), sizeof ident))
-        return report(*ier), false;
+               &model_object, &ident_len, ident, ier, 4, reference.size(), sizeof ident)) {
+        report(*ier);
+        return false;
+    }
     return true;
 }
 
