@@ -224,6 +224,10 @@ TEST_F(GivenDescriptionTest, AModelWithoutADescriptionIsStoredAsANewPartAndModel
     const std::vector<std::vector<std::string>> first{{"A-100", "old", "1", "<null>"},
                                                       {"B-200", "plan", "1", "DBLFCDF.VELKA_MODEL"}};
     EXPECT_EQ(stored_rows(), first);
+    // Without a size set for it, the model's size is that of its file image, in 8-byte words.
+    const double words = double((host::model::image(*host::model::slot(number)).size() + 7) / 8);
+    EXPECT_EQ(objtest::rows(pair_, "SELECT C_SIZE FROM " + kDefault + ".VELKA_MODEL WHERE C_NICKNAME = 'plan'", 1),
+              (std::vector<std::vector<std::string>>{{std::to_string(int(words))}}));
     // Stored again: the part and model are found by their part number and type, and the row's
     // version goes up.
     ASSERT_EQ(give(number, kDefault, "B-200", "plan", &made), 0);
