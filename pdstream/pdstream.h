@@ -188,6 +188,12 @@ int dmdsxs(const char* stream, const int* cursor, const int* components, const i
 int dmdsxs2(const char* stream, const char* first, const char* second, const int* first_len, const char* first_clause,
             const int* second_len, const char* second_clause, int* ier, std::size_t stream_len, std::size_t first_len_,
             std::size_t second_len_, std::size_t first_clause_len, std::size_t second_clause_len);
+// The stored objects of the stream (19) inserted: new identifiers with code 1, the stream's with 2;
+// long fields with long-fields code 2.
+int dmdsxi(const char* stream, const int* newids, const int* longfields, int* ier, std::size_t stream_len);
+// The stored objects the stream names deleted: force-list code 1 through the tables of its rows, 2
+// through the component tables of its complex objects.
+int dmdsxd(const char* stream, const int* forcelist, const int* longfields, int* ier, std::size_t stream_len);
 // ---- Data-stream readers (tables 27 characters, identifiers 8 bytes) ------------------------------
 // The distinct tables of the stream's component rows, in the order first met; complete 0 when
 // more than maximum.
