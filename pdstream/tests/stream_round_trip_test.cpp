@@ -3,6 +3,7 @@
 // bytes come back as they were, and the other object is never touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,16 +69,9 @@ class StreamRoundTrip : public pdqtest::HostSession {
             ASSERT_EQ(dmparw(&global, name.data(), value.data(), &ier, name.size(), value.size()), 0) << ier;
         }
         using namespace modtest;
-        std::vector<Rec> seed = join({instance("COI00001", {{"P1", 1}, {"P2", 2}, {"P3", 3}}),
-                                      long_field("COI00001", "L1", "BIN PATH R1", kField),
-                                      instance("COI00002", {{"P9", 9}})});
-        // Each row's description names its table, as an extraction writes it.
-        for (Rec& r : seed) {
-            const std::string relation = r.bytes.size() >= 75 ? r.bytes.substr(67, 8) : "";
-            if (r.kind == 'C' && (relation == "APPLICAT" || relation == "LGFLDREL"))
-                r.bytes.replace(32, 27, pad(env_ + (relation == "APPLICAT" ? ".PIECE" : ".PIECELF"), 27));
-        }
-        write(kSeed, seed);
+        write(kSeed, tables_named(join({instance("COI00001", {{"P1", 1}, {"P2", 2}, {"P3", 3}}),
+                                        long_field("COI00001", "L1", "BIN PATH R1", kField),
+                                        instance("COI00002", {{"P9", 9}})})));
         if (HasFatalFailure()) return;
         int ier = -1;
         ASSERT_EQ(insert(kSeed, 2, &ier), 0) << ier;
@@ -92,6 +86,15 @@ class StreamRoundTrip : public pdqtest::HostSession {
         std::filesystem::remove_all(streams_, ec);
     }
 
+    // Each row's description names its table, as an extraction writes it.
+    std::vector<modtest::Rec> tables_named(std::vector<modtest::Rec> records) const {
+        for (modtest::Rec& r : records) {
+            const std::string relation = r.bytes.size() >= 75 ? r.bytes.substr(67, 8) : "";
+            if (r.kind == 'C' && (relation == "APPLICAT" || relation == "LGFLDREL"))
+                r.bytes.replace(32, 27, pad(env_ + (relation == "APPLICAT" ? ".PIECE" : ".PIECELF"), 27));
+        }
+        return records;
+    }
     // A stream file of the records given, registered as a toolkit label.
     void write(const std::string& name, const std::vector<modtest::Rec>& records) {
         int ier = 0;
@@ -191,6 +194,121 @@ TEST_P(StreamRoundTrip, AnObjectExtractedDeletedAndInsertedAgainComesBackWhole) 
     ASSERT_EQ(again.relations.size(), 1u);
     EXPECT_EQ(again.field, kField);
     EXPECT_EQ(stored("COI00002"), other);
+}
+
+// The object deleted and committed, then streams it cannot be inserted from: the front end's
+// number, and once rolled back not one of its rows.
+TEST_P(StreamRoundTrip, ADamagedStreamFailsAndLeavesNothingOnceRolledBack) {
+    int ier = -1;
+    ASSERT_EQ(extract(&ier), 0) << ier;
+    const Stored other = stored("COI00002");
+    ASSERT_EQ(remove(kFile, 1, &ier), 0) << ier;
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const auto size = std::filesystem::file_size(streams_ / "OBJ.STR");
+    // The descriptor moved behind the second row's description: the first row's data has none.
+    std::vector<modtest::Rec> moved = tables_named(modtest::instance("COI00001", {{"P1", 1}, {"P2", 2}, {"P3", 3}}));
+    std::rotate(moved.begin() + 2, moved.begin() + 3, moved.begin() + 5);
+    struct Case {
+        const char* what;
+        std::uintmax_t cut;  // 0: the moved records
+        int ier, local;      // local: the command's own number, -1 when no command ran
+    };
+    const Case cases[] = {{"cut by one byte", size - 1, 530, -1},
+                          {"cut in half", size / 2, 530, -1},
+                          {"cut in its head", 30, 530, -1},
+                          {"record out of order", 0, 10, 630}};
+    const std::string name = pad("BAD.STR", 19);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lbde(name.data(), &ier, 19);
+        if (c.cut == 0) {
+            write(name, moved);
+        } else {
+            std::filesystem::copy_file(streams_ / "OBJ.STR", streams_ / "BAD.STR",
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::resize_file(streams_ / "BAD.STR", c.cut);
+            const int length = 20000;
+            ASSERT_EQ(lbal(name.data(), &length, pad("DSTREAM", 57).data(), &ier, 19, 57), 0);
+        }
+        pdtest::clear_taps();
+        int global = -1, local = -1;
+        pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) { global = g->dbcod, local = l->dbcod; };
+        EXPECT_EQ(insert(name, 2, &ier), 1);
+        EXPECT_EQ(ier, c.ier);
+        pdtest::clear_taps();
+        // The stream's number in the global area, the command's in the local one.
+        EXPECT_EQ(local, c.local);
+        if (c.local >= 0) EXPECT_EQ(global, c.ier);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        const Stored none = stored("COI00001");
+        EXPECT_TRUE(none.pieces.empty());
+        EXPECT_TRUE(none.relations.empty());
+        EXPECT_EQ(stored("COI00002"), other);
+    }
+    lbde(name.data(), &ier, 19);
+}
+
+// The insertion's one command failing half-way: a row of the object already stored stops it after
+// the first row went in. The front end's number in ier, the command's own in the local area, and
+// once rolled back only the row that stood before.
+TEST_P(StreamRoundTrip, AnInsertionFailingHalfWayLeavesNothingOnceRolledBack) {
+    int ier = -1;
+    ASSERT_EQ(extract(&ier), 0) << ier;
+    ASSERT_EQ(remove(kFile, 1, &ier), 0) << ier;
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".PIECE ($COID, $COMPID, N) VALUES ('COI00001', 'P2', 77)"), 0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const Stored standing = stored("COI00001");
+    int global = -1, local = -1;
+    pdtest::clear_taps();
+    pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) { global = g->dbcod, local = l->dbcod; };
+    EXPECT_EQ(insert(kFile, 2, &ier), 1);
+    pdtest::clear_taps();
+    EXPECT_EQ(ier, 10);
+    EXPECT_EQ(global, 10);
+    EXPECT_NE(local, 0);
+    // Half-inserted until rolled back.
+    EXPECT_EQ(stored("COI00001").pieces.size(), 2u);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_EQ(stored("COI00001"), standing);
+}
+
+// The one command of each stream run, then reported failed in each way the Part tells apart: the
+// routine's code, and a roll-back undoes what the command did.
+TEST_P(StreamRoundTrip, ACommandReportedFailedIsUndoneByTheRollBack) {
+    int ier = -1;
+    ASSERT_EQ(extract(&ier), 0) << ier;
+    struct Case {
+        const char* what;
+        int global, local, ier;
+    };
+    const Case cases[] = {{"global number", 27, 0, 27}, {"local 90", 0, 90, 16176}, {"local 905", 0, 905, 16485}};
+    for (const bool deleting : {true, false}) {
+        if (!deleting) {
+            ASSERT_EQ(remove(kFile, 1, &ier), 0) << ier;
+            ASSERT_EQ(exec("COMMIT WORK"), 0);
+        }
+        const Stored before = stored("COI00001");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(deleting ? "DMDSXD " : "DMDSXI ") + c.what);
+            pdtest::clear_taps();
+            int calls = 0;
+            pdtest::tap("dbxexe").outcome = [&](std::string_view, Dbca* g, Dbca* l) {
+                ++calls;
+                g->dbcod = c.global, l->dbcod = c.local;
+            };
+            EXPECT_EQ(deleting ? remove(kFile, 1, &ier) : insert(kFile, 2, &ier), 1);
+            EXPECT_EQ(ier, c.ier);
+            EXPECT_EQ(calls, 1);
+            pdtest::clear_taps();
+            EXPECT_NE(stored("COI00001").pieces, before.pieces);
+            ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+            // A deleted long field's file goes at once in the interactive front end: the rows only.
+            const Stored after = stored("COI00001");
+            EXPECT_EQ(after.pieces, before.pieces);
+            EXPECT_EQ(after.relations, before.relations);
+            if (!deleting) EXPECT_EQ(after.field, before.field);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StreamRoundTrip,
