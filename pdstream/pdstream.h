@@ -245,6 +245,18 @@ int dmdswr(const char* stream, const int* cursor, const int* list, const char* t
 int dmdswb(const char* stream, const int* cursor, const int* list, const char* table, const char* sqlda,
            const char* data, int* ier, std::size_t stream_len, std::size_t table_len, std::size_t sqlda_len,
            std::size_t data_len);
+// The number of projects other than META-PROJECT, extracted into the memory stream ":$$$PROJ" that
+// DMIPLP lists and removes; the first count project names (80), in stream order.
+int dmipnp(int* count, int* ier);
+int dmiplp(const int* count, char* names, int* ier, std::size_t names_len);
+// The columns of the stored row of a 42-character identifier (DMUQCP), or of row component of the
+// labels (DMUQAT): names (30), values (256), types, lengths and indicators, at most capacity.
+int dmuqcp(const char* rowid, const int* capacity, int* count, char* names, int* namelengths, char* values,
+           int* types, int* valuelengths, int* indicators, int* ier, std::size_t rowid_len, std::size_t names_len,
+           std::size_t values_len);
+int dmuqat(const char* sqldalabel, const char* datalabel, const int* capacity, const int* component, int* count,
+           char* names, int* namelengths, char* values, int* types, int* valuelengths, int* indicators, int* ier,
+           std::size_t sqldalabel_len, std::size_t datalabel_len, std::size_t names_len, std::size_t values_len);
 // The project (80) of the object the host's look-up key "PRJ" designates; 16111 when it has no row
 // in the project table.
 int dmippr(char* project, int* ier, std::size_t project_len);

@@ -238,7 +238,9 @@ TEST_P(StreamRoundTrip, ADamagedStreamFailsAndLeavesNothingOnceRolledBack) {
         pdtest::clear_taps();
         // The stream's number in the global area, the command's in the local one.
         EXPECT_EQ(local, c.local);
-        if (c.local >= 0) EXPECT_EQ(global, c.ier);
+        if (c.local >= 0) {
+            EXPECT_EQ(global, c.ier);
+        }
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
         const Stored none = stored("COI00001");
         EXPECT_TRUE(none.pieces.empty());
@@ -306,7 +308,9 @@ TEST_P(StreamRoundTrip, ACommandReportedFailedIsUndoneByTheRollBack) {
             const Stored after = stored("COI00001");
             EXPECT_EQ(after.pieces, before.pieces);
             EXPECT_EQ(after.relations, before.relations);
-            if (!deleting) EXPECT_EQ(after.field, before.field);
+            if (!deleting) {
+                EXPECT_EQ(after.field, before.field);
+            }
         }
     }
 }
