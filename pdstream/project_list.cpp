@@ -34,7 +34,7 @@ constexpr char kListStream[] = ":$$$PROJ           ", kListSqlda[] = "$$$SQLDAVE
                kListData[] = "$$$DATAVELKAPROJET ";
 static_assert(sizeof kListStream == pdstream::kLabelName + 1 && sizeof kListSqlda == pdstream::kLabelName + 1 &&
               sizeof kListData == pdstream::kLabelName + 1);
-constexpr int kFewerProjects = 6126;
+constexpr int kFewerProjects = 6126, kNothingSelected = 16176, kNoDescriptor = 16454;
 constexpr std::size_t kClause = 8000, kName = 30, kFilterValue = 512, kVarying = 82;
 
 // Drops the labels named; what each drop answers stays out of the caller's error.
@@ -97,11 +97,16 @@ int dmipnp(int* count, int* ier) {
     std::string clause = "S_PROJECT <>'META-PROJECT'";
     clause.resize(kClause, ' ');
     const int one = 1;
-    if (dmdsxs(kListStream, &one, &one, &one, &one, &one, kTable.data(), clause.data(), ier, pdstream::kLabelName,
-               kTable.size(), kClause))
-        return failed();
     int rows = 0;
-    if (read_list(&rows, ier)) return failed();
+    if (dmdsxs(kListStream, &one, &one, &one, &one, &one, kTable.data(), clause.data(), ier, pdstream::kLabelName,
+               kTable.size(), kClause)) {
+        // The front end finds no row to select: no project, an answer and not a failure. The
+        // stream's label stays for the listing.
+        if (*ier != kNothingSelected) return failed();
+        if (host::pending_error() == kNothingSelected) guerjo();
+    } else if (read_list(&rows, ier)) {
+        return failed();
+    }
     drop_all({kListData, kListSqlda});
     *count = rows;
     *ier = 0;
@@ -122,7 +127,12 @@ int dmiplp(const int* count, char* names, int* ier, std::size_t names_len) {
     if (dmlbre(kListStream, &length, kind, &address, ier, pdstream::kLabelName, pdstream::kLabelKind))
         return failed();
     int rows = 0;
-    if (read_list(&rows, ier)) return failed();
+    // A stream without the table's descriptor holds no project.
+    if (read_list(&rows, ier)) {
+        if (*ier != kNoDescriptor) return failed();
+        if (host::pending_error() == kNoDescriptor) guerjo();
+        *ier = 0;
+    }
     if (rows < *count) {
         *ier = host::post_error(kFewerProjects, {}, {*count, rows});
         return failed();
@@ -144,9 +154,10 @@ int dmiplp(const int* count, char* names, int* ier, std::size_t names_len) {
             return failed();
         }
     }
-    // The listing ends the list: a later one needs a new count.
+    // The listing ends the list: a later one needs a new count. An empty list never made its
+    // work labels.
     for (const char* name : {kListStream, kListData, kListSqlda})
-        if (dmlbde(name, ier, pdstream::kLabelName)) return failed();
+        if (pdstream::find_label(name) != 0 && dmlbde(name, ier, pdstream::kLabelName)) return failed();
     return t.exit(0, ier);
 }
 
