@@ -8,6 +8,7 @@
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/object_dictionary.h"
 
 namespace {
 
@@ -29,16 +30,8 @@ class ComponentQueries : public pdqtest::HostSession {
     void SetUp() override {
         std::string wide = "CREATE TABLE &ENV.WIDE ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL";
         for (int i = 3; i <= kWide; ++i) wide += ", C" + std::to_string(i) + " INTEGER";
-        std::string dictionary =
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $EDBS_FLAG CHAR(1);\n";
-        for (auto [table, compid] : {std::pair{"NOTES", "NOTECOMP"}, {"WIDE", "WIDECOMP"}})
-            dictionary += std::string("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
-                                      "$SEQNO, $COR_NAME, $EDBS_FLAG) VALUES ('&ENV', '") +
-                          table + "', 'NOTETYPE', '" + compid + "', '" + table + "', NULL, 1, 'CO_COMPONENT', 'Y');\n" +
-                          "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
-                          "$SEQNO) VALUES ('NOTETYPE', 'NOTETYPE', '" +
-                          compid + "', '&ENV', '" + table + "', 'CO_COMPONENT', NULL, 1);\n";
+        const std::string dictionary =
+            pdstest::object_dictionary("NOTETYPE", {{"NOTES", "NOTECOMP"}, {"WIDE", "WIDECOMP"}}, true);
         open("CREATE TABLE &ENV.NOTES ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_TEXT VARCHAR(20), "
              "N INTEGER, S_CODE CHAR(4));\n" +
              wide + ");\n" + dictionary);

@@ -11,6 +11,7 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/object_dictionary.h"
 #include "pdstream/tests/written_stream.h"
 
 namespace {
@@ -28,14 +29,7 @@ class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
     void SetUp() override {
         // The dictionary knows a third component table of the complex object, which the stream
         // holds no row of.
-        std::string schema =
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $EDBS_FLAG CHAR(1);\n";
-        for (auto [obj, compid] : {std::pair{"PARTS", "CMP1"}, {"MODELS", "CMP2"}, {"NOTES", "CMP3"}})
-            schema += std::string("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
-                                  "$SEQNO, $COR_NAME, $EDBS_FLAG) VALUES ('&ENV', '") +
-                      obj + "', 'OBJ1', '" + compid + "', '" + obj + "', NULL, 1, 'CO_COMPONENT', 'Y');\n";
-        open(schema);
+        open(pdstest::object_dictionary("OBJ1", {{"PARTS", "CMP1"}, {"MODELS", "CMP2"}, {"NOTES", "CMP3"}}));
         if (IsSkipped() || HasFatalFailure()) return;
         pdstest::dmtkof();
         t1_ = pad(env_ + ".PARTS", 27);

@@ -11,6 +11,7 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/object_dictionary.h"
 
 namespace {
 
@@ -114,14 +115,8 @@ class ProjectList : public ProjectOfAnObject {
 protected:
     void SetUp() override {
         std::string schema =
-            "CREATE TABLE VELKA.PROJECT ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PROJECT VARCHAR(80));\n"
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $EDBS_FLAG CHAR(1);\n"
-            "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO, $COR_NAME, "
-            "$EDBS_FLAG) VALUES ('VELKA', 'PROJECT', 'PROJTYPE', 'PROJCOMP', 'PROJECT', NULL, 1, 'CO_COMPONENT', "
-            "'Y');\n"
-            "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
-            "VALUES ('PROJTYPE', 'PROJTYPE', 'PROJCOMP', 'VELKA', 'PROJECT', 'CO_COMPONENT', NULL, 1);\n";
+            "CREATE TABLE VELKA.PROJECT ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PROJECT VARCHAR(80));\n" +
+            pdstest::object_dictionary("PROJTYPE", {{"PROJECT", "PROJCOMP"}}, true, "VELKA");
         const char* projects[] = {"ALPHA", "META-PROJECT", "BRIDGE O''NEIL", "GAMMA", "DELTA", "EPSILON"};
         int n = 0;
         for (const char* p : projects)

@@ -14,6 +14,7 @@
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdsqlcor/tests/lf_site_table.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/object_dictionary.h"
 #include "qdbfront/cmdlang/tests/modify_fixture.h"
 
 namespace {
@@ -49,13 +50,8 @@ class StreamRoundTrip : public pdqtest::HostSession {
     void SetUp() override {
         streams_ = std::filesystem::temp_directory_path() / ("pdsrt_" + std::to_string(::getpid()));
         std::filesystem::create_directories(streams_);
-        std::string dictionary =
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $EDBS_FLAG CHAR(1);\n";
-        for (auto [table, compid] : {std::pair{"PIECE", "PIECE001"}, {"PIECELF", "PIECELF1"}})
-            dictionary += std::string("INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
-                                      "$SEQNO, $COR_NAME, $EDBS_FLAG) VALUES ('&ENV', '") +
-                          table + "', 'TYPEPIEC', '" + compid + "', '" + table + "', NULL, 1, 'CO_COMPONENT', 'Y');\n";
+        const std::string dictionary =
+            pdstest::object_dictionary("TYPEPIEC", {{"PIECE", "PIECE001"}, {"PIECELF", "PIECELF1"}});
         open(modtest::kSchema + dictionary, "[VLKQLM]\nVLKQLM.D_STREAM STRING \"" + streams_.string() +
                                                 "\"\nVLKQLM.C_STREAM STRING \"" + streams_.string() + "\"\n");
         if (IsSkipped() || HasFatalFailure()) return;
@@ -141,31 +137,10 @@ class StreamRoundTrip : public pdqtest::HostSession {
         Stored s{rows("PIECE", {"$COID", "N", "TXT"}, 20, coid),
                  rows("PIECELF", {"$COID", "$COMPID_FATHER", "$CUR_ACC_MET", "$CUR_ACC_MET_DATA"}, 254, coid),
                  std::nullopt};
-        if (s.relations.size() == 1) s.field = read_field(s.relations[0][3], s.relations[0][4]);
+        if (s.relations.size() == 1)
+            s.field = modtest::read_long_field(dblfir, dblfor, dblfre, dblfcr, dblfpr, s.relations[0][3],
+                                               s.relations[0][4]);
         return s;
-    }
-    std::optional<std::vector<std::string>> read_field(std::string accmet, const std::string& data) {
-        Dbca g{}, l{};
-        accmet = pad(accmet, 8);
-        const std::string op = pad("TEST_READ", 18);
-        const int n = int(data.size());
-        dblfir(accmet.data(), op.data(), data.data(), &n, &g, &l, 8, 18, data.size());
-        if (g.dbcod != 0) return std::nullopt;
-        dblfor(accmet.data(), op.data(), &g, &l, 8, 18);
-        std::optional<std::vector<std::string>> out;
-        if (g.dbcod == 0) {
-            out.emplace();
-            for (;;) {
-                std::string b(70000, '\0');
-                int cap = int(b.size()), got = 0;
-                dblfre(accmet.data(), op.data(), b.data(), &cap, &got, &g, &l, 8, 18, b.size());
-                if (g.dbcod != 0) break;
-                out->push_back(b.substr(0, std::size_t(got)));
-            }
-            dblfcr(accmet.data(), op.data(), &g, &l, 8, 18);
-        }
-        dblfpr(accmet.data(), op.data(), &g, &l, 8, 18);
-        return out;
     }
 
     std::filesystem::path streams_;
