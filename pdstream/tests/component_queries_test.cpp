@@ -8,6 +8,7 @@
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/written_stream.h"
 #include "pdstream/tests/object_dictionary.h"
 
 namespace {
@@ -156,6 +157,37 @@ TEST_P(ComponentQueries, RefusedAndFailedQueriesLeaveNoLabel) {
     EXPECT_EQ(refused.result, 1);
     EXPECT_EQ(refused.ier, 16263);
     no_work_labels();
+}
+
+// A row held in labels: the row asked for must be one of the data label's.
+TEST_P(ComponentQueries, TheColumnsOfARowHeldInLabels) {
+    const std::string data = pad(":0QDATA", 19), sqlda = pad(":0QSQLDA", 19);
+    std::string names = pad("S_NAME", 30) + pad("N", 30), values = pad("WHEEL", 16) + pad("7", 16);
+    int lengths[] = {5, 1}, indicators[] = {0, 0}, types[] = {452, 496}, ier = 0;
+    const int two = 2;
+    ASSERT_EQ(pdstest::dmdati(&two, names.data(), values.data(), lengths, indicators, types, data.data(), sqlda.data(),
+                              &ier, 30, 16, 19, 19),
+              0)
+        << ier;
+    for (const int component : {1, 0, 2}) {
+        SCOPED_TRACE(component);
+        Columns c = answer(5);
+        const int capacity = 5;
+        c.result = dmuqat(sqlda.data(), data.data(), &capacity, &component, &c.count, c.names[0].data(),
+                          c.lengths.data(), c.values[0].data(), c.types.data(), c.lengths.data() + 5,
+                          c.indicators.data(), &c.ier, 19, 19, 30, 256);
+        if (component != 1) {
+            EXPECT_EQ(c.result, 1);
+            EXPECT_EQ(c.ier, component == 0 ? 16130 : pdstream::kNoComponent);
+            continue;
+        }
+        ASSERT_EQ(c.result, 0) << c.ier;
+        split(c);
+        EXPECT_EQ(c.names, (std::vector<std::string>{"S_NAME", "N"}));
+        EXPECT_EQ(c.values, (std::vector<std::string>{"WHEEL", std::string("\0\0\0\x07", 4)}));
+    }
+    pdstest::dmlbde(data.data(), &ier, 19);
+    pdstest::dmlbde(sqlda.data(), &ier, 19);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ComponentQueries,
