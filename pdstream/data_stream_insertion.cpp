@@ -33,7 +33,6 @@ struct Command {
     const OptionTexts& first_option;
     std::string_view fails_next;
     std::string_view command;
-    std::string_view code_label;
     // The tables the stream concerns, as its reader lists them.
     int (*tables)(const char*, int, int*, char*, int*);
 };
@@ -50,12 +49,10 @@ int row_tables(const char* stream, int, int* count, char* tables, int* ier) {
     return tables_by_code(stream, 1, count, tables, ier);
 }
 
-const Command kInsert{":INS_DATA_STREAM   ", "' TO GLOBAL_$CURINSTREAM ;", "GLOBAL_$VI_", 88,
-                      kNewIdOption,        kInsertFailsNext,           " INSERT ;;",  "<IN : CURS GENEWC >",
-                      row_tables};
-const Command kDelete{":DEL_DATA_STREAM   ", "' TO $FORCE_LIST_STREAM ;", "$VD_", 80,
-                      kForceListOption,    kDeleteFailsNext,           " DELETE ;;", "<IN : CURS GENEWC >",
-                      tables_by_code};
+const Command kInsert{":INS_DATA_STREAM   ", "' TO GLOBAL_$CURINSTREAM ;", "GLOBAL_$VI_", 88, kNewIdOption,
+                      kInsertFailsNext, " INSERT ;;", row_tables};
+const Command kDelete{":DEL_DATA_STREAM   ", "' TO $FORCE_LIST_STREAM ;", "$VD_", 80, kForceListOption,
+                      kDeleteFailsNext, " DELETE ;;", tables_by_code};
 
 int run(const Command& c, const char* stream, int code, int longfields, int* ier) {
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
@@ -63,7 +60,7 @@ int run(const Command& c, const char* stream, int code, int longfields, int* ier
     if (in > 0) {
         const int n = kLabelName;
         dmtwch(&n, stream, "<IN : DATASTR     >", kLabelName, 19);
-        dmtwi4(&code, c.code_label.data(), c.code_label.size());
+        dmtwi4(&code, "<IN : CURS GENEWC >", 19);
         dmtwi4(&longfields, "<IN : PROC LNGFLD >", 19);
     }
     *ier = 0;

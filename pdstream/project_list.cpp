@@ -46,11 +46,8 @@ void drop_all(std::initializer_list<const char*> labels) {
     }
 }
 
-// The project table known to the dictionary of environments, then its rows read back from the
-// list's stream into the work labels.
+// The project table's rows read back from the list's stream into the work labels.
 int read_list(int* rows, int* ier) {
-    char environment[8];
-    if (dmqdi2(kTable.data(), environment, ier, kTable.size(), sizeof environment)) return 1;
     const int none = 0;
     const char blank[kName + kFilterValue] = {};
     return dmdsre(kListStream, kTable.data(), kListSqlda, kListData, &none, blank, blank + kName, rows, ier,
@@ -126,6 +123,8 @@ int dmiplp(const int* count, char* names, int* ier, std::size_t names_len) {
     char kind[pdstream::kLabelKind];
     if (dmlbre(kListStream, &length, kind, &address, ier, pdstream::kLabelName, pdstream::kLabelKind))
         return failed();
+    char environment[8];
+    if (dmqdi2(kTable.data(), environment, ier, kTable.size(), sizeof environment)) return failed();
     int rows = 0;
     // A stream without the table's descriptor holds no project.
     if (read_list(&rows, ier)) {
