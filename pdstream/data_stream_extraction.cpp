@@ -15,6 +15,7 @@
 #include "host/errors/host_errors.h"
 #include "host/strings/strings.h"
 #include "pdstream/command_strings.h"
+#include "pdstream/command_texts.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
@@ -27,47 +28,9 @@ using namespace pdstream;
 
 const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
 
-constexpr int kMaxTables = 100;
-constexpr std::size_t kQualified = 27, kLine = 80, kOptions = 173;
+constexpr std::size_t kLine = kStreamLine, kOptions = 173;
 constexpr char kRunLabel[] = ":READ_DATA_STREAM  ";
 static_assert(sizeof kRunLabel - 1 == kLabelName);
-
-struct OptionTexts {
-    std::string_view choice[2];
-};
-constexpr OptionTexts kCursor{
-    {" SET CUROUTSTREAM_CURSOR (NEW   ) ; ", " SET CUROUTSTREAM_CURSOR (APPEND) ; "}};
-constexpr OptionTexts kExtract{
-    {" SET EXTRACT_COMPONENTS (YES) ; ", " SET EXTRACT_COMPONENTS (NO ) ; "}};
-constexpr std::string_view kSelectFails = " SET IF_SELECT_FAILS (NEXT_COMM) ; ";
-constexpr OptionTexts kProcess{
-    {" SET PROCESS_COMPONENTS (SELECTED) ; ", " SET PROCESS_COMPONENTS (ALL     ) ; "}};
-constexpr OptionTexts kLongFields{
-    {" SET PROCESS_LONG_FIELDS (NO ) ; ", " SET PROCESS_LONG_FIELDS (YES) ; "}};
-
-std::string padded(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-int fail_with_code(int code, int value, const char* name, std::size_t name_len, int* ier) {
-    *ier = code;
-    const int one = 1, none = 0, len = int(name_len);
-    guepar(ier, &one, &value, &none, nullptr, &one, &len, name, name_len);
-    return 1;
-}
-
-// Names go into the text bare or between quotes: only characters that cannot end either.
-bool plain_name(std::string_view name) {
-    const std::string_view n = host::rtrim(name);
-    return !n.empty() && std::all_of(n.begin(), n.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c == '@' || c == '.';
-    });
-}
-
-bool quoted_name(std::string_view name) {
-    return name.find_first_of("'\"") == std::string_view::npos && !host::rtrim(name).empty();
-}
 
 // A clause stays one condition of its selection: its quotes close and it ends no command. The
 // front end reads "/*" as a comment and takes the byte after any other "/" as neither quote nor
@@ -103,24 +66,6 @@ int significant(const char* text, std::size_t len) {
     const int neg = -int(len);
     crcchn(text, &neg, &start, &sig, len);
     return std::max(sig, 0);
-}
-
-struct HostText {
-    explicit HostText(const std::string& s) : at(host::arena_alloc(s.size() + 1)) {
-        if (at) std::memcpy(host::ptr(at), s.data(), s.size());
-    }
-    ~HostText() {
-        if (at) host::arena_free(at);
-    }
-    HostText(const HostText&) = delete;
-    HostText& operator=(const HostText&) = delete;
-    const char* chars() const { return static_cast<const char*>(host::ptr(at)); }
-    host::A32 at;
-};
-
-std::string view_line(std::string_view table) {
-    return padded(" ASSIGN '" + std::string(table) + "' TO \"$VS_" + std::string(table) + "\" ; ",
-                  kLine);
 }
 
 int extract(const Traced& t, const char* stream, const int* codes, int count, const char* tables,
@@ -160,7 +105,7 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
             return fail_with_code(kBadName, i + 1, table, kQualified, ier);
     }
 
-    std::string text = dump > 0 ? "SET TRACE ( 9 ) ;" : " ";
+    std::string text = trace_prefix(dump);
     text += padded(" ASSIGN '" + std::string(stream, kLabelName) + "' TO $CUROUTSTREAM ;", kLine);
     if (codes[2] == 2) {
         // Without tables there is no first name to split, nor to read.
@@ -180,16 +125,16 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
         for (int i = 0; i < std::min(listed, kMaxTables); ++i) {
             const std::string_view n(names.data() + kQualified * std::size_t(i), kQualified);
             if (!plain_name(n)) return fail_with_code(kBadName, i + 1, n.data(), kQualified, ier);
-            text += view_line(n);
+            text += view_line("$VS_", n, kLine);
         }
     } else {
         for (int i = 0; i < count; ++i)
-            text += view_line({tables + kQualified * std::size_t(i), kQualified});
+            text += view_line("$VS_", {tables + kQualified * std::size_t(i), kQualified}, kLine);
     }
     const std::string options =
-        std::string(kCursor.choice[codes[0] - 1]) + std::string(kExtract.choice[codes[1] - 1]) +
-        std::string(kSelectFails) + std::string(kProcess.choice[codes[2] - 1]) +
-        std::string(kLongFields.choice[codes[3] - 1]);
+        std::string(kCursorOption.by(codes[0])) + std::string(kExtractOption.by(codes[1])) +
+        std::string(kSelectFailsNext) + std::string(kProcessOption.by(codes[2])) +
+        std::string(kLongFieldsOption.by(codes[3]));
     text += padded(options, kOptions);
     for (int i = 0; i < count; ++i) {
         text +=
@@ -222,7 +167,7 @@ int extract(const Traced& t, const char* stream, const int* codes, int count, co
     if (dmlwlb(stream, ier, kLabelName)) return 1;
     // The front end addresses the label's text in host storage.
     const HostText held(text);
-    if (!held.at) return host::fail(ier, host::err::kNoStorage);
+    if (!held.held()) return host::fail(ier, host::err::kNoStorage);
     const int textlen = int(text.size());
     if (dmcsex(kRunLabel, held.chars(), &textlen, ier, kLabelName, text.size())) return 1;
     *ier = 0;
@@ -243,10 +188,7 @@ int dmdsxs(const char* stream, const int* cursor, const int* components, const i
     if (r != 0) {
         int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
         dmtrqe(&unit, &in, &out, &loc, &dump);
-        if (out > 0) {
-            t.text("<OUT:  PROBLEM DATA STR >", stream, kLabelName);
-            t.value("<OUT:  RETURN CODE      >", *ier);
-        }
+        trace_problem(out, stream, ier);
     }
     return t.exit(r, ier);
 }

@@ -188,6 +188,12 @@ int dmdsxs(const char* stream, const int* cursor, const int* components, const i
 int dmdsxs2(const char* stream, const char* first, const char* second, const int* first_len, const char* first_clause,
             const int* second_len, const char* second_clause, int* ier, std::size_t stream_len, std::size_t first_len_,
             std::size_t second_len_, std::size_t first_clause_len, std::size_t second_clause_len);
+// The stored objects of the stream (19) inserted: new identifiers with code 1, the stream's with 2;
+// long fields with long-fields code 2.
+int dmdsxi(const char* stream, const int* newids, const int* longfields, int* ier, std::size_t stream_len);
+// The stored objects the stream names deleted: force-list code 1 through the tables of its rows, 2
+// through the component tables of its complex objects.
+int dmdsxd(const char* stream, const int* forcelist, const int* longfields, int* ier, std::size_t stream_len);
 // ---- Data-stream readers (tables 27 characters, identifiers 8 bytes) ------------------------------
 // The distinct tables of the stream's component rows, in the order first met; complete 0 when
 // more than maximum.
@@ -239,6 +245,18 @@ int dmdswr(const char* stream, const int* cursor, const int* list, const char* t
 int dmdswb(const char* stream, const int* cursor, const int* list, const char* table, const char* sqlda,
            const char* data, int* ier, std::size_t stream_len, std::size_t table_len, std::size_t sqlda_len,
            std::size_t data_len);
+// The number of projects other than META-PROJECT, extracted into the memory stream ":$$$PROJ" that
+// DMIPLP lists and removes; the first count project names (80), in stream order.
+int dmipnp(int* count, int* ier);
+int dmiplp(const int* count, char* names, int* ier, std::size_t names_len);
+// The columns of the stored row of a 42-character identifier (DMUQCP), or of row component of the
+// labels (DMUQAT): names (30), values (256), types, lengths and indicators, at most capacity.
+int dmuqcp(const char* rowid, const int* capacity, int* count, char* names, int* namelengths, char* values,
+           int* types, int* valuelengths, int* indicators, int* ier, std::size_t rowid_len, std::size_t names_len,
+           std::size_t values_len);
+int dmuqat(const char* sqldalabel, const char* datalabel, const int* capacity, const int* component, int* count,
+           char* names, int* namelengths, char* values, int* types, int* valuelengths, int* indicators, int* ier,
+           std::size_t sqldalabel_len, std::size_t datalabel_len, std::size_t names_len, std::size_t values_len);
 // The project (80) of the object the host's look-up key "PRJ" designates; 16111 when it has no row
 // in the project table.
 int dmippr(char* project, int* ier, std::size_t project_len);

@@ -1,4 +1,5 @@
-// The project of the object the host designates, read from the project table with a cursor.
+// The projects of the project table listed through a memory stream, in two steps (how many, then
+// their names), and the project of the object the host designates, read with a cursor.
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,11 +10,13 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/lists/lists.h"
 #include "pdqryobj/descriptors.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/statement_run.h"
+#include "pdstream/tables.h"
 #include "pdstream/trace.h"
 
 namespace {
@@ -24,6 +27,33 @@ constexpr int kNoProjectRow = 16111, kFetchEnd = 2;
 constexpr std::size_t kProject = 80, kHex = 19, kId = 8, kText = 160;
 const std::string_view kTable = "VELKA.PROJECT              ";
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
+
+// The list's stream lives from a successful count to the next listing; its work labels inside one call.
+constexpr char kListStream[] = ":$$$PROJ           ", kListSqlda[] = "$$$SQLDAVELKAPROJET",
+               kListData[] = "$$$DATAVELKAPROJET ";
+static_assert(sizeof kListStream == pdstream::kLabelName + 1 && sizeof kListSqlda == pdstream::kLabelName + 1 &&
+              sizeof kListData == pdstream::kLabelName + 1);
+constexpr int kFewerProjects = 6126, kNothingSelected = 16176, kNoDescriptor = 16454;
+constexpr std::size_t kClause = 8000, kName = 30, kFilterValue = 512, kVarying = 82;
+
+// Drops the labels named; what each drop answers stays out of the caller's error.
+void drop_all(std::initializer_list<const char*> labels) {
+    for (const char* name : labels) {
+        if (pdstream::find_label(name) == 0) continue;
+        int ignored = 0;
+        dmlbde(name, &ignored, pdstream::kLabelName);
+    }
+}
+
+// The project table's rows read back from the list's stream into the work labels.
+int read_list(int* rows, int* ier) {
+    const int none = 0;
+    const char blank[kName + kFilterValue] = {};
+    return dmdsre(kListStream, kTable.data(), kListSqlda, kListData, &none, blank, blank + kName, rows, ier,
+                  pdstream::kLabelName, kTable.size(), pdstream::kLabelName, pdstream::kLabelName, kName,
+                  kFilterValue);
+}
 
 // What the fetch writes through addresses: host storage.
 struct Fetched {
@@ -49,6 +79,86 @@ struct HostTable {
 }  // namespace
 
 extern "C" {
+
+int dmipnp(int* count, int* ier) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMIPNP");
+    const pdstream::Traced t(block);
+    *ier = 0;
+    *count = 0;
+    const auto failed = [&] {
+        drop_all({kListStream, kListData, kListSqlda});
+        return t.exit(1, ier);
+    };
+    char environment[8];
+    if (dmqdi2(kTable.data(), environment, ier, kTable.size(), sizeof environment)) return failed();
+    std::string clause = "S_PROJECT <>'META-PROJECT'";
+    clause.resize(kClause, ' ');
+    const int one = 1;
+    int rows = 0;
+    if (dmdsxs(kListStream, &one, &one, &one, &one, &one, kTable.data(), clause.data(), ier, pdstream::kLabelName,
+               kTable.size(), kClause)) {
+        // The front end finds no row to select: no project, an answer and not a failure. The
+        // stream's label stays for the listing.
+        if (*ier != kNothingSelected) return failed();
+        if (host::pending_error() == kNothingSelected) guerjo();
+    } else if (read_list(&rows, ier)) {
+        return failed();
+    }
+    drop_all({kListData, kListSqlda});
+    *count = rows;
+    *ier = 0;
+    return t.exit(0, ier);
+}
+
+int dmiplp(const int* count, char* names, int* ier, std::size_t names_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMIPLP");
+    const pdstream::Traced t(block);
+    *ier = 0;
+    host::clear_gmacer_params();
+    const auto failed = [&] {
+        drop_all({kListStream, kListData, kListSqlda});
+        return t.exit(1, ier);
+    };
+    int length = 0, address = 0;
+    char kind[pdstream::kLabelKind];
+    if (dmlbre(kListStream, &length, kind, &address, ier, pdstream::kLabelName, pdstream::kLabelKind))
+        return failed();
+    char environment[8];
+    if (dmqdi2(kTable.data(), environment, ier, kTable.size(), sizeof environment)) return failed();
+    int rows = 0;
+    // A stream without the table's descriptor holds no project.
+    if (read_list(&rows, ier)) {
+        if (*ier != kNoDescriptor) return failed();
+        if (host::pending_error() == kNoDescriptor) guerjo();
+        *ier = 0;
+    }
+    if (rows < *count) {
+        *ier = host::post_error(kFewerProjects, {}, {*count, rows});
+        return failed();
+    }
+    const char attribute[] = "S_PROJECT                     ";
+    static_assert(sizeof attribute == kName + 1);
+    const int one = 1, varying = int(kVarying);
+    for (int i = 1; i <= *count; ++i) {
+        char value[kVarying];
+        int valuelength = 0, indicator = 0, type = 0;
+        if (dmdatx(kListData, kListSqlda, &i, &one, attribute, &varying, value, &valuelength, &indicator, &type, ier,
+                   pdstream::kLabelName, pdstream::kLabelName, kName, kVarying))
+            return failed();
+        int code = 0;
+        char* name = names + std::size_t(i - 1) * names_len;
+        if (dbc2fv(name, value, &code, names_len, kVarying) || code != 0) {
+            dberab();
+            *ier = code != 0 ? code : host::err::kBadLength;
+            return failed();
+        }
+    }
+    // The listing ends the list: a later one needs a new count. An empty list never made its
+    // work labels.
+    for (const char* name : {kListStream, kListData, kListSqlda})
+        if (pdstream::find_label(name) != 0 && dmlbde(name, ier, pdstream::kLabelName)) return failed();
+    return t.exit(0, ier);
+}
 
 int dmippr(char* project, int* ier, std::size_t project_len) {
     static host::dmtrace::Block block = host::dmtrace::block("DMIPPR");

@@ -48,8 +48,10 @@ std::string_view relation(std::string_view r) {
 std::string_view complex_id(std::string_view r) {
     return r.substr(8, kId);
 }
+// The front end's extraction leaves the area's eye-catcher blank, the toolkit's writers do not;
+// a long field's record there says "LFDA".
 bool is_sqlda(std::string_view r) {
-    return r.size() >= 24 && r.substr(0, 4) == "DBDA" && r.substr(16, 8) == "SQLDA   ";
+    return r.size() >= 24 && r.substr(0, 4) == "DBDA" && (r.substr(16, 8) == "SQLDA   " || r.substr(16, 8) == "        ");
 }
 // Tables outside the dictionary all carry zero identifiers: their rows are told apart by name.
 bool is_row_of(std::string_view r, std::string_view coid, std::string_view compid,

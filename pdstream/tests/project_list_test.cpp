@@ -1,5 +1,5 @@
-// The project of the object the host designates, read from the project table; on SQLite and
-// PostgreSQL.
+// The projects of the project table counted and listed through a memory stream, and the project of
+// the object the host designates, read from the project table; on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,12 +11,16 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/layer_tap.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/object_dictionary.h"
 
 namespace {
 
 using pdqtest::pad;
 
 const host::Bound<decltype(::dmippr)> dmippr{"PDSTREAM", "DMIPPR"};
+const host::Bound<decltype(::dmipnp)> dmipnp{"PDSTREAM", "DMIPNP"};
+const host::Bound<decltype(::dmiplp)> dmiplp{"PDSTREAM", "DMIPLP"};
+const host::Bound<decltype(::dmlbre)> dmlbre{"PDSTREAM", "DMLBRE"};
 
 class ProjectOfAnObject : public pdqtest::HostSession {
 protected:
@@ -104,6 +108,107 @@ TEST_P(ProjectOfAnObject, FailuresOfTheHostAndTheStatements) {
     host::dmdict::reset();
     EXPECT_EQ(read().ier, 16103);
 }
+
+// The project table as the dictionary and the structure know it, with five projects besides the
+// META-PROJECT, one of them with a quote in its name.
+class ProjectList : public ProjectOfAnObject {
+protected:
+    void SetUp() override {
+        std::string schema =
+            "CREATE TABLE VELKA.PROJECT ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, S_PROJECT VARCHAR(80));\n" +
+            pdstest::object_dictionary("PROJTYPE", {{"PROJECT", "PROJCOMP"}}, true, "VELKA");
+        const char* projects[] = {"ALPHA", "META-PROJECT", "BRIDGE O''NEIL", "GAMMA", "DELTA", "EPSILON"};
+        int n = 0;
+        for (const char* p : projects)
+            schema += "INSERT INTO VELKA.PROJECT VALUES ('PRJ0000" + std::to_string(++n) + "', 'PROJCOMP', '" + p + "');\n";
+        open(schema);
+    }
+    struct Listed {
+        int r = -1, ier = -1;
+        std::vector<std::string> names;
+    };
+    Listed list(int count) {
+        Listed l;
+        std::string out(std::size_t(std::max(count, 1)) * 80, '?');
+        l.r = dmiplp(&count, out.data(), &l.ier, 80);
+        for (int i = 0; l.r == 0 && i < count; ++i) l.names.push_back(std::string(host::rtrim(out.substr(std::size_t(i) * 80, 80))));
+        return l;
+    }
+    int count(int* ier) {
+        int n = -1;
+        const int r = dmipnp(&n, ier);
+        EXPECT_EQ(r != 0, *ier != 0) << *ier;
+        return n;
+    }
+    static bool stream_held() {
+        int len = 0, address = 0, ier = 0;
+        char kind[57];
+        const bool held = dmlbre(":$$$PROJ           ", &len, kind, &address, &ier, 19, 57) == 0;
+        guerjo();
+        return held;
+    }
+};
+
+TEST_P(ProjectList, CountedThenListedInStreamOrder) {
+    int ier = -1;
+    ASSERT_EQ(count(&ier), 5) << ier;
+    EXPECT_TRUE(stream_held());
+    const Listed first = list(3);
+    ASSERT_EQ(first.r, 0) << first.ier;
+    EXPECT_EQ(first.names, (std::vector<std::string>{"ALPHA", "BRIDGE O'NEIL", "GAMMA"}));
+    // The listing removed the stream: another needs a new count.
+    EXPECT_FALSE(stream_held());
+    const Listed again = list(1);
+    EXPECT_EQ(again.r, 1);
+    EXPECT_EQ(again.ier, 16490);
+    // Asked for more than there are: 6126 with both numbers, the stream gone all the same.
+    ASSERT_EQ(count(&ier), 5) << ier;
+    const Listed more = list(6);
+    EXPECT_EQ(more.r, 1);
+    EXPECT_EQ(more.ier, 6126);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), 6);
+    EXPECT_EQ(host::gmacer().int_at(host::gm::kInts + 4), 5);
+    EXPECT_FALSE(stream_held());
+}
+
+TEST_P(ProjectList, OnlyTheMetaProjectCountsNone) {
+    auto& d = qdb::drv::driver();
+    qdb::drv::DbError e;
+    const std::string table = GetParam() == qdbtest::Dialect::Postgres ? "\"VELKA\".\"PROJECT\"" : "\"VELKA.PROJECT\"";
+    ASSERT_EQ(d.be->execImmediate("DELETE FROM " + table + " WHERE \"S_PROJECT\" <> 'META-PROJECT'", e), qdb::drv::Rc::Ok)
+        << e.message;
+    int ier = -1;
+    EXPECT_EQ(count(&ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_TRUE(stream_held());
+    // The stream holds no project: none can be listed, and listing none ends the list.
+    const Listed one = list(1);
+    EXPECT_EQ(one.ier, 6126);
+    EXPECT_FALSE(stream_held());
+    ASSERT_EQ(count(&ier), 0);
+    const Listed none = list(0);
+    EXPECT_EQ(none.r, 0) << none.ier;
+    EXPECT_FALSE(stream_held());
+}
+
+TEST_P(ProjectList, AHostFailureEndsTheCallAndLeavesNoStream) {
+    int ier = -1;
+    host::journal::fail("DMQDI2", 77);
+    EXPECT_EQ(count(&ier), 0);
+    host::journal::reset();
+    EXPECT_EQ(ier, 77);
+    EXPECT_FALSE(stream_held());
+    ASSERT_EQ(count(&ier), 5) << ier;
+    host::journal::fail("DMQDI2", 78);
+    const Listed l = list(2);
+    host::journal::reset();
+    EXPECT_EQ(l.ier, 78);
+    EXPECT_FALSE(stream_held());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ProjectList,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProjectOfAnObject,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),

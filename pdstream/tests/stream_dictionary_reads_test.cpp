@@ -10,6 +10,7 @@
 #include "host/journal/journal.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdstream/pdstream.h"
+#include "pdstream/tests/object_dictionary.h"
 #include "pdstream/tests/written_stream.h"
 
 namespace {
@@ -27,21 +28,8 @@ auto* const dmlqdi = pdstest::routine<decltype(::dmlqdi)>("dmlqdi");
 class StreamDictionaryReads : public pdqtest::HostSession, public pdstest::StreamWriter {
   protected:
     void SetUp() override {
-        std::string schema =
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $COR_NAME CHAR(18);\n"
-            "ALTER TABLE QLMSYS.$OBJECTS ADD COLUMN $EDBS_FLAG CHAR(1);\n";
-        struct Row {
-            const char *obj, *compid, *relation;
-        };
-        for (const Row& r : {Row{"PARTS", "CMP1", "CO_COMPONENT"},
-                             Row{"MODELS", "CMP2", "CO_COMPONENT"}, Row{"PARTS", "CMP0", "ROOT"}})
-            schema +=
-                std::string(
-                    "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, "
-                    "$SEQNO, $COR_NAME, $EDBS_FLAG) VALUES ('&ENV', '") +
-                r.obj + "', 'OBJ1', '" + r.compid + "', '" + r.obj + "', NULL, 1, '" + r.relation +
-                "', 'Y');\n";
-        open(schema);
+        open(pdstest::object_dictionary(
+            "OBJ1", {{"PARTS", "CMP1"}, {"MODELS", "CMP2"}, {"PARTS", "CMP0", "ROOT"}}));
         if (IsSkipped() || HasFatalFailure()) return;
         pdstest::dmtkof();
         t1_ = pad(env_ + ".PARTS", 27);

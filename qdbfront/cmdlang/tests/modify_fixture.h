@@ -166,6 +166,35 @@ inline std::vector<Rec> join(std::initializer_list<std::vector<Rec>> parts) {
     return out;
 }
 
+// A long field's records read back through the front end's read routines given (the module's own,
+// or bound to it); nullopt when it cannot be read.
+template <class Ir, class Or, class Re, class Cr, class Pr>
+std::optional<std::vector<std::string>> read_long_field(const Ir& dblfir, const Or& dblfor, const Re& dblfre,
+                                                        const Cr& dblfcr, const Pr& dblfpr, const std::string& accmet,
+                                                        const std::string& data) {
+    qdb::Dbca g{}, l{};
+    std::string acc = qdb::fixed(accmet, 8);
+    const std::string op = qdb::fixed("TEST_READ", 18);
+    const int n = int(data.size());
+    dblfir(acc.data(), op.data(), data.data(), &n, &g, &l, 8, 18, data.size());
+    if (g.dbcod != 0) return std::nullopt;
+    dblfor(acc.data(), op.data(), &g, &l, 8, 18);
+    std::optional<std::vector<std::string>> out;
+    if (g.dbcod == 0) {
+        out.emplace();
+        for (;;) {
+            std::string b(70000, '\0');
+            int cap = int(b.size()), got = 0;
+            dblfre(acc.data(), op.data(), b.data(), &cap, &got, &g, &l, 8, 18, b.size());
+            if (g.dbcod != 0) break;
+            out->push_back(b.substr(0, std::size_t(got)));
+        }
+        dblfcr(acc.data(), op.data(), &g, &l, 8, 18);
+    }
+    dblfpr(acc.data(), op.data(), &g, &l, 8, 18);
+    return out;
+}
+
 class Modify : public qdbtest::Connected {
 protected:
     void SetUp() override {
@@ -376,27 +405,7 @@ protected:
 
     // A long field's records read back; nullopt when it cannot be read.
     std::optional<std::vector<std::string>> read_lf(const std::string& accmet, const std::string& data) {
-        qdb::Dbca g{}, l{};
-        std::string acc = qdb::fixed(accmet, 8);
-        const std::string op = qdb::fixed("TEST_READ", 18);
-        const int n = int(data.size());
-        dblfir(acc.data(), op.data(), data.data(), &n, &g, &l, 8, 18, data.size());
-        if (g.dbcod != 0) return std::nullopt;
-        dblfor(acc.data(), op.data(), &g, &l, 8, 18);
-        std::optional<std::vector<std::string>> out;
-        if (g.dbcod == 0) {
-            out.emplace();
-            for (;;) {
-                std::string b(70000, '\0');
-                int cap = int(b.size()), got = 0;
-                dblfre(acc.data(), op.data(), b.data(), &cap, &got, &g, &l, 8, 18, b.size());
-                if (g.dbcod != 0) break;
-                out->push_back(b.substr(0, std::size_t(got)));
-            }
-            dblfcr(acc.data(), op.data(), &g, &l, 8, 18);
-        }
-        dblfpr(acc.data(), op.data(), &g, &l, 8, 18);
-        return out;
+        return read_long_field(dblfir, dblfor, dblfre, dblfcr, dblfpr, accmet, data);
     }
     // Columns of a long field's information row joined by "|", "-" for null; "no row" without one.
     std::string info_row(const std::string& data, const std::string& columns) {

@@ -1,0 +1,210 @@
+// The command texts that insert the objects of a data stream and delete them, on SQLite and
+// PostgreSQL: the tables the stream concerns, the options by code, the refused requests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/dmtrace/dmtrace.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdsqlcor/tests/layer_tap.h"
+#include "pdstream/pdstream.h"
+#include "pdstream/tests/object_dictionary.h"
+#include "pdstream/tests/written_stream.h"
+
+namespace {
+
+using pdqtest::pad;
+using pdstest::kStream;
+using qdb::Dbca;
+
+const host::Bound<decltype(::dmdsxi)> dsxi{"PDSTREAM", "DMDSXI"};
+const host::Bound<decltype(::dmdsxd)> dsxd{"PDSTREAM", "DMDSXD"};
+const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
+
+class Insertion : public pdqtest::HostSession, public pdstest::StreamWriter {
+  protected:
+    void SetUp() override {
+        // The dictionary knows a third component table of the complex object, which the stream
+        // holds no row of.
+        open(pdstest::object_dictionary("OBJ1", {{"PARTS", "CMP1"}, {"MODELS", "CMP2"}, {"NOTES", "CMP3"}}));
+        if (IsSkipped() || HasFatalFailure()) return;
+        pdstest::dmtkof();
+        t1_ = pad(env_ + ".PARTS", 27);
+        t2_ = pad(env_ + ".MODELS", 27);
+        write_stream();
+        pdtest::clear_taps();
+        // The text the front end is given, read back from its label when the stream is declared.
+        pdtest::tap("dbxdec").outcome = [this](std::string_view label, Dbca*, Dbca*) {
+            Dbca ca{};
+            host::A32 a = 0;
+            int len = 0;
+            dblabr(label.data(), &a, &len, &ca, 19);
+            label_ = std::string(label);
+            text_ = ca.dbcod == 0 ? std::string(static_cast<const char*>(host::ptr(a)), std::size_t(len)) : "?";
+        };
+        // The command is the front end's business: here only what it is given is looked at.
+        pdtest::tap("dbxexe").skip = true;
+    }
+    void TearDown() override {
+        pdtest::clear_taps();
+        host::dmtrace::set_switches({});
+        close();
+        pdstest::dmtkof();
+        HostSession::TearDown();
+    }
+    int insert(int newids, int longfields, int* ier, const std::string& stream = kStream) {
+        return dsxi(stream.data(), &newids, &longfields, ier, 19);
+    }
+    int remove(int forcelist, int longfields, int* ier, const std::string& stream = kStream) {
+        return dsxd(stream.data(), &forcelist, &longfields, ier, 19);
+    }
+    std::string line(const std::string& text, std::size_t width) const { return pad(text, width); }
+    std::string text_, label_;
+};
+
+TEST_P(Insertion, TheInsertionTextNamesEachTableOfTheStreamOnce) {
+    int ier = -1;
+    ASSERT_EQ(insert(1, 1, &ier), 0) << ier;
+    const std::string expected =
+        " " + line(" ASSIGN '" + kStream + "' TO GLOBAL_$CURINSTREAM ;", 80) +
+        line(" ASSIGN '" + t1_ + "' TO \"GLOBAL_$VI_" + t1_ + "\" ; ", 88) +
+        line(" ASSIGN '" + t2_ + "' TO \"GLOBAL_$VI_" + t2_ + "\" ; ", 88) +
+        " SET GEN_NEW_COID (YES) ;  SET PROCESS_LONG_FIELDS (NO ) ;  SET IF_INSERT_FAILS (NEXT_COMM) ; "
+        " SET IF_STRUCTURE_NOT_FOUND (NEXT_COMM) ; " +
+        " INSERT ;;";
+    EXPECT_EQ(text_.size(), 1u + 80 + 2 * 88 + 136 + 10);
+    EXPECT_EQ(text_, expected);
+    EXPECT_EQ(label_, ":INS_DATA_STREAM   ");
+    // The run's label is gone again.
+    Dbca ca{};
+    host::A32 a = 0;
+    int len = 0;
+    dblabr(label_.data(), &a, &len, &ca, 19);
+    EXPECT_NE(ca.dbcod, 0);
+}
+
+TEST_P(Insertion, TheCodesChooseTheOptionsAndTheTablesOfTheDeletion) {
+    struct Case {
+        bool deleting;
+        int code, longfields, dump;
+        std::vector<std::string> has;
+        int views;  // view assignments in the text
+    };
+    const std::string notes = pad(env_ + ".NOTES", 27);
+    const Case cases[] = {
+        {false, 2, 2, 0, {" SET GEN_NEW_COID (NO ) ; ", " SET PROCESS_LONG_FIELDS (YES) ; "}, 2},
+        {false, 1, 1, 1, {"SET TRACE ( 9 ) ; ASSIGN '"}, 2},
+        // Code 1: the tables the stream's rows are of.
+        {true, 1, 1, 0,
+         {" SET FORCE_LIST (COMP) ; ", " ASSIGN '" + kStream + "' TO $FORCE_LIST_STREAM ;",
+          line(" ASSIGN '" + t1_ + "' TO \"$VD_" + t1_ + "\" ; ", 80) + line(" ASSIGN '" + t2_ + "' TO \"$VD_" + t2_ + "\" ; ", 80),
+          " SET IF_DELETE_FAILS (NEXT_COMM) ;  SET IF_STRUCTURE_NOT_FOUND (NEXT_COMM) ;  DELETE ;;"},
+         2},
+        // Code 2: every component table of the stream's complex object, as the dictionary lists them.
+        {true, 2, 2, 0, {" SET FORCE_LIST (COI ) ; ", " SET PROCESS_LONG_FIELDS (YES) ; ", "$VD_" + notes}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.deleting) + " " + std::to_string(c.code));
+        host::dmtrace::set_switches({0, 0, 0, c.dump});
+        // The front end would apply the trace directive, for the tests after this one too: the
+        // text is only declared to it.
+        for (const char* r : {"dbxdec", "dbxfet", "dbxclo"}) pdtest::tap(r).skip = c.dump > 0;
+        pdtest::tap("dbxfet").outcome = [&](std::string_view, Dbca* g, Dbca*) {
+            if (c.dump > 0) g->dbcod = 40;
+        };
+        int ier = -1;
+        text_.clear();
+        ASSERT_EQ(c.deleting ? remove(c.code, c.longfields, &ier) : insert(c.code, c.longfields, &ier), 0) << ier;
+        for (const std::string& part : c.has) EXPECT_NE(text_.find(part), std::string::npos) << part << "\n" << text_;
+        const std::string view = c.deleting ? "' TO \"$VD_" : "' TO \"GLOBAL_$VI_";
+        int views = 0;
+        for (std::size_t at = text_.find(view); at != std::string::npos; at = text_.find(view, at + 1)) ++views;
+        EXPECT_EQ(views, c.views);
+        EXPECT_EQ(label_, c.deleting ? ":DEL_DATA_STREAM   " : ":INS_DATA_STREAM   ");
+    }
+}
+
+TEST_P(Insertion, RefusedRequestsRunNothing) {
+    // A stream whose row names a table with a quote: the name would end the view's text.
+    const std::string quoted = pad(":0QUOTED", 19);
+    {
+        int ier = 0;
+        const int length = 20000;
+        ASSERT_EQ(pdstest::dmlbal(quoted.data(), &length, pdstest::fixed("DSTREAM", 57).data(), &ier, 19, 57), 0);
+        Dbca ca{};
+        const int append = 0, write = 2, one = 1, two = 2;
+        pdstest::oopen2(quoted.data(), &append, &write, &ca, 19);
+        const std::string v(256, ' '), bad = pad(env_ + ".PA'RTS", 27);
+        ASSERT_EQ(pdstest::dmwadc(quoted.data(), &one, &ier, "OBJ1    ", "INST0001", "", "", "", "", v.data(), 19, 8,
+                                  8, 0, 0, 0, 0, 256),
+                  0);
+        ASSERT_EQ(pdstest::dmwadc(quoted.data(), &two, &ier, "OBJ1    ", "INST0001", "COMPROW1", bad.data(),
+                                  "CMP1    ", "VALUE008", v.data(), 19, 8, 8, 8, 27, 8, 8, 256),
+                  0)
+            << ier;
+        int n = 0;
+        pdstest::oclos(quoted.data(), &n, &ca, 19);
+    }
+    struct Case {
+        const char* what;
+        bool deleting;
+        int code, longfields;
+        std::string stream;
+        int ier;
+    };
+    const Case cases[] = {
+        {"new-identifier code 0", false, 0, 1, kStream, 16450},
+        {"long-fields code 3", false, 1, 3, kStream, 16450},
+        {"force-list code 3", true, 3, 1, kStream, 16450},
+        {"deletion long-fields code 0", true, 1, 0, kStream, 16450},
+        {"quote in the stream name", false, 1, 1, pad(":0IT'S", 19), 16410},
+        {"no such stream", true, 1, 1, pad(":0NONE", 19), 16490},
+        {"quote in a table of the stream", false, 1, 1, quoted, 16410},
+        {"quote in a table of the stream, deleting", true, 1, 1, quoted, 16410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pdtest::tap("dblabw").texts.clear();
+        int ier = 0;
+        EXPECT_EQ(c.deleting ? remove(c.code, c.longfields, &ier, c.stream) : insert(c.code, c.longfields, &ier, c.stream),
+                  1);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_TRUE(pdtest::tap("dblabw").texts.empty());
+    }
+    int ier = 0;
+    pdstest::dmlbde(quoted.data(), &ier, 19);
+}
+
+// A failure traces the stream and the code with the output switch on; the deletion brackets its
+// work, the insertion does not.
+TEST_P(Insertion, AFailureIsTraced) {
+    std::vector<std::string> lines;
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(1);
+    host::dmtrace::set_switches({1, 1, 0, 0});
+    const auto count = [&](std::string_view part) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+    };
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting);
+        lines.clear();
+        int ier = 0;
+        EXPECT_EQ(deleting ? remove(1, 5, &ier) : insert(1, 5, &ier), 1);
+        EXPECT_EQ(count("<IN : DATASTR     >"), 1);
+        EXPECT_EQ(count("<IN : CURS GENEWC >"), 1);
+        EXPECT_EQ(count("<IN : PROC LNGFLD >"), 1);
+        EXPECT_EQ(count("<OUT:  PROBLEM DATA STR >"), 1);
+        EXPECT_EQ(count("<OUT:  RETURN CODE      >"), 1);
+        EXPECT_EQ(count("DMDSXD"), deleting ? 2 : 0);
+    }
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink(std::move(old));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Insertion, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
