@@ -158,7 +158,7 @@ int model_case(Body& b, char* file, std::size_t file_len) {
         reference.replace(8, 50 - 8, b.env + fixed(b.table, 18) + b.coid + b.compid);
         if (b.trace->level() >= 4) dmtwco("LECTURE DU MODELE", 17);
         static const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        int ref_len = 50, work1 = 0, work2 = -1, object = 0, param = 0;
+        int ref_len = 50, work1 = 0, work2 = 2, object = 0, param = 0;
         char text[80];
         if (g7mrea(&b.model, "DBMS", &ref_len, reference.data(), &zero, &work1, identity, &zero, &work2, &zero, &object,
                    &param, text, b.ier, 4, reference.size(), sizeof text) ||

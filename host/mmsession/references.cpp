@@ -41,7 +41,8 @@ std::string foreign_type(const std::string& place) {
     const auto dot = leaf.rfind('.');
     if (dot == std::string::npos || dot == 0) return {};
     std::string ext = leaf.substr(dot);
-    if (ext == ".vlm") return {};
+    // The host writes its own model files, under either ending.
+    if (ext == ".vlm" || ext == ".model") return {};
     ext.resize(8, ' ');
     return ext;
 }
