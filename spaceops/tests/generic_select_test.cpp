@@ -57,9 +57,9 @@ TEST_P(GenericSelect, RowsUpToTheMaximum) {
         const char* cond;
         int max, rows;
     };
-    const std::string by_holder = "WHERE $COID=" + hexs(id("P1"));
+    const std::string by_holder = "WHERE $COID=" + hexs(id("P1")), by_nobody = "WHERE $COID=" + hexs(id("NOBODY"));
     for (const Case& c : {Case{by_holder.c_str(), 999, 3}, Case{by_holder.c_str(), 2, 2}, Case{by_holder.c_str(), 0, 0},
-                          Case{"WHERE $COID=X'0000000000000000'", 999, 0}}) {
+                          Case{by_nobody.c_str(), 999, 0}}) {
         SCOPED_TRACE(std::string(c.cond) + " max " + std::to_string(c.max));
         Got g = select("$EXT", {"$COMPID", "$CONAME"}, c.cond, c.max);
         ASSERT_EQ(g.r, 0) << g.ier;
