@@ -52,7 +52,7 @@ int instance_volumes(Body& b, const double* assembly, bool null) {
         const std::string env(name, 8);
         if (b.verbose) std::cout << "CSBUBB -640-...IN ENVIRONMENT: " << env << '\n';
         if (refused(env, b.ier)) return b.fail();
-        const int mode = 0, len = int(l) + 168, spare = 0, max = 999;
+        const int mode = 0, len = int(l) + 168, spare = 0, max = kAllRows;
         int rows = 0, values[14] = {}, indicators[14] = {};
         if (csbtsel(&mode, env.data(), ext.data(), list.data(), &n, cond.data(), &len, &spare, &max, &rows, values,
                     indicators, b.ier, 8, ext.size(), 18, cond.size()) ||

@@ -170,7 +170,7 @@ int part_case(Body& b) {
     }
     const std::string ext = fixed("$EXT", 30);
     const std::string cond = fixed("WHERE $COID=" + b.coid_hex + " AND $TYPE='VLKASS'", 256);
-    const int six = 6, len = 50, spare = 0, max = 999;
+    const int six = 6, len = 50, spare = 0, max = kAllRows;
     int rows = 0, values[6] = {}, indicators[6] = {};
     if (csbtsel(&mode, b.env.data(), ext.data(), kLimits.data(), &six, cond.data(), &len, &spare, &max, &rows, values,
                 indicators, b.ier, 8, ext.size(), 18, cond.size()) ||

@@ -113,7 +113,7 @@ int part_map(Body& b, const double* reference) {
     const std::string cond =
         fixed("WHERE $COID = " + b.coid_hex + " AND TYPE IS NOT NULL AND TYPE <> 'P' AND VALID = 'V'", 256);
     const std::string table = fixed("BOUNDING_BOX", 30), column = fixed("$DATA", 18);
-    const int mode = 0, one = 1, len = 86, spare = 0, max = 999;
+    const int mode = 0, one = 1, len = 86, spare = 0, max = kAllRows;
     int rows = 0, values = 0, indicators = 0;
     if (csbtsel(&mode, b.env.data(), table.data(), column.data(), &one, cond.data(), &len, &spare, &max, &rows, &values,
                 &indicators, b.ier, 8, table.size(), 18, cond.size()) ||

@@ -13,6 +13,9 @@ inline constexpr std::size_t kShortLen = 512;
 inline constexpr int kMapWords = 16385;
 inline constexpr std::size_t kMapBytes = 2 * kMapWords;
 inline const std::string kPartRow = "CSB ENC ";
+// Every row of a part's components, instances and maps is taken, however many there are: a cut
+// after 999 rows would leave volumes wrong and instances out of date.
+inline constexpr int kAllRows = 0x7FFFFFFF;
 
 // Buffers the SQL layer is handed the addresses of.
 struct Buffers {

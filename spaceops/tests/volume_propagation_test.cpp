@@ -145,6 +145,17 @@ TEST_P(VolumePropagation, HiddenAndForeignInstancesAreLeftAlone) {
     EXPECT_FALSE(placed("MID4", "I5").has_value());
 }
 
+// A part placed more than 999 times reaches every instance.
+TEST_P(VolumePropagation, EveryInstanceOfAManyTimesPlacedPartIsReached) {
+    constexpr int kMany = 1001;
+    for (int i = 0; i < kMany; ++i) instance("MANY", "N" + std::to_string(i), "LEAF", moved(i, 0, 0));
+    commit();
+    int ier = 0;
+    ASSERT_EQ(update_model("LEAF", "M1", nullptr, &ier), 0) << ier;
+    ASSERT_EQ(update_part("LEAF", &ier), 0) << ier;
+    expect_box(placed("MANY", "N" + std::to_string(kMany - 1)), {kMany - 1, kMany + 9, 0, 20, 0, 5});
+}
+
 // A table other than the two of the product structure is only committed.
 TEST_P(VolumePropagation, OtherTablesOnlyCommit) {
     for (const char* t : {"VELKA_MODELX", "ZONE"}) {
