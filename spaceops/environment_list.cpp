@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/callconv.h"
 #include "host/dmhost/dmhost.h"
 #include "host/lists/lists.h"
@@ -17,25 +18,49 @@ namespace {
 
 enum class Mode { kNames, kAll, kAllExcept };
 
+// A character array of the host, released when it goes.
+struct HostArray {
+    int handle = 0, offset = 0;
+    std::size_t item = 0;
+    ~HostArray() {
+        int own = 0;
+        if (handle) giares(&handle, &own);
+    }
+    // Grows the array to count items; false with ier set when the host refuses.
+    bool grow(std::size_t item_len, int count, int* ier) {
+        item = item_len;
+        const int len = int(item_len);
+        return gialcn(base(), &len, &count, &handle, &offset, ier) == 0;
+    }
+    char* at(int i) const { return base() + item * std::size_t(offset + i); }
+    static char* base() {
+        static char* b = host::ptr_as<char>(host::arena_alloc(8));
+        return b;
+    }
+};
+
 // The part-list environments of every project, in the host's order (once per project); false with
 // ier set when a query fails.
 bool part_list_environments(int stack, int* ier) {
     int projects = 0;
     if (gdqnpr(&projects, ier)) return false;
     if (projects <= 0) return true;
-    std::string names(std::size_t(projects) * 80, ' ');
-    if (gdqlpr(&projects, names.data(), ier, names.size())) return false;
-    std::string entries;
+    HostArray names, entries;
+    if (!names.grow(80, projects, ier)) return false;
+    std::memset(names.at(0), ' ', std::size_t(projects) * 80);
+    if (gdqlpr(&projects, names.at(0), ier, std::size_t(projects) * 80)) return false;
+    int total = 0;
     for (int p = 0; p < projects; ++p) {
         int count = 0;
-        if (gdqnev(names.data() + std::size_t(p) * 80, &count, ier, 80)) return false;
+        if (gdqnev(names.at(p), &count, ier, 80)) return false;
         if (count <= 0) continue;
-        std::string more(std::size_t(count) * 27, ' ');
-        if (gdqlev(&count, more.data(), ier, more.size())) return false;
-        entries += more;
+        if (!entries.grow(27, total + count, ier)) return false;
+        std::memset(entries.at(total), ' ', std::size_t(count) * 27);
+        if (gdqlev(&count, entries.at(total), ier, std::size_t(count) * 27)) return false;
+        total += count;
     }
-    for (std::size_t at = 0; at + 27 <= entries.size(); at += 27) {
-        const std::string_view entry(entries.data() + at, 27);
+    for (int i = 0; i < total; ++i) {
+        const std::string_view entry(entries.at(i), 27);
         const std::size_t dot = entry.find(".PART_LIST");
         if (dot == std::string_view::npos) continue;
         const std::string name = fixed(entry.substr(0, std::min<std::size_t>(dot, 8)), 8);
