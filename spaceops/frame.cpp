@@ -57,14 +57,16 @@ std::string fixed(std::string_view s, std::size_t n) {
 
 void put(char* buffer, std::size_t n, std::string_view text) { host::copy_out(text, buffer, n); }
 
-bool refused(std::string_view text, int* ier) {
+bool refused(std::string_view text, int* ier, std::string_view shown) {
     const int len = int(text.size());
     int cls = 0, sig = 0, err = 0;
     if (crktst(text.data(), &len, &cls, &sig, &err, text.size()) == 0 && err == 0) return false;
     const int check = err;
     *ier = kRefused;
     const int one = 1, zero = 0;
-    guepar(ier, &one, &check, &zero, nullptr, &one, &len, text.data(), text.size());
+    if (shown.empty()) shown = text;
+    const int shown_len = int(shown.size());
+    guepar(ier, &one, &check, &zero, nullptr, &one, &shown_len, shown.data(), shown.size());
     return true;
 }
 

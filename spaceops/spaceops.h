@@ -44,6 +44,13 @@ int csbgetv(const int* mode, const char* coid, const char* compid, const char* e
             const char* columns, double* values, int* null, int* ier, std::size_t coid_len, std::size_t compid_len,
             std::size_t env_len, std::size_t table_len, std::size_t column_len);
 
+// The named columns (a stack of 18-character names, with stacks of the expected SQL types and display
+// widths, 4-byte big-endian integers) of the rows (coid, compid) of a table of an environment: every
+// value as text, eltsize bytes, into the output stack (freed, handle 0, when no row was found).
+int csbqatf(const char* env, const char* table, const char* coid, const char* compid, const int* names,
+            const int* types, const int* widths, const int* eltsize, int* out, int* ier, std::size_t env_len,
+            std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
 // The volume update after an object of the product structure was stored: a VELKA_MODEL row (its
 // model read into the session, or given, CSBUBB1), a PART_LIST row, or any other (nothing but the
 // commit). CSBUBB2 hands back the name of the model's temporary file (255 characters).
