@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "host/journal/journal.h"
+#include "host/model/layout.h"
 #include "spaceops/tests/space_session.h"
 
 namespace {
@@ -117,6 +120,32 @@ TEST_P(VolumePropagation, TheModelFileNameGoesBack) {
     EXPECT_EQ(file.substr(0, 28), name + std::string(1, '\0'));
     EXPECT_TRUE(std::filesystem::exists(name));
     std::filesystem::remove(name);
+}
+
+// The model is aligned with the declared storage unit before its box is taken; the file shows it.
+TEST_P(VolumePropagation, TheModelTakesTheStorageUnit) {
+    struct Case {
+        const char* declared;
+        double model_unit, written_unit;
+    };
+    for (const Case& c : {Case{"", 25.4, 1.0}, Case{"INCH", 25.4, 25.4}, Case{"METRE", 25.4, 25.4},
+                          Case{"MMX", 1000.0, 1.0}, Case{"METER", 1.0, 1000.0}}) {
+        SCOPED_TRACE(c.declared);
+        std::string decl = "[VLKQLMA]\nVLKQLMA.NEW_MATRIX STRING YES\n";
+        if (*c.declared) decl += std::string("VLKQLMA.CSB_STORAGE_VOLUME_UNIT STRING ") + c.declared + "\n";
+        ASSERT_TRUE(host::decl::load_text(decl));
+        store_geometry("LEAF", "M1", {{0, 10, 0, 20, 0, 5}}, c.model_unit);
+        std::string file;
+        ASSERT_EQ(update_model("LEAF", "M1", &file), 0);
+        const std::string name = file.substr(0, 27);
+        std::ifstream in(name, std::ios::binary);
+        const std::vector<unsigned char> image{std::istreambuf_iterator<char>(in), {}};
+        std::string why;
+        const auto m = host::model::read_image(image, &why);
+        ASSERT_TRUE(m) << why;
+        EXPECT_EQ(m->gr(host::model::ges::kUnit), c.written_unit);
+        std::filesystem::remove(name);
+    }
 }
 
 // An unchanged assembly volume stops the propagation; the forced switch carries it all the same.
