@@ -8,6 +8,7 @@
 #include <iterator>
 #include <functional>
 
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/model/layout.h"
 #include "spaceops/tests/space_session.h"
@@ -194,6 +195,12 @@ TEST_P(VolumePropagation, OtherTablesOnlyCommit) {
         EXPECT_EQ(ier, 0);
     }
     EXPECT_FALSE(model_columns("LEAF", "M1").has_value());
+    // An environment that is no name reaches no statement.
+    int ier = 0;
+    const std::string table = pad("PART_LIST", 18);
+    EXPECT_EQ(ubb(id("LEAF").data(), kPartRow.data(), "EN'V    ", table.data(), &ier, 8, 8, 8, 18), 1);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, VolumePropagation,
