@@ -107,7 +107,8 @@ int rlmreq(const int* node, const void* request, const int* request_len, void* r
 int dbremf(host::A32* buffer);
 
 // ---- HM062: the bounding box of a model of the session (by its 4-byte reference): a flag (not 0:
-// no box) and xmin, xmax, ymin, ymax, zmin, zmax. ier 1 for a model that is not there.
+// no box) and xmin, xmax, ymin, ymax, zmin, zmax: the box set for it, else the box of the points and
+// lines of the host model of that number. ier 1 for a model that is not there.
 int csbrefv(const int* reference, int* flag, double* box, int* ier);
 // Starts the space-request master of a batch session; starting it again keeps it running.
 int csbmast(int* ier);

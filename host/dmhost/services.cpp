@@ -1,6 +1,7 @@
 // The small host services of the data-management session: configuration entries, partner
 // messaging, the name check, the abnormal-end exit, statement-text tokens, typed declaration
 // queries, the space-request box and removal of a session's models, and the error log.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "host/endian.h"
 #include "host/errors/state.h"
 #include "host/journal/journal.h"
+#include "host/model/model.h"
 
 namespace host::dm {
 void reset_assemblies();
@@ -245,9 +247,23 @@ int g7aquv(const char* key, const int* key_len, const char* type, char* value, c
 int csbrefv(const int* reference, int* flag, double* box, int* ier) {
     if (int e = host::journal::enter("CSBREFV")) return host::fail(ier, e);
     const auto it = st().models.find(*reference);
-    if (it == st().models.end()) return host::fail(ier, 1);
-    *flag = it->second.flag;
-    std::memcpy(box, it->second.box, sizeof it->second.box);
+    if (it != st().models.end()) {
+        *flag = it->second.flag;
+        std::memcpy(box, it->second.box, sizeof it->second.box);
+        return host::succeed(ier);
+    }
+    // A model of the element store is measured by its points and lines; one with none has no box.
+    const host::model::Model* m = host::model::slot(*reference);
+    if (!m) return host::fail(ier, 1);
+    const auto boxes = host::model::element_boxes(*m, 0);
+    *flag = boxes.empty() ? 1 : 0;
+    for (int k = 0; k < 6; ++k) box[k] = 0.0;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const double lo = boxes[i][std::size_t(k)], hi = boxes[i][std::size_t(k) + 3];
+            box[2 * k] = i == 0 ? lo : std::min(box[2 * k], lo);
+            box[2 * k + 1] = i == 0 ? hi : std::max(box[2 * k + 1], hi);
+        }
     return host::succeed(ier);
 }
 

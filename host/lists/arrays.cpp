@@ -18,6 +18,18 @@ int gialr8(const void* base, const int* count, int* handle, int* index, int* ier
     return host::succeed(ier);
 }
 
+int gialcn(const void* base, const int* item_len, const int* count, int* handle, int* offset, int* ier) {
+    *offset = 0;
+    if (int e = host::journal::enter("GIALCN")) return host::fail(ier, e);
+    if (*item_len < 1) return host::fail(ier, 1);
+    const int kind = -*item_len;
+    int h = *handle, first = 0;
+    if (altes(base, &kind, count, &first, &h, ier)) return host::kFailed;
+    *handle = h;
+    *offset = first - 1;
+    return host::succeed(ier);
+}
+
 int giares(const int* handle, int* ier) {
     if (int e = host::journal::enter("GIARES")) return host::fail(ier, e);
     return detes(handle, ier);

@@ -44,6 +44,10 @@ int detes(const int* handle, int* ier);
 // index + 1 of the base (at base + 8 * index). giares frees one by its handle.
 int gialr8(const void* base, const int* count, int* handle, int* index, int* ier);
 int giares(const int* handle, int* ier);
+// The same for count character items of item_len bytes each; a non-zero handle grows (or
+// shrinks) that array to count items, keeping the items it held. The first item is at
+// base + item_len * offset.
+int gialcn(const void* base, const int* item_len, const int* count, int* handle, int* offset, int* ier);
 
 // The host's memory check hook, called after a routine wrote into host storage; it checks nothing
 // here beyond passing through the journal.

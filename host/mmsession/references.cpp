@@ -41,7 +41,8 @@ std::string foreign_type(const std::string& place) {
     const auto dot = leaf.rfind('.');
     if (dot == std::string::npos || dot == 0) return {};
     std::string ext = leaf.substr(dot);
-    if (ext == ".vlm") return {};
+    // The host writes its own model files, under either ending.
+    if (ext == ".vlm" || ext == ".model") return {};
     ext.resize(8, ' ');
     return ext;
 }
@@ -217,7 +218,9 @@ int mrefmda(const char* method, const int* length, const char* reference, const 
         return refuse(ier, err::kBadReference, {*length});
     AreaFields* f = area_fields(*area, ier);
     if (!f) return host::kFailed;
-    const std::string text(reference, static_cast<std::size_t>(*length));
+    std::string text(reference, static_cast<std::size_t>(*length));
+    // A file reference is a blank-padded field: its blanks at the end are no part of the path.
+    if (m == "FILE") text.erase(text.find_last_not_of(' ') + 1);
     // A path is cut at a NUL by the system: it would name another file than the one given.
     if (m == "FILE" && text.find('\0') != std::string::npos) return refuse(ier, err::kBadReference, {*length});
     *f = AreaFields{{"TYPE", std::string(m)}, {"REF", text}};

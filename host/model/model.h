@@ -2,6 +2,7 @@
 // Host models: the model table (slots 1 to kSlots), the words of each model (layout.h) and the
 // element store on them. The host routines (gim*, gir*, gic*, ...) are declared in routines.h;
 // this is the C++ side that they, the model files and the text descriptions share.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -179,6 +180,9 @@ int erase_element(Model& m, int elem);
 // The next live element after `after` (0: the first) of the type (0: any) and form (0: any);
 // 0 when there is none.
 int next_element(const Model& m, int after, int type, int form = 0) noexcept;
+// The boxes of the points and bounded lines of a model (in workspace ws, 0: any), each as minimum
+// x, y, z then maximum x, y, z; what the space-request services measure a model by.
+std::vector<std::array<double, 6>> element_boxes(const Model& m, int ws);
 
 // Creation of points and lines (the routines gidpt, giwpt, gcdln, gcwln): 0 or the host error.
 // A flag of 0 lets the line run on beyond that point to the model's infinity length.

@@ -67,6 +67,21 @@ Box placed(const Box& b, const double* t) {
     return out;
 }
 
+}  // namespace
+
+std::vector<Box> element_boxes(const Model& m, int ws) {
+    std::vector<Box> out;
+    for (int e = 1; e <= m.elements(); ++e) {
+        const Word* r = record(m, e);
+        if (!r || (ws != 0 && header(r).workspace != ws)) continue;
+        Box b;
+        if (element_box(m, e, b) == 0) out.push_back(b);
+    }
+    return out;
+}
+
+namespace {
+
 bool listed(int type, int n, const int* types) { return std::find(types, types + std::max(n, 0), type) != types + std::max(n, 0); }
 
 // The box of a detail's shown points and lines, through its shown dittos, in the coordinates of

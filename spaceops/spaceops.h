@@ -1,0 +1,70 @@
+#pragma once
+// SPACEOPS, the space requests: its entry routines in the host calling convention. Identifiers are
+// 8 bytes, environments 8 characters, tables 18 (30 where said), column names 18 each. A volume is
+// six reals: xmin, xmax, ymin, ymax, zmin, zmax. Host stacks are handles of the host's stacks.
+#include <cstddef>
+
+extern "C" {
+
+// Rolls the current transaction back; always 0.
+int csbrbk();
+
+// One SELECT of count columns (each 18 characters) from the table of the environment (all blanks:
+// the table's first 27 characters alone), with cond_len characters of condition, at most max rows.
+// Each column comes back as a stack of values and a stack of 4-byte indicators, one element per row;
+// no stacks when no row was fetched or the call failed. Mode 1 runs inside the database layer.
+int csbtsel(const int* mode, const char* env, const char* table, const char* columns, const int* count,
+            const char* cond, const int* cond_len, const int* spare, const int* max, int* rows, int* values,
+            int* indicators, int* ier, std::size_t env_len, std::size_t table_len, std::size_t column_len,
+            std::size_t cond_size);
+// The same with parameter markers in the condition, their values in the input descriptor area.
+int csbtsel1(const int* mode, const char* env, const char* table, const char* columns, const int* count,
+             const char* cond, const int* cond_len, const int* spare, const int* max, int* rows, int* values,
+             int* indicators, int* ier, const char* input, const int* spare2, std::size_t env_len,
+             std::size_t table_len, std::size_t column_len, std::size_t cond_size, std::size_t input_len);
+
+// The statement that writes six volume columns of a row with the values (or, CSBBVNC, sets them to
+// null; option "R" on BOUNDING_BOX also marks the row valid and clears its map) into the buffer,
+// and the position of its last character. Always 0.
+int csbbvuc(const char* coid, const char* compid, const char* env, const char* table, const char* columns,
+            const double* values, char* statement, int* end, int* ier, std::size_t coid_len,
+            std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t column_len,
+            std::size_t statement_len);
+int csbbvnc(const char* coid, const char* compid, const char* env, const char* table, const char* columns,
+            const char* option, char* statement, int* end, int* ier, std::size_t coid_len, std::size_t compid_len,
+            std::size_t env_len, std::size_t table_len, std::size_t column_len, std::size_t option_len,
+            std::size_t statement_len);
+// The reference box of a part: the aggregates of its models' volume columns (restricted by the
+// condition), widened by its recorded BOUNDING_BOX boxes; null 1 when there is none.
+int csbcref(const int* mode, const char* coid, const char* env, const char* table, const char* items,
+            const char* cond, const int* cond_len, double* box, int* null, int* ier, std::size_t coid_len,
+            std::size_t env_len, std::size_t table_len, std::size_t item_len, std::size_t cond_size);
+// Six floating-point columns of the row (coid, compid); null 1 when there is no row or one is null.
+int csbgetv(const int* mode, const char* coid, const char* compid, const char* env, const char* table,
+            const char* columns, double* values, int* null, int* ier, std::size_t coid_len, std::size_t compid_len,
+            std::size_t env_len, std::size_t table_len, std::size_t column_len);
+
+// The named columns (a stack of 18-character names, with stacks of the expected SQL types and display
+// widths, 4-byte big-endian integers) of the rows (coid, compid) of a table of an environment: every
+// value as text, eltsize bytes, into the output stack (freed, handle 0, when no row was found).
+int csbqatf(const char* env, const char* table, const char* coid, const char* compid, const int* names,
+            const int* types, const int* widths, const int* eltsize, int* out, int* ier, std::size_t env_len,
+            std::size_t table_len, std::size_t coid_len, std::size_t compid_len);
+
+// The volume update after an object of the product structure was stored: a VELKA_MODEL row (its
+// model read into the session, or given, CSBUBB1), a PART_LIST row, or any other (nothing but the
+// commit). CSBUBB2 hands back the name of the model's temporary file (255 characters).
+int csbubb(const char* coid, const char* compid, const char* env, const char* table, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int csbubb1(const int* model, const char* coid, const char* compid, const char* env, const char* table, int* ier,
+            std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len);
+int csbubb2(const char* coid, const char* compid, const char* env, const char* table, char* file, int* ier,
+            std::size_t coid_len, std::size_t compid_len, std::size_t env_len, std::size_t table_len,
+            std::size_t file_len);
+
+// The environments an environment clause selects ("ALL", "ALL EXCEPT names", or names) among the
+// part-list environments of the projects, into the stack (8-character names; created when 0).
+// A refused clause answers 0 with ier 1 (when it was 0).
+int csbrenv(const char* text, const int* text_len, int* result, int* count, int* ier, std::size_t text_size);
+
+}  // extern "C"

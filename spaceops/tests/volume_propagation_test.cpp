@@ -1,0 +1,210 @@
+// The volume update over a small assembly of three levels, on SQLite and PostgreSQL: a model's box
+// into its row and its BOUNDING_BOX row, a part's reference and assembly volumes, and the placed
+// volumes of the instances that place it; what a failure rolls back and what stays committed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/model/layout.h"
+#include "spaceops/tests/space_session.h"
+
+namespace {
+
+using namespace sptest;
+namespace journal = host::journal;
+
+class VolumePropagation : public SpaceSession {
+protected:
+    // TOP places MID by a quarter turn about Z; MID places LEAF moved by 100 in X; LEAF has one
+    // model, a line from (0, 0, 0) to (10, 20, 5).
+    void SetUp() override {
+        open_structure();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* p : {"LEAF", "MID", "TOP"}) part(p);
+        model("LEAF", "M1", {{0, 10, 0, 20, 0, 5}});
+        instance("MID", "I1", "LEAF", moved(100, 0, 0));
+        instance("TOP", "I2", "MID", turned(0, 0, 0));
+        commit();
+    }
+    void road() {
+        int ier = -1;
+        journal::record(true);
+        const int r = update_model("LEAF", "M1", nullptr, &ier);
+        if (r) for (auto& c : journal::calls()) std::cout << c.routine << " " << c.key << "\n";
+        ASSERT_EQ(r, 0) << ier << host::error_message(ier);
+        for (const char* p : {"LEAF", "MID", "TOP"}) ASSERT_EQ(update_part(p, &ier), 0) << p << " " << ier;
+    }
+    struct Expect {
+        const char* what;
+        std::function<std::optional<Box>()> got;
+        Box want;
+    };
+    void check(const std::vector<Expect>& cases) {
+        for (const Expect& c : cases) {
+            SCOPED_TRACE(c.what);
+            expect_box(c.got(), c.want);
+        }
+    }
+};
+
+TEST_P(VolumePropagation, OneModelChangeReachesEveryLevel) {
+    road();
+    check({
+        {"model columns", [&] { return model_columns("LEAF", "M1"); }, {0, 10, 0, 20, 0, 5}},
+        {"model's BOUNDING_BOX row", [&] { return volume("BOUNDING_BOX", id("LEAF"), id("M1"), "REF_"); },
+         {0, 10, 0, 20, 0, 5}},
+        {"LEAF reference", [&] { return reference("LEAF"); }, {0, 10, 0, 20, 0, 5}},
+        {"LEAF assembly", [&] { return assembly("LEAF"); }, {0, 10, 0, 20, 0, 5}},
+        {"I1 placed in MID", [&] { return placed("MID", "I1"); }, {100, 110, 0, 20, 0, 5}},
+        {"MID assembly", [&] { return assembly("MID"); }, {100, 110, 0, 20, 0, 5}},
+        {"I2 placed in TOP, turned", [&] { return placed("TOP", "I2"); }, {-20, 0, 100, 110, 0, 5}},
+        {"TOP assembly", [&] { return assembly("TOP"); }, {-20, 0, 100, 110, 0, 5}},
+    });
+    // A part without models keeps no reference volume.
+    EXPECT_FALSE(reference("MID").has_value());
+
+    // The model grows in X: the same road carries it up.
+    store_geometry("LEAF", "M1", {{0, 30, 0, 20, 0, 5}});
+    road();
+    check({
+        {"model columns", [&] { return model_columns("LEAF", "M1"); }, {0, 30, 0, 20, 0, 5}},
+        {"LEAF assembly", [&] { return assembly("LEAF"); }, {0, 30, 0, 20, 0, 5}},
+        {"I1 placed in MID", [&] { return placed("MID", "I1"); }, {100, 130, 0, 20, 0, 5}},
+        {"I2 placed in TOP", [&] { return placed("TOP", "I2"); }, {-20, 0, 100, 130, 0, 5}},
+        {"TOP assembly", [&] { return assembly("TOP"); }, {-20, 0, 100, 130, 0, 5}},
+    });
+}
+
+// Each instance row is committed on its own: a failure at the second instance rolls back only
+// what followed the first commit.
+TEST_P(VolumePropagation, AFailureAmidTheInstancesKeepsWhatWasCommitted) {
+    instance("MID2", "I3", "LEAF", moved(0, 50, 0));
+    commit();
+    int ier = 0;
+    ASSERT_EQ(update_model("LEAF", "M1", nullptr, &ier), 0) << ier;
+    journal::fail("CSBTRVL", 7, 2);
+    EXPECT_EQ(update_part("LEAF", &ier), 1);
+    EXPECT_EQ(ier, 7);
+    expect_box(reference("LEAF"), {0, 10, 0, 20, 0, 5});
+    expect_box(assembly("LEAF"), {0, 10, 0, 20, 0, 5});
+    expect_box(placed("MID", "I1"), {100, 110, 0, 20, 0, 5});
+    EXPECT_FALSE(placed("MID2", "I3").has_value());
+
+    // Failing before the first instance was committed loses the part's volumes too.
+    store_geometry("LEAF", "M1", {{0, 30, 0, 20, 0, 5}});
+    ASSERT_EQ(update_model("LEAF", "M1", nullptr, &ier), 0) << ier;
+    journal::fail("CSBTRVL", 7, 1);
+    EXPECT_EQ(update_part("LEAF", &ier), 1);
+    expect_box(reference("LEAF"), {0, 10, 0, 20, 0, 5});
+    expect_box(placed("MID", "I1"), {100, 110, 0, 20, 0, 5});
+}
+
+TEST_P(VolumePropagation, AFailingModelBoxRollsTheModelBack) {
+    journal::fail("CSBREFV", 1);
+    int ier = 0;
+    EXPECT_EQ(update_model("LEAF", "M1", nullptr, &ier), 1);
+    EXPECT_EQ(ier, 1);
+    EXPECT_FALSE(model_columns("LEAF", "M1").has_value());
+    EXPECT_FALSE(volume("BOUNDING_BOX", id("LEAF"), id("M1"), "REF_").has_value());
+}
+
+// The temporary model file is named after the component's identifier and ends with a NUL.
+TEST_P(VolumePropagation, TheModelFileNameGoesBack) {
+    std::string file;
+    ASSERT_EQ(update_model("LEAF", "M1", &file), 0);
+    const std::string name = "/tmp/4D31202020202020.model";
+    EXPECT_EQ(file.substr(0, 28), name + std::string(1, '\0'));
+    EXPECT_TRUE(std::filesystem::exists(name));
+    std::filesystem::remove(name);
+}
+
+// The model is aligned with the declared storage unit before its box is taken; the file shows it.
+TEST_P(VolumePropagation, TheModelTakesTheStorageUnit) {
+    struct Case {
+        const char* declared;
+        double model_unit, written_unit;
+    };
+    for (const Case& c : {Case{"", 25.4, 1.0}, Case{"INCH", 25.4, 25.4}, Case{"METRE", 25.4, 25.4},
+                          Case{"MMX", 1000.0, 1.0}, Case{"METER", 1.0, 1000.0}}) {
+        SCOPED_TRACE(c.declared);
+        std::string decl = "[VLKQLMA]\nVLKQLMA.NEW_MATRIX STRING YES\n";
+        if (*c.declared) decl += std::string("VLKQLMA.CSB_STORAGE_VOLUME_UNIT STRING ") + c.declared + "\n";
+        ASSERT_TRUE(host::decl::load_text(decl));
+        store_geometry("LEAF", "M1", {{0, 10, 0, 20, 0, 5}}, c.model_unit);
+        std::string file;
+        ASSERT_EQ(update_model("LEAF", "M1", &file), 0);
+        const std::string name = file.substr(0, 27);
+        std::ifstream in(name, std::ios::binary);
+        const std::vector<unsigned char> image{std::istreambuf_iterator<char>(in), {}};
+        std::string why;
+        const auto m = host::model::read_image(image, &why);
+        ASSERT_TRUE(m) << why;
+        EXPECT_EQ(m->gr(host::model::ges::kUnit), c.written_unit);
+        std::filesystem::remove(name);
+    }
+}
+
+// An unchanged assembly volume stops the propagation; the forced switch carries it all the same.
+TEST_P(VolumePropagation, AnUnchangedAssemblyTouchesNoInstance) {
+    road();
+    ASSERT_EQ(exec("UPDATE " + env_ + ".$EXT SET XMIN = 999 WHERE $COMPID = " + hexs(id("I1"))), 0);
+    commit();
+    for (const bool forced : {false, true}) {
+        SCOPED_TRACE(forced);
+        if (forced) {
+            ASSERT_TRUE(host::decl::load_text(
+                "[VLKQLMA]\nVLKQLMA.NEW_MATRIX STRING YES\nVLKQLMA.CSB_FORCED_ENCOMBRANCE_PROPAGATION LOGICAL TRUE\n"));
+        }
+        ASSERT_EQ(update_part("LEAF"), 0);
+        EXPECT_NEAR((*volume("$EXT", id("MID"), id("I1")))[0], forced ? 100.0 : 999.0, 1e-9);
+    }
+}
+
+// Rows of other versions and of other environments' tables are not placements of the part.
+TEST_P(VolumePropagation, HiddenAndForeignInstancesAreLeftAlone) {
+    instance("MID3", "I4", "LEAF", kIdentity, -1);
+    instance("MID4", "I5", "LEAF", kIdentity, 0, "OTHER   .PART_LIST");
+    commit();
+    road();
+    EXPECT_FALSE(placed("MID3", "I4").has_value());
+    EXPECT_FALSE(placed("MID4", "I5").has_value());
+}
+
+// A part placed more than 999 times reaches every instance.
+TEST_P(VolumePropagation, EveryInstanceOfAManyTimesPlacedPartIsReached) {
+    constexpr int kMany = 1001;
+    for (int i = 0; i < kMany; ++i) instance("MANY", "N" + std::to_string(i), "LEAF", moved(i, 0, 0));
+    commit();
+    int ier = 0;
+    ASSERT_EQ(update_model("LEAF", "M1", nullptr, &ier), 0) << ier;
+    ASSERT_EQ(update_part("LEAF", &ier), 0) << ier;
+    expect_box(placed("MANY", "N" + std::to_string(kMany - 1)), {kMany - 1, kMany + 9, 0, 20, 0, 5});
+}
+
+// A table other than the two of the product structure is only committed.
+TEST_P(VolumePropagation, OtherTablesOnlyCommit) {
+    for (const char* t : {"VELKA_MODELX", "ZONE"}) {
+        int ier = -1;
+        const std::string table = pad(t, 18);
+        EXPECT_EQ(ubb(id("LEAF").data(), id("M1").data(), env8_.data(), table.data(), &ier, 8, 8, 8, 18), 0);
+        EXPECT_EQ(ier, 0);
+    }
+    EXPECT_FALSE(model_columns("LEAF", "M1").has_value());
+    // An environment that is no name reaches no statement.
+    int ier = 0;
+    const std::string table = pad("PART_LIST", 18);
+    EXPECT_EQ(ubb(id("LEAF").data(), kPartRow.data(), "EN'V    ", table.data(), &ier, 8, 8, 8, 18), 1);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, VolumePropagation,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace
