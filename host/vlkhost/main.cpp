@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
 #include "host/files.h"
 #include "host/mmsession/session_start.h"
@@ -43,6 +44,9 @@ int usage(FILE* to) {
         "                                   none the host's own, others refused), replacing FILE\n"
         "  model-import FILE LIBRARY MODEL  read a DXF or DWG file into a new host model through the\n"
         "                                   exchange module and write it into a library\n"
+        "  dialogue MODULE SCRIPT           register a dialogue module's program and play a dialogue\n"
+        "                                   script over it (the steps are described in\n"
+        "                                   host/dialogue/script.cpp)\n"
         "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
         "named directly or as NAME=directory in VELKA_LIBRARIES (entries separated by ':').\n",
         to);
@@ -54,6 +58,27 @@ int report(int ier) {
     if (ier == 0) ier = host::pending_error();
     if (ier) gueror(&ier);
     return 1;
+}
+
+// Registers a dialogue module's program and plays a script over it.
+int dialogue(const char* module, const char* script) {
+    std::string text, why;
+    if (!host::read_regular_file(script, text, &why, std::size_t(1) << 20)) {
+        std::fprintf(stderr, "%s cannot be read (%s)\n", script, why.c_str());
+        return 1;
+    }
+    int ier = 0;
+    if (host::dialogue::register_module(module, &ier)) return report(ier);
+    if (host::dialogue::play(module, text, script, &ier)) return report(ier);
+    std::size_t steps = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t nl = rest.find('\n');
+        const std::string_view line = host::trim(rest.substr(0, nl));
+        if (!line.empty() && line.front() != '#') ++steps;
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+    }
+    std::printf("dialogue of %s played, steps %zu\n", module, steps);
+    return 0;
 }
 
 int show_header(const char* name) {
@@ -344,6 +369,7 @@ int main(int argc, char** argv) {
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     if (cmd == "header" && argc == 3) return show_header(argv[2]);
     if (cmd == "call" && argc >= 4) return call(argv[2], argv[3], argc - 4, argv + 4);
+    if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3]);
     if (cmd == "modules" && argc == 2) return list_modules();
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
     if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);
