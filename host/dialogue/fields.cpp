@@ -389,6 +389,50 @@ int gmopro(const int* id, const char* text, const int* text_len, int* ier, std::
     return host::kOk;
 }
 
+int gmiprp(const int* key_len, const char* key, const int* buffer_len, char* text, int* text_len, int* ier,
+           std::size_t key_size, std::size_t text_size) {
+    *text_len = 0;
+    int id = 0;
+    if (gmiqid(key_len, key, &id, ier, key_size)) return host::kFailed;
+    const std::size_t room = std::min(text_size, std::size_t(std::clamp(*buffer_len, 0, int(host::dialogue::kTextLen))));
+    return gmipro(&id, text, text_len, ier, room);
+}
+
+int gmiyes(const int* id, int* ier) {
+    *ier = 0;
+    Field* f = field_of("GMIYES", id, ier);
+    if (!f) return host::kFailed;
+    return f->events > 0 ? 1 : 0;
+}
+
+int gmisee(const int* id, int* element, int* ier) {
+    *ier = 0;
+    *element = 0;
+    Field* f = field_of("GMISEE", id, ier);
+    if (!f) return host::kFailed;
+    *element = f->element;
+    return host::kOk;
+}
+
+int gmisew(const int* id, int* words, int* ier) {
+    *ier = 0;
+    words[0] = words[1] = 0;
+    Field* f = field_of("GMISEW", id, ier);
+    if (!f) return host::kFailed;
+    words[0] = f->element;
+    words[1] = f->second;
+    return host::kOk;
+}
+
+int gmimse(const int* id, int* count, int* ier) {
+    *ier = 0;
+    *count = 0;
+    Field* f = field_of("GMIMSE", id, ier);
+    if (!f) return host::kFailed;
+    *count = f->element ? 1 : 0;
+    return host::kOk;
+}
+
 int gmisel(const int* id, int* element, int* second, int* ier) {
     *ier = 0;
     *element = *second = 0;

@@ -135,11 +135,20 @@ int gmimdq(const int* id, int* flag, int* ier);
 int gmoprt(const int* id, const int* mode, int* ier);
 int gmipro(const int* id, char* text, int* text_len, int* ier, std::size_t text_size);
 int gmopro(const int* id, const char* text, const int* text_len, int* ier, std::size_t text_size);
+// The declared text (prompt) of a variable by its key, blank-padded into a buffer of buffer_len.
+int gmiprp(const int* key_len, const char* key, const int* buffer_len, char* text, int* text_len, int* ier,
+           std::size_t key_size, std::size_t text_size);
+// True when the variable's event was raised (the user said yes to it).
+int gmiyes(const int* id, int* ier);
 
 // HM017: graphic selection.
 int gmisel(const int* id, int* element, int* second, int* ier);
 int gmosel(const int* id, const int* element, int* ier);
 int gmiind(const int* id, int* point_word, double* point, int* ier);
+// The element behind a selection, the window words and the count of a multiple selection.
+int gmisee(const int* id, int* element, int* ier);
+int gmisew(const int* id, int* words, int* ier);
+int gmimse(const int* id, int* count, int* ier);
 
 // HM014: panel objects.
 int hmkcre(const char* parent, const char* cls, const char* name, int* ier, std::size_t parent_len,

@@ -320,7 +320,7 @@ int gggg20(const char* text, const int* len, std::size_t text_len) {
     return host::kOk;
 }
 
-int tgoraz(const int* id) {
+int tgoraz(int* id) {
     Field* f = task_field("TGORAZ", id);
     if (!f) return host::kFailed;
     f->values.clear();
@@ -328,27 +328,27 @@ int tgoraz(const int* id) {
     f->element = f->second = 0;
     return host::kOk;
 }
-int tgoset0(const int* id) { return set_integer("TGOSET0", id, 0); }
-int tgoset1(const int* id) { return set_integer("TGOSET1", id, 1); }
-int tgoset2(const int* id) { return set_integer("TGOSET2", id, 2); }
-int tgoset3(const int* id) { return set_integer("TGOSET3", id, 3); }
-int tgoset4(const int* id) { return set_integer("TGOSET4", id, 4); }
-int tgoset9(const int* id) { return set_integer("TGOSET9", id, 9); }
-int tgoevt(const int* id) {
+int tgoset0(int* id) { return set_integer("TGOSET0", id, 0); }
+int tgoset1(int* id) { return set_integer("TGOSET1", id, 1); }
+int tgoset2(int* id) { return set_integer("TGOSET2", id, 2); }
+int tgoset3(int* id) { return set_integer("TGOSET3", id, 3); }
+int tgoset4(int* id) { return set_integer("TGOSET4", id, 4); }
+int tgoset9(int* id) { return set_integer("TGOSET9", id, 9); }
+int tgoevt(int* id) {
     Field* f = task_field("TGOEVT", id);
     if (!f) return host::kFailed;
     ++f->events;
     return host::kOk;
 }
-int tgomdr(const int* id) {
+int tgomdr(int* id) {
     Field* f = task_field("TGOMDR", id);
     if (!f) return host::kFailed;
     ++f->modified;
     return host::kOk;
 }
-int tgkavl0(const int* id) { return set_available("TGKAVL0", id, false); }
-int tgkavl1(const int* id) { return set_available("TGKAVL1", id, true); }
-int tgocop(const int* from, const int* to) {
+int tgkavl0(int* id) { return set_available("TGKAVL0", id, false); }
+int tgkavl1(int* id) { return set_available("TGKAVL1", id, true); }
+int tgocop(int* from, int* to) {
     Field* a = task_field("TGOCOP", from);
     Field* b = a ? fields().by_id(*to) : nullptr;
     if (!b) return host::kFailed;
@@ -357,7 +357,7 @@ int tgocop(const int* from, const int* to) {
     b->second = a->second;
     return host::kOk;
 }
-int tgkcur0(const int* id) {
+int tgkcur0(int* id) {
     Field* f = task_field("TGKCUR0", id);
     if (!f) return host::kFailed;
     for (auto& [k, g] : fields().all()) g.current = false;

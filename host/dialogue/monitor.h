@@ -65,19 +65,20 @@ int gggg40();
 int gggg41();
 int gggg70();
 int gggg20(const char* text, const int* len, std::size_t text_len);
-// HM291 and HM562: task routines that the program calls with the ids of its call token.
-int tgoraz(const int* id);
-int tgoset0(const int* id);
-int tgoset1(const int* id);
-int tgoset2(const int* id);
-int tgoset3(const int* id);
-int tgoset4(const int* id);
-int tgoset9(const int* id);
-int tgoevt(const int* id);
-int tgomdr(const int* id);
-int tgkavl0(const int* id);
-int tgkavl1(const int* id);
-int tgocop(const int* from, const int* to);
-int tgkcur0(const int* id);
+// HM291 and HM562: task routines that the program calls with the ids of its call token (by
+// reference like every step routine, so that the monitor calls them through one function type).
+int tgoraz(int* id);
+int tgoset0(int* id);
+int tgoset1(int* id);
+int tgoset2(int* id);
+int tgoset3(int* id);
+int tgoset4(int* id);
+int tgoset9(int* id);
+int tgoevt(int* id);
+int tgomdr(int* id);
+int tgkavl0(int* id);
+int tgkavl1(int* id);
+int tgocop(int* from, int* to);
+int tgkcur0(int* id);
 
 }  // extern "C"

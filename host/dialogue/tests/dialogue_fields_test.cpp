@@ -117,6 +117,18 @@ TEST_F(Fields, ResetAtAListRowTakesOutThatRowOnly) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(Fields, APromptWrittenIsReadBackByKeyWithinTheBuffer) {
+    int i = id("LST1", 4), ier = 0, len = 12;
+    ASSERT_EQ(gmopro(&i, "Update Views", &len, &ier, 12), 0);
+    char text[80];
+    int n = 0, key_len = 4, room = 6;
+    ASSERT_EQ(gmiprp(&key_len, "LST1    ", &room, text, &n, &ier, 8, 80), 0);
+    EXPECT_EQ(std::string(text, std::size_t(n)), "Update");
+    room = 80;
+    ASSERT_EQ(gmiprp(&key_len, "LST1    ", &room, text, &n, &ier, 8, 80), 0);
+    EXPECT_EQ(std::string(text, std::size_t(n)), "Update Views");
+}
+
 TEST_F(Fields, AnInjectedFailureReachesTheCaller) {
     host::journal::fail("GMIQID", 7);
     int i = 0, ier = 0, len = 8;
