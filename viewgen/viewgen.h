@@ -28,6 +28,12 @@ int a1slmo(const int* mode, int* value, int* ier);
 int a1slar(const int* mode, int* value, int* ier);
 int a1slbo(const int* mode, int* value, int* ier);
 
+// The identification text of a view type (70 characters) and the identifier it uses (8).
+int a1slid(const int* model, const int* view_type, int* text_len, char* text, int* ident_len, char* ident, int* ier,
+           std::size_t text_size, std::size_t ident_size);
+// Names a view just made with the dialogue's identifier when the standard asks for it.
+int a1side(const int* view, int* ier);
+
 }  // extern "C"
 
 namespace viewgen {

@@ -36,6 +36,8 @@ inline constexpr int kNoProgram = 9448;        // text 1: the module
 inline constexpr int kNoRoutineAddress = 9449; // text 1: the routine
 inline constexpr int kScriptError = 9450;      // text 1: the script; integer 1: its line; text 2: why
 inline constexpr int kBadKey = 9451;           // text 1: the key; integer 1: its length
+// The drafting records.
+inline constexpr int kBadSettingKey = 9460;    // text 1: the standard-setting key
 
 // Conversions of texts by the host runtime's edits. Text 1: the text.
 inline constexpr int kUnreadableNumber = 5010;  // no number of the edit's type, or one beyond its range

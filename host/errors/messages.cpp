@@ -91,6 +91,7 @@ constexpr Message kMessages[] = {
     {9449, "Routine %T1 has no address in the function table"},
     {9450, "Dialogue script %T1, line %I1: %T2"},
     {9451, "Key %T1 of length %I1 is not a dialogue key"},
+    {9460, "Drafting standard setting %T1 is not valid"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

@@ -1,0 +1,32 @@
+#pragma once
+// The host drafting module's records (HM011) that the drafting-view module relies on: the
+// model's drafting standard settings, the automatic identifiers of views, and a view's record.
+// They are kept as parameters of the model (the settings, the identifier counter) and of the
+// view element (its record values), so the model file keeps them.
+#include <cstddef>
+
+extern "C" {
+
+// Standard settings by 8-character key; the first letter gives the type: I integer, N integer
+// (the length used of the matching C setting), C text (value_len characters: 8, 32 or 80). A
+// value is an int for I and N keys, a text field for C keys. A setting never written reads as 0
+// or blanks. Any other first letter, or a text longer than 80, is refused with the values as
+// they were.
+int a10rst(const int* n, const char* key, void* value, int* ier, std::size_t key_len, std::size_t value_len);
+int a10mst(const int* n, const char* key, const void* value, int* ier, std::size_t key_len, std::size_t value_len);
+
+// The next identifier of the model's views: letters (A, B, ... Z, AA, ...) for the pattern
+// "ZAB", numbers for a blank pattern; at most 8 characters, with its length. `result` gets the
+// identifier's serial number. A10AS2 takes the view type as well (the same numbering).
+int a10ais(const int* n, const char* pattern, const int* pattern_len, int* result, char* ident, int* ident_len,
+           int* ier, std::size_t pattern_size, std::size_t ident_size);
+int a10as2(const int* n, const char* pattern, const int* pattern_len, const int* type, int* result, char* ident,
+           int* ident_len, int* ier, std::size_t pattern_size, std::size_t ident_size);
+
+// The drafting record of an element: the element itself when it is a view, else 0.
+int a10rjo(const int* n, const int* elem, int* record, int* ier);
+// Sets the identification value of a view's record; A10RIV reads it (0 when never set).
+int a10miv(const int* n, const int* record, const int* value, int* ier);
+int a10riv(const int* n, const int* record, int* value, int* ier);
+
+}  // extern "C"
