@@ -29,4 +29,8 @@ int a10rjo(const int* n, const int* elem, int* record, int* ier);
 int a10miv(const int* n, const int* record, const int* value, int* ier);
 int a10riv(const int* n, const int* record, int* value, int* ier);
 
+// Rewrites a background plane's origin and two axes (the values gcrbpl gives). Values that are
+// not finite, or axes that span no plane, are refused with the plane as it was.
+int gicbpe(const int* n, const int* bplane, const double* origin, const double* u, const double* v, int* ier);
+
 }  // extern "C"

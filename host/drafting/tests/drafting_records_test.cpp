@@ -1,5 +1,6 @@
 // The drafting standard settings, view identifiers and view records, as kept in the model and
 // its file.
+#include <cmath>
 #include <cstring>
 
 #include "host/drafting/records.h"
@@ -94,6 +95,24 @@ TEST_F(DraftingRecords, AViewsRecordIsTheViewAndKeepsItsIdentificationValue) {
     const int none = 999999;
     EXPECT_EQ(a10rjo(&n_, &none, &rec, &ier), 1);
     EXPECT_EQ(ier, host::model::err::kNoSuchElement);
+}
+
+TEST_F(DraftingRecords, APlaneRewrittenIsReadBackAndADegenerateOneIsRefused) {
+    int ier = 0, plane = 0;
+    ASSERT_EQ(girbpl(&n_, &plane, &ier), 0);
+    const double o[3] = {1, 2, 3}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+    ASSERT_EQ(gicbpe(&n_, &plane, o, u, v, &ier), 0);
+    const double parallel[3] = {0, 2, 0}, nan[3] = {0, std::nan(""), 0};
+    EXPECT_EQ(gicbpe(&n_, &plane, o, u, parallel, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kBadValue);
+    EXPECT_EQ(gicbpe(&n_, &plane, nan, u, v, &ier), 1);
+    double ro[3], ru[3], rv[3];
+    ASSERT_EQ(gcrbpl(&n_, &plane, ro, ru, rv, &ier), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ro[i], o[i]);
+        EXPECT_EQ(ru[i], u[i]);
+        EXPECT_EQ(rv[i], v[i]);
+    }
 }
 
 }  // namespace
