@@ -1,5 +1,6 @@
 // Drafting standard settings, view identifiers and view records, on the model's parameters.
 #include "host/drafting/records.h"
+#include "host/drafting/internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,11 +12,11 @@
 #include "host/model/internal.h"
 
 using namespace host::model;
+using host::drafting::kIntegers;
+using host::drafting::kTextBase;
 
 namespace {
 
-constexpr int kIntegers = 4;   // parameter size code of 32-bit integers
-constexpr int kTextBase = 10;  // size code of texts: 10 + their length
 constexpr std::size_t kMaxSetting = 80;
 constexpr const char* kCounter = "A10IDCNT";  // the last identifier given
 constexpr const char* kIdentValue = "A10IDENT";

@@ -29,6 +29,16 @@ int a10rjo(const int* n, const int* elem, int* record, int* ier);
 int a10miv(const int* n, const int* record, const int* value, int* ier);
 int a10riv(const int* n, const int* record, int* value, int* ier);
 
+// A view's update indicator and date (A10MVI writes, A10RVI reads); the status word of the
+// update that follows (A10MSG); the view computation: mode 1 opens it, mode 2 draws every view
+// whose indicator is set anew and clears the indicator. A view is drawn from the model's points,
+// lines, circles and ellipses, projected onto its plane, placed by its scale, angle, origin and
+// mirror flag and clipped to its frame; its earlier drawing goes once the new one is complete.
+int a10mvi(const int* n, const int* view, const int* indicator, const int* date, int* ier);
+int a10rvi(const int* n, const int* view, int* indicator, int* date, int* ier);
+int a10msg(int* status);
+int a10com(const int* n, const int* mode, const int* status, int* ier);
+
 // Rewrites a background plane's origin and two axes (the values gcrbpl gives). Values that are
 // not finite, or axes that span no plane, are refused with the plane as it was.
 int gicbpe(const int* n, const int* bplane, const double* origin, const double* u, const double* v, int* ier);

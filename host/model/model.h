@@ -2,6 +2,7 @@
 // Host models: the model table (slots 1 to kSlots), the words of each model (layout.h) and the
 // element store on them. The host routines (gim*, gir*, gic*, ...) are declared in routines.h;
 // this is the C++ side that they, the model files and the text descriptions share.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -196,6 +197,10 @@ int make_draw_ellipse(Model& m, const double* centre, double major, double minor
                       double start, double end, int* elem);
 int make_ellipse(Model& m, const double* plane, const double* centre, double major, double minor,
                  double angle, double start, double end, int* elem);
+
+// The polyline of an element's geometry in model space (one point for a point; arcs by chords;
+// a drafting element on its background plane); empty for a kind without one.
+std::vector<std::array<double, 3>> element_polyline(const Model& m, int elem);
 
 // What is wrong with the data block of a live element for what its readers rely on, or "".
 std::string block_fault(const Header& h, std::span<const Word> block);
