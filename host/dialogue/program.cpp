@@ -84,7 +84,7 @@ int Program::segment_named(std::string_view name) const {
 
 std::string check(const Program& p) {
     using std::to_string;
-    if (p.segments.empty()) return "the program has no segments";
+    if (p.segments.size() < 2) return "the program has no segment besides the global one";
     if (!p.table) return "no function table";
     if (p.routines.empty()) return "the routine-name list is empty";
     // Segments follow each other without gaps in the code and in the pool.

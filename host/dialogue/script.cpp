@@ -38,6 +38,8 @@ namespace {
 
 // A script may be read from outside: its lines and words are bounded by its own size.
 constexpr std::size_t kMaxScript = 1 << 20;
+// Blocks and branches nested deeper than this are refused rather than followed down the stack.
+constexpr int kMaxDepth = 256;
 
 struct Step {
     int line = 0;
@@ -251,6 +253,12 @@ private:
 
     // Runs instructions [from, to) of a segment.
     Flow exec(int seg, int from, int to) {
+        struct Depth {
+            int& d;
+            explicit Depth(int& v) : d(++v) {}
+            ~Depth() { --d; }
+        } depth(depth_);
+        if (depth_ > kMaxDepth) return error(peek(), "the program nests its branches deeper than 256");
         int token = 0;
         for (int k = from; k < to; ++k) {
             const Instruction in = at(seg, k);
@@ -346,6 +354,7 @@ private:
     std::size_t next_ = 0;
     int answer_ = 0;
     int ier_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

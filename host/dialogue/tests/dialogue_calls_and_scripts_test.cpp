@@ -140,5 +140,29 @@ TEST_F(Scripts, AFailingStepStopsTheScript) {
     EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0"}));
 }
 
+// A program that nests its branches without end is refused before the stack runs out.
+TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {
+    using namespace host::dialogue;
+    ProgramBuilder b(kRoutines);
+    b.segment("", 0);
+    b.token("TESTDLG");
+    for (int i = 0; i < 300; ++i) b.open_item("");
+    b.call("STEP0");
+    for (int i = 0; i < 300; ++i) b.close_item();
+    b.end_body();
+    b.segment("$CATALOG", 0);
+    const int entry = b.token("$CATALOG");
+    b.end_body();
+    b.command_group({"GO"});
+    b.menu(1, 1, 1, 0, 0);
+    b.menu_entries({1, -(kMenuBase + entry)});
+    module().tables = b.build();
+    int ier = 0;
+    ASSERT_EQ(register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    EXPECT_EQ(play("TESTDLG", "leave\n", "deep.dlg", &ier), host::kFailed);
+    EXPECT_NE(host::error_message(ier).find("deeper than 256"), std::string::npos) << host::error_message(ier);
+    EXPECT_TRUE(seen().empty());
+}
+
 }  // namespace
 }  // namespace dlgtest

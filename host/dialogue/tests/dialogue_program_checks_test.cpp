@@ -87,6 +87,15 @@ const Damage kDamages[] = {
     {"FormatWord", [](Module& m) { m.format = "V3R9"; }, "format word V3R9 is not V4R1"},
     {"InstructionCountOutOfRange", [](Module& m) { m.tables.instructions = 0; }, "instruction count out of range"},
     {"NoFunctionTable", [](Module& m) { m.table.clear(); }, "no function table"},
+    {"OnlyTheGlobalSegment",
+     [](Module& m) {
+         // One segment holding all the code and the pool, and no segment names.
+         m.tables.segments = 1;
+         m.tables.code_segments = {be(1), be(std::uint32_t(m.tables.instructions)), be(0)};
+         m.tables.pool_segments = {be(1), be(std::uint32_t(m.tables.pool.size()))};
+         m.tables.names = 0;
+     },
+     "no segment besides the global one"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, ProgramChecks, ::testing::ValuesIn(kDamages),
