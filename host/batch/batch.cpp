@@ -128,9 +128,10 @@ void reset() { request() = {}; }
 
 using host::batch::field;
 
-extern "C" {
+// The request's side of the HM003 routines: they answer here while no dialogue runs.
+namespace host::batch {
 
-int gmiqid(const int* keylen, const char* key, int* id, int* ier, std::size_t key_len) {
+int query_id(const int* keylen, const char* key, int* id, int* ier, std::size_t key_len) {
     const std::size_t n = std::min({static_cast<std::size_t>(std::max(*keylen, 0)), key_len, host::kNameLen});
     const std::string k = host::upper(host::rtrim({key, n}));
     const auto* all = host::batch::fields(ier);
@@ -148,7 +149,7 @@ int gmiqid(const int* keylen, const char* key, int* id, int* ier, std::size_t ke
     return host::fail(ier, host::post_error(host::batch::kNoField, {k}));
 }
 
-int gmikey(const int* id, const int* i, int* kind, int* ival, double* rval, int* textlen, char* text,
+int read_value(const int* id, const int* i, int* kind, int* ival, double* rval, int* textlen, char* text,
            int* ier, std::size_t text_len) {
     const host::batch::Field* f = field(id, ier);
     if (!f) return host::kFailed;
@@ -163,7 +164,7 @@ int gmikey(const int* id, const int* i, int* kind, int* ival, double* rval, int*
     return host::succeed(ier);
 }
 
-int gmiptr(const int* id, int* position, int* count, int* ier) {
+int read_pointer(const int* id, int* position, int* count, int* ier) {
     const host::batch::Field* f = field(id, ier);
     if (!f) return host::kFailed;
     *position = f->position;
@@ -171,7 +172,7 @@ int gmiptr(const int* id, int* position, int* count, int* ier) {
     return host::succeed(ier);
 }
 
-int gmoptr(const int* id, const int* position, int* ier) {
+int set_pointer(const int* id, const int* position, int* ier) {
     host::batch::Field* f = field(id, ier);
     if (!f) return host::kFailed;
     if (*position < 0 || static_cast<std::size_t>(*position) > f->values.size())
@@ -180,15 +181,15 @@ int gmoptr(const int* id, const int* position, int* ier) {
     return host::succeed(ier);
 }
 
-int gmopto(const int* id, const int* i, int* ier) {
+int move_pointer(const int* id, const int* i, int* ier) {
     if (*i < 1) {
         const host::batch::Field* f = field(id, ier);
         return f ? host::batch::bad_value(*f, ier, *i) : host::kFailed;
     }
-    return gmoptr(id, i, ier);
+    return set_pointer(id, i, ier);
 }
 
-int gmikch(const int* id, const int* n, int* textlen, char* text, int* ier, std::size_t text_len) {
+int read_text(const int* id, const int* n, int* textlen, char* text, int* ier, std::size_t text_len) {
     const host::batch::Field* f = field(id, ier);
     if (!f) return host::kFailed;
     if (*n != 1) return host::batch::bad_value(*f, ier, *n);
@@ -197,4 +198,4 @@ int gmikch(const int* id, const int* n, int* textlen, char* text, int* ier, std:
     return host::succeed(ier);
 }
 
-}  // extern "C"
+}  // namespace host::batch

@@ -27,10 +27,19 @@ inline constexpr int kNoValue = 9732;   // T1 the keyword, I1 the value or posit
 bool load_text(std::string_view text, std::string* error = nullptr);
 // Forgets the request: the setting is read again on the next query.
 void reset();
+// The request's answers to the HM003 routines of the same names below.
+int query_id(const int* keylen, const char* key, int* id, int* ier, std::size_t key_len);
+int read_value(const int* id, const int* i, int* kind, int* ival, double* rval, int* textlen, char* text,
+               int* ier, std::size_t text_len);
+int read_pointer(const int* id, int* position, int* count, int* ier);
+int set_pointer(const int* id, const int* position, int* ier);
+int move_pointer(const int* id, const int* i, int* ier);
+int read_text(const int* id, const int* n, int* textlen, char* text, int* ier, std::size_t text_len);
 }  // namespace host::batch
 
 extern "C" {
 
+// While a dialogue runs these answer from the dialogue's fields (host/dialogue/fields.h).
 // The field id (from 1) of a keyword of keylen characters; kNoField when the request lacks it.
 int gmiqid(const int* keylen, const char* key, int* id, int* ier, std::size_t key_len);
 // Value i (from 1) of a field: its kind (1 integer, 2 real, 3 text), its integer value (kind 1)

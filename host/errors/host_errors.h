@@ -23,6 +23,22 @@ inline constexpr int kNoSuchTable = 597;   // table handle 0 or unknown
 inline constexpr int kBadTableKind = 598;  // element kind not 0, 2, 3 or -n
 inline constexpr int kTableBase = 599;     // table base outside host storage
 
+// The dialogue monitor, its field store and panel tree.
+inline constexpr int kNoSuchVariable = 9440;   // text 1: the key the running dialogue does not declare
+inline constexpr int kNoSuchVariableId = 9441; // integer 1: the id
+inline constexpr int kValuePosition = 9442;    // integer 1: the position; text 1: the key
+inline constexpr int kValueKind = 9443;        // integer 1: the kind; text 1: the key
+inline constexpr int kNoSuchPanel = 9444;      // text 1: the object
+inline constexpr int kPanelExists = 9445;      // text 1: the object
+inline constexpr int kNoPanelCreated = 9446;   // text 1: the attribute
+inline constexpr int kBadProgram = 9447;       // text 1: what is wrong
+inline constexpr int kNoProgram = 9448;        // text 1: the module
+inline constexpr int kNoRoutineAddress = 9449; // text 1: the routine
+inline constexpr int kScriptError = 9450;      // text 1: the script; integer 1: its line; text 2: why
+inline constexpr int kBadKey = 9451;           // text 1: the key; integer 1: its length
+// The drafting records.
+inline constexpr int kBadSettingKey = 9460;    // text 1: the standard-setting key
+
 // Conversions of texts by the host runtime's edits. Text 1: the text.
 inline constexpr int kUnreadableNumber = 5010;  // no number of the edit's type, or one beyond its range
 inline constexpr int kPastText = 5012;          // integer 1: a length beyond the text or outside 0..9999

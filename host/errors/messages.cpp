@@ -78,6 +78,20 @@ constexpr Message kMessages[] = {
     // Details of a host model.
     {9770, "Model %I1 has no detail %I2"},
     {9771, "No translation from page code %I1 to page code %I2"},
+    // The dialogue monitor.
+    {9440, "Dialogue variable %T1 is not declared in the running dialogue"},
+    {9441, "Dialogue variable id %I1 does not exist"},
+    {9442, "Position %I1 is outside the values of dialogue variable %T1"},
+    {9443, "Value kind %I1 is not valid for dialogue variable %T1"},
+    {9444, "Panel object %T1 does not exist"},
+    {9445, "Panel object %T1 exists already"},
+    {9446, "No panel object was created before attribute %T1"},
+    {9447, "The compiled dialogue program is refused: %T1"},
+    {9448, "No dialogue program is registered for %T1"},
+    {9449, "Routine %T1 has no address in the function table"},
+    {9450, "Dialogue script %T1, line %I1: %T2"},
+    {9451, "Key %T1 of length %I1 is not a dialogue key"},
+    {9460, "Drafting standard setting %T1 is not valid"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

@@ -190,6 +190,16 @@ std::string vrml_text(const Model& m) {
 }  // namespace
 }  // namespace host::model::foreign
 
+namespace host::model {
+
+std::vector<std::array<double, 3>> element_polyline(const Model& m, int elem) {
+    const Word* r = record(m, elem);
+    if (!r) return {};
+    return foreign::geometry(m, header(r), block(r));
+}
+
+}  // namespace host::model
+
 using namespace host::model;
 
 extern "C" {

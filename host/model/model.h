@@ -201,6 +201,10 @@ int make_draw_ellipse(Model& m, const double* centre, double major, double minor
 int make_ellipse(Model& m, const double* plane, const double* centre, double major, double minor,
                  double angle, double start, double end, int* elem);
 
+// The polyline of an element's geometry in model space (one point for a point; arcs by chords;
+// a drafting element on its background plane); empty for a kind without one.
+std::vector<std::array<double, 3>> element_polyline(const Model& m, int elem);
+
 // What is wrong with the data block of a live element for what its readers rely on, or "".
 std::string block_fault(const Header& h, std::span<const Word> block);
 // Checks that the words of a model hold together (sizes, index entries, records, current

@@ -14,6 +14,7 @@
 
 #include "host/binder/binder.h"
 #include "host/dmhost/model_descriptions.h"
+#include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
 #include "host/files.h"
 #include "host/mmsession/session_start.h"
@@ -54,6 +55,11 @@ int usage(FILE* to) {
         "                                   reference named as the model, then commit\n"
         "  model-find MODEL                 find the part and the model row that MODEL was stored\n"
         "                                   under, and print them\n"
+        "  dialogue MODULE SCRIPT [LIBRARY MODEL]\n"
+        "                                   register a dialogue module's program and play a dialogue\n"
+        "                                   script over it (the steps are described in\n"
+        "                                   host/dialogue/script.cpp), on a host model of a library\n"
+        "                                   that is written back when the script has run\n"
         "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
         "named directly or as NAME=directory in VELKA_LIBRARIES (entries separated by ':').\n",
         to);
@@ -235,6 +241,39 @@ int model_print(const char* library, const char* name) {
     if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size()))
         return report(ier);
     std::fputs(host::model::print(*host::model::slot(n)).c_str(), stdout);
+    return 0;
+}
+
+// Registers a dialogue module's program and plays a script over it, on a host model read from a
+// library when one is named; the model is written back only when the whole script ran.
+int dialogue(const char* module, const char* script, const char* library, const char* name) {
+    std::string text, why;
+    if (!host::read_regular_file(script, text, &why, std::size_t(1) << 20)) {
+        std::fprintf(stderr, "%s cannot be read (%s)\n", script, why.c_str());
+        return 1;
+    }
+    int ier = 0;
+    host::Name8 ddn;
+    const int n = 1, zero = 0, one = 1;
+    const host::Fixed<host::kModelNameLen> model(name ? name : "");
+    if (library) {
+        if (!model_name_fits(name)) return 1;
+        if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+        if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
+    }
+    if (host::dialogue::register_module(module, &ier)) return report(ier);
+    if (host::dialogue::play(module, text, script, &ier)) return report(ier);
+    if (library && gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size()))
+        return report(ier);
+    std::size_t steps = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t nl = rest.find('\n');
+        const std::string_view line = host::trim(rest.substr(0, nl));
+        if (!line.empty() && line.front() != '#') ++steps;
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+    }
+    std::printf("dialogue of %s played, steps %zu%s%s\n", module, steps, library ? "; model saved: " : "",
+                library ? name : "");
     return 0;
 }
 
@@ -527,6 +566,8 @@ int main(int argc, char** argv) {
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     if (cmd == "header" && argc == 3) return show_header(argv[2]);
     if (cmd == "call" && argc >= 4) return call(argv[2], argv[3], argc - 4, argv + 4);
+    if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3], nullptr, nullptr);
+    if (cmd == "dialogue" && argc == 6) return dialogue(argv[2], argv[3], argv[4], argv[5]);
     if (cmd == "modules" && argc == 2) return list_modules();
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
     if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);

@@ -1,0 +1,163 @@
+#pragma once
+// The dialogue's field store (HM003 by id, HM017 selections) and panel tree (HM014).
+//
+// A field is a dialogue variable or item named by an 8-character key and answered by an id. The
+// monitor declares the fields of a segment when the segment starts and forgets them when it ends;
+// a key is looked up in the running segments from the innermost out, so that a variable of the
+// global segment is seen everywhere and one of a sub-dialogue only there.
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host::dialogue {
+
+// Value kinds, as the compiled program declares them.
+enum Kind : int { kNoValue = 0, kReal = 1, kInteger = 2, kName = 3, kText = 4 };
+
+inline constexpr std::size_t kTextLen = 80;
+// Rows a variable may hold: a position beyond it is refused, so that a wild position cannot make
+// the store grow without bound.
+inline constexpr int kMaxValues = 4096;
+
+struct Value {
+    int kind = kNoValue;
+    int integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+struct Field {
+    std::string key;
+    int id = 0;
+    int segment = 0;         // the segment that declared it
+    int kind = kNoValue;     // kind of its first field; kNoValue for events, prompts and panels
+    std::vector<int> kinds;  // one per field of a structured variable
+    std::vector<Value> values;
+    int pointer = 0;        // current position of a list variable, 0 = none
+    int modified = 0;       // times marked modified
+    int events = 0;         // times its event was raised
+    int presentation = 0;   // presentation mode
+    int user_changed = 0;   // what GMIMDQ answers
+    bool available = true;  // task routines of the program make items available or not
+    bool current = false;
+    std::string prompt;
+    int element = 0;        // selection
+    int second = 0;
+    double point[2] = {0, 0};  // indication
+};
+
+class FieldStore {
+public:
+    // Declares a field of a segment; a key already declared in that segment is given back as it is.
+    Field& declare(std::string_view key, int segment, std::vector<int> kinds);
+    // Forgets the fields of the segment.
+    void drop_segment(int segment);
+    // The running segments, innermost last; keys are looked up in them.
+    void enter(int segment) { running_.push_back(segment); }
+    void leave();
+    const std::vector<int>& running() const { return running_; }
+
+    Field* by_id(int id);
+    Field* by_key(std::string_view key);
+    const std::map<int, Field>& all() const { return fields_; }
+    std::map<int, Field>& all() { return fields_; }
+    void clear();
+
+private:
+    std::map<int, Field> fields_;
+    std::vector<int> running_;
+    int next_id_ = 1001;
+};
+
+FieldStore& fields();
+
+// The index of a value: position within the current row of a list variable (1 = the row itself).
+// -1 when outside 1..kMaxValues.
+int value_index(const Field& f, int position);
+
+struct PanelObject {
+    std::string parent;
+    std::string cls;
+    std::map<std::string, int> ints;
+    std::map<std::string, std::string> texts;
+    bool available = true;
+    bool visible = false;
+    int redisplays = 0;
+};
+
+class PanelTree {
+public:
+    PanelObject* find(std::string_view name);
+    // Creates the object and makes it the last created; false when one of that name exists.
+    bool create(std::string_view parent, std::string_view cls, std::string_view name);
+    PanelObject* last() { return find(last_); }
+    const std::string& current() const { return current_; }
+    void make_current(std::string_view name) { current_ = std::string(name); }
+    const std::map<std::string, PanelObject>& all() const { return objects_; }
+    void clear();
+
+private:
+    std::map<std::string, PanelObject> objects_;
+    std::string last_;
+    std::string current_;
+};
+
+PanelTree& panels();
+
+}  // namespace host::dialogue
+
+extern "C" {
+
+// HM003: dialogue variables by id. While no dialogue runs, GMIQID, GMIKEY, GMIKCH, GMIPTR, GMOPTR
+// and GMOPTO answer from the batch request instead (host/batch/batch.h).
+int gmiqid(const int* key_len, const char* key, int* id, int* ier, std::size_t key_size);
+int gmiqva(const int* id, int* count, int* ier);
+int gmikey(const int* id, const int* position, int* kind, int* integer, double* real, int* text_len,
+           char* text, int* ier, std::size_t text_size);
+int gmokey(const int* id, const int* position, const int* kind, const int* integer, const double* real,
+           const int* text_len, const char* text, int* ier, std::size_t text_size);
+int gmikch(const int* id, const int* position, int* text_len, char* text, int* ier, std::size_t text_size);
+int gmokch(const int* id, const int* position, const int* text_len, const char* text, int* ier,
+           std::size_t text_size);
+int gmoraz(const int* id, int* ier);
+int gmoral(const int* id, int* ier);
+int gmomdr(const int* id, int* ier);
+int gmoevt(const int* id, int* ier);
+int gmiptr(const int* id, int* position, int* count, int* ier);
+int gmoptr(const int* id, const int* position, int* ier);
+int gmopto(const int* id, const int* count, int* ier);
+int gmomvi(const int* id, const int* position, int* ier);
+int gmomve(const int* from, const int* to, int* ier);
+int gmocop(const int* from, const int* to, int* ier);
+int gmimdq(const int* id, int* flag, int* ier);
+int gmoprt(const int* id, const int* mode, int* ier);
+int gmipro(const int* id, char* text, int* text_len, int* ier, std::size_t text_size);
+int gmopro(const int* id, const char* text, const int* text_len, int* ier, std::size_t text_size);
+// The declared text (prompt) of a variable by its key, blank-padded into a buffer of buffer_len.
+int gmiprp(const int* key_len, const char* key, const int* buffer_len, char* text, int* text_len, int* ier,
+           std::size_t key_size, std::size_t text_size);
+// True when the variable's event was raised (the user said yes to it).
+int gmiyes(const int* id, int* ier);
+
+// HM017: graphic selection.
+int gmisel(const int* id, int* element, int* second, int* ier);
+int gmosel(const int* id, const int* element, int* ier);
+int gmiind(const int* id, int* point_word, double* point, int* ier);
+// The element behind a selection, the window words and the count of a multiple selection.
+int gmisee(const int* id, int* element, int* ier);
+int gmisew(const int* id, int* words, int* ier);
+int gmimse(const int* id, int* count, int* ier);
+
+// HM014: panel objects.
+int hmkcre(const char* parent, const char* cls, const char* name, int* ier, std::size_t parent_len,
+           std::size_t cls_len, std::size_t name_len);
+int hmkati(const char* attribute, const int* value, int* ier, std::size_t attribute_len);
+int hmkatt(const char* attribute, const char* text, int* ier, std::size_t attribute_len, std::size_t text_len);
+int hmkavl(const char* name, const int* value, int* ier, std::size_t name_len);
+int hmkobv(const char* name, const int* value, int* ier, std::size_t name_len);
+int hmkhlt(const char* name, int* ier, std::size_t name_len);
+int hmkcur(const char* name, int* ier, std::size_t name_len);
+
+}  // extern "C"

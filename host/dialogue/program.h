@@ -1,0 +1,162 @@
+#pragma once
+// The compiled dialogue program: its tables as a dialogue module hands them to the monitor, the
+// checks the monitor makes of them, and a builder that writes them.
+//
+// Words are 32-bit big-endian; an instruction has the operation code in its high half and a signed
+// 16-bit operand in its low half. The menu tables are 16-bit big-endian integers. A pool position
+// is 1-based within its segment's own pool, whose tokens are separated by "!".
+//
+// The function table is read only in-process, by the monitor: each entry is the routine's name of
+// up to 12 characters, NUL-padded, and the routine's address, which is pointer-wide here.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host::dialogue {
+
+using Routine = void (*)();
+
+struct FunctionEntry {
+    char name[12];
+    std::uint32_t reserved;
+    Routine address;
+};
+
+inline constexpr std::string_view kTableEnd = "FINTABLE";
+inline constexpr std::string_view kCatalogue = "$CATALOG";
+inline constexpr int kMenuBase = 1024;  // a menu slot -(1024 + p) starts the catalogue entry at p
+
+// Operation codes the monitor knows.
+enum Op : int {
+    kEnd = 0, kCall = 1, kCallLast = 2, kBranchEnd = 8, kCount = 9, kBlock = 10, kBlockEnd = 11,
+    kAnswerBranch = 12, kReference = 13, kDeclarations = 14, kItemName = 15, kAwait = 16,
+    kCallback = 17, kAwaitList = 19, kPanelBlock = 20, kNoValueItem = 21, kSelection = 22,
+    kVariable = 23, kIndication = 24, kCloseKind = 30, kField = 33, kTypeAt = 44, kSecondName = 45,
+    kElementType = 50, kToken = 100, kRepeatEnd = 120, kIntLiteral = 131, kTextLiteral = 132,
+    kAttribute = 133,
+};
+
+struct Instruction {
+    int op;
+    int operand;
+};
+
+constexpr std::uint32_t encode(int op, int operand) {
+    return (std::uint32_t(op) << 16) | (std::uint32_t(operand) & 0xFFFFu);
+}
+Instruction decode(std::uint32_t be_word);  // from the word as stored (big-endian bytes)
+
+struct Segment {
+    int code_first = 0, code_count = 0, reference = 0;
+    int pool_first = 0, pool_count = 0;
+};
+
+// A routine call token: "NAME    (A=>,B<=,C)" or a sub-dialogue call "MODULE.NAME(P<=V,...)".
+struct CallToken {
+    std::string routine;               // or the called sub-dialogue "MODULE.NAME"
+    std::vector<std::string> params;   // the caller's variables in order (direction marks dropped)
+    std::vector<std::string> bound;    // sub-dialogue calls and catalogue entries: the other side
+};
+CallToken parse_call(std::string_view token);
+
+// The program as the monitor keeps it, read from the tables of the registration.
+struct Program {
+    std::string format;
+    std::vector<Segment> segments;
+    std::vector<Instruction> code;
+    std::string pool;
+    std::vector<std::string> routines;
+    std::vector<std::string> members;
+    const FunctionEntry* table = nullptr;
+    // Menu.
+    std::vector<std::array<int, 2>> groups;  // first command word, count
+    std::vector<std::string> words;
+    std::vector<int> menu_entries;           // root, then one per slot
+    std::vector<std::array<int, 5>> menus;   // first slot, slots, group, parent, reference
+    std::vector<std::string> segment_names;  // one per segment after the first
+    bool has_menu = false;
+
+    // The pool of a segment (0-based index) and its token at a 1-based position ("" when none).
+    std::string_view segment_pool(int seg) const;
+    std::string_view token(int seg, int position) const;
+    bool token_start(int seg, int position) const;
+    const Segment& segment(int seg) const { return segments[std::size_t(seg)]; }
+    // The segment (0-based) whose name is given, -1 when none.
+    int segment_named(std::string_view name) const;
+};
+
+// The first rule of the program's tables that does not hold, "" when all hold.
+std::string check(const Program& p);
+
+// The tables of a program in the form the registration passes them.
+struct Tables {
+    std::vector<std::uint32_t> code_segments;  // three words per segment
+    std::vector<std::uint32_t> pool_segments;  // two words per segment
+    std::vector<std::uint32_t> code;
+    std::string pool;
+    std::string routine_names;  // 8 characters each
+    std::string command_words;  // 8 characters each
+    std::vector<std::uint32_t> groups;
+    std::vector<std::uint16_t> menu_entries;
+    std::vector<std::uint16_t> menus;
+    std::string segment_names;  // 8 characters each
+    int segments = 0, instructions = 0, routines = 0, words = 0, menu_count = 0, names = 0;
+    int group_count = 0, entry_count = 0;
+};
+
+// Writes a program: segments, their declarations and bodies, and the menu. A segment's pool
+// begins with its name; the global segment's with the first token given.
+class ProgramBuilder {
+public:
+    explicit ProgramBuilder(std::vector<std::string> routines);
+
+    void segment(std::string_view name, int reference);
+    int token(std::string_view text);  // a token of the current segment's pool: its position
+    void op(int code, int operand) { code_.push_back(encode(code, operand)); }
+    int here() const { return int(code_.size()) - seg_start_ + 1; }  // next instruction's number
+
+    // A group of declarations: begin, then variables and items, then end.
+    void begin_declarations();
+    void variable(std::string_view key, std::vector<int> kinds);
+    void item(std::string_view key);  // an event, command, choice, prompt or panel
+    void end_declarations();
+
+    // A call of routine `name` with the variables of its call token (none when it has none).
+    void call(std::string_view token_text, bool last = false);
+    void predicate(std::string_view token_text);  // a call whose answer decides the next branch
+    void open_answer_branch();                     // 12 with its count to patch
+    void close_answer_branch();
+    void open_item(std::string_view key);  // 16 and its 9, the branch follows
+    void close_item();                     // the 8 that ends it, count patched
+    void open_block() { op(kBlock, 0); }
+    void close_block() { op(kBlockEnd, 0); }
+    void end_body() { op(kEnd, 0); }
+
+    // The menu: command words in groups, menus, slots, and a catalogue entry per slot.
+    void command_group(std::vector<std::string> words);
+    void menu(int first_slot, int slots, int group, int parent, int reference);
+    void menu_entries(std::vector<int> entries);
+
+    Tables build() const;
+    int routine_number(std::string_view name) const;
+
+private:
+    std::vector<std::string> routines_;
+    std::vector<std::uint32_t> code_;
+    std::string pool_;
+    std::vector<Segment> segments_;
+    std::vector<std::string> names_;
+    int seg_start_ = 0;
+    std::size_t pool_start_ = 0;
+    std::vector<std::size_t> open_;  // instructions whose counts are patched on closing
+    std::size_t decl_at_ = 0;
+    std::vector<std::string> words_;
+    std::vector<std::uint32_t> groups_;
+    std::vector<std::uint16_t> menus_;
+    std::vector<std::uint16_t> entries_;
+    int menu_count_ = 0;
+};
+
+}  // namespace host::dialogue

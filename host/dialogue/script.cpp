@@ -1,0 +1,372 @@
+// Playing a dialogue script over a registered program.
+//
+// A script is a text file of steps, one per line; a line whose first non-blank character is '#'
+// and a blank line are skipped. Words are separated by blanks; KEY is a dialogue item or
+// variable of the running segments.
+//
+//   menu WORDS            choose a command word of the menu shown ("menu ACT VIEW"); a word that
+//                         opens a menu shows it, one that starts a catalogue entry runs its
+//                         sub-dialogue until the script leaves it
+//   choose KEY            choose a command, choice or panel item (its event is raised)
+//   set KEY VALUE ...     set a variable: one value per field, by the kinds it was declared
+//                         with (a text or name takes the rest of the line)
+//   pick KEY ELEMENT [W]  select an element (and its second word) for a selection prompt
+//   point KEY X Y         indicate a position for an indication prompt
+//   event KEY             raise an event
+//   answer KEY VAR=VALUE ...
+//                         a sub-dialogue ends: each VAR takes its VALUE (an integer, else a
+//                         real, else a text), then KEY, its end event, is raised
+//   leave                 leave the sub-dialogue running (at the menu: go back to the parent menu)
+//   quit                  end the dialogue
+//
+// Each step answers the item that the running block awaits; the item's branch then runs, and the
+// block waits for the next step. The script's end ends the dialogue. A step that names an item
+// the program does not await here, a value that does not read as its field's kind, or a failing
+// call of the program stops the script with an error that names its line.
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/dialogue/monitor.h"
+#include "host/errors/errors.h"
+
+namespace host::dialogue {
+
+namespace {
+
+// A script may be read from outside: its lines and words are bounded by its own size.
+constexpr std::size_t kMaxScript = 1 << 20;
+// Blocks and branches nested deeper than this are refused rather than followed down the stack.
+constexpr int kMaxDepth = 256;
+
+struct Step {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> words;
+    std::string rest;  // what follows the key
+};
+
+std::vector<Step> parse(std::string_view text) {
+    std::vector<Step> steps;
+    int line = 0;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view l = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++line;
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        l = trim(l);
+        if (l.empty() || l.front() == '#') continue;
+        Step s;
+        s.line = line;
+        std::istringstream in{std::string(l)};
+        std::string w;
+        in >> s.verb;
+        s.verb = lower(s.verb);
+        while (in >> w) s.words.push_back(w);
+        if (s.words.size() > 1) {
+            const std::size_t at = l.find(s.words[0], s.verb.size()) + s.words[0].size();
+            s.rest = std::string(trim(l.substr(at)));
+        }
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+enum class Flow { kGoOn, kBack, kLeft, kQuit, kFailed };
+
+class Player {
+public:
+    Player(const Program& p, std::vector<Step> steps, std::string name)
+        : p_(p), steps_(std::move(steps)), name_(std::move(name)) {}
+
+    int run(int* ier) {
+        open_segment(p_, 0);
+        Flow f = exec(0, body_start(0), p_.segment(0).code_count);
+        if (f != Flow::kFailed) f = menu_loop();
+        while (!fields().running().empty()) close_segment(fields().running().back());
+        if (f == Flow::kFailed) return fail(ier, ier_);
+        *ier = 0;
+        return kOk;
+    }
+
+private:
+    Instruction at(int seg, int k) const { return p_.code[std::size_t(p_.segment(seg).code_first - 1 + k)]; }
+
+    int body_start(int seg) const {
+        int k = 0;
+        while (k < p_.segment(seg).code_count && at(seg, k).op == kDeclarations) k += 1 + std::max(0, at(seg, k).operand);
+        return k;
+    }
+
+    Flow error(const Step* s, const std::string& why) {
+        ier_ = post_error(err::kScriptError, {name_, why}, {s ? s->line : 0});
+        return Flow::kFailed;
+    }
+
+    const Step* peek() const { return next_ < steps_.size() ? &steps_[next_] : nullptr; }
+
+    Flow menu_loop() {
+        int menu = p_.menu_entries.empty() ? 0 : p_.menu_entries[0];
+        while (const Step* s = peek()) {
+            ++next_;
+            if (s->verb == "quit") return Flow::kQuit;
+            if (s->verb == "leave") {
+                const int parent = menu >= 1 ? p_.menus[std::size_t(menu - 1)][3] : 0;
+                if (parent == 0) return Flow::kQuit;
+                menu = parent;
+                continue;
+            }
+            if (s->verb != "menu" || menu < 1) return error(s, "a menu word is awaited, not " + s->verb);
+            std::string word;
+            for (const auto& w : s->words) word += (word.empty() ? "" : " ") + w;
+            const auto& m = p_.menus[std::size_t(menu - 1)];
+            const auto& g = p_.groups[std::size_t(m[2] - 1)];
+            int slot = 0;
+            for (int i = 0; i < m[1] && i < g[1] && !slot; ++i)
+                if (iequal(p_.words[std::size_t(g[0] - 1 + i)], word)) slot = m[0] + i;
+            if (!slot) return error(s, "the menu shown has no word " + word);
+            const int v = p_.menu_entries[std::size_t(slot)];
+            if (v > 0) {
+                menu = v;
+                continue;
+            }
+            const int cat = int(p_.segments.size()) - 1;
+            const int seg = p_.segment_named(parse_call(p_.token(cat, -v - kMenuBase)).routine);
+            const Flow f = run_segment(seg);
+            if (f == Flow::kFailed || f == Flow::kQuit) return f;
+        }
+        return Flow::kQuit;
+    }
+
+    Flow run_segment(int seg) {
+        open_segment(p_, seg);
+        Flow f = exec(seg, body_start(seg), p_.segment(seg).code_count);
+        close_segment(seg);
+        return f == Flow::kLeft ? Flow::kGoOn : f;
+    }
+
+    // The item awaited at k (16 or 19 then 9): its key ("" for none) and branch [from, to).
+    struct ItemAt {
+        std::string key;
+        int from = 0, to = 0;
+    };
+    ItemAt item_at(int seg, int k) const {
+        ItemAt it;
+        it.key = upper(trim(p_.token(seg, at(seg, k).operand)));
+        const int count = k + 1 < p_.segment(seg).code_count ? std::max(0, at(seg, k + 1).operand) : 0;
+        it.from = k + 2;
+        it.to = std::min(p_.segment(seg).code_count, it.from + count);
+        return it;
+    }
+
+    // Applies a step to its item: the field's value, selection or event as the step gives it.
+    Flow apply(const Step& s) {
+        if (s.words.empty()) return error(&s, s.verb + " names no item");
+        Field* f = fields().by_key(s.words[0]);
+        if (!f) return error(&s, s.words[0] + " is not an item of the running dialogue");
+        f->user_changed = 1;
+        if (s.verb == "choose" || s.verb == "event") {
+            ++f->events;
+        } else if (s.verb == "set") {
+            if (f->kinds.empty()) return error(&s, s.words[0] + " holds no value");
+            if (f->kind == kText || f->kind == kName) {
+                f->values.assign(1, Value{f->kind, 0, 0, s.rest.substr(0, kTextLen)});
+            } else {
+                std::vector<Value> values;
+                for (std::size_t i = 1; i < s.words.size(); ++i) {
+                    const int kind = f->kinds[std::min(i - 1, f->kinds.size() - 1)];
+                    Value v;
+                    v.kind = kind;
+                    const std::string& w = s.words[i];
+                    char* end = nullptr;
+                    if (kind == kInteger) {
+                        auto r = std::from_chars(w.data(), w.data() + w.size(), v.integer);
+                        if (r.ec != std::errc() || r.ptr != w.data() + w.size())
+                            return error(&s, w + " is not an integer");
+                    } else {
+                        v.real = std::strtod(w.c_str(), &end);
+                        if (end != w.c_str() + w.size()) return error(&s, w + " is not a number");
+                    }
+                    values.push_back(v);
+                }
+                if (values.empty()) return error(&s, "set " + s.words[0] + " gives no value");
+                f->values = std::move(values);
+            }
+        } else if (s.verb == "pick") {
+            if (s.words.size() < 2) return error(&s, "pick names no element");
+            auto r = std::from_chars(s.words[1].data(), s.words[1].data() + s.words[1].size(), f->element);
+            if (r.ec != std::errc()) return error(&s, s.words[1] + " is not an element");
+            if (s.words.size() > 2) std::from_chars(s.words[2].data(), s.words[2].data() + s.words[2].size(), f->second);
+        } else if (s.verb == "point") {
+            if (s.words.size() < 3) return error(&s, "point needs two coordinates");
+            for (int i = 0; i < 2; ++i) {
+                char* end = nullptr;
+                f->point[i] = std::strtod(s.words[std::size_t(i) + 1].c_str(), &end);
+                if (*end) return error(&s, s.words[std::size_t(i) + 1] + " is not a number");
+            }
+        } else if (s.verb == "answer") {
+            for (std::size_t i = 1; i < s.words.size(); ++i) {
+                const std::size_t eq = s.words[i].find('=');
+                if (eq == std::string::npos) return error(&s, s.words[i] + " is not VAR=VALUE");
+                Field* g = fields().by_key(s.words[i].substr(0, eq));
+                if (!g) return error(&s, s.words[i].substr(0, eq) + " is not a variable of the running dialogue");
+                const std::string val = s.words[i].substr(eq + 1);
+                Value v;
+                char* end = nullptr;
+                const long n = std::strtol(val.c_str(), &end, 10);
+                if (!val.empty() && !*end) {
+                    v.kind = kInteger;
+                    v.integer = int(n);
+                } else if (v.real = std::strtod(val.c_str(), &end); !val.empty() && !*end) {
+                    v.kind = kReal;
+                } else {
+                    v.kind = kText;
+                    v.text = val.substr(0, kTextLen);
+                }
+                g->values.assign(1, v);
+                g->user_changed = 1;
+            }
+            ++f->events;
+        } else {
+            return error(&s, "unknown step " + s.verb);
+        }
+        return Flow::kGoOn;
+    }
+
+    bool names(const Step& s, const std::string& key) const {
+        return !s.words.empty() && iequal(s.words[0], key) && s.verb != "menu";
+    }
+
+    Flow call(int seg, int number, int token) {
+        int answer = 0, ier = 0;
+        const std::string_view t = token ? p_.token(seg, token) : std::string_view{};
+        if (call_routine(p_, number, t, &answer, &ier)) {
+            ier_ = ier;
+            return Flow::kFailed;
+        }
+        answer_ = answer;
+        return Flow::kGoOn;
+    }
+
+    // Runs instructions [from, to) of a segment.
+    Flow exec(int seg, int from, int to) {
+        struct Depth {
+            int& d;
+            explicit Depth(int& v) : d(++v) {}
+            ~Depth() { --d; }
+        } depth(depth_);
+        if (depth_ > kMaxDepth) return error(peek(), "the program nests its branches deeper than 256");
+        int token = 0;
+        for (int k = from; k < to; ++k) {
+            const Instruction in = at(seg, k);
+            switch (in.op) {
+                case kEnd:
+                    if (in.operand == 0) return Flow::kGoOn;
+                    break;
+                case kDeclarations: k += std::max(0, in.operand); break;
+                case kItemName: {  // an item declared in a block: its record, to (0, 0)
+                    std::vector<std::string> keys;
+                    std::vector<int> kinds;
+                    for (; k < to && !(at(seg, k).op == kEnd && at(seg, k).operand == 0); ++k) {
+                        if (at(seg, k).op == kItemName) keys.emplace_back(p_.token(seg, at(seg, k).operand));
+                        if (at(seg, k).op == kField) kinds.push_back(at(seg, k).operand);
+                    }
+                    for (const auto& key : keys) fields().declare(key, seg, kinds);
+                    break;
+                }
+                case kToken: token = in.operand; break;
+                case kCall:
+                case kCallLast:
+                    if (in.operand > 0) {
+                        if (call(seg, in.operand, token) == Flow::kFailed) return Flow::kFailed;
+                        token = 0;
+                    }
+                    break;
+                case kCallback: token = 0; break;  // called by the panel machinery, not in sequence
+                case kAnswerBranch:
+                    if (answer_ != 0) k += std::max(0, in.operand);
+                    break;
+                case kCount:
+                    if (in.operand < 0) return Flow::kBack;
+                    break;
+                case kAwait:
+                case kAwaitList: {
+                    const ItemAt it = item_at(seg, k);
+                    k = it.to - 1;
+                    if (it.key.empty()) {
+                        if (Flow f = exec(seg, it.from, it.to); f != Flow::kGoOn) return f;
+                        break;
+                    }
+                    const Step* s = peek();
+                    if (!s) return Flow::kQuit;
+                    if (!names(*s, it.key)) break;  // not answered: the branch does not run
+                    ++next_;
+                    if (Flow f = apply(*s); f != Flow::kGoOn) return f;
+                    if (Flow f = exec(seg, it.from, it.to); f != Flow::kGoOn) return f;
+                    break;
+                }
+                case kBlock: {
+                    Flow f = block(seg, k + 1, to, &k);
+                    if (f != Flow::kGoOn) return f;
+                    break;
+                }
+                default: break;
+            }
+        }
+        return Flow::kGoOn;
+    }
+
+    // A block of alternative branches from `from` to its 11: waits for steps that answer its items.
+    Flow block(int seg, int from, int to, int* end) {
+        std::vector<ItemAt> items;
+        int depth = 0, k = from;
+        for (; k < to; ++k) {
+            const Instruction in = at(seg, k);
+            if (in.op == kBlock) ++depth;
+            if (in.op == kBlockEnd && depth-- == 0) break;
+            if (depth == 0 && (in.op == kAwait || in.op == kAwaitList)) {
+                items.push_back(item_at(seg, k));
+                k = items.back().to - 1;
+            }
+        }
+        *end = k;
+        while (const Step* s = peek()) {
+            if (s->verb == "quit") return ++next_, Flow::kQuit;
+            if (s->verb == "leave") return ++next_, Flow::kLeft;
+            const ItemAt* hit = nullptr;
+            for (const auto& it : items)
+                if (names(*s, it.key)) hit = &it;
+            if (!hit) return error(s, (s->words.empty() ? s->verb : s->words[0]) + " is not awaited here");
+            ++next_;
+            if (Flow f = apply(*s); f != Flow::kGoOn) return f;
+            Flow f = exec(seg, hit->from, hit->to);
+            if (f == Flow::kFailed || f == Flow::kQuit || f == Flow::kLeft) return f;
+        }
+        return Flow::kQuit;
+    }
+
+    const Program& p_;
+    std::vector<Step> steps_;
+    std::string name_;
+    std::size_t next_ = 0;
+    int answer_ = 0;
+    int ier_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+int play(std::string_view module, std::string_view script, std::string_view name, int* ier) {
+    *ier = 0;
+    const Program* p = program(module);
+    if (!p) return fail(ier, post_error(err::kNoProgram, {module}));
+    if (script.size() > kMaxScript)
+        return fail(ier, post_error(err::kScriptError, {name, "the script is larger than 1 MiB"}, {0}));
+    Player player(*p, parse(script), std::string(name));
+    return player.run(ier);
+}
+
+}  // namespace host::dialogue

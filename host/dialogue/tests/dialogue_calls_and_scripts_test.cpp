@@ -1,0 +1,168 @@
+// Steps called through the function table receive the ids of their call tokens' variables, and
+// scripts drive the program's segments: menu words, choices, values, selections and answers.
+#include "dialogue_fixture.h"
+
+namespace dlgtest {
+namespace {
+
+class Scripts : public DialogueTest {
+protected:
+    void SetUp() override {
+        DialogueTest::SetUp();
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    }
+    int play(std::string_view script) {
+        ier_ = 0;
+        return host::dialogue::play("TESTDLG", script, "test.dlg", &ier_);
+    }
+    std::vector<std::string> routines() const {
+        std::vector<std::string> r;
+        for (const auto& s : seen()) r.push_back(s.routine);
+        return r;
+    }
+    int ier_ = 0;
+};
+
+TEST_F(Scripts, AStepReceivesTheIdsItsTokenNamesInOrder) {
+    host::dialogue::open_segment(*host::dialogue::program("TESTDLG"), 0);
+    int answer = 0, ier = 0;
+    ASSERT_EQ(host::dialogue::call_step("TESTDLG", "STEP2", &answer, &ier), host::kOk);
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen()[0].ids, (std::vector<int>{field_id("NIVEAUX0"), field_id("ARROW_DR")}));
+    EXPECT_NE(seen()[0].ids[0], seen()[0].ids[1]);
+}
+
+TEST_F(Scripts, AStepWhoseVariableIsNotDeclaredIsNotCalled) {
+    // Outside the WORK segment its VALUE is not declared.
+    host::dialogue::open_segment(*host::dialogue::program("TESTDLG"), 0);
+    int answer = 0, ier = 0;
+    EXPECT_EQ(host::dialogue::call_step("TESTDLG", "STEP1", &answer, &ier), host::kFailed);
+    EXPECT_EQ(ier, host::err::kNoSuchVariable);
+    EXPECT_TRUE(seen().empty());
+}
+
+TEST_F(Scripts, OpeningRunsTheGlobalSegmentAndLeavingEndsTheDialogue) {
+    ASSERT_EQ(play("# nothing but the start\nleave\n"), host::kOk) << host::error_message(ier_);
+    EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0"}));
+    EXPECT_TRUE(host::dialogue::fields().all().empty()) << "the segments' fields outlive the dialogue";
+}
+
+TEST_F(Scripts, ChooseSetPickAndAnswerRunTheirBranches) {
+    predicate_answer() = 0;
+    ASSERT_EQ(play("menu GO\n"
+                   "set VALUE 7 2.5\n"
+                   "choose CHO\n"
+                   "pick SEL 4711 3\n"
+                   "answer SUB RESULT=12\n"
+                   "leave\n"
+                   "quit\n"),
+              host::kOk)
+        << host::error_message(ier_);
+    EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0", "STEP2", "STEP1", "PRED", "STEP0"}));
+}
+
+// The value a script sets is there for the step that runs after it.
+TEST_F(Scripts, AValueSetIsWhatTheNextStepReads) {
+    ASSERT_EQ(play("menu GO\nset VALUE 42 0.5\nchoose CHO\nleave\n"), host::kOk) << host::error_message(ier_);
+    ASSERT_EQ(seen().size(), 3u);
+    EXPECT_EQ(seen()[2].routine, "STEP1");
+    EXPECT_EQ(seen()[2].value, 42);
+}
+
+// A predicate answering 0 runs its branch, 1 skips it.
+TEST_F(Scripts, APredicateDecidesItsBranch) {
+    host::journal::record(true);
+    for (int answer : {0, 1}) {
+        predicate_answer() = answer;
+        const int before = host::journal::count("TGOSET9");
+        ASSERT_EQ(play("menu GO\npick SEL 4711 3\nleave\n"), host::kOk);
+        EXPECT_EQ(host::journal::count("TGOSET9") - before, answer == 0 ? 1 : 0) << "answer " << answer;
+    }
+}
+
+TEST_F(Scripts, TaskRoutinesSetAndResetThroughTheirTokens) {
+    predicate_answer() = 0;
+    host::journal::record(true);
+    ASSERT_EQ(play("menu GO\npick SEL 1\nleave\n"), host::kOk);
+    EXPECT_EQ(host::journal::count("TGOSET9"), 1);
+    host::dialogue::open_segment(*host::dialogue::program("TESTDLG"), 0);
+    int id = field_id("COUNT"), ier = 0, n = 0;
+    ASSERT_EQ(tgoset9(&id), 0);
+    ASSERT_EQ(gmiqva(&id, &n, &ier), 0);
+    EXPECT_EQ(n, 1);
+    ASSERT_EQ(tgoraz(&id), 0);
+    ASSERT_EQ(gmiqva(&id, &n, &ier), 0);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(Scripts, AMenuWordOpensItsMenuAndLeaveGoesBackToTheParent) {
+    ASSERT_EQ(play("menu MORE\nleave\nmenu GO\nchoose CHO\nleave\nquit\n"), host::kOk) << host::error_message(ier_);
+    EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0", "STEP1"}));
+}
+
+struct BadScript {
+    const char* name;
+    const char* script;
+    int line;
+    const char* why;
+};
+
+class BadScripts : public Scripts, public ::testing::WithParamInterface<BadScript> {};
+
+TEST_P(BadScripts, AreStoppedAtTheirLineWithTheReason) {
+    EXPECT_EQ(play(GetParam().script), host::kFailed);
+    ASSERT_EQ(ier_, host::err::kScriptError);
+    const std::string m = host::error_message(ier_);
+    EXPECT_NE(m.find("line " + std::to_string(GetParam().line) + ":"), std::string::npos) << m;
+    EXPECT_NE(m.find(GetParam().why), std::string::npos) << m;
+    EXPECT_TRUE(host::dialogue::fields().all().empty());
+}
+
+const BadScript kBadScripts[] = {
+    {"WordNotInMenu", "menu BACK\n", 1, "the menu shown has no word BACK"},
+    {"ItemNotAwaited", "menu GO\n\n# a comment\nchoose NIVEAUX1\n", 4, "NIVEAUX1 is not awaited here"},
+    {"NotAnInteger", "menu GO\nset VALUE 7x\n", 2, "7x is not an integer"},
+    {"NoValue", "menu GO\nset VALUE\n", 2, "gives no value"},
+    {"ItemWithoutValue", "menu GO\nset CHO 1\n", 2, "CHO holds no value"},
+    {"AnswerToUndeclared", "menu GO\nanswer SUB NOSUCH=1\n", 2, "NOSUCH is not a variable"},
+    {"UnknownStep", "menu GO\nfrobnicate CHO\n", 2, "unknown step frobnicate"},
+    {"StepAtMenu", "choose CHO\n", 1, "a menu word is awaited"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, BadScripts, ::testing::ValuesIn(kBadScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scripts, AFailingStepStopsTheScript) {
+    host::journal::fail("step", 77, 2);  // the second call: STEP1 after the global STEP0
+    EXPECT_EQ(play("menu GO\nchoose CHO\nchoose CHO\n"), host::kFailed);
+    EXPECT_EQ(ier_, 77);
+    EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0"}));
+}
+
+// A program that nests its branches without end is refused before the stack runs out.
+TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {
+    using namespace host::dialogue;
+    ProgramBuilder b(kRoutines);
+    b.segment("", 0);
+    b.token("TESTDLG");
+    for (int i = 0; i < 300; ++i) b.open_item("");
+    b.call("STEP0");
+    for (int i = 0; i < 300; ++i) b.close_item();
+    b.end_body();
+    b.segment("$CATALOG", 0);
+    const int entry = b.token("$CATALOG");
+    b.end_body();
+    b.command_group({"GO"});
+    b.menu(1, 1, 1, 0, 0);
+    b.menu_entries({1, -(kMenuBase + entry)});
+    module().tables = b.build();
+    int ier = 0;
+    ASSERT_EQ(register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    EXPECT_EQ(play("TESTDLG", "leave\n", "deep.dlg", &ier), host::kFailed);
+    EXPECT_NE(host::error_message(ier).find("deeper than 256"), std::string::npos) << host::error_message(ier);
+    EXPECT_TRUE(seen().empty());
+}
+
+}  // namespace
+}  // namespace dlgtest

@@ -1,0 +1,171 @@
+// The field store and panel tree as the step routines use them through the host routines.
+#include <cstring>
+
+#include "dialogue_fixture.h"
+
+namespace dlgtest {
+namespace {
+
+class Fields : public DialogueTest {
+protected:
+    void SetUp() override {
+        DialogueTest::SetUp();
+        auto& store = host::dialogue::fields();
+        store.declare("LST1", 1, {host::dialogue::kText});
+        store.declare("VAR_VIEW", 1, {host::dialogue::kInteger});
+        store.declare("PTD_POSI", 1, {host::dialogue::kReal, host::dialogue::kReal});
+        store.enter(1);
+    }
+    int id(const char* key, int len) {
+        int i = 0, ier = 0;
+        EXPECT_EQ(gmiqid(&len, key, &i, &ier, 8), 0) << key;
+        return i;
+    }
+};
+
+TEST_F(Fields, AShortKeyIsFoundByItsOwnLength) {
+    EXPECT_EQ(id("LST1    ", 4), field_id("LST1"));
+    int i = 0, ier = 0, len = 4;
+    EXPECT_EQ(gmiqid(&len, "NOPE    ", &i, &ier, 8), 1);
+    EXPECT_EQ(ier, host::err::kNoSuchVariable);
+    for (int bad : {0, 9}) {
+        EXPECT_EQ(gmiqid(&bad, "VAR_VIEW", &i, &ier, 8), 1);
+        EXPECT_EQ(ier, host::err::kBadKey);
+    }
+}
+
+struct RoundTrip {
+    const char* key;
+    int kind;
+    int integer;
+    double real;
+    const char* text;
+};
+
+class FieldRoundTrips : public Fields, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(FieldRoundTrips, AValueWrittenIsReadBack) {
+    const RoundTrip& c = GetParam();
+    int i = id(c.key, int(std::strlen(c.key))), ier = 0, pos = 1, kind = c.kind, len = int(std::strlen(c.text));
+    char text[80];
+    std::memset(text, ' ', 80);
+    std::memcpy(text, c.text, std::strlen(c.text));
+    ASSERT_EQ(gmokey(&i, &pos, &kind, &c.integer, &c.real, &len, text, &ier, 80), 0);
+    int integer = 0, out_len = 0;
+    double real = 0;
+    char out[80];
+    std::memset(out, 'x', 80);
+    ASSERT_EQ(gmikey(&i, &pos, &kind, &integer, &real, &out_len, out, &ier, 80), 0);
+    EXPECT_EQ(integer, c.kind == 2 ? c.integer : 0);
+    EXPECT_EQ(real, c.kind == 1 ? c.real : 0);
+    EXPECT_EQ(std::string(out, std::size_t(out_len)), c.kind >= 3 ? c.text : "");
+    int count = 0;
+    ASSERT_EQ(gmiqva(&i, &count, &ier), 0);
+    EXPECT_EQ(count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FieldRoundTrips,
+                         ::testing::Values(RoundTrip{"VAR_VIEW", 2, 4711, 0, ""}, RoundTrip{"PTD_POSI", 1, 0, -2.25, ""},
+                                           RoundTrip{"LST1", 4, 0, 0, " VIEW 12"}, RoundTrip{"LST1", 3, 0, 0, "NAME"}));
+
+TEST_F(Fields, OutOfRangePositionsAndKindsAreRefusedAndLoseNothing) {
+    int i = id("VAR_VIEW", 8), ier = 0, pos = 1, kind = 2, v = 5, len = 0;
+    double r = 0;
+    char text[80] = {};
+    ASSERT_EQ(gmokey(&i, &pos, &kind, &v, &r, &len, text, &ier, 80), 0);
+    for (int bad : {0, -1, host::dialogue::kMaxValues + 1}) {
+        EXPECT_EQ(gmokey(&i, &bad, &kind, &v, &r, &len, text, &ier, 80), 1);
+        EXPECT_EQ(ier, host::err::kValuePosition);
+    }
+    int badkind = 5;
+    EXPECT_EQ(gmokey(&i, &pos, &badkind, &v, &r, &len, text, &ier, 80), 1);
+    EXPECT_EQ(ier, host::err::kValueKind);
+    int out = 0;
+    ASSERT_EQ(gmikey(&i, &pos, &kind, &out, &r, &len, text, &ier, 80), 0);
+    EXPECT_EQ(out, 5);
+    const int none = 999999;
+    EXPECT_EQ(gmiqva(&none, &out, &ier), 1);
+    EXPECT_EQ(ier, host::err::kNoSuchVariableId);
+}
+
+TEST_F(Fields, ResetAtAListRowTakesOutThatRowOnly) {
+    int i = id("LST1", 4), ier = 0, len = 3;
+    for (int row : {1, 2, 3}) {
+        const std::string t = "R" + std::to_string(row) + " ";
+        ASSERT_EQ(gmoptr(&i, &row, &ier), 0);
+        const int one = 1;
+        ASSERT_EQ(gmokch(&i, &one, &len, t.c_str(), &ier, t.size()), 0);
+    }
+    const int two = 2;
+    ASSERT_EQ(gmoptr(&i, &two, &ier), 0);
+    ASSERT_EQ(gmoraz(&i, &ier), 0);
+    int pos = 0, count = 0;
+    ASSERT_EQ(gmiptr(&i, &pos, &count, &ier), 0);
+    EXPECT_EQ(count, 2);
+    const int one = 1;
+    ASSERT_EQ(gmoptr(&i, &two, &ier), 0);
+    char text[80];
+    int n = 0;
+    ASSERT_EQ(gmikch(&i, &one, &n, text, &ier, 80), 0);
+    EXPECT_EQ(std::string(text, std::size_t(n)), "R3");
+    // A variable of one value holds none after its reset.
+    int v = id("VAR_VIEW", 8), k = 2, x = 1;
+    double r = 0;
+    ASSERT_EQ(gmokey(&v, &one, &k, &x, &r, &n, text, &ier, 80), 0);
+    ASSERT_EQ(gmoraz(&v, &ier), 0);
+    ASSERT_EQ(gmiqva(&v, &count, &ier), 0);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(Fields, APromptWrittenIsReadBackByKeyWithinTheBuffer) {
+    int i = id("LST1", 4), ier = 0, len = 12;
+    ASSERT_EQ(gmopro(&i, "Update Views", &len, &ier, 12), 0);
+    char text[80];
+    int n = 0, key_len = 4, room = 6;
+    ASSERT_EQ(gmiprp(&key_len, "LST1    ", &room, text, &n, &ier, 8, 80), 0);
+    EXPECT_EQ(std::string(text, std::size_t(n)), "Update");
+    room = 80;
+    ASSERT_EQ(gmiprp(&key_len, "LST1    ", &room, text, &n, &ier, 8, 80), 0);
+    EXPECT_EQ(std::string(text, std::size_t(n)), "Update Views");
+}
+
+TEST_F(Fields, AnInjectedFailureReachesTheCaller) {
+    host::journal::fail("GMIQID", 7);
+    int i = 0, ier = 0, len = 8;
+    EXPECT_EQ(gmiqid(&len, "VAR_VIEW", &i, &ier, 8), 1);
+    EXPECT_EQ(ier, 7);
+    EXPECT_EQ(gmiqid(&len, "VAR_VIEW", &i, &ier, 8), 0);
+}
+
+TEST_F(Fields, APanelObjectWrittenIsReadBack) {
+    int ier = 0;
+    ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PNLUS   ", &ier, 8, 8, 8), 0);
+    const int one = 1, zero = 0;
+    ASSERT_EQ(hmkati("PNLLOC  ", &one, &ier, 8), 0);
+    ASSERT_EQ(hmkatt("TITLE   ", "Update Views", &ier, 8, 12), 0);
+    ASSERT_EQ(hmkavl("PNLUS   ", &zero, &ier, 8), 0);
+    ASSERT_EQ(hmkobv("PNLUS   ", &one, &ier, 8), 0);
+    ASSERT_EQ(hmkhlt("PNLUS   ", &ier, 8), 0);
+    const host::dialogue::PanelObject* o = host::dialogue::panels().find("PNLUS");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->parent, "SESSION");
+    EXPECT_EQ(o->ints.at("PNLLOC"), 1);
+    EXPECT_EQ(o->texts.at("TITLE"), "Update Views");
+    EXPECT_FALSE(o->available);
+    EXPECT_TRUE(o->visible);
+    EXPECT_EQ(o->redisplays, 1);
+    EXPECT_EQ(hmkcre("SESSION ", "PANEL   ", "PNLUS   ", &ier, 8, 8, 8), 1);
+    EXPECT_EQ(ier, host::err::kPanelExists);
+    EXPECT_EQ(hmkavl("PANEL5  ", &one, &ier, 8), 1);
+    EXPECT_EQ(ier, host::err::kNoSuchPanel);
+}
+
+TEST_F(Fields, AnAttributeBeforeAnyObjectIsRefused) {
+    int ier = 0;
+    const int one = 1;
+    EXPECT_EQ(hmkati("PNLLOC  ", &one, &ier, 8), 1);
+    EXPECT_EQ(ier, host::err::kNoPanelCreated);
+}
+
+}  // namespace
+}  // namespace dlgtest

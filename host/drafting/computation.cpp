@@ -1,0 +1,207 @@
+// The host's view computation stand-in: a view marked for update is drawn anew from the model's
+// space elements (points, lines, circles and ellipses, arcs by chords), projected onto the
+// view's background plane, placed by the view's scale, angle, origin and mirror flag and clipped
+// to its frame. No hidden lines are removed.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "host/drafting/records.h"
+#include "host/drafting/internal.h"
+#include "host/journal/journal.h"
+#include "host/model/internal.h"
+
+using namespace host::model;
+using host::drafting::kIntegers;
+
+namespace {
+
+constexpr const char* kUpdate = "A10UPDIN";  // owned by a view: indicator, date
+constexpr const char* kMade = "A10VIEWE";    // owned by a view: the drafting elements it was drawn with
+
+using P2 = std::array<double, 2>;
+using P3 = std::array<double, 3>;
+
+struct Placement {
+    P3 o, u, v;        // the plane
+    double uu, vv;     // squared lengths of its axes
+    double scale, angle, ox, oy;
+    bool mirror;
+    double xmin, xmax, ymin, ymax;
+
+    P2 draft(const P3& p) const {
+        const P3 d = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+        double x = (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / uu;
+        const double y = (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / vv;
+        if (mirror) x = -x;
+        const double c = std::cos(angle * M_PI / 180.0), s = std::sin(angle * M_PI / 180.0);
+        return {ox + scale * (c * x - s * y), oy + scale * (s * x + c * y)};
+    }
+    bool inside(const P2& p) const { return p[0] >= xmin && p[0] <= xmax && p[1] >= ymin && p[1] <= ymax; }
+    // The part of a segment within the frame (Liang-Barsky); false when none is.
+    bool clip(P2& a, P2& b) const {
+        double t0 = 0, t1 = 1;
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {a[0] - xmin, xmax - a[0], a[1] - ymin, ymax - a[1]};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return false;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+            if (t0 > t1) return false;
+        }
+        b = {a[0] + t1 * dx, a[1] + t1 * dy};
+        a = {a[0] + t0 * dx, a[1] + t0 * dy};
+        return true;
+    }
+};
+
+bool placement(const Model& m, int view, Placement* out) {
+    const auto vb = block(record(m, view));
+    const int plane = get32(vb[0], 0);
+    if (!is_kind(m, plane, kind::kPlane, kind::kBplaneForm)) return false;
+    const auto pb = block(record(m, plane));
+    Placement& p = *out;
+    for (std::size_t k = 0; k < 3; ++k) {
+        p.o[k] = get_real(pb[k]);
+        p.u[k] = get_real(pb[3 + k]);
+        p.v[k] = get_real(pb[6 + k]);
+    }
+    p.uu = p.u[0] * p.u[0] + p.u[1] * p.u[1] + p.u[2] * p.u[2];
+    p.vv = p.v[0] * p.v[0] + p.v[1] * p.v[1] + p.v[2] * p.v[2];
+    p.angle = get_real(vb[1]);
+    p.scale = get_real(vb[2]);
+    p.ox = get_real(vb[3]);
+    p.oy = get_real(vb[4]);
+    p.mirror = get32(vb[5], 0) != 0;
+    p.xmin = get_real(vb[6]);
+    p.xmax = get_real(vb[7]);
+    p.ymax = get_real(vb[8]);
+    p.ymin = get_real(vb[9]);
+    return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv);
+}
+
+std::vector<int> made_by(const Model& m, int view) {
+    const int e = find_parameter(m, kMade, view);
+    if (!e) return {};
+    const auto b = block(record(m, e));
+    if (!parameter_fits(b)) return {};
+    std::vector<int> out(std::size_t(get32(b[1], 4)));
+    read_parameter_values(b, kIntegers, int(out.size()), out.data());
+    return out;
+}
+
+// Draws one view anew; gives 0 or the host error, the view's earlier drawing kept on an error.
+int compute(Model& m, int view) {
+    Placement p{};
+    if (!placement(m, view, &p)) return err::kBadValue;
+    std::vector<std::pair<P2, P2>> segments;
+    std::vector<P2> points;
+    const std::vector<int> old = made_by(m, view);
+    for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
+        const Header h = header(record(m, e));
+        if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
+            continue;
+        const auto line = element_polyline(m, e);
+        if (line.size() == 1) {
+            const P2 d = p.draft(line[0]);
+            if (p.inside(d)) points.push_back(d);
+        }
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            P2 a = p.draft(line[i - 1]), b = p.draft(line[i]);
+            if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) segments.emplace_back(a, b);
+        }
+    }
+    if (points.size() + segments.size() > std::size_t(kMaxParameterValues)) return err::kModelFull;
+    // The new drawing goes on the view's plane; the current plane comes back after.
+    const auto saved = m.g(ges::kBplane);
+    m.set_g(ges::kBplane, get32(block(record(m, view))[0], 0));
+    std::vector<int> made;
+    int code = 0;
+    for (const P2& d : points) {
+        int e = 0;
+        if ((code = make_draw_point(m, d.data(), &e))) break;
+        made.push_back(e);
+    }
+    for (auto& [a, b] : segments) {
+        if (code) break;
+        int e = 0;
+        if ((code = make_draw_line(m, a.data(), 1, b.data(), 1, &e))) break;
+        made.push_back(e);
+    }
+    m.set_g(ges::kBplane, saved);
+    if (!code) code = set_parameter(m, kMade, kIntegers, int(made.size()), made.data(), view);
+    // A drawing left half made is taken away again; the old one stays.
+    for (int e : code ? made : old) erase_element(m, e);
+    return code;
+}
+
+int& last_status() {
+    static int s = 0;
+    return s;
+}
+
+}  // namespace
+
+extern "C" {
+
+int a10mvi(const int* n, const int* view, const int* indicator, const int* date, int* ier) {
+    if (int e = host::journal::enter("A10MVI", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
+    const int values[2] = {*indicator, *date};
+    if (const int e = set_parameter(*m, kUpdate, kIntegers, 2, values, *view)) return refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int a10rvi(const int* n, const int* view, int* indicator, int* date, int* ier) {
+    *indicator = *date = 0;
+    if (int e = host::journal::enter("A10RVI", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
+    if (const int e = find_parameter(*m, kUpdate, *view)) {
+        int values[2] = {};
+        read_parameter_values(block(record(*m, e)), kIntegers, 2, values);
+        *indicator = values[0];
+        *date = values[1];
+    }
+    return host::succeed(ier);
+}
+
+int a10msg(int* status) {
+    last_status() = *status;
+    return host::journal::enter("A10MSG") ? host::kFailed : host::kOk;
+}
+
+int a10com(const int* n, const int* mode, const int* status, int* ier) {
+    (void)status;
+    if (int e = host::journal::enter("A10COM", std::to_string(*mode))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (*mode != 2) return host::succeed(ier);
+    std::vector<int> marked;
+    for (int v = next_element(*m, 0, kind::kView); v; v = next_element(*m, v, kind::kView)) {
+        const int e = find_parameter(*m, kUpdate, v);
+        if (!e) continue;
+        int values[2] = {};
+        read_parameter_values(block(record(*m, e)), kIntegers, 2, values);
+        if (values[0] != 0) marked.push_back(v);
+    }
+    for (int v : marked) {
+        if (const int code = compute(*m, v)) return refuse(ier, code, {}, {v});
+        int date = 0, indicator = 0;
+        a10rvi(n, &v, &indicator, &date, ier);
+        const int values[2] = {0, date};
+        if (const int code = set_parameter(*m, kUpdate, kIntegers, 2, values, v)) return refuse(ier, code, {}, {v});
+    }
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,31 @@
+// Rewriting a background plane's definition, as the drafting-view module changes a view's plane.
+#include <cmath>
+
+#include "host/drafting/records.h"
+#include "host/journal/journal.h"
+#include "host/model/internal.h"
+
+using namespace host::model;
+
+extern "C" {
+
+int gicbpe(const int* n, const int* bplane, const double* origin, const double* u, const double* v, int* ier) {
+    if (int e = host::journal::enter("GICBPE", std::to_string(*bplane))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = kind_arg(*m, *bplane, kind::kPlane, kind::kBplaneForm, ier);
+    if (!r) return host::kFailed;
+    const double* in[] = {origin, u, v};
+    for (const double* p : in)
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(p[i])) return refuse(ier, err::kBadValue, {}, {*bplane});
+    // Axes that span no plane would leave a plane no view can be drawn on.
+    const double cross[] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    if (std::hypot(cross[0], cross[1], cross[2]) == 0.0) return refuse(ier, err::kBadValue, {}, {*bplane});
+    const auto b = block(r);
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < 3; ++i) set_real(b[3 * k + i], in[k][i]);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,140 @@
+// Drafting standard settings, view identifiers and view records, on the model's parameters.
+#include "host/drafting/records.h"
+#include "host/drafting/internal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/model/internal.h"
+
+using namespace host::model;
+using host::drafting::kIntegers;
+using host::drafting::kTextBase;
+
+namespace {
+
+constexpr std::size_t kMaxSetting = 80;
+constexpr const char* kCounter = "A10IDCNT";  // the last identifier given
+constexpr const char* kIdentValue = "A10IDENT";
+
+int bad_key(int* ier, std::string_view key) {
+    return refuse(ier, host::err::kBadSettingKey, {key});
+}
+
+std::string letters(int serial) {
+    std::string s;
+    for (int v = serial; v > 0; v = (v - 1) / 26) s.insert(s.begin(), char('A' + (v - 1) % 26));
+    return s;
+}
+
+int next_identifier(const int* n, const char* pattern, const int* pattern_len, int* result, char* ident,
+                    int* ident_len, int* ier, std::size_t pattern_size, std::size_t ident_size) {
+    *result = 0;
+    *ident_len = 0;
+    host::pad(ident, ident_size);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const std::size_t plen = std::min(pattern_size, std::size_t(std::clamp(*pattern_len, 0, 8)));
+    const bool by_letters = host::trim(std::string_view(pattern, plen)) == "ZAB";
+    int serial = 0;
+    if (const int e = find_parameter(*m, kCounter)) read_parameter_values(block(record(*m, e)), kIntegers, 1, &serial);
+    ++serial;
+    const std::string id = by_letters ? letters(serial) : std::to_string(serial);
+    if (id.size() > 8 || id.size() > ident_size) return refuse(ier, err::kBadValue, {}, {serial});
+    if (const int e = set_parameter(*m, kCounter, kIntegers, 1, &serial)) return refuse(ier, e, {}, {serial});
+    std::memcpy(ident, id.data(), id.size());
+    *ident_len = int(id.size());
+    *result = serial;
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int a10rst(const int* n, const char* key, void* value, int* ier, std::size_t key_len, std::size_t value_len) {
+    const std::string k(host::CharArg(key, key_len).text());
+    if (int e = host::journal::enter("A10RST", k)) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (k.empty() || k.size() > 8 || (k[0] != 'I' && k[0] != 'N' && k[0] != 'C')) return bad_key(ier, k);
+    const int e = find_parameter(*m, k);
+    if (k[0] == 'C') {
+        if (value_len > kMaxSetting) return bad_key(ier, k);
+        char* out = static_cast<char*>(value);
+        host::pad(out, value_len);
+        if (e) {
+            const auto b = block(record(*m, e));
+            const int code = get32(b[1], 0);
+            std::string text(std::size_t(code - kTextBase), ' ');
+            read_parameter_values(b, code, 1, text.data());
+            std::memcpy(out, text.data(), std::min(text.size(), value_len));
+        }
+    } else {
+        int v = 0;
+        if (e) read_parameter_values(block(record(*m, e)), kIntegers, 1, &v);
+        *static_cast<int*>(value) = v;
+    }
+    return host::succeed(ier);
+}
+
+int a10mst(const int* n, const char* key, const void* value, int* ier, std::size_t key_len, std::size_t value_len) {
+    const std::string k(host::CharArg(key, key_len).text());
+    if (int e = host::journal::enter("A10MST", k)) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (k.empty() || k.size() > 8 || (k[0] != 'I' && k[0] != 'N' && k[0] != 'C')) return bad_key(ier, k);
+    if (k[0] == 'C' && (value_len < 1 || value_len > kMaxSetting)) return bad_key(ier, k);
+    const int e = k[0] == 'C' ? set_parameter(*m, k, kTextBase + int(value_len), 1, value)
+                              : set_parameter(*m, k, kIntegers, 1, value);
+    if (e) return refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int a10ais(const int* n, const char* pattern, const int* pattern_len, int* result, char* ident, int* ident_len,
+           int* ier, std::size_t pattern_size, std::size_t ident_size) {
+    if (int e = host::journal::enter("A10AIS")) return host::fail(ier, e);
+    return next_identifier(n, pattern, pattern_len, result, ident, ident_len, ier, pattern_size, ident_size);
+}
+
+int a10as2(const int* n, const char* pattern, const int* pattern_len, const int*, int* result, char* ident,
+           int* ident_len, int* ier, std::size_t pattern_size, std::size_t ident_size) {
+    if (int e = host::journal::enter("A10AS2")) return host::fail(ier, e);
+    return next_identifier(n, pattern, pattern_len, result, ident, ident_len, ier, pattern_size, ident_size);
+}
+
+int a10rjo(const int* n, const int* elem, int* record_out, int* ier) {
+    *record_out = 0;
+    if (int e = host::journal::enter("A10RJO", std::to_string(*elem))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    if (header(r).type == kind::kView) *record_out = *elem;
+    return host::succeed(ier);
+}
+
+int a10miv(const int* n, const int* rec, const int* value, int* ier) {
+    if (int e = host::journal::enter("A10MIV", std::to_string(*rec))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *rec, kind::kView, 0, ier)) return host::kFailed;
+    if (const int e = set_parameter(*m, kIdentValue, kIntegers, 1, value, *rec)) return refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int a10riv(const int* n, const int* rec, int* value, int* ier) {
+    *value = 0;
+    if (int e = host::journal::enter("A10RIV", std::to_string(*rec))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!kind_arg(*m, *rec, kind::kView, 0, ier)) return host::kFailed;
+    if (const int e = find_parameter(*m, kIdentValue, *rec)) read_parameter_values(block(record(*m, e)), kIntegers, 1, value);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

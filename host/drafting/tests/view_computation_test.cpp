@@ -1,0 +1,128 @@
+// The view computation stand-in: a view marked for update is drawn from the model's space
+// elements, placed by its definition and clipped to its frame.
+#include <cmath>
+
+#include "host/drafting/records.h"
+#include "host/model/internal.h"
+#include "host/tests/model_fixture.h"
+
+namespace {
+
+using host::model::kind::kDrawLine;
+using host::model::kind::kDrawPoint;
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+class ViewComputation : public ModelTest {
+protected:
+    // A view of the XY plane with scale, angle, origin (10, 20), frame -100..100, mirror flag.
+    void make(double scale, double angle, int mirror, const std::string& space) {
+        put(1, "draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview " + std::to_string(scale) + " " + std::to_string(angle) +
+                   " 10 20 -100 100 100 -100 mirror=" + std::to_string(mirror) + "\n" + space);
+        int draft = 0, end = 0, ier = 0;
+        gircdr(&n_, &draft, &ier);
+        gisvi1(&n_, &draft, &view_, &end, &ier);
+        ASSERT_NE(view_, 0);
+    }
+    int update() {
+        int ier = 0;
+        const int one = 1, two = 2, date = 20261228, status = 0;
+        EXPECT_EQ(a10mvi(&n_, &view_, &one, &date, &ier), 0);
+        return a10com(&n_, &two, &status, &ier) ? ier : 0;
+    }
+    std::vector<Segment> lines() {
+        std::vector<Segment> out;
+        const host::model::Model& m = *host::model::slot(1);
+        for (int e = host::model::next_element(m, 0, kDrawLine); e; e = host::model::next_element(m, e, kDrawLine)) {
+            const auto p = host::model::element_polyline(m, e);
+            out.push_back({p[0][0], p[0][1], p[1][0], p[1][1]});
+        }
+        return out;
+    }
+    int count(int type) {
+        int c = 0;
+        const host::model::Model& m = *host::model::slot(1);
+        for (int e = host::model::next_element(m, 0, type); e; e = host::model::next_element(m, e, type)) ++c;
+        return c;
+    }
+    const int n_ = 1;
+    int view_ = 0;
+};
+
+struct Placed {
+    const char* name;
+    double scale, angle;
+    int mirror;
+    Segment expected;
+};
+
+class PlacedLines : public ViewComputation, public ::testing::WithParamInterface<Placed> {};
+
+TEST_P(PlacedLines, ASpaceLineIsPlacedByTheViewsDefinition) {
+    const Placed& c = GetParam();
+    make(c.scale, c.angle, c.mirror, "line 0 0 5 3 0 5\n");
+    ASSERT_EQ(update(), 0);
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].x1, c.expected.x1, 1e-9);
+    EXPECT_NEAR(got[0].y1, c.expected.y1, 1e-9);
+    EXPECT_NEAR(got[0].x2, c.expected.x2, 1e-9);
+    EXPECT_NEAR(got[0].y2, c.expected.y2, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, PlacedLines,
+                         ::testing::Values(Placed{"AsIs", 1, 0, 0, {10, 20, 13, 20}},
+                                           Placed{"Scaled", 2, 0, 0, {10, 20, 16, 20}},
+                                           Placed{"Turned", 1, 90, 0, {10, 20, 10, 23}},
+                                           Placed{"Mirrored", 1, 0, 1, {10, 20, 7, 20}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewComputation, WhatLiesOutsideTheFrameIsCutOrLeftOut) {
+    make(1, 0, 0, "line -500 0 0 500 0 0\npoint 500 500 0\npoint 1 1 0\n");
+    ASSERT_EQ(update(), 0);
+    const auto got = lines();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].x1, -100, 1e-9);
+    EXPECT_NEAR(got[0].x2, 100, 1e-9);
+    EXPECT_EQ(count(kDrawPoint), 1);
+}
+
+TEST_F(ViewComputation, ACircleIsDrawnByChordsOnItsCircle) {
+    make(1, 0, 0, "circle 0 1 0 0 0 1 0 0 0 0 0 0 5 0 360\n");
+    ASSERT_EQ(update(), 0);
+    const auto got = lines();
+    ASSERT_GE(got.size(), 8u);
+    for (const Segment& s : got) EXPECT_NEAR(std::hypot(s.x1 - 10, s.y1 - 20), 5, 1e-9);
+}
+
+TEST_F(ViewComputation, AViewIsDrawnOnlyWhenMarkedAndADrawingReplacesTheLast) {
+    make(1, 0, 0, "line 0 0 0 1 1 0\n");
+    int ier = 0;
+    const int two = 2, status = 0;
+    ASSERT_EQ(a10com(&n_, &two, &status, &ier), 0);
+    EXPECT_EQ(lines().size(), 0u);
+    ASSERT_EQ(update(), 0);
+    ASSERT_EQ(update(), 0);
+    EXPECT_EQ(lines().size(), 1u);
+    int indicator = -1, date = 0;
+    ASSERT_EQ(a10rvi(&n_, &view_, &indicator, &date, &ier), 0);
+    EXPECT_EQ(indicator, 0);
+    EXPECT_EQ(date, 20261228);
+}
+
+TEST_F(ViewComputation, TheDrawingIsKeptInTheModelFile) {
+    make(1, 0, 0, "line 0 0 0 2 0 0\n");
+    ASSERT_EQ(update(), 0);
+    int ier = 0;
+    ASSERT_EQ(write(1, "VIEWS", &ier), 0) << host::error_message(ier);
+    host::model::clear_all();
+    ASSERT_EQ(read(1, "VIEWS", &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(lines().size(), 1u);
+    // And drawn anew after reading, it still replaces its earlier drawing.
+    ASSERT_EQ(update(), 0);
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+}  // namespace

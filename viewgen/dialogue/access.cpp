@@ -1,0 +1,66 @@
+// The dialogue-access block and the other module-wide blocks, and the idioms that read and write
+// dialogue variables through the block.
+#include <cstring>
+
+#include "host/callconv.h"
+#include "host/dialogue/fields.h"
+#include "viewgen/viewgen.h"
+
+namespace viewgen {
+
+DialogueAccess& a1sapi() {
+    static DialogueAccess block;
+    return block;
+}
+MessageBlock& a1snls() {
+    static MessageBlock block;
+    return block;
+}
+FrameBlock& a1snlv() {
+    static FrameBlock block;
+    return block;
+}
+UserPanelTable& a1usco() {
+    static UserPanelTable block;
+    return block;
+}
+ViewHandOver& a1tdco() {
+    static ViewHandOver block;
+    return block;
+}
+const Limits& ordis() {
+    static const Limits block;
+    return block;
+}
+
+int look_up(const char* key, int* ier) {
+    DialogueAccess& a = a1sapi();
+    const std::string_view k = host::rtrim(std::string_view(key, std::min<std::size_t>(std::strlen(key), 8)));
+    host::copy_out(k, a.key, sizeof a.key);
+    a.key_len = int(k.size());
+    return gmiqid(&a.key_len, a.key, &a.id, ier, sizeof a.key);
+}
+
+int read_integer(const char* key, int* ier) {
+    if (look_up(key, ier)) return host::kFailed;
+    DialogueAccess& a = a1sapi();
+    a.position = 1;
+    return gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
+}
+
+int write_integer(const char* key, int value, int* ier) {
+    if (look_up(key, ier)) return host::kFailed;
+    DialogueAccess& a = a1sapi();
+    a.position = 1;
+    a.kind = host::dialogue::kInteger;
+    a.integer = value;
+    return gmokey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
+}
+
+int has_value(const char* key, int* ier) {
+    if (look_up(key, ier)) return host::kFailed;
+    DialogueAccess& a = a1sapi();
+    return gmiqva(&a.id, &a.integer, ier);
+}
+
+}  // namespace viewgen

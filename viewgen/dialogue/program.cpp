@@ -1,0 +1,202 @@
+// The drafting-view dialogue program, written once with the monitor's program builder. The
+// function segments declare their variables and run their entry steps; their choices are added
+// with the steps they call.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/dialogue/fields.h"
+#include "viewgen/viewgen.h"
+
+namespace viewgen {
+
+namespace {
+
+using host::dialogue::kInteger;
+using host::dialogue::kName;
+using host::dialogue::kReal;
+using host::dialogue::kText;
+using host::dialogue::ProgramBuilder;
+
+// Declares each variable of a list "KEY KEY(n) ..." with the kind, n fields where given.
+void variables(ProgramBuilder& b, int kind, std::string_view list) {
+    std::istringstream in{std::string(list)};
+    std::string w;
+    while (in >> w) {
+        int n = 1;
+        if (const auto open = w.find('('); open != std::string::npos) {
+            n = std::stoi(w.substr(open + 1));
+            w = w.substr(0, open);
+        }
+        b.variable(w, std::vector<int>(std::size_t(n), kind));
+    }
+}
+
+void items(ProgramBuilder& b, std::string_view list) {
+    std::istringstream in{std::string(list)};
+    std::string w;
+    while (in >> w) b.item(w);
+}
+
+constexpr std::string_view kCommonGroup = "C0M_UPDA C0M_COTA C0M_TRAN C0M_LAEC C0M_NAME(12) C0M_JELE C0M_SWIT";
+
+void body_start(ProgramBuilder& b) {
+    b.op(host::dialogue::kCall, -3);
+    b.op(host::dialogue::kCall, -1);
+    b.op(host::dialogue::kCallback, -2);
+}
+
+// An element-picking sub-dialogue: its result variable, its prompts and their steps.
+void picking(ProgramBuilder& b, std::string_view name, std::string_view result,
+             std::vector<std::pair<std::string_view, std::string_view>> prompts) {
+    b.segment(name, 0);
+    b.begin_declarations();
+    b.variable(result, {kInteger});
+    for (const auto& [prompt, step] : prompts) b.item(prompt);
+    b.end_declarations();
+    body_start(b);
+    b.open_block();
+    for (const auto& [prompt, step] : prompts) {
+        b.open_item(prompt);
+        b.call(step);
+        b.close_item();
+    }
+    b.close_block();
+    b.end_body();
+}
+
+void function_segment(ProgramBuilder& b, std::string_view name, int reference, std::string_view integers,
+                      std::string_view names, std::string_view reals, std::string_view texts,
+                      std::vector<std::string> entry_calls) {
+    b.segment(name, reference);
+    b.begin_declarations();
+    variables(b, kInteger, kCommonGroup);
+    variables(b, kInteger, integers);
+    variables(b, kName, "C0M_VCRE C0M_LIST");
+    variables(b, kName, names);
+    variables(b, kReal, reals);
+    variables(b, kText, "C0M_AECP");
+    variables(b, kText, texts);
+    b.end_declarations();
+    body_start(b);
+    for (const auto& c : entry_calls) b.call(c);
+    b.end_body();
+}
+
+host::dialogue::Tables build() {
+    ProgramBuilder b(std::vector<std::string>(std::begin(kRoutineNames), std::end(kRoutineNames)));
+
+    b.segment("", 0);
+    b.token("VIEWGEN");
+    b.begin_declarations();
+    variables(b, kInteger,
+              "CAS_VIEW CAS_PLAN CAS_TEXT CAS_FRAM CAS_INDI CAS_SELE CAS_SECT CAS_COUP CAS_DELE CAS_CREA CAS_MOVE "
+              "CAS_DRES CAS_PROS CAS_LINK CAS_ISOL CAS_PARA CAS_SCAL CAS_ROTA CAS_SWAP CAS_MODE CAS_ADDC CAS_DELC "
+              "CAS_MOVC CAS_GAPS CAS_GRAP CAS_TRAN CAS_ANAL VAR_MENU VAR_MNUS VAR_VIEW VAR_SWI1 VAR_PLAN VAR_DRXE "
+              "VAR_UPDA VAR_COTA VAR_SWSL VAR_PILE VAR_TRAN VAR_ICON VAR_POIN VAR_BACK VAR_SWIT VIEW_NON PLAN_NON "
+              "DRXE_NON SWSL_NON FILT_NON QUAD_NON JELE_NON PROF_PIL PLN_PRO1 PLN_PRO2 VUE_PERP(2) TYP_EVAL IND_NEC "
+              "DAT_NEC");
+    variables(b, kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
+    variables(b, kName, "SELNAME");
+    variables(b, kText, "IND_US LST_US VAL_US");
+    items(b, "PNLUS TYP_CREA CONTINU1");
+    b.end_declarations();
+    body_start(b);
+    b.call("A1TIG9");
+    b.end_body();
+
+    picking(b, "A1I0MP", "PLNRENDU", {{"PLN_NEUF", "A1TMP2"}});
+    picking(b, "A1I0ME", "EDGRENDU", {{"DRAW_ELT", "A1TME1"}});
+    picking(b, "A1I0MF", "FSURENDU", {{"DRAW_EL1", "A1TMU1"}, {"DRAW_EL2", "A1TMU2"}});
+    picking(b, "A1CFSU", "FSURENDU", {{"DRAW_EL1", "A1TMU3"}});
+    picking(b, "A1I0MI", "PRMRENDU", {{"DRAW_EL1", "A1TMI1"}, {"DRAW_EL2", "A1TMI2"}});
+    picking(b, "A1I0MS", "ELTRENDU", {{"DRAW_ELT", "A1TMS1"}});
+    picking(b, "A1I0ML", "ELTRENDU", {{"SPAC_ELT", "A1TML1"}, {"DRAW_ELT", "A1TML2"}});
+    picking(b, "A1I0MV", "ELTRENDU", {{"SPAC_ELT", "A1TML1"}, {"DRAW_ELT", "A1TML2"}});
+
+    // "UPD ALL": the update of every view of the drawing.
+    b.segment("A1ICUPD", 40);
+    body_start(b);
+    b.call("A1TSYN");
+    b.call("TGORAZ  (TYP_CREA=>)");
+    b.call("TGOSET9 (TYP_EVAL=>)");
+    b.call("A1TGMM  (TYP_EVAL=>,TYP_CREA=>)");
+    b.open_block();
+    b.open_item("CONTINU1");
+    b.call("A1TG97");
+    b.call("A1TCV1");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.end_body();
+
+    function_segment(b, "VIEW", 100,
+                     "VDELE_M0 VCREA_M0 VMOVE_M0 VDRES_M0 VPROS_M0 VLINK_M0 VISOL_M0 VPARA_M0 VSCHE_M0 VSCFR_M0 "
+                     "VROTA_M0 VUPDA_M0 VIEW_NUM CURDRAFT QUA_INDI QUADRANT VUE_CREE DROITEMP NIVEAUX0 PILE_CUT "
+                     "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV",
+                     "VIEW_VLI VIEW_CLI SWI1_LOC SWI1_SEL SWI1_CUT IDENT_ST",
+                     "PAN20_EC PAN20_RO REFERNCE(2) AROW_DIR(2) FRAMEVUE(4) SAVEW_DR(3)",
+                     "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
+                     {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_VIEW=>)", "A1TG02", "A1TG04", "A1TG11", "A1TG03  (CAS_VIEW=>)",
+                      "A1TG19", "A1TIV1"});
+    function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
+                     "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
+                     {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
+                      "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"});
+    function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "", "", "MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
+                     {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_TEXT=>)", "A1TAV5", "A1TG03  (CAS_TEXT=>)",
+                      "A1TGT0  (CAS_TEXT=>)", "A1TG19"});
+    function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
+                     {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
+                      "A1TG31", "A1TG34"});
+
+    // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
+    b.segment("$CATALOG", 0);
+    b.begin_declarations();
+    variables(b, kInteger,
+              "INF_UPDA INF_TRAN INF_LAEC INF_NAME(12) INF_JELE ARG_SWIT VDELE_M0 VCREA_M0 VMOVE_M0 VDRES_M0 "
+              "VPROS_M0 VLINK_M0 VISOL_M0 VPARA_M0 VSCHE_M0 VSCFR_M0 VROTA_M0 VUPDA_M0 PSWAP_M0 PMODE_M0 PADDC_M0 "
+              "PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0 TDELE_M0 TMODE_M0 TUPDA_M0 FVISU_M0 FNVIS_M0 FMODE_M0 "
+              "FSCFR_M0 FUPDA_M0");
+    variables(b, kName, "INF_VCRE INF_LIST");
+    variables(b, kText, "INF_AECP");
+    items(b, "INF_PTD1 INF_LND1 ARG_EXIT");
+    b.end_declarations();
+    const int update = b.token("A1ICUPD ");
+    const int view = b.token(
+        "VIEW    (INF_UPDA=>C0M_UPDA,INF_TRAN=>C0M_TRAN,INF_LAEC=>C0M_LAEC,INF_NAME=>C0M_NAME,INF_AECP=>C0M_AECP,"
+        "VCREA_M0=>VCREA_M0,VDELE_M0=>VDELE_M0,VMOVE_M0=>VMOVE_M0,VDRES_M0=>VDRES_M0,VPROS_M0=>VPROS_M0,"
+        "VLINK_M0=>VLINK_M0,VISOL_M0=>VISOL_M0,VPARA_M0=>VPARA_M0,VSCHE_M0=>VSCHE_M0,VSCFR_M0=>VSCFR_M0,"
+        "VROTA_M0=>VROTA_M0,VUPDA_M0=>VUPDA_M0,INF_VCRE<=>C0M_VCRE,INF_LIST<=>C0M_LIST,INF_JELE<=>C0M_JELE,"
+        "ARG_SWIT<=C0M_SWIT,ARG_EXIT<=$ENDCOM)");
+    const int plane = b.token(
+        "PLANE   (INF_UPDA=>C0M_UPDA,INF_TRAN=>C0M_TRAN,PSWAP_M0=>PSWAP_M0,PMODE_M0=>PMODE_M0,PADDC_M0=>PADDC_M0,"
+        "PDELC_M0=>PDELC_M0,PMOVC_M0=>PMOVC_M0,PGAPS_M0=>PGAPS_M0,PGRAP_M0=>PGRAP_M0,PUPDA_M0=>PUPDA_M0,"
+        "INF_VCRE<=>C0M_VCRE,ARG_SWIT<=C0M_SWIT,ARG_EXIT<=$ENDCOM)");
+    const int text = b.token(
+        "TEXT    (INF_UPDA=>C0M_UPDA,INF_TRAN=>C0M_TRAN,TDELE_M0=>TDELE_M0,TMODE_M0=>TMODE_M0,TUPDA_M0=>TUPDA_M0,"
+        "ARG_SWIT<=C0M_SWIT,ARG_EXIT<=$ENDCOM)");
+    const int frame = b.token(
+        "FRAME   (INF_UPDA=>C0M_UPDA,INF_TRAN=>C0M_TRAN,FVISU_M0=>FVISU_M0,FNVIS_M0=>FNVIS_M0,FMODE_M0=>FMODE_M0,"
+        "FUPDA_M0=>FUPDA_M0,FSCFR_M0=>FSCFR_M0,INF_PTD1<=>C0M_PTD1,INF_LND1<=>C0M_LND1,ARG_SWIT<=C0M_SWIT,"
+        "ARG_EXIT<=$ENDCOM)");
+    b.token("$M1");
+    b.op(host::dialogue::kCallback, -9);
+    b.op(host::dialogue::kCall, -8);
+    b.end_body();
+
+    b.command_group({"UPD ALL", "ACT VIEW", "ACT PLAN", "ACT TEXT", "ACT FRAM"});
+    b.menu(1, 5, 1, 0, 1);
+    const int base = host::dialogue::kMenuBase;
+    b.menu_entries({1, -(base + update), -(base + view), -(base + plane), -(base + text), -(base + frame)});
+    return b.build();
+}
+
+}  // namespace
+
+const host::dialogue::Tables& program_tables() {
+    static const host::dialogue::Tables t = build();
+    return t;
+}
+
+}  // namespace viewgen

@@ -1,0 +1,95 @@
+// The dialogue entry MTQDX, its registration wrapper and the function table.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "host/dialogue/monitor.h"
+#include "viewgen/viewgen.h"
+
+namespace {
+
+using host::dialogue::FunctionEntry;
+using host::dialogue::Routine;
+
+constexpr int kRoutines = 300;
+
+// The routines of the list that are built, by name; the others have address 0 until they are.
+struct Known {
+    std::string_view name;
+    Routine address;
+};
+const Known kKnown[] = {
+    {"A1TIG9", reinterpret_cast<Routine>(&a1tig9)},
+    {"MTQDX", reinterpret_cast<Routine>(&mtqdx)},
+    // The host's task routines, which the program calls like the module's own.
+    {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
+    {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
+    {"TGOSET3", reinterpret_cast<Routine>(&tgoset3)}, {"TGOSET4", reinterpret_cast<Routine>(&tgoset4)},
+    {"TGOSET9", reinterpret_cast<Routine>(&tgoset9)}, {"TGOEVT", reinterpret_cast<Routine>(&tgoevt)},
+    {"TGOMDR", reinterpret_cast<Routine>(&tgomdr)},   {"TGKAVL0", reinterpret_cast<Routine>(&tgkavl0)},
+    {"TGKAVL1", reinterpret_cast<Routine>(&tgkavl1)}, {"TGOCOP", reinterpret_cast<Routine>(&tgocop)},
+    {"TGKCUR0", reinterpret_cast<Routine>(&tgkcur0)},
+};
+
+FunctionEntry entry(std::string_view name) {
+    FunctionEntry e{};
+    std::memcpy(e.name, name.data(), std::min(name.size(), sizeof e.name));
+    for (const Known& k : kKnown)
+        if (k.name == name) e.address = k.address;
+    return e;
+}
+
+struct Table {
+    FunctionEntry entries[kRoutines + 2];
+    Table() {
+        entries[0] = entry("MTQDX");
+        for (int n = 0; n < kRoutines; ++n) entries[n + 1] = entry(viewgen::kRoutineNames[n]);
+        entries[kRoutines + 1] = FunctionEntry{};
+        std::memcpy(entries[kRoutines + 1].name, "FINTABLE", 8);
+    }
+};
+
+const Table& table() {
+    static const Table t;
+    return t;
+}
+
+// Work areas that belong to the monitor for the life of the module.
+int g_routine_work[kRoutines];
+unsigned char g_entry_work[2 * 16];
+unsigned char g_member_work[16];
+unsigned char g_menu_work[8];
+
+}  // namespace
+
+extern "C" {
+
+const FunctionEntry* lmfonc = table().entries;
+
+int gggg52(const int* segments, const void* code_segments, const void* pool_segments, const int* instructions,
+           const void* code, const int* pool_size, const char* pool, const int* routines, const int* name_len,
+           const char* names, void* work1, const int* zero, void* work2, const int* two, const char* members,
+           void* work3, std::size_t, std::size_t, std::size_t, std::size_t) {
+    gggg53(segments, code_segments, pool_segments, instructions, code, pool_size, pool, routines, name_len, names,
+           work1, zero, work2, two, members, work3, &lmfonc, 1, 1, 8, 8);
+    return 0;
+}
+
+int mtqdx() {
+    const host::dialogue::Tables& t = viewgen::program_tables();
+    std::puts("");
+    std::fflush(stdout);
+    gggg30("V4R1    ", 8);
+    const int segments = t.segments, instructions = t.instructions, pool = int(t.pool.size());
+    const int routines = t.routines, name_len = 8, zero = 0, two = 2;
+    gggg52(&segments, t.code_segments.data(), t.pool_segments.data(), &instructions, t.code.data(), &pool,
+           t.pool.data(), &routines, &name_len, t.routine_names.data(), g_routine_work, &zero, g_entry_work, &two,
+           "VGNHELP VGNERRS ", g_member_work, 1, 8, 8, 8);
+    const int groups = t.group_count, words = t.words, word_len = 8, slots = t.entry_count - 1;
+    const int menus = t.menu_count, names = t.names;
+    gggg60(&groups, t.groups.data(), &words, &word_len, t.command_words.data(), &slots, t.menu_entries.data(), &menus,
+           t.menus.data(), &names, &word_len, t.segment_names.data(), &zero, g_menu_work, 8, 8);
+    return 0;
+}
+
+}  // extern "C"

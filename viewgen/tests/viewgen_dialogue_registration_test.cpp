@@ -1,0 +1,121 @@
+// VIEWGEN loads through the binder, registers its dialogue program and function table, and the
+// monitor's checks of the program hold.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/binder/binder.h"
+#include "host/dialogue/monitor.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+
+namespace {
+
+std::string name_of(const host::dialogue::FunctionEntry& e) { return std::string(e.name, strnlen(e.name, 12)); }
+
+class ViewgenDialogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guerjo();
+        host::journal::reset();
+        host::dialogue::reset();
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), host::kOk) << host::error_message(ier);
+        p_ = host::dialogue::program("VIEWGEN");
+        ASSERT_NE(p_, nullptr);
+    }
+    void TearDown() override {
+        host::dialogue::reset();
+        host::journal::reset();
+        guerjo();
+    }
+    int integer(std::string_view key) {
+        const host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        return f && !f->values.empty() ? f->values[0].integer : -1;
+    }
+    const host::dialogue::Program* p_ = nullptr;
+};
+
+TEST_F(ViewgenDialogue, TheProgramPassesTheMonitorsChecks) {
+    EXPECT_EQ(host::dialogue::check(*p_), "");
+    EXPECT_EQ(p_->format, "V4R1");
+    EXPECT_EQ(p_->members, (std::vector<std::string>{"VGNHELP", "VGNERRS"}));
+    EXPECT_EQ(p_->segments.size(), 15u);
+    EXPECT_EQ(p_->segment_names,
+              (std::vector<std::string>{"A1I0MP", "A1I0ME", "A1I0MF", "A1CFSU", "A1I0MI", "A1I0MS", "A1I0ML", "A1I0MV",
+                                        "A1ICUPD", "VIEW", "PLANE", "TEXT", "FRAME", "$CATALOG"}));
+    const int refs[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 100, 200, 300, 400, 0};
+    for (std::size_t s = 0; s < 15; ++s) EXPECT_EQ(p_->segments[s].reference, refs[s]) << "segment " << s + 1;
+    EXPECT_EQ(p_->words, (std::vector<std::string>{"UPD ALL", "ACT VIEW", "ACT PLAN", "ACT TEXT", "ACT FRAM"}));
+    EXPECT_EQ(p_->menus.size(), 1u);
+    EXPECT_EQ(p_->menus[0], (std::array<int, 5>{1, 5, 1, 0, 1}));
+}
+
+TEST_F(ViewgenDialogue, TheFunctionTableBeginsAndEndsWithTheDialogueEntry) {
+    const host::dialogue::FunctionEntry* t = p_->table;
+    ASSERT_EQ(p_->routines.size(), 300u);
+    EXPECT_EQ(name_of(t[0]), "MTQDX");
+    EXPECT_EQ(name_of(t[300]), "MTQDX");
+    EXPECT_EQ(t[0].address, t[300].address);
+    EXPECT_NE(t[0].address, nullptr);
+    EXPECT_EQ(name_of(t[301]), "FINTABLE");
+    EXPECT_EQ(t[301].address, nullptr);
+    EXPECT_EQ(name_of(t[1]), "A1TIG9");
+    EXPECT_EQ(name_of(t[13]), "TGORAZ");
+    EXPECT_EQ(t[13].address, reinterpret_cast<host::dialogue::Routine>(&tgoraz));
+}
+
+TEST_F(ViewgenDialogue, EachMenuSlotStartsItsCatalogueEntry) {
+    const int cat = int(p_->segments.size()) - 1;
+    const char* const starts[] = {"A1ICUPD", "VIEW", "PLANE", "TEXT", "FRAME"};
+    ASSERT_EQ(p_->menu_entries.size(), 6u);
+    EXPECT_EQ(p_->menu_entries[0], 1);
+    for (int k = 1; k <= 5; ++k) {
+        const int pos = -p_->menu_entries[std::size_t(k)] - 1024;
+        EXPECT_EQ(host::dialogue::parse_call(p_->token(cat, pos)).routine, starts[k - 1]);
+    }
+    const host::dialogue::CallToken view = host::dialogue::parse_call(p_->token(cat, -p_->menu_entries[2] - 1024));
+    EXPECT_EQ(view.params.back(), "ARG_EXIT");
+    EXPECT_EQ(view.bound.back(), "$ENDCOM");
+}
+
+TEST_F(ViewgenDialogue, OpeningTheDialogueNumbersTheCasesAndLeavingRunsCleanly) {
+    // Read while the global segment still runs: the first step of the script stops to look.
+    host::dialogue::open_segment(*p_, 0);
+    int answer = 1, ier = 0;
+    ASSERT_EQ(host::dialogue::call_step("VIEWGEN", "A1TIG9", &answer, &ier), host::kOk);
+    EXPECT_EQ(answer, 0);
+    const std::pair<const char*, int> expected[] = {{"CAS_VIEW", 1}, {"CAS_PLAN", 2}, {"CAS_FRAM", 4},
+                                                    {"CAS_COUP", 0}, {"CAS_DELE", 1}, {"CAS_SCAL", 9},
+                                                    {"CAS_ANAL", 19}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(integer(key), value) << key;
+    host::dialogue::close_segment(0);
+    ASSERT_EQ(host::dialogue::play("VIEWGEN", "leave\n", "open.dlg", &ier), host::kOk) << host::error_message(ier);
+}
+
+// Without "CAS_COUP" the case numbering stops there, before the action cases.
+TEST_F(ViewgenDialogue, CaseNumberingStopsAtTheFirstMissingVariable) {
+    auto& store = host::dialogue::fields();
+    for (const char* k : {"CAS_VIEW", "CAS_PLAN", "CAS_TEXT", "CAS_FRAM", "CAS_INDI", "CAS_SELE", "CAS_SECT",
+                          "CAS_DELE"})
+        store.declare(k, 77, {host::dialogue::kInteger});
+    store.enter(77);
+    int ier = 0;
+    auto* a1tig9 = reinterpret_cast<int (*)()>(host::binder::resolve("VIEWGEN", "A1TIG9", &ier));
+    ASSERT_NE(a1tig9, nullptr);
+    EXPECT_EQ(a1tig9(), 0);
+    EXPECT_EQ(integer("CAS_SECT"), 1);
+    EXPECT_EQ(integer("CAS_DELE"), -1);
+    store.leave();
+    store.drop_segment(77);
+}
+
+// A step the module does not have yet is refused by name, and the dialogue stops there.
+TEST_F(ViewgenDialogue, AStepNotInTheModuleStopsTheScriptByName) {
+    int ier = 0;
+    EXPECT_EQ(host::dialogue::play("VIEWGEN", "menu UPD ALL\n", "update.dlg", &ier), host::kFailed);
+    EXPECT_EQ(ier, host::err::kNoRoutineAddress);
+    EXPECT_NE(host::error_message(ier).find("A1TSYN"), std::string::npos);
+}
+
+}  // namespace
