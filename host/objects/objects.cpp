@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <sstream>
 
 #include "host/callconv.h"
@@ -487,7 +488,7 @@ struct Writer {
 // Reads what the image holds and nothing past it: every count is checked against the bytes left
 // before anything is made of that size.
 struct Reader {
-    const std::vector<unsigned char>& in;
+    std::span<const unsigned char> in;
     std::size_t at = 0;
     bool bad = false;
     std::size_t left() const { return in.size() - at; }
@@ -583,12 +584,19 @@ std::vector<unsigned char> image(int model) {
     return w.out;
 }
 
-std::string read_image(int model, const std::vector<unsigned char>& bytes) {
+namespace {
+
+struct Parsed {
+    std::map<int, Object> objects;
+    std::vector<Link> links;  // from.model and to.model 0: the model read into
+};
+
+// Reads an image for a model (nullptr: without checking its elements); "" or what is wrong.
+std::string parse(std::span<const unsigned char> bytes, const model::Model* m, Parsed& out) {
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 8) != 0) return "not an object image";
     Reader r{bytes};
     r.at = 8;
-    const model::Model* m = model::slot(model);
-    std::map<int, Object> objs;
+    auto& objs = out.objects;
     // An object takes at least 4 words of counts and 4 empty texts.
     const std::uint32_t n = r.count(8 * 4);
     for (std::uint32_t i = 0; i < n && !r.bad; ++i) {
@@ -599,7 +607,7 @@ std::string read_image(int model, const std::vector<unsigned char>& bytes) {
         o.name = r.text(kNameLen);
         o.identifier = r.text(kIdentifierLen);
         o.element = static_cast<int>(r.u32());
-        for (std::uint32_t m = r.count(4); m > 0 && !r.bad; --m) o.marks.insert(r.text(kTextRoom));
+        for (std::uint32_t k = r.count(4); k > 0 && !r.bad; --k) o.marks.insert(r.text(kTextRoom));
         for (std::uint32_t g = r.count(8); g > 0 && !r.bad; --g) {
             auto& occs = o.groups[r.text(kTextRoom)];
             for (std::uint32_t k = r.count(4); k > 0 && !r.bad; --k) {
@@ -622,32 +630,73 @@ std::string read_image(int model, const std::vector<unsigned char>& bytes) {
             }
         }
         if (h <= 0 || objs.count(h) || o.cls.empty()) r.bad = true;
-        // Each object is an element of type 40 of the model it is read into.
+        // Each object is an element of type 40 of its model.
         if (!r.bad && m && !model::is_kind(*m, h, kObjectType))
-            return "object " + std::to_string(h) + " of the image is no object element of the model";
+            return "object " + std::to_string(h) + " is no object element of the model";
         objs.emplace(h, std::move(o));
     }
-    std::vector<Link> ls;
     const std::uint32_t nl = r.count(24);
     for (std::uint32_t i = 0; i < nl && !r.bad; ++i) {
         Link l;
-        l.from = {model, static_cast<int>(r.u32())};
+        l.from.object = static_cast<int>(r.u32());
         l.to.model = static_cast<int>(r.u32());
         l.to.object = static_cast<int>(r.u32());
-        // 0: within the model the image is read into.
-        if (l.to.model == 0) l.to.model = model;
         l.relation = r.text(kTextRoom);
         l.kind = r.text(kTextRoom);
         l.role = r.text(kTextRoom);
-        if (!objs.count(l.from.object)) r.bad = true;
-        ls.push_back(std::move(l));
+        if (!objs.count(l.from.object) || (l.to.model == 0 && !objs.count(l.to.object))) r.bad = true;
+        out.links.push_back(std::move(l));
     }
     if (r.bad || r.at != bytes.size()) return "damaged object image";
+    return {};
+}
+
+void drop_model(int model) {
     Store& s = store();
     std::erase_if(s.links, [model](const Link& l) { return l.from.model == model || l.to.model == model; });
     std::erase_if(s.objects, [model](const auto& p) { return p.first.model == model; });
-    for (auto& [h, o] : objs) s.objects[Ref{model, h}] = std::move(o);
-    s.links.insert(s.links.end(), ls.begin(), ls.end());
+}
+
+void install(int model, Parsed p) {
+    drop_model(model);
+    Store& s = store();
+    for (auto& [h, o] : p.objects) s.objects[Ref{model, h}] = std::move(o);
+    for (Link& l : p.links) {
+        l.from.model = model;
+        if (l.to.model == 0) l.to.model = model;
+        s.links.push_back(std::move(l));
+    }
+}
+
+// The layer keeps its part of each model in the model's file.
+[[maybe_unused]] const bool kHooked = [] {
+    model::ObjectHooks h;
+    h.save = [](const model::Model& m) {
+        for (int n = 1; n <= model::kSlots; ++n)
+            if (model::slot(n) == &m) return objects_of(n).empty() ? std::vector<unsigned char>{} : image(n);
+        return m.objects;
+    };
+    h.check = [](const model::Model& m, std::span<const unsigned char> bytes) {
+        Parsed p;
+        return parse(bytes, &m, p);
+    };
+    // A model coming or going ends the step: what was pending is accepted first.
+    h.placed = [](int n, const model::Model* m) {
+        checkpoint();
+        drop_model(n);
+        Parsed p;
+        if (m && !m->objects.empty() && parse(m->objects, m, p).empty()) install(n, std::move(p));
+    };
+    model::set_object_hooks(std::move(h));
+    return true;
+}();
+
+}  // namespace
+
+std::string read_image(int model, const std::vector<unsigned char>& bytes) {
+    Parsed p;
+    if (std::string bad = parse(bytes, model::slot(model), p); !bad.empty()) return bad;
+    install(model, std::move(p));
     // What was read is the state a roll-back comes back to.
     checkpoint();
     return {};

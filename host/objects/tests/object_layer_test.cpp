@@ -2,6 +2,7 @@
 // and its roll-back, and the image the model file keeps.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/callconv.h"
@@ -299,6 +300,46 @@ TEST_F(ObjectLayer, ImageRoundTripsAndADamagedOneChangesNothing) {
     huge[8] = 0x7f;
     EXPECT_NE(objects::read_image(1, huge), "");
     EXPECT_EQ(objects::print(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectLayer, ObjectsTravelWithTheirModelInItsFile) {
+    const int a = make("PLATE", "P", "ID-A"), b = make("DECK");
+    objects::link({1, a}, "HAS", "LOG_LINK", {1, b});
+    objects::mark({1, a}, "MODIFIED");
+    const std::string before = objects::print();
+    const auto bytes = host::model::image(*host::model::slot(1));
+    std::string why;
+    auto back = host::model::read_image(bytes, &why);
+    ASSERT_TRUE(back) << why;
+    // Into another slot: the same objects, seen from that model.
+    host::model::put(3, std::move(back));
+    ASSERT_NE(objects::find({3, a}), nullptr);
+    EXPECT_EQ(objects::related({3, b}, "BELONGS", "LOG_LINK"), (std::vector<objects::Ref>{{3, a}}));
+    EXPECT_TRUE(objects::marked({3, a}, "MODIFIED"));
+    host::model::remove(3);
+    EXPECT_EQ(objects::print(), before);
+    // The file written holds the same bytes as the image.
+    const std::string path = ::testing::TempDir() + "objects_model.vlm";
+    ASSERT_EQ(host::model::write_file(*host::model::slot(1), path), "");
+    auto from_file = host::model::read_file(path, &why);
+    ASSERT_TRUE(from_file) << why;
+    EXPECT_EQ(host::model::image(*from_file), bytes);
+    std::remove(path.c_str());
+    // A model without objects keeps the first format.
+    host::model::put(2, host::model::make_model(1e5, 1.0));
+    EXPECT_EQ(host::model::image(*host::model::slot(2))[11], 1);
+
+    // An object image naming an element that is no object is refused with the file.
+    auto damaged = bytes;
+    const std::size_t at = damaged.size() - 8 - (objects::image(1).size()) + 8 + 4;
+    damaged[at + 3] ^= 0x7f;
+    host::model::seal(damaged);
+    EXPECT_FALSE(host::model::read_image(damaged, &why));
+    EXPECT_NE(why.find("objects"), std::string::npos) << why;
 }
 
 }  // namespace
