@@ -1,0 +1,20 @@
+#pragma once
+// The routines of HULPARTS as the tests call them: through the binder, from the module built.
+#include <cstddef>
+
+#include "host/binder/binder.h"
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, int*, int*)> sh2icod{"HULPARTS", "SH2ICOD"};
+inline const host::Bound<int(const int*, char*, int*, std::size_t)> j70xft{"HULPARTS", "J70XFT"};
+inline const host::Bound<int(const int*, char*, char*, int*, char*, char*, char*, char*, int*, std::size_t,
+                             std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
+    j70xff{"HULPARTS", "J70XFF"};
+inline const host::Bound<int(const int*, char*, int*, int*, std::size_t)> j70xlt{"HULPARTS", "J70XLT"};
+inline const host::Bound<int(const int*, const char*, char*, int*, int*, std::size_t, std::size_t)> j70xlt2{
+    "HULPARTS", "J70XLT2"};
+inline const host::Bound<int(char*, int*, std::size_t)> j70xnls{"HULPARTS", "J70XNLS"};
+inline const host::Bound<int(const int*, const char*, int*, int*, std::size_t)> j70rmod{"HULPARTS", "J70RMOD"};
+
+}  // namespace hulparts_test
