@@ -31,4 +31,28 @@ int j70xnls(char* buffer, int* ier, std::size_t buffer_len);
 // ier 20003 without failing for a field that is no choice field.
 int j70rmod(const int* field, const char* text, int* label, int* ier, std::size_t text_len);
 
+// ---- part-data record storage
+// Records are the user data of an element under "J7ASMPV " (read also under "KEEL2   "), one
+// block per record kind 1 to 57; a value pile is a host stack of 52-byte field entries, a record
+// set two stacks of 4-byte words (kinds, piles). Whoever receives a pile or stack frees it.
+// One record into a new pile (0 when the element has none of the kind); a damaged record sets
+// 20004 without failing.
+int j70xru(const int* model, const int* element, const int* kind, int* pile, int* ier);
+// Writes a pile as the element's record of a kind.
+int j70xwu(const int* model, const int* element, const int* kind, const int* pile, int* ier);
+// Writes a record set, stopping at the first failure.
+int j70xwus(const int* model, const int* element, const int* kinds, const int* piles, int* ier);
+// The first record found on the element, with its kind.
+int j70xrut(const int* model, const int* element, int* kind, int* pile, int* ier);
+// Every record of an element, in kind order; with a reference stack the element is a sub-element
+// whose placeholders are restored from the referenced elements.
+int j70xrua(const int* model, const int* element, const int* references, int* count, int* kinds, int* piles,
+            int* ier);
+// 1 when a field holds a reference name, else 0.
+int j70xikk(const int* field);
+// A copy of a pile with its placeholders replaced by the identifiers of the referenced elements.
+int j70xtie(const int* model, const int* pile, const int* references, int* restored, int* ier);
+// The master workspace of a model.
+int j70xmas(const int* model, int* master, int* ier);
+
 }  // extern "C"

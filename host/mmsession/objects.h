@@ -10,8 +10,10 @@
 
 extern "C" {
 
-// Opens the application ("MULTIMOD"); relation and record calls before it are refused.
+// Opens an application ("MULTIMOD", or another whose user data the records of host-model
+// elements then are); relation and record calls before it are refused. gmappl does the same.
 int gmuppl(const char* application, int* ier, std::size_t application_len);
+int gmappl(const char* application, int* ier, std::size_t application_len);
 
 // Relations of an element: an ordered list counted from 1, each a target and a kind.
 int gmarel(const int* key, const int* elem, int* count, int* ier);

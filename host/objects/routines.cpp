@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -31,7 +32,8 @@ int check_object(const int* model, const int* object, int* ier) {
     return host::succeed(ier);
 }
 
-// Pushes onto an output list, creating it when the handle is 0; -1 wants nothing.
+// Pushes onto an output list, creating it when the handle is 0; -1 wants nothing. Handles go in
+// as 4-byte big-endian words, as every host stack holds them.
 int push(int* handle, int size, const void* item, int* ier) {
     if (*handle == -1) return host::kOk;
     if (*handle == 0 && gusini(&size, handle, ier)) return host::kFailed;
@@ -64,7 +66,9 @@ int related_into(const std::vector<objects::Ref>& found, int count, const char* 
             wanted = objects::derives_from(o->cls, CharArg(filter + std::size_t(i) * filter_len, filter_len).text());
         if (!wanted) continue;
         host::Name8 cls(o->cls);
-        if (push(objs, 4, &r.object, ier) || push(classes, 8, cls.data(), ier)) {
+        unsigned char handle[4];
+        host::store_be32(handle, static_cast<std::uint32_t>(r.object));
+        if (push(objs, 4, handle, ier) || push(classes, 8, cls.data(), ier)) {
             int e = 0;
             if (made_objs && *objs > 0) gusend(objs, &e), *objs = 0;
             if (made_classes && *classes > 0) gusend(classes, &e), *classes = 0;
@@ -126,13 +130,16 @@ int gj0esm2(const int* model, const char* name, int* count, int* stack, int* ier
     *stack = 0;
     VLK_ENTER("GJ0ESM2");
     const std::vector<int> found = objects::by_name(*model, CharArg(name, name_len).text());
-    for (int h : found)
-        if (push(stack, 4, &h, ier)) {
+    for (int h : found) {
+        unsigned char handle[4];
+        host::store_be32(handle, static_cast<std::uint32_t>(h));
+        if (push(stack, 4, handle, ier)) {
             int e = 0;
             if (*stack > 0) gusend(stack, &e);
             *stack = 0;
             return host::kFailed;
         }
+    }
     *count = static_cast<int>(found.size());
     return host::succeed(ier);
 }

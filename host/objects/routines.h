@@ -1,8 +1,8 @@
 #pragma once
 // The host routines of the object layer, in the host calling convention (objects.h is their
-// store). Names are 8 characters, object names 16, identifiers 72. Stacks are host lists: a
-// handle of 0 makes the routine create the list, -1 means the output is not wanted; an output
-// list belongs to the caller. Every routine passes through the call journal under its name.
+// store). Names are 8 characters, object names 16, identifiers 72. Stacks are host lists of
+// 4-byte big-endian handles or 8-byte names: a handle of 0 makes the routine create the list, -1
+// means the output is not wanted; an output list belongs to the caller. Every routine passes through the call journal under its name.
 #include <cstddef>
 
 extern "C" {

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 
 namespace {
 
@@ -64,6 +66,30 @@ int j70xti(const int* length, const char* word, int* value, int* ier, std::size_
         *value = 0;
         return host::fail(ier, 1);
     }
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+int j70xcop(const int* source, const int* target, int* ier) {
+    if (int e = host::journal::enter("J70XCOP")) return host::fail(ier, e);
+    int size = 0, count = 0, tsize = 0, tcount = 0;
+    if (gusinf(source, &size, &count, ier) || gusinf(target, &tsize, &tcount, ier)) return host::kFailed;
+    if (size != tsize) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {tsize}));
+    std::vector<unsigned char> item(static_cast<std::size_t>(size));
+    for (int i = 1; i <= count; ++i) {
+        int at = 0;
+        if (gusrea(source, &i, item.data(), ier) || guspus(target, item.data(), &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int j70xijx(int* stack, int* ier) {
+    if (int e = host::journal::enter("J70XIJX")) return host::fail(ier, e);
+    if (*stack != 0 && gusend(stack, ier)) return host::kFailed;
+    *stack = 0;
     return host::succeed(ier);
 }
 

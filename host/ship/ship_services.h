@@ -28,3 +28,12 @@ inline constexpr int kWordLen = 80;
 void set_debug(bool on) noexcept;
 
 }  // namespace host::ship
+
+extern "C" {
+
+// Copies the entries of one stack onto the end of another of the same item size.
+int j70xcop(const int* source, const int* target, int* ier);
+// Frees a stack whose handle is not 0 and sets the handle to 0.
+int j70xijx(int* stack, int* ier);
+
+}  // extern "C"

@@ -18,3 +18,17 @@ inline const host::Bound<int(char*, int*, std::size_t)> j70xnls{"HULPARTS", "J70
 inline const host::Bound<int(const int*, const char*, int*, int*, std::size_t)> j70rmod{"HULPARTS", "J70RMOD"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> j70xru{"HULPARTS", "J70XRU"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*)> j70xwu{"HULPARTS", "J70XWU"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*)> j70xwus{"HULPARTS", "J70XWUS"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70xrut{"HULPARTS", "J70XRUT"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int*, int*)> j70xrua{"HULPARTS",
+                                                                                                 "J70XRUA"};
+inline const host::Bound<int(const int*)> j70xikk{"HULPARTS", "J70XIKK"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> j70xtie{"HULPARTS", "J70XTIE"};
+inline const host::Bound<int(const int*, int*, int*)> j70xmas{"HULPARTS", "J70XMAS"};
+
+}  // namespace hulparts_test

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -129,9 +130,10 @@ TEST_F(ObjectLayer, RelationsAreSeenFromBothEndsThroughTheInverse) {
     ASSERT_EQ(gj0rse(&model_, &b, "DECK    ", "BELONGS ", "HAS_GRPH", &count, "PART    ", &objs, &classes, &ier, 8,
                      8, 8, 8),
               0);
-    int first = 0, one = 1;
-    gusrea(&objs, &one, &first, &ier);
-    EXPECT_EQ(first, part);
+    unsigned char first[4];
+    int one = 1;
+    gusrea(&objs, &one, first, &ier);
+    EXPECT_EQ(static_cast<int>(host::load_be32(first)), part);
     gusend(&objs, &ier);
     // A filter that keeps nothing hands back no list.
     objs = 0;
