@@ -55,4 +55,40 @@ int j70xtie(const int* model, const int* pile, const int* references, int* resto
 // The master workspace of a model.
 int j70xmas(const int* model, int* master, int* ier);
 
+// ---- value piles
+// A record index is a host stack of 4-byte big-endian record kinds; the pile stack beside it holds
+// the value pile of each (0 for none) at the same position. Values are handed over native: 48
+// characters, a 32-bit integer or a 64-bit real, by the field's type.
+// One field of the k-th record of a kind: type 1 real, 2 integer, 3 text, 0 when absent; 20002
+// (no failure) when the record is absent.
+int j70xrea(const int* index, const int* piles, const int* k, const int* kind, const int* occurrence,
+            const int* field, int* type, char* text, int* text_length, double* real, int* integer, int* ier,
+            std::size_t text_len);
+// The occurrence-th entry of a field of a pile; position 0 (the value untouched) when absent.
+int j70xrn2(const int* field, const int* occurrence, const int* pile, int* position, void* value, int* ier);
+// The same, failing by the host's report when the field is absent (100100 for occurrence 0).
+int j70xrno(const int* field, const int* occurrence, const int* pile, void* value, int* ier);
+// Records of a kind; entries of a field in the k-th record of a kind.
+int j70xnud(const int* index, const int* piles, const int* kind, int* count, int* ier);
+int j70xnco(const int* index, const int* piles, const int* k, const int* kind, const int* field, int* count,
+            int* ier);
+// Replaces a value in place; 12399 for anything not found.
+int j70xmaf(const int* index, const int* piles, const int* k, const int* kind, const int* occurrence,
+            const int* field, const void* value, int* ier);
+// The pile of the record of a kind, 0 when none.
+int j70xrpu(const int* kind, const int* index, const int* piles, int* pile, int* ier);
+// Appends a part's records to the five stacks of an update list; position is the lines appended.
+int j70xmo0(const int* model, const int* subtype, const int* index, const int* piles, const int* codes,
+            const int* kinds, const int* pile_list, const int* st4, const int* st5, int* position, const int* unused1,
+            const int* unused2, int* ier);
+// Mode 1 appends the hidden name field 206; mode 2 takes it out and gives its name (16).
+int j70xpui(const int* mode, const int* pile, char* name, const int* position, int* ier, std::size_t name_len);
+// Frees two stacks and two stacks of piles with every pile in them.
+int j70xpu2(int* stack1, int* stack2, const int* scratch, int* piles1, int* piles2, const int* unused, int* ier);
+double j70xsca(const double* a, const double* b);
+
+// ---- covers, collars and associated elements
+// 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
+int j70fbea(const int* code);
+
 }  // extern "C"

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -91,6 +93,133 @@ int j70xijx(int* stack, int* ier) {
     if (*stack != 0 && gusend(stack, ier)) return host::kFailed;
     *stack = 0;
     return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// Every entry of a stack, each of its item size; false with ier set when the stack is unknown.
+bool entries_of(const int* stack, std::vector<unsigned char>& all, int* size, int* count, int* ier) {
+    if (gusinf(stack, size, count, ier)) return false;
+    all.resize(static_cast<std::size_t>(*size) * static_cast<std::size_t>(*count));
+    for (int i = 1; i <= *count; ++i)
+        if (gusrea(stack, &i, all.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(*size), ier))
+            return false;
+    return true;
+}
+
+// The k-th position of a key among the entries (0: none), and the key's count.
+int find_key(const int* index, const unsigned char* key, std::size_t length, int k, int* count, int* ier) {
+    *count = 0;
+    std::vector<unsigned char> all;
+    int size = 0, n = 0;
+    if (!entries_of(index, all, &size, &n, ier)) return -1;
+    if (length > static_cast<std::size_t>(size)) return 0;
+    int found = 0;
+    for (int i = 0; i < n; ++i)
+        if (std::memcmp(all.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(size), key, length) == 0 &&
+            ++*count == k)
+            found = i + 1;
+    return found;
+}
+
+// An integer key as the entries hold it, or a text key as given.
+std::vector<unsigned char> key_bytes(const void* key, int length) {
+    std::vector<unsigned char> out(static_cast<std::size_t>(std::max(length, 0)));
+    if (length == 4)
+        host::store_be32(out.data(), static_cast<std::uint32_t>(*static_cast<const int*>(key)));
+    else if (length > 0)
+        std::memcpy(out.data(), key, out.size());
+    return out;
+}
+
+int push_all(const int* stack, const std::vector<unsigned char>& all, int size, int* ier) {
+    if (gusemp(stack, ier)) return host::kFailed;
+    for (std::size_t at = 0; at < all.size(); at += static_cast<std::size_t>(size)) {
+        int pos = 0;
+        if (guspus(stack, all.data() + at, &pos, ier)) return host::kFailed;
+    }
+    return host::kOk;
+}
+
+// Empties a stack and pushes the new entries: how a removal or an insertion is made. When that
+// fails the entries it held go back, in the room they had.
+int refill(const int* stack, const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
+           int size, int* ier) {
+    if (!push_all(stack, after, size, ier)) return host::kOk;
+    int ignored = 0;
+    push_all(stack, before, size, &ignored);
+    return host::kFailed;
+}
+
+}  // namespace
+
+extern "C" {
+
+int j70ti3(const int* index, const void* key, const int* length, const int* k, int* position, int* ier) {
+    *position = 0;
+    if (int e = host::journal::enter("J70TI3")) return host::fail(ier, e);
+    int count = 0;
+    const auto kb = key_bytes(key, *length);
+    const int p = find_key(index, kb.data(), kb.size(), *k, &count, ier);
+    if (p < 0) return host::kFailed;
+    *position = p;
+    return host::succeed(ier);
+}
+
+int j70tin(const int* index, const void* key, const int* length, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("J70TIN")) return host::fail(ier, e);
+    const auto kb = key_bytes(key, *length);
+    if (find_key(index, kb.data(), kb.size(), 0, count, ier) < 0) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int j70tii(const int* index, const char* key, const int* length, int* position, int* ier, std::size_t key_len) {
+    *position = 0;
+    if (int e = host::journal::enter("J70TII")) return host::fail(ier, e);
+    const std::size_t n = std::min(key_len, static_cast<std::size_t>(std::max(*length, 0)));
+    int count = 0;
+    const int p = find_key(index, reinterpret_cast<const unsigned char*>(key), n, 1, &count, ier);
+    if (p < 0) return host::kFailed;
+    *position = p;
+    return host::succeed(ier);
+}
+
+int j70xran(const int* index, const int* key) {
+    host::journal::enter("J70XRAN");
+    int ier = 0, count = 0;
+    const auto kb = key_bytes(key, 4);
+    const int p = find_key(index, kb.data(), kb.size(), 1, &count, &ier);
+    if (p < 0) guerjo();
+    return std::max(p, 0);
+}
+
+int j70stde(const int* stack, const int* position, int* ier) {
+    if (int e = host::journal::enter("J70STDE")) return host::fail(ier, e);
+    std::vector<unsigned char> all;
+    int size = 0, count = 0;
+    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count)
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
+    std::vector<unsigned char> after = all;
+    const auto at = after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size;
+    after.erase(at, at + size);
+    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+}
+
+int j70stwr(const int* stack, const int* position, const void* entry, int* ier) {
+    if (int e = host::journal::enter("J70STWR")) return host::fail(ier, e);
+    std::vector<unsigned char> all;
+    int size = 0, count = 0;
+    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count + 1)
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
+    const auto* e = static_cast<const unsigned char*>(entry);
+    std::vector<unsigned char> after = all;
+    after.insert(after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size, e, e + size);
+    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
 }
 
 }  // extern "C"

@@ -37,3 +37,23 @@ int j70xcop(const int* source, const int* target, int* ier);
 int j70xijx(int* stack, int* ier);
 
 }  // extern "C"
+
+// Indexes of the structure application: host stacks whose entries begin with their key, a
+// 4-byte big-endian integer (length 4) or a text of length characters. A record index holds just
+// the keys; a value pile is an index by field number.
+extern "C" {
+
+// The position (from 1) of the k-th entry of a key, 0 when there is none.
+int j70ti3(const int* index, const void* key, const int* length, const int* k, int* position, int* ier);
+// The number of entries of a key.
+int j70tin(const int* index, const void* key, const int* length, int* count, int* ier);
+// The position of the first entry whose key is the text (length characters), 0 when none.
+int j70tii(const int* index, const char* key, const int* length, int* position, int* ier, std::size_t key_len);
+// The position of the first entry of an integer key (0 when none, or the stack is unknown).
+int j70xran(const int* index, const int* key);
+// Removes the entry at a position; the entries after it move up one place.
+int j70stde(const int* stack, const int* position, int* ier);
+// Inserts an entry at a position (1 to count + 1): it goes after the entry at position - 1.
+int j70stwr(const int* stack, const int* position, const void* entry, int* ier);
+
+}  // extern "C"

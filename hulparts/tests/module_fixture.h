@@ -32,3 +32,27 @@ inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> j7
 inline const host::Bound<int(const int*, int*, int*)> j70xmas{"HULPARTS", "J70XMAS"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, int*, char*,
+                             int*, double*, int*, int*, std::size_t)>
+    j70xrea{"HULPARTS", "J70XREA"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, void*, int*)> j70xrn2{"HULPARTS", "J70XRN2"};
+inline const host::Bound<int(const int*, const int*, const int*, void*, int*)> j70xrno{"HULPARTS", "J70XRNO"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> j70xnud{"HULPARTS", "J70XNUD"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, int*, int*)> j70xnco{
+    "HULPARTS", "J70XNCO"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const void*,
+                             int*)>
+    j70xmaf{"HULPARTS", "J70XMAF"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> j70xrpu{"HULPARTS", "J70XRPU"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*,
+                             const int*, const int*, int*, const int*, const int*, int*)>
+    j70xmo0{"HULPARTS", "J70XMO0"};
+inline const host::Bound<int(const int*, const int*, char*, const int*, int*, std::size_t)> j70xpui{"HULPARTS",
+                                                                                                   "J70XPUI"};
+inline const host::Bound<int(int*, int*, const int*, int*, int*, const int*, int*)> j70xpu2{"HULPARTS", "J70XPU2"};
+inline const host::Bound<int(const int*)> j70fbea{"HULPARTS", "J70FBEA"};
+
+}  // namespace hulparts_test
