@@ -11,6 +11,46 @@ extern "C" {
 // object, or from its host type when it carries none.
 int sh2icod(const int* model, const int* element, int* kind, int* ier);
 
+// ---- grid planes and plane references
+// The grid plane among the objects of a name (a stack of 4-byte handles and its count, or the name
+// itself): flag 0 and the plane with its coordinate, flag 2 when none is one. The attributes of a
+// plane are the groups SEQNUM and J7COTATI, each with its one attribute of that name.
+int j70ayatm(const int* model, const int* count, const int* stack, double* coordinate, int* flag, int* element,
+             int* ier);
+int j70ayat(const int* model, const char* name, double* coordinate, int* flag, int* element, int* ier,
+            std::size_t name_len);
+// The plane reference of the objects of a name: kind 2 with its family (1 deck, 3 transverse,
+// 5 longitudinal, one more on the negative side), 3, 1 or 41 for the special planes, else 0.
+int sh2radnm(const int* model, const int* count, const int* stack, int* kind, int* family, double* coordinate,
+             const int* unused, int* element, int* ier);
+int sh2radn(const int* model, const char* name, int* kind, int* family, double* coordinate, const int* unused,
+            int* element, int* ier, std::size_t name_len);
+int j70radn(const int* model, const char* name, int* kind, int* family, double* coordinate, const int* passed,
+            int* ier, std::size_t name_len);
+
+// ---- reference-name resolution
+// A 16-character reference name to its kind code and element (kind 0 when nothing carries it;
+// ier 20015, no failure, when a resolver gives a kind outside its set).
+int j70rad0(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+// Resolvers of one family, from the objects of the name (the "m" forms) or from the name.
+int j70radpm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int j70radp(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int sh2radhm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int sh2radh(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int j70radc(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int sh2radl(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+// The plates (at most 10) whose segments may be named as limits.
+int sh2idlc(const int* unused, const int* count, const int* elements, int* ier);
+int j70rabkm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int j70rabk(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int j70rascm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int j70rasc(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int j70radt(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+// A listed limit name (4), with an offset (5), from the list in the work area "J70PINIT".
+int j70radl(const char* name, int* kind, int* ier, std::size_t name_len);
+// The hull name (11), label 159.
+int j70radh(const char* name, int* kind, int* ier, std::size_t name_len);
+
 // ---- part-data field dictionary
 // The type letter of a field (1 to 266): "A" text, "N" integer, "F" real; 100010 for another.
 int j70xft(const int* field, char* type, int* ier, std::size_t type_len);

@@ -315,6 +315,16 @@ int gj0rse1(const int* model, const int* object, const char* cls, const char* re
                   qualifier_len, filter_len);
 }
 
+int gj2sss(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* ier,
+           std::size_t cls_len, std::size_t relation_len) {
+    (void)cls;
+    (void)cls_len;
+    VLK_ENTER("GJ2SSS");
+    int none = -1;
+    const int count = 0;
+    return search(false, model, object, relation, "", &count, "", objects, &none, ier, relation_len, 0, 0);
+}
+
 int gj0rce(const int* model, const int* object, const char* relation, const char* kind, const char* edit,
            const int* other, int* ier, std::size_t relation_len, std::size_t kind_len, std::size_t edit_len) {
     VLK_ENTER("GJ0RCE");

@@ -62,6 +62,9 @@ int gj0rse(const int* model, const int* object, const char* cls, const char* rel
 int gj0rse1(const int* model, const int* object, const char* cls, const char* relation, const char* qualifier,
             const int* count, const char* filter, int* objects, int* classes, int* ier, std::size_t cls_len,
             std::size_t relation_len, std::size_t qualifier_len, std::size_t filter_len);
+// The objects related to object under a relation (any qualifier), as a list of 4-byte handles.
+int gj2sss(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* ier,
+           std::size_t cls_len, std::size_t relation_len);
 // "LINK    " or "UNLINK  " object to other under relation and link kind.
 int gj0rce(const int* model, const int* object, const char* relation, const char* kind, const char* edit,
            const int* other, int* ier, std::size_t relation_len, std::size_t kind_len, std::size_t edit_len);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "host/callconv.h"
@@ -220,6 +222,70 @@ int j70stwr(const int* stack, const int* position, const void* entry, int* ier) 
     std::vector<unsigned char> after = all;
     after.insert(after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size, e, e + size);
     return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+struct Declared {
+    std::map<int, int> modes;
+    std::map<std::pair<int, int>, std::pair<int, int>> element_data;
+};
+
+Declared& declared() {
+    static Declared d;
+    return d;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_model_mode(int model, int mode) { declared().modes[model] = mode; }
+void set_element_data(int model, int element, int first, int second) {
+    declared().element_data[{model, element}] = {first, second};
+}
+void reset() {
+    declared() = Declared{};
+    g_debug = false;
+}
+
+}  // namespace host::ship
+
+extern "C" {
+
+int girmod(const int* model, int* mode, int* ier) {
+    *mode = 0;
+    if (int e = host::journal::enter("GIRMOD")) return host::fail(ier, e);
+    if (auto it = declared().modes.find(*model); it != declared().modes.end()) *mode = it->second;
+    return host::succeed(ier);
+}
+
+int girele(const int* model, const int* element, int* first, int* second, int* ier) {
+    *first = *second = 0;
+    if (int e = host::journal::enter("GIRELE")) return host::fail(ier, e);
+    if (auto it = declared().element_data.find({*model, *element}); it != declared().element_data.end()) {
+        *first = it->second.first;
+        *second = it->second.second;
+    }
+    return host::succeed(ier);
+}
+
+int egrpil(const int* stack, const char* name, int* position, int* ier, std::size_t name_len) {
+    *position = 0;
+    if (int e = host::journal::enter("EGRPIL")) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(stack, &size, &count, ier)) return host::kFailed;
+    std::vector<char> item(static_cast<std::size_t>(size));
+    for (int i = 1; i <= count; ++i) {
+        if (gusrea(stack, &i, item.data(), ier)) return host::kFailed;
+        if (host::equal({item.data(), item.size()}, {name, name_len})) {
+            *position = i;
+            break;
+        }
+    }
+    return host::succeed(ier);
 }
 
 }  // extern "C"

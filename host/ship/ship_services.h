@@ -57,3 +57,23 @@ int j70stde(const int* stack, const int* position, int* ier);
 int j70stwr(const int* stack, const int* position, const void* entry, int* ier);
 
 }  // extern "C"
+
+// Host model and element answers that the structure modules only test (declared by tests or the
+// site): the model's mode (girmod) and the two words of an element's data (girele).
+extern "C" {
+
+int girmod(const int* model, int* mode, int* ier);
+int girele(const int* model, const int* element, int* first, int* second, int* ier);
+// The position (from 1) of an 8-character name in a host stack of 8-character names, 0 when absent.
+int egrpil(const int* stack, const char* name, int* position, int* ier, std::size_t name_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_model_mode(int model, int mode);
+void set_element_data(int model, int element, int first, int second);
+// Forgets the declared answers.
+void reset();
+
+}  // namespace host::ship

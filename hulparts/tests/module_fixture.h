@@ -56,3 +56,18 @@ inline const host::Bound<int(int*, int*, const int*, int*, int*, const int*, int
 inline const host::Bound<int(const int*)> j70fbea{"HULPARTS", "J70FBEA"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+using Resolver = int(const int*, const char*, int*, int*, int*, std::size_t);
+inline const host::Bound<Resolver> j70rad0{"HULPARTS", "J70RAD0"};
+inline const host::Bound<Resolver> j70radp{"HULPARTS", "J70RADP"};
+inline const host::Bound<Resolver> j70radt{"HULPARTS", "J70RADT"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int*)> j70radpm{"HULPARTS", "J70RADPM"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> sh2idlc{"HULPARTS", "SH2IDLC"};
+inline const host::Bound<int(const char*, int*, int*, std::size_t)> j70radl{"HULPARTS", "J70RADL"};
+inline const host::Bound<int(const char*, int*, int*, std::size_t)> j70radh{"HULPARTS", "J70RADH"};
+inline const host::Bound<int(const int*, const char*, int*, int*, double*, const int*, int*, int*, std::size_t)>
+    sh2radn{"HULPARTS", "SH2RADN"};
+
+}  // namespace hulparts_test
