@@ -127,6 +127,33 @@ int j70xpui(const int* mode, const int* pile, char* name, const int* position, i
 int j70xpu2(int* stack1, int* stack2, const int* scratch, int* piles1, int* piles2, const int* unused, int* ier);
 double j70xsca(const double* a, const double* b);
 
+// ---- record accessors by kind
+// The name (16) of a record from its kind's name field, its position in the pile and the title
+// label of the kind; blank and 0 when the kind has none.
+int j70xrp0(const int* kind, const int* pile, char* name, int* position, int* title, int* ier, std::size_t name_len);
+int j70xrpn(const int* kind, const int* pile, char* name, int* position, int* ier, std::size_t name_len);
+// A part's obsolete flag (field 118 of its kind-34 record; 0 without one).
+int j70xobs(const int* model, const int* element, int* flag, int* ier);
+// The master workspace's kind-33 values (fields 140 and 141).
+int j70xrs1(const int* model, const int* unused, int* present, int* v140, int* v141, int* ier);
+// The identifier counter (field 205 of the master workspace's kind-56 record), read and written.
+int j70xrlf(const int* model, int* counter, int* present, int* ier);
+int j70xwlf(const int* model, const int* counter, int* ier);
+// The next generated identifier "J70PUAEF" and the counter in eight columns, leading blanks as
+// underscores; the counter advances.
+int j70xnfi(const int* model, char* name, int* ier, std::size_t name_len);
+int j70xwfi(const int* counter, char* name, int* ier, std::size_t name_len);
+// Mode 1: blanks before the last non-blank character become underscores; mode 2: underscores
+// become blanks.
+int j70xtpn(const int* mode, const int* length, char* name, int* ier, std::size_t name_len);
+
+// ---- record reports and dumps
+// Lines of 80 characters appended to a host stack the caller made: one record, a record set, and
+// the dump of a part element or sub-element followed by its record set.
+int j70xtuc(const int* kind, const int* pile, const int* lines, int* ier);
+int j70xtij(const int* kinds, const int* piles, const int* lines, int* ier);
+int j70xd1p(const int* model, const int* element, const int* kinds, const int* piles, const int* lines, int* ier);
+
 // ---- covers, collars and associated elements
 // 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
 int j70fbea(const int* code);

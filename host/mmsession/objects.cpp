@@ -362,6 +362,16 @@ int gmaces(const int* key, const int* container, const int* mode, const int*, co
 }
 
 int gmares(const int* key, const int* elem, int* zone, int* ier) {
+    // An element of a host model answers the element it was made under (a part's sub-element
+    // answers the part).
+    if (*key != kMetaModel && *key >= 1 && *key <= hm::kSlots && hm::slot(*key)) {
+        *zone = 0;
+        if (int e = host::journal::enter("GMARES")) return host::fail(ier, e);
+        const hm::Word* r = hm::record(*hm::slot(*key), *elem);
+        if (!r) return refuse(ier, err::kNoSuchObject, {*elem});
+        *zone = hm::header(r).owner;
+        return host::succeed(ier);
+    }
     Object* o = checked("GMARES", key, elem, ier);
     if (!o) return host::kFailed;
     *zone = o->container;

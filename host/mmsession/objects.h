@@ -38,7 +38,8 @@ int gmacst(const int* key, const int* structure, const int* set, const char* ide
 // Creates an element: mode 1 in a zone object (its container), mode 2 as a member of a set.
 int gmaces(const int* key, const int* container, const int* mode, const int* reserved1, const int* reserved2,
            const int* reserved3, int* elem, int* ier);
-// The zone object of an element: the container it was made in.
+// The zone object of an element: the container it was made in; for an element of a host model
+// (its number as the key), the element it was made under.
 int gmares(const int* key, const int* elem, int* zone, int* ier);
 
 // Data records: integers, reals, doubles and 8-character texts. The key is the application key

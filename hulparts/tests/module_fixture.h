@@ -71,3 +71,18 @@ inline const host::Bound<int(const int*, const char*, int*, int*, double*, const
     sh2radn{"HULPARTS", "SH2RADN"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> j70xrp0{"HULPARTS",
+                                                                                                   "J70XRP0"};
+inline const host::Bound<int(const int*, const int*, int*, int*)> j70xobs{"HULPARTS", "J70XOBS"};
+inline const host::Bound<int(const int*, int*, int*, int*)> j70xrlf{"HULPARTS", "J70XRLF"};
+inline const host::Bound<int(const int*, const int*, int*)> j70xwlf{"HULPARTS", "J70XWLF"};
+inline const host::Bound<int(const int*, char*, int*, std::size_t)> j70xnfi{"HULPARTS", "J70XNFI"};
+inline const host::Bound<int(const int*, const int*, char*, int*, std::size_t)> j70xtpn{"HULPARTS", "J70XTPN"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> j70xtuc{"HULPARTS", "J70XTUC"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, int*)> j70xd1p{"HULPARTS",
+                                                                                                       "J70XD1P"};
+
+}  // namespace hulparts_test
