@@ -12,6 +12,7 @@
 #include "host/strings/strings.h"
 #include "hulparts/field_tables.h"
 #include "hulparts/hulparts.h"
+#include "hulparts/ship_errors.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ constexpr int kSettingsOffset = 369;
 // The label buffer every label lookup answers from.
 std::array<char, hulparts::kLabelBufferBytes> g_labels{};
 
-int failed(int* ier, const char* name) {
-    j70xer(ier, name, 8);
-    return host::kFailed;
-}
-
-// Reports a pending error: true (with the routine's name on the stack) when it still stands.
-int report(int* ier, const char* name) {
-    if (*ier == 0) return host::kOk;
-    if (gueror(ier)) return failed(ier, name);
-    return host::kOk;
-}
+using hulparts::failed;
+using hulparts::report;
 
 // The words of a field's descriptor (count 0 for one without).
 struct Words {
@@ -140,9 +132,7 @@ int j70xlt2(const int* number, const char* buffer, char* text, int* length, int*
     *ier = 0;
     *length = 0;
     if (*number < 1 || *number > hulparts::kLabels) {
-        *ier = kBadLabel;
-        const int zero = 0;
-        guepar(ier, &zero, nullptr, &zero, nullptr, &zero, nullptr, nullptr, 0);
+        hulparts::set_code(ier, kBadLabel);
         return report(ier, "J70XLT2 ");
     }
     // Zero bytes count as blanks: an empty entry has no text.
@@ -193,9 +183,7 @@ int j70rmod(const int* field, const char* text, int* label, int* ier, std::size_
     const auto* choice =
         std::find_if(std::begin(kChoices), std::end(kChoices), [&](const Choice& c) { return c.field == *field; });
     if (choice == std::end(kChoices)) {
-        *ier = kBadLabel;
-        const int zero = 0;
-        if (guepar(ier, &zero, nullptr, &zero, nullptr, &zero, nullptr, nullptr, 0)) return failed(ier, "J70RMOD ");
+        if (hulparts::set_code(ier, kBadLabel)) return failed(ier, "J70RMOD ");
         return host::kOk;
     }
     // Compared over all 48 characters, both sides blank-padded.

@@ -24,11 +24,8 @@ bool special(std::string_view cls) {
     return std::any_of(kSpecialPlanes.begin(), kSpecialPlanes.end(), [&](auto c) { return host::equal(cls, c); });
 }
 
-// Frees the name stack made by a routine that searched the name itself.
-struct NameSearch {
-    int count = 0, stack = 0;
-    ~NameSearch() { hulparts::free_stack(&stack); }
-};
+// The objects of a name found by a routine that searched the name itself.
+using NameSearch = hulparts::OwnedStack;
 
 }  // namespace
 
@@ -93,8 +90,8 @@ int j70ayat(const int* model, const char* name, double* coordinate, int* flag, i
     *ier = 0;
     NameSearch found;
     const host::Fixed<16> n(host::CharArg(name, name_len).raw());
-    if (gj0esm2(model, n.data(), &found.count, &found.stack, ier, 16) ||
-        j70ayatm(model, &found.count, &found.stack, coordinate, flag, element, ier))
+    if (gj0esm2(model, n.data(), &found.count, &found.handle, ier, 16) ||
+        j70ayatm(model, &found.count, &found.handle, coordinate, flag, element, ier))
         return failed(ier, "J70AYAT ");
     return host::kOk;
 }
@@ -138,8 +135,8 @@ int sh2radn(const int* model, const char* name, int* kind, int* family, double* 
     *ier = 0;
     NameSearch found;
     const host::Fixed<16> n(host::CharArg(name, name_len).raw());
-    if (gj0esm2(model, n.data(), &found.count, &found.stack, ier, 16) ||
-        sh2radnm(model, &found.count, &found.stack, kind, family, coordinate, unused, element, ier))
+    if (gj0esm2(model, n.data(), &found.count, &found.handle, ier, 16) ||
+        sh2radnm(model, &found.count, &found.handle, kind, family, coordinate, unused, element, ier))
         return failed(ier, "SH2RADN ");
     return host::kOk;
 }

@@ -7,6 +7,7 @@
 #include "host/objects/routines.h"
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
+#include "hulparts/ship_errors.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ constexpr char kKindClasses[] =
 constexpr int kKindClassCount = 17;
 constexpr std::array<int, kKindClassCount + 1> kKindOfPosition = {0, 6, 6, 6, 6, 2, 2, 2, 3, 3, 1, 41, 4, 7, 11, 30, 50, 3};
 
-int failed(int* ier) {
-    j70xer(ier, "SH2ICOD ", 8);
-    return host::kFailed;
-}
+int failed(int* ier) { return hulparts::failed(ier, "SH2ICOD "); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "host/strings/strings.h"
 #include "hulparts/field_tables.h"
 #include "hulparts/hulparts.h"
+#include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
 
 namespace {
@@ -37,24 +38,13 @@ constexpr std::array<int, 49> kReferenceFields = {1,   2,   3,   4,   5,   6,   
                                                   73,  81,  82,  92,  97,  117, 119, 122, 124, 128, 132, 133, 134,
                                                   135, 144, 151, 152, 158, 153, 163, 199, 200, 187};
 
-// Sets ier to one of the record codes, with no parameters.
+using hulparts::failed;
+using hulparts::report;
+
+// Sets ier to one of the record codes, with no parameters, and gives the code.
 int raise(int* ier, int code) {
-    *ier = code;
-    const int zero = 0;
-    guepar(ier, &zero, nullptr, &zero, nullptr, &zero, nullptr, nullptr, 0);
+    hulparts::set_code(ier, code);
     return code;
-}
-
-int failed(int* ier, const char* name) {
-    j70xer(ier, name, 8);
-    return host::kFailed;
-}
-
-// Reports a pending error: failure (with the name on the stack) when it still stands.
-int report(int* ier, const char* name) {
-    if (*ier == 0) return host::kOk;
-    if (gueror(ier)) return failed(ier, name);
-    return host::kOk;
 }
 
 char type_of(int field, int* ier) {

@@ -27,16 +27,9 @@ constexpr std::array<NameField, 6> kNameFields = {
     {{34, 1, 0}, {44, 73, 281}, {45, 73, 280}, {51, 182, 282}, {48, 197, 283}, {52, 197, 284}}};
 
 // A pile read here goes on every return.
-struct OwnedPile {
-    int handle = 0;
-    ~OwnedPile() { hulparts::free_stack(&handle); }
-};
+using OwnedPile = hulparts::OwnedStack;
 
-// Sets a record code and lets the host decide: failure (named) when it stands.
-int raise(int* ier, int code, const char* name) {
-    if (hulparts::set_code(ier, code)) return failed(ier, name);
-    return hulparts::report(ier, name);
-}
+int raise(int* ier, int code, const char* name) { return hulparts::raise_and_report(ier, code, name); }
 
 // The master workspace's record of a kind (pile 0 when absent).
 int master_record(const int* model, int kind, OwnedPile& pile, int* ier) {

@@ -61,10 +61,7 @@ std::string right(const std::string& s, std::size_t width) {
     return std::string(width - s.size(), ' ') + s;
 }
 
-int set_and_report(int* ier, int code, const char* name) {
-    if (hulparts::set_code(ier, code)) return failed(ier, name);
-    return hulparts::report(ier, name);
-}
+int set_and_report(int* ier, int code, const char* name) { return hulparts::raise_and_report(ier, code, name); }
 
 }  // namespace
 

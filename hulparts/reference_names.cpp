@@ -39,14 +39,11 @@ LimitContext& limit_context() {
     return c;
 }
 
-struct NameSearch {
-    int count = 0, stack = 0;
-    ~NameSearch() { hulparts::free_stack(&stack); }
-};
+using NameSearch = hulparts::OwnedStack;
 
 int search(const int* model, const char* name, std::size_t name_len, NameSearch& found, int* ier) {
     const host::Fixed<kNameLen> n(host::CharArg(name, std::min(name_len, kNameLen)).raw());
-    return gj0esm2(model, n.data(), &found.count, &found.stack, ier, kNameLen);
+    return gj0esm2(model, n.data(), &found.count, &found.handle, ier, kNameLen);
 }
 
 int object_at(int stack, int i, int* object, int* ier) { return hulparts::read_word(stack, i, object, ier); }
@@ -150,7 +147,7 @@ int by_name(const int* model, const char* name, std::size_t name_len, int* kind,
     *kind = *element = 0;
     NameSearch found;
     if (search(model, name, name_len, found, ier)) return host::kFailed;
-    return resolve(&found.count, &found.stack);
+    return resolve(&found.count, &found.handle);
 }
 
 }  // namespace
@@ -436,13 +433,13 @@ int j70rad0(const int* model, const char* name, int* kind, int* element, int* ie
     for (int step = 1; step <= 7; ++step) {
         int r = 0;
         switch (step) {
-            case 1: r = j70radpm(model, &found.count, &found.stack, kind, element, ier); break;
-            case 2: r = sh2radnm(model, &found.count, &found.stack, kind, &family, &coordinate, &unused, element, ier); break;
-            case 3: r = sh2radhm(model, &found.count, &found.stack, kind, element, ier); break;
+            case 1: r = j70radpm(model, &found.count, &found.handle, kind, element, ier); break;
+            case 2: r = sh2radnm(model, &found.count, &found.handle, kind, &family, &coordinate, &unused, element, ier); break;
+            case 3: r = sh2radhm(model, &found.count, &found.handle, kind, element, ier); break;
             case 4: r = j70radc(model, n16.data(), kind, element, ier, n16.size()); break;
             case 5: r = sh2radl(model, n72.data(), kind, element, ier, n72.size()); break;
-            case 6: r = j70rabkm(model, &found.count, &found.stack, kind, element, ier); break;
-            case 7: r = j70rascm(model, &found.count, &found.stack, kind, element, ier); break;
+            case 6: r = j70rabkm(model, &found.count, &found.handle, kind, element, ier); break;
+            case 7: r = j70rascm(model, &found.count, &found.handle, kind, element, ier); break;
         }
         if (r) return host::kFailed;
         if (*kind == 0) continue;

@@ -28,4 +28,10 @@ inline int report(int* ier, const char* name) {
     return name ? failed(ier, name) : host::kFailed;
 }
 
+// Sets a code with no parameters and reports it: failure (named) when the host lets it stand.
+inline int raise_and_report(int* ier, int code, const char* name) {
+    if (set_code(ier, code)) return failed(ier, name);
+    return report(ier, name);
+}
+
 }  // namespace hulparts

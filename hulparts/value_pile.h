@@ -36,4 +36,14 @@ int stack_info(int stack, int* size, int* count, int* ier);
 // Frees a stack whose handle is not 0 and sets the handle to 0; never fails.
 void free_stack(int* handle);
 
+// A stack made for the length of a scope (a pile read, the objects of a name found).
+struct OwnedStack {
+    int handle = 0;
+    int count = 0;
+    OwnedStack() = default;
+    OwnedStack(const OwnedStack&) = delete;
+    OwnedStack& operator=(const OwnedStack&) = delete;
+    ~OwnedStack() { free_stack(&handle); }
+};
+
 }  // namespace hulparts

@@ -10,6 +10,7 @@
 #include "host/ship/ship_services.h"
 #include "host/strings/strings.h"
 #include "hulparts/hulparts.h"
+#include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
 
 namespace {
@@ -25,22 +26,12 @@ constexpr int kHiddenName = 206;
 constexpr int kRegenerate = 300;
 constexpr int kKeyLen = 4;
 
-int failed(int* ier, const char* name) {
-    j70xer(ier, name, 8);
-    return host::kFailed;
-}
+using hulparts::failed;
+using hulparts::report;
 
 // Sets a code with no parameters, without failing (unless attaching them failed).
 int note(int* ier, int code, const char* name) {
-    *ier = code;
-    const int zero = 0;
-    if (guepar(ier, &zero, nullptr, &zero, nullptr, &zero, nullptr, nullptr, 0)) return name ? failed(ier, name) : 1;
-    return host::kOk;
-}
-
-int report(int* ier, const char* name) {
-    if (*ier == 0) return host::kOk;
-    if (gueror(ier)) return name ? failed(ier, name) : host::kFailed;
+    if (hulparts::set_code(ier, code)) return name ? failed(ier, name) : host::kFailed;
     return host::kOk;
 }
 
