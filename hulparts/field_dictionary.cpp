@@ -19,7 +19,6 @@ namespace {
 using hulparts::kLabelLen;
 
 inline constexpr int kBadField = 100010;
-inline constexpr int kBadLabel = 20003;
 inline constexpr std::size_t kFormatLen = 16;
 inline constexpr std::size_t kChoiceLen = 48;
 
@@ -132,7 +131,7 @@ int j70xlt2(const int* number, const char* buffer, char* text, int* length, int*
     *ier = 0;
     *length = 0;
     if (*number < 1 || *number > hulparts::kLabels) {
-        hulparts::set_code(ier, kBadLabel);
+        hulparts::set_code(ier, hulparts::kErrBadRequest);
         return report(ier, "J70XLT2 ");
     }
     // Zero bytes count as blanks: an empty entry has no text.
@@ -183,7 +182,7 @@ int j70rmod(const int* field, const char* text, int* label, int* ier, std::size_
     const auto* choice =
         std::find_if(std::begin(kChoices), std::end(kChoices), [&](const Choice& c) { return c.field == *field; });
     if (choice == std::end(kChoices)) {
-        if (hulparts::set_code(ier, kBadLabel)) return failed(ier, "J70RMOD ");
+        if (hulparts::set_code(ier, hulparts::kErrBadRequest)) return failed(ier, "J70RMOD ");
         return host::kOk;
     }
     // Compared over all 48 characters, both sides blank-padded.

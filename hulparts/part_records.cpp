@@ -21,9 +21,6 @@ namespace {
 
 using hulparts::Entry;
 
-constexpr int kNoTitle = 20002;
-constexpr int kBadRequest = 20003;
-constexpr int kBadRecord = 20004;
 constexpr int kKinds = 57;
 constexpr int kSubElement = 130;
 constexpr std::size_t kWordLen = 8;
@@ -57,9 +54,9 @@ char type_of(int field, int* ier) {
 int check_pile(int pile, int* count, int* ier) {
     int size = 0;
     *count = 0;
-    if (pile == 0) return raise(ier, kBadRequest);
+    if (pile == 0) return raise(ier, hulparts::kErrBadRequest);
     if (hulparts::stack_info(pile, &size, count, ier)) return *ier;
-    if (size != hulparts::kEntryLen) return raise(ier, kBadRequest);
+    if (size != hulparts::kEntryLen) return raise(ier, hulparts::kErrBadRequest);
     return 0;
 }
 
@@ -75,7 +72,7 @@ int read_stored(const int* model, const int* element, const int* kind, int* exis
     int n1 = 0, n2 = 0, n3 = 0, n4 = 0;
     if (gmdrdl(model, element, kind, exists, &n1, &n2, &n3, &n4, ier)) return host::kFailed;
     if (!*exists) return host::kOk;
-    if (n2 < 0 || n1 < 0 || n3 < 0 || n4 < 0) return raise(ier, kBadRecord), host::kOk;
+    if (n2 < 0 || n1 < 0 || n3 < 0 || n4 < 0) return raise(ier, hulparts::kErrBadRecord), host::kOk;
     s.a1.resize(std::size_t(n1));
     std::vector<float> a2(static_cast<std::size_t>(n2));
     s.reals.resize(std::size_t(n3));
@@ -94,9 +91,9 @@ int fill_pile(int kind, const Stored& s, int pile, int* ier) {
     std::vector<int> list;
     std::span<const int> ints;
     if (s.a2.empty()) {
-        if (s.a1.empty()) return raise(ier, kBadRecord), host::kOk;
+        if (s.a1.empty()) return raise(ier, hulparts::kErrBadRecord), host::kOk;
         const int nf = s.a1[0];
-        if (nf < 0 || std::size_t(nf) >= s.a1.size()) return raise(ier, kBadRecord), host::kOk;
+        if (nf < 0 || std::size_t(nf) >= s.a1.size()) return raise(ier, hulparts::kErrBadRecord), host::kOk;
         list.assign(s.a1.begin() + 1, s.a1.begin() + 1 + nf);
         ints = std::span<const int>(s.a1).subspan(std::size_t(nf) + 1);
     } else {
@@ -122,22 +119,22 @@ int fill_pile(int kind, const Stored& s, int pile, int* ier) {
         e.set_field(field);
         if (t == 'A') {
             const int w = at + 1 < list.size() ? list[at + 1] : -1;
-            if (w < 0 || w > kMaxTextWords || wc + std::size_t(w) > nw) return raise(ier, kBadRecord), host::kOk;
+            if (w < 0 || w > kMaxTextWords || wc + std::size_t(w) > nw) return raise(ier, hulparts::kErrBadRecord), host::kOk;
             std::string text(s.words.data() + wc * kWordLen, std::size_t(w) * kWordLen);
             std::replace(text.begin(), text.end(), '\0', ' ');
             e.set_text(text);
             wc += std::size_t(w);
             at += 2;
         } else if (t == 'N') {
-            if (ic >= ints.size()) return raise(ier, kBadRecord), host::kOk;
+            if (ic >= ints.size()) return raise(ier, hulparts::kErrBadRecord), host::kOk;
             e.set_integer(ints[ic++]);
             ++at;
         } else if (t == 'F') {
-            if (rc >= s.reals.size()) return raise(ier, kBadRecord), host::kOk;
+            if (rc >= s.reals.size()) return raise(ier, hulparts::kErrBadRecord), host::kOk;
             e.set_real(s.reals[rc++]);
             ++at;
         } else {
-            return raise(ier, kBadRecord), host::kOk;
+            return raise(ier, hulparts::kErrBadRecord), host::kOk;
         }
         if (hulparts::push_entry(pile, e, ier)) return host::kFailed;
     }
@@ -165,7 +162,7 @@ int j70xru(const int* model, const int* element, const int* kind, int* pile, int
         if (gmappl(kOldApplication, ier, 8) || read_stored(model, element, kind, &exists, s, ier)) return br.fail();
         if (!exists) return br.ok();
     }
-    if (*ier == kBadRecord) return done();
+    if (*ier == hulparts::kErrBadRecord) return done();
     if (hulparts::new_stack(hulparts::kEntryLen, pile, ier) || fill_pile(*kind, s, *pile, ier)) {
         hulparts::free_stack(pile);
         return br.fail();
@@ -207,7 +204,7 @@ int j70xwu(const int* model, const int* element, const int* kind, const int* pil
             ++nr;
             ++nf;
         } else {
-            raise(ier, kBadRecord);
+            raise(ier, hulparts::kErrBadRecord);
             return report(ier, "J70XWU  ");
         }
     }
@@ -289,7 +286,7 @@ int j70xrua(const int* model, const int* element, const int* references, int* co
     if (*references != 0) {
         int type = 0, form = 0;
         if (girtps(model, element, &type, &form, ier)) return fail();
-        if (type != kSubElement) return raise(ier, kBadRequest), report(ier, "J70XRUA ") ? fail() : host::kOk;
+        if (type != kSubElement) return raise(ier, hulparts::kErrBadRequest), report(ier, "J70XRUA ") ? fail() : host::kOk;
     }
     for (int kind = 1; kind <= kKinds; ++kind) {
         int pile = 0;
@@ -298,7 +295,7 @@ int j70xrua(const int* model, const int* element, const int* references, int* co
         if (*references != 0) {
             if (*count > 0) {
                 hulparts::free_stack(&pile);
-                raise(ier, kBadRecord);
+                raise(ier, hulparts::kErrBadRecord);
                 return fail();
             }
             int restored = 0;
@@ -346,13 +343,13 @@ int j70xtie(const int* model, const int* pile, const int* references, int* resto
             int elem = 0, length = 0;
             char ident[80];
             if (next >= nrefs) {
-                raise(ier, kBadRecord);
+                raise(ier, hulparts::kErrBadRecord);
                 ok = false;
             } else if (hulparts::read_word(*references, ++next, &elem, ier) ||
                        giride(model, &elem, &length, ident, ier, sizeof ident)) {
                 ok = false;
             } else if (length > 16) {
-                raise(ier, kBadRecord);
+                raise(ier, hulparts::kErrBadRecord);
                 ok = false;
             } else {
                 e.set_text(std::string_view(ident, 16));

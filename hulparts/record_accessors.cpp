@@ -15,8 +15,6 @@ namespace {
 
 using hulparts::failed;
 
-constexpr int kBadRequest = 20003;
-constexpr int kBadRecord = 20004;
 constexpr std::size_t kNameLen = 16;
 
 struct NameField {
@@ -89,7 +87,7 @@ int j70xrs1(const int* model, const int* unused, int* present, int* v140, int* v
     int a = 0, b = 0;
     if (j70xrn2(&f140, &first, &pile.handle, &a, v140, ier) || j70xrn2(&f141, &first, &pile.handle, &b, v141, ier))
         return failed(ier, "J70XRS1 ");
-    if (a == 0 || b == 0) return raise(ier, kBadRecord, "J70XRS1 ");
+    if (a == 0 || b == 0) return raise(ier, hulparts::kErrBadRecord, "J70XRS1 ");
     return host::kOk;
 }
 
@@ -103,7 +101,7 @@ int j70xrlf(const int* model, int* counter, int* present, int* ier) {
     const int first = 1, field = 205;
     int at = 0;
     if (j70xrn2(&field, &first, &pile.handle, &at, counter, ier)) return failed(ier, "J70XRLF ");
-    if (at == 0) return raise(ier, kBadRecord, "J70XRLF ");
+    if (at == 0) return raise(ier, hulparts::kErrBadRecord, "J70XRLF ");
     *present = 1;
     return host::kOk;
 }
@@ -139,7 +137,7 @@ int j70xtpn(const int* mode, const int* length, char* name, int* ier, std::size_
             if (name[i] == '_') name[i] = ' ';
         return host::kOk;
     }
-    return raise(ier, kBadRequest, "J70XTPN ");
+    return raise(ier, hulparts::kErrBadRequest, "J70XTPN ");
 }
 
 int j70xwfi(const int* counter, char* name, int* ier, std::size_t name_len) {
@@ -159,7 +157,7 @@ int j70xnfi(const int* model, char* name, int* ier, std::size_t name_len) {
     host::CharOut(name, std::min(name_len, kNameLen)).clear();
     int counter = 0, present = 0;
     if (j70xrlf(model, &counter, &present, ier)) return failed(ier, "J70XNFI ");
-    if (!present) return raise(ier, kBadRecord, "J70XNFI ");
+    if (!present) return raise(ier, hulparts::kErrBadRecord, "J70XNFI ");
     ++counter;
     if (j70xwfi(&counter, name, ier, name_len) || j70xwlf(model, &counter, ier)) return failed(ier, "J70XNFI ");
     return host::kOk;

@@ -18,8 +18,6 @@ namespace {
 
 using hulparts::failed;
 
-constexpr int kNoTitle = 20002;
-constexpr int kBadRequest = 20003;
 constexpr std::size_t kLineLen = 80;
 constexpr int kKinds = 57;
 constexpr int kHiddenName = 206;
@@ -70,10 +68,10 @@ extern "C" {
 int j70xtuc(const int* kind, const int* pile, const int* lines, int* ier) {
     *ier = 0;
     if (push_line(lines, "", ier)) return failed(ier, "J70XTUC ");
-    if (*kind != 0 && (*kind < 1 || *kind > kKinds)) return set_and_report(ier, kBadRequest, "J70XTUC ");
+    if (*kind != 0 && (*kind < 1 || *kind > kKinds)) return set_and_report(ier, hulparts::kErrBadRequest, "J70XTUC ");
     int size = 0, count = 0;
     if (hulparts::stack_info(*pile, &size, &count, ier)) return failed(ier, "J70XTUC ");
-    if (size != hulparts::kEntryLen) return set_and_report(ier, kBadRequest, "J70XTUC ");
+    if (size != hulparts::kEntryLen) return set_and_report(ier, hulparts::kErrBadRequest, "J70XTUC ");
     char name[16];
     int name_at = 0;
     if (j70xrpn(kind, pile, name, &name_at, ier, sizeof name)) return failed(ier, "J70XTUC ");
@@ -102,7 +100,7 @@ int j70xtuc(const int* kind, const int* pile, const int* lines, int* ier) {
             std::snprintf(buf, sizeof buf, "%.6f", e.real());
             line += right(buf, 18);
         } else {
-            return set_and_report(ier, kNoTitle, "J70XTUC ");
+            return set_and_report(ier, hulparts::kErrNotFound, "J70XTUC ");
         }
         if (push_line(lines, line, ier)) return failed(ier, "J70XTUC ");
     }
@@ -113,7 +111,7 @@ int j70xtij(const int* kinds, const int* piles, const int* lines, int* ier) {
     *ier = 0;
     int size = 0, count = 0;
     if (hulparts::stack_info(*kinds, &size, &count, ier)) return failed(ier, "J70XTIJ ");
-    if (size != 4) return set_and_report(ier, kBadRequest, "J70XTIJ ");
+    if (size != 4) return set_and_report(ier, hulparts::kErrBadRequest, "J70XTIJ ");
     for (int k = 1; k <= count; ++k) {
         int kind = 0, pile = 0;
         if (hulparts::read_word(*kinds, k, &kind, ier) || hulparts::read_word(*piles, k, &pile, ier) ||
@@ -142,7 +140,7 @@ int j70xd1p(const int* model, const int* element, const int* kinds, const int* p
     int part_type = 0;
     if (type == kPartElement) {
         part_type = subtype >= 1 && subtype <= 18 ? kPartTypes[static_cast<std::size_t>(subtype - 1)] : 999;
-        if (part_type == 999) return set_and_report(ier, kBadRequest, "J70XD1P ");
+        if (part_type == 999) return set_and_report(ier, hulparts::kErrBadRequest, "J70XD1P ");
     } else if (type == kSubElement) {
         int kind = 0, pile = 0, position = 0;
         char name[16];
@@ -150,9 +148,9 @@ int j70xd1p(const int* model, const int* element, const int* kinds, const int* p
         const int rp0 = rut ? 1 : j70xrp0(&kind, &pile, name, &position, &part_type, ier, sizeof name);
         hulparts::free_stack(&pile);
         if (rut || rp0) return failed(ier, "J70XD1P ");
-        if (part_type == 0) return set_and_report(ier, kNoTitle, "J70XD1P ");
+        if (part_type == 0) return set_and_report(ier, hulparts::kErrNotFound, "J70XD1P ");
     } else {
-        return set_and_report(ier, kBadRequest, "J70XD1P ");
+        return set_and_report(ier, hulparts::kErrBadRequest, "J70XD1P ");
     }
     std::string type_text;
     if (label(part_type, &type_text, ier) || push_labelled(lines, 10, type_text, ier)) return failed(ier, "J70XD1P ");

@@ -8,6 +8,11 @@
 
 namespace hulparts {
 
+// The codes the structure routines set (their message texts are the host's).
+inline constexpr int kErrNotFound = 20002;   // a name, title or record not found; a field of the wrong type
+inline constexpr int kErrBadRequest = 20003;  // an argument out of range, a stack of the wrong items
+inline constexpr int kErrBadRecord = 20004;   // a record or field not as stored or expected
+
 // Fails, with the routine's 8-character name added to the ship-structure error stack.
 inline int failed(int* ier, const char* name) {
     j70xer(ier, name, 8);

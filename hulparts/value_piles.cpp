@@ -17,9 +17,6 @@ namespace {
 
 using hulparts::Entry;
 
-constexpr int kNoRecord = 20002;
-constexpr int kBadRequest = 20003;
-constexpr int kBadType = 20004;
 constexpr int kNotReplaced = 12399;
 constexpr int kZeroOccurrence = 100100;
 constexpr int kHiddenName = 206;
@@ -106,14 +103,14 @@ int j70xrn2(const int* field, const int* occurrence, const int* pile, int* posit
     *position = 0;
     int size = 0, count = 0;
     if (hulparts::stack_info(*pile, &size, &count, ier)) return failed(ier, "J70XRN2 ");
-    if (size != hulparts::kEntryLen || *occurrence < 1) return note(ier, kBadRequest, "J70XRN2 ");
+    if (size != hulparts::kEntryLen || *occurrence < 1) return note(ier, hulparts::kErrBadRequest, "J70XRN2 ");
     Entry e;
     int at = 0;
     if (find_entry(*pile, *field, *occurrence, &at, e, ier)) return failed(ier, "J70XRN2 ");
     if (at == 0) return host::kOk;
     const char t = type_of(*field, ier);
     if (!t) return failed(ier, "J70XRN2 ");
-    if (!copy_value(e, t, value)) return note(ier, kBadType, "J70XRN2 ");
+    if (!copy_value(e, t, value)) return note(ier, hulparts::kErrBadRecord, "J70XRN2 ");
     *position = at;
     return host::kOk;
 }
@@ -123,7 +120,7 @@ int j70xrno(const int* field, const int* occurrence, const int* pile, void* valu
     if (*occurrence == 0) return host::fail(ier, host::post_error(kZeroOccurrence));
     int position = 0;
     if (j70xrn2(field, occurrence, pile, &position, value, ier)) return host::kFailed;
-    if (*ier == 0 && position == 0) note(ier, kBadRequest, nullptr);
+    if (*ier == 0 && position == 0) note(ier, hulparts::kErrBadRequest, nullptr);
     return report(ier, nullptr);
 }
 
@@ -138,7 +135,7 @@ int j70xrea(const int* index, const int* piles, const int* k, const int* kind, c
     host::CharOut(text, text_len).clear();
     int position = 0, pile = 0;
     if (record_pile(index, piles, *k, *kind, &position, &pile, ier)) return failed(ier, "J70XREA ");
-    if (position == 0) return note(ier, kNoRecord, "J70XREA ");
+    if (position == 0) return note(ier, hulparts::kErrNotFound, "J70XREA ");
     if (pile == 0) return host::kOk;
     char label[1], t = ' ', f[3], format[16];
     int length = 0;
@@ -163,7 +160,7 @@ int j70xrea(const int* index, const int* piles, const int* k, const int* kind, c
         if (j70xrn2(field, occurrence, &pile, &at, real, ier)) return failed(ier, "J70XREA ");
         if (at) *type = 1;
     } else {
-        return note(ier, kBadType, "J70XREA ");
+        return note(ier, hulparts::kErrBadRecord, "J70XREA ");
     }
     return host::kOk;
 }
@@ -193,7 +190,7 @@ int j70xmaf(const int* index, const int* piles, const int* k, const int* kind, c
     auto refused = [ier] {
         guerjo();
         *ier = host::post_error(kNotReplaced);
-        host::gmacer().set_int_at(host::gm::kSoftError, kNoRecord);
+        host::gmacer().set_int_at(host::gm::kSoftError, hulparts::kErrNotFound);
         return host::kFailed;
     };
     int position = 0, pile = 0, at = 0;
@@ -247,7 +244,7 @@ int j70xmo0(const int* model, const int* subtype, const int* index, const int* p
         return append_line(codes, kinds, pile_list, st4, st5, kind, pile, position, ier);
     };
     auto absent = [&] {
-        note(ier, kBadRequest, nullptr);
+        note(ier, hulparts::kErrBadRequest, nullptr);
         return report(ier, "J70XMO0 ");
     };
     int pile = 0;
@@ -299,7 +296,7 @@ int j70xpui(const int* mode, const int* pile, char* name, const int* position, i
         if (j70stde(pile, &at, ier)) return failed(ier, "J70XPUI ");
         return host::kOk;
     }
-    note(ier, kBadRequest, nullptr);
+    note(ier, hulparts::kErrBadRequest, nullptr);
     return report(ier, "J70XPUI ");
 }
 
