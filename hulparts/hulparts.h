@@ -127,6 +127,30 @@ int j70xpui(const int* mode, const int* pile, char* name, const int* position, i
 int j70xpu2(int* stack1, int* stack2, const int* scratch, int* piles1, int* piles2, const int* unused, int* ier);
 double j70xsca(const double* a, const double* b);
 
+// ---- update dispatch by part kind
+// Hands a part object to the update routine of its kind (face, plate, plate or member with a
+// compound web, pillar, other member) with the update list's stacks; request code 300 collects
+// the part's records.
+int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
+            const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier);
+// The update routines of the structural part modules, in their least form: with request code 300
+// they push the part's records (kind 34 first) onto the update list; nothing on a stack of handle 0.
+int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier);
+int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier);
+int sh2xruf(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier);
+int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
+             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+             int* ier);
+int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* word1, int* word2, int* ier);
+
 // ---- record accessors by kind
 // The name (16) of a record from its kind's name field, its position in the pile and the title
 // label of the kind; blank and 0 when the kind has none.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -229,6 +230,8 @@ int j70stwr(const int* stack, const int* position, const void* entry, int* ier) 
 namespace {
 
 struct Declared {
+    std::map<std::pair<int, int>, std::string> part_types;
+    std::map<std::pair<int, int>, int> compound_webs;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
 };
@@ -246,6 +249,10 @@ void set_model_mode(int model, int mode) { declared().modes[model] = mode; }
 void set_element_data(int model, int element, int first, int second) {
     declared().element_data[{model, element}] = {first, second};
 }
+void set_part_type(int model, int part, std::string_view type) {
+    declared().part_types[{model, part}] = std::string(type);
+}
+void set_compound_web(int model, int part, int marker) { declared().compound_webs[{model, part}] = marker; }
 void reset() {
     declared() = Declared{};
     g_debug = false;
@@ -269,6 +276,22 @@ int girele(const int* model, const int* element, int* first, int* second, int* i
         *first = it->second.first;
         *second = it->second.second;
     }
+    return host::succeed(ier);
+}
+
+int gj7rptyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len) {
+    host::CharOut(type, type_len).clear();
+    if (int e = host::journal::enter("GJ7RPTYP")) return host::fail(ier, e);
+    if (auto it = declared().part_types.find({*model, *part}); it != declared().part_types.end())
+        host::CharOut(type, type_len).assign(it->second);
+    return host::succeed(ier);
+}
+
+int gj7icw(const int* model, const int* part, int* marker, int* second, int* third, int* ier) {
+    *marker = *second = *third = 0;
+    if (int e = host::journal::enter("GJ7ICW")) return host::fail(ier, e);
+    if (auto it = declared().compound_webs.find({*model, *part}); it != declared().compound_webs.end())
+        *marker = it->second;
     return host::succeed(ier);
 }
 

@@ -3,6 +3,7 @@
 // the debug switch, the word splitter and conversion of the structure application), in the host
 // calling convention. Each passes through the call journal under its name.
 #include <cstddef>
+#include <string_view>
 
 extern "C" {
 
@@ -75,5 +76,21 @@ void set_model_mode(int model, int mode);
 void set_element_data(int model, int element, int first, int second);
 // Forgets the declared answers.
 void reset();
+
+}  // namespace host::ship
+
+// Part services of the ship application, answering what a test or the site declared: the part
+// type name of a part (8 characters, blank when none is declared) and its compound-web marker.
+extern "C" {
+
+int gj7rptyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
+int gj7icw(const int* model, const int* part, int* marker, int* second, int* third, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_part_type(int model, int part, std::string_view type);
+void set_compound_web(int model, int part, int marker);
 
 }  // namespace host::ship

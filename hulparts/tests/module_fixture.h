@@ -86,3 +86,11 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, con
                                                                                                        "J70XD1P"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*,
+                             const int*, const int*, const int*, int*)>
+    j70xruu{"HULPARTS", "J70XRUU"};
+
+}  // namespace hulparts_test
