@@ -151,6 +151,17 @@ int sh2xrup(const int* model, const int* part, const int* request, const int* fl
             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
             int* word1, int* word2, int* ier);
 
+// ---- 3D graphic elements of a part
+// The 3D graphic elements of a part element (through its structure object's update list), or the
+// element itself for a line, curve or conic; list 0 and count 0 for none.
+int j70x3dg(const int* model, const int* element, int* list, int* count, int* ier);
+// The graphic elements of an update list: solids, details and part representations (j70x3ge),
+// surfaces (j70x3gs); every element of a kind-39 line.
+int j70x3ge(const int* model, const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5,
+            int* count, int* list, int* ier);
+int j70x3gs(const int* model, const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5,
+            int* count, int* list, int* ier);
+
 // ---- record accessors by kind
 // The name (16) of a record from its kind's name field, its position in the pile and the title
 // label of the kind; blank and 0 when the kind has none.

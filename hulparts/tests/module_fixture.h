@@ -94,3 +94,12 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, con
     j70xruu{"HULPARTS", "J70XRUU"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+using Extract = int(const int*, const int*, const int*, const int*, const int*, const int*, int*, int*, int*);
+inline const host::Bound<Extract> j70x3ge{"HULPARTS", "J70X3GE"};
+inline const host::Bound<Extract> j70x3gs{"HULPARTS", "J70X3GS"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70x3dg{"HULPARTS", "J70X3DG"};
+
+}  // namespace hulparts_test
