@@ -88,6 +88,9 @@ int j70xrut(const int* model, const int* element, int* kind, int* pile, int* ier
 // whose placeholders are restored from the referenced elements.
 int j70xrua(const int* model, const int* element, const int* references, int* count, int* kinds, int* piles,
             int* ier);
+// The record set of a view (its kind-38 record) or of a part element (through its update).
+int j70xrus(const int* model, const int* element, int* kinds, int* piles, int* ier);
+int j70xrun(const int* model, const int* element, int* kinds, int* piles, int* ier);
 // 1 when a field holds a reference name, else 0.
 int j70xikk(const int* field);
 // A copy of a pile with its placeholders replaced by the identifiers of the referenced elements.

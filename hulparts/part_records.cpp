@@ -322,6 +322,62 @@ int j70xrua(const int* model, const int* element, const int* references, int* co
     return host::kOk;
 }
 
+int j70xrun(const int* model, const int* element, int* kinds, int* piles, int* ier) {
+    *ier = 0;
+    *kinds = *piles = 0;
+    auto fail = [&] {
+        int e = 0;
+        j70xijx(kinds, &e);
+        j70xijx(piles, &e);
+        return failed(ier, "J70XRUN ");
+    };
+    if (hulparts::new_stack(4, kinds, ier) || hulparts::new_stack(4, piles, ier)) return fail();
+    const int request = 300, flag = 0, none = 0;
+    if (sh2xruv(model, element, &request, &flag, &none, &none, kinds, piles, &none, &none, &none, ier)) {
+        // The piles handed over so far go with their stack.
+        int size = 0, n = 0, e = 0;
+        if (!hulparts::stack_info(*piles, &size, &n, &e))
+            for (int i = 1; i <= n; ++i) {
+                int p = 0;
+                if (!hulparts::read_word(*piles, i, &p, &e)) hulparts::free_stack(&p);
+            }
+        return fail();
+    }
+    return host::kOk;
+}
+
+int j70xrus(const int* model, const int* element, int* kinds, int* piles, int* ier) {
+    *ier = 0;
+    *kinds = *piles = 0;
+    int type = 0, subtype = 0;
+    if (girtps(model, element, &type, &subtype, ier)) return failed(ier, "J70XRUS ");
+    if (type == 1003) {
+        if (j70xrun(model, element, kinds, piles, ier)) return failed(ier, "J70XRUS ");
+        return host::kOk;
+    }
+    if (type != 30 || subtype != 1) {
+        raise(ier, hulparts::kErrBadRequest);
+        return report(ier, "J70XRUS ");
+    }
+    int kind = 0, pile = 0;
+    if (j70xrut(model, element, &kind, &pile, ier)) return failed(ier, "J70XRUS ");
+    if (!pile) return host::kOk;
+    if (kind != 38) {
+        hulparts::free_stack(&pile);
+        raise(ier, hulparts::kErrBadRecord);
+        return report(ier, "J70XRUS ");
+    }
+    if (hulparts::new_stack(4, kinds, ier) || hulparts::new_stack(4, piles, ier) ||
+        hulparts::push_word(*kinds, kind, ier) || hulparts::push_word(*piles, pile, ier)) {
+        hulparts::free_stack(&pile);
+        int e = 0;
+        j70xijx(kinds, &e);
+        j70xijx(piles, &e);
+        return failed(ier, "J70XRUS ");
+    }
+    return host::kOk;
+}
+
 int j70xikk(const int* field) {
     return std::find(kReferenceFields.begin(), kReferenceFields.end(), *field) != kReferenceFields.end() ? 1 : 0;
 }

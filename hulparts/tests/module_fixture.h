@@ -103,3 +103,9 @@ inline const host::Bound<Extract> j70x3gs{"HULPARTS", "J70X3GS"};
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70x3dg{"HULPARTS", "J70X3DG"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70xrus{"HULPARTS", "J70XRUS"};
+
+}  // namespace hulparts_test

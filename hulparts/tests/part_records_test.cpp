@@ -386,6 +386,32 @@ TEST_F(PartRecords, PlaceholdersAreRestoredFromTheReferencedElements) {
     EXPECT_EQ(j70xikk(&plain), 0);
 }
 
+TEST_F(PartRecords, TheRecordSetOfAViewOrAPartElement) {
+    int ier = 0;
+    const int view = element(30), part = element(1003), other = element(7);
+    const int k38 = 38, k34 = 34;
+    int& v = pile({{116, std::string("BOX")}});
+    ASSERT_EQ(j70xwu(&kModel, &view, &k38, &v, &ier), 0);
+    int& p = pile({{1, std::string("PART")}});
+    ASSERT_EQ(j70xwu(&kModel, &part, &k34, &p, &ier), 0);
+    for (int elem : {view, part}) {
+        int& kinds = own();
+        int& piles = own();
+        ASSERT_EQ(j70xrus(&kModel, &elem, &kinds, &piles, &ier), 0);
+        unsigned char w[4];
+        int one = 1;
+        gusrea(&kinds, &one, w, &ier);
+        EXPECT_EQ(static_cast<int>(host::load_be32(w)), elem == view ? 38 : 34);
+        gusrea(&piles, &one, w, &ier);
+        own() = static_cast<int>(host::load_be32(w));
+    }
+    int& kinds = own();
+    int& piles = own();
+    EXPECT_EQ(j70xrus(&kModel, &other, &kinds, &piles, &ier), 1);
+    EXPECT_EQ(ier, 20003);
+    EXPECT_EQ(kinds, 0);
+}
+
 TEST_F(PartRecords, TheMasterWorkspaceIsFoundFromADetail) {
     int ier = 0, master = 0;
     ASSERT_EQ(j70xmas(&kModel, &master, &ier), 0);
