@@ -93,6 +93,9 @@ int j70xrus(const int* model, const int* element, int* kinds, int* piles, int* i
 int j70xrun(const int* model, const int* element, int* kinds, int* piles, int* ier);
 // 1 when a field holds a reference name, else 0.
 int j70xikk(const int* field);
+// A copy of a pile whose reference fields naming a part, an assembly or a geometric element hold
+// the placeholder "ID_POINT", and the stack of those elements in the same order.
+int j70xtei(const int* model, const int* pile, int* replaced, int* references, int* ier);
 // A copy of a pile with its placeholders replaced by the identifiers of the referenced elements.
 int j70xtie(const int* model, const int* pile, const int* references, int* restored, int* ier);
 // The master workspace of a model.

@@ -382,6 +382,43 @@ int j70xikk(const int* field) {
     return std::find(kReferenceFields.begin(), kReferenceFields.end(), *field) != kReferenceFields.end() ? 1 : 0;
 }
 
+int j70xtei(const int* model, const int* pile, int* replaced, int* references, int* ier) {
+    *ier = 0;
+    *replaced = 0;
+    *references = 0;
+    auto fail = [&] {
+        hulparts::free_stack(replaced);
+        hulparts::free_stack(references);
+        return failed(ier, "J70XTEI ");
+    };
+    int count = 0;
+    if (check_pile(*pile, &count, ier)) return fail();
+    if (hulparts::new_stack(hulparts::kEntryLen, replaced, ier) || hulparts::new_stack(4, references, ier))
+        return fail();
+    for (int i = 1; i <= count; ++i) {
+        Entry e;
+        if (hulparts::read_entry(*pile, i, e, ier)) return fail();
+        const int field = e.field();
+        if (j70xikk(&field)) {
+            const char t = type_of(field, ier);
+            if (!t) return fail();
+            if (t != 'A') {
+                raise(ier, hulparts::kErrNotFound);
+                return fail();
+            }
+            int kind = 0, element = 0;
+            if (j70rad0(model, e.text().data(), &kind, &element, ier, 16)) return fail();
+            // The error of a resolver's unexpected kind stays the caller's to see.
+            if (kind == 6 || kind == 7 || kind == 9 || kind == 20 || kind == 10 || kind == 12) {
+                if (hulparts::push_word(*references, element, ier)) return fail();
+                e.set_text(kPlaceholder);
+            }
+        }
+        if (hulparts::push_entry(*replaced, e, ier)) return fail();
+    }
+    return host::kOk;
+}
+
 int j70xtie(const int* model, const int* pile, const int* references, int* restored, int* ier) {
     *ier = 0;
     *restored = 0;

@@ -109,3 +109,9 @@ namespace hulparts_test {
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70xrus{"HULPARTS", "J70XRUS"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70xtei{"HULPARTS", "J70XTEI"};
+
+}  // namespace hulparts_test

@@ -412,6 +412,27 @@ TEST_F(PartRecords, TheRecordSetOfAViewOrAPartElement) {
     EXPECT_EQ(kinds, 0);
 }
 
+// Reference fields naming geometry become placeholders and come back as the element's identifier.
+TEST_F(PartRecords, PlaceholdersGoInAndComeBackOut) {
+    int ier = 0;
+    const int line = element(2);
+    model::set_element_name(*model::slot(kModel), 0, "GUIDE LINE", line);
+    const int six = 6;
+    ASSERT_EQ(gicide(&kModel, &line, &six, "GLINE1", &ier, 6), 0);
+    int& p = pile({{3, std::string("GUIDE LINE")}, {4, std::string("NOTHING")}, {10, std::string("GUIDE LINE")},
+                   {32, 5}});
+    int& replaced = own();
+    int& refs = own();
+    ASSERT_EQ(j70xtei(&kModel, &p, &replaced, &refs, &ier), 0);
+    const auto got = entries(replaced);
+    EXPECT_TRUE(same(got[0].value, pad48("ID_POINT")));
+    EXPECT_TRUE(same(got[1].value, pad48("NOTHING")));  // resolves to nothing
+    EXPECT_TRUE(same(got[2].value, pad48("GUIDE LINE")));  // no reference field
+    int& back = own();
+    ASSERT_EQ(j70xtie(&kModel, &replaced, &refs, &back, &ier), 0);
+    EXPECT_TRUE(same(entries(back)[0].value, pad48("GLINE1")));
+}
+
 TEST_F(PartRecords, TheMasterWorkspaceIsFoundFromADetail) {
     int ier = 0, master = 0;
     ASSERT_EQ(j70xmas(&kModel, &master, &ier), 0);
