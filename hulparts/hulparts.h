@@ -28,6 +28,21 @@ int sh2radn(const int* model, const char* name, int* kind, int* family, double* 
 int j70radn(const int* model, const char* name, int* kind, int* family, double* coordinate, const int* passed,
             int* ier, std::size_t name_len);
 
+// ---- logical links and relation traversal
+// The parts attached to the same connections as a part (mode 1: link value 1, mode 2: value 0),
+// holes left out and pillar sections listed as their pillar; elements and their identifiers (16).
+int j70xlp1(const int* model, const int* mode, const int* part, int* identifiers, int* elements, int* count,
+            int* ier);
+// The identifiers of every part reached through links of a mode, level by level.
+int j70xlps(const int* model, const int* mode, const int* part, int* identifiers, int* count, int* ier);
+// The family of a part through links of both modes (the part alone when it has none).
+int j70xfam(const int* model, const int* part, int* identifiers, int* elements, int* count, int* ier);
+// One 16-character identifier per element of a stack.
+int j70xidc(const int* model, const int* elements, int* identifiers, int* ier);
+// The pillar of a pillar section, or the member itself when it is a pillar; 0 and blank otherwise.
+int gj7vpil(const int* model, const int* element, const char* cls, int* pillar, char* pillar_cls, int* ier,
+            std::size_t cls_len, std::size_t pillar_cls_len);
+
 // ---- reference-name resolution
 // A 16-character reference name to its kind code and element (kind 0 when nothing carries it;
 // ier 20015, no failure, when a resolver gives a kind outside its set).

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/objects/objects.h"
 
 namespace {
 
@@ -230,6 +233,8 @@ int j70stwr(const int* stack, const int* position, const void* entry, int* ier) 
 namespace {
 
 struct Declared {
+    std::map<std::tuple<int, int, int>, int> link_values;  // kBrokenPart: broken
+    std::map<std::pair<int, int>, int> pillars;
     std::map<std::pair<int, int>, std::string> part_types;
     std::map<std::pair<int, int>, int> compound_webs;
     std::map<int, int> modes;
@@ -253,6 +258,13 @@ void set_part_type(int model, int part, std::string_view type) {
     declared().part_types[{model, part}] = std::string(type);
 }
 void set_compound_web(int model, int part, int marker) { declared().compound_webs[{model, part}] = marker; }
+void set_link_value(int model, int connection, int part, int value) {
+    declared().link_values[{model, connection, part}] = value;
+}
+void set_broken(int model, int connection, int part) {
+    declared().link_values[{model, connection, part}] = -kBrokenPart;
+}
+void set_pillar(int model, int section, int pillar) { declared().pillars[{model, section}] = pillar; }
 void reset() {
     declared() = Declared{};
     g_debug = false;
@@ -292,6 +304,44 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
     if (int e = host::journal::enter("GJ7ICW")) return host::fail(ier, e);
     if (auto it = declared().compound_webs.find({*model, *part}); it != declared().compound_webs.end())
         *marker = it->second;
+    return host::succeed(ier);
+}
+
+int gj2xrc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+           int* value, int* count, int* ier, std::size_t cls_len, std::size_t part_cls_len) {
+    (void)cls, (void)part_cls, (void)cls_len, (void)part_cls_len;
+    *value = 0;
+    if (int e = host::journal::enter("GJ2XRC")) return host::fail(ier, e);
+    if (auto it = declared().link_values.find({*model, *connection, *part}); it != declared().link_values.end()) {
+        if (it->second == -host::ship::kBrokenPart)
+            return host::fail(ier, host::post_error(host::ship::kBrokenPart, {}, {*part}));
+        *value = it->second;
+    }
+    *count = 1;
+    return host::succeed(ier);
+}
+
+int gj7ipil(const int* model, const int* section, int* pillar, int* ier) {
+    *pillar = 0;
+    if (int e = host::journal::enter("GJ7IPIL")) return host::fail(ier, e);
+    if (auto it = declared().pillars.find({*model, *section}); it != declared().pillars.end()) *pillar = it->second;
+    return host::succeed(ier);
+}
+
+int j70ride(const int* model, const int* object, char* identifier, int* length, int* ier, std::size_t identifier_len) {
+    host::CharOut(identifier, identifier_len).clear();
+    *length = 0;
+    if (int e = host::journal::enter("J70RIDE")) return host::fail(ier, e);
+    if (const host::objects::Object* o = host::objects::find({*model, *object})) {
+        host::CharOut(identifier, identifier_len).assign(o->identifier);
+        *length = static_cast<int>(std::min(o->identifier.size(), identifier_len));
+        return host::succeed(ier);
+    }
+    char buf[80];
+    int len = 0;
+    if (giride(model, object, &len, buf, ier, sizeof buf)) return host::kFailed;
+    host::CharOut(identifier, identifier_len).assign({buf, std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), 80)});
+    *length = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), identifier_len));
     return host::succeed(ier);
 }
 

@@ -94,3 +94,25 @@ void set_part_type(int model, int part, std::string_view type);
 void set_compound_web(int model, int part, int marker);
 
 }  // namespace host::ship
+
+// Links of parts in connections and pillars of pillar sections, as declared: the link value of a
+// part in a connection (gj2xrc; 0 when none is declared, error 12567 for a part declared broken),
+// the pillar of a section (gj7ipil), and the identifier of an object or element (j70ride: the
+// object's identifier, else the element's, 80 characters).
+extern "C" {
+
+int gj2xrc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+           int* value, int* count, int* ier, std::size_t cls_len, std::size_t part_cls_len);
+int gj7ipil(const int* model, const int* section, int* pillar, int* ier);
+int j70ride(const int* model, const int* object, char* identifier, int* length, int* ier, std::size_t identifier_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+inline constexpr int kBrokenPart = 12567;
+void set_link_value(int model, int connection, int part, int value);
+void set_broken(int model, int connection, int part);
+void set_pillar(int model, int section, int pillar);
+
+}  // namespace host::ship

@@ -115,3 +115,12 @@ namespace hulparts_test {
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> j70xtei{"HULPARTS", "J70XTEI"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int*, int*)> j70xlp1{"HULPARTS",
+                                                                                                 "J70XLP1"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int*)> j70xlps{"HULPARTS", "J70XLPS"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> j70xfam{"HULPARTS", "J70XFAM"};
+
+}  // namespace hulparts_test
