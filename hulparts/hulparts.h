@@ -213,5 +213,7 @@ int j70xd1p(const int* model, const int* element, const int* kinds, const int* p
 // ---- covers, collars and associated elements
 // 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
 int j70fbea(const int* code);
+// The display value of a part element's subtype, and -1; a pending error in ier is reported.
+int j70rcol(const int* subtype, int* value, int* second, int* ier);
 
 }  // extern "C"

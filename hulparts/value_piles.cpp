@@ -227,6 +227,19 @@ int j70xrpu(const int* kind, const int* index, const int* piles, int* pile, int*
 
 int j70fbea(const int* code) { return *code == 16 || *code == 17 || *code == 18 ? 3 : *code; }
 
+int j70rcol(const int* subtype, int* value, int* second, int* ier) {
+    *second = -1;
+    switch (*subtype) {
+        case 1: *value = 3; break;
+        case 2: case 7: *value = 4; break;
+        case 4: *value = 5; break;
+        case 6: *value = 95; break;
+        case 8: *value = 2; break;
+        default: *value = 1; break;
+    }
+    return report(ier, "J70RCOL ");
+}
+
 int j70xmo0(const int* model, const int* subtype, const int* index, const int* piles, const int* codes,
             const int* kinds, const int* pile_list, const int* st4, const int* st5, int* position, const int* unused1,
             const int* unused2, int* ier) {

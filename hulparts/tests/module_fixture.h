@@ -124,3 +124,9 @@ inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int
 inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> j70xfam{"HULPARTS", "J70XFAM"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, int*, int*, int*)> j70rcol{"HULPARTS", "J70RCOL"};
+
+}  // namespace hulparts_test

@@ -254,6 +254,16 @@ TEST_F(ValuePiles, TheUpdateListTakesTheRecordsTheSubtypeNeeds) {
     EXPECT_EQ(j70fbea(&s19), 19);
 }
 
+TEST_F(ValuePiles, DisplayValuesFollowThePartSubtype) {
+    const std::pair<int, int> cases[] = {{1, 3}, {2, 4}, {7, 4}, {4, 5}, {6, 95}, {8, 2}, {3, 1}, {17, 1}, {0, 1}};
+    for (auto [subtype, value] : cases) {
+        int got = 0, second = 0, ier = 0;
+        ASSERT_EQ(j70rcol(&subtype, &got, &second, &ier), 0);
+        EXPECT_EQ(got, value) << subtype;
+        EXPECT_EQ(second, -1);
+    }
+}
+
 TEST_F(ValuePiles, TheHiddenNameGoesInAndComesOut) {
     const int pile = record(34);
     push_int(pile, 32, 1);
