@@ -183,6 +183,15 @@ int j70x3ge(const int* model, const int* codes, const int* kinds, const int* pil
 int j70x3gs(const int* model, const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5,
             int* count, int* list, int* ier);
 
+// ---- part extent fields and plane transform inverse
+// The box (minimum and maximum corners) around a part element's 3D graphics; (0,0,0) twice when it
+// has none. j70ienc also writes it into the part's kind-28 record (fields 103 to 109).
+int j70ien2(const int* model, const int* part, double* minimum, double* maximum, int* ier);
+int j70ienc(const int* model, const int* part, double* minimum, double* maximum, int* ier);
+// The inverse of a plane transformation (a11, a21, a12, a22, t1, t2); ier 1, the output untouched,
+// when its determinant is below 1e-06 in size. Never fails.
+int j70mat2(const double* transformation, double* inverse, int* ier);
+
 // ---- record accessors by kind
 // The name (16) of a record from its kind's name field, its position in the pile and the title
 // label of the kind; blank and 0 when the kind has none.

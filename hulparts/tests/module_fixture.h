@@ -130,3 +130,10 @@ namespace hulparts_test {
 inline const host::Bound<int(const int*, int*, int*, int*)> j70rcol{"HULPARTS", "J70RCOL"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, double*, double*, int*)> j70ienc{"HULPARTS", "J70IENC"};
+inline const host::Bound<int(const double*, double*, int*)> j70mat2{"HULPARTS", "J70MAT2"};
+
+}  // namespace hulparts_test
