@@ -197,6 +197,9 @@ int j70mat2(const double* transformation, double* inverse, int* ier);
 // label of the kind; blank and 0 when the kind has none.
 int j70xrp0(const int* kind, const int* pile, char* name, int* position, int* title, int* ier, std::size_t name_len);
 int j70xrpn(const int* kind, const int* pile, char* name, int* position, int* ier, std::size_t name_len);
+// A part's enclosing box (lowest x, highest x, lowest y, highest y, lowest z, highest z) from its
+// kind-28 record, or computed and written when it has none.
+int j70xrpe(const int* model, const int* element, double* box, int* ier);
 // A part's obsolete flag (field 118 of its kind-34 record; 0 without one).
 int j70xobs(const int* model, const int* element, int* flag, int* ier);
 // The master workspace's kind-33 values (fields 140 and 141).

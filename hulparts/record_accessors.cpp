@@ -65,6 +65,31 @@ int j70xrpn(const int* kind, const int* pile, char* name, int* position, int* ie
     return host::kOk;
 }
 
+int j70xrpe(const int* model, const int* element, double* box, int* ier) {
+    *ier = 0;
+    OwnedPile pile;
+    const int kind = 28;
+    if (j70xru(model, element, &kind, &pile.handle, ier)) return failed(ier, "J70XRPE ");
+    if (!pile.handle) {
+        // No record: the box computed from the part's graphics.
+        double low[3], high[3];
+        if (j70ienc(model, element, low, high, ier)) return failed(ier, "J70XRPE ");
+        for (int k = 0; k < 3; ++k) {
+            box[2 * k] = low[k];
+            box[2 * k + 1] = high[k];
+        }
+        return host::kOk;
+    }
+    const int first = 1;
+    for (int k = 0; k < 6; ++k) {
+        const int field = 104 + k;
+        int at = 0;
+        if (j70xrn2(&field, &first, &pile.handle, &at, &box[k], ier)) return failed(ier, "J70XRPE ");
+        if (at == 0) return raise(ier, hulparts::kErrBadRecord, "J70XRPE ");
+    }
+    return host::kOk;
+}
+
 int j70xobs(const int* model, const int* element, int* flag, int* ier) {
     *ier = 0;
     *flag = 0;

@@ -137,3 +137,9 @@ inline const host::Bound<int(const int*, const int*, double*, double*, int*)> j7
 inline const host::Bound<int(const double*, double*, int*)> j70mat2{"HULPARTS", "J70MAT2"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, double*, int*)> j70xrpe{"HULPARTS", "J70XRPE"};
+
+}  // namespace hulparts_test

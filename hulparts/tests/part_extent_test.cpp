@@ -68,6 +68,28 @@ TEST_F(PartExtent, TheBoxIsWrittenIntoTheExtentFields) {
                                 {103, 0}, {104, -4}, {105, 10}, {106, -5}, {107, 7}, {108, 2}, {109, 2}}));
 }
 
+TEST_F(PartExtent, TheEnclosingBoxIsReadFromTheRecordOrComputed) {
+    const double p1[3] = {1, 2, 3}, p2[3] = {4, 6, 8};
+    int line = 0, ier = 0;
+    ASSERT_EQ(model::make_line(*model::slot(kModel), p1, 1, p2, 1, &line), 0);
+    double box[6];
+    ASSERT_EQ(j70xrpe(&kModel, &line, box, &ier), 0);
+    EXPECT_EQ(std::vector<double>(box, box + 6), (std::vector<double>{1, 4, 2, 6, 3, 8}));
+    // Now stored: a damaged record missing a field is refused with 20004.
+    EXPECT_EQ(extent(line).size(), 7u);
+    int pile = 0, size = 52, at = 0;
+    gusini(&size, &pile, &ier);
+    unsigned char e[52] = {};
+    host::store_be32(e, 104);
+    host::store_be_f64(e + 4, 1.0);
+    guspus(&pile, e, &at, &ier);
+    const int kind = 28;
+    ASSERT_EQ(j70xwu(&kModel, &line, &kind, &pile, &ier), 0);
+    gusend(&pile, &ier);
+    EXPECT_EQ(j70xrpe(&kModel, &line, box, &ier), 1);
+    EXPECT_EQ(ier, 20004);
+}
+
 TEST_F(PartExtent, PlaneTransformationsInvertUnlessSingular) {
     const double identity[6] = {1, 0, 0, 1, 0, 0};
     double out[6];
