@@ -13,6 +13,7 @@
 #include "host/model/model.h"
 #include "host/objects/objects.h"
 #include "host/ship/ship_services.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -21,26 +22,14 @@ namespace model = host::model;
 
 namespace {
 
-constexpr int kModel = 1;
-
-class LogicalLinks : public ::testing::Test {
+class LogicalLinks : public HostFixture {
 protected:
     void SetUp() override {
-        model::clear_all();
-        model::put(kModel, model::make_model(1e5, 1.0));
-        objects::clear();
-        host::ship::reset();
+        HostFixture::SetUp();
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CXLOCR"}) objects::define_class(c);
         objects::define_class("F2PLASEC", "F8MEMPHY");
         objects::define_class("F2BAHOLE", "F2BPLATE");
         objects::define_inverse("HAS", "BELONGS");
-    }
-    void TearDown() override {
-        guerjo();
-        host::journal::reset();
-        host::ship::reset();
-        objects::clear();
-        model::clear_all();
     }
     int part(const char* cls, const char* id) {
         int ier = 0;

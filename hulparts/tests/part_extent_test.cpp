@@ -9,6 +9,7 @@
 #include "host/lists/lists.h"
 #include "host/mmsession/mmsession.h"
 #include "host/model/model.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -16,20 +17,8 @@ namespace model = host::model;
 
 namespace {
 
-constexpr int kModel = 1;
-
-class PartExtent : public ::testing::Test {
+class PartExtent : public HostFixture {
 protected:
-    void SetUp() override {
-        model::clear_all();
-        host::mmsession::reset();
-        model::put(kModel, model::make_model(1e5, 1.0));
-    }
-    void TearDown() override {
-        guerjo();
-        host::mmsession::reset();
-        model::clear_all();
-    }
     // The fields and values of an element's kind-28 record.
     static std::vector<std::pair<int, double>> extent(int elem) {
         std::vector<std::pair<int, double>> out;
@@ -51,9 +40,7 @@ protected:
 
 TEST_F(PartExtent, TheBoxIsWrittenIntoTheExtentFields) {
     // A part element without 3D graphics: the box at the origin.
-    int part = 0;
-    const model::Word w{};
-    ASSERT_EQ(model::add_element(*model::slot(kModel), 1003, 1, {&w, 1}, &part), 0);
+    const int part = element(1003);
     double low[3] = {9, 9, 9}, high[3] = {9, 9, 9};
     int ier = 0;
     ASSERT_EQ(j70ienc(&kModel, &part, low, high, &ier), 0);

@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -15,21 +16,14 @@ namespace model = host::model;
 
 namespace {
 
-constexpr int kModel = 1;
-
-class PartGraphics : public ::testing::Test {
+class PartGraphics : public HostFixture {
 protected:
-    void SetUp() override {
-        model::clear_all();
-        model::put(kModel, model::make_model(1e5, 1.0));
-    }
     void TearDown() override {
         for (int& s : owned_) {
             int ier = 0;
             if (s) gusend(&s, &ier);
         }
-        guerjo();
-        model::clear_all();
+        HostFixture::TearDown();
     }
     int stack(std::vector<int> words) {
         int& h = owned_.emplace_back(0);
@@ -42,12 +36,6 @@ protected:
             guspus(&h, b, &at, &ier);
         }
         return h;
-    }
-    int element(int type, int form = 1) {
-        int e = 0;
-        const model::Word w{};
-        EXPECT_EQ(model::add_element(*model::slot(kModel), type, form, {&w, 1}, &e), 0);
-        return e;
     }
     std::vector<int> words(int& list, int count) {
         owned_.push_back(list);

@@ -18,6 +18,7 @@
 #include "host/mmsession/objects.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -31,14 +32,10 @@ struct Field {
     Value value;
 };
 
-constexpr int kModel = 1;
-
-class PartRecords : public ::testing::Test {
+class PartRecords : public HostFixture {
 protected:
     void SetUp() override {
-        model::clear_all();
-        host::mmsession::reset();
-        model::put(kModel, model::make_model(1e5, 1.0));
+        HostFixture::SetUp();
         part_ = element(1003);
     }
     void TearDown() override {
@@ -46,16 +43,7 @@ protected:
             int ier = 0;
             if (s) gusend(&s, &ier);
         }
-        guerjo();
-        host::journal::reset();
-        host::mmsession::reset();
-        model::clear_all();
-    }
-    int element(int type) {
-        int e = 0;
-        const model::Word w{};
-        EXPECT_EQ(model::add_element(*model::slot(kModel), type, 1, {&w, 1}, &e), 0);
-        return e;
+        HostFixture::TearDown();
     }
     // A pile of the fields, freed by the test's end.
     int& pile(const std::vector<Field>& fields) {

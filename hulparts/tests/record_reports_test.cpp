@@ -14,6 +14,7 @@
 #include "host/mmsession/mmsession.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -21,24 +22,14 @@ namespace model = host::model;
 
 namespace {
 
-constexpr int kModel = 1;
-
-class RecordReports : public ::testing::Test {
+class RecordReports : public HostFixture {
 protected:
-    void SetUp() override {
-        model::clear_all();
-        host::mmsession::reset();
-        model::put(kModel, model::make_model(1e5, 1.0));
-    }
     void TearDown() override {
         for (int& s : owned_) {
             int ier = 0;
             if (s) gusend(&s, &ier);
         }
-        guerjo();
-        host::journal::reset();
-        host::mmsession::reset();
-        model::clear_all();
+        HostFixture::TearDown();
     }
     int& own(int size = 0) {
         int& h = owned_.emplace_back(0);
@@ -48,7 +39,7 @@ protected:
         }
         return h;
     }
-    int element(int type, int form, const char* ident, int owner = 0) {
+    int made(int type, int form, const char* ident, int owner = 0) {
         int e = 0, ier = 0;
         const model::Word w{};
         EXPECT_EQ(model::add_element_in(*model::slot(kModel), type, form, {&w, 1}, 1, owner, &e), 0);
@@ -96,7 +87,7 @@ protected:
 };
 
 TEST_F(RecordReports, ADumpListsTheElementThenItsRecords) {
-    const int part = element(1003, 1, "PANEL-1");
+    const int part = made(1003, 1, "PANEL-1");
     write(part, 34, pile({{1, "PANEL-1"}, {27, "", 0, 12.5, 'F'}, {32, "", 7, 0, 'N'}, {118, "", 1, 0, 'N'},
                           {206, "HIDDEN"}}));
     write(part, 29, pile({{45, "", 0, -3.25, 'F'}}));
@@ -139,8 +130,8 @@ TEST_F(RecordReports, ADumpListsTheElementThenItsRecords) {
 }
 
 TEST_F(RecordReports, ASubElementShowsItsKindAndItsMainPart) {
-    const int part = element(1003, 9, "HULL-9");
-    const int sub = element(130, 1, "SUB-1", part);
+    const int part = made(1003, 9, "HULL-9");
+    const int sub = made(130, 1, "SUB-1", part);
     write(sub, 44, pile({{73, "NESTED ONE"}}));
     int ier = 0;
     int& kinds = own(4);
@@ -152,7 +143,7 @@ TEST_F(RecordReports, ASubElementShowsItsKindAndItsMainPart) {
     EXPECT_EQ(got[3], "PART TYPE SUB PART PART NESTED");
     EXPECT_EQ(got[4], ">> SUB-ELEMENT OF A VLKKEEL MAIN PART HULL-9");
     // A part element of a subtype without a part type stops after its name line.
-    const int odd = element(1003, 14, "ODD");
+    const int odd = made(1003, 14, "ODD");
     int& more = own(80);
     EXPECT_EQ(j70xd1p(&kModel, &odd, &kinds, &piles, &more, &ier), 1);
     EXPECT_EQ(ier, 20003);

@@ -5,6 +5,7 @@
 #include "host/journal/journal.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -13,12 +14,10 @@ namespace model = host::model;
 
 namespace {
 
-class ReferenceKind : public ::testing::Test {
+class ReferenceKind : public HostFixture {
 protected:
     void SetUp() override {
-        model::clear_all();
-        model::put(1, model::make_model(1e5, 1.0));
-        objects::clear();
+        HostFixture::SetUp();
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CMPWEB", "F2BAHOLE", "F2PLNREF", "F2PLIMIT", "F2ASSBLY",
                               "F2HUFORM", "F2SECTN", "F2CURSEA", "F2CURBUT", "F2CTRPLA"})
             objects::define_class(c);
@@ -28,12 +27,6 @@ protected:
         // A plate class of a later module derives from the plate.
         objects::define_class("F2SUBPLA", "F2BPLATE");
     }
-    void TearDown() override {
-        guerjo();
-        host::journal::reset();
-        objects::clear();
-        model::clear_all();
-    }
     int object(const char* cls) {
         int ier = 0;
         const int o = objects::create(1, cls, &ier);
@@ -42,9 +35,7 @@ protected:
     }
     // An element of a host type; with a class, a structure object attached to it.
     int element(int type, const char* cls = nullptr) {
-        int e = 0;
-        const model::Word w{};
-        EXPECT_EQ(model::add_element(*model::slot(1), type, 1, {&w, 1}, &e), 0);
+        const int e = HostFixture::element(type);
         if (cls) objects::attach({1, object(cls)}, e);
         return e;
     }

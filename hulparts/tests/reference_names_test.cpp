@@ -12,6 +12,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/ship_services.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -20,15 +21,10 @@ namespace model = host::model;
 
 namespace {
 
-constexpr int kModel = 1;
-
-class ReferenceNames : public ::testing::Test {
+class ReferenceNames : public HostFixture {
 protected:
     void SetUp() override {
-        model::clear_all();
-        model::put(kModel, model::make_model(1e5, 1.0));
-        objects::clear();
-        host::ship::reset();
+        HostFixture::SetUp();
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CMPWEB", "F2BAHOLE", "F2PLNREF", "F2PLIMIT", "F2HUFORM",
                               "F2SECTN", "F2CURSEA", "F2CURBUT", "F2SEGMNT", "F3DGRAPH", "EX2DVSGR"})
             objects::define_class(c);
@@ -45,11 +41,7 @@ protected:
         if (limits_) gusend(&limits_, &ier);
         const int none = 0;
         sh2idlc(&none, &none, nullptr, &ier);
-        guerjo();
-        host::journal::reset();
-        host::ship::reset();
-        objects::clear();
-        model::clear_all();
+        HostFixture::TearDown();
     }
     int object(const char* cls, const char* name, const char* id = "") {
         int ier = 0;
@@ -60,10 +52,8 @@ protected:
     void graphic(int o, const char* cls = "F3DGRAPH") {
         objects::link({kModel, o}, "HAS", "HAS_GRPH", {kModel, object(cls, "")});
     }
-    int element(int type, int form, const char* name, int code = 0) {
-        int e = 0;
-        const model::Word w{};
-        EXPECT_EQ(model::add_element(*model::slot(kModel), type, form, {&w, 1}, &e), 0);
+    int named(int type, int form, const char* name, int code = 0) {
+        const int e = element(type, form);
         model::set_element_name(*model::slot(kModel), code, name, e);
         return e;
     }
@@ -98,13 +88,13 @@ TEST_F(ReferenceNames, NamesOfEachKindResolveToTheirElements) {
     const int section = object("F2SECTN", "BLOCK 12");
     const int seam = object("F2CURBUT", "BUTT 7");
     const int limit = object("F2PLIMIT", "", "LIMIT-A");
-    const int plane = element(4, 1, "GPLANE");
-    const int line = element(2, 1, "GLINE");
-    const int point = element(1, 1, "GPOINT");
-    const int solid = element(17, 3, "GSOLID");
-    const int face = element(6, 1, "GFACE");
-    const int special = element(1000, 1, "GSPECIAL", 1000);
-    element(7, 1, "GVOLUME");  // a type without a kind
+    const int plane = named(4, 1, "GPLANE");
+    const int line = named(2, 1, "GLINE");
+    const int point = named(1, 1, "GPOINT");
+    const int solid = named(17, 3, "GSOLID");
+    const int face = named(6, 1, "GFACE");
+    const int special = named(1000, 1, "GSPECIAL", 1000);
+    named(7, 1, "GVOLUME");  // a type without a kind
     const struct {
         const char* name;
         int kind, element;

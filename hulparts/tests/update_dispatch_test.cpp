@@ -13,6 +13,7 @@
 #include "host/model/model.h"
 #include "host/objects/objects.h"
 #include "host/ship/ship_services.h"
+#include "host_fixture.h"
 #include "module_fixture.h"
 
 using namespace hulparts_test;
@@ -21,29 +22,15 @@ namespace model = host::model;
 
 namespace {
 
-constexpr int kModel = 1;
-
-class UpdateDispatch : public ::testing::Test {
+class UpdateDispatch : public HostFixture {
 protected:
     void SetUp() override {
-        model::clear_all();
-        host::mmsession::reset();
-        model::put(kModel, model::make_model(1e5, 1.0));
-        objects::clear();
-        host::ship::reset();
+        HostFixture::SetUp();
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CURSEA", "J7FACTY0", "J7PILLA0", "J7SHETY0"})
             objects::define_class(c);
         objects::define_class("F2SUBPLA", "F2BPLATE");
         objects::define_class("J7FACTY1", "J7FACTY0");
         objects::define_class("J7PILLA1", "J7PILLA0");
-    }
-    void TearDown() override {
-        guerjo();
-        host::journal::reset();
-        host::ship::reset();
-        objects::clear();
-        host::mmsession::reset();
-        model::clear_all();
     }
     static int word(int s, int i) {
         unsigned char w[4];
