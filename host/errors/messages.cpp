@@ -125,6 +125,18 @@ constexpr Message kMessages[] = {
     {9800, "Model %I1 is not a temporary model"},
     {9801, "Storage method %T1 is not known"},
     {9805, "%T1 cannot stand in a model's description: %T2"},
+    // the object layer
+    {11201, "Object %I1 of model %I2 does not exist"},
+    {11202, "Class %T1 is not known"},
+    {11203, "Attribute %T2 of group %T1 is not known"},
+    {11204, "The value of attribute %T1 is of the wrong type or too long"},
+    {11205, "Group %T1 has no occurrence %I1"},
+    {11206, "Relation or edit word %T1 is not valid"},
+    {11207, "An object with identifier %T1 already exists"},
+    {11208, "Name %T1 is longer than %I1 characters"},
+    {11209, "Model %I1 is not loaded"},
+    {11210, "Class %T1 is none of the classes asked"},
+    {12541, "Object %I1 is held by a local connection"},
 };
 
 struct Params {

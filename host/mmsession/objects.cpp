@@ -49,9 +49,11 @@ struct ModelRecords {
 
 struct Objects {
     bool open = false;
+    // The application whose user data the records of host-model elements are (gmuppl, gmappl).
+    std::string application = "MULTIMOD";
     std::map<int, Object> objects;
     std::set<std::pair<int, int>> sets;  // (structure, set)
-    std::map<int, ModelRecords> models;  // by slot
+    std::map<std::pair<std::string, int>, ModelRecords> models;  // by application and slot
 };
 
 Objects& store() {
@@ -112,7 +114,7 @@ std::map<int, Record>* records_of(std::string_view routine, const int* key, cons
         refuse(ier, err::kNotOpen);
         return nullptr;
     }
-    ModelRecords& mr = store().models[*key];
+    ModelRecords& mr = store().models[{store().application, *key}];
     if (mr.serial != m->serial) mr = ModelRecords{m->serial, {}};
     if (!hm::record(*m, *elem)) {
         mr.elements.erase(*elem);
@@ -206,12 +208,25 @@ using namespace host::mmsession;
 
 extern "C" {
 
-int gmuppl(const char* application, int* ier, std::size_t application_len) {
-    if (int e = host::journal::enter("GMUPPL")) return host::fail(ier, e);
-    if (!host::iequal(host::CharArg(application, application_len).text(), "MULTIMOD"))
-        return host::fail(ier, host::post_error(err::kNotOpen));
+namespace {
+
+int select_application(std::string_view routine, const char* application, int* ier, std::size_t application_len) {
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
+    const std::string_view name = host::CharArg(application, application_len).text();
+    if (name.empty() || name.size() > host::kNameLen) return host::fail(ier, host::post_error(err::kNotOpen));
     store().open = true;
+    store().application = host::upper(name);
     return host::succeed(ier);
+}
+
+}  // namespace
+
+int gmuppl(const char* application, int* ier, std::size_t application_len) {
+    return select_application("GMUPPL", application, ier, application_len);
+}
+
+int gmappl(const char* application, int* ier, std::size_t application_len) {
+    return select_application("GMAPPL", application, ier, application_len);
 }
 
 int gmarel(const int* key, const int* elem, int* count, int* ier) {
@@ -347,6 +362,16 @@ int gmaces(const int* key, const int* container, const int* mode, const int*, co
 }
 
 int gmares(const int* key, const int* elem, int* zone, int* ier) {
+    // An element of a host model answers the element it was made under (a part's sub-element
+    // answers the part).
+    if (*key != kMetaModel && *key >= 1 && *key <= hm::kSlots && hm::slot(*key)) {
+        *zone = 0;
+        if (int e = host::journal::enter("GMARES")) return host::fail(ier, e);
+        const hm::Word* r = hm::record(*hm::slot(*key), *elem);
+        if (!r) return refuse(ier, err::kNoSuchObject, {*elem});
+        *zone = hm::header(r).owner;
+        return host::succeed(ier);
+    }
     Object* o = checked("GMARES", key, elem, ier);
     if (!o) return host::kFailed;
     *zone = o->container;

@@ -10,8 +10,10 @@
 
 extern "C" {
 
-// Opens the application ("MULTIMOD"); relation and record calls before it are refused.
+// Opens an application ("MULTIMOD", or another whose user data the records of host-model
+// elements then are); relation and record calls before it are refused. gmappl does the same.
 int gmuppl(const char* application, int* ier, std::size_t application_len);
+int gmappl(const char* application, int* ier, std::size_t application_len);
 
 // Relations of an element: an ordered list counted from 1, each a target and a kind.
 int gmarel(const int* key, const int* elem, int* count, int* ier);
@@ -36,7 +38,8 @@ int gmacst(const int* key, const int* structure, const int* set, const char* ide
 // Creates an element: mode 1 in a zone object (its container), mode 2 as a member of a set.
 int gmaces(const int* key, const int* container, const int* mode, const int* reserved1, const int* reserved2,
            const int* reserved3, int* elem, int* ier);
-// The zone object of an element: the container it was made in.
+// The zone object of an element: the container it was made in; for an element of a host model
+// (its number as the key), the element it was made under.
 int gmares(const int* key, const int* elem, int* zone, int* ier);
 
 // Data records: integers, reals, doubles and 8-character texts. The key is the application key

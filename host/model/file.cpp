@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'L', 'K', 'M', 'O', 'D', 'E', 'L'};
 constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kObjectsVersion = 2;
 constexpr std::size_t kHead = 40;
 constexpr std::size_t kSum = 8;
 
@@ -33,10 +34,10 @@ std::uint64_t fnv1a(std::span<const unsigned char> b, std::uint64_t h = kFnvBasi
 
 using Head = std::array<unsigned char, kHead>;
 
-Head head_of(const Model& m) noexcept {
+Head head_of(const Model& m, bool with_objects) noexcept {
     Head h{};
     std::memcpy(h.data(), kMagic, 8);
-    store_be32(&h[8], kVersion);
+    store_be32(&h[8], with_objects ? kObjectsVersion : kVersion);
     store_be64(&h[16], m.ges.size());
     store_be64(&h[24], m.indexe.size());
     store_be64(&h[32], m.data.size());
@@ -52,13 +53,34 @@ std::array<std::span<const unsigned char>, 4> parts_of(const Model& m, const Hea
     return {std::span<const unsigned char>(h), bytes(m.ges), bytes(m.indexe), bytes(m.data)};
 }
 
+ObjectHooks& hooks() noexcept {
+    static ObjectHooks h;
+    return h;
+}
+
+// The object layer's section of a model file: its byte count and its bytes (empty: none).
+std::vector<unsigned char> object_section(const Model& m) {
+    const std::vector<unsigned char> objects = hooks().save ? hooks().save(m) : m.objects;
+    std::vector<unsigned char> out;
+    if (objects.empty()) return out;
+    out.resize(8);
+    store_be64(out.data(), objects.size());
+    out.insert(out.end(), objects.begin(), objects.end());
+    return out;
+}
+
 }  // namespace
 
+void set_object_hooks(ObjectHooks h) { hooks() = std::move(h); }
+const ObjectHooks& object_hooks() noexcept { return hooks(); }
+
 std::vector<unsigned char> image(const Model& m) {
-    const Head h = head_of(m);
+    const std::vector<unsigned char> objects = object_section(m);
+    const Head h = head_of(m, !objects.empty());
     std::vector<unsigned char> out;
-    out.reserve(kHead + (m.ges.size() + m.indexe.size() + m.data.size()) * sizeof(Word) + kSum);
+    out.reserve(kHead + (m.ges.size() + m.indexe.size() + m.data.size()) * sizeof(Word) + objects.size() + kSum);
     for (const auto part : parts_of(m, h)) out.insert(out.end(), part.begin(), part.end());
+    out.insert(out.end(), objects.begin(), objects.end());
     out.resize(out.size() + kSum);
     seal(out);
     return out;
@@ -77,14 +99,24 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
     };
     if (b.size() < kHead + kSum) return fail("shorter than a model file header");
     if (std::memcmp(b.data(), kMagic, 8) != 0) return fail("not a model file");
-    if (load_be32(&b[8]) != kVersion || load_be32(&b[12]) != 0) return fail("unknown format version");
+    const std::uint32_t version = load_be32(&b[8]);
+    if ((version != kVersion && version != kObjectsVersion) || load_be32(&b[12]) != 0)
+        return fail("unknown format version");
     const std::uint64_t n[3] = {load_be64(&b[16]), load_be64(&b[24]), load_be64(&b[32])};
     // The counts must account for the file's bytes exactly; checked before anything is allocated.
     const std::uint64_t room = (b.size() - kHead - kSum);
-    if (room % sizeof(Word) != 0) return fail("truncated or extended");
+    if (version == kVersion && room % sizeof(Word) != 0) return fail("truncated or extended");
     const std::uint64_t words = room / sizeof(Word);
-    if (n[0] > words || n[1] > words - n[0] || n[2] != words - n[0] - n[1])
+    if (n[0] > words || n[1] > words - n[0] || n[2] > words - n[0] - n[1] ||
+        (version == kVersion && n[2] != words - n[0] - n[1]))
         return fail("word counts do not match the file size");
+    const std::uint64_t area_bytes = (n[0] + n[1] + n[2]) * sizeof(Word);
+    std::uint64_t object_bytes = 0;
+    if (version == kObjectsVersion) {
+        if (room - area_bytes < 8) return fail("truncated or extended");
+        object_bytes = load_be64(&b[kHead + area_bytes]);
+        if (object_bytes == 0 || object_bytes != room - area_bytes - 8) return fail("truncated or extended");
+    }
     const std::size_t end = b.size() - kSum;
     if (load_be64(&b[end]) != fnv1a(b.first(end))) return fail("checksum mismatch");
     auto m = std::make_unique<Model>();
@@ -96,6 +128,12 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
         p += n[i] * sizeof(Word);
     }
     if (std::string bad = check(*m); !bad.empty()) return fail(bad);
+    if (object_bytes) {
+        const auto objects = b.subspan(kHead + area_bytes + 8, static_cast<std::size_t>(object_bytes));
+        if (hooks().check)
+            if (std::string bad = hooks().check(*m, objects); !bad.empty()) return fail("objects: " + bad);
+        m->objects.assign(objects.begin(), objects.end());
+    }
     return m;
 }
 
@@ -103,7 +141,7 @@ std::unique_ptr<Model> read_file(const std::string& path, std::string* why) {
     std::string bytes;
     // No model file is larger than one of a model filled to the largest capacity.
     constexpr std::size_t kLargest =
-        kHead + (kGesWords + kDefaultIndexEntries + kDefaultDataWords) * sizeof(Word) + kSum;
+        kHead + (kGesWords + kDefaultIndexEntries + kDefaultDataWords) * sizeof(Word) + kSum + (std::size_t{1} << 30);
     if (!host::read_regular_file(path.c_str(), bytes, why, kLargest)) return nullptr;
     return read_image(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), why);
 }
@@ -151,12 +189,15 @@ std::string write_file(const Model& m, const std::string& path) {
     return replace_file(path, true, [&m](int fd) {
         // The areas go out as they are held, the checksum taken on the way, without an image of
         // the whole file in memory.
-        const Head h = head_of(m);
+        const std::vector<unsigned char> objects = object_section(m);
+        const Head h = head_of(m, !objects.empty());
         std::uint64_t sum = kFnvBasis;
         for (const auto part : parts_of(m, h)) {
             sum = fnv1a(part, sum);
             if (std::string e = write_all(fd, part); !e.empty()) return e;
         }
+        sum = fnv1a(objects, sum);
+        if (std::string e = write_all(fd, objects); !e.empty()) return e;
         std::array<unsigned char, kSum> tail{};
         store_be64(tail.data(), sum);
         return write_all(fd, tail);

@@ -81,6 +81,8 @@ std::uint64_t next_model_serial() noexcept;
 
 struct Model {
     std::vector<Word> ges, indexe, data;
+    // What the object layer keeps of the model in its file, as read (empty: nothing).
+    std::vector<unsigned char> objects;
     // Tells look-up indexes which model they were built on; a copy is told apart by its sizes.
     std::uint64_t serial = next_model_serial();
 
@@ -276,7 +278,9 @@ const CommandBracket& command_bracket() noexcept;
 //   8-11        format version 1;  12-15 0
 //   16-23, 24-31, 32-39  the word counts of ges, indexe and data
 //   then the words of ges, indexe and data, 8 bytes each as they are held
+//   version 2 only: a 64-bit count and that many bytes of the object layer's image
 //   last 8      FNV-1a 64 of every byte before it
+// A model without objects is written as version 1.
 // Writes the model to a temporary file beside path and renames it over path when complete.
 // Gives "" or the reason.
 std::string write_file(const Model& m, const std::string& path);
@@ -288,6 +292,16 @@ inline constexpr const char* kExistsReason = "the file exists";
 std::string replace_file(const std::string& path, bool replace, const std::function<std::string(int)>& write);
 // Writes all of bytes to a descriptor; "" or the reason.
 std::string write_all(int fd, std::span<const unsigned char> bytes);
+// How the object layer keeps its part of a model with the model: what to write for a model, what
+// is wrong with what a file holds ("" for nothing), and the model put in a slot or taken out.
+struct ObjectHooks {
+    std::function<std::vector<unsigned char>(const Model&)> save;
+    std::function<std::string(const Model&, std::span<const unsigned char>)> check;
+    // Before a model goes into a slot (nullptr: before the slot is emptied).
+    std::function<void(int slot, const Model*)> placed;
+};
+void set_object_hooks(ObjectHooks hooks);
+const ObjectHooks& object_hooks() noexcept;
 // Reads and checks a model file image. Gives the model, or nullptr with the reason in *why.
 std::unique_ptr<Model> read_image(std::span<const unsigned char> bytes, std::string* why);
 std::unique_ptr<Model> read_file(const std::string& path, std::string* why);

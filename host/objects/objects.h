@@ -1,0 +1,170 @@
+#pragma once
+// The host's object layer: objects of classes in a class tree, attribute groups with typed values,
+// relations with link kinds and roles, work modes and change marks, in memory, one layer for each
+// host model (by its number). Every change goes through a change journal: checkpoint() accepts
+// what was done, rollback() (the host's gj0rjo) drops exactly what was changed since.
+//
+// The class tree, the attribute schema and the relation inverses are the host's declarations and
+// outlive both: they are not journaled.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace host::objects {
+
+// Error numbers of the object layer (texts in errors/messages.cpp).
+namespace err {
+inline constexpr int kNoSuchObject = 11201;     // I1 the object
+inline constexpr int kNoSuchClass = 11202;      // T1 the class
+inline constexpr int kNoSuchAttribute = 11203;  // T1 the group, T2 the attribute
+inline constexpr int kBadValue = 11204;         // T1 the attribute: wrong type, or text too long
+inline constexpr int kNoOccurrence = 11205;     // T1 the group, I1 the occurrence
+inline constexpr int kBadRelation = 11206;      // T1 the relation or edit word
+inline constexpr int kNameTaken = 11207;        // T1 the identifier, already that of an object
+inline constexpr int kTooLong = 11208;          // T1 the name cut, I1 its room
+inline constexpr int kNoModel = 11209;          // I1 the model slot, empty
+inline constexpr int kNotInList = 11210;        // the class is none of the list's (ibipvo)
+inline constexpr int kStillLinked = 12541;      // I1 the object: links of local connections hold it
+}  // namespace err
+
+// Widths of the names the layer keeps.
+inline constexpr std::size_t kClassLen = 8;
+inline constexpr std::size_t kNameLen = 16;
+inline constexpr std::size_t kIdentifierLen = 72;
+
+// ---- Declarations ------------------------------------------------------------------------------
+
+// Declares a class under its parent ("" for a root). Declaring it again moves it.
+void define_class(std::string_view name, std::string_view parent = {});
+bool class_known(std::string_view name);
+// Whether class derives from base (a class derives from itself). Unknown classes derive from
+// nothing but themselves.
+bool derives_from(std::string_view cls, std::string_view base);
+
+enum class Type { kInt, kReal, kDouble, kText };
+struct AttributeDef {
+    std::string name;
+    Type type = Type::kInt;
+    std::size_t width = 0;  // characters of a text attribute
+};
+// Declares an attribute group and its attributes.
+void define_group(std::string_view group, std::vector<AttributeDef> attributes);
+const AttributeDef* attribute_def(std::string_view group, std::string_view attribute);
+
+// Declares rel and inverse as the two directions of one relation ("HAS"/"BELONGS").
+void define_inverse(std::string_view rel, std::string_view inverse);
+std::string inverse_of(std::string_view rel);
+// Declares a class whose objects, logically linked to an object, keep it from being deleted.
+void define_holder(std::string_view cls);
+
+// ---- Values ------------------------------------------------------------------------------------
+
+using Value = std::variant<std::int64_t, double, std::string>;
+
+// ---- The layer ---------------------------------------------------------------------------------
+// An object is an element of host type 40 of its model: its handle is that element's number, 0 is
+// none. Each routine takes the model's slot number and the handle.
+
+inline constexpr int kObjectType = 40;
+
+struct Ref {
+    int model = 0, object = 0;
+    auto operator<=>(const Ref&) const = default;
+};
+
+struct Object {
+    std::string cls, type, name, identifier;
+    int element = 0;  // the host element it is attached to (0: none)
+    // group -> its occurrences, each attribute -> value
+    std::map<std::string, std::vector<std::map<std::string, Value>>> groups;
+    std::set<std::string> marks;
+};
+
+struct Link {
+    Ref from, to;
+    std::string relation, kind;  // "HAS" and "LOG_LINK", for instance
+    std::string role;            // "MASTER", "SLAVE" or ""
+    auto operator<=>(const Link&) const = default;
+};
+
+// Creates an object of a known class in a model (its type-40 element); gives it or 0 (ier set).
+int create(int model, std::string_view cls, int* ier, std::string_view type = {}, std::string_view name = {},
+           std::string_view identifier = {}, int element = 0);
+// Deletes an object with its links and marks; kStillLinked while a holder's link holds it. Its
+// element goes when the change is accepted.
+int remove(Ref r);
+const Object* find(Ref r);
+// Objects of a model by name (16) or by identifier (72) and class (derives from, "" any).
+std::vector<int> by_name(int model, std::string_view name);
+int by_identifier(int model, std::string_view cls, std::string_view identifier);
+// The object attached to an element of a model (0: none).
+int of_element(int model, int element);
+int attach(Ref r, int element);
+// The objects of a model, in handle order.
+std::vector<int> objects_of(int model);
+
+// Attribute groups: add an occurrence (gives its number, from 1), drop one.
+int add_group(Ref r, std::string_view group, int* occurrence);
+int remove_group(Ref r, std::string_view group, int occurrence);
+int occurrences(Ref r, std::string_view group);
+int set_attribute(Ref r, std::string_view group, int occurrence, std::string_view attribute, Value v);
+// The value, or nothing when the object has no such occurrence or value.
+std::optional<Value> attribute(Ref r, std::string_view group, int occurrence, std::string_view attribute);
+
+// Relations. A link made from `from` under `relation` is seen from `to` under its inverse.
+int link(Ref from, std::string_view relation, std::string_view kind, Ref to, std::string_view role = {});
+int unlink(Ref from, std::string_view relation, std::string_view kind, Ref to);
+// What an object is related to under relation and kind ("" any kind), in the order linked.
+std::vector<Ref> related(Ref r, std::string_view relation, std::string_view kind = {});
+std::vector<Link> links();
+
+// Change marks ("MODIFIED", "PHYSFREE", ...).
+int mark(Ref r, std::string_view mark);
+bool marked(Ref r, std::string_view mark);
+
+// Work modes: sets one and gives the value it had (0 for a mode never set).
+int set_work_mode(std::string_view mode, int value);
+int work_mode(std::string_view mode);
+// Puts a work mode back when the scope ends, whichever way it ends.
+class WorkMode {
+public:
+    WorkMode(std::string_view mode, int value) : mode_(mode), previous_(set_work_mode(mode, value)) {}
+    ~WorkMode() { set_work_mode(mode_, previous_); }
+    WorkMode(const WorkMode&) = delete;
+    WorkMode& operator=(const WorkMode&) = delete;
+
+private:
+    std::string mode_;
+    int previous_;
+};
+
+// The current object-model number (gj0eox); gives the previous one.
+int select_model(int model);
+int current_model();
+
+// ---- The change journal ------------------------------------------------------------------------
+
+// Accepts every change made so far.
+void checkpoint();
+// Drops every change made since the last checkpoint.
+void rollback();
+// Changes made since the last checkpoint.
+std::size_t pending_changes();
+
+// The whole layer as text, one line per object, link, work mode (for tests and dumps).
+std::string print();
+// Empties the layer and its journal (declarations stay).
+void clear();
+
+// The objects of a model as a byte image, and back: how the layer is kept in the model file.
+std::vector<unsigned char> image(int model);
+// Replaces the objects of a model by those of an image; gives "" or what is wrong (nothing changed).
+std::string read_image(int model, const std::vector<unsigned char>& bytes);
+
+}  // namespace host::objects

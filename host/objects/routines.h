@@ -1,0 +1,81 @@
+#pragma once
+// The host routines of the object layer, in the host calling convention (objects.h is their
+// store). Names are 8 characters, object names 16, identifiers 72. Stacks are host lists of
+// 4-byte big-endian handles or 8-byte names: a handle of 0 makes the routine create the list, -1
+// means the output is not wanted; an output list belongs to the caller. Every routine passes through the call journal under its name.
+#include <cstddef>
+
+extern "C" {
+
+// Objects: create of a class (type name 8), delete, class and type names, by identifier, by name.
+int gj0eci(const int* model, const char* cls, const char* type, int* object, int* ier, std::size_t cls_len,
+           std::size_t type_len);
+int gj0edx(const int* model, const int* object, int* ier);
+int gj0erx(const int* model, const int* object, char* cls, char* type, int* ier, std::size_t cls_len,
+           std::size_t type_len);
+// The object of a class (or one deriving from it) with the identifier; 0 when none.
+int gj0ead(const int* model, const char* cls, const char* identifier, int* object, int* ier, std::size_t cls_len,
+           std::size_t identifier_len);
+// The objects of a name: count, and a list of 4-byte handles (0 and no list when none).
+int gj0esm2(const int* model, const char* name, int* count, int* stack, int* ier, std::size_t name_len);
+// The identifier (blank-padded) and its length.
+int gj0rid(const int* model, const int* object, char* identifier, int* length, int* ier,
+           std::size_t identifier_len);
+// The object attached to an element (0: none); an element of type 40 is its own object.
+int gj2pre(const int* model, const int* element, int* object, int* ier);
+// Selects the current object model (0 keeps it) and gives the previous one.
+int gj0eox(const int* model, const int* number, int* previous, int* ier);
+
+// Classes: whether cls derives from kind (answer 1) or not (0); the position (from 1) of the
+// first of n names (fields of names_len) that cls is or derives from, error 11210 when none.
+int gj0pto(const char* kind, const char* cls, int* answer, int* ier, std::size_t kind_len, std::size_t cls_len);
+int ibipvo(const int* n, const char* names, const char* cls, int* position, int* ier, std::size_t names_len,
+           std::size_t cls_len);
+
+// Attribute groups: add an occurrence, remove one, count them.
+int gj0aii(const int* model, const int* object, const char* group, int* occurrence, int* ier,
+           std::size_t group_len);
+int gj0adi(const int* model, const int* object, const char* group, const int* occurrence, int* ier,
+           std::size_t group_len);
+int gj0ati(const int* model, const int* object, const char* group, int* count, int* ier, std::size_t group_len);
+// Reads an attribute of an occurrence into value (a 32-bit integer, a 32-bit real, a 64-bit real
+// or a text of its width); exists 0 and value untouched when it has none. type gives "INTEGER",
+// "REAL", "DOUBLE" or "TEXT".
+int gj0ari(const int* model, const int* object, const char* cls, const char* group, const int* occurrence,
+           const char* attribute, void* value, int* exists, char* type, int* ier, std::size_t cls_len,
+           std::size_t group_len, std::size_t attribute_len, std::size_t type_len);
+// Writes an attribute: "REPLACE " in the occurrence, "ADD     " in a new one (occurrence comes
+// back as its number).
+int gj0ami(const int* model, const int* object, const char* group, int* occurrence, const char* attribute,
+           const char* mode, const void* value, int* ier, std::size_t group_len, std::size_t attribute_len,
+           std::size_t mode_len);
+// An attribute of the first occurrence as a 16-character text (numbers written out).
+int gj0erd(const int* model, const int* object, const char* group, const char* attribute, char* text, int* ier,
+           std::size_t group_len, std::size_t attribute_len, std::size_t text_len);
+
+// Relations: the objects related to object under relation and qualifier (blank: any), those of a
+// class of the filter (count 0: all), as a list of 4-byte handles and a parallel list of 8-byte
+// class names. gj0rse1 searches every model.
+int gj0rse(const int* model, const int* object, const char* cls, const char* relation, const char* qualifier,
+           const int* count, const char* filter, int* objects, int* classes, int* ier, std::size_t cls_len,
+           std::size_t relation_len, std::size_t qualifier_len, std::size_t filter_len);
+int gj0rse1(const int* model, const int* object, const char* cls, const char* relation, const char* qualifier,
+            const int* count, const char* filter, int* objects, int* classes, int* ier, std::size_t cls_len,
+            std::size_t relation_len, std::size_t qualifier_len, std::size_t filter_len);
+// The objects related to object under a relation (any qualifier), as a list of 4-byte handles.
+int gj2sss(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* ier,
+           std::size_t cls_len, std::size_t relation_len);
+// "LINK    " or "UNLINK  " object to other under relation and link kind.
+int gj0rce(const int* model, const int* object, const char* relation, const char* kind, const char* edit,
+           const int* other, int* ier, std::size_t relation_len, std::size_t kind_len, std::size_t edit_len);
+
+// Work modes ("DELTA", "REL_AUTH", ...): sets one, gives the previous value.
+int gj0wmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len);
+// Puts a change mark ("MODIFIED", ...) on an object.
+int ibhcmo(const int* model, const int* object, const char* mark, int* ier, std::size_t mark_len);
+
+// Drops the object layer's changes since the last accepted step (objects::checkpoint), and the
+// pending error.
+int gj0rjo();
+
+}  // extern "C"

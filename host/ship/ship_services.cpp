@@ -1,0 +1,364 @@
+// The ship application services of the host.
+#include "host/ship/ship_services.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/objects/objects.h"
+
+namespace {
+
+bool g_debug = false;
+
+}  // namespace
+
+namespace host::ship {
+
+void set_debug(bool on) noexcept { g_debug = on; }
+
+}  // namespace host::ship
+
+extern "C" {
+
+int j70xer(const int* ier, const char* name, std::size_t name_len) {
+    if (host::journal::enter("J70XER")) return host::kFailed;
+    const int n = static_cast<int>(std::min<std::size_t>(name_len, host::kNameLen));
+    return bftier(ier, name, &n, name_len);
+}
+
+int f2tdbg() {
+    host::journal::enter("F2TDBG");
+    return g_debug ? 1 : 0;
+}
+
+int j70xgw(const char* text, const int* length, char* words, int* lengths, int* count, int* ier,
+           std::size_t text_len, std::size_t words_len) {
+    *count = 0;
+    if (int e = host::journal::enter("J70XGW")) return host::fail(ier, e);
+    const std::size_t n = std::min(text_len, static_cast<std::size_t>(std::max(*length, 0)));
+    std::size_t i = 0;
+    while (*count < host::ship::kMaxWords) {
+        while (i < n && host::is_pad(text[i])) ++i;
+        if (i == n) break;
+        const std::size_t start = i;
+        while (i < n && !host::is_pad(text[i])) ++i;
+        const std::string_view w(text + start, std::min(i - start, static_cast<std::size_t>(host::ship::kWordLen)));
+        host::CharOut(words + static_cast<std::size_t>(*count) * words_len, words_len).assign(w);
+        lengths[*count] = static_cast<int>(std::min(w.size(), words_len));
+        ++*count;
+    }
+    return host::succeed(ier);
+}
+
+int j70xti(const int* length, const char* word, int* value, int* ier, std::size_t word_len) {
+    *value = 0;
+    if (int e = host::journal::enter("J70XTI")) return host::fail(ier, e);
+    const std::string_view w =
+        host::trim(std::string_view(word, std::min(word_len, static_cast<std::size_t>(std::max(*length, 0)))));
+    const char* first = w.data();
+    if (!w.empty() && w.front() == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, w.data() + w.size(), *value);
+    if (w.empty() || ec != std::errc{} || end != w.data() + w.size()) {
+        *value = 0;
+        return host::fail(ier, 1);
+    }
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+extern "C" {
+
+int j70xcop(const int* source, const int* target, int* ier) {
+    if (int e = host::journal::enter("J70XCOP")) return host::fail(ier, e);
+    int size = 0, count = 0, tsize = 0, tcount = 0;
+    if (gusinf(source, &size, &count, ier) || gusinf(target, &tsize, &tcount, ier)) return host::kFailed;
+    if (size != tsize) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {tsize}));
+    std::vector<unsigned char> item(static_cast<std::size_t>(size));
+    for (int i = 1; i <= count; ++i) {
+        int at = 0;
+        if (gusrea(source, &i, item.data(), ier) || guspus(target, item.data(), &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int j70xijx(int* stack, int* ier) {
+    if (int e = host::journal::enter("J70XIJX")) return host::fail(ier, e);
+    if (*stack != 0 && gusend(stack, ier)) return host::kFailed;
+    *stack = 0;
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// Every entry of a stack, each of its item size; false with ier set when the stack is unknown.
+bool entries_of(const int* stack, std::vector<unsigned char>& all, int* size, int* count, int* ier) {
+    if (gusinf(stack, size, count, ier)) return false;
+    all.resize(static_cast<std::size_t>(*size) * static_cast<std::size_t>(*count));
+    for (int i = 1; i <= *count; ++i)
+        if (gusrea(stack, &i, all.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(*size), ier))
+            return false;
+    return true;
+}
+
+// The k-th position of a key among the entries (0: none), and the key's count.
+int find_key(const int* index, const unsigned char* key, std::size_t length, int k, int* count, int* ier) {
+    *count = 0;
+    std::vector<unsigned char> all;
+    int size = 0, n = 0;
+    if (!entries_of(index, all, &size, &n, ier)) return -1;
+    if (length > static_cast<std::size_t>(size)) return 0;
+    int found = 0;
+    for (int i = 0; i < n; ++i)
+        if (std::memcmp(all.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(size), key, length) == 0 &&
+            ++*count == k)
+            found = i + 1;
+    return found;
+}
+
+// An integer key as the entries hold it, or a text key as given.
+std::vector<unsigned char> key_bytes(const void* key, int length) {
+    std::vector<unsigned char> out(static_cast<std::size_t>(std::max(length, 0)));
+    if (length == 4)
+        host::store_be32(out.data(), static_cast<std::uint32_t>(*static_cast<const int*>(key)));
+    else if (length > 0)
+        std::memcpy(out.data(), key, out.size());
+    return out;
+}
+
+int push_all(const int* stack, const std::vector<unsigned char>& all, int size, int* ier) {
+    if (gusemp(stack, ier)) return host::kFailed;
+    for (std::size_t at = 0; at < all.size(); at += static_cast<std::size_t>(size)) {
+        int pos = 0;
+        if (guspus(stack, all.data() + at, &pos, ier)) return host::kFailed;
+    }
+    return host::kOk;
+}
+
+// Empties a stack and pushes the new entries: how a removal or an insertion is made. When that
+// fails the entries it held go back, in the room they had.
+int refill(const int* stack, const std::vector<unsigned char>& before, const std::vector<unsigned char>& after,
+           int size, int* ier) {
+    if (!push_all(stack, after, size, ier)) return host::kOk;
+    int ignored = 0;
+    push_all(stack, before, size, &ignored);
+    return host::kFailed;
+}
+
+}  // namespace
+
+extern "C" {
+
+int j70ti3(const int* index, const void* key, const int* length, const int* k, int* position, int* ier) {
+    *position = 0;
+    if (int e = host::journal::enter("J70TI3")) return host::fail(ier, e);
+    int count = 0;
+    const auto kb = key_bytes(key, *length);
+    const int p = find_key(index, kb.data(), kb.size(), *k, &count, ier);
+    if (p < 0) return host::kFailed;
+    *position = p;
+    return host::succeed(ier);
+}
+
+int j70tin(const int* index, const void* key, const int* length, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("J70TIN")) return host::fail(ier, e);
+    const auto kb = key_bytes(key, *length);
+    if (find_key(index, kb.data(), kb.size(), 0, count, ier) < 0) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int j70tii(const int* index, const char* key, const int* length, int* position, int* ier, std::size_t key_len) {
+    *position = 0;
+    if (int e = host::journal::enter("J70TII")) return host::fail(ier, e);
+    const std::size_t n = std::min(key_len, static_cast<std::size_t>(std::max(*length, 0)));
+    int count = 0;
+    const int p = find_key(index, reinterpret_cast<const unsigned char*>(key), n, 1, &count, ier);
+    if (p < 0) return host::kFailed;
+    *position = p;
+    return host::succeed(ier);
+}
+
+int j70xran(const int* index, const int* key) {
+    host::journal::enter("J70XRAN");
+    int ier = 0, count = 0;
+    const auto kb = key_bytes(key, 4);
+    const int p = find_key(index, kb.data(), kb.size(), 1, &count, &ier);
+    if (p < 0) guerjo();
+    return std::max(p, 0);
+}
+
+int j70stde(const int* stack, const int* position, int* ier) {
+    if (int e = host::journal::enter("J70STDE")) return host::fail(ier, e);
+    std::vector<unsigned char> all;
+    int size = 0, count = 0;
+    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count)
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
+    std::vector<unsigned char> after = all;
+    const auto at = after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size;
+    after.erase(at, at + size);
+    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+}
+
+int j70stwr(const int* stack, const int* position, const void* entry, int* ier) {
+    if (int e = host::journal::enter("J70STWR")) return host::fail(ier, e);
+    std::vector<unsigned char> all;
+    int size = 0, count = 0;
+    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count + 1)
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
+    const auto* e = static_cast<const unsigned char*>(entry);
+    std::vector<unsigned char> after = all;
+    after.insert(after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size, e, e + size);
+    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+struct Declared {
+    std::map<std::tuple<int, int, int>, int> link_values;  // kBrokenPart: broken
+    std::map<std::pair<int, int>, int> pillars;
+    std::map<std::pair<int, int>, std::string> part_types;
+    std::map<std::pair<int, int>, int> compound_webs;
+    std::map<int, int> modes;
+    std::map<std::pair<int, int>, std::pair<int, int>> element_data;
+};
+
+Declared& declared() {
+    static Declared d;
+    return d;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_model_mode(int model, int mode) { declared().modes[model] = mode; }
+void set_element_data(int model, int element, int first, int second) {
+    declared().element_data[{model, element}] = {first, second};
+}
+void set_part_type(int model, int part, std::string_view type) {
+    declared().part_types[{model, part}] = std::string(type);
+}
+void set_compound_web(int model, int part, int marker) { declared().compound_webs[{model, part}] = marker; }
+void set_link_value(int model, int connection, int part, int value) {
+    declared().link_values[{model, connection, part}] = value;
+}
+void set_broken(int model, int connection, int part) {
+    declared().link_values[{model, connection, part}] = -kBrokenPart;
+}
+void set_pillar(int model, int section, int pillar) { declared().pillars[{model, section}] = pillar; }
+void reset() {
+    declared() = Declared{};
+    g_debug = false;
+}
+
+}  // namespace host::ship
+
+extern "C" {
+
+int girmod(const int* model, int* mode, int* ier) {
+    *mode = 0;
+    if (int e = host::journal::enter("GIRMOD")) return host::fail(ier, e);
+    if (auto it = declared().modes.find(*model); it != declared().modes.end()) *mode = it->second;
+    return host::succeed(ier);
+}
+
+int girele(const int* model, const int* element, int* first, int* second, int* ier) {
+    *first = *second = 0;
+    if (int e = host::journal::enter("GIRELE")) return host::fail(ier, e);
+    if (auto it = declared().element_data.find({*model, *element}); it != declared().element_data.end()) {
+        *first = it->second.first;
+        *second = it->second.second;
+    }
+    return host::succeed(ier);
+}
+
+int gj7rptyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len) {
+    host::CharOut(type, type_len).clear();
+    if (int e = host::journal::enter("GJ7RPTYP")) return host::fail(ier, e);
+    if (auto it = declared().part_types.find({*model, *part}); it != declared().part_types.end())
+        host::CharOut(type, type_len).assign(it->second);
+    return host::succeed(ier);
+}
+
+int gj7icw(const int* model, const int* part, int* marker, int* second, int* third, int* ier) {
+    *marker = *second = *third = 0;
+    if (int e = host::journal::enter("GJ7ICW")) return host::fail(ier, e);
+    if (auto it = declared().compound_webs.find({*model, *part}); it != declared().compound_webs.end())
+        *marker = it->second;
+    return host::succeed(ier);
+}
+
+int gj2xrc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+           int* value, int* count, int* ier, std::size_t cls_len, std::size_t part_cls_len) {
+    (void)cls, (void)part_cls, (void)cls_len, (void)part_cls_len;
+    *value = 0;
+    if (int e = host::journal::enter("GJ2XRC")) return host::fail(ier, e);
+    if (auto it = declared().link_values.find({*model, *connection, *part}); it != declared().link_values.end()) {
+        if (it->second == -host::ship::kBrokenPart)
+            return host::fail(ier, host::post_error(host::ship::kBrokenPart, {}, {*part}));
+        *value = it->second;
+    }
+    *count = 1;
+    return host::succeed(ier);
+}
+
+int gj7ipil(const int* model, const int* section, int* pillar, int* ier) {
+    *pillar = 0;
+    if (int e = host::journal::enter("GJ7IPIL")) return host::fail(ier, e);
+    if (auto it = declared().pillars.find({*model, *section}); it != declared().pillars.end()) *pillar = it->second;
+    return host::succeed(ier);
+}
+
+int j70ride(const int* model, const int* object, char* identifier, int* length, int* ier, std::size_t identifier_len) {
+    host::CharOut(identifier, identifier_len).clear();
+    *length = 0;
+    if (int e = host::journal::enter("J70RIDE")) return host::fail(ier, e);
+    if (const host::objects::Object* o = host::objects::find({*model, *object})) {
+        host::CharOut(identifier, identifier_len).assign(o->identifier);
+        *length = static_cast<int>(std::min(o->identifier.size(), identifier_len));
+        return host::succeed(ier);
+    }
+    char buf[80];
+    int len = 0;
+    if (giride(model, object, &len, buf, ier, sizeof buf)) return host::kFailed;
+    host::CharOut(identifier, identifier_len).assign({buf, std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), 80)});
+    *length = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(len, 0)), identifier_len));
+    return host::succeed(ier);
+}
+
+int egrpil(const int* stack, const char* name, int* position, int* ier, std::size_t name_len) {
+    *position = 0;
+    if (int e = host::journal::enter("EGRPIL")) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(stack, &size, &count, ier)) return host::kFailed;
+    std::vector<char> item(static_cast<std::size_t>(size));
+    for (int i = 1; i <= count; ++i) {
+        if (gusrea(stack, &i, item.data(), ier)) return host::kFailed;
+        if (host::equal({item.data(), item.size()}, {name, name_len})) {
+            *position = i;
+            break;
+        }
+    }
+    return host::succeed(ier);
+}
+
+}  // extern "C"

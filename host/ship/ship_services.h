@@ -1,0 +1,118 @@
+#pragma once
+// The host's ship application services that the structure modules call (the error-name stack,
+// the debug switch, the word splitter and conversion of the structure application), in the host
+// calling convention. Each passes through the call journal under its name.
+#include <cstddef>
+#include <string_view>
+
+extern "C" {
+
+// Adds a routine's name (8 characters) to the ship-structure error stack of the pending error ier.
+int j70xer(const int* ier, const char* name, std::size_t name_len);
+// True while ship-structure debugging is on.
+int f2tdbg();
+// Splits the first length characters of text at blanks into at most 15 words of at most 80
+// characters (fields of words_len), their lengths and their count; longer words are cut.
+int j70xgw(const char* text, const int* length, char* words, int* lengths, int* count, int* ier,
+           std::size_t text_len, std::size_t words_len);
+// The decimal integer of the first length characters of word; ier 1 when they are not one.
+int j70xti(const int* length, const char* word, int* value, int* ier, std::size_t word_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+inline constexpr int kMaxWords = 15;
+inline constexpr int kWordLen = 80;
+
+// The switch f2tdbg answers (off at start).
+void set_debug(bool on) noexcept;
+
+}  // namespace host::ship
+
+extern "C" {
+
+// Copies the entries of one stack onto the end of another of the same item size.
+int j70xcop(const int* source, const int* target, int* ier);
+// Frees a stack whose handle is not 0 and sets the handle to 0.
+int j70xijx(int* stack, int* ier);
+
+}  // extern "C"
+
+// Indexes of the structure application: host stacks whose entries begin with their key, a
+// 4-byte big-endian integer (length 4) or a text of length characters. A record index holds just
+// the keys; a value pile is an index by field number.
+extern "C" {
+
+// The position (from 1) of the k-th entry of a key, 0 when there is none.
+int j70ti3(const int* index, const void* key, const int* length, const int* k, int* position, int* ier);
+// The number of entries of a key.
+int j70tin(const int* index, const void* key, const int* length, int* count, int* ier);
+// The position of the first entry whose key is the text (length characters), 0 when none.
+int j70tii(const int* index, const char* key, const int* length, int* position, int* ier, std::size_t key_len);
+// The position of the first entry of an integer key (0 when none, or the stack is unknown).
+int j70xran(const int* index, const int* key);
+// Removes the entry at a position; the entries after it move up one place.
+int j70stde(const int* stack, const int* position, int* ier);
+// Inserts an entry at a position (1 to count + 1): it goes after the entry at position - 1.
+int j70stwr(const int* stack, const int* position, const void* entry, int* ier);
+
+}  // extern "C"
+
+// Host model and element answers that the structure modules only test (declared by tests or the
+// site): the model's mode (girmod) and the two words of an element's data (girele).
+extern "C" {
+
+int girmod(const int* model, int* mode, int* ier);
+int girele(const int* model, const int* element, int* first, int* second, int* ier);
+// The position (from 1) of an 8-character name in a host stack of 8-character names, 0 when absent.
+int egrpil(const int* stack, const char* name, int* position, int* ier, std::size_t name_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_model_mode(int model, int mode);
+void set_element_data(int model, int element, int first, int second);
+// Forgets the declared answers.
+void reset();
+
+}  // namespace host::ship
+
+// Part services of the ship application, answering what a test or the site declared: the part
+// type name of a part (8 characters, blank when none is declared) and its compound-web marker.
+extern "C" {
+
+int gj7rptyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
+int gj7icw(const int* model, const int* part, int* marker, int* second, int* third, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_part_type(int model, int part, std::string_view type);
+void set_compound_web(int model, int part, int marker);
+
+}  // namespace host::ship
+
+// Links of parts in connections and pillars of pillar sections, as declared: the link value of a
+// part in a connection (gj2xrc; 0 when none is declared, error 12567 for a part declared broken),
+// the pillar of a section (gj7ipil), and the identifier of an object or element (j70ride: the
+// object's identifier, else the element's, 80 characters).
+extern "C" {
+
+int gj2xrc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+           int* value, int* count, int* ier, std::size_t cls_len, std::size_t part_cls_len);
+int gj7ipil(const int* model, const int* section, int* pillar, int* ier);
+int j70ride(const int* model, const int* object, char* identifier, int* length, int* ier, std::size_t identifier_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+inline constexpr int kBrokenPart = 12567;
+void set_link_value(int model, int connection, int part, int value);
+void set_broken(int model, int connection, int part);
+void set_pillar(int model, int section, int pillar);
+
+}  // namespace host::ship

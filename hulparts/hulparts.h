@@ -1,0 +1,231 @@
+#pragma once
+// HULPARTS, the structure object model and part-data records of the ship-structure modules: its
+// entry routines in the host calling convention (true on failure, ier last, character lengths
+// appended). A failing routine adds its name to the ship-structure error stack.
+#include <cstddef>
+
+extern "C" {
+
+// ---- structure object model
+// The reference kind code of an element (0 when it has none): from the class of its structure
+// object, or from its host type when it carries none.
+int sh2icod(const int* model, const int* element, int* kind, int* ier);
+
+// ---- grid planes and plane references
+// The grid plane among the objects of a name (a stack of 4-byte handles and its count, or the name
+// itself): flag 0 and the plane with its coordinate, flag 2 when none is one. The attributes of a
+// plane are the groups SEQNUM and J7COTATI, each with its one attribute of that name.
+int j70ayatm(const int* model, const int* count, const int* stack, double* coordinate, int* flag, int* element,
+             int* ier);
+int j70ayat(const int* model, const char* name, double* coordinate, int* flag, int* element, int* ier,
+            std::size_t name_len);
+// The plane reference of the objects of a name: kind 2 with its family (1 deck, 3 transverse,
+// 5 longitudinal, one more on the negative side), 3, 1 or 41 for the special planes, else 0.
+int sh2radnm(const int* model, const int* count, const int* stack, int* kind, int* family, double* coordinate,
+             const int* unused, int* element, int* ier);
+int sh2radn(const int* model, const char* name, int* kind, int* family, double* coordinate, const int* unused,
+            int* element, int* ier, std::size_t name_len);
+int j70radn(const int* model, const char* name, int* kind, int* family, double* coordinate, const int* passed,
+            int* ier, std::size_t name_len);
+
+// ---- logical links and relation traversal
+// The parts attached to the same connections as a part (mode 1: link value 1, mode 2: value 0),
+// holes left out and pillar sections listed as their pillar; elements and their identifiers (16).
+int j70xlp1(const int* model, const int* mode, const int* part, int* identifiers, int* elements, int* count,
+            int* ier);
+// The identifiers of every part reached through links of a mode, level by level.
+int j70xlps(const int* model, const int* mode, const int* part, int* identifiers, int* count, int* ier);
+// The family of a part through links of both modes (the part alone when it has none).
+int j70xfam(const int* model, const int* part, int* identifiers, int* elements, int* count, int* ier);
+// One 16-character identifier per element of a stack.
+int j70xidc(const int* model, const int* elements, int* identifiers, int* ier);
+// The pillar of a pillar section, or the member itself when it is a pillar; 0 and blank otherwise.
+int gj7vpil(const int* model, const int* element, const char* cls, int* pillar, char* pillar_cls, int* ier,
+            std::size_t cls_len, std::size_t pillar_cls_len);
+
+// ---- reference-name resolution
+// A 16-character reference name to its kind code and element (kind 0 when nothing carries it;
+// ier 20015, no failure, when a resolver gives a kind outside its set).
+int j70rad0(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+// Resolvers of one family, from the objects of the name (the "m" forms) or from the name.
+int j70radpm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int j70radp(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int sh2radhm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int sh2radh(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int j70radc(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int sh2radl(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+// The plates (at most 10) whose segments may be named as limits.
+int sh2idlc(const int* unused, const int* count, const int* elements, int* ier);
+int j70rabkm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int j70rabk(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int j70rascm(const int* model, const int* count, const int* stack, int* kind, int* element, int* ier);
+int j70rasc(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+int j70radt(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len);
+// A listed limit name (4), with an offset (5), from the list in the work area "J70PINIT".
+int j70radl(const char* name, int* kind, int* ier, std::size_t name_len);
+// The hull name (11), label 159.
+int j70radh(const char* name, int* kind, int* ier, std::size_t name_len);
+
+// ---- part-data field dictionary
+// The type letter of a field (1 to 266): "A" text, "N" integer, "F" real; 100010 for another.
+int j70xft(const int* field, char* type, int* ier, std::size_t type_len);
+// The whole descriptor of a field with the text of its title label; the format is 16 characters.
+int j70xff(const int* field, char* label, char* type, int* length, char* flag1, char* flag2, char* flag3,
+           char* format, int* ier, std::size_t label_len, std::size_t type_len, std::size_t flag1_len,
+           std::size_t flag2_len, std::size_t flag3_len, std::size_t format_len);
+// The text of label 1 to 350 and its length (0, the text left as it was, for a blank label), from
+// the settings area "J70PBLD " when the host holds one, else from the label table; 20003 for
+// another number.
+int j70xlt(const int* number, char* text, int* length, int* ier, std::size_t text_len);
+// The same from a buffer of 350 labels of 80 characters.
+int j70xlt2(const int* number, const char* buffer, char* text, int* length, int* ier, std::size_t buffer_len,
+            std::size_t text_len);
+// Fills a buffer of 350 labels of 80 characters from the label table.
+int j70xnls(char* buffer, int* ier, std::size_t buffer_len);
+// The label number of the value text (48) of a choice field, -1 when it is none of the field's;
+// ier 20003 without failing for a field that is no choice field.
+int j70rmod(const int* field, const char* text, int* label, int* ier, std::size_t text_len);
+
+// ---- part-data record storage
+// Records are the user data of an element under "J7ASMPV " (read also under "KEEL2   "), one
+// block per record kind 1 to 57; a value pile is a host stack of 52-byte field entries, a record
+// set two stacks of 4-byte words (kinds, piles). Whoever receives a pile or stack frees it.
+// One record into a new pile (0 when the element has none of the kind); a damaged record sets
+// 20004 without failing.
+int j70xru(const int* model, const int* element, const int* kind, int* pile, int* ier);
+// Writes a pile as the element's record of a kind.
+int j70xwu(const int* model, const int* element, const int* kind, const int* pile, int* ier);
+// Writes a record set, stopping at the first failure.
+int j70xwus(const int* model, const int* element, const int* kinds, const int* piles, int* ier);
+// The first record found on the element, with its kind.
+int j70xrut(const int* model, const int* element, int* kind, int* pile, int* ier);
+// Every record of an element, in kind order; with a reference stack the element is a sub-element
+// whose placeholders are restored from the referenced elements.
+int j70xrua(const int* model, const int* element, const int* references, int* count, int* kinds, int* piles,
+            int* ier);
+// The record set of a view (its kind-38 record) or of a part element (through its update).
+int j70xrus(const int* model, const int* element, int* kinds, int* piles, int* ier);
+int j70xrun(const int* model, const int* element, int* kinds, int* piles, int* ier);
+// 1 when a field holds a reference name, else 0.
+int j70xikk(const int* field);
+// A copy of a pile whose reference fields naming a part, an assembly or a geometric element hold
+// the placeholder "ID_POINT", and the stack of those elements in the same order.
+int j70xtei(const int* model, const int* pile, int* replaced, int* references, int* ier);
+// A copy of a pile with its placeholders replaced by the identifiers of the referenced elements.
+int j70xtie(const int* model, const int* pile, const int* references, int* restored, int* ier);
+// The master workspace of a model.
+int j70xmas(const int* model, int* master, int* ier);
+
+// ---- value piles
+// A record index is a host stack of 4-byte big-endian record kinds; the pile stack beside it holds
+// the value pile of each (0 for none) at the same position. Values are handed over native: 48
+// characters, a 32-bit integer or a 64-bit real, by the field's type.
+// One field of the k-th record of a kind: type 1 real, 2 integer, 3 text, 0 when absent; 20002
+// (no failure) when the record is absent.
+int j70xrea(const int* index, const int* piles, const int* k, const int* kind, const int* occurrence,
+            const int* field, int* type, char* text, int* text_length, double* real, int* integer, int* ier,
+            std::size_t text_len);
+// The occurrence-th entry of a field of a pile; position 0 (the value untouched) when absent.
+int j70xrn2(const int* field, const int* occurrence, const int* pile, int* position, void* value, int* ier);
+// The same, failing by the host's report when the field is absent (100100 for occurrence 0).
+int j70xrno(const int* field, const int* occurrence, const int* pile, void* value, int* ier);
+// Records of a kind; entries of a field in the k-th record of a kind.
+int j70xnud(const int* index, const int* piles, const int* kind, int* count, int* ier);
+int j70xnco(const int* index, const int* piles, const int* k, const int* kind, const int* field, int* count,
+            int* ier);
+// Replaces a value in place; 12399 for anything not found.
+int j70xmaf(const int* index, const int* piles, const int* k, const int* kind, const int* occurrence,
+            const int* field, const void* value, int* ier);
+// The pile of the record of a kind, 0 when none.
+int j70xrpu(const int* kind, const int* index, const int* piles, int* pile, int* ier);
+// Appends a part's records to the five stacks of an update list; position is the lines appended.
+int j70xmo0(const int* model, const int* subtype, const int* index, const int* piles, const int* codes,
+            const int* kinds, const int* pile_list, const int* st4, const int* st5, int* position, const int* unused1,
+            const int* unused2, int* ier);
+// Mode 1 appends the hidden name field 206; mode 2 takes it out and gives its name (16).
+int j70xpui(const int* mode, const int* pile, char* name, const int* position, int* ier, std::size_t name_len);
+// Frees two stacks and two stacks of piles with every pile in them.
+int j70xpu2(int* stack1, int* stack2, const int* scratch, int* piles1, int* piles2, const int* unused, int* ier);
+double j70xsca(const double* a, const double* b);
+
+// ---- update dispatch by part kind
+// Hands a part object to the update routine of its kind (face, plate, plate or member with a
+// compound web, pillar, other member) with the update list's stacks; request code 300 collects
+// the part's records.
+int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
+            const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier);
+// The update routines of the structural part modules, in their least form: with request code 300
+// they push the part's records (kind 34 first) onto the update list; nothing on a stack of handle 0.
+int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier);
+int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier);
+int sh2xruf(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier);
+int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
+             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+             int* ier);
+int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* word1, int* word2, int* ier);
+
+// ---- 3D graphic elements of a part
+// The 3D graphic elements of a part element (through its structure object's update list), or the
+// element itself for a line, curve or conic; list 0 and count 0 for none.
+int j70x3dg(const int* model, const int* element, int* list, int* count, int* ier);
+// The graphic elements of an update list: solids, details and part representations (j70x3ge),
+// surfaces (j70x3gs); every element of a kind-39 line.
+int j70x3ge(const int* model, const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5,
+            int* count, int* list, int* ier);
+int j70x3gs(const int* model, const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5,
+            int* count, int* list, int* ier);
+
+// ---- part extent fields and plane transform inverse
+// The box (minimum and maximum corners) around a part element's 3D graphics; (0,0,0) twice when it
+// has none. j70ienc also writes it into the part's kind-28 record (fields 103 to 109).
+int j70ien2(const int* model, const int* part, double* minimum, double* maximum, int* ier);
+int j70ienc(const int* model, const int* part, double* minimum, double* maximum, int* ier);
+// The inverse of a plane transformation (a11, a21, a12, a22, t1, t2); ier 1, the output untouched,
+// when its determinant is below 1e-06 in size. Never fails.
+int j70mat2(const double* transformation, double* inverse, int* ier);
+
+// ---- record accessors by kind
+// The name (16) of a record from its kind's name field, its position in the pile and the title
+// label of the kind; blank and 0 when the kind has none.
+int j70xrp0(const int* kind, const int* pile, char* name, int* position, int* title, int* ier, std::size_t name_len);
+int j70xrpn(const int* kind, const int* pile, char* name, int* position, int* ier, std::size_t name_len);
+// A part's enclosing box (lowest x, highest x, lowest y, highest y, lowest z, highest z) from its
+// kind-28 record, or computed and written when it has none.
+int j70xrpe(const int* model, const int* element, double* box, int* ier);
+// A part's obsolete flag (field 118 of its kind-34 record; 0 without one).
+int j70xobs(const int* model, const int* element, int* flag, int* ier);
+// The master workspace's kind-33 values (fields 140 and 141).
+int j70xrs1(const int* model, const int* unused, int* present, int* v140, int* v141, int* ier);
+// The identifier counter (field 205 of the master workspace's kind-56 record), read and written.
+int j70xrlf(const int* model, int* counter, int* present, int* ier);
+int j70xwlf(const int* model, const int* counter, int* ier);
+// The next generated identifier "J70PUAEF" and the counter in eight columns, leading blanks as
+// underscores; the counter advances.
+int j70xnfi(const int* model, char* name, int* ier, std::size_t name_len);
+int j70xwfi(const int* counter, char* name, int* ier, std::size_t name_len);
+// Mode 1: blanks before the last non-blank character become underscores; mode 2: underscores
+// become blanks.
+int j70xtpn(const int* mode, const int* length, char* name, int* ier, std::size_t name_len);
+
+// ---- record reports and dumps
+// Lines of 80 characters appended to a host stack the caller made: one record, a record set, and
+// the dump of a part element or sub-element followed by its record set.
+int j70xtuc(const int* kind, const int* pile, const int* lines, int* ier);
+int j70xtij(const int* kinds, const int* piles, const int* lines, int* ier);
+int j70xd1p(const int* model, const int* element, const int* kinds, const int* piles, const int* lines, int* ier);
+
+// ---- covers, collars and associated elements
+// 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
+int j70fbea(const int* code);
+// The display value of a part element's subtype, and -1; a pending error in ier is reported.
+int j70rcol(const int* subtype, int* value, int* second, int* ier);
+
+}  // extern "C"

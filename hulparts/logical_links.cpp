@@ -1,0 +1,269 @@
+// Logical links: the parts attached to the same connections as a part, walked level by level into
+// families, with their identifiers; and the pillar a pillar section belongs to.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "host/objects/routines.h"
+#include "host/ship/ship_services.h"
+#include "hulparts/hulparts.h"
+#include "hulparts/ship_errors.h"
+#include "hulparts/value_pile.h"
+
+namespace {
+
+using hulparts::failed;
+
+constexpr std::size_t kIdLen = 16;
+
+std::vector<int> words_of(int stack, int* ier) {
+    std::vector<int> out;
+    int size = 0, n = 0;
+    if (stack == 0 || hulparts::stack_info(stack, &size, &n, ier)) return out;
+    for (int i = 1; i <= n; ++i) {
+        int w = 0;
+        if (!hulparts::read_word(stack, i, &w, ier)) out.push_back(w);
+    }
+    return out;
+}
+
+// The first 16 characters of an object's identifier.
+int identifier16(const int* model, int object, std::string* out, int* ier) {
+    char ident[80];
+    int length = 0;
+    if (j70ride(model, &object, ident, &length, ier, sizeof ident)) return host::kFailed;
+    *out = std::string(host::Fixed<kIdLen>(std::string_view(ident, std::min<std::size_t>(std::max(length, 0), kIdLen))).raw());
+    return host::kOk;
+}
+
+// Whether a class is in a one-entry class list; the expected failure is rolled back.
+bool of_class(const char* list, const host::Name8& cls) {
+    host::SilentErrors quiet;
+    int position = 0, ier = 0;
+    const int one = 1;
+    if (ibipvo(&one, list, cls.data(), &position, &ier, 8, 8)) {
+        gj0rjo();
+        return false;
+    }
+    return position == 1;
+}
+
+struct Neighbour {
+    int element;
+    std::string identifier;
+};
+
+}  // namespace
+
+extern "C" int j70xlp1(const int* model, const int* mode, const int* part, int* identifiers, int* elements,
+                       int* count, int* ier);
+
+namespace {
+
+// The neighbours of a part in a mode, with their identifiers; the lists j70xlp1 made are freed.
+int neighbours(const int* model, int mode, int part, std::vector<Neighbour>& out, int* ier) {
+    out.clear();
+    int ids = 0, elems = 0, n = 0, e = 0;
+    if (j70xlp1(model, &mode, &part, &ids, &elems, &n, ier)) return host::kFailed;
+    const auto found = words_of(elems, &e);
+    for (int i = 1; i <= n && static_cast<std::size_t>(i) <= found.size(); ++i) {
+        char id[kIdLen];
+        if (!gusrea(&ids, &i, id, &e)) out.push_back({found[static_cast<std::size_t>(i - 1)], std::string(id, kIdLen)});
+    }
+    j70xijx(&ids, &e);
+    j70xijx(&elems, &e);
+    return host::kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+int gj7vpil(const int* model, const int* element, const char* cls, int* pillar, char* pillar_cls, int* ier,
+            std::size_t cls_len, std::size_t pillar_cls_len) {
+    host::Bracket br("GJ7VPIL", ier);
+    *pillar = 0;
+    host::CharOut(pillar_cls, pillar_cls_len).clear();
+    const host::Name8 c(host::CharArg(cls, cls_len).text());
+    host::Name8 second, found;
+    if (of_class("F2PLASEC", c)) {
+        if (gj7ipil(model, element, pillar, ier)) return br.fail();
+        if (*pillar && gj0erx(model, pillar, found.data(), second.data(), ier, 8, 8)) return br.fail();
+        host::CharOut(pillar_cls, pillar_cls_len).assign(found.text());
+        return br.ok();
+    }
+    if (of_class("F8MEMPHY", c)) {
+        host::Name8 type;
+        if (gj7rptyp(model, element, type.data(), ier, 8)) return br.fail();
+        if (type.text() == "J7PILLA0") {
+            *pillar = *element;
+            host::CharOut(pillar_cls, pillar_cls_len).assign(c.text());
+        }
+    }
+    return br.ok();
+}
+
+int j70xidc(const int* model, const int* elements, int* identifiers, int* ier) {
+    *ier = 0;
+    *identifiers = 0;
+    if (*elements == 0) return host::kOk;
+    if (hulparts::new_stack(static_cast<int>(kIdLen), identifiers, ier)) return failed(ier, "J70XIDC ");
+    for (int e : words_of(*elements, ier)) {
+        std::string id;
+        int at = 0;
+        if (identifier16(model, e, &id, ier) || guspus(identifiers, id.data(), &at, ier)) {
+            hulparts::free_stack(identifiers);
+            return failed(ier, "J70XIDC ");
+        }
+    }
+    return host::kOk;
+}
+
+int j70xlp1(const int* model, const int* mode, const int* part, int* identifiers, int* elements, int* count,
+            int* ier) {
+    *ier = 0;
+    *identifiers = *elements = *count = 0;
+    auto fail = [&] {
+        hulparts::free_stack(elements);
+        hulparts::free_stack(identifiers);
+        *count = 0;
+        return host::kFailed;
+    };
+    host::Name8 cls, second;
+    if (gj0erx(model, part, cls.data(), second.data(), ier, 8, 8)) return fail();
+    hulparts::OwnedStack connections, connection_classes;
+    const int none = 0, two = 2;
+    if (gj0rse1(model, part, cls.data(), "BELONGS ", "LOG_LINK", &none, "", &connections.handle,
+                &connection_classes.handle, ier, 8, 8, 8, 0))
+        return fail();
+    for (int connection : words_of(connections.handle, ier)) {
+        hulparts::OwnedStack parts, classes;
+        if (gj0rse1(model, &connection, "        ", "HAS     ", "LOG_LINK", &two, "F2BPLATEF8MEMPHY", &parts.handle,
+                    &classes.handle, ier, 8, 8, 8, 8))
+            return fail();
+        int i = 0;
+        for (int other : words_of(parts.handle, ier)) {
+            ++i;
+            if (other == *part) continue;
+            host::Name8 other_cls;
+            if (gusrea(&classes.handle, &i, other_cls.data(), ier)) return fail();
+            int value = 0, links = 0;
+            if (gj2xrc(model, &connection, "        ", &other, other_cls.data(), &value, &links, ier, 8, 8)) {
+                if (*ier != host::ship::kBrokenPart) return fail();
+                char ident[72];
+                int length = 0, e = 0;
+                gj0rid(model, &other, ident, &length, &e, sizeof ident);
+                std::printf("Severe problem with element, jele=%d\nThe velka ID of this element is  =%.72s\nTry to delete it....\n",
+                            other, ident);
+                guerjo();
+                *ier = 0;
+                value = 0;
+            }
+            if (value != (*mode == 1 ? 1 : 0)) continue;
+            if (*elements == 0 && hulparts::new_stack(4, elements, ier)) return fail();
+            int listed = 0;
+            const auto present = words_of(*elements, ier);
+            listed = std::find(present.begin(), present.end(), other) != present.end();
+            if (of_class("F2BAHOLE", other_cls)) continue;
+            int pillar = 0, own_pillar = 0;
+            host::Name8 pillar_cls, own_cls;
+            if (gj7vpil(model, &other, other_cls.data(), &pillar, pillar_cls.data(), ier, 8, 8)) return fail();
+            int entry = other;
+            if (pillar) {
+                if (gj7vpil(model, part, cls.data(), &own_pillar, own_cls.data(), ier, 8, 8)) return fail();
+                if (own_pillar != pillar) entry = pillar;
+            }
+            if (!listed) {
+                if (hulparts::push_word(*elements, entry, ier)) return fail();
+                ++*count;
+            }
+        }
+    }
+    if (j70xidc(model, elements, identifiers, ier)) return fail();
+    return host::kOk;
+}
+
+int j70xlps(const int* model, const int* mode, const int* part, int* identifiers, int* count, int* ier) {
+    *ier = 0;
+    *identifiers = *count = 0;
+    auto fail = [&] {
+        hulparts::free_stack(identifiers);
+        *count = 0;
+        return failed(ier, "J70XLPS ");
+    };
+    std::string start;
+    if (identifier16(model, *part, &start, ier)) return fail();
+    std::vector<std::string> seen;
+    std::vector<int> frontier{*part};
+    while (!frontier.empty()) {
+        std::vector<int> next;
+        for (int p : frontier) {
+            std::vector<Neighbour> found;
+            if (neighbours(model, *mode, p, found, ier)) return fail();
+            for (const Neighbour& nb : found) {
+                // The start part is passed over: the walk goes on past it.
+                if (nb.identifier == start || std::find(seen.begin(), seen.end(), nb.identifier) != seen.end())
+                    continue;
+                if (*identifiers == 0 && hulparts::new_stack(static_cast<int>(kIdLen), identifiers, ier)) return fail();
+                int at = 0;
+                if (guspus(identifiers, nb.identifier.data(), &at, ier)) return fail();
+                seen.push_back(nb.identifier);
+                next.push_back(nb.element);
+                ++*count;
+            }
+        }
+        frontier = std::move(next);
+    }
+    if (hulparts::report(ier, "J70XLPS ")) return fail();
+    return host::kOk;
+}
+
+int j70xfam(const int* model, const int* part, int* identifiers, int* elements, int* count, int* ier) {
+    *ier = 0;
+    *identifiers = *elements = *count = 0;
+    auto fail = [&] {
+        hulparts::free_stack(identifiers);
+        hulparts::free_stack(elements);
+        *count = 0;
+        return failed(ier, "J70XFAM ");
+    };
+    auto add = [&](int element, const std::string& id) {
+        if ((*identifiers == 0 && hulparts::new_stack(static_cast<int>(kIdLen), identifiers, ier)) ||
+            (*elements == 0 && hulparts::new_stack(4, elements, ier)))
+            return host::kFailed;
+        int at = 0;
+        if (guspus(identifiers, id.data(), &at, ier) || hulparts::push_word(*elements, element, ier))
+            return host::kFailed;
+        ++*count;
+        return host::kOk;
+    };
+    std::vector<int> family;
+    std::vector<int> frontier{*part};
+    while (!frontier.empty()) {
+        std::vector<int> next;
+        for (int p : frontier)
+            for (int mode : {2, 1}) {
+                std::vector<Neighbour> found;
+                if (neighbours(model, mode, p, found, ier)) return fail();
+                for (const Neighbour& nb : found) {
+                    if (std::find(family.begin(), family.end(), nb.element) != family.end()) continue;
+                    if (add(nb.element, nb.identifier)) return fail();
+                    family.push_back(nb.element);
+                    next.push_back(nb.element);
+                }
+            }
+        frontier = std::move(next);
+    }
+    if (*count == 0) {
+        std::string id;
+        if (identifier16(model, *part, &id, ier) || add(*part, id)) return fail();
+    }
+    if (hulparts::report(ier, "J70XFAM ")) return fail();
+    return host::kOk;
+}
+
+}  // extern "C"

@@ -1,0 +1,138 @@
+// Logical links: the neighbours of a part through its connections, and its family.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/objects/objects.h"
+#include "host/ship/ship_services.h"
+#include "host_fixture.h"
+#include "module_fixture.h"
+
+using namespace hulparts_test;
+namespace objects = host::objects;
+namespace model = host::model;
+
+namespace {
+
+class LogicalLinks : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2CXLOCR"}) objects::define_class(c);
+        objects::define_class("F2PLASEC", "F8MEMPHY");
+        objects::define_class("F2BAHOLE", "F2BPLATE");
+        objects::define_inverse("HAS", "BELONGS");
+    }
+    int part(const char* cls, const char* id) {
+        int ier = 0;
+        const int o = objects::create(kModel, cls, &ier, "", "", id);
+        EXPECT_NE(o, 0);
+        return o;
+    }
+    // A connection holding parts, each with its link value.
+    int connect(std::vector<std::pair<int, int>> parts) {
+        const int c = part("F2CXLOCR", "");
+        for (auto [p, value] : parts) {
+            objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, p});
+            host::ship::set_link_value(kModel, c, p, value);
+        }
+        return c;
+    }
+    static std::vector<std::string> ids(int& stack, int count) {
+        std::vector<std::string> out;
+        int ier = 0;
+        for (int i = 1; i <= count; ++i) {
+            char id[16];
+            gusrea(&stack, &i, id, &ier);
+            out.emplace_back(host::rtrim({id, 16}));
+        }
+        if (stack) gusend(&stack, &ier);
+        return out;
+    }
+    static void free(int& s) {
+        int ier = 0;
+        if (s) gusend(&s, &ier);
+    }
+};
+
+TEST_F(LogicalLinks, NeighboursAreThePartsOfTheSameConnectionsInTheMode) {
+    const int a = part("F2BPLATE", "A"), b = part("F2BPLATE", "B"), c = part("F8MEMPHY", "C");
+    const int hole = part("F2BAHOLE", "HOLE");
+    const int pillar = part("F8MEMPHY", "PILLAR");
+    // The section is a pillar section of the pillar.
+    int ier = 0;
+    const int sec = objects::create(kModel, "F2PLASEC", &ier, "", "", "SEC1");
+    host::ship::set_pillar(kModel, sec, pillar);
+    connect({{a, 0}, {b, 0}, {c, 1}, {hole, 0}, {sec, 0}});
+    connect({{a, 0}, {b, 0}});
+    objects::checkpoint();
+    const struct {
+        int mode;
+        std::vector<std::string> want;
+    } cases[] = {{2, {"B", "PILLAR"}}, {1, {"C"}}};
+    for (const auto& k : cases) {
+        int idents = 0, elems = 0, count = 0;
+        ASSERT_EQ(j70xlp1(&kModel, &k.mode, &a, &idents, &elems, &count, &ier), 0);
+        EXPECT_EQ(ids(idents, count), k.want) << k.mode;
+        free(elems);
+    }
+}
+
+TEST_F(LogicalLinks, AFamilyReachesEveryLinkedPartOnce) {
+    const int a = part("F2BPLATE", "A"), b = part("F2BPLATE", "B"), c = part("F2BPLATE", "C");
+    const int d = part("F2BPLATE", "D");
+    connect({{a, 0}, {b, 0}});
+    connect({{b, 0}, {c, 1}});
+    connect({{c, 0}, {a, 0}, {d, 0}});
+    objects::checkpoint();
+    int idents = 0, elems = 0, count = 0, ier = 0;
+    ASSERT_EQ(j70xfam(&kModel, &a, &idents, &elems, &count, &ier), 0);
+    auto got = ids(idents, count);
+    free(elems);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"A", "B", "C", "D"}));
+    // One mode only: from B, value-0 links reach A, then C and D through A's other connection;
+    // the one value-1 link reaches C alone.
+    const struct {
+        int mode;
+        std::vector<std::string> want;
+    } walks[] = {{2, {"A", "C", "D"}}, {1, {"C"}}};
+    for (const auto& w : walks) {
+        ASSERT_EQ(j70xlps(&kModel, &w.mode, &b, &idents, &count, &ier), 0);
+        got = ids(idents, count);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, w.want) << w.mode;
+    }
+    // A part without links is its own family.
+    const int alone = part("F2BPLATE", "ALONE");
+    objects::checkpoint();
+    ASSERT_EQ(j70xfam(&kModel, &alone, &idents, &elems, &count, &ier), 0);
+    EXPECT_EQ(ids(idents, count), (std::vector<std::string>{"ALONE"}));
+    free(elems);
+}
+
+TEST_F(LogicalLinks, ABrokenPartIsReportedAndTakenAsValueZero) {
+    const int a = part("F2BPLATE", "A"), b = part("F2BPLATE", "B");
+    const int c = connect({{a, 0}, {b, 0}});
+    host::ship::set_broken(kModel, c, b);
+    objects::checkpoint();
+    testing::internal::CaptureStdout();
+    int idents = 0, elems = 0, count = 0, ier = 0;
+    const int two = 2;
+    ASSERT_EQ(j70xlp1(&kModel, &two, &a, &idents, &elems, &count, &ier), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Severe problem with element, jele=" + std::to_string(b)), std::string::npos);
+    EXPECT_NE(out.find("Try to delete it...."), std::string::npos);
+    EXPECT_EQ(ids(idents, count), (std::vector<std::string>{"B"}));
+    free(elems);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Update dispatch by part kind: the update routine of a part's kind gets its update list. The
+// update routines themselves stand here in their least form: with the request code 300 they
+// collect the part's records (the main record first) into the kind and pile stacks.
+#include "host/callconv.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/objects/routines.h"
+#include "host/ship/ship_services.h"
+#include "hulparts/hulparts.h"
+#include "hulparts/ship_errors.h"
+#include "hulparts/value_pile.h"
+
+namespace {
+
+using hulparts::failed;
+
+constexpr int kCollect = 300;
+constexpr int kMainRecord = 34;
+constexpr int kKinds = 57;
+
+// The records of the part's element pushed as lines of the update list, kind 34 first; nothing is
+// pushed on a stack whose handle is 0. Another request code regenerates nothing here.
+int collect(const char* routine, const int* model, const int* part, const int* request, const int* codes,
+            const int* kinds, const int* piles, const int* st4, const int* st5, int* ier) {
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
+    *ier = 0;
+    if (*request != kCollect) return host::kOk;
+    auto one = [&](int kind) {
+        int pile = 0;
+        if (j70xru(model, part, &kind, &pile, ier)) return host::kFailed;
+        if (!pile) return host::kOk;
+        // The pile goes to the caller with the pile stack; without one it is not kept.
+        if ((*codes && hulparts::push_word(*codes, kCollect, ier)) ||
+            (*kinds && hulparts::push_word(*kinds, kind, ier)) || (*piles && hulparts::push_word(*piles, pile, ier)) ||
+            *piles == 0) {
+            hulparts::free_stack(&pile);
+            if (*ier) return host::kFailed;
+        }
+        for (const int* stack : {st4, st5})
+            if (*stack) {
+                int fresh = 0;
+                if (hulparts::new_stack(4, &fresh, ier)) return host::kFailed;
+                if (hulparts::push_word(*stack, fresh, ier)) {
+                    hulparts::free_stack(&fresh);
+                    return host::kFailed;
+                }
+            }
+        return host::kOk;
+    };
+    if (one(kMainRecord)) return host::kFailed;
+    for (int kind = 1; kind <= kKinds; ++kind)
+        if (kind != kMainRecord && one(kind)) return host::kFailed;
+    return host::kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier) {
+    (void)flag, (void)work, (void)extra;
+    return collect("SH2XRUV", model, part, request, codes, kinds, piles, st4, st5, ier);
+}
+
+int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier) {
+    (void)flag, (void)work, (void)extra;
+    return collect("SH2XRUC", model, part, request, codes, kinds, piles, st4, st5, ier);
+}
+
+int sh2xruf(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* ier) {
+    (void)flag, (void)work, (void)extra;
+    return collect("SH2XRUF", model, part, request, codes, kinds, piles, st4, st5, ier);
+}
+
+int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
+             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+             int* ier) {
+    (void)flag, (void)work, (void)extra;
+    return collect("SH2XRUPI", model, part, request, codes, kinds, piles, st4, st5, ier);
+}
+
+int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
+            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+            int* word1, int* word2, int* ier) {
+    (void)flag, (void)work, (void)extra, (void)word1, (void)word2;
+    return collect("SH2XRUP", model, part, request, codes, kinds, piles, st4, st5, ier);
+}
+
+int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
+            const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier) {
+    *ier = 0;
+    host::Name8 cls, second, type;
+    if (gj0erx(model, part, cls.data(), second.data(), ier, 8, 8)) return failed(ier, "J70XRUU ");
+    int position = 0;
+    {
+        host::SilentErrors quiet;
+        const int two = 2;
+        if (ibipvo(&two, "F2BPLATEF8MEMPHY", cls.data(), &position, ier, 8, 8)) {
+            *ier = 0;
+            gj0rjo();
+            position = 0;
+        }
+    }
+    int face = 0;
+    if (gj7rptyp(model, part, type.data(), ier, 8) || gj0pto("J7FACTY0", type.data(), &face, ier, 8, 8))
+        return failed(ier, "J70XRUU ");
+    hulparts::OwnedStack work;
+    if (hulparts::new_stack(4, &work.handle, ier)) return failed(ier, "J70XRUU ");
+    int marker = 0, w2 = 0, w3 = 0;
+    int r = 0;
+    if (face) {
+        r = sh2xruf(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
+    } else if (position == 1 || position == 2) {
+        if (gj7icw(model, part, &marker, &w2, &w3, ier)) return failed(ier, "J70XRUU ");
+        if (marker != 0) {
+            r = sh2xruc(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
+        } else if (position == 1) {
+            r = sh2xruv(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
+        } else {
+            int pillar = 0;
+            if (gj7rptyp(model, part, type.data(), ier, 8) || gj0pto("J7PILLA0", type.data(), &pillar, ier, 8, 8))
+                return failed(ier, "J70XRUU ");
+            int word1 = 0, word2 = 0;
+            r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier)
+                       : sh2xrup(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra,
+                                 &word1, &word2, ier);
+        }
+    }
+    if (r) return failed(ier, "J70XRUU ");
+    return hulparts::report(ier, "J70XRUU ");
+}
+
+}  // extern "C"

@@ -1,0 +1,54 @@
+// The entries of value piles and the words of record sets, on host stacks.
+#include "hulparts/value_pile.h"
+
+#include <cstring>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/lists/lists.h"
+
+namespace hulparts {
+
+int Entry::field() const { return static_cast<std::int32_t>(host::load_be32(bytes.data())); }
+void Entry::set_field(int f) { host::store_be32(bytes.data(), static_cast<std::uint32_t>(f)); }
+std::string_view Entry::text() const { return {reinterpret_cast<const char*>(bytes.data() + 4), kValueLen}; }
+void Entry::set_text(std::string_view s) { host::copy_out(s, reinterpret_cast<char*>(bytes.data() + 4), kValueLen); }
+std::int32_t Entry::integer() const { return static_cast<std::int32_t>(host::load_be32(bytes.data() + 4)); }
+void Entry::set_integer(std::int32_t v) { host::store_be32(bytes.data() + 4, static_cast<std::uint32_t>(v)); }
+double Entry::real() const { return host::load_be_f64(bytes.data() + 4); }
+void Entry::set_real(double v) { host::store_be_f64(bytes.data() + 4, v); }
+
+int new_stack(int item_size, int* handle, int* ier) { return gusini(&item_size, handle, ier); }
+
+int push_entry(int pile, const Entry& e, int* ier) {
+    int at = 0;
+    return guspus(&pile, e.bytes.data(), &at, ier);
+}
+
+int read_entry(int pile, int i, Entry& e, int* ier) { return gusrea(&pile, &i, e.bytes.data(), ier); }
+
+int push_word(int stack, int value, int* ier) {
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(value));
+    int at = 0;
+    return guspus(&stack, w, &at, ier);
+}
+
+int read_word(int stack, int i, int* value, int* ier) {
+    unsigned char w[4];
+    if (gusrea(&stack, &i, w, ier)) return host::kFailed;
+    *value = static_cast<std::int32_t>(host::load_be32(w));
+    return host::kOk;
+}
+
+int stack_info(int stack, int* size, int* count, int* ier) { return gusinf(&stack, size, count, ier); }
+
+void free_stack(int* handle) {
+    if (*handle != 0) {
+        int ignored = 0;
+        gusend(handle, &ignored);
+    }
+    *handle = 0;
+}
+
+}  // namespace hulparts
