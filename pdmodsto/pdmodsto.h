@@ -14,4 +14,18 @@ int dmwdrp(const int* w1, const int* w2, const int* w3, const int* w4, int* ier)
 int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
            std::size_t title_len);
 
+// The sizes in words a load gives a stored model of index and data words (the outputs may be the
+// inputs); never fails.
+int dmgsiz(const int* index, const int* data, int* new_index, int* new_data);
+// The stored index and data sizes (words) of the model file of (coid, data component) in the
+// qualified long-field table (27). The descriptor, compid and dbca are not used.
+int dmgsvf(const void* descriptor, const char* coid, const char* compid, const char* datacomp,
+           const char* qualified, int* index, int* data, void* dbca, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t datacomp_len, std::size_t qualified_len);
+// The sizes a load of the model catalogued as (coid, compid) in env.table will allocate; index and
+// data come in as the sizes proposed for a model kept in a local file.
+int dmgsim(const void* descriptor, const char* coid, const char* compid, const char* env, const char* table,
+           int* index, int* data, void* dbca, int* ier, std::size_t coid_len, std::size_t compid_len,
+           std::size_t env_len, std::size_t table_len);
+
 }  // extern "C"
