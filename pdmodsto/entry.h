@@ -68,9 +68,18 @@ public:
     // DMBPLF: the read ends; true on failure.
     bool close(int* ier);
     bool is_open() const { return open_; }
+    // The data-format codes of the long field's information row, read after the open: for
+    // PAGE_CODE, FLOAT_CODE and ENDIANS_CODE the value's length (-2 for null) and the value, and
+    // the error number the read left (0 when the codes were read).
+    struct Codes {
+        int lengths[3] = {0, 0, 0}, values[3] = {0, 0, 0}, error = 0;
+    };
+    Codes codes() const;
 
 private:
     bool open_ = false;
+    char method_[8] = {}, data_[254] = {};
+    int data_len_ = 0;
 };
 
 // The stored model file's header: the byte lengths of its three pieces.

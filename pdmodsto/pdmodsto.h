@@ -28,4 +28,12 @@ int dmgsim(const void* descriptor, const char* coid, const char* compid, const c
            int* index, int* data, void* dbca, int* ier, std::size_t coid_len, std::size_t compid_len,
            std::size_t env_len, std::size_t table_len);
 
+// Reads the stored model (coid, compid) of env.table into a new model area of the host dynamic
+// tables addressed from base: size bytes in use, its handle, and its offset from base. Mode 1
+// reads the catalogue row through the data-stream toolkit and adds it and the model's links.
+int dmrbdd(const int* mode, const char* coid, const char* compid, const char* env, const char* table,
+           const char* dbname, const char* base, int* size, int* handle, int* offset, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t dbname_len,
+           std::size_t base_len);
+
 }  // extern "C"
