@@ -16,6 +16,8 @@
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/references.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/strings/strings.h"
 #include "pdmodsto/catalogue_columns.h"
 #include "pdmodsto/entry.h"
@@ -41,6 +43,8 @@ const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDB
 constexpr std::size_t kStatement = 256, kVars = 4;
 constexpr char kLabel[] = "LABEL_DMRBDD";
 constexpr int kNoRow = 430;
+constexpr int kExternalObjectsMissing = 16106;
+const host::Bound<int(char*, qdb::Dbca*, std::size_t)> dbqucn{"QDBFRONT", "DBQUCN"};
 
 // What the cursors read into, in host storage: the descriptor and the buffers its entries name.
 struct Work {
@@ -391,6 +395,72 @@ int dmrbdd(const int* mode, const char* coid, const char* compid, const char* en
     put32(a.at(area::kLinksLen), l);
     *size = int(at) + l;
     a.keep();
+    return t.exit(0, ier);
+}
+
+int dmrbdr(const int*, const char*, const char*, const char*, const char*, const char*, const char*, int* size,
+           int* handle, int* offset, int* ier, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
+           std::size_t) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMRBDR");
+    const Entry t(block);
+    *ier = 0;
+    *size = 0;
+    *handle = 0;
+    *offset = 0;
+    int remote = 0;
+    dmqurm(&remote);
+    if (remote >= 1) {
+        // No remote partner is installed at this site: the request cannot be sent.
+        const int code = host::post_error(host::err::kRoutineNotFound, {"DMRBDD", "remote partner"});
+        std::printf("DBRBDD COM ERROR : %d\n", code);
+    }
+    *ier = err::kBadArea;
+    const int ni = 1, first = 1, nr = 0, nt = 0, tl = 0;
+    guepar(ier, &ni, &first, &nr, nullptr, &nt, &tl, "", 0);
+    return t.exit(*ier, ier);
+}
+
+int dmgrem(const void* descriptor, const std::int64_t* model, int* ier) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMGREM");
+    const Entry t(block, "DMGREM");
+    *ier = 0;
+    int mode = 1;
+    unsigned char asm4[4];
+    const int four = 4, at = 0;
+    int e = 0;
+    if (giarea("ASMDATAS", &four, &at, asm4, &e, 8) == 0 && e == 0) mode = std::int32_t(host::load_be32(asm4));
+    guerjo();
+    char coid[8], compid[8], env[8], table[18];
+    int found = 0;
+    if (mdaval(model, "COID", coid, &found, ier, 4, 8) || mdaval(model, "COMP", compid, &found, ier, 4, 8) ||
+        mdaval(model, "ENV ", env, &found, ier, 4, 8) || mdaval(model, "TAB ", table, &found, ier, 4, 18))
+        return t.exit(1, ier);
+    if (std::string_view(table, 3) == "DOC") mode = 2;
+    if (t.level() >= 4) {
+        dmtwhx(coid, "Model COID  ", 8, 12);
+        dmtwhx(compid, "Model COMPID", 8, 12);
+        t.text("Model CAENV ", env, 8);
+        t.text("Model CATAB ", table, 18);
+    }
+    if (name_checked(table, ier)) return t.exit(1, ier);
+    char db[8];
+    std::memset(db, ' ', sizeof db);
+    qdb::Dbca ca{};
+    dbqucn(db, &ca, sizeof db);
+    if (t.level() >= 4) t.text("NOMBD", db, 8);
+
+    int remote = 0, size = 0, handle = 0, offset = 0;
+    dmqurm(&remote);
+    const char* base = static_cast<const char*>(host::table_anchor());
+    if (remote > 0) {
+        if (dmrbdr(&mode, coid, compid, env, table, db, base, &size, &handle, &offset, ier, 8, 8, 8, 18, 8, 1))
+            return t.exit(1, ier);
+        if (size < 1 || handle < 1) return *ier = err::kHeader, t.exit(1, ier);
+    } else if (dmrbdd(&mode, coid, compid, env, table, db, base, &size, &handle, &offset, ier, 8, 8, 8, 18, 8, 1)) {
+        return t.exit(1, ier);
+    }
+    if (dmwcat(descriptor, &mode, model, base, &size, &handle, &offset, ier, 1)) return t.exit(1, ier);
+    if (*ier == kExternalObjectsMissing && t.level() >= 2) t.comment("WARNING 16106 ext obj not found");
     return t.exit(0, ier);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // PDMODSTO, model and detail storage: its entry routines in the host calling convention.
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -35,5 +36,17 @@ int dmrbdd(const int* mode, const char* coid, const char* compid, const char* en
            const char* dbname, const char* base, int* size, int* handle, int* offset, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t dbname_len,
            std::size_t base_len);
+
+// The remote read of the same arguments through the remote partner; the result is the final ier.
+int dmrbdr(const int* mode, const char* coid, const char* compid, const char* env, const char* table,
+           const char* dbname, const char* base, int* size, int* handle, int* offset, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t dbname_len,
+           std::size_t base_len);
+// Turns the model area (base, size, handle, offset) into the current host model and frees it.
+int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, const char* base, const int* size,
+           const int* handle, const int* offset, int* ier, std::size_t base_len);
+// Reads the stored model that the model-attribute area names ("COID", "COMP", "ENV ", "TAB ") into
+// the current host model.
+int dmgrem(const void* descriptor, const std::int64_t* model, int* ier);
 
 }  // extern "C"

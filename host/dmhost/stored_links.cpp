@@ -13,13 +13,13 @@ namespace {
 
 using Key = std::tuple<std::string, std::string, std::string, std::string>;
 
-struct State {
+struct LinksOfObjects {
     std::map<Key, std::vector<host::dmlinks::Link>> links;
     std::vector<host::dmlinks::Link> kept;  // the traversal dmbrex began
     bool open = false;
 };
-State& state() {
-    static State s;
+LinksOfObjects& links_state() {
+    static LinksOfObjects s;
     return s;
 }
 
@@ -38,7 +38,7 @@ int dmbrex(const char* coid, const char* compid, const char* table, const char* 
            std::size_t coid_len, std::size_t compid_len, std::size_t table_len, std::size_t kind_len) {
     *count = 0;
     if (int e = host::journal::enter("DMBREX")) return host::fail(ier, e);
-    State& s = state();
+    LinksOfObjects& s = links_state();
     const auto it = s.links.find(key_of({coid, coid_len}, {compid, compid_len}, {table, table_len}, {kind, kind_len}));
     s.kept = it == s.links.end() ? std::vector<host::dmlinks::Link>{} : it->second;
     s.open = true;
@@ -51,7 +51,7 @@ int dmlrex(const int*, const int* number, char* f1, char* f2, char* f3, char* f4
            std::size_t f2_len, std::size_t f3_len, std::size_t f4_len, std::size_t f5_len, std::size_t f6_len,
            std::size_t name1_len, std::size_t name2_len, std::size_t text_len, std::size_t bytes_len) {
     if (int e = host::journal::enter("DMLREX")) return host::fail(ier, e);
-    const State& s = state();
+    const LinksOfObjects& s = links_state();
     if (*number < 1 || std::size_t(*number) > s.kept.size()) return *ier = 1, 1;
     const host::dmlinks::Link& l = s.kept[std::size_t(*number - 1)];
     char* fields[6] = {f1, f2, f3, f4, f5, f6};
@@ -69,8 +69,8 @@ int dmlrex(const int*, const int* number, char* f1, char* f2, char* f3, char* f4
 
 int dmdtex() {
     host::journal::enter("DMDTEX");
-    state().kept.clear();
-    state().open = false;
+    links_state().kept.clear();
+    links_state().open = false;
     return 0;
 }
 
@@ -80,11 +80,11 @@ namespace host::dmlinks {
 
 void set_links(std::string_view coid, std::string_view compid, std::string_view table, std::string_view kind,
                std::vector<Link> links) {
-    state().links[key_of(coid, compid, table, kind)] = std::move(links);
+    links_state().links[key_of(coid, compid, table, kind)] = std::move(links);
 }
 
-void reset() { state() = State{}; }
+void reset() { links_state() = LinksOfObjects{}; }
 
-bool traversal_open() { return state().open; }
+bool traversal_open() { return links_state().open; }
 
 }  // namespace host::dmlinks
