@@ -127,8 +127,19 @@ int dmlwfm(const char* coid, const char* compid, const char* qtable, const int* 
     }
     char qualified[27];
     host::copy_out({qtable, std::min<std::size_t>(qtable_len, 27)}, qualified, sizeof qualified);
+    // The request gives the environment blank-padded before the "."; the name is checked as it
+    // stands joined.
+    char joined[27];
+    {
+        const std::string_view q(qualified, 27);
+        const std::size_t dot = q.find('.');
+        std::string j = dot == std::string_view::npos
+                            ? std::string(q)
+                            : std::string(host::rtrim(q.substr(0, dot))) + std::string(q.substr(dot));
+        host::copy_out(j, joined, sizeof joined);
+    }
     int code = 0;
-    if (name_refused(qualified, 27, &code)) {
+    if (name_refused(joined, 27, &code)) {
         *ier = host::post_error(kBadName, {std::string_view(qualified, 27)});
         return t.exit(1, ier);
     }
