@@ -258,8 +258,10 @@ int dmgwfm(const int* model, const int* write, const char* coid, const char* com
     }
     if (std::memcmp(detail, "NO ", 3) == 0) {
         detail_option = *option;
+        // The model write entry names no library (blanks or NULs): only a name given is checked.
         int code = 0;
-        if (name_refused(lib, 8, &code)) return name_failed(code);
+        const bool named = std::any_of(lib, lib + 8, [](char c) { return !host::is_pad(c); });
+        if (named && name_refused(lib, 8, &code)) return name_failed(code);
         if (dmgwdm(lib, word4, &detail_option, &rolled_out, dbca, ier, 8)) return failed();
     }
 
@@ -361,7 +363,7 @@ int dmgwfm(const int* model, const int* write, const char* coid, const char* com
         for (int i = 0; i < 3; ++i) host::store_be32(values + 4 * i, std::uint32_t(target_codes[i]));
         qdb::Dbca own{};
         pdmod::orwrif(context.method, context.data, &context.length, &count, &names[0][0], lengths, value_lengths,
-                      &room, values, &own, 8, 256, sizeof names, sizeof values);
+                      &room, values, &own, 8, 256, sizeof names[0], 4);
         if (int code = own.dbcod; code != 0) {
             *ier = code;
             return failed();

@@ -147,7 +147,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         return failed();
     };
     const auto views = [&](const char* env, const char* tab, const char* mode) {
-        return pdmod::dmgcvu(env, tab, mode, ier, 8, 18, 1) != 0;
+        return pdmod::dmgcvu(env, tab, mode, ier, 8, 18, 1) == 1;
     };
 
     // The request as recorded, then in full.
@@ -339,7 +339,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         if (existing != 0 && backup == 1) {
             char rtab30[30];
             host::copy_out({rtable, 18}, rtab30, sizeof rtab30);
-            if (pdmod::dmgcvu(renv, rtab30, "S", ier, 8, 30, 1)) return failed();
+            if (pdmod::dmgcvu(renv, rtab30, "S", ier, 8, 30, 1) == 1) return failed();
             if (exec("DECLARE CURS2 CURSOR FOR SELECT C_LASTMOD FROM &$VIEWS_VELKA_MODEL WHERE $COID= ? AND "
                      "$COMPID= ? ;"))
                 return sql_failed();
