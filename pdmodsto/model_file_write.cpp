@@ -290,9 +290,10 @@ int dmgwfm(const int* model, const int* write, const char* coid, const char* com
 
     {
         int out = 0;
+        const int mode = 0;
         char name[80];
         std::memset(name, ' ', sizeof name);
-        if (giuwri(&host::kOk, model, "DATABASE", name, save, &out, ier, 8, 80)) return failed();
+        if (giuwri(&mode, model, "DATABASE", name, save, &out, ier, 8, 80)) return failed();
     }
     convert = 0;
     if (trcact() != 0) {

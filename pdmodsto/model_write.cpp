@@ -74,6 +74,17 @@ void variable(qdb::SqlVar& v, int type, int len, const void* value, std::string_
     host::copy_out(name, v.name, sizeof v.name);
 }
 
+// The object identifier and a second one as the two variables of a descriptor.
+qdb::Sqlda* identifiers(unsigned char* at, const char* coid, const char* second, std::string_view name) {
+    Areas& a = areas();
+    std::memcpy(a.coid, coid, 8);
+    std::memcpy(a.other, second, 8);
+    qdb::Sqlda* d = descriptor(at, 2);
+    variable(d->var[0], qdb::kChar, 8, a.coid, "$COID");
+    variable(d->var[1], qdb::kChar, 8, a.other, name);
+    return d;
+}
+
 std::string hex_literal(const char* id) {
     char text[19];
     pdmod::dbchhx(id, text, 8, sizeof text);
@@ -265,11 +276,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
                 "WHERE $COID= ?  AND $COMPID_FATHER= ?  AND REPRES_TYPE NOT LIKE 'old.%'";
             std::memcpy(condition, where.data(), where.size());
             const int len = 103;
-            std::memcpy(a.coid, coid, 8);
-            std::memcpy(a.other, compid, 8);
-            qdb::Sqlda* in = descriptor(a.input, 2);
-            variable(in->var[0], qdb::kChar, 8, a.coid, "$COID");
-            variable(in->var[1], qdb::kChar, 8, a.other, "$COMPID_FATHER");
+            identifiers(a.input, coid, compid, "$COMPID_FATHER");
             selected = pdmod::csbtsel1(&mode, env, tab30, names, &columns, condition, &len, &work1, &limit, &count,
                                        stacks, &work2, ier, a.input, 8, 30, 18, 150);
         } else {
@@ -347,11 +354,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(1)))) return sql_failed();
             if (exec("DESCRIBE CURS2 INTO DESCRIPTOR :LAB_DMGWEM ; ")) return sql_failed();
             variable(d->var[0], qdb::kTimestamp, 19, a.lastmod, "C_LASTMOD");
-            std::memcpy(a.coid, coid, 8);
-            std::memcpy(a.other, compid, 8);
-            qdb::Sqlda* in = descriptor(a.input, 2);
-            variable(in->var[0], qdb::kChar, 8, a.coid, "$COID");
-            variable(in->var[1], qdb::kChar, 8, a.other, "$COMPID");
+            identifiers(a.input, coid, compid, "$COMPID");
             if (label("DMGWEM_SQL1", a.input, int(qdb::sqlda_size(2)))) return sql_failed();
             if (exec("OPEN CURS2 USING DESCRIPTOR :DMGWEM_SQL1          ;") ||
                 exec("FETCH CURS2 USING DESCRIPTOR :LAB_DMGWEM ; ") || exec("CLOSE CURS2 ;") ||
@@ -394,11 +397,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
                 if (exec("PREPARE COMDDEL1 FROM DELETE FROM &$VIEWD_" + std::string(rtable, 18) +
                          " WHERE $COID= ? AND $COMPID = ?;"))
                     return sql_failed();
-                std::memcpy(a.coid, coid, 8);
-                std::memcpy(a.other, repcompid, 8);
-                qdb::Sqlda* d = descriptor(a.da, 2);
-                variable(d->var[0], qdb::kChar, 8, a.coid, "$COID");
-                variable(d->var[1], qdb::kChar, 8, a.other, "$COMPID");
+                identifiers(a.da, coid, repcompid, "$COMPID");
                 if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(2)))) return sql_failed();
                 if (exec("EXECUTE COMDDEL1 USING DESCRIPTOR :LAB_DMGWEM;")) return sql_failed();
                 exec("PURGE COMDDEL1 ;");

@@ -146,6 +146,22 @@ TEST_F(ModelFileWrite, ARefusedTableNameOpensNothing) {
     EXPECT_EQ(lf().opens, 0);
 }
 
+TEST_F(ModelFileWrite, AModelWhoseUsedWordsLieBeyondItsAreasIsRefusedBeforeAnythingIsOpened) {
+    host::model::Model& m = *host::model::slot(1);
+    for (std::size_t word : {host::model::ges::kIndexUsed, host::model::ges::kDataUsed}) {
+        SCOPED_TRACE(word);
+        const std::int64_t was = m.g(word);
+        m.set_g(word, std::int64_t(word == host::model::ges::kIndexUsed ? m.indexe.size() : m.data.size()) + 1);
+        int ier = 0;
+        EXPECT_EQ(write(&ier), 1);
+        EXPECT_EQ(ier, host::model::err::kModelBroken);
+        EXPECT_EQ(lf().opens, 0);
+        EXPECT_FALSE(host::dm::element_journal_on());
+        m.set_g(word, was);
+        guerjo();
+    }
+}
+
 TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
     using Fn = std::string(std::string_view, std::string_view);
     auto* value = reinterpret_cast<Fn*>(symbol("_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_"));

@@ -107,6 +107,19 @@ protected:
         return gwem(&model, &keep, &option, pair_, ier);
     }
 
+    // A first save, committed: the representation it wrote and that representation's long field.
+    void saved_once(std::string& coid, std::string& compid, std::string& repr, std::vector<std::string>& file) {
+        prepare(coid, compid);
+        if (HasFatalFailure()) return;
+        int ier = -1;
+        ASSERT_EQ(save(&ier), 0) << ier;
+        const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA"}, 8, coid);
+        ASSERT_EQ(model.size(), 1u);
+        repr = model[0][1];
+        file = long_field(coid, repr);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+
     // The long field of a representation, record by record.
     std::vector<std::string> long_field(const std::string& coid, const std::string& repr) {
         std::vector<std::string> out;
@@ -179,14 +192,10 @@ TEST_P(ModelWrite, AReplacedRepresentationIsKeptAsBackup) {
     host::decl::reset();
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ + "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
     forget_backup();
-    std::string coid, compid;
-    prepare(coid, compid);
-    if (HasFatalFailure()) return;
+    std::string coid, compid, first;
+    std::vector<std::string> before;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before));
     int ier = -1;
-    ASSERT_EQ(save(&ier), 0) << ier;
-    const std::string first = rows("VELKA_MODEL", {"C_COMPID_DATA"}, 8, coid).at(0).at(1);
-    const std::vector<std::string> before = long_field(coid, first);
-    ASSERT_EQ(exec("COMMIT WORK"), 0);
 
     // The model changes and is saved again over the stored one.
     int elem = 0;
@@ -215,14 +224,10 @@ TEST_P(ModelWrite, AReplacedRepresentationIsKeptAsBackup) {
 }
 
 TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
-    std::string coid, compid;
-    prepare(coid, compid);
-    if (HasFatalFailure()) return;
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored));
     int ier = -1;
-    ASSERT_EQ(save(&ier), 0) << ier;
-    const std::string repr = rows("VELKA_MODEL", {"C_COMPID_DATA"}, 8, coid).at(0).at(1);
-    const std::vector<std::string> stored = long_field(coid, repr);
-    ASSERT_EQ(exec("COMMIT WORK"), 0);
     ASSERT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
 
     struct Case {
