@@ -14,6 +14,7 @@
 #include "bench/dm/dm_session.h"
 #include "host/binder/binder.h"
 #include "host/dmdict/dmdict.h"
+#include "host/dmhost/dmhost.h"
 #include "host/model/model.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
@@ -56,6 +57,7 @@ std::unique_ptr<host::model::Model> model() {
 }
 
 bool start(std::string& why) {
+    host::dm::set_model_size(kHostModel, 8.0 * double(host::model::slot(kHostModel)->data.size()));
     std::string schema = std::string(qdb::drv::system_schema_script()) + std::string(qdb::drv::environment_schema_script());
     if (!dmbench::start(dir(), "ms.sqlite", kEnv, "[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n", schema,
                         exec, why))
