@@ -118,11 +118,13 @@ int dmlwfm(const char* coid, const char* compid, const char* qtable, const int* 
     if (t.level() >= 3) {
         char line[64];
         std::string ids;
-        for (const char* id : {coid, compid})
+        for (const char* id : {coid, compid}) {
+            if (!ids.empty()) ids += ' ';
             for (int i = 0; i < 8; ++i) {
                 std::snprintf(line, sizeof line, "%02X", static_cast<unsigned char>(id[i]));
                 ids += line;
             }
+        }
         std::printf("--> COID  , COMPIG : \n%s\n--> NOMVLF=%.27s\n", ids.c_str(), qtable);
     }
     char qualified[27];

@@ -163,7 +163,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
 
     // The request as recorded, then in full.
     {
-        int i1 = 0, i2 = 0, i3 = 0, ia[2] = {0, 0};
+        int i1 = 0, i2 = 0, i3 = 0, ia[3] = {0, 0, 0};
         host::copy_out("recup du catab", table, sizeof table);
         std::memset(kind, ' ', 8);
         char name1[8], c1[8], c2[8], name2[8];
@@ -192,7 +192,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             std::printf("       FILE_NEW =>%.8s<=\n       TITLE_NEW=>%.82s<=\n", new_file, new_title);
     }
     {
-        int ia[2] = {0, 0};
+        int ia[3] = {0, 0, 0};  // the request gives three words of the element reference
         std::memset(qtable, ' ', sizeof qtable);
         if (pdmod::dmgric(model, &write_flag, &existing, &word4, kind, ia, library, coid, compid, repcompid, second,
                           qtable, ier, 8, 8, 8, 8, 8, 8, 27))
