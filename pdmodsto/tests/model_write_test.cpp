@@ -75,9 +75,10 @@ protected:
     }
 
     // The object API's preparation of the model's write; the nickname it is to carry remembered.
-    void prepare(std::string& coid, std::string& compid, const std::string& nickname = "Nick") {
+    void prepare(std::string& coid, std::string& compid, const std::string& nickname = "Nick",
+                 const std::string& part = "A-100") {
         std::string names, texts;
-        for (const auto& [n, t] : {std::pair{"S_PART_NUMBER", std::string("'A-100'")},
+        for (const auto& [n, t] : {std::pair{"S_PART_NUMBER", "'" + part + "'"},
                                    std::pair{"S_TYPE_REP", std::string("'CATPART'")},
                                    std::pair{"C_NICKNAME", "'" + nickname + "'"}}) {
             names += pad(n, 18);
@@ -108,8 +109,9 @@ protected:
     }
 
     // A first save, committed: the representation it wrote and that representation's long field.
-    void saved_once(std::string& coid, std::string& compid, std::string& repr, std::vector<std::string>& file) {
-        prepare(coid, compid);
+    void saved_once(std::string& coid, std::string& compid, std::string& repr, std::vector<std::string>& file,
+                    const std::string& part = "A-100") {
+        prepare(coid, compid, "Nick", part);
         if (HasFatalFailure()) return;
         int ier = -1;
         ASSERT_EQ(save(&ier), 0) << ier;
@@ -188,39 +190,54 @@ TEST_P(ModelWrite, TheModelFileAndItsRowsAreStoredAndNothingIsCommitted) {
     EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid).empty());
 }
 
-TEST_P(ModelWrite, AReplacedRepresentationIsKeptAsBackup) {
-    host::decl::reset();
-    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ + "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
-    forget_backup();
-    std::string coid, compid, first;
-    std::vector<std::string> before;
-    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before));
-    int ier = -1;
+TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt) {
+    struct Case {
+        const char* label;
+        bool backup;
+    } cases[] = {{"kept as backup", true}, {"replaced", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ +
+                                          (c.backup ? "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n" : "")));
+        forget_backup();
+        const std::string part = c.backup ? "B-1" : "R-1";
+        std::string coid, compid, first;
+        std::vector<std::string> before;
+        ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, part));
 
-    // The model changes and is saved again over the stored one.
-    int elem = 0;
-    const double p[3] = {5, 6, 7};
-    ASSERT_EQ(host::model::make_point(*host::model::slot(kModel), p, &elem), 0);
-    prepare(coid, compid, "Second");
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(save(&ier), 0) << ier;
+        // The model changes and is saved again over the stored one.
+        int elem = 0, ier = -1;
+        const double p[3] = {5, 6, 7};
+        ASSERT_EQ(host::model::make_point(*host::model::slot(kModel), p, &elem), 0);
+        prepare(coid, compid, "Second", part);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(save(&ier), 0) << ier;
 
-    const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA", "C_NICKNAME"}, 20, coid);
-    ASSERT_EQ(model.size(), 1u);
-    const std::string second = model[0][1];
-    EXPECT_NE(second, first);
-    EXPECT_EQ(model[0][2], "Second");
-    // Both representations stand: the new one, and the one replaced renamed as its backup.
-    const auto reps = rows("$EXT_LF", {"REPRES_TYPE"}, 40, coid);
-    ASSERT_EQ(reps.size(), 2u);
-    for (const auto& r : reps) {
-        if (r[0] != first) continue;
-        // "old.backup." and the replaced model's last modification, 19 characters.
-        EXPECT_EQ(r[1].size(), 30u) << r[1];
-        EXPECT_EQ(r[1].substr(0, 13), "old.backup.20") << r[1];
+        const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA", "C_NICKNAME"}, 20, coid);
+        ASSERT_EQ(model.size(), 1u);
+        const std::string second = model[0][1];
+        EXPECT_EQ(model[0][2], "Second");
+        EXPECT_EQ(long_field(coid, second), expected_file());
+        const auto reps = rows("$EXT_LF", {"REPRES_TYPE"}, 40, coid);
+        if (!c.backup) {
+            // The stored row went before the new one was written under the same identifier.
+            EXPECT_EQ(second, first);
+            EXPECT_EQ(reps.size(), 1u);
+            continue;
+        }
+        // Both representations stand: the new one, and the one replaced renamed as its backup.
+        EXPECT_NE(second, first);
+        ASSERT_EQ(reps.size(), 2u);
+        for (const auto& r : reps) {
+            if (r[0] != first) continue;
+            // "old.backup." and the replaced model's last modification, 19 characters.
+            EXPECT_EQ(r[1].size(), 30u) << r[1];
+            EXPECT_EQ(r[1].substr(0, 13), "old.backup.20") << r[1];
+        }
+        EXPECT_EQ(long_field(coid, first), before);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
     }
-    EXPECT_EQ(long_field(coid, first), before);
-    EXPECT_EQ(long_field(coid, second), expected_file());
 }
 
 TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
