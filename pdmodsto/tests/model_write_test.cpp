@@ -17,6 +17,7 @@
 #include "host/dmhost/model_saving.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/nicknames.h"
 #include "host/model/model.h"
@@ -274,6 +275,38 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
         EXPECT_EQ(model[0][2], "Nick");
         EXPECT_EQ(long_field(coid, repr), stored);
     }
+}
+
+TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.C_NICKNAME.UPDATE LOGICAL .TRUE.\n"));
+    struct Case {
+        const char* label;
+        unsigned char interactive;
+        std::string file, title;
+    } cases[] = {
+        {"interactive: the catalogue's title, no file name", 1, std::string(8, ' '), pad("Nick", 80)},
+        {"batch: the pair remembered", 0, "DATABASE", pad("Remembered", 80)},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string coid, compid;
+        prepare(coid, compid, "Nick", "N-" + std::to_string(++k));
+        if (HasFatalFailure()) return;
+        std::string file = "DATABASE", title = pad("Remembered", 80);
+        int ier = 0;
+        const int remember = 3;
+        ASSERT_EQ(nick(&remember, &kModel, file.data(), title.data(), &ier, 8, 80), 0);
+        {
+            host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
+            host::set_switch_byte(host::kInteractiveSwitch, c.interactive);
+        }
+        ASSERT_EQ(save(&ier), 0) << ier;
+        EXPECT_EQ(host::mmsession::nickname(kModel).file, c.file);
+        EXPECT_EQ(host::mmsession::nickname(kModel).title, c.title);
+    }
+    host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
+    host::set_switch_byte(host::kInteractiveSwitch, 0);
 }
 
 TEST_P(ModelWrite, AWriteThatIsNoModelWriteIsRefusedBeforeAnyView) {
