@@ -13,6 +13,7 @@
 #include "host/decl/variables.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/data_formats.h"
+#include "host/dmhost/model_saving.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
@@ -20,6 +21,7 @@
 #include "host/mmsession/element_models.h"
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/model_load.h"
+#include "host/mmsession/nicknames.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
@@ -140,7 +142,7 @@ int dmwcat(const void*, const int*, const std::int64_t* model, const char* base,
     if (mdacre(model, "DATE", "C", &one, &fourteen, date, ier, 4, 1, 14)) return finish(1);
     const int zero = 0;
     giuvir(&zero);
-    ldm3inj("        ", nickname, 8, 80);
+    if (ldm3inj("        ", nickname, ier, 8, 80)) return finish(1);
 
     int lengths[3], codes[3];
     for (int i = 0; i < 3; ++i) {
@@ -159,7 +161,8 @@ int dmwcat(const void*, const int*, const std::int64_t* model, const char* base,
     int differ = 0, local[3];
     if (orcptr(&one, &stored[0], &stored[1], &stored[2], &differ, &local[0], &local[1], &local[2], ier))
         return finish(1);
-    if (differ && (trccds(stored, local, ier) || vlkamem(ier))) return finish(1);
+    if (differ && (trccds(&stored[0], &stored[1], &stored[2], &local[0], &local[1], &local[2], ier) || vlkamem(ier)))
+        return finish(1);
 
     if (number != 3) {
         const host::Fixed<27> root("VLKQLMA");

@@ -11,7 +11,9 @@ int dmrdrp(int* w1, int* w2, int* w3, int* w4, int* ier);
 int dmwdrp(const int* w1, const int* w2, const int* w3, const int* w4, int* ier);
 
 // Mode 3 remembers the file name (8) and title (80) for the next storing of a model; mode 4 makes
-// the model current and gives the remembered pair back. Each field is cut or blank-padded.
+// the model current, gives the remembered pair back and applies it; modes 1 and above apply the
+// pair given, 0 prints the model's pair and a negative mode reads it. Each field is cut or
+// blank-padded.
 int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
            std::size_t title_len);
 
@@ -48,5 +50,9 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
 // Reads the stored model that the model-attribute area names ("COID", "COMP", "ENV ", "TAB ") into
 // the current host model.
 int dmgrem(const void* descriptor, const std::int64_t* model, int* ier);
+// Stores the host model the object API prepared the write of: the model file, the backup or the
+// deletion of the representation it replaces, and the statements the object API deferred, all in
+// the caller's transaction. A delete flag of 1 closes the model afterwards.
+int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, int* ier);
 
 }  // extern "C"

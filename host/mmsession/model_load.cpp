@@ -36,24 +36,11 @@ int giuvir(const int*) {
     return 0;
 }
 
-int ldm3inj(const char* file, const char* title, std::size_t file_len, std::size_t title_len) {
-    host::journal::enter("LDM3INJ");
-    auto& m = loaded_models()[host::model::current()];
-    m.file = host::CharArg(file, std::min<std::size_t>(file_len, 8)).str();
-    m.title = host::CharArg(title, std::min<std::size_t>(title_len, 80)).str();
-    return 0;
-}
-
 int ldm2mla(const char* origin, const int*, int* ier, std::size_t origin_len) {
     if (int e = host::journal::enter("LDM2MLA")) return host::fail(ier, e);
     if (host::model::current() == 0) return *ier = host::post_error(host::mmsession::kNoModel), 1;
     loaded_models()[host::model::current()].origin = host::CharArg(origin, std::min<std::size_t>(origin_len, 4)).str();
     return host::succeed(ier);
-}
-
-int ldm3v2s() {
-    host::journal::enter("LDM3V2S");
-    return 0;
 }
 
 int ovlacc(const int*) {

@@ -13,8 +13,11 @@
 #include "host/dmhost/data_formats.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/mmsession/model_load.h"
 #include "host/mmsession/models.h"
+#include "host/mmsession/nicknames.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
@@ -107,7 +110,7 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
     EXPECT_EQ(hm::check(*hm::slot(2)), "");
     const auto loaded = host::mmsession::loaded_model(2);
-    EXPECT_EQ(loaded.title, "Drawing 'A'");
+    EXPECT_EQ(host::mmsession::nickname(2).title, pad("Drawing 'A'", 80));
     EXPECT_EQ(loaded.origin, "DBMS");
     // The date of the catalogue row became the model's attribute.
     char date[14];
@@ -146,12 +149,14 @@ TEST_P(ModelLoad, RefusedReadsLeaveTheHostModelAsItWas) {
              long_field(c, l, {file_header(g, i, d), g, i.substr(1), d}, {1, 1, 1});
          },
          16162},
-        {"codes this host cannot convert",
+        // Foreign codes whose conversion the host refuses.
+        {"codes the host does not convert",
          [&](const std::string& c, const std::string& l) {
              catalogue(c, "MODEL001", "$EXT_LF", l);
              long_field(c, l, {file_header(g, i, d), g, i, d}, {7, 1, 1});
+             host::journal::fail("TRCCDS", 9771);
          },
-         host::dm::kNoConversion},
+         9771},
         {"words that do not hold together",
          [&](const std::string& c, const std::string& l) {
              catalogue(c, "MODEL001", "$EXT_LF", l);
@@ -187,6 +192,39 @@ TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
     hm::slot(2)->set_g(hm::ges::kIndexSize, source_->elements());
     EXPECT_EQ(read("OBJECT03", "MODEL003", &ier), 0) << ier;
     EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+}
+
+// The catalogue write given a model area whose code read failed: refused with that error number,
+// the area freed and the model as it was; the codes' own missing row (5020) reads with the defaults.
+TEST_P(ModelLoad, ACodeReadErrorInTheAreaRefusesTheLoad) {
+    const host::Bound<decltype(dmwcat)> wcat{"PDMODSTO", "DMWCAT"};
+    const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
+    host::dm::set_machine_codes({2, 1, 1});
+    for (auto [error, want] : {std::pair{4711, 4711}, {5020, 0}}) {
+        SCOPED_TRACE(error);
+        const int n = int(200 + g.size() + i.size() + d.size()), kind = 0;
+        int index = 0, handle = 0, ier = 0;
+        const void* base = host::table_anchor();
+        ASSERT_EQ(altes(base, &kind, &n, &index, &handle, &ier), 0);
+        unsigned char* a = static_cast<unsigned char*>(const_cast<void*>(base)) + index - 1;
+        std::memset(a, 0, 200);
+        host::store_be32(a, std::uint32_t(g.size()));
+        host::store_be32(a + 4, std::uint32_t(i.size()));
+        host::store_be32(a + 8, std::uint32_t(d.size()));
+        std::memset(a + 20, ' ', 94);
+        host::store_be32(a + 138, std::uint32_t(error));
+        std::memcpy(a + 200, (g + i + d).data(), g.size() + i.size() + d.size());
+        read("NOOBJECT", "NOMODEL1", &ier);  // fills the attribute area
+        const int mode = 1, offset = index - 1;
+        ier = -1;
+        EXPECT_EQ(wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, &handle, &offset, &ier, 1),
+                  want ? 1 : 0);
+        EXPECT_EQ(ier, want);
+        EXPECT_EQ(hm::print(*hm::slot(2)), want ? target_before_ : printed_);
+        // The area was freed.
+        int e = 0;
+        EXPECT_EQ(detes(&handle, &e), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelLoad, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
