@@ -11,6 +11,8 @@
 
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/data_formats.h"
+#include "host/dmhost/dmhost.h"
+#include "host/dmdict/dmdict.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -22,6 +24,7 @@
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 #include "pdmodsto/pdmodsto.h"
+#include "pdqryobj/pdqryobj.h"
 #include "pdmodsto/tests/stored_model.h"
 
 namespace {
@@ -225,6 +228,50 @@ TEST_P(ModelLoad, ACodeReadErrorInTheAreaRefusesTheLoad) {
         int e = 0;
         EXPECT_EQ(detes(&handle, &e), 1);
     }
+}
+
+// The whole road: the model saved by the host's model write, then read back into another model.
+TEST_P(ModelLoad, AModelSavedByTheModelWriteReadsBackTheSame) {
+    const host::Bound<decltype(dmggwm)> ggwm{"PDQRYOBJ", "DMGGWM"};
+    const host::Bound<int(int*, const int*, const int*, void*, int*)> gwem{"PDMODSTO", "DMGWEM"};
+    const host::Bound<int(const int*, const int*, char*, char*, int*, std::size_t, std::size_t)> nick{"PDMODSTO",
+                                                                                                      "DMNICK"};
+    hm::put(1, drawing());
+    // The host saves with the session's environment current.
+    const std::string current = pad(env_ + ".", 27);
+    const int replace = 0;
+    int e = 0;
+    ASSERT_EQ(dmccev(&replace, current.data(), &e, 27), 0) << e;
+    host::dm::set_model_size(1, 4096.0);
+    std::string names, texts;
+    for (const auto& [n, v] : {std::pair{"S_PART_NUMBER", std::string("'A-100'")},
+                               std::pair{"S_TYPE_REP", std::string("'CATPART'")},
+                               std::pair{"C_NICKNAME", std::string("'Saved'")}}) {
+        names += pad(n, 18);
+        texts += pad(v, 512);
+    }
+    names += std::string(3 * 18, ' ');
+    texts += std::string(3 * 512, ' ');
+    const std::string master = pad("PART_LIST", 18), object = pad("VELKA_MODEL", 18), store = pad("B", 8),
+                      place = pad("DBLFAIX.BIN PATH SAVED1", 263);
+    const int model = 1, nmas = 1, nobj = 2;
+    int flags[4] = {0, 0, 0, 0}, ier = -1;
+    std::string coid(8, ' '), compid(8, ' ');
+    ASSERT_EQ(ggwm(&model, &nmas, &nobj, names.data(), texts.data(), env8_.data(), master.data(), object.data(),
+                   store.data(), place.data(), flags, coid.data(), compid.data(), pair_, &ier, 18, 512, 8, 18, 18, 8,
+                   263, 8, 8),
+              0)
+        << ier;
+    std::string file = pad("DATABASE", 8), title = pad("Saved", 80);
+    const int remember = 3;
+    ASSERT_EQ(nick(&remember, &model, file.data(), title.data(), &ier, 8, 80), 0);
+    int m1 = model;
+    const int keep = 0, option = 0;
+    ASSERT_EQ(gwem(&m1, &keep, &option, pair_, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    ASSERT_TRUE(hm::make_current(2));
+    ASSERT_EQ(read(coid, compid, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelLoad, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
