@@ -47,6 +47,17 @@ int dmrbdr(const int* mode, const char* coid, const char* compid, const char* en
 // Turns the model area (base, size, handle, offset) into the current host model and frees it.
 int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, const char* base, const int* size,
            const int* handle, const int* offset, int* ier, std::size_t base_len);
+// Reads the model file of (coid, data component) in the qualified long-field table (27) straight
+// into the current host model, named with the title (80); key8 goes to the host's follow-up.
+int dmgrfm(const void* descriptor, const char* coid, const char* compid, const char* datacomp,
+           const char* qualified, const char* name, const char* key8, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t datacomp_len, std::size_t qualified_len, std::size_t name_len,
+           std::size_t key_len);
+// Writes a detail's model file of the index and data areas given (words) with this machine's
+// data-format codes; dbca (a DBCA) receives the code write's result.
+int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,
+           const int* index_words, const void* data, const int* data_words, void* dbca, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t qualified_len);
 // Reads the stored model that the model-attribute area names ("COID", "COMP", "ENV ", "TAB ") into
 // the current host model.
 int dmgrem(const void* descriptor, const std::int64_t* model, int* ier);
