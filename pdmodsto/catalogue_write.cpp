@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/decl/variables.h"
@@ -25,6 +26,8 @@
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
+#include "host/model/model_blocks.h"
+#include "host/model/routines.h"
 #include "pdmodsto/entry.h"
 #include "pdmodsto/model_area.h"
 #include "pdmodsto/model_loading.h"
@@ -42,6 +45,41 @@ int damaged(int* ier) {
     return 1;
 }
 
+// A block of the model as a whole, added or replaced: bytes of it given, words of 8 bytes.
+bool put_block(int number, const unsigned char* bytes, int n, int words, int* ier) {
+    std::vector<hm::Word> w(static_cast<std::size_t>(words), 0);
+    std::memcpy(w.data(), bytes, std::min<std::size_t>(std::size_t(n), w.size() * 8));
+    const int directory = 0;
+    int index = 0, size = 0;
+    return adres1(&directory, &number, &index, &size) ? moddat(&directory, &number, &words, w.data(), ier) != 0
+                                                      : ajodat(&directory, &number, &words, w.data(), ier) != 0;
+}
+
+// The catalogue record (R bytes) as block 140; code on a failure.
+bool store_block(int number, const unsigned char* bytes, int r, int code, int* ier) {
+    if (r <= 0) return false;
+    const int directory = 0;
+    int answer = 0, index = 0, size = 0;
+    lecila(&directory, &answer, &index, &size);
+    if (answer != 1 || put_block(number, bytes, r, r / 8, ier)) return *ier = code, true;
+    return false;
+}
+
+// The links block (L bytes) as block 142 of L / 8 + 1 words; a head that holds no links of
+// version 1 removes the block.
+bool store_links(const unsigned char* bytes, int l, int* ier) {
+    if (l < 1) return false;
+    const int version = std::int32_t(host::load_be32(bytes)), count = l >= 20 ? std::int32_t(host::load_be32(bytes + 16)) : 0;
+    const int directory = 0, number = kModelLinksBlock;
+    int index = 0, size = 0;
+    if (version != 1 && count < 1) {
+        if (adres1(&directory, &number, &index, &size) && supdat(&directory, &number, ier)) return *ier = err::kLinks, true;
+        return false;
+    }
+    if (put_block(number, bytes, l, l / 8 + 1, ier)) return *ier = err::kLinks, true;
+    return false;
+}
+
 }  // namespace
 }  // namespace pdmodsto
 
@@ -49,7 +87,7 @@ using namespace pdmodsto;
 
 extern "C" {
 
-int dmwcat(const void*, const int*, const std::int64_t* model, const char* base, const int* size,
+int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* base, const int* size,
            const int* handle, const int* offset, int* ier, std::size_t) {
     static host::dmtrace::Block block = host::dmtrace::block("DMWCAT");
     const Entry t(block, "DMWCAT");
@@ -137,6 +175,9 @@ int dmwcat(const void*, const int*, const std::int64_t* model, const char* base,
             set_switches(31, 40, 0);
         }
     }
+    if (*mode == 1 && (store_block(kModelRecordBlock, a + 200 + s0 + s1 + s2, w[3], err::kRecord, ier) ||
+                       store_links(a + 200 + s0 + s1 + s2 + w[3], w[4], ier)))
+        return finish(1);
     if (number != 2) set_switches(1, 4, 1);
     ovlacc(&zero);
     return finish(0);

@@ -64,8 +64,10 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
 // model.h): index counts its first word from 1, size its words. Block 2 is the element's data
 // block, 158 its property block (set_property_block in model.h); 1 when found, 0 when the
 // reference or the block does not exist (no host error). Code 8556 asks instead whether the
-// element carries product-data descriptors: 1 when it carries none, else 0.
+// element carries product-data descriptors: 1 when it carries none, else 0. Reference 0 with
+// block 140 or 142 finds a block of the current model as a whole (model_blocks.h): index 1.
 inline constexpr int kDataBlock = 2, kPropertyBlock = 158, kProductDescriptors = 8556;
+inline constexpr int kModelRecordBlock = 140, kModelLinksBlock = 142;
 int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
 // Removes the element's product-data descriptor of a type (none there: nothing to do); 1726 when

@@ -23,6 +23,8 @@
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
+#include "host/model/model_blocks.h"
+#include "host/dmhost/stored_links.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdmodsto/tests/stored_model.h"
@@ -60,6 +62,8 @@ protected:
         StoredModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         hm::clear_all();
+        hm::reset_model_blocks();
+        host::dmlinks::reset();
         host::dm::reset_code_pages();
         host::dm::reset_data_formats();
         host::mmsession::reset_loaded_models();
@@ -107,6 +111,10 @@ protected:
 
 TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     store("OBJECT01", "MODEL001", "LFDATA01");
+    host::dmlinks::Link link;
+    link.fields = {"LINKED01", "LINKED02", "", "", "", ""};
+    link.value = 5;
+    host::dmlinks::set_links("OBJECT01", "MODEL001", "VELKA_MODEL", "VLKMD", {link, link, link});
     int ier = -1;
     ASSERT_EQ(read("OBJECT01", "MODEL001", &ier), 0) << ier << " " << host::error_message(host::pending_error());
     EXPECT_EQ(ier, 0);
@@ -121,6 +129,17 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     mdaval(&area_, "DATE", date, &found, &e, 4, sizeof date);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(std::string(date, 14), "24.06514.07.09");
+    // The catalogue record and the links became blocks of the model.
+    const auto record = hm::model_block(2, 140);
+    ASSERT_TRUE(record);
+    const std::string rb(reinterpret_cast<const char*>(record->data()), record->size() * 8);
+    EXPECT_NE(rb.find("C_COMPNAME_DATA"), std::string::npos);
+    const auto links = hm::model_block(2, 142);
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->size(), std::size_t((32 + 3 * 520) / 8 + 1));
+    const auto* lb = reinterpret_cast<const unsigned char*>(links->data());
+    EXPECT_EQ(host::load_be32(lb + 16), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb + 32 + 520 + 8), 8), "LINKED01");
 }
 
 TEST_P(ModelLoad, AFileWithoutCodesIsReadWithTheDefaults) {
