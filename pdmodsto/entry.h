@@ -82,6 +82,13 @@ private:
     int data_len_ = 0;
 };
 
+// The names of the three data-format code columns (30 characters each) and their lengths.
+struct CodeColumns {
+    char names[3 * 30];
+    int lengths[3] = {9, 10, 12};
+    CodeColumns();
+};
+
 // The stored model file's header: the byte lengths of its three pieces.
 struct FileHeader {
     int s0 = 0, s1 = 0, s2 = 0;

@@ -182,16 +182,12 @@ int dmbwdt(const char* coid, const char* compid, const char* qualified, const in
     dmrvlf(&mlen, method, mdata, father, &e, 8, sizeof mdata, 8);
     open = false;
     if (dmbplf(ier) || *ier) return t.exit(1, ier);
-    char names[90];
-    std::memset(names, ' ', sizeof names);
-    std::memcpy(names, "PAGE_CODE", 9);
-    std::memcpy(names + 30, "FLOAT_CODE", 10);
-    std::memcpy(names + 60, "ENDIANS_CODE", 12);
-    const int count = 3, lengths[3] = {9, 10, 12}, vl[3] = {4, 4, 4}, most = 4;
+    const CodeColumns columns;
+    const int count = 3, vl[3] = {4, 4, 4}, most = 4;
     char values[12];
     for (int i = 0; i < 3; ++i) host::store_be32(values + 4 * i, std::uint32_t(codes[i]));
     qdb::Dbca* ca = static_cast<qdb::Dbca*>(dbca);
-    orwrif(method, mdata, &mlen, &count, names, lengths, vl, &most, values, ca, 8, sizeof mdata, 30, 12);
+    orwrif(method, mdata, &mlen, &count, columns.names, columns.lengths, vl, &most, values, ca, 8, sizeof mdata, 30, 12);
     *ier = ca->dbcod;
     return t.exit(*ier != 0, ier);
 }

@@ -58,21 +58,24 @@ bool LongFieldRead::close(int* ier) {
     return dmbplf(ier) != 0 || *ier != 0;
 }
 
-LongFieldRead::Codes LongFieldRead::codes() const {
-    Codes c;
-    char names[3 * 30];
+CodeColumns::CodeColumns() {
     std::memset(names, ' ', sizeof names);
     std::memcpy(names, "PAGE_CODE", 9);
     std::memcpy(names + 30, "FLOAT_CODE", 10);
     std::memcpy(names + 60, "ENDIANS_CODE", 12);
-    const int count = 3, name_lengths[3] = {9, 10, 12}, most = 4;
+}
+
+LongFieldRead::Codes LongFieldRead::codes() const {
+    Codes c;
+    const CodeColumns columns;
+    const int count = 3, most = 4;
     unsigned char values[12] = {};
     char method[8], data[254];
     std::memcpy(method, method_, sizeof method);
     std::memcpy(data, data_, sizeof data);
     int len = data_len_;
     qdb::Dbca ca{};
-    orreif(method, data, &len, &count, names, name_lengths, &most, c.lengths, reinterpret_cast<char*>(values), &ca,
+    orreif(method, data, &len, &count, columns.names, columns.lengths, &most, c.lengths, reinterpret_cast<char*>(values), &ca,
            sizeof method, sizeof data, 30, sizeof values);
     for (int i = 0; i < 3; ++i) c.values[i] = std::int32_t(host::load_be32(values + 4 * i));
     c.error = ca.dbcod;
