@@ -14,4 +14,13 @@ int dmwdrp(const int* w1, const int* w2, const int* w3, const int* w4, int* ier)
 int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
            std::size_t title_len);
 
+// The external objects of a stored detail (DMCDDA) or of the current model (DMCMDA) identified
+// again against the stored object (coid, compid 8 bytes, environment 8, table 18): false with ier
+// 0 when all were found, false with ier 16106 when some were not.
+int dmcdda(const int* detail, const char* coid, const char* compid, const char* environment, const char* table,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+int dmcmda(const char* coid, const char* compid, const char* environment, const char* table, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+
 }  // extern "C"
