@@ -10,9 +10,16 @@ int dmrdrp(int* w1, int* w2, int* w3, int* w4, int* ier);
 int dmwdrp(const int* w1, const int* w2, const int* w3, const int* w4, int* ier);
 
 // Mode 3 remembers the file name (8) and title (80) for the next storing of a model; mode 4 makes
-// the model current and gives the remembered pair back. Each field is cut or blank-padded.
+// the model current, gives the remembered pair back and applies it; modes 1 and above apply the
+// pair given, 0 prints the model's pair and a negative mode reads it. Each field is cut or
+// blank-padded.
 int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
            std::size_t title_len);
+
+// Stores the host model the object API prepared the write of: the model file, the backup or the
+// deletion of the representation it replaces, and the statements the object API deferred, all in
+// the caller's transaction. A delete flag of 1 closes the model afterwards.
+int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, int* ier);
 
 // The external objects of a stored detail (DMCDDA) or of the current model (DMCMDA) identified
 // again against the stored object (coid, compid 8 bytes, environment 8, table 18): false with ier
