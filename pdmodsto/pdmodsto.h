@@ -30,4 +30,10 @@ int dmcdda(const int* detail, const char* coid, const char* compid, const char* 
 int dmcmda(const char* coid, const char* compid, const char* environment, const char* table, int* ier,
            std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
 
+// The last modification (C_LASTMOD, 19 characters) of the row (coid, compid) of a table of an
+// environment, read through the table's view.
+int dmldet(const char* environment, const char* table, const char* coid, const char* compid, char* lastmod,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t lastmod_len);
+
 }  // extern "C"
