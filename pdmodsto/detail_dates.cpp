@@ -55,11 +55,13 @@ int dmldet(const char* environment, const char* table, const char* coid, const c
     char env[kEnv], tab[kTable];
     fixed(env, kEnv, {environment, std::min(environment_len, kEnv)});
     fixed(tab, kTable, {table, std::min(table_len, kTable)});
-    // The table name goes into the statement: only a name passes.
+    // The table name goes into the statement after the view macro: only a plain name passes (no
+    // qualifier, which would reach past the view).
     {
         const int n = int(kTable);
         int cls = 0, sig = 0, code = 0;
-        if (crktst(tab, &n, &cls, &sig, &code, kTable) != 0 || code != 0) {
+        const bool refused = crktst(tab, &n, &cls, &sig, &code, kTable) != 0 || code != 0;
+        if (refused || std::memchr(tab, '.', kTable)) {
             *ier = host::post_error(kBadString, {host::rtrim({tab, kTable})}, {code});
             return t.exit(1, ier);
         }

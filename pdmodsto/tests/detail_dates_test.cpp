@@ -85,7 +85,7 @@ TEST_P(DetailDates, ARowNotThereFailsWithTheDatabaseCodeAndLeavesTheValue) {
 }
 
 TEST_P(DetailDates, ATableNameThatWouldChangeTheStatementIsRefused) {
-    for (const char* bad : {"DTL WHERE 1=1 --", "DTL;DROP", "DTL'"}) {
+    for (const char* bad : {"DTL WHERE 1=1 --", "DTL;DROP", "DTL'", "OTHER.DTL", ""}) {
         host::journal::reset();
         host::journal::record(true);
         const Read r = read(bad, "DET00001");
@@ -105,7 +105,7 @@ TEST_P(DetailDates, AFailedStatementRestoresTheDictionary) {
     EXPECT_EQ(read("VELKA_DETAIL", "DET00001").result, 0);
 }
 
-TEST_P(DetailDates, TheStatementKeepsTheTableNameFieldWhole) {
+TEST_P(DetailDates, TracesTheIdentifiersAndTheValue) {
     std::vector<std::string> lines;
     host::dmtrace::set_level(4);
     auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
