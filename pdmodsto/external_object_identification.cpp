@@ -4,7 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <functional>
+#include <queue>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "host/binder/call_by_name.h"
 #include "host/callconv.h"
@@ -146,43 +151,42 @@ private:
         return 0;
     }
 
-    // Each detail once, through the first relation whose parent is identified: parents first.
+    // Each detail once, through the first relation whose parent is identified, the relations taken
+    // pass by pass in table order: a relation comes up in the pass in which its parent was
+    // identified when it lies after that point, else in the next pass. Taking them in that order
+    // (pass, position) gives the calls of repeated passes, with work that grows with the size of
+    // the graph rather than with its depth times its size. What no path from the start reaches is
+    // not found.
     int graph() {
         if (list_.count && grow(detail_flags_, kTableKind, list_.count)) return 1;
         if (relations_.count && grow(relation_flags_, kTableKind, relations_.count)) return 1;
         std::unordered_map<int, int> position;  // the last position of each detail
-        for (int i = 0; i < list_.count; ++i) {
-            position[ints(list_)[i]] = i;
-            if (ints(list_)[i] == start_) ints(detail_flags_)[i] = 1;
-        }
-        const auto identified = [&](int d) {
-            const auto it = position.find(d);
-            return it != position.end() && ints(detail_flags_)[it->second] != 0;
+        for (int i = 0; i < list_.count; ++i) position[ints(list_)[i]] = i;
+        std::unordered_map<int, std::vector<int>> from;  // the relations of each parent
+        for (int r = 0; r < relations_.count; ++r) from[relation(relations_, r)[0]].push_back(r);
+
+        using Turn = std::pair<long, int>;  // pass, relation
+        std::priority_queue<Turn, std::vector<Turn>, std::greater<>> due;
+        std::unordered_set<int> identified;
+        const auto mark = [&](int d, Turn at) {
+            identified.insert(d);
+            if (const auto it = position.find(d); it != position.end()) ints(detail_flags_)[it->second] = 1;
+            if (const auto it = from.find(d); it != from.end())
+                for (const int r : it->second) due.push({r > at.second ? at.first : at.first + 1, r});
         };
-        bool complete = false;
-        while (!complete) {
-            complete = true;
-            bool progress = false;
-            for (int r = 0; r < relations_.count; ++r) {
-                if (ints(relation_flags_)[r]) continue;
-                const int parent = relation(relations_, r)[0], child = relation(relations_, r)[1];
-                if (identified(child)) {
-                    ints(relation_flags_)[r] = 1;
-                } else if (identified(parent)) {
-                    if (identify(parent, child)) return 1;
-                    ints(relation_flags_)[r] = 1;
-                    if (const auto it = position.find(child); it != position.end()) ints(detail_flags_)[it->second] = 1;
-                    progress = true;
-                } else {
-                    complete = false;
-                }
-            }
-            // Details no path from the start reaches are not found; the passes end with them.
-            if (!complete && !progress) {
-                all_found_ = false;
-                break;
-            }
+        mark(start_, {1, -1});
+        while (!due.empty()) {
+            const Turn at = due.top();
+            due.pop();
+            const int r = at.second;
+            ints(relation_flags_)[r] = 1;
+            const int parent = relation(relations_, r)[0], child = relation(relations_, r)[1];
+            if (identified.count(child)) continue;
+            if (identify(parent, child)) return 1;
+            mark(child, at);
         }
+        for (int r = 0; r < relations_.count; ++r)
+            if (!identified.count(relation(relations_, r)[1])) all_found_ = false;
         return 0;
     }
 

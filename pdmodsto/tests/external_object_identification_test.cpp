@@ -4,7 +4,10 @@
 // store and its identification service are all it reaches.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <set>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,7 @@ const std::string kDatabase = "DATABASE" + std::string(36, ' ');
 class Identification : public ::testing::Test {
 protected:
     void SetUp() override {
+        ws_.clear();
         host::journal::reset();
         host::dm::reset_identifications();
         host::dm::reset_details();
@@ -207,6 +211,72 @@ TEST_F(Identification, SectionsAreSkippedWhereTheSiteHasNoSectionsService) {
     EXPECT_EQ(model(&ier), 0);
     EXPECT_TRUE(made().empty());
     EXPECT_EQ(host::journal::count("GISSEC"), 0);
+}
+
+// The identifications repeated passes over the relation table make, in table order: a relation
+// is taken when its parent is identified and its child is not.
+std::vector<std::pair<int, int>> passes(int start, const std::vector<std::array<int, 3>>& rel, int* count) {
+    std::set<int> known{start};
+    std::vector<bool> done(rel.size());
+    std::vector<std::pair<int, int>> out;
+    *count = 0;
+    for (bool progress = true; progress; ++*count) {
+        progress = false;
+        for (std::size_t r = 0; r < rel.size(); ++r) {
+            if (done[r]) continue;
+            if (known.count(rel[r][1])) {
+                done[r] = true;
+            } else if (known.count(rel[r][0])) {
+                out.push_back({rel[r][0], rel[r][1]});
+                known.insert(rel[r][1]);
+                done[r] = true;
+                progress = true;
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(Identification, RandomGraphsAreIdentifiedAsRepeatedPassesWould) {
+    std::mt19937 rng(17);
+    int multi_pass = 0;
+    for (int round = 0; round < 40; ++round) {
+        SetUp();
+        const int n = 2 + int(rng() % 12);
+        std::vector<std::string> lines;
+        for (int i = 0; i < n; ++i) {
+            lines.push_back("detail D" + std::to_string(i));
+            const int dittos = int(rng() % 3);
+            for (int k = 0; k < dittos; ++k) lines.push_back("ditto D" + std::to_string(rng() % n));
+        }
+        lines.push_back("master");
+        build(lines);
+        const int start = ws_.at("MASTER");
+        // The relation table as the host hands it over, with the roots hung from the model.
+        int list[3] = {}, rel[3] = {}, ier = 0;
+        ASSERT_EQ(dtlamdl(host::table_anchor(), host::table_anchor(), list, rel, &ier), 0);
+        std::vector<std::array<int, 3>> table;
+        std::set<int> children;
+        for (int r = 0; r < rel[2]; ++r) {
+            const auto* e = host::table_at<std::int32_t>(host::table_anchor(), rel[1], 12) + 3 * r;
+            table.push_back({e[0], e[1], e[2]});
+            children.insert(e[1]);
+        }
+        for (int i = 0; i < list[2]; ++i) {
+            const int d = host::table_at<std::int32_t>(host::table_anchor(), list[1], 4)[i];
+            if (d != start && !children.count(d)) table.push_back({start, d, 0});
+        }
+        for (int* h : {&list[0], &rel[0]})
+            if (*h) detes(h, &ier);
+        std::vector<std::pair<int, int>> got;
+        ASSERT_EQ(model(&ier), 0);
+        for (const auto& i : host::dm::identifications()) got.push_back({i.parent, i.child});
+        int count = 0;
+        EXPECT_EQ(got, passes(start, table, &count)) << "round " << round;
+        // The last pass identifies nothing: more than two passes means some parent came late.
+        multi_pass += count > 2;
+    }
+    EXPECT_GT(multi_pass, 5);
 }
 
 TEST_F(Identification, ObjectsNotFoundGiveTheWarningAndTheRestIsStillIdentified) {
