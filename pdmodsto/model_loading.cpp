@@ -71,7 +71,7 @@ int no_fit(std::initializer_list<int> ints, int* ier) {
         std::memcpy(texts + 8 * i, one, 8);
     }
     const int ni = int(v.size()), nr = 0, nt = 4, tl[4] = {8, 8, 8, 8};
-    guepar(ier, &ni, v.data(), &nr, nullptr, &nt, tl, texts, sizeof texts);
+    guepar(ier, &ni, v.data(), &nr, nullptr, &nt, tl, texts, 8);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/model_load.h"
@@ -208,6 +209,13 @@ TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
     int ier = -1;
     EXPECT_EQ(read("OBJECT03", "MODEL003", &ier), 1);
     EXPECT_EQ(ier, 287);
+    // The sizes in words, then in units of 128 words as texts.
+    const host::HostArea g = host::gmacer();
+    EXPECT_EQ(g.int_at(host::gm::kIntCount), 6);
+    EXPECT_EQ(g.int_at(host::gm::kInts), source_->elements() - 1);
+    EXPECT_EQ(g.int_at(host::gm::kInts + 4), source_->elements());
+    EXPECT_EQ(g.int_at(host::gm::kTextCount), 4);
+    EXPECT_EQ(g.text(host::gm::kTexts + host::gm::kTextLen, 8), "=      1");
     EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
     EXPECT_EQ(hm::slot(2)->g(hm::ges::kIndexSize), source_->elements() - 1);
     // Just enough room: read.
