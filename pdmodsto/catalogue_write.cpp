@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "host/decl/variables.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/data_formats.h"
+#include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_saving.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -37,6 +39,22 @@ namespace pdmodsto {
 namespace {
 
 namespace hm = host::model;
+
+constexpr int kExternalObjectsMissing = 16106;
+
+// Whether the model's external objects are identified again: unless the declaration says "NO".
+bool identifies_external_objects() {
+    static constexpr std::string_view kKey = "VLKQLMA.LIBRARY_DETAIL";
+    const int key_len = int(kKey.size()), cap = 200;
+    char value[200];
+    host::pad(value, sizeof value);
+    int len = 0, e = 0;
+    if (g7aquv(kKey.data(), &key_len, "STRING", value, &cap, &len, &e, kKey.size(), 6, sizeof value) || e) {
+        guerjo();
+        return false;
+    }
+    return std::string_view(value, 2) != "NO";
+}
 
 int damaged(int* ier) {
     *ier = err::kBadArea;
@@ -179,8 +197,24 @@ int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* 
                        store_links(a + 200 + s0 + s1 + s2 + w[3], w[4], ier)))
         return finish(1);
     if (number != 2) set_switches(1, 4, 1);
+    bool missing = false;
+    if (*mode == 1 && identifies_external_objects()) {
+        char coid[8], compid[8], env[8], table[18];
+        mdaval(model, "COID", coid, &found, ier, 4, 8);
+        mdaval(model, "COMP", compid, &found, ier, 4, 8);
+        mdaval(model, "ENV ", env, &found, ier, 4, 8);
+        mdaval(model, "TAB ", table, &found, ier, 4, 18);
+        if (dmcmda(coid, compid, env, table, ier, 8, 8, 8, 18)) return finish(1);
+        if (*ier == kExternalObjectsMissing) {
+            if (t.level() >= 2) t.comment("WARNING 16106 ext obj not found");
+            missing = true;
+            *ier = 0;
+        }
+    }
     ovlacc(&zero);
-    return finish(0);
+    const int r = finish(0);
+    if (missing) *ier = kExternalObjectsMissing;
+    return r;
 }
 
 }  // extern "C"

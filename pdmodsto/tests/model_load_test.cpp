@@ -14,6 +14,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
+#include "host/decl/decl.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
@@ -254,6 +255,26 @@ TEST_P(ModelLoad, ACodeReadErrorInTheAreaRefusesTheLoad) {
         // The area was freed.
         int e = 0;
         EXPECT_EQ(detes(&handle, &e), 1);
+    }
+}
+
+// The external objects of a model read by the model path are identified again unless the
+// declaration says "NO" (undeclared: the same).
+TEST_P(ModelLoad, ExternalObjectsAreIdentifiedUnlessDeclaredOff) {
+    store("OBJECT05", "MODEL005", "LFDATA05");
+    struct Case {
+        const char* declaration;
+        const char* last_routine;
+    };
+    for (const Case& c : {Case{"", "DMWCAT"}, Case{"VLKQLMA.LIBRARY_DETAIL STRING NO\n", "DMWCAT"},
+                          Case{"VLKQLMA.LIBRARY_DETAIL STRING YES\n", "DMCMDA"}}) {
+        SCOPED_TRACE(c.declaration);
+        ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\n") + decl_ + c.declaration));
+        int ier = -1;
+        ASSERT_EQ(read("OBJECT05", "MODEL005", &ier), 0) << ier << " " << host::error_message(host::pending_error());
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(host::rtrim(host::gmacer_name()), std::string_view(c.last_routine));
+        EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
     }
 }
 
