@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/callconv.h"
+#include "host/dmhost/code_pages.h"
 #include "host/dmhost/data_formats.h"
 #include "host/dmhost/model_follow_ups.h"
 #include "host/dmhost/stored_links.h"
@@ -18,6 +19,7 @@
 #include "host/mmsession/model_load.h"
 #include "host/mmsession/nicknames.h"
 #include "host/model/model.h"
+#include "pdmodsto/detail_area.h"
 #include "pdmodsto/entry.h"
 #include "pdmodsto/model_loading.h"
 #include "pdmodsto/pdmodsto.h"
@@ -190,6 +192,106 @@ int dmbwdt(const char* coid, const char* compid, const char* qualified, const in
     orwrif(method, mdata, &mlen, &count, columns.names, columns.lengths, vl, &most, values, ca, 8, sizeof mdata, 30, 12);
     *ier = ca->dbcod;
     return t.exit(*ier != 0, ier);
+}
+
+}  // extern "C"
+
+namespace pdmodsto {
+namespace {
+
+// A count of a detail file's read that is not the one expected: the code with both as parameters.
+int wrong_count(int* ier, int code, int got, int want) {
+    *ier = code;
+    const int ni = 2, ints[2] = {got, want}, nr = 0, nt = 0, tl = 0;
+    guepar(ier, &ni, ints, &nr, nullptr, &nt, &tl, "", 0);
+    return 1;
+}
+
+// Room for n words from position pos (from 1) of an area that holds used words of at most size.
+bool room_for(std::vector<hm::Word>& area, std::int64_t used, std::int64_t size, int pos, int n) {
+    if (pos < 1 || used + n - 1 > size || std::int64_t(pos) - 1 + n > size) return false;
+    if (area.size() < std::size_t(pos - 1 + n)) area.resize(std::size_t(pos - 1 + n), 0);
+    return true;
+}
+
+char conversion_flag = 0;
+
+}  // namespace
+}  // namespace pdmodsto
+
+extern "C" {
+
+int dmgrfd(const void*, const void*, const void*, const void*, const void*, int* piece1, const int* index_position,
+           const int* data_position, int* index_words, int* data_words, int* ier) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMGRFD");
+    const Entry t(block);
+    namespace da = detail_area;
+    *ier = 0;
+    da::set_error(0);
+    hm::Model* m = hm::slot(hm::current());
+    ModelBackup before(m);
+    LongFieldRead lf;
+    const auto failed = [&] {
+        conversion_flag = 0;
+        inicom1(&conversion_flag);
+        return t.exit(1, ier);
+    };
+    if (!m) return *ier = host::post_error(host::mmsession::kNoModel), failed();
+    char coid[8], datacomp[8], table[27];
+    std::memcpy(coid, da::object_id(), 8);
+    std::memcpy(datacomp, da::third_id(), 8);
+    std::memcpy(table, da::table(), 27);
+    if (lf.open(coid, datacomp, table, ier)) return failed();
+    HostBuffer head(13);
+    int got = 0;
+    if (lf.read(head.address(), 13, &got, ier)) return failed();
+    if (got != 12) return wrong_count(ier, err::kHeader, got, 12), failed();
+    const int s0 = std::int32_t(host::load_be32(head.data())), s1 = std::int32_t(host::load_be32(head.data() + 4)),
+              s2 = std::int32_t(host::load_be32(head.data() + 8));
+    if (s1 < 0 || s2 < 0) return wrong_count(ier, err::kHeader, got, 12), failed();
+    if (s0 < 24) return wrong_count(ier, err::kDetailPiece1, s0, 24), failed();
+    std::vector<unsigned char> p1, p2, p3;
+    const auto piece = [&](int n, int code, std::vector<unsigned char>& out) {
+        HostBuffer b(std::size_t(n) + 1);
+        int count = 0;
+        if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), true;
+        if (lf.read(b.address(), n + 1, &count, ier)) return true;
+        if (count != n) return wrong_count(ier, code, count, n), true;
+        out.assign(b.data(), b.data() + n);
+        return false;
+    };
+    if (piece(s0, err::kPiece1, p1)) return failed();
+    // The caller's array holds the six words of a detail's piece 1.
+    std::memcpy(piece1, p1.data(), 24);
+    const int wi = s1 / 8, wd = s2 / 8;
+    before.take();
+    if (!room_for(m->indexe, m->g(hm::ges::kIndexUsed), m->g(hm::ges::kIndexSize), *index_position, wi))
+        return *ier = err::kNoIndex, failed();
+    if (piece(s1, err::kPiece2, p2)) return failed();
+    std::memcpy(m->indexe.data() + (*index_position - 1), p2.data(), std::size_t(wi) * 8);
+    if (!room_for(m->data, m->g(hm::ges::kDataUsed), m->g(hm::ges::kDataSize), *data_position, wd))
+        return *ier = err::kNoData, failed();
+    if (piece(s2, err::kPiece3, p3)) return failed();
+    std::memcpy(m->data.data() + (*data_position - 1), p3.data(), std::size_t(wd) * 8);
+    *index_words = wi;
+    *data_words = wd;
+    if (lf.close(ier)) return failed();
+    std::memcpy(da::at(73), p1.data() + 16, 8);
+
+    const LongFieldRead::Codes c = lf.codes();
+    if (c.error != 0 && c.error != 5020) return *ier = c.error, failed();
+    int codes[6] = {c.values[0], c.values[1], c.values[2], 0, 0, 0};
+    if (c.error == 5020 || c.lengths[0] == -2) {
+        if (orrcdp(&codes[0], &codes[1], &codes[2], ier)) return failed();
+    }
+    const int reading = 1;
+    int differ = 0;
+    if (orcptr(&reading, &codes[0], &codes[1], &codes[2], &differ, &codes[3], &codes[4], &codes[5], ier))
+        return failed();
+    conversion_flag = 1;
+    inicom2(&conversion_flag, codes);
+    before.keep();
+    return t.exit(0, ier);
 }
 
 }  // extern "C"

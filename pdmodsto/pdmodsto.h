@@ -53,6 +53,11 @@ int dmgrfm(const void* descriptor, const char* coid, const char* compid, const c
            const char* qualified, const char* name, const char* key8, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t datacomp_len, std::size_t qualified_len, std::size_t name_len,
            std::size_t key_len);
+// Reads the detail file of the stored object the detail area names into the current model: piece 1
+// (its first six words) into piece1, pieces 2 and 3 at the word positions given; the sizes read
+// (words) come back, and the conversion of the stored codes is prepared for the reads that follow.
+int dmgrfd(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5, int* piece1,
+           const int* index_position, const int* data_position, int* index_words, int* data_words, int* ier);
 // Writes a detail's model file of the index and data areas given (words) with this machine's
 // data-format codes; dbca (a DBCA) receives the code write's result.
 int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,

@@ -168,6 +168,57 @@ TEST_P(ModelFileReads, ADetailFileIsWrittenWithThisMachinesCodes) {
     EXPECT_EQ(records[3], bytes_of(data));
 }
 
+// A detail file written and read back into given positions of the current model, and the
+// files or positions refused.
+TEST_P(ModelFileReads, ADetailFileReadsIntoThePositionsGiven) {
+    static auto* bwdt = pdmtest::own_routine<decltype(dmbwdt)>("dmbwdt");
+    static auto* det = pdmtest::own_routine<unsigned char>("dmcdet");
+    const host::Bound<decltype(dmgrfd)> grfd{"PDMODSTO", "DMGRFD"};
+    const std::string access = pad("BIN PATH DETAIL2", 256);
+    const int len = 16;
+    int ier = -1;
+    ASSERT_EQ(pdmtest::dmbilf_("DBLFAIX ", &len, access.data(), "FATHER01", &ier, 8, 256, 8), 0);
+    const std::vector<hm::Word> index = {11, 12, 13}, data = {21, 22, 23, 24, 25};
+    const int iw = 3, dw = 5, value4 = 7;
+    qdb::Dbca ca{};
+    ASSERT_EQ(bwdt("DETAIL02", "DETDATA2", qualified_.data(), &value4, index.data(), &iw, data.data(), &dw, &ca, &ier,
+                   8, 8, 27),
+              0)
+        << ier;
+    const auto target = [&](const std::string& coid, const std::string& comp) {
+        std::memcpy(det, coid.data(), 8);
+        std::memcpy(det + 8, comp.data(), 8);
+        std::memcpy(det + 24, qualified_.data(), 27);
+    };
+    target("DETAIL02", "DETDATA2");
+    hm::Model& m = *hm::slot(2);
+    const int ip = int(m.g(hm::ges::kIndexUsed)) + 1, dp = int(m.g(hm::ges::kDataUsed)) + 1;
+    int piece1[6] = {}, ri = -1, rd = -1;
+    ASSERT_EQ(grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &ip, &dp, &ri, &rd, &ier), 0)
+        << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(std::make_pair(ri, rd), std::make_pair(3, 5));
+    EXPECT_EQ(std::vector<hm::Word>(m.indexe.begin() + (ip - 1), m.indexe.begin() + (ip + 2)), index);
+    EXPECT_EQ(std::vector<hm::Word>(m.data.begin() + (dp - 1), m.data.begin() + (dp + 4)), data);
+    EXPECT_EQ(host::load_be32(&piece1[2]), 7u);
+    EXPECT_TRUE(host::dm::detail_conversion());
+
+    // Refused: a piece 1 shorter than a detail's, and positions beyond the model's areas.
+    const std::string p1(16, 'p');
+    long_field("DETAIL03", "DETDATA3", {file_header(p1, "", ""), p1, "", ""}, {1, 1, 1});
+    target("DETAIL03", "DETDATA3");
+    EXPECT_EQ(grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &ip, &dp, &ri, &rd, &ier), 1);
+    EXPECT_EQ(ier, 16172);
+    EXPECT_FALSE(host::dm::detail_conversion());
+    target("DETAIL02", "DETDATA2");
+    const std::string before = hm::print(m);
+    const int far_index = int(m.g(hm::ges::kIndexSize)), far_data = int(m.g(hm::ges::kDataSize));
+    EXPECT_EQ(grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &far_index, &dp, &ri, &rd, &ier), 1);
+    EXPECT_EQ(ier, 204);
+    EXPECT_EQ(grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &ip, &far_data, &ri, &rd, &ier), 1);
+    EXPECT_EQ(ier, 203);
+    EXPECT_EQ(hm::print(m), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ModelFileReads,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
