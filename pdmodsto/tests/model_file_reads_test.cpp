@@ -201,6 +201,9 @@ TEST_P(ModelFileReads, ADetailFileReadsIntoThePositionsGiven) {
     EXPECT_EQ(std::vector<hm::Word>(m.data.begin() + (dp - 1), m.data.begin() + (dp + 4)), data);
     EXPECT_EQ(host::load_be32(&piece1[2]), 7u);
     EXPECT_TRUE(host::dm::detail_conversion());
+    // The words are the detail's own until the library reader relocates them: taken back here.
+    m.indexe.resize(std::size_t(ip - 1));
+    m.data.resize(std::size_t(dp - 1));
 
     // Refused: a piece 1 shorter than a detail's, and positions beyond the model's areas.
     const std::string p1(16, 'p');
