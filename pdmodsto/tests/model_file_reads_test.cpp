@@ -61,6 +61,20 @@ protected:
         return grfm(nullptr, coid.data(), "MODEL001", data.data(), qualified_.data(), pad("Straight in", 80).data(),
                     "KEY00001", ier, 8, 8, 8, 27, 80, 8);
     }
+    // A detail's model file written by the module's writer, with an access method of its own.
+    void write_detail(const std::string& coid, const std::string& data_compid, int value4,
+                      const std::vector<hm::Word>& index, const std::vector<hm::Word>& data) {
+        static auto* bwdt = pdmtest::own_routine<decltype(dmbwdt)>("dmbwdt");
+        const std::string place = "BIN PATH " + coid, access = pad(place, 256);
+        const int len = int(place.size()), iw = int(index.size()), dw = int(data.size());
+        int ier = -1;
+        ASSERT_EQ(pdmtest::dmbilf_("DBLFAIX ", &len, access.data(), "FATHER01", &ier, 8, 256, 8), 0);
+        qdb::Dbca ca{};
+        ASSERT_EQ(bwdt(coid.data(), data_compid.data(), qualified_.data(), &value4, index.data(), &iw, data.data(), &dw,
+                       &ca, &ier, 8, 8, 27),
+                  0)
+            << ier;
+    }
     std::unique_ptr<hm::Model> source_;
     std::string printed_, before_;
 };
@@ -111,19 +125,11 @@ TEST_P(ModelFileReads, RefusedReadsLeaveTheCurrentModel) {
 }
 
 TEST_P(ModelFileReads, ADetailFileIsWrittenWithThisMachinesCodes) {
-    static auto* bwdt = pdmtest::own_routine<decltype(dmbwdt)>("dmbwdt");
     host::dm::set_machine_codes({2, 1, 1});
-    const std::string access = pad("BIN PATH DETAIL1", 256);
-    const int len = 16;
-    int ier = -1;
-    ASSERT_EQ(pdmtest::dmbilf_("DBLFAIX ", &len, access.data(), "FATHER01", &ier, 8, 256, 8), 0);
     const std::vector<hm::Word> index = {1, 2, 3}, data = {4, 5, 6, 7, 8};
-    const int iw = 3, dw = 5, value4 = 42;
-    qdb::Dbca ca{};
-    ASSERT_EQ(bwdt("DETAIL01", "DETDATA1", qualified_.data(), &value4, index.data(), &iw, data.data(), &dw, &ca, &ier,
-                   8, 8, 27),
-              0)
-        << ier;
+    write_detail("DETAIL01", "DETDATA1", 42, index, data);
+    if (HasFatalFailure()) return;
+    int ier = -1;
     // The stored sizes come back, and the pieces as written.
     int si = -1, sd = -1;
     ASSERT_EQ(gsvf(nullptr, "DETAIL01", "DETAIL01", "DETDATA1", qualified_.data(), &si, &sd, pair_, &ier, 8, 8, 8, 27),
@@ -171,20 +177,12 @@ TEST_P(ModelFileReads, ADetailFileIsWrittenWithThisMachinesCodes) {
 // A detail file written and read back into given positions of the current model, and the
 // files or positions refused.
 TEST_P(ModelFileReads, ADetailFileReadsIntoThePositionsGiven) {
-    static auto* bwdt = pdmtest::own_routine<decltype(dmbwdt)>("dmbwdt");
     static auto* det = pdmtest::own_routine<unsigned char>("dmcdet");
     const host::Bound<decltype(dmgrfd)> grfd{"PDMODSTO", "DMGRFD"};
-    const std::string access = pad("BIN PATH DETAIL2", 256);
-    const int len = 16;
-    int ier = -1;
-    ASSERT_EQ(pdmtest::dmbilf_("DBLFAIX ", &len, access.data(), "FATHER01", &ier, 8, 256, 8), 0);
     const std::vector<hm::Word> index = {11, 12, 13}, data = {21, 22, 23, 24, 25};
-    const int iw = 3, dw = 5, value4 = 7;
-    qdb::Dbca ca{};
-    ASSERT_EQ(bwdt("DETAIL02", "DETDATA2", qualified_.data(), &value4, index.data(), &iw, data.data(), &dw, &ca, &ier,
-                   8, 8, 27),
-              0)
-        << ier;
+    write_detail("DETAIL02", "DETDATA2", 7, index, data);
+    if (HasFatalFailure()) return;
+    int ier = -1;
     const auto target = [&](const std::string& coid, const std::string& comp) {
         std::memcpy(det, coid.data(), 8);
         std::memcpy(det + 8, comp.data(), 8);
