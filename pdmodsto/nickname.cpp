@@ -1,11 +1,13 @@
 // The nickname pair (file name and title) a model is to carry on its next storing.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
-#include "host/errors/errors.h"
-#include "host/errors/host_errors.h"
+#include "host/mmsession/element_models.h"
+#include "host/mmsession/nicknames.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "pdmodsto/pdmodsto.h"
 
@@ -50,14 +52,28 @@ int dmnick(const int* mode, const int* model, char* file, char* title, int* ier,
         return ok();
     }
     if (giuchg(model, ier)) return failed();
+    const int slot = host::model::current();
+    if (*mode == 0) {
+        const host::mmsession::Nickname now = host::mmsession::nickname(slot);
+        std::printf("-DMNICK-> FILE  =%s<<<\n-DMNICK-> TITLE =%s<<<\n-DMNICK-> ADDR  =%d\n-DMNICK-> IOF   =%d\n",
+                    now.file.c_str(), now.title.c_str(), 40 + 8 * (slot - 1), slot);
+        return ok();
+    }
+    if (*mode < 0) {
+        const host::mmsession::Nickname now = host::mmsession::nickname(slot);
+        put(now.file.data(), now.file.size(), file, file_len);
+        put(now.title.data(), now.title.size(), title, title_len);
+        return ok();
+    }
     if (*mode == 4) {
         put(pair(), kFile, file, file_len);
         put(pair() + kFile, kTitle, title, title_len);
-        return ok();
     }
-    // Reading, printing and applying a model's own pair need host model services not built here.
-    *ier = host::post_error(host::err::kRoutineNotFound, {"PDMODSTO", "DMNICK", "mode"});
-    return failed();
+    if (ldm3inj(file, title, ier, std::min(file_len, kFile), std::min(title_len, kTitle))) return failed();
+    int shown = 0;
+    ldmvcur(&shown);
+    if (shown == 1) ldm3v2s();
+    return ok();
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #pragma once
 // PDMODSTO, model and detail storage: its entry routines in the host calling convention.
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -10,8 +11,79 @@ int dmrdrp(int* w1, int* w2, int* w3, int* w4, int* ier);
 int dmwdrp(const int* w1, const int* w2, const int* w3, const int* w4, int* ier);
 
 // Mode 3 remembers the file name (8) and title (80) for the next storing of a model; mode 4 makes
-// the model current and gives the remembered pair back. Each field is cut or blank-padded.
+// the model current, gives the remembered pair back and applies it; modes 1 and above apply the
+// pair given, 0 prints the model's pair and a negative mode reads it. Each field is cut or
+// blank-padded.
 int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
            std::size_t title_len);
+
+// The sizes in words a load gives a stored model of index and data words (the outputs may be the
+// inputs); never fails.
+int dmgsiz(const int* index, const int* data, int* new_index, int* new_data);
+// The stored index and data sizes (words) of the model file of (coid, data component) in the
+// qualified long-field table (27). The descriptor, compid and dbca are not used.
+int dmgsvf(const void* descriptor, const char* coid, const char* compid, const char* datacomp,
+           const char* qualified, int* index, int* data, void* dbca, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t datacomp_len, std::size_t qualified_len);
+// The sizes a load of the model catalogued as (coid, compid) in env.table will allocate; index and
+// data come in as the sizes proposed for a model kept in a local file.
+int dmgsim(const void* descriptor, const char* coid, const char* compid, const char* env, const char* table,
+           int* index, int* data, void* dbca, int* ier, std::size_t coid_len, std::size_t compid_len,
+           std::size_t env_len, std::size_t table_len);
+
+// Reads the stored model (coid, compid) of env.table into a new model area of the host dynamic
+// tables addressed from base: size bytes in use, its handle, and its offset from base. Mode 1
+// reads the catalogue row through the data-stream toolkit and adds it and the model's links.
+int dmrbdd(const int* mode, const char* coid, const char* compid, const char* env, const char* table,
+           const char* dbname, const char* base, int* size, int* handle, int* offset, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t dbname_len,
+           std::size_t base_len);
+
+// The remote read of the same arguments through the remote partner; the result is the final ier.
+int dmrbdr(const int* mode, const char* coid, const char* compid, const char* env, const char* table,
+           const char* dbname, const char* base, int* size, int* handle, int* offset, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t dbname_len,
+           std::size_t base_len);
+// Turns the model area (base, size, handle, offset) into the current host model and frees it.
+int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, const char* base, const int* size,
+           const int* handle, const int* offset, int* ier, std::size_t base_len);
+// Reads the model file of (coid, data component) in the qualified long-field table (27) straight
+// into the current host model, named with the title (80); key8 goes to the host's follow-up.
+int dmgrfm(const void* descriptor, const char* coid, const char* compid, const char* datacomp,
+           const char* qualified, const char* name, const char* key8, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t datacomp_len, std::size_t qualified_len, std::size_t name_len,
+           std::size_t key_len);
+// Reads the detail file of the stored object the detail area names into the current model: piece 1
+// (its first six words) into piece1, pieces 2 and 3 at the word positions given; the sizes read
+// (words) come back, and the conversion of the stored codes is prepared for the reads that follow.
+int dmgrfd(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5, int* piece1,
+           const int* index_position, const int* data_position, int* index_words, int* data_words, int* ier);
+// Writes a detail's model file of the index and data areas given (words) with this machine's
+// data-format codes; dbca (a DBCA) receives the code write's result.
+int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,
+           const int* index_words, const void* data, const int* data_words, void* dbca, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t qualified_len);
+// Reads the stored model that the model-attribute area names ("COID", "COMP", "ENV ", "TAB ") into
+// the current host model.
+int dmgrem(const void* descriptor, const std::int64_t* model, int* ier);
+// Stores the host model the object API prepared the write of: the model file, the backup or the
+// deletion of the representation it replaces, and the statements the object API deferred, all in
+// the caller's transaction. A delete flag of 1 closes the model afterwards.
+int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, int* ier);
+
+// The external objects of a stored detail (DMCDDA) or of the current model (DMCMDA) identified
+// again against the stored object (coid, compid 8 bytes, environment 8, table 18): false with ier
+// 0 when all were found, false with ier 16106 when some were not.
+int dmcdda(const int* detail, const char* coid, const char* compid, const char* environment, const char* table,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+int dmcmda(const char* coid, const char* compid, const char* environment, const char* table, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+
+// The last modification (C_LASTMOD, 19 characters) of the row (coid, compid) of a table of an
+// environment, read through the table's view.
+int dmldet(const char* environment, const char* table, const char* coid, const char* compid, char* lastmod,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t lastmod_len);
 
 }  // extern "C"

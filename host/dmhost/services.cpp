@@ -29,6 +29,7 @@ void reset_details();
 void reset_code_pages();
 void reset_macros_and_attributes();
 void reset_libraries();
+void reset_model_saving();
 }  // namespace host::dm
 
 namespace {
@@ -107,6 +108,7 @@ void reset() {
     reset_space_requests();
     reset_details();
     reset_code_pages();
+    reset_model_saving();
     reset_macros_and_attributes();
     reset_libraries();
 }

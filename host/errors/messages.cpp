@@ -92,6 +92,7 @@ constexpr Message kMessages[] = {
     {9450, "Dialogue script %T1, line %I1: %T2"},
     {9451, "Key %T1 of length %I1 is not a dialogue key"},
     {9460, "Drafting standard setting %T1 is not valid"},
+    {9773, "There is no current model"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},
@@ -137,6 +138,7 @@ constexpr Message kMessages[] = {
     {11209, "Model %I1 is not loaded"},
     {11210, "Class %T1 is none of the classes asked"},
     {12541, "Object %I1 is held by a local connection"},
+    {9820, "Descriptor kind %I1 is neither new (1) nor update (2)"},
 };
 
 struct Params {

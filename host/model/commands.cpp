@@ -6,6 +6,7 @@
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/model_blocks.h"
 
 using namespace host::model;
 
@@ -68,6 +69,13 @@ int giucnz(const int* elem, int* ref, int* ier) {
 
 int adres1(const int* ref, const int* code, int* index, int* size) {
     if (*code == kPropertyBlock) return property_block(ref, index, size);
+    if (*ref == 0 && (*code == kModelRecordBlock || *code == kModelLinksBlock)) {
+        const auto b = model_block(current(), *code);
+        if (!b) return 0;
+        *index = 1;
+        *size = int(b->size());
+        return 1;
+    }
     Model* m = slot(current());
     if (*code == kProductDescriptors) return m ? product_descriptor_answer(*m, *ref) : 1;
     if (!m || *code != kDataBlock) return 0;

@@ -1,0 +1,112 @@
+// Numbered data blocks of whole models, kept with the model they were given to: a new model put
+// into a slot starts without any.
+#include "host/model/model_blocks.h"
+
+#include <cstring>
+#include <map>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/model/model.h"
+
+namespace {
+
+using host::model::Word;
+
+struct BlocksOf {
+    std::uint64_t serial = 0;
+    std::map<int, std::vector<Word>> blocks;
+    std::vector<int> values;
+};
+
+std::map<int, BlocksOf>& model_blocks_held() {
+    static std::map<int, BlocksOf> b;
+    return b;
+}
+
+// The blocks of the current model, emptied when its slot holds another model now.
+BlocksOf* current_blocks(int* ier) {
+    const int n = host::model::current();
+    const host::model::Model* m = host::model::slot(n);
+    if (!m) {
+        *ier = host::post_error(host::model::err::kBadSlot, {}, {n});
+        return nullptr;
+    }
+    BlocksOf& b = model_blocks_held()[n];
+    if (b.serial != m->serial) b = BlocksOf{m->serial, {}, {}};
+    return &b;
+}
+
+int put_block(const char* routine, const int* number, const int* words, const void* data, bool exists, int* ier) {
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
+    BlocksOf* b = current_blocks(ier);
+    if (!b) return host::kFailed;
+    if (*words < 0 || b->blocks.contains(*number) != exists)
+        return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {*number}));
+    std::vector<Word> w(static_cast<std::size_t>(*words));
+    if (!w.empty()) std::memcpy(w.data(), data, w.size() * sizeof(Word));
+    b->blocks[*number] = std::move(w);
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int lecila(const int*, int* answer, int* index, int* size) {
+    host::journal::enter("LECILA");
+    *index = 0;
+    *size = 0;
+    *answer = host::model::slot(host::model::current()) ? 1 : 0;
+    return 0;
+}
+
+int ajodat(const int*, const int* number, const int* words, const void* data, int* ier) {
+    return put_block("AJODAT", number, words, data, false, ier);
+}
+
+int moddat(const int*, const int* number, const int* words, const void* data, int* ier) {
+    return put_block("MODDAT", number, words, data, true, ier);
+}
+
+int supdat(const int*, const int* number, int* ier) {
+    if (int e = host::journal::enter("SUPDAT")) return host::fail(ier, e);
+    BlocksOf* b = current_blocks(ier);
+    if (!b) return host::kFailed;
+    if (b->blocks.erase(*number) == 0)
+        return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {*number}));
+    return host::succeed(ier);
+}
+
+int ajolng(const int*, const int* value, int* ier) {
+    if (int e = host::journal::enter("AJOLNG")) return host::fail(ier, e);
+    BlocksOf* b = current_blocks(ier);
+    if (!b) return host::kFailed;
+    b->values.push_back(*value);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace host::model {
+
+std::optional<std::vector<Word>> model_block(int n, int number) {
+    const Model* m = slot(n);
+    const auto it = model_blocks_held().find(n);
+    if (!m || it == model_blocks_held().end() || it->second.serial != m->serial) return std::nullopt;
+    const auto b = it->second.blocks.find(number);
+    if (b == it->second.blocks.end()) return std::nullopt;
+    return b->second;
+}
+
+std::vector<int> workspace_values(int n) {
+    const Model* m = slot(n);
+    const auto it = model_blocks_held().find(n);
+    if (!m || it == model_blocks_held().end() || it->second.serial != m->serial) return {};
+    return it->second.values;
+}
+
+void reset_model_blocks() { model_blocks_held().clear(); }
+
+}  // namespace host::model

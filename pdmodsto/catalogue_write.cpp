@@ -1,0 +1,220 @@
+// The model area of a model read turned into the current host model: its global block, index and
+// data areas, date, name, codes and origin; the area freed on every return. A failing load puts
+// the model back as it was.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/decl/variables.h"
+#include "host/dmhost/code_pages.h"
+#include "host/dmhost/data_formats.h"
+#include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_saving.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/globals/globals.h"
+#include "host/lists/lists.h"
+#include "host/mmsession/element_models.h"
+#include "host/mmsession/mmsession.h"
+#include "host/mmsession/model_load.h"
+#include "host/mmsession/nicknames.h"
+#include "host/mmsession/references.h"
+#include "host/mmsession/update_state.h"
+#include "host/model/model.h"
+#include "host/model/model_blocks.h"
+#include "host/model/routines.h"
+#include "pdmodsto/entry.h"
+#include "pdmodsto/model_area.h"
+#include "pdmodsto/model_loading.h"
+#include "pdmodsto/pdmodsto.h"
+
+namespace pdmodsto {
+namespace {
+
+namespace hm = host::model;
+
+constexpr int kExternalObjectsMissing = 16106;
+
+// Whether the model's external objects are identified again: unless the declaration says "NO".
+bool identifies_external_objects() {
+    static constexpr std::string_view kKey = "VLKQLMA.LIBRARY_DETAIL";
+    const int key_len = int(kKey.size()), cap = 200;
+    char value[200];
+    host::pad(value, sizeof value);
+    int len = 0, e = 0;
+    if (g7aquv(kKey.data(), &key_len, "STRING", value, &cap, &len, &e, kKey.size(), 6, sizeof value) || e) {
+        guerjo();
+        return false;
+    }
+    return std::string_view(value, 2) != "NO";
+}
+
+int damaged(int* ier) {
+    *ier = err::kBadArea;
+    const int ni = 1, two = 2, nr = 0, nt = 0, tl = 0;
+    guepar(ier, &ni, &two, &nr, nullptr, &nt, &tl, "", 0);
+    return 1;
+}
+
+// A block of the model as a whole, added or replaced: bytes of it given, words of 8 bytes.
+bool put_block(int number, const unsigned char* bytes, int n, int words, int* ier) {
+    std::vector<hm::Word> w(static_cast<std::size_t>(words), 0);
+    std::memcpy(w.data(), bytes, std::min<std::size_t>(std::size_t(n), w.size() * 8));
+    const int directory = 0;
+    int index = 0, size = 0;
+    return adres1(&directory, &number, &index, &size) ? moddat(&directory, &number, &words, w.data(), ier) != 0
+                                                      : ajodat(&directory, &number, &words, w.data(), ier) != 0;
+}
+
+// The catalogue record (R bytes) as block 140; code on a failure.
+bool store_block(int number, const unsigned char* bytes, int r, int code, int* ier) {
+    if (r <= 0) return false;
+    const int directory = 0;
+    int answer = 0, index = 0, size = 0;
+    lecila(&directory, &answer, &index, &size);
+    if (answer != 1 || put_block(number, bytes, r, r / 8, ier)) return *ier = code, true;
+    return false;
+}
+
+// The links block (L bytes) as block 142 of L / 8 + 1 words; a head that holds no links of
+// version 1 removes the block.
+bool store_links(const unsigned char* bytes, int l, int* ier) {
+    if (l < 1) return false;
+    const int version = std::int32_t(host::load_be32(bytes)), count = l >= 20 ? std::int32_t(host::load_be32(bytes + 16)) : 0;
+    const int directory = 0, number = kModelLinksBlock;
+    int index = 0, size = 0;
+    if (version != 1 && count < 1) {
+        if (adres1(&directory, &number, &index, &size) && supdat(&directory, &number, ier)) return *ier = err::kLinks, true;
+        return false;
+    }
+    if (put_block(number, bytes, l, l / 8 + 1, ier)) return *ier = err::kLinks, true;
+    return false;
+}
+
+}  // namespace
+}  // namespace pdmodsto
+
+using namespace pdmodsto;
+
+extern "C" {
+
+int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* base, const int* size,
+           const int* handle, const int* offset, int* ier, std::size_t) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMWCAT");
+    const Entry t(block, "DMWCAT");
+    char mark[16] = {};
+    ldmwdeb(mark);
+    *ier = 0;
+    int number = 0;
+    ldmvcur(&number);
+    hm::Model* m = hm::slot(hm::current());
+    ModelBackup before(m);
+    // The area is freed and, on a failure, the model put back as it was.
+    const auto finish = [&](int r) {
+        int own = *handle, e = 0;
+        if (own != 0) detes(&own, &e);
+        if (r) {
+            if (number != 2) set_switches(1, 2, 1);
+            ldmwfin(mark);
+        } else {
+            before.keep();
+            ldmwok(mark);
+        }
+        return t.exit(r, ier);
+    };
+    char value[18];
+    int found = 0;
+    for (const char* key : {"COID", "COMP", "ENV ", "TAB "})
+        if (mdaval(model, key, value, &found, ier, 4, sizeof value)) return finish(1);
+
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(base) + *offset;
+    int w[5];
+    for (int i = 0; i < 5; ++i) w[i] = std::int32_t(host::load_be32(a + 4 * i));
+    const long long total = 200LL + w[0] + w[1] + w[2] + w[3] + w[4];
+    if (*std::min_element(w, w + 5) < 0 || total > *size) return finish(damaged(ier));
+    const int s0 = w[0], s1 = w[1], s2 = w[2], wi = s1 / 8, wd = s2 / 8;
+    const int largest_index = int(hm::kDefaultIndexEntries / 128), largest_data = int(hm::kDefaultDataWords / 128);
+    if (!m) return finish(no_fit({0, wi, 0, wd, largest_index, largest_data}, ier));
+    if (s0 > int(m->ges.size() * 8)) return finish(damaged(ier));
+    // The room of the current model.
+    const long long index_room = m->g(hm::ges::kIndexSize), data_room = m->g(hm::ges::kDataSize);
+    if (index_room < wi || data_room < wd)
+        return finish(no_fit({int(index_room), wi, int(data_room), wd, largest_index, largest_data}, ier));
+
+    before.take();
+    put_global_block(*m, a + area::kPieces, std::size_t(s0));
+    m->indexe.assign(std::size_t(wi), 0);
+    std::memcpy(m->indexe.data(), a + area::kPieces + s0, std::size_t(wi) * 8);
+    m->data.assign(std::size_t(wd), 0);
+    std::memcpy(m->data.data(), a + area::kPieces + s0 + s1, std::size_t(wd) * 8);
+    // Words that do not hold together would break every later walk of the model.
+    if (!hm::check(*m).empty()) return finish(damaged(ier));
+
+    char nickname[80], date[14];
+    std::memcpy(nickname, a + area::kNickname, 80);
+    std::memcpy(date, a + area::kDate, 14);
+    const int one = 1, fourteen = 14;
+    if (mdacre(model, "DATE", "C", &one, &fourteen, date, ier, 4, 1, 14)) return finish(1);
+    const int zero = 0;
+    giuvir(&zero);
+    if (ldm3inj("        ", nickname, ier, 8, 80)) return finish(1);
+
+    int lengths[3], codes[3];
+    for (int i = 0; i < 3; ++i) {
+        lengths[i] = std::int32_t(host::load_be32(a + area::kCodeLengths + 4 * i));
+        codes[i] = std::int32_t(host::load_be32(a + area::kCodes + 4 * i));
+    }
+    if (convert_codes(lengths, codes, std::int32_t(host::load_be32(a + area::kCodeError)), ier)) return finish(1);
+
+    if (number != 3) {
+        const host::Fixed<27> root("VLKQLMA");
+        char v[200];
+        int len = 0, e = 0;
+        const int cap = int(sizeof v);
+        dclvre(root.data(), "VLKQLMA.VERLNG", v, &cap, &len, &e, 27, 14);
+        const bool declared = e == 0 && len >= 4;
+        if (declared) {
+            std::string marked(v, std::size_t(len));
+            host::store_be32(marked.data() + len - 4, 1);
+            dclvwr(root.data(), "VLKQLMA.VERLNG", marked.data(), &len, &e, 27, 14);
+        }
+        const int r = ldm2mla("DBMS", &zero, ier, 4);
+        if (declared) dclvwr(root.data(), "VLKQLMA.VERLNG", v, &len, &e, 27, 14);
+        if (r) return finish(1);
+        if (number != 2) {
+            ldm3v2s();
+            set_switches(31, 40, 0);
+        }
+    }
+    if (*mode == 1 && (store_block(kModelRecordBlock, a + 200 + s0 + s1 + s2, w[3], err::kRecord, ier) ||
+                       store_links(a + 200 + s0 + s1 + s2 + w[3], w[4], ier)))
+        return finish(1);
+    if (number != 2) set_switches(1, 4, 1);
+    bool missing = false;
+    if (*mode == 1 && identifies_external_objects()) {
+        char coid[8], compid[8], env[8], table[18];
+        mdaval(model, "COID", coid, &found, ier, 4, 8);
+        mdaval(model, "COMP", compid, &found, ier, 4, 8);
+        mdaval(model, "ENV ", env, &found, ier, 4, 8);
+        mdaval(model, "TAB ", table, &found, ier, 4, 18);
+        if (dmcmda(coid, compid, env, table, ier, 8, 8, 8, 18)) return finish(1);
+        if (*ier == kExternalObjectsMissing) {
+            if (t.level() >= 2) t.comment("WARNING 16106 ext obj not found");
+            missing = true;
+            *ier = 0;
+        }
+    }
+    ovlacc(&zero);
+    const int r = finish(0);
+    if (missing) *ier = kExternalObjectsMissing;
+    return r;
+}
+
+}  // extern "C"

@@ -1,0 +1,297 @@
+// A stored model file read straight into the current host model, and a detail's model file
+// written with the data-format codes of this machine.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/dmhost/code_pages.h"
+#include "host/dmhost/data_formats.h"
+#include "host/dmhost/model_follow_ups.h"
+#include "host/dmhost/stored_links.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
+#include "host/lists/lists.h"
+#include "host/mmsession/element_models.h"
+#include "host/mmsession/mmsession.h"
+#include "host/mmsession/model_load.h"
+#include "host/mmsession/nicknames.h"
+#include "host/model/model.h"
+#include "pdmodsto/detail_area.h"
+#include "pdmodsto/entry.h"
+#include "pdmodsto/model_loading.h"
+#include "pdmodsto/pdmodsto.h"
+#include "qdbfront/dbca.h"
+
+namespace pdmodsto {
+namespace {
+
+namespace hm = host::model;
+
+using Open = int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
+const host::Bound<Open> dmbiwf{"PDSQLCOR", "DMBIWF"};
+const host::Bound<int(const int*, const int*, int*)> dmbwlf{"PDSQLCOR", "DMBWLF"};
+const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
+const host::Bound<int(int*)> dmbpl2{"PDSQLCOR", "DMBPL2"};
+const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf{"PDSQLCOR",
+                                                                                                     "DMRVLF"};
+const host::Bound<int(const char*, const char*, const int*, const int*, const char*, const int*, const int*,
+                      const int*, const char*, qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
+    orwrif{"QDBFRONT", "ORWRIF"};
+
+// Reads one piece of exactly n bytes into words of the model (asked with one byte more, so that
+// a longer piece is told apart).
+bool read_piece(LongFieldRead& lf, std::size_t n, bool one_more, int code, std::vector<unsigned char>& out,
+                int* ier) {
+    HostBuffer b(n + 1);
+    if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), true;
+    int got = 0;
+    if (lf.read(b.address(), int(n) + (one_more ? 1 : 0), &got, ier)) return true;
+    if (got != int(n)) return *ier = code, true;
+    out.assign(b.data(), b.data() + n);
+    return false;
+}
+
+void put_words(std::vector<hm::Word>& words, const std::vector<unsigned char>& bytes) {
+    words.assign(bytes.size() / 8, 0);
+    std::memcpy(words.data(), bytes.data(), words.size() * 8);
+}
+
+}  // namespace
+}  // namespace pdmodsto
+
+using namespace pdmodsto;
+
+extern "C" {
+
+int dmgrfm(const void*, const char* coid, const char*, const char* datacomp, const char* qualified, const char* name,
+           const char* key8, int* ier, std::size_t, std::size_t, std::size_t, std::size_t qualified_len,
+           std::size_t name_len, std::size_t key_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMGRFM");
+    const Entry t(block, "DMGRFM");
+    char mark[16] = {};
+    ldmwdeb(mark);
+    *ier = 0;
+    int number = 0;
+    ldmvcur(&number);
+    unsigned char asm4[4];
+    const int four = 4, at = 0;
+    int e = 0;
+    const bool follow_up = giarea("ASMDATAS", &four, &at, asm4, &e, 8) != 0 || e != 0;
+    if (follow_up) guerjo();
+    char table[27], title[80], key[8];
+    host::copy_out({qualified, std::min<std::size_t>(qualified_len, 27)}, table, 27);
+    host::copy_out({name, std::min<std::size_t>(name_len, 80)}, title, 80);
+    host::copy_out({key8, std::min<std::size_t>(key_len, 8)}, key, 8);
+
+    hm::Model* m = hm::slot(hm::current());
+    ModelBackup before(m);
+    LongFieldRead lf;
+    const auto failed = [&] {
+        if (lf.is_open()) {
+            int own = 0;
+            dmbpl2(&own);
+        }
+        if (follow_up) dmdtdc(), dmdtex();
+        if (number != 2) set_switches(1, 2, 1);
+        ldmwfin(mark);
+        return t.exit(1, ier);
+    };
+    if (!m) return *ier = host::post_error(host::mmsession::kNoModel), failed();
+    const int index_size = int(m->g(hm::ges::kIndexSize)), data_size = int(m->g(hm::ges::kDataSize));
+    FileHeader h;
+    if (lf.open(coid, datacomp, table, ier) || read_header(lf, &h, ier)) return failed();
+    const int wi = h.s1 / 8, wd = h.s2 / 8;
+    if (wi > index_size || wd > data_size) return no_fit({index_size, wi, data_size, wd}, ier), failed();
+
+    std::vector<unsigned char> p1, p2, p3;
+    if (read_piece(lf, std::size_t(h.s0), false, err::kPiece1, p1, ier) ||
+        read_piece(lf, std::size_t(h.s1), true, err::kPiece2, p2, ier) ||
+        read_piece(lf, std::size_t(h.s2), true, err::kPiece3, p3, ier))
+        return failed();
+    before.take();
+    put_global_block(*m, p1.data(), p1.size());
+    put_words(m->indexe, p2);
+    put_words(m->data, p3);
+    // Words that do not hold together would break every later walk of the model.
+    if (const std::string why = hm::check(*m); !why.empty()) {
+        *ier = host::post_error(hm::err::kDamagedModel, {std::string_view(table, 27), why});
+        return failed();
+    }
+    if (lf.close(ier)) return failed();
+    const int zero = 0;
+    giuvir(&zero);
+    if (ldm3inj("        ", title, ier, 8, 80)) return failed();
+    const LongFieldRead::Codes c = lf.codes();
+    if (convert_codes(c.lengths, c.values, c.error, ier)) return failed();
+    if (ldm2mla("DBMS", &zero, ier, 4)) return failed();
+    if (number != 2) {
+        ldm3v2s();
+        set_switches(31, 40, 0);
+    }
+    if (follow_up && (dmgrxm(coid, datacomp, key, ier, 8, 8, 8) || dmgrum(ier))) return failed();
+    if (number != 2) set_switches(1, 4, 1);
+    if (follow_up) dmdtdc(), dmdtex();
+    before.keep();
+    ldmwok(mark);
+    return t.exit(0, ier);
+}
+
+int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,
+           const int* index_words, const void* data, const int* data_words, void* dbca, int* ier, std::size_t,
+           std::size_t, std::size_t qualified_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMBWDT");
+    const Entry t(block);
+    *ier = 0;
+    if (*index_words < 0 || *data_words < 0)
+        return *ier = host::post_error(host::err::kBadLength, {}, {std::min(*index_words, *data_words)}), t.exit(1, ier);
+    char table[27];
+    host::copy_out({qualified, std::min<std::size_t>(qualified_len, 27)}, table, 27);
+    const std::size_t ib = 8 * std::size_t(*index_words), db = 8 * std::size_t(*data_words);
+    HostBuffer b(std::max<std::size_t>({24, ib, db}));
+    if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), t.exit(1, ier);
+    bool open = true;
+    const auto failed = [&] {
+        if (open) {
+            int own = 0;
+            dmbpl2(&own);
+        }
+        return t.exit(1, ier);
+    };
+    if (dmbiwf(coid, compid, table, ier, 8, 8, 27)) return open = false, failed();
+    const auto write = [&](const void* from, std::size_t n) {
+        if (from != b.data() && n) std::memcpy(b.data(), from, n);
+        const int address = b.address(), len = int(n);
+        return dmbwlf(&address, &len, ier) != 0;
+    };
+    unsigned char head[12], piece1[24] = {};
+    host::store_be32(head, 24);
+    host::store_be32(head + 4, std::uint32_t(ib));
+    host::store_be32(head + 8, std::uint32_t(db));
+    host::store_be32(piece1, std::uint32_t(*index_words));
+    host::store_be32(piece1 + 4, std::uint32_t(*data_words));
+    host::store_be32(piece1 + 8, std::uint32_t(*value4));
+    const std::span<const hm::Word> toler = hm::toler();
+    const std::size_t unit = std::size_t(hm::decale(5)) + 14;
+    if (unit >= 1 && unit <= toler.size()) std::memcpy(piece1 + 16, &toler[unit - 1], 8);
+    if (write(head, 12) || write(piece1, 24) || write(index, ib) || write(data, db)) return failed();
+    int o1 = 0, o2 = 0, o3 = 0, codes[3];
+    getcom2(&o1, &o2, &o3, &codes[0], &codes[1], &codes[2]);
+    char method[8], mdata[254], father[8];
+    int mlen = 0, e = 0;
+    dmrvlf(&mlen, method, mdata, father, &e, 8, sizeof mdata, 8);
+    open = false;
+    if (dmbplf(ier) || *ier) return t.exit(1, ier);
+    const CodeColumns columns;
+    const int count = 3, vl[3] = {4, 4, 4}, most = 4;
+    char values[12];
+    for (int i = 0; i < 3; ++i) host::store_be32(values + 4 * i, std::uint32_t(codes[i]));
+    qdb::Dbca* ca = static_cast<qdb::Dbca*>(dbca);
+    orwrif(method, mdata, &mlen, &count, columns.names, columns.lengths, vl, &most, values, ca, 8, sizeof mdata, 30, 12);
+    *ier = ca->dbcod;
+    return t.exit(*ier != 0, ier);
+}
+
+}  // extern "C"
+
+namespace pdmodsto {
+namespace {
+
+// A count of a detail file's read that is not the one expected: the code with both as parameters.
+int wrong_count(int* ier, int code, int got, int want) {
+    *ier = code;
+    const int ni = 2, ints[2] = {got, want}, nr = 0, nt = 0, tl = 0;
+    guepar(ier, &ni, ints, &nr, nullptr, &nt, &tl, "", 0);
+    return 1;
+}
+
+// Room for n words from position pos (from 1) of an area that holds used words of at most size.
+bool room_for(std::vector<hm::Word>& area, std::int64_t used, std::int64_t size, int pos, int n) {
+    if (pos < 1 || used + n - 1 > size || std::int64_t(pos) - 1 + n > size) return false;
+    if (area.size() < std::size_t(pos - 1 + n)) area.resize(std::size_t(pos - 1 + n), 0);
+    return true;
+}
+
+char conversion_flag = 0;
+
+}  // namespace
+}  // namespace pdmodsto
+
+extern "C" {
+
+int dmgrfd(const void*, const void*, const void*, const void*, const void*, int* piece1, const int* index_position,
+           const int* data_position, int* index_words, int* data_words, int* ier) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMGRFD");
+    const Entry t(block);
+    namespace da = detail_area;
+    *ier = 0;
+    da::set_error(0);
+    hm::Model* m = hm::slot(hm::current());
+    ModelBackup before(m);
+    LongFieldRead lf;
+    const auto failed = [&] {
+        conversion_flag = 0;
+        inicom1(&conversion_flag);
+        return t.exit(1, ier);
+    };
+    if (!m) return *ier = host::post_error(host::mmsession::kNoModel), failed();
+    char coid[8], datacomp[8], table[27];
+    std::memcpy(coid, da::object_id(), 8);
+    std::memcpy(datacomp, da::third_id(), 8);
+    std::memcpy(table, da::table(), 27);
+    if (lf.open(coid, datacomp, table, ier)) return failed();
+    HostBuffer head(13);
+    int got = 0;
+    if (lf.read(head.address(), 13, &got, ier)) return failed();
+    if (got != 12) return wrong_count(ier, err::kHeader, got, 12), failed();
+    const int s0 = std::int32_t(host::load_be32(head.data())), s1 = std::int32_t(host::load_be32(head.data() + 4)),
+              s2 = std::int32_t(host::load_be32(head.data() + 8));
+    if (s1 < 0 || s2 < 0) return wrong_count(ier, err::kHeader, got, 12), failed();
+    if (s0 < 24) return wrong_count(ier, err::kDetailPiece1, s0, 24), failed();
+    std::vector<unsigned char> p1, p2, p3;
+    const auto piece = [&](int n, int code, std::vector<unsigned char>& out) {
+        HostBuffer b(std::size_t(n) + 1);
+        int count = 0;
+        if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), true;
+        if (lf.read(b.address(), n + 1, &count, ier)) return true;
+        if (count != n) return wrong_count(ier, code, count, n), true;
+        out.assign(b.data(), b.data() + n);
+        return false;
+    };
+    if (piece(s0, err::kPiece1, p1)) return failed();
+    // The caller's array holds the six words of a detail's piece 1.
+    std::memcpy(piece1, p1.data(), 24);
+    const int wi = s1 / 8, wd = s2 / 8;
+    before.take();
+    if (!room_for(m->indexe, m->g(hm::ges::kIndexUsed), m->g(hm::ges::kIndexSize), *index_position, wi))
+        return *ier = err::kNoIndex, failed();
+    if (piece(s1, err::kPiece2, p2)) return failed();
+    std::memcpy(m->indexe.data() + (*index_position - 1), p2.data(), std::size_t(wi) * 8);
+    if (!room_for(m->data, m->g(hm::ges::kDataUsed), m->g(hm::ges::kDataSize), *data_position, wd))
+        return *ier = err::kNoData, failed();
+    if (piece(s2, err::kPiece3, p3)) return failed();
+    std::memcpy(m->data.data() + (*data_position - 1), p3.data(), std::size_t(wd) * 8);
+    *index_words = wi;
+    *data_words = wd;
+    if (lf.close(ier)) return failed();
+    std::memcpy(da::at(73), p1.data() + 16, 8);
+
+    const LongFieldRead::Codes c = lf.codes();
+    if (c.error != 0 && c.error != 5020) return *ier = c.error, failed();
+    int codes[6] = {c.values[0], c.values[1], c.values[2], 0, 0, 0};
+    if (c.error == 5020 || c.lengths[0] == -2) {
+        if (orrcdp(&codes[0], &codes[1], &codes[2], ier)) return failed();
+    }
+    const int reading = 1;
+    int differ = 0;
+    if (orcptr(&reading, &codes[0], &codes[1], &codes[2], &differ, &codes[3], &codes[4], &codes[5], ier))
+        return failed();
+    conversion_flag = 1;
+    inicom2(&conversion_flag, codes);
+    before.keep();
+    return t.exit(0, ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,183 @@
+// The stored model file as the long-field routines receive it: its header and three pieces, the
+// failures on the way, and the repository value a changed location gives.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/dmhost/model_saving.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/model/model.h"
+
+namespace {
+
+struct LongField {
+    std::vector<std::string> pieces;
+    int fail_piece = 0, fail_code = 0;  // the piece (from 1) whose write fails, with its code
+    int opens = 0, closes = 0, cleanups = 0;
+    void clear() { *this = LongField{}; }
+};
+LongField& lf() {
+    static LongField l;
+    return l;
+}
+
+int open_lf(const char*, const char*, const char*, int* ier, std::size_t, std::size_t, std::size_t) {
+    ++lf().opens;
+    return *ier = 0, 0;
+}
+int write_lf(const int* address, const int* length, int* ier) {
+    lf().pieces.emplace_back(static_cast<const char*>(host::ptr(host::A32(*address))), std::size_t(*length));
+    if (int(lf().pieces.size()) == lf().fail_piece) return *ier = lf().fail_code, 1;
+    return *ier = 0, 0;
+}
+int close_lf(int* ier) {
+    ++lf().closes;
+    return *ier = 0, 0;
+}
+int cleanup_lf(int* ier) {
+    ++lf().cleanups;
+    return *ier = 0, 0;
+}
+
+bool install() {
+    host::binder::register_routine("PDSQLCOR", "DMBIWF", reinterpret_cast<void*>(&open_lf));
+    host::binder::register_routine("PDSQLCOR", "DMBWLF", reinterpret_cast<void*>(&write_lf));
+    host::binder::register_routine("PDSQLCOR", "DMBPLF", reinterpret_cast<void*>(&close_lf));
+    host::binder::register_routine("PDSQLCOR", "DMBPL2", reinterpret_cast<void*>(&cleanup_lf));
+    return true;
+}
+const bool installed = install();
+
+void* symbol(const char* name) {
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load("PDMODSTO", &ier);
+    void* s = m ? dlsym(m->handle, name) : nullptr;
+    if (!s) ADD_FAILURE() << "no " << name << " in PDMODSTO";
+    return s;
+}
+
+using Dmlwfm = int(const char*, const char*, const char*, const int*, const int*, const int*, int*, std::size_t,
+                   std::size_t, std::size_t);
+
+class ModelFileWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(installed);
+        lf().clear();
+        host::journal::reset();
+        guerjo();
+        host::model::clear_all();
+        std::string why;
+        auto m = host::model::build("model 1000 1\nline 0 0 0 10 0 0\nline 0 0 0 0 10 0\npoint 1 2 3\n", &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+    }
+    void TearDown() override {
+        host::model::clear_all();
+        host::dm::reset_model_saving();
+        host::journal::reset();
+        guerjo();
+    }
+    int write(int* ier, const std::string& table = "ENV     .$EXT_LF           ") {
+        static auto* fn = reinterpret_cast<Dmlwfm*>(symbol("dmlwfm"));
+        const int at = 0;
+        return fn("COID0001", "REPR0001", table.data(), &at, &at, &at, ier, 8, 8, table.size());
+    }
+};
+
+std::string bytes(const std::vector<host::model::Word>& w, std::size_t n) {
+    return {reinterpret_cast<const char*>(w.data()), 8 * n};
+}
+
+TEST_F(ModelFileWrite, TheHeaderHoldsTheExactLengthsOfTheThreePiecesThatFollow) {
+    int ier = -1;
+    ASSERT_EQ(write(&ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    const host::model::Model& m = *host::model::slot(1);
+    const std::size_t iw = std::size_t(m.g(host::model::ges::kIndexUsed)), dw = std::size_t(m.g(host::model::ges::kDataUsed));
+    ASSERT_EQ(lf().pieces.size(), 4u);
+    const std::string& head = lf().pieces[0];
+    ASSERT_EQ(head.size(), 12u);
+    EXPECT_EQ(host::load_be32(head.data()), 8 * m.ges.size());
+    EXPECT_EQ(host::load_be32(head.data() + 4), 8 * iw);
+    EXPECT_EQ(host::load_be32(head.data() + 8), 8 * dw);
+    EXPECT_EQ(lf().pieces[1], bytes(m.ges, m.ges.size()));
+    EXPECT_EQ(lf().pieces[2], bytes(m.indexe, iw));
+    EXPECT_EQ(lf().pieces[3], bytes(m.data, dw));
+    EXPECT_EQ((std::vector<int>{lf().opens, lf().closes, lf().cleanups}), (std::vector<int>{1, 1, 0}));
+    EXPECT_FALSE(host::dm::element_journal_on());
+}
+
+TEST_F(ModelFileWrite, AFailedWriteClosesTheLongFieldAndTurnsTheJournalOff) {
+    struct Case {
+        const char* label;
+        int piece, code, expected;
+    } cases[] = {
+        {"header refused", 1, 321, 321},
+        {"data area refused", 4, 321, 321},
+        {"front end full", 3, 110, 16758},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        lf().clear();
+        lf().fail_piece = c.piece;
+        lf().fail_code = c.code;
+        int ier = 0;
+        EXPECT_EQ(write(&ier), 1);
+        EXPECT_EQ(ier, c.expected);
+        EXPECT_EQ(int(lf().pieces.size()), c.piece);
+        EXPECT_EQ((std::vector<int>{lf().closes, lf().cleanups}), (std::vector<int>{0, 1}));
+        EXPECT_FALSE(host::dm::element_journal_on());
+        guerjo();
+    }
+}
+
+TEST_F(ModelFileWrite, ARefusedTableNameOpensNothing) {
+    int ier = 0;
+    EXPECT_EQ(write(&ier, "ENV.BAD'NAME               "), 1);
+    EXPECT_EQ(ier, 16410);
+    EXPECT_EQ(lf().opens, 0);
+}
+
+TEST_F(ModelFileWrite, AModelWhoseUsedWordsLieBeyondItsAreasIsRefusedBeforeAnythingIsOpened) {
+    host::model::Model& m = *host::model::slot(1);
+    for (std::size_t word : {host::model::ges::kIndexUsed, host::model::ges::kDataUsed}) {
+        SCOPED_TRACE(word);
+        const std::int64_t was = m.g(word);
+        m.set_g(word, std::int64_t(word == host::model::ges::kIndexUsed ? m.indexe.size() : m.data.size()) + 1);
+        int ier = 0;
+        EXPECT_EQ(write(&ier), 1);
+        EXPECT_EQ(ier, host::model::err::kModelBroken);
+        EXPECT_EQ(lf().opens, 0);
+        EXPECT_FALSE(host::dm::element_journal_on());
+        m.set_g(word, was);
+        guerjo();
+    }
+}
+
+TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
+    using Fn = std::string(std::string_view, std::string_view);
+    auto* value = reinterpret_cast<Fn*>(symbol("_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    ASSERT_NE(value, nullptr);
+    struct Case {
+        const char *method, *location, *expected;
+    } cases[] = {
+        {"ROVODAD ", "/a/b/c", "'ROVODAD.b'  "},
+        {"DBLFAIX ", "/a/b/c", "'DBLFAIX ./a/b/'"},
+        {"DBLFAIX ", "nopath", "'DBLFAIX .'"},
+        {"OTHER   ", "nopath", "'OTHER   .nopath'"},
+        {"DBLFQLM ", "LOC1", "'DBLQLM.LOC1'  "},
+        // A quote in the location cannot end the literal.
+        {"OTHER   ", "/x'y/z", "'OTHER   ./x''y/'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(value(c.method, c.location), c.expected) << c.method << c.location;
+}
+
+}  // namespace

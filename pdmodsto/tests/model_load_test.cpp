@@ -1,0 +1,328 @@
+// A host model stored as a model file, read back through the host's model read into another host
+// model, which prints the same elements; and the reads that are refused (too large for the
+// model, a file damaged in the database, codes this host cannot convert) leaving the host model
+// as it was. On SQLite and PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <tuple>
+#include <string>
+
+#include "host/dmhost/code_pages.h"
+#include "host/dmhost/data_formats.h"
+#include "host/dmhost/dmhost.h"
+#include "host/dmdict/dmdict.h"
+#include "host/endian.h"
+#include "host/decl/decl.h"
+#include "host/errors/errors.h"
+#include "host/globals/globals.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/mmsession/model_load.h"
+#include "host/mmsession/models.h"
+#include "host/mmsession/nicknames.h"
+#include "host/mmsession/references.h"
+#include "host/mmsession/update_state.h"
+#include "host/model/model.h"
+#include "host/model/model_blocks.h"
+#include "host/dmhost/stored_links.h"
+#include "pdmodsto/pdmodsto.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdmodsto/tests/stored_model.h"
+
+namespace {
+
+namespace hm = host::model;
+using pdmtest::file_header;
+using pdmtest::pad;
+
+const host::Bound<decltype(dmgrem)> grem{"PDMODSTO", "DMGREM"};
+
+std::string bytes_of(const std::vector<hm::Word>& w) {
+    return std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
+}
+
+// A drawing of a few kinds of elements.
+std::unique_ptr<hm::Model> drawing() {
+    auto m = hm::make_model(1000.0, 1.0);
+    int e = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double p1[2] = {double(i), 0.5 * i}, p2[2] = {10.0 + i, -3.0};
+        EXPECT_EQ(hm::make_draw_line(*m, p1, 1, p2, 1, &e), 0);
+    }
+    const double c[2] = {4.0, 4.0};
+    EXPECT_EQ(hm::make_draw_circle(*m, c, 2.5, 0.0, 6.283185307179586, &e), 0);
+    const double p[2] = {7.0, 8.0};
+    EXPECT_EQ(hm::make_draw_point(*m, p, &e), 0);
+    return m;
+}
+
+class ModelLoad : public pdmtest::StoredModels {
+protected:
+    void SetUp() override {
+        StoredModels::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        hm::clear_all();
+        hm::reset_model_blocks();
+        host::dmlinks::reset();
+        host::dm::reset_code_pages();
+        host::dm::reset_data_formats();
+        host::mmsession::reset_loaded_models();
+        source_ = drawing();
+        printed_ = hm::print(*source_);
+        // The model that receives the read: current, of other contents.
+        auto target = hm::make_model(1000.0, 1.0);
+        int e = 0;
+        const double p[2] = {1.0, 1.0};
+        hm::make_draw_point(*target, p, &e);
+        hm::put(2, std::move(target));
+        target_before_ = hm::print(*hm::slot(2));
+        int ier = 0;
+        ASSERT_EQ(mdabeg(&area_, &ier), 0);
+    }
+    void TearDown() override {
+        int ier = 0;
+        mdaend(&area_, &ier);
+        hm::clear_all();
+        host::dm::reset_code_pages();
+        host::dm::reset_data_formats();
+        StoredModels::TearDown();
+    }
+    void store(const std::string& coid, const std::string& compid, const std::string& data,
+               const std::vector<int>& codes = {1, 1, 1}) {
+        stored(coid, compid, data, bytes_of(source_->ges), bytes_of(source_->indexe), bytes_of(source_->data),
+               "Drawing 'A'", codes);
+    }
+    int read(const std::string& coid, const std::string& compid, int* ier) {
+        int e = 0;
+        mdaend(&area_, &e);
+        mdabeg(&area_, &e);
+        const int one = 1;
+        for (auto [key, value, n] : {std::tuple{"COID", coid, 8}, {"COMP", compid, 8}, {"ENV ", env_, 8},
+                                     {"TAB ", std::string("VELKA_MODEL"), 18}}) {
+            const std::string v = pad(value, std::size_t(n));
+            mdacre(&area_, key, "C", &one, &n, v.data(), &e, 4, 1, v.size());
+        }
+        return grem(nullptr, &area_, ier);
+    }
+    std::unique_ptr<hm::Model> source_;
+    std::string printed_, target_before_;
+    std::int64_t area_ = 0;
+};
+
+TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
+    store("OBJECT01", "MODEL001", "LFDATA01");
+    host::dmlinks::Link link;
+    link.fields = {"LINKED01", "LINKED02", "", "", "", ""};
+    link.value = 5;
+    host::dmlinks::set_links("OBJECT01", "MODEL001", "VELKA_MODEL", "VLKMD", {link, link, link});
+    int ier = -1;
+    ASSERT_EQ(read("OBJECT01", "MODEL001", &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+    EXPECT_EQ(hm::check(*hm::slot(2)), "");
+    const auto loaded = host::mmsession::loaded_model(2);
+    EXPECT_EQ(host::mmsession::nickname(2).title, pad("Drawing 'A'", 80));
+    EXPECT_EQ(loaded.origin, "DBMS");
+    // The date of the catalogue row became the model's attribute.
+    char date[14];
+    int found = 0, e = 0;
+    mdaval(&area_, "DATE", date, &found, &e, 4, sizeof date);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(std::string(date, 14), "24.06514.07.09");
+    // The catalogue record and the links became blocks of the model.
+    const auto record = hm::model_block(2, 140);
+    ASSERT_TRUE(record);
+    const std::string rb(reinterpret_cast<const char*>(record->data()), record->size() * 8);
+    EXPECT_NE(rb.find("C_COMPNAME_DATA"), std::string::npos);
+    const auto links = hm::model_block(2, 142);
+    ASSERT_TRUE(links);
+    EXPECT_EQ(links->size(), std::size_t((32 + 3 * 520) / 8 + 1));
+    const auto* lb = reinterpret_cast<const unsigned char*>(links->data());
+    EXPECT_EQ(host::load_be32(lb + 16), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb + 32 + 520 + 8), 8), "LINKED01");
+}
+
+TEST_P(ModelLoad, AFileWithoutCodesIsReadWithTheDefaults) {
+    // No codes stored: the defaults (2, 1, 1), which this machine's then are.
+    host::dm::set_machine_codes({2, 1, 1});
+    store("OBJECT02", "MODEL002", "LFDATA02", {});
+    int ier = -1;
+    ASSERT_EQ(read("OBJECT02", "MODEL002", &ier), 0) << ier;
+    EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+}
+
+TEST_P(ModelLoad, RefusedReadsLeaveTheHostModelAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&, const std::string&)> store;
+        int ier;
+    };
+    const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
+    const std::vector<Case> cases = {
+        {"piece 3 cut short",
+         [&](const std::string& c, const std::string& l) {
+             catalogue(c, "MODEL001", "$EXT_LF", l);
+             long_field(c, l, {file_header(g, i, d), g, i, d.substr(0, d.size() - 8)}, {1, 1, 1});
+         },
+         16163},
+        {"piece 2 cut short",
+         [&](const std::string& c, const std::string& l) {
+             catalogue(c, "MODEL001", "$EXT_LF", l);
+             long_field(c, l, {file_header(g, i, d), g, i.substr(1), d}, {1, 1, 1});
+         },
+         16162},
+        // Foreign codes whose conversion the host refuses.
+        {"codes the host does not convert",
+         [&](const std::string& c, const std::string& l) {
+             catalogue(c, "MODEL001", "$EXT_LF", l);
+             long_field(c, l, {file_header(g, i, d), g, i, d}, {7, 1, 1});
+             host::journal::fail("TRCCDS", 9771);
+         },
+         9771},
+        {"words that do not hold together",
+         [&](const std::string& c, const std::string& l) {
+             catalogue(c, "MODEL001", "$EXT_LF", l);
+             std::string broken = i;
+             host::store_be64(broken.data(), 0x7fffffffull);
+             long_field(c, l, {file_header(g, broken, d), g, broken, d}, {1, 1, 1});
+         },
+         16200},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string coid = "REFUSED" + std::to_string(++k), data = "LFDATA9" + std::to_string(k);
+        c.store(coid, data);
+        int ier = -1;
+        EXPECT_EQ(read(coid, "MODEL001", &ier), 1);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+        EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
+    }
+}
+
+TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
+    store("OBJECT03", "MODEL003", "LFDATA03");
+    // The current model's index holds one entry less than the stored one.
+    hm::slot(2)->set_g(hm::ges::kIndexSize, source_->elements() - 1);
+    int ier = -1;
+    EXPECT_EQ(read("OBJECT03", "MODEL003", &ier), 1);
+    EXPECT_EQ(ier, 287);
+    // The sizes in words, then in units of 128 words as texts.
+    const host::HostArea g = host::gmacer();
+    EXPECT_EQ(g.int_at(host::gm::kIntCount), 6);
+    EXPECT_EQ(g.int_at(host::gm::kInts), source_->elements() - 1);
+    EXPECT_EQ(g.int_at(host::gm::kInts + 4), source_->elements());
+    EXPECT_EQ(g.int_at(host::gm::kTextCount), 4);
+    EXPECT_EQ(g.text(host::gm::kTexts + host::gm::kTextLen, 8), "=      1");
+    EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+    EXPECT_EQ(hm::slot(2)->g(hm::ges::kIndexSize), source_->elements() - 1);
+    // Just enough room: read.
+    hm::slot(2)->set_g(hm::ges::kIndexSize, source_->elements());
+    EXPECT_EQ(read("OBJECT03", "MODEL003", &ier), 0) << ier;
+    EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+}
+
+// The catalogue write given a model area whose code read failed: refused with that error number,
+// the area freed and the model as it was; the codes' own missing row (5020) reads with the defaults.
+TEST_P(ModelLoad, ACodeReadErrorInTheAreaRefusesTheLoad) {
+    const host::Bound<decltype(dmwcat)> wcat{"PDMODSTO", "DMWCAT"};
+    const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
+    host::dm::set_machine_codes({2, 1, 1});
+    for (auto [error, want] : {std::pair{4711, 4711}, {5020, 0}}) {
+        SCOPED_TRACE(error);
+        const int n = int(200 + g.size() + i.size() + d.size()), kind = 0;
+        int index = 0, handle = 0, ier = 0;
+        const void* base = host::table_anchor();
+        ASSERT_EQ(altes(base, &kind, &n, &index, &handle, &ier), 0);
+        unsigned char* a = static_cast<unsigned char*>(const_cast<void*>(base)) + index - 1;
+        std::memset(a, 0, 200);
+        host::store_be32(a, std::uint32_t(g.size()));
+        host::store_be32(a + 4, std::uint32_t(i.size()));
+        host::store_be32(a + 8, std::uint32_t(d.size()));
+        std::memset(a + 20, ' ', 94);
+        host::store_be32(a + 138, std::uint32_t(error));
+        std::memcpy(a + 200, (g + i + d).data(), g.size() + i.size() + d.size());
+        read("NOOBJECT", "NOMODEL1", &ier);  // fills the attribute area
+        const int mode = 1, offset = index - 1;
+        ier = -1;
+        EXPECT_EQ(wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, &handle, &offset, &ier, 1),
+                  want ? 1 : 0);
+        EXPECT_EQ(ier, want);
+        EXPECT_EQ(hm::print(*hm::slot(2)), want ? target_before_ : printed_);
+        // The area was freed.
+        int e = 0;
+        EXPECT_EQ(detes(&handle, &e), 1);
+    }
+}
+
+// The external objects of a model read by the model path are identified again unless the
+// declaration says "NO" (undeclared: the same).
+TEST_P(ModelLoad, ExternalObjectsAreIdentifiedUnlessDeclaredOff) {
+    store("OBJECT05", "MODEL005", "LFDATA05");
+    struct Case {
+        const char* declaration;
+        const char* last_routine;
+    };
+    for (const Case& c : {Case{"", "DMWCAT"}, Case{"VLKQLMA.LIBRARY_DETAIL STRING NO\n", "DMWCAT"},
+                          Case{"VLKQLMA.LIBRARY_DETAIL STRING YES\n", "DMCMDA"}}) {
+        SCOPED_TRACE(c.declaration);
+        ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\n") + decl_ + c.declaration));
+        int ier = -1;
+        ASSERT_EQ(read("OBJECT05", "MODEL005", &ier), 0) << ier << " " << host::error_message(host::pending_error());
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(host::rtrim(host::gmacer_name()), std::string_view(c.last_routine));
+        EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+    }
+}
+
+// The whole road: the model saved by the host's model write, then read back into another model.
+TEST_P(ModelLoad, AModelSavedByTheModelWriteReadsBackTheSame) {
+    const host::Bound<decltype(dmggwm)> ggwm{"PDQRYOBJ", "DMGGWM"};
+    const host::Bound<int(int*, const int*, const int*, void*, int*)> gwem{"PDMODSTO", "DMGWEM"};
+    const host::Bound<int(const int*, const int*, char*, char*, int*, std::size_t, std::size_t)> nick{"PDMODSTO",
+                                                                                                      "DMNICK"};
+    hm::put(1, drawing());
+    // The host saves with the session's environment current.
+    const std::string current = pad(env_ + ".", 27);
+    const int replace = 0;
+    int e = 0;
+    ASSERT_EQ(dmccev(&replace, current.data(), &e, 27), 0) << e;
+    host::dm::set_model_size(1, 4096.0);
+    std::string names, texts;
+    for (const auto& [n, v] : {std::pair{"S_PART_NUMBER", std::string("'A-100'")},
+                               std::pair{"S_TYPE_REP", std::string("'CATPART'")},
+                               std::pair{"C_NICKNAME", std::string("'Saved'")}}) {
+        names += pad(n, 18);
+        texts += pad(v, 512);
+    }
+    names += std::string(3 * 18, ' ');
+    texts += std::string(3 * 512, ' ');
+    const std::string master = pad("PART_LIST", 18), object = pad("VELKA_MODEL", 18), store = pad("B", 8),
+                      place = pad("DBLFAIX.BIN PATH SAVED1", 263);
+    const int model = 1, nmas = 1, nobj = 2;
+    int flags[4] = {0, 0, 0, 0}, ier = -1;
+    std::string coid(8, ' '), compid(8, ' ');
+    ASSERT_EQ(ggwm(&model, &nmas, &nobj, names.data(), texts.data(), env8_.data(), master.data(), object.data(),
+                   store.data(), place.data(), flags, coid.data(), compid.data(), pair_, &ier, 18, 512, 8, 18, 18, 8,
+                   263, 8, 8),
+              0)
+        << ier;
+    std::string file = pad("DATABASE", 8), title = pad("Saved", 80);
+    const int remember = 3;
+    ASSERT_EQ(nick(&remember, &model, file.data(), title.data(), &ier, 8, 80), 0);
+    int m1 = model;
+    const int keep = 0, option = 0;
+    ASSERT_EQ(gwem(&m1, &keep, &option, pair_, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    ASSERT_TRUE(hm::make_current(2));
+    ASSERT_EQ(read(coid, compid, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelLoad, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+}  // namespace

@@ -1,0 +1,333 @@
+// The save of a host model on a real database (SQLite, and PostgreSQL beside the private server
+// of scripts/pg): the object API prepares the write, the model write stores the model file and
+// runs the deferred statements; the rows and the long field read back, a replaced
+// representation kept as backup, and failures that leave what was stored before.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/arena/arena.h"
+#include "host/binder/binder.h"
+#include "host/decl/decl.h"
+#include "host/dmdict/dmdict.h"
+#include "host/dmhost/code_pages.h"
+#include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_saving.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/globals/globals.h"
+#include "host/journal/journal.h"
+#include "host/mmsession/nicknames.h"
+#include "host/model/model.h"
+#include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/host_session.h"
+#include "pdqryobj/tests/module_areas.h"
+#include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/lf_site_table.h"
+
+namespace {
+
+using pdqtest::pad;
+
+const host::Bound<decltype(dmggwm)> ggwm{"PDQRYOBJ", "DMGGWM"};
+const host::Bound<int(int*, const int*, const int*, void*, int*)> gwem{"PDMODSTO", "DMGWEM"};
+const host::Bound<int(const int*, const int*, char*, char*, int*, std::size_t, std::size_t)> nick{"PDMODSTO",
+                                                                                                  "DMNICK"};
+const host::Bound<decltype(dmbirf)> birf{"PDSQLCOR", "DMBIRF"};
+const host::Bound<decltype(dmbrlf)> brlf{"PDSQLCOR", "DMBRLF"};
+const host::Bound<decltype(dmbplf)> bplf{"PDSQLCOR", "DMBPLF"};
+const host::Bound<decltype(dmbilf)> bilf{"PDSQLCOR", "DMBILF"};
+
+constexpr int kModel = 1;
+
+class ModelWrite : public pdqtest::HostSession {
+protected:
+    void SetUp() override {
+        host::model::clear_all();
+        host::mmsession::reset_nicknames();
+        open("", decl_);
+        if (IsSkipped() || HasFatalFailure()) return;
+        pdtest::name_site_table();
+        // The session's environment is the current one, as the host has it when it saves.
+        const std::string current = pad(env_ + ".", 27);
+        const int replace = 0;
+        int e = 0;
+        ASSERT_EQ(dmccev(&replace, current.data(), &e, 27), 0) << e;
+        host::dm::set_model_size(kModel, 4096.0);
+        std::string why;
+        auto m = host::model::build("model 1000 1\nline 0 0 0 10 0 0\nline 0 0 0 0 10 0\npoint 1 2 3\n", &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(kModel, std::move(m));
+    }
+    void TearDown() override {
+        forget_backup();
+        host::model::clear_all();
+        host::mmsession::reset_nicknames();
+        HostSession::TearDown();
+    }
+
+    // The object API reads the backup switch once: it is read again at the next write.
+    static void forget_backup() {
+        static auto forget =
+            reinterpret_cast<void (*)()>(pdqrytest::module_symbol("_ZN5pdqry19forget_model_backupEv"));
+        forget();
+    }
+
+    // The object API's preparation of the model's write; the nickname it is to carry remembered.
+    void prepare(std::string& coid, std::string& compid, const std::string& nickname = "Nick",
+                 const std::string& part = "A-100") {
+        std::string names, texts;
+        for (const auto& [n, t] : {std::pair{"S_PART_NUMBER", "'" + part + "'"},
+                                   std::pair{"S_TYPE_REP", std::string("'CATPART'")},
+                                   std::pair{"C_NICKNAME", "'" + nickname + "'"}}) {
+            names += pad(n, 18);
+            texts += pad(t, 512);
+        }
+        names += std::string(3 * 18, ' ');
+        texts += std::string(3 * 512, ' ');
+        const std::string master = pad("PART_LIST", 18), object = pad("VELKA_MODEL", 18), store = pad("B", 8),
+                          place = pad("DBLFAIX.BIN PATH MODEL" + std::to_string(++places_), 263);
+        const int nmas = 1, nobj = 2;
+        int flags[4] = {0, 0, 0, 0}, ier = -1;
+        coid.resize(8, ' ');
+        compid.resize(8, ' ');
+        ASSERT_EQ(ggwm(&kModel, &nmas, &nobj, names.data(), texts.data(), env8_.data(), master.data(), object.data(),
+                       store.data(), place.data(), flags, coid.data(), compid.data(), pair_, &ier, 18, 512, 8, 18, 18,
+                       8, 263, 8, 8),
+                  0)
+            << ier;
+        std::string file = pad("DATABASE", 8), title = pad(nickname, 80);
+        const int remember = 3;
+        ASSERT_EQ(nick(&remember, &kModel, file.data(), title.data(), &ier, 8, 80), 0);
+    }
+
+    int save(int* ier) {
+        int model = kModel;
+        const int keep = 0, option = 0;
+        return gwem(&model, &keep, &option, pair_, ier);
+    }
+
+    // A first save, committed: the representation it wrote and that representation's long field.
+    void saved_once(std::string& coid, std::string& compid, std::string& repr, std::vector<std::string>& file,
+                    const std::string& part = "A-100") {
+        prepare(coid, compid, "Nick", part);
+        if (HasFatalFailure()) return;
+        int ier = -1;
+        ASSERT_EQ(save(&ier), 0) << ier;
+        const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA"}, 8, coid);
+        ASSERT_EQ(model.size(), 1u);
+        repr = model[0][1];
+        file = long_field(coid, repr);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+
+    // The long field of a representation, record by record.
+    std::vector<std::string> long_field(const std::string& coid, const std::string& repr) {
+        std::vector<std::string> out;
+        const std::string table = pad(env_ + ".$EXT_LF", 27);
+        int ier = 0;
+        EXPECT_EQ(birf(coid.data(), repr.data(), table.data(), &ier, 8, 8, 27), 0) << ier;
+        if (ier) return out;
+        const host::A32 buffer = host::arena_alloc(1 << 20);
+        for (;;) {
+            const int address = int(buffer), room = 1 << 20;
+            int len = 0;
+            if (brlf(&address, &room, &len, &ier)) break;
+            out.emplace_back(host::ptr_as<char>(buffer), std::size_t(len));
+        }
+        EXPECT_EQ(ier, 16554);
+        host::arena_free(buffer);
+        EXPECT_EQ(bplf(&ier), 0) << ier;
+        return out;
+    }
+
+    // The stored model file that the model in its slot gives.
+    static std::vector<std::string> expected_file() {
+        const host::model::Model& m = *host::model::slot(kModel);
+        const std::size_t iw = std::size_t(m.g(host::model::ges::kIndexUsed)),
+                          dw = std::size_t(m.g(host::model::ges::kDataUsed));
+        std::string head(12, '\0');
+        host::store_be32(head.data(), std::uint32_t(8 * m.ges.size()));
+        host::store_be32(head.data() + 4, std::uint32_t(8 * iw));
+        host::store_be32(head.data() + 8, std::uint32_t(8 * dw));
+        const auto bytes = [](const std::vector<host::model::Word>& w, std::size_t n) {
+            return std::string(reinterpret_cast<const char*>(w.data()), 8 * n);
+        };
+        return {head, bytes(m.ges, m.ges.size()), bytes(m.indexe, iw), bytes(m.data, dw)};
+    }
+
+    int places_ = 0;
+    std::string decl_ = "VLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n";
+};
+
+TEST_P(ModelWrite, TheModelFileAndItsRowsAreStoredAndNothingIsCommitted) {
+    std::string coid, compid;
+    prepare(coid, compid);
+    if (HasFatalFailure()) return;
+    host::journal::record(true);
+    int ier = -1;
+    const int saved = save(&ier);
+    ASSERT_EQ(saved, 0) << ier;
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(host::journal::count("DMGWAM"), 1);  // the part list of the master workspace
+
+    // The catalogue row the deferred statements wrote, and its long field.
+    const auto model = rows("VELKA_MODEL", {"S_TYPE_REP", "C_NICKNAME", "C_COMPID_DATA"}, 20, coid);
+    ASSERT_EQ(model.size(), 1u);
+    EXPECT_EQ(model[0][0], compid);
+    EXPECT_EQ(model[0][1], "CATPART");
+    EXPECT_EQ(model[0][2], "Nick");
+    const std::string repr = model[0][3];
+    EXPECT_EQ(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid), (std::vector<std::vector<std::string>>{{repr, compid}}));
+    EXPECT_EQ(long_field(coid, repr), expected_file());
+    // The model carries the nickname remembered for the write.
+    EXPECT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+
+    // The caller's transaction holds all of it.
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    EXPECT_TRUE(rows("VELKA_MODEL", {"S_TYPE_REP"}, 8, coid).empty());
+    EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid).empty());
+}
+
+TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt) {
+    struct Case {
+        const char* label;
+        bool backup;
+    } cases[] = {{"kept as backup", true}, {"replaced", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ +
+                                          (c.backup ? "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n" : "")));
+        forget_backup();
+        const std::string part = c.backup ? "B-1" : "R-1";
+        std::string coid, compid, first;
+        std::vector<std::string> before;
+        ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, part));
+
+        // The model changes and is saved again over the stored one.
+        int elem = 0, ier = -1;
+        const double p[3] = {5, 6, 7};
+        ASSERT_EQ(host::model::make_point(*host::model::slot(kModel), p, &elem), 0);
+        prepare(coid, compid, "Second", part);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(save(&ier), 0) << ier;
+
+        const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA", "C_NICKNAME"}, 20, coid);
+        ASSERT_EQ(model.size(), 1u);
+        const std::string second = model[0][1];
+        EXPECT_EQ(model[0][2], "Second");
+        EXPECT_EQ(long_field(coid, second), expected_file());
+        const auto reps = rows("$EXT_LF", {"REPRES_TYPE"}, 40, coid);
+        if (!c.backup) {
+            // The stored row went before the new one was written under the same identifier.
+            EXPECT_EQ(second, first);
+            EXPECT_EQ(reps.size(), 1u);
+            continue;
+        }
+        // Both representations stand: the new one, and the one replaced renamed as its backup.
+        EXPECT_NE(second, first);
+        ASSERT_EQ(reps.size(), 2u);
+        for (const auto& r : reps) {
+            if (r[0] != first) continue;
+            // "old.backup." and the replaced model's last modification, 19 characters.
+            EXPECT_EQ(r[1].size(), 30u) << r[1];
+            EXPECT_EQ(r[1].substr(0, 13), "old.backup.20") << r[1];
+        }
+        EXPECT_EQ(long_field(coid, first), before);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+}
+
+TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored));
+    int ier = -1;
+    ASSERT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+
+    struct Case {
+        const char* label;
+        const char* routine;
+        int code;
+    } cases[] = {
+        {"model check refused", "DMSCAN", 31},
+        {"relations not written", "DMGWXM", 32},
+        {"model not prepared", "GIUWRI", 33},
+        {"part list not written", "DMGWAM", 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        prepare(coid, compid, "Changed");
+        if (HasFatalFailure()) return;
+        host::journal::fail(c.routine, c.code);
+        EXPECT_EQ(save(&ier), 1);
+        EXPECT_EQ(ier, c.code);
+        guerjo();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        // What was committed before stands; the model keeps the nickname it had.
+        EXPECT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+        const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA", "C_NICKNAME"}, 20, coid);
+        ASSERT_EQ(model.size(), 1u);
+        EXPECT_EQ(model[0][1], repr);
+        EXPECT_EQ(model[0][2], "Nick");
+        EXPECT_EQ(long_field(coid, repr), stored);
+    }
+}
+
+TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.C_NICKNAME.UPDATE LOGICAL .TRUE.\n"));
+    struct Case {
+        const char* label;
+        unsigned char interactive;
+        std::string file, title;
+    } cases[] = {
+        {"interactive: the catalogue's title, no file name", 1, std::string(8, ' '), pad("Nick", 80)},
+        {"batch: the pair remembered", 0, "DATABASE", pad("Remembered", 80)},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string coid, compid;
+        prepare(coid, compid, "Nick", "N-" + std::to_string(++k));
+        if (HasFatalFailure()) return;
+        std::string file = "DATABASE", title = pad("Remembered", 80);
+        int ier = 0;
+        const int remember = 3;
+        ASSERT_EQ(nick(&remember, &kModel, file.data(), title.data(), &ier, 8, 80), 0);
+        {
+            host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
+            host::set_switch_byte(host::kInteractiveSwitch, c.interactive);
+        }
+        ASSERT_EQ(save(&ier), 0) << ier;
+        EXPECT_EQ(host::mmsession::nickname(kModel).file, c.file);
+        EXPECT_EQ(host::mmsession::nickname(kModel).title, c.title);
+    }
+    host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
+    host::set_switch_byte(host::kInteractiveSwitch, 0);
+}
+
+TEST_P(ModelWrite, AWriteThatIsNoModelWriteIsRefusedBeforeAnyView) {
+    std::string coid, compid;
+    prepare(coid, compid);
+    if (HasFatalFailure()) return;
+    // The context as a detail write leaves it.
+    int kind = 0, size = 0, pos = 0, e = 0;
+    ASSERT_EQ(envinq("DATMGT03", &kind, &size, &pos, &e, 8), 0);
+    std::memcpy(host::ensor().bytes().data() + std::size_t(2 * pos - 1 + 1) * 4, "WRTDETAI", 8);
+    host::journal::record(true);
+    int ier = 0;
+    EXPECT_EQ(save(&ier), 1);
+    EXPECT_EQ(ier, 16130);
+    EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 8), "WRTDETAI");
+    EXPECT_EQ(host::journal::count("DMCQOW"), 0);
+    EXPECT_EQ(host::mmsession::nickname(kModel).title, std::string(80, ' '));
+    guerjo();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ModelWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         [](const auto& i) { return i.param == qdbtest::Dialect::Sqlite ? "Sqlite" : "Postgres"; });
+
+}  // namespace
