@@ -25,6 +25,7 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/pdsqlcor.h"
+#include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/lf_site_table.h"
 
 namespace {
@@ -307,6 +308,45 @@ TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
     }
     host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
     host::set_switch_byte(host::kInteractiveSwitch, 0);
+}
+
+TEST_P(ModelWrite, AStaleLibraryLinkTheSiteToleratesIsTold) {
+    const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> parw{"PDVARVWS",
+                                                                                                    "DMPARW"};
+    const auto set = [&](const std::string& name, const std::string& value) {
+        std::string v(2 + value.size(), ' ');
+        host::store_be16(v.data(), std::uint16_t(value.size()));
+        std::memcpy(v.data() + 2, value.data(), value.size());
+        const std::string n = "0 " + name;
+        const int pool = 2;
+        int ier = 0;
+        ASSERT_EQ(parw(&pool, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
+    };
+    const std::string stars(44, '*'), blank(44, ' ');
+    const std::string box = stars + "\n" + pad(std::string(15, ' ') + "W A R N I N G", 44) + "\n" + blank + "\n" +
+                            pad(std::string(5, ' ') + "Object with not up-to-date EXT_OBJ", 44) + "\n" + blank +
+                            "\n" + stars + "\n";
+    struct Case {
+        const char *check, *version;
+        bool told;
+    } cases[] = {{"NO", "???", true}, {"NO", "3", false}, {"YES", "???", false}};
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.check) + " " + c.version);
+        set("$CHECK_LINK", c.check);
+        set("$INCOHERENT_C_VERSION", c.version);
+        std::string coid, compid;
+        prepare(coid, compid, "Nick", "L-" + std::to_string(++k));
+        if (HasFatalFailure()) return;
+        int ier = 0;
+        ::testing::internal::CaptureStdout();
+        const int r = save(&ier);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(r, 0) << ier;
+        EXPECT_EQ(out, c.told ? box : "");
+    }
+    pdtest::GlobalPool::forget("$CHECK_LINK");
+    pdtest::GlobalPool::forget("$INCOHERENT_C_VERSION");
 }
 
 TEST_P(ModelWrite, AWriteThatIsNoModelWriteIsRefusedBeforeAnyView) {
