@@ -1,6 +1,7 @@
 #pragma once
 // PDMODSTO, model and detail storage: its entry routines in the host calling convention.
 #include <cstddef>
+#include <cstdint>
 
 extern "C" {
 
@@ -15,6 +16,40 @@ int dmwdrp(const int* w1, const int* w2, const int* w3, const int* w4, int* ier)
 // blank-padded.
 int dmnick(const int* mode, const int* model, char* file, char* title, int* ier, std::size_t file_len,
            std::size_t title_len);
+
+// The sizes in words a load gives a stored model of index and data words (the outputs may be the
+// inputs); never fails.
+int dmgsiz(const int* index, const int* data, int* new_index, int* new_data);
+// The stored index and data sizes (words) of the model file of (coid, data component) in the
+// qualified long-field table (27). The descriptor, compid and dbca are not used.
+int dmgsvf(const void* descriptor, const char* coid, const char* compid, const char* datacomp,
+           const char* qualified, int* index, int* data, void* dbca, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t datacomp_len, std::size_t qualified_len);
+// The sizes a load of the model catalogued as (coid, compid) in env.table will allocate; index and
+// data come in as the sizes proposed for a model kept in a local file.
+int dmgsim(const void* descriptor, const char* coid, const char* compid, const char* env, const char* table,
+           int* index, int* data, void* dbca, int* ier, std::size_t coid_len, std::size_t compid_len,
+           std::size_t env_len, std::size_t table_len);
+
+// Reads the stored model (coid, compid) of env.table into a new model area of the host dynamic
+// tables addressed from base: size bytes in use, its handle, and its offset from base. Mode 1
+// reads the catalogue row through the data-stream toolkit and adds it and the model's links.
+int dmrbdd(const int* mode, const char* coid, const char* compid, const char* env, const char* table,
+           const char* dbname, const char* base, int* size, int* handle, int* offset, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t dbname_len,
+           std::size_t base_len);
+
+// The remote read of the same arguments through the remote partner; the result is the final ier.
+int dmrbdr(const int* mode, const char* coid, const char* compid, const char* env, const char* table,
+           const char* dbname, const char* base, int* size, int* handle, int* offset, int* ier, std::size_t coid_len,
+           std::size_t compid_len, std::size_t env_len, std::size_t table_len, std::size_t dbname_len,
+           std::size_t base_len);
+// Turns the model area (base, size, handle, offset) into the current host model and frees it.
+int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, const char* base, const int* size,
+           const int* handle, const int* offset, int* ier, std::size_t base_len);
+// Reads the stored model that the model-attribute area names ("COID", "COMP", "ENV ", "TAB ") into
+// the current host model.
+int dmgrem(const void* descriptor, const std::int64_t* model, int* ier);
 
 // Stores the host model the object API prepared the write of: the model file, the backup or the
 // deletion of the representation it replaces, and the statements the object API deferred, all in

@@ -78,6 +78,8 @@ constexpr Message kMessages[] = {
     // Details of a host model.
     {9770, "Model %I1 has no detail %I2"},
     {9771, "No translation from page code %I1 to page code %I2"},
+    {9772, "Data of codes %I1, %I2, %I3 cannot be converted to this machine's"},
+    {9773, "There is no current model"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

@@ -1,0 +1,38 @@
+#pragma once
+// What the host does for a model loaded from the database (HM101, HM018, HM129, HM022, HM398): the
+// existence of a model attribute, the end of a load into the current model, its name and origin,
+// and the session's follow-ups. Each routine enters the host journal under its own name.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" {
+
+// exists 1 when the area holds the key (4 characters), else 0.
+int mdaexi(const std::int64_t* area, const char* key, int* exists, int* ier, std::size_t key_len);
+// The current model's areas were filled from outside (the value is 0).
+int giuvir(const int* value);
+// The current model's name: a file name (8) and a title (80).
+int ldm3inj(const char* file, const char* title, std::size_t file_len, std::size_t title_len);
+// The current model's origin (4 characters); the value is 0. ier kNoModel without a current model.
+int ldm2mla(const char* origin, const int* value, int* ier, std::size_t origin_len);
+// The current model is taken into the session's view of models.
+int ldm3v2s();
+// The overlays are brought up to date after a load (the work word is not read).
+int ovlacc(const int* work);
+
+}  // extern "C"
+
+namespace host::mmsession {
+
+inline constexpr int kNoModel = 9773;
+
+struct LoadedModel {
+    std::string file, title, origin;
+    int fills = 0;  // giuvir calls
+};
+// What the calls above left for a slot of the model table.
+LoadedModel loaded_model(int slot);
+void reset_loaded_models();
+
+}  // namespace host::mmsession

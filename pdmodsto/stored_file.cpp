@@ -1,0 +1,97 @@
+// The long field of a stored model file, read a record at a time, and its header.
+#include <cstring>
+
+#include "host/endian.h"
+#include "qdbfront/dbca.h"
+#include "pdmodsto/entry.h"
+
+namespace pdmodsto {
+namespace {
+
+using Open = int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
+const host::Bound<Open> dmbirf{"PDSQLCOR", "DMBIRF"};
+const host::Bound<int(const int*, const int*, int*, int*)> dmbrlf{"PDSQLCOR", "DMBRLF"};
+const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
+const host::Bound<int(int*)> dmbpl2{"PDSQLCOR", "DMBPL2"};
+const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf{"PDSQLCOR",
+                                                                                                     "DMRVLF"};
+const host::Bound<int(const char*, char*, int*, const int*, const char*, const int*, const int*, int*, char*,
+                      qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
+    orreif{"QDBFRONT", "ORREIF"};
+
+constexpr int kHeaderBytes = 12;
+
+}  // namespace
+
+LongFieldRead::~LongFieldRead() {
+    if (!open_) return;
+    int own = 0;
+    dmbpl2(&own);
+}
+
+bool LongFieldRead::open(const char* coid, const char* compid, const char* qualified, int* ier) {
+    open_ = true;
+    if (dmbirf(coid, compid, qualified, ier, 8, 8, 27) == 0) {
+        char father[8];
+        int e = 0;
+        if (dmrvlf(&data_len_, method_, data_, father, &e, 8, sizeof data_, 8) == 0 && e == 0) return false;
+        *ier = e;
+        return true;
+    }
+    // A failed open leaves nothing open.
+    open_ = false;
+    return true;
+}
+
+bool LongFieldRead::read(int address, int room, int* got, int* ier) {
+    *got = 0;
+    if (dmbrlf(&address, &room, got, ier) == 0) return false;
+    if (*ier != err::kNoAccessRow) return true;
+    // The end of the long field: what was asked for is not there.
+    *got = 0;
+    *ier = 0;
+    return false;
+}
+
+bool LongFieldRead::close(int* ier) {
+    open_ = false;
+    return dmbplf(ier) != 0 || *ier != 0;
+}
+
+LongFieldRead::Codes LongFieldRead::codes() const {
+    Codes c;
+    char names[3 * 30];
+    std::memset(names, ' ', sizeof names);
+    std::memcpy(names, "PAGE_CODE", 9);
+    std::memcpy(names + 30, "FLOAT_CODE", 10);
+    std::memcpy(names + 60, "ENDIANS_CODE", 12);
+    const int count = 3, name_lengths[3] = {9, 10, 12}, most = 4;
+    unsigned char values[12] = {};
+    char method[8], data[254];
+    std::memcpy(method, method_, sizeof method);
+    std::memcpy(data, data_, sizeof data);
+    int len = data_len_;
+    qdb::Dbca ca{};
+    orreif(method, data, &len, &count, names, name_lengths, &most, c.lengths, reinterpret_cast<char*>(values), &ca,
+           sizeof method, sizeof data, 30, sizeof values);
+    for (int i = 0; i < 3; ++i) c.values[i] = std::int32_t(host::load_be32(values + 4 * i));
+    c.error = ca.dbcod;
+    return c;
+}
+
+bool read_header(LongFieldRead& lf, FileHeader* h, int* ier) {
+    // One byte more than the header, so that a longer first record is told apart.
+    HostBuffer b(kHeaderBytes + 1);
+    int got = 0;
+    if (lf.read(b.address(), kHeaderBytes + 1, &got, ier)) return true;
+    if (got == kHeaderBytes) {
+        h->s0 = std::int32_t(host::load_be32(b.data()));
+        h->s1 = std::int32_t(host::load_be32(b.data() + 4));
+        h->s2 = std::int32_t(host::load_be32(b.data() + 8));
+        if (h->s0 >= 0 && h->s1 >= 0 && h->s2 >= 0) return false;
+    }
+    *ier = err::kHeader;
+    return true;
+}
+
+}  // namespace pdmodsto
