@@ -19,7 +19,7 @@
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
-#include "host/mmsession/nicknames.h"
+#include "host/mmsession/model_load.h"
 #include "host/model/model.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
@@ -47,7 +47,7 @@ class ModelWrite : public pdqtest::HostSession {
 protected:
     void SetUp() override {
         host::model::clear_all();
-        host::mmsession::reset_nicknames();
+        host::mmsession::reset_loaded_models();
         open("", decl_);
         if (IsSkipped() || HasFatalFailure()) return;
         pdtest::name_site_table();
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         forget_backup();
         host::model::clear_all();
-        host::mmsession::reset_nicknames();
+        host::mmsession::reset_loaded_models();
         HostSession::TearDown();
     }
 
@@ -184,7 +184,7 @@ TEST_P(ModelWrite, TheModelFileAndItsRowsAreStoredAndNothingIsCommitted) {
     EXPECT_EQ(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid), (std::vector<std::vector<std::string>>{{repr, compid}}));
     EXPECT_EQ(long_field(coid, repr), expected_file());
     // The model carries the nickname remembered for the write.
-    EXPECT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
 
     // The caller's transaction holds all of it.
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -247,7 +247,7 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored));
     int ier = -1;
-    ASSERT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+    ASSERT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
 
     struct Case {
         const char* label;
@@ -269,7 +269,7 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
         guerjo();
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
         // What was committed before stands; the model keeps the nickname it had.
-        EXPECT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+        EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
         const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA", "C_NICKNAME"}, 20, coid);
         ASSERT_EQ(model.size(), 1u);
         EXPECT_EQ(model[0][1], repr);
@@ -285,8 +285,8 @@ TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
         unsigned char interactive;
         std::string file, title;
     } cases[] = {
-        {"interactive: the catalogue's title, no file name", 1, std::string(8, ' '), pad("Nick", 80)},
-        {"batch: the pair remembered", 0, "DATABASE", pad("Remembered", 80)},
+        {"interactive: the catalogue's title, no file name", 1, "", "Nick"},
+        {"batch: the pair remembered", 0, "DATABASE", "Remembered"},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -303,8 +303,8 @@ TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
             host::set_switch_byte(host::kInteractiveSwitch, c.interactive);
         }
         ASSERT_EQ(save(&ier), 0) << ier;
-        EXPECT_EQ(host::mmsession::nickname(kModel).file, c.file);
-        EXPECT_EQ(host::mmsession::nickname(kModel).title, c.title);
+        EXPECT_EQ(host::mmsession::loaded_model(kModel).file, c.file);
+        EXPECT_EQ(host::mmsession::loaded_model(kModel).title, c.title);
     }
     host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
     host::set_switch_byte(host::kInteractiveSwitch, 0);
@@ -363,7 +363,7 @@ TEST_P(ModelWrite, AWriteThatIsNoModelWriteIsRefusedBeforeAnyView) {
     EXPECT_EQ(ier, 16130);
     EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 8), "WRTDETAI");
     EXPECT_EQ(host::journal::count("DMCQOW"), 0);
-    EXPECT_EQ(host::mmsession::nickname(kModel).title, std::string(80, ' '));
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "");
     guerjo();
 }
 
