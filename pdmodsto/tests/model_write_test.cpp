@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/arena/arena.h"
@@ -20,13 +21,15 @@
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/model_load.h"
+#include "host/mmsession/models.h"
+#include "host/mmsession/update_state.h"
 #include "host/model/model.h"
+#include "pdmodsto/pdmodsto.h"
+#include "pdmodsto/tests/stored_model.h"
 #include "pdqryobj/pdqryobj.h"
-#include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
-#include "pdsqlcor/tests/lf_site_table.h"
 
 namespace {
 
@@ -36,6 +39,7 @@ const host::Bound<decltype(dmggwm)> ggwm{"PDQRYOBJ", "DMGGWM"};
 const host::Bound<int(int*, const int*, const int*, void*, int*)> gwem{"PDMODSTO", "DMGWEM"};
 const host::Bound<int(const int*, const int*, char*, char*, int*, std::size_t, std::size_t)> nick{"PDMODSTO",
                                                                                                   "DMNICK"};
+const host::Bound<decltype(dmgrem)> grem{"PDMODSTO", "DMGREM"};
 const host::Bound<decltype(dmbirf)> birf{"PDSQLCOR", "DMBIRF"};
 const host::Bound<decltype(dmbrlf)> brlf{"PDSQLCOR", "DMBRLF"};
 const host::Bound<decltype(dmbplf)> bplf{"PDSQLCOR", "DMBPLF"};
@@ -43,19 +47,15 @@ const host::Bound<decltype(dmbilf)> bilf{"PDSQLCOR", "DMBILF"};
 
 constexpr int kModel = 1;
 
-class ModelWrite : public pdqtest::HostSession {
+// The session of the stored models, where the model read finds what a save stored.
+class ModelWrite : public pdmtest::StoredModels {
 protected:
     void SetUp() override {
         host::model::clear_all();
         host::mmsession::reset_loaded_models();
-        open("", decl_);
+        StoredModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        pdtest::name_site_table();
-        // The session's environment is the current one, as the host has it when it saves.
-        const std::string current = pad(env_ + ".", 27);
-        const int replace = 0;
-        int e = 0;
-        ASSERT_EQ(dmccev(&replace, current.data(), &e, 27), 0) << e;
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_));
         host::dm::set_model_size(kModel, 4096.0);
         std::string why;
         auto m = host::model::build("model 1000 1\nline 0 0 0 10 0 0\nline 0 0 0 0 10 0\npoint 1 2 3\n", &why);
@@ -66,7 +66,7 @@ protected:
         forget_backup();
         host::model::clear_all();
         host::mmsession::reset_loaded_models();
-        HostSession::TearDown();
+        StoredModels::TearDown();
     }
 
     // The object API reads the backup switch once: it is read again at the next write.
@@ -190,6 +190,35 @@ TEST_P(ModelWrite, TheModelFileAndItsRowsAreStoredAndNothingIsCommitted) {
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     EXPECT_TRUE(rows("VELKA_MODEL", {"S_TYPE_REP"}, 8, coid).empty());
     EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid).empty());
+}
+
+TEST_P(ModelWrite, AModelSavedAndReadBackPrintsTheSameElements) {
+    std::string coid, compid, repr;
+    std::vector<std::string> file;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, file));
+    const std::string printed = host::model::print(*host::model::slot(kModel));
+
+    // The model read fills the current model: one of other contents.
+    auto target = host::model::make_model(1000.0, 1.0);
+    int e = 0;
+    const double p[2] = {1.0, 1.0};
+    ASSERT_EQ(host::model::make_draw_point(*target, p, &e), 0);
+    host::model::put(2, std::move(target));
+    std::int64_t area = 0;
+    int ier = 0;
+    ASSERT_EQ(mdabeg(&area, &ier), 0);
+    const int one = 1;
+    for (auto [key, value, n] : {std::tuple{"COID", coid, 8}, {"COMP", compid, 8}, {"ENV ", env_, 8},
+                                 {"TAB ", std::string("VELKA_MODEL"), 18}}) {
+        const std::string v = pad(value, std::size_t(n));
+        ASSERT_EQ(mdacre(&area, key, "C", &one, &n, v.data(), &ier, 4, 1, v.size()), 0);
+    }
+    const int r = grem(nullptr, &area, &ier);
+    mdaend(&area, &e);
+    ASSERT_EQ(r, 0) << ier << " " << host::error_message(ier);
+    EXPECT_EQ(host::model::print(*host::model::slot(2)), printed);
+    EXPECT_EQ(host::model::check(*host::model::slot(2)), "");
+    EXPECT_EQ(host::mmsession::loaded_model(2).title, "Nick");
 }
 
 TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt) {
