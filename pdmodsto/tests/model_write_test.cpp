@@ -43,7 +43,6 @@ const host::Bound<decltype(dmgrem)> grem{"PDMODSTO", "DMGREM"};
 const host::Bound<decltype(dmbirf)> birf{"PDSQLCOR", "DMBIRF"};
 const host::Bound<decltype(dmbrlf)> brlf{"PDSQLCOR", "DMBRLF"};
 const host::Bound<decltype(dmbplf)> bplf{"PDSQLCOR", "DMBPLF"};
-const host::Bound<decltype(dmbilf)> bilf{"PDSQLCOR", "DMBILF"};
 
 constexpr int kModel = 1;
 
