@@ -223,15 +223,22 @@ TEST_P(ModelWrite, AModelSavedAndReadBackPrintsTheSameElements) {
 TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt) {
     struct Case {
         const char* label;
-        bool backup;
-    } cases[] = {{"kept as backup", true}, {"replaced", false}};
+        bool backup, metadata;
+        const char* part;
+    } cases[] = {
+        {"kept as backup", true, true, "B-1"},
+        {"replaced", false, true, "R-1"},
+        // The object API's deferred statements take the stored row away before the write.
+        {"replaced, long-field metadata not kept", false, false, "R-2"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         host::decl::reset();
-        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ +
-                                          (c.backup ? "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n" : "")));
+        ASSERT_TRUE(host::decl::load_text(
+            std::string("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL ") + (c.metadata ? ".TRUE." : ".FALSE.") +
+            "\n" + (c.backup ? "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n" : "")));
         forget_backup();
-        const std::string part = c.backup ? "B-1" : "R-1";
+        const std::string part = c.part;
         std::string coid, compid, first;
         std::vector<std::string> before;
         ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, part));
