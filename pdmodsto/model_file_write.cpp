@@ -11,6 +11,7 @@
 #include "host/callconv.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/code_pages.h"
+#include "host/dmhost/data_formats.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_saving.h"
 #include "host/endian.h"
@@ -306,9 +307,7 @@ int dmgwfm(const int* model, const int* write, const char* coid, const char* com
                    &target_codes[2], ier))
             return failed();
         if (convert) {
-            if (trccds(&source[0], &source[1], &source[2], &target_codes[0], &target_codes[1], &target_codes[2],
-                       ier))
-                return failed();
+            if (trccds(source, target_codes, ier)) return failed();
             const int keep = 1;
             if (mdlsav(&keep, kMemoryCopy, ier, 16)) return failed();
             memory_saved = 1;

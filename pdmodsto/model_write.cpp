@@ -102,20 +102,15 @@ std::string hex16(const char* id) {
     return out;
 }
 
-// A length-prefixed name whose length is its declared length less 2.
-void session_name(char* out, std::size_t n, std::string_view name) {
-    std::memset(out, ' ', n);
-    std::memcpy(out, "0 ", 2);
-    std::memcpy(out + 2, name.data(), std::min(name.size(), n - 2));
-}
-
 // The value of a session variable of pool 2 (its first characters), "" when it cannot be read.
+// The name goes as "0 " and the name: its length is all of the argument's but those 2, so no
+// blank may follow it, or another variable would be named.
 std::string session_value(std::string_view name, int* ier) {
-    char key[64], value[1024];
-    session_name(key, sizeof key, name);
+    const std::string key = "0 " + std::string(name);
+    char value[1024];
     std::memset(value, ' ', sizeof value);
     const int pool = 2;
-    if (pdmod::dmparr(&pool, key, value, ier, sizeof key, sizeof value)) return {};
+    if (pdmod::dmparr(&pool, key.data(), value, ier, key.size(), sizeof value)) return {};
     const std::size_t len = std::min<std::size_t>(host::load_be16(value), sizeof value - 2);
     return {value + 2, len};
 }
@@ -471,6 +466,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
                             line(std::string(15, ' ') + "W A R N I N G").c_str(), blank.c_str(),
                             line(std::string(5, ' ') + "Object with not up-to-date EXT_OBJ").c_str(), blank.c_str(),
                             stars.c_str());
+                std::fflush(stdout);
             }
         }
         guerjo();

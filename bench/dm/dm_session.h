@@ -44,10 +44,13 @@ using Exec = int (*)(const std::string&);
 
 // A connected session on the new file `file` of the folder `dir` for the environment `env`, with
 // the declarations beside its ruleset and the schema script run; false with the step in why.
+// With host true the session is opened as the host opens it, through its data-management
+// interface (GDIDBA), which also makes the environment's dictionary ready.
 inline bool start(const std::filesystem::path& dir, const char* file, const char* env, const std::string& declarations,
-                  const std::string& schema, Exec exec, std::string& why) {
+                  const std::string& schema, Exec exec, std::string& why, bool host = false) {
     using Conn = int(const char*, qdb::Dbca*, std::size_t);
     static const host::Bound<Conn> dbconn{"QDBFRONT", "DBCONN"};
+    static const host::Bound<int(const char*, const int*, int*, std::size_t)> gdidba{"PDHOSTIF", "GDIDBA"};
     std::error_code ec;
     std::filesystem::remove(dir / file, ec);
     std::filesystem::remove_all(dir / "lf", ec);
@@ -57,7 +60,14 @@ inline bool start(const std::filesystem::path& dir, const char* file, const char
     host::decl::reset();
     host::decl::load_text(std::string("[VLKQLM]\nVLKQLM.DBCONN.") + env + ".RULESET STRING R1\n" + declarations);
     qdb::Dbca ca{};
-    dbconn(env, &ca, std::strlen(env));
+    if (host) {
+        const int roll = 1;
+        int ier = 0;
+        gdidba(env, &roll, &ier, std::strlen(env));
+        ca.dbcod = ier;
+    } else {
+        dbconn(env, &ca, std::strlen(env));
+    }
     if (ca.dbcod) return why = "connect", false;
     qdb::drv::run_script(schema, env, &ca);
     if (ca.dbcod) return why = "schema", false;
@@ -72,10 +82,17 @@ inline bool start(const std::filesystem::path& dir, const char* file, const char
     return exec("COMMIT WORK") == 0 || (why = "commit", false);
 }
 
-inline void stop(Exec exec) {
+inline void stop(Exec exec, bool host = false) {
     using Disc = int(qdb::Dbca*);
     static const host::Bound<Disc> dbdisc{"QDBFRONT", "DBDISC"};
+    static const host::Bound<int(char*, int*, std::size_t)> gdedba{"PDHOSTIF", "GDEDBA"};
     exec("ROLLBACK WORK");
+    if (host) {
+        char db[8];
+        int ier = 0;
+        gdedba(db, &ier, sizeof db);
+        return;
+    }
     qdb::Dbca ca{};
     dbdisc(&ca);
 }

@@ -1,9 +1,12 @@
 // A host model of 100,000 elements (lines and points), on a SQLite file in the bench's folder:
 //   - ours: the object API prepares the save (DMGGWM), the model write (DMGWEM) stores the model
 //     file as the long field of its representation and runs the deferred statements, committed;
-//   - host: the same model written as a model file by the host's own writer (write_file).
+//   - host: the same model written as a model file by the host's own writer (write_file);
+// and read back: ours by the model read (DMGREM) into another host model, the host's by its
+// model-file reader (read_file).
 // The folder is on /dev/shm when there is one.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,8 +16,11 @@
 
 #include "bench/dm/dm_session.h"
 #include "host/binder/binder.h"
+#include "host/errors/errors.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
+#include "host/mmsession/models.h"
+#include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdsqlcor/areas.h"
@@ -33,6 +39,7 @@ const host::Bound<decltype(dmexec)> dmexec_{"PDSQLCOR", "DMEXEC"};
 const host::Bound<int(const int*, const int*, char*, char*, int*, std::size_t, std::size_t)> dmnick_{"PDMODSTO",
                                                                                                      "DMNICK"};
 const host::Bound<int(int*, const int*, const int*, void*, int*)> dmgwem_{"PDMODSTO", "DMGWEM"};
+const host::Bound<int(const void*, const std::int64_t*, int*)> dmgrem_{"PDMODSTO", "DMGREM"};
 
 const std::filesystem::path& dir() { return dmbench::folder("model_save_bench"); }
 
@@ -56,21 +63,62 @@ std::unique_ptr<host::model::Model> model() {
     return m;
 }
 
+// The stored object is a component type whose components are the master table and the model
+// table, as the model read's row read asks the dictionary.
+std::string object_types() {
+    // The environment's own name, as the host's owner check reads it.
+    std::string types = "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
+                        "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '&ENV.');\n";
+    int seq = 0;
+    for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
+        const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
+        types += "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" +
+                 std::string(kEnv) + "', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t + "', NULL, " + n + ");\n" +
+                 "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+                 "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '" + std::string(kEnv) + "', '" + t +
+                 "', 'CO_COMPONENT', NULL, " + n + ");\n";
+    }
+    return types;
+}
+
+// The environment the model read's row read takes: the entry of the environment's master table
+// (the host interface's ends at the point) and a dictionary of its own, after the host
+// interface made the environment current.
+int bench_gdienv(const char* env, int* ier, std::size_t len) {
+    using Env = int(const char*, int*, std::size_t);
+    static Env* real = [] {
+        int e = 0;
+        const host::binder::Module* m = host::binder::load("PDHOSTIF", &e);
+        return m ? reinterpret_cast<Env*>(dlsym(m->handle, "gdienv")) : nullptr;
+    }();
+    host::dmdict::set_environment("VELKA", kEnv);
+    if (!real || real(env, ier, len)) return 1;
+    host::dmdict::set_environment("VELKA", "DICTENV");
+    const std::string current = pad(std::string(kEnv) + ".PART_LIST", 27);
+    const int replace = 0;
+    return dmccev(&replace, current.data(), ier, 27);
+}
+const bool gdienv_set = (host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&bench_gdienv)), true);
+
 bool start(std::string& why) {
     host::dm::set_model_size(kHostModel, 8.0 * double(host::model::slot(kHostModel)->data.size()));
-    std::string schema = std::string(qdb::drv::system_schema_script()) + std::string(qdb::drv::environment_schema_script());
-    if (!dmbench::start(dir(), "ms.sqlite", kEnv, "[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n", schema,
-                        exec, why))
+    std::string schema = std::string(qdb::drv::system_schema_script()) +
+                         std::string(qdb::drv::environment_schema_script()) + object_types();
+    if (!gdienv_set || !dmbench::start(dir(), "ms.sqlite", kEnv, "[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n",
+                                       schema, exec, why, true))
         return false;
-    host::dmdict::set_environment("VELKA", kEnv);
-    const std::string current = pad(std::string(kEnv) + ".", 27);
-    const int replace = 0;
+    // The host makes the model's environment current before it saves or asks for a model.
+    const std::string env8 = pad(kEnv, 8);
     int ier = 0;
-    return dmccev(&replace, current.data(), &ier, 27) == 0 || (why = "environment", false);
+    return bench_gdienv(env8.data(), &ier, 8) == 0 || (why = "environment " + host::error_message(ier), false);
 }
-void stop() { dmbench::stop(exec); }
+void stop() { dmbench::stop(exec, true); }
 
-bool ours_save(int serial) {
+struct Saved {
+    char coid[8], compid[8];
+};
+
+bool ours_save(int serial, Saved* saved = nullptr) {
     std::string names, texts;
     for (const auto& [n, t] : {std::pair{"S_PART_NUMBER", std::string("'P-100'")},
                                std::pair{"S_TYPE_REP", std::string("'CATPART'")},
@@ -99,13 +147,65 @@ bool ours_save(int serial) {
     int m = kHostModel;
     const int keep = 0, option = 0;
     if (dmgwem_(&m, &keep, &option, &pair, &ier)) return std::fprintf(stderr, "DMGWEM failed: %d\n", ier), false;
+    if (saved) {
+        std::memcpy(saved->coid, coid, 8);
+        std::memcpy(saved->compid, compid, 8);
+    }
     return exec("COMMIT WORK") == 0;
+}
+
+// The stored model read into the current model of slot 2.
+bool ours_read(const Saved& s) {
+    host::model::put(2, host::model::make_model(100000.0, 1.0, true));
+    std::int64_t area = 0;
+    int ier = 0, e = 0;
+    if (mdabeg(&area, &ier)) return false;
+    const int one = 1;
+    const struct {
+        const char* key;
+        std::string value;
+        int n;
+    } attributes[] = {{"COID", std::string(s.coid, 8), 8}, {"COMP", std::string(s.compid, 8), 8},
+                      {"ENV ", pad(kEnv, 8), 8}, {"TAB ", pad("VELKA_MODEL", 18), 18}};
+    for (const auto& a : attributes)
+        if (mdacre(&area, a.key, "C", &one, &a.n, a.value.data(), &ier, 4, 1, a.value.size())) return false;
+    const int r = dmgrem_(nullptr, &area, &ier);
+    mdaend(&area, &e);
+    if (r) return std::fprintf(stderr, "DMGREM failed: %d %s\n", ier, host::error_message(ier).c_str()), false;
+    const host::model::Model* m = host::model::slot(2);
+    return m && m->elements() == host::model::slot(kHostModel)->elements();
 }
 
 void Write_Ours(benchmark::State& state) {
     host::model::put(kHostModel, model());
     int serial = 0;
     dmbench::timed(state, start, stop, [&] { return ours_save(++serial); });
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kElements);
+}
+
+void Read_Ours(benchmark::State& state) {
+    host::model::put(kHostModel, model());
+    int serial = 0;
+    dmbench::timed(state, start, stop, [&] {
+        Saved saved;
+        state.PauseTiming();
+        const bool written = ours_save(++serial, &saved);
+        host::model::make_current(kHostModel);
+        state.ResumeTiming();
+        return written && ours_read(saved);
+    });
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kElements);
+}
+
+void Read_HostFile(benchmark::State& state) {
+    const auto m = model();
+    const std::string path = (dir() / "bench.vlm").string();
+    if (const std::string why = host::model::write_file(*m, path); !why.empty()) return state.SkipWithError(why.c_str());
+    for (auto _ : state) {
+        std::string why;
+        const auto back = host::model::read_file(path, &why);
+        if (!back || back->elements() != m->elements()) return state.SkipWithError(why.c_str());
+    }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kElements);
 }
 
@@ -123,5 +223,7 @@ void Write_HostFile(benchmark::State& state) {
 
 BENCHMARK(Write_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Write_HostFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Read_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Read_HostFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) { return dmbench::run(argc, argv, dir()); }

@@ -87,17 +87,6 @@ int trcact() {
     return saving().conversion ? 1 : 0;
 }
 
-int trccds(const int*, const int*, const int*, const int*, const int*, const int*, int* ier) {
-    if (int e = host::journal::enter("TRCCDS")) return host::fail(ier, e);
-    return host::succeed(ier);
-}
-
-int vlkamem(int* ier) {
-    if (int e = host::journal::enter("VLKAMEM")) return host::fail(ier, e);
-    const int n = host::model::current();
-    return slot_refused(&n, ier);
-}
-
 int mdlsav(const int* mode, const char* name, int* ier, std::size_t name_len) {
     const std::string key(host::rtrim(std::string_view(name, std::min<std::size_t>(name_len, 16))));
     if (int e = host::journal::enter("MDLSAV", key)) return host::fail(ier, e);

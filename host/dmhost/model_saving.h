@@ -2,7 +2,8 @@
 // What the host does around storing one of its models in the database (HM051, HM101, HM139,
 // HM165, HM180): the scan of the model's descriptor, the writes of its relations, part list and
 // value descriptor, the preparation of its words for the writer, the element journal, the
-// conversion of its data for another machine, and the copy of it kept in memory meanwhile.
+// switch of the conversion of its data for another machine (the conversion itself is
+// data_formats.h's), and the copy of it kept in memory meanwhile.
 // Every routine enters the call journal under its own name, so that a test can make it fail.
 #include <cstddef>
 #include <string>
@@ -29,13 +30,6 @@ int dmgwvm(const char* coid, const char* compid, void* dbca, int* ier, std::size
 // Non-zero while the host's conversion service for stored data is active (it is, unless a test
 // turns it off).
 int trcact();
-// Readies the conversion of the current model from the three source codes to the three target
-// codes.
-int trccds(const int* page, const int* fl, const int* order, const int* tpage, const int* tfloat,
-           const int* torder, int* ier);
-// Converts the current model in memory as trccds readied it. This host's model words are held
-// big-endian whatever the machine, so there is nothing to change in them.
-int vlkamem(int* ier);
 // The current model kept in memory under a name (16): mode 1 keeps a copy of its words, mode 2
 // gives the model the kept words back, mode 3 forgets the copy. kBadValue for another mode,
 // kNoParameter (the name) when modes 2 and 3 find no copy.

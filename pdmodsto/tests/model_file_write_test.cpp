@@ -162,6 +162,25 @@ TEST_F(ModelFileWrite, AModelWhoseUsedWordsLieBeyondItsAreasIsRefusedBeforeAnyth
     }
 }
 
+TEST_F(ModelFileWrite, AWriteFlagOfZeroWritesTheRelationsAndNothingElse) {
+    using Dmgwfm = int(const int*, const int*, const char*, const char*, const char*, const char*, const int*,
+                       const int*, const int*, const char*, const int*, void*, int*, std::size_t, std::size_t,
+                       std::size_t, std::size_t, std::size_t);
+    static auto* fn = reinterpret_cast<Dmgwfm*>(symbol("dmgwfm"));
+    const int model = 1, write = 0, zero = 0;
+    char pair[1440] = {};
+    int ier = -1;
+    host::journal::record(true);
+    EXPECT_EQ(fn(&model, &write, "COID0001", "COMP0001", "REPR0001", "ENV     .$EXT_LF           ", &zero, &zero,
+                 &zero, "        ", &zero, pair, &ier, 8, 8, 8, 27, 8),
+              0)
+        << ier;
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(host::journal::count("DMGWXM"), 1);
+    EXPECT_EQ(host::journal::count("GIUWRI"), 0);
+    EXPECT_EQ(lf().opens, 0);
+}
+
 TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
     using Fn = std::string(std::string_view, std::string_view);
     auto* value = reinterpret_cast<Fn*>(symbol("_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_"));

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/arena/arena.h"
@@ -19,13 +20,16 @@
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
-#include "host/mmsession/nicknames.h"
+#include "host/mmsession/model_load.h"
+#include "host/mmsession/models.h"
+#include "host/mmsession/update_state.h"
 #include "host/model/model.h"
+#include "pdmodsto/pdmodsto.h"
+#include "pdmodsto/tests/stored_model.h"
 #include "pdqryobj/pdqryobj.h"
-#include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/pdsqlcor.h"
-#include "pdsqlcor/tests/lf_site_table.h"
+#include "pdsqlcor/tests/global_pool.h"
 
 namespace {
 
@@ -35,26 +39,22 @@ const host::Bound<decltype(dmggwm)> ggwm{"PDQRYOBJ", "DMGGWM"};
 const host::Bound<int(int*, const int*, const int*, void*, int*)> gwem{"PDMODSTO", "DMGWEM"};
 const host::Bound<int(const int*, const int*, char*, char*, int*, std::size_t, std::size_t)> nick{"PDMODSTO",
                                                                                                   "DMNICK"};
+const host::Bound<decltype(dmgrem)> grem{"PDMODSTO", "DMGREM"};
 const host::Bound<decltype(dmbirf)> birf{"PDSQLCOR", "DMBIRF"};
 const host::Bound<decltype(dmbrlf)> brlf{"PDSQLCOR", "DMBRLF"};
 const host::Bound<decltype(dmbplf)> bplf{"PDSQLCOR", "DMBPLF"};
-const host::Bound<decltype(dmbilf)> bilf{"PDSQLCOR", "DMBILF"};
 
 constexpr int kModel = 1;
 
-class ModelWrite : public pdqtest::HostSession {
+// The session of the stored models, where the model read finds what a save stored.
+class ModelWrite : public pdmtest::StoredModels {
 protected:
     void SetUp() override {
         host::model::clear_all();
-        host::mmsession::reset_nicknames();
-        open("", decl_);
+        host::mmsession::reset_loaded_models();
+        StoredModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        pdtest::name_site_table();
-        // The session's environment is the current one, as the host has it when it saves.
-        const std::string current = pad(env_ + ".", 27);
-        const int replace = 0;
-        int e = 0;
-        ASSERT_EQ(dmccev(&replace, current.data(), &e, 27), 0) << e;
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_));
         host::dm::set_model_size(kModel, 4096.0);
         std::string why;
         auto m = host::model::build("model 1000 1\nline 0 0 0 10 0 0\nline 0 0 0 0 10 0\npoint 1 2 3\n", &why);
@@ -64,8 +64,8 @@ protected:
     void TearDown() override {
         forget_backup();
         host::model::clear_all();
-        host::mmsession::reset_nicknames();
-        HostSession::TearDown();
+        host::mmsession::reset_loaded_models();
+        StoredModels::TearDown();
     }
 
     // The object API reads the backup switch once: it is read again at the next write.
@@ -183,7 +183,7 @@ TEST_P(ModelWrite, TheModelFileAndItsRowsAreStoredAndNothingIsCommitted) {
     EXPECT_EQ(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid), (std::vector<std::vector<std::string>>{{repr, compid}}));
     EXPECT_EQ(long_field(coid, repr), expected_file());
     // The model carries the nickname remembered for the write.
-    EXPECT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
 
     // The caller's transaction holds all of it.
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -191,18 +191,54 @@ TEST_P(ModelWrite, TheModelFileAndItsRowsAreStoredAndNothingIsCommitted) {
     EXPECT_TRUE(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid).empty());
 }
 
+TEST_P(ModelWrite, AModelSavedAndReadBackPrintsTheSameElements) {
+    std::string coid, compid, repr;
+    std::vector<std::string> file;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, file));
+    const std::string printed = host::model::print(*host::model::slot(kModel));
+
+    // The model read fills the current model: one of other contents.
+    auto target = host::model::make_model(1000.0, 1.0);
+    int e = 0;
+    const double p[2] = {1.0, 1.0};
+    ASSERT_EQ(host::model::make_draw_point(*target, p, &e), 0);
+    host::model::put(2, std::move(target));
+    std::int64_t area = 0;
+    int ier = 0;
+    ASSERT_EQ(mdabeg(&area, &ier), 0);
+    const int one = 1;
+    for (auto [key, value, n] : {std::tuple{"COID", coid, 8}, {"COMP", compid, 8}, {"ENV ", env_, 8},
+                                 {"TAB ", std::string("VELKA_MODEL"), 18}}) {
+        const std::string v = pad(value, std::size_t(n));
+        ASSERT_EQ(mdacre(&area, key, "C", &one, &n, v.data(), &ier, 4, 1, v.size()), 0);
+    }
+    const int r = grem(nullptr, &area, &ier);
+    mdaend(&area, &e);
+    ASSERT_EQ(r, 0) << ier << " " << host::error_message(ier);
+    EXPECT_EQ(host::model::print(*host::model::slot(2)), printed);
+    EXPECT_EQ(host::model::check(*host::model::slot(2)), "");
+    EXPECT_EQ(host::mmsession::loaded_model(2).title, "Nick");
+}
+
 TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt) {
     struct Case {
         const char* label;
-        bool backup;
-    } cases[] = {{"kept as backup", true}, {"replaced", false}};
+        bool backup, metadata;
+        const char* part;
+    } cases[] = {
+        {"kept as backup", true, true, "B-1"},
+        {"replaced", false, true, "R-1"},
+        // The object API's deferred statements take the stored row away before the write.
+        {"replaced, long-field metadata not kept", false, false, "R-2"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         host::decl::reset();
-        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ +
-                                          (c.backup ? "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n" : "")));
+        ASSERT_TRUE(host::decl::load_text(
+            std::string("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL ") + (c.metadata ? ".TRUE." : ".FALSE.") +
+            "\n" + (c.backup ? "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n" : "")));
         forget_backup();
-        const std::string part = c.backup ? "B-1" : "R-1";
+        const std::string part = c.part;
         std::string coid, compid, first;
         std::vector<std::string> before;
         ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, part));
@@ -246,7 +282,7 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored));
     int ier = -1;
-    ASSERT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+    ASSERT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
 
     struct Case {
         const char* label;
@@ -268,7 +304,7 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
         guerjo();
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
         // What was committed before stands; the model keeps the nickname it had.
-        EXPECT_EQ(host::mmsession::nickname(kModel).title, pad("Nick", 80));
+        EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
         const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA", "C_NICKNAME"}, 20, coid);
         ASSERT_EQ(model.size(), 1u);
         EXPECT_EQ(model[0][1], repr);
@@ -284,8 +320,8 @@ TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
         unsigned char interactive;
         std::string file, title;
     } cases[] = {
-        {"interactive: the catalogue's title, no file name", 1, std::string(8, ' '), pad("Nick", 80)},
-        {"batch: the pair remembered", 0, "DATABASE", pad("Remembered", 80)},
+        {"interactive: the catalogue's title, no file name", 1, "", "Nick"},
+        {"batch: the pair remembered", 0, "DATABASE", "Remembered"},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -302,11 +338,50 @@ TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
             host::set_switch_byte(host::kInteractiveSwitch, c.interactive);
         }
         ASSERT_EQ(save(&ier), 0) << ier;
-        EXPECT_EQ(host::mmsession::nickname(kModel).file, c.file);
-        EXPECT_EQ(host::mmsession::nickname(kModel).title, c.title);
+        EXPECT_EQ(host::mmsession::loaded_model(kModel).file, c.file);
+        EXPECT_EQ(host::mmsession::loaded_model(kModel).title, c.title);
     }
     host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
     host::set_switch_byte(host::kInteractiveSwitch, 0);
+}
+
+TEST_P(ModelWrite, AStaleLibraryLinkTheSiteToleratesIsTold) {
+    const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> parw{"PDVARVWS",
+                                                                                                    "DMPARW"};
+    const auto set = [&](const std::string& name, const std::string& value) {
+        std::string v(2 + value.size(), ' ');
+        host::store_be16(v.data(), std::uint16_t(value.size()));
+        std::memcpy(v.data() + 2, value.data(), value.size());
+        const std::string n = "0 " + name;
+        const int pool = 2;
+        int ier = 0;
+        ASSERT_EQ(parw(&pool, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
+    };
+    const std::string stars(44, '*'), blank(44, ' ');
+    const std::string box = stars + "\n" + pad(std::string(15, ' ') + "W A R N I N G", 44) + "\n" + blank + "\n" +
+                            pad(std::string(5, ' ') + "Object with not up-to-date EXT_OBJ", 44) + "\n" + blank +
+                            "\n" + stars + "\n";
+    struct Case {
+        const char *check, *version;
+        bool told;
+    } cases[] = {{"NO", "???", true}, {"NO", "3", false}, {"YES", "???", false}};
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.check) + " " + c.version);
+        set("$CHECK_LINK", c.check);
+        set("$INCOHERENT_C_VERSION", c.version);
+        std::string coid, compid;
+        prepare(coid, compid, "Nick", "L-" + std::to_string(++k));
+        if (HasFatalFailure()) return;
+        int ier = 0;
+        ::testing::internal::CaptureStdout();
+        const int r = save(&ier);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(r, 0) << ier;
+        EXPECT_EQ(out, c.told ? box : "");
+    }
+    pdtest::GlobalPool::forget("$CHECK_LINK");
+    pdtest::GlobalPool::forget("$INCOHERENT_C_VERSION");
 }
 
 TEST_P(ModelWrite, AWriteThatIsNoModelWriteIsRefusedBeforeAnyView) {
@@ -323,7 +398,7 @@ TEST_P(ModelWrite, AWriteThatIsNoModelWriteIsRefusedBeforeAnyView) {
     EXPECT_EQ(ier, 16130);
     EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 8), "WRTDETAI");
     EXPECT_EQ(host::journal::count("DMCQOW"), 0);
-    EXPECT_EQ(host::mmsession::nickname(kModel).title, std::string(80, ' '));
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "");
     guerjo();
 }
 
