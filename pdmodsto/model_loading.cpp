@@ -52,7 +52,7 @@ bool convert_codes(const int* lengths, const int* values, int error, int* ier) {
     if (orcptr(&reading, &stored[0], &stored[1], &stored[2], &differ, &local[0], &local[1], &local[2], ier))
         return true;
     if (!differ) return false;
-    return trccds(&stored[0], &stored[1], &stored[2], &local[0], &local[1], &local[2], ier) || vlkamem(ier);
+    return trccds(stored, local, ier) || vlkamem(ier);
 }
 
 void set_switches(std::size_t from, std::size_t to, unsigned char v) {

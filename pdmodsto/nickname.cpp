@@ -6,7 +6,7 @@
 #include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/mmsession/element_models.h"
-#include "host/mmsession/model_load.h"
+#include "host/mmsession/nicknames.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "pdmodsto/pdmodsto.h"
@@ -53,7 +53,7 @@ int dmnick(const int* mode, const int* model, char* file, char* title, int* ier,
     }
     if (giuchg(model, ier)) return failed();
     const int slot = host::model::current();
-    const host::mmsession::LoadedModel now = host::mmsession::loaded_model(slot);
+    const host::mmsession::Nickname now = host::mmsession::nickname(slot);
     if (*mode == 0) {
         std::printf("-DMNICK-> FILE  =%-8.8s<<<\n-DMNICK-> TITLE =%-80.80s<<<\n-DMNICK-> ADDR  =%d\n-DMNICK-> IOF   =%d\n",
                     now.file.c_str(), now.title.c_str(), 40 + 8 * (slot - 1), slot);
@@ -68,7 +68,7 @@ int dmnick(const int* mode, const int* model, char* file, char* title, int* ier,
         put(pair(), kFile, file, file_len);
         put(pair() + kFile, kTitle, title, title_len);
     }
-    ldm3inj(file, title, std::min(file_len, kFile), std::min(title_len, kTitle));
+    if (ldm3inj(file, title, ier, std::min(file_len, kFile), std::min(title_len, kTitle))) return failed();
     int shown = 0;
     ldmvcur(&shown);
     if (shown == 1) ldm3v2s();

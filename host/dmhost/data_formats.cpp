@@ -12,6 +12,7 @@ namespace {
 
 struct Formats {
     int indicator = 1;
+    bool prepared = false;
     bool detail = false;
 };
 Formats& formats() {
@@ -34,6 +35,24 @@ int getcom2(int* o1, int* o2, int* o3, int* page, int* fl, int* order) {
 int orcpmd(int* indicator, int* ier) {
     if (int e = host::journal::enter("ORCPMD")) return host::fail(ier, e);
     *indicator = formats().indicator;
+    return host::succeed(ier);
+}
+
+int trccds(const int* stored, const int* local, int* ier) {
+    formats().prepared = false;
+    if (int e = host::journal::enter("TRCCDS")) return host::fail(ier, e);
+    if (!std::equal(stored, stored + 3, local)) {
+        *ier = host::post_error(host::dm::kNoConversion, {}, {stored[0], stored[1], stored[2]});
+        return 1;
+    }
+    formats().prepared = true;
+    return host::succeed(ier);
+}
+
+int vlkamem(int* ier) {
+    if (int e = host::journal::enter("VLKAMEM")) return host::fail(ier, e);
+    // Only data already in this machine's codes is prepared: nothing to change.
+    formats().prepared = false;
     return host::succeed(ier);
 }
 

@@ -21,6 +21,7 @@
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/model_load.h"
+#include "host/mmsession/nicknames.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
@@ -32,6 +33,17 @@
 #include "pdsqlcor/tests/global_pool.h"
 
 namespace {
+
+// The nickname pair a slot holds, without its blank padding.
+struct HeldNickname {
+    std::string file, title;
+};
+HeldNickname held_nickname(int slot) {
+    const auto n = host::mmsession::nickname(slot);
+    const auto trim = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+    return {trim(n.file), trim(n.title)};
+}
+
 
 using pdqtest::pad;
 
@@ -52,6 +64,7 @@ protected:
     void SetUp() override {
         host::model::clear_all();
         host::mmsession::reset_loaded_models();
+        host::mmsession::reset_nicknames();
         StoredModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_));
@@ -65,6 +78,7 @@ protected:
         forget_backup();
         host::model::clear_all();
         host::mmsession::reset_loaded_models();
+        host::mmsession::reset_nicknames();
         StoredModels::TearDown();
     }
 
@@ -183,7 +197,7 @@ TEST_P(ModelWrite, TheModelFileAndItsRowsAreStoredAndNothingIsCommitted) {
     EXPECT_EQ(rows("$EXT_LF", {"$COMPID_FATHER"}, 8, coid), (std::vector<std::vector<std::string>>{{repr, compid}}));
     EXPECT_EQ(long_field(coid, repr), expected_file());
     // The model carries the nickname remembered for the write.
-    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    EXPECT_EQ(held_nickname(kModel).title, "Nick");
 
     // The caller's transaction holds all of it.
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -217,7 +231,7 @@ TEST_P(ModelWrite, AModelSavedAndReadBackPrintsTheSameElements) {
     ASSERT_EQ(r, 0) << ier << " " << host::error_message(ier);
     EXPECT_EQ(host::model::print(*host::model::slot(2)), printed);
     EXPECT_EQ(host::model::check(*host::model::slot(2)), "");
-    EXPECT_EQ(host::mmsession::loaded_model(2).title, "Nick");
+    EXPECT_EQ(held_nickname(2).title, "Nick");
 }
 
 TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt) {
@@ -282,7 +296,7 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored));
     int ier = -1;
-    ASSERT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    ASSERT_EQ(held_nickname(kModel).title, "Nick");
 
     struct Case {
         const char* label;
@@ -304,7 +318,7 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
         guerjo();
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
         // What was committed before stands; the model keeps the nickname it had.
-        EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+        EXPECT_EQ(held_nickname(kModel).title, "Nick");
         const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA", "C_NICKNAME"}, 20, coid);
         ASSERT_EQ(model.size(), 1u);
         EXPECT_EQ(model[0][1], repr);
@@ -338,8 +352,8 @@ TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
             host::set_switch_byte(host::kInteractiveSwitch, c.interactive);
         }
         ASSERT_EQ(save(&ier), 0) << ier;
-        EXPECT_EQ(host::mmsession::loaded_model(kModel).file, c.file);
-        EXPECT_EQ(host::mmsession::loaded_model(kModel).title, c.title);
+        EXPECT_EQ(held_nickname(kModel).file, c.file);
+        EXPECT_EQ(held_nickname(kModel).title, c.title);
     }
     host::binder::ModuleScope in(host::binder::block_of("PDMODSTO"));
     host::set_switch_byte(host::kInteractiveSwitch, 0);
@@ -398,7 +412,7 @@ TEST_P(ModelWrite, AWriteThatIsNoModelWriteIsRefusedBeforeAnyView) {
     EXPECT_EQ(ier, 16130);
     EXPECT_EQ(host::gmacer().text(host::gm::kTexts, 8), "WRTDETAI");
     EXPECT_EQ(host::journal::count("DMCQOW"), 0);
-    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "");
+    EXPECT_EQ(held_nickname(kModel).title, "");
     guerjo();
 }
 
