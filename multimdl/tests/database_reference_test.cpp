@@ -17,6 +17,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_descriptions.h"
 #include "host/dmhost/model_links.h"
+#include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/model/model.h"
@@ -253,6 +254,23 @@ TEST_F(GivenDescriptionTest, AModelWithADescriptionKeepsIt) {
     int size = area_words(number), ier = 0;
     ASSERT_EQ(dmgrda(&number, kept.data(), &size, &ier), 0);
     EXPECT_EQ(kept, area);
+}
+
+TEST_F(GivenDescriptionTest, AModelInTheNumberOfOneGivenBackGetsADescriptionOfItsOwn) {
+    const int first = fresh_model("plan");
+    int made = 0, ier = 0;
+    ASSERT_EQ(give(first, kDefault, "B-200", "plan", &made), 0);
+    const int first_zone = zone_;
+    ASSERT_EQ(mdldal(&first_zone, &ier), 0) << host::error_message(ier);
+    // The host gives the freed number to the next model read: the description of the model it
+    // held went with that model, else the next store would write this one as "plan".
+    const int next = fresh_model("gear");
+    ASSERT_EQ(next, first);
+    ASSERT_EQ(give(next, kDefault, "C-300", "gear", &made), 0);
+    EXPECT_EQ(made, 1);
+    store("gear");
+    EXPECT_EQ(stored_rows(), (std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"},
+                                                                   {"C-300", "gear", "1", "DBLFCDF.VELKA_MODEL"}}));
 }
 
 TEST_F(GivenDescriptionTest, RefusedNamesAndFailedCallsGiveNoDescriptionAndStoreNoRow) {
