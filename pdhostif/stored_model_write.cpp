@@ -96,10 +96,12 @@ public:
         bytes_ = 8 * words;
         return true;
     }
-    // Gives the array back; false with ier when the host refuses.
+    // Gives the array back; false with ier when the host refuses, the handle kept for the
+    // failure path to try again.
     bool release(int* ier) {
-        const int h = std::exchange(array_, 0);
-        return giares(&h, ier) == 0;
+        if (giares(&array_, ier)) return false;
+        array_ = 0;
+        return true;
     }
     // The column tables of n entries: names, values, texts, then four of integers.
     bool tables(int n) {

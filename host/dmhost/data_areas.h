@@ -80,6 +80,8 @@ std::vector<unsigned char> area_of(const std::vector<Row>& rows, std::string_vie
 // that was there and gives false.
 bool put(Owner owner, int model, int number, std::vector<unsigned char> area);
 void remove(Owner owner, int model, int number);
+// Removes the areas of a model and of its details: the host gives the model's number to another.
+void forget_model(int model);
 void clear();
 
 }  // namespace host::dmareas

@@ -151,6 +151,12 @@ bool put(Owner owner, int model, int number, std::vector<unsigned char> area) {
     return true;
 }
 void remove(Owner owner, int model, int number) { areas().erase({owner, model, number}); }
+void forget_model(int model) {
+    std::erase_if(areas(), [model](const auto& a) {
+        const auto& [owner, m, number] = a.first;
+        return m == model && (owner == Owner::model || owner == Owner::detail);
+    });
+}
 void clear() { areas().clear(); }
 
 }  // namespace host::dmareas

@@ -13,6 +13,7 @@
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dmhost/data_areas.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/internal.h"
@@ -192,7 +193,11 @@ std::vector<std::pair<std::string, std::string>> description(int zone, int item)
 
 void release_zone_model(int zone) {
     const int n = zone_memory_number(zone);
-    if (n != 0 && reference_state().held.erase(n) && !loaded(n)) hm::remove(n);
+    if (n != 0 && reference_state().held.erase(n) && !loaded(n)) {
+        hm::remove(n);
+        // Its description goes with it: the next model read gets this number.
+        host::dmareas::forget_model(n);
+    }
 }
 
 void uncontrolled_next_write() { reference_state().uncontrolled = true; }

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_descriptions.h"
 #include "host/dmhost/model_links.h"
+#include "host/mmsession/models.h"
 #include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/model/model.h"
@@ -253,6 +256,23 @@ TEST_F(GivenDescriptionTest, AModelWithADescriptionKeepsIt) {
     EXPECT_EQ(kept, area);
 }
 
+TEST_F(GivenDescriptionTest, AModelInTheNumberOfOneGivenBackGetsADescriptionOfItsOwn) {
+    const int first = fresh_model("plan");
+    int made = 0, ier = 0;
+    ASSERT_EQ(give(first, kDefault, "B-200", "plan", &made), 0);
+    const int first_zone = zone_;
+    ASSERT_EQ(mdldal(&first_zone, &ier), 0) << host::error_message(ier);
+    // The host gives the freed number to the next model read: the description of the model it
+    // held went with that model, else the next store would write this one as "plan".
+    const int next = fresh_model("gear");
+    ASSERT_EQ(next, first);
+    ASSERT_EQ(give(next, kDefault, "C-300", "gear", &made), 0);
+    EXPECT_EQ(made, 1);
+    store("gear");
+    EXPECT_EQ(stored_rows(), (std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"},
+                                                                   {"C-300", "gear", "1", "DBLFCDF.VELKA_MODEL"}}));
+}
+
 TEST_F(GivenDescriptionTest, RefusedNamesAndFailedCallsGiveNoDescriptionAndStoreNoRow) {
     struct Case {
         const char* what;
@@ -289,6 +309,56 @@ TEST_F(GivenDescriptionTest, RefusedNamesAndFailedCallsGiveNoDescriptionAndStore
     guerjo();
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
     EXPECT_EQ(stored_rows(), (std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"}}));
+}
+
+// Each host call of a store made to fail in turn: the store either fails, and rolled back leaves
+// the database as it was, or the failure is one the store gets over, and the model is stored.
+TEST_F(GivenDescriptionTest, AHostFailureAtAnyCallOfAStoreLeavesNoHalfWrittenRows) {
+    // One model, its description dropped before each store; the journal sees the store only.
+    const int number = fresh_model("plan");
+    const auto attempt = [&](const std::string& ref, const std::function<void()>& from_here) {
+        da::clear();
+        from_here();
+        int made = 0, ier = 0;
+        if (give(number, kDefault, "B-200", ref, &made)) return false;
+        int len = int(ref.size());
+        const int none = 0, replace = 1, release = 1;
+        if (write(&zone_, &none, "DBMS", &len, ref.data(), &replace, &ier, 4, ref.size()) || ier) return false;
+        if (dmgrop(&release, pair_, &ier) || ier) return false;
+        return dmbcw(&ier) == 0;
+    };
+    ASSERT_TRUE(attempt("plan", [] { host::journal::record(true); }));
+    const std::vector<host::journal::Call> calls = host::journal::calls();
+    host::journal::reset();
+    const auto before = std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"}};
+    const auto stored = std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"},
+                                                              {"B-200", "plan", "1", "DBLFCDF.VELKA_MODEL"}};
+    const auto forget = [&] {
+        ASSERT_EQ(exec("DELETE FROM " + kDefault + ".VELKA_MODEL WHERE C_NICKNAME = 'plan'"), 0);
+        ASSERT_EQ(exec("DELETE FROM " + kDefault + ".PART_LIST WHERE S_PART_NUMBER = 'B-200'"), 0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    };
+    forget();
+    std::map<std::string, int> seen;
+    const int tables = host::host_storage_counts().tables;
+    for (const host::journal::Call& c : calls) {
+        const int nth = ++seen[c.routine];
+        // A refused close of the work-area mark leaves the mark open: that is the host's to mend.
+        if (c.routine == "LDMWOK") continue;
+        SCOPED_TRACE(c.routine + " call " + std::to_string(nth));
+        const bool ok = attempt("plan", [&] { host::journal::fail(c.routine, 77, nth); });
+        host::journal::reset();
+        guerjo();
+        EXPECT_EQ(host::mmsession::open_brackets(), 0) << "a work-area bracket was left open";
+        EXPECT_EQ(host::host_storage_counts().tables, tables) << "a table was left behind";
+        if (ok) {
+            EXPECT_EQ(stored_rows(), stored);
+            forget();
+        } else {
+            ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+            EXPECT_EQ(stored_rows(), before);
+        }
+    }
 }
 
 }  // namespace
