@@ -800,9 +800,11 @@ private:
         if (traced_) trace_line(" GSPINS : 7010 2 EME DESC");
         int nbcomp = 0;
         std::string previous(8, ' ');
-        bool dbda = false, data = false, ended = false;
+        // row_data: a data record since the last description.
+        bool dbda = false, data = false, row_data = false, ended = false;
         for (bool component = true;;) {
             if (component) {
+                row_data = false;
                 if (cdescr(60, 8) != previous) {
                     previous = std::string(cdescr(60, 8));
                     dbda = data = false;
@@ -846,7 +848,11 @@ private:
                 dbda = true;
             } else {
                 if (!dbda) return wrong_sequence(-5270, 'D', "5270 RXXXX, PAS DE DBDA");
-                data = true;
+                // The insertion binds one data record per description and would pass over the
+                // others: only a long field's records come several to one description.
+                if (row_data && identification() != "LNGFIELD")
+                    return wrong_sequence(-5275, 'D', "5275 RXXXX, DEUX DATA");
+                data = row_data = true;
             }
         }
         if (traced_) trace_line(" GSPINS : 7030 CHGT DE $" + i11(nbcomp));

@@ -150,6 +150,14 @@ TEST_P(Insert, WrongSequencesAreRefused) {
     const Case cases[] = {
         {"a component first", {C(d1), B(da), D(row)}, -5130},
         {"data without descriptor", {C(desc("COI00001", "", "LOC_SELF")), C(d1), D(row)}, -5270},
+        // Only the first of two data records would be inserted: none is.
+        {"two data records of one description, last in the stream",
+         {C(desc("COI00001", "", "LOC_SELF")), C(d1), B(da), D(row), D(piece_data("x", "P2", 2, "b"))},
+         -5275},
+        {"two data records of one description, then a row of the same component",
+         {C(desc("COI00001", "", "LOC_SELF")), C(d1), B(da), D(row), D(piece_data("x", "P2", 2, "b")),
+          C(desc("COI00001", "PIECE001", "APPLICAT", "", "P3")), D(piece_data("x", "P3", 3, "c"))},
+         -5275},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
