@@ -158,6 +158,17 @@ TEST_P(Insert, WrongSequencesAreRefused) {
          {C(desc("COI00001", "", "LOC_SELF")), C(d1), B(da), D(row), D(piece_data("x", "P2", 2, "b")),
           C(desc("COI00001", "PIECE001", "APPLICAT", "", "P3")), D(piece_data("x", "P3", 3, "c"))},
          -5275},
+        // The row insertion would pass over the next instance's records to the first data record
+        // and store it under this instance.
+        {"a description without its data record, then the next instance",
+         join({{C(desc("COI00001", "", "LOC_SELF")), C(d1), B(da), D(row),
+                C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"))},
+               instance("COI00002", {{"Q1", 5}}), instance("COI00003", {{"R1", 7}})}),
+         -5250},
+        {"a description without its data record before the run's descriptor",
+         {C(desc("COI00001", "", "LOC_SELF")), C(d1), C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2")), B(da),
+          D(piece_data("x", "P2", 2, "b"))},
+         -5250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
