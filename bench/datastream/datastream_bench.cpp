@@ -28,6 +28,8 @@ constexpr char kEnv[] = "DSBENCH";
 constexpr char kCreate[] =
     "CREATE TABLE DSBENCH.PIECE ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, N INTEGER NOT NULL, "
     "TXT VARCHAR(20))";
+// Both sides keep the same index up to date as they insert.
+constexpr char kIndex[] = "CREATE UNIQUE INDEX DSBENCH.PIECE_X ON DSBENCH.PIECE ($COID, $COMPID)";
 
 const host::Bound<decltype(dmexec)> dmexec_{"PDSQLCOR", "DMEXEC"};
 const host::Bound<decltype(dmdsxs)> dmdsxs_{"PDSTREAM", "DMDSXS"};
@@ -130,6 +132,10 @@ void Insert_Stream(benchmark::State& state) {
 
 sqlite3* direct_start(int n) {
     sqlite3* db = benchrows::open_direct(dir() / "direct.sqlite", kCreate, kEnv);
+    if (sqlite3_exec(db, benchrows::translated(kIndex, kEnv).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, benchrows::translated("INSERT INTO DSBENCH.PIECE VALUES (?, ?, ?, ?)", kEnv).c_str(), -1,
                        &st, nullptr);
@@ -206,6 +212,7 @@ void direct(benchmark::State& state, bool extract_first, Work work) {
     for (auto _ : state) {
         state.PauseTiming();
         sqlite3* db = direct_start(n);
+        if (!db) return state.SkipWithError("no index");
         if (extract_first) direct_extract(db, rows);
         state.ResumeTiming();
         const bool ok = work(db, rows);

@@ -800,12 +800,14 @@ private:
         if (traced_) trace_line(" GSPINS : 7010 2 EME DESC");
         int nbcomp = 0;
         std::string previous(8, ' ');
-        bool dbda = false, data = false, ended = false;
+        // row_data: a data record since the last description.
+        bool dbda = false, row_data = false, ended = false;
         for (bool component = true;;) {
             if (component) {
+                row_data = false;
                 if (cdescr(60, 8) != previous) {
                     previous = std::string(cdescr(60, 8));
-                    dbda = data = false;
+                    dbda = false;
                 }
                 if (global_ && identification() != "LNGFIELD") {
                     service()->dbcod = 0;
@@ -831,7 +833,9 @@ private:
             }
             if (r.e != 0) return fail_copy(-5240, 'D', "5240 RXXXX");
             if (r.desc()) {
-                if (dbda && !data) return wrong_sequence(-5250, 'D', "5250 DBDA SANS DATA");
+                // A description without its data record would have the insertion bind the data of
+                // a later one, of this instance or of the next.
+                if (!row_data) return wrong_sequence(-5250, 'D', "5250 DBDA SANS DATA");
                 to_cdescr(r);
                 number_ = r.number;
                 if (coi_is(key) && identification() != "LOC_SELF") {
@@ -846,7 +850,11 @@ private:
                 dbda = true;
             } else {
                 if (!dbda) return wrong_sequence(-5270, 'D', "5270 RXXXX, PAS DE DBDA");
-                data = true;
+                // The insertion binds one data record per description and would pass over the
+                // others: only a long field's records come several to one description.
+                if (row_data && identification() != "LNGFIELD")
+                    return wrong_sequence(-5275, 'D', "5275 RXXXX, DEUX DATA");
+                row_data = true;
             }
         }
         if (traced_) trace_line(" GSPINS : 7030 CHGT DE $" + i11(nbcomp));

@@ -150,6 +150,25 @@ TEST_P(Insert, WrongSequencesAreRefused) {
     const Case cases[] = {
         {"a component first", {C(d1), B(da), D(row)}, -5130},
         {"data without descriptor", {C(desc("COI00001", "", "LOC_SELF")), C(d1), D(row)}, -5270},
+        // Only the first of two data records would be inserted: none is.
+        {"two data records of one description, last in the stream",
+         {C(desc("COI00001", "", "LOC_SELF")), C(d1), B(da), D(row), D(piece_data("x", "P2", 2, "b"))},
+         -5275},
+        {"two data records of one description, then a row of the same component",
+         {C(desc("COI00001", "", "LOC_SELF")), C(d1), B(da), D(row), D(piece_data("x", "P2", 2, "b")),
+          C(desc("COI00001", "PIECE001", "APPLICAT", "", "P3")), D(piece_data("x", "P3", 3, "c"))},
+         -5275},
+        // The row insertion would pass over the next instance's records to the first data record
+        // and store it under this instance.
+        {"a description without its data record, then the next instance",
+         join({{C(desc("COI00001", "", "LOC_SELF")), C(d1), B(da), D(row),
+                C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2"))},
+               instance("COI00002", {{"Q1", 5}}), instance("COI00003", {{"R1", 7}})}),
+         -5250},
+        {"a description without its data record before the run's descriptor",
+         {C(desc("COI00001", "", "LOC_SELF")), C(d1), C(desc("COI00001", "PIECE001", "APPLICAT", "", "P2")), B(da),
+          D(piece_data("x", "P2", 2, "b"))},
+         -5250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
