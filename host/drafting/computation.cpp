@@ -14,6 +14,7 @@
 
 using namespace host::model;
 using host::drafting::kIntegers;
+using host::drafting::stored;
 
 namespace {
 
@@ -87,10 +88,8 @@ bool placement(const Model& m, int view, Placement* out) {
 }
 
 std::vector<int> made_by(const Model& m, int view) {
-    const int e = find_parameter(m, kMade, view);
-    if (!e) return {};
-    const auto b = block(record(m, e));
-    if (!parameter_fits(b)) return {};
+    std::span<const Word> b;
+    if (!stored(m, kMade, false, &b, view, 0) || b.empty()) return {};
     std::vector<int> out(std::size_t(get32(b[1], 4)));
     read_parameter_values(b, kIntegers, int(out.size()), out.data());
     return out;
@@ -166,9 +165,11 @@ int a10rvi(const int* n, const int* view, int* indicator, int* date, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
-    if (const int e = find_parameter(*m, kUpdate, *view)) {
+    std::span<const Word> b;
+    if (!stored(*m, kUpdate, false, &b, *view, 2)) return refuse(ier, err::kBadValue, {kUpdate}, {*view});
+    if (!b.empty()) {
         int values[2] = {};
-        read_parameter_values(block(record(*m, e)), kIntegers, 2, values);
+        read_parameter_values(b, kIntegers, 2, values);
         *indicator = values[0];
         *date = values[1];
     }
@@ -188,10 +189,11 @@ int a10com(const int* n, const int* mode, const int* status, int* ier) {
     if (*mode != 2) return host::succeed(ier);
     std::vector<int> marked;
     for (int v = next_element(*m, 0, kind::kView); v; v = next_element(*m, v, kind::kView)) {
-        const int e = find_parameter(*m, kUpdate, v);
-        if (!e) continue;
+        std::span<const Word> b;
+        if (!stored(*m, kUpdate, false, &b, v, 2)) return refuse(ier, err::kBadValue, {kUpdate}, {v});
+        if (b.empty()) continue;
         int values[2] = {};
-        read_parameter_values(block(record(*m, e)), kIntegers, 2, values);
+        read_parameter_values(b, kIntegers, 2, values);
         if (values[0] != 0) marked.push_back(v);
     }
     for (int v : marked) {
