@@ -102,6 +102,11 @@ int compute(Model& m, int view) {
     std::vector<std::pair<P2, P2>> segments;
     std::vector<P2> points;
     const std::vector<int> old = made_by(m, view);
+    // The earlier drawing is erased below: a record naming anything but drafting points and lines
+    // is damaged, and erasing by it would take elements the view never made.
+    for (int e : old)
+        if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0))
+            return err::kBadValue;
     for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
         const Header h = header(record(m, e));
         if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
