@@ -88,7 +88,8 @@ std::string check(const Program& p) {
     if (!p.table) return "no function table";
     if (p.routines.empty()) return "the routine-name list is empty";
     // Segments follow each other without gaps in the code and in the pool.
-    int code_next = 1, pool_next = 1;
+    // Wide sums: damaged counts must not overflow into a run that looks contiguous.
+    long long code_next = 1, pool_next = 1;
     for (std::size_t i = 0; i < p.segments.size(); ++i) {
         const Segment& s = p.segments[i];
         const std::string which = "segment " + to_string(i + 1);
@@ -99,8 +100,8 @@ std::string check(const Program& p) {
         code_next += s.code_count;
         pool_next += s.pool_count;
     }
-    if (code_next - 1 != int(p.code.size())) return "the last segment does not end at the end of the code";
-    if (pool_next - 1 != int(p.pool.size())) return "the last segment does not end at the end of the pool";
+    if (code_next - 1 != (long long)p.code.size()) return "the last segment does not end at the end of the code";
+    if (pool_next - 1 != (long long)p.pool.size()) return "the last segment does not end at the end of the pool";
     if (p.segment_names.size() + 1 != p.segments.size())
         return "the segment names are not one for each segment after the first";
     if (!iequal(trim(p.segment_names.back()), kCatalogue)) return "the last segment is not $CATALOG";
@@ -117,13 +118,25 @@ std::string check(const Program& p) {
             switch (in.op) {
                 case kItemName: case kTextLiteral: case kSecondName: case kToken: case kAwaitList:
                     if (!p.token_start(seg, in.operand)) return at + ": pool position " + to_string(in.operand) + " is not a token start";
+                    // The routine called with a token gets the ids of that token's variables: it
+                    // must be the routine the token names.
+                    if (in.op == kToken && k + 1 < s.code_count) {
+                        const Instruction next = p.code[std::size_t(s.code_first + k)];
+                        if ((next.op == kCall || next.op == kCallback) && next.operand >= 1 && next.operand <= nroutines &&
+                            !iequal(parse_call(p.token(seg, in.operand)).routine,
+                                    trim(p.routines[std::size_t(next.operand - 1)])))
+                            return at + ": the call token does not name routine " + to_string(next.operand) + " " +
+                                   p.routines[std::size_t(next.operand - 1)];
+                    }
                     break;
                 case kAwait:
                     if (in.operand != 0 && !p.token_start(seg, in.operand))
                         return at + ": pool position " + to_string(in.operand) + " is not a token start";
                     break;
                 case kCall: case kCallLast: case kCallback:
-                    if (in.operand > nroutines || (in.op == kCallLast && in.operand < 1))
+                    // Negative operands of 1 and 17 are the monitor's built-ins; 0 names nothing.
+                    if (in.operand > nroutines || in.operand == 0 || in.operand < kLowestBuiltin ||
+                        (in.op == kCallLast && in.operand < 1))
                         return at + ": routine number " + to_string(in.operand) + " is outside 1.." + to_string(nroutines);
                     break;
                 case kTypeAt:
@@ -150,7 +163,8 @@ std::string check(const Program& p) {
     // The menu.
     if (!p.has_menu) return "no menu was registered";
     for (std::size_t g = 0; g < p.groups.size(); ++g)
-        if (p.groups[g][0] < 1 || p.groups[g][1] < 1 || p.groups[g][0] + p.groups[g][1] - 1 > int(p.words.size()))
+        if (p.groups[g][0] < 1 || p.groups[g][1] < 1 ||
+            (long long)p.groups[g][0] + p.groups[g][1] - 1 > (long long)p.words.size())
             return "command-word group " + to_string(g + 1) + " is outside the command words";
     const int nmenus = int(p.menus.size());
     const int slots = int(p.menu_entries.size()) - 1;

@@ -26,6 +26,7 @@ struct FunctionEntry {
 
 inline constexpr std::string_view kTableEnd = "FINTABLE";
 inline constexpr std::string_view kCatalogue = "$CATALOG";
+inline constexpr int kLowestBuiltin = -9;  // calls 1 and 17 with -1 .. -9 are the monitor's built-ins
 inline constexpr int kMenuBase = 1024;  // a menu slot -(1024 + p) starts the catalogue entry at p
 
 // Operation codes the monitor knows.

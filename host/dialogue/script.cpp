@@ -75,6 +75,12 @@ std::vector<Step> parse(std::string_view text) {
     return steps;
 }
 
+// An int written in full: trailing characters or a value beyond an int are not one.
+bool whole_integer(const std::string& w, int* out) {
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size();
+}
+
 enum class Flow { kGoOn, kBack, kLeft, kQuit, kFailed };
 
 class Player {
@@ -183,9 +189,7 @@ private:
                     const std::string& w = s.words[i];
                     char* end = nullptr;
                     if (kind == kInteger) {
-                        auto r = std::from_chars(w.data(), w.data() + w.size(), v.integer);
-                        if (r.ec != std::errc() || r.ptr != w.data() + w.size())
-                            return error(&s, w + " is not an integer");
+                        if (!whole_integer(w, &v.integer)) return error(&s, w + " is not an integer");
                     } else {
                         v.real = std::strtod(w.c_str(), &end);
                         if (end != w.c_str() + w.size()) return error(&s, w + " is not a number");
@@ -197,9 +201,12 @@ private:
             }
         } else if (s.verb == "pick") {
             if (s.words.size() < 2) return error(&s, "pick names no element");
-            auto r = std::from_chars(s.words[1].data(), s.words[1].data() + s.words[1].size(), f->element);
-            if (r.ec != std::errc()) return error(&s, s.words[1] + " is not an element");
-            if (s.words.size() > 2) std::from_chars(s.words[2].data(), s.words[2].data() + s.words[2].size(), f->second);
+            int element = 0, second = 0;
+            if (!whole_integer(s.words[1], &element)) return error(&s, s.words[1] + " is not an element");
+            if (s.words.size() > 2 && !whole_integer(s.words[2], &second))
+                return error(&s, s.words[2] + " is not an integer");
+            f->element = element;
+            f->second = second;
         } else if (s.verb == "point") {
             if (s.words.size() < 3) return error(&s, "point needs two coordinates");
             for (int i = 0; i < 2; ++i) {
@@ -216,10 +223,8 @@ private:
                 const std::string val = s.words[i].substr(eq + 1);
                 Value v;
                 char* end = nullptr;
-                const long n = std::strtol(val.c_str(), &end, 10);
-                if (!val.empty() && !*end) {
+                if (whole_integer(val, &v.integer)) {
                     v.kind = kInteger;
-                    v.integer = int(n);
                 } else if (v.real = std::strtod(val.c_str(), &end); !val.empty() && !*end) {
                     v.kind = kReal;
                 } else {

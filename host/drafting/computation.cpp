@@ -14,6 +14,7 @@
 
 using namespace host::model;
 using host::drafting::kIntegers;
+using host::drafting::stored;
 
 namespace {
 
@@ -87,10 +88,8 @@ bool placement(const Model& m, int view, Placement* out) {
 }
 
 std::vector<int> made_by(const Model& m, int view) {
-    const int e = find_parameter(m, kMade, view);
-    if (!e) return {};
-    const auto b = block(record(m, e));
-    if (!parameter_fits(b)) return {};
+    std::span<const Word> b;
+    if (!stored(m, kMade, false, &b, view, 0) || b.empty()) return {};
     std::vector<int> out(std::size_t(get32(b[1], 4)));
     read_parameter_values(b, kIntegers, int(out.size()), out.data());
     return out;
@@ -103,6 +102,11 @@ int compute(Model& m, int view) {
     std::vector<std::pair<P2, P2>> segments;
     std::vector<P2> points;
     const std::vector<int> old = made_by(m, view);
+    // The earlier drawing is erased below: a record naming anything but drafting points and lines
+    // is damaged, and erasing by it would take elements the view never made.
+    for (int e : old)
+        if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0))
+            return err::kBadValue;
     for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
         const Header h = header(record(m, e));
         if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
@@ -166,9 +170,11 @@ int a10rvi(const int* n, const int* view, int* indicator, int* date, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
-    if (const int e = find_parameter(*m, kUpdate, *view)) {
+    std::span<const Word> b;
+    if (!stored(*m, kUpdate, false, &b, *view, 2)) return refuse(ier, err::kBadValue, {kUpdate}, {*view});
+    if (!b.empty()) {
         int values[2] = {};
-        read_parameter_values(block(record(*m, e)), kIntegers, 2, values);
+        read_parameter_values(b, kIntegers, 2, values);
         *indicator = values[0];
         *date = values[1];
     }
@@ -188,10 +194,11 @@ int a10com(const int* n, const int* mode, const int* status, int* ier) {
     if (*mode != 2) return host::succeed(ier);
     std::vector<int> marked;
     for (int v = next_element(*m, 0, kind::kView); v; v = next_element(*m, v, kind::kView)) {
-        const int e = find_parameter(*m, kUpdate, v);
-        if (!e) continue;
+        std::span<const Word> b;
+        if (!stored(*m, kUpdate, false, &b, v, 2)) return refuse(ier, err::kBadValue, {kUpdate}, {v});
+        if (b.empty()) continue;
         int values[2] = {};
-        read_parameter_values(block(record(*m, e)), kIntegers, 2, values);
+        read_parameter_values(b, kIntegers, 2, values);
         if (values[0] != 0) marked.push_back(v);
     }
     for (int v : marked) {

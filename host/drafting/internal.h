@@ -1,6 +1,20 @@
 #pragma once
-// What the drafting records' files share: the size codes of their model parameters.
+// What the drafting records' files share: the size codes of their model parameters and the read
+// of a stored record.
+#include <span>
+#include <string_view>
+
+#include "host/model/model.h"
+
 namespace host::drafting {
 inline constexpr int kIntegers = 4;   // 32-bit integers
 inline constexpr int kTextBase = 10;  // texts: 10 + their length
+inline constexpr int kMaxText = 80;   // the longest text a record holds
+
+// The values of a stored record: false when one of the name is stored with another size code
+// (integers, or a text of 1 to kMaxText characters) or with fewer than `values` values (written
+// by another road, or damaged), which its readers refuse rather than read as the form they
+// expect. `b` stays empty when none is stored.
+bool stored(const host::model::Model& m, std::string_view name, bool text, std::span<const host::model::Word>* b,
+            int owner = 0, int values = 1);
 }  // namespace host::drafting

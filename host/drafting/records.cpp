@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <string>
 
 #include "host/callconv.h"
@@ -14,10 +16,11 @@
 using namespace host::model;
 using host::drafting::kIntegers;
 using host::drafting::kTextBase;
+using host::drafting::stored;
 
 namespace {
 
-constexpr std::size_t kMaxSetting = 80;
+constexpr std::size_t kMaxSetting = host::drafting::kMaxText;
 constexpr const char* kCounter = "A10IDCNT";  // the last identifier given
 constexpr const char* kIdentValue = "A10IDENT";
 
@@ -41,7 +44,10 @@ int next_identifier(const int* n, const char* pattern, const int* pattern_len, i
     const std::size_t plen = std::min(pattern_size, std::size_t(std::clamp(*pattern_len, 0, 8)));
     const bool by_letters = host::trim(std::string_view(pattern, plen)) == "ZAB";
     int serial = 0;
-    if (const int e = find_parameter(*m, kCounter)) read_parameter_values(block(record(*m, e)), kIntegers, 1, &serial);
+    std::span<const Word> b;
+    if (!stored(*m, kCounter, false, &b)) return refuse(ier, err::kBadValue, {kCounter});
+    if (!b.empty()) read_parameter_values(b, kIntegers, 1, &serial);
+    if (serial < 0 || serial == std::numeric_limits<int>::max()) return refuse(ier, err::kBadValue, {}, {serial});
     ++serial;
     const std::string id = by_letters ? letters(serial) : std::to_string(serial);
     if (id.size() > 8 || id.size() > ident_size) return refuse(ier, err::kBadValue, {}, {serial});
@@ -54,6 +60,19 @@ int next_identifier(const int* n, const char* pattern, const int* pattern_len, i
 
 }  // namespace
 
+bool host::drafting::stored(const Model& m, std::string_view name, bool text, std::span<const Word>* b, int owner,
+                            int values) {
+    *b = {};
+    const int e = find_parameter(m, name, owner);
+    if (!e) return true;
+    const auto r = block(record(m, e));
+    const int code = get32(r[1], 0), count = get32(r[1], 4);
+    const bool form = text ? code > kTextBase && code <= kTextBase + kMaxText : code == kIntegers;
+    if (!form || count < values) return false;
+    *b = r;
+    return true;
+}
+
 extern "C" {
 
 int a10rst(const int* n, const char* key, void* value, int* ier, std::size_t key_len, std::size_t value_len) {
@@ -62,13 +81,13 @@ int a10rst(const int* n, const char* key, void* value, int* ier, std::size_t key
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (k.empty() || k.size() > 8 || (k[0] != 'I' && k[0] != 'N' && k[0] != 'C')) return bad_key(ier, k);
-    const int e = find_parameter(*m, k);
+    if (k[0] == 'C' && value_len > kMaxSetting) return bad_key(ier, k);
+    std::span<const Word> b;
+    if (!stored(*m, k, k[0] == 'C', &b)) return bad_key(ier, k);
     if (k[0] == 'C') {
-        if (value_len > kMaxSetting) return bad_key(ier, k);
         char* out = static_cast<char*>(value);
         host::pad(out, value_len);
-        if (e) {
-            const auto b = block(record(*m, e));
+        if (!b.empty()) {
             const int code = get32(b[1], 0);
             std::string text(std::size_t(code - kTextBase), ' ');
             read_parameter_values(b, code, 1, text.data());
@@ -76,7 +95,7 @@ int a10rst(const int* n, const char* key, void* value, int* ier, std::size_t key
         }
     } else {
         int v = 0;
-        if (e) read_parameter_values(block(record(*m, e)), kIntegers, 1, &v);
+        if (!b.empty()) read_parameter_values(b, kIntegers, 1, &v);
         *static_cast<int*>(value) = v;
     }
     return host::succeed(ier);
@@ -133,7 +152,9 @@ int a10riv(const int* n, const int* rec, int* value, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (!kind_arg(*m, *rec, kind::kView, 0, ier)) return host::kFailed;
-    if (const int e = find_parameter(*m, kIdentValue, *rec)) read_parameter_values(block(record(*m, e)), kIntegers, 1, value);
+    std::span<const Word> b;
+    if (!stored(*m, kIdentValue, false, &b, *rec)) return refuse(ier, err::kBadValue, {kIdentValue});
+    if (!b.empty()) read_parameter_values(b, kIntegers, 1, value);
     return host::succeed(ier);
 }
 

@@ -81,6 +81,19 @@ TEST_F(Scripts, APredicateDecidesItsBranch) {
     }
 }
 
+// An answer is an integer only when it is one in full and within range; else a real or a text,
+// which an integer read does not see.
+TEST_F(Scripts, AnAnswerBeyondAnIntIsNotCutToOne) {
+    const std::pair<const char*, int> cases[] = {{"12", 12}, {"-7", -7}, {"99999999999", 0}, {"12abc", 0}};
+    for (const auto& [value, integer] : cases) {
+        seen().clear();
+        ASSERT_EQ(play(std::string("menu GO\nanswer CHO VALUE=") + value + "\nleave\n"), host::kOk)
+            << host::error_message(ier_);
+        ASSERT_EQ(routines(), (std::vector<std::string>{"STEP0", "STEP1"})) << value;
+        EXPECT_EQ(seen()[1].value, integer) << value;
+    }
+}
+
 TEST_F(Scripts, TaskRoutinesSetAndResetThroughTheirTokens) {
     predicate_answer() = 0;
     host::journal::record(true);
@@ -128,6 +141,8 @@ const BadScript kBadScripts[] = {
     {"AnswerToUndeclared", "menu GO\nanswer SUB NOSUCH=1\n", 2, "NOSUCH is not a variable"},
     {"UnknownStep", "menu GO\nfrobnicate CHO\n", 2, "unknown step frobnicate"},
     {"StepAtMenu", "choose CHO\n", 1, "a menu word is awaited"},
+    {"ElementWithTrail", "menu GO\npick SEL 12abc\n", 2, "12abc is not an element"},
+    {"SecondWordNotInteger", "menu GO\npick SEL 12 3x\n", 2, "3x is not an integer"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, BadScripts, ::testing::ValuesIn(kBadScripts),

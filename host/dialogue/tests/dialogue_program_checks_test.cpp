@@ -69,6 +69,32 @@ const Damage kDamages[] = {
          m.tables.code[i] = be(host::dialogue::encode(host::dialogue::kCallLast, 8));
      },
      "routine number 8 is outside 1..7"},
+    {"RoutineNumberZero",
+     [](Module& m) {
+         const std::size_t i = first_op(m.tables, host::dialogue::kCall);
+         m.tables.code[i] = be(host::dialogue::encode(host::dialogue::kCall, 0));
+     },
+     "routine number 0 is outside 1..7"},
+    {"RoutineNumberBelowTheBuiltins",
+     [](Module& m) {
+         const std::size_t i = first_op(m.tables, host::dialogue::kCallback);
+         m.tables.code[i] = be(host::dialogue::encode(host::dialogue::kCallback, -300));
+     },
+     "routine number -300 is outside 1..7"},
+    {"TokenOfAnotherRoutine",
+     [](Module& m) {
+         // STEP1's token stays; the call after it becomes one of STEP2.
+         const std::size_t i = first_op(m.tables, host::dialogue::kToken);
+         m.tables.code[i + 1] = be(host::dialogue::encode(host::dialogue::kCall, 3));
+     },
+     "the call token does not name routine 3 STEP2"},
+    {"SegmentCountsOverflow",
+     [](Module& m) {
+         // Counts that sum past the range of an int must not wrap into a run that fits.
+         m.tables.code_segments[1] = be(0x7FFFFFFFu);
+         m.tables.code_segments[3] = be(0x80000000u);
+     },
+     "segment 2 does not follow the code"},
     {"LastSegmentNotCatalogue", [](Module& m) { m.tables.segment_names.replace(8, 8, "CATALOG "); },
      "the last segment is not $CATALOG"},
     {"PoolWithoutSegmentName", [](Module& m) { m.tables.segment_names.replace(0, 8, "WORX    "); },

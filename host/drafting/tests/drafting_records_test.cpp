@@ -2,6 +2,7 @@
 // its file.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "host/drafting/records.h"
 #include "host/tests/model_fixture.h"
@@ -57,6 +58,40 @@ TEST_F(DraftingRecords, AKeyOfNoKnownTypeIsRefusedAndChangesNothing) {
     int out = 0;
     ASSERT_EQ(a10rst(&n_, "IITXT   ", &out, &ier, 8, 4), 0);
     EXPECT_EQ(out, 3);
+}
+
+// A setting stored by another road with another size code, or without a value, is refused
+// instead of being read as the form its key says.
+TEST_F(DraftingRecords, AStoredSettingOfAnotherFormIsRefused) {
+    struct Case {
+        const char* key;
+        int size, count;
+    };
+    const Case cases[] = {{"CPREFIP ", 4, 1}, {"IAUTOID ", 18, 1}, {"IAUTOID ", 4, 0}, {"CPREFIP ", 18, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.size) + " " + std::to_string(c.count));
+        int ier = 0;
+        const char values[8] = {};
+        ASSERT_EQ(gymcpn(&n_, c.key, &c.size, &c.count, values, &ier, 8), 0) << host::error_message(ier);
+        char out[32];
+        EXPECT_EQ(a10rst(&n_, c.key, out, &ier, 8, c.key[0] == 'C' ? 32 : 4), 1);
+        EXPECT_EQ(ier, host::err::kBadSettingKey);
+    }
+}
+
+TEST_F(DraftingRecords, ADamagedIdentifierCounterIsRefusedAndKept) {
+    char id[8];
+    int len = 0, result = 0, ier = 0;
+    const int three = 3, size = 4, one = 1;
+    for (int counter : {-5, std::numeric_limits<int>::max()}) {
+        ASSERT_EQ(gymcpn(&n_, "A10IDCNT", &size, &one, &counter, &ier, 8), 0);
+        EXPECT_EQ(a10ais(&n_, "ZAB     ", &three, &result, id, &len, &ier, 8, 8), 1);
+        EXPECT_EQ(ier, host::model::err::kBadValue);
+        EXPECT_EQ(len, 0);
+        int kept = 0, nread = 0;
+        ASSERT_EQ(gyrcpn(&n_, "A10IDCNT", &size, &one, &kept, &nread, &ier, 8), 0);
+        EXPECT_EQ(kept, counter);
+    }
 }
 
 TEST_F(DraftingRecords, IdentifiersFollowEachOtherByLettersOrNumbers) {

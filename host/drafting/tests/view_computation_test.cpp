@@ -112,6 +112,34 @@ TEST_F(ViewComputation, AViewIsDrawnOnlyWhenMarkedAndADrawingReplacesTheLast) {
     EXPECT_EQ(date, 20261228);
 }
 
+// An update record of one value, as a damaged model file may hold it, is refused by its
+// readers instead of being read past its end.
+TEST_F(ViewComputation, ADamagedUpdateRecordIsRefused) {
+    make(1, 0, 0, "line 0 0 0 1 1 0\n");
+    const int one = 1;
+    ASSERT_EQ(host::model::set_parameter(*host::model::slot(1), "A10UPDIN", 4, 1, &one, view_), 0);
+    int ier = 0, indicator = 0, date = 0;
+    EXPECT_EQ(a10rvi(&n_, &view_, &indicator, &date, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kBadValue);
+    const int two = 2, status = 0;
+    EXPECT_EQ(a10com(&n_, &two, &status, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kBadValue);
+    EXPECT_EQ(lines().size(), 0u);
+}
+
+// A record of the view's drawing that names a space element, as a damaged model file may hold
+// it, is refused rather than followed to erase that element.
+TEST_F(ViewComputation, ADrawingRecordNamingASpaceElementErasesNothing) {
+    make(1, 0, 0, "line 0 0 0 1 1 0\n");
+    const host::model::Model& m = *host::model::slot(1);
+    const int line = host::model::next_element(m, 0, host::model::kind::kLine);
+    ASSERT_NE(line, 0);
+    ASSERT_EQ(host::model::set_parameter(*host::model::slot(1), "A10VIEWE", 4, 1, &line, view_), 0);
+    EXPECT_EQ(update(), host::model::err::kBadValue);
+    EXPECT_NE(host::model::record(m, line), nullptr);
+    EXPECT_EQ(lines().size(), 0u);
+}
+
 TEST_F(ViewComputation, TheDrawingIsKeptInTheModelFile) {
     make(1, 0, 0, "line 0 0 0 2 0 0\n");
     ASSERT_EQ(update(), 0);
