@@ -56,4 +56,19 @@ int dmgrem(const void* descriptor, const std::int64_t* model, int* ier);
 // the caller's transaction. A delete flag of 1 closes the model afterwards.
 int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, int* ier);
 
+// The external objects of a stored detail (DMCDDA) or of the current model (DMCMDA) identified
+// again against the stored object (coid, compid 8 bytes, environment 8, table 18): false with ier
+// 0 when all were found, false with ier 16106 when some were not.
+int dmcdda(const int* detail, const char* coid, const char* compid, const char* environment, const char* table,
+           int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t environment_len,
+           std::size_t table_len);
+int dmcmda(const char* coid, const char* compid, const char* environment, const char* table, int* ier,
+           std::size_t coid_len, std::size_t compid_len, std::size_t environment_len, std::size_t table_len);
+
+// The last modification (C_LASTMOD, 19 characters) of the row (coid, compid) of a table of an
+// environment, read through the table's view.
+int dmldet(const char* environment, const char* table, const char* coid, const char* compid, char* lastmod,
+           int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t lastmod_len);
+
 }  // extern "C"

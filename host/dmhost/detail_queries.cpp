@@ -11,6 +11,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/model.h"
 
 namespace {
 
@@ -88,6 +89,16 @@ int dmjtps(const int* model, const int* detref, int* type, int* sub1, int* sub2,
     *type = d->type;
     *sub1 = d->sub1;
     *sub2 = d->sub2;
+    return host::succeed(ier);
+}
+
+int dmjtyp(const int* detail, int* type, int* ier) {
+    *type = 0;
+    if (int e = host::journal::enter("DMJTYP")) return host::fail(ier, e);
+    const int model = host::model::current();
+    const StoredDetail* d = find_detail(&model, detail, ier);
+    if (!d) return 1;
+    *type = d->type;
     return host::succeed(ier);
 }
 

@@ -13,6 +13,8 @@ extern "C" {
 // and two subtypes. kNoDetail when the model has no such detail.
 int dmjiri(const int* model, const int* detref, int* word, char* name, int* ier, std::size_t name_len);
 int dmjtps(const int* model, const int* detref, int* type, int* sub1, int* sub2, int* ier);
+// The storage type of a detail of the current model (the type dmjtps gives for it).
+int dmjtyp(const int* detail, int* type, int* ier);
 
 // ---- HM051: how often the detail of host reference ref is in use elsewhere (0 unless a test set
 // a count).

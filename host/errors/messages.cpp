@@ -112,6 +112,7 @@ constexpr Message kMessages[] = {
     {9799, "No session roll %T1 is held"},
     {9800, "Model %I1 is not a temporary model"},
     {9801, "Storage method %T1 is not known"},
+    {9820, "Descriptor kind %I1 is neither new (1) nor update (2)"},
 };
 
 struct Params {

@@ -69,6 +69,7 @@ inline constexpr int kPoint = 1, kLine = 2, kCurve = 3, kPlane = 4, kAxisSystem 
 inline constexpr int kCircle = 20, kEllipse = 21, kParabola = 22, kHyperbola = 23;
 inline constexpr int kCompositeCurve = 24, kSpaceDitto = 28, kView = 30, kGraphicPrimitive = 64;
 inline constexpr int kDrawPoint = 80, kDrawLine = 81, kDrawCircle = 82, kDrawEllipse = 86;
+inline constexpr int kTool = 78, kSection = 79;  // NC tools (form: the tool kind) and sections
 inline constexpr int kDrawParabola = 87, kDrawHyperbola = 88, kDrawCurve = 89, kDrawDitto = 90;
 inline constexpr int kSymbol = 94, kSymbolOccurrence = 95, kAnnotation = 98, kArrow = 100, kShape = 102;
 inline constexpr int kLineString = 110, kLayerFilter = 251, kWorkspace = 1000;

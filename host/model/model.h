@@ -328,4 +328,16 @@ void set_property_block(Model& m, int elem, std::span<const Word> words);
 // adres1 for kind 158.
 int property_block(const int* ref, int* index, int* size);
 
+// ---- Library origins and sections -----------------------------------------------------------------
+// Where an element came from in a library, as glrdat gives it: kept beside the model's words.
+struct LibraryOrigin {
+    int kind = 0;
+    std::string name1, name2, origin;  // 8, 8 and 44 characters
+};
+void set_library_origin(const Model& m, int elem, const LibraryOrigin& o);
+void reset_library_origins() noexcept;
+// The module from which a site's sections service (GISSEC) is bound, where the site has one.
+inline constexpr const char* kSectionsModule = "HM079";
+void set_sections_service(bool present);
+
 }  // namespace host::model

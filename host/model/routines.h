@@ -259,6 +259,24 @@ int girocc(const int* n, const int* detail, int* stack, int* ier);
 int gisset(const int* n, int* set, int* end, int* ier);
 int gisels(const int* n, const int* set, int* elem, int* end, int* ier);
 int gissym(const int* n, int* sym, int* end, int* ier);
+// The same walk over the model's sections and its NC tools. The sections service is the site's:
+// only where it has one (host::model::set_sections_service) can GISSEC be bound from kSectionsModule.
+int gissec(const int* n, int* section, int* end, int* ier);
+int gistoo(const int* n, int* tool, int* end, int* ier);
+// The library-origin record of an element (host::model::set_library_origin): its kind, two names
+// (8 each) and the origin text (44), blank-padded; kind 0 and blanks for an element without one.
+int glrdat(const int* n, const int* elem, int* kind, char* name1, char* name2, char* origin, int* ier,
+           std::size_t name1_len, std::size_t name2_len, std::size_t origin_len);
+// The detail graph of a detail workspace of the current model (dtladet), or of the whole current
+// model (dtlamdl), handed over as two new dynamic tables addressed from the bases given: the
+// details (altes kind 2, one detail a word; a detail's graph starts with the detail itself, the
+// model's lists every workspace in element order), and the relations (records of three 32-bit
+// words: the workspace holding a ditto, the ditto's detail, the ditto), one per ditto reached.
+// Each descriptor gets the table's handle, its index from the base and its count (handle 0 and
+// count 0 for an empty table). The caller frees both with detes.
+int dtladet(const int* detail, const void* list_base, const void* relation_base, int* list, int* relations,
+            int* ier);
+int dtlamdl(const void* list_base, const void* relation_base, int* list, int* relations, int* ier);
 // The name of a workspace, draft, set, symbol, host pattern or layer filter (16 characters at
 // most, blank padded) and its length without trailing blanks; 0 for an element without a name.
 // An element given an identifier (gicide) gives that.

@@ -407,7 +407,18 @@ int gisels(const int* n, const int* set, int* elem, int* end, int* ier) {
 }
 
 int gissym(const int* n, int* sym, int* end, int* ier) {
+    if (int e = host::journal::enter("GISSYM")) return host::fail(ier, e);
     return walk(n, sym, kind::kSymbol, end, ier, [](const Model&, const Header&, int) { return true; });
+}
+
+int gissec(const int* n, int* section, int* end, int* ier) {
+    if (int e = host::journal::enter("GISSEC")) return host::fail(ier, e);
+    return walk(n, section, kind::kSection, end, ier, [](const Model&, const Header&, int) { return true; });
+}
+
+int gistoo(const int* n, int* tool, int* end, int* ier) {
+    if (int e = host::journal::enter("GISTOO")) return host::fail(ier, e);
+    return walk(n, tool, kind::kTool, end, ier, [](const Model&, const Header&, int) { return true; });
 }
 
 // The name of a workspace, draft, set, symbol, host pattern or layer filter: its characters
