@@ -199,4 +199,27 @@ TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
     for (const Case& c : cases) EXPECT_EQ(value(c.method, c.location), c.expected) << c.method << c.location;
 }
 
+TEST(RepositoryValue, ALongLocationIsCutWithinTheVariableAndTheLiteralStaysClosed) {
+    using Fn = std::string(std::string_view, std::string_view);
+    auto* value = reinterpret_cast<Fn*>(symbol("_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    ASSERT_NE(value, nullptr);
+    const std::string dirs = "/" + std::string(250, 'd') + "/", quotes = "/" + std::string(200, '\'') + "/";
+    struct Case {
+        const char* method;
+        std::string location, expected;
+    } cases[] = {
+        {"OTHER   ", dirs, "'OTHER   ./" + std::string(242, 'd') + "'"},
+        {"ROVODAD ", dirs, "'ROVODAD." + std::string(242, 'd') + "'  "},
+        // A doubled quote is kept whole or not at all.
+        {"OTHER   ", quotes, "'OTHER   ./" + std::string(242, '\'') + "'"},
+        {"DBLFAIX ", "/" + std::string(120, '\'') + "x/", "'DBLFAIX ./" + std::string(240, '\'') + "x/'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const std::string v = value(c.method, c.location);
+        EXPECT_LE(v.size(), 254u);
+        EXPECT_EQ(v, c.expected);
+    }
+}
+
 }  // namespace

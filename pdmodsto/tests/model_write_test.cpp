@@ -4,6 +4,7 @@
 // representation kept as backup, and failures that leave what was stored before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -275,6 +276,61 @@ TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt
         EXPECT_EQ(long_field(coid, first), before);
         ASSERT_EQ(exec("COMMIT WORK"), 0);
     }
+}
+
+// The site's backup exit: the comment it gives, and whether it answers.
+struct BackupExit {
+    std::string comment;
+    int rc = 0;
+    std::string lastmod;  // as the exit was handed it
+};
+BackupExit& backup_exit() {
+    static BackupExit e;
+    return e;
+}
+int bckmodw(void*, void*, void*, void*, void* lastmod, void* comment, void* rc) {
+    backup_exit().lastmod.assign(static_cast<const char*>(lastmod), 19);
+    std::memcpy(comment, backup_exit().comment.data(), std::min<std::size_t>(backup_exit().comment.size(), 200));
+    *static_cast<int*>(rc) = backup_exit().rc;
+    return 0;
+}
+
+TEST_P(ModelWrite, TheBackupCarriesTheSiteExitsCommentUpToItsFirstNul) {
+    host::binder::register_routine("HMZ17U", "BCKMODW", reinterpret_cast<void*>(&bckmodw));
+    struct Case {
+        const char* label;
+        std::string comment;
+        int rc;
+        std::string kept;  // what follows the last modification
+    } cases[] = {
+        {"cut at the NUL", std::string("Nightly run\0left over", 22), 0, "Nightly run"},
+        {"all 200 characters", std::string(199, 'c') + "!", 0, std::string(199, 'c') + "!"},
+        {"the exit refuses", "Not taken", 3, ""},
+        {"blank", std::string(200, ' '), 0, ""},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
+                                          "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
+        forget_backup();
+        std::string coid, compid, first;
+        std::vector<std::string> before;
+        ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, "X-" + std::to_string(++k)));
+        backup_exit() = {c.comment, c.rc, ""};
+        prepare(coid, compid, "Second", "X-" + std::to_string(k));
+        if (HasFatalFailure()) return;
+        int ier = -1;
+        ASSERT_EQ(save(&ier), 0) << ier;
+        ASSERT_EQ(backup_exit().lastmod.substr(0, 2), "20");
+        std::string repres;
+        for (const auto& r : rows("$EXT_LF", {"REPRES_TYPE"}, 256, coid))
+            if (r[0] == first) repres = r[1];
+        EXPECT_EQ(repres, "old.backup." + backup_exit().lastmod + c.kept);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    host::binder::unregister_module("HMZ17U");
 }
 
 TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
