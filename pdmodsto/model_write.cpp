@@ -147,11 +147,14 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         }
         return t.exit(1, ier);
     };
-    const auto sql_failed = [&] {
+    // The SQL failure exit's own part; the steps inside the write below take it and leave the
+    // failure exit to their caller, so that the routine ends once.
+    const auto sql_error = [&] {
         dmbver(dbca, ier);
         exec("PURGE COMDDEL1 ; ");
-        return failed();
+        return false;
     };
+    const auto sql_failed = [&] { return sql_error(), failed(); };
     const auto views = [&](const char* env, const char* tab, const char* mode) {
         return pdmod::dmgcvu(env, tab, mode, ier, 8, 18, 1) == 1;
     };
@@ -238,7 +241,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         if (backup == 2) {
             if (views(renv, rtable, "U")) return false;
             if (exc("PREPARE COMUPD1 FROM UPDATE  &$VIEWU_$EXT_LF SET REPRES_TYPE= ? WHERE $COID= ? AND $COMPID= ? ;"))
-                return sql_failed(), false;
+                return sql_error();
             std::memset(a.repres, ' ', sizeof a.repres);
             std::memcpy(a.repres, "old.backup.", 11);
             std::memcpy(a.repres + 11, a.lastmod, 19);
@@ -249,9 +252,9 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             variable(d->var[0], qdb::kChar, 30 + comment_len, a.repres, "REPRES_TYPE");
             variable(d->var[1], qdb::kChar, 8, a.coid, "$COID");
             variable(d->var[2], qdb::kChar, 8, a.other, "$COMPID");
-            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_failed(), false;
+            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_error();
             if (exc("EXECUTE COMUPD1 USING DESCRIPTOR :LAB_DMGWEM;") || exc("PURGE COMUPD1 ;"))
-                return sql_failed(), false;
+                return sql_error();
             unlabel("LAB_DMGWEM");
         }
         if (!rename_others && backup != 2) return true;
@@ -290,13 +293,13 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         }
         if (views(renv, rtable, "U")) return false;
         if (exec("PREPARE COMDDEL1 FROM UPDATE  &$VIEWU_$EXT_LF SET REPRES_TYPE= ? WHERE $COID= ? AND $COMPID = ? ;"))
-            return sql_failed(), false;
+            return sql_error();
         std::memcpy(a.coid, coid, 8);
         qdb::Sqlda* d = descriptor(a.da, 3);
         variable(d->var[0], qdb::kChar, int(kRepres), a.repres, "REPRES_TYPE");
         variable(d->var[1], qdb::kChar, 8, a.coid, "$COID");
         variable(d->var[2], qdb::kChar, 8, a.other, "$COMPID");
-        if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_failed(), false;
+        if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_error();
         for (int i = 1; i <= count; ++i) {
             char current[kRepres];
             if (gusrea(&stacks[0], &i, current, ier) || gusrea(&stacks[1], &i, a.other, ier)) return false;
@@ -306,7 +309,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             std::memcpy(a.repres, "old.", 4);
             std::memcpy(a.repres + 4, current, run);
             d->var[0].sqllen = std::int16_t(run + 4);
-            if (exec("EXECUTE COMDDEL1 USING DESCRIPTOR :LAB_DMGWEM;")) return sql_failed(), false;
+            if (exec("EXECUTE COMDDEL1 USING DESCRIPTOR :LAB_DMGWEM;")) return sql_error();
         }
         exec("PURGE COMDDEL1 ;");
         unlabel("LAB_DMGWEM");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
@@ -283,6 +285,7 @@ struct BackupExit {
     std::string comment;
     int rc = 0;
     std::string lastmod;  // as the exit was handed it
+    std::function<void()> also;  // what else the exit does
 };
 BackupExit& backup_exit() {
     static BackupExit e;
@@ -292,6 +295,7 @@ int bckmodw(void*, void*, void*, void*, void* lastmod, void* comment, void* rc) 
     backup_exit().lastmod.assign(static_cast<const char*>(lastmod), 19);
     std::memcpy(comment, backup_exit().comment.data(), std::min<std::size_t>(backup_exit().comment.size(), 200));
     *static_cast<int*>(rc) = backup_exit().rc;
+    if (backup_exit().also) backup_exit().also();
     return 0;
 }
 
@@ -318,7 +322,7 @@ TEST_P(ModelWrite, TheBackupCarriesTheSiteExitsCommentUpToItsFirstNul) {
         std::string coid, compid, first;
         std::vector<std::string> before;
         ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, "X-" + std::to_string(++k)));
-        backup_exit() = {c.comment, c.rc, ""};
+        backup_exit() = {c.comment, c.rc, "", {}};
         prepare(coid, compid, "Second", "X-" + std::to_string(k));
         if (HasFatalFailure()) return;
         int ier = -1;
@@ -331,6 +335,43 @@ TEST_P(ModelWrite, TheBackupCarriesTheSiteExitsCommentUpToItsFirstNul) {
         ASSERT_EQ(exec("COMMIT WORK"), 0);
     }
     host::binder::unregister_module("HMZ17U");
+}
+
+TEST_P(ModelWrite, AStatementRefusedAfterTheFileIsWrittenEndsTheTraceOnce) {
+    host::binder::register_routine("HMZ17U", "BCKMODW", reinterpret_cast<void*>(&bckmodw));
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
+                                      "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
+    forget_backup();
+    std::string coid, compid, first;
+    std::vector<std::string> before;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, "T-1"));
+    // The site's exit leaves a cursor open under the name the backup's rename prepares.
+    backup_exit() = {"", 0, "", [&] {
+                         exec("DECLARE COMUPD1 CURSOR FOR SELECT C_NICKNAME FROM " + env_ + ".VELKA_MODEL ;");
+                         exec("OPEN COMUPD1 ;");
+                     }};
+    prepare(coid, compid, "Second", "T-1");
+    if (HasFatalFailure()) return;
+    std::vector<std::string> lines;
+    host::dmtrace::set_level(1);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    int ier = 0;
+    const int r = save(&ier);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
+    backup_exit() = {};
+    exec("CLOSE COMUPD1 ;");
+    exec("PURGE COMUPD1 ;");
+    host::binder::unregister_module("HMZ17U");
+    EXPECT_EQ(r, 1);
+    EXPECT_NE(ier, 0);
+    guerjo();
+    int exits = 0;
+    for (const auto& l : lines) exits += l.rfind("DMT <- ", 0) == 0 && l.find(" ERROR " + std::to_string(ier)) != l.npos;
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 
 TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
