@@ -410,6 +410,32 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
     }
 }
 
+TEST_P(ModelWrite, AFailureAfterTheNewFileIsWrittenLeavesTheStoredFileAsItWas) {
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored));
+    // The model changes: the file a second save writes differs from the stored one.
+    int elem = 0, ier = -1;
+    const double p[3] = {5, 6, 7};
+    ASSERT_EQ(host::model::make_point(*host::model::slot(kModel), p, &elem), 0);
+    ASSERT_NE(expected_file(), stored);
+    for (const char* routine : {"DMGWAM", "DMGWVM"}) {
+        SCOPED_TRACE(routine);
+        places_ = 0;  // the place the stored file was written to, as the object's last repository gives it
+        prepare(coid, compid, "Changed");
+        if (HasFatalFailure()) return;
+        host::journal::fail(routine, 35);
+        EXPECT_EQ(save(&ier), 1);
+        EXPECT_EQ(ier, 35);
+        guerjo();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA"}, 8, coid);
+        ASSERT_EQ(model.size(), 1u);
+        EXPECT_EQ(model[0][1], repr);
+        EXPECT_EQ(long_field(coid, repr), stored);
+    }
+}
+
 TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.C_NICKNAME.UPDATE LOGICAL .TRUE.\n"));
     struct Case {
