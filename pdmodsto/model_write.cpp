@@ -155,6 +155,15 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         return false;
     };
     const auto sql_failed = [&] { return sql_error(), failed(); };
+    // The cursor of the backup's date is not left declared: every later statement of the session
+    // that declares one of that name would be refused.
+    const auto cursor_failed = [&] {
+        dmbver(dbca, ier);
+        exec("CLOSE CURS2 ;");
+        exec("PURGE CURS2 ;");
+        exec("PURGE COMDDEL1 ; ");
+        return failed();
+    };
     const auto views = [&](const char* env, const char* tab, const char* mode) {
         return pdmod::dmgcvu(env, tab, mode, ier, 8, 18, 1) == 1;
     };
@@ -349,15 +358,15 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
                      "$COMPID= ? ;"))
                 return sql_failed();
             qdb::Sqlda* d = descriptor(a.da, 1);
-            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(1)))) return sql_failed();
-            if (exec("DESCRIBE CURS2 INTO DESCRIPTOR :LAB_DMGWEM ; ")) return sql_failed();
+            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(1)))) return cursor_failed();
+            if (exec("DESCRIBE CURS2 INTO DESCRIPTOR :LAB_DMGWEM ; ")) return cursor_failed();
             variable(d->var[0], qdb::kTimestamp, 19, a.lastmod, "C_LASTMOD");
             identifiers(a.input, coid, compid, "$COMPID");
-            if (label("DMGWEM_SQL1", a.input, int(qdb::sqlda_size(2)))) return sql_failed();
+            if (label("DMGWEM_SQL1", a.input, int(qdb::sqlda_size(2)))) return cursor_failed();
             if (exec("OPEN CURS2 USING DESCRIPTOR :DMGWEM_SQL1          ;") ||
                 exec("FETCH CURS2 USING DESCRIPTOR :LAB_DMGWEM ; ") || exec("CLOSE CURS2 ;") ||
                 exec("PURGE CURS2 ;"))
-                return sql_failed();
+                return cursor_failed();
             if (unlabel("LAB_DMGWEM")) return sql_failed();
             unlabel("DMGWEM_SQL1");
 

@@ -33,6 +33,7 @@
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
+#include "qdbfront/sql/driver/driver.h"
 
 namespace {
 
@@ -434,6 +435,36 @@ TEST_P(ModelWrite, AFailureAfterTheNewFileIsWrittenLeavesTheStoredFileAsItWas) {
         EXPECT_EQ(model[0][1], repr);
         EXPECT_EQ(long_field(coid, repr), stored);
     }
+}
+
+TEST_P(ModelWrite, ABackupWithoutAStoredLastModificationFailsAndLeavesNoCursorBehind) {
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
+                                      "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
+    forget_backup();
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "C-1"));
+    prepare(coid, compid, "Second", "C-1");
+    if (HasFatalFailure()) return;
+    // The catalogue row the backup's date is read from went meanwhile.
+    qdb::Dbca ca{};
+    qdb::drv::run_script("UPDATE &ENV.VELKA_MODEL SET $COMPID = 'GONE0001';\n", env_, &ca);
+    ASSERT_EQ(rows("VELKA_MODEL", {}, 8, coid), (std::vector<std::vector<std::string>>{{"GONE0001"}}));
+    int ier = 0;
+    EXPECT_EQ(save(&ier), 1);
+    EXPECT_EQ(ier, 430);  // the front end's "no more rows"
+    guerjo();
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    // The session's next read through the same cursor name declares it again, and so does the
+    // next save.
+    EXPECT_EQ(long_field(coid, repr), stored);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    prepare(coid, compid, "Third", "C-1");
+    if (HasFatalFailure()) return;
+    ier = -1;
+    EXPECT_EQ(save(&ier), 0) << ier << " " << host::error_message(ier);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 
 TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
