@@ -294,6 +294,17 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             selected = pdmod::csbtsel(&mode, env, tab30, names, &columns, condition, &len, &work1, &limit, &count,
                                       stacks, &work2, ier, 8, 30, 18, 150);
         }
+        // The selection hands its column lists over: they are ended here on every way out.
+        struct Ended {
+            int* stacks;
+            ~Ended() {
+                for (int i = 0; i < 2; ++i)
+                    if (stacks[i]) {
+                        int own = 0;
+                        gusend(&stacks[i], &own);
+                    }
+            }
+        } ended{stacks};
         if (selected || count <= 0) {
             // Nothing to rename, or the selection is not to be had: the write goes on.
             guerjo();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/mmsession/model_load.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/update_state.h"
@@ -34,6 +36,7 @@
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
 #include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/sqlda.h"
 
 namespace {
 
@@ -372,6 +375,76 @@ TEST_P(ModelWrite, AStatementRefusedAfterTheFileIsWrittenEndsTheTraceOnce) {
     for (const auto& l : lines) exits += l.rfind("DMT <- ", 0) == 0 && l.find(" ERROR " + std::to_string(ier)) != l.npos;
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+}
+
+// The space requests' selection of the other current representations: the rows it is to give,
+// one host stack per column, and the condition and markers it was handed.
+struct Selection {
+    std::vector<std::pair<std::string, std::string>> rows;  // REPRES_TYPE, $COMPID
+    std::string condition, coid, father;
+    int calls = 0;
+    bool armed = false;  // else it fails, as the selection of a site without it
+};
+Selection& selection() {
+    static Selection s;
+    return s;
+}
+int csbtsel1(const int*, const char*, const char*, const char*, const int*, const char* condition, const int* len,
+             int*, const int*, int* count, int* stacks, int*, int* ier, const void* input, std::size_t,
+             std::size_t, std::size_t, std::size_t) {
+    Selection& s = selection();
+    if (!s.armed) return *ier = 1, 1;
+    ++s.calls;
+    s.condition.assign(condition, std::size_t(*len));
+    const auto* d = static_cast<const qdb::Sqlda*>(input);
+    s.coid.assign(static_cast<const char*>(host::ptr(host::A32(d->var[0].sqldata))), 8);
+    s.father.assign(static_cast<const char*>(host::ptr(host::A32(d->var[1].sqldata))), 8);
+    const int wide = 256, narrow = 8;
+    if (gusini(&wide, &stacks[0], ier) || gusini(&narrow, &stacks[1], ier)) return 1;
+    for (const auto& [repres, compid] : s.rows) {
+        std::string r = repres;
+        r.resize(256, ' ');
+        int at = 0;
+        if (guspus(&stacks[0], r.data(), &at, ier) || guspus(&stacks[1], compid.data(), &at, ier)) return 1;
+    }
+    *count = int(s.rows.size());
+    return *ier = 0, 0;
+}
+
+TEST_P(ModelWrite, TheOtherCurrentRepresentationsAreMarkedOldAndTheirListsEnded) {
+    host::binder::register_routine("SPACEOPS", "CSBTSEL1", reinterpret_cast<void*>(&csbtsel1));
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "O-1"));
+    // Two more representations of the object; the identifier the save gave it may hold a quote.
+    std::string quoted;
+    for (char ch : coid) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+    for (const char* other : {"OTHER001", "OTHER002"})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, REPRES_TYPE) VALUES ('" + quoted + "', '" +
+                       other + "', 'model')"),
+                  0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::string run(240, 'r');
+    selection() = {{{"model", "OTHER001"}, {run + " tail", "OTHER002"}}, "", "", "", 0, true};
+    prepare(coid, compid, "Second", "O-1");
+    if (HasFatalFailure()) return;
+    const auto lists = host::host_storage_counts().lists;
+    int ier = -1;
+    EXPECT_EQ(save(&ier), 0) << ier;
+    // The module keeps the routine bound: unarmed, it answers as no selection at all.
+    selection().armed = false;
+    EXPECT_EQ(selection().calls, 1);
+    EXPECT_EQ(selection().condition, "WHERE $COID= ?  AND $COMPID_FATHER= ?  AND REPRES_TYPE NOT LIKE 'old.%'" +
+                                         std::string(32, ' '));
+    EXPECT_EQ(selection().coid, coid);
+    EXPECT_EQ(selection().father, compid);
+    std::map<std::string, std::string> repres;
+    for (const auto& r : rows("$EXT_LF", {"REPRES_TYPE"}, 256, coid)) repres[r[0]] = r[1];
+    EXPECT_EQ(repres["OTHER001"], "old.model");
+    EXPECT_EQ(repres["OTHER002"], "old." + run.substr(0, 226));
+    // The selection's lists are the write's to end.
+    EXPECT_EQ(host::host_storage_counts().lists, lists);
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 
