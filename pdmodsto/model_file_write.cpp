@@ -272,8 +272,10 @@ int dmgwfm(const int* model, const int* write, const char* coid, const char* com
     char owner[8];
     int project = 0;
     if (dmcqow(owner, ier, 8)) return restore = false, failed();
+    // No current project, or none for the owner: the write goes on without; any other failure
+    // of the query fails it (the query gives the value 0 whenever it fails).
     if (pdmod::gpiqpt(owner, &project, ier, 8)) {
-        if (*ier != 16602 && project != 0) return restore = false, failed();
+        if (*ier != 16602) return restore = false, failed();
         project = 0;
         guerjo();
         *ier = 0;

@@ -340,8 +340,9 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
     const auto deferred = [&]() -> bool {
         const int run = 1;
         if (pdmod::dmgrop(&run, dbca, ier)) return false;
+        // The query gives the value 0 whenever it fails: only the want of a project is dropped.
         int project = 0;
-        if (pdmod::gpiqpt(owner, &project, ier, 8) ? (*ier == kNoProject || project == 0) : project == 0) {
+        if (pdmod::gpiqpt(owner, &project, ier, 8) ? *ier == kNoProject : project == 0) {
             guerjo();
             *ier = 0;
         } else if (*ier != 0) {

@@ -459,17 +459,22 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
         const char* label;
         const char* routine;
         int code;
+        int nth = 1;
     } cases[] = {
         {"model check refused", "DMSCAN", 31},
         {"relations not written", "DMGWXM", 32},
         {"model not prepared", "GIUWRI", 33},
         {"part list not written", "DMGWAM", 34},
+        // The project query failing otherwise than for want of a project: the file writer's,
+        // then the one after the deferred statements.
+        {"project not to be asked before the file", "PMMQEV", 36},
+        {"project not to be asked after the deferred statements", "PMMQEV", 37, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         prepare(coid, compid, "Changed");
         if (HasFatalFailure()) return;
-        host::journal::fail(c.routine, c.code);
+        host::journal::fail(c.routine, c.code, c.nth);
         EXPECT_EQ(save(&ier), 1);
         EXPECT_EQ(ier, c.code);
         guerjo();
