@@ -82,6 +82,14 @@ protected:
         forget();
     }
 
+    // Saves with the long-field metadata kept and the replaced representation kept as backup.
+    void with_backup() {
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
+                                          "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
+        forget_backup();
+    }
+
     // The object API's preparation of the model's write; the nickname it is to carry remembered.
     void prepare(std::string& coid, std::string& compid, const std::string& nickname = "Nick",
                  const std::string& part = "A-100") {
@@ -319,10 +327,7 @@ TEST_P(ModelWrite, TheBackupCarriesTheSiteExitsCommentUpToItsFirstNul) {
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        host::decl::reset();
-        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
-                                          "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
-        forget_backup();
+        ASSERT_NO_FATAL_FAILURE(with_backup());
         std::string coid, compid, first;
         std::vector<std::string> before;
         ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, "X-" + std::to_string(++k)));
@@ -343,10 +348,7 @@ TEST_P(ModelWrite, TheBackupCarriesTheSiteExitsCommentUpToItsFirstNul) {
 
 TEST_P(ModelWrite, AStatementRefusedAfterTheFileIsWrittenEndsTheTraceOnce) {
     host::binder::register_routine("HMZ17U", "BCKMODW", reinterpret_cast<void*>(&bckmodw));
-    host::decl::reset();
-    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
-                                      "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
-    forget_backup();
+    ASSERT_NO_FATAL_FAILURE(with_backup());
     std::string coid, compid, first;
     std::vector<std::string> before;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, "T-1"));
@@ -516,10 +518,7 @@ TEST_P(ModelWrite, AFailureAfterTheNewFileIsWrittenLeavesTheStoredFileAsItWas) {
 }
 
 TEST_P(ModelWrite, ABackupWithoutAStoredLastModificationFailsAndLeavesNoCursorBehind) {
-    host::decl::reset();
-    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
-                                      "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
-    forget_backup();
+    ASSERT_NO_FATAL_FAILURE(with_backup());
     std::string coid, compid, repr;
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "C-1"));
