@@ -322,7 +322,12 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_error();
         for (int i = 1; i <= count; ++i) {
             char current[kRepres];
-            if (gusrea(&stacks[0], &i, current, ier) || gusrea(&stacks[1], &i, a.other, ier)) return false;
+            if (gusrea(&stacks[0], &i, current, ier) || gusrea(&stacks[1], &i, a.other, ier)) {
+                // The statement's name is not left taken for the rest of the session.
+                exec("PURGE COMDDEL1 ;");
+                unlabel("LAB_DMGWEM");
+                return false;
+            }
             std::size_t run = 0;
             while (run < kKept && current[run] != ' ' && current[run] != '\0') ++run;
             std::memset(a.repres, ' ', sizeof a.repres);

@@ -450,6 +450,26 @@ TEST_P(ModelWrite, TheOtherCurrentRepresentationsAreMarkedOldAndTheirListsEnded)
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 
+TEST_P(ModelWrite, ARenamingCutShortLeavesNoStatementPreparedUnderItsName) {
+    host::binder::register_routine("SPACEOPS", "CSBTSEL1", reinterpret_cast<void*>(&csbtsel1));
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "P-1"));
+    selection() = {{{"model", "OTHER001"}}, "", "", "", 0, true};
+    prepare(coid, compid, "Second", "P-1");
+    if (HasFatalFailure()) return;
+    host::journal::fail("GUSREA", 38);
+    int ier = 0;
+    EXPECT_EQ(save(&ier), 1);
+    EXPECT_EQ(ier, 38);
+    guerjo();
+    // The session goes on: the name of the renaming's statement is free again.
+    EXPECT_EQ(exec("PREPARE COMDDEL1 FROM UPDATE " + env_ + ".$EXT_LF SET REPRES_TYPE = ? WHERE $COID = ? ;"), 0);
+    exec("PURGE COMDDEL1 ;");
+    selection().armed = false;
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+}
+
 TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
     std::string coid, compid, repr;
     std::vector<std::string> stored;
