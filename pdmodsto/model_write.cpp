@@ -158,10 +158,9 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
     // The cursor of the backup's date is not left declared: every later statement of the session
     // that declares one of that name would be refused.
     const auto cursor_failed = [&] {
-        dmbver(dbca, ier);
+        sql_error();
         exec("CLOSE CURS2 ;");
         exec("PURGE CURS2 ;");
-        exec("PURGE COMDDEL1 ; ");
         return failed();
     };
     const auto views = [&](const char* env, const char* tab, const char* mode) {
