@@ -73,19 +73,20 @@ bool write_piece(const void* from, std::size_t n, int* ier) {
 namespace pdmod {
 
 std::string repository_value(std::string_view method, std::string_view location) {
-    const auto quoted = [](std::string_view s) {
-        std::string out;
-        for (char c : s) {
-            out += c;
-            if (c == '\'') out += '\'';  // the value is substituted into statements as a literal
+    // The value is substituted into statements as a literal: a quote is doubled, and the piece
+    // taken only as far as keeps the whole within the variable's 254 characters (a doubled quote
+    // whole), so that the closing quote and the blanks after it always stand.
+    const auto literal = [](std::string head, std::string_view piece, std::size_t blanks) {
+        const std::size_t room = 254 - blanks - 1;
+        for (char c : piece) {
+            const std::size_t n = c == '\'' ? 2 : 1;
+            if (head.size() + n > room) break;
+            head.append(n, c);
         }
-        return out;
+        return head + "'" + std::string(blanks, ' ');
     };
     const std::string m(method.substr(0, 8));
-    if (method.substr(0, 7) == "DBLFQLM") {
-        std::string v = "'DBLQLM." + quoted(location.substr(0, 27)) + "'";
-        return v + "  ";
-    }
+    if (method.substr(0, 7) == "DBLFQLM") return literal("'DBLQLM.", location.substr(0, 27), 2);
     const std::size_t last = location.rfind('/');
     if (method.substr(0, 7) == "ROVODAD") {
         std::string_view part;
@@ -94,7 +95,7 @@ std::string repository_value(std::string_view method, std::string_view location)
             part = location.substr(before == std::string_view::npos ? 0 : before + 1,
                                    last - (before == std::string_view::npos ? 0 : before + 1));
         }
-        return "'ROVODAD." + quoted(part) + "'  ";
+        return literal("'ROVODAD.", part, 2);
     }
     std::string_view part;
     if (last != std::string_view::npos) {
@@ -104,7 +105,7 @@ std::string repository_value(std::string_view method, std::string_view location)
     }
     std::string padded = m;
     padded.resize(8, ' ');
-    return "'" + padded + "." + quoted(part.substr(0, 244)) + "'";
+    return literal("'" + padded + ".", part.substr(0, 244), 0);
 }
 
 }  // namespace pdmod
@@ -271,8 +272,10 @@ int dmgwfm(const int* model, const int* write, const char* coid, const char* com
     char owner[8];
     int project = 0;
     if (dmcqow(owner, ier, 8)) return restore = false, failed();
+    // No current project, or none for the owner: the write goes on without; any other failure
+    // of the query fails it (the query gives the value 0 whenever it fails).
     if (pdmod::gpiqpt(owner, &project, ier, 8)) {
-        if (*ier != 16602 && project != 0) return restore = false, failed();
+        if (*ier != 16602) return restore = false, failed();
         project = 0;
         guerjo();
         *ier = 0;

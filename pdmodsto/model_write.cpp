@@ -147,9 +147,20 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         }
         return t.exit(1, ier);
     };
-    const auto sql_failed = [&] {
+    // The SQL failure exit's own part; the steps inside the write below take it and leave the
+    // failure exit to their caller, so that the routine ends once.
+    const auto sql_error = [&] {
         dmbver(dbca, ier);
         exec("PURGE COMDDEL1 ; ");
+        return false;
+    };
+    const auto sql_failed = [&] { return sql_error(), failed(); };
+    // The cursor of the backup's date is not left declared: every later statement of the session
+    // that declares one of that name would be refused.
+    const auto cursor_failed = [&] {
+        sql_error();
+        exec("CLOSE CURS2 ;");
+        exec("PURGE CURS2 ;");
         return failed();
     };
     const auto views = [&](const char* env, const char* tab, const char* mode) {
@@ -238,7 +249,7 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         if (backup == 2) {
             if (views(renv, rtable, "U")) return false;
             if (exc("PREPARE COMUPD1 FROM UPDATE  &$VIEWU_$EXT_LF SET REPRES_TYPE= ? WHERE $COID= ? AND $COMPID= ? ;"))
-                return sql_failed(), false;
+                return sql_error();
             std::memset(a.repres, ' ', sizeof a.repres);
             std::memcpy(a.repres, "old.backup.", 11);
             std::memcpy(a.repres + 11, a.lastmod, 19);
@@ -249,9 +260,9 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             variable(d->var[0], qdb::kChar, 30 + comment_len, a.repres, "REPRES_TYPE");
             variable(d->var[1], qdb::kChar, 8, a.coid, "$COID");
             variable(d->var[2], qdb::kChar, 8, a.other, "$COMPID");
-            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_failed(), false;
+            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_error();
             if (exc("EXECUTE COMUPD1 USING DESCRIPTOR :LAB_DMGWEM;") || exc("PURGE COMUPD1 ;"))
-                return sql_failed(), false;
+                return sql_error();
             unlabel("LAB_DMGWEM");
         }
         if (!rename_others && backup != 2) return true;
@@ -282,6 +293,17 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             selected = pdmod::csbtsel(&mode, env, tab30, names, &columns, condition, &len, &work1, &limit, &count,
                                       stacks, &work2, ier, 8, 30, 18, 150);
         }
+        // The selection hands its column lists over: they are ended here on every way out.
+        struct Ended {
+            int* stacks;
+            ~Ended() {
+                for (int i = 0; i < 2; ++i)
+                    if (stacks[i]) {
+                        int own = 0;
+                        gusend(&stacks[i], &own);
+                    }
+            }
+        } ended{stacks};
         if (selected || count <= 0) {
             // Nothing to rename, or the selection is not to be had: the write goes on.
             guerjo();
@@ -290,23 +312,28 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
         }
         if (views(renv, rtable, "U")) return false;
         if (exec("PREPARE COMDDEL1 FROM UPDATE  &$VIEWU_$EXT_LF SET REPRES_TYPE= ? WHERE $COID= ? AND $COMPID = ? ;"))
-            return sql_failed(), false;
+            return sql_error();
         std::memcpy(a.coid, coid, 8);
         qdb::Sqlda* d = descriptor(a.da, 3);
         variable(d->var[0], qdb::kChar, int(kRepres), a.repres, "REPRES_TYPE");
         variable(d->var[1], qdb::kChar, 8, a.coid, "$COID");
         variable(d->var[2], qdb::kChar, 8, a.other, "$COMPID");
-        if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_failed(), false;
+        if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(3)))) return sql_error();
         for (int i = 1; i <= count; ++i) {
             char current[kRepres];
-            if (gusrea(&stacks[0], &i, current, ier) || gusrea(&stacks[1], &i, a.other, ier)) return false;
+            if (gusrea(&stacks[0], &i, current, ier) || gusrea(&stacks[1], &i, a.other, ier)) {
+                // The statement's name is not left taken for the rest of the session.
+                exec("PURGE COMDDEL1 ;");
+                unlabel("LAB_DMGWEM");
+                return false;
+            }
             std::size_t run = 0;
             while (run < kKept && current[run] != ' ' && current[run] != '\0') ++run;
             std::memset(a.repres, ' ', sizeof a.repres);
             std::memcpy(a.repres, "old.", 4);
             std::memcpy(a.repres + 4, current, run);
             d->var[0].sqllen = std::int16_t(run + 4);
-            if (exec("EXECUTE COMDDEL1 USING DESCRIPTOR :LAB_DMGWEM;")) return sql_failed(), false;
+            if (exec("EXECUTE COMDDEL1 USING DESCRIPTOR :LAB_DMGWEM;")) return sql_error();
         }
         exec("PURGE COMDDEL1 ;");
         unlabel("LAB_DMGWEM");
@@ -317,8 +344,9 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
     const auto deferred = [&]() -> bool {
         const int run = 1;
         if (pdmod::dmgrop(&run, dbca, ier)) return false;
+        // The query gives the value 0 whenever it fails: only the want of a project is dropped.
         int project = 0;
-        if (pdmod::gpiqpt(owner, &project, ier, 8) ? (*ier == kNoProject || project == 0) : project == 0) {
+        if (pdmod::gpiqpt(owner, &project, ier, 8) ? *ier == kNoProject : project == 0) {
             guerjo();
             *ier = 0;
         } else if (*ier != 0) {
@@ -346,15 +374,15 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
                      "$COMPID= ? ;"))
                 return sql_failed();
             qdb::Sqlda* d = descriptor(a.da, 1);
-            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(1)))) return sql_failed();
-            if (exec("DESCRIBE CURS2 INTO DESCRIPTOR :LAB_DMGWEM ; ")) return sql_failed();
+            if (label("LAB_DMGWEM", a.da, int(qdb::sqlda_size(1)))) return cursor_failed();
+            if (exec("DESCRIBE CURS2 INTO DESCRIPTOR :LAB_DMGWEM ; ")) return cursor_failed();
             variable(d->var[0], qdb::kTimestamp, 19, a.lastmod, "C_LASTMOD");
             identifiers(a.input, coid, compid, "$COMPID");
-            if (label("DMGWEM_SQL1", a.input, int(qdb::sqlda_size(2)))) return sql_failed();
+            if (label("DMGWEM_SQL1", a.input, int(qdb::sqlda_size(2)))) return cursor_failed();
             if (exec("OPEN CURS2 USING DESCRIPTOR :DMGWEM_SQL1          ;") ||
                 exec("FETCH CURS2 USING DESCRIPTOR :LAB_DMGWEM ; ") || exec("CLOSE CURS2 ;") ||
                 exec("PURGE CURS2 ;"))
-                return sql_failed();
+                return cursor_failed();
             if (unlabel("LAB_DMGWEM")) return sql_failed();
             unlabel("DMGWEM_SQL1");
 

@@ -9,6 +9,7 @@
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
+#include "host/dmdict/dmdict.h"
 #include "host/dmhost/model_saving.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -170,6 +171,12 @@ TEST_F(ModelFileWrite, AWriteFlagOfZeroWritesTheRelationsAndNothingElse) {
     const int model = 1, write = 0, zero = 0;
     char pair[1440] = {};
     int ier = -1;
+    // The environment of the write current, as the host makes it before a save.
+    {
+        const int replace = 0;
+        const std::string current = "ENV.$EXT_LF                ";
+        ASSERT_EQ(dmccev(&replace, current.data(), &ier, 27), 0) << ier;
+    }
     host::journal::record(true);
     EXPECT_EQ(fn(&model, &write, "COID0001", "COMP0001", "REPR0001", "ENV     .$EXT_LF           ", &zero, &zero,
                  &zero, "        ", &zero, pair, &ier, 8, 8, 8, 27, 8),
@@ -179,6 +186,7 @@ TEST_F(ModelFileWrite, AWriteFlagOfZeroWritesTheRelationsAndNothingElse) {
     EXPECT_EQ(host::journal::count("DMGWXM"), 1);
     EXPECT_EQ(host::journal::count("GIUWRI"), 0);
     EXPECT_EQ(lf().opens, 0);
+    host::dmdict::reset();
 }
 
 TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
@@ -197,6 +205,29 @@ TEST(RepositoryValue, TheLocationIsQuotedAsItsAccessMethodSays) {
         {"OTHER   ", "/x'y/z", "'OTHER   ./x''y/'"},
     };
     for (const Case& c : cases) EXPECT_EQ(value(c.method, c.location), c.expected) << c.method << c.location;
+}
+
+TEST(RepositoryValue, ALongLocationIsCutWithinTheVariableAndTheLiteralStaysClosed) {
+    using Fn = std::string(std::string_view, std::string_view);
+    auto* value = reinterpret_cast<Fn*>(symbol("_ZN5pdmod16repository_valueB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_"));
+    ASSERT_NE(value, nullptr);
+    const std::string dirs = "/" + std::string(250, 'd') + "/", quotes = "/" + std::string(200, '\'') + "/";
+    struct Case {
+        const char* method;
+        std::string location, expected;
+    } cases[] = {
+        {"OTHER   ", dirs, "'OTHER   ./" + std::string(242, 'd') + "'"},
+        {"ROVODAD ", dirs, "'ROVODAD." + std::string(242, 'd') + "'  "},
+        // A doubled quote is kept whole or not at all.
+        {"OTHER   ", quotes, "'OTHER   ./" + std::string(242, '\'') + "'"},
+        {"DBLFAIX ", "/" + std::string(120, '\'') + "x/", "'DBLFAIX ./" + std::string(240, '\'') + "x/'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const std::string v = value(c.method, c.location);
+        EXPECT_LE(v.size(), 254u);
+        EXPECT_EQ(v, c.expected);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // representation kept as backup, and failures that leave what was stored before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
+#include "host/dmtrace/dmtrace.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/dmhost.h"
@@ -20,6 +24,7 @@
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/mmsession/model_load.h"
 #include "host/mmsession/nicknames.h"
 #include "host/mmsession/models.h"
@@ -31,6 +36,8 @@
 #include "pdqryobj/tests/module_areas.h"
 #include "pdsqlcor/pdsqlcor.h"
 #include "pdsqlcor/tests/global_pool.h"
+#include "qdbfront/sql/driver/driver.h"
+#include "qdbfront/sql/driver/sqlda.h"
 
 namespace {
 
@@ -87,6 +94,14 @@ protected:
         static auto forget =
             reinterpret_cast<void (*)()>(pdqrytest::module_symbol("_ZN5pdqry19forget_model_backupEv"));
         forget();
+    }
+
+    // Saves with the long-field metadata kept and the replaced representation kept as backup.
+    void with_backup() {
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n"
+                                          "VLKQLMA.BACKUP.VELKA_MODEL LOGICAL .TRUE.\n"));
+        forget_backup();
     }
 
     // The object API's preparation of the model's write; the nickname it is to carry remembered.
@@ -291,6 +306,184 @@ TEST_P(ModelWrite, ASecondSaveKeepsTheReplacedRepresentationAsBackupOrReplacesIt
     }
 }
 
+// The site's backup exit: the comment it gives, and whether it answers.
+struct BackupExit {
+    std::string comment;
+    int rc = 0;
+    std::string lastmod;  // as the exit was handed it
+    std::function<void()> also;  // what else the exit does
+};
+BackupExit& backup_exit() {
+    static BackupExit e;
+    return e;
+}
+int bckmodw(void*, void*, void*, void*, void* lastmod, void* comment, void* rc) {
+    backup_exit().lastmod.assign(static_cast<const char*>(lastmod), 19);
+    std::memcpy(comment, backup_exit().comment.data(), std::min<std::size_t>(backup_exit().comment.size(), 200));
+    *static_cast<int*>(rc) = backup_exit().rc;
+    if (backup_exit().also) backup_exit().also();
+    return 0;
+}
+
+TEST_P(ModelWrite, TheBackupCarriesTheSiteExitsCommentUpToItsFirstNul) {
+    host::binder::register_routine("HMZ17U", "BCKMODW", reinterpret_cast<void*>(&bckmodw));
+    struct Case {
+        const char* label;
+        std::string comment;
+        int rc;
+        std::string kept;  // what follows the last modification
+    } cases[] = {
+        {"cut at the NUL", std::string("Nightly run\0left over", 22), 0, "Nightly run"},
+        {"all 200 characters", std::string(199, 'c') + "!", 0, std::string(199, 'c') + "!"},
+        {"the exit refuses", "Not taken", 3, ""},
+        {"blank", std::string(200, ' '), 0, ""},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NO_FATAL_FAILURE(with_backup());
+        std::string coid, compid, first;
+        std::vector<std::string> before;
+        ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, "X-" + std::to_string(++k)));
+        backup_exit() = {c.comment, c.rc, "", {}};
+        prepare(coid, compid, "Second", "X-" + std::to_string(k));
+        if (HasFatalFailure()) return;
+        int ier = -1;
+        ASSERT_EQ(save(&ier), 0) << ier;
+        ASSERT_EQ(backup_exit().lastmod.substr(0, 2), "20");
+        std::string repres;
+        for (const auto& r : rows("$EXT_LF", {"REPRES_TYPE"}, 256, coid))
+            if (r[0] == first) repres = r[1];
+        EXPECT_EQ(repres, "old.backup." + backup_exit().lastmod + c.kept);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+    }
+    host::binder::unregister_module("HMZ17U");
+}
+
+TEST_P(ModelWrite, AStatementRefusedAfterTheFileIsWrittenEndsTheTraceOnce) {
+    host::binder::register_routine("HMZ17U", "BCKMODW", reinterpret_cast<void*>(&bckmodw));
+    ASSERT_NO_FATAL_FAILURE(with_backup());
+    std::string coid, compid, first;
+    std::vector<std::string> before;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, first, before, "T-1"));
+    // The site's exit leaves a cursor open under the name the backup's rename prepares.
+    backup_exit() = {"", 0, "", [&] {
+                         exec("DECLARE COMUPD1 CURSOR FOR SELECT C_NICKNAME FROM " + env_ + ".VELKA_MODEL ;");
+                         exec("OPEN COMUPD1 ;");
+                     }};
+    prepare(coid, compid, "Second", "T-1");
+    if (HasFatalFailure()) return;
+    std::vector<std::string> lines;
+    host::dmtrace::set_level(1);
+    auto old = host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    int ier = 0;
+    const int r = save(&ier);
+    host::dmtrace::set_sink(old);
+    host::dmtrace::set_level(0);
+    backup_exit() = {};
+    exec("CLOSE COMUPD1 ;");
+    exec("PURGE COMUPD1 ;");
+    host::binder::unregister_module("HMZ17U");
+    EXPECT_EQ(r, 1);
+    EXPECT_NE(ier, 0);
+    guerjo();
+    int exits = 0;
+    for (const auto& l : lines) exits += l.rfind("DMT <- ", 0) == 0 && l.find(" ERROR " + std::to_string(ier)) != l.npos;
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+}
+
+// The space requests' selection of the other current representations: the rows it is to give,
+// one host stack per column, and the condition and markers it was handed.
+struct Selection {
+    std::vector<std::pair<std::string, std::string>> rows;  // REPRES_TYPE, $COMPID
+    std::string condition, coid, father;
+    int calls = 0;
+    bool armed = false;  // else it fails, as the selection of a site without it
+};
+Selection& selection() {
+    static Selection s;
+    return s;
+}
+int csbtsel1(const int*, const char*, const char*, const char*, const int*, const char* condition, const int* len,
+             int*, const int*, int* count, int* stacks, int*, int* ier, const void* input, std::size_t,
+             std::size_t, std::size_t, std::size_t) {
+    Selection& s = selection();
+    if (!s.armed) return *ier = 1, 1;
+    ++s.calls;
+    s.condition.assign(condition, std::size_t(*len));
+    const auto* d = static_cast<const qdb::Sqlda*>(input);
+    s.coid.assign(static_cast<const char*>(host::ptr(host::A32(d->var[0].sqldata))), 8);
+    s.father.assign(static_cast<const char*>(host::ptr(host::A32(d->var[1].sqldata))), 8);
+    const int wide = 256, narrow = 8;
+    if (gusini(&wide, &stacks[0], ier) || gusini(&narrow, &stacks[1], ier)) return 1;
+    for (const auto& [repres, compid] : s.rows) {
+        std::string r = repres;
+        r.resize(256, ' ');
+        int at = 0;
+        if (guspus(&stacks[0], r.data(), &at, ier) || guspus(&stacks[1], compid.data(), &at, ier)) return 1;
+    }
+    *count = int(s.rows.size());
+    return *ier = 0, 0;
+}
+
+TEST_P(ModelWrite, TheOtherCurrentRepresentationsAreMarkedOldAndTheirListsEnded) {
+    host::binder::register_routine("SPACEOPS", "CSBTSEL1", reinterpret_cast<void*>(&csbtsel1));
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "O-1"));
+    // Two more representations of the object; the identifier the save gave it may hold a quote.
+    std::string quoted;
+    for (char ch : coid) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+    for (const char* other : {"OTHER001", "OTHER002"})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT_LF ($COID, $COMPID, REPRES_TYPE) VALUES ('" + quoted + "', '" +
+                       other + "', 'model')"),
+                  0);
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    const std::string run(240, 'r');
+    selection() = {{{"model", "OTHER001"}, {run + " tail", "OTHER002"}}, "", "", "", 0, true};
+    prepare(coid, compid, "Second", "O-1");
+    if (HasFatalFailure()) return;
+    const auto lists = host::host_storage_counts().lists;
+    int ier = -1;
+    EXPECT_EQ(save(&ier), 0) << ier;
+    // The module keeps the routine bound: unarmed, it answers as no selection at all.
+    selection().armed = false;
+    EXPECT_EQ(selection().calls, 1);
+    EXPECT_EQ(selection().condition, "WHERE $COID= ?  AND $COMPID_FATHER= ?  AND REPRES_TYPE NOT LIKE 'old.%'" +
+                                         std::string(32, ' '));
+    EXPECT_EQ(selection().coid, coid);
+    EXPECT_EQ(selection().father, compid);
+    std::map<std::string, std::string> repres;
+    for (const auto& r : rows("$EXT_LF", {"REPRES_TYPE"}, 256, coid)) repres[r[0]] = r[1];
+    EXPECT_EQ(repres["OTHER001"], "old.model");
+    EXPECT_EQ(repres["OTHER002"], "old." + run.substr(0, 226));
+    // The selection's lists are the write's to end.
+    EXPECT_EQ(host::host_storage_counts().lists, lists);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+}
+
+TEST_P(ModelWrite, ARenamingCutShortLeavesNoStatementPreparedUnderItsName) {
+    host::binder::register_routine("SPACEOPS", "CSBTSEL1", reinterpret_cast<void*>(&csbtsel1));
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "P-1"));
+    selection() = {{{"model", "OTHER001"}}, "", "", "", 0, true};
+    prepare(coid, compid, "Second", "P-1");
+    if (HasFatalFailure()) return;
+    host::journal::fail("GUSREA", 38);
+    int ier = 0;
+    EXPECT_EQ(save(&ier), 1);
+    EXPECT_EQ(ier, 38);
+    guerjo();
+    // The session goes on: the name of the renaming's statement is free again.
+    EXPECT_EQ(exec("PREPARE COMDDEL1 FROM UPDATE " + env_ + ".$EXT_LF SET REPRES_TYPE = ? WHERE $COID = ? ;"), 0);
+    exec("PURGE COMDDEL1 ;");
+    selection().armed = false;
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+}
+
 TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
     std::string coid, compid, repr;
     std::vector<std::string> stored;
@@ -302,17 +495,22 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
         const char* label;
         const char* routine;
         int code;
+        int nth = 1;
     } cases[] = {
         {"model check refused", "DMSCAN", 31},
         {"relations not written", "DMGWXM", 32},
         {"model not prepared", "GIUWRI", 33},
         {"part list not written", "DMGWAM", 34},
+        // The project query failing otherwise than for want of a project: the file writer's,
+        // then the one after the deferred statements.
+        {"project not to be asked before the file", "PMMQEV", 36},
+        {"project not to be asked after the deferred statements", "PMMQEV", 37, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         prepare(coid, compid, "Changed");
         if (HasFatalFailure()) return;
-        host::journal::fail(c.routine, c.code);
+        host::journal::fail(c.routine, c.code, c.nth);
         EXPECT_EQ(save(&ier), 1);
         EXPECT_EQ(ier, c.code);
         guerjo();
@@ -325,6 +523,59 @@ TEST_P(ModelWrite, AFailureOnTheWayLeavesTheStoredModelAndTheOldNickname) {
         EXPECT_EQ(model[0][2], "Nick");
         EXPECT_EQ(long_field(coid, repr), stored);
     }
+}
+
+TEST_P(ModelWrite, AFailureAfterTheNewFileIsWrittenLeavesTheStoredFileAsItWas) {
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored));
+    // The model changes: the file a second save writes differs from the stored one.
+    int elem = 0, ier = -1;
+    const double p[3] = {5, 6, 7};
+    ASSERT_EQ(host::model::make_point(*host::model::slot(kModel), p, &elem), 0);
+    ASSERT_NE(expected_file(), stored);
+    for (const char* routine : {"DMGWAM", "DMGWVM"}) {
+        SCOPED_TRACE(routine);
+        places_ = 0;  // the place the stored file was written to, as the object's last repository gives it
+        prepare(coid, compid, "Changed");
+        if (HasFatalFailure()) return;
+        host::journal::fail(routine, 35);
+        EXPECT_EQ(save(&ier), 1);
+        EXPECT_EQ(ier, 35);
+        guerjo();
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        const auto model = rows("VELKA_MODEL", {"C_COMPID_DATA"}, 8, coid);
+        ASSERT_EQ(model.size(), 1u);
+        EXPECT_EQ(model[0][1], repr);
+        EXPECT_EQ(long_field(coid, repr), stored);
+    }
+}
+
+TEST_P(ModelWrite, ABackupWithoutAStoredLastModificationFailsAndLeavesNoCursorBehind) {
+    ASSERT_NO_FATAL_FAILURE(with_backup());
+    std::string coid, compid, repr;
+    std::vector<std::string> stored;
+    ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "C-1"));
+    prepare(coid, compid, "Second", "C-1");
+    if (HasFatalFailure()) return;
+    // The catalogue row the backup's date is read from went meanwhile.
+    qdb::Dbca ca{};
+    qdb::drv::run_script("UPDATE &ENV.VELKA_MODEL SET $COMPID = 'GONE0001';\n", env_, &ca);
+    ASSERT_EQ(rows("VELKA_MODEL", {}, 8, coid), (std::vector<std::vector<std::string>>{{"GONE0001"}}));
+    int ier = 0;
+    EXPECT_EQ(save(&ier), 1);
+    EXPECT_EQ(ier, 430);  // the front end's "no more rows"
+    guerjo();
+    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    // The session's next read through the same cursor name declares it again, and so does the
+    // next save.
+    EXPECT_EQ(long_field(coid, repr), stored);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+    prepare(coid, compid, "Third", "C-1");
+    if (HasFatalFailure()) return;
+    ier = -1;
+    EXPECT_EQ(save(&ier), 0) << ier << " " << host::error_message(ier);
+    ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 
 TEST_P(ModelWrite, AnInteractiveSaveTakesTheNicknameTheCatalogueHolds) {
