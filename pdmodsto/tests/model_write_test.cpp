@@ -65,6 +65,11 @@ const host::Bound<decltype(dmbplf)> bplf{"PDSQLCOR", "DMBPLF"};
 
 constexpr int kModel = 1;
 
+// Puts the stand-in of the space requests' selection in place for every save of the program (the
+// write binds its selection on its first call, so a stand-in registered later would not be seen)
+// and disarms it.
+void install_selection();
+
 // The session of the stored models, where the model read finds what a save stored.
 class ModelWrite : public pdmtest::StoredModels {
 protected:
@@ -72,6 +77,7 @@ protected:
         host::model::clear_all();
         host::mmsession::reset_loaded_models();
         host::mmsession::reset_nicknames();
+        install_selection();
         StoredModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_));
@@ -390,7 +396,7 @@ TEST_P(ModelWrite, AStatementRefusedAfterTheFileIsWrittenEndsTheTraceOnce) {
     int exits = 0;
     for (const auto& l : lines) exits += l.rfind("DMT <- ", 0) == 0 && l.find(" ERROR " + std::to_string(ier)) != l.npos;
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    EXPECT_EQ(held_nickname(kModel).title, "Nick");
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
 }
 
@@ -428,8 +434,14 @@ int csbtsel1(const int*, const char*, const char*, const char*, const int*, cons
     return *ier = 0, 0;
 }
 
-TEST_P(ModelWrite, TheOtherCurrentRepresentationsAreMarkedOldAndTheirListsEnded) {
+void install_selection() {
+    selection() = Selection{};
     host::binder::register_routine("SPACEOPS", "CSBTSEL1", reinterpret_cast<void*>(&csbtsel1));
+}
+// Before the first test of the program, whichever fixture saves first.
+[[maybe_unused]] const bool selection_installed = (install_selection(), true);
+
+TEST_P(ModelWrite, TheOtherCurrentRepresentationsAreMarkedOldAndTheirListsEnded) {
     std::string coid, compid, repr;
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "O-1"));
@@ -465,7 +477,6 @@ TEST_P(ModelWrite, TheOtherCurrentRepresentationsAreMarkedOldAndTheirListsEnded)
 }
 
 TEST_P(ModelWrite, ARenamingCutShortLeavesNoStatementPreparedUnderItsName) {
-    host::binder::register_routine("SPACEOPS", "CSBTSEL1", reinterpret_cast<void*>(&csbtsel1));
     std::string coid, compid, repr;
     std::vector<std::string> stored;
     ASSERT_NO_FATAL_FAILURE(saved_once(coid, compid, repr, stored, "P-1"));
@@ -566,7 +577,7 @@ TEST_P(ModelWrite, ABackupWithoutAStoredLastModificationFailsAndLeavesNoCursorBe
     EXPECT_EQ(save(&ier), 1);
     EXPECT_EQ(ier, 430);  // the front end's "no more rows"
     guerjo();
-    EXPECT_EQ(host::mmsession::loaded_model(kModel).title, "Nick");
+    EXPECT_EQ(held_nickname(kModel).title, "Nick");
     // The session's next read through the same cursor name declares it again, and so does the
     // next save.
     EXPECT_EQ(long_field(coid, repr), stored);
