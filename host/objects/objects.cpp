@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 
+#include "host/byte_image.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
@@ -470,61 +471,8 @@ namespace {
 
 constexpr char kMagic[] = "VLKOBJ01";
 
-struct Writer {
-    std::vector<unsigned char> out;
-    void u32(std::uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
-    }
-    void u64(std::uint64_t v) {
-        u32(static_cast<std::uint32_t>(v >> 32));
-        u32(static_cast<std::uint32_t>(v));
-    }
-    void text(std::string_view s) {
-        u32(static_cast<std::uint32_t>(s.size()));
-        out.insert(out.end(), s.begin(), s.end());
-    }
-};
-
-// Reads what the image holds and nothing past it: every count is checked against the bytes left
-// before anything is made of that size.
-struct Reader {
-    std::span<const unsigned char> in;
-    std::size_t at = 0;
-    bool bad = false;
-    std::size_t left() const { return in.size() - at; }
-    std::uint32_t u32() {
-        if (left() < 4) {
-            bad = true;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = (v << 8) | in[at++];
-        return v;
-    }
-    std::uint64_t u64() {
-        const std::uint64_t hi = u32();
-        return (hi << 32) | u32();
-    }
-    // A count of items of at least `least` bytes each.
-    std::uint32_t count(std::size_t least) {
-        const std::uint32_t n = u32();
-        if (bad || n > left() / least) {
-            bad = true;
-            return 0;
-        }
-        return n;
-    }
-    std::string text(std::size_t room) {
-        const std::uint32_t n = u32();
-        if (bad || n > left() || n > room) {
-            bad = true;
-            return {};
-        }
-        std::string s(reinterpret_cast<const char*>(in.data() + at), n);
-        at += n;
-        return s;
-    }
-};
+using Writer = ByteWriter;
+using Reader = ByteReader;
 
 constexpr std::size_t kTextRoom = 4096;
 
@@ -558,9 +506,7 @@ std::vector<unsigned char> image(int model) {
                         w.u64(static_cast<std::uint64_t>(*i));
                     } else if (const auto* d = std::get_if<double>(&v)) {
                         w.u32(1);
-                        std::uint64_t bits;
-                        std::memcpy(&bits, d, 8);
-                        w.u64(bits);
+                        w.f64(*d);
                     } else {
                         w.u32(2);
                         w.text(std::get<std::string>(v));
@@ -617,12 +563,9 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
                     const std::uint32_t tag = r.u32();
                     if (tag == 0)
                         occ[name] = static_cast<std::int64_t>(r.u64());
-                    else if (tag == 1) {
-                        const std::uint64_t bits = r.u64();
-                        double d;
-                        std::memcpy(&d, &bits, 8);
-                        occ[name] = d;
-                    } else if (tag == 2)
+                    else if (tag == 1)
+                        occ[name] = r.f64();
+                    else if (tag == 2)
                         occ[name] = r.text(kTextRoom);
                     else
                         r.bad = true;
@@ -670,11 +613,11 @@ void install(int model, Parsed p) {
 
 // The layer keeps its part of each model in the model's file.
 [[maybe_unused]] const bool kHooked = [] {
-    model::ObjectHooks h;
+    model::SectionHooks h;
     h.save = [](const model::Model& m) {
         for (int n = 1; n <= model::kSlots; ++n)
             if (model::slot(n) == &m) return objects_of(n).empty() ? std::vector<unsigned char>{} : image(n);
-        return m.objects;
+        return m.kept[static_cast<std::size_t>(model::Section::kObjects)];
     };
     h.check = [](const model::Model& m, std::span<const unsigned char> bytes) {
         Parsed p;
@@ -685,9 +628,11 @@ void install(int model, Parsed p) {
         checkpoint();
         drop_model(n);
         Parsed p;
-        if (m && !m->objects.empty() && parse(m->objects, m, p).empty()) install(n, std::move(p));
+        if (!m) return;
+        const auto& kept = m->kept[static_cast<std::size_t>(model::Section::kObjects)];
+        if (!kept.empty() && parse(kept, m, p).empty()) install(n, std::move(p));
     };
-    model::set_object_hooks(std::move(h));
+    model::set_section_hooks(model::Section::kObjects, std::move(h));
     return true;
 }();
 
