@@ -79,6 +79,8 @@ int change(Ref object, F&& f) {
     return 0;
 }
 
+}  // namespace
+
 bool fits(const AttributeDef& d, const Value& v) {
     switch (d.type) {
         case Type::kInt: return std::holds_alternative<std::int64_t>(v);
@@ -91,8 +93,6 @@ bool fits(const AttributeDef& d, const Value& v) {
     }
     return false;
 }
-
-}  // namespace
 
 // ---- Declarations ------------------------------------------------------------------------------
 
@@ -555,7 +555,8 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
         o.element = static_cast<int>(r.u32());
         for (std::uint32_t k = r.count(4); k > 0 && !r.bad; --k) o.marks.insert(r.text(kTextRoom));
         for (std::uint32_t g = r.count(8); g > 0 && !r.bad; --g) {
-            auto& occs = o.groups[r.text(kTextRoom)];
+            const std::string g_name = r.text(kTextRoom);
+            auto& occs = o.groups[g_name];
             for (std::uint32_t k = r.count(4); k > 0 && !r.bad; --k) {
                 auto& occ = occs.emplace_back();
                 for (std::uint32_t a = r.count(12); a > 0 && !r.bad; --a) {
@@ -568,6 +569,9 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
                     else if (tag == 2)
                         occ[name] = r.text(kTextRoom);
                     else
+                        r.bad = true;
+                    // A value the declarations give another type or width is no value of this layer.
+                    if (const AttributeDef* d = attribute_def(g_name, name); !r.bad && d && !fits(*d, occ[name]))
                         r.bad = true;
                 }
             }

@@ -232,6 +232,8 @@ int gj0ari(const int* model, const int* object, const char* cls, const char* gro
     CharOut(type, type_len).assign(type_word(d->type));
     const auto v = objects::attribute({*model, *object}, g, *occurrence, a);
     if (!v) return host::succeed(ier);
+    // A value kept before its attribute was declared otherwise.
+    if (!objects::fits(*d, *v)) return host::fail(ier, host::post_error(objects::err::kBadValue, {a}));
     *exists = 1;
     switch (d->type) {
         case objects::Type::kInt: *static_cast<int*>(value) = static_cast<int>(std::get<std::int64_t>(*v)); break;

@@ -2,6 +2,7 @@
 // and its roll-back, and the image the model file keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -302,6 +303,34 @@ TEST_F(ObjectLayer, ImageRoundTripsAndADamagedOneChangesNothing) {
     huge[8] = 0x7f;
     EXPECT_NE(objects::read_image(1, huge), "");
     EXPECT_EQ(objects::print(), before);
+}
+
+// A value of another type than its attribute's: refused with the image when declared, and
+// refused when read when declared so only later, instead of being taken for the declared type.
+TEST_F(ObjectLayer, AttributeValuesOfAnotherTypeAreRefused) {
+    const int a = make("PLATE");
+    int occ = 0;
+    objects::add_group({1, a}, "DIMS", &occ);
+    objects::set_attribute({1, a}, "DIMS", occ, "COUNT", std::int64_t{5});
+    const auto img = objects::image(1);
+    const std::string before = objects::print();
+    // The COUNT value's tag follows its name: integer (0) made double (1).
+    const std::string name = "COUNT";
+    const auto at = std::search(img.begin(), img.end(), name.begin(), name.end());
+    ASSERT_NE(at, img.end());
+    auto as_double = img;
+    const std::size_t tag = static_cast<std::size_t>(at - img.begin()) + name.size();
+    ASSERT_EQ(as_double[tag + 3], 0);
+    as_double[tag + 3] = 1;
+    EXPECT_NE(objects::read_image(1, as_double), "");
+    EXPECT_EQ(objects::print(), before);
+    // Declared a text after the value was kept.
+    objects::define_group("DIMS", {{"COUNT", objects::Type::kText, 8}});
+    char value[8], type[8];
+    int exists = -1, ier = 0;
+    EXPECT_EQ(gj0ari(&model_, &a, "PLATE   ", "DIMS", &occ, "COUNT", value, &exists, type, &ier, 8, 4, 5, 8), 1);
+    EXPECT_EQ(ier, objects::err::kBadValue);
+    EXPECT_EQ(exists, 0);
 }
 
 }  // namespace
