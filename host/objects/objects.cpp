@@ -591,7 +591,10 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
         l.relation = r.text(kTextRoom);
         l.kind = r.text(kTextRoom);
         l.role = r.text(kTextRoom);
-        if (!objs.count(l.from.object) || (l.to.model == 0 && !objs.count(l.to.object))) r.bad = true;
+        // A link ends at an object of this model or of another slot.
+        if (!objs.count(l.from.object) || (l.to.model == 0 && !objs.count(l.to.object)) || l.to.model < 0 ||
+            l.to.model > model::kSlots || l.to.object <= 0)
+            r.bad = true;
         out.links.push_back(std::move(l));
     }
     if (r.bad || r.at != bytes.size()) return "damaged object image";

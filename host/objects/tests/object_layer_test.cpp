@@ -303,6 +303,16 @@ TEST_F(ObjectLayer, ImageRoundTripsAndADamagedOneChangesNothing) {
     huge[8] = 0x7f;
     EXPECT_NE(objects::read_image(1, huge), "");
     EXPECT_EQ(objects::print(), before);
+    // The one link is last: from, the other end's model (0: this one), its object, three texts.
+    const std::size_t texts = 4 + 3 + 4 + 8 + 4 + 6;  // "HAS", "LOG_LINK", "MASTER"
+    const std::size_t to_model = img.size() - texts - 8;
+    ASSERT_EQ(host::load_be32(&img[to_model + 4]), static_cast<std::uint32_t>(b));
+    for (const std::uint32_t model : {std::uint32_t{99}, std::uint32_t{0xffffffff}}) {
+        auto dangling = img;
+        host::store_be32(&dangling[to_model], model);
+        EXPECT_NE(objects::read_image(1, dangling), "") << model;
+        EXPECT_EQ(objects::print(), before);
+    }
 }
 
 // A value of another type than its attribute's: refused with the image when declared, and
