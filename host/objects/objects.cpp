@@ -203,7 +203,10 @@ int remove(Ref r) {
             store().objects[r] = std::move(before);
             store().links = std::move(links_before);
         },
-        [r] { erase_object_element(r); });
+        // An object read back in the meantime keeps its element.
+        [r] {
+            if (!live(r)) erase_object_element(r);
+        });
     return 0;
 }
 

@@ -293,6 +293,8 @@ TEST_F(ObjectLayer, ImageRoundTripsAndADamagedOneChangesNothing) {
     objects::remove({1, b});
     ASSERT_EQ(objects::read_image(1, img), "");
     EXPECT_EQ(objects::print(), before);
+    // The deletion accepted with the read took no element of an object read back.
+    EXPECT_TRUE(host::model::is_kind(*host::model::slot(1), b, objects::kObjectType));
     // Cut anywhere, or with a count beyond its bytes: refused, and the layer is as it was.
     for (std::size_t cut : {std::size_t{9}, img.size() / 2, img.size() - 1}) {
         std::vector<unsigned char> bad(img.begin(), img.begin() + static_cast<std::ptrdiff_t>(cut));
