@@ -104,6 +104,18 @@ bool same(const Value& a, const Value& b) {
     return a == b;
 }
 
+// The entries of a pile are the fields, in order, their texts blank-filled to 48.
+template <class Entries>
+void expect_fields(const Entries& got, const std::vector<Field>& fields) {
+    ASSERT_EQ(got.size(), fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        Value want = fields[i].value;
+        if (auto* s = std::get_if<std::string>(&want)) *s = std::string(host::Fixed<48>(*s).raw());
+        EXPECT_EQ(got[i].number, fields[i].number) << i;
+        EXPECT_TRUE(same(got[i].value, want)) << i;
+    }
+}
+
 TEST_F(PartRecords, TheStoredFormIsTheFieldListThenTheValuesByType) {
     const int kind = 34;
     int& p = pile({{10, std::string("TWENTY CHARACTERS..")}, {32, 7}, {27, 12.5}});
@@ -152,14 +164,7 @@ TEST_F(PartRecords, EveryTypeReadsBackAsWrittenAtAndPastItsWidth) {
     int& back = own();
     ASSERT_EQ(j70xru(&kModel, &part_, &kind, &back, &ier), 0);
     EXPECT_EQ(ier, 0);
-    const auto got = entries(back);
-    ASSERT_EQ(got.size(), fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        Value want = fields[i].value;
-        if (auto* s = std::get_if<std::string>(&want)) *s = pad48(*s);
-        EXPECT_EQ(got[i].number, fields[i].number) << i;
-        EXPECT_TRUE(same(got[i].value, want)) << i;
-    }
+    expect_fields(entries(back), fields);
 }
 
 // A part's records are kept with its model: saved and read again, the model gives them back.
@@ -182,14 +187,7 @@ TEST_F(PartRecords, RecordsComeBackWithTheirModelFromItsFile) {
     host::model::put(kModel, std::move(back));
     int& read = own();
     ASSERT_EQ(j70xru(&kModel, &elem, &kind, &read, &ier), 0);
-    const auto got = entries(read);
-    ASSERT_EQ(got.size(), fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        Value want = fields[i].value;
-        if (auto* t = std::get_if<std::string>(&want)) *t = pad48(*t);
-        EXPECT_EQ(got[i].number, fields[i].number) << i;
-        EXPECT_TRUE(same(got[i].value, want)) << i;
-    }
+    expect_fields(entries(read), fields);
 }
 
 TEST_F(PartRecords, ARecordWithASeparateFieldListReadsTheSame) {
