@@ -9,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -142,6 +143,19 @@ TEST_F(ObjectLayer, RelationsAreSeenFromBothEndsThroughTheInverse) {
                      8, 8, 8),
               0);
     EXPECT_EQ(objs, 0);
+    // A caller's list of other items than handles is refused, not read past, and keeps nothing.
+    int wide = 0;
+    const int eighty = 80;
+    ASSERT_EQ(gusini(&eighty, &wide, &ier), 0);
+    classes = -1;
+    count = 0;
+    EXPECT_EQ(gj0rse(&model_, &part, "PLATE   ", "HAS     ", "        ", &count, "", &wide, &classes, &ier, 8, 8,
+                     8, 8),
+              1);
+    EXPECT_EQ(ier, host::err::kBadLength);
+    gusinf(&wide, &size, &n, &ier);
+    EXPECT_EQ(n, 0);
+    gusend(&wide, &ier);
 }
 
 TEST_F(ObjectLayer, DeletionIsRefusedWhileAHolderLinksTheObject) {
