@@ -111,7 +111,8 @@ int j70xidc(const int* model, const int* elements, int* identifiers, int* ier) {
     *ier = 0;
     *identifiers = 0;
     if (*elements == 0) return host::kOk;
-    if (hulparts::new_stack(static_cast<int>(kIdLen), identifiers, ier)) return failed(ier, "J70XIDC ");
+    if (hulparts::of_items(*elements, 4, ier) || hulparts::new_stack(static_cast<int>(kIdLen), identifiers, ier))
+        return failed(ier, "J70XIDC ");
     for (int e : words_of(*elements, ier)) {
         std::string id;
         int at = 0;

@@ -31,6 +31,7 @@ constexpr std::array<int, 18> kPartTypes = {133, 134, 137, 138, 139, 140, 141, 1
 int push_line(const int* lines, std::string_view text, int* ier) {
     const host::Fixed<kLineLen> line(text.substr(0, std::min(text.size(), kLineLen)));
     int at = 0;
+    if (hulparts::of_items(*lines, static_cast<int>(kLineLen), ier)) return host::kFailed;
     return guspus(lines, line.data(), &at, ier);
 }
 

@@ -6,6 +6,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/lists/lists.h"
+#include "hulparts/ship_errors.h"
 
 namespace hulparts {
 
@@ -18,16 +19,33 @@ void Entry::set_integer(std::int32_t v) { host::store_be32(bytes.data() + 4, sta
 double Entry::real() const { return host::load_be_f64(bytes.data() + 4); }
 void Entry::set_real(double v) { host::store_be_f64(bytes.data() + 4, v); }
 
+// The host copies a stack's own item size in and out: a stack of other items than the buffer is
+// refused before it can be read past or written past.
+int of_items(int stack, int item_size, int* ier) {
+    int size = 0, count = 0;
+    if (gusinf(&stack, &size, &count, ier)) return host::kFailed;
+    if (size != item_size) {
+        set_code(ier, kErrBadRequest);
+        return host::kFailed;
+    }
+    return host::kOk;
+}
+
 int new_stack(int item_size, int* handle, int* ier) { return gusini(&item_size, handle, ier); }
 
 int push_entry(int pile, const Entry& e, int* ier) {
+    if (of_items(pile, kEntryLen, ier)) return host::kFailed;
     int at = 0;
     return guspus(&pile, e.bytes.data(), &at, ier);
 }
 
-int read_entry(int pile, int i, Entry& e, int* ier) { return gusrea(&pile, &i, e.bytes.data(), ier); }
+int read_entry(int pile, int i, Entry& e, int* ier) {
+    if (of_items(pile, kEntryLen, ier)) return host::kFailed;
+    return gusrea(&pile, &i, e.bytes.data(), ier);
+}
 
 int push_word(int stack, int value, int* ier) {
+    if (of_items(stack, 4, ier)) return host::kFailed;
     unsigned char w[4];
     host::store_be32(w, static_cast<std::uint32_t>(value));
     int at = 0;
@@ -35,6 +53,7 @@ int push_word(int stack, int value, int* ier) {
 }
 
 int read_word(int stack, int i, int* value, int* ier) {
+    if (of_items(stack, 4, ier)) return host::kFailed;
     unsigned char w[4];
     if (gusrea(&stack, &i, w, ier)) return host::kFailed;
     *value = static_cast<std::int32_t>(host::load_be32(w));

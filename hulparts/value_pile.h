@@ -31,6 +31,8 @@ int push_entry(int pile, const Entry& e, int* ier);
 int read_entry(int pile, int i, Entry& e, int* ier);
 int push_word(int stack, int value, int* ier);
 int read_word(int stack, int i, int* value, int* ier);
+// Fails with kErrBadRequest unless the stack holds items of item_size bytes.
+int of_items(int stack, int item_size, int* ier);
 // The item size and count of a stack.
 int stack_info(int stack, int* size, int* count, int* ier);
 // Frees a stack whose handle is not 0 and sets the handle to 0; never fails.

@@ -3,12 +3,14 @@
 #include "host/mmsession/objects.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
 
+#include "host/byte_image.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -40,10 +42,9 @@ constexpr int kMaxRecordValues = 4096;
 constexpr int kMaxRelations = 1 << 20;
 
 // The records of elements of a host model other than the meta model, which they are passed under
-// (its number as the key); forgotten when another model takes the slot, told apart by its serial
-// since a new model may lie where the old one did.
+// (its number as the key). They travel with the model in its file and are forgotten when another
+// model takes the slot; a model cut back keeps those of the elements left.
 struct ModelRecords {
-    std::uint64_t serial = 0;
     std::map<int, std::map<int, Record>> elements;
 };
 
@@ -115,7 +116,6 @@ std::map<int, Record>* records_of(std::string_view routine, const int* key, cons
         return nullptr;
     }
     ModelRecords& mr = store().models[{store().application, *key}];
-    if (mr.serial != m->serial) mr = ModelRecords{m->serial, {}};
     if (!hm::record(*m, *elem)) {
         mr.elements.erase(*elem);
         refuse(ier, err::kNoSuchObject, {*elem});
@@ -123,6 +123,116 @@ std::map<int, Record>* records_of(std::string_view routine, const int* key, cons
     }
     return &mr.elements[*elem];
 }
+
+// ---- The records of a host model's elements in its file --------------------------------------
+// "VLKREC01", then big-endian 32-bit counts and numbers, texts as a count and their bytes:
+//   applications: count, each {name, elements (count, each {element, records (count, each
+//   {number, integers (count, each), reals (count, their bits), doubles (count, their 64 bits),
+//   texts (count, each)})})}
+
+constexpr char kRecordMagic[8] = {'V', 'L', 'K', 'R', 'E', 'C', '0', '1'};
+
+using Kept = std::map<std::string, std::map<int, std::map<int, Record>>>;  // application -> element -> number
+
+std::vector<unsigned char> record_image(int n, const hm::Model& m) {
+    Kept kept;
+    for (const auto& [k, mr] : store().models) {
+        if (k.second != n) continue;
+        for (const auto& [elem, records] : mr.elements)
+            if (!records.empty() && hm::record(m, elem)) kept[k.first][elem] = records;
+    }
+    if (kept.empty()) return {};
+    host::ByteWriter w;
+    w.out.assign(kRecordMagic, kRecordMagic + 8);
+    w.u32(static_cast<std::uint32_t>(kept.size()));
+    for (const auto& [application, elements] : kept) {
+        w.text(application);
+        w.u32(static_cast<std::uint32_t>(elements.size()));
+        for (const auto& [elem, records] : elements) {
+            w.u32(static_cast<std::uint32_t>(elem));
+            w.u32(static_cast<std::uint32_t>(records.size()));
+            for (const auto& [number, r] : records) {
+                w.u32(static_cast<std::uint32_t>(number));
+                w.u32(static_cast<std::uint32_t>(r.ints.size()));
+                for (int v : r.ints) w.u32(static_cast<std::uint32_t>(v));
+                w.u32(static_cast<std::uint32_t>(r.reals.size()));
+                for (float v : r.reals) w.u32(std::bit_cast<std::uint32_t>(v));
+                w.u32(static_cast<std::uint32_t>(r.doubles.size()));
+                for (double v : r.doubles) w.f64(v);
+                w.u32(static_cast<std::uint32_t>(r.texts.size()));
+                for (const auto& t : r.texts) w.text(t);
+            }
+        }
+    }
+    return w.out;
+}
+
+// Reads the records a model's file keeps for its elements; "" or what is wrong.
+std::string parse_records(std::span<const unsigned char> bytes, const hm::Model& m, Kept& out) {
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kRecordMagic, 8) != 0) return "not a record image";
+    host::ByteReader r{bytes};
+    r.at = 8;
+    // A count of at most what one call may hand over, of items of `least` bytes.
+    const auto values = [&r](std::size_t least) {
+        const std::uint32_t c = r.count(least);
+        if (c > static_cast<std::uint32_t>(kMaxRecordValues)) r.bad = true;
+        return r.bad ? 0u : c;
+    };
+    for (std::uint32_t a = r.count(8); a > 0 && !r.bad; --a) {
+        const std::string application = r.text(host::kNameLen);
+        if (application.empty() || out.count(application)) r.bad = true;
+        auto& elements = out[application];
+        for (std::uint32_t e = r.count(8); e > 0 && !r.bad; --e) {
+            const int elem = static_cast<int>(r.u32());
+            if (r.bad || elements.count(elem)) {
+                r.bad = true;
+                break;
+            }
+            if (!hm::record(m, elem)) return "element " + std::to_string(elem) + " is no element of the model";
+            auto& records = elements[elem];
+            for (std::uint32_t k = r.count(20); k > 0 && !r.bad; --k) {
+                const int number = static_cast<int>(r.u32());
+                Record rec;
+                for (std::uint32_t i = values(4); i > 0; --i) rec.ints.push_back(static_cast<int>(r.u32()));
+                for (std::uint32_t i = values(4); i > 0; --i) rec.reals.push_back(std::bit_cast<float>(r.u32()));
+                for (std::uint32_t i = values(8); i > 0; --i) rec.doubles.push_back(r.f64());
+                for (std::uint32_t i = values(4); i > 0; --i) rec.texts.push_back(r.text(r.left()));
+                if (!records.emplace(number, std::move(rec)).second) r.bad = true;
+            }
+        }
+        if (elements.empty()) r.bad = true;
+    }
+    if (r.bad || r.at != bytes.size()) return "damaged record image";
+    return {};
+}
+
+[[maybe_unused]] const bool kRecordsKept = [] {
+    hm::SectionHooks h;
+    h.save = [](const hm::Model& m) {
+        for (int n = 1; n <= hm::kSlots; ++n)
+            if (n != kMetaModel && hm::slot(n) == &m) return record_image(n, m);
+        return m.kept[static_cast<std::size_t>(hm::Section::kRecords)];
+    };
+    h.check = [](const hm::Model& m, std::span<const unsigned char> bytes) {
+        Kept kept;
+        return parse_records(bytes, m, kept);
+    };
+    h.placed = [](int n, const hm::Model* m) {
+        std::erase_if(store().models, [n](const auto& e) { return e.first.second == n; });
+        if (!m || n == kMetaModel) return;
+        Kept kept;
+        const auto& bytes = m->kept[static_cast<std::size_t>(hm::Section::kRecords)];
+        if (bytes.empty() || !parse_records(bytes, *m, kept).empty()) return;
+        for (auto& [application, elements] : kept) store().models[{application, n}] = {std::move(elements)};
+    };
+    // The elements cut off take their records along: a new element may get the same number.
+    h.cut = [](const hm::Model& m, int elements) {
+        for (auto& [k, mr] : store().models)
+            if (hm::slot(k.second) == &m) std::erase_if(mr.elements, [elements](const auto& e) { return e.first > elements; });
+    };
+    hm::set_section_hooks(hm::Section::kRecords, std::move(h));
+    return true;
+}();
 
 bool position_ok(const Object& o, int position, int elem, int* ier) {
     const int n = static_cast<int>(o.relations.size());

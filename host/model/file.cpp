@@ -18,7 +18,9 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'L', 'K', 'M', 'O', 'D', 'E', 'L'};
 constexpr std::uint32_t kVersion = 1;
-constexpr std::uint32_t kObjectsVersion = 2;
+// Version 1 + n holds the first n sections.
+constexpr std::uint32_t kLastVersion = kVersion + kSections;
+constexpr const char* kSectionNames[kSections] = {"objects", "records"};
 constexpr std::size_t kHead = 40;
 constexpr std::size_t kSum = 8;
 
@@ -34,10 +36,10 @@ std::uint64_t fnv1a(std::span<const unsigned char> b, std::uint64_t h = kFnvBasi
 
 using Head = std::array<unsigned char, kHead>;
 
-Head head_of(const Model& m, bool with_objects) noexcept {
+Head head_of(const Model& m, std::uint32_t version) noexcept {
     Head h{};
     std::memcpy(h.data(), kMagic, 8);
-    store_be32(&h[8], with_objects ? kObjectsVersion : kVersion);
+    store_be32(&h[8], version);
     store_be64(&h[16], m.ges.size());
     store_be64(&h[24], m.indexe.size());
     store_be64(&h[32], m.data.size());
@@ -53,34 +55,55 @@ std::array<std::span<const unsigned char>, 4> parts_of(const Model& m, const Hea
     return {std::span<const unsigned char>(h), bytes(m.ges), bytes(m.indexe), bytes(m.data)};
 }
 
-ObjectHooks& hooks() noexcept {
-    static ObjectHooks h;
-    return h;
+SectionHooks& hooks(Section s) noexcept {
+    static std::array<SectionHooks, kSections> h;
+    return h[static_cast<std::size_t>(s)];
 }
 
-// The object layer's section of a model file: its byte count and its bytes (empty: none).
-std::vector<unsigned char> object_section(const Model& m) {
-    const std::vector<unsigned char> objects = hooks().save ? hooks().save(m) : m.objects;
+// The sections of a model file up to the last one not empty, each as its byte count and its
+// bytes, and the version that holds them.
+std::vector<unsigned char> sections_of(const Model& m, std::uint32_t* version) {
+    std::array<std::vector<unsigned char>, kSections> kept;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < kSections; ++i) {
+        const SectionHooks& h = hooks(static_cast<Section>(i));
+        kept[i] = h.save ? h.save(m) : m.kept[i];
+        if (!kept[i].empty()) used = i + 1;
+    }
+    *version = kVersion + static_cast<std::uint32_t>(used);
     std::vector<unsigned char> out;
-    if (objects.empty()) return out;
-    out.resize(8);
-    store_be64(out.data(), objects.size());
-    out.insert(out.end(), objects.begin(), objects.end());
+    for (std::size_t i = 0; i < used; ++i) {
+        const std::size_t at = out.size();
+        out.resize(at + 8);
+        store_be64(&out[at], kept[i].size());
+        out.insert(out.end(), kept[i].begin(), kept[i].end());
+    }
     return out;
 }
 
 }  // namespace
 
-void set_object_hooks(ObjectHooks h) { hooks() = std::move(h); }
-const ObjectHooks& object_hooks() noexcept { return hooks(); }
+void set_section_hooks(Section s, SectionHooks h) { hooks(s) = std::move(h); }
+const SectionHooks& section_hooks(Section s) noexcept { return hooks(s); }
+
+void placing(int slot, const Model* m) {
+    for (std::size_t i = 0; i < kSections; ++i)
+        if (const auto& placed = hooks(static_cast<Section>(i)).placed) placed(slot, m);
+}
+
+void cutting(const Model& m, int elements) {
+    for (std::size_t i = 0; i < kSections; ++i)
+        if (const auto& cut = hooks(static_cast<Section>(i)).cut) cut(m, elements);
+}
 
 std::vector<unsigned char> image(const Model& m) {
-    const std::vector<unsigned char> objects = object_section(m);
-    const Head h = head_of(m, !objects.empty());
+    std::uint32_t version = kVersion;
+    const std::vector<unsigned char> sections = sections_of(m, &version);
+    const Head h = head_of(m, version);
     std::vector<unsigned char> out;
-    out.reserve(kHead + (m.ges.size() + m.indexe.size() + m.data.size()) * sizeof(Word) + objects.size() + kSum);
+    out.reserve(kHead + (m.ges.size() + m.indexe.size() + m.data.size()) * sizeof(Word) + sections.size() + kSum);
     for (const auto part : parts_of(m, h)) out.insert(out.end(), part.begin(), part.end());
-    out.insert(out.end(), objects.begin(), objects.end());
+    out.insert(out.end(), sections.begin(), sections.end());
     out.resize(out.size() + kSum);
     seal(out);
     return out;
@@ -100,8 +123,7 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
     if (b.size() < kHead + kSum) return fail("shorter than a model file header");
     if (std::memcmp(b.data(), kMagic, 8) != 0) return fail("not a model file");
     const std::uint32_t version = load_be32(&b[8]);
-    if ((version != kVersion && version != kObjectsVersion) || load_be32(&b[12]) != 0)
-        return fail("unknown format version");
+    if (version < kVersion || version > kLastVersion || load_be32(&b[12]) != 0) return fail("unknown format version");
     const std::uint64_t n[3] = {load_be64(&b[16]), load_be64(&b[24]), load_be64(&b[32])};
     // The counts must account for the file's bytes exactly; checked before anything is allocated.
     const std::uint64_t room = (b.size() - kHead - kSum);
@@ -111,12 +133,20 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
         (version == kVersion && n[2] != words - n[0] - n[1]))
         return fail("word counts do not match the file size");
     const std::uint64_t area_bytes = (n[0] + n[1] + n[2]) * sizeof(Word);
-    std::uint64_t object_bytes = 0;
-    if (version == kObjectsVersion) {
-        if (room - area_bytes < 8) return fail("truncated or extended");
-        object_bytes = load_be64(&b[kHead + area_bytes]);
-        if (object_bytes == 0 || object_bytes != room - area_bytes - 8) return fail("truncated or extended");
+    // Each section's count within what is left; the last one not empty and ending at the checksum.
+    std::span<const unsigned char> kept[kSections];
+    std::uint64_t at = kHead + area_bytes;
+    const std::uint64_t end_of_sections = kHead + room;
+    for (std::uint32_t i = 0; i < version - kVersion; ++i) {
+        if (end_of_sections - at < 8) return fail("truncated or extended");
+        const std::uint64_t count = load_be64(&b[at]);
+        at += 8;
+        if (count > end_of_sections - at) return fail("truncated or extended");
+        kept[i] = b.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+        at += count;
     }
+    if (at != end_of_sections || (version > kVersion && kept[version - kVersion - 1].empty()))
+        return fail("truncated or extended");
     const std::size_t end = b.size() - kSum;
     if (load_be64(&b[end]) != fnv1a(b.first(end))) return fail("checksum mismatch");
     auto m = std::make_unique<Model>();
@@ -128,11 +158,12 @@ std::unique_ptr<Model> read_image(std::span<const unsigned char> b, std::string*
         p += n[i] * sizeof(Word);
     }
     if (std::string bad = check(*m); !bad.empty()) return fail(bad);
-    if (object_bytes) {
-        const auto objects = b.subspan(kHead + area_bytes + 8, static_cast<std::size_t>(object_bytes));
-        if (hooks().check)
-            if (std::string bad = hooks().check(*m, objects); !bad.empty()) return fail("objects: " + bad);
-        m->objects.assign(objects.begin(), objects.end());
+    for (std::size_t i = 0; i < kSections; ++i) {
+        if (kept[i].empty()) continue;
+        if (const auto& check_kept = hooks(static_cast<Section>(i)).check)
+            if (std::string bad = check_kept(*m, kept[i]); !bad.empty())
+                return fail(std::string(kSectionNames[i]) + ": " + bad);
+        m->kept[i].assign(kept[i].begin(), kept[i].end());
     }
     return m;
 }
@@ -189,15 +220,16 @@ std::string write_file(const Model& m, const std::string& path) {
     return replace_file(path, true, [&m](int fd) {
         // The areas go out as they are held, the checksum taken on the way, without an image of
         // the whole file in memory.
-        const std::vector<unsigned char> objects = object_section(m);
-        const Head h = head_of(m, !objects.empty());
+        std::uint32_t version = kVersion;
+        const std::vector<unsigned char> sections = sections_of(m, &version);
+        const Head h = head_of(m, version);
         std::uint64_t sum = kFnvBasis;
         for (const auto part : parts_of(m, h)) {
             sum = fnv1a(part, sum);
             if (std::string e = write_all(fd, part); !e.empty()) return e;
         }
-        sum = fnv1a(objects, sum);
-        if (std::string e = write_all(fd, objects); !e.empty()) return e;
+        sum = fnv1a(sections, sum);
+        if (std::string e = write_all(fd, sections); !e.empty()) return e;
         std::array<unsigned char, kSum> tail{};
         store_be64(tail.data(), sum);
         return write_all(fd, tail);

@@ -204,14 +204,16 @@ using namespace host::model;
 
 extern "C" {
 
-// Temporary mode ends (mode 0): nothing made from now on is lost with the temporary elements.
-int gidelt(const int* n, const int* mode, int* ier) {
+// Deletes an element. The null element ends temporary mode instead: nothing made from then on is
+// lost with the temporary elements (the preparation of a model for a writer).
+int gidelt(const int* n, const int* elem, int* ier) {
     if (int e = host::journal::enter("GIDELT")) return host::fail(ier, e);
-    return on_model(n, ier, [&](Model& m) {
-        if (*mode != 0) return err::kBadValue;
-        m.set_g(ges::kTempMode, 0);
-        return 0;
-    });
+    if (*elem == 0)
+        return on_model(n, ier, [](Model& m) {
+            m.set_g(ges::kTempMode, 0);
+            return 0;
+        });
+    return on_element(n, elem, ier, [&](Model& m, Word*) { return erase_element(m, *elem); });
 }
 
 // The model's words hold together, so that a writer may trust every record.

@@ -73,6 +73,7 @@ struct Snapshot {
         m.indexe.resize(index);
         m.set_g(ges::kDataUsed, static_cast<std::int64_t>(data));
         m.set_g(ges::kIndexUsed, static_cast<std::int64_t>(index));
+        cutting(m, m.elements());
     }
 };
 

@@ -79,10 +79,15 @@ inline Word real_word(double v) noexcept {
 // A number no other model made in this process has (it is not part of the model's words).
 std::uint64_t next_model_serial() noexcept;
 
+// What other layers keep of a model in its file beside its words, in the file's order.
+enum class Section { kObjects, kRecords };
+inline constexpr std::size_t kSections = 2;
+
 struct Model {
     std::vector<Word> ges, indexe, data;
-    // What the object layer keeps of the model in its file, as read (empty: nothing).
-    std::vector<unsigned char> objects;
+    // What the object layer and the records of elements keep of the model in its file, as read
+    // (empty: nothing), by Section.
+    std::array<std::vector<unsigned char>, kSections> kept;
     // Tells look-up indexes which model they were built on; a copy is told apart by its sizes.
     std::uint64_t serial = next_model_serial();
 
@@ -278,9 +283,11 @@ const CommandBracket& command_bracket() noexcept;
 //   8-11        format version 1;  12-15 0
 //   16-23, 24-31, 32-39  the word counts of ges, indexe and data
 //   then the words of ges, indexe and data, 8 bytes each as they are held
-//   version 2 only: a 64-bit count and that many bytes of the object layer's image
+//   version 2 and 3: a 64-bit count and that many bytes of the object layer's image
+//   version 3 only: a 64-bit count and that many bytes of the records of the model's elements
 //   last 8      FNV-1a 64 of every byte before it
-// A model without objects is written as version 1.
+// The last section of a file is never empty: a model is written in the first version that holds
+// what is kept of it (version 1 when nothing is).
 // Writes the model to a temporary file beside path and renames it over path when complete.
 // Gives "" or the reason.
 std::string write_file(const Model& m, const std::string& path);
@@ -292,16 +299,22 @@ inline constexpr const char* kExistsReason = "the file exists";
 std::string replace_file(const std::string& path, bool replace, const std::function<std::string(int)>& write);
 // Writes all of bytes to a descriptor; "" or the reason.
 std::string write_all(int fd, std::span<const unsigned char> bytes);
-// How the object layer keeps its part of a model with the model: what to write for a model, what
-// is wrong with what a file holds ("" for nothing), and the model put in a slot or taken out.
-struct ObjectHooks {
+// How a layer keeps its section of a model with the model: what to write for a model, what is
+// wrong with what a file holds ("" for nothing), and the model put in a slot or taken out.
+struct SectionHooks {
     std::function<std::vector<unsigned char>(const Model&)> save;
     std::function<std::string(const Model&, std::span<const unsigned char>)> check;
     // Before a model goes into a slot (nullptr: before the slot is emptied).
     std::function<void(int slot, const Model*)> placed;
+    // After a model was cut back to its first `elements` elements.
+    std::function<void(const Model&, int elements)> cut;
 };
-void set_object_hooks(ObjectHooks hooks);
-const ObjectHooks& object_hooks() noexcept;
+void set_section_hooks(Section section, SectionHooks hooks);
+const SectionHooks& section_hooks(Section section) noexcept;
+// Tells every section's keeper that a slot gets another model (nullptr: none).
+void placing(int slot, const Model* m);
+// Tells every section's keeper that a model was cut back to its first `elements` elements.
+void cutting(const Model& m, int elements);
 // Reads and checks a model file image. Gives the model, or nullptr with the reason in *why.
 std::unique_ptr<Model> read_image(std::span<const unsigned char> bytes, std::string* why);
 std::unique_ptr<Model> read_file(const std::string& path, std::string* why);

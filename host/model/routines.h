@@ -575,10 +575,11 @@ int gsbtbx(const int* n, const double* min, const double* max, const double* pla
            double* out_max, int* ier);
 
 // ---- Writing a model to a foreign file -----------------------------------------------------------
-// The preparation before a writer of another format runs: gidelt ends the model's temporary mode
-// (mode 0; kBadValue for another), giok checks that its words hold together (kModelBroken, with
-// what is wrong), gimtas packs it (this store has nothing to pack).
-int gidelt(const int* n, const int* mode, int* ier);
+// gidelt deletes an element as gieras does; with element 0 it ends the model's temporary mode, the
+// first step of the preparation before a writer of another format runs. giok checks that the
+// model's words hold together (kModelBroken, with what is wrong), gimtas packs it (this store has
+// nothing to pack).
+int gidelt(const int* n, const int* elem, int* ier);
 int giok(const int* n, int* ier);
 int gimtas(const int* n, int* ier);
 // Writes the model of a slot as a VRML 2.0 text file named by the first `length` characters of

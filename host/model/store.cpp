@@ -340,7 +340,7 @@ Model* slot(int n) noexcept {
 
 void put(int n, std::unique_ptr<Model> m) {
     end_edit(n);
-    if (auto& placed = object_hooks().placed) placed(n, m.get());
+    placing(n, m.get());
     table().slots[static_cast<std::size_t>(n)] = std::move(m);
     make_current(n);
 }
@@ -348,7 +348,7 @@ void put(int n, std::unique_ptr<Model> m) {
 bool remove(int n) noexcept {
     if (!slot(n)) return false;
     end_edit(n);
-    if (auto& placed = object_hooks().placed) placed(n, nullptr);
+    placing(n, nullptr);
     table().slots[static_cast<std::size_t>(n)].reset();
     if (table().current == n) {
         table().current = 0;
@@ -368,8 +368,7 @@ bool make_current(int n) noexcept {
 
 void clear_all() noexcept {
     end_edit(0);
-    if (auto& placed = object_hooks().placed)
-        for (int n = 1; n <= kSlots; ++n) placed(n, nullptr);
+    for (int n = 1; n <= kSlots; ++n) placing(n, nullptr);
     for (auto& s : table().slots) s.reset();
     table().current = 0;
     point_decale(0);

@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 
+#include "host/byte_image.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/model/model.h"
@@ -78,6 +79,8 @@ int change(Ref object, F&& f) {
     return 0;
 }
 
+}  // namespace
+
 bool fits(const AttributeDef& d, const Value& v) {
     switch (d.type) {
         case Type::kInt: return std::holds_alternative<std::int64_t>(v);
@@ -90,8 +93,6 @@ bool fits(const AttributeDef& d, const Value& v) {
     }
     return false;
 }
-
-}  // namespace
 
 // ---- Declarations ------------------------------------------------------------------------------
 
@@ -202,7 +203,10 @@ int remove(Ref r) {
             store().objects[r] = std::move(before);
             store().links = std::move(links_before);
         },
-        [r] { erase_object_element(r); });
+        // An object read back in the meantime keeps its element.
+        [r] {
+            if (!live(r)) erase_object_element(r);
+        });
     return 0;
 }
 
@@ -470,61 +474,8 @@ namespace {
 
 constexpr char kMagic[] = "VLKOBJ01";
 
-struct Writer {
-    std::vector<unsigned char> out;
-    void u32(std::uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
-    }
-    void u64(std::uint64_t v) {
-        u32(static_cast<std::uint32_t>(v >> 32));
-        u32(static_cast<std::uint32_t>(v));
-    }
-    void text(std::string_view s) {
-        u32(static_cast<std::uint32_t>(s.size()));
-        out.insert(out.end(), s.begin(), s.end());
-    }
-};
-
-// Reads what the image holds and nothing past it: every count is checked against the bytes left
-// before anything is made of that size.
-struct Reader {
-    std::span<const unsigned char> in;
-    std::size_t at = 0;
-    bool bad = false;
-    std::size_t left() const { return in.size() - at; }
-    std::uint32_t u32() {
-        if (left() < 4) {
-            bad = true;
-            return 0;
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = (v << 8) | in[at++];
-        return v;
-    }
-    std::uint64_t u64() {
-        const std::uint64_t hi = u32();
-        return (hi << 32) | u32();
-    }
-    // A count of items of at least `least` bytes each.
-    std::uint32_t count(std::size_t least) {
-        const std::uint32_t n = u32();
-        if (bad || n > left() / least) {
-            bad = true;
-            return 0;
-        }
-        return n;
-    }
-    std::string text(std::size_t room) {
-        const std::uint32_t n = u32();
-        if (bad || n > left() || n > room) {
-            bad = true;
-            return {};
-        }
-        std::string s(reinterpret_cast<const char*>(in.data() + at), n);
-        at += n;
-        return s;
-    }
-};
+using Writer = ByteWriter;
+using Reader = ByteReader;
 
 constexpr std::size_t kTextRoom = 4096;
 
@@ -558,9 +509,7 @@ std::vector<unsigned char> image(int model) {
                         w.u64(static_cast<std::uint64_t>(*i));
                     } else if (const auto* d = std::get_if<double>(&v)) {
                         w.u32(1);
-                        std::uint64_t bits;
-                        std::memcpy(&bits, d, 8);
-                        w.u64(bits);
+                        w.f64(*d);
                     } else {
                         w.u32(2);
                         w.text(std::get<std::string>(v));
@@ -609,7 +558,8 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
         o.element = static_cast<int>(r.u32());
         for (std::uint32_t k = r.count(4); k > 0 && !r.bad; --k) o.marks.insert(r.text(kTextRoom));
         for (std::uint32_t g = r.count(8); g > 0 && !r.bad; --g) {
-            auto& occs = o.groups[r.text(kTextRoom)];
+            const std::string g_name = r.text(kTextRoom);
+            auto& occs = o.groups[g_name];
             for (std::uint32_t k = r.count(4); k > 0 && !r.bad; --k) {
                 auto& occ = occs.emplace_back();
                 for (std::uint32_t a = r.count(12); a > 0 && !r.bad; --a) {
@@ -617,14 +567,14 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
                     const std::uint32_t tag = r.u32();
                     if (tag == 0)
                         occ[name] = static_cast<std::int64_t>(r.u64());
-                    else if (tag == 1) {
-                        const std::uint64_t bits = r.u64();
-                        double d;
-                        std::memcpy(&d, &bits, 8);
-                        occ[name] = d;
-                    } else if (tag == 2)
+                    else if (tag == 1)
+                        occ[name] = r.f64();
+                    else if (tag == 2)
                         occ[name] = r.text(kTextRoom);
                     else
+                        r.bad = true;
+                    // A value the declarations give another type or width is no value of this layer.
+                    if (const AttributeDef* d = attribute_def(g_name, name); !r.bad && d && !fits(*d, occ[name]))
                         r.bad = true;
                 }
             }
@@ -644,7 +594,10 @@ std::string parse(std::span<const unsigned char> bytes, const model::Model* m, P
         l.relation = r.text(kTextRoom);
         l.kind = r.text(kTextRoom);
         l.role = r.text(kTextRoom);
-        if (!objs.count(l.from.object) || (l.to.model == 0 && !objs.count(l.to.object))) r.bad = true;
+        // A link ends at an object of this model or of another slot.
+        if (!objs.count(l.from.object) || (l.to.model == 0 && !objs.count(l.to.object)) || l.to.model < 0 ||
+            l.to.model > model::kSlots || l.to.object <= 0)
+            r.bad = true;
         out.links.push_back(std::move(l));
     }
     if (r.bad || r.at != bytes.size()) return "damaged object image";
@@ -670,11 +623,11 @@ void install(int model, Parsed p) {
 
 // The layer keeps its part of each model in the model's file.
 [[maybe_unused]] const bool kHooked = [] {
-    model::ObjectHooks h;
+    model::SectionHooks h;
     h.save = [](const model::Model& m) {
         for (int n = 1; n <= model::kSlots; ++n)
             if (model::slot(n) == &m) return objects_of(n).empty() ? std::vector<unsigned char>{} : image(n);
-        return m.objects;
+        return m.kept[static_cast<std::size_t>(model::Section::kObjects)];
     };
     h.check = [](const model::Model& m, std::span<const unsigned char> bytes) {
         Parsed p;
@@ -685,9 +638,11 @@ void install(int model, Parsed p) {
         checkpoint();
         drop_model(n);
         Parsed p;
-        if (m && !m->objects.empty() && parse(m->objects, m, p).empty()) install(n, std::move(p));
+        if (!m) return;
+        const auto& kept = m->kept[static_cast<std::size_t>(model::Section::kObjects)];
+        if (!kept.empty() && parse(kept, m, p).empty()) install(n, std::move(p));
     };
-    model::set_object_hooks(std::move(h));
+    model::set_section_hooks(model::Section::kObjects, std::move(h));
     return true;
 }();
 

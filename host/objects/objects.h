@@ -66,6 +66,8 @@ void define_holder(std::string_view cls);
 // ---- Values ------------------------------------------------------------------------------------
 
 using Value = std::variant<std::int64_t, double, std::string>;
+// Whether a value is of an attribute's type (a text within its width).
+bool fits(const AttributeDef& d, const Value& v);
 
 // ---- The layer ---------------------------------------------------------------------------------
 // An object is an element of host type 40 of its model: its handle is that element's number, 0 is

@@ -9,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -37,6 +38,10 @@ int check_object(const int* model, const int* object, int* ier) {
 int push(int* handle, int size, const void* item, int* ier) {
     if (*handle == -1) return host::kOk;
     if (*handle == 0 && gusini(&size, handle, ier)) return host::kFailed;
+    // The host copies the list's own item size: a caller's list of other items is refused.
+    int have = 0, count = 0;
+    if (gusinf(handle, &have, &count, ier)) return host::kFailed;
+    if (have != size) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {have}));
     int at = 0;
     return guspus(handle, item, &at, ier);
 }
@@ -232,6 +237,8 @@ int gj0ari(const int* model, const int* object, const char* cls, const char* gro
     CharOut(type, type_len).assign(type_word(d->type));
     const auto v = objects::attribute({*model, *object}, g, *occurrence, a);
     if (!v) return host::succeed(ier);
+    // A value kept before its attribute was declared otherwise.
+    if (!objects::fits(*d, *v)) return host::fail(ier, host::post_error(objects::err::kBadValue, {a}));
     *exists = 1;
     switch (d->type) {
         case objects::Type::kInt: *static_cast<int*>(value) = static_cast<int>(std::get<std::int64_t>(*v)); break;

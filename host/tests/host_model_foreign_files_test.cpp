@@ -179,15 +179,24 @@ TEST_F(ForeignFiles, ValuesVrmlCannotHoldLeaveTheirElementOut) {
     }
 }
 
-TEST_F(ForeignFiles, PreparationEndsTemporaryModeAndRefusesABrokenModel) {
+TEST_F(ForeignFiles, ElementDeletionAndThePreparationOfAModelForAWriter) {
     put(1, kDrawing);
-    const int slot = 1, on = 1, zero = 0, other = 3, empty = 2;
+    const int slot = 1, on = 1, zero = 0, empty = 2;
     int ier = -1;
     ASSERT_EQ(gictmm(&on, &ier), 0);
     EXPECT_EQ(gidelt(&slot, &zero, &ier), 0);
     EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
-    EXPECT_EQ(gidelt(&slot, &other, &ier), 1);
-    EXPECT_EQ(ier, host::model::err::kBadValue);
+    // Another element number deletes that element; a gone one is refused and the slot must hold a model.
+    const int last = host::model::slot(1)->elements();
+    ASSERT_TRUE(host::model::record(*host::model::slot(1), last));
+    EXPECT_EQ(gidelt(&slot, &last, &ier), 0);
+    EXPECT_EQ(host::model::record(*host::model::slot(1), last), nullptr);
+    for (const int elem : {last, -1, last + 1}) {
+        EXPECT_EQ(gidelt(&slot, &elem, &ier), 1) << elem;
+        EXPECT_EQ(ier, host::model::err::kNoSuchElement) << elem;
+    }
+    EXPECT_EQ(gidelt(&empty, &last, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kBadSlot);
     EXPECT_EQ(giok(&slot, &ier), 0);
     EXPECT_EQ(gimtas(&slot, &ier), 0);
     for (auto f : {+[](const int* n, int* e) { return giok(n, e); }, +[](const int* n, int* e) { return gimtas(n, e); }}) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
+#include <cstdio>
 #include <vector>
 
 #include "host/mmsession/mmsession.h"
@@ -12,6 +14,7 @@
 #include "host/mmsession/session_roll.h"
 #include "host/mmsession/temporaries.h"
 #include "host/model/routines.h"
+#include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host_fixture.h"
 
@@ -188,6 +191,105 @@ TEST_F(RelationsTest, WhatIsKeptOfAHostModelGoesWithIt) {
         EXPECT_EQ(mode, 0) << "round " << round;
         const int wire = 3;
         ASSERT_EQ(lssmod(&n, &wire, &ier), 0);
+    }
+}
+
+// The records of a host model's elements, of each application, are kept in its file and come back
+// with it; a file that names an element the model lacks, or is cut short, is refused.
+TEST_F(RelationsTest, RecordsOfAHostModelTravelInItsFile) {
+    namespace hm = host::model;
+    const int n = 2, other = 3, record = 4, two = 2, one = 1, none = 0;
+    hm::put(n, hm::make_model(1000.0, 1.0));
+    const double at[3] = {1, 2, 3};
+    int a = 0, b = 0, ier = 0;
+    ASSERT_EQ(hm::make_point(*hm::slot(n), at, &a), 0);
+    ASSERT_EQ(hm::make_point(*hm::slot(n), at, &b), 0);
+    const int ints[2] = {7, -70000};
+    const float reals[1] = {-2.5f};
+    const double doubles[2] = {0.1, -1e300};
+    ASSERT_EQ(gmdwri(&n, &a, &record, &two, ints, &one, reals, &two, doubles, &two, "TEXT_ONEPLATE_2 ", &ier, 8), 0);
+    const host::Name8 hull("HULLPART");
+    ASSERT_EQ(gmappl(hull.data(), &ier, hull.size()), 0);
+    ASSERT_EQ(gmdwri(&n, &b, &record, &one, ints + 1, &none, reals, &none, doubles, &none, "", &ier, 8), 0);
+    const host::Name8 multimod("MULTIMOD");
+    ASSERT_EQ(gmuppl(multimod.data(), &ier, multimod.size()), 0);
+
+    // The model cut back to what it was, as a failed host call leaves it, keeps the records of
+    // the elements left.
+    hm::Model& m = *hm::slot(n);
+    const hm::Snapshot before(m);
+    int cut = 0;
+    ASSERT_EQ(hm::make_point(m, at, &cut), 0);
+    ASSERT_EQ(gmdwri(&n, &cut, &record, &one, ints, &none, reals, &none, doubles, &none, "", &ier, 8), 0);
+    before.restore(m);
+    int again = 0;
+    ASSERT_EQ(hm::make_point(m, at, &again), 0);
+    ASSERT_EQ(again, cut);
+
+    const std::vector<unsigned char> bytes = hm::image(m);
+    EXPECT_EQ(bytes[11], 3);
+    std::string why;
+    auto back = hm::read_image(bytes, &why);
+    ASSERT_TRUE(back) << why;
+    hm::put(other, std::move(back));
+    const auto read = [&](int slot, int elem, std::vector<int>& gi, std::vector<double>& gd, std::string& gt) {
+        int exists = 0, ni = 2, nr = 1, nd = 2, nt = 2, oi[2] = {}, e = 0;
+        float orl[1] = {};
+        double od[2] = {};
+        char ot[16] = {};
+        if (gmdrdv(&slot, &elem, &record, &exists, &ni, oi, &nr, orl, &nd, od, &nt, ot, &e, 8) != 0) return -1;
+        gi.assign(oi, oi + ni);
+        gd.assign(od, od + nd);
+        gt.assign(ot, static_cast<std::size_t>(nt) * 8);
+        return exists ? nr : -2;
+    };
+    std::vector<int> gi;
+    std::vector<double> gd;
+    std::string gt;
+    for (const int slot : {n, other}) {
+        EXPECT_EQ(read(slot, a, gi, gd, gt), 1) << slot;
+        EXPECT_EQ(gi, std::vector<int>(ints, ints + 2));
+        EXPECT_EQ(gd, std::vector<double>(doubles, doubles + 2));
+        EXPECT_EQ(gt, "TEXT_ONEPLATE_2 ");
+        EXPECT_EQ(read(slot, b, gi, gd, gt), -2) << "another application's record";
+        EXPECT_EQ(read(slot, again, gi, gd, gt), -2) << "the element cut off took its record along";
+    }
+    ASSERT_EQ(gmappl(hull.data(), &ier, hull.size()), 0);
+    EXPECT_EQ(read(other, b, gi, gd, gt), 0);
+    EXPECT_EQ(gi, std::vector<int>{-70000});
+    ASSERT_EQ(gmuppl(multimod.data(), &ier, multimod.size()), 0);
+    // The file written is the image; the model read from it writes the same bytes again.
+    const std::string path = ::testing::TempDir() + "records_model.vlm";
+    ASSERT_EQ(hm::write_file(*hm::slot(other), path), "");
+    auto from_file = hm::read_file(path, &why);
+    ASSERT_TRUE(from_file) << why;
+    EXPECT_EQ(hm::image(*from_file), bytes);
+    std::remove(path.c_str());
+    // A model whose records are gone is written in the first format again.
+    hm::put(other, hm::make_model(1000.0, 1.0));
+    EXPECT_EQ(hm::image(*hm::slot(other))[11], 1);
+
+    // The record section follows an empty object section: its count, "VLKREC01", the count of
+    // applications, the first one's name ("HULLPART"), its count of elements and the first element.
+    const std::size_t section = 40 + (m.ges.size() + m.indexe.size() + m.data.size()) * 8 + 8;
+    const std::size_t first_elem = section + 8 + 8 + 4 + 4 + 8 + 4;
+    ASSERT_EQ(host::load_be32(&bytes[first_elem]), static_cast<std::uint32_t>(b));
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+        const char* reason;
+    };
+    for (const Damage& d : {Damage{"element none of the model", first_elem, 999, "records: element 999"},
+                            Damage{"element count past the data", first_elem - 4, 0x10000000, "records: damaged"},
+                            Damage{"integer count past the data", first_elem + 12, 0x7fffffff, "records: damaged"},
+                            Damage{"section count past the file", section + 4, 0x7fffffff, "truncated"},
+                            Damage{"empty last section", section + 4, 0, "truncated"}}) {
+        auto bad = bytes;
+        host::store_be32(&bad[d.at], d.value);
+        hm::seal(bad);
+        EXPECT_FALSE(hm::read_image(bad, &why)) << d.what;
+        EXPECT_EQ(why.rfind(d.reason, 0), 0u) << d.what << ": " << why;
     }
 }
 

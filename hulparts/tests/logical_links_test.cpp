@@ -135,4 +135,31 @@ TEST_F(LogicalLinks, ABrokenPartIsReportedAndTakenAsValueZero) {
     free(elems);
 }
 
+// The identifiers of a stack of elements, in its order; a stack of other items than elements is
+// refused, not read past.
+TEST_F(LogicalLinks, IdentifiersOfAStackOfElements) {
+    const int a = part("F2BPLATE", "A-PLATE"), b = part("F8MEMPHY", "B-PROFILE");
+    int ier = 0;
+    for (const int size : {4, 8}) {
+        int elems = 0, idents = -1;
+        gusini(&size, &elems, &ier);
+        for (const int e : {b, a}) {
+            unsigned char item[8] = {};
+            host::store_be32(item, static_cast<std::uint32_t>(e));
+            int at = 0;
+            guspus(&elems, item, &at, &ier);
+        }
+        if (size == 4) {
+            ASSERT_EQ(j70xidc(&kModel, &elems, &idents, &ier), 0);
+            EXPECT_EQ(ids(idents, 2), (std::vector<std::string>{"B-PROFILE", "A-PLATE"}));
+        } else {
+            EXPECT_EQ(j70xidc(&kModel, &elems, &idents, &ier), 1);
+            EXPECT_EQ(ier, 20003);
+            EXPECT_EQ(idents, 0);
+            guerjo();
+        }
+        free(elems);
+    }
+}
+
 }  // namespace

@@ -122,6 +122,7 @@ inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int
                                                                                                  "J70XLP1"};
 inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int*)> j70xlps{"HULPARTS", "J70XLPS"};
 inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> j70xfam{"HULPARTS", "J70XFAM"};
+inline const host::Bound<int(const int*, const int*, int*, int*)> j70xidc{"HULPARTS", "J70XIDC"};
 
 }  // namespace hulparts_test
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -103,6 +104,18 @@ bool same(const Value& a, const Value& b) {
     return a == b;
 }
 
+// The entries of a pile are the fields, in order, their texts blank-filled to 48.
+template <class Entries>
+void expect_fields(const Entries& got, const std::vector<Field>& fields) {
+    ASSERT_EQ(got.size(), fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        Value want = fields[i].value;
+        if (auto* s = std::get_if<std::string>(&want)) *s = std::string(host::Fixed<48>(*s).raw());
+        EXPECT_EQ(got[i].number, fields[i].number) << i;
+        EXPECT_TRUE(same(got[i].value, want)) << i;
+    }
+}
+
 TEST_F(PartRecords, TheStoredFormIsTheFieldListThenTheValuesByType) {
     const int kind = 34;
     int& p = pile({{10, std::string("TWENTY CHARACTERS..")}, {32, 7}, {27, 12.5}});
@@ -151,14 +164,30 @@ TEST_F(PartRecords, EveryTypeReadsBackAsWrittenAtAndPastItsWidth) {
     int& back = own();
     ASSERT_EQ(j70xru(&kModel, &part_, &kind, &back, &ier), 0);
     EXPECT_EQ(ier, 0);
-    const auto got = entries(back);
-    ASSERT_EQ(got.size(), fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        Value want = fields[i].value;
-        if (auto* s = std::get_if<std::string>(&want)) *s = pad48(*s);
-        EXPECT_EQ(got[i].number, fields[i].number) << i;
-        EXPECT_TRUE(same(got[i].value, want)) << i;
-    }
+    expect_fields(entries(back), fields);
+}
+
+// A part's records are kept with its model: saved and read again, the model gives them back.
+TEST_F(PartRecords, RecordsComeBackWithTheirModelFromItsFile) {
+    const std::vector<Field> fields = {{1, std::string("PLATE 7")}, {32, -5}, {26, 0.25}};
+    const int kind = 44;
+    // The fixture's part element has no block a model file takes: a model with an element the
+    // store makes.
+    model::put(kModel, model::make_model(1e5, 1.0));
+    const double at[3] = {1, 2, 3};
+    int elem = 0, ier = 0;
+    ASSERT_EQ(model::make_point(*model::slot(kModel), at, &elem), 0);
+    ASSERT_EQ(j70xwu(&kModel, &elem, &kind, &pile(fields), &ier), 0);
+    const std::string path = ::testing::TempDir() + "part_records_model.vlm";
+    ASSERT_EQ(host::model::write_file(*host::model::slot(kModel), path), "");
+    std::string why;
+    auto back = host::model::read_file(path, &why);
+    std::remove(path.c_str());
+    ASSERT_TRUE(back) << why;
+    host::model::put(kModel, std::move(back));
+    int& read = own();
+    ASSERT_EQ(j70xru(&kModel, &elem, &kind, &read, &ier), 0);
+    expect_fields(entries(read), fields);
 }
 
 TEST_F(PartRecords, ARecordWithASeparateFieldListReadsTheSame) {

@@ -169,6 +169,14 @@ TEST_F(RecordReports, FieldsPrintInTheWidthsOfTheirTypes) {
     const int bad = 58;
     EXPECT_EQ(j70xtuc(&bad, &pile({}), &lines, &ier), 1);
     EXPECT_EQ(ier, 20003);
+    guerjo();
+    // A stack of lines wider than a line is refused, not read past.
+    int& wide = own(120);
+    EXPECT_EQ(j70xtuc(&kind, &pile({{32, "", 5, 0, 'N'}}), &wide, &ier), 1);
+    EXPECT_EQ(ier, 20003);
+    int size = 0, n = -1;
+    gusinf(&wide, &size, &n, &ier);
+    EXPECT_EQ(n, 0);
 }
 
 TEST_F(RecordReports, GeneratedIdentifiersCountOnTheMasterWorkspace) {

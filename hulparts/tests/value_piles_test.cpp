@@ -300,4 +300,31 @@ TEST_F(ValuePiles, ReleasingARecordSetFreesEveryPileInIt) {
     EXPECT_GT(host::live_lists(), lists_before_);
 }
 
+// The host copies a stack's own item size: a record set or pile of other items than the module's
+// is refused before its items are read into the module's buffers or written from them.
+TEST_F(ValuePiles, StacksOfTheWrongItemSizeAreRefused) {
+    const int wide = stack(80);
+    push_word(index_ = stack(4), 40);
+    piles_ = stack(4);
+    push_word(piles_, wide);
+    unsigned char entry[80] = {};
+    host::store_be32(entry, 73);
+    int at = 0, ier = 0;
+    guspus(&wide, entry, &at, &ier);
+    const int k = 1, kind = 40, one = 1, field = 73;
+    char value[48];
+    std::memset(value, 'X', sizeof value);
+    EXPECT_EQ(j70xmaf(&index_, &piles_, &k, &kind, &one, &field, value, &ier), 1);
+    EXPECT_EQ(ier, 12399);
+    guerjo();
+    // Record-set words eight bytes wide.
+    int words = stack(8), pile = -1;
+    unsigned char word8[8] = {};
+    guspus(&words, word8, &at, &ier);
+    EXPECT_EQ(j70xrpu(&kind, &index_, &words, &pile, &ier), 1);
+    EXPECT_EQ(pile, 0);
+    guerjo();
+    host_free(&words);
+}
+
 }  // namespace

@@ -2,12 +2,14 @@
 // and its roll-back, and the image the model file keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -141,6 +143,19 @@ TEST_F(ObjectLayer, RelationsAreSeenFromBothEndsThroughTheInverse) {
                      8, 8, 8),
               0);
     EXPECT_EQ(objs, 0);
+    // A caller's list of other items than handles is refused, not read past, and keeps nothing.
+    int wide = 0;
+    const int eighty = 80;
+    ASSERT_EQ(gusini(&eighty, &wide, &ier), 0);
+    classes = -1;
+    count = 0;
+    EXPECT_EQ(gj0rse(&model_, &part, "PLATE   ", "HAS     ", "        ", &count, "", &wide, &classes, &ier, 8, 8,
+                     8, 8),
+              1);
+    EXPECT_EQ(ier, host::err::kBadLength);
+    gusinf(&wide, &size, &n, &ier);
+    EXPECT_EQ(n, 0);
+    gusend(&wide, &ier);
 }
 
 TEST_F(ObjectLayer, DeletionIsRefusedWhileAHolderLinksTheObject) {
@@ -292,6 +307,8 @@ TEST_F(ObjectLayer, ImageRoundTripsAndADamagedOneChangesNothing) {
     objects::remove({1, b});
     ASSERT_EQ(objects::read_image(1, img), "");
     EXPECT_EQ(objects::print(), before);
+    // The deletion accepted with the read took no element of an object read back.
+    EXPECT_TRUE(host::model::is_kind(*host::model::slot(1), b, objects::kObjectType));
     // Cut anywhere, or with a count beyond its bytes: refused, and the layer is as it was.
     for (std::size_t cut : {std::size_t{9}, img.size() / 2, img.size() - 1}) {
         std::vector<unsigned char> bad(img.begin(), img.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -302,6 +319,44 @@ TEST_F(ObjectLayer, ImageRoundTripsAndADamagedOneChangesNothing) {
     huge[8] = 0x7f;
     EXPECT_NE(objects::read_image(1, huge), "");
     EXPECT_EQ(objects::print(), before);
+    // The one link is last: from, the other end's model (0: this one), its object, three texts.
+    const std::size_t texts = 4 + 3 + 4 + 8 + 4 + 6;  // "HAS", "LOG_LINK", "MASTER"
+    const std::size_t to_model = img.size() - texts - 8;
+    ASSERT_EQ(host::load_be32(&img[to_model + 4]), static_cast<std::uint32_t>(b));
+    for (const std::uint32_t model : {std::uint32_t{99}, std::uint32_t{0xffffffff}}) {
+        auto dangling = img;
+        host::store_be32(&dangling[to_model], model);
+        EXPECT_NE(objects::read_image(1, dangling), "") << model;
+        EXPECT_EQ(objects::print(), before);
+    }
+}
+
+// A value of another type than its attribute's: refused with the image when declared, and
+// refused when read when declared so only later, instead of being taken for the declared type.
+TEST_F(ObjectLayer, AttributeValuesOfAnotherTypeAreRefused) {
+    const int a = make("PLATE");
+    int occ = 0;
+    objects::add_group({1, a}, "DIMS", &occ);
+    objects::set_attribute({1, a}, "DIMS", occ, "COUNT", std::int64_t{5});
+    const auto img = objects::image(1);
+    const std::string before = objects::print();
+    // The COUNT value's tag follows its name: integer (0) made double (1).
+    const std::string name = "COUNT";
+    const auto at = std::search(img.begin(), img.end(), name.begin(), name.end());
+    ASSERT_NE(at, img.end());
+    auto as_double = img;
+    const std::size_t tag = static_cast<std::size_t>(at - img.begin()) + name.size();
+    ASSERT_EQ(as_double[tag + 3], 0);
+    as_double[tag + 3] = 1;
+    EXPECT_NE(objects::read_image(1, as_double), "");
+    EXPECT_EQ(objects::print(), before);
+    // Declared a text after the value was kept.
+    objects::define_group("DIMS", {{"COUNT", objects::Type::kText, 8}});
+    char value[8], type[8];
+    int exists = -1, ier = 0;
+    EXPECT_EQ(gj0ari(&model_, &a, "PLATE   ", "DIMS", &occ, "COUNT", value, &exists, type, &ier, 8, 4, 5, 8), 1);
+    EXPECT_EQ(ier, objects::err::kBadValue);
+    EXPECT_EQ(exists, 0);
 }
 
 }  // namespace
