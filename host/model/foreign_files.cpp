@@ -194,10 +194,12 @@ using namespace host::model;
 
 extern "C" {
 
-// Temporary mode ends (mode 0): nothing made from now on is lost with the temporary elements.
+// Element 0: temporary mode ends, so nothing made from now on is lost with the temporary
+// elements. An element: it is deleted.
 int gidelt(const int* n, const int* mode, int* ier) {
     if (int e = host::journal::enter("GIDELT")) return host::fail(ier, e);
     return on_model(n, ier, [&](Model& m) {
+        if (*mode > 0) return erase_element(m, *mode);
         if (*mode != 0) return err::kBadValue;
         m.set_g(ges::kTempMode, 0);
         return 0;

@@ -556,7 +556,7 @@ int gsbtbx(const int* n, const double* min, const double* max, const double* pla
 
 // ---- Writing a model to a foreign file -----------------------------------------------------------
 // The preparation before a writer of another format runs: gidelt ends the model's temporary mode
-// (mode 0; kBadValue for another), giok checks that its words hold together (kModelBroken, with
+// (mode 0; a positive one is an element, deleted; kBadValue for a negative one), giok checks that its words hold together (kModelBroken, with
 // what is wrong), gimtas packs it (this store has nothing to pack).
 int gidelt(const int* n, const int* mode, int* ier);
 int giok(const int* n, int* ier);

@@ -181,7 +181,7 @@ TEST_F(ForeignFiles, ValuesVrmlCannotHoldLeaveTheirElementOut) {
 
 TEST_F(ForeignFiles, PreparationEndsTemporaryModeAndRefusesABrokenModel) {
     put(1, kDrawing);
-    const int slot = 1, on = 1, zero = 0, other = 3, empty = 2;
+    const int slot = 1, on = 1, zero = 0, other = -3, empty = 2;
     int ier = -1;
     ASSERT_EQ(gictmm(&on, &ier), 0);
     EXPECT_EQ(gidelt(&slot, &zero, &ier), 0);

@@ -1,0 +1,49 @@
+#pragma once
+// SKINF, the skin form tools: the engine routines that the dialogue steps call. Every argument
+// is passed by reference, the error code last; a routine clears it at entry and gives true
+// (1) on failure.
+#include <cstddef>
+
+extern "C" {
+
+// ---- Work sequences, face masks and skin queries --------------------------------------------
+// Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
+int skseqw(void* sequence, const int* index, const int* value, int* ier);
+int skseqr(const void* sequence, const int* index, int* value, int* ier);
+// Hides a face just picked while the model's mask standard applies to the running command.
+int skstsf(const int* model, const int* element, int* ier);
+// Shows again the supports of the faces listed in a stack (host errors silent).
+int skstsh(const int* model, const int* stack, int* ier);
+// A new stack of the global face indices of a skin of the topology.
+int skqsaa(const int* skin, int* stack, int* ier);
+// The skin, or the global face index, of the face with a topological number (sign not counted).
+int skqasa(const int* face_number, int* skin, int* ier);
+int skqas2(const int* face_number, int* face_index, int* ier);
+// New stacks of indices of radius-point records: by radius code (with the skin and radius of the
+// last one), by skin (on a face), by topological face (on it and at its ends).
+int skqimp(const int* code, int* skin, int* stack, double* radius, int* ier);
+int skqim2(const int* skin, int* stack, int* ier);
+int skqim3(const int* face_number, int* stack, int* ier);
+// Word 1 of the first edge record standing for an element, or for the face with a (signed)
+// topological number.
+int skqci2(const int* element, int* mark, int* ier);
+int skqcia(const int* face_number, int* mark, int* ier);
+
+// ---- Display standards ------------------------------------------------------------------------
+// The seven display standards from the user values "FORMTOOL" into "SKMBDC".
+int skgcst(int* ier);
+
+// ---- Standards of results and clean-up ------------------------------------------------------
+// The surface standards on the surfaces of a created skin or face.
+int skgssu(const int* model, const int* element, int* ier);
+// The curve standards on a stack of created curves (or their erasure).
+int skgscv(const int* list, int* ier);
+// Erases the temporary elements of the running command.
+int skgnet(int* ier);
+// Undoes the count of the last main element selected and deletes its side vector.
+int skgnel(int* ier);
+
+// The engine's debug hook: does nothing.
+int skgdbg();
+
+}  // extern "C"
