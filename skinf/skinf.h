@@ -43,6 +43,24 @@ int skgnet(int* ier);
 // Undoes the count of the last main element selected and deletes its side vector.
 int skgnel(int* ier);
 
+// ---- Fillet results -------------------------------------------------------------------------
+// The end curves of a fillet result (for a skin, 0: the records' own elements).
+int skgcex(const int* result, const int* skin, int* end1, int* end2, int* ier);
+// A new list of the key elements of a fillet result.
+int skgked(const int* result, int* list, int* ier);
+// Groups the results of a list (emptied) into skins appended to skins; stops go to the kernel.
+int skgcct(const int* first, const int* results, const int* skins, const int* stops, int* ier);
+
+// ---- Skin-skin fillet -----------------------------------------------------------------------
+// The fillet between two skins through the kernel: piece records (36 bytes) appended to pieces,
+// the results tied to no other in a new list free.
+int skgccp(const int* skin1, const int* side1, const int* skin2, const int* side2, const int* pieces, int* free,
+           int* ier);
+// Completes a piece record (words 1 to 5 set) with the free edges at its two ends.
+int skgcdf(void* record, int* ier);
+// found 1 when an element is the element of one of a result's mesh records.
+int skgdia(const int* result, const int* element, int* found, int* ier);
+
 // The engine's debug hook: does nothing.
 int skgdbg();
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/journal/journal.h"
+#include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -119,7 +120,12 @@ int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, i
     if (!m) return host::kFailed;
     std::vector<SkinFace> fs;
     if (!record(*m, *skin)) return refuse(ier, err::kNoSuchElement, {}, {*skin});
-    if (!skin_faces(*m, *skin, fs)) return refuse(ier, err::kWrongKind, {}, {*skin, header(record(*m, *skin)).type});
+    // A fillet result is walked as the skin of its faces.
+    std::vector<int> result_faces;
+    if (host::kernel::mesh_faces(*m, *skin, result_faces))
+        for (int f : result_faces) fs.push_back({f, 1});
+    else if (!skin_faces(*m, *skin, fs))
+        return refuse(ier, err::kWrongKind, {}, {*skin, header(record(*m, *skin)).type});
     std::vector<int> a, b, c;
     for (std::size_t i = 0; i < fs.size(); ++i) {
         a.push_back(fs[i].face);

@@ -48,7 +48,8 @@ bool highlighted(const Model& m, int elem) noexcept;
 
 extern "C" {
 // A skin's faces, their orientations and a third list (one word per face: its position in the
-// skin), each a new host list of 4-byte items that the caller frees. kWrongKind for no skin.
+// skin), each a new host list of 4-byte items that the caller frees; a fillet result (type 130)
+// gives its faces, each of orientation 1. kWrongKind for another element.
 int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, int* ier);
 // The basis of a face and the basis's type.
 int girbas(const int* n, const int* face, int* basis, int* type, int* ier);

@@ -15,6 +15,8 @@
 #include "host/decl/user_values.h"
 #include "host/endian.h"
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -42,6 +44,12 @@ inline const host::Bound<int(I, I, int*)> skgssu{"SKINF", "SKGSSU"};
 inline const host::Bound<int(I, int*)> skgscv{"SKINF", "SKGSCV"};
 inline const host::Bound<int(int*)> skgnet{"SKINF", "SKGNET"};
 inline const host::Bound<int(int*)> skgnel{"SKINF", "SKGNEL"};
+inline const host::Bound<int(I, I, int*, int*, int*)> skgcex{"SKINF", "SKGCEX"};
+inline const host::Bound<int(I, int*, int*)> skgked{"SKINF", "SKGKED"};
+inline const host::Bound<int(I, I, I, I, int*)> skgcct{"SKINF", "SKGCCT"};
+inline const host::Bound<int(I, I, I, I, I, int*, int*)> skgccp{"SKINF", "SKGCCP"};
+inline const host::Bound<int(void*, int*)> skgcdf{"SKINF", "SKGCDF"};
+inline const host::Bound<int(I, I, int*, int*)> skgdia{"SKINF", "SKGDIA"};
 
 // The elements of the scene.
 struct Scene {
@@ -65,6 +73,8 @@ class SkinfTest : public HostTest {
         host::user_values::reset();
         host::skin_topology::clear();
         host::journal::reset();
+        host::kernel::reset();
+        host::kernel::reset_skin_kernels();
         host::model::put(1, host::model::make_model(10000.0, 1.0));
         build_scene();
         make_area(skinf::area::kSettings, skinf::area::kSettingsWords);
@@ -79,6 +89,7 @@ class SkinfTest : public HostTest {
     }
     void TearDown() override {
         host::journal::reset();
+        host::kernel::reset();
         for (auto [word, size] : kStacks) {
             int h = get(skinf::area::kStacks, word), ier = 0;
             if (h) gusend(&h, &ier);
@@ -176,6 +187,8 @@ class SkinfTest : public HostTest {
     }
 
     // The stacks the tests use, by word of "SKMBDC" and element size.
-    static constexpr std::array<std::pair<int, int>, 3> kStacks{
-        {{skinf::area::stacks::kTemp, 4}, {skinf::area::stacks::kRadPts, 32}, {skinf::area::stacks::kEdges, 20}}};
+    static constexpr std::array<std::pair<int, int>, 7> kStacks{
+        {{skinf::area::stacks::kTemp, 4}, {skinf::area::stacks::kRadPts, 32}, {skinf::area::stacks::kEdges, 20},
+         {skinf::area::stacks::kResultStack, 36}, {skinf::area::stacks::kOrderStack, 12},
+         {skinf::area::stacks::kExtrapDone, 16}, {skinf::area::stacks::kRadiusStack, 8}}};
 };
