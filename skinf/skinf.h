@@ -61,6 +61,13 @@ int skgcdf(void* record, int* ier);
 // found 1 when an element is the element of one of a result's mesh records.
 int skgdia(const int* result, const int* element, int* found, int* ier);
 
+// ---- Kernel error diagnostics ------------------------------------------------------------------
+// Reports the kernel error word and the error numbers of the kernel's error records, drawing
+// the faulty points and curves into the clean-up list; number answers the last one reported.
+int skger1(const int* model, const int* kernel_error, int* number, int* ier);
+// Prints the face table of the skins worked on.
+int skgdmp(int* ier);
+
 // The engine's debug hook: does nothing.
 int skgdbg();
 

@@ -207,6 +207,7 @@ int gictxt(const int* n, const int* elem, const int* line_type, int* ier) {
     return set_attribute(n, elem, *line_type, 0, 32767, ier, set_line_type);
 }
 int gicthk(const int* n, const int* elem, const int* thickness, int* ier) {
+    if (int e = host::journal::enter("GICTHK")) return host::fail(ier, e);
     return set_attribute(n, elem, *thickness, 0, 255, ier, set_thickness);
 }
 int gicsho(const int* n, const int* elem, const int* show, int* ier) {
