@@ -61,6 +61,13 @@ int skgcdf(void* record, int* ier);
 // found 1 when an element is the element of one of a result's mesh records.
 int skgdia(const int* result, const int* element, int* found, int* ier);
 
+// ---- Relimit ----------------------------------------------------------------------------------
+// Appends to hrec (36-byte result records) one record per element where skin and other meet:
+// the element, its side for the first skin times sign_a, for the second times sign_b.
+int skgrcp(const int* skin, const int* sign_b, const int* other, const int* sign_a, const int* hrec, int* ier);
+// Clears the selection state and the point lists of a relimit that is left.
+int skgrfn(int* ier);
+
 // ---- Kernel error diagnostics ------------------------------------------------------------------
 // Reports the kernel error word and the error numbers of the kernel's error records, drawing
 // the faulty points and curves into the clean-up list; number answers the last one reported.

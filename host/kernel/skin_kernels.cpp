@@ -239,6 +239,17 @@ int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, c
     return host::succeed(ier);
 }
 
+int gscxsk(const int* n, const int* skin, const int* other, int* elements, int* sides1, int* sides2, int* ier) {
+    *elements = *sides1 = *sides2 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSCXSK", key_of({*skin, *other}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {elements, sides1, sides2});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
 int sksski(const int* list, int* skin, int* ier) {
     *skin = 0;
     bool ok = false;

@@ -55,6 +55,9 @@ int skskgr(const int* skin, int* ier);
 int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2,
            const int* radii, int* results, int* results1, int* values1, int* results2, int* values2,
            int* ier);
+// The intersection of a skin with another element (key "skin other"): the intersection
+// elements, and per element a side sign for each of the two, in three new lists.
+int gscxsk(const int* n, const int* skin, const int* other, int* elements, int* sides1, int* sides2, int* ier);
 // A skin made of the key elements of a list (with a list of stops).
 int sksski(const int* list, int* skin, int* ier);
 int skssk2(const int* list, const int* stops, int* skin, int* ier);
