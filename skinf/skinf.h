@@ -46,6 +46,9 @@ int skgnel(int* ier);
 // ---- Fillet results -------------------------------------------------------------------------
 // The end curves of a fillet result (for a skin, 0: the records' own elements).
 int skgcex(const int* result, const int* skin, int* end1, int* end2, int* ier);
+// How the two ends of a fillet result meet a limiting element: 11 closed result, 3 a plane,
+// 10 both ends met, else the sum of the ends (1, 2) not met.
+int skgcpt(const int* limit, const int* result, int* verdict, int* ier);
 // A new list of the key elements of a fillet result.
 int skgked(const int* result, int* list, int* ier);
 // Groups the results of a list (emptied) into skins appended to skins; stops go to the kernel.

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/model/skins.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "skinf/engine/engine.h"
@@ -87,9 +90,129 @@ int curve_end(int curve, int orientation, int& end, int* ier) {
     return 0;
 }
 
+constexpr int kCrossedTwice = 20023;
+
+// Whether an end curve meets a face or skin: false with ier 4 when the crossings cannot be
+// analysed. met tells the answer; boundaries are those of the skin's faces (empty for a face).
+int end_meets(int curve, int limit, const std::vector<int>& boundaries, bool& met, int* ier) {
+    const int model = 1;
+    int status = 0;
+    OwnedList candidates, crossings;
+    if (gswhpb(&model, &curve, &limit, &status, candidates.handle(), crossings.handle(), ier)) return 1;
+    std::vector<int> cands, cross;
+    if (list_items(crossings.get(), cross, ier) || list_items(candidates.get(), cands, ier)) return 1;
+    if (status != 0 || cross.empty()) return *ier = 4, 1;
+    std::vector<int> kept;
+    for (int c : cands) {
+        int found = 0;
+        OwnedList so_far;
+        const int four = 4;
+        if (gusini(&four, so_far.handle(), ier)) return 1;
+        for (int k : kept) {
+            int at = 0;
+            if (guspus(so_far.handle(), &k, &at, ier)) return 1;
+        }
+        if (skgvpf(so_far.handle(), &c, &found, ier)) return 1;
+        if (!found) kept.push_back(c);
+    }
+    // A candidate is dropped at its first flagged edge that is a kept candidate or a boundary of
+    // the skin; a walk never takes more edges than the model has elements.
+    std::size_t dropped = 0;
+    const int limit_steps = host::model::slot(1) ? host::model::slot(1)->elements() : 0;
+    for (int c : kept) {
+        int previous = 0;
+        for (int step = 0; step <= limit_steps; ++step) {
+            int edge = 0, last = 0, flag = 0;
+            if (gisedg(&model, &c, &previous, &edge, &last, &flag, ier)) return 1;
+            if (edge == 0) break;
+            if (flag && (in(kept, edge) || in(boundaries, edge))) {
+                ++dropped;
+                break;
+            }
+            if (last || edge == previous) break;
+            previous = edge;
+        }
+    }
+    const std::size_t left = kept.size() - dropped;
+    met = cross.size() <= left;
+    if (!met && dropped == 0) {
+        // The element is crossed more often than it has boundaries: a warning, the end counts.
+        char ident[80];
+        int length = 0;
+        std::fill(std::begin(ident), std::end(ident), ' ');
+        if (giride(&model, &limit, &length, ident, ier, sizeof ident)) return 1;
+        int code = kCrossedTwice;
+        const int ni = 0, nr = 0, nt = 1, tlen = 80;
+        guepar(&code, &ni, nullptr, &nr, nullptr, &nt, &tlen, ident, sizeof ident);
+        gueror(&code);
+        *ier = 0;
+        met = true;
+    }
+    return 0;
+}
+
+// The boundary elements of the faces of a skin.
+int skin_boundaries(int skin, std::vector<int>& out, int* ier) {
+    out.clear();
+    const int model = 1;
+    OwnedList faces, senses, third;
+    if (gsfisk(&model, &skin, faces.handle(), senses.handle(), third.handle(), ier)) return 1;
+    std::vector<int> fs;
+    if (list_items(faces.get(), fs, ier)) return 1;
+    for (int f : fs) {
+        OwnedList bounds;
+        std::vector<int> bs;
+        if (gislim(&model, &f, bounds.handle(), ier) || list_items(bounds.get(), bs, ier)) return 1;
+        out.insert(out.end(), bs.begin(), bs.end());
+    }
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+int skgcpt(const int* limit, const int* result, int* verdict, int* ier) {
+    skgdbg();
+    *ier = 0;
+    *verdict = 0;
+    const int model = 1;
+    double tol[5] = {};
+    int type = 0, form = 0;
+    if (girtol(&model, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier) ||
+        girtps(&model, limit, &type, &form, ier))
+        return 1;
+    const int skin = type == host::model::kind::kSkin ? *limit : 0;
+    std::array<int, 2> ends{};
+    if (skgcex(result, &skin, &ends[0], &ends[1], ier)) return 1;
+    int code = 0;
+    double gap = 0.0;
+    std::vector<int> boundaries;
+    if (gsoioo(&model, &ends[0], &ends[1], &gap, ier)) {
+        code = *ier;
+    } else if (gap < tol[0]) {
+        *verdict = 11;
+    } else if (type == host::model::kind::kPlane) {
+        *verdict = 3;
+    } else if (type == host::model::kind::kSurface) {
+        // The crossing with a surface is not computed here: refused rather than judged met.
+        code = 4;
+    } else if (type == host::model::kind::kFace || type == host::model::kind::kSkin) {
+        if (skin && skin_boundaries(skin, boundaries, ier)) code = *ier;
+        for (int i = 0; code == 0 && i < 2; ++i) {
+            bool met = false;
+            if (end_meets(ends[std::size_t(i)], *limit, boundaries, met, ier)) code = *ier;
+            else if (!met) *verdict += i + 1;
+        }
+    }
+    if (code == 0 && *verdict == 0) *verdict = 10;
+    int dropped = 0;
+    for (int& e : ends)
+        if (e) gieras(&model, &e, &dropped);
+    if (code) return *ier = code, 1;
+    skgdbg();
+    return 0;
+}
 
 int skgcex(const int* result, const int* skin, int* end1, int* end2, int* ier) {
     skgdbg();

@@ -298,3 +298,87 @@ TEST_F(SkinFillet, ResultsTouchingThroughKeyElementsAreGroupedIntoOneSkin) {
         for (int l : {results, skins, stops}) free_list(l);
     }
 }
+
+namespace {
+
+// The words of a point at (x, y, z) as declared integers.
+std::vector<std::int32_t> point_at(double x, double y, double z) {
+    std::vector<std::int32_t> out;
+    for (double v : {x, y, z}) {
+        unsigned char b[8];
+        host::store_be_f64(b, v);
+        out.push_back(std::int32_t(host::load_be32(b)));
+        out.push_back(std::int32_t(host::load_be32(b + 4)));
+    }
+    return out;
+}
+
+// The end curves of the result: end 1 at a, end 2 at b.
+void declare_ends_at(double a, double b) {
+    for (double x : {a, b}) {
+        Answer e;
+        e.creates = {{host::model::kind::kPoint, 1, point_at(x, 0, 0)}, {host::model::kind::kPoint, 1, point_at(x, 5, 0)}};
+        e.ints = {made(1), made(2), 0, 0};
+        host::kernel::declare("GSLIMP", "", e);
+    }
+}
+
+void declare_crossings(std::vector<std::int32_t> candidates, std::vector<std::int32_t> crossings, int status = 0) {
+    Answer a;
+    a.ints = {status};
+    a.lists = {std::move(candidates), std::move(crossings)};
+    host::kernel::declare("GSWHPB", "", a);
+}
+
+}  // namespace
+
+TEST_F(SkinFillet, TheEndsOfAResultAreJudgedAgainstTheLimitingElement) {
+    int result = 0;
+    const auto block = result_on(s_.skin_a, s_.edge, s_.a1, {});
+    std::vector<host::model::Word> words((block.ints.size() + 1) / 2);
+    for (std::size_t i = 0; i < block.ints.size(); ++i) host::model::set32(words[i / 2], (i % 2) * 4, block.ints[i]);
+    ASSERT_EQ(host::model::add_element(model(), block.type, 1, words, &result), 0);
+    const int edge = s_.edge, curve = s_.curve;
+    struct Case {
+        const char* name;
+        int limit;
+        double end2;  // end 1 lies at x = 0
+        std::vector<std::vector<std::int32_t>> candidates, crossings;  // per end
+        int flagged_boundary;  // an edge of candidate `curve` flagged: that element
+        int result, verdict, ier;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a closed result", s_.a1, 0.0, {}, {}, 0, 0, 11, 0, false},
+        {"a plane", s_.plane, 100.0, {}, {}, 0, 0, 3, 0, false},
+        {"a face met at both ends", s_.a1, 100.0, {{edge}, {edge}}, {{7}, {7}}, 0, 0, 10, 0, false},
+        {"crossed twice, one boundary, none dropped", s_.a1, 100.0, {{edge}, {edge, edge}}, {{7}, {7, 8}}, 0, 0, 10, 0,
+         true},
+        {"end 1 crossed past its boundaries left on a skin", s_.skin_a, 100.0, {{edge, curve}, {edge}},
+         {{7, 8}, {7}}, edge, 0, 1, 0, false},
+        {"neither end met", s_.skin_a, 100.0, {{edge, curve}, {edge, curve}}, {{7, 8}, {7, 8}}, edge, 0, 3, 0, false},
+        {"no crossing", s_.a1, 100.0, {{edge}, {edge}}, {{}, {}}, 0, 1, 0, 4, false},
+        {"a surface is not judged", s_.surface_a, 100.0, {}, {}, 0, 1, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::kernel::reset();
+        declare_ends_at(0.0, c.end2);
+        for (std::size_t i = 0; i < c.candidates.size(); ++i) declare_crossings(c.candidates[i], c.crossings[i]);
+        Answer plain, flagged;
+        plain.ints = {0, 1, 0};
+        flagged.ints = {c.flagged_boundary, 1, 1};
+        host::kernel::declare("GISEDG", host::kernel::key_of({edge, 0}), plain);
+        host::kernel::declare("GISEDG", host::kernel::key_of({curve, 0}), c.flagged_boundary ? flagged : plain);
+        lines_.clear();
+        int verdict = -1, ier = -1;
+        EXPECT_EQ(skgcpt(&c.limit, &result, &verdict, &ier), c.result);
+        EXPECT_EQ(ier, c.ier);
+        if (!c.result) {
+            EXPECT_EQ(verdict, c.verdict);
+        }
+        EXPECT_EQ(!lines_.empty() && lines_.front().find("Error 20023") != std::string::npos, c.warned);
+        EXPECT_EQ(points_left(), 0);
+        guerjo();
+    }
+}

@@ -46,6 +46,7 @@ inline const host::Bound<int(int*)> skgnet{"SKINF", "SKGNET"};
 inline const host::Bound<int(int*)> skgnel{"SKINF", "SKGNEL"};
 inline const host::Bound<int(I, I, int*, int*, int*)> skgcex{"SKINF", "SKGCEX"};
 inline const host::Bound<int(I, int*, int*)> skgked{"SKINF", "SKGKED"};
+inline const host::Bound<int(I, I, int*, int*)> skgcpt{"SKINF", "SKGCPT"};
 inline const host::Bound<int(I, I, I, I, int*)> skgcct{"SKINF", "SKGCCT"};
 inline const host::Bound<int(I, I, I, I, I, int*, int*)> skgccp{"SKINF", "SKGCCP"};
 inline const host::Bound<int(void*, int*)> skgcdf{"SKINF", "SKGCDF"};
