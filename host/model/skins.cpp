@@ -97,7 +97,7 @@ bool face_parts(const Model& m, int face, int& basis, std::vector<int>& boundary
 void set_model_standard(const Model& m, int type, std::string_view name, int first, int second) {
     standards()[{m.serial, type, standard_name(name)}] = {first, second};
 }
-void reset_model_standards() noexcept {
+void reset_skin_store() noexcept {
     standards().clear();
     highlights().clear();
     parents().clear();

@@ -34,9 +34,10 @@ bool skin_faces(const Model& m, int skin, std::vector<SkinFace>& out);
 // The basis and the boundary curves of a live face; false when it is no face or is damaged.
 bool face_parts(const Model& m, int face, int& basis, std::vector<int>& boundary);
 
-// Model standards by element type and 16-character name (giustv): two answers.
+// Model standards by element type and 16-character name (giustv): two answers. reset_skin_store
+// forgets them, the highlights and the parents.
 void set_model_standard(const Model& m, int type, std::string_view name, int first, int second);
-void reset_model_standards() noexcept;
+void reset_skin_store() noexcept;
 
 // The parent of an element that girmnp gives (0: none).
 void set_parent(const Model& m, int elem, int parent);

@@ -17,7 +17,7 @@ class SkinStore : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        reset_model_standards();
+        reset_skin_store();
         host::model::put(1, make_model(1000.0, 1.0));
         Model& m = *slot(1);
         const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -32,7 +32,7 @@ class SkinStore : public ModelTest {
         ASSERT_EQ(make_skin(m, faces, senses, false, &skin_), 0);
     }
     void TearDown() override {
-        reset_model_standards();
+        reset_skin_store();
         host::journal::reset();
         ModelTest::TearDown();
     }

@@ -70,7 +70,7 @@ class SkinfTest : public HostTest {
     void SetUp() override {
         HostTest::SetUp();
         host::model::clear_all();
-        host::model::reset_model_standards();
+        host::model::reset_skin_store();
         host::user_values::reset();
         host::skin_topology::clear();
         host::journal::reset();
