@@ -71,6 +71,15 @@ int skgrcp(const int* skin, const int* sign_b, const int* other, const int* sign
 // Clears the selection state and the point lists of a relimit that is left.
 int skgrfn(int* ier);
 
+// ---- Extrapolation -----------------------------------------------------------------------------
+// keep (one byte) 1 when the curve of a result record (36 bytes) starts at the point.
+int skgex3(const void* record, const int* command, const int* target, const int* point, unsigned char* keep,
+           int* ier);
+// Deletes the elements a result record refers to, by the running command.
+int skgdbl(const void* record, int* ier);
+// For a face (topological number) the point of its face-point record and that of the next one.
+int skgext(const int* face_number, int* pair, int* ier);
+
 // ---- Kernel error diagnostics ------------------------------------------------------------------
 // Reports the kernel error word and the error numbers of the kernel's error records, drawing
 // the faulty points and curves into the clean-up list; number answers the last one reported.

@@ -194,6 +194,13 @@ int gsdmhn(const int* n, const int* result, int* ier) {
     });
 }
 
+int skgdmh(const int* n, const int* mark, int* ier) {
+    if (int e = host::journal::enter("SKGDMH")) return host::fail(ier, e);
+    return host::model::on_element(n, mark, ier, [&](Model& m, host::model::Word*) {
+        return host::model::erase_element(m, *mark);
+    });
+}
+
 int sksost(const int* list, const int* position, int* ier) {
     if (int e = host::journal::enter("SKSOST")) return host::fail(ier, e);
     std::vector<int> v;

@@ -41,6 +41,8 @@ int gsamhn(const int* n, const int* result, int* list, int* ier);
 int skgend(const int* list, int* ier);
 // Deletes a fillet mesh object.
 int gsdmhn(const int* n, const int* result, int* ier);
+// Deletes a relimit mark or a fillet mesh object (the skin boundary kernel's objects).
+int skgdmh(const int* n, const int* mark, int* ier);
 // Removes the entry at a position (1-based) from a list of 4-byte entries.
 int sksost(const int* list, const int* position, int* ier);
 // Whether a value is in a list of 4-byte entries: found 1, else 0.

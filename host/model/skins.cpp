@@ -201,6 +201,11 @@ int modhea(const int* ref, const void*, int* ier) {
     return host::succeed(ier);
 }
 
+int gicdte(const int* n, const int* elem, int* ier) {
+    if (int e = host::journal::enter("GICDTE")) return host::fail(ier, e);
+    return on_element(n, elem, ier, [&](Model& m, Word*) { return erase_element(m, *elem); });
+}
+
 int girmnp(const int* n, const int* elem, const int* mode, int* parent, int* ier) {
     *parent = 0;
     if (int e = host::journal::enter("GIRMNP")) return host::fail(ier, e);

@@ -63,6 +63,8 @@ int giustv(const int* n, const int* type, const char* name, int* first, int* sec
 // Rewrites the header record (16 bytes) of the element of a reference. This store keeps the
 // element's header as it is: only the reference is checked.
 int modhea(const int* ref, const void* record, int* ier);
+// Deletes an element made by a kernel call (a fillet element, a candidate skin).
+int gicdte(const int* n, const int* elem, int* ier);
 // The parent of an element (mode 1): 0 when it has none.
 int girmnp(const int* n, const int* elem, const int* mode, int* parent, int* ier);
 // Highlight of an element on (1) or off (0).
