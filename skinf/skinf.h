@@ -80,6 +80,10 @@ int skgdbl(const void* record, int* ier);
 // For a face (topological number) the point of its face-point record and that of the next one.
 int skgext(const int* face_number, int* pair, int* ier);
 
+// ---- Result generation -------------------------------------------------------------------------
+// Appends the curves of the command's results to a list (made when its handle is 0).
+int skgmcv(int* list, int* ier);
+
 // ---- Kernel error diagnostics ------------------------------------------------------------------
 // Reports the kernel error word and the error numbers of the kernel's error records, drawing
 // the faulty points and curves into the clean-up list; number answers the last one reported.

@@ -226,6 +226,28 @@ int skgvpf(const int* list, const int* value, int* found, int* ier) {
     return host::succeed(ier);
 }
 
+int skgapb(const int* list, const int* from, int* ier) {
+    if (int e = host::journal::enter("SKGAPB")) return host::fail(ier, e);
+    std::vector<int> v;
+    if (!items(*from, v, ier)) return host::kFailed;
+    for (int e : v) {
+        int at = 0;
+        if (guspus(list, &e, &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int skgcas(const int* n, const int* element, const int* mode, int* list, int* ier) {
+    *list = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKGCAS", key_of({*element, *mode}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {list});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
 int skskgr(const int* skin, int* ier) {
     if (int e = host::journal::enter("SKSKGR")) return host::fail(ier, e);
     Model* m = host::model::current_model(ier);

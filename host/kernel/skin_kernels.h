@@ -47,6 +47,10 @@ int skgdmh(const int* n, const int* mark, int* ier);
 int sksost(const int* list, const int* position, int* ier);
 // Whether a value is in a list of 4-byte entries: found 1, else 0.
 int skgvpf(const int* list, const int* value, int* found, int* ier);
+// Appends the 4-byte entries of a list to another.
+int skgapb(const int* list, const int* from, int* ier);
+// The curves of a fillet element (key "element mode"), as a new list.
+int skgcas(const int* n, const int* element, const int* mode, int* list, int* ier);
 // Registers a finished result skin with the kernel.
 int skskgr(const int* skin, int* ier);
 
