@@ -81,6 +81,9 @@ int skgdbl(const void* record, int* ier);
 int skgext(const int* face_number, int* pair, int* ier);
 
 // ---- Result generation -------------------------------------------------------------------------
+// Connection surfaces where two extrapolations of one fillet meet, their faces (appended to
+// faces) and the fillet skins (to skins); the fillet and link elements go to hgen.
+int skgmge(const int* hgen, const int* skins, const int* faces, int* ier);
 // Appends the curves of the command's results to a list (made when its handle is 0).
 int skgmcv(int* list, int* ier);
 

@@ -48,7 +48,7 @@ std::string list_key(int list, int* ier, bool& ok) {
     return k;
 }
 
-// A skin made through a declared answer: its first element made, or its first integer.
+// An element made through a declared answer: its first element made, or its first integer.
 int made_skin(std::string_view routine, const std::string& key, int* skin, int* ier) {
     model::Model* m = model::current_model(ier);
     if (!m) return kFailed;
@@ -287,14 +287,44 @@ int sksski(const int* list, int* skin, int* ier) {
     return made_skin("SKSSKI", key, skin, ier);
 }
 
-int skssk2(const int* list, const int* stops, int* skin, int* ier) {
+int skssk2(const int* list, const int* stops, const int* faces, int* skin, int* ier) {
     *skin = 0;
     bool ok = false;
-    const std::string a = list_key(*list, ier, ok);
+    std::string key = list_key(*list, ier, ok);
     if (!ok) return host::kFailed;
-    const std::string b = list_key(*stops, ier, ok);
+    key += " / " + list_key(*stops, ier, ok);
     if (!ok) return host::kFailed;
-    return made_skin("SKSSK2", a + " / " + b, skin, ier);
+    if (*faces != 0) {
+        key += " / " + list_key(*faces, ier, ok);
+        if (!ok) return host::kFailed;
+    }
+    return made_skin("SKSSK2", key, skin, ier);
+}
+
+int sksfac(const int* list, int* face, int* ier) {
+    *face = 0;
+    bool ok = false;
+    const std::string key = list_key(*list, ier, ok);
+    if (!ok) return host::kFailed;
+    return made_skin("SKSFAC", key, face, ier);
+}
+
+int gsccsr(const int* n, const int* base1, const int* base2, int* surface, int* ier) {
+    *surface = 0;
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    return made_skin("GSCCSR", key_of({*base1, *base2}), surface, ier);
+}
+
+int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier) {
+    *linked = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GISLNK", key_of({*element, *k}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    *linked = p.ints.empty() ? 0 : p.ints[0];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
 }
 
 int gslimp(const int* n, const int* curve, const int* mode, double* positions, int* ends, int* flags, int* ier) {

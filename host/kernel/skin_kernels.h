@@ -55,7 +55,8 @@ int skgcas(const int* n, const int* element, const int* mode, int* list, int* ie
 int skskgr(const int* skin, int* ier);
 
 // Declared kernels. Keys (key_of): gsstsk "skin1 side1 skin2 side2"; sksski the key elements;
-// skssk2 the key elements, then "/" and the stops.
+// skssk2 the key elements, then "/" and the stops (4-byte entries), then, with a face list, "/"
+// and the faces; sksfac the boundary elements.
 // The skin-skin fillet: the results, per skin its results and their side values; the declared
 // code in ier (2997 and others come with their results).
 int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2,
@@ -66,7 +67,13 @@ int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, c
 int gscxsk(const int* n, const int* skin, const int* other, int* elements, int* sides1, int* sides2, int* ier);
 // A skin made of the key elements of a list (with a list of stops).
 int sksski(const int* list, int* skin, int* ier);
-int skssk2(const int* list, const int* stops, int* skin, int* ier);
+int skssk2(const int* list, const int* stops, const int* faces, int* skin, int* ier);
+// A face bounded by the elements of a list.
+int sksfac(const int* list, int* face, int* ier);
+// The connection surface between two bases (key "base1 base2").
+int gsccsr(const int* n, const int* base1, const int* base2, int* surface, int* ier);
+// The k-th element linked to an element (key "element k"; k 0: its link).
+int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier);
 // The two ends of a curve (key "curve mode"): their positions, an element made at each end, and
 // per end a flag (0: a free end). Declared ints: the two elements, the two flags; reals: the
 // two positions.

@@ -157,7 +157,15 @@ int girbas(const int* n, const int* face, int* basis, int* type, int* ier) {
     if (!r) return host::kFailed;
     int b = 0;
     std::vector<int> boundary;
-    if (!face_parts(*m, *face, b, boundary)) return refuse(ier, err::kWrongKind, {}, {*face, header(r).type});
+    // An edge is carried by its parent element.
+    if (header(r).type != kind::kFace) {
+        const auto it = parents().find({m->serial, *face});
+        if (it == parents().end() || it->second == 0)
+            return refuse(ier, err::kWrongKind, {}, {*face, header(r).type});
+        b = it->second;
+    } else if (!face_parts(*m, *face, b, boundary)) {
+        return refuse(ier, err::kWrongKind, {}, {*face, header(r).type});
+    }
     const Word* br = record(*m, b);
     if (!br) return refuse(ier, err::kNoSuchElement, {}, {b});
     *basis = b;

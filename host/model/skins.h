@@ -52,7 +52,7 @@ extern "C" {
 // skin), each a new host list of 4-byte items that the caller frees; a fillet result (type 130)
 // gives its faces, each of orientation 1. kWrongKind for another element.
 int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, int* ier);
-// The basis of a face and the basis's type.
+// The basis of a face, or the element carrying an edge (its parent), and that element's type.
 int girbas(const int* n, const int* face, int* basis, int* type, int* ier);
 // The boundary curves of a face, as a new host list.
 int gislim(const int* n, const int* face, int* list, int* ier);

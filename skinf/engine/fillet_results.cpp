@@ -309,7 +309,9 @@ int skgcct(const int*, const int* results, const int* skins, const int* stops, i
             if (count(*stops, stop_count, ier) || gusemp(group_list.handle(), ier)) return 1;
             for (int e : group)
                 if (guspus(group_list.handle(), &e, &at, ier)) return 1;
-            if (stop_count > 0 ? skssk2(group_list.handle(), stops, &skin, ier) : sksski(group_list.handle(), &skin, ier))
+            const int no_faces = 0;
+            if (stop_count > 0 ? skssk2(group_list.handle(), stops, &no_faces, &skin, ier)
+                               : sksski(group_list.handle(), &skin, ier))
                 return 1;
             if (guspus(skins, &skin, &at, ier)) return 1;
             group.clear();
