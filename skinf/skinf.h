@@ -84,6 +84,8 @@ int skgext(const int* face_number, int* pair, int* ier);
 // Connection surfaces where two extrapolations of one fillet meet, their faces (appended to
 // faces) and the fillet skins (to skins); the fillet and link elements go to hgen.
 int skgmge(const int* hgen, const int* skins, const int* faces, int* ier);
+// Draws the pick symbol of an order record (1-based); symbol answers the symbol element.
+int skgcsy(const int* order, int* symbol, int* ier);
 // Appends the curves of the command's results to a list (made when its handle is 0).
 int skgmcv(int* list, int* ier);
 

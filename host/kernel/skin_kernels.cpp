@@ -315,6 +315,29 @@ int gsccsr(const int* n, const int* base1, const int* base2, int* surface, int* 
     return made_skin("GSCCSR", key_of({*base1, *base2}), surface, ier);
 }
 
+int skgmhn(const int* n, const int* element, int* chain, int* ier) {
+    *chain = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKGMHN", key_of({*element}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {chain});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int sksmsy(const int* list, const int* order, const int* kind, int* symbol, int* ier) {
+    *symbol = 0;
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    return made_skin("SKSMSY", key_of({*order, *kind}), symbol, ier);
+}
+
+int sksbsy(const int* element, const int* order, int* symbol, int* ier) {
+    *symbol = 0;
+    return made_skin("SKSBSY", key_of({*element, *order}), symbol, ier);
+}
+
 int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier) {
     *linked = 0;
     Model* m = host::model::model_arg(n, ier);

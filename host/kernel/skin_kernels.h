@@ -72,6 +72,12 @@ int skssk2(const int* list, const int* stops, const int* faces, int* skin, int* 
 int sksfac(const int* list, int* face, int* ier);
 // The connection surface between two bases (key "base1 base2").
 int gsccsr(const int* n, const int* base1, const int* base2, int* surface, int* ier);
+// The curve chain of an element (key "element"), as a new list of 4-byte curves.
+int skgmhn(const int* n, const int* element, int* chain, int* ier);
+// The pick symbol of a curve chain or of a list of 8-byte entries (key "order kind"), and that of
+// a fillet element (key "element order"): the symbol element made.
+int sksmsy(const int* list, const int* order, const int* kind, int* symbol, int* ier);
+int sksbsy(const int* element, const int* order, int* symbol, int* ier);
 // The k-th element linked to an element (key "element k"; k 0: its link).
 int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier);
 // The two ends of a curve (key "curve mode"): their positions, an element made at each end, and

@@ -139,6 +139,38 @@ int skgmge(const int* hgen, const int* skins, const int* faces, int* ier) {
     return 0;
 }
 
+int skgcsy(const int* order, int* symbol, int* ier) {
+    using namespace skinf::area;
+    *ier = 0;
+    std::int32_t command = 0, hord = 0, hres = 0;
+    if (read(kSettings, settings::kCommandCode, command, ier) || read(kStacks, stacks::kOrderStack, hord, ier) ||
+        read(kStacks, stacks::kResultStack, hres, ier))
+        return 1;
+    std::vector<std::vector<int>> orders, results;
+    if (stack_records(hord, kOrderWords, orders, ier) || stack_records(hres, kResultWords, results, ier)) return 1;
+    if (*order < 1 || static_cast<std::size_t>(*order) > orders.size()) return *ier = 4, 1;
+    const auto& q = orders[std::size_t(*order) - 1];
+    if (q[0] < 1 || static_cast<std::size_t>(q[0]) > results.size()) return *ier = 4, 1;
+    const auto& rec = results[std::size_t(q[0]) - 1];
+    const int model = 1, kind = 3;
+    OwnedList list;
+    if (command == 11 || command == 12 || command == 21) {
+        return skgmhn(&model, &rec[0], list.handle(), ier) || sksmsy(list.handle(), order, &kind, symbol, ier);
+    }
+    // One end asked: the symbol of its limit element alone.
+    if ((q[1] != 0) != (q[2] != 0)) {
+        const int limit = q[1] != 0 ? rec[5] : rec[6];
+        if (limit == 0) return 0;
+        const int eight = 8;
+        unsigned char entry[8] = {};
+        host::store_be32(entry, static_cast<std::uint32_t>(limit));
+        int at = 0;
+        if (gusini(&eight, list.handle(), ier) || guspus(list.handle(), entry, &at, ier)) return 1;
+        return sksmsy(list.handle(), order, &kind, symbol, ier);
+    }
+    return sksbsy(&rec[0], order, symbol, ier);
+}
+
 int skgmcv(int* list, int* ier) {
     using namespace skinf::area;
     using namespace skinf::engine;

@@ -163,3 +163,52 @@ TEST_F(SkinfTest, TwoExtrapolationsOfOneFilletMeetOnAConnectionSurfaceAndMakeOne
         }
     }
 }
+
+TEST_F(SkinfTest, TheSymbolOfAnOrderRecordIsDrawnFromWhatItAsksFor) {
+    const host::Bound<int(I, int*, int*)> skgcsy{"SKINF", "SKGCSY"};
+    struct Case {
+        const char* name;
+        int command;
+        std::array<int, 3> order;
+        int limit1;
+        const char* kernel;  // the symbol routine that draws it, "" for none
+    };
+    const Case cases[] = {
+        {"relimit: the curve chain of the record", 11, {1, 0, 0}, s_.edge, "SKSMSY"},
+        {"fillet, first end only: its limit element", 31, {1, 1, 0}, s_.edge, "SKSMSY"},
+        {"fillet, first end only without limit: nothing", 32, {1, 1, 0}, 0, ""},
+        {"fillet, both ends: the fillet element", 31, {1, 1, 2}, s_.edge, "SKSBSY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::kernel::reset();
+        set(skinf::area::kSettings, skinf::area::settings::kCommandCode, c.command);
+        Answer chain;
+        chain.lists = {{s_.edge, s_.curve}};
+        host::kernel::declare("SKGMHN", host::kernel::key_of({s_.a1}), chain);
+        Answer symbol;
+        symbol.creates = {{host::model::kind::kPoint, 1, {}}};
+        host::kernel::declare("SKSMSY", host::kernel::key_of({1, 3}), symbol);
+        host::kernel::declare("SKSBSY", host::kernel::key_of({s_.a1, 1}), symbol);
+        push_words(stack(st::kResultStack), {s_.a1, 0, 0, 0, 0, c.limit1, 0}, 36);
+        push_words(stack(st::kOrderStack), {c.order[0], c.order[1], c.order[2]}, 12);
+        host::journal::record(true);
+        const int one = 1;
+        int drawn = -5, ier = -1;
+        EXPECT_EQ(skgcsy(&one, &drawn, &ier), 0);
+        if (*c.kernel) {
+            EXPECT_EQ(drawn, model().elements());
+            EXPECT_EQ(host::journal::count(c.kernel), 1);
+        } else {
+            EXPECT_EQ(drawn, -5);
+        }
+        host::journal::reset();
+        const int two = 2;
+        EXPECT_EQ(skgcsy(&two, &drawn, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        for (int w : {st::kResultStack, st::kOrderStack}) {
+            int h = stack(w);
+            ASSERT_EQ(gusemp(&h, &ier), 0);
+        }
+    }
+}
