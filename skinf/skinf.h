@@ -75,6 +75,9 @@ int skgrfn(int* ier);
 // keep (one byte) 1 when the curve of a result record (36 bytes) starts at the point.
 int skgex3(const void* record, const int* command, const int* target, const int* point, unsigned char* keep,
            int* ier);
+// flag 1 when the two main skins are tangent at an end of a result record's element (relimit and
+// break only).
+int skgwtg(const int* record, const int* end, int* flag, int* ier);
 // Deletes the elements a result record refers to, by the running command.
 int skgdbl(const void* record, int* ier);
 // For a face (topological number) the point of its face-point record and that of the next one.

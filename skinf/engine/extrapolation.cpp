@@ -1,11 +1,13 @@
 // Extrapolation of relimiting elements: whether a new result record starts at the end reached,
 // the deletion of a record's elements, and the face points of the skins worked on.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "host/endian.h"
 #include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skin_topology.h"
@@ -75,6 +77,37 @@ int skgex3(const void* record, const int* command, const int* target, const int*
         }
     }
     *keep = near ? 1 : 0;
+    return 0;
+}
+
+int skgwtg(const int* record, const int* end, int* flag, int* ier) {
+    using namespace skinf::area;
+    *ier = 0;
+    *flag = 0;
+    std::int32_t command = 0, kind = 0, hres = 0, elem1 = 0, elem2 = 0;
+    if (read(kSettings, settings::kCommandCode, command, ier) || read(kSelection, selection::kType2, kind, ier))
+        return 1;
+    if (!relimit_or_break(command) || kind == 24 || kind == 130) return 0;
+    std::vector<std::vector<int>> results;
+    if (read(kStacks, stacks::kResultStack, hres, ier) || read(kSelection, selection::kElem1, elem1, ier) ||
+        read(kSelection, selection::kElem2, elem2, ier) || stack_records(hres, kResultWords, results, ier))
+        return 1;
+    if (*record < 1 || static_cast<std::size_t>(*record) > results.size()) return *ier = 4, 1;
+    const int model = 1, three = 3, curve = results[std::size_t(*record) - 1][0];
+    OwnedList chain;
+    int point = 0, code = 0;
+    double tangent[3], n1[3], n2[3], product = 0.0;
+    if (skgmhn(&model, &curve, chain.handle(), ier) || sksmpl(chain.handle(), end, &point, tangent, ier) ||
+        sksbnm(&elem1, &point, n1, ier) || sksbnm(&elem2, &point, n2, ier))
+        code = *ier;
+    else {
+        gumsca(n1, n2, &three, &product);
+        // Tangent skins: their unit normals are parallel at the point.
+        *flag = 1.0 - std::fabs(product) < 0.001 ? 1 : 0;
+    }
+    int dropped = 0;
+    if (point) gieras(&model, &point, &dropped);
+    if (code) return *ier = code, 1;
     return 0;
 }
 

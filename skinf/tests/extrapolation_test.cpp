@@ -152,3 +152,56 @@ TEST_F(Extrapolation, FacePointsAndTheirNeighboursFollowTheSkinsOrder) {
     free_list(list);
     set(skinf::area::kStacks, st::kEndPts, 0);
 }
+
+TEST_F(Extrapolation, SkinsAreTangentAtAnEndWhenTheirNormalsAreParallelThere) {
+    const host::Bound<int(I, I, int*, int*)> skgwtg{"SKINF", "SKGWTG"};
+    // Skin C lies on the plane z = 5, above skin A and parallel to it; skin B stands upright.
+    const std::array<double, 9> z5{0, 0, 5, 0, 1, 0, 1, 0, 0};
+    int surface = 0, face = 0, skin_c = 0;
+    ASSERT_EQ(host::model::make_planar_surface(model(), z5, &surface), 0);
+    const int no_bounds[] = {0};
+    ASSERT_EQ(host::model::make_face(model(), surface, std::span<const int>(no_bounds, 0), &face), 0);
+    const int faces[] = {face}, senses[] = {1};
+    ASSERT_EQ(host::model::make_skin(model(), faces, senses, false, &skin_c), 0);
+    struct Case {
+        const char* name;
+        int command, kind, second;
+        bool asks;  // the kernels are asked
+        int flag;
+    };
+    const Case cases[] = {
+        {"relimit: skins at an angle", 11, 13, s_.skin_b, true, 0},
+        {"break: parallel skins", 21, 13, skin_c, true, 1},
+        {"a curve as second element is not tested", 12, 24, skin_c, false, 0},
+        {"a fillet is not tested", 31, 13, skin_c, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::kernel::reset();
+        set(skinf::area::kSettings, skinf::area::settings::kCommandCode, c.command);
+        set(skinf::area::kSelection, skinf::area::selection::kType2, c.kind);
+        set(skinf::area::kSelection, skinf::area::selection::kElem1, s_.skin_a);
+        set(skinf::area::kSelection, skinf::area::selection::kElem2, c.second);
+        const int chain_curve = mesh();
+        Answer chain;
+        chain.lists = {{s_.edge}};
+        host::kernel::declare("SKGMHN", host::kernel::key_of({chain_curve}), chain);
+        Answer end;
+        end.creates = {{host::model::kind::kPoint, 1, point_ints(1.0)}};
+        end.reals = {0, 1, 0};
+        host::kernel::declare("SKSMPL", host::kernel::key_of({s_.edge, 2}), end);
+        const auto rec = record_of({{1, chain_curve}});
+        push(stack(st::kResultStack), rec.data());
+        host::journal::record(true);
+        const int record = 1, at_end = 2;
+        int flag = -1, ier = -1;
+        const int before = points();
+        EXPECT_EQ(skgwtg(&record, &at_end, &flag, &ier), 0) << ier;
+        EXPECT_EQ(flag, c.flag);
+        EXPECT_EQ(host::journal::count("SKSBNM"), c.asks ? 2 : 0);
+        EXPECT_EQ(points(), before);
+        host::journal::reset();
+        int h = stack(st::kResultStack);
+        ASSERT_EQ(gusemp(&h, &ier), 0);
+    }
+}
