@@ -196,18 +196,22 @@ int girlay(const int* n, const int* elem, int* layer, int* ier) {
 }
 
 int giclay(const int* n, const int* elem, const int* layer, int* ier) {
+    if (int e = host::journal::enter("GICLAY")) return host::fail(ier, e);
     return set_attribute(n, elem, *layer, 0, 255, ier, set_layer);
 }
 int giccol(const int* n, const int* elem, const int* colour, int* ier) {
+    if (int e = host::journal::enter("GICCOL")) return host::fail(ier, e);
     return set_attribute(n, elem, *colour, 0, 32767, ier, set_colour);
 }
 int gictxt(const int* n, const int* elem, const int* line_type, int* ier) {
     return set_attribute(n, elem, *line_type, 0, 32767, ier, set_line_type);
 }
 int gicthk(const int* n, const int* elem, const int* thickness, int* ier) {
+    if (int e = host::journal::enter("GICTHK")) return host::fail(ier, e);
     return set_attribute(n, elem, *thickness, 0, 255, ier, set_thickness);
 }
 int gicsho(const int* n, const int* elem, const int* show, int* ier) {
+    if (int e = host::journal::enter("GICSHO")) return host::fail(ier, e);
     return set_attribute(n, elem, *show, 0, 1, ier, [](Word* r, int v) {
         const unsigned state = header(r).state;
         set_state(r, v ? (state | kShow) : (state & ~kShow));

@@ -1,0 +1,84 @@
+// Distances between points and segments.
+#include "host/kernel/distances.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/journal/journal.h"
+#include "host/model/internal.h"
+
+namespace host::kernel {
+
+std::optional<Segment> segment_of(const model::Model& m, int elem) {
+    const model::Word* r = model::record(m, elem);
+    if (!r) return std::nullopt;
+    const model::Header h = model::header(r);
+    const auto b = model::block(r);
+    if (h.type == model::kind::kPoint && b.size() >= 3) {
+        const Vec p{model::get_real(b[0]), model::get_real(b[1]), model::get_real(b[2])};
+        return Segment{p, p};
+    }
+    if (h.type == model::kind::kLine && b.size() >= 8) {
+        const double u0 = model::get_real(b[0]), u1 = model::get_real(b[1]);
+        const Vec d{model::get_real(b[2]), model::get_real(b[3]), model::get_real(b[4])};
+        const Vec o{model::get_real(b[5]), model::get_real(b[6]), model::get_real(b[7])};
+        return Segment{{o[0] + u0 * d[0], o[1] + u0 * d[1], o[2] + u0 * d[2]},
+                       {o[0] + u1 * d[0], o[1] + u1 * d[1], o[2] + u1 * d[2]}};
+    }
+    return std::nullopt;
+}
+
+double distance(const Segment& s, const Segment& t) {
+    // Closest points of two segments, each clamped to its own ends.
+    const Vec d1 = sub(s.b, s.a), d2 = sub(t.b, t.a), r = sub(s.a, t.a);
+    const double a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
+    double u = 0.0, v = 0.0;
+    if (a <= 0.0 && e <= 0.0) {
+        u = v = 0.0;
+    } else if (a <= 0.0) {
+        v = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = dot(d1, r);
+        if (e <= 0.0) {
+            u = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = dot(d1, d2), den = a * e - b * b;
+            u = den > 0.0 ? std::clamp((b * f - c * e) / den, 0.0, 1.0) : 0.0;
+            v = (b * u + f) / e;
+            if (v < 0.0) {
+                v = 0.0;
+                u = std::clamp(-c / a, 0.0, 1.0);
+            } else if (v > 1.0) {
+                v = 1.0;
+                u = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    const Vec p{s.a[0] + u * d1[0], s.a[1] + u * d1[1], s.a[2] + u * d1[2]};
+    const Vec q{t.a[0] + v * d2[0], t.a[1] + v * d2[1], t.a[2] + v * d2[2]};
+    const Vec w = sub(p, q);
+    return std::sqrt(dot(w, w));
+}
+
+}  // namespace host::kernel
+
+extern "C" {
+
+int gsoioo(const int* n, const int* first, const int* second, double* distance, int* ier) {
+    *distance = 0.0;
+    if (int e = host::journal::enter("GSOIOO")) return host::fail(ier, e);
+    host::model::Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    for (const int* e : {first, second})
+        if (!host::model::element_arg(*m, *e, ier)) return host::kFailed;
+    const auto s = host::kernel::segment_of(*m, *first), t = host::kernel::segment_of(*m, *second);
+    if (!s || !t) {
+        const int bad = s ? *second : *first;
+        return host::model::refuse(ier, host::model::err::kWrongKind, {},
+                                   {bad, host::model::header(host::model::record(*m, bad)).type});
+    }
+    *distance = host::kernel::distance(*s, *t);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

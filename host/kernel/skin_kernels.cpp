@@ -1,0 +1,414 @@
+// Fillet mesh objects, the lists of fillet results and the declared skin kernels.
+#include "host/kernel/skin_kernels.h"
+
+#include <string>
+
+#include "host/endian.h"
+#include "host/journal/journal.h"
+#include "host/kernel/declared.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+
+namespace host::kernel {
+namespace {
+
+std::vector<int>& registered() {
+    static std::vector<int> r;
+    return r;
+}
+
+// The 4-byte items of a list; false with the host error when it cannot be read.
+bool items(int list, std::vector<int>& out, int* ier) {
+    out.clear();
+    int size = 0, count = 0;
+    if (gusinf(&list, &size, &count, ier)) return false;
+    for (int i = 1; i <= count; ++i) {
+        int v = 0;
+        if (gusrea(&list, &i, &v, ier)) return false;
+        out.push_back(v);
+    }
+    return true;
+}
+
+// Hands the lists of a played answer to the caller's outputs, in order; a missing one is 0.
+void hand_out(const Played& p, std::initializer_list<int*> outs) {
+    std::size_t k = 0;
+    for (int* o : outs) *o = k < p.lists.size() ? p.lists[k++] : 0;
+    for (; k < p.lists.size(); ++k) {  // declared beyond what the routine gives
+        int h = p.lists[k], ignored = 0;
+        gusend(&h, &ignored);
+    }
+}
+
+std::string list_key(int list, int* ier, bool& ok) {
+    std::vector<int> v;
+    ok = items(list, v, ier);
+    std::string k;
+    for (int e : v) k += (k.empty() ? "" : " ") + std::to_string(e);
+    return k;
+}
+
+// An element made through a declared answer: its first element made, or its first integer.
+int made_skin(std::string_view routine, const std::string& key, int* skin, int* ier) {
+    model::Model* m = model::current_model(ier);
+    if (!m) return kFailed;
+    Played p;
+    if (int e = play(routine, key, *m, p)) return fail(ier, e);
+    hand_out(p, {});
+    *skin = !p.made.empty() ? p.made.front() : !p.ints.empty() ? p.ints.front() : 0;
+    if (p.code) return fail(ier, p.code);
+    return succeed(ier);
+}
+
+}  // namespace
+
+std::vector<std::int32_t> mesh_ints(const std::vector<MeshRecord>& records, const std::vector<int>& faces) {
+    std::vector<std::int32_t> v{static_cast<std::int32_t>(records.size()), 0};
+    for (const MeshRecord& r : records) {
+        v.insert(v.end(), {r.element, r.orientation, static_cast<std::int32_t>(r.items.size()), 0});
+        for (auto [e, val] : r.items) v.insert(v.end(), {e, val});
+    }
+    v.insert(v.end(), {static_cast<std::int32_t>(faces.size()), 0});
+    v.insert(v.end(), faces.begin(), faces.end());
+    return v;
+}
+
+namespace {
+bool parse_mesh(const model::Model& m, int result, std::vector<MeshRecord>& out, std::vector<int>& faces) {
+    out.clear();
+    faces.clear();
+    const model::Word* r = model::record(m, result);
+    if (!r || model::header(r).type != kFilletMesh) return false;
+    const auto b = model::block(r);
+    // Integer k of the block; the walk stops at the block's end.
+    std::size_t at = 0;
+    const auto next = [&](std::int32_t& v) {
+        if (at / 2 >= b.size()) return false;
+        v = model::get32(b[at / 2], (at % 2) * 4);
+        ++at;
+        return true;
+    };
+    std::int32_t n = 0, pad = 0;
+    if (!next(n) || !next(pad) || n < 0) return false;
+    for (std::int32_t i = 0; i < n; ++i) {
+        MeshRecord rec;
+        std::int32_t count = 0;
+        if (!next(rec.element) || !next(rec.orientation) || !next(count) || !next(pad) || count < 0) return false;
+        for (std::int32_t k = 0; k < count; ++k) {
+            std::int32_t e = 0, v = 0;
+            if (!next(e) || !next(v)) return false;
+            rec.items.emplace_back(e, v);
+        }
+        out.push_back(std::move(rec));
+    }
+    std::int32_t nf = 0;
+    if (!next(nf) || !next(pad) || nf < 0) return false;
+    for (std::int32_t i = 0; i < nf; ++i) {
+        std::int32_t f = 0;
+        if (!next(f)) return false;
+        faces.push_back(f);
+    }
+    return true;
+}
+}  // namespace
+
+bool mesh_records(const model::Model& m, int result, std::vector<MeshRecord>& out) {
+    std::vector<int> faces;
+    return parse_mesh(m, result, out, faces);
+}
+bool mesh_faces(const model::Model& m, int result, std::vector<int>& faces) {
+    std::vector<MeshRecord> recs;
+    return parse_mesh(m, result, recs, faces);
+}
+
+const std::vector<int>& registered_skins() noexcept { return registered(); }
+void reset_skin_kernels() noexcept { registered().clear(); }
+
+}  // namespace host::kernel
+
+using namespace host::kernel;
+using host::model::Model;
+
+extern "C" {
+
+int gsamhn(const int* n, const int* result, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GSAMHN")) return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!host::model::element_arg(*m, *result, ier)) return host::kFailed;
+    std::vector<MeshRecord> recs;
+    if (!mesh_records(*m, *result, recs))
+        return host::model::refuse(ier, host::model::err::kWrongKind, {}, {*result, kFilletMesh});
+    int out = 0;
+    const int rsize = kMeshRecordBytes, isize = kMeshItemBytes;
+    if (gusini(&rsize, &out, ier)) return host::kFailed;
+    for (const MeshRecord& r : recs) {
+        int sub = 0, at = 0;
+        bool ok = !gusini(&isize, &sub, ier);
+        for (auto [e, v] : r.items) {
+            if (!ok) break;
+            unsigned char item[8];
+            host::store_be32(item, std::uint32_t(e));
+            host::store_be32(item + 4, std::uint32_t(v));
+            ok = !guspus(&sub, item, &at, ier);
+        }
+        unsigned char rec[12];
+        host::store_be32(rec, std::uint32_t(r.element));
+        host::store_be32(rec + 4, std::uint32_t(r.orientation));
+        host::store_be32(rec + 8, std::uint32_t(sub));
+        if (ok) ok = !guspus(&out, rec, &at, ier);
+        if (!ok) {
+            const int code = *ier;
+            int ignored = 0;
+            if (sub) gusend(&sub, &ignored);
+            skgend(&out, &ignored);
+            return host::fail(ier, code);
+        }
+    }
+    *list = out;
+    return host::succeed(ier);
+}
+
+int skgend(const int* list, int* ier) {
+    if (int e = host::journal::enter("SKGEND")) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    if (size == kMeshRecordBytes) {
+        for (int i = 1; i <= count; ++i) {
+            unsigned char rec[12];
+            if (gusrea(list, &i, rec, ier)) return host::kFailed;
+            int sub = static_cast<int>(host::load_be32(rec + 8));
+            int ignored = 0;
+            if (sub) gusend(&sub, &ignored);
+        }
+    }
+    return gusend(list, ier);
+}
+
+int gsdmhn(const int* n, const int* result, int* ier) {
+    if (int e = host::journal::enter("GSDMHN")) return host::fail(ier, e);
+    return host::model::on_element(n, result, ier, [&](Model& m, host::model::Word* r) {
+        if (host::model::header(r).type != kFilletMesh) return host::model::err::kWrongKind;
+        return host::model::erase_element(m, *result);
+    });
+}
+
+int skgdmh(const int* n, const int* mark, int* ier) {
+    if (int e = host::journal::enter("SKGDMH")) return host::fail(ier, e);
+    return host::model::on_element(n, mark, ier, [&](Model& m, host::model::Word*) {
+        return host::model::erase_element(m, *mark);
+    });
+}
+
+int sksost(const int* list, const int* position, int* ier) {
+    if (int e = host::journal::enter("SKSOST")) return host::fail(ier, e);
+    std::vector<int> v;
+    if (!items(*list, v, ier)) return host::kFailed;
+    if (*position < 1 || static_cast<std::size_t>(*position) > v.size())
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position}));
+    v.erase(v.begin() + (*position - 1));
+    if (gusemp(list, ier)) return host::kFailed;
+    for (int e : v) {
+        int at = 0;
+        if (guspus(list, &e, &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int skgvpf(const int* list, const int* value, int* found, int* ier) {
+    *found = 0;
+    if (int e = host::journal::enter("SKGVPF")) return host::fail(ier, e);
+    std::vector<int> v;
+    if (!items(*list, v, ier)) return host::kFailed;
+    for (int e : v)
+        if (e == *value) *found = 1;
+    return host::succeed(ier);
+}
+
+int skgapb(const int* list, const int* from, int* ier) {
+    if (int e = host::journal::enter("SKGAPB")) return host::fail(ier, e);
+    std::vector<int> v;
+    if (!items(*from, v, ier)) return host::kFailed;
+    for (int e : v) {
+        int at = 0;
+        if (guspus(list, &e, &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int skgcas(const int* n, const int* element, const int* mode, int* list, int* ier) {
+    *list = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKGCAS", key_of({*element, *mode}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {list});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int skskgr(const int* skin, int* ier) {
+    if (int e = host::journal::enter("SKSKGR")) return host::fail(ier, e);
+    Model* m = host::model::current_model(ier);
+    if (!m || !host::model::element_arg(*m, *skin, ier)) return host::kFailed;
+    registered().push_back(*skin);
+    return host::succeed(ier);
+}
+
+int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2, const int*,
+           int* results, int* results1, int* values1, int* results2, int* values2, int* ier) {
+    *results = *results1 = *values1 = *results2 = *values2 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSSTSK", key_of({*skin1, *side1, *skin2, *side2}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {results, results1, values1, results2, values2});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gscxsk(const int* n, const int* skin, const int* other, int* elements, int* sides1, int* sides2, int* ier) {
+    *elements = *sides1 = *sides2 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSCXSK", key_of({*skin, *other}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {elements, sides1, sides2});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int sksski(const int* list, int* skin, int* ier) {
+    *skin = 0;
+    bool ok = false;
+    const std::string key = list_key(*list, ier, ok);
+    if (!ok) return host::kFailed;
+    return made_skin("SKSSKI", key, skin, ier);
+}
+
+int skssk2(const int* list, const int* stops, const int* faces, int* skin, int* ier) {
+    *skin = 0;
+    bool ok = false;
+    std::string key = list_key(*list, ier, ok);
+    if (!ok) return host::kFailed;
+    key += " / " + list_key(*stops, ier, ok);
+    if (!ok) return host::kFailed;
+    if (*faces != 0) {
+        key += " / " + list_key(*faces, ier, ok);
+        if (!ok) return host::kFailed;
+    }
+    return made_skin("SKSSK2", key, skin, ier);
+}
+
+int sksfac(const int* list, int* face, int* ier) {
+    *face = 0;
+    bool ok = false;
+    const std::string key = list_key(*list, ier, ok);
+    if (!ok) return host::kFailed;
+    return made_skin("SKSFAC", key, face, ier);
+}
+
+int gsccsr(const int* n, const int* base1, const int* base2, int* surface, int* ier) {
+    *surface = 0;
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    return made_skin("GSCCSR", key_of({*base1, *base2}), surface, ier);
+}
+
+int skgmhn(const int* n, const int* element, int* chain, int* ier) {
+    *chain = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKGMHN", key_of({*element}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {chain});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int sksmsy(const int* list, const int* order, const int* kind, int* symbol, int* ier) {
+    *symbol = 0;
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    return made_skin("SKSMSY", key_of({*order, *kind}), symbol, ier);
+}
+
+int sksbsy(const int* element, const int* order, int* symbol, int* ier) {
+    *symbol = 0;
+    return made_skin("SKSBSY", key_of({*element, *order}), symbol, ier);
+}
+
+int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier) {
+    *linked = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GISLNK", key_of({*element, *k}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    *linked = p.ints.empty() ? 0 : p.ints[0];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gslimp(const int* n, const int* curve, const int* mode, double* positions, int* ends, int* flags, int* ier) {
+    positions[0] = positions[1] = 0.0;
+    ends[0] = ends[1] = flags[0] = flags[1] = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSLIMP", key_of({*curve, *mode}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    p.ints.resize(4);
+    p.reals.resize(2);
+    ends[0] = p.ints[0];
+    ends[1] = p.ints[1];
+    flags[0] = p.ints[2];
+    flags[1] = p.ints[3];
+    positions[0] = p.reals[0];
+    positions[1] = p.reals[1];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gswhpb(const int* n, const int* curve, const int* element, int* status, int* candidates, int* crossings,
+           int* ier) {
+    *status = *candidates = *crossings = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSWHPB", key_of({*curve, *element}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {candidates, crossings});
+    *status = p.ints.empty() ? 0 : p.ints[0];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int girnlk(const int* n, const int* element, int* linked, int* ier) {
+    *linked = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GIRNLK", key_of({*element}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    *linked = p.ints.empty() ? 0 : p.ints[0];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gisedg(const int* n, const int* element, const int* previous, int* edge, int* last, int* bounded,
+           int* ier) {
+    *edge = *last = *bounded = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GISEDG", key_of({*element, *previous}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    p.ints.resize(3);
+    *edge = p.ints[0];
+    *last = p.ints[1];
+    *bounded = p.ints[2];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,97 @@
+#pragma once
+// The skin form kernels: fillet mesh objects (element type 130) and their mesh lists, the lists
+// of fillet results, and the kernels that answer through declared results (declared.h): the
+// skin-skin fillet, skin making from key elements, end curves and crossings.
+//
+// Block of a fillet mesh object (32-bit big-endian integers, two to a word): the record count,
+// 0; then per record its element, its orientation, its item count m, 0, and m items (element,
+// value); then the count of the result's faces, 0, and the faces (gsfisk walks them as a skin's).
+// mesh_ints() writes it.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "host/model/model.h"
+
+namespace host::kernel {
+
+inline constexpr int kFilletMesh = 130;
+inline constexpr int kMeshRecordBytes = 12, kMeshItemBytes = 8;
+
+struct MeshRecord {
+    int element = 0, orientation = 1;
+    std::vector<std::pair<int, int>> items;  // (element, value)
+};
+std::vector<std::int32_t> mesh_ints(const std::vector<MeshRecord>& records, const std::vector<int>& faces);
+// The records and faces of a live fillet mesh object; false for another element or a damaged
+// block.
+bool mesh_records(const model::Model& m, int result, std::vector<MeshRecord>& out);
+bool mesh_faces(const model::Model& m, int result, std::vector<int>& faces);
+
+// Skins registered with the kernel (skskgr), in order.
+const std::vector<int>& registered_skins() noexcept;
+void reset_skin_kernels() noexcept;
+
+}  // namespace host::kernel
+
+extern "C" {
+// The mesh list of a fillet mesh object: a new host list of 12-byte records (element,
+// orientation, handle of its sub-list of 8-byte items). skgend frees it with its sub-lists.
+int gsamhn(const int* n, const int* result, int* list, int* ier);
+int skgend(const int* list, int* ier);
+// Deletes a fillet mesh object.
+int gsdmhn(const int* n, const int* result, int* ier);
+// Deletes a relimit mark or a fillet mesh object (the skin boundary kernel's objects).
+int skgdmh(const int* n, const int* mark, int* ier);
+// Removes the entry at a position (1-based) from a list of 4-byte entries.
+int sksost(const int* list, const int* position, int* ier);
+// Whether a value is in a list of 4-byte entries: found 1, else 0.
+int skgvpf(const int* list, const int* value, int* found, int* ier);
+// Appends the 4-byte entries of a list to another.
+int skgapb(const int* list, const int* from, int* ier);
+// The curves of a fillet element (key "element mode"), as a new list.
+int skgcas(const int* n, const int* element, const int* mode, int* list, int* ier);
+// Registers a finished result skin with the kernel.
+int skskgr(const int* skin, int* ier);
+
+// Declared kernels. Keys (key_of): gsstsk "skin1 side1 skin2 side2"; sksski the key elements;
+// skssk2 the key elements, then "/" and the stops (4-byte entries), then, with a face list, "/"
+// and the faces; sksfac the boundary elements.
+// The skin-skin fillet: the results, per skin its results and their side values; the declared
+// code in ier (2997 and others come with their results).
+int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2,
+           const int* radii, int* results, int* results1, int* values1, int* results2, int* values2,
+           int* ier);
+// The intersection of a skin with another element (key "skin other"): the intersection
+// elements, and per element a side sign for each of the two, in three new lists.
+int gscxsk(const int* n, const int* skin, const int* other, int* elements, int* sides1, int* sides2, int* ier);
+// A skin made of the key elements of a list (with a list of stops).
+int sksski(const int* list, int* skin, int* ier);
+int skssk2(const int* list, const int* stops, const int* faces, int* skin, int* ier);
+// A face bounded by the elements of a list.
+int sksfac(const int* list, int* face, int* ier);
+// The connection surface between two bases (key "base1 base2").
+int gsccsr(const int* n, const int* base1, const int* base2, int* surface, int* ier);
+// The curve chain of an element (key "element"), as a new list of 4-byte curves.
+int skgmhn(const int* n, const int* element, int* chain, int* ier);
+// The pick symbol of a curve chain or of a list of 8-byte entries (key "order kind"), and that of
+// a fillet element (key "element order"): the symbol element made.
+int sksmsy(const int* list, const int* order, const int* kind, int* symbol, int* ier);
+int sksbsy(const int* element, const int* order, int* symbol, int* ier);
+// The k-th element linked to an element (key "element k"; k 0: its link).
+int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier);
+// The two ends of a curve (key "curve mode"): their positions, an element made at each end, and
+// per end a flag (0: a free end). Declared ints: the two elements, the two flags; reals: the
+// two positions.
+int gslimp(const int* n, const int* curve, const int* mode, double* positions, int* ends, int* flags, int* ier);
+// Where a curve meets an element (key "curve element"): a status (declared int) and two new
+// lists, the candidate boundaries and the crossings.
+int gswhpb(const int* n, const int* curve, const int* element, int* status, int* candidates, int* crossings,
+           int* ier);
+// Whether an element is linked (key "element"): 1 or 0.
+int girnlk(const int* n, const int* element, int* linked, int* ier);
+// The edge of an element after a previous one (0: the first; key "element previous"): the edge
+// (0: none), a flag set when there is no further edge, a flag set for a bounded edge.
+int gisedg(const int* n, const int* element, const int* previous, int* edge, int* last, int* bounded,
+           int* ier);
+}

@@ -1,0 +1,108 @@
+// Scalar products and the normals of planar skins; the ends of curve chains.
+#include "host/kernel/vectors.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "host/journal/journal.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/distances.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/skins.h"
+
+namespace host::kernel {
+namespace {
+
+// The plane of a face's basis: origin and unit normal; false for a basis of another kind.
+bool face_plane(const model::Model& m, int face, Vec& origin, Vec& normal) {
+    int basis = 0;
+    std::vector<int> boundary;
+    if (!model::face_parts(m, face, basis, boundary)) return false;
+    const model::Word* r = model::record(m, basis);
+    if (!r) return false;
+    const model::Header h = model::header(r);
+    const auto b = model::block(r);
+    if ((h.type != model::kind::kPlane && h.type != model::kind::kSurface) || b.size() < 9) return false;
+    Vec v[3];
+    for (std::size_t k = 0; k < 9; ++k) v[k / 3][k % 3] = model::get_real(b[k]);
+    const Vec n{v[1][1] * v[2][2] - v[1][2] * v[2][1], v[1][2] * v[2][0] - v[1][0] * v[2][2],
+                v[1][0] * v[2][1] - v[1][1] * v[2][0]};
+    const double len = std::sqrt(dot(n, n));
+    if (!(len > 0.0)) return false;
+    origin = v[0];
+    normal = {n[0] / len, n[1] / len, n[2] / len};
+    return true;
+}
+
+}  // namespace
+
+bool planar_normal(const model::Model& m, int element, const Vec& point, Vec& normal) {
+    std::vector<int> faces;
+    std::vector<model::SkinFace> skin;
+    if (model::skin_faces(m, element, skin)) {
+        for (const auto& f : skin) faces.push_back(f.face);
+    } else {
+        faces.push_back(element);
+    }
+    double best = std::numeric_limits<double>::infinity();
+    for (int f : faces) {
+        Vec o, n;
+        if (!face_plane(m, f, o, n)) continue;
+        const double d = std::fabs(dot(sub(point, o), n));
+        if (d < best) {
+            best = d;
+            normal = n;
+        }
+    }
+    return best < std::numeric_limits<double>::infinity();
+}
+
+}  // namespace host::kernel
+
+extern "C" {
+
+int gumsca(const double* a, const double* b, const int* n, double* result) {
+    double s = 0.0;
+    for (int i = 0; i < *n; ++i) s += a[i] * b[i];
+    *result = s;
+    return 0;
+}
+
+int sksbnm(const int* element, const int* point, double* normal, int* ier) {
+    normal[0] = normal[1] = normal[2] = 0.0;
+    if (int e = host::journal::enter("SKSBNM")) return host::fail(ier, e);
+    host::model::Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    const auto at = host::kernel::segment_of(*m, *point);
+    if (!at || at->a != at->b) return host::model::refuse(ier, host::model::err::kWrongKind, {}, {*point});
+    host::kernel::Vec n{};
+    if (!host::kernel::planar_normal(*m, *element, at->a, n))
+        return host::model::refuse(ier, host::model::err::kWrongKind, {}, {*element});
+    for (int k = 0; k < 3; ++k) normal[k] = n[std::size_t(k)];
+    return host::succeed(ier);
+}
+
+int sksmpl(const int* chain, const int* end, int* point, double* tangent, int* ier) {
+    *point = 0;
+    tangent[0] = tangent[1] = tangent[2] = 0.0;
+    int size = 0, count = 0, first = 0;
+    const int one = 1;
+    if (gusinf(chain, &size, &count, ier)) return host::kFailed;
+    if (count > 0 && gusrea(chain, &one, &first, ier)) return host::kFailed;
+    host::model::Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    host::kernel::Played p;
+    if (int e = host::kernel::play("SKSMPL", host::kernel::key_of({first, *end}), *m, p)) return host::fail(ier, e);
+    *point = !p.made.empty() ? p.made.front() : 0;
+    for (std::size_t k = 0; k < 3 && k < p.reals.size(); ++k) tangent[k] = p.reals[k];
+    for (int h : p.lists) {
+        int ignored = 0;
+        gusend(&h, &ignored);
+    }
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,21 @@
+#pragma once
+// Vector algebra and the normals of planar skins (our own analytic kernel).
+#include <array>
+
+#include "host/model/model.h"
+
+namespace host::kernel {
+// The unit normal of the plane of nine reals (origin, first axis, second axis) that carries the
+// face of a skin (or the face itself) lying nearest to a point; false when none is planar.
+bool planar_normal(const model::Model& m, int element, const std::array<double, 3>& point, std::array<double, 3>& normal);
+}  // namespace host::kernel
+
+extern "C" {
+// The scalar product of two vectors of n values.
+int gumsca(const double* a, const double* b, const int* n, double* result);
+// The unit normal of a skin or face at a point element; kWrongKind when it lies on no plane.
+int sksbnm(const int* element, const int* point, double* normal, int* ier);
+// The end point (a new point element) and the tangent at an end (1, 2) of a curve chain (key
+// "first-curve end").
+int sksmpl(const int* chain, const int* end, int* point, double* tangent, int* ier);
+}

@@ -1,0 +1,237 @@
+// Planes, surfaces, faces and skins of the 3D element store, with their topology walks.
+#include "host/model/skins.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "host/journal/journal.h"
+#include "host/kernel/skin_kernels.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+
+namespace host::model {
+namespace {
+
+int make_nine(Model& m, int type, std::span<const double, 9> def, int* elem) {
+    std::vector<Word> b;
+    for (double v : def) b.push_back(real_word(v));
+    return add_element(m, type, kind::kPlanarForm, b, elem);
+}
+
+using StandardKey = std::tuple<std::uint64_t, int, std::string>;
+std::map<StandardKey, std::pair<int, int>>& standards() {
+    static std::map<StandardKey, std::pair<int, int>> s;
+    return s;
+}
+std::set<std::pair<std::uint64_t, int>>& highlights() {
+    static std::set<std::pair<std::uint64_t, int>> h;
+    return h;
+}
+std::map<std::pair<std::uint64_t, int>, int>& parents() {
+    static std::map<std::pair<std::uint64_t, int>, int> p;
+    return p;
+}
+std::string standard_name(std::string_view name) {
+    std::string s(name.substr(0, std::min<std::size_t>(name.size(), 16)));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+int make_plane(Model& m, std::span<const double, 9> def, int* elem) {
+    return make_nine(m, kind::kPlane, def, elem);
+}
+int make_planar_surface(Model& m, std::span<const double, 9> def, int* elem) {
+    return make_nine(m, kind::kSurface, def, elem);
+}
+
+int make_face(Model& m, int basis, std::span<const int> boundary, int* elem) {
+    std::vector<Word> b(1 + boundary.size());
+    set32(b[0], 0, basis);
+    set32(b[0], 4, static_cast<std::int32_t>(boundary.size()));
+    for (std::size_t i = 0; i < boundary.size(); ++i) set32(b[1 + i], 0, boundary[i]);
+    return add_element(m, kind::kFace, kind::kPlanarForm, b, elem);
+}
+
+int make_skin(Model& m, std::span<const int> faces, std::span<const int> senses, bool closed, int* elem) {
+    if (faces.size() != senses.size()) return err::kBadValue;
+    std::vector<Word> b(1 + faces.size());
+    set32(b[0], 0, static_cast<std::int32_t>(faces.size()));
+    set32(b[0], 4, closed ? 1 : 0);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        set32(b[1 + i], 0, faces[i]);
+        set32(b[1 + i], 4, senses[i]);
+    }
+    return add_element(m, kind::kSkin, kind::kPlanarForm, b, elem);
+}
+
+bool skin_faces(const Model& m, int skin, std::vector<SkinFace>& out) {
+    out.clear();
+    const Word* r = record(m, skin);
+    if (!r || header(r).type != kind::kSkin) return false;
+    const auto b = block(r);
+    // The count must not promise more faces than the block holds.
+    if (!member_list_fits(b, 0)) return false;
+    const auto count = static_cast<std::size_t>(get32(b[0], 0));
+    for (std::size_t i = 0; i < count; ++i) out.push_back({get32(b[1 + i], 0), get32(b[1 + i], 4)});
+    return true;
+}
+
+bool face_parts(const Model& m, int face, int& basis, std::vector<int>& boundary) {
+    boundary.clear();
+    const Word* r = record(m, face);
+    if (!r || header(r).type != kind::kFace) return false;
+    const auto b = block(r);
+    if (b.empty()) return false;
+    const std::int32_t count = get32(b[0], 4);
+    if (count < 0 || static_cast<std::size_t>(count) > b.size() - 1) return false;
+    basis = get32(b[0], 0);
+    for (std::int32_t i = 0; i < count; ++i) boundary.push_back(get32(b[1 + std::size_t(i)], 0));
+    return true;
+}
+
+void set_model_standard(const Model& m, int type, std::string_view name, int first, int second) {
+    standards()[{m.serial, type, standard_name(name)}] = {first, second};
+}
+void reset_skin_store() noexcept {
+    standards().clear();
+    highlights().clear();
+    parents().clear();
+}
+
+void set_parent(const Model& m, int elem, int parent) { parents()[{m.serial, elem}] = parent; }
+
+bool highlighted(const Model& m, int elem) noexcept { return highlights().count({m.serial, elem}) != 0; }
+
+}  // namespace host::model
+
+using namespace host::model;
+
+extern "C" {
+
+int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, int* ier) {
+    *faces = *senses = *third = 0;
+    if (int e = host::journal::enter("GSFISK")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    std::vector<SkinFace> fs;
+    if (!record(*m, *skin)) return refuse(ier, err::kNoSuchElement, {}, {*skin});
+    // A fillet result is walked as the skin of its faces.
+    std::vector<int> result_faces;
+    if (host::kernel::mesh_faces(*m, *skin, result_faces))
+        for (int f : result_faces) fs.push_back({f, 1});
+    else if (!skin_faces(*m, *skin, fs))
+        return refuse(ier, err::kWrongKind, {}, {*skin, header(record(*m, *skin)).type});
+    std::vector<int> a, b, c;
+    for (std::size_t i = 0; i < fs.size(); ++i) {
+        a.push_back(fs[i].face);
+        b.push_back(fs[i].sense);
+        c.push_back(static_cast<int>(i) + 1);
+    }
+    int ignored = 0;
+    if (element_list(a, faces, ier)) return host::kFailed;
+    if (element_list(b, senses, ier)) {
+        gusend(faces, &ignored);
+        *faces = 0;
+        return host::kFailed;
+    }
+    if (element_list(c, third, ier)) {
+        gusend(faces, &ignored);
+        gusend(senses, &ignored);
+        *faces = *senses = 0;
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int girbas(const int* n, const int* face, int* basis, int* type, int* ier) {
+    *basis = *type = 0;
+    if (int e = host::journal::enter("GIRBAS")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = element_arg(*m, *face, ier);
+    if (!r) return host::kFailed;
+    int b = 0;
+    std::vector<int> boundary;
+    // An edge is carried by its parent element.
+    if (header(r).type != kind::kFace) {
+        const auto it = parents().find({m->serial, *face});
+        if (it == parents().end() || it->second == 0)
+            return refuse(ier, err::kWrongKind, {}, {*face, header(r).type});
+        b = it->second;
+    } else if (!face_parts(*m, *face, b, boundary)) {
+        return refuse(ier, err::kWrongKind, {}, {*face, header(r).type});
+    }
+    const Word* br = record(*m, b);
+    if (!br) return refuse(ier, err::kNoSuchElement, {}, {b});
+    *basis = b;
+    *type = header(br).type;
+    return host::succeed(ier);
+}
+
+int gislim(const int* n, const int* face, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GISLIM")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Word* r = element_arg(*m, *face, ier);
+    if (!r) return host::kFailed;
+    int b = 0;
+    std::vector<int> boundary;
+    if (!face_parts(*m, *face, b, boundary)) return refuse(ier, err::kWrongKind, {}, {*face, header(r).type});
+    return element_list(boundary, list, ier);
+}
+
+int giustv(const int* n, const int* type, const char* name, int* first, int* second, int* ier,
+           std::size_t name_len) {
+    *first = *second = 0;
+    const std::string key = standard_name({name, name_len});
+    if (int e = host::journal::enter("GIUSTV", key)) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (auto it = standards().find({m->serial, *type, key}); it != standards().end()) {
+        *first = it->second.first;
+        *second = it->second.second;
+    }
+    return host::succeed(ier);
+}
+
+int modhea(const int* ref, const void*, int* ier) {
+    if (int e = host::journal::enter("MODHEA")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    // References of this store are element numbers.
+    if (!element_arg(*m, *ref, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int gicdte(const int* n, const int* elem, int* ier) {
+    if (int e = host::journal::enter("GICDTE")) return host::fail(ier, e);
+    return on_element(n, elem, ier, [&](Model& m, Word*) { return erase_element(m, *elem); });
+}
+
+int girmnp(const int* n, const int* elem, const int* mode, int* parent, int* ier) {
+    *parent = 0;
+    if (int e = host::journal::enter("GIRMNP")) return host::fail(ier, e);
+    return on_element(n, elem, ier, [&](Model& m, Word*) {
+        if (*mode != 1) return err::kBadValue;
+        if (auto it = parents().find({m.serial, *elem}); it != parents().end()) *parent = it->second;
+        return 0;
+    });
+}
+
+int giihlt(const int* n, const int* elem, const int* flag, int* ier) {
+    if (int e = host::journal::enter("GIIHLT")) return host::fail(ier, e);
+    return on_element(n, elem, ier, [&](Model& m, Word*) {
+        if (*flag != 0 && *flag != 1) return err::kBadValue;
+        if (*flag) highlights().insert({m.serial, *elem});
+        else highlights().erase({m.serial, *elem});
+        return 0;
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,72 @@
+#pragma once
+// Planes, surfaces, faces and skins of the 3D element store, with their topology walks.
+//
+// Data blocks (host words, big-endian):
+//   plane (4:1) and planar surface (5:1): nine reals, the origin, the first and the second axis.
+//   face (6:1): word 0 the basis element (BE32 at 0) and the count of boundary curves (BE32 at 4);
+//     then one word per boundary curve (BE32 at 0).
+//   skin (13:1): word 0 the count of faces (BE32 at 0) and the closed flag (BE32 at 4); then one
+//     word per face, the face (BE32 at 0) and its orientation, +1 or -1 (BE32 at 4).
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "host/model/model.h"
+
+namespace host::model {
+namespace kind {
+inline constexpr int kSurface = 5, kFace = 6, kVolume = 7, kSkin = 13;
+inline constexpr int kPlanarForm = 1;
+}  // namespace kind
+
+// Creation (0 or the store's code): a plane or planar surface of nine reals; a face on a basis with
+// its boundary curves; a skin of faces with their orientations (same count).
+int make_plane(Model& m, std::span<const double, 9> def, int* elem);
+int make_planar_surface(Model& m, std::span<const double, 9> def, int* elem);
+int make_face(Model& m, int basis, std::span<const int> boundary, int* elem);
+int make_skin(Model& m, std::span<const int> faces, std::span<const int> senses, bool closed, int* elem);
+
+struct SkinFace {
+    int face = 0, sense = 1;
+};
+// The faces of a live skin in order; false when the element is no skin or its block is damaged.
+bool skin_faces(const Model& m, int skin, std::vector<SkinFace>& out);
+// The basis and the boundary curves of a live face; false when it is no face or is damaged.
+bool face_parts(const Model& m, int face, int& basis, std::vector<int>& boundary);
+
+// Model standards by element type and 16-character name (giustv): two answers. reset_skin_store
+// forgets them, the highlights and the parents.
+void set_model_standard(const Model& m, int type, std::string_view name, int first, int second);
+void reset_skin_store() noexcept;
+
+// The parent of an element that girmnp gives (0: none).
+void set_parent(const Model& m, int elem, int parent);
+
+// Whether an element is highlighted (giihlt).
+bool highlighted(const Model& m, int elem) noexcept;
+
+}  // namespace host::model
+
+extern "C" {
+// A skin's faces, their orientations and a third list (one word per face: its position in the
+// skin), each a new host list of 4-byte items that the caller frees; a fillet result (type 130)
+// gives its faces, each of orientation 1. kWrongKind for another element.
+int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, int* ier);
+// The basis of a face, or the element carrying an edge (its parent), and that element's type.
+int girbas(const int* n, const int* face, int* basis, int* type, int* ier);
+// The boundary curves of a face, as a new host list.
+int gislim(const int* n, const int* face, int* list, int* ier);
+// A model standard of an element type by name (16 characters): its two answers; an unset one
+// answers 0 and 0.
+int giustv(const int* n, const int* type, const char* name, int* first, int* second, int* ier,
+           std::size_t name_len);
+// Rewrites the header record (16 bytes) of the element of a reference. This store keeps the
+// element's header as it is: only the reference is checked.
+int modhea(const int* ref, const void* record, int* ier);
+// Deletes an element made by a kernel call (a fillet element, a candidate skin).
+int gicdte(const int* n, const int* elem, int* ier);
+// The parent of an element (mode 1): 0 when it has none.
+int girmnp(const int* n, const int* elem, const int* mode, int* parent, int* ier);
+// Highlight of an element on (1) or off (0).
+int giihlt(const int* n, const int* elem, const int* flag, int* ier);
+}

@@ -1,0 +1,130 @@
+// The analytic kernel's distances and the playback of declared kernel results.
+#include <cmath>
+
+#include "host/journal/journal.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/distances.h"
+#include "host/kernel/skin_kernels.h"
+#include "host/model/skins.h"
+#include "host/lists/lists.h"
+#include "host/tests/model_fixture.h"
+
+using namespace host::model;
+using host::kernel::Answer;
+using host::kernel::made;
+
+namespace {
+
+class Kernel : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        host::kernel::reset();
+        host::model::put(1, make_model(1000.0, 1.0));
+    }
+    void TearDown() override {
+        host::kernel::reset();
+        host::journal::reset();
+        ModelTest::TearDown();
+    }
+    int point(double x, double y, double z) {
+        const double p[3] = {x, y, z};
+        int e = 0;
+        EXPECT_EQ(make_point(*slot(1), p, &e), 0);
+        return e;
+    }
+    int line(std::array<double, 3> a, std::array<double, 3> b) {
+        int e = 0;
+        EXPECT_EQ(make_line(*slot(1), a.data(), 1, b.data(), 1, &e), 0);
+        return e;
+    }
+    const int one_ = 1;
+};
+
+}  // namespace
+
+TEST_F(Kernel, DistancesBetweenPointsAndSegments) {
+    struct Case {
+        const char* name;
+        int a, b;
+        double want;
+    };
+    const Case cases[] = {
+        {"two points", point(0, 0, 0), point(3, 4, 0), 5.0},
+        {"a point over a segment", point(5, 2, 0), line({0, 0, 0}, {10, 0, 0}), 2.0},
+        {"a point beyond the segment's end", point(13, 4, 0), line({0, 0, 0}, {10, 0, 0}), 5.0},
+        {"skew segments", line({0, 0, 0}, {10, 0, 0}), line({5, -5, 3}, {5, 5, 3}), 3.0},
+        {"parallel segments", line({0, 0, 0}, {10, 0, 0}), line({2, 1, 0}, {4, 1, 0}), 1.0},
+        {"segments apart along their line", line({0, 0, 0}, {1, 0, 0}), line({4, 0, 0}, {6, 0, 0}), 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double d = -1;
+        int ier = -1;
+        ASSERT_EQ(gsoioo(&one_, &c.a, &c.b, &d, &ier), 0);
+        EXPECT_NEAR(d, c.want, 1e-12);
+    }
+    const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    int plane = 0, ier = 0;
+    double d = 0;
+    ASSERT_EQ(make_plane(*slot(1), z0, &plane), 0);
+    const int p = point(0, 0, 0);
+    EXPECT_EQ(gsoioo(&one_, &p, &plane, &d, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+}
+
+TEST_F(Kernel, DeclaredResultsArePlayedIntoTheStoreInOrder) {
+    Answer first;
+    first.creates = {{1, 1, {}}, {kind::kSkin, 1, {1, 0, made(1), 1}}};
+    first.lists = {{made(2), made(1)}, {}, {-1}, {}, {1}};
+    first.code = 2997;
+    Answer second;
+    second.lists = {{}, {}, {}, {}, {}};
+    host::kernel::declare("GSSTSK", "4 1 5 -1", first);
+    host::kernel::declare("GSSTSK", "4 1 5 -1", second);
+    const int s1 = 4, s2 = 5, plus = 1, minus = -1, radii = 0;
+    int lists[5] = {}, ier = 0;
+    EXPECT_EQ(gsstsk(&one_, &s1, &plus, &s2, &minus, &radii, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ier), 1);
+    EXPECT_EQ(ier, 2997);
+    const int skin = slot(1)->elements(), pt = skin - 1;
+    int n = 0, size = 0, v = 0;
+    const int at1 = 1, at2 = 2;
+    ASSERT_EQ(gusinf(&lists[0], &size, &n, &ier), 0);
+    ASSERT_EQ(n, 2);
+    gusrea(&lists[0], &at1, &v, &ier);
+    EXPECT_EQ(v, skin);
+    gusrea(&lists[0], &at2, &v, &ier);
+    EXPECT_EQ(v, pt);
+    gusrea(&lists[2], &at1, &v, &ier);
+    EXPECT_EQ(v, -1);  // a side value stays as it is
+    std::vector<SkinFace> faces;
+    ASSERT_TRUE(skin_faces(*slot(1), skin, faces));
+    EXPECT_EQ(faces.front().face, pt);
+    for (int& l : lists) gusend(&l, &ier);
+    // The second answer, then the second again: the last one stays.
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(gsstsk(&one_, &s1, &plus, &s2, &minus, &radii, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ier), 0);
+        for (int& l : lists) gusend(&l, &ier);
+    }
+}
+
+TEST_F(Kernel, ACallWithoutADeclarationOrWithAnInjectedFaultMakesNothing) {
+    const int s1 = 4, s2 = 5, plus = 1, radii = 0;
+    int lists[5] = {-1, -1, -1, -1, -1}, ier = 0;
+    const int before = slot(1)->elements();
+    EXPECT_EQ(gsstsk(&one_, &s1, &plus, &s2, &plus, &radii, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ier), 1);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    EXPECT_NE(host::error_message(ier).find("GSSTSK"), std::string::npos);
+    for (int l : lists) EXPECT_EQ(l, 0);
+    Answer bad;
+    bad.creates = {{1, 1, {}}};
+    bad.lists = {{made(2)}};  // names an element the call did not make
+    host::kernel::declare("GSSTSK", "", bad);
+    EXPECT_EQ(gsstsk(&one_, &s1, &plus, &s2, &plus, &radii, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ier), 1);
+    EXPECT_EQ(ier, host::kernel::kNotDeclared);
+    EXPECT_EQ(slot(1)->elements(), before);
+    host::journal::fail("GSSTSK", 12);
+    EXPECT_EQ(gsstsk(&one_, &s1, &plus, &s2, &plus, &radii, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ier), 1);
+    EXPECT_EQ(ier, 12);
+    guerjo();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the engine routines share: the error parameter recorded on failure, and lists freed on
+// every path.
+#include <string_view>
+
+#include "host/errors/errors.h"
+#include "host/lists/lists.h"
+
+namespace skinf::engine {
+
+// Records a code with the routine's text ("SKQSAA;") on the pending error; gives true.
+inline int trace(int code, std::string_view text) {
+    const int n = static_cast<int>(text.size());
+    bftier(&code, text.data(), &n, text.size());
+    return 1;
+}
+
+// A host list owned by the routine that made it: freed at scope exit unless released.
+class OwnedList {
+  public:
+    OwnedList() = default;
+    ~OwnedList() { free(); }
+    OwnedList(const OwnedList&) = delete;
+    OwnedList& operator=(const OwnedList&) = delete;
+    int* handle() noexcept { return &h_; }
+    int get() const noexcept { return h_; }
+    int release() noexcept {
+        const int h = h_;
+        h_ = 0;
+        return h;
+    }
+    // Frees the list now; gives the freeing's failure (0 when there was nothing to free).
+    int free() noexcept {
+        int ier = 0;
+        if (h_ == 0) return 0;
+        const int failed = gusend(&h_, &ier);
+        h_ = 0;
+        return failed ? ier : 0;
+    }
+
+  private:
+    int h_ = 0;
+};
+
+// The count of a list; true on failure.
+inline int count(int list, int& n, int* ier) {
+    int size = 0;
+    return gusinf(&list, &size, &n, ier);
+}
+
+}  // namespace skinf::engine

@@ -1,0 +1,105 @@
+#pragma once
+// SKINF, the skin form tools: the engine routines that the dialogue steps call. Every argument
+// is passed by reference, the error code last; a routine clears it at entry and gives true
+// (1) on failure.
+#include <cstddef>
+
+extern "C" {
+
+// ---- Work sequences, face masks and skin queries --------------------------------------------
+// Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
+int skseqw(void* sequence, const int* index, const int* value, int* ier);
+int skseqr(const void* sequence, const int* index, int* value, int* ier);
+// Hides a face just picked while the model's mask standard applies to the running command.
+int skstsf(const int* model, const int* element, int* ier);
+// Shows again the supports of the faces listed in a stack (host errors silent).
+int skstsh(const int* model, const int* stack, int* ier);
+// A new stack of the global face indices of a skin of the topology.
+int skqsaa(const int* skin, int* stack, int* ier);
+// The skin, or the global face index, of the face with a topological number (sign not counted).
+int skqasa(const int* face_number, int* skin, int* ier);
+int skqas2(const int* face_number, int* face_index, int* ier);
+// New stacks of indices of radius-point records: by radius code (with the skin and radius of the
+// last one), by skin (on a face), by topological face (on it and at its ends).
+int skqimp(const int* code, int* skin, int* stack, double* radius, int* ier);
+int skqim2(const int* skin, int* stack, int* ier);
+int skqim3(const int* face_number, int* stack, int* ier);
+// Word 1 of the first edge record standing for an element, or for the face with a (signed)
+// topological number.
+int skqci2(const int* element, int* mark, int* ier);
+int skqcia(const int* face_number, int* mark, int* ier);
+
+// ---- Display standards ------------------------------------------------------------------------
+// The seven display standards from the user values "FORMTOOL" into "SKMBDC".
+int skgcst(int* ier);
+
+// ---- Standards of results and clean-up ------------------------------------------------------
+// The surface standards on the surfaces of a created skin or face.
+int skgssu(const int* model, const int* element, int* ier);
+// The curve standards on a stack of created curves (or their erasure).
+int skgscv(const int* list, int* ier);
+// Erases the temporary elements of the running command.
+int skgnet(int* ier);
+// Undoes the count of the last main element selected and deletes its side vector.
+int skgnel(int* ier);
+
+// ---- Fillet results -------------------------------------------------------------------------
+// The end curves of a fillet result (for a skin, 0: the records' own elements).
+int skgcex(const int* result, const int* skin, int* end1, int* end2, int* ier);
+// How the two ends of a fillet result meet a limiting element: 11 closed result, 3 a plane,
+// 10 both ends met, else the sum of the ends (1, 2) not met.
+int skgcpt(const int* limit, const int* result, int* verdict, int* ier);
+// A new list of the key elements of a fillet result.
+int skgked(const int* result, int* list, int* ier);
+// Groups the results of a list (emptied) into skins appended to skins; stops go to the kernel.
+int skgcct(const int* first, const int* results, const int* skins, const int* stops, int* ier);
+
+// ---- Skin-skin fillet -----------------------------------------------------------------------
+// The fillet between two skins through the kernel: piece records (36 bytes) appended to pieces,
+// the results tied to no other in a new list free.
+int skgccp(const int* skin1, const int* side1, const int* skin2, const int* side2, const int* pieces, int* free,
+           int* ier);
+// Completes a piece record (words 1 to 5 set) with the free edges at its two ends.
+int skgcdf(void* record, int* ier);
+// found 1 when an element is the element of one of a result's mesh records.
+int skgdia(const int* result, const int* element, int* found, int* ier);
+
+// ---- Relimit ----------------------------------------------------------------------------------
+// Appends to hrec (36-byte result records) one record per element where skin and other meet:
+// the element, its side for the first skin times sign_a, for the second times sign_b.
+int skgrcp(const int* skin, const int* sign_b, const int* other, const int* sign_a, const int* hrec, int* ier);
+// Clears the selection state and the point lists of a relimit that is left.
+int skgrfn(int* ier);
+
+// ---- Extrapolation -----------------------------------------------------------------------------
+// keep (one byte) 1 when the curve of a result record (36 bytes) starts at the point.
+int skgex3(const void* record, const int* command, const int* target, const int* point, unsigned char* keep,
+           int* ier);
+// flag 1 when the two main skins are tangent at an end of a result record's element (relimit and
+// break only).
+int skgwtg(const int* record, const int* end, int* flag, int* ier);
+// Deletes the elements a result record refers to, by the running command.
+int skgdbl(const void* record, int* ier);
+// For a face (topological number) the point of its face-point record and that of the next one.
+int skgext(const int* face_number, int* pair, int* ier);
+
+// ---- Result generation -------------------------------------------------------------------------
+// Connection surfaces where two extrapolations of one fillet meet, their faces (appended to
+// faces) and the fillet skins (to skins); the fillet and link elements go to hgen.
+int skgmge(const int* hgen, const int* skins, const int* faces, int* ier);
+// Draws the pick symbol of an order record (1-based); symbol answers the symbol element.
+int skgcsy(const int* order, int* symbol, int* ier);
+// Appends the curves of the command's results to a list (made when its handle is 0).
+int skgmcv(int* list, int* ier);
+
+// ---- Kernel error diagnostics ------------------------------------------------------------------
+// Reports the kernel error word and the error numbers of the kernel's error records, drawing
+// the faulty points and curves into the clean-up list; number answers the last one reported.
+int skger1(const int* model, const int* kernel_error, int* number, int* ier);
+// Prints the face table of the skins worked on.
+int skgdmp(int* ier);
+
+// The engine's debug hook: does nothing.
+int skgdbg();
+
+}  // extern "C"

@@ -1,0 +1,184 @@
+// Words of untyped records, and the queries between the skin topology and the stack records.
+#include <cstring>
+
+#include "skinf_fixture.h"
+
+using namespace skinf_test;
+namespace st = skinf::area::stacks;
+
+TEST_F(SkinfTest, SequenceWordsAreBigEndianAtTheirIndex) {
+    unsigned char rec[12] = {};
+    const int index = 2, value = 0x01020304;
+    int ier = -1, back = 0;
+    EXPECT_EQ(skseqw(rec, &index, &value, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    const unsigned char want[12] = {0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(rec, want, 12), 0);
+    EXPECT_EQ(skseqr(rec, &index, &back, &ier), 0);
+    EXPECT_EQ(back, value);
+}
+
+TEST_F(SkinfTest, FacesOfASkinAreItsConsecutiveGlobalIndices) {
+    set_topology();
+    struct Case {
+        int skin, result, ier;
+        std::vector<int> faces;
+    };
+    for (const Case& c : {Case{1, 0, 0, {1, 2}}, Case{2, 0, 0, {3, 4}}, Case{0, 1, 1000, {}}, Case{3, 1, 1000, {}}}) {
+        SCOPED_TRACE(c.skin);
+        int stack = -1, ier = -1;
+        EXPECT_EQ(skqsaa(&c.skin, &stack, &ier), c.result);
+        EXPECT_EQ(ier, c.ier);
+        if (c.result == 0) {
+            EXPECT_EQ(items(stack), c.faces);
+            free_list(stack);
+        } else {
+            EXPECT_EQ(stack, 0);
+            EXPECT_EQ(host::error_trace().back().code, 1000);
+            EXPECT_EQ(host::error_trace().back().text, "SKQSAA;");
+        }
+    }
+}
+
+TEST_F(SkinfTest, AFaceNumberFindsItsSkinAndIndexWithoutItsSign) {
+    set_topology();
+    struct Case {
+        int number, result, skin, index, ier;
+    };
+    for (const Case& c : {Case{11, 0, 1, 1, 0}, Case{12, 0, 1, 2, 0}, Case{22, 0, 2, 4, 0}, Case{0, 1, 0, 0, 1000},
+                          Case{13, 1, 0, 0, 2000}}) {
+        SCOPED_TRACE(c.number);
+        int skin = 0, index = 0, ier = -1;
+        EXPECT_EQ(skqasa(&c.number, &skin, &ier), c.result);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(skqas2(&c.number, &index, &ier), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(skin, c.skin);
+            EXPECT_EQ(index, c.index);
+        }
+    }
+}
+
+TEST_F(SkinfTest, ATopologyTablePastTheDataAreaFindsNothing) {
+    set_topology();
+    namespace t = host::skin_topology;
+    t::set(t::word::kFaceCount, 1 << 30);
+    const int number = 11, skin_no = 1;
+    int skin = 0, stack = 0, ier = 0;
+    EXPECT_EQ(skqasa(&number, &skin, &ier), 1);
+    EXPECT_EQ(ier, 2000);
+    EXPECT_EQ(skqsaa(&skin_no, &stack, &ier), 1);
+}
+
+namespace {
+
+// A radius-point record as hradpts holds it.
+std::array<unsigned char, 32> radius_point(int code, int face, double radius, int skin, int point, double position) {
+    std::array<unsigned char, 32> r{};
+    host::store_be32(&r[0], std::uint32_t(code));
+    host::store_be32(&r[4], std::uint32_t(face));
+    host::store_be_f64(&r[8], radius);
+    host::store_be32(&r[16], std::uint32_t(skin));
+    host::store_be32(&r[20], std::uint32_t(point));
+    host::store_be_f64(&r[24], position);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(SkinfTest, RadiusPointsAreCollectedByCodeSkinAndFace) {
+    set_topology();
+    const int points = stack(st::kRadPts);
+    push(points, radius_point(7, 1, 5.0, 1, 90, 0.5).data());   // 1: on face 1 (number 11)
+    push(points, radius_point(8, 1, 6.0, 1, 91, 1.0).data());   // 2: end of face 1, before face 2
+    push(points, radius_point(7, 3, 9.0, 2, 92, 0.0).data());   // 3: start of face 3, after face 2, other skin
+    push(points, radius_point(9, 0, 4.0, 1, 93, 0.0).data());   // 4: on no face
+    push(points, radius_point(9, 1, 4.0, 1, 94, 0.999).data()); // 5: near the end of face 1 only
+
+    int skin = -1, stack_out = 0, ier = -1;
+    double radius = -1;
+    const int code = 7;
+    ASSERT_EQ(skqimp(&code, &skin, &stack_out, &radius, &ier), 0);
+    EXPECT_EQ(items(stack_out), (std::vector<int>{1, 3}));
+    EXPECT_EQ(skin, 2);
+    EXPECT_EQ(radius, 9.0);
+    free_list(stack_out);
+
+    const int skin_one = 1;
+    ASSERT_EQ(skqim2(&skin_one, &stack_out, &ier), 0);
+    EXPECT_EQ(items(stack_out), (std::vector<int>{1, 2, 5}));
+    free_list(stack_out);
+
+    // Face number 12 is global face 2: the point at position 1.0 of face 1 is at its start; the
+    // one at 0.999 is not, nor the start of face 3, which lies on the other skin.
+    const int face_two = 12;
+    ASSERT_EQ(skqim3(&face_two, &stack_out, &ier), 0);
+    EXPECT_EQ(items(stack_out), (std::vector<int>{2}));
+    free_list(stack_out);
+
+    const int no_face = 40;
+    ASSERT_EQ(skqim3(&no_face, &stack_out, &ier), 0);
+    EXPECT_TRUE(items(stack_out).empty());
+    free_list(stack_out);
+}
+
+TEST_F(SkinfTest, AFailedRadiusQueryTracesItsStatusAndLeavesNoStack) {
+    set_topology();
+    push(stack(st::kRadPts), radius_point(7, 1, 5.0, 1, 90, 0.5).data());
+    struct Case {
+        const char* routine;
+        int nth, code;
+    };
+    const int code = 7;
+    for (const Case& c : {Case{"GUSINI", 1, 30000 + 5}, Case{"GUSREA", 1, 40000 + 5}, Case{"GUSPUS", 1, 50000 + 5}}) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, 5, c.nth);
+        int skin = 0, out = -1, ier = 0;
+        double radius = 0;
+        EXPECT_EQ(skqimp(&code, &skin, &out, &radius, &ier), 1);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(out, 0);
+        EXPECT_EQ(host::error_trace().back().code, c.code);
+        EXPECT_EQ(host::error_trace().back().text, "SKQIMP;");
+        host::journal::reset();
+    }
+}
+
+TEST_F(SkinfTest, AnEdgeRecordStandsForItsElementOrItsParent) {
+    set_topology();
+    const int edges = stack(st::kEdges);
+    auto record = [](int mark, int second, int third) {
+        std::array<unsigned char, 20> r{};
+        host::store_be32(&r[0], std::uint32_t(mark));
+        host::store_be32(&r[4], std::uint32_t(second));
+        host::store_be32(&r[8], std::uint32_t(third));
+        return r;
+    };
+    // Record 1 names the edge line and face a1; record 2 names the curve, whose parent is face b1.
+    push(edges, record(501, s_.edge, s_.a1).data());
+    push(edges, record(502, s_.curve, s_.a2).data());
+    host::model::set_parent(model(), s_.curve, s_.b1);
+    struct Case {
+        int element, mark;
+    };
+    for (const Case& c : {Case{s_.edge, 501}, Case{s_.a1, 501}, Case{s_.b1, 502}}) {
+        SCOPED_TRACE(c.element);
+        int mark = 0, ier = -1;
+        EXPECT_EQ(skqci2(&c.element, &mark, &ier), 0);
+        EXPECT_EQ(mark, c.mark);
+    }
+    // By topological face number, with its sign: -12 is face a2, which only record 2 names through
+    // its third word, but that record has a parent, so nothing matches.
+    int mark = 0, ier = 0;
+    const int a1_number = 11, a2_number = -12, unsigned_a2 = 12;
+    EXPECT_EQ(skqcia(&a1_number, &mark, &ier), 0);
+    EXPECT_EQ(mark, 501);
+    EXPECT_EQ(skqcia(&a2_number, &mark, &ier), 1);
+    EXPECT_EQ(ier, 20036);
+    EXPECT_EQ(skqcia(&unsigned_a2, &mark, &ier), 1);
+    EXPECT_EQ(ier, 20036);
+    // When the host withdraws the error the query goes on, with no mark.
+    host::set_withdraw_errors(true);
+    EXPECT_EQ(skqci2(&s_.a2, &mark, &ier), 0);
+    EXPECT_EQ(mark, 0);
+}
