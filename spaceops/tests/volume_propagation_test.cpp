@@ -189,6 +189,8 @@ TEST_P(VolumePropagation, EveryInstanceOfAManyTimesPlacedPartIsReached) {
 // Without the matrix columns declared, the placement is the twelve doubles at the head of $USER1,
 // read at the width the site gave that column; one too narrow to hold them places nothing.
 TEST_P(VolumePropagation, APlacementInUser1PlacesTheInstance) {
+    // A PostgreSQL text holds no NUL byte, so raw doubles cannot be stored in $USER1 there.
+    if (GetParam() == qdbtest::Dialect::Postgres) GTEST_SKIP() << "no binary text on PostgreSQL";
     ASSERT_TRUE(host::decl::load_text(
         "[VLKQLMA]\nVLKQLMA.NEW_MATRIX STRING NO\nVLKQLMA.CSB_FORCED_ENCOMBRANCE_PROPAGATION LOGICAL TRUE\n"));
     ASSERT_EQ(update_model("LEAF", "M1"), 0);
