@@ -119,11 +119,18 @@ extern "C" int csbqatf(const char* env, const char* table, const char* coid, con
         return done(true);
     }
     if (!run(" DESCRIBE CURS1 INTO DESCRIPTOR :VLK_SQDA1 ; ")) return done(true);
-    for (int i = 0; i < n; ++i)
-        if ((da->var[i].sqltype & ~1) == qdb::kDecimal) {
-            da->var[i].sqltype = std::int16_t(qdb::kFloat | (da->var[i].sqltype & 1));
-            da->var[i].sqllen = 8;
+    for (int i = 0; i < n; ++i) {
+        qdb::SqlVar& v = da->var[i];
+        const int type = v.sqltype & ~1;
+        if (type == qdb::kDecimal) {
+            v.sqltype = std::int16_t(qdb::kFloat | (v.sqltype & 1));
+            v.sqllen = 8;
         }
+        // A wider value is cut to the column's buffer rather than written past it.
+        const bool prefixed = type == qdb::kVarchar || type == qdb::kLongVarchar;
+        const int room = int(kValueLen) - (prefixed ? 2 : 0);
+        if (type != qdb::kDecimal && v.sqllen > room) v.sqllen = std::int16_t(room);
+    }
     if (!run(" OPEN  CURS1 ; ")) return done(true);
     open = true;
     // One 512-byte buffer per column, the indicators after them.

@@ -36,14 +36,14 @@ protected:
         std::vector<std::string> values;
     };
     Got query(const std::vector<std::string>& columns, const std::vector<int>& types, const std::vector<int>& widths,
-              const std::string& compid = "M1", int element = 40) {
+              const std::string& compid = "M1", int element = 40, const std::string& from = "VELKA_MODEL") {
         std::vector<std::string> n, t, w;
         for (const std::string& c : columns) n.push_back(pad(c, 18));
         for (int x : types) t.push_back(be(x));
         for (int x : widths) w.push_back(be(x));
         const int names = stack_of(18, n), ts = stack_of(4, t), ws = stack_of(4, w);
         Got g;
-        const std::string table = pad("VELKA_MODEL", 18);
+        const std::string table = pad(from, 18);
         g.r = qatf(env8_.data(), table.data(), id("P1").data(), id(compid).data(), &names, &ts, &ws, &element, &g.out,
                    &g.ier, 8, 18, 8, 8);
         int size = 0, count = 0, e = 0;
@@ -81,6 +81,22 @@ TEST_P(AttributeQuery, NoRowAndRefusedNames) {
     EXPECT_EQ(refused.ier, 16410);
     EXPECT_EQ(refused.out, 0);
     guerjo();
+}
+
+// A value wider than the buffer a column is fetched into comes back cut to it, and nothing beside
+// it is overwritten.
+TEST_P(AttributeQuery, AWideValueIsCutToItsBuffer) {
+    const std::string wide(5000, 'W');
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".BOUNDING_BOX ($COID, $COMPID, TYPE, VALID, $DATA) VALUES (" +
+                   hexs(id("P1")) + ", " + hexs(id("M1")) + ", 'M', 'V', '" + wide + "')"),
+              0);
+    commit();
+    const Got g = query({"$DATA", "TYPE", "VALID"}, {449, 453, 453}, {0, 1, 1}, "M1", 600, "BOUNDING_BOX");
+    ASSERT_EQ(g.r, 0) << g.ier;
+    ASSERT_EQ(g.values.size(), 3u);
+    EXPECT_EQ(g.values[0], std::string(510, 'W') + std::string(90, ' '));
+    EXPECT_EQ(g.values[1], pad("M", 600));
+    EXPECT_EQ(g.values[2], pad("V", 600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AttributeQuery,
