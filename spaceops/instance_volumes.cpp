@@ -17,13 +17,6 @@ namespace {
 const std::string kLimits = fixed("XMIN", 18) + fixed("XMAX", 18) + fixed("YMIN", 18) + fixed("YMAX", 18) +
                             fixed("ZMIN", 18) + fixed("ZMAX", 18);
 
-std::string select_list(bool matrix) {
-    std::string s = fixed("$COID", 18) + fixed("$COMPID", 18);
-    if (!matrix) return s + fixed("$USER1", 18);
-    for (int k = 1; k <= 12; ++k) s += fixed((k < 10 ? "C_MAT0" : "C_MAT") + std::to_string(k), 18);
-    return s;
-}
-
 // The twelve doubles at the head of a row's $USER1, read at the width the column has; a column
 // too narrow to hold them holds no placement.
 bool user1_placement(int stack, int j, double* placement, int* ier) {
@@ -39,6 +32,13 @@ bool user1_placement(int stack, int j, double* placement, int* ier) {
     if (!read_element(stack, j, user.data(), ier)) return false;
     for (std::size_t m = 0; m < 12; ++m) placement[m] = host::load_be_f64(user.data() + 8 * m);
     return true;
+}
+
+std::string select_list(bool matrix) {
+    std::string s = fixed("$COID", 18) + fixed("$COMPID", 18);
+    if (!matrix) return s + fixed("$USER1", 18);
+    for (int k = 1; k <= 12; ++k) s += fixed((k < 10 ? "C_MAT0" : "C_MAT") + std::to_string(k), 18);
+    return s;
 }
 
 }  // namespace
