@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "host/arena/arena.h"
 #include "host/callconv.h"
@@ -64,12 +65,20 @@ extern "C" int csbqatf(const char* env, const char* table, const char* coid, con
         trace.ok();
         return bracket.ok();
     };
-    int size = 0, n = 0;
-    if (gusinf(names, &size, &n, ier)) return done(true);
+    int size = 0, n = 0, type_size = 0, width_size = 0, count = 0;
+    if (gusinf(names, &size, &n, ier) || gusinf(types, &type_size, &count, ier) ||
+        gusinf(widths, &width_size, &count, ier))
+        return done(true);
     const int element = *eltsize;
-    if (element < 1 || n < 1 || n > kMaxNames) {
+    // The lists are read element by element into their declared widths; the first value that does
+    // not fit is the error's parameter.
+    const std::pair<bool, int> checks[] = {{size == 18, size},          {type_size == 4, type_size},
+                                           {width_size == 4, width_size}, {element >= 1, element},
+                                           {n >= 1 && n <= kMaxNames, n}};
+    for (const auto& [ok, bad] : checks) {
+        if (ok) continue;
         *ier = kRefused;
-        const int one = 1, zero = 0, bad = element < 1 ? element : n;
+        const int one = 1, zero = 0;
         guepar(ier, &one, &bad, &zero, nullptr, &zero, &zero, nullptr, 0);
         return done(true);
     }
@@ -119,11 +128,18 @@ extern "C" int csbqatf(const char* env, const char* table, const char* coid, con
         return done(true);
     }
     if (!run(" DESCRIBE CURS1 INTO DESCRIPTOR :VLK_SQDA1 ; ")) return done(true);
-    for (int i = 0; i < n; ++i)
-        if ((da->var[i].sqltype & ~1) == qdb::kDecimal) {
-            da->var[i].sqltype = std::int16_t(qdb::kFloat | (da->var[i].sqltype & 1));
-            da->var[i].sqllen = 8;
+    for (int i = 0; i < n; ++i) {
+        qdb::SqlVar& v = da->var[i];
+        const int type = v.sqltype & ~1;
+        if (type == qdb::kDecimal) {
+            v.sqltype = std::int16_t(qdb::kFloat | (v.sqltype & 1));
+            v.sqllen = 8;
         }
+        // A wider value is cut to the column's buffer rather than written past it.
+        const bool prefixed = type == qdb::kVarchar || type == qdb::kLongVarchar;
+        const int room = int(kValueLen) - (prefixed ? 2 : 0);
+        if (type != qdb::kDecimal && v.sqllen > room) v.sqllen = std::int16_t(room);
+    }
     if (!run(" OPEN  CURS1 ; ")) return done(true);
     open = true;
     // One 512-byte buffer per column, the indicators after them.

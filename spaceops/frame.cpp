@@ -155,6 +155,15 @@ KeyInput::~KeyInput() { host::arena_free(at_); }
 const char* KeyInput::area() const noexcept { return host::ptr_as<const char>(at_); }
 
 bool read_double(int stack, int i, double* v, int* ier) {
+    // A column of another width is no double: reading it would run past the value.
+    int size = 0, count = 0;
+    if (gusinf(&stack, &size, &count, ier)) return false;
+    if (size != 8) {
+        *ier = kRefused;
+        const int one = 1, zero = 0;
+        guepar(ier, &one, &size, &zero, nullptr, &zero, &zero, nullptr, 0);
+        return false;
+    }
     unsigned char b[8];
     if (!read_element(stack, i, b, ier)) return false;
     *v = host::load_be_f64(b);

@@ -2,6 +2,7 @@
 // assembly volume moved by the instance's placement, each instance row committed on its own.
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -15,6 +16,23 @@ namespace {
 
 const std::string kLimits = fixed("XMIN", 18) + fixed("XMAX", 18) + fixed("YMIN", 18) + fixed("YMAX", 18) +
                             fixed("ZMIN", 18) + fixed("ZMAX", 18);
+
+// The twelve doubles at the head of a row's $USER1, read at the width the column has; a column
+// too narrow to hold them holds no placement.
+bool user1_placement(int stack, int j, double* placement, int* ier) {
+    int size = 0, count = 0;
+    if (gusinf(&stack, &size, &count, ier)) return false;
+    if (size < 96) {
+        *ier = kRefused;
+        const int zero = 0, one = 1, len = 6;
+        guepar(ier, &one, &size, &zero, nullptr, &one, &len, "$USER1", 6);
+        return false;
+    }
+    std::vector<unsigned char> user(static_cast<std::size_t>(size));
+    if (!read_element(stack, j, user.data(), ier)) return false;
+    for (std::size_t m = 0; m < 12; ++m) placement[m] = host::load_be_f64(user.data() + 8 * m);
+    return true;
+}
 
 std::string select_list(bool matrix) {
     std::string s = fixed("$COID", 18) + fixed("$COMPID", 18);
@@ -80,10 +98,8 @@ int instance_volumes(Body& b, const double* assembly, bool null) {
                 if (matrix) {
                     for (int m = 0; m < 12; ++m)
                         if (!read_double(values[2 + m], j, &placement[m], b.ier)) return drop(), b.host_fail();
-                } else {
-                    unsigned char user[254];
-                    if (!read_element(values[2], j, user, b.ier)) return drop(), b.host_fail();
-                    for (int m = 0; m < 12; ++m) placement[m] = host::load_be_f64(user + 8 * m);
+                } else if (!user1_placement(values[2], j, placement, b.ier)) {
+                    return drop(), b.host_fail();
                 }
                 double low[3], high[3], new_low[3], new_high[3], placed[6];
                 csbvtop(assembly, low, high, &own);

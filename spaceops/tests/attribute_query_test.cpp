@@ -36,14 +36,15 @@ protected:
         std::vector<std::string> values;
     };
     Got query(const std::vector<std::string>& columns, const std::vector<int>& types, const std::vector<int>& widths,
-              const std::string& compid = "M1", int element = 40) {
+              const std::string& compid = "M1", int element = 40, const std::string& from = "VELKA_MODEL",
+              int name_size = 18, int number_size = 4) {
         std::vector<std::string> n, t, w;
-        for (const std::string& c : columns) n.push_back(pad(c, 18));
-        for (int x : types) t.push_back(be(x));
-        for (int x : widths) w.push_back(be(x));
-        const int names = stack_of(18, n), ts = stack_of(4, t), ws = stack_of(4, w);
+        for (const std::string& c : columns) n.push_back(pad(c, std::size_t(name_size)));
+        for (int x : types) t.push_back(pad(be(x), std::size_t(number_size)));
+        for (int x : widths) w.push_back(pad(be(x), std::size_t(number_size)));
+        const int names = stack_of(name_size, n), ts = stack_of(number_size, t), ws = stack_of(number_size, w);
         Got g;
-        const std::string table = pad("VELKA_MODEL", 18);
+        const std::string table = pad(from, 18);
         g.r = qatf(env8_.data(), table.data(), id("P1").data(), id(compid).data(), &names, &ts, &ws, &element, &g.out,
                    &g.ier, 8, 18, 8, 8);
         int size = 0, count = 0, e = 0;
@@ -81,6 +82,31 @@ TEST_P(AttributeQuery, NoRowAndRefusedNames) {
     EXPECT_EQ(refused.ier, 16410);
     EXPECT_EQ(refused.out, 0);
     guerjo();
+    // Name, type and width stacks of other element sizes than the call's are refused, not read past.
+    for (const auto& [names, numbers] : {std::pair{30, 4}, std::pair{18, 8}}) {
+        SCOPED_TRACE(names);
+        const Got g = query({"S_TYPE_REP"}, {453}, {8}, "M1", 40, "VELKA_MODEL", names, numbers);
+        EXPECT_EQ(g.r, 1);
+        EXPECT_EQ(g.ier, 16410);
+        EXPECT_EQ(g.out, 0);
+        guerjo();
+    }
+}
+
+// A value wider than the buffer a column is fetched into comes back cut to it, and nothing beside
+// it is overwritten.
+TEST_P(AttributeQuery, AWideValueIsCutToItsBuffer) {
+    const std::string wide(5000, 'W');
+    ASSERT_EQ(exec("INSERT INTO " + env_ + ".BOUNDING_BOX ($COID, $COMPID, TYPE, VALID, $DATA) VALUES (" +
+                   hexs(id("P1")) + ", " + hexs(id("M1")) + ", 'M', 'V', '" + wide + "')"),
+              0);
+    commit();
+    const Got g = query({"$DATA", "TYPE", "VALID"}, {449, 453, 453}, {0, 1, 1}, "M1", 600, "BOUNDING_BOX");
+    ASSERT_EQ(g.r, 0) << g.ier;
+    ASSERT_EQ(g.values.size(), 3u);
+    EXPECT_EQ(g.values[0], std::string(510, 'W') + std::string(90, ' '));
+    EXPECT_EQ(g.values[1], pad("M", 600));
+    EXPECT_EQ(g.values[2], pad("V", 600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AttributeQuery,

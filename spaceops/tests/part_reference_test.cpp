@@ -11,6 +11,7 @@ using namespace sptest;
 
 const host::Bound<decltype(csbcref)> cref{"SPACEOPS", "CSBCREF"};
 const host::Bound<decltype(csbubb1)> ubb1{"SPACEOPS", "CSBUBB1"};
+const host::Bound<decltype(csbgetv)> getv{"SPACEOPS", "CSBGETV"};
 
 class PartReference : public SpaceSession {
 protected:
@@ -109,6 +110,39 @@ TEST_P(PartReference, AGivenModelIsLeftAsItWas) {
     giruni(&n, &kept, &ier);
     EXPECT_EQ(kept, 1.0);
     gimdel(&n, &ier);
+}
+
+// Single-row volumes are read as doubles only: a column of another width named among the six is
+// refused rather than read past its value.
+TEST_P(PartReference, SingleRowValuesTakeOnlyDoubleColumns) {
+    model_row("M1", Box{1, 2, 3, 4, 5, 6});
+    const std::string table = pad("VELKA_MODEL", 30);
+    struct Case {
+        const char* what;
+        const char* first;
+        bool ok;
+    };
+    for (const Case& c : {Case{"six doubles", "C_XMIN", true}, Case{"a text column", "C_NICKNAME", false},
+                          Case{"an integer column", "C_VERSION", false}}) {
+        SCOPED_TRACE(c.what);
+        const std::string cols = pad(c.first, 18) + pad("C_XMAX", 18) + pad("C_YMIN", 18) + pad("C_YMAX", 18) +
+                                 pad("C_ZMIN", 18) + pad("C_ZMAX", 18);
+        const int mode = 0;
+        Box b{};
+        int null = -1, ier = 0;
+        const int r = getv(&mode, id("P1").data(), id("M1").data(), env8_.data(), table.data(), cols.data(), b.data(),
+                           &null, &ier, 8, 8, 8, 30, 18);
+        if (c.ok) {
+            ASSERT_EQ(r, 0) << ier;
+            EXPECT_EQ(null, 0);
+            EXPECT_EQ(b, (Box{1, 2, 3, 4, 5, 6}));
+        } else {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(ier, 16410);
+            EXPECT_EQ(null, 1);
+        }
+        guerjo();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PartReference,

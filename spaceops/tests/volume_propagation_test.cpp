@@ -186,6 +186,53 @@ TEST_P(VolumePropagation, EveryInstanceOfAManyTimesPlacedPartIsReached) {
     expect_box(placed("MANY", "N" + std::to_string(kMany - 1)), {kMany - 1, kMany + 9, 0, 20, 0, 5});
 }
 
+// Without the matrix columns declared, the placement is the twelve doubles at the head of $USER1,
+// read at the width the site gave that column; one too narrow to hold them places nothing.
+TEST_P(VolumePropagation, APlacementInUser1PlacesTheInstance) {
+    // A PostgreSQL text holds no NUL byte, so raw doubles cannot be stored in $USER1 there.
+    if (GetParam() == qdbtest::Dialect::Postgres) GTEST_SKIP() << "no binary text on PostgreSQL";
+    ASSERT_TRUE(host::decl::load_text(
+        "[VLKQLMA]\nVLKQLMA.NEW_MATRIX STRING NO\nVLKQLMA.CSB_FORCED_ENCOMBRANCE_PROPAGATION LOGICAL TRUE\n"));
+    ASSERT_EQ(update_model("LEAF", "M1"), 0);
+    const auto t = turned(5, 0, 0);
+    for (const int width : {254, 400, 60}) {
+        SCOPED_TRACE(width);
+        ASSERT_EQ(exec("EXECUTE IMMEDIATE DROP TABLE " + env_ + ".$EXT"), 0);
+        ASSERT_EQ(exec("EXECUTE IMMEDIATE CREATE TABLE " + env_ +
+                       ".$EXT ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, $COID_REF CHAR(8), $CONAME "
+                       "VARCHAR(27), $TYPE CHAR(8), $USER1 CHAR(" + std::to_string(width) +
+                       "), C_VERSION INTEGER, XMIN FLOAT, YMIN FLOAT, ZMIN FLOAT, XMAX FLOAT, YMAX FLOAT, ZMAX FLOAT)"),
+                  0);
+        // The placement's bytes go in bound, as the host writes them; what does not fit is cut.
+        qdbtest::Da da(1);
+        da.type(0, 452, width);
+        std::memset(da.data(0), ' ', std::size_t(width));
+        for (std::size_t m = 0; m < 12 && 8 * m + 8 <= std::size_t(width); ++m)
+            host::store_be_f64(da.data(0) + 8 * m, t[m]);
+        const int len = int(qdb::sqlda_size(1));
+        ASSERT_EQ(pdqtest::dmlabw("DESCRIPTOR", "USER1_IN", da.get(), &len, pair_, 10, 8, std::size_t(len)), 0);
+        ASSERT_EQ(exec("PREPARE PU FROM INSERT INTO " + env_ +
+                       ".$EXT ($COID, $COMPID, $COID_REF, $CONAME, $TYPE, C_VERSION, $USER1) VALUES (" +
+                       hexs(id("MID")) + ", " + hexs(id("I1")) + ", " + hexs(id("LEAF")) + ", '" + env8_ +
+                       ".PART_LIST', 'VLKASS', 0, ?)"),
+                  0);
+        ASSERT_EQ(exec("EXECUTE PU USING DESCRIPTOR :USER1_IN"), 0);
+        exec("PURGE PU");
+        pdqtest::dmlabd("USER1_IN", pair_, 8);
+        commit();
+        int ier = 0;
+        if (width < 96) {
+            EXPECT_EQ(update_part("LEAF", &ier), 1);
+            EXPECT_EQ(ier, 16410);
+            EXPECT_FALSE(placed("MID", "I1").has_value());
+        } else {
+            ASSERT_EQ(update_part("LEAF", &ier), 0) << ier;
+            expect_box(placed("MID", "I1"), {-15, 5, 0, 10, 0, 5});
+        }
+        guerjo();
+    }
+}
+
 // A table other than the two of the product structure is only committed.
 TEST_P(VolumePropagation, OtherTablesOnlyCommit) {
     for (const char* t : {"VELKA_MODELX", "ZONE"}) {
