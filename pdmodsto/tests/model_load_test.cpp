@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <string>
 
@@ -71,12 +72,7 @@ protected:
         host::mmsession::reset_loaded_models();
         source_ = drawing();
         printed_ = hm::print(*source_);
-        // The model that receives the read: current, of other contents.
-        auto target = hm::make_model(1000.0, 1.0);
-        int e = 0;
-        const double p[2] = {1.0, 1.0};
-        hm::make_draw_point(*target, p, &e);
-        hm::put(2, std::move(target));
+        put_target();
         target_before_ = hm::print(*hm::slot(2));
         int ier = 0;
         ASSERT_EQ(mdabeg(&area_, &ier), 0);
@@ -88,6 +84,14 @@ protected:
         host::dm::reset_code_pages();
         host::dm::reset_data_formats();
         StoredModels::TearDown();
+    }
+    // The model that receives the read: current, of other contents.
+    static void put_target() {
+        auto target = hm::make_model(1000.0, 1.0);
+        int e = 0;
+        const double p[2] = {1.0, 1.0};
+        hm::make_draw_point(*target, p, &e);
+        hm::put(2, std::move(target));
     }
     void store(const std::string& coid, const std::string& compid, const std::string& data,
                const std::vector<int>& codes = {1, 1, 1}) {
@@ -201,6 +205,45 @@ TEST_P(ModelLoad, RefusedReadsLeaveTheHostModelAsItWas) {
         EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
         EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
     }
+}
+
+// Each host call of the load made to fail in turn: the load either still succeeds or leaves the
+// model as it was, with its name, its data blocks and its origin.
+TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
+    store("OBJECT06", "MODEL006", "LFDATA06");
+    host::dmlinks::set_links("OBJECT06", "MODEL006", "VELKA_MODEL", "VLKMD", {host::dmlinks::Link{}});
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ + "VLKQLMA.LIBRARY_DETAIL STRING YES\n"));
+    const std::string title_before = host::mmsession::nickname(2).title;
+    host::journal::reset();
+    host::journal::record(true);
+    int ier = -1;
+    ASSERT_EQ(read("OBJECT06", "MODEL006", &ier), 0) << ier;
+    std::vector<std::pair<std::string, int>> calls;
+    bool in_load = false;
+    std::map<std::string, int> seen;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        if (c.routine == "LDMWDEB") in_load = true;
+        const int n = ++seen[c.routine];
+        if (in_load) calls.emplace_back(c.routine, n);
+    }
+    ASSERT_FALSE(calls.empty());
+    for (const auto& [routine, nth] : calls) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        hm::clear_all();
+        hm::reset_model_blocks();
+        host::mmsession::reset_loaded_models();
+        put_target();
+        host::journal::reset();
+        host::journal::fail(routine, 9779, nth);
+        ier = -1;
+        if (read("OBJECT06", "MODEL006", &ier) == 0) continue;
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+        EXPECT_FALSE(hm::model_block(2, 140));
+        EXPECT_FALSE(hm::model_block(2, 142));
+        EXPECT_EQ(host::mmsession::nickname(2).title, title_before);
+        EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
+    }
+    host::journal::reset();
 }
 
 TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
