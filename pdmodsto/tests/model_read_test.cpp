@@ -9,6 +9,7 @@
 #include "host/arena/arena.h"
 #include "host/dmhost/stored_links.h"
 #include "host/endian.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdmodsto/pdmodsto.h"
@@ -183,6 +184,26 @@ TEST_P(ModelRead, AFailingLinkReaderFailsTheReadAndFreesTheArea) {
     EXPECT_NE(none.ier, 0);
     // A table that is no name goes into no statement.
     EXPECT_EQ(read(2, "OBJECT04", "MODEL004", "VELKA_MODEL;DROP").ier, 16410);
+}
+
+// Remote mode off: the remote read has no partner to ask and fails with 16200, integer parameter 1,
+// with nothing allocated.
+TEST_P(ModelRead, TheRemoteReadOutsideRemoteModeFailsWith16200) {
+    const host::Bound<decltype(dmrbdr)> rbdr{"PDMODSTO", "DMRBDR"};
+    stored("OBJECT05", "MODEL005", "LFDATA05", pattern(24, 1), "", "");
+    const int mode = 1;
+    int size = -1, handle = -1, offset = -1, ier = -1;
+    const auto before = host::arena_stats().live_blocks;
+    EXPECT_EQ(rbdr(&mode, "OBJECT05", "MODEL005", env8_.data(), pad("VELKA_MODEL", 18).data(), "TESTDB  ",
+                   host::ptr_as<const char>(base_), &size, &handle, &offset, &ier, 8, 8, 8, 18, 8, 1),
+              16200);
+    EXPECT_EQ(ier, 16200);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(host::arena_stats().live_blocks, before);
+    const host::HostArea g = host::gmacer();
+    EXPECT_EQ(g.int_at(host::gm::kIntCount), 1);
+    EXPECT_EQ(g.int_at(host::gm::kInts), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelRead, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
