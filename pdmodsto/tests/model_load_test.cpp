@@ -148,6 +148,31 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb + 32 + 520 + 8), 8), "LINKED01");
 }
 
+// The catalogue record becomes block 140 whole, whatever its length in bytes.
+TEST_P(ModelLoad, TheWholeCatalogueRecordBecomesBlock140) {
+    const host::Bound<decltype(dmrbdd)> rbdd{"PDMODSTO", "DMRBDD"};
+    store("OBJECT07", "MODEL007", "LFDATA07");
+    const int mode = 1;
+    int size = 0, handle = 0, offset = 0, ier = -1;
+    const char* base = static_cast<const char*>(host::table_anchor());
+    ASSERT_EQ(rbdd(&mode, "OBJECT07", "MODEL007", pad(env_, 8).data(), pad("VELKA_MODEL", 18).data(), "TESTDB  ", base,
+                   &size, &handle, &offset, &ier, 8, 8, 8, 18, 8, 1),
+              0)
+        << ier;
+    const auto* a = reinterpret_cast<const unsigned char*>(base) + offset;
+    const std::size_t pieces = host::load_be32(a) + host::load_be32(a + 4) + host::load_be32(a + 8);
+    const std::size_t r = host::load_be32(a + 12);
+    const std::string record(reinterpret_cast<const char*>(a + 200 + pieces), r);
+    int e = 0;
+    detes(&handle, &e);
+    ASSERT_EQ(read("OBJECT07", "MODEL007", &ier), 0) << ier;
+    const auto block = hm::model_block(2, 140);
+    ASSERT_TRUE(block);
+    ASSERT_GE(block->size() * 8, r);
+    EXPECT_LT(block->size() * 8, r + 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data()), r), record);
+}
+
 TEST_P(ModelLoad, AFileWithoutCodesIsReadWithTheDefaults) {
     // No codes stored: the defaults (2, 1, 1), which this machine's then are.
     host::dm::set_machine_codes({2, 1, 1});
