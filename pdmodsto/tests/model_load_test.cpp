@@ -110,6 +110,36 @@ protected:
         }
         return grem(nullptr, &area_, ier);
     }
+    // The catalogue write given a model area of the source model's pieces, built here: the codes
+    // (2, 1, 1), the code read's error number and, in mode 1, a catalogue record; the handle of the
+    // area it was given.
+    int load_area(int error, const std::string& record, int* ier, int* handle) {
+        const host::Bound<decltype(dmwcat)> wcat{"PDMODSTO", "DMWCAT"};
+        const std::string pieces = bytes_of(source_->ges) + bytes_of(source_->indexe) + bytes_of(source_->data);
+        const int n = int(200 + pieces.size() + record.size()), kind = 0;
+        int index = 0;
+        *handle = 0;
+        const void* base = host::table_anchor();
+        if (altes(base, &kind, &n, &index, handle, ier)) return -1;
+        unsigned char* a = static_cast<unsigned char*>(const_cast<void*>(base)) + index - 1;
+        std::memset(a, 0, 200);
+        host::store_be32(a, std::uint32_t(source_->ges.size() * 8));
+        host::store_be32(a + 4, std::uint32_t(source_->indexe.size() * 8));
+        host::store_be32(a + 8, std::uint32_t(source_->data.size() * 8));
+        host::store_be32(a + 12, std::uint32_t(record.size()));
+        std::memset(a + 20, ' ', 94);
+        const int codes[3] = {2, 1, 1};
+        for (int k = 0; k < 3; ++k) {
+            host::store_be32(a + 114 + 4 * k, 4);
+            host::store_be32(a + 126 + 4 * k, std::uint32_t(codes[k]));
+        }
+        host::store_be32(a + 138, std::uint32_t(error));
+        std::memcpy(a + 200, (pieces + record).data(), pieces.size() + record.size());
+        read("NOOBJECT", "NOMODEL1", ier);  // fills the attribute area
+        const int mode = 1, offset = index - 1;
+        *ier = -1;
+        return wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, handle, &offset, ier, 1);
+    }
     std::unique_ptr<hm::Model> source_;
     std::string printed_, target_before_;
     std::int64_t area_ = 0;
@@ -146,31 +176,6 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     const auto* lb = reinterpret_cast<const unsigned char*>(links->data());
     EXPECT_EQ(host::load_be32(lb + 16), 3u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb + 32 + 520 + 8), 8), "LINKED01");
-}
-
-// The catalogue record becomes block 140 whole, whatever its length in bytes.
-TEST_P(ModelLoad, TheWholeCatalogueRecordBecomesBlock140) {
-    const host::Bound<decltype(dmrbdd)> rbdd{"PDMODSTO", "DMRBDD"};
-    store("OBJECT07", "MODEL007", "LFDATA07");
-    const int mode = 1;
-    int size = 0, handle = 0, offset = 0, ier = -1;
-    const char* base = static_cast<const char*>(host::table_anchor());
-    ASSERT_EQ(rbdd(&mode, "OBJECT07", "MODEL007", pad(env_, 8).data(), pad("VELKA_MODEL", 18).data(), "TESTDB  ", base,
-                   &size, &handle, &offset, &ier, 8, 8, 8, 18, 8, 1),
-              0)
-        << ier;
-    const auto* a = reinterpret_cast<const unsigned char*>(base) + offset;
-    const std::size_t pieces = host::load_be32(a) + host::load_be32(a + 4) + host::load_be32(a + 8);
-    const std::size_t r = host::load_be32(a + 12);
-    const std::string record(reinterpret_cast<const char*>(a + 200 + pieces), r);
-    int e = 0;
-    detes(&handle, &e);
-    ASSERT_EQ(read("OBJECT07", "MODEL007", &ier), 0) << ier;
-    const auto block = hm::model_block(2, 140);
-    ASSERT_TRUE(block);
-    ASSERT_GE(block->size() * 8, r);
-    EXPECT_LT(block->size() * 8, r + 8);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block->data()), r), record);
 }
 
 TEST_P(ModelLoad, AFileWithoutCodesIsReadWithTheDefaults) {
@@ -296,34 +301,28 @@ TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
 // The catalogue write given a model area whose code read failed: refused with that error number,
 // the area freed and the model as it was; the codes' own missing row (5020) reads with the defaults.
 TEST_P(ModelLoad, ACodeReadErrorInTheAreaRefusesTheLoad) {
-    const host::Bound<decltype(dmwcat)> wcat{"PDMODSTO", "DMWCAT"};
-    const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
     host::dm::set_machine_codes({2, 1, 1});
     for (auto [error, want] : {std::pair{4711, 4711}, {5020, 0}}) {
         SCOPED_TRACE(error);
-        const int n = int(200 + g.size() + i.size() + d.size()), kind = 0;
-        int index = 0, handle = 0, ier = 0;
-        const void* base = host::table_anchor();
-        ASSERT_EQ(altes(base, &kind, &n, &index, &handle, &ier), 0);
-        unsigned char* a = static_cast<unsigned char*>(const_cast<void*>(base)) + index - 1;
-        std::memset(a, 0, 200);
-        host::store_be32(a, std::uint32_t(g.size()));
-        host::store_be32(a + 4, std::uint32_t(i.size()));
-        host::store_be32(a + 8, std::uint32_t(d.size()));
-        std::memset(a + 20, ' ', 94);
-        host::store_be32(a + 138, std::uint32_t(error));
-        std::memcpy(a + 200, (g + i + d).data(), g.size() + i.size() + d.size());
-        read("NOOBJECT", "NOMODEL1", &ier);  // fills the attribute area
-        const int mode = 1, offset = index - 1;
-        ier = -1;
-        EXPECT_EQ(wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, &handle, &offset, &ier, 1),
-                  want ? 1 : 0);
+        int ier = -1, handle = 0;
+        EXPECT_EQ(load_area(error, "", &ier, &handle), want ? 1 : 0);
         EXPECT_EQ(ier, want);
         EXPECT_EQ(hm::print(*hm::slot(2)), want ? target_before_ : printed_);
         // The area was freed.
         int e = 0;
         EXPECT_EQ(detes(&handle, &e), 1);
     }
+}
+
+// The catalogue record becomes block 140 whole, whatever its length in bytes.
+TEST_P(ModelLoad, TheWholeCatalogueRecordBecomesBlock140) {
+    host::dm::set_machine_codes({2, 1, 1});
+    const std::string record = "THIRTEEN BYTE";
+    int ier = -1, handle = 0;
+    ASSERT_EQ(load_area(0, record, &ier, &handle), 0) << ier;
+    const auto block = hm::model_block(2, 140);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(bytes_of(*block), record + std::string(3, '\0'));
 }
 
 // The external objects of a model read by the model path are identified again unless the
