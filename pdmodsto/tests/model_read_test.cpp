@@ -186,6 +186,36 @@ TEST_P(ModelRead, AFailingLinkReaderFailsTheReadAndFreesTheArea) {
     EXPECT_EQ(read(2, "OBJECT04", "MODEL004", "VELKA_MODEL;DROP").ier, 16410);
 }
 
+// The host refusing an allocation at any point of the read: the read fails and leaves nothing
+// allocated or open.
+TEST_P(ModelRead, AFailingAllocationLeavesNothingAllocatedOrOpen) {
+    stored("OBJECT06", "MODEL006", "LFDATA06", pattern(24, 1), pattern(8, 2), "");
+    host::dmlinks::set_links("OBJECT06", "MODEL006", "VELKA_MODEL", "VLKMD", {host::dmlinks::Link{}});
+    ASSERT_EQ(read(1, "OBJECT06", "MODEL006").result, 0);
+    release();
+    host::journal::reset();
+    host::journal::record(true);
+    ASSERT_EQ(read(1, "OBJECT06", "MODEL006").result, 0);
+    const int allocations = host::journal::count("ALTES");
+    release();
+    ASSERT_GE(allocations, 2);
+    for (int nth = 1; nth <= allocations; ++nth) {
+        SCOPED_TRACE(nth);
+        host::journal::reset();
+        const auto before = host::arena_stats().live_blocks;
+        host::journal::fail("ALTES", 9781, nth);
+        const Read r = read(1, "OBJECT06", "MODEL006");
+        EXPECT_EQ(r.result, 1);
+        EXPECT_NE(r.ier, 0);
+        EXPECT_EQ(r.handle, 0);
+        EXPECT_EQ(host::arena_stats().live_blocks, before);
+        EXPECT_FALSE(host::dmlinks::traversal_open());
+    }
+    host::journal::reset();
+    // Nothing was left open: the model reads again.
+    EXPECT_EQ(read(1, "OBJECT06", "MODEL006").result, 0);
+}
+
 // Remote mode off: the remote read has no partner to ask and fails with 16200, integer parameter 1,
 // with nothing allocated.
 TEST_P(ModelRead, TheRemoteReadOutsideRemoteModeFailsWith16200) {
