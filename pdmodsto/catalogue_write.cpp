@@ -73,13 +73,14 @@ bool put_block(int number, const unsigned char* bytes, int n, int words, int* ie
                                                       : ajodat(&directory, &number, &words, w.data(), ier) != 0;
 }
 
-// The catalogue record (R bytes) as block 140; code on a failure.
+// The catalogue record (R bytes) as block 140, its last word filled up so that no byte is cut;
+// code on a failure.
 bool store_block(int number, const unsigned char* bytes, int r, int code, int* ier) {
     if (r <= 0) return false;
     const int directory = 0;
     int answer = 0, index = 0, size = 0;
     lecila(&directory, &answer, &index, &size);
-    if (answer != 1 || put_block(number, bytes, r, r / 8, ier)) return *ier = code, true;
+    if (answer != 1 || put_block(number, bytes, r, (r + 7) / 8, ier)) return *ier = code, true;
     return false;
 }
 

@@ -66,7 +66,7 @@ using namespace pdmodsto;
 
 extern "C" {
 
-int dmgrfm(const void*, const char* coid, const char*, const char* datacomp, const char* qualified, const char* name,
+int dmgrfm(const void*, const char* coid, const char* compid, const char* datacomp, const char* qualified, const char* name,
            const char* key8, int* ier, std::size_t, std::size_t, std::size_t, std::size_t qualified_len,
            std::size_t name_len, std::size_t key_len) {
     static host::dmtrace::Block block = host::dmtrace::block("DMGRFM");
@@ -131,7 +131,7 @@ int dmgrfm(const void*, const char* coid, const char*, const char* datacomp, con
         ldm3v2s();
         set_switches(31, 40, 0);
     }
-    if (follow_up && (dmgrxm(coid, datacomp, key, ier, 8, 8, 8) || dmgrum(ier))) return failed();
+    if (follow_up && (dmgrxm(coid, compid, key, ier, 8, 8, 8) || dmgrum(ier))) return failed();
     if (number != 2) set_switches(1, 4, 1);
     if (follow_up) dmdtdc(), dmdtex();
     before.keep();

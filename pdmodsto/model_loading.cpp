@@ -12,17 +12,34 @@
 #include "host/dmhost/model_saving.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
+#include "host/model/model_blocks.h"
+#include "host/model/routines.h"
 #include "pdmodsto/entry.h"
 
 namespace pdmodsto {
 
 namespace hm = host::model;
 
+namespace {
+constexpr int kLoadBlocks[2] = {kModelRecordBlock, kModelLinksBlock};
+}
+
+void ModelBackup::take() {
+    words_ = *m_;
+    slot_ = hm::current();
+    nickname_ = host::mmsession::nickname(slot_);
+    loaded_ = host::mmsession::loaded_model(slot_);
+    for (int i = 0; i < 2; ++i) blocks_[i] = hm::model_block(slot_, kLoadBlocks[i]);
+}
+
 ModelBackup::~ModelBackup() {
     if (!words_) return;
     m_->ges = std::move(words_->ges);
     m_->indexe = std::move(words_->indexe);
     m_->data = std::move(words_->data);
+    host::mmsession::put_nickname(slot_, nickname_);
+    host::mmsession::put_loaded_model(slot_, loaded_);
+    for (int i = 0; i < 2; ++i) hm::put_model_block(slot_, kLoadBlocks[i], blocks_[i]);
 }
 
 void put_global_block(hm::Model& m, const unsigned char* block, std::size_t s0) {

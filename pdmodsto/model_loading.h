@@ -5,24 +5,32 @@
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
+#include "host/mmsession/model_load.h"
+#include "host/mmsession/nicknames.h"
 #include "host/model/model.h"
 
 namespace pdmodsto {
 
-// The current model's words as they were, given back unless the load is kept.
+// The current model's words as they were, with its name, its origin and the data blocks a load
+// writes, given back unless the load is kept.
 class ModelBackup {
 public:
     explicit ModelBackup(host::model::Model* m) : m_(m) {}
     ~ModelBackup();
     ModelBackup(const ModelBackup&) = delete;
     ModelBackup& operator=(const ModelBackup&) = delete;
-    void take() { words_ = *m_; }
+    void take();
     void keep() { words_.reset(); }
 
 private:
     host::model::Model* m_;
     std::optional<host::model::Model> words_;
+    int slot_ = 0;
+    host::mmsession::Nickname nickname_;
+    host::mmsession::LoadedModel loaded_;
+    std::optional<std::vector<host::model::Word>> blocks_[2];
 };
 
 // Copies a stored global block (s0 bytes) over the model's, which keeps its first 28 bytes and

@@ -57,6 +57,8 @@ LoadedModel loaded_model(int slot) {
     return it == loaded_models().end() ? LoadedModel{} : it->second;
 }
 
+void put_loaded_model(int slot, const LoadedModel& m) { loaded_models()[slot] = m; }
+
 void reset_loaded_models() { loaded_models().clear(); }
 
 }  // namespace host::mmsession

@@ -29,6 +29,8 @@ struct LoadedModel {
 };
 // What the calls above left for a slot of the model table.
 LoadedModel loaded_model(int slot);
+// What a load that failed found for the slot, put back.
+void put_loaded_model(int slot, const LoadedModel& m);
 void reset_loaded_models();
 
 }  // namespace host::mmsession

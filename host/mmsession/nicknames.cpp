@@ -39,6 +39,11 @@ Nickname nickname(int n) {
     return it->second.pair;
 }
 
+void put_nickname(int n, const Nickname& pair) {
+    const host::model::Model* m = host::model::slot(n);
+    if (m) held()[n] = {m->serial, pair};
+}
+
 void reset_nicknames() { held().clear(); }
 
 }  // namespace host::mmsession

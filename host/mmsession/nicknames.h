@@ -22,6 +22,8 @@ struct Nickname {
 };
 // The pair of the model in a slot now (blank for an empty slot or one never given a pair).
 Nickname nickname(int slot);
+// Gives the model in a slot the pair again (a load that failed puts back what it found).
+void put_nickname(int slot, const Nickname& pair);
 void reset_nicknames();
 
 }  // namespace host::mmsession

@@ -107,6 +107,17 @@ std::vector<int> workspace_values(int n) {
     return it->second.values;
 }
 
+void put_model_block(int n, int number, const std::optional<std::vector<Word>>& block) {
+    const Model* m = slot(n);
+    if (!m) return;
+    BlocksOf& b = model_blocks_held()[n];
+    if (b.serial != m->serial) b = BlocksOf{m->serial, {}, {}};
+    if (block)
+        b.blocks[number] = *block;
+    else
+        b.blocks.erase(number);
+}
+
 void reset_model_blocks() { model_blocks_held().clear(); }
 
 }  // namespace host::model

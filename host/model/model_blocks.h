@@ -31,6 +31,9 @@ namespace host::model {
 // A block of the model in a slot, or nothing; the values ajolng recorded for it.
 std::optional<std::vector<Word>> model_block(int slot, int number);
 std::vector<int> workspace_values(int slot);
+// Block number of the model in a slot set to the words given, or removed (a load that failed
+// puts back what it found).
+void put_model_block(int slot, int number, const std::optional<std::vector<Word>>& block);
 void reset_model_blocks();
 
 }  // namespace host::model

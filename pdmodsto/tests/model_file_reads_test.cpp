@@ -89,7 +89,7 @@ TEST_P(ModelFileReads, AModelFileReadsStraightIntoTheCurrentModel) {
     EXPECT_EQ(host::mmsession::loaded_model(2).origin, "DBMS");
     // No assembly work area: the host's follow-up of the stored object.
     EXPECT_EQ(host::dm::follow_ups(),
-              (std::vector<std::string>{"DMGRXM OBJECT01 LFDATA01 KEY00001", "DMGRUM", "DMDTDC"}));
+              (std::vector<std::string>{"DMGRXM OBJECT01 MODEL001 KEY00001", "DMGRUM", "DMDTDC"}));
 }
 
 TEST_P(ModelFileReads, RefusedReadsLeaveTheCurrentModel) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <string>
 
@@ -71,12 +72,7 @@ protected:
         host::mmsession::reset_loaded_models();
         source_ = drawing();
         printed_ = hm::print(*source_);
-        // The model that receives the read: current, of other contents.
-        auto target = hm::make_model(1000.0, 1.0);
-        int e = 0;
-        const double p[2] = {1.0, 1.0};
-        hm::make_draw_point(*target, p, &e);
-        hm::put(2, std::move(target));
+        put_target();
         target_before_ = hm::print(*hm::slot(2));
         int ier = 0;
         ASSERT_EQ(mdabeg(&area_, &ier), 0);
@@ -88,6 +84,14 @@ protected:
         host::dm::reset_code_pages();
         host::dm::reset_data_formats();
         StoredModels::TearDown();
+    }
+    // The model that receives the read: current, of other contents.
+    static void put_target() {
+        auto target = hm::make_model(1000.0, 1.0);
+        int e = 0;
+        const double p[2] = {1.0, 1.0};
+        hm::make_draw_point(*target, p, &e);
+        hm::put(2, std::move(target));
     }
     void store(const std::string& coid, const std::string& compid, const std::string& data,
                const std::vector<int>& codes = {1, 1, 1}) {
@@ -105,6 +109,36 @@ protected:
             mdacre(&area_, key, "C", &one, &n, v.data(), &e, 4, 1, v.size());
         }
         return grem(nullptr, &area_, ier);
+    }
+    // The catalogue write given a model area of the source model's pieces, built here: the codes
+    // (2, 1, 1), the code read's error number and, in mode 1, a catalogue record; the handle of the
+    // area it was given.
+    int load_area(int error, const std::string& record, int* ier, int* handle) {
+        const host::Bound<decltype(dmwcat)> wcat{"PDMODSTO", "DMWCAT"};
+        const std::string pieces = bytes_of(source_->ges) + bytes_of(source_->indexe) + bytes_of(source_->data);
+        const int n = int(200 + pieces.size() + record.size()), kind = 0;
+        int index = 0;
+        *handle = 0;
+        const void* base = host::table_anchor();
+        if (altes(base, &kind, &n, &index, handle, ier)) return -1;
+        unsigned char* a = static_cast<unsigned char*>(const_cast<void*>(base)) + index - 1;
+        std::memset(a, 0, 200);
+        host::store_be32(a, std::uint32_t(source_->ges.size() * 8));
+        host::store_be32(a + 4, std::uint32_t(source_->indexe.size() * 8));
+        host::store_be32(a + 8, std::uint32_t(source_->data.size() * 8));
+        host::store_be32(a + 12, std::uint32_t(record.size()));
+        std::memset(a + 20, ' ', 94);
+        const int codes[3] = {2, 1, 1};
+        for (int k = 0; k < 3; ++k) {
+            host::store_be32(a + 114 + 4 * k, 4);
+            host::store_be32(a + 126 + 4 * k, std::uint32_t(codes[k]));
+        }
+        host::store_be32(a + 138, std::uint32_t(error));
+        std::memcpy(a + 200, (pieces + record).data(), pieces.size() + record.size());
+        read("NOOBJECT", "NOMODEL1", ier);  // fills the attribute area
+        const int mode = 1, offset = index - 1;
+        *ier = -1;
+        return wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, handle, &offset, ier, 1);
     }
     std::unique_ptr<hm::Model> source_;
     std::string printed_, target_before_;
@@ -203,6 +237,45 @@ TEST_P(ModelLoad, RefusedReadsLeaveTheHostModelAsItWas) {
     }
 }
 
+// Each host call of the load made to fail in turn: the load either still succeeds or leaves the
+// model as it was, with its name, its data blocks and its origin.
+TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
+    store("OBJECT06", "MODEL006", "LFDATA06");
+    host::dmlinks::set_links("OBJECT06", "MODEL006", "VELKA_MODEL", "VLKMD", {host::dmlinks::Link{}});
+    ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ + "VLKQLMA.LIBRARY_DETAIL STRING YES\n"));
+    const std::string title_before = host::mmsession::nickname(2).title;
+    host::journal::reset();
+    host::journal::record(true);
+    int ier = -1;
+    ASSERT_EQ(read("OBJECT06", "MODEL006", &ier), 0) << ier;
+    std::vector<std::pair<std::string, int>> calls;
+    bool in_load = false;
+    std::map<std::string, int> seen;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        if (c.routine == "LDMWDEB") in_load = true;
+        const int n = ++seen[c.routine];
+        if (in_load) calls.emplace_back(c.routine, n);
+    }
+    ASSERT_FALSE(calls.empty());
+    for (const auto& [routine, nth] : calls) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        hm::clear_all();
+        hm::reset_model_blocks();
+        host::mmsession::reset_loaded_models();
+        put_target();
+        host::journal::reset();
+        host::journal::fail(routine, 9779, nth);
+        ier = -1;
+        if (read("OBJECT06", "MODEL006", &ier) == 0) continue;
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+        EXPECT_FALSE(hm::model_block(2, 140));
+        EXPECT_FALSE(hm::model_block(2, 142));
+        EXPECT_EQ(host::mmsession::nickname(2).title, title_before);
+        EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
+    }
+    host::journal::reset();
+}
+
 TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
     store("OBJECT03", "MODEL003", "LFDATA03");
     // The current model's index holds one entry less than the stored one.
@@ -228,34 +301,28 @@ TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
 // The catalogue write given a model area whose code read failed: refused with that error number,
 // the area freed and the model as it was; the codes' own missing row (5020) reads with the defaults.
 TEST_P(ModelLoad, ACodeReadErrorInTheAreaRefusesTheLoad) {
-    const host::Bound<decltype(dmwcat)> wcat{"PDMODSTO", "DMWCAT"};
-    const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
     host::dm::set_machine_codes({2, 1, 1});
     for (auto [error, want] : {std::pair{4711, 4711}, {5020, 0}}) {
         SCOPED_TRACE(error);
-        const int n = int(200 + g.size() + i.size() + d.size()), kind = 0;
-        int index = 0, handle = 0, ier = 0;
-        const void* base = host::table_anchor();
-        ASSERT_EQ(altes(base, &kind, &n, &index, &handle, &ier), 0);
-        unsigned char* a = static_cast<unsigned char*>(const_cast<void*>(base)) + index - 1;
-        std::memset(a, 0, 200);
-        host::store_be32(a, std::uint32_t(g.size()));
-        host::store_be32(a + 4, std::uint32_t(i.size()));
-        host::store_be32(a + 8, std::uint32_t(d.size()));
-        std::memset(a + 20, ' ', 94);
-        host::store_be32(a + 138, std::uint32_t(error));
-        std::memcpy(a + 200, (g + i + d).data(), g.size() + i.size() + d.size());
-        read("NOOBJECT", "NOMODEL1", &ier);  // fills the attribute area
-        const int mode = 1, offset = index - 1;
-        ier = -1;
-        EXPECT_EQ(wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, &handle, &offset, &ier, 1),
-                  want ? 1 : 0);
+        int ier = -1, handle = 0;
+        EXPECT_EQ(load_area(error, "", &ier, &handle), want ? 1 : 0);
         EXPECT_EQ(ier, want);
         EXPECT_EQ(hm::print(*hm::slot(2)), want ? target_before_ : printed_);
         // The area was freed.
         int e = 0;
         EXPECT_EQ(detes(&handle, &e), 1);
     }
+}
+
+// The catalogue record becomes block 140 whole, whatever its length in bytes.
+TEST_P(ModelLoad, TheWholeCatalogueRecordBecomesBlock140) {
+    host::dm::set_machine_codes({2, 1, 1});
+    const std::string record = "THIRTEEN BYTE";
+    int ier = -1, handle = 0;
+    ASSERT_EQ(load_area(0, record, &ier, &handle), 0) << ier;
+    const auto block = hm::model_block(2, 140);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(bytes_of(*block), record + std::string(3, '\0'));
 }
 
 // The external objects of a model read by the model path are identified again unless the

@@ -9,6 +9,7 @@
 #include "host/arena/arena.h"
 #include "host/dmhost/stored_links.h"
 #include "host/endian.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "pdmodsto/pdmodsto.h"
@@ -183,6 +184,56 @@ TEST_P(ModelRead, AFailingLinkReaderFailsTheReadAndFreesTheArea) {
     EXPECT_NE(none.ier, 0);
     // A table that is no name goes into no statement.
     EXPECT_EQ(read(2, "OBJECT04", "MODEL004", "VELKA_MODEL;DROP").ier, 16410);
+}
+
+// The host refusing an allocation at any point of the read: the read fails and leaves nothing
+// allocated or open.
+TEST_P(ModelRead, AFailingAllocationLeavesNothingAllocatedOrOpen) {
+    stored("OBJECT06", "MODEL006", "LFDATA06", pattern(24, 1), pattern(8, 2), "");
+    host::dmlinks::set_links("OBJECT06", "MODEL006", "VELKA_MODEL", "VLKMD", {host::dmlinks::Link{}});
+    ASSERT_EQ(read(1, "OBJECT06", "MODEL006").result, 0);
+    release();
+    host::journal::reset();
+    host::journal::record(true);
+    ASSERT_EQ(read(1, "OBJECT06", "MODEL006").result, 0);
+    const int allocations = host::journal::count("ALTES");
+    release();
+    ASSERT_GE(allocations, 2);
+    for (int nth = 1; nth <= allocations; ++nth) {
+        SCOPED_TRACE(nth);
+        host::journal::reset();
+        const auto before = host::arena_stats().live_blocks;
+        host::journal::fail("ALTES", 9781, nth);
+        const Read r = read(1, "OBJECT06", "MODEL006");
+        EXPECT_EQ(r.result, 1);
+        EXPECT_NE(r.ier, 0);
+        EXPECT_EQ(r.handle, 0);
+        EXPECT_EQ(host::arena_stats().live_blocks, before);
+        EXPECT_FALSE(host::dmlinks::traversal_open());
+    }
+    host::journal::reset();
+    // Nothing was left open: the model reads again.
+    EXPECT_EQ(read(1, "OBJECT06", "MODEL006").result, 0);
+}
+
+// Remote mode off: the remote read has no partner to ask and fails with 16200, integer parameter 1,
+// with nothing allocated.
+TEST_P(ModelRead, TheRemoteReadOutsideRemoteModeFailsWith16200) {
+    const host::Bound<decltype(dmrbdr)> rbdr{"PDMODSTO", "DMRBDR"};
+    stored("OBJECT05", "MODEL005", "LFDATA05", pattern(24, 1), "", "");
+    const int mode = 1;
+    int size = -1, handle = -1, offset = -1, ier = -1;
+    const auto before = host::arena_stats().live_blocks;
+    EXPECT_EQ(rbdr(&mode, "OBJECT05", "MODEL005", env8_.data(), pad("VELKA_MODEL", 18).data(), "TESTDB  ",
+                   host::ptr_as<const char>(base_), &size, &handle, &offset, &ier, 8, 8, 8, 18, 8, 1),
+              16200);
+    EXPECT_EQ(ier, 16200);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(host::arena_stats().live_blocks, before);
+    const host::HostArea g = host::gmacer();
+    EXPECT_EQ(g.int_at(host::gm::kIntCount), 1);
+    EXPECT_EQ(g.int_at(host::gm::kInts), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelRead, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
