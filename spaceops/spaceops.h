@@ -67,4 +67,22 @@ int csbubb2(const char* coid, const char* compid, const char* env, const char* t
 // A refused clause answers 0 with ier 1 (when it was 0).
 int csbrenv(const char* text, const int* text_len, int* result, int* count, int* ier, std::size_t text_size);
 
+// The volume of a part from its PART_LIST row in the environment; null 1 when any column is null.
+// 16278 when the part has no row there.
+int csbrvop(const char* env, const char* part, double* volume, int* null, int* ier, std::size_t env_len,
+            std::size_t part_len);
+// The lock of the object on its model referenced: found 1 with the lock row's $COMPID and its
+// owner, else found 0 and both left as they were.
+int csbrlok(const char* env, const char* object, const char* referenced, int* found, char* component, char* user,
+            int* ier, std::size_t env_len, std::size_t object_len, std::size_t referenced_len,
+            std::size_t component_len, std::size_t user_len);
+
+// The children of the current entry's parent (of the current entry when it has none) that are
+// linked to an assembly instance and of type 1, 10, 11 or -1: new stacks of their 4-byte handles
+// and types, the instances handed to the host's grouping.
+int csbslnk(const void* spare, int* entries, int* types, int* ier);
+// For each listed entry but those of type -1: its model's part volume moved by its placement into
+// the volume columns of its instance row in the current project (a part without a volume skipped).
+int csbulnk(const void* spare, const int* entries, const int* types, int* ier);
+
 }  // extern "C"
