@@ -67,7 +67,11 @@ int Cursor::fetch(std::string_view text) {
 }
 
 bool Cursor::close(std::string_view close_text, std::string_view purge_text) {
-    if (!run(close_text) || !run(purge_text)) return false;
+    return run(close_text) && purge(purge_text);
+}
+
+bool Cursor::purge(std::string_view purge_text) {
+    if (!run(purge_text)) return false;
     declared_ = false;
     return true;
 }

@@ -29,6 +29,7 @@ public:
     int fetch(std::string_view text);
     // The normal end: the CLOSE and PURGE texts run on the statement pair.
     bool close(std::string_view close_text, std::string_view purge_text);
+    bool purge(std::string_view purge_text);
 
     // Host storage for bound values, zero-filled, and its byte at offset.
     unsigned char* at(std::size_t offset) const noexcept { return base_ + offset; }

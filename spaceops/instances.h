@@ -11,6 +11,12 @@ namespace spaceops {
 
 inline constexpr std::size_t kValueLen = 512;
 inline const host::Bound<int(int*)> gdwprt{"PDHOSTIF", "GDWPRT"};
+inline const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)>
+    dmgcvu{"PDVARVWS", "DMGCVU"};
+
+// Whether the placements of instances stand in C_MAT01 to C_MAT12 ("VLKQLMA.NEW_MATRIX" YES) or
+// in the first 96 bytes of $USER1; a declaration that cannot be read counts as NO.
+bool placement_columns();
 
 // The link record of a session entry: nine texts (8, 8, 8, 27, 27, 8, 8, 8, 18) and its integer.
 struct Link {

@@ -85,4 +85,11 @@ int csbslnk(const void* spare, int* entries, int* types, int* ier);
 // the volume columns of its instance row in the current project (a part without a volume skipped).
 int csbulnk(const void* spare, const int* entries, const int* types, int* ier);
 
+// The volume columns of every instance of the part in the current project: the part's volume
+// moved by the instance's placement.
+int csbuvoi(const void* spare, const char* part, const double* volume, int* ier, std::size_t part_len);
+// The parts of the list (8-byte identifiers) that have an instance in the current project, in
+// the list's order, into a new stack.
+int csbtsti(const void* spare, const int* parts, int* found, int* ier);
+
 }  // extern "C"
