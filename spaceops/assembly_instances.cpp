@@ -8,6 +8,9 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/binder/user_exits.h"
+#include "host/dmdict/dmdict.h"
+#include "host/spacereq/session_entries.h"
 #include "host/spacereq/spacereq.h"
 #include "pdsqlcor/routine_trace.h"
 #include "spaceops/cursor.h"
@@ -24,6 +27,34 @@ bool placement_columns() {
     }
     return nm.text.compare(0, 3, "YES") == 0;
 }
+
+namespace {
+
+constexpr int kNoSource = 16300, kBadEntryType = 16731;
+
+// The application's write exit around an instance write; a non-zero ier after it ends the write.
+bool write_exit(const Link& l, const char* action, const char* time, int* ier) {
+    *ier = 0;
+    int status = 0;
+    const int six = 6;
+    void* const args[6] = {const_cast<char*>(l.texts[0].data()), const_cast<char*>(l.texts[1].data()),
+                           const_cast<char*>(l.texts[2].data()), const_cast<char*>(action), const_cast<char*>(time),
+                           ier};
+    gulmcs("HM801   CSBUEXT ", &status, &six, args, 16);
+    return *ier == 0;
+}
+
+// Marks (or, for a removal, removes) each related entry of a stack of 4-byte handles.
+bool each_related(int stack, int count, bool remove, int* ier) {
+    for (int k = 1; k <= count; ++k) {
+        int related = 0;
+        if (!read_int(stack, k, &related, ier)) return false;
+        if ((remove ? dmzdpg(&related, ier) : dmzmg2(&related, ier)) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 }  // namespace spaceops
 
@@ -132,6 +163,81 @@ int csbtsti(const void*, const int* parts, int* found, int* ier) {
         return c.purge(" PURGE CURS1  ; ");
     };
     if (!test()) return failed();
+    return trace.ok();
+}
+
+int csbwass(const int* source, const char* env, const int* entries, const int* types, int* ier, std::size_t env_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("CSBWASS");
+    host::Bracket bracket("CSBWASS", ier);
+    pdsql::Trace trace(block);
+    *ier = 0;
+    const auto failed = [&] { return bracket.fail() ? trace.failed(*ier) : 0; };
+    const std::string e8 = fixed(std::string_view(env, env_len), 8);
+    const std::string current = fixed(std::string(host::rtrim(e8)) + ".", 27);
+    const int one = 1;
+    if (dmccev(&one, current.data(), ier, current.size())) return failed();
+    int entry = 0, flag = 0;
+    if (dmxrga(source, &entry, &flag, ier)) return failed();
+    if (flag != 1) return *ier = host::post_error(kNoSource), failed();
+    int parent = 0, model = 0;
+    if (dmzsgp(&entry, &parent, ier)) return failed();
+    if (parent < 1) parent = entry;
+    char name[8], coid[8], compid[8], model_env[8], table[18];
+    double placement[12], extra = 0;
+    if (dmzrgr(&parent, &model, name, placement, &extra, ier, 8) ||
+        dmzrpi(&model, coid, compid, model_env, table, ier, 8, 8, 8, 18))
+        return failed();
+    const bool matrix = placement_columns();
+    const std::string ext = fixed("$EXT", 18), matrix_text(256, ' ');
+    const std::int16_t matrix_word = matrix ? -1 : 1;
+    int size = 0, count = 0;
+    if (gusinf(entries, &size, &count, ier)) return failed();
+    for (int i = 1; i <= count; ++i) {
+        int child = 0, type = 0;
+        if (!read_int(*entries, i, &child, ier) || !read_int(*types, i, &type, ier)) return failed();
+        Link l;
+        if (!read_link(child, &l, ier)) return failed();
+        if (l.texts[1] == "00000000") continue;
+        for (const char* mode : {"S", "U", "I", "D"})
+            if (dmgcvu(l.texts[0].data(), ext.data(), mode, ier, 8, 18, 1) == 1) return failed();
+        *ier = 0;
+        const std::string values = fixed(l.texts[2], 8) + fixed("*", 8) + fixed(l.texts[5], 8) +
+                                   fixed(l.texts[6], 8) + fixed("VLKASS", 8) + fixed("0USER", 8);
+        const std::string names = l.texts[3] + l.texts[4];
+        int related = 0, stack = 0, own = 0;
+        if (dmzsgl(&child, &related, &stack, ier)) return free_stacks(&stack, 1, &own), failed();
+        int mode = 0;
+        bool ok = true;
+        switch (type) {
+        case 1:
+        case 11:
+            ok = each_related(stack, related, false, ier), mode = 1;
+            break;
+        case 10:
+            ok = each_related(stack, related, false, ier), mode = 4;
+            break;
+        case -1:
+            ok = each_related(stack, related, true, ier), mode = 3;
+            break;
+        case 0:
+            break;
+        default:
+            *ier = host::post_error(kBadEntryType);
+            ok = false;
+        }
+        if (!free_stacks(&stack, 1, ok ? ier : &own)) ok = false;
+        if (!ok) return failed();
+        if (mode == 3 && !write_exit(l, "D", "B", ier)) return failed();
+        if (mode != 0) {
+            const int zero = 0;
+            if (dmbuex(l.texts[1].data(), l.texts[7].data(), values.data(), names.data(), l.texts[8].data(), &zero,
+                       &matrix_word, matrix_text.data(), &l.number, &mode, &areas().dmcerr, ier, 8, 8, values.size(),
+                       names.size(), 18, matrix_text.size()))
+                return failed();
+        }
+        if ((mode == 1 || mode == 4) && !write_exit(l, mode == 1 ? "I" : "U", "A", ier)) return failed();
+    }
+    bracket.ok();
     return trace.ok();
 }
 

@@ -92,4 +92,10 @@ int csbuvoi(const void* spare, const char* part, const double* volume, int* ier,
 // the list's order, into a new stack.
 int csbtsti(const void* spare, const int* parts, int* found, int* ier);
 
+// Writes the instance rows of the listed session entries (4-byte handles, with their types: 1 and
+// 11 written, 10 rewritten, -1 deleted, 0 left) through the host's extension-row writer, the
+// application's write exit called around each. 16300 when the source is no usable session entry,
+// 16731 for another type.
+int csbwass(const int* source, const char* env, const int* entries, const int* types, int* ier, std::size_t env_len);
+
 }  // extern "C"

@@ -2,13 +2,16 @@
 #include "host/spacereq/session_entries.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/dmdict/dmdict.h"
 #include "host/lists/lists.h"
+#include "qdbfront/dbca.h"
 
 namespace host::spacereq {
 namespace {
@@ -24,6 +27,7 @@ struct Entries {
     int current = 0;
     std::map<int, Place> places;
     std::vector<std::string> grouped;
+    std::vector<int> marked, removed;
 };
 Entries& en() {
     static Entries e;
@@ -39,12 +43,31 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
 const host::Bound<int(const int*, const char*, const char*, const char*, const char*, char*, char*, int*, std::size_t,
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
     dmggut{"PDQRYOBJ", "DMGGUT"};
+const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+
+std::string hex(std::string_view id) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string h = "X'";
+    for (std::size_t i = 0; i < 8; ++i) {
+        const auto b = static_cast<unsigned char>(i < id.size() ? id[i] : ' ');
+        h += {digits[b >> 4], digits[b & 15]};
+    }
+    return h + "'";
+}
+// A text as a quoted literal, its quotes doubled.
+std::string quoted(std::string_view t) {
+    std::string q = "'";
+    for (char c : host::rtrim(t)) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+}
 
 }  // namespace
 
 int add_entry(const SessionEntry& e) {
     en().list.push_back(e);
-    return int(en().list.size());
+    const int h = int(en().list.size());
+    if (en().list.back().link.number == 0) en().list.back().link.number = h;
+    return h;
 }
 void set_current_entry(int entry) { en().current = entry; }
 void set_model_place(int model, const std::string& coid, const std::string& compid, const std::string& env,
@@ -52,6 +75,8 @@ void set_model_place(int model, const std::string& coid, const std::string& comp
     en().places[model] = Place{coid, compid, env, table};
 }
 const std::vector<std::string>& grouped_instances() { return en().grouped; }
+const std::vector<int>& marked_entries() { return en().marked; }
+const std::vector<int>& removed_entries() { return en().removed; }
 void reset_entries() { en() = Entries{}; }
 
 }  // namespace host::spacereq
@@ -135,6 +160,79 @@ int dmxrln(const int* entry, char* v1, char* v2, char* v3, char* v4, char* v5, c
     }
     *number = s->link.number;
     return host::succeed(ier);
+}
+
+int dmzsgl(const int* entry, int* count, int* stack, int* ier) {
+    if (int e = host::journal::enter("DMZSGL")) return host::fail(ier, e);
+    const sr::SessionEntry* s = sr::find(*entry);
+    if (!s) return host::fail(ier, sr::kNoEntry);
+    const int four = 4;
+    if (gusini(&four, stack, ier)) return 1;
+    for (int r : s->related) {
+        unsigned char b[4] = {std::uint8_t(r >> 24), std::uint8_t(r >> 16), std::uint8_t(r >> 8), std::uint8_t(r)};
+        int pos = 0;
+        if (guspus(stack, b, &pos, ier)) return 1;
+    }
+    *count = int(s->related.size());
+    return host::succeed(ier);
+}
+
+int dmzmg2(const int* entry, int* ier) {
+    if (int e = host::journal::enter("DMZMG2")) return host::fail(ier, e);
+    sr::en().marked.push_back(*entry);
+    return host::succeed(ier);
+}
+
+int dmzdpg(const int* entry, int* ier) {
+    if (int e = host::journal::enter("DMZDPG")) return host::fail(ier, e);
+    sr::en().removed.push_back(*entry);
+    return host::succeed(ier);
+}
+
+int dmxrga(const int* source, int* entry, int* flag, int* ier) {
+    if (int e = host::journal::enter("DMXRGA")) return host::fail(ier, e);
+    *flag = sr::find(*source) ? 1 : 0;
+    *entry = *flag ? *source : 0;
+    return host::succeed(ier);
+}
+
+int dmbuex(const char*, const char*, const char* values, const char* names, const char*, const int*,
+           const std::int16_t* matrix_word, const char*, const int* number, const int* mode, void* pair, int* ier,
+           std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t) {
+    if (int e = host::journal::enter("DMBUEX")) return host::fail(ier, e);
+    char owner[8];
+    if (dmcqow(owner, ier, 8)) return 1;
+    const std::string env(host::rtrim(std::string_view(owner, 8)));
+    const std::string_view instance(values, 8), holder(values + 16, 8), placed(values + 24, 8), kind(values + 32, 8);
+    const std::string table = env + ".$EXT", key = " WHERE $COID = " + sr::hex(holder) + " AND $COMPID = " + sr::hex(instance);
+    const auto run = [&](const std::string& s) {
+        if (sr::dmexec(s.data(), pair, s.size()) == 1) return host::fail(ier, static_cast<qdb::Dbca*>(pair)->dbcod);
+        return host::succeed(ier);
+    };
+    const sr::SessionEntry* s = sr::find(*number);
+    std::string columns, settings, numbers;
+    if (s && *matrix_word == -1)
+        for (int k = 0; k < 12; ++k) {
+            char v[40];
+            std::snprintf(v, sizeof v, "%.17g", s->placement[std::size_t(k)]);
+            const std::string col = std::string(k < 9 ? "C_MAT0" : "C_MAT") + std::to_string(k + 1);
+            columns += ", " + col;
+            numbers += std::string(", ") + v;
+            settings += (settings.empty() ? "" : ", ") + col + " = " + v;
+        }
+    switch (*mode) {
+    case 3:
+        return run("DELETE FROM " + table + key);
+    case 4:
+        return settings.empty() ? host::succeed(ier) : run("UPDATE " + table + " SET " + settings + key);
+    case 1:
+        if (run("DELETE FROM " + table + key)) return 1;
+        return run("INSERT INTO " + table + " ($COID, $COMPID, $COID_REF, $CONAME, $TYPE, C_VERSION" + columns +
+                   ") VALUES (" + sr::hex(holder) + ", " + sr::hex(instance) + ", " + sr::hex(placed) + ", " +
+                   sr::quoted(std::string_view(names + 27, 27)) + ", " + sr::quoted(kind) + ", 0" + numbers + ")");
+    default:
+        return host::fail(ier, 1);
+    }
 }
 
 int csbxgrp(const int* instances, int*, int*, int* ier) {
