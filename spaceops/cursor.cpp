@@ -42,7 +42,16 @@ bool Cursor::run(std::string_view text) {
 }
 
 bool Cursor::declare(std::string_view text) {
-    if (!run(text)) return false;
+    put(areas().dmcord, kStatementLen, text);
+    return declare_built();
+}
+
+bool Cursor::declare_built() {
+    Areas& a = areas();
+    if (dmexec(a.dmcord, &statement_, kStatementLen) == 1) {
+        dmbver(&statement_, ier_);
+        return false;
+    }
     declared_ = true;
     return true;
 }

@@ -23,6 +23,8 @@ public:
     // Runs a text; false (ier from the pair) when it failed. A DECLARE marks the cursor for clean-up.
     bool run(std::string_view text);
     bool declare(std::string_view text);
+    // The DECLARE already standing in the statement buffer.
+    bool declare_built();
     // Registers the descriptor area of n entries under the label (dropped at the end when own).
     bool label(unsigned char* area, int n, std::string_view label, bool own = false);
     // 0 a row, 2 no more rows, 1 failed (ier set).

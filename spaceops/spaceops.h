@@ -98,4 +98,16 @@ int csbtsti(const void* spare, const int* parts, int* found, int* ier);
 // 16731 for another type.
 int csbwass(const int* source, const char* env, const int* entries, const int* types, int* ier, std::size_t env_len);
 
+// The columns of a selection profile for each object of the list (8-byte $COID values), one text
+// line per object ("***   NOT FOUND  ***" for an object without a row), with the profile's
+// table and column lists: CSBCON2 the first table of "$RESULT_PART", CSBCON3 all tables of the
+// caller's profile (30 characters) joined on $COID. An identifier stack of 0 gives no stacks.
+int csbcon2(const char* env, const int* ids, int* results, int* tables, int* columns, int* ier, std::size_t env_len);
+int csbcon3(const char* profile, const char* env, const int* ids, int* results, int* tables, int* columns, int* ier,
+            std::size_t profile_len, std::size_t env_len);
+// The rows of the caller's table and column lists for each ($COID, $COMPID) pair: all rows as text
+// lines, the $COID of each, and the number of rows of each pair, in three new stacks.
+int csbcon8(const char* env, const int* ids, const int* tables, const int* columns, int* results, int* counts,
+            const int* compids, int* keys, int* ier, std::size_t env_len);
+
 }  // extern "C"
