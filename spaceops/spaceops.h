@@ -110,4 +110,23 @@ int csbcon3(const char* profile, const char* env, const int* ids, int* results, 
 int csbcon8(const char* env, const int* ids, const int* tables, const int* columns, int* results, int* counts,
             const int* compids, int* keys, int* ier, std::size_t env_len);
 
+// The instances of the current project (optionally only of parts of the environment), restricted
+// by the zone, discipline and name condition fragments (length 0: none), ordered by name: their
+// $COMPID, the name's environment and the placed part, 8 bytes each, into three stacks.
+int csbxqry(const int* envflag, const char* env, const char* zone, const int* zone_len, const char* disc,
+            const int* disc_len, const char* name, const int* name_len, int* result1, int* result2, int* result3,
+            int* ier, std::size_t env_len, std::size_t zone_size, std::size_t disc_size, std::size_t name_size);
+// The condition fragments (2048 characters, their length) of zone boxes (at most 10; mode 1
+// inside, else overlapping), of disciplines and of conditions on the placed parts' columns.
+int csbqryz(const int* boxes, const int* zonemode, char* text, int* len, int* ier, std::size_t text_len);
+int csbqryd(const int* discs, const int* unassigned, const int* discmode, char* text, int* len, int* ier,
+            std::size_t text_len);
+int csbqryn(const char* env, const int* cols, const int* types, const int* ops, const int* values,
+            const int* lengths, char* text, int* len, int* ier, std::size_t env_len, std::size_t text_len);
+// The assembly content query; 20106 when it finds nothing.
+int csbqry(const int* envflag, const char* env, const int* zones, const int* zonemode, const int* discs,
+           const int* discmode, const int* unassigned, const int* namecols, const int* nametypes, const int* nameops,
+           const int* namevalues, const int* namelengths, int* result1, int* result2, int* result3, int* ier,
+           std::size_t env_len);
+
 }  // extern "C"
