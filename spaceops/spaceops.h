@@ -129,4 +129,21 @@ int csbqry(const int* envflag, const char* env, const int* zones, const int* zon
            const int* namevalues, const int* namelengths, int* result1, int* result2, int* result3, int* ier,
            std::size_t env_len);
 
+// A lock of the model (compref) of the object, or of the link (compref: the instance) of the
+// object, owned by the database user or (CSBLCK2, CSBLLK2) by resp; a link lock is committed.
+int csblock(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t compref_len);
+int csblck2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t resp_len,
+            std::size_t env_len, std::size_t coid_len, std::size_t compref_len);
+int csbllnk(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t compref_len);
+int csbllk2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t resp_len,
+            std::size_t env_len, std::size_t coid_len, std::size_t compref_len);
+// Releases the model lock when the database user owns it (16294 when another does); every
+// failure rolls the transaction back. CSBDELK deletes one lock row by its identifiers.
+int csbdlok(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t compref_len);
+int csbdelk(const char* env, const char* coid, const char* lockid, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t lockid_len);
+
 }  // extern "C"

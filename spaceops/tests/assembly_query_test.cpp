@@ -50,13 +50,13 @@ struct Name {
     int type;
 };
 struct Query {
-    std::vector<Box> zones;
+    std::vector<Box> zones{};
     int zonemode = 2;
-    std::vector<std::string> discs;
+    std::vector<std::string> discs{};
     int discmode = 0, unassigned = 2;
-    std::vector<Name> names;
+    std::vector<Name> names{};
     int envflag = 0;
-    std::string env;
+    std::string env{};
 };
 
 class AssemblyQuery : public SpaceSession {
