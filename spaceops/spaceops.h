@@ -146,4 +146,17 @@ int csbdlok(const char* env, const char* coid, const char* compref, int* ier, st
 int csbdelk(const char* env, const char* coid, const char* lockid, int* ier, std::size_t env_len,
             std::size_t coid_len, std::size_t lockid_len);
 
+// One VERSION_CONTENT row of the table prefix.VERSION_CONTENT; true when its insert failed (the
+// error in the caller's pair).
+int csbins(const char* prefix, const int* plen, const char* coid, const char* compid, const char* version,
+           const int* itemtype, const char* itemcompid, const char* itemenv, const char* itemcoid, const char* iteminfo,
+           void* dbca, std::size_t prefix_len, std::size_t coid_len, std::size_t compid_len, std::size_t version_len,
+           std::size_t itemcompid_len, std::size_t itemenv_len, std::size_t itemcoid_len, std::size_t iteminfo_len);
+// A new version (8) of the object with its description (80), the current version of the session's
+// assembly context; based_on not 0: based on the basis version (8), whose content rows are copied
+// (20706 when it is missing). Commits at its end; dbca is the caller's pair.
+int csbcnv(const int* based_on, const char* coid, const char* newid, const char* description, const char* basis,
+           void* dbca, int* ier, std::size_t coid_len, std::size_t newid_len, std::size_t description_len,
+           std::size_t basis_len);
+
 }  // extern "C"
