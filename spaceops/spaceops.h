@@ -159,4 +159,15 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
            void* dbca, int* ier, std::size_t coid_len, std::size_t newid_len, std::size_t description_len,
            std::size_t basis_len);
 
+// Every row of the caller's profile lists for each object; sorted on the column "$SORT_RESULT"
+// names (then one row per object, the identifier stacks reordered alike). 16201 for an object
+// without rows.
+int csbcon6(const char* env, int* ids, int* ids2, int* ids3, const int* tables, const int* columns, int* results,
+            int* ier, std::size_t env_len);
+// The model rows of each object with their $COMPID and S_TYPE_REP, filtered by the types of
+// "$CSB_REPRESENTATION" (nofilter 0) and, with "VERSIONING" YES and part objects, by the current
+// version's content; with the row count of each object and each row's $COID.
+int csbcon7(const char* env, const int* ids, const int* tables, const int* columns, const int* nofilter, int* results,
+            int* counts, int* compids, int* types, int* keys, int* ier, std::size_t env_len);
+
 }  // extern "C"
