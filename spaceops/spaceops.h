@@ -170,4 +170,20 @@ int csbcon6(const char* env, int* ids, int* ids2, int* ids3, const int* tables, 
 int csbcon7(const char* env, const int* ids, const int* tables, const int* columns, const int* nofilter, int* results,
             int* counts, int* compids, int* types, int* keys, int* ier, std::size_t env_len);
 
+// The model locks of the environment grouped by locked object: each object once with its number
+// of locks, and per lock its $COMPREF, its row's $COMPID and its owner; all handles 0 without any.
+int csbqmlo(const char* env, int* models, int* counts, int* refs, int* locks, int* owners, int* ier,
+            std::size_t env_len);
+// For each (object, component) pair whether it holds a model lock (1 or 0), and the lock row and
+// owner of each locked one; appended to the stacks given, created when found is 0.
+int csbqlo1(const char* env, const int* coids, const int* comprefs, int* found, int* lockids, int* owners, int* ier,
+            std::size_t env_len);
+
+// The locked models of the environment that the current project's assemblies instance: their
+// "$RESULT_MODEL" rows with the lock owner appended, grouped per model and representation type
+// (a model and a count per group, a lock row per row), and the profile's lists with the owner
+// column appended.
+int csblmlo(const char* env, int* tables, int* columns, int* rows, int* models, int* counts, int* locks, int* ier,
+            std::size_t env_len);
+
 }  // extern "C"

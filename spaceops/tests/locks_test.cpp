@@ -136,6 +136,121 @@ TEST_P(Locks, RefusedEnvironment) {
     EXPECT_EQ(lock_rows("A1"), 0u);
 }
 
+const host::Bound<decltype(csbqmlo)> qmlo{"SPACEOPS", "CSBQMLO"};
+const host::Bound<decltype(csbqlo1)> qlo1{"SPACEOPS", "CSBQLO1"};
+const host::Bound<decltype(csblmlo)> lmlo{"SPACEOPS", "CSBLMLO"};
+
+std::vector<std::string> texts(int s, bool trim = true) {
+    std::vector<std::string> out;
+    if (s == 0) return out;
+    int size = 0, n = 0, ier = 0;
+    gusinf(&s, &size, &n, &ier);
+    for (int i = 1; i <= n; ++i) {
+        std::string e(std::size_t(size), ' ');
+        gusrea(&s, &i, e.data(), &ier);
+        out.push_back(trim ? std::string(host::rtrim(e)) : e);
+    }
+    return out;
+}
+std::vector<unsigned> numbers(int s) {
+    std::vector<unsigned> out;
+    for (const auto& e : texts(s, false)) out.push_back(host::load_be32(e.data()));
+    return out;
+}
+int ids(const std::vector<std::string>& v) {
+    const int eight = 8;
+    int s = 0, ier = 0, pos = 0;
+    gusini(&eight, &s, &ier);
+    for (const auto& x : v) guspus(&s, id(x).data(), &pos, &ier);
+    return s;
+}
+void free_all(std::initializer_list<int*> stacks) {
+    int ier = 0;
+    for (int* s : stacks)
+        if (*s) gusend(s, &ier), *s = 0;
+}
+
+class LockLists : public Locks {
+protected:
+    void SetUp() override {
+        Locks::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const auto& [o, r, l, who] : std::vector<std::array<std::string, 4>>{{"o1", "r1", "L1", "ALICE"},
+                                                                                  {"o2", "r2", "L2", "BOB"},
+                                                                                  {"o1", "r3", "L3", "CAROL"},
+                                                                                  {"o1", "r4", "L4", "DAVE"},
+                                                                                  {"o3", "r5", "L5", "ERIN"},
+                                                                                  {"o1", "r3", "L6", "FRANK"}})
+            row(o, l, r, "VELKA_MODEL", who);
+        row("o1", "L7", "i1", "$EXT", "GRACE");
+        commit();
+    }
+    void row(const std::string& object, const std::string& lock, const std::string& ref, const std::string& table,
+             const std::string& who) {
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$LOCK ($COID, $COMPID, $COMPREF, $LOCKTYPE, C_COMPNAME, C_RESPONSIBLE) "
+                       "VALUES (" + hexs(id(object)) + ", " + hexs(id(lock)) + ", " + hexs(id(ref)) + ", 'U', '" +
+                       table + "', '" + who + "')"),
+                  0);
+    }
+};
+
+TEST_P(LockLists, ModelLocksGroupedByObject) {
+    int models = -1, counts = -1, refs = -1, locks = -1, owners = -1, ier = -1;
+    ASSERT_EQ(qmlo(env8_.data(), &models, &counts, &refs, &locks, &owners, &ier, 8), 0) << ier;
+    EXPECT_EQ(texts(models), (std::vector<std::string>{"o1", "o2", "o3"}));
+    EXPECT_EQ(numbers(counts), (std::vector<unsigned>{4, 1, 1}));
+    EXPECT_EQ(texts(refs), (std::vector<std::string>{"r1", "r3", "r4", "r3", "r2", "r5"}));
+    EXPECT_EQ(texts(owners), (std::vector<std::string>{"ALICE", "CAROL", "DAVE", "FRANK", "BOB", "ERIN"}));
+    free_all({&models, &counts, &refs, &locks, &owners});
+    ASSERT_EQ(exec("DELETE FROM " + env_ + ".$LOCK WHERE C_COMPNAME = 'VELKA_MODEL'"), 0);
+    ASSERT_EQ(qmlo(env8_.data(), &models, &counts, &refs, &locks, &owners, &ier, 8), 0) << ier;
+    EXPECT_EQ(models + counts + refs + locks + owners, 0) << "no model lock: no stacks";
+}
+
+TEST_P(LockLists, PairsLockedOrNot) {
+    int coids = ids({"o1", "o2", "o9"}), refs = ids({"r3", "r2", "r9"}), found = 0, lockids = 0, owners = 0, ier = -1;
+    ASSERT_EQ(qlo1(env8_.data(), &coids, &refs, &found, &lockids, &owners, &ier, 8), 0) << ier;
+    ASSERT_EQ(qlo1(env8_.data(), &coids, &refs, &found, &lockids, &owners, &ier, 8), 0) << ier;
+    EXPECT_EQ(numbers(found), (std::vector<unsigned>{1, 1, 0, 1, 1, 0})) << "a second call appends";
+    EXPECT_EQ(texts(owners).size(), 4u);
+    EXPECT_EQ(texts(owners)[1], "BOB");
+    free_all({&coids, &refs, &found, &lockids, &owners});
+}
+
+TEST_P(LockLists, LockedModelsOfTheProject) {
+    host::spacereq::set_project(id("PRJ"), env8_);
+    instance("PRJ", "I1", "o1", kIdentity);
+    instance("PRJ", "I3", "o3", kIdentity);
+    for (const auto& [m, type] : std::vector<std::pair<std::string, std::string>>{
+             {"r1", "A"}, {"r3", "B"}, {"r4", "A"}, {"rX", "A"}})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".VELKA_MODEL ($COID, $COMPID, S_TYPE_REP) VALUES (" + hexs(id("o1")) +
+                       ", " + hexs(id(m)) + ", '" + type + "')"),
+                  0);
+    commit();
+    const std::string n = lp("$RESULT_MODEL"), v = lp("SELECT S_TYPE_REP FROM VELKA_MODEL");
+    const int global = 2;
+    int ier = -1;
+    ASSERT_EQ(dmparw(&global, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
+    int tables = 0, columns = 0, rows = -1, models = -1, counts = -1, locks = -1;
+    ASSERT_EQ(lmlo(env8_.data(), &tables, &columns, &rows, &models, &counts, &locks, &ier, 8), 0) << ier;
+    // Type A: r1 and r4; type B: r3 with its first lock; rX has no lock.
+    EXPECT_EQ(texts(models), (std::vector<std::string>{"o1", "o1"}));
+    EXPECT_EQ(numbers(counts), (std::vector<unsigned>{2, 1}));
+    EXPECT_EQ(texts(rows), (std::vector<std::string>{"A       ALICE", "A       DAVE", "B       CAROL"}));
+    EXPECT_EQ(texts(locks), (std::vector<std::string>{"L1", "L4", "L3"}));
+    const auto t = texts(tables, false), c = texts(columns, false);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t.back().substr(0, 27), pad("$LOCK", 27));
+    EXPECT_EQ(host::load_be32(t.back().data() + 60), 2u);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c.back().substr(0, 18), pad("LOCK", 18));
+    free_all({&tables, &columns, &rows, &models, &counts, &locks});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LockLists,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
 INSTANTIATE_TEST_SUITE_P(Backends, Locks, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
