@@ -32,19 +32,6 @@ std::string box(const Box& v) {
     for (std::size_t k = 0; k < 6; ++k) host::store_be64(b.data() + 8 * k, std::bit_cast<std::uint64_t>(v[k]));
     return b;
 }
-std::vector<std::string> elements(int s) {
-    std::vector<std::string> out;
-    int size = 0, n = 0, ier = 0;
-    if (s == 0) return out;
-    gusinf(&s, &size, &n, &ier);
-    for (int i = 1; i <= n; ++i) {
-        std::string e(std::size_t(size), ' ');
-        gusrea(&s, &i, e.data(), &ier);
-        out.push_back(e);
-    }
-    return out;
-}
-
 struct Name {
     std::string column, op, value;
     int type;

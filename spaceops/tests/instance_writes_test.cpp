@@ -16,18 +16,6 @@ const host::Bound<decltype(csbwass)> wass{"SPACEOPS", "CSBWASS"};
 const host::Bound<decltype(csbuvoi)> uvoi{"SPACEOPS", "CSBUVOI"};
 const std::string kExit = "HM801   CSBUEXT ";
 
-int make_stack(const std::vector<int>& v) {
-    const int four = 4;
-    int s = 0, ier = 0, pos = 0;
-    gusini(&four, &s, &ier);
-    for (int x : v) {
-        unsigned char b[4];
-        host::store_be32(b, std::uint32_t(x));
-        guspus(&s, b, &pos, &ier);
-    }
-    return s;
-}
-
 class InstanceWrites : public SpaceSession {
 protected:
     void SetUp() override {
@@ -66,7 +54,7 @@ protected:
         return sr::add_entry(e);
     }
     int write(const std::vector<int>& entries, const std::vector<int>& types, int source = 0) {
-        int es = make_stack(entries), ts = make_stack(types), ier = -1;
+        int es = int_stack(entries), ts = int_stack(types), ier = -1;
         const int src = source ? source : assembly_;
         const int r = wass(&src, env8_.data(), &es, &ts, &ier, 8);
         ier_ = ier;

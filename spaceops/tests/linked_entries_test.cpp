@@ -14,31 +14,6 @@ namespace sr = host::spacereq;
 const host::Bound<decltype(csbslnk)> slnk{"SPACEOPS", "CSBSLNK"};
 const host::Bound<decltype(csbulnk)> ulnk{"SPACEOPS", "CSBULNK"};
 
-int stack_int(int s, int i) {
-    unsigned char b[4];
-    int ier = 0;
-    gusrea(&s, &i, b, &ier);
-    return std::int32_t(host::load_be32(b));
-}
-std::vector<int> ints(int s) {
-    int size = 0, n = 0, ier = 0;
-    gusinf(&s, &size, &n, &ier);
-    std::vector<int> out;
-    for (int i = 1; i <= n; ++i) out.push_back(stack_int(s, i));
-    return out;
-}
-int make_stack(const std::vector<int>& v) {
-    const int four = 4;
-    int s = 0, ier = 0, pos = 0;
-    gusini(&four, &s, &ier);
-    for (int x : v) {
-        unsigned char b[4];
-        host::store_be32(b, std::uint32_t(x));
-        guspus(&s, b, &pos, &ier);
-    }
-    return s;
-}
-
 class LinkedEntries : public SpaceSession {
 protected:
     void SetUp() override {
@@ -115,7 +90,7 @@ TEST_P(LinkedEntries, WritesPlacedVolumes) {
     e.placement = {-1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
     e.link.texts = {env8_, "LINKED  ", id("I4"), "", "", "", "", "", ""};
     const int mirrored = sr::add_entry(e);
-    int entries = make_stack({linked_, removed_, nulled_, mirrored}), types = make_stack({1, -1, 10, 11}), ier = -1;
+    int entries = int_stack({linked_, removed_, nulled_, mirrored}), types = int_stack({1, -1, 10, 11}), ier = -1;
     ASSERT_EQ(ulnk(nullptr, &entries, &types, &ier), 0) << ier;
     expect_box(placed("PRJ", "I1"), {0, 1, 0, 2, 0, 3});
     expect_box(placed("PRJ", "I4"), {9, 10, 20, 22, 30, 33});
@@ -134,7 +109,7 @@ TEST_P(LinkedEntries, WritesPlacedVolumes) {
     gusend(&entries, &ier);
     gusend(&types, &ier);
 
-    int none = make_stack({}), no_types = make_stack({});
+    int none = int_stack({}), no_types = int_stack({});
     host::journal::record(true);
     EXPECT_EQ(ulnk(nullptr, &none, &no_types, &ier), 0) << ier;
     EXPECT_EQ(host::journal::count("GDUPPR"), 0);
@@ -145,7 +120,7 @@ TEST_P(LinkedEntries, WritesPlacedVolumes) {
 // A part the model names without a PART_LIST row ends the update with the read's error.
 TEST_P(LinkedEntries, MissingPartRow) {
     sr::set_model_place(11, id("P9"), id("M1"), env8_, "VELKA_MODEL");
-    int entries = make_stack({linked_}), types = make_stack({1}), ier = 0;
+    int entries = int_stack({linked_}), types = int_stack({1}), ier = 0;
     EXPECT_EQ(ulnk(nullptr, &entries, &types, &ier), 1);
     EXPECT_EQ(ier, 16278);
     guerjo();

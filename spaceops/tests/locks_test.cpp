@@ -140,34 +140,11 @@ const host::Bound<decltype(csbqmlo)> qmlo{"SPACEOPS", "CSBQMLO"};
 const host::Bound<decltype(csbqlo1)> qlo1{"SPACEOPS", "CSBQLO1"};
 const host::Bound<decltype(csblmlo)> lmlo{"SPACEOPS", "CSBLMLO"};
 
-std::vector<std::string> texts(int s, bool trim = true) {
-    std::vector<std::string> out;
-    if (s == 0) return out;
-    int size = 0, n = 0, ier = 0;
-    gusinf(&s, &size, &n, &ier);
-    for (int i = 1; i <= n; ++i) {
-        std::string e(std::size_t(size), ' ');
-        gusrea(&s, &i, e.data(), &ier);
-        out.push_back(trim ? std::string(host::rtrim(e)) : e);
-    }
-    return out;
-}
+std::vector<std::string> texts(int s, bool trim = true) { return elements(s, trim); }
 std::vector<unsigned> numbers(int s) {
     std::vector<unsigned> out;
-    for (const auto& e : texts(s, false)) out.push_back(host::load_be32(e.data()));
+    for (int v : ints(s)) out.push_back(unsigned(v));
     return out;
-}
-int ids(const std::vector<std::string>& v) {
-    const int eight = 8;
-    int s = 0, ier = 0, pos = 0;
-    gusini(&eight, &s, &ier);
-    for (const auto& x : v) guspus(&s, id(x).data(), &pos, &ier);
-    return s;
-}
-void free_all(std::initializer_list<int*> stacks) {
-    int ier = 0;
-    for (int* s : stacks)
-        if (*s) gusend(s, &ier), *s = 0;
 }
 
 class LockLists : public Locks {
@@ -201,20 +178,20 @@ TEST_P(LockLists, ModelLocksGroupedByObject) {
     EXPECT_EQ(numbers(counts), (std::vector<unsigned>{4, 1, 1}));
     EXPECT_EQ(texts(refs), (std::vector<std::string>{"r1", "r3", "r4", "r3", "r2", "r5"}));
     EXPECT_EQ(texts(owners), (std::vector<std::string>{"ALICE", "CAROL", "DAVE", "FRANK", "BOB", "ERIN"}));
-    free_all({&models, &counts, &refs, &locks, &owners});
+    drop({&models, &counts, &refs, &locks, &owners});
     ASSERT_EQ(exec("DELETE FROM " + env_ + ".$LOCK WHERE C_COMPNAME = 'VELKA_MODEL'"), 0);
     ASSERT_EQ(qmlo(env8_.data(), &models, &counts, &refs, &locks, &owners, &ier, 8), 0) << ier;
     EXPECT_EQ(models + counts + refs + locks + owners, 0) << "no model lock: no stacks";
 }
 
 TEST_P(LockLists, PairsLockedOrNot) {
-    int coids = ids({"o1", "o2", "o9"}), refs = ids({"r3", "r2", "r9"}), found = 0, lockids = 0, owners = 0, ier = -1;
+    int coids = id_stack({"o1", "o2", "o9"}), refs = id_stack({"r3", "r2", "r9"}), found = 0, lockids = 0, owners = 0, ier = -1;
     ASSERT_EQ(qlo1(env8_.data(), &coids, &refs, &found, &lockids, &owners, &ier, 8), 0) << ier;
     ASSERT_EQ(qlo1(env8_.data(), &coids, &refs, &found, &lockids, &owners, &ier, 8), 0) << ier;
     EXPECT_EQ(numbers(found), (std::vector<unsigned>{1, 1, 0, 1, 1, 0})) << "a second call appends";
     EXPECT_EQ(texts(owners).size(), 4u);
     EXPECT_EQ(texts(owners)[1], "BOB");
-    free_all({&coids, &refs, &found, &lockids, &owners});
+    drop({&coids, &refs, &found, &lockids, &owners});
 }
 
 TEST_P(LockLists, LockedModelsOfTheProject) {
@@ -244,7 +221,7 @@ TEST_P(LockLists, LockedModelsOfTheProject) {
     EXPECT_EQ(host::load_be32(t.back().data() + 60), 2u);
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c.back().substr(0, 18), pad("LOCK", 18));
-    free_all({&tables, &columns, &rows, &models, &counts, &locks});
+    drop({&tables, &columns, &rows, &models, &counts, &locks});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LockLists,

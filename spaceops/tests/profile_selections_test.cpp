@@ -22,31 +22,6 @@ std::string lp(const std::string& s) {
     return v;
 }
 
-int id_stack(const std::vector<std::string>& ids) {
-    const int eight = 8;
-    int s = 0, ier = 0, pos = 0;
-    gusini(&eight, &s, &ier);
-    for (const auto& i : ids) guspus(&s, id(i).data(), &pos, &ier);
-    return s;
-}
-std::vector<std::string> elements(int s) {
-    std::vector<std::string> out;
-    if (s == 0) return out;
-    int size = 0, n = 0, ier = 0;
-    gusinf(&s, &size, &n, &ier);
-    for (int i = 1; i <= n; ++i) {
-        std::string e(std::size_t(size), '#');
-        gusrea(&s, &i, e.data(), &ier);
-        out.push_back(e);
-    }
-    return out;
-}
-void drop(std::initializer_list<int*> stacks) {
-    int ier = 0;
-    for (int* s : stacks)
-        if (*s) gusend(s, &ier), *s = 0;
-}
-
 class ProfileSelections : public SpaceSession {
 protected:
     void SetUp() override {
