@@ -95,8 +95,8 @@ int csbcon6(const char* env, int* ids, int* ids2, int* ids3, const int* tables, 
     if (sorting)
         // A later row of the same object takes the place of the earlier.
         v.on_row = [&](const char* row, const char*, int i) {
-            int row_len = 0, e = 0;
-            gusinf(results, &row_len, &e, &e);
+            int row_len = 0, rows_now = 0;
+            if (gusinf(results, &row_len, &rows_now, ier)) return false;
             records[std::size_t(i - 1)].assign(row, std::size_t(row_len));
             return true;
         };
