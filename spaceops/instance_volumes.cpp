@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/spacereq/spacereq.h"
+#include "spaceops/instances.h"
 #include "spaceops/spaceops.h"
 #include "spaceops/volume_update.h"
 
@@ -44,12 +45,7 @@ std::string select_list(bool matrix) {
 }  // namespace
 
 int instance_volumes(Body& b, const double* assembly, bool null) {
-    Declared nm = declared("VLKQLMA.NEW_MATRIX", 18);
-    if (!nm.ok) {
-        nm.text = "NO";
-        guerjo();
-    }
-    const bool matrix = nm.text.compare(0, 3, "YES") == 0;
+    const bool matrix = placement_columns();
     const std::string list = select_list(matrix);
     const int n = matrix ? 14 : 3;
     // The instances that place the part's own table, named from the environment of the call.

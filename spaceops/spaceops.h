@@ -67,4 +67,123 @@ int csbubb2(const char* coid, const char* compid, const char* env, const char* t
 // A refused clause answers 0 with ier 1 (when it was 0).
 int csbrenv(const char* text, const int* text_len, int* result, int* count, int* ier, std::size_t text_size);
 
+// The volume of a part from its PART_LIST row in the environment; null 1 when any column is null.
+// 16278 when the part has no row there.
+int csbrvop(const char* env, const char* part, double* volume, int* null, int* ier, std::size_t env_len,
+            std::size_t part_len);
+// The lock of the object on its model referenced: found 1 with the lock row's $COMPID and its
+// owner, else found 0 and both left as they were.
+int csbrlok(const char* env, const char* object, const char* referenced, int* found, char* component, char* user,
+            int* ier, std::size_t env_len, std::size_t object_len, std::size_t referenced_len,
+            std::size_t component_len, std::size_t user_len);
+
+// The children of the current entry's parent (of the current entry when it has none) that are
+// linked to an assembly instance and of type 1, 10, 11 or -1: new stacks of their 4-byte handles
+// and types, the instances handed to the host's grouping.
+int csbslnk(const void* spare, int* entries, int* types, int* ier);
+// For each listed entry but those of type -1: its model's part volume moved by its placement into
+// the volume columns of its instance row in the current project (a part without a volume skipped).
+int csbulnk(const void* spare, const int* entries, const int* types, int* ier);
+
+// The volume columns of every instance of the part in the current project: the part's volume
+// moved by the instance's placement.
+int csbuvoi(const void* spare, const char* part, const double* volume, int* ier, std::size_t part_len);
+// The parts of the list (8-byte identifiers) that have an instance in the current project, in
+// the list's order, into a new stack.
+int csbtsti(const void* spare, const int* parts, int* found, int* ier);
+
+// Writes the instance rows of the listed session entries (4-byte handles, with their types: 1 and
+// 11 written, 10 rewritten, -1 deleted, 0 left) through the host's extension-row writer, the
+// application's write exit called around each. 16300 when the source is no usable session entry,
+// 16731 for another type.
+int csbwass(const int* source, const char* env, const int* entries, const int* types, int* ier, std::size_t env_len);
+
+// The columns of a selection profile for each object of the list (8-byte $COID values), one text
+// line per object ("***   NOT FOUND  ***" for an object without a row), with the profile's
+// table and column lists: CSBCON2 the first table of "$RESULT_PART", CSBCON3 all tables of the
+// caller's profile (30 characters) joined on $COID. An identifier stack of 0 gives no stacks.
+int csbcon2(const char* env, const int* ids, int* results, int* tables, int* columns, int* ier, std::size_t env_len);
+int csbcon3(const char* profile, const char* env, const int* ids, int* results, int* tables, int* columns, int* ier,
+            std::size_t profile_len, std::size_t env_len);
+// The rows of the caller's table and column lists for each ($COID, $COMPID) pair: all rows as text
+// lines, the $COID of each, and the number of rows of each pair, in three new stacks.
+int csbcon8(const char* env, const int* ids, const int* tables, const int* columns, int* results, int* counts,
+            const int* compids, int* keys, int* ier, std::size_t env_len);
+
+// The instances of the current project (optionally only of parts of the environment), restricted
+// by the zone, discipline and name condition fragments (length 0: none), ordered by name: their
+// $COMPID, the name's environment and the placed part, 8 bytes each, into three stacks.
+int csbxqry(const int* envflag, const char* env, const char* zone, const int* zone_len, const char* disc,
+            const int* disc_len, const char* name, const int* name_len, int* result1, int* result2, int* result3,
+            int* ier, std::size_t env_len, std::size_t zone_size, std::size_t disc_size, std::size_t name_size);
+// The condition fragments (2048 characters, their length) of zone boxes (at most 10; mode 1
+// inside, else overlapping), of disciplines and of conditions on the placed parts' columns.
+int csbqryz(const int* boxes, const int* zonemode, char* text, int* len, int* ier, std::size_t text_len);
+int csbqryd(const int* discs, const int* unassigned, const int* discmode, char* text, int* len, int* ier,
+            std::size_t text_len);
+int csbqryn(const char* env, const int* cols, const int* types, const int* ops, const int* values,
+            const int* lengths, char* text, int* len, int* ier, std::size_t env_len, std::size_t text_len);
+// The assembly content query; 20106 when it finds nothing.
+int csbqry(const int* envflag, const char* env, const int* zones, const int* zonemode, const int* discs,
+           const int* discmode, const int* unassigned, const int* namecols, const int* nametypes, const int* nameops,
+           const int* namevalues, const int* namelengths, int* result1, int* result2, int* result3, int* ier,
+           std::size_t env_len);
+
+// A lock of the model (compref) of the object, or of the link (compref: the instance) of the
+// object, owned by the database user or (CSBLCK2, CSBLLK2) by resp; a link lock is committed.
+int csblock(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t compref_len);
+int csblck2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t resp_len,
+            std::size_t env_len, std::size_t coid_len, std::size_t compref_len);
+int csbllnk(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t compref_len);
+int csbllk2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t resp_len,
+            std::size_t env_len, std::size_t coid_len, std::size_t compref_len);
+// Releases the model lock when the database user owns it (16294 when another does); every
+// failure rolls the transaction back. CSBDELK deletes one lock row by its identifiers.
+int csbdlok(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t compref_len);
+int csbdelk(const char* env, const char* coid, const char* lockid, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t lockid_len);
+
+// One VERSION_CONTENT row of the table prefix.VERSION_CONTENT; true when its insert failed (the
+// error in the caller's pair).
+int csbins(const char* prefix, const int* plen, const char* coid, const char* compid, const char* version,
+           const int* itemtype, const char* itemcompid, const char* itemenv, const char* itemcoid, const char* iteminfo,
+           void* dbca, std::size_t prefix_len, std::size_t coid_len, std::size_t compid_len, std::size_t version_len,
+           std::size_t itemcompid_len, std::size_t itemenv_len, std::size_t itemcoid_len, std::size_t iteminfo_len);
+// A new version (8) of the object with its description (80), the current version of the session's
+// assembly context; based_on not 0: based on the basis version (8), whose content rows are copied
+// (20706 when it is missing). Commits at its end; dbca is the caller's pair.
+int csbcnv(const int* based_on, const char* coid, const char* newid, const char* description, const char* basis,
+           void* dbca, int* ier, std::size_t coid_len, std::size_t newid_len, std::size_t description_len,
+           std::size_t basis_len);
+
+// Every row of the caller's profile lists for each object; sorted on the column "$SORT_RESULT"
+// names (then one row per object, the identifier stacks reordered alike). 16201 for an object
+// without rows.
+int csbcon6(const char* env, int* ids, int* ids2, int* ids3, const int* tables, const int* columns, int* results,
+            int* ier, std::size_t env_len);
+// The model rows of each object with their $COMPID and S_TYPE_REP, filtered by the types of
+// "$CSB_REPRESENTATION" (nofilter 0) and, with "VERSIONING" YES and part objects, by the current
+// version's content; with the row count of each object and each row's $COID.
+int csbcon7(const char* env, const int* ids, const int* tables, const int* columns, const int* nofilter, int* results,
+            int* counts, int* compids, int* types, int* keys, int* ier, std::size_t env_len);
+
+// The model locks of the environment grouped by locked object: each object once with its number
+// of locks, and per lock its $COMPREF, its row's $COMPID and its owner; all handles 0 without any.
+int csbqmlo(const char* env, int* models, int* counts, int* refs, int* locks, int* owners, int* ier,
+            std::size_t env_len);
+// For each (object, component) pair whether it holds a model lock (1 or 0), and the lock row and
+// owner of each locked one; appended to the stacks given, created when found is 0.
+int csbqlo1(const char* env, const int* coids, const int* comprefs, int* found, int* lockids, int* owners, int* ier,
+            std::size_t env_len);
+
+// The locked models of the environment that the current project's assemblies instance: their
+// "$RESULT_MODEL" rows with the lock owner appended, grouped per model and representation type
+// (a model and a count per group, a lock row per row), and the profile's lists with the owner
+// column appended.
+int csblmlo(const char* env, int* tables, int* columns, int* rows, int* models, int* counts, int* locks, int* ier,
+            std::size_t env_len);
+
 }  // extern "C"

@@ -114,6 +114,13 @@ int dmtwi4(const int* value, const char* label, std::size_t label_len) {
     return 0;
 }
 
+int dmtwr8(const double* value, const char* label, std::size_t label_len) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12E", *value);
+    line("DMT    " + field(label, label_len) + " = " + text);
+    return 0;
+}
+
 int dmtwhx(const void* value, const char* label, std::size_t value_len, std::size_t label_len) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     const auto* b = static_cast<const unsigned char*>(value);

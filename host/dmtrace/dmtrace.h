@@ -22,6 +22,7 @@ int dmtfok();
 int dmtfini(const int* code);
 int dmtwch(const int* length, const char* value, const char* label, std::size_t value_len, std::size_t label_len);
 int dmtwi4(const int* value, const char* label, std::size_t label_len);
+int dmtwr8(const double* value, const char* label, std::size_t label_len);
 // The 8 bytes of value in hexadecimal.
 int dmtwhx(const void* value, const char* label, std::size_t value_len, std::size_t label_len);
 int dmtwco(const char* text, std::size_t text_len);

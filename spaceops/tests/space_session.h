@@ -34,6 +34,49 @@ inline const host::Bound<decltype(csbrbk)> rbk{"SPACEOPS", "CSBRBK"};
 inline std::string id(const std::string& s) { return pad(s, 8); }
 inline const std::string kPartRow = "00000000";
 
+// Host stacks of the tests: of 4-byte integers, of 8-byte identifiers; their elements read back
+// (trailing blanks cut when asked); freed.
+inline int int_stack(const std::vector<int>& v) {
+    const int four = 4;
+    int s = 0, ier = 0, pos = 0;
+    gusini(&four, &s, &ier);
+    for (int x : v) {
+        unsigned char b[4];
+        host::store_be32(b, std::uint32_t(x));
+        guspus(&s, b, &pos, &ier);
+    }
+    return s;
+}
+inline int id_stack(const std::vector<std::string>& ids) {
+    const int eight = 8;
+    int s = 0, ier = 0, pos = 0;
+    gusini(&eight, &s, &ier);
+    for (const auto& i : ids) guspus(&s, id(i).data(), &pos, &ier);
+    return s;
+}
+inline std::vector<std::string> elements(int s, bool trim = false) {
+    std::vector<std::string> out;
+    if (s == 0) return out;
+    int size = 0, n = 0, ier = 0;
+    gusinf(&s, &size, &n, &ier);
+    for (int i = 1; i <= n; ++i) {
+        std::string e(std::size_t(size), ' ');
+        gusrea(&s, &i, e.data(), &ier);
+        out.push_back(trim ? std::string(host::rtrim(e)) : e);
+    }
+    return out;
+}
+inline std::vector<int> ints(int s) {
+    std::vector<int> out;
+    for (const auto& e : elements(s)) out.push_back(std::int32_t(host::load_be32(e.data())));
+    return out;
+}
+inline void drop(std::initializer_list<int*> stacks) {
+    int ier = 0;
+    for (int* s : stacks)
+        if (*s) gusend(s, &ier), *s = 0;
+}
+
 class SpaceSession : public pdqtest::HostSession {
 protected:
     void open_structure(const std::string& decl = "") {
