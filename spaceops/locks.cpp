@@ -17,6 +17,8 @@
 namespace spaceops {
 namespace {
 
+constexpr int kEight = 8;
+
 const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
 const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"};
 const host::Bound<int(char*, char*, int*, std::size_t, std::size_t)> orretm{"QDBFRONT", "ORRETM"};
@@ -157,7 +159,12 @@ int csbdlok(const char* env, const char* coid, const char* compref, int* ier, st
     if (kjmaju(name.data(), &eight, upper, &up_len, ier, name.size(), 8)) return failed();
     trace.chars(4, "user sgbd", upper, 8);
     trace.chars(4, "user lock", owner, 8);
-    if (std::memcmp(upper, owner, 8) != 0) {
+    // A lock taken under the database's user holds the user as the database spells it.
+    char owner_upper[8];
+    int owner_len = 0;
+    std::memset(owner_upper, ' ', 8);
+    if (kjmaju(owner, &kEight, owner_upper, &owner_len, ier, 8, 8)) return failed();
+    if (std::memcmp(upper, owner_upper, 8) != 0) {
         *ier = host::post_error(kNotOwner, {fixed(std::string_view(owner, 8), 80)});
         return failed();
     }

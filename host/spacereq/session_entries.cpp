@@ -11,6 +11,7 @@
 #include "host/journal/journal.h"
 #include "host/dmdict/dmdict.h"
 #include "host/lists/lists.h"
+#include "host/spacereq/bindings.h"
 #include "qdbfront/dbca.h"
 
 namespace host::spacereq {
@@ -43,7 +44,6 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
 const host::Bound<int(const int*, const char*, const char*, const char*, const char*, char*, char*, int*, std::size_t,
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
     dmggut{"PDQRYOBJ", "DMGGUT"};
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 
 std::string hex(std::string_view id) {
     static const char digits[] = "0123456789ABCDEF";

@@ -8,6 +8,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/dmhost/dmhost.h"
+#include "host/spacereq/bindings.h"
 #include "host/spacereq/spacereq.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/sql/driver/sqlda.h"
@@ -36,7 +37,6 @@ extern "C" int csbqzez(const int* boxes, int* new_boxes, int* work, int* ier) {
 namespace host::spacereq {
 namespace {
 
-const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
     dmlabw{"PDSQLCOR", "DMLABW"};
 const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};

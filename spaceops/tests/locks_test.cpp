@@ -108,6 +108,17 @@ TEST_P(Locks, DatabaseUserAndTwoLocks) {
     EXPECT_NE(*o, pad("", 8)) << "the database user";
 }
 
+// The database's user holds the lock as the database spells it; its owner releases it whatever the case.
+TEST_P(Locks, ALockTakenUnderTheDatabaseUserIsReleasedByItsOwner) {
+    int ier = -1;
+    ASSERT_EQ(lock1(env8_.data(), id("A1").data(), id("M1").data(), &ier, 8, 8, 8), 0) << ier;
+    commit();
+    ASSERT_TRUE(owner("A1", "M1").has_value());
+    EXPECT_EQ(release("A1", "M1", &ier), 0) << ier;
+    commit();
+    EXPECT_FALSE(owner("A1", "M1").has_value());
+}
+
 TEST_P(Locks, LinkLocksAreCommitted) {
     int ier = -1;
     ASSERT_EQ(link1(env8_.data(), id("A1").data(), id("I1").data(), &ier, 8, 8, 8), 0) << ier;

@@ -1,0 +1,12 @@
+#pragma once
+// The data-management routines the space-request services run their statements through, bound by
+// name on their first call.
+#include <cstddef>
+
+#include "host/binder/binder.h"
+
+namespace host::spacereq {
+
+inline const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+
+}  // namespace host::spacereq
