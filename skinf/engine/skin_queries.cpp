@@ -23,15 +23,18 @@ constexpr int kNoEdgeRecord = 20036;
 // An integer of a topology table; a table outside the data area reads as nothing there.
 bool table(int word, int i, std::int32_t& v) { return topo::table_int(topo::get(word), i, v); }
 
-// The global face indices first..last of skin s (1-based); false when its counts cannot be read.
+// The global face indices first..last of skin s (1-based); false when its counts cannot be read
+// or promise more faces than the topology has.
 bool skin_range(int s, int& first, int& last) {
-    first = 1;
+    const std::int64_t faces = topo::get(topo::word::kFaces);
+    std::int64_t next = 1;
     std::int32_t n = 0;
     for (int k = 1; k <= s; ++k) {
-        if (!table(topo::word::kFaceCount, k, n) || n < 0) return false;
-        if (k < s) first += n;
+        if (!table(topo::word::kFaceCount, k, n) || n < 0 || next + n - 1 > faces) return false;
+        if (k < s) next += n;
     }
-    last = first + n - 1;
+    first = static_cast<int>(next);
+    last = static_cast<int>(next + n - 1);
     return true;
 }
 

@@ -70,6 +70,28 @@ TEST_F(SkinfTest, ATopologyTablePastTheDataAreaFindsNothing) {
     EXPECT_EQ(skqsaa(&skin_no, &stack, &ier), 1);
 }
 
+// Counts that promise more faces than the topology holds are refused, before any stack grows.
+TEST_F(SkinfTest, AFaceCountBeyondTheFacesOfTheTopologyIsRefused) {
+    set_topology();
+    namespace t = host::skin_topology;
+    struct Case {
+        std::int32_t count1, count2;
+        int result1, result2;
+    };
+    for (const Case& c : {Case{2, 3, 0, 1}, Case{0x7fffffff, 2, 1, 1}, Case{2, 0x7fffffff, 0, 1},
+                          Case{0x7fffffff, 0x7fffffff, 1, 1}}) {
+        SCOPED_TRACE(c.count1);
+        const std::int32_t counts[] = {c.count1, c.count2};
+        t::set(t::word::kFaceCount, t::put_table(counts));
+        for (const auto& [skin, result] : {std::pair{1, c.result1}, std::pair{2, c.result2}}) {
+            int stack = -1, ier = -1;
+            EXPECT_EQ(skqsaa(&skin, &stack, &ier), result);
+            EXPECT_EQ(ier, result ? 1000 : 0);
+            if (result == 0) free_list(stack);
+        }
+    }
+}
+
 namespace {
 
 // A radius-point record as hradpts holds it.
