@@ -1,5 +1,6 @@
 // The analytic kernel's distances and the playback of declared kernel results.
 #include <cmath>
+#include <functional>
 
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
@@ -127,4 +128,39 @@ TEST_F(Kernel, ACallWithoutADeclarationOrWithAnInjectedFaultMakesNothing) {
     EXPECT_EQ(gsstsk(&one_, &s1, &plus, &s2, &plus, &radii, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ier), 1);
     EXPECT_EQ(ier, 12);
     guerjo();
+}
+
+TEST_F(Kernel, ASuccessDeclaredWithTooFewValuesIsRefusedAndMakesNothing) {
+    const int curve = 7, mode = 1, previous = 0;
+    double positions[2] = {};
+    int ends[2] = {}, flags[2] = {}, edge = 0, last = 0, bounded = 0, skin = -1, list = 0, ier = 0;
+    struct Case {
+        const char* routine;
+        std::vector<std::int32_t> ints;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"GSLIMP", {made(1), made(2)}, [&] { return gslimp(&one_, &curve, &mode, positions, ends, flags, &ier); }},
+        {"GISEDG", {9}, [&] { return gisedg(&one_, &curve, &previous, &edge, &last, &bounded, &ier); }},
+        {"SKSSKI", {}, [&] { return sksski(&list, &skin, &ier); }},
+    };
+    const int four = 4;
+    ASSERT_EQ(gusini(&four, &list, &ier), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::kernel::reset();
+        Answer a;
+        a.creates = {{1, 1, {}}, {1, 1, {}}};
+        a.lists = {{made(1)}};
+        a.ints = c.ints;
+        if (c.ints.empty()) a = {};  // nothing made and nothing named
+        host::kernel::declare(c.routine, "", a);
+        const int before = slot(1)->elements();
+        EXPECT_EQ(c.call(), 1);
+        EXPECT_EQ(ier, host::kernel::kNotDeclared);
+        EXPECT_EQ(slot(1)->elements(), before);
+        guerjo();
+    }
+    EXPECT_EQ(skin, 0);
+    gusend(&list, &ier);
 }
