@@ -256,6 +256,26 @@ TEST_F(SkinFillet, EndCurvesOfAResultWithAFlaggedEndAreRefusedAndErased) {
     EXPECT_EQ(points_left(), 0);
 }
 
+TEST_F(SkinFillet, AMeshRecordNamingNoCurveOfTheSkinIsRefused) {
+    // The first item points before itself, or past the record's items: no curve is taken.
+    for (const int position : {-2, -1, 7}) {
+        SCOPED_TRACE(position);
+        const MeshRecord r{s_.edge, 1, {{s_.a2, position}, {0, s_.edge}, {0, s_.curve}}};
+        const auto ints = host::kernel::mesh_ints({r}, {});
+        std::vector<host::model::Word> words((ints.size() + 1) / 2);
+        for (std::size_t i = 0; i < ints.size(); ++i) host::model::set32(words[i / 2], (i % 2) * 4, ints[i]);
+        int result = 0, end1 = -1, end2 = -1, ier = 0;
+        ASSERT_EQ(host::model::add_element(model(), host::kernel::kFilletMesh, 1, words, &result), 0);
+        host::kernel::reset();
+        declare_free_ends();
+        EXPECT_EQ(skgcex(&result, &s_.skin_a, &end1, &end2, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        EXPECT_EQ(end1, 0);
+        EXPECT_EQ(end2, 0);
+        EXPECT_EQ(points_left(), 0);
+    }
+}
+
 TEST_F(SkinFillet, ResultsTouchingThroughKeyElementsAreGroupedIntoOneSkin) {
     // R1 and R3 share k2, R2 and R3 share k3: one skin after a second pass.
     const int k1 = s_.a1, k2 = s_.a2, k3 = s_.b1, k4 = s_.b2;
