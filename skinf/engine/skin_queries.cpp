@@ -24,15 +24,16 @@ constexpr int kNoEdgeRecord = 20036;
 bool table(int word, int i, std::int32_t& v) { return topo::table_int(topo::get(word), i, v); }
 
 // The global face indices first..last of skin s (1-based); false when its counts cannot be read
-// or promise more faces than the topology has.
+// or promise more faces than the topology has, or than its table of face numbers holds.
 bool skin_range(int s, int& first, int& last) {
     const std::int64_t faces = topo::get(topo::word::kFaces);
     std::int64_t next = 1;
-    std::int32_t n = 0;
+    std::int32_t n = 0, id = 0;
     for (int k = 1; k <= s; ++k) {
         if (!table(topo::word::kFaceCount, k, n) || n < 0 || next + n - 1 > faces) return false;
         if (k < s) next += n;
     }
+    if (n > 0 && !table(topo::word::kFaceId, static_cast<int>(next + n - 1), id)) return false;
     first = static_cast<int>(next);
     last = static_cast<int>(next + n - 1);
     return true;

@@ -75,12 +75,14 @@ TEST_F(SkinfTest, AFaceCountBeyondTheFacesOfTheTopologyIsRefused) {
     set_topology();
     namespace t = host::skin_topology;
     struct Case {
-        std::int32_t count1, count2;
+        std::int32_t faces, count1, count2;
         int result1, result2;
     };
-    for (const Case& c : {Case{2, 3, 0, 1}, Case{0x7fffffff, 2, 1, 1}, Case{2, 0x7fffffff, 0, 1},
-                          Case{0x7fffffff, 0x7fffffff, 1, 1}}) {
-        SCOPED_TRACE(c.count1);
+    // The face count word itself may promise more than the per-face tables hold.
+    for (const Case& c : {Case{4, 2, 3, 0, 1}, Case{4, 0x7fffffff, 2, 1, 1}, Case{4, 2, 0x7fffffff, 0, 1},
+                          Case{4, 0x7fffffff, 0x7fffffff, 1, 1}, Case{1 << 30, 2, 1 << 29, 0, 1}}) {
+        SCOPED_TRACE(c.count2);
+        t::set(t::word::kFaces, c.faces);
         const std::int32_t counts[] = {c.count1, c.count2};
         t::set(t::word::kFaceCount, t::put_table(counts));
         for (const auto& [skin, result] : {std::pair{1, c.result1}, std::pair{2, c.result2}}) {
