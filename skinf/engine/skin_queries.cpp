@@ -103,7 +103,9 @@ int collect(ByRadius by, int key, int* skin, double* radius, int* stack, int* ie
     int status = 0, count = 0;
     std::int32_t points = 0;
     const int four = 4;
-    if (read(kStacks, stacks::kRadPts, points, ier) || skinf::engine::count(points, count, ier)) status = 2;
+    if (read(kStacks, stacks::kRadPts, points, ier) ||
+        skinf::engine::count_records(points, kRadiusPointBytes, count, ier))
+        status = 2;
     else if (gusini(&four, out.handle(), ier)) status = 3;
     int face = 0, face_skin = 0;
     bool any = true;
@@ -161,7 +163,9 @@ int edge_mark(int elem, int* mark, int* ier) {
     }
     std::int32_t edges = 0;
     int count = 0;
-    if (read(kStacks, stacks::kEdges, edges, ier) || skinf::engine::count(edges, count, ier)) return 1;
+    if (read(kStacks, stacks::kEdges, edges, ier) ||
+        skinf::engine::count_records(edges, kEdgeRecordBytes, count, ier))
+        return 1;
     for (int i = 1; i <= count; ++i) {
         unsigned char rec[kEdgeRecordBytes] = {};
         if (gusrea(&edges, &i, rec, ier)) return 1;
