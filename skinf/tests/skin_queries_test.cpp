@@ -228,6 +228,7 @@ TEST_F(SkinfTest, AStackOfAnotherRecordSizeIsNotRead) {
         {"edge records", st::kEdges, 4, 0, [&] { return skqci2(&s_.edge, &mark, &ier); }},
         {"radius points", st::kRadPts, 20004, 20004, [&] { return skqim2(&skin, &out, &ier); }},
         {"face points", st::kEndPts, 4, 30004, [&] { return skgext(&face, pair, &ier); }},
+        {"temporary elements", st::kTemp, 4, 0, [&] { return skgnet(&ier); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
