@@ -1,10 +1,12 @@
 // The analytic kernel's distances and the playback of declared kernel results.
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/kernel/error_records.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/model/skins.h"
 #include "host/lists/lists.h"
@@ -163,4 +165,23 @@ TEST_F(Kernel, ASuccessDeclaredWithTooFewValuesIsRefusedAndMakesNothing) {
     }
     EXPECT_EQ(skin, 0);
     gusend(&list, &ier);
+}
+
+TEST_F(Kernel, AnAttributeOutsideTheRecordIsRefused) {
+    host::kernel::ErrorRecord r;
+    r.type = "MSP_PR_SOL_V4_R0";
+    r.number = 1;
+    r.integers["CONVERTI"] = 4;
+    r.streams["BREP_GR1"] = std::vector<Word>(2);
+    host::kernel::push_error_record(r);
+    const int record = 1;
+    std::int64_t value = 0;
+    int ier = 0;
+    for (const int attribute : {0, 2, -2, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(geredof(&record, &attribute, &value, &ier), 1);
+        EXPECT_EQ(ier, host::kernel::kNoRecordAttribute);
+        guerjo();
+    }
+    host::kernel::reset_error_records();
 }
