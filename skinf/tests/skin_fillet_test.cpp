@@ -171,6 +171,24 @@ TEST_F(SkinFillet, KernelFailuresEndTheFilletAsTheyShould) {
     }
 }
 
+TEST_F(SkinFillet, ResultsWithoutTheirSideValuesMakeNoPiece) {
+    for (const std::size_t values : {2u, 4u}) {  // the values of skin 1, then of skin 2
+        SCOPED_TRACE(values);
+        host::kernel::reset();
+        declare_free_ends();
+        declare_no_crossing();
+        Answer a = fillet();
+        a.lists[values].pop_back();
+        host::kernel::declare("GSSTSK", key(), a);
+        int pieces = 0, free = -1, ier = 0;
+        EXPECT_EQ(run(&pieces, &free, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        EXPECT_EQ(free, 0);
+        EXPECT_EQ(records(pieces).size(), 0u);
+        free_list(pieces);
+    }
+}
+
 TEST_F(SkinFillet, APieceListOfAnotherSizeIsRefusedBeforeTheKernel) {
     host::kernel::declare("GSSTSK", key(), fillet());
     host::journal::record(true);
