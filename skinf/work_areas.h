@@ -39,7 +39,7 @@ inline constexpr int kCreCurve = 23, kShoCurve = 24, kColCurve = 25, kLayCurve =
 }  // namespace stacks
 
 // Record sizes of the stacks, in bytes.
-inline constexpr int kRadiusPointBytes = 32, kEdgeRecordBytes = 20;
+inline constexpr int kRadiusPointBytes = 32, kEdgeRecordBytes = 20, kEndPointBytes = 8;
 
 // One field (word) of an area.
 int read(const char* name, int word, std::int32_t& value, int* ier);

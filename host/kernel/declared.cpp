@@ -54,7 +54,7 @@ std::string key_of(std::initializer_list<int> inputs) {
     return k;
 }
 
-int play(std::string_view routine, std::string_view key, model::Model& m, Played& out) {
+int play(std::string_view routine, std::string_view key, model::Model& m, Played& out, std::size_t ints) {
     out = {};
     if (int e = journal::enter(routine, key)) return e;
     auto it = answers().find({std::string(routine), std::string(key)});
@@ -114,6 +114,13 @@ int play(std::string_view routine, std::string_view key, model::Model& m, Played
             return post_error(kNotDeclared, {routine, "an element not made"});
         }
         out.ints.push_back(e);
+    }
+    // A success must say every value the routine hands out: none is made up.
+    if (a.code == 0 && out.ints.size() < ints) {
+        free_lists(out.lists);
+        before.restore(m);
+        out = {};
+        return post_error(kNotDeclared, {routine, "too few values"});
     }
     out.reals = a.reals;
     out.code = a.code;

@@ -11,6 +11,7 @@
 //
 // A call whose routine and key (or routine alone, declared with key "") have no answer fails with
 // kNotDeclared. Answers declared more than once for a key are played in order; the last stays.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,8 +56,9 @@ struct Played {
 };
 // Plays the answer declared for the call into model m (journal entry and fault injection
 // included). Gives 0 with the outputs in out (out.code the declared code), or the host error of
-// a call that cannot be played: the injected fault, kNotDeclared (posted), or the store's code;
-// nothing made is left behind then.
-int play(std::string_view routine, std::string_view key, model::Model& m, Played& out);
+// a call that cannot be played: the injected fault, kNotDeclared (posted; also for an answer of
+// code 0 with fewer than `ints` integers, the values the routine hands out), or the store's
+// code; nothing made is left behind then.
+int play(std::string_view routine, std::string_view key, model::Model& m, Played& out, std::size_t ints = 0);
 
 }  // namespace host::kernel

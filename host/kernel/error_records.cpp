@@ -110,11 +110,13 @@ int geredof(const int* record, const int* attribute, void* values, int* ier) {
     if (int e = host::journal::enter("GEREDOF")) return host::fail(ier, e);
     const ErrorRecord* r = record_arg(*record);
     if (!r) return host::fail(ier, host::post_error(kNoErrorRecord, {}, {*record}));
-    if (*attribute > 0 && static_cast<std::size_t>(*attribute) <= r->integers.size()) {
-        const std::int32_t v = std::next(r->integers.begin(), *attribute - 1)->second;
+    // Widened: the negation of the most negative attribute would overflow.
+    const std::int64_t a = *attribute;
+    if (a > 0 && static_cast<std::size_t>(a) <= r->integers.size()) {
+        const std::int32_t v = std::next(r->integers.begin(), a - 1)->second;
         std::memcpy(values, &v, sizeof v);
-    } else if (*attribute < 0 && static_cast<std::size_t>(-*attribute) <= r->streams.size()) {
-        const auto& words = std::next(r->streams.begin(), -*attribute - 1)->second;
+    } else if (a < 0 && static_cast<std::size_t>(-a) <= r->streams.size()) {
+        const auto& words = std::next(r->streams.begin(), -a - 1)->second;
         std::memcpy(values, words.data(), words.size() * sizeof(host::model::Word));
     } else {
         return host::fail(ier, host::post_error(kNoRecordAttribute, {std::to_string(*attribute)}));

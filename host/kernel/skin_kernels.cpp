@@ -55,6 +55,9 @@ int made_skin(std::string_view routine, const std::string& key, int* skin, int* 
     Played p;
     if (int e = play(routine, key, *m, p)) return fail(ier, e);
     hand_out(p, {});
+    // A success names the element it made.
+    if (p.code == 0 && p.made.empty() && p.ints.empty())
+        return fail(ier, post_error(kNotDeclared, {routine, "no element"}));
     *skin = !p.made.empty() ? p.made.front() : !p.ints.empty() ? p.ints.front() : 0;
     if (p.code) return fail(ier, p.code);
     return succeed(ier);
@@ -343,7 +346,7 @@ int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
     Played p;
-    if (int e = play("GISLNK", key_of({*element, *k}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GISLNK", key_of({*element, *k}), *m, p, 1)) return host::fail(ier, e);
     hand_out(p, {});
     *linked = p.ints.empty() ? 0 : p.ints[0];
     if (p.code) return host::fail(ier, p.code);
@@ -356,7 +359,7 @@ int gslimp(const int* n, const int* curve, const int* mode, double* positions, i
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
     Played p;
-    if (int e = play("GSLIMP", key_of({*curve, *mode}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GSLIMP", key_of({*curve, *mode}), *m, p, 4)) return host::fail(ier, e);
     hand_out(p, {});
     p.ints.resize(4);
     p.reals.resize(2);
@@ -376,7 +379,7 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
     Played p;
-    if (int e = play("GSWHPB", key_of({*curve, *element}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GSWHPB", key_of({*curve, *element}), *m, p, 1)) return host::fail(ier, e);
     hand_out(p, {candidates, crossings});
     *status = p.ints.empty() ? 0 : p.ints[0];
     if (p.code) return host::fail(ier, p.code);
@@ -388,7 +391,7 @@ int girnlk(const int* n, const int* element, int* linked, int* ier) {
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
     Played p;
-    if (int e = play("GIRNLK", key_of({*element}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GIRNLK", key_of({*element}), *m, p, 1)) return host::fail(ier, e);
     hand_out(p, {});
     *linked = p.ints.empty() ? 0 : p.ints[0];
     if (p.code) return host::fail(ier, p.code);
@@ -401,7 +404,7 @@ int gisedg(const int* n, const int* element, const int* previous, int* edge, int
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
     Played p;
-    if (int e = play("GISEDG", key_of({*element, *previous}), *m, p)) return host::fail(ier, e);
+    if (int e = play("GISEDG", key_of({*element, *previous}), *m, p, 3)) return host::fail(ier, e);
     hand_out(p, {});
     p.ints.resize(3);
     *edge = p.ints[0];

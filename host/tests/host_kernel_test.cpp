@@ -1,9 +1,12 @@
 // The analytic kernel's distances and the playback of declared kernel results.
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/kernel/error_records.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/model/skins.h"
 #include "host/lists/lists.h"
@@ -127,4 +130,58 @@ TEST_F(Kernel, ACallWithoutADeclarationOrWithAnInjectedFaultMakesNothing) {
     EXPECT_EQ(gsstsk(&one_, &s1, &plus, &s2, &plus, &radii, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ier), 1);
     EXPECT_EQ(ier, 12);
     guerjo();
+}
+
+TEST_F(Kernel, ASuccessDeclaredWithTooFewValuesIsRefusedAndMakesNothing) {
+    const int curve = 7, mode = 1, previous = 0;
+    double positions[2] = {};
+    int ends[2] = {}, flags[2] = {}, edge = 0, last = 0, bounded = 0, skin = -1, list = 0, ier = 0;
+    struct Case {
+        const char* routine;
+        std::vector<std::int32_t> ints;
+        std::function<int()> call;
+    };
+    const Case cases[] = {
+        {"GSLIMP", {made(1), made(2)}, [&] { return gslimp(&one_, &curve, &mode, positions, ends, flags, &ier); }},
+        {"GISEDG", {9}, [&] { return gisedg(&one_, &curve, &previous, &edge, &last, &bounded, &ier); }},
+        {"SKSSKI", {}, [&] { return sksski(&list, &skin, &ier); }},
+    };
+    const int four = 4;
+    ASSERT_EQ(gusini(&four, &list, &ier), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::kernel::reset();
+        Answer a;
+        a.creates = {{1, 1, {}}, {1, 1, {}}};
+        a.lists = {{made(1)}};
+        a.ints = c.ints;
+        if (c.ints.empty()) a = {};  // nothing made and nothing named
+        host::kernel::declare(c.routine, "", a);
+        const int before = slot(1)->elements();
+        EXPECT_EQ(c.call(), 1);
+        EXPECT_EQ(ier, host::kernel::kNotDeclared);
+        EXPECT_EQ(slot(1)->elements(), before);
+        guerjo();
+    }
+    EXPECT_EQ(skin, 0);
+    gusend(&list, &ier);
+}
+
+TEST_F(Kernel, AnAttributeOutsideTheRecordIsRefused) {
+    host::kernel::ErrorRecord r;
+    r.type = "MSP_PR_SOL_V4_R0";
+    r.number = 1;
+    r.integers["CONVERTI"] = 4;
+    r.streams["BREP_GR1"] = std::vector<Word>(2);
+    host::kernel::push_error_record(r);
+    const int record = 1;
+    std::int64_t value = 0;
+    int ier = 0;
+    for (const int attribute : {0, 2, -2, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(geredof(&record, &attribute, &value, &ier), 1);
+        EXPECT_EQ(ier, host::kernel::kNoRecordAttribute);
+        guerjo();
+    }
+    host::kernel::reset_error_records();
 }

@@ -21,7 +21,7 @@ int skgnet(int* ier) {
     int count = 0;
     if (read(kStacks, stacks::kTemp, temp, ier)) return 1;
     if (skstsh(&model, &temp, ier)) return 1;
-    if (skinf::engine::count(temp, count, ier)) return 1;
+    if (skinf::engine::count_records(temp, 4, count, ier)) return 1;
     // Skins first, before the faces they are made of.
     for (int i = 1; i <= count; ++i) {
         int e = 0, type = 0, form = 0, dropped = 0;

@@ -48,4 +48,13 @@ inline int count(int list, int& n, int* ier) {
     return gusinf(&list, &size, &n, ier);
 }
 
+// The count of a stack of records of `bytes` bytes; true on failure, with ier 4 for a stack of
+// another record size, whose records a record buffer could not hold.
+inline int count_records(int list, int bytes, int& n, int* ier) {
+    int size = 0;
+    if (gusinf(&list, &size, &n, ier)) return 1;
+    if (size != bytes) return *ier = 4, 1;
+    return 0;
+}
+
 }  // namespace skinf::engine

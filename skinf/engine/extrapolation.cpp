@@ -142,7 +142,7 @@ int skgext(const int* face_number, int* pair, int* ier) {
     std::int32_t points = 0, closed_flag = 0;
     int count = 0, skin = 0;
     if (read(kStacks, stacks::kEndPts, points, ier)) return failed(2);
-    if (skinf::engine::count(points, count, ier)) return failed(3);
+    if (skinf::engine::count_records(points, kEndPointBytes, count, ier)) return failed(3);
     if (skqasa(face_number, &skin, ier)) return failed(4);
     if (!t::table_int(t::get(t::word::kClosed), skin, closed_flag)) return failed(5);
     const bool closed = closed_flag == 1;
@@ -152,7 +152,7 @@ int skgext(const int* face_number, int* pair, int* ier) {
     if (fs.empty()) return failed(8);
     // The skin's records run from the record of its first face.
     const auto record_at = [&](int i, int w[2]) {
-        unsigned char r[8];
+        unsigned char r[kEndPointBytes];
         if (gusrea(&points, &i, r, ier)) return false;
         w[0] = static_cast<int>(host::load_be32(r));
         w[1] = static_cast<int>(host::load_be32(r + 4));

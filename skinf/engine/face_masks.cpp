@@ -57,7 +57,7 @@ int skstsh(const int* model, const int* stack, int* ier) {
     int status = 0, count = 0;
     bool mask = false;
     if (mask_set(model, mask, ier)) status = 1;
-    else if (mask && skinf::engine::count(*stack, count, ier)) status = 2;
+    else if (mask && skinf::engine::count_records(*stack, 4, count, ier)) status = 2;
     for (int i = 1; status == 0 && mask && i <= count; ++i) {
         int elem = 0, type = 0, form = 0;
         if (gusrea(stack, &i, &elem, ier)) {

@@ -24,10 +24,8 @@ int list_items(int list, std::vector<int>& out, int* ier) {
 
 int stack_records(int stack, int words, std::vector<std::vector<int>>& out, int* ier) {
     out.clear();
-    int n = 0, size = 0;
-    if (gusinf(&stack, &size, &n, ier)) return 1;
-    // A stack of another record size is not read past its records.
-    if (size != 4 * words) return *ier = 4, 1;
+    int n = 0;
+    if (count_records(stack, 4 * words, n, ier)) return 1;
     std::vector<unsigned char> rec(4 * std::size_t(words));
     for (int i = 1; i <= n; ++i) {
         if (gusrea(&stack, &i, rec.data(), ier)) return 1;

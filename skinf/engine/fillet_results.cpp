@@ -68,6 +68,7 @@ int record_curve(const MeshRecord& r, int skin) {
     if (skin == 0) return r.element;
     if (r.items.empty()) return 0;
     const auto& first = r.items.front();
+    if (first.first != skin && first.second < 0) return 0;
     const std::size_t at = first.first == skin ? 1 : static_cast<std::size_t>(first.second) + 2;
     return at < r.items.size() ? r.items[at].second : 0;
 }
@@ -226,8 +227,10 @@ int skgcex(const int* result, const int* skin, int* end1, int* end2, int* ier) {
     if (mesh_records(*result, recs, ier)) return 1;
     if (recs.empty()) return *ier = 4, 1;
     const MeshRecord &first = recs.front(), &last = recs.back();
-    if (curve_end(record_curve(first, *skin), first.orientation, *end1, ier) ||
-        curve_end(record_curve(last, *skin), last.orientation, *end2, ier)) {
+    const int c1 = record_curve(first, *skin), c2 = record_curve(last, *skin);
+    // A record that names no curve for the skin is damaged.
+    if (c1 == 0 || c2 == 0) return *ier = 4, 1;
+    if (curve_end(c1, first.orientation, *end1, ier) || curve_end(c2, last.orientation, *end2, ier)) {
         int dropped = 0;
         for (int* e : {end1, end2})
             if (*e) gieras(&model, e, &dropped), *e = 0;

@@ -47,6 +47,10 @@ int skgrcp(const int* skin, const int* sign_b, const int* other, const int* sign
         gueror(ier);
         return *ier != 0;
     }
+    // Each element has its side in both sign lists; without them no record is made.
+    int n2 = 0, n3 = 0;
+    if (skinf::engine::count(l2.get(), n2, ier) || skinf::engine::count(l3.get(), n3, ier)) return 1;
+    if (n2 != count || n3 != count) return *ier = 4, 1;
     for (int i = 0; i < count; ++i) {
         int e = 0, s2 = 0, s3 = 0, empty = 0;
         if (guspop(l1.handle(), &e, &empty, ier) || guspop(l2.handle(), &s2, &empty, ier) ||

@@ -164,7 +164,8 @@ int skgccp(const int* skin1, const int* side1, const int* skin2, const int* side
     for (std::size_t j = 0; j < 2; ++j) {
         std::vector<int> rs, vs;
         if ((lists[j] && list_items(lists[j], rs, ier)) || (values[j] && list_items(values[j], vs, ier))) return 1;
-        vs.resize(rs.size());
+        // A result without its side value cannot be judged.
+        if (vs.size() != rs.size()) return *ier = 4, 1;
         for (std::size_t i = 0; i < rs.size(); ++i) {
             int r = rs[i];
             OwnedList keys_list;

@@ -23,15 +23,19 @@ constexpr int kNoEdgeRecord = 20036;
 // An integer of a topology table; a table outside the data area reads as nothing there.
 bool table(int word, int i, std::int32_t& v) { return topo::table_int(topo::get(word), i, v); }
 
-// The global face indices first..last of skin s (1-based); false when its counts cannot be read.
+// The global face indices first..last of skin s (1-based); false when its counts cannot be read
+// or promise more faces than the topology has, or than its table of face numbers holds.
 bool skin_range(int s, int& first, int& last) {
-    first = 1;
-    std::int32_t n = 0;
+    const std::int64_t faces = topo::get(topo::word::kFaces);
+    std::int64_t next = 1;
+    std::int32_t n = 0, id = 0;
     for (int k = 1; k <= s; ++k) {
-        if (!table(topo::word::kFaceCount, k, n) || n < 0) return false;
-        if (k < s) first += n;
+        if (!table(topo::word::kFaceCount, k, n) || n < 0 || next + n - 1 > faces) return false;
+        if (k < s) next += n;
     }
-    last = first + n - 1;
+    if (n > 0 && !table(topo::word::kFaceId, static_cast<int>(next + n - 1), id)) return false;
+    first = static_cast<int>(next);
+    last = static_cast<int>(next + n - 1);
     return true;
 }
 
@@ -99,7 +103,9 @@ int collect(ByRadius by, int key, int* skin, double* radius, int* stack, int* ie
     int status = 0, count = 0;
     std::int32_t points = 0;
     const int four = 4;
-    if (read(kStacks, stacks::kRadPts, points, ier) || skinf::engine::count(points, count, ier)) status = 2;
+    if (read(kStacks, stacks::kRadPts, points, ier) ||
+        skinf::engine::count_records(points, kRadiusPointBytes, count, ier))
+        status = 2;
     else if (gusini(&four, out.handle(), ier)) status = 3;
     int face = 0, face_skin = 0;
     bool any = true;
@@ -157,7 +163,9 @@ int edge_mark(int elem, int* mark, int* ier) {
     }
     std::int32_t edges = 0;
     int count = 0;
-    if (read(kStacks, stacks::kEdges, edges, ier) || skinf::engine::count(edges, count, ier)) return 1;
+    if (read(kStacks, stacks::kEdges, edges, ier) ||
+        skinf::engine::count_records(edges, kEdgeRecordBytes, count, ier))
+        return 1;
     for (int i = 1; i <= count; ++i) {
         unsigned char rec[kEdgeRecordBytes] = {};
         if (gusrea(&edges, &i, rec, ier)) return 1;

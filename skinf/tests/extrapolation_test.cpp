@@ -11,7 +11,6 @@ namespace {
 
 const host::Bound<int(const void*, I, I, I, unsigned char*, int*)> skgex3{"SKINF", "SKGEX3"};
 const host::Bound<int(const void*, int*)> skgdbl{"SKINF", "SKGDBL"};
-const host::Bound<int(I, int*, int*)> skgext{"SKINF", "SKGEXT"};
 
 std::array<unsigned char, 36> record_of(std::initializer_list<std::pair<int, int>> words) {
     std::array<unsigned char, 36> r{};

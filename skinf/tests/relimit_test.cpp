@@ -54,6 +54,24 @@ TEST_F(SkinfTest, IntersectionElementsBecomeResultRecordsWithTheirSides) {
     }
 }
 
+TEST_F(SkinfTest, IntersectionElementsWithoutTheirSidesMakeNoRecord) {
+    const std::vector<std::int32_t> two{s_.edge, s_.curve};
+    for (const auto& sides : {std::vector<std::vector<std::int32_t>>{{1}, {-1, -1}}, {{1, -1}, {}}}) {
+        host::kernel::reset();
+        Answer a;
+        a.lists = {two, sides[0], sides[1]};
+        host::kernel::declare("GSCXSK", host::kernel::key_of({s_.skin_a, s_.skin_b}), a);
+        const int size = 36, one = 1;
+        int hrec = 0, ier = 0, n = 0, esize = 0;
+        ASSERT_EQ(gusini(&size, &hrec, &ier), 0);
+        EXPECT_EQ(skgrcp(&s_.skin_a, &one, &s_.skin_b, &one, &hrec, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        ASSERT_EQ(gusinf(&hrec, &esize, &n, &ier), 0);
+        EXPECT_EQ(n, 0);
+        free_list(hrec);
+    }
+}
+
 TEST_F(SkinfTest, ARecordListOfAnotherSizeIsRefused) {
     const int size = 32, one = 1;
     int hrec = 0, ier = 0;

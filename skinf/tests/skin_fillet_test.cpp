@@ -171,6 +171,24 @@ TEST_F(SkinFillet, KernelFailuresEndTheFilletAsTheyShould) {
     }
 }
 
+TEST_F(SkinFillet, ResultsWithoutTheirSideValuesMakeNoPiece) {
+    for (const std::size_t values : {2u, 4u}) {  // the values of skin 1, then of skin 2
+        SCOPED_TRACE(values);
+        host::kernel::reset();
+        declare_free_ends();
+        declare_no_crossing();
+        Answer a = fillet();
+        a.lists[values].pop_back();
+        host::kernel::declare("GSSTSK", key(), a);
+        int pieces = 0, free = -1, ier = 0;
+        EXPECT_EQ(run(&pieces, &free, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        EXPECT_EQ(free, 0);
+        EXPECT_EQ(records(pieces).size(), 0u);
+        free_list(pieces);
+    }
+}
+
 TEST_F(SkinFillet, APieceListOfAnotherSizeIsRefusedBeforeTheKernel) {
     host::kernel::declare("GSSTSK", key(), fillet());
     host::journal::record(true);
@@ -254,6 +272,26 @@ TEST_F(SkinFillet, EndCurvesOfAResultWithAFlaggedEndAreRefusedAndErased) {
     EXPECT_EQ(end1, 0);
     EXPECT_EQ(end2, 0);
     EXPECT_EQ(points_left(), 0);
+}
+
+TEST_F(SkinFillet, AMeshRecordNamingNoCurveOfTheSkinIsRefused) {
+    // The first item points before itself, or past the record's items: no curve is taken.
+    for (const int position : {-2, -1, 7}) {
+        SCOPED_TRACE(position);
+        const MeshRecord r{s_.edge, 1, {{s_.a2, position}, {0, s_.edge}, {0, s_.curve}}};
+        const auto ints = host::kernel::mesh_ints({r}, {});
+        std::vector<host::model::Word> words((ints.size() + 1) / 2);
+        for (std::size_t i = 0; i < ints.size(); ++i) host::model::set32(words[i / 2], (i % 2) * 4, ints[i]);
+        int result = 0, end1 = -1, end2 = -1, ier = 0;
+        ASSERT_EQ(host::model::add_element(model(), host::kernel::kFilletMesh, 1, words, &result), 0);
+        host::kernel::reset();
+        declare_free_ends();
+        EXPECT_EQ(skgcex(&result, &s_.skin_a, &end1, &end2, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        EXPECT_EQ(end1, 0);
+        EXPECT_EQ(end2, 0);
+        EXPECT_EQ(points_left(), 0);
+    }
 }
 
 TEST_F(SkinFillet, ResultsTouchingThroughKeyElementsAreGroupedIntoOneSkin) {

@@ -1,5 +1,6 @@
 // Words of untyped records, and the queries between the skin topology and the stack records.
 #include <cstring>
+#include <functional>
 
 #include "skinf_fixture.h"
 
@@ -68,6 +69,30 @@ TEST_F(SkinfTest, ATopologyTablePastTheDataAreaFindsNothing) {
     EXPECT_EQ(skqasa(&number, &skin, &ier), 1);
     EXPECT_EQ(ier, 2000);
     EXPECT_EQ(skqsaa(&skin_no, &stack, &ier), 1);
+}
+
+// Counts that promise more faces than the topology holds are refused, before any stack grows.
+TEST_F(SkinfTest, AFaceCountBeyondTheFacesOfTheTopologyIsRefused) {
+    set_topology();
+    namespace t = host::skin_topology;
+    struct Case {
+        std::int32_t faces, count1, count2;
+        int result1, result2;
+    };
+    // The face count word itself may promise more than the per-face tables hold.
+    for (const Case& c : {Case{4, 2, 3, 0, 1}, Case{4, 0x7fffffff, 2, 1, 1}, Case{4, 2, 0x7fffffff, 0, 1},
+                          Case{4, 0x7fffffff, 0x7fffffff, 1, 1}, Case{1 << 30, 2, 1 << 29, 0, 1}}) {
+        SCOPED_TRACE(c.count2);
+        t::set(t::word::kFaces, c.faces);
+        const std::int32_t counts[] = {c.count1, c.count2};
+        t::set(t::word::kFaceCount, t::put_table(counts));
+        for (const auto& [skin, result] : {std::pair{1, c.result1}, std::pair{2, c.result2}}) {
+            int stack = -1, ier = -1;
+            EXPECT_EQ(skqsaa(&skin, &stack, &ier), result);
+            EXPECT_EQ(ier, result ? 1000 : 0);
+            if (result == 0) free_list(stack);
+        }
+    }
 }
 
 namespace {
@@ -181,4 +206,43 @@ TEST_F(SkinfTest, AnEdgeRecordStandsForItsElementOrItsParent) {
     host::set_withdraw_errors(true);
     EXPECT_EQ(skqci2(&s_.a2, &mark, &ier), 0);
     EXPECT_EQ(mark, 0);
+}
+
+// A stack handle in "SKMBDC" whose records are not of the stack's size is not read into a record.
+TEST_F(SkinfTest, AStackOfAnotherRecordSizeIsNotRead) {
+    set_topology();
+    const int big = 64, face = 11, skin = 1;
+    int other = 0, ier = 0;
+    ASSERT_EQ(gusini(&big, &other, &ier), 0);
+    std::array<unsigned char, 64> rec{};
+    host::store_be32(&rec[4], std::uint32_t(s_.edge));
+    host::store_be32(&rec[8], std::uint32_t(s_.edge));
+    push(other, rec.data());
+    struct Case {
+        const char* name;
+        int word, ier, traced;  // traced: the parameter recorded, 0 for none
+        std::function<int()> call;
+    };
+    int mark = 0, out = 0, pair[2] = {};
+    const Case cases[] = {
+        {"edge records", st::kEdges, 4, 0, [&] { return skqci2(&s_.edge, &mark, &ier); }},
+        {"radius points", st::kRadPts, 20004, 20004, [&] { return skqim2(&skin, &out, &ier); }},
+        {"face points", st::kEndPts, 4, 30004, [&] { return skgext(&face, pair, &ier); }},
+        {"temporary elements", st::kTemp, 4, 0, [&] { return skgnet(&ier); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int kept = stack(c.word);
+        ASSERT_EQ(skinf::area::write(skinf::area::kStacks, c.word, other, &ier), 0);
+        EXPECT_EQ(c.call(), 1);
+        EXPECT_EQ(ier, c.ier);
+        if (c.traced) {
+            EXPECT_EQ(host::error_trace().back().code, c.traced);
+        }
+        EXPECT_EQ(mark, 0);
+        EXPECT_EQ(out, 0);
+        ASSERT_EQ(skinf::area::write(skinf::area::kStacks, c.word, kept, &ier), 0);
+        guerjo();
+    }
+    free_list(other);
 }

@@ -51,6 +51,7 @@ inline const host::Bound<int(I, I, I, I, int*)> skgcct{"SKINF", "SKGCCT"};
 inline const host::Bound<int(I, I, I, I, I, int*, int*)> skgccp{"SKINF", "SKGCCP"};
 inline const host::Bound<int(void*, int*)> skgcdf{"SKINF", "SKGCDF"};
 inline const host::Bound<int(I, I, int*, int*)> skgdia{"SKINF", "SKGDIA"};
+inline const host::Bound<int(I, int*, int*)> skgext{"SKINF", "SKGEXT"};
 
 // The elements of the scene.
 struct Scene {
