@@ -15,6 +15,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/capture/recorder.h"
 #include "host/journal/journal.h"
 
 namespace host::capture {
@@ -77,10 +78,7 @@ std::map<std::string, std::unique_ptr<File>>& files() {
     static std::map<std::string, std::unique_ptr<File>> f;
     return f;
 }
-int& roll() {
-    static int r = 0;
-    return r;
-}
+int& roll() { return host::recorder::state().roll; }
 
 std::string key(const char* p, std::size_t n) { return std::string(rtrim(std::string_view(p, n))); }
 
@@ -405,12 +403,14 @@ void assign(std::string_view dd, std::string path, std::uint64_t max_bytes, std:
         Assignment{path, max_bytes, std::string(dsname.empty() ? std::string_view(path) : dsname)};
 }
 
-void set_roll(int value) { roll() = value; }
+std::string path_of(std::string_view dd) {
+    const auto a = assignments().find(std::string(rtrim(dd)));
+    return a == assignments().end() ? std::string() : a->second.path;
+}
 
 void reset() {
     files().clear();
     assignments().clear();
-    roll() = 0;
 }
 
 }  // namespace host::capture

@@ -39,10 +39,10 @@ inline constexpr int kNoName = 704;
 // to (code 7 beyond). Data-set name and disposition are what gifdsn answers.
 void assign(std::string_view dd, std::string path, std::uint64_t max_bytes = kDefaultMaxBytes,
             std::string_view dsname = {});
+// The path a dd name is assigned to; empty when it is not.
+std::string path_of(std::string_view dd);
 // Forgets every assignment and closes every file (tests).
 void reset();
-// The roll value the manager writes into columns 11 and 12 of a record made with mode 3 or 5.
-void set_roll(int value);
 
 }  // namespace host::capture
 
