@@ -36,6 +36,16 @@ void rdcpar(const int* nbrint, const int* meatim, const int* stdevi, const int* 
             const int* nflags, int* status);
 void rdcsto(const void* area, const int* len);
 void rdcres(void* area, int* len);
+// ---- internal: the environment description
+// The eight 20-character hardware and software lines (characters 149 to 160 untouched).
+int rdccdh(char* description, int* count, int* ier, std::size_t description_len);
+// Lines 3 to 7 of it, for the HWSW record.
+int rdrhse(char* lines, int* count, int* ier, std::size_t line_len);
+// The configuration data: 0 and the two sizes, version, level, product and project file texts.
+int rdrcda(int* ints, char* version, char* level, char* product, char* project, int* ier,
+           std::size_t version_len, std::size_t level_len, std::size_t product_len,
+           std::size_t project_len);
+
 // Sets the recorder's trace switch from the trace file, once in the module's life.
 void rdrtrc();
 // Resets the host display after a model has been loaded for a replay.

@@ -408,6 +408,16 @@ std::string path_of(std::string_view dd) {
     return a == assignments().end() ? std::string() : a->second.path;
 }
 
+bool describe(std::string_view dd, char* dsname, std::size_t dsname_len, char* disposition,
+              std::size_t disposition_len) {
+    const auto a = assignments().find(std::string(rtrim(dd)));
+    if (a == assignments().end()) return false;
+    copy_out(a->second.dsname, dsname, dsname_len);
+    struct stat st{};
+    copy_out(::stat(a->second.path.c_str(), &st) == 0 ? "OLD" : "NEW", disposition, disposition_len);
+    return true;
+}
+
 void reset() {
     files().clear();
     assignments().clear();
@@ -706,12 +716,8 @@ int gifdsn(const char* /*kind*/, const char* dd, char* dsname, char* disposition
            std::size_t disposition_len) {
     const std::string d = key(dd, dd_len);
     if (int e = host::journal::enter("GIFDSN", d)) return host::fail(ier, e);
-    const auto a = assignments().find(d);
-    if (a == assignments().end()) return host::fail(ier, kUnusable);
-    host::copy_out(a->second.dsname, dsname, dsname_len);
-    struct stat st{};
-    host::copy_out(::stat(a->second.path.c_str(), &st) == 0 ? "OLD" : "NEW", disposition,
-                   disposition_len);
+    if (!describe(d, dsname, dsname_len, disposition, disposition_len))
+        return host::fail(ier, kUnusable);
     return host::succeed(ier);
 }
 

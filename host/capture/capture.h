@@ -41,6 +41,9 @@ void assign(std::string_view dd, std::string path, std::uint64_t max_bytes = kDe
             std::string_view dsname = {});
 // The path a dd name is assigned to; empty when it is not.
 std::string path_of(std::string_view dd);
+// The data-set name and disposition ("OLD" or "NEW") of an assigned dd name; false when it is not.
+bool describe(std::string_view dd, char* dsname, std::size_t dsname_len, char* disposition,
+              std::size_t disposition_len);
 // Forgets every assignment and closes every file (tests).
 void reset();
 

@@ -14,7 +14,14 @@ State& state() {
     static State s;
     return s;
 }
-void reset() { state() = State{}; }
+Environment& environment() {
+    static Environment e;
+    return e;
+}
+void reset() {
+    state() = State{};
+    environment() = Environment{};
+}
 
 }  // namespace host::recorder
 
@@ -81,6 +88,48 @@ int rdcinf(const int* item, const int* len, void* data, int* ier) {
     const std::string& v = state().items[*item];
     std::memset(data, ' ', std::size_t(*len));
     std::memcpy(data, v.data(), std::min(v.size(), std::size_t(*len)));
+    return host::succeed(ier);
+}
+
+int mntver(char* v1, char* v2, char* v3, int* ier, std::size_t v1_len, std::size_t v2_len,
+           std::size_t v3_len) {
+    if (int e = host::journal::enter("MNTVER")) return host::fail(ier, e);
+    const auto& env = host::recorder::environment();
+    host::copy_out(env.version1, v1, v1_len);
+    host::copy_out(env.version2, v2, v2_len);
+    host::copy_out(env.version3, v3, v3_len);
+    return host::succeed(ier);
+}
+
+int mntsco(char* a, char* b, char* c, char* d, char* e, int* ier, std::size_t a_len,
+           std::size_t b_len, std::size_t c_len, std::size_t d_len, std::size_t e_len) {
+    if (int code = host::journal::enter("MNTSCO")) return host::fail(ier, code);
+    const auto& env = host::recorder::environment();
+    host::copy_out(env.screen_a, a, a_len);
+    host::copy_out(env.screen_b, b, b_len);
+    host::copy_out(env.screen_c, c, c_len);
+    host::copy_out(env.screen_d, d, d_len);
+    host::copy_out(env.screen_e, e, e_len);
+    return host::succeed(ier);
+}
+
+int mntmac(char* type, int* os_code, char* text, char* further, int* ier, std::size_t type_len,
+           std::size_t text_len, std::size_t further_len) {
+    if (int e = host::journal::enter("MNTMAC")) return host::fail(ier, e);
+    const auto& env = host::recorder::environment();
+    host::copy_out(env.machine_type, type, type_len);
+    *os_code = env.os_code;
+    host::copy_out(env.machine_text, text, text_len);
+    host::copy_out(env.machine_further, further, further_len);
+    return host::succeed(ier);
+}
+
+int dsnamb(const char* dd, char* dsname, char* disposition, int* ier, std::size_t dd_len,
+           std::size_t dsname_len, std::size_t disposition_len) {
+    if (int e = host::journal::enter("DSNAMB", host::rtrim({dd, dd_len}))) return host::fail(ier, e);
+    const std::string d(host::rtrim({dd, dd_len}));
+    if (!host::capture::describe(d, dsname, dsname_len, disposition, disposition_len))
+        return host::fail(ier, 1);
     return host::succeed(ier);
 }
 

@@ -18,7 +18,18 @@ struct State {
     std::vector<char> kept;      // the area left over an abend
 };
 
+// What the version, screen and machine queries answer.
+struct Environment {
+    std::string version1 = "VELKA V2R1", version2, version3;
+    std::string screen_a = "3D  ", screen_b = " ", screen_c = "COL", screen_d = "1280",
+                screen_e = "V01     ";
+    std::string machine_type = "X86 ";
+    int os_code = 5;
+    std::string machine_text, machine_further;
+};
+
 State& state();
+Environment& environment();
 void reset();
 
 }  // namespace host::recorder
@@ -44,6 +55,16 @@ int rdctim(int* result, int* ier);
 // Information item 1 or 2 of the session, `len` bytes.
 int rdcinf(const int* item, const int* len, void* data, int* ier);
 // 0 with ier 0 when the dd name is assigned; ier 1 otherwise.
+int mntver(char* v1, char* v2, char* v3, int* ier, std::size_t v1_len, std::size_t v2_len,
+           std::size_t v3_len);
+// Screen texts A to E (4, 1, 3, 4 and 8 characters).
+int mntsco(char* a, char* b, char* c, char* d, char* e, int* ier, std::size_t a_len,
+           std::size_t b_len, std::size_t c_len, std::size_t d_len, std::size_t e_len);
+int mntmac(char* type, int* os_code, char* text, char* further, int* ier, std::size_t type_len,
+           std::size_t text_len, std::size_t further_len);
+// The data-set name (44) and disposition (6) of the file a dd name is assigned to.
+int dsnamb(const char* dd, char* dsname, char* disposition, int* ier, std::size_t dd_len,
+           std::size_t dsname_len, std::size_t disposition_len);
 int ddntes(const char* dd, int* ier, std::size_t dd_len);
 
 int rdcbth();
