@@ -8,8 +8,12 @@
 #include <string_view>
 
 #include "host/callconv.h"
+#include "host/capture/capture.h"
 #include "host/capture/recorder.h"
+#include "host/dmhost/dmhost.h"
 #include "host/endian.h"
+#include "host/model/layout.h"
+#include "host/model/model.h"
 #include "host/strings/strings.h"
 #include "sessrply/areas.h"
 #include "sessrply/sessrply.h"
@@ -133,3 +137,73 @@ int rdrcda(int* ints, char* version, char* level, char* product, char* project, 
 }
 
 }  // extern "C"
+
+namespace {
+
+// "(I5)", "*****" when it does not fit.
+void put_i5(char* dst, long long v) {
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, "%5lld", v);
+    std::memcpy(dst, n == 5 ? buf : "*****", 5);
+}
+
+int exr_fail(const char* step, int code, int* ier) {
+    if (sessrply::tracing(kTrace))
+        sessrply::trace_line("RDREXR", std::string(step) + " = " + std::to_string(code));
+    return host::fail(ier, 1);
+}
+
+}  // namespace
+
+extern "C" int rdrexr(const int* kind, const char* model, char* lines, int* count, int* ier,
+                      std::size_t model_len, std::size_t line_len) {
+    *ier = 0;
+    const auto& co1 = sessrply::rdrco1();
+    const int needed = *kind == 0 || co1.replay_options[2] == 1 ? 4 : 2;
+    if (*count < needed || line_len < 80) return host::fail(ier, 1);
+    for (int i = 0; i < *count; ++i) host::pad(lines + std::size_t(i) * line_len, line_len);
+    char* l1 = lines;
+    char* l2 = lines + line_len;
+    char* l3 = lines + 2 * line_len;
+    char* l4 = lines + 3 * line_len;
+    char dsname[44], disposition[6];
+    int code = 0;
+    if (*kind != 0) {
+        if (gifdsn("RECORD  ", co1.replay_dd, dsname, disposition, &code, 8, 8, 44, 6))
+            return exr_fail("GIFDSN: IER2", code, ier);
+        std::memcpy(l1, dsname, 44);
+        std::memcpy(l2, co1.record, 80);
+        if (needed == 4) {
+            if (gifdsn("MODEL   ", co1.replay_model_dd, dsname, disposition, &code, 8, 8, 44, 6))
+                return exr_fail("GIFDSN: IER2", code, ier);
+            std::memcpy(l3, dsname, 44);
+            std::memcpy(l4, co1.replay_model, 80);
+        }
+        *count = needed;
+        return host::kOk;
+    }
+    const char* dd = co1.capture_model_dd;
+    if (gifdsn("MODEL   ", dd, dsname, disposition, &code, 8, 8, 44, 6))
+        return exr_fail("GIFDSN: IER2", code, ier);
+    std::memcpy(l1, dsname, 44);
+    std::memcpy(l1 + 44, dd, 8);
+    host::copy_out(std::string_view(model, model_len), l2, 80);
+    if (gimver(dd, model, l3, l3 + 8, l3 + 16, l3 + 24, l3 + 44, &code, 8, model_len, 8, 8, 8, 20, 20))
+        return exr_fail("GIMVER: IER3", code, ier);
+    bool allocated_before = false;
+    if (gifall("MODEL   ", dd, "3", &code, 8, 8, 1)) {
+        if (code != 228) return exr_fail("GIFALL-GIFRES: IER5", code, ier);
+        allocated_before = true;
+    }
+    const host::model::Model* m = host::model::slot(host::model::current());
+    if (!m) {
+        if (!allocated_before) gifres(dd, &code, 8);
+        return exr_fail("MODSIZ: IER4", 1, ier);
+    }
+    put_i5(l3 + 64, m->g(host::model::ges::kIndexUsed) - 1);
+    put_i5(l3 + 69, m->g(host::model::ges::kDataUsed) - 1);
+    if (!allocated_before && gifres(dd, &code, 8)) return exr_fail("GIFALL-GIFRES: IER5", code, ier);
+    std::memcpy(l4, co1.project_file, 80);
+    *count = 4;
+    return host::kOk;
+}

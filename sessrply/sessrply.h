@@ -45,6 +45,10 @@ int rdrhse(char* lines, int* count, int* ier, std::size_t line_len);
 int rdrcda(int* ints, char* version, char* level, char* product, char* project, int* ier,
            std::size_t version_len, std::size_t level_len, std::size_t product_len,
            std::size_t project_len);
+// The external-reference lines: kind 0 the capture model's (4), else the replay's own (2, or 4
+// with a replay model). count gives the room and gets the lines filled.
+int rdrexr(const int* kind, const char* model, char* lines, int* count, int* ier,
+           std::size_t model_len, std::size_t line_len);
 
 // Sets the recorder's trace switch from the trace file, once in the module's life.
 void rdrtrc();

@@ -67,6 +67,13 @@ int dsnamb(const char* dd, char* dsname, char* disposition, int* ier, std::size_
            std::size_t dsname_len, std::size_t disposition_len);
 int ddntes(const char* dd, int* ier, std::size_t dd_len);
 
+// Three 8-character texts (layout, date, time of writing) and two of 20 (element and word counts)
+// of a model in a library.
+int gimver(const char* dd, const char* name, char* layout, char* date, char* time, char* elements,
+           char* words, int* ier, std::size_t dd_len, std::size_t name_len, std::size_t layout_len,
+           std::size_t date_len, std::size_t time_len, std::size_t elements_len,
+           std::size_t words_len);
+
 int rdcbth();
 int inipol();
 int actfon();
