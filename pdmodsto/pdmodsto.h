@@ -86,4 +86,13 @@ int dmldet(const char* environment, const char* table, const char* coid, const c
            int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
            std::size_t compid_len, std::size_t lastmod_len);
 
+// The library writers' callbacks while an entry of the library "DATABASE" is written into the
+// stored object the detail area names. DMLWFD: the current model as the detail's file, when the
+// area's name flag is set first renaming the detail of that name (16, without regard to case)
+// that carries a library block; DMLWFA: element elem alone as the entry, its index entry value (1
+// when the name flag is set, after the name went into its library block), word receives the
+// element's first word. A failure also stays in the detail area's code (16184: not named).
+int dmlwfd(const char* name, int* ier, std::size_t name_len);
+int dmlwfa(const char* name, const int* elem, const int* value, std::int64_t* word, int* ier, std::size_t name_len);
+
 }  // extern "C"

@@ -17,7 +17,8 @@ extern "C" {
 int lecila(const int* directory, int* answer, int* index, int* size);
 // Adds block number of words (8 bytes each) from data; kBadValue when it exists already.
 int ajodat(const int* directory, const int* number, const int* words, const void* data, int* ier);
-// Replaces block number; kBadValue when it does not exist.
+// Replaces block number; kBadValue when it does not exist. A positive directory is an element
+// of the current model, whose block of kind number (set_element_block in model.h) is replaced.
 int moddat(const int* directory, const int* number, const int* words, const void* data, int* ier);
 // Deletes block number; kBadValue when it does not exist.
 int supdat(const int* directory, const int* number, int* ier);
