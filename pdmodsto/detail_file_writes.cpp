@@ -158,17 +158,14 @@ int dmlwfa(const char* name_arg, const int* elem, const int* value, std::int64_t
     if (!rec) return *ier = host::post_error(hm::err::kNoSuchElement, {}, {*elem}), da::set_error(*ier), done(1);
     int entry = *value;
     if (da::named()) {
+        // The name goes into the first 16 characters of the element's own data block.
         int at = 0, size = 0;
-        const int library = kLibraryBlock;
-        if (adres1(elem, &library, &at, &size) != 1) return not_named(name, ier), done(1);
-        const std::span<const hm::Word> b = hm::data_words(at, size);
-        std::vector<hm::Word> w(std::max<std::size_t>(b.size(), 2), 0);
-        std::copy(b.begin(), b.end(), w.begin());
-        std::memcpy(w.data(), da::name(), kName);
-        const int words = int(w.size());
-        if (moddat(elem, &library, &words, w.data(), ier)) return not_named(name, ier), done(1);
+        const int data_block = kDataBlock;
+        if (adres1(elem, &data_block, &at, &size) != 1 || size < 2) return not_named(name, ier), done(1);
+        const std::span<hm::Word> area = hm::data_area();
+        if (std::size_t(at) + 1 > area.size()) return not_named(name, ier), done(1);
+        std::memcpy(area.data() + (at - 1), da::name(), kName);
         entry = 1;
-        rec = hm::record(*m, *elem);
     }
     // The element alone: one index entry, its record (header and data block) as the data words.
     const std::size_t n = hm::kHeaderWords + hm::header(rec).length;

@@ -90,8 +90,8 @@ int dmldet(const char* environment, const char* table, const char* coid, const c
 // stored object the detail area names. DMLWFD: the current model as the detail's file, when the
 // area's name flag is set first renaming the detail of that name (16, without regard to case)
 // that carries a library block; DMLWFA: element elem alone as the entry, its index entry value (1
-// when the name flag is set, after the name went into its library block), word receives the
-// element's first word. A failure also stays in the detail area's code (16184: not named).
+// when the name flag is set, after the area's name went into the first 16 characters of its data
+// block), word receives the element's first word. A failure also stays in the detail area's code (16184: not named).
 int dmlwfd(const char* name, int* ier, std::size_t name_len);
 int dmlwfa(const char* name, const int* elem, const int* value, std::int64_t* word, int* ier, std::size_t name_len);
 

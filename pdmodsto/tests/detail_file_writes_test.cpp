@@ -43,7 +43,7 @@ protected:
         host::dm::reset_element_descriptors();
         std::string why;
         auto m = hm::build("model 1000 1\npoint 1 2 3\ndetail first form=2\ndline 0 0 5 5\ndetail second form=4\n"
-                           "point 4 5 6\nmaster\n",
+                           "point 4 5 6\nmaster\nsymbol SYMA\n",
                            &why);
         ASSERT_TRUE(m) << why;
         hm::put(1, std::move(m));
@@ -54,12 +54,12 @@ protected:
         point_ = hm::next_element(*model_, 0, hm::kind::kPoint);
         first_ = hm::next_element(*model_, 0, hm::kind::kWorkspace, 2);
         second_ = hm::next_element(*model_, 0, hm::kind::kWorkspace, 4);
-        ASSERT_TRUE(point_ && first_ && second_);
+        symbol_ = hm::next_element(*model_, 0, hm::kind::kSymbol);
+        ASSERT_TRUE(point_ && first_ && second_ && symbol_);
         hm::set_identifier(first_, "Gear");
         hm::set_identifier(second_, "GEARS");
         hm::set_element_block(*model_, first_, kLibraryBlock, text_words("LIBNAME-OF-GEAR DATABASE"));
         hm::set_element_block(*model_, second_, kLibraryBlock, text_words("LIBNAME-OF-GEARS"));
-        hm::set_element_block(*model_, point_, kLibraryBlock, text_words("OLD-POINT-NAME  EXTRA WORD"));
         det_ = pdmtest::own_routine<unsigned char>("dmcdet");
         std::memset(det_, 0, 80);
     }
@@ -112,6 +112,11 @@ protected:
         giuchg(&one, &ier);
         return b;
     }
+    // The first 16 characters of an element's data block.
+    std::string data_name(int elem) const {
+        const hm::Word* r = hm::record(*model_, elem);
+        return std::string(reinterpret_cast<const char*>(r + hm::kHeaderWords), 16);
+    }
     std::string library_block(int elem) const {
         int at = 0, size = 0;
         const int kind = kLibraryBlock;
@@ -122,7 +127,7 @@ protected:
 
     unsigned char* det_ = nullptr;
     hm::Model* model_ = nullptr;
-    int point_ = 0, first_ = 0, second_ = 0;
+    int point_ = 0, first_ = 0, second_ = 0, symbol_ = 0;
 };
 
 TEST_P(DetailFileWrites, ADetailIsWrittenAsTheCurrentModelAndReadsBack) {
@@ -196,15 +201,16 @@ TEST_P(DetailFileWrites, ADetailWithoutALibraryBlockIsNotNamed) {
 }
 
 TEST_P(DetailFileWrites, AnElementIsWrittenAloneNamedFromTheDetailArea) {
-    target("ELTOBJ01", "ELTDAT01", "TOOL-7", true);
+    target("ELTOBJ01", "ELTDAT01", "TOOL7", true);
     int ier = -1;
     std::int64_t word = 0;
     const int value = 5;
-    ASSERT_EQ(lwfa("TOOL-7", &point_, &value, &word, &ier, 6), 0) << ier;
-    const hm::Word* rec = hm::record(*model_, point_);
+    ASSERT_EQ(data_name(symbol_), pad("SYMA", 16));
+    ASSERT_EQ(lwfa("Other", &symbol_, &value, &word, &ier, 5), 0) << ier;
+    const hm::Word* rec = hm::record(*model_, symbol_);
     EXPECT_EQ(word, std::int64_t(rec[0]));
-    // The name replaces the block's first 16 characters; the rest stays.
-    EXPECT_EQ(library_block(point_), pad("TOOL-7", 16) + pad("EXTRA WORD", 16));
+    // The area's name, not the writer's, goes into the element's data block.
+    EXPECT_EQ(data_name(symbol_), pad("TOOL7", 16));
     const Back b = read_back("ELTOBJ01", "ELTDAT01");
     ASSERT_EQ(b.ier, 0);
     std::vector<hm::Word> one(1);
@@ -214,10 +220,18 @@ TEST_P(DetailFileWrites, AnElementIsWrittenAloneNamedFromTheDetailArea) {
 
     // Unnamed, the writer's value is the index entry and the block is left alone.
     target("ELTOBJ02", "ELTDAT02", "IGNORED", false);
-    ASSERT_EQ(lwfa("TOOL-8", &point_, &value, &word, &ier, 6), 0) << ier;
-    EXPECT_EQ(library_block(point_), pad("TOOL-7", 16) + pad("EXTRA WORD", 16));
+    ASSERT_EQ(lwfa("TOOL8", &symbol_, &value, &word, &ier, 5), 0) << ier;
+    EXPECT_EQ(data_name(symbol_), pad("TOOL7", 16));
     hm::set_int(one[0], 5);
     EXPECT_EQ(read_back("ELTOBJ02", "ELTDAT02").index, one);
+
+    // An element the model does not have is refused, its code left in the area.
+    target("ELTOBJ03", "ELTDAT03", "TOOL9", true);
+    const int none = model_->elements() + 1;
+    EXPECT_EQ(lwfa("TOOL9", &none, &value, &word, &ier, 5), 1);
+    EXPECT_EQ(ier, hm::err::kNoSuchElement);
+    EXPECT_EQ(error_left(), hm::err::kNoSuchElement);
+    EXPECT_NE(read_back("ELTOBJ03", "ELTDAT03").ier, 0);
 }
 
 // A host failure leaves the code in the detail area and ier, and the file written before stands.
@@ -228,8 +242,7 @@ TEST_P(DetailFileWrites, AFailedCallbackLeavesItsCodeAndTheFileBefore) {
     };
     int serial = 0;
     for (const Case c : {Case{"DMGWUD", false}, Case{"ORCPTR", false}, Case{"ADRES1", false}, Case{"MODDAT", false},
-                         Case{"DMBIWF", false}, Case{"DMGWUD", true}, Case{"ADRES1", true}, Case{"MODDAT", true},
-                         Case{"DMBIWF", true}}) {
+                         Case{"DMBIWF", false}, Case{"DMGWUD", true}, Case{"ADRES1", true}, Case{"DMBIWF", true}}) {
         SCOPED_TRACE(std::string(c.element ? "DMLWFA " : "DMLWFD ") + c.routine);
         const std::string coid = "FLTOBJ0" + std::to_string(++serial), comp = "FLTDAT0" + std::to_string(serial);
         target(coid, comp, "GEAR", true);
@@ -237,13 +250,14 @@ TEST_P(DetailFileWrites, AFailedCallbackLeavesItsCodeAndTheFileBefore) {
         std::int64_t word = 0;
         const int value = 1;
         const auto call = [&] {
-            return c.element ? lwfa("GEAR", &point_, &value, &word, &ier, 4) : lwfd("GEAR", &ier, 4);
+            return c.element ? lwfa("GEAR", &symbol_, &value, &word, &ier, 4) : lwfd("GEAR", &ier, 4);
         };
         ASSERT_EQ(call(), 0) << ier;
         const Back before = read_back(coid, comp);
         ASSERT_EQ(before.ier, 0);
-        const int elem = c.element ? point_ : first_;
-        const std::string block = library_block(elem);
+        const int elem = c.element ? symbol_ : first_;
+        const auto block = [&] { return c.element ? data_name(elem) : library_block(elem); };
+        const std::string was = block();
         target(coid, comp, "GEAR", true);
         host::journal::fail(c.routine, 4711);
         EXPECT_EQ(call(), 1);
@@ -251,7 +265,7 @@ TEST_P(DetailFileWrites, AFailedCallbackLeavesItsCodeAndTheFileBefore) {
         EXPECT_NE(ier, 0);
         EXPECT_EQ(error_left(), ier);
         if (std::string(c.routine) != "DMBIWF") {
-            EXPECT_EQ(library_block(elem), block);
+            EXPECT_EQ(block(), was);
         }
         const Back after = read_back(coid, comp);
         EXPECT_EQ(after.ier, 0);
