@@ -353,6 +353,8 @@ int property_block(const int* ref, int* index, int* size);
 // the first 16 characters); a second call replaces which words adres1 names.
 void set_element_block(Model& m, int elem, int kind, std::span<const Word> words);
 int element_block(const int* ref, int kind, int* index, int* size);
+// The same without entering the journal: true when found.
+bool element_block_at(const Model& m, int elem, int kind, int* index, int* size);
 // Replaces an element's block of a kind; false when the element has none.
 bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> words);
 

@@ -51,15 +51,19 @@ bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> w
     return true;
 }
 
+bool element_block_at(const Model& m, int elem, int kind, int* index, int* size) {
+    if (!record(m, elem)) return false;
+    const auto it = blocks().find({m.serial, elem, kind});
+    if (it == blocks().end()) return false;
+    *index = it->second.first;
+    *size = it->second.second;
+    return true;
+}
+
 int element_block(const int* ref, int kind, int* index, int* size) {
     if (journal::enter("ADRES1")) return 0;
     const Model* m = slot(current());
-    if (!m || !record(*m, *ref)) return 0;
-    const auto it = blocks().find({m->serial, *ref, kind});
-    if (it == blocks().end()) return 0;
-    *index = it->second.first;
-    *size = it->second.second;
-    return 1;
+    return m && element_block_at(*m, *ref, kind, index, size) ? 1 : 0;
 }
 
 int property_block(const int* ref, int* index, int* size) { return element_block(ref, kPropertyBlock, index, size); }
