@@ -28,6 +28,7 @@
 #include "pdmodsto/entry.h"
 #include "pdmodsto/entry_descriptors.h"
 #include "pdmodsto/pdmodsto.h"
+#include "pdsqlcor/areas.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -186,7 +187,8 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     static int model = 0, write_flag = 0, value3 = 0, value4 = 0, ref[3] = {0, 0, 0};
     const pdmodsto::Entry t(block, "DMGWEX");
     *ier = 0;
-    qdb::Dbca ca{};
+    // The module's own error pair: the host gives this entry none.
+    pdsql::ErrorPair& ca = pdsql::areas().dmcerr;
     char given[kName];
     host::copy_out({name, std::min(name_len, kName)}, given, kName);
     const bool named = host::rtrim({given, kName}).size() > 0;
@@ -214,14 +216,8 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     }
     report = false;
     if (dmcqow(owner, ier, 8)) return failed();
-    // The request's own table is the object table the views are checked for.
-    char env[kEnv], table[kTable];
-    if (environment_of(qualified, env, ier)) return failed();
-    {
-        const std::string_view q(qualified, kQualified);
-        const std::size_t dot = q.find('.');
-        host::copy_out(host::rtrim(q.substr(dot + 1)), table, kTable);
-    }
+    // The object table of a detail request: the catalogue table its descriptor and dates name.
+    const char* table = "VELKA_DETAIL      ";
     for (const char* mode : {"S", "U", "D", "I"})
         if (pdmod::dmgcvu(owner, "$EXT              ", mode, ier, 8, kTable, 1) == 1) return failed();
     if (pdmod::dmgcvu("VELKA   ", "MAP_LIB           ", "S", ier, 8, kTable, 1) == 1 ||
@@ -254,7 +250,7 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
         const int release = 1;
         if (pdmod::dmgrop(&release, &ca, ier)) {
             if (const int code = drpobj(&converted)) *ier = code;
-            if (*ier == 0) *ier = ca.dbcod;
+            if (*ier == 0) *ier = ca.detail.dbcod;
             return failed();
         }
     }
