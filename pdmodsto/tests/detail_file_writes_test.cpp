@@ -15,6 +15,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "pdmodsto/pdmodsto.h"
+#include "pdmodsto/tests/detail_read_back.h"
 #include "pdmodsto/tests/stored_model.h"
 
 namespace {
@@ -24,7 +25,6 @@ using pdmtest::pad;
 
 const host::Bound<decltype(dmlwfd)> lwfd{"PDMODSTO", "DMLWFD"};
 const host::Bound<decltype(dmlwfa)> lwfa{"PDMODSTO", "DMLWFA"};
-const host::Bound<decltype(dmgrfd)> grfd{"PDMODSTO", "DMGRFD"};
 
 std::vector<hm::Word> text_words(const std::string& s) {
     std::vector<hm::Word> w((s.size() + 7) / 8, 0);
@@ -87,30 +87,12 @@ protected:
         std::memcpy(&e, det_ + 20, 4);
         return e;
     }
-    // The stored file read back into an empty model of slot 2: its index and data words, or the
-    // read's code.
-    struct Back {
-        int ier = 0;
-        std::vector<hm::Word> index, data;
-    };
+    // The stored file of (coid, comp) read back.
+    using Back = pdmtest::DetailBack;
     Back read_back(const std::string& coid, const std::string& comp) {
         std::memcpy(det_, coid.data(), 8);
         std::memcpy(det_ + 8, comp.data(), 8);
-        hm::put(2, hm::make_model(1000.0, 1.0, true));
-        const int two = 2, one = 1;
-        int ier = 0;
-        giuchg(&two, &ier);
-        hm::Model& m = *hm::slot(2);
-        const int ip = int(m.g(hm::ges::kIndexUsed)) + 1, dp = int(m.g(hm::ges::kDataUsed)) + 1;
-        int piece1[6] = {}, ri = 0, rd = 0;
-        Back b;
-        if (grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &ip, &dp, &ri, &rd, &b.ier) == 0) {
-            b.index.assign(m.indexe.begin() + (ip - 1), m.indexe.begin() + (ip - 1 + ri));
-            b.data.assign(m.data.begin() + (dp - 1), m.data.begin() + (dp - 1 + rd));
-        }
-        hm::put(2, nullptr);
-        giuchg(&one, &ier);
-        return b;
+        return pdmtest::read_detail_back(2, 1);
     }
     // The first 16 characters of an element's data block.
     std::string data_name(int elem) const {

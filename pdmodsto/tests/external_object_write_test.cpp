@@ -20,6 +20,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "pdmodsto/pdmodsto.h"
+#include "pdmodsto/tests/detail_read_back.h"
 #include "pdmodsto/tests/stored_model.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
@@ -35,7 +36,6 @@ using objtest::Request, objtest::Result, objtest::Rows, objtest::pad;
 
 const host::Bound<decltype(dmggwd)> gwd{"PDQRYOBJ", "DMGGWD"};
 const host::Bound<decltype(dmgwex)> gwex{"PDMODSTO", "DMGWEX"};
-const host::Bound<decltype(dmgrfd)> grfd{"PDMODSTO", "DMGRFD"};
 
 constexpr int kModel = 3;
 
@@ -97,29 +97,8 @@ protected:
         const std::string n = pad(name, 16);
         return gwex(&kind, n.data(), &ier, 16) ? ier : 0;
     }
-    // The library entry the write stored, read back by the detail read into an empty model: its
-    // index and data words, or the read's code.
-    struct Back {
-        int ier = 0;
-        std::vector<hm::Word> index, data;
-    };
-    Back read_back() {
-        hm::put(4, hm::make_model(1000.0, 1.0, true));
-        const int four = 4;
-        int ier = 0;
-        giuchg(&four, &ier);
-        hm::Model& m = *hm::slot(4);
-        const int ip = int(m.g(hm::ges::kIndexUsed)) + 1, dp = int(m.g(hm::ges::kDataUsed)) + 1;
-        int piece1[6] = {}, ri = 0, rd = 0;
-        Back b;
-        if (grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &ip, &dp, &ri, &rd, &b.ier) == 0) {
-            b.index.assign(m.indexe.begin() + (ip - 1), m.indexe.begin() + (ip - 1 + ri));
-            b.data.assign(m.data.begin() + (dp - 1), m.data.begin() + (dp - 1 + rd));
-        }
-        hm::remove(4);
-        giuchg(&kModel, &ier);
-        return b;
-    }
+    // The library entry the write stored, read back.
+    pdmtest::DetailBack read_back() { return pdmtest::read_detail_back(4, kModel); }
     std::vector<hm::Word> record_of(int elem) const {
         const hm::Word* r = hm::record(*hm::slot(kModel), elem);
         return {r, r + hm::kHeaderWords + hm::header(r).length};
@@ -149,7 +128,7 @@ TEST_P(ExternalObjectWrite, ASymbolIsStoredAsALibraryEntryAndReadsBack) {
     // The entry: the symbol alone, named as given.
     std::vector<hm::Word> rec = record_of(symbol_);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.data() + hm::kHeaderWords), 16), pad("Bracket2", 16));
-    const Back b = read_back();
+    const pdmtest::DetailBack b = read_back();
     ASSERT_EQ(b.ier, 0);
     EXPECT_EQ(b.data, rec);
     // The library catalogue names the database library, and the last modification is kept for the
