@@ -54,7 +54,7 @@ protected:
         host::dm::reset_element_descriptors();
         host::dm::reset_library_writes();
         std::string why;
-        auto m = hm::build("model 1000 1\nsymbol BRACKET\npoint 1 2 3\n", &why);
+        auto m = hm::build("model 1000 1\nsymbol BRACKET\npoint 1 2 3\nelement 78:4 0\nelement 79:1 0\nelement 78:8 0\n", &why);
         ASSERT_TRUE(m) << why;
         symbol_ = hm::next_element(*m, 0, hm::kind::kSymbol);
         point_ = hm::next_element(*m, 0, hm::kind::kPoint);
@@ -64,6 +64,11 @@ protected:
         for (int e : {symbol_, point_}) host::dm::set_detail(kModel, e, {"BRACKET", 94, 0, 0, 0});
         hm::set_identifier(symbol_, "BRACKET");
         hm::set_identifier(point_, "PIN");
+        for (int e = point_ + 1; e <= hm::slot(kModel)->elements(); ++e) {
+            hm::set_identifier(e, "TOOL" + std::to_string(e));
+            const hm::Header h = hm::header(hm::record(*hm::slot(kModel), e));
+            host::dm::set_detail(kModel, e, {"TOOL", h.type, h.form, 0, 0});
+        }
         det_ = pdmtest::own_routine<unsigned char>("dmcdet");
     }
     void TearDown() override {
@@ -74,6 +79,8 @@ protected:
         ::unsetenv("VLKCSB_DBMS_LOCK");
         hm::set_identifier(symbol_, "");
         hm::set_identifier(point_, "");
+        if (const hm::Model* m = hm::slot(kModel))
+            for (int e = point_ + 1; e <= m->elements(); ++e) hm::set_identifier(e, "");
         hm::remove(kModel);
         journal::reset();
         StoredModels::TearDown();
@@ -138,6 +145,31 @@ TEST_P(ExternalObjectWrite, ASymbolIsStoredAsALibraryEntryAndReadsBack) {
     const int len = 14, at = 0;
     int ier = 0;
     EXPECT_EQ(giarea("COMCLAST", &len, &at, stamp, &ier, 8), 0);
+}
+
+// Each kind is stored with its format code; tools and sections also get their attributes, and a
+// kind outside the table takes any element.
+TEST_P(ExternalObjectWrite, EachKindIsStoredWithItsFormatCode) {
+    struct Case {
+        int kind, elem_offset;  // after the point: 1 lathe tool, 2 section, 3 mill tool; 0 the point
+        char format;
+        int attributes;
+    };
+    for (const Case c : {Case{3, 1, '3', 1}, Case{4, 2, '2', 1}, Case{5, 3, '4', 1}, Case{7, 0, '1', 0}}) {
+        SCOPED_TRACE(c.kind);
+        const int elem = point_ + c.elem_offset;
+        const Result made = prepare(elem);
+        ASSERT_EQ(made.r, 0) << made.ier << " " << host::error_message(host::pending_error());
+        journal::record(true);
+        ASSERT_EQ(write(c.kind), 0) << host::error_message(host::pending_error());
+        EXPECT_EQ(journal::count("DMGWAX"), c.attributes);
+        const auto d = host::dm::element_descriptors(elem);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].text[2], c.format);
+        EXPECT_EQ(read_back().data, record_of(elem));
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+    }
 }
 
 TEST_P(ExternalObjectWrite, RequestsAndElementsOfAnotherKindAreRefusedBeforeAnyWrite) {
