@@ -86,4 +86,26 @@ int dmldet(const char* environment, const char* table, const char* coid, const c
            int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
            std::size_t compid_len, std::size_t lastmod_len);
 
+// Stores the external object of a kind (2 symbol, 3 NC lathe, 4 section, 5 NC mill tool; other
+// kinds untested) that the object API prepared the detail write ("WRTDETAI") of, as an entry of
+// the library "DATABASE" named by the element's identifier: descriptor, database rows, library
+// entry (when the request asks for it), attributes and value descriptor. A name not blank is
+// applied to the entry. Kind 1, a detail, is refused (the detail-file write is not built).
+int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len);
+// The file write of such an object: library name (44), entry name (16), element and the
+// request's values; dbca's first word receives the callback's companion value.
+int dmgwfx(const int* kind, const char* library, const char* name, const int* elem, const int* write_flag,
+           const char* coid, const char* compid, const int* value3, const int* value4, const int* word2,
+           const char* item, void* dbca, int* ier, std::size_t library_len, std::size_t name_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t item_len);
+
+// The library writers' callbacks while an entry of the library "DATABASE" is written into the
+// stored object the detail area names. DMLWFD: the current model as the detail's file, when the
+// area's name flag is set first renaming the detail of that name (16, without regard to case)
+// that carries a library block; DMLWFA: element elem alone as the entry, its index entry value (1
+// when the name flag is set, after the area's name went into the first 16 characters of its data
+// block), word receives the element's first word. A failure also stays in the detail area's code (16184: not named).
+int dmlwfd(const char* name, int* ier, std::size_t name_len);
+int dmlwfa(const char* name, const int* elem, const int* value, std::int64_t* word, int* ier, std::size_t name_len);
+
 }  // extern "C"

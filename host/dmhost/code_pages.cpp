@@ -87,6 +87,15 @@ int trctrc(const unsigned char* table, const char* in, char* out, const int* n, 
     return host::succeed(ier);
 }
 
+int cvtcrc(const int* from, const int* to, char* text, const int* n, int* ier, std::size_t text_len) {
+    if (int e = host::journal::enter("CVTCRC")) return host::fail(ier, e);
+    const auto it = codes().tables.find({*from, *to});
+    if (it == codes().tables.end()) return *ier = host::post_error(host::dm::kNoTranslation, {}, {*from, *to}), 1;
+    if (*n < 0 || std::size_t(*n) > text_len) return host::fail(ier, 1);
+    for (int i = 0; i < *n; ++i) text[i] = char(it->second[static_cast<unsigned char>(text[i])]);
+    return host::succeed(ier);
+}
+
 int crceas(const char* in, char* out, const int* n, int* err, std::size_t in_len, std::size_t out_len) {
     if (int e = host::journal::enter("CRCEAS")) return *err = e, 1;
     const auto it = codes().tables.find({host::dm::kEbcdic, codes().machine.page});

@@ -22,6 +22,9 @@ int trctab(const int* from, const int* to, unsigned char* table, int* ier, std::
 // n bytes of in through the table into out.
 int trctrc(const unsigned char* table, const char* in, char* out, const int* n, int* ier, std::size_t table_len,
            std::size_t in_len, std::size_t out_len);
+// n bytes of text converted in place from page code from to page code to; kNoTranslation when
+// the host has no table for the pair.
+int cvtcrc(const int* from, const int* to, char* text, const int* n, int* ier, std::size_t text_len);
 // n bytes of EBCDIC text into ASCII.
 int crceas(const char* in, char* out, const int* n, int* err, std::size_t in_len, std::size_t out_len);
 

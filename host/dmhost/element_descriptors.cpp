@@ -1,6 +1,7 @@
 // Element descriptors, kept beside the current model's words by model serial and element.
 #include "host/dmhost/element_descriptors.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,11 @@
 namespace {
 
 using host::dm::ElementDescriptor;
+
+std::vector<std::string>& entry_names() {
+    static std::vector<std::string> n;
+    return n;
+}
 using DescriptorKey = std::pair<std::uint64_t, int>;
 
 std::map<DescriptorKey, std::vector<ElementDescriptor>>& descriptor_lists() {
@@ -46,7 +52,12 @@ void set_element_descriptors(int elem, std::vector<ElementDescriptor> list) {
     descriptor_lists()[key_of(elem)] = std::move(list);
 }
 
-void reset_element_descriptors() { descriptor_lists().clear(); }
+void reset_element_descriptors() {
+    descriptor_lists().clear();
+    entry_names().clear();
+}
+
+std::vector<std::string> registered_entry_names() { return entry_names(); }
 
 }  // namespace host::dm
 
@@ -101,6 +112,13 @@ int dmgudc(const int* elem, const int* kind, const char* record, const char* tab
             }
     list.push_back(std::move(d));
     return host::succeed(ier);
+}
+
+int dmgwud(const char* name, int* err, std::size_t name_len) {
+    if (int e = host::journal::enter("DMGWUD")) return *err = e, 1;
+    entry_names().emplace_back(name, std::min<std::size_t>(name_len, 16));
+    *err = 0;
+    return 0;
 }
 
 }  // extern "C"

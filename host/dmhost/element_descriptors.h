@@ -20,6 +20,10 @@ int dmgudc(const int* elem, const int* kind, const char* record, const char* tab
            const int* word, const int* value, const char* text, int* ier, std::size_t record_len,
            std::size_t table1_len, std::size_t table2_len, std::size_t text_len);
 
+// The name (16) under which the entry being written into a library is registered; err receives
+// 0 or the host's code.
+int dmgwud(const char* name, int* err, std::size_t name_len);
+
 }  // extern "C"
 
 namespace host::dm {
@@ -36,5 +40,7 @@ struct ElementDescriptor {
 std::vector<ElementDescriptor> element_descriptors(int elem);
 void set_element_descriptors(int elem, std::vector<ElementDescriptor> list);
 void reset_element_descriptors();
+// The names dmgwud registered since the last reset, in order.
+std::vector<std::string> registered_entry_names();
 
 }  // namespace host::dm

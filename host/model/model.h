@@ -362,6 +362,14 @@ void set_element_name(const Model& m, int code, std::string_view name, int elem)
 void set_property_block(Model& m, int elem, std::span<const Word> words);
 // adres1 for kind 158.
 int property_block(const int* ref, int* index, int* size);
+// The same for a block of another kind (kLibraryBlock: the element's library entry, its name in
+// the first 16 characters); a second call replaces which words adres1 names.
+void set_element_block(Model& m, int elem, int kind, std::span<const Word> words);
+int element_block(const int* ref, int kind, int* index, int* size);
+// The same without entering the journal: true when found.
+bool element_block_at(const Model& m, int elem, int kind, int* index, int* size);
+// Replaces an element's block of a kind; false when the element has none.
+bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> words);
 
 // ---- Library origins and sections -----------------------------------------------------------------
 // Where an element came from in a library, as glrdat gives it: kept beside the model's words.

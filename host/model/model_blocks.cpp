@@ -2,6 +2,7 @@
 // into a slot starts without any.
 #include "host/model/model_blocks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -62,12 +63,39 @@ int lecila(const int*, int* answer, int* index, int* size) {
     return 0;
 }
 
-int ajodat(const int*, const int* number, const int* words, const void* data, int* ier) {
-    return put_block("AJODAT", number, words, data, false, ier);
+int ajodat(const int* directory, const int* number, const int* words, const void* data, int* ier) {
+    if (*directory <= 0) return put_block("AJODAT", number, words, data, false, ier);
+    // A positive directory is an element of the current model: the words go at the end of its
+    // block of that kind, which is made when it has none.
+    if (int e = host::journal::enter("AJODAT")) return host::fail(ier, e);
+    host::model::Model* m = host::model::slot(host::model::current());
+    if (!m) return host::fail(ier, host::post_error(host::model::err::kBadSlot, {}, {host::model::current()}));
+    if (*words < 0 || !host::model::record(*m, *directory))
+        return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {*directory, *number}));
+    int at = 0, size = 0;
+    std::vector<Word> w;
+    if (host::model::element_block_at(*m, *directory, *number, &at, &size)) {
+        const auto old = host::model::data_words(at, size);
+        w.assign(old.begin(), old.end());
+    }
+    const std::size_t had = w.size();
+    w.resize(had + static_cast<std::size_t>(*words));
+    if (*words > 0) std::memcpy(w.data() + had, data, static_cast<std::size_t>(*words) * sizeof(Word));
+    host::model::set_element_block(*m, *directory, *number, w);
+    return host::succeed(ier);
 }
 
-int moddat(const int*, const int* number, const int* words, const void* data, int* ier) {
-    return put_block("MODDAT", number, words, data, true, ier);
+int moddat(const int* directory, const int* number, const int* words, const void* data, int* ier) {
+    if (*directory <= 0) return put_block("MODDAT", number, words, data, true, ier);
+    // A positive directory is an element of the current model: its block of that kind.
+    if (int e = host::journal::enter("MODDAT")) return host::fail(ier, e);
+    host::model::Model* m = host::model::slot(host::model::current());
+    if (!m) return host::fail(ier, host::post_error(host::model::err::kBadSlot, {}, {host::model::current()}));
+    std::vector<Word> w(static_cast<std::size_t>(std::max(*words, 0)));
+    if (!w.empty()) std::memcpy(w.data(), data, w.size() * sizeof(Word));
+    if (*words < 0 || !host::model::replace_element_block(*m, *directory, *number, w))
+        return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {*directory, *number}));
+    return host::succeed(ier);
 }
 
 int supdat(const int*, const int* number, int* ier) {

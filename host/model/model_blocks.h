@@ -15,9 +15,12 @@ extern "C" {
 // answer 1 when the current model's directory takes blocks (there is a current model); index and
 // size 0.
 int lecila(const int* directory, int* answer, int* index, int* size);
-// Adds block number of words (8 bytes each) from data; kBadValue when it exists already.
+// Adds block number of words (8 bytes each) from data; kBadValue when it exists already. A
+// positive directory is an element of the current model: the words are added at the end of its
+// block of kind number.
 int ajodat(const int* directory, const int* number, const int* words, const void* data, int* ier);
-// Replaces block number; kBadValue when it does not exist.
+// Replaces block number; kBadValue when it does not exist. A positive directory is an element
+// of the current model, whose block of kind number (set_element_block in model.h) is replaced.
 int moddat(const int* directory, const int* number, const int* words, const void* data, int* ier);
 // Deletes block number; kBadValue when it does not exist.
 int supdat(const int* directory, const int* number, int* ier);

@@ -19,8 +19,9 @@ std::map<std::tuple<std::uint64_t, int, std::string>, int>& names() {
     static std::map<std::tuple<std::uint64_t, int, std::string>, int> n;
     return n;
 }
-std::map<std::pair<std::uint64_t, int>, std::pair<int, int>>& blocks() {
-    static std::map<std::pair<std::uint64_t, int>, std::pair<int, int>> b;
+// (model serial, element, kind) -> (index, words) in the model's data area.
+std::map<std::tuple<std::uint64_t, int, int>, std::pair<int, int>>& blocks() {
+    static std::map<std::tuple<std::uint64_t, int, int>, std::pair<int, int>> b;
     return b;
 }
 
@@ -33,23 +34,39 @@ void set_element_name(const Model& m, int code, std::string_view name, int elem)
     names()[{m.serial, code, name_key(name)}] = elem;
 }
 
-void set_property_block(Model& m, int elem, std::span<const Word> words) {
+void set_element_block(Model& m, int elem, int kind, std::span<const Word> words) {
     const int index = static_cast<int>(m.data.size()) + 1;
     m.data.insert(m.data.end(), words.begin(), words.end());
     m.set_g(ges::kDataUsed, static_cast<std::int64_t>(m.data.size()));
-    blocks()[{m.serial, elem}] = {index, static_cast<int>(words.size())};
+    blocks()[{m.serial, elem, kind}] = {index, static_cast<int>(words.size())};
 }
 
-int property_block(const int* ref, int* index, int* size) {
-    if (journal::enter("ADRES1")) return 0;
-    const Model* m = slot(current());
-    if (!m || !record(*m, *ref)) return 0;
-    const auto it = blocks().find({m->serial, *ref});
-    if (it == blocks().end()) return 0;
+void set_property_block(Model& m, int elem, std::span<const Word> words) {
+    set_element_block(m, elem, kPropertyBlock, words);
+}
+
+bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> words) {
+    if (!blocks().contains({m.serial, elem, kind})) return false;
+    set_element_block(m, elem, kind, words);
+    return true;
+}
+
+bool element_block_at(const Model& m, int elem, int kind, int* index, int* size) {
+    if (!record(m, elem)) return false;
+    const auto it = blocks().find({m.serial, elem, kind});
+    if (it == blocks().end()) return false;
     *index = it->second.first;
     *size = it->second.second;
-    return 1;
+    return true;
 }
+
+int element_block(const int* ref, int kind, int* index, int* size) {
+    if (journal::enter("ADRES1")) return 0;
+    const Model* m = slot(current());
+    return m && element_block_at(*m, *ref, kind, index, size) ? 1 : 0;
+}
+
+int property_block(const int* ref, int* index, int* size) { return element_block(ref, kPropertyBlock, index, size); }
 
 }  // namespace host::model
 

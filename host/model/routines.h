@@ -66,7 +66,8 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
 // reference or the block does not exist (no host error). Code 8556 asks instead whether the
 // element carries product-data descriptors: 1 when it carries none, else 0. Reference 0 with
 // block 140 or 142 finds a block of the current model as a whole (model_blocks.h): index 1.
-inline constexpr int kDataBlock = 2, kPropertyBlock = 158, kProductDescriptors = 8556;
+// Block 36 is the element's library block (set_element_block in model.h).
+inline constexpr int kDataBlock = 2, kLibraryBlock = 36, kPropertyBlock = 158, kProductDescriptors = 8556;
 inline constexpr int kModelRecordBlock = 140, kModelLinksBlock = 142;
 int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);

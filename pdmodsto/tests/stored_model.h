@@ -105,7 +105,7 @@ protected:
                      "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '&ENV', '" + t + "', 'CO_COMPONENT', NULL, " +
                      n + ");\n";
         }
-        open(types, decl_);
+        open(types + more_schema_, decl_);
         if (IsSkipped() || HasFatalFailure()) return;
         pdtest::name_site_table();
         qualified_ = pad(env_ + ".$EXT_LF", 27);
@@ -174,6 +174,8 @@ protected:
     }
 
     std::string qualified_;
+    // Tables a test adds to the session's schema, set before SetUp.
+    std::string more_schema_;
     // Long fields keep their metadata, as the model write needs.
     std::string decl_ = "VLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n";
 };

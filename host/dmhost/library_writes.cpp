@@ -1,0 +1,104 @@
+// The host's library writes of external objects, as the model storage calls them.
+#include "host/dmhost/library_writes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/dmhost/element_descriptors.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/model/model.h"
+
+namespace {
+
+struct LibraryWrites {
+    char catalogue[host::dm::kCatalogueSize];
+    std::vector<host::dm::LibraryMessage> messages;
+    LibraryWrites() { std::memset(catalogue, ' ', sizeof catalogue); }
+};
+LibraryWrites& library_writes() {
+    static LibraryWrites s;
+    return s;
+}
+
+std::string_view library_field(const char* p, std::size_t len, std::size_t most) { return {p, std::min(len, most)}; }
+
+}  // namespace
+
+extern "C" {
+
+int lbwelt(const char*, const char* library, const char* name, const int* elem, LibraryElementCallback* callback,
+           int* ier, std::size_t, std::size_t library_len, std::size_t name_len) {
+    const std::string_view lib = host::rtrim(library_field(library, library_len, host::dm::kLibraryName));
+    if (int e = host::journal::enter("LBWELT", lib)) return host::fail(ier, e);
+    const std::string_view named = host::rtrim(
+        {library_writes().catalogue + host::dm::kCatalogueLibrary, host::dm::kLibraryName});
+    if (lib.empty() || lib != named) return host::fail(ier, host::post_error(host::dm::kNoSuchLibrary, {lib}));
+    char entry[16];
+    host::copy_out(library_field(name, name_len, 16), entry, sizeof entry);
+    const int first = 1;
+    std::int64_t word = 0;
+    if (callback(entry, elem, &first, &word, ier, sizeof entry)) return 1;
+    return host::succeed(ier);
+}
+
+int lbmsgs(const int* family, const int* number) {
+    host::journal::enter("LBMSGS");
+    library_writes().messages.push_back({*family, *number});
+    return 0;
+}
+
+int glberr(const int*) {
+    host::journal::enter("GLBERR");
+    return 0;
+}
+
+int dmgwxd(const int*, const char* coid, const char*, const int*, const int*, const char*, void*, int* ier,
+           std::size_t coid_len, std::size_t, std::size_t) {
+    if (int e = host::journal::enter("DMGWXD", library_field(coid, coid_len, 8))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int dmgwax(const int*, const int*, const char* coid, const char*, const char*, int* ier, std::size_t coid_len,
+           std::size_t, std::size_t) {
+    if (int e = host::journal::enter("DMGWAX", library_field(coid, coid_len, 8))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int dmgwvd(const char*, const char* coid, const char*, void*, int* ier, std::size_t, std::size_t coid_len,
+           std::size_t) {
+    if (int e = host::journal::enter("DMGWVD", library_field(coid, coid_len, 8))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int dmd158(const int* elem, int* count, int* handle, int* ier) {
+    *count = 0;
+    *handle = 0;
+    if (int e = host::journal::enter("DMD158")) return host::fail(ier, e);
+    *count = int(host::dm::element_descriptors(*elem).size());
+    return host::succeed(ier);
+}
+
+int giuvdt() {
+    host::journal::enter("GIUVDT");
+    return 0;
+}
+
+int drpobj(const int* elem) {
+    if (int e = host::journal::enter("DRPOBJ", std::to_string(*elem))) return e;
+    return 0;
+}
+
+}  // extern "C"
+
+namespace host::dm {
+
+std::span<char> lbbcat() noexcept { return library_writes().catalogue; }
+const std::vector<LibraryMessage>& library_messages() { return library_writes().messages; }
+void reset_library_writes() { library_writes() = LibraryWrites{}; }
+
+}  // namespace host::dm
