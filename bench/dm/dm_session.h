@@ -88,17 +88,8 @@ inline bool start(const std::filesystem::path& dir, const char* file, const char
 // dictionary environment of its own (whose master table would be the projects'). Made after
 // start, committed.
 inline bool model_dictionary(const char* env, const char* dictionary, Exec exec, std::string& why) {
-    std::string types;
-    int seq = 0;
-    for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
-        const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
-        types += "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('&ENV', '" +
-                 t + "', 'OBJTYPE1', '" + c + "', '" + t + "', NULL, " + n + ");\n" +
-                 "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO) "
-                 "VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '&ENV', '" + t + "', 'CO_COMPONENT', NULL, " + n + ");\n";
-    }
     qdb::Dbca ca{};
-    qdb::drv::run_script(types, env, &ca);
+    qdb::drv::run_script(qdb::drv::stored_model_types_script(), env, &ca);
     if (ca.dbcod) return why = "object types", false;
     qdb::drv::run_script("CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
                          "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + std::string(env) + ".');\n",

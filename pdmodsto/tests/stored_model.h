@@ -69,19 +69,7 @@ inline std::string pattern(std::size_t n, unsigned seed) {
 class StoredModels : public pdqtest::HostSession {
 protected:
     void SetUp() override {
-        // The stored object is a component type whose components are the master table and the
-        // model table.
-        std::string types;
-        int seq = 0;
-        for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
-            const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
-            types += "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES "
-                     "('&ENV', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t + "', NULL, " + n + ");\n"
-                     "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
-                     "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '&ENV', '" + t + "', 'CO_COMPONENT', NULL, " +
-                     n + ");\n";
-        }
-        open(types, decl_);
+        open(std::string(qdb::drv::stored_model_types_script()), decl_);
         if (IsSkipped() || HasFatalFailure()) return;
         // The dictionary in an environment of its own, as a site has it: its table of projects
         // names the model's environment, whose master table is then the part list.
