@@ -258,20 +258,19 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
 
         // The other current representations of the object.
         const int mode = 1, columns = 2, limit = 999;
-        // The selection gives each column a stack of values and one of indicators; they are
-        // ended on every way out.
+        // The selection gives each column a stack of values and one of indicators; the
+        // indicators are not read, and their stacks are ended on every way out.
         int count = 0, stacks[2] = {0, 0}, indicators[2] = {0, 0}, work1 = 0;
-        struct Stacks {
-            int* handles[2];
-            ~Stacks() {
-                for (int* h : handles)
-                    for (int i = 0; i < 2; ++i)
-                        if (h[i] != 0) {
-                            int e = 0;
-                            gusend(&h[i], &e);
-                        }
+        struct Indicators {
+            int* stacks;
+            ~Indicators() {
+                for (int i = 0; i < 2; ++i)
+                    if (stacks[i] != 0) {
+                        int e = 0;
+                        gusend(&stacks[i], &e);
+                    }
             }
-        } ended{{stacks, indicators}};
+        } unread{indicators};
         char env[8], tab30[30], names[36], condition[150];
         std::memcpy(env, renv, 8);
         host::copy_out({rtable, 18}, tab30, sizeof tab30);
