@@ -269,7 +269,19 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
 
         // The other current representations of the object.
         const int mode = 1, columns = 2, limit = 999;
-        int count = 0, stacks[2] = {0, 0}, work1 = 0, work2 = 0;
+        // The selection gives each column a stack of values and one of indicators; the
+        // indicators are not read, and their stacks are ended on every way out.
+        int count = 0, stacks[2] = {0, 0}, indicators[2] = {0, 0}, work1 = 0;
+        struct Indicators {
+            int* stacks;
+            ~Indicators() {
+                for (int i = 0; i < 2; ++i)
+                    if (stacks[i] != 0) {
+                        int e = 0;
+                        gusend(&stacks[i], &e);
+                    }
+            }
+        } unread{indicators};
         char env[8], tab30[30], names[36], condition[150];
         std::memcpy(env, renv, 8);
         host::copy_out({rtable, 18}, tab30, sizeof tab30);
@@ -284,14 +296,14 @@ int dmgwem(int* model, const int* delete_flag, const int* option, void* dbca, in
             const int len = 103;
             identifiers(a.input, coid, compid, "$COMPID_FATHER");
             selected = pdmod::csbtsel1(&mode, env, tab30, names, &columns, condition, &len, &work1, &limit, &count,
-                                       stacks, &work2, ier, a.input, 8, 30, 18, 150);
+                                       stacks, indicators, ier, a.input, 8, 30, 18, 150);
         } else {
             const std::string where = "WHERE $COID=" + coid_hex + " AND $COMPID_FATHER=" + compid_hex +
                                       " AND REPRES_TYPE NOT LIKE 'old.%'";
             std::memcpy(condition, where.data(), std::min(where.size(), sizeof condition));
             const int len = 103;
             selected = pdmod::csbtsel(&mode, env, tab30, names, &columns, condition, &len, &work1, &limit, &count,
-                                      stacks, &work2, ier, 8, 30, 18, 150);
+                                      stacks, indicators, ier, 8, 30, 18, 150);
         }
         // The selection hands its column lists over: they are ended here on every way out.
         struct Ended {

@@ -189,14 +189,7 @@ bool DocumentWrite::describe_object() {
     host::pad(blank, sizeof blank);
     char current[kQualified], env[kEnv], table[kTable];
     if (dmcqev(current, ier_, sizeof current)) return false;
-    // The host makes an environment current as its name and a point, with no table after it:
-    // that name is the environment, and only a name with a table needs splitting.
-    const std::string_view q = host::rtrim({current, sizeof current});
-    if (q.size() > 1 && q.find('.') == q.size() - 1 && q.size() - 1 <= kEnv) {
-        host::copy_out(q.substr(0, q.size() - 1), env, sizeof env);
-    } else if (int e = 0; dbc2ex(current, env, table, &e, sizeof current, sizeof env, sizeof table)) {
-        return *ier_ = e, false;
-    }
+    if (int e = 0; dbc2ex(current, env, table, &e, sizeof current, sizeof env, sizeof table)) return *ier_ = e, false;
     dmstob("DOCUMENT", env, blank, blank, blank, coid_, compid_, 8, 8, 18, 44, 80, 8, 8);
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include "host/binder/binder.h"
 #include "host/decl/decl.h"
+#include "host/dmdict/dmdict.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/sql/driver/driver.h"
 
@@ -79,6 +80,22 @@ inline bool start(const std::filesystem::path& dir, const char* file, const char
     if (!dbpsym) return why = "site exit", false;
     host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_table));
     dbpsym("ORQILF            ", "HMQ01L  ", "SITEQI  ", 18, 8, 8);
+    return exec("COMMIT WORK") == 0 || (why = "commit", false);
+}
+
+// The dictionary of a stored model's environment, as a site has it: the stored object a component
+// type of the part list and the model table, and a table of projects naming the environment in a
+// dictionary environment of its own (whose master table would be the projects'). Made after
+// start, committed.
+inline bool model_dictionary(const char* env, const char* dictionary, Exec exec, std::string& why) {
+    qdb::Dbca ca{};
+    qdb::drv::run_script(qdb::drv::stored_model_types_script(), env, &ca);
+    if (ca.dbcod) return why = "object types", false;
+    qdb::drv::run_script("CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
+                         "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + std::string(env) + ".');\n",
+                         dictionary, &ca);
+    if (ca.dbcod) return why = "projects", false;
+    host::dmdict::set_environment("VELKA", dictionary);
     return exec("COMMIT WORK") == 0 || (why = "commit", false);
 }
 

@@ -1,7 +1,7 @@
 // A host model of 100,000 elements (lines and points), stored once on a SQLite file in the bench's
 // folder as the model file of a catalogued model:
-//   - ours: the host's model read (DMGREM) reads the catalogue row by cursor and the model file
-//     into a model area, and the catalogue write loads it into the current host model;
+//   - ours: the host's model read (DMGREM) reads the catalogue row through a data stream and the
+//     model file into a model area, and the catalogue write loads it into the current host model;
 //   - host: the same model read from a model file by the host's own reader (read_file).
 #include <benchmark/benchmark.h>
 
@@ -16,8 +16,9 @@
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
 #include "host/callconv.h"
-#include "host/dmdict/dmdict.h"
+#include "host/dmhost/code_pages.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/update_state.h"
@@ -40,6 +41,11 @@ const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, 
     "PDSQLCOR", "DMBIWF"};
 const host::Bound<int(const int*, const int*, int*)> dmbwlf_{"PDSQLCOR", "DMBWLF"};
 const host::Bound<int(int*)> dmbplf_{"PDSQLCOR", "DMBPLF"};
+const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf_{"PDSQLCOR",
+                                                                                                   "DMRVLF"};
+const host::Bound<int(const char*, const char*, const int*, const int*, const char*, const int*, const int*, const int*,
+                      const char*, qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
+    orwrif_{"QDBFRONT", "ORWRIF"};
 const host::Bound<int(const void*, const std::int64_t*, int*)> dmgrem_{"PDMODSTO", "DMGREM"};
 
 const std::filesystem::path& dir() { return dmbench::folder("model_read_bench"); }
@@ -68,29 +74,28 @@ std::string bytes_of(const std::vector<hm::Word>& w) {
     return std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
 }
 
-// The environment made current as the host interface makes it, without the project check of a
-// session the host opened.
-int current_environment(const char* env, int* ier, std::size_t len) {
-    const std::string name = pad(std::string(host::rtrim({env, len})) + ".", 27);
-    const int replace = 0;
-    return dmccev(&replace, name.data(), ier, name.size());
-}
-const bool steered =
-    (host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&current_environment)), true);
+// The host interface's environment change, as the host makes it before it asks for a model.
+const host::Bound<int(const char*, int*, std::size_t)> gdienv_{"PDHOSTIF", "GDIENV"};
 
 // The catalogue row and the model file, committed.
 bool store(const hm::Model& m, std::string& why) {
     std::string schema =
         std::string(qdb::drv::system_schema_script()) + std::string(qdb::drv::environment_schema_script());
-    if (!dmbench::start(dir(), "mr.sqlite", kEnv, "", schema, exec, why)) return false;
-    host::dmdict::set_environment("VELKA", kEnv);
+    if (!dmbench::start(dir(), "mr.sqlite", kEnv, "[VLKQLMA]\n", schema, exec, why, true) ||
+        !dmbench::model_dictionary(kEnv, "MRDICT", exec, why))
+        return false;
+    const std::string env8 = pad(kEnv, 8);
+    int ier = 0;
+    if (gdienv_(env8.data(), &ier, 8)) return why = "environment", false;
+    if (exec(std::string("INSERT INTO ") + kEnv + ".PART_LIST ($COID, $COMPID, S_PART_NUMBER) VALUES ('OBJECT01', "
+             "'PART0001', 'BENCH')"))
+        return why = "part row", false;
     if (exec(std::string("INSERT INTO ") + kEnv + ".VELKA_MODEL ($COID, $COMPID, C_COMPNAME_DATA, C_COMPID_DATA, "
              "C_NICKNAME, C_LASTMOD) VALUES ('OBJECT01', 'MODEL001', '$EXT_LF', 'LFDATA01', 'Bench', "
              "S'2024-03-05-14.07.09.000000')"))
         return why = "catalogue row", false;
     const std::string access = pad("BIN PATH BENCH", 256), qualified = pad(std::string(kEnv) + ".$EXT_LF", 27);
     const int len = 14;
-    int ier = 0;
     if (dmbilf_("DBLFAIX ", &len, access.data(), "MODEL001", &ier, 8, 256, 8) ||
         dmbiwf_("OBJECT01", "LFDATA01", qualified.data(), &ier, 8, 8, 27))
         return why = "long field", false;
@@ -107,7 +112,25 @@ bool store(const hm::Model& m, std::string& why) {
         host::arena_free(b);
         if (failed) return why = "long field record", false;
     }
-    if (dmbplf_(&ier) || exec("COMMIT WORK")) return why = "long field close", false;
+    // The data-format codes of this machine in the long field's information row, as a save writes them.
+    char method[8], data[254], father[8];
+    int data_len = 0;
+    dmrvlf_(&data_len, method, data, father, &ier, 8, sizeof data, 8);
+    if (dmbplf_(&ier)) return why = "long field close", false;
+    int page = 0, fl = 0, order = 0;
+    orrcdp(&page, &fl, &order, &ier);
+    char names[90], values[12];
+    std::memset(names, ' ', sizeof names);
+    std::memcpy(names, "PAGE_CODE", 9);
+    std::memcpy(names + 30, "FLOAT_CODE", 10);
+    std::memcpy(names + 60, "ENDIANS_CODE", 12);
+    host::store_be32(values, std::uint32_t(page));
+    host::store_be32(values + 4, std::uint32_t(fl));
+    host::store_be32(values + 8, std::uint32_t(order));
+    const int count = 3, lengths[3] = {9, 10, 12}, value_lengths[3] = {4, 4, 4}, most = 4;
+    qdb::Dbca ca{};
+    orwrif_(method, data, &data_len, &count, names, lengths, value_lengths, &most, values, &ca, 8, sizeof data, 30, 12);
+    if (ca.dbcod || exec("COMMIT WORK")) return why = "long field codes", false;
     return true;
 }
 
@@ -115,12 +138,8 @@ void Read_Ours(benchmark::State& state) {
     const auto m = model();
     std::string why;
     if (!m || !store(*m, why)) return state.SkipWithError(why.c_str());
-    // The cursor path: the assembly work area asks for representation mode 2.
-    unsigned char mode[4];
-    host::store_be32(mode, 2);
-    const int four = 4;
+    // The model path: no assembly work area asks for another representation mode.
     int ier = 0;
-    giawri("ASMDATAS", &four, mode, &ier, 8);
     std::int64_t area = 0;
     mdabeg(&area, &ier);
     const int one = 1;
@@ -135,14 +154,13 @@ void Read_Ours(benchmark::State& state) {
         state.ResumeTiming();
         if (dmgrem_(nullptr, &area, &ier)) {
             state.PauseTiming();
-            std::fprintf(stderr, "DMGREM failed: %d\n", ier);
+            std::fprintf(stderr, "DMGREM failed: %d %s\n", ier, host::error_message(ier).c_str());
             return state.SkipWithError("DMGREM failed");
         }
     }
     if (hm::slot(2)->elements() != m->elements()) state.SkipWithError("the model read back differs");
     mdaend(&area, &ier);
-    giadel("ASMDATAS", &ier, 8);
-    dmbench::stop(exec);
+    dmbench::stop(exec, true);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kElements);
 }
 

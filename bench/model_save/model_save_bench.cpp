@@ -6,7 +6,6 @@
 // model-file reader (read_file).
 // The folder is on /dev/shm when there is one.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +16,6 @@
 #include "bench/dm/dm_session.h"
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
-#include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/update_state.h"
@@ -63,54 +61,20 @@ std::unique_ptr<host::model::Model> model() {
     return m;
 }
 
-// The stored object is a component type whose components are the master table and the model
-// table, as the model read's row read asks the dictionary.
-std::string object_types() {
-    // The environment's own name, as the host's owner check reads it.
-    std::string types = "CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
-                        "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '&ENV.');\n";
-    int seq = 0;
-    for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
-        const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
-        types += "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES ('" +
-                 std::string(kEnv) + "', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t + "', NULL, " + n + ");\n" +
-                 "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
-                 "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '" + std::string(kEnv) + "', '" + t +
-                 "', 'CO_COMPONENT', NULL, " + n + ");\n";
-    }
-    return types;
-}
-
-// The environment the model read's row read takes: the entry of the environment's master table
-// (the host interface's ends at the point) and a dictionary of its own, after the host
-// interface made the environment current.
-int bench_gdienv(const char* env, int* ier, std::size_t len) {
-    using Env = int(const char*, int*, std::size_t);
-    static Env* real = [] {
-        int e = 0;
-        const host::binder::Module* m = host::binder::load("PDHOSTIF", &e);
-        return m ? reinterpret_cast<Env*>(dlsym(m->handle, "gdienv")) : nullptr;
-    }();
-    host::dmdict::set_environment("VELKA", kEnv);
-    if (!real || real(env, ier, len)) return 1;
-    host::dmdict::set_environment("VELKA", "DICTENV");
-    const std::string current = pad(std::string(kEnv) + ".PART_LIST", 27);
-    const int replace = 0;
-    return dmccev(&replace, current.data(), ier, 27);
-}
-const bool gdienv_set = (host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&bench_gdienv)), true);
+// The host interface's environment change, as the host makes it before it saves or asks for a model.
+const host::Bound<int(const char*, int*, std::size_t)> gdienv_{"PDHOSTIF", "GDIENV"};
 
 bool start(std::string& why) {
     host::dm::set_model_size(kHostModel, 8.0 * double(host::model::slot(kHostModel)->data.size()));
-    std::string schema = std::string(qdb::drv::system_schema_script()) +
-                         std::string(qdb::drv::environment_schema_script()) + object_types();
-    if (!gdienv_set || !dmbench::start(dir(), "ms.sqlite", kEnv, "[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n",
-                                       schema, exec, why, true))
+    std::string schema =
+        std::string(qdb::drv::system_schema_script()) + std::string(qdb::drv::environment_schema_script());
+    if (!dmbench::start(dir(), "ms.sqlite", kEnv, "[VLKQLMA]\nVLKQLMA.STORAGE.LF_METADATA LOGICAL .TRUE.\n", schema,
+                        exec, why, true) ||
+        !dmbench::model_dictionary(kEnv, "MSDICT", exec, why))
         return false;
-    // The host makes the model's environment current before it saves or asks for a model.
     const std::string env8 = pad(kEnv, 8);
     int ier = 0;
-    return bench_gdienv(env8.data(), &ier, 8) == 0 || (why = "environment " + host::error_message(ier), false);
+    return gdienv_(env8.data(), &ier, 8) == 0 || (why = "environment " + host::error_message(ier), false);
 }
 void stop() { dmbench::stop(exec, true); }
 

@@ -16,9 +16,9 @@ namespace da = host::dmareas;
 
 constexpr std::size_t kEnvLen = 8, kPartLen = 20, kNickLen = 80;
 constexpr int kRepositoryLen = 254;
-// The model's data go to the long-field files the driver keeps: the schema it ships has no table
-// of long-field rows that a repository could name.
-constexpr std::string_view kRepository = "DBLFCDF.VELKA_MODEL";
+// The model's data go to the long-field files the driver keeps, a file of a new name at each
+// write: the schema it ships has no table of long-field rows that a repository could name.
+constexpr std::string_view kRepository = "DBLFAIX.BIN PATH";
 
 bool is_name(std::string_view s) {
     return !s.empty() && s.size() <= kEnvLen && std::all_of(s.begin(), s.end(), [](char c) {

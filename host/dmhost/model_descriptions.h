@@ -18,7 +18,7 @@ extern "C" {
 // Gives model number `model` a description when it has none: the part row
 // "<environment>.PART_LIST" with S_PART_NUMBER (20 characters) and the model row
 // "<environment>.VELKA_MODEL" with S_TYPE_REP "VLKMODEL", C_NICKNAME (80) and the last repository
-// C_LAST_REPOSITORY "DBLFCDF.VELKA_MODEL" (the driver's long-field files). A model that has a
+// C_LAST_REPOSITORY "DBLFAIX.BIN PATH" (the driver's long-field files). A model that has a
 // description keeps it (made 0); made 1 when one was given. The routine enters the journal as
 // "DMGNDA"; it asks for the model's area through dmgsda and keeps the new one through the put of
 // data_areas.h, so that a fault injected in either fails it with nothing given. Names are taken without their trailing blanks; an environment that is not a name of 1 to 8

@@ -20,8 +20,10 @@ int dbc2ex(const char* qualified, char* environment, char* table, int* err, std:
     if (dot == q.npos) return *err = 1, 1;
     const std::string_view env = host::trim(q.substr(0, dot)), tab = q.substr(dot + 1);
     if (env.empty() || env.size() > std::min<std::size_t>(environment_len, 8)) return *err = 2, 1;
-    // One point only: a second one would leave a table that is no name.
-    if (tab.empty() || tab.size() > std::min<std::size_t>(table_len, 18) || tab.find_first_of(" .") != tab.npos)
+    // Nothing after the point is the entry the dictionary holds for an environment made current
+    // (its name and a point): a blank table. One point only: a second one would leave a table
+    // that is no name.
+    if (tab.size() > std::min<std::size_t>(table_len, 18) || tab.find_first_of(" .") != tab.npos)
         return *err = 3, 1;
     std::memcpy(environment, env.data(), env.size());
     std::memcpy(table, tab.data(), tab.size());

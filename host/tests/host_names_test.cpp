@@ -20,7 +20,7 @@ TEST(HostNames, QualifiedNamesSplit) {
         {"NO_POINT_HERE", 1, "        ", "                  "},
         {".TABLE", 2, "        ", "                  "},
         {"ENVIRONMENT9.T", 2, "        ", "                  "},
-        {"ENV.", 3, "        ", "                  "},
+        {"ENV.", 0, "ENV     ", "                  "},
         {"ENV.TABLE_NAME_OF_19_CH", 3, "        ", "                  "},
         {"ENV.TWO WORDS", 3, "        ", "                  "},
         {"ENV.TWO.POINTS", 3, "        ", "                  "},

@@ -1,5 +1,6 @@
 // vlkhost: the host program. It loads modules through the binder, shows their headers and calls
 // their routines by name.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -17,7 +18,9 @@
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
 #include "host/files.h"
+#include "host/mmsession/models.h"
 #include "host/mmsession/session_start.h"
+#include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "qdbfront/dbca.h"
@@ -53,8 +56,10 @@ int usage(FILE* to) {
         "  model-store LIBRARY MODEL        read a host model into a multi-model session and store it\n"
         "                                   in the data-management database through a database\n"
         "                                   reference named as the model, then commit\n"
-        "  model-find MODEL                 find the part and the model row that MODEL was stored\n"
-        "                                   under, and print them\n"
+        "  model-find MODEL [LIBRARY COPY]  find the part and the model row that MODEL was stored\n"
+        "                                   under, and print them; with LIBRARY and COPY, read the\n"
+        "                                   stored model back from the database into a new host\n"
+        "                                   model and write it into the library as COPY\n"
         "  dialogue MODULE SCRIPT [LIBRARY MODEL]\n"
         "                                   register a dialogue module's program and play a dialogue\n"
         "                                   script over it (the steps are described in\n"
@@ -380,6 +385,28 @@ Pair fresh_pair() {
     return p;
 }
 
+// The site's access module, which the environment's description names (database.decl): its exit
+// names the table where the layer keeps what it knows of each long field, the system's LF_INFO,
+// without which no long field can be written.
+int site_long_field_table(const char*, const char*, const int*, char* owner, char* table, qdb::Dbca*, std::size_t,
+                          std::size_t) {
+    std::memcpy(owner, "QLMSYS  ", 8);
+    std::memcpy(table, "LF_INFO           ", 18);
+    return 0;
+}
+// The symbols the module serves, as the front end asks them at connect.
+int site_symbols(int* count, char* symbols, char* entries, std::size_t symbol_len, std::size_t entry_len) {
+    if (*count < 1) return *count = 0, 0;
+    *count = 1;
+    std::memcpy(symbols, host::Fixed<18>("ORQILF").data(), std::min<std::size_t>(symbol_len, 18));
+    std::memcpy(entries, host::Fixed<8>("SITEQI").data(), std::min<std::size_t>(entry_len, 8));
+    return 0;
+}
+void register_site_module() {
+    host::binder::register_routine("HMQ01L", "DBENTRY", reinterpret_cast<void*>(&site_symbols));
+    host::binder::register_routine("HMQ01L", "SITEQI", reinterpret_cast<void*>(&site_long_field_table));
+}
+
 const host::Bound<int(const char*, const int*, int*, std::size_t)> gdidba{"PDHOSTIF", "GDIDBA"};
 const host::Bound<int(char*, int*, std::size_t)> gdedba{"PDHOSTIF", "GDEDBA"};
 const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"}, dmbrw{"PDSQLCOR", "DMBRW"};
@@ -389,6 +416,7 @@ const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"}, dmbrw{"PDSQLCOR", "DMBR
 class DatabaseSession {
   public:
     bool open(int* ier) {
+        register_site_module();
         static const host::Fixed<8> blank("");
         const int roll = 1;
         open_ = gdidba(blank.data(), &roll, ier, blank.size()) == 0;
@@ -414,15 +442,18 @@ std::string hex(std::string_view bytes) {
     return h;
 }
 
-// The describe service's tables and the environment's as the driver ships them, and a table of
-// projects in the dictionary's environment holding one project of the default database's
-// environment, which makes that environment one the session may work in.
+// The describe service's tables and the environment's as the driver ships them, with the stored
+// model as a component type of its part and model rows, and a table of projects in the
+// dictionary's environment holding one project of the default database's environment, which makes
+// that environment one the session may work in.
 int database_create() {
     int ier = 0;
     DatabaseSession session;
     if (!session.open(&ier)) return report(ier);
     qdb::Dbca ca{};
-    const int made = qdb::drv::run_script(qdb::drv::schema_script(), kDefaultDatabase, &ca);
+    const std::string schema =
+        std::string(qdb::drv::schema_script()) + "\n" + std::string(qdb::drv::stored_model_types_script());
+    const int made = qdb::drv::run_script(schema, kDefaultDatabase, &ca);
     if (ca.dbcod != 0) {
         std::fprintf(stderr, "vlkhost: statement %d of the schema failed (database error %d); nothing made\n",
                      made + 1, int(ca.dbcod));
@@ -446,8 +477,9 @@ int database_create() {
 }
 
 // The model read into the session and written through a database reference of its own name: the
-// session opened, the catalogue rows written from the model's description (one given to a model
-// that has none), the statements the write queued run, and all of it committed.
+// session opened, the write prepared from the model's description (one given to a model that has
+// none), the host's save of the model into the database (its model file, and the catalogue rows
+// the write queued), and all of it committed.
 int model_store(const char* library, const char* name) {
     if (!model_name_fits(name)) return 1;
     int ier = 0, number = 0;
@@ -464,11 +496,12 @@ int model_store(const char* library, const char* name) {
     const int zone = 0, replace = 1, length = static_cast<int>(reference.size());
     if (g7mwri(&number, &zone, "DBMS", &length, reference.data(), &replace, &ier, 4, reference.size()) || ier)
         return report(ier);
-    static const host::Bound<int(const int*, void*, int*)> dmgrop{"PDQRYOBJ", "DMGROP"};
+    static const host::Bound<int(int*, const int*, const int*, void*, int*)> dmgwem{"PDMODSTO", "DMGWEM"};
     Pair pair = fresh_pair();
-    const int release = 1;
-    if (dmgrop(&release, pair.data(), &ier) || !session.commit(&ier)) return report(ier);
-    std::printf("model %s stored in the database%s\n", name, made ? " with a description of its own" : "");
+    const int keep = 0, option = 0;
+    if (dmgwem(&number, &keep, &option, pair.data(), &ier) || !session.commit(&ier)) return report(ier);
+    std::printf("model %s stored in the database with its model file%s\n", name,
+                made ? " and a description of its own" : "");
     return 0;
 }
 
@@ -479,9 +512,49 @@ std::string quoted(std::string_view text) {
     return q + "'";
 }
 
-// The part stored under the model's name and its model row of that nickname.
-int model_find(const char* name) {
-    if (!model_name_fits(name)) return 1;
+// The stored model (coid, compid) read from the database into a new host model, which is written
+// into the library as `into`.
+int read_back(const char* coid, const char* compid, const char* library, const char* into) {
+    int ier = 0;
+    host::Name8 ddn;
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    const int n = 1, one = 1;
+    host::model::put(n, host::model::make_model(100000.0, 1.0, true));
+    std::int64_t area = 0;
+    if (mdabeg(&area, &ier)) return report(ier);
+    const struct {
+        const char* key;
+        std::string value;
+    } attributes[] = {{"COID", std::string(coid, 8)},
+                      {"COMP", std::string(compid, 8)},
+                      {"ENV ", std::string(host::Fixed<8>(kDefaultDatabase).raw())},
+                      {"TAB ", std::string(host::Fixed<18>("VELKA_MODEL").raw())}};
+    for (const auto& a : attributes) {
+        const int len = static_cast<int>(a.value.size());
+        if (mdacre(&area, a.key, "C", &one, &len, a.value.data(), &ier, 4, 1, a.value.size())) {
+            int own = 0;
+            mdaend(&area, &own);
+            return report(ier);
+        }
+    }
+    static const host::Bound<int(const void*, const std::int64_t*, int*)> dmgrem{"PDMODSTO", "DMGREM"};
+    const int read = dmgrem(nullptr, &area, &ier);
+    int own = 0;
+    mdaend(&area, &own);
+    // 16106: read, but not every external object of the model was found again.
+    if (read) return report(ier);
+    if (ier != 0) guerjo();
+    const host::Fixed<host::kModelNameLen> model(into);
+    if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
+    std::printf("read back model %s from the database into %s: %d elements\n", into, library,
+                host::model::slot(n)->elements());
+    return 0;
+}
+
+// The part stored under the model's name and its model row of that nickname; with a library and
+// a model name, the stored model read back into a new host model of that name.
+int model_find(const char* name, const char* library = nullptr, const char* into = nullptr) {
+    if (!model_name_fits(name) || (into && !model_name_fits(into))) return 1;
     int ier = 0;
     DatabaseSession session;
     if (!session.open(&ier)) return report(ier);
@@ -518,7 +591,7 @@ int model_find(const char* name) {
     std::printf("found model %.*s in the database: part X'%s', model X'%s', version %d\n",
                 int(host::rtrim({nickname, sizeof nickname}).size()), nickname, hex({coid, 8}).c_str(),
                 hex({compid, 8}).c_str(), version);
-    return 0;
+    return library ? read_back(coid, compid, library, into) : 0;
 }
 
 // The model reader's road for ".dxf" and ".dwg": a new model filled by the exchange module's
@@ -577,5 +650,6 @@ int main(int argc, char** argv) {
     if (cmd == "database-create" && argc == 2) return database_create();
     if (cmd == "model-store" && argc == 4) return model_store(argv[2], argv[3]);
     if (cmd == "model-find" && argc == 3) return model_find(argv[2]);
+    if (cmd == "model-find" && argc == 5) return model_find(argv[2], argv[3], argv[4]);
     return usage(stderr);
 }

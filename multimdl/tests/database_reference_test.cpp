@@ -225,7 +225,7 @@ TEST_F(GivenDescriptionTest, AModelWithoutADescriptionIsStoredAsANewPartAndModel
     EXPECT_EQ(made, 1);
     store("plan");
     const std::vector<std::vector<std::string>> first{{"A-100", "old", "1", "<null>"},
-                                                      {"B-200", "plan", "1", "DBLFCDF.VELKA_MODEL"}};
+                                                      {"B-200", "plan", "1", "DBLFAIX.BIN PATH"}};
     EXPECT_EQ(stored_rows(), first);
     // Without a size set for it, the model's size is that of its file image, in 8-byte words.
     const double words = double((host::model::image(*host::model::slot(number)).size() + 7) / 8);
@@ -237,7 +237,7 @@ TEST_F(GivenDescriptionTest, AModelWithoutADescriptionIsStoredAsANewPartAndModel
     EXPECT_EQ(made, 0);
     store("plan");
     const std::vector<std::vector<std::string>> again{{"A-100", "old", "1", "<null>"},
-                                                      {"B-200", "plan", "2", "DBLFCDF.VELKA_MODEL"}};
+                                                      {"B-200", "plan", "2", "DBLFAIX.BIN PATH"}};
     EXPECT_EQ(stored_rows(), again);
 }
 
@@ -270,7 +270,7 @@ TEST_F(GivenDescriptionTest, AModelInTheNumberOfOneGivenBackGetsADescriptionOfIt
     EXPECT_EQ(made, 1);
     store("gear");
     EXPECT_EQ(stored_rows(), (std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"},
-                                                                   {"C-300", "gear", "1", "DBLFCDF.VELKA_MODEL"}}));
+                                                                   {"C-300", "gear", "1", "DBLFAIX.BIN PATH"}}));
 }
 
 TEST_F(GivenDescriptionTest, RefusedNamesAndFailedCallsGiveNoDescriptionAndStoreNoRow) {
@@ -332,7 +332,7 @@ TEST_F(GivenDescriptionTest, AHostFailureAtAnyCallOfAStoreLeavesNoHalfWrittenRow
     host::journal::reset();
     const auto before = std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"}};
     const auto stored = std::vector<std::vector<std::string>>{{"A-100", "old", "1", "<null>"},
-                                                              {"B-200", "plan", "1", "DBLFCDF.VELKA_MODEL"}};
+                                                              {"B-200", "plan", "1", "DBLFAIX.BIN PATH"}};
     const auto forget = [&] {
         ASSERT_EQ(exec("DELETE FROM " + kDefault + ".VELKA_MODEL WHERE C_NICKNAME = 'plan'"), 0);
         ASSERT_EQ(exec("DELETE FROM " + kDefault + ".PART_LIST WHERE S_PART_NUMBER = 'B-200'"), 0);

@@ -17,6 +17,7 @@
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/lf_site_table.h"
 #include "qdbfront/dbca.h"
+#include "qdbfront/sql/driver/driver.h"
 
 namespace pdmtest {
 
@@ -65,53 +66,37 @@ inline std::string pattern(std::size_t n, unsigned seed) {
     return s;
 }
 
-// The host interface's environment change, and then the environment as the row read of the
-// data-stream toolkit takes it: its entry with a table after the point (the entry the host
-// interface makes current ends at the point, which that read refuses), and a dictionary of its
-// own (the session's dictionary, its environment's owner, would make the master table "PROJECT",
-// which these environments do not hold).
-inline int steered_gdienv(const char* env, int* ier, std::size_t len) {
-    using Env = int(const char*, int*, std::size_t);
-    static Env* real = [] {
-        int e = 0;
-        const host::binder::Module* m = host::binder::load("PDHOSTIF", &e);
-        return m ? reinterpret_cast<Env*>(dlsym(m->handle, "gdienv")) : nullptr;
-    }();
-    const std::string e(host::rtrim({env, len}));
-    host::dmdict::set_environment("VELKA", e);
-    if (real(env, ier, len)) return 1;
-    host::dmdict::set_environment("VELKA", "DICTENV");
-    const std::string name = pad(e + ".PART_LIST", 27);
-    const int replace = 0;
-    return dmccev(&replace, name.data(), ier, name.size());
-}
-
-// Before main: nothing has bound the routine yet.
-inline const bool gdienv_steered =
-    (host::binder::register_routine("PDHOSTIF", "GDIENV", reinterpret_cast<void*>(&steered_gdienv)), true);
-
 class StoredModels : public pdqtest::HostSession {
 protected:
     void SetUp() override {
-        // The stored object is a component type whose components are the master table and the
-        // model table.
-        std::string types;
-        int seq = 0;
-        for (const std::string t : {"PART_LIST", "VELKA_MODEL"}) {
-            const std::string c = "COMP" + t.substr(0, 4), n = std::to_string(++seq);
-            types += "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) VALUES "
-                     "('&ENV', '" + t + "', 'OBJTYPE1', '" + c + "', '" + t + "', NULL, " + n + ");\n"
-                     "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
-                     "$SEQNO) VALUES ('OBJTYPE1', 'OBJTYPE1', '" + c + "', '&ENV', '" + t + "', 'CO_COMPONENT', NULL, " +
-                     n + ");\n";
-        }
-        open(types + more_schema_, decl_);
+        open(std::string(qdb::drv::stored_model_types_script()) + more_schema_, decl_);
         if (IsSkipped() || HasFatalFailure()) return;
+        // The dictionary in an environment of its own, as a site has it: its table of projects
+        // names the model's environment, whose master table is then the part list.
+        dictionary_ = env_ + "D";
+        qdb::Dbca ca{};
+        qdb::drv::run_script("CREATE TABLE &ENV.CONAME ($COID CHAR(8) NOT NULL, S_CONAME CHAR(27));\n"
+                             "INSERT INTO &ENV.CONAME ($COID, S_CONAME) VALUES ('PRJ00001', '" + env_ + ".');\n",
+                             dictionary_, &ca);
+        ASSERT_EQ(ca.dbcod, 0);
+        ASSERT_EQ(exec("COMMIT WORK"), 0);
+        host::dmdict::set_environment("VELKA", dictionary_);
         pdtest::name_site_table();
         qualified_ = pad(env_ + ".$EXT_LF", 27);
         // The host makes the model's environment current before it asks for the model.
         int ier = 0;
         ASSERT_EQ(gdienv_(env8_.data(), &ier, 8), 0) << ier;
+    }
+
+    void TearDown() override {
+        auto& d = qdb::drv::driver();
+        if (!dictionary_.empty() && GetParam() == qdbtest::Dialect::Postgres && d.be) {
+            run("ROLLBACK WORK;");
+            qdb::drv::DbError e;
+            d.be->execImmediate("DROP SCHEMA IF EXISTS \"" + dictionary_ + "\" CASCADE", e);
+            d.be->commit(e);
+        }
+        HostSession::TearDown();
     }
 
     // The catalogue row of (coid, compid) in VELKA_MODEL: its data in data_table's data_compid.
@@ -173,7 +158,7 @@ protected:
         long_field(coid, data_compid, {file_header(p1, p2, p3), p1, p2, p3}, codes);
     }
 
-    std::string qualified_;
+    std::string qualified_, dictionary_;
     // Tables a test adds to the session's schema, set before SetUp.
     std::string more_schema_;
     // Long fields keep their metadata, as the model write needs.

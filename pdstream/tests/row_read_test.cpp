@@ -126,6 +126,41 @@ TEST_P(RowRead, TheMasterRowAndTheObjectRowComeBackInADynamicArea) {
     }
 }
 
+TEST_P(RowRead, TheEntryOfAnEnvironmentMadeCurrentReadsItsMasterRow) {
+    // The host interface makes an environment current as its name and a point; an entry may also
+    // name the environment alone, or its master table.
+    for (const std::string& entry : {env_ + ".", env_, env_ + ".PART_LIST"}) {
+        const int replace = 0;
+        int ier = 0;
+        ASSERT_EQ(dmccev(&replace, pad(entry, 27).data(), &ier, 27), 0) << ier;
+        for (auto [table, compid, nickname] : {std::tuple{"VELKA_MODEL", "MODEL002", "rear"},
+                                               std::tuple{"PART_LIST", "PART0001", ""}}) {
+            SCOPED_TRACE(entry + " " + table);
+            const Read r = read("OBJECT01", compid, table);
+            ASSERT_EQ(r.result, 0) << r.ier << " " << host::error_message(r.ier);
+            EXPECT_EQ(column(r, "PART_LIST", "S_PART_NUMBER", &ier), "WHEEL-7") << ier;
+            if (*nickname) {
+                EXPECT_EQ(column(r, "VELKA_MODEL", "C_NICKNAME", &ier), nickname) << ier;
+            }
+            int err = -1;
+            EXPECT_EQ(detes(&r.handle, &err), 0);
+        }
+    }
+    // In the dictionary's own environment the master table is the table of projects.
+    host::dmdict::set_environment("VELKA", env_);
+    pdtest::clear_taps();
+    const Read r = read("OBJECT01", "MODEL002", "VELKA_MODEL");
+    const std::vector<std::string> sent = pdtest::tap("dbexc").texts;
+    pdtest::clear_taps();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(host::rtrim(sent.front()), "DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + pad("PROJECT", 27) +
+                                             " WHERE 1=0 ;");
+    if (r.handle) {
+        int err = -1;
+        detes(&r.handle, &err);
+    }
+}
+
 TEST_P(RowRead, TheTablesAreMeasuredByTheirDescriptions) {
     const std::string describe = "DESCRIBE CDMBRDA INTO DESCRIPTOR :" + pad("LDMBRDA", 20) + ";";
     const std::vector<std::string> master = {

@@ -141,5 +141,8 @@ std::string_view schema_script();
 // Its two parts: the describe service's tables, and the tables of one environment.
 std::string_view system_schema_script();
 std::string_view environment_schema_script();
+// The stored model of one environment as a component type of the describe service: its part row
+// (the part list) and its model row (the model table), which the reads of its rows traverse.
+std::string_view stored_model_types_script();
 
 }  // namespace qdb::drv

@@ -84,6 +84,18 @@ CREATE UNIQUE INDEX &ENV.MML_ENTITY_X ON &ENV.MML_ENTITY (OBJECT_CATAB, OBJECT_C
 )";
 }
 
+std::string_view stored_model_types_script() {
+    return R"(INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO)
+  VALUES ('&ENV', 'PART_LIST', 'VLKMODEL', 'COMPPART', 'PART_LIST', NULL, 1);
+INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO)
+  VALUES ('VLKMODEL', 'VLKMODEL', 'COMPPART', '&ENV', 'PART_LIST', 'CO_COMPONENT', NULL, 1);
+INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO)
+  VALUES ('&ENV', 'VELKA_MODEL', 'VLKMODEL', 'COMPMODL', 'VELKA_MODEL', NULL, 2);
+INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, $SEQNO)
+  VALUES ('VLKMODEL', 'VLKMODEL', 'COMPMODL', '&ENV', 'VELKA_MODEL', 'CO_COMPONENT', NULL, 2);
+)";
+}
+
 std::string_view schema_script() {
     static const std::string both = std::string(system_schema_script()) + "\n" + std::string(environment_schema_script());
     return both;
