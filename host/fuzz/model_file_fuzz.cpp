@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             girmat(&n, &e, &words, buf.data(), &ier);
             unsigned char mask[256];
             gircfi(&n, &e, &kind, mask, &ier);
-            gisvi1(&n, &e, &at, &end, &ier);
+            const int none = 0;
+            gisvi1(&n, &none, &e, &at, &at, &end, &ier);
+            at = 0;
+            gisvi1(&n, &e, &none, &at, &at, &end, &ier);
             at = 0;
             giselb(&n, &e, &at, &end, &ier);
             int vd = 0, vw = 0, vf = 0, bp = 0, set = 0, mirror = 0, flag = 0;
@@ -67,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     type == host::model::kind::kParameter ? 1 : 0), 8));
             gyrcpn(&n, name.data(), &size, &kMaxValues, values, &nread, &ier, name.size());
             gicbpl(&n, &e, &ier);
-            girdtl(&n, &kind, &ier);
+            int detail[3];
+            girdtl(&n, &e, detail, &ier);
             int filter = 0, visible[256], desc[host::model::kSymbolDescription], index = 0, table = 0;
             gircf1(&n, &e, &filter, &ier);
             girfil(&n, &e, &kind, visible, &ier);

@@ -22,8 +22,9 @@ protected:
         put(1, "draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview " + std::to_string(scale) + " " + std::to_string(angle) +
                    " 10 20 -100 100 100 -100 mirror=" + std::to_string(mirror) + "\n" + space);
         int draft = 0, end = 0, ier = 0;
+        const int any_plane = 0, first = 0;
         gircdr(&n_, &draft, &ier);
-        gisvi1(&n_, &draft, &view_, &end, &ier);
+        gisvi1(&n_, &any_plane, &draft, &first, &view_, &end, &ier);
         ASSERT_NE(view_, 0);
     }
     int update() {
