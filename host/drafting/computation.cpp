@@ -19,7 +19,7 @@ using host::drafting::stored;
 namespace {
 
 constexpr const char* kUpdate = "A10UPDIN";  // owned by a view: indicator, date
-constexpr const char* kMade = "A10VIEWE";    // owned by a view: the drafting elements it was drawn with
+constexpr const char* kMade = host::drafting::kMadeBy;
 
 using P2 = std::array<double, 2>;
 using P3 = std::array<double, 3>;
@@ -95,18 +95,27 @@ std::vector<int> made_by(const Model& m, int view) {
     return out;
 }
 
+}  // namespace
+
+// A record naming anything but drafting points and lines is damaged: erasing by it would take
+// elements the view never made.
+bool host::drafting::drawing_of(const Model& m, int view, std::vector<int>* out) {
+    *out = made_by(m, view);
+    for (int e : *out)
+        if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0)) return false;
+    return true;
+}
+
+namespace {
+
 // Draws one view anew; gives 0 or the host error, the view's earlier drawing kept on an error.
 int compute(Model& m, int view) {
     Placement p{};
     if (!placement(m, view, &p)) return err::kBadValue;
     std::vector<std::pair<P2, P2>> segments;
     std::vector<P2> points;
-    const std::vector<int> old = made_by(m, view);
-    // The earlier drawing is erased below: a record naming anything but drafting points and lines
-    // is damaged, and erasing by it would take elements the view never made.
-    for (int e : old)
-        if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0))
-            return err::kBadValue;
+    std::vector<int> old;
+    if (!host::drafting::drawing_of(m, view, &old)) return err::kBadValue;
     for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
         const Header h = header(record(m, e));
         if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
