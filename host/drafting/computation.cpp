@@ -114,6 +114,7 @@ int compute(Model& m, int view) {
     if (!placement(m, view, &p)) return err::kBadValue;
     std::vector<std::pair<P2, P2>> segments;
     std::vector<P2> points;
+    std::vector<int> point_from, segment_from;
     std::vector<int> old;
     if (!host::drafting::drawing_of(m, view, &old)) return err::kBadValue;
     for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
@@ -123,11 +124,17 @@ int compute(Model& m, int view) {
         const auto line = element_polyline(m, e);
         if (line.size() == 1) {
             const P2 d = p.draft(line[0]);
-            if (p.inside(d)) points.push_back(d);
+            if (p.inside(d)) {
+                points.push_back(d);
+                point_from.push_back(e);
+            }
         }
         for (std::size_t i = 1; i < line.size(); ++i) {
             P2 a = p.draft(line[i - 1]), b = p.draft(line[i]);
-            if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) segments.emplace_back(a, b);
+            if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) {
+                segments.emplace_back(a, b);
+                segment_from.push_back(e);
+            }
         }
     }
     if (points.size() + segments.size() > std::size_t(kMaxParameterValues)) return err::kModelFull;
@@ -148,6 +155,10 @@ int compute(Model& m, int view) {
         made.push_back(e);
     }
     m.set_g(ges::kBplane, saved);
+    // The 3D element each drafting element was made from, in the same order.
+    std::vector<int> from = point_from;
+    from.insert(from.end(), segment_from.begin(), segment_from.end());
+    if (!code) code = set_parameter(m, host::drafting::kMadeFrom, kIntegers, int(from.size()), from.data(), view);
     if (!code) code = set_parameter(m, kMade, kIntegers, int(made.size()), made.data(), view);
     // A drawing left half made is taken away again; the old one stays.
     for (int e : code ? made : old) erase_element(m, e);

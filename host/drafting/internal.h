@@ -13,6 +13,8 @@ inline constexpr int kTextBase = 10;  // texts: 10 + their length
 inline constexpr int kMaxText = 80;   // the longest text a record holds
 // Owned by a view: the drafting elements it was drawn with.
 inline constexpr const char* kMadeBy = "A10VIEWE";
+// Owned by a view: the 3D element each of those was made from, in their order.
+inline constexpr const char* kMadeFrom = "A10VIEW3";
 
 // The values of a stored record: false when one of the name is stored with another size code
 // (integers, or a text of 1 to kMaxText characters) or with fewer than `values` values (written

@@ -202,6 +202,33 @@ int write_callout(const int* n, const int* view, const char* routine, std::initi
     return host::succeed(ier);
 }
 
+// The view's drafting elements and the 3D element each was made from; false when the two
+// records do not pair up.
+bool links(const Model& m, int view, std::vector<int>* made, std::vector<int>* from) {
+    if (!host::drafting::drawing_of(m, view, made) || !read_list(m, view, host::drafting::kMadeFrom, from))
+        return false;
+    // A drawing made before its links were kept links to nothing.
+    if (from->empty()) from->assign(made->size(), 0);
+    return from->size() == made->size();
+}
+
+// The view whose drawing holds a drafting element and the 3D element it was made from; 0 and 0
+// when none does.
+bool made_from(const Model& m, int elem, int* view, int* source) {
+    *view = *source = 0;
+    std::vector<int> made, from;
+    for (int v = 0; (v = next_element(m, v, kind::kView)) != 0;) {
+        if (!links(m, v, &made, &from)) return false;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (made[i] == elem) {
+                *view = v;
+                *source = from[i];
+                return true;
+            }
+    }
+    return true;
+}
+
 // Every record a view's callout has.
 void erase_callout(Model& m, int view) {
     for (const char* name : {kCalloutList, kCalloutType, "A10CP", "A10CS", "A10CD"}) erase_record(m, view, name);
@@ -447,6 +474,40 @@ int a10mlk(const int* n, const int* view, const int* lock, int* ier) {
     Model* m = view_model(n, *view, ier);
     if (!m) return host::kFailed;
     if (const int e = set_parameter(*m, kLock, kIntegers, 1, lock, *view)) return refuse(ier, e);
+    return host::succeed(ier);
+}
+
+// ---- Links from drafting elements to 3D elements --------------------------------------------------
+
+int a10lsd(const int* n, const int* view, const int* elem, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("A10LSD", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    std::vector<int> made, from, out;
+    if (!links(*m, *view, &made, &from)) return damaged(ier, host::drafting::kMadeFrom, *view);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (from[i] == *elem && record(*m, made[i])) out.push_back(made[i]);
+    return to_stack(out, true, list, ier);
+}
+
+int a10lss(const int* n, const int* elem, int* source, int* view, int* ier) {
+    *source = *view = 0;
+    if (int e = host::journal::enter("A10LSS", std::to_string(*elem))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !element_arg(*m, *elem, ier)) return host::kFailed;
+    if (!made_from(*m, *elem, view, source)) return refuse(ier, err::kBadValue, {host::drafting::kMadeFrom}, {*elem});
+    return host::succeed(ier);
+}
+
+int a10r3d(const int* n, const int* elem, const int* source, int* flag, int* ier) {
+    *flag = 0;
+    if (int e = host::journal::enter("A10R3D", std::to_string(*elem))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !element_arg(*m, *elem, ier)) return host::kFailed;
+    int view = 0, from = 0;
+    if (!made_from(*m, *elem, &view, &from)) return refuse(ier, err::kBadValue, {host::drafting::kMadeFrom}, {*elem});
+    *flag = view != 0 && from == *source ? 1 : 0;
     return host::succeed(ier);
 }
 

@@ -63,4 +63,11 @@ int a10dss(const int* n, const int* view, int* ier);
 int a10rlk(const int* n, const int* view, int* lock, int* ier);
 int a10mlk(const int* n, const int* view, const int* lock, int* ier);
 
+// Links kept by the view computation: A10LSD the view's drafting elements made from a 3D element
+// (0 when none); A10LSS the 3D element a drafting element was made from and its view (0 and 0
+// when it was not); A10R3D flag 1 when the drafting element was made from that 3D element.
+int a10lsd(const int* n, const int* view, const int* elem, int* list, int* ier);
+int a10lss(const int* n, const int* elem, int* source, int* view, int* ier);
+int a10r3d(const int* n, const int* elem, const int* source, int* flag, int* ier);
+
 }  // extern "C"

@@ -265,6 +265,40 @@ TEST_F(ViewRecords, ADamagedDrawingRecordKeepsTheViewWhole) {
     EXPECT_NE(host::model::record(m, kSpace1), nullptr);
 }
 
+TEST_F(ViewRecords, DraftingElementsLeadBackToThe3DElementsTheyWereMadeFrom) {
+    int ier = 0, status = 0;
+    const int indicator = 1, date = 1, mode1 = 1, mode2 = 2;
+    ASSERT_EQ(a10mvi(&n_, &view_, &indicator, &date, &ier), 0);
+    ASSERT_EQ(a10com(&n_, &mode1, &status, &ier), 0);
+    ASSERT_EQ(a10com(&n_, &mode2, &status, &ier), 0);
+    int list = 0;
+    ASSERT_EQ(a10lsd(&n_, &view_, &kSpace2, &list, &ier), 0);
+    const std::vector<int> made = take(list);
+    ASSERT_EQ(made.size(), 1u);
+    int source = 0, view = 0, flag = -1;
+    ASSERT_EQ(a10lss(&n_, &made[0], &source, &view, &ier), 0);
+    EXPECT_EQ(source, kSpace2);
+    EXPECT_EQ(view, kView);
+    const struct {
+        int elem, source, flag;
+    } cases[] = {{made[0], kSpace2, 1}, {made[0], kSpace1, 0}, {kPoint1, kSpace1, 0}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(a10r3d(&n_, &c.elem, &c.source, &flag, &ier), 0);
+        EXPECT_EQ(flag, c.flag) << c.elem << " " << c.source;
+    }
+    // A drafting element of no view's drawing leads nowhere.
+    ASSERT_EQ(a10lss(&n_, &kPoint1, &source, &view, &ier), 0);
+    EXPECT_EQ(source + view, 0);
+    // Links that do not pair with the drawing are refused.
+    host::model::Model& m = *host::model::slot(n_);
+    const int one[3] = {1, 2, 3};
+    ASSERT_EQ(host::model::set_parameter(m, host::drafting::kMadeFrom, 4, 3, one, view_), 0);
+    EXPECT_EQ(a10lss(&n_, &made[0], &source, &view, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    EXPECT_EQ(a10lsd(&n_, &view_, &kSpace2, &list, &ier), 1);
+    EXPECT_EQ(list, 0);
+}
+
 // An injected host failure reaches the caller with nothing written.
 TEST_F(ViewRecords, AnInjectedFailureWritesNothing) {
     const int lock = 5, code = 9999;
