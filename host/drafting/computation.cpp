@@ -231,4 +231,34 @@ int a10com(const int* n, const int* mode, const int* status, int* ier) {
     return host::succeed(ier);
 }
 
+// The views of this store are all of the ordinary kind.
+int girvio(const int* n, const int* view, int* kind_out, int* ier) {
+    *kind_out = 0;
+    if (int e = host::journal::enter("GIRVIO", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+// A space point placed in the current view as its drawing would place it, frame or not, made a
+// drafting point on the view's plane.
+int gdo2pt(const int* n, const int* point, int* draft_point, int* ier) {
+    *draft_point = 0;
+    if (int e = host::journal::enter("GDO2PT", std::to_string(*point))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !kind_arg(*m, *point, kind::kPoint, 0, ier)) return host::kFailed;
+    const int view = static_cast<int>(m->g(ges::kView));
+    if (!kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
+    Placement p{};
+    const auto line = element_polyline(*m, *point);
+    if (!placement(*m, view, &p) || line.size() != 1) return refuse(ier, err::kBadValue, {}, {view});
+    const P2 d = p.draft(line[0]);
+    const auto saved = m->g(ges::kBplane);
+    m->set_g(ges::kBplane, get32(block(record(*m, view))[0], 0));
+    const int code = make_draw_point(*m, d.data(), draft_point);
+    m->set_g(ges::kBplane, saved);
+    if (code) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
 }  // extern "C"
