@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     type == host::model::kind::kParameter ? 1 : 0), 8));
             gyrcpn(&n, name.data(), &size, &kMaxValues, values, &nread, &ier, name.size());
             gicbpl(&n, &e, &ier);
-            int detail[3];
-            girdtl(&n, &e, detail, &ier);
+            int detail_words[3];
+            girdtl(&n, &e, detail_words, &ier);
             int filter = 0, visible[256], desc[host::model::kSymbolDescription], index = 0, table = 0;
             gircf1(&n, &e, &filter, &ier);
             girfil(&n, &e, &kind, visible, &ier);
