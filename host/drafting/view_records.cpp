@@ -378,7 +378,8 @@ int a10cca(const int* n, const int* view, const int* from, const int* type, cons
     // The further record starts with the direction; its point elements come with A10MC*.
     std::array<int, kCalloutValues> further{};
     std::memcpy(further.data(), direction, 3 * sizeof(double));
-    // The type goes last: until it is written the view reads as having its old callout or none.
+    // The type goes last, and a failure takes the whole callout: never one record of the old
+    // callout read with another of the new.
     erase_record(*m, *view, kCalloutType);
     for (const char* name : {"A10CP", "A10CS", "A10CD"})
         if (name != std::string_view(further_record(*type))) erase_record(*m, *view, name);
