@@ -179,8 +179,9 @@ int dmgmac(const char* text, const char* coid, const char*, const char* environm
     std::memset(shown, ' ', sizeof shown);
     std::memcpy(shown, "REPOSITORY IS", 13);
     std::memcpy(shown + 13, macdat + 8, 22);
-    const int sl = int(sizeof shown);
-    giistp(shown, &sl, sizeof shown);
+    const int prompt = 1, none = 0;
+    int answer = 0;
+    giistp(shown, &prompt, &none, &none, &answer, ier, sizeof shown);
     *ier = 0;
     guerjo();
     return t.ok();

@@ -9,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/internal.h"
 
 namespace host::dialogue {
 
@@ -53,6 +54,7 @@ Field* FieldStore::by_key(std::string_view key) {
 void FieldStore::clear() {
     fields_.clear();
     running_.clear();
+    latest_pick = 0;
     next_id_ = 1001;
 }
 
@@ -421,6 +423,23 @@ int gmisew(const int* id, int* words, int* ier) {
     if (!f) return host::kFailed;
     words[0] = f->element;
     words[1] = f->second;
+    return host::kOk;
+}
+
+int gmiseg(const int* id, const int*, const int*, int* point, int* ier) {
+    *ier = 0;
+    *point = 0;
+    const int which = *id == 0 ? fields().latest_pick : *id;
+    Field* f = field_of("GMISEG", &which, ier);
+    if (!f) return host::kFailed;
+    host::model::Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    // Made temporary whatever the mode, so that it goes with the other temporary elements.
+    const auto mode = m->g(host::model::ges::kTempMode);
+    m->set_g(host::model::ges::kTempMode, 1);
+    const int code = host::model::make_draw_point(*m, f->point, point);
+    m->set_g(host::model::ges::kTempMode, mode);
+    if (code) return host::fail(ier, host::post_error(code, {}, {which}));
     return host::kOk;
 }
 

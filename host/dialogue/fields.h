@@ -61,6 +61,8 @@ public:
 
     Field* by_id(int id);
     Field* by_key(std::string_view key);
+    // The variable the user picked in or indicated on last (0: none), what id 0 selects.
+    int latest_pick = 0;
     const std::map<int, Field>& all() const { return fields_; }
     std::map<int, Field>& all() { return fields_; }
     void clear();
@@ -148,6 +150,9 @@ int gmiind(const int* id, int* point_word, double* point, int* ier);
 // The element behind a selection, the window words and the count of a multiple selection.
 int gmisee(const int* id, int* element, int* ier);
 int gmisew(const int* id, int* words, int* ier);
+// The indicated point of a variable's selection (id 0: of the latest pick) made a temporary
+// drafting point of the current model on its current plane; the two words are not used.
+int gmiseg(const int* id, const int* length, const int* mode, int* point, int* ier);
 int gmimse(const int* id, int* count, int* ier);
 
 // HM014: panel objects.

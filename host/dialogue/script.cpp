@@ -207,6 +207,7 @@ private:
                 return error(&s, s.words[2] + " is not an integer");
             f->element = element;
             f->second = second;
+            fields().latest_pick = f->id;
         } else if (s.verb == "point") {
             if (s.words.size() < 3) return error(&s, "point needs two coordinates");
             for (int i = 0; i < 2; ++i) {
@@ -214,6 +215,7 @@ private:
                 f->point[i] = std::strtod(s.words[std::size_t(i) + 1].c_str(), &end);
                 if (*end) return error(&s, s.words[std::size_t(i) + 1] + " is not a number");
             }
+            fields().latest_pick = f->id;
         } else if (s.verb == "answer") {
             for (std::size_t i = 1; i < s.words.size(); ++i) {
                 const std::size_t eq = s.words[i].find('=');

@@ -181,8 +181,9 @@ int cmdexv(const char* text, const int* len, int* status, int* ier, std::size_t 
 // ---- HM007: writes the pending error ier to the host's error log; the error stays pending.
 int gilerr(const int* ier);
 
-// ---- the host's monitor line, shown to the user (len characters of text).
-int giistp(const char* text, const int* len, std::size_t text_len);
+// ---- the host's monitor line, shown to the user as it is given; the three words say how it is
+// shown, which this stand-in does not distinguish, and the answer is 0.
+int giistp(const char* line, const int* a, const int* b, const int* c, int* answer, int* ier, std::size_t line_len);
 
 // ---- HM196 and HM169: windows and their streams of items. A window's stream holds item 1 (its
 // kind and its environment) and item 10 (its text).

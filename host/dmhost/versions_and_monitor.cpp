@@ -34,11 +34,11 @@ void reset_versions_and_monitor() {
 
 extern "C" {
 
-int giistp(const char* text, const int* len, std::size_t text_len) {
-    if (host::journal::enter("GIISTP")) return host::kFailed;
-    const std::size_t n = std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len);
-    host::dm::lines().emplace_back(text, n);
-    return host::kOk;
+int giistp(const char* line, const int*, const int*, const int*, int* answer, int* ier, std::size_t line_len) {
+    *answer = 0;
+    if (int e = host::journal::enter("GIISTP")) return host::fail(ier, e);
+    host::dm::lines().emplace_back(line, line_len);
+    return host::succeed(ier);
 }
 
 int vercur(int* major, int* minor, int* level) {

@@ -19,7 +19,7 @@ using host::drafting::stored;
 namespace {
 
 constexpr const char* kUpdate = "A10UPDIN";  // owned by a view: indicator, date
-constexpr const char* kMade = "A10VIEWE";    // owned by a view: the drafting elements it was drawn with
+constexpr const char* kMade = host::drafting::kMadeBy;
 
 using P2 = std::array<double, 2>;
 using P3 = std::array<double, 3>;
@@ -95,18 +95,28 @@ std::vector<int> made_by(const Model& m, int view) {
     return out;
 }
 
+}  // namespace
+
+// A record naming anything but drafting points and lines is damaged: erasing by it would take
+// elements the view never made.
+bool host::drafting::drawing_of(const Model& m, int view, std::vector<int>* out) {
+    *out = made_by(m, view);
+    for (int e : *out)
+        if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0)) return false;
+    return true;
+}
+
+namespace {
+
 // Draws one view anew; gives 0 or the host error, the view's earlier drawing kept on an error.
 int compute(Model& m, int view) {
     Placement p{};
     if (!placement(m, view, &p)) return err::kBadValue;
     std::vector<std::pair<P2, P2>> segments;
     std::vector<P2> points;
-    const std::vector<int> old = made_by(m, view);
-    // The earlier drawing is erased below: a record naming anything but drafting points and lines
-    // is damaged, and erasing by it would take elements the view never made.
-    for (int e : old)
-        if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0))
-            return err::kBadValue;
+    std::vector<int> point_from, segment_from;
+    std::vector<int> old;
+    if (!host::drafting::drawing_of(m, view, &old)) return err::kBadValue;
     for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
         const Header h = header(record(m, e));
         if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
@@ -114,11 +124,17 @@ int compute(Model& m, int view) {
         const auto line = element_polyline(m, e);
         if (line.size() == 1) {
             const P2 d = p.draft(line[0]);
-            if (p.inside(d)) points.push_back(d);
+            if (p.inside(d)) {
+                points.push_back(d);
+                point_from.push_back(e);
+            }
         }
         for (std::size_t i = 1; i < line.size(); ++i) {
             P2 a = p.draft(line[i - 1]), b = p.draft(line[i]);
-            if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) segments.emplace_back(a, b);
+            if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) {
+                segments.emplace_back(a, b);
+                segment_from.push_back(e);
+            }
         }
     }
     if (points.size() + segments.size() > std::size_t(kMaxParameterValues)) return err::kModelFull;
@@ -139,6 +155,10 @@ int compute(Model& m, int view) {
         made.push_back(e);
     }
     m.set_g(ges::kBplane, saved);
+    // The 3D element each drafting element was made from, in the same order.
+    std::vector<int> from = point_from;
+    from.insert(from.end(), segment_from.begin(), segment_from.end());
+    if (!code) code = set_parameter(m, host::drafting::kMadeFrom, kIntegers, int(from.size()), from.data(), view);
     if (!code) code = set_parameter(m, kMade, kIntegers, int(made.size()), made.data(), view);
     // A drawing left half made is taken away again; the old one stays.
     for (int e : code ? made : old) erase_element(m, e);
@@ -208,6 +228,36 @@ int a10com(const int* n, const int* mode, const int* status, int* ier) {
         const int values[2] = {0, date};
         if (const int code = set_parameter(*m, kUpdate, kIntegers, 2, values, v)) return refuse(ier, code, {}, {v});
     }
+    return host::succeed(ier);
+}
+
+// The views of this store are all of the ordinary kind.
+int girvio(const int* n, const int* view, int* kind_out, int* ier) {
+    *kind_out = 0;
+    if (int e = host::journal::enter("GIRVIO", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+// A space point placed in the current view as its drawing would place it, frame or not, made a
+// drafting point on the view's plane.
+int gdo2pt(const int* n, const int* point, int* draft_point, int* ier) {
+    *draft_point = 0;
+    if (int e = host::journal::enter("GDO2PT", std::to_string(*point))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !kind_arg(*m, *point, kind::kPoint, 0, ier)) return host::kFailed;
+    const int view = static_cast<int>(m->g(ges::kView));
+    if (!kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
+    Placement p{};
+    const auto line = element_polyline(*m, *point);
+    if (!placement(*m, view, &p) || line.size() != 1) return refuse(ier, err::kBadValue, {}, {view});
+    const P2 d = p.draft(line[0]);
+    const auto saved = m->g(ges::kBplane);
+    m->set_g(ges::kBplane, get32(block(record(*m, view))[0], 0));
+    const int code = make_draw_point(*m, d.data(), draft_point);
+    m->set_g(ges::kBplane, saved);
+    if (code) return refuse(ier, code);
     return host::succeed(ier);
 }
 

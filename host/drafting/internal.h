@@ -3,6 +3,7 @@
 // of a stored record.
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "host/model/model.h"
 
@@ -10,6 +11,10 @@ namespace host::drafting {
 inline constexpr int kIntegers = 4;   // 32-bit integers
 inline constexpr int kTextBase = 10;  // texts: 10 + their length
 inline constexpr int kMaxText = 80;   // the longest text a record holds
+// Owned by a view: the drafting elements it was drawn with.
+inline constexpr const char* kMadeBy = "A10VIEWE";
+// Owned by a view: the 3D element each of those was made from, in their order.
+inline constexpr const char* kMadeFrom = "A10VIEW3";
 
 // The values of a stored record: false when one of the name is stored with another size code
 // (integers, or a text of 1 to kMaxText characters) or with fewer than `values` values (written
@@ -17,4 +22,6 @@ inline constexpr int kMaxText = 80;   // the longest text a record holds
 // expect. `b` stays empty when none is stored.
 bool stored(const host::model::Model& m, std::string_view name, bool text, std::span<const host::model::Word>* b,
             int owner = 0, int values = 1);
+// The drafting elements a view was drawn with; false when its record names other kinds.
+bool drawing_of(const host::model::Model& m, int view, std::vector<int>* out);
 }  // namespace host::drafting

@@ -43,4 +43,10 @@ int a10com(const int* n, const int* mode, const int* status, int* ier);
 // not finite, or axes that span no plane, are refused with the plane as it was.
 int gicbpe(const int* n, const int* bplane, const double* origin, const double* u, const double* v, int* ier);
 
+// The host kind of a view (0: ordinary, the only kind this store makes).
+int girvio(const int* n, const int* view, int* kind, int* ier);
+// Projects a space point into the current view: a new drafting point on the view's plane, where
+// the view's drawing puts that point.
+int gdo2pt(const int* n, const int* point, int* draft_point, int* ier);
+
 }  // extern "C"

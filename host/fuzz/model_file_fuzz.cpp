@@ -8,6 +8,8 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/drafting/records.h"
+#include "host/drafting/view_records.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -36,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             girmat(&n, &e, &words, buf.data(), &ier);
             unsigned char mask[256];
             gircfi(&n, &e, &kind, mask, &ier);
-            gisvi1(&n, &e, &at, &end, &ier);
+            const int none = 0;
+            gisvi1(&n, &none, &e, &at, &at, &end, &ier);
+            at = 0;
+            gisvi1(&n, &e, &none, &at, &at, &end, &ier);
             at = 0;
             giselb(&n, &e, &at, &end, &ier);
             int vd = 0, vw = 0, vf = 0, bp = 0, set = 0, mirror = 0, flag = 0;
@@ -48,6 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             girwdi(&n, &e, &detail, t, &ier);
             gcrbpl(&n, &e, t, u, v, &ier);
             if (girocc(&n, &e, &list, &ier) == 0) gusend(&list, &ier);
+            // A view's drafting records, and the links of a drafting element.
+            {
+                int words[4], flag = 0, one = 0, points[2];
+                double reals[4];
+                a10rop(&n, &e, words, &ier);
+                a10rtx(&n, &e, &flag, words, &ier);
+                a10stx(&n, &e, &one, &ier);
+                a10rct(&n, &e, &one, &ier);
+                a10rcp(&n, &e, reals, points, &one, &ier);
+                a10rlk(&n, &e, &one, &ier);
+                using Read = int (*)(const int*, const int*, int*, int*);
+                for (Read read : {Read(a10rca), Read(a10rsh), Read(a10rsp), Read(a10rss)})
+                    if (read(&n, &e, &list, &ier) == 0 && list) gusend(&list, &ier);
+                if (a10lsd(&n, &e, &e, &list, &ier) == 0 && list) gusend(&list, &ier);
+                int source = 0, in_view = 0;
+                a10lss(&n, &e, &source, &in_view, &ier);
+                a10r3d(&n, &e, &source, &flag, &ier);
+                girvio(&n, &e, &one, &ier);
+            }
             int pk = 0, pat = 0;
             double psize = 0;
             girpsh(&n, &e, &pk, &pat, &ier);
@@ -67,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     type == host::model::kind::kParameter ? 1 : 0), 8));
             gyrcpn(&n, name.data(), &size, &kMaxValues, values, &nread, &ier, name.size());
             gicbpl(&n, &e, &ier);
-            girdtl(&n, &kind, &ier);
+            int detail_words[3];
+            girdtl(&n, &e, detail_words, &ier);
             int filter = 0, visible[256], desc[host::model::kSymbolDescription], index = 0, table = 0;
             gircf1(&n, &e, &filter, &ier);
             girfil(&n, &e, &kind, visible, &ier);

@@ -196,7 +196,10 @@ int gicdrf(const int* n, const int* draft, int* ier);
 // Views of a draft. A view's values: its draft, workspace and layer filter, then its background
 // plane, set, scale, mirror flag, angle (degrees), origin (2), window (4: xmin, xmax, ymax, ymin as
 // the view was given them) and view flag.
-int gisvi1(const int* n, const int* draft, int* view, int* end, int* ier);
+// gisvi1 walks the views of a plane in a draft (0: any) after `previous` (0: from the first); end 1
+// when there is none further.
+int gisvi1(const int* n, const int* bplane, const int* draft, const int* previous, int* view, int* end,
+           int* ier);
 int girvie(const int* n, const int* view, int* draft, int* ws, int* filter, int* bplane, int* set,
            double* scale, int* mirror, double* angle, double* origin, double* window, int* flag,
            int* ier);
@@ -207,7 +210,7 @@ int gicvie(const int* n, const int* view, int* ier);
 int girbpl(const int* n, int* bplane, int* ier);
 int gicbpl(const int* n, const int* bplane, int* ier);
 int gisbpl(const int* n, int* bplane, int* end, int* ier);
-int girdtl(const int* n, int* state, int* ier);
+int girdtl(const int* n, const int* view, int* words, int* ier);
 int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier);
 int girsbw(const int* n, const int* bplane, int* kind, int* set, int* ier);
 // A new background plane (origin, first and second axis) in the current workspace, made current,

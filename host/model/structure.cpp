@@ -202,10 +202,19 @@ int gicdrf(const int* n, const int* draft, int* ier) {
     return make_current(n, *draft, kind::kDraft, 0, ges::kDraft, ier);
 }
 
-int gisvi1(const int* n, const int* draft, int* view, int* end, int* ier) {
-    const int d = *draft;
-    return walk(n, view, kind::kView, end, ier,
-                [d](const Model&, const Header& h, int) { return h.owner == d; });
+// Plane 0 or draft 0 leaves that side open, so that a draft's views can be walked over all its
+// planes.
+int gisvi1(const int* n, const int* bplane, const int* draft, const int* previous, int* view, int* end,
+           int* ier) {
+    // The previous view may be handed in the out word itself.
+    const int p = *bplane, d = *draft, from = *previous;
+    *view = 0;
+    *end = 1;
+    if (int e = host::journal::enter("GISVI1", std::to_string(from))) return host::fail(ier, e);
+    *view = from;
+    return walk(n, view, kind::kView, end, ier, [p, d](const Model& m, const Header& h, int e) {
+        return (d == 0 || h.owner == d) && (p == 0 || get32(block(record(m, e))[0], 0) == p);
+    });
 }
 
 int girvie(const int* n, const int* view, int* draft, int* ws, int* filter, int* bplane, int* set,
@@ -256,12 +265,21 @@ int gisbpl(const int* n, int* bplane, int* end, int* ier) {
     });
 }
 
-int girdtl(const int* n, int* state, int* ier) {
+// The detail words of a view's plane (what gicdtl writes); the third, the display state, is 1
+// while the frame is shown (a second word of 1), else 2.
+int girdtl(const int* n, const int* view, int* words, int* ier) {
+    words[0] = words[1] = 0;
+    words[2] = 2;
+    if (int e = host::journal::enter("GIRDTL", std::to_string(*view))) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    const Word* r = kind_arg(*m, static_cast<int>(m->g(ges::kBplane)), kind::kPlane, kind::kBplaneForm, ier);
+    const Word* v = kind_arg(*m, *view, kind::kView, 0, ier);
+    if (!v) return host::kFailed;
+    const Word* r = kind_arg(*m, get32(block(v)[0], 0), kind::kPlane, kind::kBplaneForm, ier);
     if (!r) return host::kFailed;
-    *state = get32(block(r)[9], 0);
+    words[0] = get32(block(r)[9], 0);
+    words[1] = get32(block(r)[9], 4);
+    words[2] = words[1] == 1 ? 1 : 2;
     return host::succeed(ier);
 }
 

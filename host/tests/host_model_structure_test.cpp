@@ -58,8 +58,9 @@ TEST_F(StructureTest, WalksGiveTheElementsOfTheirContainerInOrder) {
               }),
               (std::vector<int>{1, 13}));
     EXPECT_EQ(kinds, (std::vector<int>{1, 2}));
-    const int draft = 2, plane3 = 3, plane6 = 6, plane14 = 14, set9 = 9, set11 = 11;
-    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisvi1(&n_, &draft, a, e, i); }), (std::vector<int>{4, 7}));
+    const int draft = 2, plane3 = 3, plane6 = 6, plane14 = 14, set9 = 9, set11 = 11, any = 0;
+    EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisvi1(&n_, &any, &draft, a, a, e, i); }),
+              (std::vector<int>{4, 7}));
     // The background planes of the current workspace: the master's, then the detail's.
     EXPECT_EQ(walk([&](int* a, int* e, int* i) { return gisbpl(&n_, a, e, i); }), (std::vector<int>{3, 6}));
     const int detail = 13;
@@ -94,17 +95,19 @@ TEST_F(StructureTest, ViewsAndTheCurrentState) {
     EXPECT_EQ(ws, 13);
     EXPECT_EQ(master, 2);
     ASSERT_EQ(gicmas(&n_, &ier), 0);
-    // The detail state of the current plane, and plane 6's workspace and view set.
+    // The detail words of plane 6 through its view, and its workspace and view set.
     const int plane6 = 6;
-    int state = -1, kind = 0, outside = -1;
+    int kind = 0, outside = -1;
     ASSERT_EQ(girext(&n_, &detail, &outside, &ier), 0);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(gicext(&n_, &detail, &ier), 0);
     EXPECT_EQ(girext(&n_, &plane6, &outside, &ier), 1);
     EXPECT_EQ(ier, err::kWrongKind);
     ASSERT_EQ(gicbpl(&n_, &plane6, &ier), 0);
-    ASSERT_EQ(girdtl(&n_, &state, &ier), 0);
-    EXPECT_EQ(state, 0);
+    const int view7 = 7;
+    int words[3] = {-1, -1, -1};
+    ASSERT_EQ(girdtl(&n_, &view7, words, &ier), 0);
+    EXPECT_EQ(words[0], 0);
     ASSERT_EQ(girsbw(&n_, &plane6, &kind, &set, &ier), 0);
     EXPECT_EQ(kind, 1);
     // Making current something of another kind is refused and changes nothing.
@@ -223,7 +226,8 @@ TEST_F(ModelTest, ImportedDraftingElementsAreFoundByTheExportWalk) {
     double angle = 0, scale = 0, origin[2], window[4];
     ASSERT_EQ(gicmas(&n, &ier), 0);
     ASSERT_EQ(gircdr(&n, &draft, &ier), 0);
-    ASSERT_EQ(gisvi1(&n, &draft, &at, &end, &ier), 0);
+    const int any_plane = 0;
+    ASSERT_EQ(gisvi1(&n, &any_plane, &draft, &at, &at, &end, &ier), 0);
     ASSERT_EQ(at, view);
     ASSERT_EQ(girvie(&n, &at, &vd, &vw, &vf, &bp, &set, &scale, &mirror, &angle, origin, window, &flag, &ier), 0);
     EXPECT_EQ(bp, plane);

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "host/tests/model_fixture.h"
 
@@ -112,15 +113,49 @@ TEST_F(ViewsTest, ViewOfABackgroundPlanePrefersTheCurrentDraft) {
     EXPECT_EQ(ier, err::kNoSuchElement);
 }
 
-TEST_F(ViewsTest, DetailStateOfAViewReadsBackThroughItsPlane) {
-    int ier = -1, state = -1;
-    const int view = 7, one = 1, two = 2, plane6 = 6;
-    ASSERT_EQ(gicbpl(&n_, &plane6, &ier), 0);
-    ASSERT_EQ(girdtl(&n_, &state, &ier), 0);
-    EXPECT_EQ(state, 0);
-    ASSERT_EQ(gicdtl(&n_, &view, &one, &two, &ier), 0);
-    ASSERT_EQ(girdtl(&n_, &state, &ier), 0);
-    EXPECT_EQ(state, 1);
+TEST_F(ViewsTest, DetailWordsOfAViewReadBackThroughItsPlane) {
+    int ier = -1;
+    const int view7 = 7, view9 = 9, one = 1, two = 2, zero = 0, plane6 = 6;
+    const auto words = [&](int view) {
+        std::array<int, 3> w{-1, -1, -1};
+        EXPECT_EQ(girdtl(&n_, &view, w.data(), &ier), 0);
+        return w;
+    };
+    EXPECT_EQ(words(view7), (std::array<int, 3>{0, 0, 2}));
+    // Views 7 and 9 share plane 6; a second word of 1 is a shown frame.
+    ASSERT_EQ(gicdtl(&n_, &view7, &one, &one, &ier), 0);
+    EXPECT_EQ(words(view9), (std::array<int, 3>{1, 1, 1}));
+    ASSERT_EQ(gicdtl(&n_, &view7, &zero, &two, &ier), 0);
+    EXPECT_EQ(words(view7), (std::array<int, 3>{0, 2, 2}));
+    std::array<int, 3> w{};
+    EXPECT_EQ(girdtl(&n_, &plane6, w.data(), &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+}
+
+// The views of a plane in a draft; callers ask with the current draft first, then with 0.
+TEST_F(ViewsTest, ViewWalkGoesOverThePlanesAndDraftsAsked) {
+    struct Case {
+        int plane, draft;
+        std::vector<int> views;
+    } const cases[] = {
+        {3, 2, {4}},     {6, 5, {7}},       {6, 8, {9}},  {6, 0, {7, 9}},
+        {0, 0, {4, 7, 9}}, {0, 5, {7}},     {3, 5, {}},   {6, 2, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        int at = 0, end = 0, ier = -1;
+        while (gisvi1(&n_, &c.plane, &c.draft, &at, &at, &end, &ier) == 0 && !end) got.push_back(at);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(end, 1);
+        EXPECT_EQ(at, 0);
+        EXPECT_EQ(got, c.views) << "plane " << c.plane << " draft " << c.draft;
+    }
+    // Starting after a view gives the ones that follow it only.
+    const int plane6 = 6, any = 0, after = 7;
+    int view = -1, end = -1, ier = -1;
+    ASSERT_EQ(gisvi1(&n_, &plane6, &any, &after, &view, &end, &ier), 0);
+    EXPECT_EQ(view, 9);
+    EXPECT_EQ(end, 0);
 }
 
 TEST_F(ViewsTest, RestoredViewIsCurrentAgain) {

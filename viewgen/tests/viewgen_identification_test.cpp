@@ -94,7 +94,8 @@ protected:
         int draft = 0, v = 0, end = 0, ier = 0;
         gircdr(&kModel, &draft, &ier);
         for (;;) {
-            gisvi1(&kModel, &draft, &v, &end, &ier);
+            const int any_plane = 0;
+            gisvi1(&kModel, &any_plane, &draft, &v, &v, &end, &ier);
             if (end || !v) break;
             out.push_back(v);
         }

@@ -114,19 +114,16 @@ int aotx_IsDrawElement(int model, int element) {
 
 int aotx__IsViewInfinite(int model, int view) {
     const double limit = axtx_TOLIN * 2.0 * 0.99;
-    int ier = 0, remembered = 0;
-    girbpl(&model, &remembered, &ier);
+    int ier = 0;
     View v;
     if (ReadView(model, view, &v, &ier) != 0) return 1;
     if (std::fabs(v.window[0]) + std::fabs(v.window[1]) >= limit ||
         std::fabs(v.window[2]) + std::fabs(v.window[3]) >= limit) {
         return 1;
     }
-    int state = 0;
-    gicbpl(&model, &v.bplane, &ier);
-    girdtl(&model, &state, &ier);
-    gicbpl(&model, &remembered, &ier);
-    return state == 1 ? 0 : 1;
+    int words[3] = {};
+    girdtl(&model, &view, words, &ier);
+    return words[0] == 1 ? 0 : 1;
 }
 
 int aotx_ProcessElement(int model, int element) {
@@ -219,8 +216,9 @@ KXX_CODE aotx__ReadDraft(int model, OLM_LIST* list) {
     AOTX_CALL(gircdr(&model, &draft, &ier), "gircdr", "aotx__ReadDraft");
     AOTX_CALL(gicdrf(&model, &draft, &ier), "gicdrf", "aotx__ReadDraft");
     int view = 0, end = 0;
+    const int any_plane = 0;
     for (;;) {
-        AOTX_CALL(gisvi1(&model, &draft, &view, &end, &ier), "gisvi1", "aotx__ReadDraft");
+        AOTX_CALL(gisvi1(&model, &any_plane, &draft, &view, &view, &end, &ier), "gisvi1", "aotx__ReadDraft");
         if (end) break;
         View v;
         AOTX_CALL(ReadView(model, view, &v, &ier), "girvie", "aotx__ReadDraft");

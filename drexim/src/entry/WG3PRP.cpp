@@ -97,8 +97,9 @@ std::vector<View> DraftViews(int model) {
     entry_Check(gircur(&model, &ws, &state, &draft, &vref, &view, &layer, &ier), ier);
     std::vector<View> out;
     int id = 0, end = 0;
+    const int any_plane = 0;
     for (;;) {
-        entry_Check(gisvi1(&model, &draft, &id, &end, &ier), ier);
+        entry_Check(gisvi1(&model, &any_plane, &draft, &id, &id, &end, &ier), ier);
         if (end) return out;
         out.push_back(ReadView(model, id));
     }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dialogue_fixture.h"
+#include "host/model/model.h"
 
 namespace dlgtest {
 namespace {
@@ -127,6 +128,40 @@ TEST_F(Fields, APromptWrittenIsReadBackByKeyWithinTheBuffer) {
     room = 80;
     ASSERT_EQ(gmiprp(&key_len, "LST1    ", &room, text, &n, &ier, 8, 80), 0);
     EXPECT_EQ(std::string(text, std::size_t(n)), "Update Views");
+}
+
+// The indicated point of a selection becomes a temporary drafting point; id 0 takes the variable
+// picked in last.
+TEST_F(Fields, TheIndicatedPointOfASelectionIsMadeATemporaryPoint) {
+    std::string why;
+    auto built = host::model::build("draft D\nbplane 0 0 0 1 0 0 0 1 0\n", &why);
+    ASSERT_TRUE(built) << why;
+    host::model::put(1, std::move(built));
+    host::dialogue::Field* f = host::dialogue::fields().by_key("PTD_POSI");
+    ASSERT_NE(f, nullptr);
+    f->point[0] = 12.5;
+    f->point[1] = -3;
+    host::dialogue::fields().latest_pick = f->id;
+    const int eighty = 80, one = 1, zero = 0;
+    for (const int which : {f->id, zero}) {
+        int point = 0, ier = -1;
+        ASSERT_EQ(gmiseg(&which, &eighty, &one, &point, &ier), 0) << host::error_message(ier);
+        const host::model::Model& m = *host::model::slot(1);
+        ASSERT_TRUE(host::model::is_kind(m, point, host::model::kind::kDrawPoint, 0));
+        EXPECT_TRUE(host::model::header(host::model::record(m, point)).state & host::model::kTemporary);
+        const auto p = host::model::element_polyline(m, point);
+        EXPECT_EQ(p[0][0], 12.5);
+        EXPECT_EQ(p[0][1], -3);
+        // The model's own mode is left as it was.
+        EXPECT_EQ(m.g(host::model::ges::kTempMode), 0);
+    }
+    // With nothing picked yet, id 0 names no variable.
+    host::dialogue::fields().latest_pick = 0;
+    int point = -1, ier = 0;
+    EXPECT_EQ(gmiseg(&zero, &eighty, &one, &point, &ier), 1);
+    EXPECT_EQ(ier, host::err::kNoSuchVariableId);
+    EXPECT_EQ(point, 0);
+    host::model::clear_all();
 }
 
 TEST_F(Fields, AnInjectedFailureReachesTheCaller) {

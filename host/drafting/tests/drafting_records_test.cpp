@@ -17,9 +17,9 @@ protected:
     }
     int view() {
         int draft = 0, v = 0, end = 0, ier = 0;
-        const int n = 1;
+        const int n = 1, any_plane = 0, first = 0;
         gircdr(&n, &draft, &ier);
-        gisvi1(&n, &draft, &v, &end, &ier);
+        gisvi1(&n, &any_plane, &draft, &first, &v, &end, &ier);
         return v;
     }
     const int n_ = 1;

@@ -22,8 +22,9 @@ protected:
         put(1, "draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview " + std::to_string(scale) + " " + std::to_string(angle) +
                    " 10 20 -100 100 100 -100 mirror=" + std::to_string(mirror) + "\n" + space);
         int draft = 0, end = 0, ier = 0;
+        const int any_plane = 0, first = 0;
         gircdr(&n_, &draft, &ier);
-        gisvi1(&n_, &draft, &view_, &end, &ier);
+        gisvi1(&n_, &any_plane, &draft, &first, &view_, &end, &ier);
         ASSERT_NE(view_, 0);
     }
     int update() {
@@ -87,6 +88,33 @@ TEST_F(ViewComputation, WhatLiesOutsideTheFrameIsCutOrLeftOut) {
     EXPECT_NEAR(got[0].x1, -100, 1e-9);
     EXPECT_NEAR(got[0].x2, 100, 1e-9);
     EXPECT_EQ(count(kDrawPoint), 1);
+}
+
+// A point dropped into the current view lies where the view's drawing puts it, inside its frame
+// or not; what is not a space point is refused.
+TEST_F(ViewComputation, ASpacePointDroppedIntoTheViewLiesWhereItsDrawingIs) {
+    make(2, 90, 0, "point 3 0 5\npoint 500 500 0\n");
+    int ier = 0;
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    const host::model::Model& m = *host::model::slot(1);
+    const struct {
+        int point;
+        double x, y;
+    } cases[] = {{view_ + 1, 10, 26}, {view_ + 2, -990, 1020}};
+    for (const auto& c : cases) {
+        int made = 0;
+        ASSERT_EQ(gdo2pt(&n_, &c.point, &made, &ier), 0) << host::error_message(ier);
+        ASSERT_TRUE(host::model::is_kind(m, made, kDrawPoint, 0));
+        const auto p = host::model::element_polyline(m, made);
+        EXPECT_NEAR(p[0][0], c.x, 1e-9);
+        EXPECT_NEAR(p[0][1], c.y, 1e-9);
+    }
+    int made = -1, kind = -1;
+    EXPECT_EQ(gdo2pt(&n_, &view_, &made, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kWrongKind);
+    EXPECT_EQ(made, 0);
+    ASSERT_EQ(girvio(&n_, &view_, &kind, &ier), 0);
+    EXPECT_EQ(kind, 0);
 }
 
 TEST_F(ViewComputation, ACircleIsDrawnByChordsOnItsCircle) {

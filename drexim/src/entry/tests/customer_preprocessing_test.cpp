@@ -38,7 +38,8 @@ std::vector<int> Views() {
     EXPECT_EQ(gircur(&n, &ws, &state, &draft, &vref, &view, &layer, &ier), 0);
     std::vector<int> out;
     int id = 0, end = 0;
-    while (gisvi1(&n, &draft, &id, &end, &ier) == 0 && !end) out.push_back(id);
+    const int any_plane = 0;
+    while (gisvi1(&n, &any_plane, &draft, &id, &id, &end, &ier) == 0 && !end) out.push_back(id);
     return out;
 }
 
