@@ -144,14 +144,15 @@ int skger1(const int* model, const int* kernel_error, int* number, int* ier) {
     }
     const int blank_len = 35;
     if (*kernel_error != 0) {
-        int e = *kernel_error;
+        int e = *kernel_error, answer = 0, shown = 0;
         gueror(&e);
-        giistp(kBlanks, &blank_len, blank_len);
+        // The monitor shows the pending error with the kernel error word as its three words.
+        giistp(kBlanks, &e, &e, &e, &answer, &shown, blank_len);
     }
     for (int n : numbers) {
-        int e = n;
+        int e = n, answer = 0, shown = 0;
         gueror(&e);
-        giistp(kBlanks, &blank_len, blank_len);
+        giistp(kBlanks, &e, &e, &e, &answer, &shown, blank_len);
         *number = n;
     }
     return end(0);
