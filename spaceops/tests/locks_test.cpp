@@ -98,6 +98,14 @@ TEST_P(Locks, TakenListedRefusedAndReleased) {
     EXPECT_EQ(release("A1", "M1", &ier), 0) << ier;
 }
 
+TEST_P(Locks, AnOwnerShorterThanEightIsBlankPadded) {
+    // Only the owner's own characters are stored, whatever follows them in the caller's storage.
+    const std::string held = "ab'XXXXX";
+    int ier = -1;
+    ASSERT_EQ(lock2(held.data(), env8_.data(), id("A1").data(), id("M1").data(), &ier, 3, 8, 8, 8), 0) << ier;
+    EXPECT_EQ(owner("A1", "M1"), pad("ab'", 8));
+}
+
 TEST_P(Locks, DatabaseUserAndTwoLocks) {
     int ier = -1;
     ASSERT_EQ(lock1(env8_.data(), id("A1").data(), id("M1").data(), &ier, 8, 8, 8), 0) << ier;
