@@ -79,6 +79,9 @@ TEST_P(Versions, NewVersionWithItsBasisContent) {
     host::pad(name, sizeof name);
     ASSERT_EQ(csbrpal(env, assy, name, current, &ier, 8, 8, 20, 8), 0);
     EXPECT_EQ(std::string(current, 8), pad("V2", 8)) << "the new version is the context's current one";
+    // A version made from a copied one finds the copied rows as its basis.
+    ASSERT_EQ(make(1, "V3", "V2", "", &ier), 0) << ier;
+    EXPECT_EQ(content("V3"), content("V2"));
 }
 
 TEST_P(Versions, BasisMissingOrNotAsked) {
