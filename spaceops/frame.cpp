@@ -114,7 +114,7 @@ bool declared_true(std::string_view key, bool fallback) {
 
 bool read_element(int stack, int i, void* element, int* ier) { return gusrea(&stack, &i, element, ier) == 0; }
 
-bool read_sized(int stack, int i, void* element, int size, int* ier) {
+bool sized(int stack, int size, int* ier) {
     int have = 0, count = 0;
     if (gusinf(&stack, &have, &count, ier)) return false;
     if (have != size) {
@@ -123,7 +123,11 @@ bool read_sized(int stack, int i, void* element, int size, int* ier) {
         guepar(ier, &one, &have, &zero, nullptr, &zero, &zero, nullptr, 0);
         return false;
     }
-    return read_element(stack, i, element, ier);
+    return true;
+}
+
+bool read_sized(int stack, int i, void* element, int size, int* ier) {
+    return sized(stack, size, ier) && read_element(stack, i, element, ier);
 }
 
 bool free_stacks(int* stacks, int n, int* ier) {

@@ -113,6 +113,8 @@ int csbqlo1(const char* env, const int* coids, const int* comprefs, int* found, 
     const int four = 4, eight = 8;
     if (*found == 0 && (gusini(&four, found, ier) || gusini(&eight, lockids, ier) || gusini(&eight, owners, ier)))
         return bracket.fail();
+    // Stacks handed in to append to take elements of the sizes pushed, no wider.
+    if (!sized(*found, 4, ier) || !sized(*lockids, 8, ier) || !sized(*owners, 8, ier)) return bracket.fail();
     int size = 0, n = 0;
     if (gusinf(coids, &size, &n, ier)) return bracket.fail();
     std::string table;

@@ -210,7 +210,20 @@ TEST_P(LockLists, PairsLockedOrNot) {
     EXPECT_EQ(numbers(found), (std::vector<unsigned>{1, 1, 0, 1, 1, 0})) << "a second call appends";
     EXPECT_EQ(texts(owners).size(), 4u);
     EXPECT_EQ(texts(owners)[1], "BOB");
-    drop({&coids, &refs, &found, &lockids, &owners});
+    drop({&found, &lockids, &owners});
+    // Stacks handed in to append to whose elements are of other sizes than those pushed are refused.
+    for (const bool wide_found : {true, false}) {
+        SCOPED_TRACE(wide_found ? "found" : "lock identifiers");
+        found = wide_found ? id_stack({}) : int_stack({});
+        lockids = wide_found ? id_stack({}) : int_stack({});
+        owners = id_stack({});
+        EXPECT_EQ(qlo1(env8_.data(), &coids, &refs, &found, &lockids, &owners, &ier, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        guerjo();
+        EXPECT_TRUE(texts(owners).empty());
+        drop({&found, &lockids, &owners});
+    }
+    drop({&coids, &refs});
 }
 
 TEST_P(LockLists, LockedModelsOfTheProject) {
