@@ -152,7 +152,7 @@ int csbtsti(const void*, const int* parts, int* found, int* ier) {
         int size = 0, n = 0;
         if (gusinf(parts, &size, &n, ier)) return false;
         for (int i = 1; i <= n; ++i) {
-            if (!read_element(*parts, i, c.at(0), ier)) return false;
+            if (!read_sized(*parts, i, c.at(0), 8, ier)) return false;
             if (!c.run(" OPEN CURS1 USING DESCRIPTOR :VLK_SQDA2 ; ")) return false;
             const int r = c.fetch("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1 ;");
             if (r == 1) return false;

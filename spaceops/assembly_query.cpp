@@ -175,7 +175,7 @@ int csbqryz(const int* boxes, const int* zonemode, char* text, int* len, int* ie
     std::string s;
     for (int i = 1; i <= n; ++i) {
         unsigned char b[48];
-        if (!read_element(*boxes, i, b, ier)) return trace.failed(*ier);
+        if (!read_sized(*boxes, i, b, 48, ier)) return trace.failed(*ier);
         double box[6];
         for (int m = 0; m < 6; ++m) box[m] = host::load_be_f64(b + 8 * m);
         if (i > 1) s += " OR (";
@@ -201,7 +201,7 @@ int csbqryd(const int* discs, const int* unassigned, const int* discmode, char* 
     std::string list;
     for (int i = 1; i <= n; ++i) {
         char d[8];
-        if (!read_element(*discs, i, d, ier)) return trace.failed(*ier);
+        if (!read_sized(*discs, i, d, 8, ier)) return trace.failed(*ier);
         list += (i > 1 ? "," : "") + hex(d);
     }
     // "=" d1 for one discipline, "IN (" d1,...,dn ")" for several.
@@ -246,13 +246,13 @@ int csbqryn(const char* env, const int* cols, const int* types, const int* ops, 
     for (int i = 1; i <= n; ++i) {
         char value[256], column[18], op[4];
         int vlen = 0, type = 0;
-        if (!read_element(*values, i, value, ier) || !read_int(*lengths, i, &vlen, ier)) return trace.failed(*ier);
+        if (!read_sized(*values, i, value, 256, ier) || !read_int(*lengths, i, &vlen, ier)) return trace.failed(*ier);
         const std::string v = squeezed(value, vlen, ier);
         if (*ier) return trace.failed(*ier);
         if (v.empty()) continue;
-        if (!read_element(*cols, i, column, ier)) return trace.failed(*ier);
+        if (!read_sized(*cols, i, column, 18, ier)) return trace.failed(*ier);
         const std::string c = squeezed(column, 18, ier);
-        if (*ier || !read_int(*types, i, &type, ier) || !read_element(*ops, i, op, ier)) return trace.failed(*ier);
+        if (*ier || !read_int(*types, i, &type, ier) || !read_sized(*ops, i, op, 4, ier)) return trace.failed(*ier);
         const bool pattern = op[0] == 'L' && op[1] == 'I';
         std::string o = pattern ? "LIKE" : squeezed(op, 4, ier);
         if (*ier) return trace.failed(*ier);

@@ -114,6 +114,22 @@ bool declared_true(std::string_view key, bool fallback) {
 
 bool read_element(int stack, int i, void* element, int* ier) { return gusrea(&stack, &i, element, ier) == 0; }
 
+bool sized(int stack, int size, int* ier) {
+    int have = 0, count = 0;
+    if (gusinf(&stack, &have, &count, ier)) return false;
+    if (have != size) {
+        *ier = kRefused;
+        const int one = 1, zero = 0;
+        guepar(ier, &one, &have, &zero, nullptr, &zero, &zero, nullptr, 0);
+        return false;
+    }
+    return true;
+}
+
+bool read_sized(int stack, int i, void* element, int size, int* ier) {
+    return sized(stack, size, ier) && read_element(stack, i, element, ier);
+}
+
 bool free_stacks(int* stacks, int n, int* ier) {
     bool ok = true;
     for (int i = 0; i < n; ++i) {
@@ -156,16 +172,8 @@ const char* KeyInput::area() const noexcept { return host::ptr_as<const char>(at
 
 bool read_double(int stack, int i, double* v, int* ier) {
     // A column of another width is no double: reading it would run past the value.
-    int size = 0, count = 0;
-    if (gusinf(&stack, &size, &count, ier)) return false;
-    if (size != 8) {
-        *ier = kRefused;
-        const int one = 1, zero = 0;
-        guepar(ier, &one, &size, &zero, nullptr, &zero, &zero, nullptr, 0);
-        return false;
-    }
     unsigned char b[8];
-    if (!read_element(stack, i, b, ier)) return false;
+    if (!read_sized(stack, i, b, 8, ier)) return false;
     *v = host::load_be_f64(b);
     return true;
 }

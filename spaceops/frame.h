@@ -111,6 +111,11 @@ bool declared_true(std::string_view key, bool fallback = false);
 // Host stacks: the value of element i (1-based) of a stack of elements of n bytes; false when the
 // read fails (ier set).
 bool read_element(int stack, int i, void* element, int* ier);
+// The same from a stack the caller handed in, whose elements must be of size bytes: another size
+// is refused (kRefused, the size as parameter) rather than read past the buffer.
+bool read_sized(int stack, int i, void* element, int size, int* ier);
+// Whether a stack handed in holds elements of size bytes (kRefused otherwise).
+bool sized(int stack, int size, int* ier);
 // Frees each non-zero stack of the list and clears it; false when a free fails (ier set).
 bool free_stacks(int* stacks, int n, int* ier);
 

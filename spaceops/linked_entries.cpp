@@ -35,7 +35,7 @@ bool push_int(int stack, int v, int* ier) {
 
 bool read_int(int stack, int i, int* v, int* ier) {
     unsigned char b[4];
-    if (!read_element(stack, i, b, ier)) return false;
+    if (!read_sized(stack, i, b, 4, ier)) return false;
     *v = std::int32_t(host::load_be32(b));
     return true;
 }

@@ -113,6 +113,8 @@ int csbqlo1(const char* env, const int* coids, const int* comprefs, int* found, 
     const int four = 4, eight = 8;
     if (*found == 0 && (gusini(&four, found, ier) || gusini(&eight, lockids, ier) || gusini(&eight, owners, ier)))
         return bracket.fail();
+    // Stacks handed in to append to take elements of the sizes pushed, no wider.
+    if (!sized(*found, 4, ier) || !sized(*lockids, 8, ier) || !sized(*owners, 8, ier)) return bracket.fail();
     int size = 0, n = 0;
     if (gusinf(coids, &size, &n, ier)) return bracket.fail();
     std::string table;
@@ -133,7 +135,7 @@ int csbqlo1(const char* env, const int* coids, const int* comprefs, int* found, 
         set_entry(sqlda(a.dmcda1), 0, qdb::kChar, 8, c.at(16), c.at(32));
         set_entry(sqlda(a.dmcda1), 1, qdb::kChar, 8, c.at(24), c.at(32));
         for (int i = 1; i <= n; ++i) {
-            if (!read_element(*coids, i, c.at(0), ier) || !read_element(*comprefs, i, c.at(8), ier) ||
+            if (!read_sized(*coids, i, c.at(0), 8, ier) || !read_sized(*comprefs, i, c.at(8), 8, ier) ||
                 !c.run("OPEN CURS1 USING DESCRIPTOR :VLK_SQDA2 ; "))
                 return false;
             const int r = c.fetch("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1 ;");

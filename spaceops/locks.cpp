@@ -33,8 +33,8 @@ std::string doubled(std::string_view s) {
 
 // The lock row of a model (link false) or of a link, owned by the owner given or, without one,
 // by the database user; a link lock is committed at once.
-int take(const char* name, bool link, const char* resp, const char* env, std::size_t env_len, const char* coid,
-         const char* compref, int* ier) {
+int take(const char* name, bool link, const char* resp, std::size_t resp_len, const char* env, std::size_t env_len,
+         const char* coid, const char* compref, int* ier) {
     static host::dmtrace::Block model_block = host::dmtrace::block("CSBLOCK");
     static host::dmtrace::Block link_block = host::dmtrace::block("CSBLLNK");
     host::Bracket bracket(name, ier);
@@ -45,7 +45,7 @@ int take(const char* name, bool link, const char* resp, const char* env, std::si
     dmsysi(lock, 8);
     std::string table;
     if (!qualified_table(fixed(std::string_view(env, env_len), 8), "$LOCK", &table, ier)) return failed();
-    const std::string owner = resp ? "' , '" + doubled(std::string_view(resp, 8)) + "', CURRENT TIMESTAMP) ; "
+    const std::string owner = resp ? "' , '" + doubled(fixed(std::string_view(resp, resp_len), 8)) + "', CURRENT TIMESTAMP) ; "
                                    : "' , USER,CURRENT TIMESTAMP) ; ";
     const std::string s = " EXECUTE IMMEDIATE INSERT INTO " + table +
                           " ($COID, $COMPID, $LOCKTYPE, $COMPREF, C_COMPNAME, C_RESPONSIBLE, C_CREATE ) VALUES ( " +
@@ -75,22 +75,22 @@ extern "C" {
 
 int csblock(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len, std::size_t,
             std::size_t) {
-    return take("CSBLOCK", false, nullptr, env, env_len, coid, compref, ier);
+    return take("CSBLOCK", false, nullptr, 0, env, env_len, coid, compref, ier);
 }
 
-int csblck2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t,
+int csblck2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t resp_len,
             std::size_t env_len, std::size_t, std::size_t) {
-    return take("CSBLOCK", false, resp, env, env_len, coid, compref, ier);
+    return take("CSBLOCK", false, resp, resp_len, env, env_len, coid, compref, ier);
 }
 
 int csbllnk(const char* env, const char* coid, const char* compref, int* ier, std::size_t env_len, std::size_t,
             std::size_t) {
-    return take("CSBLLNK", true, nullptr, env, env_len, coid, compref, ier);
+    return take("CSBLLNK", true, nullptr, 0, env, env_len, coid, compref, ier);
 }
 
-int csbllk2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t,
+int csbllk2(const char* resp, const char* env, const char* coid, const char* compref, int* ier, std::size_t resp_len,
             std::size_t env_len, std::size_t, std::size_t) {
-    return take("CSBLLNK", true, resp, env, env_len, coid, compref, ier);
+    return take("CSBLLNK", true, resp, resp_len, env, env_len, coid, compref, ier);
 }
 
 int csbdelk(const char* env, const char* coid, const char* lockid, int* ier, std::size_t env_len, std::size_t,

@@ -196,8 +196,8 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
         set_head(da, vars);
 
         for (int i = 1; i <= n; ++i) {
-            if (!read_element(*ids, i, c.at(0), ier)) return false;
-            if (v.compid_key && !read_element(*compids, i, c.at(8), ier)) return false;
+            if (!read_sized(*ids, i, c.at(0), 8, ier)) return false;
+            if (v.compid_key && !read_sized(*compids, i, c.at(8), 8, ier)) return false;
             if (!c.run(v.open)) return false;
             int fetched = 0;
             for (;;) {

@@ -116,8 +116,8 @@ int csbcon6(const char* env, int* ids, int* ids2, int* ids3, const int* tables, 
     std::vector<std::array<char, 8>> first(records.size()), second(records.size()), third(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int k = int(i) + 1;
-        if (!read_element(*ids, k, first[i].data(), ier) || (*ids2 && !read_element(*ids2, k, second[i].data(), ier)) ||
-            (*ids3 && !read_element(*ids3, k, third[i].data(), ier)))
+        if (!read_sized(*ids, k, first[i].data(), 8, ier) || (*ids2 && !read_sized(*ids2, k, second[i].data(), 8, ier)) ||
+            (*ids3 && !read_sized(*ids3, k, third[i].data(), 8, ier)))
             return trace.failed(*ier);
     }
     if (gusemp(ids, ier) || (*ids2 && gusemp(ids2, ier)) || (*ids3 && gusemp(ids3, ier)) || gusemp(results, ier))
@@ -159,7 +159,7 @@ int csbcon7(const char* env, const int* ids, const int* tables, const int* colum
         if (csbrpal(ctx_env, ctx_id, ctx_name, ctx_version, ier, 8, 8, 20, 8)) return trace.failed(*ier);
         // The first object's kind chooses the cursor for all of them.
         char id[8], kind[8], t2[8], t3[8];
-        if (n > 0 && read_element(*ids, 1, id, ier)) {
+        if (n > 0 && read_sized(*ids, 1, id, 8, ier)) {
             if (gdgtp1(e.data(), id, kind, t2, t3, ier, 8, 8, 8, 8, 8) == 0) part = std::string_view(kind, 8) == "PARTUI  ";
             *ier = 0;
             guerjo();
@@ -205,7 +205,7 @@ int csbcon7(const char* env, const int* ids, const int* tables, const int* colum
     v.on_row = [&](const char* row, const char* leading, int i) {
         int row_len = 0, count = 0, pos = 0;
         char id[8];
-        return gusinf(results, &row_len, &count, ier) == 0 && read_element(*ids, i, id, ier) &&
+        return gusinf(results, &row_len, &count, ier) == 0 && read_sized(*ids, i, id, 8, ier) &&
                guspus(compids, leading, &pos, ier) == 0 && guspus(keys, id, &pos, ier) == 0 &&
                guspus(types, leading + 8, &pos, ier) == 0 && guspus(results, row, &pos, ier) == 0;
     };

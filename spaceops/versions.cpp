@@ -68,7 +68,8 @@ int csbins(const char* prefix, const int* plen, const char* coid, const char* co
 }
 
 int csbcnv(const int* based_on, const char* coid, const char* newid, const char* description, const char* basis,
-           void* dbca, int* ier, std::size_t, std::size_t, std::size_t description_len, std::size_t) {
+           void* dbca, int* ier, std::size_t, std::size_t newid_len, std::size_t description_len,
+           std::size_t basis_len) {
     *ier = 0;
     auto* pair = static_cast<Pair*>(dbca);
     char compid[8];
@@ -85,7 +86,9 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
         !qualified_table(env, "VERSION_CONTENT", &content_table, ier))
         return 1;
     Areas& a = areas();
-    const std::string basis_text(basis, 8), new_text(newid, 8);
+    // Identifiers shorter than eight characters are blank-padded, never read past.
+    const std::string basis_text = fixed(std::string_view(basis, basis_len), 8),
+                      new_text = fixed(std::string_view(newid, newid_len), 8);
     if (*based_on != 0) {
         Cursor c(*pair, a.dmcer1[0], ier, 8, "PBICURS");
         if (!c.declare("DECLARE PBICURS CURSOR FOR SELECT $COID FROM " + version_table + " WHERE $COID = " + coid_hex +
@@ -117,7 +120,7 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
 
     char ctx_env[8], ctx_id[8], ctx_name[20], ctx_version[8];
     if (csbrpal(ctx_env, ctx_id, ctx_name, ctx_version, ier, 8, 8, 20, 8) ||
-        csbwcp2(ctx_id, ctx_env, ctx_name, newid, ier, 8, 8, 20, 8))
+        csbwcp2(ctx_id, ctx_env, ctx_name, new_text.data(), ier, 8, 8, 20, 8))
         return 1;
     {
         Cursor c(*pair, a.dmcer1[0], ier);
@@ -157,7 +160,7 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
         for (const Item& it : items) {
             char row[8];
             dmsysi(row, 8);
-            if (csbins(env.data(), &env_len, coid, row, newid, &it.type, it.compid, it.env, it.coid, it.info, dbca,
+            if (csbins(env.data(), &env_len, coid, row, new_text.data(), &it.type, it.compid, it.env, it.coid, it.info, dbca,
                        env.size(), 8, 8, 8, 8, 8, 8, 8)) {
                 dmbver(pair, ier);
                 return 1;

@@ -11,6 +11,7 @@ using namespace sptest;
 
 const host::Bound<decltype(csbqry)> qry{"SPACEOPS", "CSBQRY"};
 const host::Bound<decltype(csbqryz)> qryz{"SPACEOPS", "CSBQRYZ"};
+const host::Bound<decltype(csbqryn)> qryn{"SPACEOPS", "CSBQRYN"};
 
 int stack_of(int size, const std::vector<std::string>& elements) {
     int s = 0, ier = 0, pos = 0;
@@ -192,6 +193,37 @@ TEST_P(AssemblyQuery, ZoneFragmentText) {
     ASSERT_GT(len, 0);
     EXPECT_EQ(text.substr(0, 5 + 22), "XMIN>" + f);
     EXPECT_EQ(text.substr(std::size_t(len)), std::string(2048 - std::size_t(len), ' '));
+    int e = 0;
+    gusend(&boxes, &e);
+}
+
+// Stacks whose elements are wider than the call's fields are refused, not read past those fields.
+TEST_P(AssemblyQuery, CriteriaStacksOfAnotherSizeAreRefused) {
+    struct Case {
+        const char* what;
+        int cols, types, ops, values, lengths;
+    };
+    for (const Case& k : {Case{"column", 30, 4, 4, 256, 4}, Case{"type", 18, 8, 4, 256, 4},
+                          Case{"operator", 18, 4, 8, 256, 4}, Case{"value", 18, 4, 4, 300, 4},
+                          Case{"length", 18, 4, 4, 256, 8}}) {
+        SCOPED_TRACE(k.what);
+        int cols = stack_of(k.cols, {"S_PART_NUMBER"}), types = stack_of(k.types, {be32(452)}),
+            ops = stack_of(k.ops, {"="}), values = stack_of(k.values, {"X"}), lengths = stack_of(k.lengths, {be32(1)});
+        std::string text(2048, ' ');
+        int len = 0, ier = 0;
+        EXPECT_EQ(qryn(env8_.data(), &cols, &types, &ops, &values, &lengths, text.data(), &len, &ier, 8, text.size()),
+                  1);
+        EXPECT_EQ(ier, 16410);
+        guerjo();
+        int e = 0;
+        for (int* st : {&cols, &types, &ops, &values, &lengths}) gusend(st, &e);
+    }
+    int boxes = stack_of(64, {box({1, 2, 3, 4, 5, 6})}), len = 0, ier = 0;
+    const int inside = 1;
+    std::string text(2048, ' ');
+    EXPECT_EQ(qryz(&boxes, &inside, text.data(), &len, &ier, text.size()), 1);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
     int e = 0;
     gusend(&boxes, &e);
 }

@@ -98,6 +98,14 @@ TEST_P(Locks, TakenListedRefusedAndReleased) {
     EXPECT_EQ(release("A1", "M1", &ier), 0) << ier;
 }
 
+TEST_P(Locks, AnOwnerShorterThanEightIsBlankPadded) {
+    // Only the owner's own characters are stored, whatever follows them in the caller's storage.
+    const std::string held = "ab'XXXXX";
+    int ier = -1;
+    ASSERT_EQ(lock2(held.data(), env8_.data(), id("A1").data(), id("M1").data(), &ier, 3, 8, 8, 8), 0) << ier;
+    EXPECT_EQ(owner("A1", "M1"), pad("ab'", 8));
+}
+
 TEST_P(Locks, DatabaseUserAndTwoLocks) {
     int ier = -1;
     ASSERT_EQ(lock1(env8_.data(), id("A1").data(), id("M1").data(), &ier, 8, 8, 8), 0) << ier;
@@ -202,7 +210,20 @@ TEST_P(LockLists, PairsLockedOrNot) {
     EXPECT_EQ(numbers(found), (std::vector<unsigned>{1, 1, 0, 1, 1, 0})) << "a second call appends";
     EXPECT_EQ(texts(owners).size(), 4u);
     EXPECT_EQ(texts(owners)[1], "BOB");
-    drop({&coids, &refs, &found, &lockids, &owners});
+    drop({&found, &lockids, &owners});
+    // Stacks handed in to append to whose elements are of other sizes than those pushed are refused.
+    for (const bool wide_found : {true, false}) {
+        SCOPED_TRACE(wide_found ? "found" : "lock identifiers");
+        found = wide_found ? id_stack({}) : int_stack({});
+        lockids = wide_found ? id_stack({}) : int_stack({});
+        owners = id_stack({});
+        EXPECT_EQ(qlo1(env8_.data(), &coids, &refs, &found, &lockids, &owners, &ier, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        guerjo();
+        EXPECT_TRUE(texts(owners).empty());
+        drop({&found, &lockids, &owners});
+    }
+    drop({&coids, &refs});
 }
 
 TEST_P(LockLists, LockedModelsOfTheProject) {

@@ -236,6 +236,39 @@ TEST_P(RowSelections, SortedOnAColumn) {
     EXPECT_EQ(missing.ids, (std::vector<std::string>{"P3", "P9"})) << "no sorting after the failure";
 }
 
+TEST_P(RowSelections, CallerStacksOfAnotherSizeAreRefused) {
+    // Identifiers held in 16-byte elements would be read past the 8 bytes kept for each.
+    const int sixteen = 16;
+    const auto wide = [&](const std::vector<std::string>& v) {
+        int s = 0, ier = 0, pos = 0;
+        gusini(&sixteen, &s, &ier);
+        for (const auto& e : v) guspus(&s, pad(e, 16).data(), &pos, &ier);
+        return s;
+    };
+    profile("$SORT_RESULT", "S_TYPE_REP");
+    struct Case {
+        const char* what;
+        bool wide_ids, wide_second;
+    };
+    for (const Case& k : {Case{"identifiers", true, false}, Case{"second identifiers", false, true}}) {
+        SCOPED_TRACE(k.what);
+        int ids = k.wide_ids ? wide({"P1", "P3"}) : id_stack({"P1", "P3"});
+        int seconds = k.wide_second ? wide({"SP1", "SP3"}) : id_stack({"SP1", "SP3"});
+        int none = 0, results = 0, ier = 0;
+        EXPECT_EQ(con6(env8_.data(), &ids, &seconds, &none, &tables_, &columns_, &results, &ier, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        drop({&ids, &seconds, &results});
+        guerjo();
+    }
+    int ids = wide({"P1"}), results = 0, counts = 0, compids = 0, types = 0, keys = 0, ier = 0, nofilter = 1;
+    EXPECT_EQ(con7(env8_.data(), &ids, &tables_, &columns_, &nofilter, &results, &counts, &compids, &types, &keys,
+                   &ier, 8),
+              1);
+    EXPECT_EQ(ier, 16410);
+    drop({&ids, &results, &counts, &compids, &types, &keys});
+    guerjo();
+}
+
 TEST_P(RowSelections, ModelsByTypeAndVersion) {
     Models all = models({"P1", "P9", "P3"});
     ASSERT_EQ(all.r, 0) << all.ier;

@@ -79,6 +79,9 @@ TEST_P(Versions, NewVersionWithItsBasisContent) {
     host::pad(name, sizeof name);
     ASSERT_EQ(csbrpal(env, assy, name, current, &ier, 8, 8, 20, 8), 0);
     EXPECT_EQ(std::string(current, 8), pad("V2", 8)) << "the new version is the context's current one";
+    // A version made from a copied one finds the copied rows as its basis.
+    ASSERT_EQ(make(1, "V3", "V2", "", &ier), 0) << ier;
+    EXPECT_EQ(content("V3"), content("V2"));
 }
 
 TEST_P(Versions, BasisMissingOrNotAsked) {
@@ -96,6 +99,15 @@ TEST_P(Versions, BasisMissingOrNotAsked) {
     ASSERT_EQ(make(1, "V5", "V4", "", &ier), 0) << ier;
     EXPECT_TRUE(content("V5").empty());
     EXPECT_EQ(versions().size(), 3u);
+    // Identifiers given shorter than eight are blank-padded: what follows them is not read.
+    const std::string held = "V6XXXXXX", basis = "V1YYYYYY", d = pad("", 80);
+    int based_on = 1;
+    ASSERT_EQ(cnv(&based_on, id("A1").data(), held.data(), d.data(), basis.data(), pair_, &ier, 8, 2, 80, 2), 0)
+        << ier;
+    EXPECT_EQ(content("V6").size(), 2u);
+    bool made = false;
+    for (const auto& v : versions()) made |= v[1] == "V6" && v[2] == "V1";
+    EXPECT_TRUE(made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Versions, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
