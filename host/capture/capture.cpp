@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -81,6 +82,8 @@ std::map<std::string, std::unique_ptr<File>>& files() {
 int& roll() { return host::recorder::state().roll; }
 
 std::string key(const char* p, std::size_t n) { return std::string(rtrim(std::string_view(p, n))); }
+// A record is named by its first 80 characters, as the file keeps them.
+std::string record_name(const char* p, std::size_t n) { return key(p, std::min(n, kRecordNameLen)); }
 
 std::string padded(std::string_view s, std::size_t n) {
     std::string out(s.substr(0, std::min(s.size(), n)));
@@ -211,7 +214,7 @@ int load(File& f) {
             f.damaged = true;
             break;
         }
-        const std::string name = key(frame.data() + 1, kRecordNameLen);
+        const std::string name = record_name(frame.data() + 1, kRecordNameLen);
         apply(f, frame[0], name, std::span<const char>(frame.data() + kHead, len - kHead),
               off + 4 + kHead);
         off += 8 + len;
@@ -238,9 +241,11 @@ int append(File& f, char tag, const std::string& name, std::span<const char> bod
     if (!body.empty()) std::memcpy(frame.data() + 4 + kHead, body.data(), body.size());
     store_be32(frame.data() + 4 + len, len);
     if (!write_at(f.fd, f.end, frame.data(), frame.size())) {
+        // A file system out of room is a full file to the caller, who goes on without the group.
+        const bool no_room = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
         // Nothing half-written stays behind.
         if (::ftruncate(f.fd, off_t(f.end)) != 0) f.tail_cut = true;
-        return kUnusable;
+        return no_room ? kFull : kUnusable;
     }
     const std::uint64_t body_off = f.end + 4 + kHead;
     f.end += total;
@@ -333,7 +338,7 @@ int write_group(const char* routine, const char* dd, std::size_t dd_len, const c
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return code;
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (!open_record(*f, name, true, &code)) return code;
     return append(*f, tag, name, body);
 }
@@ -346,7 +351,7 @@ int read_group(const char* routine, const char* dd, std::size_t dd_len, const ch
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return code;
-    Record* r = open_record(*f, key(rec, rec_len), false, &code);
+    Record* r = open_record(*f, record_name(rec, rec_len), false, &code);
     if (!r) return code;
     const auto g = r->groups.find(tag);
     if (g == r->groups.end() || g->second.empty()) return kNoGroup;
@@ -382,7 +387,7 @@ int read_interaction(const char* routine, const char* dd, std::size_t dd_len, co
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return code;
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     Record* r = open_record(*f, name, false, &code);
     if (!r) return code;
     auto& o = f->open.at(name);
@@ -450,7 +455,7 @@ int rdmrea(const char* dd, const char* rec, const int* mode, const int* /*zero*/
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, code);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (name.empty()) return host::fail(ier, kNoName);
     if (*mode < 2 || *mode > 5) return host::fail(ier, kUnusable);
     const auto r = f->records.find(name);
@@ -476,7 +481,7 @@ int rdmcom(const char* dd, const int* /*op*/, const char* rec, char* comment, in
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, code);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     const auto r = f->records.find(name);
     if (name.empty()) return host::fail(ier, kNoName);
     if (r == f->records.end()) return host::fail(ier, kExistsOrMissing);
@@ -623,7 +628,7 @@ int rdmwrr(const char* dd, const char* source, const char* target, const int* nl
     b.word(*nlines);
     for (int i = 0; i < *nlines; ++i) b.text(lines + std::size_t(i) * line_len, line_len, 80);
     b.word(*flag);
-    const std::string t = key(target, target_len);
+    const std::string t = record_name(target, target_len);
     if (int e = host::journal::enter("RDMWRR", key(dd, dd_len))) return host::fail(ier, e);
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
@@ -661,7 +666,7 @@ int rdmrid2(const char* dd, const char* rec, const int* max, int* len, void* buf
 
 int rdmwri(const char* dd, const char* rec, const int* status, int* ier, std::size_t dd_len,
            std::size_t rec_len) {
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (int e = host::journal::enter("RDMWRI", key(dd, dd_len))) return host::fail(ier, e);
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
@@ -690,7 +695,7 @@ int gifdel(const char* dd, const char* rec, int* ier, std::size_t dd_len, std::s
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, 225);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (!f->records.count(name)) return host::fail(ier, 209);
     if (append(*f, kDelete, name, {})) return host::fail(ier, 225);
     f->open.erase(name);
@@ -703,7 +708,7 @@ int itmcom(const char* dd, const char* rec, const char* comment, int* ier, std::
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, code);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     const auto r = f->records.find(name);
     if (r == f->records.end()) return host::fail(ier, kExistsOrMissing);
     Body b;

@@ -1,7 +1,10 @@
 // The capture-file record manager: records written and read back, files cut short, damaged and
 // full, and injected failures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstring>
@@ -304,6 +307,51 @@ TEST_F(CaptureFile, InjectedFailuresReachTheCaller) {
         ASSERT_EQ(make("S", 3), 0);
         EXPECT_EQ(replayed("S"), r == "RDMREA" ? 0 : r == "RDMWID2" ? 1 : 2);
     }
+}
+
+// A record name is its first 80 characters: a longer name given by a caller names the same record,
+// so the file holds what the manager answered.
+TEST_F(CaptureFile, NamesLongerThanTheFieldAreCutToIt) {
+    const std::string first = field("LONG", 80) + "ONE", second = field("LONG", 80) + "TWO";
+    const int zero = 0, mode = 2, cells = 44;
+    const std::vector<char> buf(cells * kCellBytes, '\0');
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(call(rdmrea(dd_.data(), first.data(), &mode, &zero, &ier_, 8, first.size())), 0);
+    ASSERT_EQ(call(rdmwid2(dd_.data(), first.data(), &cells, buf.data(), &ier_, 8, first.size())), 0);
+    EXPECT_EQ(call(rdmrea(dd_.data(), second.data(), &mode, &zero, &ier_, 8, second.size())),
+              host::capture::kExistsOrMissing);
+    const int status = 0;
+    ASSERT_EQ(call(rdmwri(dd_.data(), first.data(), &status, &ier_, 8, first.size())), 0);
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("LONG", 3), 0);
+    EXPECT_EQ(replayed("LONG"), 1);
+}
+
+// A write the file system refuses for want of room is the file being full, and leaves the file
+// as it was.
+TEST_F(CaptureFile, FileSystemOutOfRoomIsAFullFile) {
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROOM", 2), 0);
+    ASSERT_EQ(interaction("ROOM", 5), 0);
+    const auto size = fs::file_size(path_);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = size + 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int rc = interaction("ROOM", 5);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_signal);
+    EXPECT_EQ(rc, host::capture::kFull);
+    EXPECT_EQ(fs::file_size(path_), size);
+    ASSERT_EQ(interaction("ROOM", 5), 0);
+    ASSERT_EQ(end("ROOM"), 0);
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROOM", 3), 0);
+    EXPECT_EQ(replayed("ROOM"), 2);
 }
 
 TEST_F(CaptureFile, ModifyReportWaitsForItsRecord) {
