@@ -156,7 +156,8 @@ void apply(File& f, char tag, const std::string& name, std::span<const char> bod
     const auto it = f.records.find(name);
     if (tag == kCreate) {
         Record r;
-        r.comment.assign(body.data() + 4, kCommentLen);
+        if (body_fits(tag, body)) r.comment.assign(body.data() + 4, kCommentLen);
+        else r.damaged = true;
         if (it != f.records.end()) r.damaged = true;  // made twice without a deletion between
         f.records[name] = std::move(r);
         return;

@@ -249,6 +249,28 @@ TEST_F(CaptureFile, DamagedFilesAreRefused) {
     EXPECT_EQ(replayed("LATER"), 2);
 }
 
+// A record's making whose frame is too short for its comment damages that record alone.
+TEST_F(CaptureFile, ShortMakingFrameDamagesItsRecord) {
+    capture("GOOD", 1);
+    std::string bytes;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string frame = std::string("\0\0\0\x51", 4) + 'C' + field("SHORT", 80) +
+                              std::string("\0\0\0\x51", 4);
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), 8);
+        out << frame;
+        out.write(bytes.data() + 8, std::streamsize(bytes.size() - 8));
+    }
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(make("SHORT", 3), host::capture::kDamaged);
+    ASSERT_EQ(make("GOOD", 3), 0);
+    EXPECT_EQ(replayed("GOOD"), 1);
+}
+
 TEST_F(CaptureFile, FullFileRefusesTheGroupAndKeepsTheRest) {
     host::capture::assign("FT12F001", path_.string(), 8 + 3 * 200 + 2 * (8 + 81 + 44 * 8));
     ASSERT_EQ(open(), 0);
