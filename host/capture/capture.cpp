@@ -485,6 +485,11 @@ int rdmcom(const char* dd, const int* /*op*/, const char* rec, char* comment, in
     const std::string name = record_name(rec, rec_len);
     const auto r = f->records.find(name);
     if (name.empty()) return host::fail(ier, kNoName);
+    if (const auto o = f->open.find(name); o != f->open.end() && o->second.pending) {
+        // Made in mode 3 at its first write: the comment it will be made with.
+        host::copy_out(made_comment(3), comment, comment_len);
+        return host::succeed(ier);
+    }
     if (r == f->records.end()) return host::fail(ier, kExistsOrMissing);
     if (r->second.damaged) return host::fail(ier, kDamaged);
     host::copy_out(r->second.comment, comment, comment_len);
@@ -710,6 +715,9 @@ int itmcom(const char* dd, const char* rec, const char* comment, int* ier, std::
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, code);
     const std::string name = record_name(rec, rec_len);
+    // A record waiting for its first write to be made is made by this one.
+    if (const auto o = f->open.find(name); o != f->open.end() && o->second.pending)
+        if (!open_record(*f, name, true, &code)) return host::fail(ier, code);
     const auto r = f->records.find(name);
     if (r == f->records.end()) return host::fail(ier, kExistsOrMissing);
     Body b;

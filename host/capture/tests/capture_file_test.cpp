@@ -15,6 +15,7 @@
 
 #include "host/callconv.h"
 #include "host/capture/capture.h"
+#include "host/capture/recorder.h"
 #include "host/journal/journal.h"
 
 namespace {
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         host::capture::reset();
         host::journal::reset();
+        host::recorder::reset();
         path_ = fs::temp_directory_path() /
                 ("capture_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -42,6 +44,7 @@ protected:
     void TearDown() override {
         host::capture::reset();
         host::journal::reset();
+        host::recorder::reset();
         fs::remove(path_);
     }
     int open() { return call(rdmope(dd_.data(), &ier_, 8)); }
@@ -146,6 +149,30 @@ TEST_F(CaptureFile, RecordCodes) {
     EXPECT_EQ(close(), host::capture::kNotOpenFile);
     host::capture::reset();
     EXPECT_EQ(open(), host::capture::kUnusable);  // dd name not assigned
+}
+
+// With a roll value a session record is made in mode 3: its comment reads as made and can be
+// rewritten before the first group, as capture start does.
+TEST_F(CaptureFile, RolledRecordHasItsCommentBeforeItsFirstGroup) {
+    host::recorder::state().roll = 7;
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROLLED", 3), 0);
+    const std::string r = field("ROLLED", 80);
+    const int op = 1;
+    char comment[80];
+    ASSERT_EQ(call(rdmcom(dd_.data(), &op, r.data(), comment, &ier_, 8, 80, 80)), 0);
+    EXPECT_EQ(std::string(comment, 12), "  RECORD  07");
+    comment[30] = '1';
+    ASSERT_EQ(call(itmcom(dd_.data(), r.data(), comment, &ier_, 8, 80, 80)), 0);
+    ASSERT_EQ(interaction("ROLLED", 5), 0);
+    ASSERT_EQ(end("ROLLED"), 0);
+    ASSERT_EQ(close(), 0);
+    host::recorder::reset();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROLLED", 3), 0);
+    ASSERT_EQ(call(rdmcom(dd_.data(), &op, r.data(), comment, &ier_, 8, 80, 80)), 0);
+    EXPECT_EQ(std::string(comment, 31), "  RECORD  07" + std::string(18, ' ') + "1");
+    EXPECT_EQ(replayed("ROLLED"), 1);
 }
 
 TEST_F(CaptureFile, DeletedRecordCanBeMadeAgain) {
