@@ -293,6 +293,27 @@ int make_record(File& f, const std::string& name, int mode) {
     return 0;
 }
 
+// The file assigned to a dd name, opened and read; null with the code otherwise.
+std::unique_ptr<File> open_assigned(const std::string& dd, int* code) {
+    const auto a = assignments().find(dd);
+    if (dd.empty() || a == assignments().end()) {
+        *code = kUnusable;
+        return nullptr;
+    }
+    auto f = std::make_unique<File>();
+    f->max_bytes = a->second.max_bytes;
+    f->fd = ::open(a->second.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (f->fd < 0) {
+        *code = kUnusable;
+        return nullptr;
+    }
+    if (int e = load(*f)) {
+        *code = e;
+        return nullptr;
+    }
+    return f;
+}
+
 File* open_file(const char* dd, std::size_t dd_len, int* code) {
     const auto it = files().find(key(dd, dd_len));
     if (it == files().end()) {
@@ -439,13 +460,9 @@ int rdmope(const char* dd, int* ier, std::size_t dd_len) {
     const std::string d = key(dd, dd_len);
     if (int e = host::journal::enter("RDMOPE", d)) return host::fail(ier, e);
     if (files().count(d)) return host::succeed(ier);  // opened again: the same file
-    const auto a = assignments().find(d);
-    if (d.empty() || a == assignments().end()) return host::fail(ier, kUnusable);
-    auto f = std::make_unique<File>();
-    f->max_bytes = a->second.max_bytes;
-    f->fd = ::open(a->second.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (f->fd < 0) return host::fail(ier, kUnusable);
-    if (int e = load(*f)) return host::fail(ier, e);
+    int code = 0;
+    auto f = open_assigned(d, &code);
+    if (!f) return host::fail(ier, code);
     files()[d] = std::move(f);
     return host::succeed(ier);
 }
@@ -700,6 +717,10 @@ int gifdel(const char* dd, const char* rec, int* ier, std::size_t dd_len, std::s
     if (int e = host::journal::enter("GIFDEL", key(dd, dd_len))) return host::fail(ier, e);
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
+    // The file service reaches a file the manager has closed too: a capture deletes its record
+    // after closing the file.
+    std::unique_ptr<File> closed;
+    if (!f && (closed = open_assigned(key(dd, dd_len), &code))) f = closed.get();
     if (!f) return host::fail(ier, 225);
     const std::string name = record_name(rec, rec_len);
     if (!f->records.count(name)) return host::fail(ier, 209);

@@ -188,6 +188,11 @@ TEST_F(CaptureFile, DeletedRecordCanBeMadeAgain) {
     ASSERT_EQ(open(), 0);
     ASSERT_EQ(make("OLD", 3), 0);
     EXPECT_EQ(replayed("OLD"), 1);
+    // A record is deleted after its file was closed, as capture stop does.
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(call(gifdel(dd_.data(), r.data(), &ier_, 8, 80)), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(make("OLD", 2), 0);
 }
 
 // A session that dies mid-write leaves its file readable up to the last whole group: cut the file
