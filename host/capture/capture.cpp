@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -81,6 +82,8 @@ std::map<std::string, std::unique_ptr<File>>& files() {
 int& roll() { return host::recorder::state().roll; }
 
 std::string key(const char* p, std::size_t n) { return std::string(rtrim(std::string_view(p, n))); }
+// A record is named by its first 80 characters, as the file keeps them.
+std::string record_name(const char* p, std::size_t n) { return key(p, std::min(n, kRecordNameLen)); }
 
 std::string padded(std::string_view s, std::size_t n) {
     std::string out(s.substr(0, std::min(s.size(), n)));
@@ -153,7 +156,8 @@ void apply(File& f, char tag, const std::string& name, std::span<const char> bod
     const auto it = f.records.find(name);
     if (tag == kCreate) {
         Record r;
-        r.comment.assign(body.data() + 4, kCommentLen);
+        if (body_fits(tag, body)) r.comment.assign(body.data() + 4, kCommentLen);
+        else r.damaged = true;
         if (it != f.records.end()) r.damaged = true;  // made twice without a deletion between
         f.records[name] = std::move(r);
         return;
@@ -211,7 +215,7 @@ int load(File& f) {
             f.damaged = true;
             break;
         }
-        const std::string name = key(frame.data() + 1, kRecordNameLen);
+        const std::string name = record_name(frame.data() + 1, kRecordNameLen);
         apply(f, frame[0], name, std::span<const char>(frame.data() + kHead, len - kHead),
               off + 4 + kHead);
         off += 8 + len;
@@ -238,9 +242,11 @@ int append(File& f, char tag, const std::string& name, std::span<const char> bod
     if (!body.empty()) std::memcpy(frame.data() + 4 + kHead, body.data(), body.size());
     store_be32(frame.data() + 4 + len, len);
     if (!write_at(f.fd, f.end, frame.data(), frame.size())) {
+        // A file system out of room is a full file to the caller, who goes on without the group.
+        const bool no_room = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
         // Nothing half-written stays behind.
         if (::ftruncate(f.fd, off_t(f.end)) != 0) f.tail_cut = true;
-        return kUnusable;
+        return no_room ? kFull : kUnusable;
     }
     const std::uint64_t body_off = f.end + 4 + kHead;
     f.end += total;
@@ -285,6 +291,27 @@ int make_record(File& f, const std::string& name, int mode) {
         if (int e = append(f, kReport, name, body)) return e;
     f.waiting.erase(w);
     return 0;
+}
+
+// The file assigned to a dd name, opened and read; null with the code otherwise.
+std::unique_ptr<File> open_assigned(const std::string& dd, int* code) {
+    const auto a = assignments().find(dd);
+    if (dd.empty() || a == assignments().end()) {
+        *code = kUnusable;
+        return nullptr;
+    }
+    auto f = std::make_unique<File>();
+    f->max_bytes = a->second.max_bytes;
+    f->fd = ::open(a->second.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (f->fd < 0) {
+        *code = kUnusable;
+        return nullptr;
+    }
+    if (int e = load(*f)) {
+        *code = e;
+        return nullptr;
+    }
+    return f;
 }
 
 File* open_file(const char* dd, std::size_t dd_len, int* code) {
@@ -333,7 +360,7 @@ int write_group(const char* routine, const char* dd, std::size_t dd_len, const c
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return code;
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (!open_record(*f, name, true, &code)) return code;
     return append(*f, tag, name, body);
 }
@@ -346,7 +373,7 @@ int read_group(const char* routine, const char* dd, std::size_t dd_len, const ch
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return code;
-    Record* r = open_record(*f, key(rec, rec_len), false, &code);
+    Record* r = open_record(*f, record_name(rec, rec_len), false, &code);
     if (!r) return code;
     const auto g = r->groups.find(tag);
     if (g == r->groups.end() || g->second.empty()) return kNoGroup;
@@ -382,7 +409,7 @@ int read_interaction(const char* routine, const char* dd, std::size_t dd_len, co
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return code;
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     Record* r = open_record(*f, name, false, &code);
     if (!r) return code;
     auto& o = f->open.at(name);
@@ -433,13 +460,9 @@ int rdmope(const char* dd, int* ier, std::size_t dd_len) {
     const std::string d = key(dd, dd_len);
     if (int e = host::journal::enter("RDMOPE", d)) return host::fail(ier, e);
     if (files().count(d)) return host::succeed(ier);  // opened again: the same file
-    const auto a = assignments().find(d);
-    if (d.empty() || a == assignments().end()) return host::fail(ier, kUnusable);
-    auto f = std::make_unique<File>();
-    f->max_bytes = a->second.max_bytes;
-    f->fd = ::open(a->second.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-    if (f->fd < 0) return host::fail(ier, kUnusable);
-    if (int e = load(*f)) return host::fail(ier, e);
+    int code = 0;
+    auto f = open_assigned(d, &code);
+    if (!f) return host::fail(ier, code);
     files()[d] = std::move(f);
     return host::succeed(ier);
 }
@@ -450,7 +473,7 @@ int rdmrea(const char* dd, const char* rec, const int* mode, const int* /*zero*/
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, code);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (name.empty()) return host::fail(ier, kNoName);
     if (*mode < 2 || *mode > 5) return host::fail(ier, kUnusable);
     const auto r = f->records.find(name);
@@ -476,9 +499,14 @@ int rdmcom(const char* dd, const int* /*op*/, const char* rec, char* comment, in
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, code);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     const auto r = f->records.find(name);
     if (name.empty()) return host::fail(ier, kNoName);
+    if (const auto o = f->open.find(name); o != f->open.end() && o->second.pending) {
+        // Made in mode 3 at its first write: the comment it will be made with.
+        host::copy_out(made_comment(3), comment, comment_len);
+        return host::succeed(ier);
+    }
     if (r == f->records.end()) return host::fail(ier, kExistsOrMissing);
     if (r->second.damaged) return host::fail(ier, kDamaged);
     host::copy_out(r->second.comment, comment, comment_len);
@@ -623,7 +651,7 @@ int rdmwrr(const char* dd, const char* source, const char* target, const int* nl
     b.word(*nlines);
     for (int i = 0; i < *nlines; ++i) b.text(lines + std::size_t(i) * line_len, line_len, 80);
     b.word(*flag);
-    const std::string t = key(target, target_len);
+    const std::string t = record_name(target, target_len);
     if (int e = host::journal::enter("RDMWRR", key(dd, dd_len))) return host::fail(ier, e);
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
@@ -661,7 +689,7 @@ int rdmrid2(const char* dd, const char* rec, const int* max, int* len, void* buf
 
 int rdmwri(const char* dd, const char* rec, const int* status, int* ier, std::size_t dd_len,
            std::size_t rec_len) {
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (int e = host::journal::enter("RDMWRI", key(dd, dd_len))) return host::fail(ier, e);
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
@@ -689,8 +717,12 @@ int gifdel(const char* dd, const char* rec, int* ier, std::size_t dd_len, std::s
     if (int e = host::journal::enter("GIFDEL", key(dd, dd_len))) return host::fail(ier, e);
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
+    // The file service reaches a file the manager has closed too: a capture deletes its record
+    // after closing the file.
+    std::unique_ptr<File> closed;
+    if (!f && (closed = open_assigned(key(dd, dd_len), &code))) f = closed.get();
     if (!f) return host::fail(ier, 225);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
     if (!f->records.count(name)) return host::fail(ier, 209);
     if (append(*f, kDelete, name, {})) return host::fail(ier, 225);
     f->open.erase(name);
@@ -703,7 +735,10 @@ int itmcom(const char* dd, const char* rec, const char* comment, int* ier, std::
     int code = 0;
     File* f = open_file(dd, dd_len, &code);
     if (!f) return host::fail(ier, code);
-    const std::string name = key(rec, rec_len);
+    const std::string name = record_name(rec, rec_len);
+    // A record waiting for its first write to be made is made by this one.
+    if (const auto o = f->open.find(name); o != f->open.end() && o->second.pending)
+        if (!open_record(*f, name, true, &code)) return host::fail(ier, code);
     const auto r = f->records.find(name);
     if (r == f->records.end()) return host::fail(ier, kExistsOrMissing);
     Body b;

@@ -1,7 +1,10 @@
 // The capture-file record manager: records written and read back, files cut short, damaged and
 // full, and injected failures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstring>
@@ -12,6 +15,7 @@
 
 #include "host/callconv.h"
 #include "host/capture/capture.h"
+#include "host/capture/recorder.h"
 #include "host/journal/journal.h"
 
 namespace {
@@ -30,6 +34,7 @@ protected:
     void SetUp() override {
         host::capture::reset();
         host::journal::reset();
+        host::recorder::reset();
         path_ = fs::temp_directory_path() /
                 ("capture_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -39,6 +44,7 @@ protected:
     void TearDown() override {
         host::capture::reset();
         host::journal::reset();
+        host::recorder::reset();
         fs::remove(path_);
     }
     int open() { return call(rdmope(dd_.data(), &ier_, 8)); }
@@ -145,6 +151,30 @@ TEST_F(CaptureFile, RecordCodes) {
     EXPECT_EQ(open(), host::capture::kUnusable);  // dd name not assigned
 }
 
+// With a roll value a session record is made in mode 3: its comment reads as made and can be
+// rewritten before the first group, as capture start does.
+TEST_F(CaptureFile, RolledRecordHasItsCommentBeforeItsFirstGroup) {
+    host::recorder::state().roll = 7;
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROLLED", 3), 0);
+    const std::string r = field("ROLLED", 80);
+    const int op = 1;
+    char comment[80];
+    ASSERT_EQ(call(rdmcom(dd_.data(), &op, r.data(), comment, &ier_, 8, 80, 80)), 0);
+    EXPECT_EQ(std::string(comment, 12), "  RECORD  07");
+    comment[30] = '1';
+    ASSERT_EQ(call(itmcom(dd_.data(), r.data(), comment, &ier_, 8, 80, 80)), 0);
+    ASSERT_EQ(interaction("ROLLED", 5), 0);
+    ASSERT_EQ(end("ROLLED"), 0);
+    ASSERT_EQ(close(), 0);
+    host::recorder::reset();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROLLED", 3), 0);
+    ASSERT_EQ(call(rdmcom(dd_.data(), &op, r.data(), comment, &ier_, 8, 80, 80)), 0);
+    EXPECT_EQ(std::string(comment, 31), "  RECORD  07" + std::string(18, ' ') + "1");
+    EXPECT_EQ(replayed("ROLLED"), 1);
+}
+
 TEST_F(CaptureFile, DeletedRecordCanBeMadeAgain) {
     capture("OLD", 2);
     ASSERT_EQ(open(), 0);
@@ -158,6 +188,11 @@ TEST_F(CaptureFile, DeletedRecordCanBeMadeAgain) {
     ASSERT_EQ(open(), 0);
     ASSERT_EQ(make("OLD", 3), 0);
     EXPECT_EQ(replayed("OLD"), 1);
+    // A record is deleted after its file was closed, as capture stop does.
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(call(gifdel(dd_.data(), r.data(), &ier_, 8, 80)), 0);
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(make("OLD", 2), 0);
 }
 
 // A session that dies mid-write leaves its file readable up to the last whole group: cut the file
@@ -246,6 +281,28 @@ TEST_F(CaptureFile, DamagedFilesAreRefused) {
     EXPECT_EQ(replayed("LATER"), 2);
 }
 
+// A record's making whose frame is too short for its comment damages that record alone.
+TEST_F(CaptureFile, ShortMakingFrameDamagesItsRecord) {
+    capture("GOOD", 1);
+    std::string bytes;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string frame = std::string("\0\0\0\x51", 4) + 'C' + field("SHORT", 80) +
+                              std::string("\0\0\0\x51", 4);
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), 8);
+        out << frame;
+        out.write(bytes.data() + 8, std::streamsize(bytes.size() - 8));
+    }
+    ASSERT_EQ(open(), 0);
+    EXPECT_EQ(make("SHORT", 3), host::capture::kDamaged);
+    ASSERT_EQ(make("GOOD", 3), 0);
+    EXPECT_EQ(replayed("GOOD"), 1);
+}
+
 TEST_F(CaptureFile, FullFileRefusesTheGroupAndKeepsTheRest) {
     host::capture::assign("FT12F001", path_.string(), 8 + 3 * 200 + 2 * (8 + 81 + 44 * 8));
     ASSERT_EQ(open(), 0);
@@ -304,6 +361,51 @@ TEST_F(CaptureFile, InjectedFailuresReachTheCaller) {
         ASSERT_EQ(make("S", 3), 0);
         EXPECT_EQ(replayed("S"), r == "RDMREA" ? 0 : r == "RDMWID2" ? 1 : 2);
     }
+}
+
+// A record name is its first 80 characters: a longer name given by a caller names the same record,
+// so the file holds what the manager answered.
+TEST_F(CaptureFile, NamesLongerThanTheFieldAreCutToIt) {
+    const std::string first = field("LONG", 80) + "ONE", second = field("LONG", 80) + "TWO";
+    const int zero = 0, mode = 2, cells = 44;
+    const std::vector<char> buf(cells * kCellBytes, '\0');
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(call(rdmrea(dd_.data(), first.data(), &mode, &zero, &ier_, 8, first.size())), 0);
+    ASSERT_EQ(call(rdmwid2(dd_.data(), first.data(), &cells, buf.data(), &ier_, 8, first.size())), 0);
+    EXPECT_EQ(call(rdmrea(dd_.data(), second.data(), &mode, &zero, &ier_, 8, second.size())),
+              host::capture::kExistsOrMissing);
+    const int status = 0;
+    ASSERT_EQ(call(rdmwri(dd_.data(), first.data(), &status, &ier_, 8, first.size())), 0);
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("LONG", 3), 0);
+    EXPECT_EQ(replayed("LONG"), 1);
+}
+
+// A write the file system refuses for want of room is the file being full, and leaves the file
+// as it was.
+TEST_F(CaptureFile, FileSystemOutOfRoomIsAFullFile) {
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROOM", 2), 0);
+    ASSERT_EQ(interaction("ROOM", 5), 0);
+    const auto size = fs::file_size(path_);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = size + 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int rc = interaction("ROOM", 5);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_signal);
+    EXPECT_EQ(rc, host::capture::kFull);
+    EXPECT_EQ(fs::file_size(path_), size);
+    ASSERT_EQ(interaction("ROOM", 5), 0);
+    ASSERT_EQ(end("ROOM"), 0);
+    ASSERT_EQ(close(), 0);
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(make("ROOM", 3), 0);
+    EXPECT_EQ(replayed("ROOM"), 2);
 }
 
 TEST_F(CaptureFile, ModifyReportWaitsForItsRecord) {
