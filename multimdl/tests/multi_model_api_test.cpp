@@ -255,6 +255,23 @@ TEST_F(MultiModelApi, AReplacingReadLoadsTheModelIntoTheNumber) {
     EXPECT_EQ(mm::open_brackets(), 0);
 }
 
+TEST_F(MultiModelApi, ActivatingAModelWhoseOriginIsDamagedChangesNothing) {
+    mm::store("USER", "two", lines(2));
+    mm::store("USER", "four", lines(4));
+    const Read a = read("USER", "two", -1);
+    // Kind 4 adds an overlay without loading it.
+    const Read b = read("USER", "four", 4);
+    ASSERT_EQ(a.r + b.r, 0);
+    mm::store("USER", "four", {1, 2, 3});
+    const int flag = 1, value = 0;
+    int ier = 0;
+    EXPECT_EQ(mdlact(&number_, &b.model_object, &flag, &value, &ier), 1);
+    EXPECT_EQ(ier, mm::err::kDamagedPlace);
+    EXPECT_EQ(lines_in(number_), 2);
+    EXPECT_EQ(mm::loaded(number_)->active, a.model_object);
+    EXPECT_EQ(line_count(b.model_object), -1);
+}
+
 TEST_F(MultiModelApi, ASwapThatCannotBeMadeLeavesTheActiveModel) {
     mm::store("USER", "two", lines(2));
     mm::store("USER", "three", lines(3));
