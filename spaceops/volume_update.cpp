@@ -10,6 +10,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/mmsession.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/spacereq/spacereq.h"
@@ -137,6 +138,13 @@ void write_file(Body& b, char* file, std::size_t file_len) {
     if (file_len >= 28) file[27] = '\0';
 }
 
+// A host model number that holds no model; 0 when the table is full.
+int free_model_number() {
+    for (int n = 1; n <= host::model::kSlots; ++n)
+        if (n != host::mmsession::kMetaModel && !host::model::slot(n)) return n;
+    return 0;
+}
+
 }  // namespace
 
 int model_case(Body& b, char* file, std::size_t file_len) {
@@ -150,7 +158,13 @@ int model_case(Body& b, char* file, std::size_t file_len) {
     }
     if (b.trace->level() >= 4) dmtwco("VELKA_MODEL AVEC C_XMIN", 23);
     if (!b.given_model) {
-        b.model = 1;
+        // The read replaces what its number holds and the number is deleted at the end: it must
+        // not be one of a model the caller holds (1 when free, else the first free number).
+        b.model = free_model_number();
+        if (b.model == 0) {
+            *b.ier = host::post_error(host::model::err::kModelFull);
+            return b.fail();
+        }
         std::string reference(1024, ' ');
         const int zero = 0;
         int out = 0;
@@ -158,7 +172,7 @@ int model_case(Body& b, char* file, std::size_t file_len) {
         reference.replace(8, 50 - 8, b.env + fixed(b.table, 18) + b.coid + b.compid);
         if (b.trace->level() >= 4) dmtwco("LECTURE DU MODELE", 17);
         static const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        int ref_len = 50, work1 = 0, work2 = 2, object = 0, param = 0;
+        int ref_len = 50, work1 = 0, work2 = -1, object = 0, param = 0;
         char text[80];
         if (g7mrea(&b.model, "DBMS", &ref_len, reference.data(), &zero, &work1, identity, &zero, &work2, &zero, &object,
                    &param, text, b.ier, 4, reference.size(), sizeof text) ||

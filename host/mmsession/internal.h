@@ -27,6 +27,22 @@ void release_zone_model(int zone);
 // table is full.
 int put_loaded_model(std::unique_ptr<host::model::Model> m);
 
+// A zone object's model brought into a host model number as its active model: a copy of the
+// zone's memory when that lies in another slot, else what the zone's origin holds (nothing when
+// the memory is already the number or nothing is stored). `from` is the slot the memory leaves,
+// 0 when it stays (the slot is a number the session shows itself).
+struct BroughtModel {
+    std::unique_ptr<host::model::Model> model;
+    int from = 0;
+    bool settle = false;  // the number becomes the zone's memory
+};
+// True with the error posted when the origin is damaged.
+bool bring_zone_model(int zone, int number, BroughtModel* out, int* ier);
+// After the brought model is in the number: the number is the zone's memory, the slot left freed.
+void settle_zone_model(int zone, int number, const BroughtModel& b);
+// The zone's memory no longer names the number (its model left it, or another went in).
+void forget_zone_memory(int zone, int number);
+
 void reset_session();
 void reset_references();
 void reset_work_area();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/dmhost/data_areas.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/internal.h"
@@ -54,6 +55,8 @@ std::pair<int, std::size_t> overlay_of(int elem) {
     return {0, 0};
 }
 
+void erase(int elem);
+
 // The record of a model for a number, made (with its model in the table) when needed.
 Loaded* load(int number, int* ier) {
     if (!number_ok(number)) {
@@ -61,6 +64,11 @@ Loaded* load(int number, int* ier) {
         return nullptr;
     }
     Loaded& l = models().loaded[number];
+    // A model deleted from its number outside the session leaves nothing loaded there.
+    if (l.element != 0 && object_live(l.element) && !hm::slot(number)) {
+        for (const auto& o : l.overlays) erase(o.element);
+        erase(l.element);
+    }
     if (l.element == 0 || !object_live(l.element)) {
         l = Loaded{};
         l.element = make_object(kModelElementType, kModelForm);
@@ -99,7 +107,7 @@ void erase(int elem) {
 
 std::optional<Loaded> loaded(int number) {
     const auto it = models().loaded.find(number);
-    if (it == models().loaded.end() || !object_live(it->second.element)) return std::nullopt;
+    if (it == models().loaded.end() || !object_live(it->second.element) || !hm::slot(number)) return std::nullopt;
     return it->second;
 }
 
@@ -175,8 +183,23 @@ int mdlcre(const int*, const int*, const int* number, const int*, const int*, co
 
 int mdlact(const int* number, const int* model_object, const int*, const int*, int* ier) {
     if (int e = host::journal::enter("MDLACT")) return host::fail(ier, e);
+    // The model object's model comes into the number; nothing changes when it cannot be read.
+    const int zone = container_of(*model_object);
+    BroughtModel brought;
+    if (number_ok(*number) && bring_zone_model(zone, *number, &brought, ier)) return host::kFailed;
     Loaded* l = load(*number, ier);
     if (!l) return host::kFailed;
+    if (l->active != *model_object) {
+        const int old = container_of(l->active);
+        if (old != zone) forget_zone_memory(old, *number);
+    }
+    if (brought.model) {
+        const int cur = hm::current();
+        hm::put(*number, std::move(brought.model));
+        host::dmareas::forget_model(*number);
+        if (cur != 0 && cur != brought.from) hm::make_current(cur);
+        settle_zone_model(zone, *number, brought);
+    }
     l->active = *model_object;
     return loaded_result(ier);
 }
@@ -219,6 +242,8 @@ int mdldrp(const int* model, int* ier) {
     }
     if (const int n = number_of_model(m)) {
         const Loaded l = models().loaded[n];
+        // The zone's memory goes with the model unloaded: the number may take another model.
+        forget_zone_memory(container_of(l.active), n);
         for (const auto& o : l.overlays) erase(o.element);
         erase(l.element);
         models().loaded.erase(n);

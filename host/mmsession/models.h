@@ -2,7 +2,7 @@
 // The models of the multi-model session (HM022, HM101, HM139, HM102, HM129, HM158, HM226): for
 // each host model number its model element in the meta model (record 401, the number as its
 // sixth integer), the model object loaded as its active model and those loaded as its overlays.
-// Loading records what is loaded; nothing is drawn.
+// A number whose model was deleted from the table holds nothing loaded. Nothing is drawn.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,10 @@ int ldmxini(int* first, int* second, int* third, int* fourth, int* ier);
 // Creates the active model: the number is the third argument, the model object the sixth.
 int mdlcre(const int* kind, const int* mode, const int* number, const int* fourth, const int* fifth,
            const int* model_object, int* ier);
-// mdlact loads a model object as the active model of a number; mdlovl as its next overlay, giving the
-// overlay element and number. 0 done, 1 failed, 2 done with a warning in ier.
+// mdlact loads a model object as the active model of a number: its zone's model memory, or what the
+// zone's origin holds, comes into the number (which then is that memory); a damaged origin fails and
+// changes nothing. mdlovl records it as the number's next overlay, giving the overlay element and
+// number. 0 done, 1 failed, 2 done with a warning in ier.
 int mdlact(const int* number, const int* model_object, const int* flag, const int* value, int* ier);
 int mdlovl(const int* number, const int* model_object, int* overlay, int* overlay_number, int* ier);
 int mdlmov(const int* overlay, const double* placement, int* ier);

@@ -162,6 +162,56 @@ int put_loaded_model(std::unique_ptr<hm::Model> m) {
     return n;
 }
 
+namespace {
+void set_zone_memory(int zone, int number) {
+    auto r = record_ints(zone, kZoneMemoryRecord);
+    r.resize(7, 0);
+    r[5] = number;
+    write_record(zone, kZoneMemoryRecord, r, {});
+}
+std::unique_ptr<hm::Model> copy_of(int slot, int* ier) {
+    std::string why;
+    auto m = hm::read_image(hm::image(*hm::slot(slot)), &why);
+    if (!m) host::fail(ier, host::post_error(err::kDamagedPlace, {std::to_string(slot), why}));
+    return m;
+}
+}  // namespace
+
+bool bring_zone_model(int zone, int number, BroughtModel* out, int* ier) {
+    if (zone == 0 || !object_live(zone)) return false;
+    const int m = zone_memory_number(zone);
+    if (m == number) return false;
+    if (m != 0) {
+        out->model = copy_of(m, ier);
+        if (!out->model) return true;
+        // A number the session shows keeps its model; the other gets a copy.
+        out->settle = !loaded(m);
+        out->from = out->settle ? m : 0;
+        return false;
+    }
+    const AreaFields* f = description_item(zone, kOriginItem);
+    if (!f) return false;
+    if (!read_origin(*f, &out->model, ier)) return true;
+    out->settle = out->model != nullptr;
+    return false;
+}
+
+void settle_zone_model(int zone, int number, const BroughtModel& b) {
+    if (!b.settle) return;
+    set_zone_memory(zone, number);
+    reference_state().held.erase(number);
+    if (b.from == 0) return;
+    reference_state().held.erase(b.from);
+    const bool was_current = hm::current() == b.from;
+    hm::remove(b.from);
+    host::dmareas::forget_model(b.from);
+    if (was_current) hm::make_current(number);
+}
+
+void forget_zone_memory(int zone, int number) {
+    if (zone != 0 && object_live(zone) && zone_memory_number(zone) == number) erase_record(zone, kZoneMemoryRecord);
+}
+
 bool define_description(int zone, int item, std::int64_t area, int* ier) {
     const AreaFields* f = area_fields(area, ier);
     if (!f) return true;

@@ -62,11 +62,16 @@ class ModelUpdateTest : public mmdl_test::SceneTest {
         int one = 1, ier = 0;
         ASSERT_EQ(giuchg(&one, &ier), 0);
     }
-    // The zone object's model memory, apart from the number that shows it.
+    // The zone object's model memory, apart from the number that shows it until the model is
+    // activated there again.
     static int memory_of(int n) { return n + 10; }
-    static bool updated(int n) {
-        const hm::Model* m = hm::slot(memory_of(n));
+    static bool marked(int number) {
+        const hm::Model* m = hm::slot(number);
         return m && hm::next_element(*m, 0, kMarkType) != 0;
+    }
+    bool updated(int n) const {
+        int zone = zones[n], type = 0, number = 0, overlays = 0, rank = 0, ier = 0;
+        return mdlinf(&zone, &type, &number, &overlays, &rank, &ier) == 0 && type == 1 && marked(number);
     }
     void out_of_date(int n) const {
         const int state[1] = {1};
@@ -87,6 +92,8 @@ TEST_F(ModelUpdateTest, OnlyModelsWithANewerOriginAreReadAgain) {
         ASSERT_EQ(g7mupt(&ier), 0) << host::error_message(ier);
         EXPECT_EQ(updated(1), c.first);
         EXPECT_EQ(updated(2), c.second);
+        // The work area's model read again is active in its number again.
+        EXPECT_EQ(marked(1), c.first);
         // A model read again is up to date: its record goes.
         EXPECT_FALSE(mm::has_record(zones[1], kRecord));
         EXPECT_FALSE(mm::has_record(zones[2], kRecord));

@@ -38,17 +38,22 @@ std::vector<unsigned char> lines(int n) {
     return hm::image(*m);
 }
 
+// The lines of a host model number, -1 when it holds none.
+int lines_in(int number) {
+    const hm::Model* m = hm::slot(number);
+    if (!m) return -1;
+    int n = 0;
+    for (int e = hm::next_element(*m, 0, 2); e != 0; e = hm::next_element(*m, e, 2)) ++n;
+    return n;
+}
+
 // The lines of the host model that holds a model object's model in memory, -1 when none does.
 int line_count(int model_object) {
     const int key = host::mmsession::kMetaModel;
     int zone = 0, type = 0, number = 0, overlays = 0, rank = 0, ier = 0;
     if (gmares(&key, &model_object, &zone, &ier)) return -1;
     if (mdlinf(&zone, &type, &number, &overlays, &rank, &ier) || type != 1) return -1;
-    const hm::Model* m = hm::slot(number);
-    if (!m) return -1;
-    int n = 0;
-    for (int e = hm::next_element(*m, 0, 2); e != 0; e = hm::next_element(*m, e, 2)) ++n;
-    return n;
+    return lines_in(number);
 }
 
 class MultiModelApi : public SceneTest {
@@ -186,8 +191,10 @@ TEST_F(MultiModelApi, TwoModelsReadAndSwappedKeepTheirElementsApart) {
     ASSERT_EQ(l->overlays.size(), 1u);
     EXPECT_EQ(l->active, a.model_object);
     EXPECT_EQ(l->overlays[0].model_object, b.model_object);
-    // The active model is not brought into memory; the overlay is, with its own lines only.
-    EXPECT_EQ(line_count(a.model_object), -1);
+    // The active model is brought into its number, the overlay into memory of its own, each with
+    // its own lines only.
+    EXPECT_EQ(line_count(a.model_object), 2);
+    EXPECT_EQ(lines_in(number_), 2);
     EXPECT_EQ(line_count(b.model_object), 3);
 
     int ier = -1;
@@ -201,8 +208,10 @@ TEST_F(MultiModelApi, TwoModelsReadAndSwappedKeepTheirElementsApart) {
         host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
         for (std::size_t s : {36u, 37u, 41u}) EXPECT_EQ(host::switch_byte(s), 1) << s;
     }
+    // The model swapped in is the number's; the one unloaded keeps no memory.
     EXPECT_EQ(line_count(a.model_object), -1);
     EXPECT_EQ(line_count(b.model_object), 3);
+    EXPECT_EQ(lines_in(number_), 3);
     // The model number now writes the model swapped in, its three lines and nothing of the other.
     const std::string to = "swapped";
     const int len = int(to.size()), zone = 0, option = 0;
@@ -223,6 +232,44 @@ TEST_F(MultiModelApi, TwoModelsReadAndSwappedKeepTheirElementsApart) {
     EXPECT_EQ(host::journal::count("GMARES"), 0);
     EXPECT_EQ(mm::loaded(number_)->active, b.model_object);
     EXPECT_EQ(mm::open_brackets(), 0);
+}
+
+// A replacing read brings the stored model into the number as its active model; the next one
+// takes its place there.
+TEST_F(MultiModelApi, AReplacingReadLoadsTheModelIntoTheNumber) {
+    mm::store("USER", "two", lines(2));
+    mm::store("USER", "four", lines(4));
+    const Read a = read("USER", "two", -1);
+    ASSERT_EQ(a.r, 0) << host::error_message(a.ier);
+    EXPECT_EQ(lines_in(number_), 2);
+    EXPECT_EQ(line_count(a.model_object), 2);
+    EXPECT_EQ(mm::loaded(number_)->active, a.model_object);
+
+    const Read b = read("USER", "four", -1);
+    ASSERT_EQ(b.r, 0) << host::error_message(b.ier);
+    EXPECT_EQ(lines_in(number_), 4);
+    EXPECT_EQ(line_count(b.model_object), 4);
+    EXPECT_EQ(mm::loaded(number_)->active, b.model_object);
+    EXPECT_TRUE(mm::loaded(number_)->overlays.empty());
+    EXPECT_FALSE(mm::object_live(a.model_object)) << "the model replaced leaves the session";
+    EXPECT_EQ(mm::open_brackets(), 0);
+}
+
+TEST_F(MultiModelApi, ActivatingAModelWhoseOriginIsDamagedChangesNothing) {
+    mm::store("USER", "two", lines(2));
+    mm::store("USER", "four", lines(4));
+    const Read a = read("USER", "two", -1);
+    // Kind 4 adds an overlay without loading it.
+    const Read b = read("USER", "four", 4);
+    ASSERT_EQ(a.r + b.r, 0);
+    mm::store("USER", "four", {1, 2, 3});
+    const int flag = 1, value = 0;
+    int ier = 0;
+    EXPECT_EQ(mdlact(&number_, &b.model_object, &flag, &value, &ier), 1);
+    EXPECT_EQ(ier, mm::err::kDamagedPlace);
+    EXPECT_EQ(lines_in(number_), 2);
+    EXPECT_EQ(mm::loaded(number_)->active, a.model_object);
+    EXPECT_EQ(line_count(b.model_object), -1);
 }
 
 TEST_F(MultiModelApi, ASwapThatCannotBeMadeLeavesTheActiveModel) {

@@ -123,6 +123,36 @@ TEST_P(VolumePropagation, TheModelFileNameGoesBack) {
     std::filesystem::remove(name);
 }
 
+// A model the caller holds in number 1 stays as it was: the stored model is read into a number of
+// its own, measured and written there and deleted again, as often as the update runs.
+TEST_P(VolumePropagation, AModelInNumberOneIsLeftAlone) {
+    namespace hm = host::model;
+    auto user = hm::make_model(100000.0, 1.0);
+    const double lo[3] = {500, 500, 500}, hi[3] = {900, 900, 900};
+    int e = 0;
+    ASSERT_EQ(hm::make_line(*user, lo, 1, hi, 1, &e), 0);
+    const auto before = hm::image(*user);
+    hm::put(1, std::move(user));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        std::string file;
+        int ier = -1;
+        ASSERT_EQ(update_model("LEAF", "M1", &file, &ier), 0) << host::error_message(ier);
+        expect_box(model_columns("LEAF", "M1"), {0, 10, 0, 20, 0, 5});
+        expect_box(volume("BOUNDING_BOX", id("LEAF"), id("M1"), "REF_"), {0, 10, 0, 20, 0, 5});
+        ASSERT_NE(hm::slot(1), nullptr);
+        EXPECT_EQ(hm::image(*hm::slot(1)), before);
+        for (int n = 2; n < host::mmsession::kMetaModel; ++n) EXPECT_EQ(hm::slot(n), nullptr) << n;
+        // The file holds the stored model, not the caller's.
+        const std::string name = file.substr(0, file.find('\0'));
+        std::string why;
+        const auto written = hm::read_file(name, &why);
+        ASSERT_TRUE(written) << why;
+        EXPECT_NE(hm::image(*written), before);
+        std::filesystem::remove(name);
+    }
+}
+
 // The model is aligned with the declared storage unit before its box is taken; the file shows it.
 TEST_P(VolumePropagation, TheModelTakesTheStorageUnit) {
     struct Case {
