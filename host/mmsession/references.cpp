@@ -122,6 +122,9 @@ void mark_controlled_write() {
     ldmvdyn(&number, &write, &v);
 }
 
+// 0 when the number, not the meta model, became current.
+int switch_to(int number) { return number != kMetaModel && hm::make_current(number) ? 0 : 1; }
+
 int free_model_number() {
     for (int n = 1; n <= hm::kSlots; ++n)
         if (n != kMetaModel && !hm::slot(n)) return n;
@@ -355,7 +358,17 @@ int mdlinf(const int* zone, int* type, int* number, int* overlays, int* rank, in
 
 int mdlswa(const int* number) {
     if (host::journal::enter("MDLSWA")) return 1;
-    return *number != kMetaModel && hm::make_current(*number) ? 0 : 1;
+    return switch_to(*number);
+}
+
+int ldm2mem(const int* memory) {
+    if (host::journal::enter("LDM2MEM")) return 0;
+    return object_live(*memory) ? zone_memory_number(*memory) : 0;
+}
+
+int ldmvswa(const int* number) {
+    if (host::journal::enter("LDMVSWA")) return 1;
+    return switch_to(*number);
 }
 
 int giunum(int* number) {
@@ -442,7 +455,13 @@ int mdlmal(const int* first, const int* second, const std::int64_t* area, const 
     if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
     if (*first < 0 || *second < 0) return refuse(ier, hm::err::kBadValue, {std::min(*first, *second)});
     int n = zone_memory_number(*zone);
-    if (n == 0 && (n = put_loaded_model(hm::make_model(100000.0, 1.0))) == 0) return refuse(ier, hm::err::kModelFull);
+    if (n == 0) {
+        // A new model takes the sizes asked for; one already there keeps its own.
+        auto m = hm::make_model(100000.0, 1.0);
+        m->set_g(hm::ges::kIndexSize, *first);
+        m->set_g(hm::ges::kDataSize, *second);
+        if ((n = put_loaded_model(std::move(m))) == 0) return refuse(ier, hm::err::kModelFull);
+    }
     const int memory[7] = {*first, *second, 0, 0, 0, n, 0};
     write_record(*zone, kZoneMemoryRecord, memory, {});
     return host::succeed(ier);

@@ -23,6 +23,7 @@
 #include "host/mmsession/model_load.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/nicknames.h"
+#include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
@@ -98,15 +99,22 @@ protected:
         stored(coid, compid, data, bytes_of(source_->ges), bytes_of(source_->indexe), bytes_of(source_->data),
                "Drawing 'A'", codes);
     }
-    int read(const std::string& coid, const std::string& compid, int* ier) {
+    // The read, with INTEGER attributes (such as those asking for a new model) added.
+    int read(const std::string& coid, const std::string& compid, int* ier,
+             const std::vector<std::pair<const char*, int>>& ints = {}) {
         int e = 0;
         mdaend(&area_, &e);
         mdabeg(&area_, &e);
-        const int one = 1;
+        const int one = 1, four = 4;
         for (auto [key, value, n] : {std::tuple{"COID", coid, 8}, {"COMP", compid, 8}, {"ENV ", env_, 8},
                                      {"TAB ", std::string("VELKA_MODEL"), 18}}) {
             const std::string v = pad(value, std::size_t(n));
             mdacre(&area_, key, "C", &one, &n, v.data(), &e, 4, 1, v.size());
+        }
+        for (const auto& [key, value] : ints) {
+            char v[4];
+            std::memcpy(v, &value, 4);
+            mdacre(&area_, key, "I", &one, &four, v, &e, 4, 1, 4);
         }
         return grem(nullptr, &area_, ier);
     }
@@ -274,6 +282,94 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
         EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
     }
     host::journal::reset();
+}
+
+// A read that asks for a new model in a memory of its own loads into that model and leaves the
+// current one as it was; one whose sizes asked for are too small is refused and creates nothing.
+TEST_P(ModelLoad, AReadAskingForANewModelLeavesTheCurrentOneUntouched) {
+    store("OBJECT07", "MODEL007", "LFDATA07");
+    const int wi = int(source_->indexe.size()), wd = int(source_->data.size());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> sizes;
+        int ier;
+    };
+    for (const Case& c : {Case{"the stored sizes", {}, 0}, Case{"sizes asked for that fit", {{"LIMX", wi}, {"LDMX", wd}}, 0},
+                          Case{"an index one word short", {{"LIMX", wi - 1}}, 287},
+                          Case{"a data area one word short", {{"LDMX", wd - 1}}, 287}}) {
+        SCOPED_TRACE(c.what);
+        const int memory = host::mmsession::make_object(42, 1);
+        ASSERT_TRUE(hm::make_current(2));
+        auto attributes = c.sizes;
+        attributes.emplace_back("JMEM", memory);
+        int ier = -1;
+        EXPECT_EQ(read("OBJECT07", "MODEL007", &ier, attributes), c.ier ? 1 : 0)
+            << host::error_message(host::pending_error());
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+        EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
+        const int made = ldm2mem(&memory);
+        if (c.ier) {
+            EXPECT_EQ(made, 0);
+            EXPECT_EQ(hm::current(), 2);
+            continue;
+        }
+        ASSERT_NE(made, 0);
+        ASSERT_NE(made, 2);
+        EXPECT_EQ(hm::current(), made);
+        // The elements of the stored model; the dimension is the new model's own.
+        const std::string print = hm::print(*hm::slot(made));
+        EXPECT_EQ(print.substr(print.find('\n')), printed_.substr(printed_.find('\n')));
+        EXPECT_EQ(host::mmsession::nickname(made).title, pad("Drawing 'A'", 80));
+        EXPECT_EQ(host::mmsession::loaded_model(made).origin, "DBMS");
+        // Sized by the stored sizes grown, not the host's default sizes.
+        EXPECT_GT(hm::slot(made)->g(hm::ges::kIndexSize), wi);
+        EXPECT_LT(hm::slot(made)->g(hm::ges::kIndexSize), 2 * wi + 100);
+        EXPECT_GT(hm::slot(made)->g(hm::ges::kDataSize), wd);
+        EXPECT_LT(hm::slot(made)->g(hm::ges::kDataSize), 2 * wd + 7000);
+        EXPECT_TRUE(hm::model_block(made, 140));
+        EXPECT_FALSE(hm::model_block(2, 140));
+    }
+}
+
+// Each host call of a read into a new model made to fail in turn: the current model stays as it
+// was and current, and no new model is left behind.
+TEST_P(ModelLoad, AFailureAtAnyCallOfANewModelReadCreatesNothing) {
+    store("OBJECT08", "MODEL008", "LFDATA08");
+    host::journal::reset();
+    host::journal::record(true);
+    int memory = host::mmsession::make_object(42, 1), ier = -1;
+    ASSERT_EQ(read("OBJECT08", "MODEL008", &ier, {{"JMEM", memory}}), 0) << ier;
+    std::vector<std::pair<std::string, int>> calls;
+    bool in_load = false;
+    std::map<std::string, int> seen;
+    for (const host::journal::Call& c : host::journal::calls()) {
+        if (c.routine == "LDMWDEB") in_load = true;
+        const int n = ++seen[c.routine];
+        if (in_load) calls.emplace_back(c.routine, n);
+    }
+    for (const char* r : {"MDLMAL", "LDM2MEM", "LDMVSWA"})
+        EXPECT_TRUE(seen.count(r)) << r;
+    for (const auto& [routine, nth] : calls) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        hm::clear_all();
+        hm::reset_model_blocks();
+        host::mmsession::reset_loaded_models();
+        put_target();
+        memory = host::mmsession::make_object(42, 1);
+        ASSERT_TRUE(hm::make_current(2));
+        host::journal::reset();
+        host::journal::fail(routine, 9779, nth);
+        ier = -1;
+        const int r = read("OBJECT08", "MODEL008", &ier, {{"JMEM", memory}});
+        host::journal::reset();
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+        EXPECT_FALSE(hm::model_block(2, 140));
+        EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
+        if (r == 0) continue;
+        EXPECT_EQ(ldm2mem(&memory), 0);
+        EXPECT_EQ(hm::current(), 2);
+    }
 }
 
 TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
