@@ -122,7 +122,7 @@ using namespace pdmodsto;
 
 extern "C" {
 
-int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* base, const int* size,
+int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, const char* base, const int* size,
            const int* handle, const int* offset, int* ier, std::size_t) {
     static host::dmtrace::Block block = host::dmtrace::block("DMWCAT");
     const Entry t(block, "DMWCAT");
@@ -250,6 +250,11 @@ int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* 
                        store_links(a + 200 + s0 + s1 + s2 + w[3], w[4], ier)))
         return finish(1);
     if (number != 2) set_switches(1, 4, 1);
+    // The model's file name becomes "C"; a caller that gives no descriptor means the model loaded.
+    const int loaded = hm::current(), apply = 1;
+    const int* described = descriptor ? static_cast<const int*>(descriptor) : &loaded;
+    char file[8] = {'C', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (dmnick(&apply, described, file, nickname, ier, sizeof file, sizeof nickname)) return finish(1);
     bool missing = false;
     if (*mode == 1 && identifies_external_objects()) {
         char coid[8], compid[8], env[8], table[18];

@@ -166,6 +166,7 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     EXPECT_EQ(hm::check(*hm::slot(2)), "");
     const auto loaded = host::mmsession::loaded_model(2);
     EXPECT_EQ(host::mmsession::nickname(2).title, pad("Drawing 'A'", 80));
+    EXPECT_EQ(host::mmsession::nickname(2).file, pad("C", 8));
     EXPECT_EQ(loaded.origin, "DBMS");
     // The date of the catalogue row became the model's attribute.
     char date[14];
@@ -251,7 +252,8 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
     store("OBJECT06", "MODEL006", "LFDATA06");
     host::dmlinks::set_links("OBJECT06", "MODEL006", "VELKA_MODEL", "VLKMD", {host::dmlinks::Link{}});
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ + "VLKQLMA.LIBRARY_DETAIL STRING YES\n"));
-    const std::string title_before = host::mmsession::nickname(2).title;
+    const std::string title_before = host::mmsession::nickname(2).title,
+                      file_before = host::mmsession::nickname(2).file;
     host::journal::reset();
     host::journal::record(true);
     int ier = -1;
@@ -279,6 +281,7 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
         EXPECT_FALSE(hm::model_block(2, 140));
         EXPECT_FALSE(hm::model_block(2, 142));
         EXPECT_EQ(host::mmsession::nickname(2).title, title_before);
+        EXPECT_EQ(host::mmsession::nickname(2).file, file_before);
         EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
     }
     host::journal::reset();
@@ -321,6 +324,7 @@ TEST_P(ModelLoad, AReadAskingForANewModelLeavesTheCurrentOneUntouched) {
         const std::string print = hm::print(*hm::slot(made));
         EXPECT_EQ(print.substr(print.find('\n')), printed_.substr(printed_.find('\n')));
         EXPECT_EQ(host::mmsession::nickname(made).title, pad("Drawing 'A'", 80));
+        EXPECT_EQ(host::mmsession::nickname(made).file, pad("C", 8));
         EXPECT_EQ(host::mmsession::loaded_model(made).origin, "DBMS");
         // Sized by the stored sizes grown, not the host's default sizes.
         EXPECT_GT(hm::slot(made)->g(hm::ges::kIndexSize), wi);
