@@ -165,6 +165,8 @@ int put_loaded_model(std::unique_ptr<hm::Model> m) {
     return n;
 }
 
+bool memory_model(int number) { return reference_state().held.count(number) && !loaded(number); }
+
 bool define_description(int zone, int item, std::int64_t area, int* ier) {
     const AreaFields* f = area_fields(area, ier);
     if (!f) return true;
@@ -376,10 +378,23 @@ int giunum(int* number) {
     return host::journal::enter("GIUNUM") ? 1 : 0;
 }
 
-int mdlcur(int* number, int* type) {
+int mdlcur(int* number, int* type, int* ier) {
     *number = hm::current();
     *type = *number != 0 ? 1 : 0;
-    return host::journal::enter("MDLCUR") ? 1 : 0;
+    if (int e = host::journal::enter("MDLCUR")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int ldmxaz(const int*, const int* index, const int* data, int* ier) {
+    if (int e = host::journal::enter("LDMXAZ")) return host::fail(ier, e);
+    hm::Model* m = hm::slot(hm::current());
+    if (!m) return refuse(ier, hm::err::kBadSlot, {hm::current()});
+    if (*index < 1 || *data < 1 || std::size_t(*index) > hm::kDefaultIndexEntries ||
+        std::size_t(*data) > hm::kDefaultDataWords)
+        return refuse(ier, hm::err::kBadValue, {std::min(*index, *data)});
+    m->set_g(hm::ges::kIndexSize, *index);
+    m->set_g(hm::ges::kDataSize, *data);
+    return host::succeed(ier);
 }
 
 int mdlmem(const int* number, int* zone, int* ier) {

@@ -45,7 +45,9 @@ int mdlinf(const int* zone, int* type, int* number, int* overlays, int* rank, in
 // Makes a host model number current; 1 when it holds no model.
 int mdlswa(const int* number);
 int giunum(int* number);
-int mdlcur(int* number, int* type);
+int mdlcur(int* number, int* type, int* ier);
+// Gives the current model areas of index and data words (the first argument is a work word).
+int ldmxaz(const int* work, const int* index, const int* data, int* ier);
 // The host model number of a zone object's model memory; 0 when it has none.
 int ldm2mem(const int* memory);
 // Makes a host model number current, as mdlswa.
