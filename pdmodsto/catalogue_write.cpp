@@ -246,8 +246,9 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
             set_switches(31, 40, 0);
         }
     }
-    if (*mode == 1 && (store_block(kModelRecordBlock, a + 200 + s0 + s1 + s2, w[3], err::kRecord, ier) ||
-                       store_links(a + 200 + s0 + s1 + s2 + w[3], w[4], ier)))
+    const unsigned char* record = a + 200 + s0 + s1 + s2;
+    if (*mode == 1 && (store_block(kModelRecordBlock, record, w[3], err::kRecord, ier) ||
+                       store_links(record + w[3], w[4], ier)))
         return finish(1);
     if (number != 2) set_switches(1, 4, 1);
     // The model's file name becomes "C"; a caller that gives no descriptor means the model loaded.
@@ -268,6 +269,12 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
             missing = true;
             *ier = 0;
         }
+    }
+    if (*mode == 1) {
+        int drop[4] = {0, 0, 0, 0};
+        dmrdrp(&drop[0], &drop[1], &drop[2], &drop[3], ier);
+        const bool none = std::all_of(drop, drop + 4, [](int v) { return v == 0; });
+        if (none ? dmscan(described, ier) : dmsca2(described, drop, ier)) return finish(1);
     }
     ovlacc(&zero);
     const int r = finish(0);

@@ -4,6 +4,7 @@
 // as it was. On SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/data_formats.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_saving.h"
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
 #include "host/decl/decl.h"
@@ -285,6 +287,48 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
         EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
     }
     host::journal::reset();
+}
+
+// The drop value the host set decides the descriptor's follow-up: none scans the model, one set
+// hands its four words on; the model loads either way.
+TEST_P(ModelLoad, TheDropValueDecidesTheDescriptorFollowUp) {
+    store("OBJECT09", "MODEL009", "LFDATA09");
+    const host::Bound<int(const int*, const int*, const int*, const int*, int*)> wdrp{"PDMODSTO", "DMWDRP"};
+    struct Case {
+        std::array<int, 4> drop;
+        const char* scan;
+        std::array<int, 4> handed;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, "DMSCAN", {0, 0, 0, 0}}, Case{{1, 2, 3, 4}, "DMSCA2", {1, 2, 3, 4}},
+                          Case{{0, 0, 0, 7}, "DMSCA2", {0, 0, 0, 7}}}) {
+        SCOPED_TRACE(c.scan + std::to_string(c.drop[3]));
+        host::dm::reset_model_saving();
+        int ier = -1;
+        ASSERT_EQ(wdrp(&c.drop[0], &c.drop[1], &c.drop[2], &c.drop[3], &ier), 0);
+        host::journal::reset();
+        host::journal::record(true);
+        ASSERT_EQ(read("OBJECT09", "MODEL009", &ier), 0) << ier;
+        int scans = 0, other = 0;
+        for (const host::journal::Call& call : host::journal::calls()) {
+            scans += call.routine == c.scan;
+            other += call.routine == (std::string_view(c.scan) == "DMSCAN" ? "DMSCA2" : "DMSCAN");
+        }
+        host::journal::reset();
+        EXPECT_EQ(scans, 1);
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(host::dm::scanned_drop(), c.handed);
+        EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+        // A scan the host refuses fails the load and leaves the model as it was.
+        put_target();
+        host::journal::fail(c.scan, 9779);
+        EXPECT_EQ(read("OBJECT09", "MODEL009", &ier), 1);
+        host::journal::reset();
+        EXPECT_EQ(ier, 9779);
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+    }
+    const int zero = 0;
+    int ier = 0;
+    wdrp(&zero, &zero, &zero, &zero, &ier);
 }
 
 // A read that asks for a new model in a memory of its own loads into that model and leaves the
