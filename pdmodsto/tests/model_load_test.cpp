@@ -4,6 +4,7 @@
 // as it was. On SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -150,6 +151,19 @@ protected:
         *ier = -1;
         return wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, handle, &offset, ier, 1);
     }
+    // The host calls the journal recorded from the load's session bracket on, each with its
+    // count among the calls of its routine.
+    static std::vector<std::pair<std::string, int>> load_calls() {
+        std::vector<std::pair<std::string, int>> calls;
+        bool in_load = false;
+        std::map<std::string, int> seen;
+        for (const host::journal::Call& c : host::journal::calls()) {
+            if (c.routine == "LDMWDEB") in_load = true;
+            const int n = ++seen[c.routine];
+            if (in_load) calls.emplace_back(c.routine, n);
+        }
+        return calls;
+    }
     std::unique_ptr<hm::Model> source_;
     std::string printed_, target_before_;
     std::int64_t area_ = 0;
@@ -260,14 +274,7 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
     host::journal::record(true);
     int ier = -1;
     ASSERT_EQ(read("OBJECT06", "MODEL006", &ier), 0) << ier;
-    std::vector<std::pair<std::string, int>> calls;
-    bool in_load = false;
-    std::map<std::string, int> seen;
-    for (const host::journal::Call& c : host::journal::calls()) {
-        if (c.routine == "LDMWDEB") in_load = true;
-        const int n = ++seen[c.routine];
-        if (in_load) calls.emplace_back(c.routine, n);
-    }
+    const auto calls = load_calls();
     ASSERT_FALSE(calls.empty());
     for (const auto& [routine, nth] : calls) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
@@ -388,16 +395,9 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfANewModelReadCreatesNothing) {
     host::journal::record(true);
     int memory = host::mmsession::make_object(42, 1), ier = -1;
     ASSERT_EQ(read("OBJECT08", "MODEL008", &ier, {{"JMEM", memory}}), 0) << ier;
-    std::vector<std::pair<std::string, int>> calls;
-    bool in_load = false;
-    std::map<std::string, int> seen;
-    for (const host::journal::Call& c : host::journal::calls()) {
-        if (c.routine == "LDMWDEB") in_load = true;
-        const int n = ++seen[c.routine];
-        if (in_load) calls.emplace_back(c.routine, n);
-    }
+    const auto calls = load_calls();
     for (const char* r : {"MDLMAL", "LDM2MEM", "LDMVSWA"})
-        EXPECT_TRUE(seen.count(r)) << r;
+        EXPECT_TRUE(std::count(calls.begin(), calls.end(), std::pair<std::string, int>{r, 1})) << r;
     for (const auto& [routine, nth] : calls) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
         hm::clear_all();
