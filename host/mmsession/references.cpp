@@ -471,10 +471,13 @@ int mdlmal(const int* first, const int* second, const std::int64_t* area, const 
     if (*first < 0 || *second < 0) return refuse(ier, hm::err::kBadValue, {std::min(*first, *second)});
     int n = zone_memory_number(*zone);
     if (n == 0) {
-        // A new model takes the sizes asked for; one already there keeps its own.
+        // A new model takes the sizes asked for; one already there keeps its own. The session's
+        // allocations ask for 1 or 0 where they leave the size to the host: its default then.
         auto m = hm::make_model(100000.0, 1.0);
-        m->set_g(hm::ges::kIndexSize, *first);
-        m->set_g(hm::ges::kDataSize, *second);
+        if (*first > 1 && *second > 1) {
+            m->set_g(hm::ges::kIndexSize, std::min<std::int64_t>(*first, std::int64_t(hm::kDefaultIndexEntries)));
+            m->set_g(hm::ges::kDataSize, std::min<std::int64_t>(*second, std::int64_t(hm::kDefaultDataWords)));
+        }
         if ((n = put_loaded_model(std::move(m))) == 0) return refuse(ier, hm::err::kModelFull);
     }
     const int memory[7] = {*first, *second, 0, 0, 0, n, 0};

@@ -61,7 +61,7 @@ int mdlmdl(const int* number, const int* reserved, int* overlay, int* active, in
 // is there, 0 leaves an existing one and fails. Marks bit 1 of session variable 93.
 int mdlwri(const int* number, const int* zone, const int* item, const int* option, int* ier);
 // Allocates the zone object's model memory: a new empty model of first index and second data
-// words when it has none.
+// words (both above 1, else the host's default sizes) when it has none.
 int mdlmal(const int* first, const int* second, const std::int64_t* area, const int* zone, int* ier);
 // Creates a zone object: an element of the meta model that is itself a set of the structure.
 int gmaczn(const int* key, const int* structure, int* zone, int* ier);

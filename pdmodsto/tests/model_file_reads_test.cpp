@@ -96,7 +96,7 @@ TEST_P(ModelFileReads, AModelFileReadsStraightIntoTheCurrentModel) {
               (std::vector<std::string>{"DMGRXM OBJECT01 MODEL001 KEY00001", "DMGRUM", "DMDTDC"}));
 }
 
-// A model memory allocated without areas (sizes 1) gets areas of the stored sizes grown and the
+// A model memory without areas (sizes 1) gets areas of the stored sizes grown and the
 // model; a failure on the way leaves it without areas.
 TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
     const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
@@ -121,6 +121,9 @@ TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
         mdaend(&work, &ier);
         const int made = ldm2mem(&memory);
         ASSERT_EQ(ldmvswa(&made), 0);
+        // Without areas yet.
+        hm::slot(made)->set_g(hm::ges::kIndexSize, 1);
+        hm::slot(made)->set_g(hm::ges::kDataSize, 1);
         const std::string empty = hm::print(*hm::slot(made));
         if (*c.fails) host::journal::fail(c.fails, 9779);
         ier = -1;
