@@ -89,6 +89,13 @@ protected:
         host::dm::reset_data_formats();
         StoredModels::TearDown();
     }
+    // Every model and what the host keeps of it gone; the target model put back.
+    static void fresh_target() {
+        hm::clear_all();
+        hm::reset_model_blocks();
+        host::mmsession::reset_loaded_models();
+        put_target();
+    }
     // The model that receives the read: current, of other contents.
     static void put_target() {
         auto target = hm::make_model(1000.0, 1.0);
@@ -278,10 +285,7 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
     ASSERT_FALSE(calls.empty());
     for (const auto& [routine, nth] : calls) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
-        hm::clear_all();
-        hm::reset_model_blocks();
-        host::mmsession::reset_loaded_models();
-        put_target();
+        fresh_target();
         host::journal::reset();
         host::journal::fail(routine, 9779, nth);
         ier = -1;
@@ -400,10 +404,7 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfANewModelReadCreatesNothing) {
         EXPECT_TRUE(std::count(calls.begin(), calls.end(), std::pair<std::string, int>{r, 1})) << r;
     for (const auto& [routine, nth] : calls) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
-        hm::clear_all();
-        hm::reset_model_blocks();
-        host::mmsession::reset_loaded_models();
-        put_target();
+        fresh_target();
         memory = host::mmsession::make_object(42, 1);
         ASSERT_TRUE(hm::make_current(2));
         host::journal::reset();
