@@ -26,7 +26,7 @@ bool drawing_overlay(int* found, int* ier) {
     int number = 0, type = 0, model = 0, missing = 0;
     static const int reserved = 0, drawing = 1;
     *found = 0;
-    if (mdlcur(&number, &type) != 0) return mmdl::session_step(1, "MDLCUR", ier);
+    if (mdlcur(&number, &type, ier) != 0) return mmdl::session_step(1, "MDLCUR", ier);
     if (mdlqry(&number, &reserved, &model, &missing, ier)) return true;
     if (missing) return false;
     for (int n = 1;; ++n) {

@@ -91,7 +91,7 @@ bool address(int zone, int number, Address* a, int* ier) {
     }
     int type = 0;
     if (mmdl::work_model(ier) || giuchg(&a->number, ier)) return true;
-    mdlcur(&a->current, &type);
+    mdlcur(&a->current, &type, ier);
     return mdlmem(&a->current, &a->zone, ier) != 0;
 }
 

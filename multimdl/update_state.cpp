@@ -96,7 +96,7 @@ bool zone_of(const int* given, int* zone, int* ier) {
     *zone = *given;
     if (*zone != 0) return false;
     int number = 0, type = 0;
-    if (mdlcur(&number, &type) != 0) return mmdl::session_step(1, "MDLCUR", ier);
+    if (mdlcur(&number, &type, ier) != 0) return mmdl::session_step(1, "MDLCUR", ier);
     return mdlmem(&number, zone, ier) != 0;
 }
 
@@ -294,7 +294,7 @@ int g7mupt(int* ier) {
     int current = 0, type = 0, zone = 0, updated = 0;
     bool impact = false;
     if (gmuppl("MULTIMOD", ier, 8)) return failed();
-    if (mdlcur(&current, &type) != 0) {
+    if (mdlcur(&current, &type, ier) != 0) {
         mmdl::session_step(1, "MDLCUR", ier);
         return failed();
     }

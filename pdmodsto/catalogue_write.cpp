@@ -27,6 +27,7 @@
 #include "host/mmsession/nicknames.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
+#include "host/mmsession/models.h"
 #include "host/model/model.h"
 #include "host/model/model_blocks.h"
 #include "host/model/routines.h"
@@ -54,6 +55,21 @@ bool identifies_external_objects() {
         return false;
     }
     return std::string_view(value, 2) != "NO";
+}
+
+// A 4-byte INTEGER attribute of the model-attribute record.
+bool attribute_int(const std::int64_t* model, const char* key, int* value, int* ier) {
+    char v[4];
+    int found = 0;
+    if (mdaval(model, key, v, &found, ier, 4, sizeof v)) return true;
+    std::memcpy(value, v, sizeof v);
+    return false;
+}
+
+// The new model's number not found or not made current: no model there.
+int no_new_model(int* ier) {
+    *ier = hm::err::kBadSlot;
+    return 1;
 }
 
 int damaged(int* ier) {
@@ -106,7 +122,7 @@ using namespace pdmodsto;
 
 extern "C" {
 
-int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* base, const int* size,
+int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, const char* base, const int* size,
            const int* handle, const int* offset, int* ier, std::size_t) {
     static host::dmtrace::Block block = host::dmtrace::block("DMWCAT");
     const Entry t(block, "DMWCAT");
@@ -115,14 +131,21 @@ int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* 
     *ier = 0;
     int number = 0;
     ldmvcur(&number);
-    hm::Model* m = hm::slot(hm::current());
+    const int entry_slot = hm::current();
+    hm::Model* m = hm::slot(entry_slot);
     ModelBackup before(m);
+    // The memory of a model this call created, deleted again on a failure.
+    std::optional<int> created;
     // The area is freed and, on a failure, the model put back as it was.
     const auto finish = [&](int r) {
         int own = *handle, e = 0;
         if (own != 0) detes(&own, &e);
         if (r) {
             if (number != 2) set_switches(1, 2, 1);
+            if (created) {
+                mdldal(&*created, &e);
+                hm::make_current(entry_slot);
+            }
             ldmwfin(mark);
         } else {
             before.keep();
@@ -142,6 +165,34 @@ int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* 
     if (*std::min_element(w, w + 5) < 0 || total > *size) return finish(damaged(ier));
     const int s0 = w[0], s1 = w[1], s2 = w[2], wi = s1 / 8, wd = s2 / 8;
     const int largest_index = int(hm::kDefaultIndexEntries / 128), largest_data = int(hm::kDefaultDataWords / 128);
+    int exists = 0;
+    if (mdaexi(model, "JMEM", &exists, ier, 4)) return finish(1);
+    if (exists) {
+        // A new model in the memory given, of the sizes asked for, made current: the current
+        // one stays as it was.
+        int memory = 0, sizes[2] = {wi, wd};
+        if (attribute_int(model, "JMEM", &memory, ier)) return finish(1);
+        for (int k = 0; k < 2; ++k) {
+            if (mdaexi(model, k == 0 ? "LIMX" : "LDMX", &exists, ier, 4)) return finish(1);
+            if (exists && attribute_int(model, k == 0 ? "LIMX" : "LDMX", &sizes[k], ier)) return finish(1);
+        }
+        if (sizes[0] < wi || sizes[1] < wd)
+            return finish(no_fit({sizes[0], wi, sizes[1], wd, largest_index, largest_data}, ier));
+        const int grow_index = wi + 1, grow_data = wd + 1;
+        dmgsiz(&grow_index, &grow_data, &sizes[0], &sizes[1]);
+        std::int64_t work = 0;
+        if (mdabeg(&work, ier)) return finish(1);
+        const int r = mdlmal(&sizes[0], &sizes[1], &work, &memory, ier);
+        int e = 0;
+        mdaend(&work, &e);
+        if (r) return finish(1);
+        created = memory;
+        ldm2met();
+        const int made = ldm2mem(&memory);
+        if (made == 0 || ldmvswa(&made)) return finish(no_new_model(ier));
+        ldmvcur(&number);
+        m = hm::slot(hm::current());
+    }
     if (!m) return finish(no_fit({0, wi, 0, wd, largest_index, largest_data}, ier));
     if (s0 > int(m->ges.size() * 8)) return finish(damaged(ier));
     // The room of the current model.
@@ -149,7 +200,8 @@ int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* 
     if (index_room < wi || data_room < wd)
         return finish(no_fit({int(index_room), wi, int(data_room), wd, largest_index, largest_data}, ier));
 
-    before.take();
+    // A model created here is deleted on a failure: nothing to keep.
+    if (!created) before.take();
     put_global_block(*m, a + area::kPieces, std::size_t(s0));
     m->indexe.assign(std::size_t(wi), 0);
     std::memcpy(m->indexe.data(), a + area::kPieces + s0, std::size_t(wi) * 8);
@@ -194,10 +246,16 @@ int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* 
             set_switches(31, 40, 0);
         }
     }
-    if (*mode == 1 && (store_block(kModelRecordBlock, a + 200 + s0 + s1 + s2, w[3], err::kRecord, ier) ||
-                       store_links(a + 200 + s0 + s1 + s2 + w[3], w[4], ier)))
+    const unsigned char* record = a + 200 + s0 + s1 + s2;
+    if (*mode == 1 && (store_block(kModelRecordBlock, record, w[3], err::kRecord, ier) ||
+                       store_links(record + w[3], w[4], ier)))
         return finish(1);
     if (number != 2) set_switches(1, 4, 1);
+    // The model's file name becomes "C"; a caller that gives no descriptor means the model loaded.
+    const int loaded = hm::current(), apply = 1;
+    const int* described = descriptor ? static_cast<const int*>(descriptor) : &loaded;
+    char file[8] = {'C', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (dmnick(&apply, described, file, nickname, ier, sizeof file, sizeof nickname)) return finish(1);
     bool missing = false;
     if (*mode == 1 && identifies_external_objects()) {
         char coid[8], compid[8], env[8], table[18];
@@ -211,6 +269,12 @@ int dmwcat(const void*, const int* mode, const std::int64_t* model, const char* 
             missing = true;
             *ier = 0;
         }
+    }
+    if (*mode == 1) {
+        int drop[4] = {0, 0, 0, 0};
+        dmrdrp(&drop[0], &drop[1], &drop[2], &drop[3], ier);
+        const bool none = std::all_of(drop, drop + 4, [](int v) { return v == 0; });
+        if (none ? dmscan(described, ier) : dmsca2(described, drop, ier)) return finish(1);
     }
     ovlacc(&zero);
     const int r = finish(0);

@@ -18,6 +18,7 @@
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/model_load.h"
 #include "host/mmsession/nicknames.h"
+#include "host/mmsession/references.h"
 #include "host/model/model.h"
 #include "pdmodsto/detail_area.h"
 #include "pdmodsto/entry.h"
@@ -100,10 +101,21 @@ int dmgrfm(const void*, const char* coid, const char* compid, const char* dataco
         return t.exit(1, ier);
     };
     if (!m) return *ier = host::post_error(host::mmsession::kNoModel), failed();
-    const int index_size = int(m->g(hm::ges::kIndexSize)), data_size = int(m->g(hm::ges::kDataSize));
+    int index_size = int(m->g(hm::ges::kIndexSize)), data_size = int(m->g(hm::ges::kDataSize));
     FileHeader h;
     if (lf.open(coid, datacomp, table, ier) || read_header(lf, &h, ier)) return failed();
     const int wi = h.s1 / 8, wd = h.s2 / 8;
+    // A model memory without areas yet gets areas of the stored sizes grown; a failing read puts
+    // its sizes back.
+    if (number == 2 && index_size == 1 && data_size == 1) {
+        const int grow_index = wi + 1, grow_data = wd + 1;
+        int sizes[2] = {0, 0}, work = 0, current = 0;
+        dmgsiz(&grow_index, &grow_data, &sizes[0], &sizes[1]);
+        before.take();
+        if (mdlcur(&work, &current, ier) || ldmxaz(&work, &sizes[0], &sizes[1], ier)) return failed();
+        index_size = int(m->g(hm::ges::kIndexSize));
+        data_size = int(m->g(hm::ges::kDataSize));
+    }
     if (wi > index_size || wd > data_size) return no_fit({index_size, wi, data_size, wd}, ier), failed();
 
     std::vector<unsigned char> p1, p2, p3;
@@ -111,7 +123,7 @@ int dmgrfm(const void*, const char* coid, const char* compid, const char* dataco
         read_piece(lf, std::size_t(h.s1), true, err::kPiece2, p2, ier) ||
         read_piece(lf, std::size_t(h.s2), true, err::kPiece3, p3, ier))
         return failed();
-    before.take();
+    if (!before.taken()) before.take();
     put_global_block(*m, p1.data(), p1.size());
     put_words(m->indexe, p2);
     put_words(m->data, p3);

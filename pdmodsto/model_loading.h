@@ -23,6 +23,7 @@ public:
     ModelBackup& operator=(const ModelBackup&) = delete;
     void take();
     void keep() { words_.reset(); }
+    bool taken() const { return words_.has_value(); }
 
 private:
     host::model::Model* m_;

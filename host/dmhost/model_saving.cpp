@@ -19,6 +19,7 @@ struct SavingState {
     bool conversion = true;
     bool journal_on = false;
     std::map<std::string, std::unique_ptr<host::model::Model>> saved;
+    std::array<int, 4> drop{};
 };
 
 SavingState& saving() {
@@ -47,7 +48,9 @@ void reset_model_saving() {
     s.conversion = true;
     s.journal_on = false;
     s.saved.clear();
+    s.drop = {};
 }
+std::array<int, 4> scanned_drop() { return saving().drop; }
 
 }  // namespace host::dm
 
@@ -56,6 +59,13 @@ extern "C" {
 int dmscan(const int* model, int* ier) {
     if (int e = host::journal::enter("DMSCAN")) return host::fail(ier, e);
     return slot_refused(model, ier);
+}
+
+int dmsca2(const int* model, const int* drop, int* ier) {
+    if (int e = host::journal::enter("DMSCA2")) return host::fail(ier, e);
+    if (slot_refused(model, ier)) return host::kFailed;
+    std::copy_n(drop, 4, saving().drop.begin());
+    return host::succeed(ier);
 }
 
 int dmgwxm(const char*, const char*, const int*, const int*, const char*, void*, int* ier, std::size_t, std::size_t,

@@ -5,6 +5,7 @@
 // switch of the conversion of its data for another machine (the conversion itself is
 // data_formats.h's), and the copy of it kept in memory meanwhile.
 // Every routine enters the call journal under its own name, so that a test can make it fail.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ extern "C" {
 
 // Checks that the model (a slot) can be stored: kBadSlot when the slot is empty.
 int dmscan(const int* model, int* ier);
+// The same, for a model whose drop value (four words) is set: the descriptor takes the drop data.
+int dmsca2(const int* model, const int* drop, int* ier);
 // The model's relations for the object (coid, compid 8 bytes each) being written.
 int dmgwxm(const char* coid, const char* compid, const int* existing, const int* word4, const char* library,
            void* dbca, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t library_len);
@@ -50,4 +53,6 @@ std::vector<std::string> saved_models();
 // Whether giujel left element journaling on.
 bool element_journal_on();
 void reset_model_saving();
+// The drop data dmsca2 was last given (zeros after reset).
+std::array<int, 4> scanned_drop();
 }  // namespace host::dm

@@ -42,6 +42,7 @@ int ldmvcur(int* answer) {
     *answer = 0;
     if (host::journal::enter("LDMVCUR")) return host::kFailed;
     if (loaded(hm::current())) *answer = 1;
+    else if (memory_model(hm::current())) *answer = 2;
     return host::kOk;
 }
 

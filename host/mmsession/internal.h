@@ -23,6 +23,9 @@ bool define_description(int zone, int item, std::int64_t area, int* ier);
 // unless the session has since taken that number for a model of its own.
 void release_zone_model(int zone);
 
+// Whether a host model number holds a zone object's model memory that no number shows.
+bool memory_model(int number);
+
 // Puts a model into a free host model number without changing the current model; 0 when the
 // table is full.
 int put_loaded_model(std::unique_ptr<host::model::Model> m);

@@ -122,6 +122,9 @@ void mark_controlled_write() {
     ldmvdyn(&number, &write, &v);
 }
 
+// 0 when the number, not the meta model, became current.
+int switch_to(int number) { return number != kMetaModel && hm::make_current(number) ? 0 : 1; }
+
 int free_model_number() {
     for (int n = 1; n <= hm::kSlots; ++n)
         if (n != kMetaModel && !hm::slot(n)) return n;
@@ -211,6 +214,7 @@ void settle_zone_model(int zone, int number, const BroughtModel& b) {
 void forget_zone_memory(int zone, int number) {
     if (zone != 0 && object_live(zone) && zone_memory_number(zone) == number) erase_record(zone, kZoneMemoryRecord);
 }
+bool memory_model(int number) { return reference_state().held.count(number) && !loaded(number); }
 
 bool define_description(int zone, int item, std::int64_t area, int* ier) {
     const AreaFields* f = area_fields(area, ier);
@@ -405,7 +409,17 @@ int mdlinf(const int* zone, int* type, int* number, int* overlays, int* rank, in
 
 int mdlswa(const int* number) {
     if (host::journal::enter("MDLSWA")) return 1;
-    return *number != kMetaModel && hm::make_current(*number) ? 0 : 1;
+    return switch_to(*number);
+}
+
+int ldm2mem(const int* memory) {
+    if (host::journal::enter("LDM2MEM")) return 0;
+    return object_live(*memory) ? zone_memory_number(*memory) : 0;
+}
+
+int ldmvswa(const int* number) {
+    if (host::journal::enter("LDMVSWA")) return 1;
+    return switch_to(*number);
 }
 
 int giunum(int* number) {
@@ -413,10 +427,23 @@ int giunum(int* number) {
     return host::journal::enter("GIUNUM") ? 1 : 0;
 }
 
-int mdlcur(int* number, int* type) {
+int mdlcur(int* number, int* type, int* ier) {
     *number = hm::current();
     *type = *number != 0 ? 1 : 0;
-    return host::journal::enter("MDLCUR") ? 1 : 0;
+    if (int e = host::journal::enter("MDLCUR")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int ldmxaz(const int*, const int* index, const int* data, int* ier) {
+    if (int e = host::journal::enter("LDMXAZ")) return host::fail(ier, e);
+    hm::Model* m = hm::slot(hm::current());
+    if (!m) return refuse(ier, hm::err::kBadSlot, {hm::current()});
+    if (*index < 1 || *data < 1 || std::size_t(*index) > hm::kDefaultIndexEntries ||
+        std::size_t(*data) > hm::kDefaultDataWords)
+        return refuse(ier, hm::err::kBadValue, {std::min(*index, *data)});
+    m->set_g(hm::ges::kIndexSize, *index);
+    m->set_g(hm::ges::kDataSize, *data);
+    return host::succeed(ier);
 }
 
 int mdlmem(const int* number, int* zone, int* ier) {
@@ -492,7 +519,16 @@ int mdlmal(const int* first, const int* second, const std::int64_t* area, const 
     if (!object_live(*zone)) return refuse(ier, err::kNoSuchObject, {*zone});
     if (*first < 0 || *second < 0) return refuse(ier, hm::err::kBadValue, {std::min(*first, *second)});
     int n = zone_memory_number(*zone);
-    if (n == 0 && (n = put_loaded_model(hm::make_model(100000.0, 1.0))) == 0) return refuse(ier, hm::err::kModelFull);
+    if (n == 0) {
+        // A new model takes the sizes asked for; one already there keeps its own. The session's
+        // allocations ask for 1 or 0 where they leave the size to the host: its default then.
+        auto m = hm::make_model(100000.0, 1.0);
+        if (*first > 1 && *second > 1) {
+            m->set_g(hm::ges::kIndexSize, std::min<std::int64_t>(*first, std::int64_t(hm::kDefaultIndexEntries)));
+            m->set_g(hm::ges::kDataSize, std::min<std::int64_t>(*second, std::int64_t(hm::kDefaultDataWords)));
+        }
+        if ((n = put_loaded_model(std::move(m))) == 0) return refuse(ier, hm::err::kModelFull);
+    }
     const int memory[7] = {*first, *second, 0, 0, 0, n, 0};
     write_record(*zone, kZoneMemoryRecord, memory, {});
     return host::succeed(ier);

@@ -45,7 +45,13 @@ int mdlinf(const int* zone, int* type, int* number, int* overlays, int* rank, in
 // Makes a host model number current; 1 when it holds no model.
 int mdlswa(const int* number);
 int giunum(int* number);
-int mdlcur(int* number, int* type);
+int mdlcur(int* number, int* type, int* ier);
+// Gives the current model areas of index and data words (the first argument is a work word).
+int ldmxaz(const int* work, const int* index, const int* data, int* ier);
+// The host model number of a zone object's model memory; 0 when it has none.
+int ldm2mem(const int* memory);
+// Makes a host model number current, as mdlswa.
+int ldmvswa(const int* number);
 // The zone object of the active model object of a number.
 int mdlmem(const int* number, int* zone, int* ier);
 // The overlay element (0), the active model object and the model element of a number; with an
@@ -54,8 +60,8 @@ int mdlmdl(const int* number, const int* reserved, int* overlay, int* active, in
 // Writes model number to the place of the zone object's description item. Option 1 replaces what
 // is there, 0 leaves an existing one and fails. Marks bit 1 of session variable 93.
 int mdlwri(const int* number, const int* zone, const int* item, const int* option, int* ier);
-// Allocates the zone object's model memory with two memory values (a new empty model when it has
-// none).
+// Allocates the zone object's model memory: a new empty model of first index and second data
+// words (both above 1, else the host's default sizes) when it has none.
 int mdlmal(const int* first, const int* second, const std::int64_t* area, const int* zone, int* ier);
 // Creates a zone object: an element of the meta model that is itself a set of the structure.
 int gmaczn(const int* key, const int* structure, int* zone, int* ier);

@@ -12,7 +12,11 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/mmsession/model_load.h"
+#include "host/journal/journal.h"
+#include "host/mmsession/models.h"
 #include "host/mmsession/nicknames.h"
+#include "host/mmsession/objects.h"
+#include "host/mmsession/references.h"
 #include "host/model/model.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdmodsto/tests/stored_model.h"
@@ -90,6 +94,59 @@ TEST_P(ModelFileReads, AModelFileReadsStraightIntoTheCurrentModel) {
     // No assembly work area: the host's follow-up of the stored object.
     EXPECT_EQ(host::dm::follow_ups(),
               (std::vector<std::string>{"DMGRXM OBJECT01 MODEL001 KEY00001", "DMGRUM", "DMDTDC"}));
+}
+
+// A model memory without areas (sizes 1) gets areas of the stored sizes grown and the
+// model; a failure on the way leaves it without areas.
+TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
+    const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
+    long_field("OBJECT05", "LFDATA05", {file_header(g, i, d), g, i, d}, {1, 1, 1});
+    long_field("OBJECT06", "LFDATA06", {file_header(g, i, d), g, i, d.substr(0, d.size() - 1)}, {1, 1, 1});
+    const int wi = int(source_->indexe.size()), wd = int(source_->data.size());
+    struct Case {
+        const char* what;
+        const char* coid;
+        const char* fails;
+        int ier;
+    };
+    for (const Case& c : {Case{"read", "OBJECT05", "", 0}, Case{"piece 3 cut short", "OBJECT06", "", 16163},
+                          Case{"sizing refused", "OBJECT05", "LDMXAZ", 9779},
+                          Case{"current model refused", "OBJECT05", "MDLCUR", 9779}}) {
+        SCOPED_TRACE(c.what);
+        const int memory = host::mmsession::make_object(42, 1), one = 1;
+        std::int64_t work = 0;
+        int ier = 0;
+        ASSERT_EQ(mdabeg(&work, &ier), 0);
+        ASSERT_EQ(mdlmal(&one, &one, &work, &memory, &ier), 0) << ier;
+        mdaend(&work, &ier);
+        const int made = ldm2mem(&memory);
+        ASSERT_EQ(ldmvswa(&made), 0);
+        // Without areas yet.
+        hm::slot(made)->set_g(hm::ges::kIndexSize, 1);
+        hm::slot(made)->set_g(hm::ges::kDataSize, 1);
+        const std::string empty = hm::print(*hm::slot(made));
+        if (*c.fails) host::journal::fail(c.fails, 9779);
+        ier = -1;
+        const std::string data = c.coid == std::string("OBJECT05") ? "LFDATA05" : "LFDATA06";
+        EXPECT_EQ(read(c.coid, data, &ier), c.ier ? 1 : 0) << host::error_message(host::pending_error());
+        host::journal::reset();
+        EXPECT_EQ(ier, c.ier);
+        const hm::Model& m = *hm::slot(made);
+        if (c.ier) {
+            EXPECT_EQ(hm::print(m), empty);
+            EXPECT_EQ(m.g(hm::ges::kIndexSize), 1);
+            EXPECT_EQ(m.g(hm::ges::kDataSize), 1);
+            continue;
+        }
+        // The elements of the file; the dimension is the memory's own.
+        const std::string print = hm::print(m);
+        EXPECT_EQ(print.substr(print.find('\n')), printed_.substr(printed_.find('\n')));
+        EXPECT_GT(m.g(hm::ges::kIndexSize), wi);
+        EXPECT_LT(m.g(hm::ges::kIndexSize), 2 * wi + 100);
+        EXPECT_GT(m.g(hm::ges::kDataSize), wd);
+        EXPECT_LT(m.g(hm::ges::kDataSize), 2 * wd + 7000);
+    }
+    EXPECT_EQ(hm::print(*hm::slot(2)), before_);
 }
 
 TEST_P(ModelFileReads, RefusedReadsLeaveTheCurrentModel) {

@@ -4,6 +4,8 @@
 // as it was. On SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -13,6 +15,7 @@
 #include "host/dmhost/code_pages.h"
 #include "host/dmhost/data_formats.h"
 #include "host/dmhost/dmhost.h"
+#include "host/dmhost/model_saving.h"
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
 #include "host/decl/decl.h"
@@ -23,6 +26,7 @@
 #include "host/mmsession/model_load.h"
 #include "host/mmsession/models.h"
 #include "host/mmsession/nicknames.h"
+#include "host/mmsession/objects.h"
 #include "host/mmsession/references.h"
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
@@ -85,6 +89,13 @@ protected:
         host::dm::reset_data_formats();
         StoredModels::TearDown();
     }
+    // Every model and what the host keeps of it gone; the target model put back.
+    static void fresh_target() {
+        hm::clear_all();
+        hm::reset_model_blocks();
+        host::mmsession::reset_loaded_models();
+        put_target();
+    }
     // The model that receives the read: current, of other contents.
     static void put_target() {
         auto target = hm::make_model(1000.0, 1.0);
@@ -98,15 +109,22 @@ protected:
         stored(coid, compid, data, bytes_of(source_->ges), bytes_of(source_->indexe), bytes_of(source_->data),
                "Drawing 'A'", codes);
     }
-    int read(const std::string& coid, const std::string& compid, int* ier) {
+    // The read, with INTEGER attributes (such as those asking for a new model) added.
+    int read(const std::string& coid, const std::string& compid, int* ier,
+             const std::vector<std::pair<const char*, int>>& ints = {}) {
         int e = 0;
         mdaend(&area_, &e);
         mdabeg(&area_, &e);
-        const int one = 1;
+        const int one = 1, four = 4;
         for (auto [key, value, n] : {std::tuple{"COID", coid, 8}, {"COMP", compid, 8}, {"ENV ", env_, 8},
                                      {"TAB ", std::string("VELKA_MODEL"), 18}}) {
             const std::string v = pad(value, std::size_t(n));
             mdacre(&area_, key, "C", &one, &n, v.data(), &e, 4, 1, v.size());
+        }
+        for (const auto& [key, value] : ints) {
+            char v[4];
+            std::memcpy(v, &value, 4);
+            mdacre(&area_, key, "I", &one, &four, v, &e, 4, 1, 4);
         }
         return grem(nullptr, &area_, ier);
     }
@@ -140,6 +158,19 @@ protected:
         *ier = -1;
         return wcat(nullptr, &mode, &area_, static_cast<const char*>(base), &n, handle, &offset, ier, 1);
     }
+    // The host calls the journal recorded from the load's session bracket on, each with its
+    // count among the calls of its routine.
+    static std::vector<std::pair<std::string, int>> load_calls() {
+        std::vector<std::pair<std::string, int>> calls;
+        bool in_load = false;
+        std::map<std::string, int> seen;
+        for (const host::journal::Call& c : host::journal::calls()) {
+            if (c.routine == "LDMWDEB") in_load = true;
+            const int n = ++seen[c.routine];
+            if (in_load) calls.emplace_back(c.routine, n);
+        }
+        return calls;
+    }
     std::unique_ptr<hm::Model> source_;
     std::string printed_, target_before_;
     std::int64_t area_ = 0;
@@ -158,6 +189,7 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     EXPECT_EQ(hm::check(*hm::slot(2)), "");
     const auto loaded = host::mmsession::loaded_model(2);
     EXPECT_EQ(host::mmsession::nickname(2).title, pad("Drawing 'A'", 80));
+    EXPECT_EQ(host::mmsession::nickname(2).file, pad("C", 8));
     EXPECT_EQ(loaded.origin, "DBMS");
     // The date of the catalogue row became the model's attribute.
     char date[14];
@@ -243,26 +275,17 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
     store("OBJECT06", "MODEL006", "LFDATA06");
     host::dmlinks::set_links("OBJECT06", "MODEL006", "VELKA_MODEL", "VLKMD", {host::dmlinks::Link{}});
     ASSERT_TRUE(host::decl::load_text("[VLKQLMA]\n" + decl_ + "VLKQLMA.LIBRARY_DETAIL STRING YES\n"));
-    const std::string title_before = host::mmsession::nickname(2).title;
+    const std::string title_before = host::mmsession::nickname(2).title,
+                      file_before = host::mmsession::nickname(2).file;
     host::journal::reset();
     host::journal::record(true);
     int ier = -1;
     ASSERT_EQ(read("OBJECT06", "MODEL006", &ier), 0) << ier;
-    std::vector<std::pair<std::string, int>> calls;
-    bool in_load = false;
-    std::map<std::string, int> seen;
-    for (const host::journal::Call& c : host::journal::calls()) {
-        if (c.routine == "LDMWDEB") in_load = true;
-        const int n = ++seen[c.routine];
-        if (in_load) calls.emplace_back(c.routine, n);
-    }
+    const auto calls = load_calls();
     ASSERT_FALSE(calls.empty());
     for (const auto& [routine, nth] : calls) {
         SCOPED_TRACE(routine + " " + std::to_string(nth));
-        hm::clear_all();
-        hm::reset_model_blocks();
-        host::mmsession::reset_loaded_models();
-        put_target();
+        fresh_target();
         host::journal::reset();
         host::journal::fail(routine, 9779, nth);
         ier = -1;
@@ -271,9 +294,131 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfTheLoadLeavesTheModelAsItWas) {
         EXPECT_FALSE(hm::model_block(2, 140));
         EXPECT_FALSE(hm::model_block(2, 142));
         EXPECT_EQ(host::mmsession::nickname(2).title, title_before);
+        EXPECT_EQ(host::mmsession::nickname(2).file, file_before);
         EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
     }
     host::journal::reset();
+}
+
+// The drop value the host set decides the descriptor's follow-up: none scans the model, one set
+// hands its four words on; the model loads either way.
+TEST_P(ModelLoad, TheDropValueDecidesTheDescriptorFollowUp) {
+    store("OBJECT09", "MODEL009", "LFDATA09");
+    const host::Bound<int(const int*, const int*, const int*, const int*, int*)> wdrp{"PDMODSTO", "DMWDRP"};
+    struct Case {
+        std::array<int, 4> drop;
+        const char* scan;
+        std::array<int, 4> handed;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, "DMSCAN", {0, 0, 0, 0}}, Case{{1, 2, 3, 4}, "DMSCA2", {1, 2, 3, 4}},
+                          Case{{0, 0, 0, 7}, "DMSCA2", {0, 0, 0, 7}}}) {
+        SCOPED_TRACE(c.scan + std::to_string(c.drop[3]));
+        host::dm::reset_model_saving();
+        int ier = -1;
+        ASSERT_EQ(wdrp(&c.drop[0], &c.drop[1], &c.drop[2], &c.drop[3], &ier), 0);
+        host::journal::reset();
+        host::journal::record(true);
+        ASSERT_EQ(read("OBJECT09", "MODEL009", &ier), 0) << ier;
+        int scans = 0, other = 0;
+        for (const host::journal::Call& call : host::journal::calls()) {
+            scans += call.routine == c.scan;
+            other += call.routine == (std::string_view(c.scan) == "DMSCAN" ? "DMSCA2" : "DMSCAN");
+        }
+        host::journal::reset();
+        EXPECT_EQ(scans, 1);
+        EXPECT_EQ(other, 0);
+        EXPECT_EQ(host::dm::scanned_drop(), c.handed);
+        EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
+        // A scan the host refuses fails the load and leaves the model as it was.
+        put_target();
+        host::journal::fail(c.scan, 9779);
+        EXPECT_EQ(read("OBJECT09", "MODEL009", &ier), 1);
+        host::journal::reset();
+        EXPECT_EQ(ier, 9779);
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+    }
+    const int zero = 0;
+    int ier = 0;
+    wdrp(&zero, &zero, &zero, &zero, &ier);
+}
+
+// A read that asks for a new model in a memory of its own loads into that model and leaves the
+// current one as it was; one whose sizes asked for are too small is refused and creates nothing.
+TEST_P(ModelLoad, AReadAskingForANewModelLeavesTheCurrentOneUntouched) {
+    store("OBJECT07", "MODEL007", "LFDATA07");
+    const int wi = int(source_->indexe.size()), wd = int(source_->data.size());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> sizes;
+        int ier;
+    };
+    for (const Case& c : {Case{"the stored sizes", {}, 0}, Case{"sizes asked for that fit", {{"LIMX", wi}, {"LDMX", wd}}, 0},
+                          Case{"an index one word short", {{"LIMX", wi - 1}}, 287},
+                          Case{"a data area one word short", {{"LDMX", wd - 1}}, 287}}) {
+        SCOPED_TRACE(c.what);
+        const int memory = host::mmsession::make_object(42, 1);
+        ASSERT_TRUE(hm::make_current(2));
+        auto attributes = c.sizes;
+        attributes.emplace_back("JMEM", memory);
+        int ier = -1;
+        EXPECT_EQ(read("OBJECT07", "MODEL007", &ier, attributes), c.ier ? 1 : 0)
+            << host::error_message(host::pending_error());
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+        EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
+        const int made = ldm2mem(&memory);
+        if (c.ier) {
+            EXPECT_EQ(made, 0);
+            EXPECT_EQ(hm::current(), 2);
+            continue;
+        }
+        ASSERT_NE(made, 0);
+        ASSERT_NE(made, 2);
+        EXPECT_EQ(hm::current(), made);
+        // The elements of the stored model; the dimension is the new model's own.
+        const std::string print = hm::print(*hm::slot(made));
+        EXPECT_EQ(print.substr(print.find('\n')), printed_.substr(printed_.find('\n')));
+        EXPECT_EQ(host::mmsession::nickname(made).title, pad("Drawing 'A'", 80));
+        EXPECT_EQ(host::mmsession::nickname(made).file, pad("C", 8));
+        EXPECT_EQ(host::mmsession::loaded_model(made).origin, "DBMS");
+        // Sized by the stored sizes grown, not the host's default sizes.
+        EXPECT_GT(hm::slot(made)->g(hm::ges::kIndexSize), wi);
+        EXPECT_LT(hm::slot(made)->g(hm::ges::kIndexSize), 2 * wi + 100);
+        EXPECT_GT(hm::slot(made)->g(hm::ges::kDataSize), wd);
+        EXPECT_LT(hm::slot(made)->g(hm::ges::kDataSize), 2 * wd + 7000);
+        EXPECT_TRUE(hm::model_block(made, 140));
+        EXPECT_FALSE(hm::model_block(2, 140));
+    }
+}
+
+// Each host call of a read into a new model made to fail in turn: the current model stays as it
+// was and current, and no new model is left behind.
+TEST_P(ModelLoad, AFailureAtAnyCallOfANewModelReadCreatesNothing) {
+    store("OBJECT08", "MODEL008", "LFDATA08");
+    host::journal::reset();
+    host::journal::record(true);
+    int memory = host::mmsession::make_object(42, 1), ier = -1;
+    ASSERT_EQ(read("OBJECT08", "MODEL008", &ier, {{"JMEM", memory}}), 0) << ier;
+    const auto calls = load_calls();
+    for (const char* r : {"MDLMAL", "LDM2MEM", "LDMVSWA"})
+        EXPECT_TRUE(std::count(calls.begin(), calls.end(), std::pair<std::string, int>{r, 1})) << r;
+    for (const auto& [routine, nth] : calls) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        fresh_target();
+        memory = host::mmsession::make_object(42, 1);
+        ASSERT_TRUE(hm::make_current(2));
+        host::journal::reset();
+        host::journal::fail(routine, 9779, nth);
+        ier = -1;
+        const int r = read("OBJECT08", "MODEL008", &ier, {{"JMEM", memory}});
+        host::journal::reset();
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+        EXPECT_FALSE(hm::model_block(2, 140));
+        EXPECT_EQ(host::mmsession::loaded_model(2).origin, "");
+        if (r == 0) continue;
+        EXPECT_EQ(ldm2mem(&memory), 0);
+        EXPECT_EQ(hm::current(), 2);
+    }
 }
 
 TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
