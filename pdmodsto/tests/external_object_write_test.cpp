@@ -182,13 +182,18 @@ TEST_P(ExternalObjectWrite, ACommittedSymbolIsWrittenAgainInTheSameSession) {
     EXPECT_NE(host::rtrim(who[0][0]), "");
 }
 
-// Failed writes taken back by the caller leave nothing that fails the next write.
+// Failed writes taken back by the caller, at host steps before, inside and after the library
+// entry's write, leave nothing stored and nothing that fails the next write.
 TEST_P(ExternalObjectWrite, AWriteSucceedsAfterFailedWritesWereRolledBack) {
-    for (int round = 1; round <= 3; ++round) {
+    int round = 0;
+    for (const char* routine : {"DMGWXD", "DMCCEV", "DBLEWR", "DMCREV", "LBWELT", "AJODAT", "DMGWVD", "GIAWRI"}) {
+        SCOPED_TRACE(routine);
+        ++round;
         ASSERT_EQ(prepare(symbol_).r, 0);
-        journal::fail("LBWELT", 4800 + round);
-        EXPECT_EQ(write(2), 4800 + round);
+        journal::fail(routine, 4800 + round);
+        EXPECT_NE(write(2), 0);
         ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_TRUE(rows().empty());
         journal::reset();
         host::dm::reset_element_descriptors();
         int e = 0;
