@@ -4,6 +4,7 @@
 // and host failures refused without a library entry. On SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,6 +146,64 @@ TEST_P(ExternalObjectWrite, ASymbolIsStoredAsALibraryEntryAndReadsBack) {
     const int len = 14, at = 0;
     int ier = 0;
     EXPECT_EQ(giarea("COMCLAST", &len, &at, stamp, &ier, 8), 0);
+}
+
+// A second write of the same object in the session, after the first was committed, stores the
+// entry again under the row the first write made; its descriptor item is the row's responsible,
+// which names the process's account also when the environment names no user.
+TEST_P(ExternalObjectWrite, ACommittedSymbolIsWrittenAgainInTheSameSession) {
+    struct NoUserVariables {
+        std::string saved[2];
+        bool had[2] = {};
+        NoUserVariables() {
+            for (int k = 0; k < 2; ++k)
+                if (const char* v = std::getenv(k ? "LOGNAME" : "USER")) had[k] = true, saved[k] = v;
+            ::unsetenv("USER");
+            ::unsetenv("LOGNAME");
+        }
+        ~NoUserVariables() {
+            for (int k = 0; k < 2; ++k)
+                if (had[k]) ::setenv(k ? "LOGNAME" : "USER", saved[k].c_str(), 1);
+        }
+    } no_user;
+    const Result first = prepare(symbol_);
+    ASSERT_EQ(first.r, 0) << first.ier;
+    ASSERT_EQ(write(2), 0) << host::error_message(host::pending_error());
+    ASSERT_EQ(exec("COMMIT WORK"), 0);
+    host::dm::reset_element_descriptors();
+    const Result again = prepare(symbol_);
+    ASSERT_EQ(again.r, 0) << again.ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(again.coid, first.coid);
+    ASSERT_EQ(write(2), 0) << host::error_message(host::pending_error());
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(read_back().data, record_of(symbol_));
+    const Rows who = objtest::rows(pair_, "SELECT C_RESPONSIBLE FROM " + env_ + ".VELKA_DETAIL", 1);
+    ASSERT_EQ(who.size(), 1u);
+    EXPECT_NE(host::rtrim(who[0][0]), "");
+}
+
+// Failed writes taken back by the caller, at host steps before, inside and after the library
+// entry's write, leave nothing stored and nothing that fails the next write.
+TEST_P(ExternalObjectWrite, AWriteSucceedsAfterFailedWritesWereRolledBack) {
+    int round = 0;
+    for (const char* routine : {"DMGWXD", "DMCCEV", "DBLEWR", "DMCREV", "LBWELT", "AJODAT", "DMGWVD", "GIAWRI"}) {
+        SCOPED_TRACE(routine);
+        ++round;
+        ASSERT_EQ(prepare(symbol_).r, 0);
+        journal::fail(routine, 4800 + round);
+        EXPECT_NE(write(2), 0);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_TRUE(rows().empty());
+        journal::reset();
+        host::dm::reset_element_descriptors();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
+    ASSERT_EQ(prepare(symbol_).r, 0);
+    ASSERT_EQ(write(2), 0) << host::error_message(host::pending_error());
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(read_back().data, record_of(symbol_));
 }
 
 // Each kind is stored with its format code; tools and sections also get their attributes, and a

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "qdbfront/sql/driver/driver.h"
@@ -142,6 +145,12 @@ std::string current_user() {
     if (u.empty()) {
         const char* e = std::getenv("USER");
         if (!e || !*e) e = std::getenv("LOGNAME");
+        // Without either variable (a service, a container) the process's own account names the
+        // user: a blank one would be stored as the rows' responsible.
+        if (!e || !*e) {
+            const passwd* pw = ::getpwuid(::geteuid());
+            e = pw ? pw->pw_name : nullptr;
+        }
         u = e ? e : "";
     }
     return host::upper(u.substr(0, 8));
