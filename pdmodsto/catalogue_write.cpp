@@ -66,6 +66,13 @@ bool attribute_int(const std::int64_t* model, const char* key, int* value, int* 
     return false;
 }
 
+// The number of models in the host's table.
+int models_held() {
+    int n = 0;
+    for (int k = 1; k <= hm::kSlots; ++k) n += hm::slot(k) != nullptr;
+    return n;
+}
+
 // The new model's number not found or not made current: no model there.
 int no_new_model(int* ier) {
     *ier = hm::err::kBadSlot;
@@ -136,19 +143,22 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
     ModelBackup before(m);
     // The memory of a model this call created, deleted again on a failure.
     std::optional<int> created;
+    // A model the memory given already held: loaded into, and put back on a failure.
+    std::optional<ModelBackup> reused;
+    // The new-model path was taken: the entry's current model is made current again on a failure.
+    bool switched = false;
     // The area is freed and, on a failure, the model put back as it was.
     const auto finish = [&](int r) {
         int own = *handle, e = 0;
         if (own != 0) detes(&own, &e);
         if (r) {
             if (number != 2) set_switches(1, 2, 1);
-            if (created) {
-                mdldal(&*created, &e);
-                hm::make_current(entry_slot);
-            }
+            if (created) mdldal(&*created, &e);
+            if (switched) hm::make_current(entry_slot);
             ldmwfin(mark);
         } else {
             before.keep();
+            if (reused) reused->keep();
             ldmwok(mark);
         }
         return t.exit(r, ier);
@@ -182,16 +192,20 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
         dmgsiz(&grow_index, &grow_data, &sizes[0], &sizes[1]);
         std::int64_t work = 0;
         if (mdabeg(&work, ier)) return finish(1);
+        const int held = models_held();
+        switched = true;
         const int r = mdlmal(&sizes[0], &sizes[1], &work, &memory, ier);
         int e = 0;
         mdaend(&work, &e);
         if (r) return finish(1);
-        created = memory;
+        // Only a model made here is deleted on a failure; one the memory held stays.
+        if (models_held() > held) created = memory;
         ldm2met();
         const int made = ldm2mem(&memory);
         if (made == 0 || ldmvswa(&made)) return finish(no_new_model(ier));
         ldmvcur(&number);
         m = hm::slot(hm::current());
+        if (!created) reused.emplace(m);
     }
     if (!m) return finish(no_fit({0, wi, 0, wd, largest_index, largest_data}, ier));
     if (s0 > int(m->ges.size() * 8)) return finish(damaged(ier));
@@ -201,7 +215,8 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
         return finish(no_fit({int(index_room), wi, int(data_room), wd, largest_index, largest_data}, ier));
 
     // A model created here is deleted on a failure: nothing to keep.
-    if (!created) before.take();
+    if (reused) reused->take();
+    else if (!created) before.take();
     put_global_block(*m, a + area::kPieces, std::size_t(s0));
     m->indexe.assign(std::size_t(wi), 0);
     std::memcpy(m->indexe.data(), a + area::kPieces + s0, std::size_t(wi) * 8);

@@ -421,6 +421,37 @@ TEST_P(ModelLoad, AFailureAtAnyCallOfANewModelReadCreatesNothing) {
     }
 }
 
+// A memory that already holds a model: a failing read leaves that model there as it was, and the
+// entry's current model current.
+TEST_P(ModelLoad, AFailingReadIntoAMemoryWithAModelKeepsThatModel) {
+    store("OBJECT09", "MODEL009", "LFDATA09");
+    for (const char* routine : {"LDM3INJ", "DMSCAN"}) {
+        SCOPED_TRACE(routine);
+        fresh_target();
+        const int memory = host::mmsession::make_object(42, 1), zero = 0;
+        std::int64_t work = 0;
+        int ier = 0;
+        ASSERT_EQ(mdabeg(&work, &ier), 0);
+        ASSERT_EQ(mdlmal(&zero, &zero, &work, &memory, &ier), 0) << ier;
+        mdaend(&work, &ier);
+        const int held = ldm2mem(&memory);
+        ASSERT_NE(held, 0);
+        const std::string held_before = hm::print(*hm::slot(held));
+        ASSERT_TRUE(hm::make_current(2));
+        host::journal::reset();
+        host::journal::fail(routine, 9779, 1);
+        ier = -1;
+        EXPECT_EQ(read("OBJECT09", "MODEL009", &ier, {{"JMEM", memory}}), 1);
+        host::journal::reset();
+        ASSERT_EQ(ldm2mem(&memory), held);
+        ASSERT_TRUE(hm::slot(held));
+        EXPECT_EQ(hm::print(*hm::slot(held)), held_before);
+        EXPECT_FALSE(hm::model_block(held, 140));
+        EXPECT_EQ(hm::current(), 2);
+        EXPECT_EQ(hm::print(*hm::slot(2)), target_before_);
+    }
+}
+
 TEST_P(ModelLoad, AModelOverTheHostsSizeIsRefusedWith287) {
     store("OBJECT03", "MODEL003", "LFDATA03");
     // The current model's index holds one entry less than the stored one.
