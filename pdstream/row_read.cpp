@@ -251,12 +251,10 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
     if (dmlabw("DESCRIPTOR", "dmbrdasqlda1", w.input1, &len1, &p, 10, 12, sizeof w.input1) ||
         dmlabw("DESCRIPTOR", "dmbrdasqlda2", w.input2, &len2, &p, 10, 12, sizeof w.input2))
         return failed();
-    // The front end finds a statement's input values under the name of its table. The entry the
-    // host interface makes current is the environment and a point, naming no table: the master
-    // statement's values then go under the master table's name.
-    const std::string entry = rtrim(cur);
-    const bool names_table = point != std::string_view::npos && point + 1 < entry.size();
-    const std::string key1 = key_of("QLMA-GS:" + (names_table ? entry : own + "." + master)),
+    // The front end finds a statement's input values under the name of its table, so the master
+    // statement's go under the master table's name whatever table the current entry names (none,
+    // when the host interface makes an environment current; the second table would share a key).
+    const std::string key1 = key_of("QLMA-GS:" + own + "." + master),
                       key2 = key_of("QLMA-GS:" + own + "." + (second ? table : ""));
     declare(key1, "dmbrdasqlda1");
     declare(key2, "dmbrdasqlda2");

@@ -251,6 +251,9 @@ TEST_P(RowReads, NamesThatWouldChangeTheStatementAreRefused) {
         {"qualified name of the model read", [&] { return by_wmd("NOPOINT"); }},
         {"qualified name of the access read", [&] { return by_rmc(env_ + ".T X"); }},
         {"environment of the existence test", [&] { return by_bft("E;X", "VELKA_MODEL"); }},
+        // An environment and its point name no table to read.
+        {"qualified name of the nickname read without a table", [&] { return by_qna(env_ + "."); }},
+        {"qualified name of the access read without a table", [&] { return by_rmc(env_ + "."); }},
     };
     for (const auto& [what, read] : cases) {
         SCOPED_TRACE(what);

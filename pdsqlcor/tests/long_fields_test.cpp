@@ -678,7 +678,7 @@ TEST_P(LongFields, HostFailuresLeaveNoAccessRow) {
     // Names that are no names reach no statement: the write, the read, the count and the delete,
     // with the view macros' own check in place.
     steer().clear();
-    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--", "ENV.A.B"}) {
+    for (const char* hostile : {"ENV.T';DROP", "ENV.T\"X", "ENV.T--", "ENV.A.B", "ENV."}) {
         std::string q = hostile;
         q.resize(27, ' ');
         guerjo();

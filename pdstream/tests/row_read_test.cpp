@@ -128,8 +128,8 @@ TEST_P(RowRead, TheMasterRowAndTheObjectRowComeBackInADynamicArea) {
 
 TEST_P(RowRead, TheEntryOfAnEnvironmentMadeCurrentReadsItsMasterRow) {
     // The host interface makes an environment current as its name and a point; an entry may also
-    // name the environment alone, or its master table.
-    for (const std::string& entry : {env_ + ".", env_, env_ + ".PART_LIST"}) {
+    // name the environment alone, its master table or the table read.
+    for (const std::string& entry : {env_ + ".", env_, env_ + ".PART_LIST", env_ + ".VELKA_MODEL"}) {
         const int replace = 0;
         int ier = 0;
         ASSERT_EQ(dmccev(&replace, pad(entry, 27).data(), &ier, 27), 0) << ier;
