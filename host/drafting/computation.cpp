@@ -158,8 +158,20 @@ int compute(Model& m, int view) {
     // The 3D element each drafting element was made from, in the same order.
     std::vector<int> from = point_from;
     from.insert(from.end(), segment_from.begin(), segment_from.end());
+    // The old links are put back with the old drawing, or dropped when they cannot be: links that
+    // do not pair up with the drawing would make every later read of them refuse.
+    std::vector<int> old_from;
+    std::span<const Word> was;
+    const bool had_from = stored(m, host::drafting::kMadeFrom, false, &was, view, 0) && !was.empty();
+    if (had_from) {
+        old_from.resize(std::size_t(get32(was[1], 4)));
+        read_parameter_values(was, kIntegers, int(old_from.size()), old_from.data());
+    }
     if (!code) code = set_parameter(m, host::drafting::kMadeFrom, kIntegers, int(from.size()), from.data(), view);
-    if (!code) code = set_parameter(m, kMade, kIntegers, int(made.size()), made.data(), view);
+    if (!code && (code = set_parameter(m, kMade, kIntegers, int(made.size()), made.data(), view))) {
+        if (!had_from || set_parameter(m, host::drafting::kMadeFrom, kIntegers, int(old_from.size()), old_from.data(), view))
+            if (const int e = find_parameter(m, host::drafting::kMadeFrom, view)) erase_element(m, e);
+    }
     // A drawing left half made is taken away again; the old one stays.
     for (int e : code ? made : old) erase_element(m, e);
     return code;
