@@ -87,20 +87,17 @@ bool placement(const Model& m, int view, Placement* out) {
     return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv);
 }
 
-std::vector<int> made_by(const Model& m, int view) {
-    std::span<const Word> b;
-    if (!stored(m, kMade, false, &b, view, 0) || b.empty()) return {};
-    std::vector<int> out(std::size_t(get32(b[1], 4)));
-    read_parameter_values(b, kIntegers, int(out.size()), out.data());
-    return out;
-}
-
 }  // namespace
 
-// A record naming anything but drafting points and lines is damaged: erasing by it would take
-// elements the view never made.
+// A record of another form, or naming anything but drafting points and lines, is damaged:
+// erasing by it would take elements the view never made, or leave those it made.
 bool host::drafting::drawing_of(const Model& m, int view, std::vector<int>* out) {
-    *out = made_by(m, view);
+    out->clear();
+    std::span<const Word> b;
+    if (!stored(m, kMade, false, &b, view, 0)) return false;
+    if (b.empty()) return true;
+    out->resize(std::size_t(get32(b[1], 4)));
+    read_parameter_values(b, kIntegers, int(out->size()), out->data());
     for (int e : *out)
         if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0)) return false;
     return true;

@@ -254,15 +254,26 @@ TEST_F(ViewRecords, DeletingAViewTakesItsRecordsAndDrawingAndNothingElse) {
     EXPECT_EQ(v, 11);
 }
 
+// A drawing record naming a space element, or stored as a text, as a damaged model file may
+// hold it.
 TEST_F(ViewRecords, ADamagedDrawingRecordKeepsTheViewWhole) {
-    host::model::Model& m = *host::model::slot(n_);
     const int names[1] = {kSpace1};
-    ASSERT_EQ(host::model::set_parameter(m, host::drafting::kMadeBy, 4, 1, names, view_), 0);
-    int ier = 0;
-    EXPECT_EQ(a10dvi(&n_, &view_, &ier), 1);
-    EXPECT_EQ(ier, err::kBadValue);
-    EXPECT_NE(host::model::record(m, view_), nullptr);
-    EXPECT_NE(host::model::record(m, kSpace1), nullptr);
+    const struct {
+        const char* what;
+        int code;
+        const void* values;
+    } cases[] = {{"a space element", 4, names}, {"a text", 14, "ABCD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::model::Model& m = *host::model::slot(n_);
+        ASSERT_EQ(host::model::set_parameter(m, host::drafting::kMadeBy, c.code, 1, c.values, view_), 0);
+        int ier = 0;
+        EXPECT_EQ(a10dvi(&n_, &view_, &ier), 1);
+        EXPECT_EQ(ier, err::kBadValue);
+        EXPECT_NE(host::model::record(m, view_), nullptr);
+        EXPECT_NE(host::model::find_parameter(m, host::drafting::kMadeBy, view_), 0);
+        EXPECT_NE(host::model::record(m, kSpace1), nullptr);
+    }
 }
 
 TEST_F(ViewRecords, DraftingElementsLeadBackToThe3DElementsTheyWereMadeFrom) {
