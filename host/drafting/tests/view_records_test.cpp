@@ -300,8 +300,16 @@ TEST_F(ViewRecords, DraftingElementsLeadBackToThe3DElementsTheyWereMadeFrom) {
     // A drafting element of no view's drawing leads nowhere.
     ASSERT_EQ(a10lss(&n_, &kPoint1, &source, &view, &ier), 0);
     EXPECT_EQ(source + view, 0);
-    // Links that do not pair with the drawing are refused.
+    // A drawing made before its links were kept was made from no element: asking for 0 finds
+    // nothing.
     host::model::Model& m = *host::model::slot(n_);
+    host::model::erase_element(m, host::model::find_parameter(m, host::drafting::kMadeFrom, view_));
+    const int none = 0;
+    ASSERT_EQ(a10lsd(&n_, &view_, &none, &list, &ier), 0);
+    EXPECT_EQ(list, 0);
+    ASSERT_EQ(a10r3d(&n_, &made[0], &none, &flag, &ier), 0);
+    EXPECT_EQ(flag, 0);
+    // Links that do not pair with the drawing are refused.
     const int one[3] = {1, 2, 3};
     ASSERT_EQ(host::model::set_parameter(m, host::drafting::kMadeFrom, 4, 3, one, view_), 0);
     EXPECT_EQ(a10lss(&n_, &made[0], &source, &view, &ier), 1);
