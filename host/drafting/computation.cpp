@@ -87,20 +87,17 @@ bool placement(const Model& m, int view, Placement* out) {
     return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv);
 }
 
-std::vector<int> made_by(const Model& m, int view) {
-    std::span<const Word> b;
-    if (!stored(m, kMade, false, &b, view, 0) || b.empty()) return {};
-    std::vector<int> out(std::size_t(get32(b[1], 4)));
-    read_parameter_values(b, kIntegers, int(out.size()), out.data());
-    return out;
-}
-
 }  // namespace
 
-// A record naming anything but drafting points and lines is damaged: erasing by it would take
-// elements the view never made.
+// A record of another form, or naming anything but drafting points and lines, is damaged:
+// erasing by it would take elements the view never made, or leave those it made.
 bool host::drafting::drawing_of(const Model& m, int view, std::vector<int>* out) {
-    *out = made_by(m, view);
+    out->clear();
+    std::span<const Word> b;
+    if (!stored(m, kMade, false, &b, view, 0)) return false;
+    if (b.empty()) return true;
+    out->resize(std::size_t(get32(b[1], 4)));
+    read_parameter_values(b, kIntegers, int(out->size()), out->data());
     for (int e : *out)
         if (record(m, e) && !is_kind(m, e, kind::kDrawPoint, 0) && !is_kind(m, e, kind::kDrawLine, 0)) return false;
     return true;
@@ -158,8 +155,20 @@ int compute(Model& m, int view) {
     // The 3D element each drafting element was made from, in the same order.
     std::vector<int> from = point_from;
     from.insert(from.end(), segment_from.begin(), segment_from.end());
+    // The old links are put back with the old drawing, or dropped when they cannot be: links that
+    // do not pair up with the drawing would make every later read of them refuse.
+    std::vector<int> old_from;
+    std::span<const Word> was;
+    const bool had_from = stored(m, host::drafting::kMadeFrom, false, &was, view, 0) && !was.empty();
+    if (had_from) {
+        old_from.resize(std::size_t(get32(was[1], 4)));
+        read_parameter_values(was, kIntegers, int(old_from.size()), old_from.data());
+    }
     if (!code) code = set_parameter(m, host::drafting::kMadeFrom, kIntegers, int(from.size()), from.data(), view);
-    if (!code) code = set_parameter(m, kMade, kIntegers, int(made.size()), made.data(), view);
+    if (!code && (code = set_parameter(m, kMade, kIntegers, int(made.size()), made.data(), view))) {
+        if (!had_from || set_parameter(m, host::drafting::kMadeFrom, kIntegers, int(old_from.size()), old_from.data(), view))
+            if (const int e = find_parameter(m, host::drafting::kMadeFrom, view)) erase_element(m, e);
+    }
     // A drawing left half made is taken away again; the old one stays.
     for (int e : code ? made : old) erase_element(m, e);
     return code;

@@ -22,6 +22,7 @@ inline constexpr const char* kMadeFrom = "A10VIEW3";
 // expect. `b` stays empty when none is stored.
 bool stored(const host::model::Model& m, std::string_view name, bool text, std::span<const host::model::Word>* b,
             int owner = 0, int values = 1);
-// The drafting elements a view was drawn with; false when its record names other kinds.
+// The drafting elements a view was drawn with; false when its record is of another form or names
+// other kinds.
 bool drawing_of(const host::model::Model& m, int view, std::vector<int>* out);
 }  // namespace host::drafting

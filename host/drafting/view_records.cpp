@@ -488,7 +488,7 @@ int a10lsd(const int* n, const int* view, const int* elem, int* list, int* ier) 
     std::vector<int> made, from, out;
     if (!links(*m, *view, &made, &from)) return damaged(ier, host::drafting::kMadeFrom, *view);
     for (std::size_t i = 0; i < made.size(); ++i)
-        if (from[i] == *elem && record(*m, made[i])) out.push_back(made[i]);
+        if (*elem != 0 && from[i] == *elem && record(*m, made[i])) out.push_back(made[i]);
     return to_stack(out, true, list, ier);
 }
 
@@ -508,7 +508,8 @@ int a10r3d(const int* n, const int* elem, const int* source, int* flag, int* ier
     if (!m || !element_arg(*m, *elem, ier)) return host::kFailed;
     int view = 0, from = 0;
     if (!made_from(*m, *elem, &view, &from)) return refuse(ier, err::kBadValue, {host::drafting::kMadeFrom}, {*elem});
-    *flag = view != 0 && from == *source ? 1 : 0;
+    // 0 is no element: a drawing made before its links were kept was made from none.
+    *flag = view != 0 && from != 0 && from == *source ? 1 : 0;
     return host::succeed(ier);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/drafting/records.h"
+#include "host/drafting/view_records.h"
 #include "host/model/internal.h"
 #include "host/tests/model_fixture.h"
 
@@ -179,6 +180,22 @@ TEST_F(ViewComputation, TheDrawingIsKeptInTheModelFile) {
     // And drawn anew after reading, it still replaces its earlier drawing.
     ASSERT_EQ(update(), 0);
     EXPECT_EQ(lines().size(), 1u);
+}
+
+// A full model that takes the links of a new drawing but not the drawing's own record keeps the
+// old drawing, and its links still pair up with it.
+TEST_F(ViewComputation, ADrawingRefusedByAFullModelLeavesItsLinksReadable) {
+    make(1, 0, 0, "line 0 0 0 1 1 0\n");
+    host::model::Model& m = *host::model::slot(1);
+    const int line = host::model::next_element(m, 0, host::model::kind::kLine);
+    // Room for the update mark, the drafting line and the links only.
+    m.set_g(host::model::ges::kIndexSize, std::int64_t(m.indexe.size()) + 3);
+    EXPECT_EQ(update(), host::model::err::kModelFull);
+    EXPECT_EQ(lines().size(), 0u);
+    int ier = 0, source = -1, view = -1;
+    EXPECT_EQ(a10lss(&n_, &line, &source, &view, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(source, 0);
+    EXPECT_EQ(view, 0);
 }
 
 }  // namespace

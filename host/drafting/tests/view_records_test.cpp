@@ -254,15 +254,26 @@ TEST_F(ViewRecords, DeletingAViewTakesItsRecordsAndDrawingAndNothingElse) {
     EXPECT_EQ(v, 11);
 }
 
+// A drawing record naming a space element, or stored as a text, as a damaged model file may
+// hold it.
 TEST_F(ViewRecords, ADamagedDrawingRecordKeepsTheViewWhole) {
-    host::model::Model& m = *host::model::slot(n_);
     const int names[1] = {kSpace1};
-    ASSERT_EQ(host::model::set_parameter(m, host::drafting::kMadeBy, 4, 1, names, view_), 0);
-    int ier = 0;
-    EXPECT_EQ(a10dvi(&n_, &view_, &ier), 1);
-    EXPECT_EQ(ier, err::kBadValue);
-    EXPECT_NE(host::model::record(m, view_), nullptr);
-    EXPECT_NE(host::model::record(m, kSpace1), nullptr);
+    const struct {
+        const char* what;
+        int code;
+        const void* values;
+    } cases[] = {{"a space element", 4, names}, {"a text", 14, "ABCD"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::model::Model& m = *host::model::slot(n_);
+        ASSERT_EQ(host::model::set_parameter(m, host::drafting::kMadeBy, c.code, 1, c.values, view_), 0);
+        int ier = 0;
+        EXPECT_EQ(a10dvi(&n_, &view_, &ier), 1);
+        EXPECT_EQ(ier, err::kBadValue);
+        EXPECT_NE(host::model::record(m, view_), nullptr);
+        EXPECT_NE(host::model::find_parameter(m, host::drafting::kMadeBy, view_), 0);
+        EXPECT_NE(host::model::record(m, kSpace1), nullptr);
+    }
 }
 
 TEST_F(ViewRecords, DraftingElementsLeadBackToThe3DElementsTheyWereMadeFrom) {
@@ -289,8 +300,16 @@ TEST_F(ViewRecords, DraftingElementsLeadBackToThe3DElementsTheyWereMadeFrom) {
     // A drafting element of no view's drawing leads nowhere.
     ASSERT_EQ(a10lss(&n_, &kPoint1, &source, &view, &ier), 0);
     EXPECT_EQ(source + view, 0);
-    // Links that do not pair with the drawing are refused.
+    // A drawing made before its links were kept was made from no element: asking for 0 finds
+    // nothing.
     host::model::Model& m = *host::model::slot(n_);
+    host::model::erase_element(m, host::model::find_parameter(m, host::drafting::kMadeFrom, view_));
+    const int none = 0;
+    ASSERT_EQ(a10lsd(&n_, &view_, &none, &list, &ier), 0);
+    EXPECT_EQ(list, 0);
+    ASSERT_EQ(a10r3d(&n_, &made[0], &none, &flag, &ier), 0);
+    EXPECT_EQ(flag, 0);
+    // Links that do not pair with the drawing are refused.
     const int one[3] = {1, 2, 3};
     ASSERT_EQ(host::model::set_parameter(m, host::drafting::kMadeFrom, 4, 3, one, view_), 0);
     EXPECT_EQ(a10lss(&n_, &made[0], &source, &view, &ier), 1);
