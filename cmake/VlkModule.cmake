@@ -3,8 +3,10 @@
 #   vlk_module(<name> DEF <module.def> [SOURCES ...] [LIBS ...])
 #       One deliverable: a shared module <name>.so in VLK_MODULE_DIR, loaded by the binder by its
 #       8-character name. Its module header is generated from the .def file at build time.
-#   vlk_test(<name> SOURCES ... [LIBS ...] [MODULES ...] [PATHS <variable> <path> ...])
-#       One GoogleTest executable under CTest; MODULES are built before it runs. Each PATHS pair
+#   vlk_test(<name> SOURCES ... [LIBS ...] [MODULES ...] [PATHS <variable> <path> ...]
+#            [TEST_PROPERTIES <property> <value> ...])
+#       One GoogleTest executable under CTest; MODULES are built before it runs. TEST_PROPERTIES
+#       are set on each of its tests. Each PATHS pair
 #       becomes `extern const char* const <variable>`, declared in the generated header
 #       "vlk_test_paths.h" and defined in a generated source of its own: the folders of the
 #       checkout and the build stay out of every other compile line, which ccache then reuses
@@ -64,7 +66,7 @@ function(vlk_test_code target)
 endfunction()
 
 function(vlk_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;MODULES;PATHS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;MODULES;PATHS;TEST_PROPERTIES" ${ARGN})
   set(paths_sources)
   if(T_PATHS)
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_paths)
@@ -110,7 +112,7 @@ function(vlk_test name)
   gtest_discover_tests(${name} TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}")
+    PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}" ${T_TEST_PROPERTIES})
 endfunction()
 
 function(vlk_fuzz name)
