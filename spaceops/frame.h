@@ -84,7 +84,7 @@ std::string fixed(std::string_view s, std::size_t n);
 void put(char* buffer, std::size_t n, std::string_view text);
 
 // Error 16410 for a name or value that cannot go into a statement: crktst's code and the text as
-// its parameters (the shown text in place of the refused one where a Part names another). False
+// its parameters (the shown text in place of the refused one where a caller names another). False
 // when the text may be used.
 inline constexpr int kRefused = 16410;
 bool refused(std::string_view text, int* ier, std::string_view shown = {});

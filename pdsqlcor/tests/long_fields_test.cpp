@@ -629,7 +629,7 @@ TEST_P(LongFields, DamagedAccessRowsAndLongFields) {
     }
 }
 
-// Host routines that fail: the Part's error, no access row, no operation left open, and the
+// Host routines that fail: the documented error, no access row, no operation left open, and the
 // declaration made to the dictionary of environments ended.
 TEST_P(LongFields, HostFailuresLeaveNoAccessRow) {
     struct Case {

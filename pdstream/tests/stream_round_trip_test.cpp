@@ -249,7 +249,7 @@ TEST_P(StreamRoundTrip, AnInsertionFailingHalfWayLeavesNothingOnceRolledBack) {
     EXPECT_EQ(stored("COI00001"), standing);
 }
 
-// The one command of each stream run, then reported failed in each way the Part tells apart: the
+// The one command of each stream run, then reported failed in each way the toolkit tells apart: the
 // routine's code, and a roll-back undoes what the command did.
 TEST_P(StreamRoundTrip, ACommandReportedFailedIsUndoneByTheRollBack) {
     int ier = -1;
