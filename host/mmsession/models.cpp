@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "host/callconv.h"
@@ -187,6 +188,9 @@ int mdlact(const int* number, const int* model_object, const int*, const int*, i
     const int zone = container_of(*model_object);
     BroughtModel brought;
     if (number_ok(*number) && bring_zone_model(zone, *number, &brought, ier)) return host::kFailed;
+    // The number holds another model object's memory: putting a model there would lose it.
+    if (brought.model && memory_model(*number))
+        return host::fail(ier, host::post_error(err::kPlaceTaken, {std::to_string(*number)}));
     Loaded* l = load(*number, ier);
     if (!l) return host::kFailed;
     if (l->active != *model_object) {
