@@ -176,8 +176,12 @@ int model_case(Body& b, char* file, std::size_t file_len) {
         char text[80];
         if (g7mrea(&b.model, "DBMS", &ref_len, reference.data(), &zero, &work1, identity, &zero, &work2, &zero, &object,
                    &param, text, b.ier, 4, reference.size(), sizeof text) ||
-            *b.ier != 0)
+            *b.ier != 0) {
+            // The number was free: what a read stopped midway left there is its own.
+            int own = 0;
+            if (host::model::slot(b.model)) gimdel(&b.model, &own);
             return b.fail();
+        }
         if (b.trace->level() >= 4) dmtwco("MODELE LU", 9);
         align_unit(b);
         if (b.want_file) write_file(b, file, file_len);
