@@ -212,7 +212,10 @@ void settle_zone_model(int zone, int number, const BroughtModel& b) {
 }
 
 void forget_zone_memory(int zone, int number) {
-    if (zone != 0 && object_live(zone) && zone_memory_number(zone) == number) erase_record(zone, kZoneMemoryRecord);
+    if (zone == 0 || !object_live(zone)) return;
+    // The record, not the table: the number may have been deleted already.
+    const auto r = record_ints(zone, kZoneMemoryRecord);
+    if (r.size() >= 6 && r[5] == number) erase_record(zone, kZoneMemoryRecord);
 }
 bool memory_model(int number) { return reference_state().held.count(number) && !loaded(number); }
 

@@ -12,6 +12,7 @@
 #include "host/mmsession/session_roll.h"
 #include "host/mmsession/temporaries.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 #include "multimdl/multimdl.h"
 #include "scene.h"
 
@@ -295,6 +296,22 @@ TEST_F(MultiModelApi, ActivatingIntoTheNumberOfAnotherModelsMemoryKeepsThatModel
     EXPECT_EQ(line_count(c.model_object), -1);
     EXPECT_FALSE(mm::loaded(memory));
     EXPECT_EQ(lines_in(number_), 2);
+}
+
+// A number deleted outside the session and read into again shows only the model read last.
+TEST_F(MultiModelApi, AModelDeletedAndReadAgainIsNotTheFormerModelObjects) {
+    mm::store("USER", "two", lines(2));
+    mm::store("USER", "four", lines(4));
+    const Read a = read("USER", "two", -1);
+    ASSERT_EQ(a.r, 0) << host::error_message(a.ier);
+    int ier = 0;
+    ASSERT_EQ(gimdel(&number_, &ier), 0);
+    EXPECT_FALSE(mm::loaded(number_));
+    const Read b = read("USER", "four", -1);
+    ASSERT_EQ(b.r, 0) << host::error_message(b.ier);
+    EXPECT_EQ(line_count(b.model_object), 4);
+    EXPECT_EQ(mm::loaded(number_)->active, b.model_object);
+    EXPECT_NE(line_count(a.model_object), 4) << "the former model object names the new model";
 }
 
 TEST_F(MultiModelApi, ASwapThatCannotBeMadeLeavesTheActiveModel) {
