@@ -138,13 +138,6 @@ void write_file(Body& b, char* file, std::size_t file_len) {
     if (file_len >= 28) file[27] = '\0';
 }
 
-// A host model number that holds no model; 0 when the table is full.
-int free_model_number() {
-    for (int n = 1; n <= host::model::kSlots; ++n)
-        if (n != host::mmsession::kMetaModel && !host::model::slot(n)) return n;
-    return 0;
-}
-
 }  // namespace
 
 int model_case(Body& b, char* file, std::size_t file_len) {
@@ -160,7 +153,7 @@ int model_case(Body& b, char* file, std::size_t file_len) {
     if (!b.given_model) {
         // The read replaces what its number holds and the number is deleted at the end: it must
         // not be one of a model the caller holds (1 when free, else the first free number).
-        b.model = free_model_number();
+        b.model = host::mmsession::free_model_number();
         if (b.model == 0) {
             *b.ier = host::post_error(host::model::err::kModelFull);
             return b.fail();
@@ -176,8 +169,12 @@ int model_case(Body& b, char* file, std::size_t file_len) {
         char text[80];
         if (g7mrea(&b.model, "DBMS", &ref_len, reference.data(), &zero, &work1, identity, &zero, &work2, &zero, &object,
                    &param, text, b.ier, 4, reference.size(), sizeof text) ||
-            *b.ier != 0)
+            *b.ier != 0) {
+            // The number was free: what a read stopped midway left there is its own.
+            int own = 0;
+            if (host::model::slot(b.model)) gimdel(&b.model, &own);
             return b.fail();
+        }
         if (b.trace->level() >= 4) dmtwco("MODELE LU", 9);
         align_unit(b);
         if (b.want_file) write_file(b, file, file_len);

@@ -53,6 +53,9 @@ inline constexpr int kSessionVariables = 128;
 inline constexpr std::size_t kMarkLen = 16;
 inline constexpr double kIdentityPlacement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
+// The first host model number that holds no model (never the meta model's); 0 when the table is full.
+int free_model_number();
+
 // Routine brackets opened with ldmwdeb and not yet closed; the marks closed by ldmwfin so far.
 int open_brackets() noexcept;
 int failed_brackets() noexcept;

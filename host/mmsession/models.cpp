@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "host/callconv.h"
@@ -66,6 +67,8 @@ Loaded* load(int number, int* ier) {
     Loaded& l = models().loaded[number];
     // A model deleted from its number outside the session leaves nothing loaded there.
     if (l.element != 0 && object_live(l.element) && !hm::slot(number)) {
+        // Nor does its model object keep the number as memory, for the next model put there.
+        forget_zone_memory(container_of(l.active), number);
         for (const auto& o : l.overlays) erase(o.element);
         erase(l.element);
     }
@@ -187,6 +190,9 @@ int mdlact(const int* number, const int* model_object, const int*, const int*, i
     const int zone = container_of(*model_object);
     BroughtModel brought;
     if (number_ok(*number) && bring_zone_model(zone, *number, &brought, ier)) return host::kFailed;
+    // The number holds another model object's memory: putting a model there would lose it.
+    if (brought.model && hm::slot(*number) && memory_model(*number))
+        return host::fail(ier, host::post_error(err::kPlaceTaken, {std::to_string(*number)}));
     Loaded* l = load(*number, ier);
     if (!l) return host::kFailed;
     if (l->active != *model_object) {

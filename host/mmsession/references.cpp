@@ -125,12 +125,6 @@ void mark_controlled_write() {
 // 0 when the number, not the meta model, became current.
 int switch_to(int number) { return number != kMetaModel && hm::make_current(number) ? 0 : 1; }
 
-int free_model_number() {
-    for (int n = 1; n <= hm::kSlots; ++n)
-        if (n != kMetaModel && !hm::slot(n)) return n;
-    return 0;
-}
-
 // The model at the place an origin description names: false with the error posted when the place
 // is damaged, true with no model when nothing is stored there.
 bool read_origin(const AreaFields& f, std::unique_ptr<hm::Model>* m, int* ier) {
@@ -153,6 +147,12 @@ bool read_origin(const AreaFields& f, std::unique_ptr<hm::Model>* m, int* ier) {
     return true;
 }
 }  // namespace
+
+int free_model_number() {
+    for (int n = 1; n <= hm::kSlots; ++n)
+        if (n != kMetaModel && !hm::slot(n)) return n;
+    return 0;
+}
 
 // Puts a model into a free number without changing the current model; 0 when the table is full.
 int put_loaded_model(std::unique_ptr<hm::Model> m) {
@@ -212,7 +212,10 @@ void settle_zone_model(int zone, int number, const BroughtModel& b) {
 }
 
 void forget_zone_memory(int zone, int number) {
-    if (zone != 0 && object_live(zone) && zone_memory_number(zone) == number) erase_record(zone, kZoneMemoryRecord);
+    if (zone == 0 || !object_live(zone)) return;
+    // The record, not the table: the number may have been deleted already.
+    const auto r = record_ints(zone, kZoneMemoryRecord);
+    if (r.size() >= 6 && r[5] == number) erase_record(zone, kZoneMemoryRecord);
 }
 bool memory_model(int number) { return reference_state().held.count(number) && !loaded(number); }
 

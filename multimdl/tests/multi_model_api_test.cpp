@@ -12,6 +12,7 @@
 #include "host/mmsession/session_roll.h"
 #include "host/mmsession/temporaries.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 #include "multimdl/multimdl.h"
 #include "scene.h"
 
@@ -270,6 +271,47 @@ TEST_F(MultiModelApi, ActivatingAModelWhoseOriginIsDamagedChangesNothing) {
     EXPECT_EQ(lines_in(number_), 2);
     EXPECT_EQ(mm::loaded(number_)->active, a.model_object);
     EXPECT_EQ(line_count(b.model_object), -1);
+}
+
+// A number that holds another model object's memory is not taken by an activation: that model
+// keeps its elements.
+TEST_F(MultiModelApi, ActivatingIntoTheNumberOfAnotherModelsMemoryKeepsThatModel) {
+    mm::store("USER", "two", lines(2));
+    mm::store("USER", "three", lines(3));
+    mm::store("USER", "four", lines(4));
+    const Read a = read("USER", "two", 0);
+    const Read b = read("USER", "three", 2);
+    const Read c = read("USER", "four", 4);
+    ASSERT_EQ(a.r + b.r + c.r, 0);
+    const int key = host::mmsession::kMetaModel;
+    int zone = 0, type = 0, memory = 0, overlays = 0, rank = 0, ier = 0;
+    ASSERT_EQ(gmares(&key, &b.model_object, &zone, &ier), 0);
+    ASSERT_EQ(mdlinf(&zone, &type, &memory, &overlays, &rank, &ier), 0);
+    ASSERT_EQ(type, 1);
+    ASSERT_EQ(lines_in(memory), 3);
+    const int flag = 1, value = 0;
+    EXPECT_EQ(mdlact(&memory, &c.model_object, &flag, &value, &ier), 1);
+    EXPECT_EQ(ier, mm::err::kPlaceTaken);
+    EXPECT_EQ(line_count(b.model_object), 3);
+    EXPECT_EQ(line_count(c.model_object), -1);
+    EXPECT_FALSE(mm::loaded(memory));
+    EXPECT_EQ(lines_in(number_), 2);
+}
+
+// A number deleted outside the session and read into again shows only the model read last.
+TEST_F(MultiModelApi, AModelDeletedAndReadAgainIsNotTheFormerModelObjects) {
+    mm::store("USER", "two", lines(2));
+    mm::store("USER", "four", lines(4));
+    const Read a = read("USER", "two", -1);
+    ASSERT_EQ(a.r, 0) << host::error_message(a.ier);
+    int ier = 0;
+    ASSERT_EQ(gimdel(&number_, &ier), 0);
+    EXPECT_FALSE(mm::loaded(number_));
+    const Read b = read("USER", "four", -1);
+    ASSERT_EQ(b.r, 0) << host::error_message(b.ier);
+    EXPECT_EQ(line_count(b.model_object), 4);
+    EXPECT_EQ(mm::loaded(number_)->active, b.model_object);
+    EXPECT_NE(line_count(a.model_object), 4) << "the former model object names the new model";
 }
 
 TEST_F(MultiModelApi, ASwapThatCannotBeMadeLeavesTheActiveModel) {

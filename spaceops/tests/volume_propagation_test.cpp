@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 #include <functional>
 
 #include "host/errors/errors.h"
@@ -150,6 +152,38 @@ TEST_P(VolumePropagation, AModelInNumberOneIsLeftAlone) {
         ASSERT_TRUE(written) << why;
         EXPECT_NE(hm::image(*written), before);
         std::filesystem::remove(name);
+    }
+}
+
+// With no free host model number the update is refused and the caller's models stay; a read that
+// fails leaves no model behind to take a number from the next update.
+TEST_P(VolumePropagation, AModelReadThatCannotBeMadeLeavesTheModelTable) {
+    namespace hm = host::model;
+    for (int n = 1; n <= hm::kSlots; ++n)
+        if (n != host::mmsession::kMetaModel && !hm::slot(n)) hm::put(n, hm::make_model(1000.0, 1.0));
+    int ier = -1;
+    EXPECT_EQ(update_model("LEAF", "M1", nullptr, &ier), 1);
+    EXPECT_EQ(ier, hm::err::kModelFull);
+    for (int n = 1; n <= hm::kSlots; ++n) EXPECT_NE(hm::slot(n), nullptr) << n;
+    for (int n = 2; n <= hm::kSlots; ++n)
+        if (n != host::mmsession::kMetaModel) hm::remove(n);
+
+    journal::record(true);
+    ASSERT_EQ(update_model("LEAF", "M1", nullptr, &ier), 0) << host::error_message(ier);
+    std::set<std::string> inside;
+    for (const auto& c : journal::calls()) inside.insert(c.routine);
+    // Deleting the number is the clean-up itself.
+    inside.erase("GIMDEL");
+    for (const std::string& routine : inside) {
+        SCOPED_TRACE(routine);
+        journal::reset();
+        journal::fail(routine, 93);
+        update_model("LEAF", "M1", nullptr, &ier);
+        journal::reset();
+        for (int n = 2; n <= hm::kSlots; ++n) {
+            if (n == host::mmsession::kMetaModel) continue;
+            EXPECT_EQ(hm::slot(n), nullptr) << n;
+        }
     }
 }
 
