@@ -45,6 +45,8 @@ bool bring_zone_model(int zone, int number, BroughtModel* out, int* ier);
 void settle_zone_model(int zone, int number, const BroughtModel& b);
 // The zone's memory no longer names the number (its model left it, or another went in).
 void forget_zone_memory(int zone, int number);
+// No overlay's model object keeps a free number as memory: its copy there was deleted.
+void forget_overlay_memory(int number);
 
 void reset_session();
 void reset_references();

@@ -85,6 +85,7 @@ Loaded* load(int number, int* ier) {
     }
     if (!hm::slot(number)) {
         // The model is loaded into the table; the current model stays what it was.
+        forget_overlay_memory(number);
         const int cur = hm::current();
         hm::put(number, hm::make_model(100000.0, 1.0));
         if (cur != 0) hm::make_current(cur);
@@ -107,6 +108,11 @@ void erase(int elem) {
 }
 
 }  // namespace
+
+void forget_overlay_memory(int number) {
+    for (const auto& [n, l] : models().loaded)
+        for (const auto& o : l.overlays) forget_zone_memory(container_of(o.model_object), number);
+}
 
 std::optional<Loaded> loaded(int number) {
     const auto it = models().loaded.find(number);

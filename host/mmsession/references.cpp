@@ -158,6 +158,7 @@ int free_model_number() {
 int put_loaded_model(std::unique_ptr<hm::Model> m) {
     const int n = free_model_number();
     if (n == 0) return 0;
+    forget_overlay_memory(n);
     const int cur = hm::current();
     hm::put(n, std::move(m));
     if (cur != 0) hm::make_current(cur);

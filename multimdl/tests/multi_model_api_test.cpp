@@ -48,13 +48,19 @@ int lines_in(int number) {
     return n;
 }
 
-// The lines of the host model that holds a model object's model in memory, -1 when none does.
-int line_count(int model_object) {
+// The host model number that holds a model object's model in memory, 0 when none does.
+int memory_number(int model_object) {
     const int key = host::mmsession::kMetaModel;
     int zone = 0, type = 0, number = 0, overlays = 0, rank = 0, ier = 0;
-    if (gmares(&key, &model_object, &zone, &ier)) return -1;
-    if (mdlinf(&zone, &type, &number, &overlays, &rank, &ier) || type != 1) return -1;
-    return lines_in(number);
+    if (gmares(&key, &model_object, &zone, &ier)) return 0;
+    if (mdlinf(&zone, &type, &number, &overlays, &rank, &ier) || type != 1) return 0;
+    return number;
+}
+
+// The lines of the host model that holds a model object's model in memory, -1 when none does.
+int line_count(int model_object) {
+    const int n = memory_number(model_object);
+    return n ? lines_in(n) : -1;
 }
 
 class MultiModelApi : public SceneTest {
@@ -312,6 +318,26 @@ TEST_F(MultiModelApi, AModelDeletedAndReadAgainIsNotTheFormerModelObjects) {
     EXPECT_EQ(line_count(b.model_object), 4);
     EXPECT_EQ(mm::loaded(number_)->active, b.model_object);
     EXPECT_NE(line_count(a.model_object), 4) << "the former model object names the new model";
+}
+
+// An overlay's copy deleted outside the session leaves its number free for the next model.
+TEST_F(MultiModelApi, AnOverlaysDeletedCopyIsNotTheNextModelReadThere) {
+    mm::store("USER", "two", lines(2));
+    mm::store("USER", "three", lines(3));
+    mm::store("USER", "four", lines(4));
+    ASSERT_EQ(read("USER", "two", 0).r, 0);
+    const Read b = read("USER", "three", 2);
+    ASSERT_EQ(b.r, 0) << host::error_message(b.ier);
+    int copy = memory_number(b.model_object);
+    ASSERT_NE(copy, 0);
+    int ier = 0;
+    ASSERT_EQ(gimdel(&copy, &ier), 0);
+    EXPECT_EQ(memory_number(b.model_object), 0);
+    const Read c = read("USER", "four", 2);
+    ASSERT_EQ(c.r, 0) << host::error_message(c.ier);
+    ASSERT_EQ(memory_number(c.model_object), copy) << "the freed number is taken next";
+    EXPECT_EQ(line_count(c.model_object), 4);
+    EXPECT_NE(memory_number(b.model_object), copy) << "the overlay claims the new model";
 }
 
 TEST_F(MultiModelApi, ASwapThatCannotBeMadeLeavesTheActiveModel) {
