@@ -41,12 +41,15 @@ struct Target {
     std::string coid, compid, env, table;
     bool ok = false;
 };
-Target target(const char* coid, const char* compid, const char* env, const char* table, std::size_t env_len,
-              std::size_t table_len, int* ier) {
+// The row's table and the six column names, each checked before it goes into a statement.
+Target target(const char* coid, const char* compid, const char* env, const char* table, const char* columns,
+              std::size_t env_len, std::size_t table_len, std::size_t column_len, int* ier) {
     Target t;
     t.env = fixed(std::string_view(env, env_len), 8);
     t.table = fixed(std::string_view(table, table_len), 18);
     if (refused(t.env, ier) || refused(t.table, ier)) return t;
+    for (int k = 0; k < 6; ++k)
+        if (refused(column(columns, column_len, k), ier)) return t;
     t.coid = hex(coid);
     t.compid = hex(compid);
     t.ok = true;
@@ -74,9 +77,7 @@ int csbbvuc(const char* coid, const char* compid, const char* env, const char* t
     *ier = 0;
     *end = 0;
     host::pad(statement, statement_len);
-    const Target t = target(coid, compid, env, table, env_len, table_len, ier);
-    for (int k = 0; k < 6 && t.ok; ++k)
-        if (refused(column(columns, column_len, k), ier)) return trace.failed(*ier);
+    const Target t = target(coid, compid, env, table, columns, env_len, table_len, column_len, ier);
     if (!t.ok) return trace.failed(*ier);
     std::string s;
     if (row_exists(t.coid, t.compid, t.env, t.table, ier)) {
@@ -104,9 +105,7 @@ int csbbvnc(const char* coid, const char* compid, const char* env, const char* t
     *ier = 0;
     *end = 0;
     host::pad(statement, statement_len);
-    const Target t = target(coid, compid, env, table, env_len, table_len, ier);
-    for (int k = 0; k < 6 && t.ok; ++k)
-        if (refused(column(columns, column_len, k), ier)) return trace.failed(*ier);
+    const Target t = target(coid, compid, env, table, columns, env_len, table_len, column_len, ier);
     if (!t.ok) return trace.failed(*ier);
     std::string s;
     if (row_exists(t.coid, t.compid, t.env, t.table, ier)) {
