@@ -149,6 +149,7 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
         if (v.first_table_only || table_count == 1) {
             key = v.single_key;
         } else {
+            key = v.multi_filter;
             for (int k = v.join_from; k <= table_count; ++k)
                 key += std::string("A.$COID = ") + char('A' + k - 1) + ".$COID  AND ";
             key += v.multi_key;

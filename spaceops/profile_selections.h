@@ -3,6 +3,7 @@
 // and the one selection course the entries run with their own cursor, labels and texts.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "pdsqlcor/routine_trace.h"
 #include "spaceops/frame.h"
@@ -34,6 +35,7 @@ struct Variant {
     // The WHERE clause: the filter, then the key condition of one table or, for several, the
     // joins of the tables from join_from on and the key condition of several.
     std::string filter, single_key = "$COID = ? ; ", multi_key = " A.$COID = ? ;";
+    std::string multi_filter;  // before the joins of several tables only
     int join_from = 1;
     // A condition joined by AND to the key condition (its semicolon moved after it), with a
     // second marker on the object's identifier.
@@ -49,6 +51,10 @@ struct Variant {
 // through a cursor of the routine's own name with labels of that name.
 Variant curs1_variant();
 Variant named_variant(const std::string& name);
+
+// The value of a session variable of the global pool (room characters at most); false with ier
+// as the pool gave it (16277: no such variable).
+bool pool_variable(std::string_view name, std::size_t room, std::string* value, int* ier);
 
 // The selection: 0, or 1 with ier set (the stacks it created freed, but for the caller's lists).
 int select(const Variant& v, const std::string& env, const int* ids, const int* compids, int* tables, int* columns,

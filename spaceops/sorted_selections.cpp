@@ -31,19 +31,13 @@ std::string lp(std::string_view s) {
     return v;
 }
 
-// The value of a session variable of the global pool (room characters at most), or false.
+// The value of a session variable of the global pool (room characters at most), or false (the
+// failure dropped).
 bool variable(std::string_view name, std::size_t room, std::string* value) {
-    const std::string n = lp(name);
-    std::string v(room + 2, ' ');
-    const int kind = 2;
     int ier = 0;
-    if (dmparr(&kind, n.data(), v.data(), &ier, n.size(), v.size())) {
-        guerjo();
-        return false;
-    }
-    const std::size_t len = std::min<std::size_t>(host::load_be16(v.data()), room);
-    *value = v.substr(2, len);
-    return true;
+    if (pool_variable(name, room, value, &ier)) return true;
+    guerjo();
+    return false;
 }
 
 std::string literal8(std::string_view s) {
@@ -53,6 +47,17 @@ std::string literal8(std::string_view s) {
 }
 
 }  // namespace
+
+bool pool_variable(std::string_view name, std::size_t room, std::string* value, int* ier) {
+    const std::string n = lp(name);
+    std::string v(room + 2, ' ');
+    const int kind = 2;
+    if (dmparr(&kind, n.data(), v.data(), ier, n.size(), v.size())) return false;
+    const std::size_t len = std::min<std::size_t>(host::load_be16(v.data()), room);
+    *value = v.substr(2, len);
+    return true;
+}
+
 }  // namespace spaceops::profiles
 
 using namespace spaceops;

@@ -186,4 +186,32 @@ int csbqlo1(const char* env, const int* coids, const int* comprefs, int* found, 
 int csblmlo(const char* env, int* tables, int* columns, int* rows, int* models, int* counts, int* locks, int* ier,
             std::size_t env_len);
 
+// Queries of parts: for parallel lists of environments and part identifiers (8 each), the
+// representation types (8) of their models, their part numbers (20), or their models (8) with a
+// count per part, in new stacks; parts of consecutive entries of one environment are asked
+// together by the workers, which create a stack given as 0 and append to one given.
+int csbqrep(const int* envs, const int* ids, int* types, int* ier);
+int csbqrp1(const char* env, const int* work, int* types, int* ier, std::size_t env_len);
+int csbqprt(const int* envs, const int* ids, int* numbers, int* ier);
+int csbqpr1(const char* env, const int* work, int* numbers, int* ier, std::size_t env_len);
+int csbqmdl(const int* envs, const int* ids, int* counts, int* models, int* ier);
+int csbqmd1(const char* env, const int* work, int* counts, int* models, int* ier, std::size_t env_len);
+// The representation types and models of one part, in two new parallel stacks.
+int csbqrp2(const char* env, const char* coid, int* types, int* models, int* ier, std::size_t env_len,
+            std::size_t coid_len);
+// The other models of the part with the representation type of the model; 0 when there is none.
+int csbqmsu(const char* env, const char* coid, const char* compid, int* models, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t compid_len);
+
+// The rows the profile's lists name for each (model, part) pair: each row as a text line with its
+// representation type and part, and one word 1 per pair, in four new stacks.
+int csbqmda(const char* env, const int* ptables, const int* pcols, const int* compids, const int* coids, int* rows,
+            int* permodel, int* types, int* parts, int* ier, std::size_t env_len);
+
+// The parts of the environment whose PART_LIST row meets the conditions (87 characters each: an
+// operator and literal values) on the columns (18 each); blank conditions are skipped, and in upper
+// case unless "$CASE" begins with "STRING". Each part's $COID and the environment, or 0 and 0.
+int csbqnam(const char* env, const int* cols, const int* conds, int* envsout, int* partids, int* spare, int* ier,
+            std::size_t env_len);
+
 }  // extern "C"

@@ -115,6 +115,12 @@ int guspop(const int* handle, void* element, int* empty, int* ier) {
     return host::succeed(ier);
 }
 
+int egxpil(const int* handle, int*, int* ier) {
+    if (int e = host::journal::enter("EGXPIL")) return host::fail(ier, e);
+    if (!find_list(handle, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
 int gusemp(const int* handle, int* ier) {
     List* l = find_list(handle, ier);
     if (!l) return host::kFailed;

@@ -25,6 +25,9 @@ int gusinf(const int* handle, int* size, int* count, int* ier);
 int guspop(const int* handle, void* element, int* empty, int* ier);
 int gusemp(const int* handle, int* ier);
 int gusend(const int* handle, int* ier);
+// HM038: hands a finished result list on to the host's stack display; the list stays the
+// caller's. Fails for a handle that is no list.
+int egxpil(const int* handle, int* spare, int* ier);
 
 // Named work areas, kept between calls under 8-character names.
 int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);
