@@ -3,6 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "spaceops/frame.h"
@@ -30,9 +33,13 @@ bool read_link(int entry, Link* l, int* ier);
 bool push_int(int stack, int v, int* ier);
 bool read_int(int stack, int i, int* v, int* ier);
 
-// The six volume columns of the $EXT row (coid, compid) of the environment written through the
-// host's row property writer.
-bool write_volume(const std::string& env, const char* coid, const char* compid, const double* v, int* ier);
+// Named columns (each with its value as text) of the row (coid, compid) of a table of the
+// environment written through the host's row property writer.
+bool write_columns(const std::string& env, std::string_view table, const char* coid, const char* compid,
+                   const std::vector<std::pair<std::string_view, std::string>>& columns, int* ier);
+// The six volume columns of such a row ($EXT unless another table is named).
+bool write_volume(const std::string& env, const char* coid, const char* compid, const double* v, int* ier,
+                  std::string_view table = "$EXT");
 // A volume moved by a placement, minimum not above maximum on each axis; ok false when the host
 // could not place it (ier set).
 void placed_volume(const double* volume, const double* placement, double* out, int* ier, bool* ok);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -40,16 +42,26 @@ bool read_int(int stack, int i, int* v, int* ier) {
     return true;
 }
 
-bool write_volume(const std::string& env, const char* coid, const char* compid, const double* v, int* ier) {
-    static const std::string names = fixed("XMIN", 18) + fixed("XMAX", 18) + fixed("YMIN", 18) +
-                                     fixed("YMAX", 18) + fixed("ZMIN", 18) + fixed("ZMAX", 18);
-    std::string values(6 * kValueLen, ' ');
-    for (std::size_t k = 0; k < 6; ++k) put(values.data() + k * kValueLen, kValueLen, e19(v[k]));
-    const std::string table = fixed("$EXT", 18);
-    const int six = 6;
-    return gduppr(&six, names.data(), values.data(), env.data(), table.data(), coid, compid, ier, 18, kValueLen, 8, 18,
-                  8, 8) == 0 &&
+bool write_columns(const std::string& env, std::string_view table, const char* coid, const char* compid,
+                   const std::vector<std::pair<std::string_view, std::string>>& columns, int* ier) {
+    std::string names, values(columns.size() * kValueLen, ' ');
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        names += fixed(columns[k].first, 18);
+        put(values.data() + k * kValueLen, kValueLen, columns[k].second);
+    }
+    const std::string t = fixed(table, 18);
+    const int n = int(columns.size());
+    return gduppr(&n, names.data(), values.data(), env.data(), t.data(), coid, compid, ier, 18, kValueLen, 8, 18, 8,
+                  8) == 0 &&
            gdwprt(ier) == 0;
+}
+
+bool write_volume(const std::string& env, const char* coid, const char* compid, const double* v, int* ier,
+                  std::string_view table) {
+    static const char* const names[6] = {"XMIN", "XMAX", "YMIN", "YMAX", "ZMIN", "ZMAX"};
+    std::vector<std::pair<std::string_view, std::string>> columns;
+    for (std::size_t k = 0; k < 6; ++k) columns.emplace_back(names[k], e19(v[k]));
+    return write_columns(env, table, coid, compid, columns, ier);
 }
 
 void placed_volume(const double* volume, const double* placement, double* out, int* ier, bool* ok) {

@@ -214,4 +214,34 @@ int csbqmda(const char* env, const int* ptables, const int* pcols, const int* co
 int csbqnam(const char* env, const int* cols, const int* conds, int* envsout, int* partids, int* spare, int* ier,
             std::size_t env_len);
 
+// Of the current project's assembly instances: those whose part is linked to one of the
+// disciplines (8-byte identifiers; 0: none given), or also (unassigned 1) to none, or only to none
+// (no disciplines, unassigned 1): their $COMPID, the start of their name (8) and their part, in
+// three parallel stacks, or three handles 0. Several disciplines: the stacks go to the host's
+// instance print.
+int csbqdis(const int* discs, const int* unassigned, int* instances, int* names, int* parts, int* ier);
+// The instances of each listed part (8-byte identifiers, with a tag of 8 each beside them) in the
+// current project, with the tag and the part of each; three handles 0 when there is none.
+int csbqins(const int* tags, const int* refs, int* instances, int* tagsout, int* partsout, int* ier);
+// Whether the discipline has links in the current project (linked 1 or 0).
+int csbqldi(const char* disc, int* linked, int* ier, std::size_t disc_len);
+
+// The zones of the current project (names 32, identifiers 8 and six stacks of limits; eight
+// handles 0 when there is none), its disciplines (identifiers, discipline 10 and sub-discipline
+// 10), the names of the listed discipline rows (no list: two empty stacks), and the disciplines
+// linked to the part appended to the stack (created when 0, freed when this call finds none).
+int csblisz(int* names, int* ids, int* xmin, int* xmax, int* ymin, int* ymax, int* zmin, int* zmax, int* ier);
+int csbldis(int* ids, int* disc, int* sub, int* ier);
+int csbnmdi(const int* in, int* disc, int* sub, int* ier);
+int csbdism(const char* part, const void* spare, int* discids, int* ier, std::size_t part_len);
+
+// Renames a zone (32) or a discipline (10 and 10) of the current project; writes the volume of a
+// zone of the current project, or of a part's PART_LIST row in the environment.
+int csbrzon(const char* zone, const char* name, int* ier, std::size_t zone_len, std::size_t name_len);
+int csbrdis(const char* discipline, const char* disc, const char* sub, int* ier, std::size_t discipline_len,
+            std::size_t disc_len, std::size_t sub_len);
+int csbuvzo(const char* zone, const double* volume, int* ier, std::size_t zone_len);
+int csbuvop(const char* env, const char* part, const double* volume, int* ier, std::size_t env_len,
+            std::size_t part_len);
+
 }  // extern "C"

@@ -3,10 +3,16 @@
 // name on their first call.
 #include <cstddef>
 
+#include "host/arena/arena.h"
 #include "host/binder/binder.h"
 
 namespace host::spacereq {
 
 inline const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+inline const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t,
+                             std::size_t)>
+    dmlabw{"PDSQLCOR", "DMLABW"};
+inline const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+inline const host::Bound<int(const void*, host::A32*)> dbaddr{"QDBFRONT", "DBADDR"};
 
 }  // namespace host::spacereq

@@ -11,8 +11,11 @@
 #include "host/journal/journal.h"
 #include "host/dmdict/dmdict.h"
 #include "host/lists/lists.h"
+#include "host/strings/strings.h"
 #include "host/spacereq/bindings.h"
+#include "host/arena/arena.h"
 #include "qdbfront/dbca.h"
+#include "qdbfront/sql/driver/sqlda.h"
 
 namespace host::spacereq {
 namespace {
@@ -27,7 +30,7 @@ struct Entries {
     std::vector<SessionEntry> list;
     int current = 0;
     std::map<int, Place> places;
-    std::vector<std::string> grouped;
+    std::vector<std::string> grouped, printed;
     std::vector<int> marked, removed;
 };
 Entries& en() {
@@ -75,6 +78,7 @@ void set_model_place(int model, const std::string& coid, const std::string& comp
     en().places[model] = Place{coid, compid, env, table};
 }
 const std::vector<std::string>& grouped_instances() { return en().grouped; }
+const std::vector<std::string>& printed_instances() { return en().printed; }
 const std::vector<int>& marked_entries() { return en().marked; }
 const std::vector<int>& removed_entries() { return en().removed; }
 void reset_entries() { en() = Entries{}; }
@@ -246,6 +250,78 @@ int csbxgrp(const int* instances, int*, int*, int* ier) {
         if (gusrea(&h, &i, id, ier)) return 1;
         g.emplace_back(id, 8);
     }
+    return host::succeed(ier);
+}
+
+int csbxprt(const int* instances, const int* names, const int* parts, int* ier) {
+    if (int e = host::journal::enter("CSBXPRT")) return host::fail(ier, e);
+    auto& p = sr::en().printed;
+    p.clear();
+    int size = 0, count = 0, other = 0;
+    if (gusinf(names, &size, &other, ier) || gusinf(parts, &size, &other, ier) ||
+        gusinf(instances, &size, &count, ier))
+        return 1;
+    for (int i = 1; i <= count; ++i) {
+        char id[8];
+        if (gusrea(instances, &i, id, ier)) return 1;
+        p.emplace_back(id, 8);
+    }
+    return host::succeed(ier);
+}
+
+int gdqcre(const char* env, const char*, const char* coid, const char* compid, const char* type, char* link,
+           int* status, int* ier, std::size_t env_len, std::size_t, std::size_t, std::size_t, std::size_t type_len,
+           std::size_t link_len) {
+    if (int e = host::journal::enter("GDQCRE")) return host::fail(ier, e);
+    const std::string e(host::rtrim(std::string_view(env, env_len)));
+    const int elen = int(e.size());
+    int cls = 0, sig = 0, bad = 0;
+    if (crktst(e.data(), &elen, &cls, &sig, &bad, e.size()) || bad) return host::fail(ier, 16410);
+    // The link row's identifier fetched into host storage, which the SQL layer is handed.
+    struct Fetch {
+        alignas(8) unsigned char da[qdb::sqlda_size(1)];
+        char value[8];
+        std::int16_t indicator;
+    };
+    const host::A32 at = host::arena_alloc(sizeof(Fetch));
+    if (!at) return host::fail(ier, 1);
+    auto* f = host::ptr_as<Fetch>(at);
+    auto* da = reinterpret_cast<qdb::Sqlda*>(f->da);
+    std::memcpy(da->sqldaid, "SQLDA   ", 8);
+    da->sqldabc = std::int32_t(qdb::sqlda_size(1));
+    da->sqln = da->sqld = 1;
+    da->var[0].sqltype = qdb::kChar;
+    da->var[0].sqllen = 8;
+    host::A32 a = 0;
+    sr::dbaddr(f->value, &a);
+    da->var[0].sqldata = a;
+    sr::dbaddr(&f->indicator, &a);
+    da->var[0].sqlind = a;
+    qdb::Dbca pair[2] = {};
+    std::memcpy(pair[0].dbcaid, "DBCA", 4);
+    std::memcpy(pair[1].dbcaid, "DBCA", 4);
+    const int len = int(qdb::sqlda_size(1));
+    const auto run = [&](const std::string& s) { return sr::dmexec(s.data(), pair, s.size()); };
+    int r = sr::dmlabw("DESCRIPTOR", "GDQCRE_DA", f->da, &len, pair, 10, 9, std::size_t(len));
+    bool declared = false;
+    if (r == 0) {
+        r = run("DECLARE GDQCRE CURSOR FOR SELECT $COMPID FROM " + e + ".$EXT WHERE $COID = " +
+                sr::hex(std::string_view(coid, 8)) + " AND $COMPID_FATHER = " + sr::hex(std::string_view(compid, 8)) +
+                " AND $TYPE = " + sr::quoted(std::string_view(type, type_len)));
+        declared = r == 0;
+    }
+    if (r == 0) r = run("OPEN GDQCRE");
+    if (r == 0) r = run("FETCH GDQCRE USING DESCRIPTOR :GDQCRE_DA");
+    const int code = pair[0].dbcod;
+    if (declared) {
+        run("CLOSE GDQCRE");
+        run("PURGE GDQCRE");
+    }
+    sr::dmlabd("GDQCRE_DA", pair, 9);
+    if (r == 0) host::copy_out(std::string_view(f->value, 8), link, link_len);
+    host::arena_free(at);
+    if (r == 1) return host::fail(ier, code);
+    *status = r == 0 ? 0 : -1;
     return host::succeed(ier);
 }
 

@@ -1,0 +1,89 @@
+// Renames of zones and disciplines, and the volumes of zones and parts, written through the
+// host's row property writer.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/spacereq/spacereq.h"
+#include "pdsqlcor/routine_trace.h"
+#include "spaceops/instances.h"
+#include "spaceops/spaceops.h"
+
+namespace spaceops {
+namespace {
+
+using Columns = std::vector<std::pair<std::string_view, std::string>>;
+
+// A name as the writer takes it: between quotes with its full declared length; checked first.
+bool quoted(std::string_view text, Columns* cols, std::string_view column, int* ier) {
+    if (refused(text, ier)) return false;
+    cols->emplace_back(column, "'" + std::string(text) + "'");
+    return true;
+}
+
+// A write to a row of the current project, given its identifier and environment from the session.
+int project_row(const char* name, const std::function<bool(const char* project, const std::string& env, int*)>& write,
+                int* ier) {
+    static host::dmtrace::Block block = host::dmtrace::block(name);
+    host::Bracket bracket(name, ier);
+    pdsql::Trace trace(block);
+    *ier = 0;
+    char project[8], env[8];
+    if (csbrpid(project, env, ier, 8, 8) || !write(project, std::string(env, 8), ier))
+        return bracket.fail() ? trace.failed(*ier) : 0;
+    bracket.ok();
+    return trace.ok();
+}
+
+}  // namespace
+}  // namespace spaceops
+
+using namespace spaceops;
+
+extern "C" {
+
+int csbrzon(const char* zone, const char* name, int* ier, std::size_t, std::size_t name_len) {
+    const std::string n = fixed(std::string_view(name, name_len), 32);
+    return project_row("CSBRZON",
+                       [&](const char* project, const std::string& env, int* e) {
+                           Columns c;
+                           return quoted(n, &c, "S_ZONE_NAME", e) && write_columns(env, "ZONE", project, zone, c, e);
+                       },
+                       ier);
+}
+
+int csbrdis(const char* discipline, const char* disc, const char* sub, int* ier, std::size_t, std::size_t disc_len,
+            std::size_t sub_len) {
+    const std::string d = fixed(std::string_view(disc, disc_len), 10), s = fixed(std::string_view(sub, sub_len), 10);
+    return project_row("CSBRDIS",
+                       [&](const char* project, const std::string& env, int* e) {
+                           Columns c;
+                           return quoted(d, &c, "S_DISCIPLINE", e) && quoted(s, &c, "S_SUB_DISC", e) &&
+                                  write_columns(env, "DISCIPLINE", project, discipline, c, e);
+                       },
+                       ier);
+}
+
+int csbuvzo(const char* zone, const double* v, int* ier, std::size_t) {
+    return project_row("CSBUVZO",
+                       [&](const char* project, const std::string& env, int* e) {
+                           return write_volume(env, project, zone, v, e, "ZONE");
+                       },
+                       ier);
+}
+
+int csbuvop(const char* env, const char* part, const double* v, int* ier, std::size_t env_len, std::size_t) {
+    static host::dmtrace::Block block = host::dmtrace::block("CSBUVOP");
+    host::Bracket bracket("CSBUVOP", ier);
+    pdsql::Trace trace(block);
+    *ier = 0;
+    if (!write_volume(fixed(std::string_view(env, env_len), 8), part, "00000000", v, ier, "PART_LIST"))
+        return bracket.fail() ? trace.failed(*ier) : 0;
+    bracket.ok();
+    return trace.ok();
+}
+
+}  // extern "C"
