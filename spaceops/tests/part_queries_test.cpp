@@ -20,16 +20,6 @@ const host::Bound<decltype(csbqmda)> qmda{"SPACEOPS", "CSBQMDA"};
 const host::Bound<decltype(csbqnam)> qnam{"SPACEOPS", "CSBQNAM"};
 const host::Bound<int(const char*, const char*, int*, int*, int*, std::size_t, std::size_t)> csbprof{"PDVARVWS",
                                                                                                     "CSBPROF"};
-const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
-                                                                                                   "DMPARW"};
-
-std::string lp(const std::string& s) {
-    std::string v(s.size() + 2, ' ');
-    host::store_be16(v.data(), std::uint16_t(s.size()));
-    std::memcpy(v.data() + 2, s.data(), s.size());
-    return v;
-}
-
 inline int text_stack(const std::vector<std::string>& v, int size) {
     int s = 0, ier = 0, pos = 0;
     gusini(&size, &s, &ier);
@@ -57,12 +47,7 @@ protected:
                   0);
     }
     int envs(std::size_t n) { return text_stack(std::vector<std::string>(n, env8_), 8); }
-    void set_case(const std::string& value) {
-        const std::string n = lp("$CASE"), v = lp(value);
-        const int kind = 2;
-        int ier = 0;
-        ASSERT_EQ(dmparw(&kind, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
-    }
+    void set_case(const std::string& value) { set_pool("$CASE", value); }
     struct Found {
         int r = -1, ier = -1;
         std::vector<std::string> parts, envs;
@@ -129,6 +114,31 @@ TEST_P(PartQueries, ListsOfParts) {
     }
 }
 
+// Consecutive parts of one environment are asked together, an environment that comes back forms
+// a new group, and the results keep the input order.
+TEST_P(PartQueries, GroupsFollowTheInput) {
+    std::string other = env8_;
+    for (char& ch : other) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    struct Case {
+        std::vector<std::string> envs;
+        int groups;
+    };
+    for (const Case& c : std::vector<Case>{{{env8_, env8_, other}, 2}, {{env8_, other, env8_}, 3}, {{env8_, env8_, env8_}, 1}}) {
+        int e = text_stack(c.envs, 8), ids = id_stack({"P2", "P3", "P2"}), types = -1, ier = -1;
+        host::dmtrace::set_level(4);
+        ::testing::internal::CaptureStdout();
+        const int r = qrep(&e, &ids, &types, &ier);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        host::dmtrace::set_level(0);
+        ASSERT_EQ(r, 0) << ier;
+        int calls = 0;
+        for (std::size_t at = out.find("VCORAP"); at != std::string::npos; at = out.find("VCORAP", at + 1)) ++calls;
+        EXPECT_EQ(calls, c.groups) << c.envs[1];
+        EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
+        drop({&e, &ids, &types});
+    }
+}
+
 // Parts of one environment listed apart from others form their own group: a failing environment
 // between two good ones fails the query, and nothing is left to free.
 TEST_P(PartQueries, GroupsByEnvironment) {
@@ -191,10 +201,8 @@ TEST_P(PartQueries, ModelsOfOnePart) {
 
 // The profile's columns for each (model, part) pair, one word per pair whatever its rows.
 TEST_P(PartQueries, ModelAttributesThroughAProfile) {
-    const std::string n = lp("MODELS"), v = lp("SELECT S_TYPE_REP FROM VELKA_MODEL");
-    const int kind = 2;
+    set_pool("MODELS", "SELECT S_TYPE_REP FROM VELKA_MODEL");
     int ier = 0;
-    ASSERT_EQ(dmparw(&kind, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
     int tables = 0, columns = 0;
     const std::string profile = pad("MODELS", 30);
     ASSERT_EQ(csbprof(env8_.data(), profile.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
@@ -276,6 +284,13 @@ TEST_P(PartQueries, ConditionsThatAreNotConditions) {
         EXPECT_EQ(f.ier, 16410);
         guerjo();
     }
+    // Conditions that would run the statement past its buffer are refused, not cut.
+    std::string list = "IN ('P1'";
+    while (list.size() < 80) list += ", 'P1'";
+    const Found longer = by_conditions(std::vector<std::string>(40, "S_PART_NUMBER"), std::vector<std::string>(40, list + ")"));
+    EXPECT_EQ(longer.r, 1);
+    EXPECT_EQ(longer.ier, 16410);
+    guerjo();
     const Found env = by_conditions({"S_PART_NUMBER"}, {""}, "EN'V");
     EXPECT_EQ(env.ier, 16410);
     guerjo();

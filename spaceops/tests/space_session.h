@@ -77,8 +77,24 @@ inline void drop(std::initializer_list<int*> stacks) {
         if (*s) gusend(s, &ier), *s = 0;
 }
 
+// A variable of the global pool: its name and its value in the pool's length-prefixed form.
+inline const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{
+    "PDVARVWS", "DMPARW"};
+inline std::string pool_text(const std::string& s) {
+    std::string v(s.size() + 2, ' ');
+    host::store_be16(v.data(), std::uint16_t(s.size()));
+    std::memcpy(v.data() + 2, s.data(), s.size());
+    return v;
+}
+
 class SpaceSession : public pdqtest::HostSession {
 protected:
+    void set_pool(const std::string& name, const std::string& value) {
+        const std::string n = pool_text(name), v = pool_text(value);
+        const int global = 2;
+        int ier = 0;
+        ASSERT_EQ(dmparw(&global, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
+    }
     void open_structure(const std::string& decl = "") {
         open("", "VLKQLMA.NEW_MATRIX STRING YES\n" + decl);
         if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
