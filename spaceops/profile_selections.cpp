@@ -62,11 +62,11 @@ std::size_t column_room(const ColumnEntry& c) {
 int select(const Variant& v, const std::string& env, const int* ids, const int* compids, int* tables, int* columns,
            int* results, int* counts, int* keys, int* ier, pdsql::Trace* trace) {
     Areas& a = areas();
-    host::A32 row_at = 0;
+    int row_table = 0;  // the row buffer, a dynamic table of the host
     bool created_lists = false;
     const auto failed = [&] {
         int own = 0;
-        if (row_at) host::arena_free(row_at);
+        if (row_table) detes(&row_table, &own);
         if (!v.given_lists) {
             free_stacks(results, 1, &own);
             if (created_lists) {
@@ -115,9 +115,14 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
     int row_len = 0;
     if (csbprln(tables, columns, &row_len, ier)) return failed();
     if (row_len < 1) return *ier = host::post_error(kNoBuffer), failed();
-    row_at = host::arena_alloc(std::size_t(row_len));
-    if (!row_at) return *ier = host::post_error(kNoBuffer), failed();
-    char* row = host::ptr_as<char>(row_at);
+    const int bytes = 0;
+    int row_index = 0;
+    if (altes(host::table_anchor(), &bytes, &row_len, &row_index, &row_table, ier)) {
+        row_table = 0;
+        guerjo();
+        return *ier = host::post_error(kNoBuffer), failed();
+    }
+    char* row = host::table_at<char>(host::table_anchor(), row_index, 1);
     const int four = 4, eight = 8;
     if (gusini(&row_len, results, ier)) return failed();
     if (v.counts && (gusini(&four, counts, ier) || gusini(&eight, keys, ier))) return failed();
@@ -234,8 +239,7 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
         return c.purge(v.purge);
     };
     if (!work()) return failed();
-    host::arena_free(row_at);
-    return 0;
+    return detes(&row_table, ier) ? 1 : 0;
 }
 
 Variant curs1_variant() {

@@ -143,7 +143,9 @@ TEST_P(PartQueries, GroupsFollowTheInput) {
 // between two good ones fails the query, and nothing is left to free.
 TEST_P(PartQueries, GroupsByEnvironment) {
     int e = text_stack({env8_, "NOSUCHEN", env8_}, 8), ids = id_stack({"P1", "P2", "P1"}), types = -1, ier = -1;
+    const auto before = host::host_storage_counts();
     EXPECT_EQ(qrep(&e, &ids, &types, &ier), 1);
+    EXPECT_EQ(host::host_storage_counts().lists, before.lists) << "the work stack and the result are freed";
     EXPECT_NE(ier, 0);
     EXPECT_EQ(types, 0);
     guerjo();
@@ -227,10 +229,19 @@ TEST_P(PartQueries, ModelAttributesThroughAProfile) {
     EXPECT_EQ(ints(permodel), (std::vector<int>{1}));
     drop({&rows, &permodel, &types, &parts});
 
-    // A failing statement frees the four results.
+    // The host refuses the row buffer: 36, and no results.
+    host::journal::fail("ALTES", 5);
+    EXPECT_EQ(qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8), 1);
+    EXPECT_EQ(ier, 36);
+    EXPECT_EQ(rows + permodel + types + parts, 0);
+    guerjo();
+    // A failing statement frees the four results and the row buffer.
     const std::string bad = pad("NOSUCHEN", 8);
+    const auto before = host::host_storage_counts();
     EXPECT_EQ(qmda(bad.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8), 1);
     EXPECT_EQ(rows + permodel + types + parts, 0);
+    EXPECT_EQ(host::host_storage_counts().lists, before.lists);
+    EXPECT_EQ(host::host_storage_counts().tables, before.tables);
     guerjo();
     drop({&compids, &coids, &none, &p9, &tables, &columns});
 }
