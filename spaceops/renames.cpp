@@ -17,9 +17,11 @@ namespace {
 
 using Columns = std::vector<std::pair<std::string_view, std::string>>;
 
-// A name as the writer takes it: between quotes with its full declared length; checked first.
-bool quoted(std::string_view text, Columns* cols, std::string_view column, int* ier) {
-    if (refused(text, ier)) return false;
+// A name as the writer takes it: between quotes with its full declared length; checked first
+// (blanks may stand where a name is optional: they cannot change the statement).
+bool quoted(std::string_view text, Columns* cols, std::string_view column, int* ier, bool optional = false) {
+    const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
+    if (!(optional && blank) && refused(text, ier)) return false;
     cols->emplace_back(column, "'" + std::string(text) + "'");
     return true;
 }
@@ -61,7 +63,7 @@ int csbrdis(const char* discipline, const char* disc, const char* sub, int* ier,
     return project_row("CSBRDIS",
                        [&](const char* project, const std::string& env, int* e) {
                            Columns c;
-                           return quoted(d, &c, "S_DISCIPLINE", e) && quoted(s, &c, "S_SUB_DISC", e) &&
+                           return quoted(d, &c, "S_DISCIPLINE", e) && quoted(s, &c, "S_SUB_DISC", e, true) &&
                                   write_columns(env, "DISCIPLINE", project, discipline, c, e);
                        },
                        ier);

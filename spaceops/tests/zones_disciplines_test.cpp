@@ -266,6 +266,11 @@ TEST_P(ZonesDisciplines, RenamesAndVolumes) {
         }
     drop({&ids, &disc, &sub});
 
+    // A discipline without sub-discipline keeps it blank; a blank discipline is refused.
+    ASSERT_EQ(rdis(id("D3").data(), pad("CABLING", 10).data(), pad("", 10).data(), &ier, 8, 10, 10), 0) << ier;
+    EXPECT_EQ(rdis(id("D3").data(), pad("", 10).data(), pad("", 10).data(), &ier, 8, 10, 10), 1);
+    EXPECT_EQ(ier, 16410);
+    guerjo();
     // A refused name writes nothing; a failing writer ends the entry with its code.
     const std::string bad = pad("O'NEIL", 32);
     EXPECT_EQ(rzon(id("Z1").data(), bad.data(), &ier, 8, 32), 1);
@@ -284,6 +289,9 @@ TEST_P(ZonesDisciplines, RenamesAndVolumes) {
     for (std::size_t i = 0; i < 3; ++i)
         if (elements(ids, true)[i] == "D2") {
             EXPECT_EQ(elements(disc)[i], "VENT      ");
+        } else if (elements(ids, true)[i] == "D3") {
+            EXPECT_EQ(elements(disc)[i], "CABLING   ");
+            EXPECT_EQ(elements(sub)[i], "          ");
         }
     drop({&ids, &disc, &sub});
 }
