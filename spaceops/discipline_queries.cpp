@@ -13,15 +13,11 @@
 #include "host/spacereq/spacereq.h"
 #include "pdsqlcor/routine_trace.h"
 #include "spaceops/cursor.h"
+#include "spaceops/instances.h"
 #include "spaceops/spaceops.h"
 
 namespace spaceops {
 namespace {
-
-bool push(int stack, const void* e, int* ier) {
-    int pos = 0;
-    return guspus(&stack, e, &pos, ier) == 0;
-}
 
 bool create8(std::initializer_list<int*> stacks, int* ier) {
     const int eight = 8;

@@ -29,7 +29,8 @@ struct Link {
 };
 bool read_link(int entry, Link* l, int* ier);
 
-// 4-byte integers of host stacks.
+// An element pushed onto a host stack; 4-byte integers of host stacks.
+bool push(int stack, const void* element, int* ier);
 bool push_int(int stack, int v, int* ier);
 bool read_int(int stack, int i, int* v, int* ier);
 

@@ -28,11 +28,15 @@ bool read_link(int entry, Link* l, int* ier) {
                   8, 8, 18) == 0;
 }
 
+bool push(int stack, const void* element, int* ier) {
+    int pos = 0;
+    return guspus(&stack, element, &pos, ier) == 0;
+}
+
 bool push_int(int stack, int v, int* ier) {
     unsigned char b[4];
     host::store_be32(b, std::uint32_t(v));
-    int pos = 0;
-    return guspus(&stack, b, &pos, ier) == 0;
+    return push(stack, b, ier);
 }
 
 bool read_int(int stack, int i, int* v, int* ier) {

@@ -13,6 +13,7 @@
 #include "host/strings/strings.h"
 #include "pdsqlcor/routine_trace.h"
 #include "spaceops/cursor.h"
+#include "spaceops/instances.h"
 #include "spaceops/profile_selections.h"
 #include "spaceops/spaceops.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int kNoVariable = 16277;
 constexpr std::size_t kColumnLen = 18, kConditionLen = 87;
-
-bool push(int stack, const void* e, int* ier) {
-    int pos = 0;
-    return guspus(&stack, e, &pos, ier) == 0;
-}
 
 // A typed condition taken apart and written again from its pieces: an operator of a fixed set
 // and literal values (texts between quotes, their quotes doubled again, or plain numbers), so

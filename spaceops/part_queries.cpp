@@ -17,11 +17,6 @@
 namespace spaceops {
 namespace {
 
-bool push(int stack, const void* e, int* ier) {
-    int pos = 0;
-    return guspus(&stack, e, &pos, ier) == 0;
-}
-
 // A result stack of the worker: created when its handle is 0, else appended to when its
 // elements have the size pushed.
 bool result_stack(int* stack, int size, int* ier) {
