@@ -186,4 +186,32 @@ int csbqlo1(const char* env, const int* coids, const int* comprefs, int* found, 
 int csblmlo(const char* env, int* tables, int* columns, int* rows, int* models, int* counts, int* locks, int* ier,
             std::size_t env_len);
 
+
+// Whether the current session entry is a model of the current project and environment; 20003
+// when it is not, or when there is no current entry.
+int csbqass(const void* spare, int* ier);
+// The models the current project's assemblies instance: new stacks of their names (the component
+// name up to its first dot, 8 characters) and identifiers, one pair per distinct row.
+int csbqalp(int* names, int* refs, int* ier);
+// found 1 when the model (coid) of the environment has a representation of the type, else 0.
+int csbexrp(const char* env, const char* coid, const char* reptype, int* found, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t reptype_len);
+// Keeps in the three parallel stacks (8-byte elements) only the entries whose name is that of an
+// entry of the session; names is freed when none is kept (b and c then stay as they were).
+int csbeinl(const void* spare, int* names, int* b, int* c, int* ier);
+
+
+// Assigns the part (its PART_LIST row) to each discipline of add and withdraws it from each of
+// remove (stacks of 8-byte discipline identifiers of the current project, or 0): one link row of
+// type "CSBDISCI" from the discipline's row per assignment.
+int csbwrdm(const int* add, const int* remove, const char* name, const char* part, int* ier, std::size_t name_len,
+            std::size_t part_len);
+// The names (8 characters) of the session entries that hold a model, in a new stack (none when no
+// entry does), after csbqass.
+int csbsses(const void* spare, int* names, int* ier);
+// The access mode (" RW " or " RO ") of each object of the list as the exit "CSERWRO" gives them
+// in a new stack; " RW " for every object when the exit is missing or answers badly (warnings
+// 101043 for a count that differs, 101044 for another text).
+int csbrwro(const void* p1, const void* p2, void* a, void* b, int* list, void* c, int* modes, int* ier);
+
 }  // extern "C"

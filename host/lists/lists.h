@@ -25,6 +25,9 @@ int gusinf(const int* handle, int* size, int* count, int* ier);
 int guspop(const int* handle, void* element, int* empty, int* ier);
 int gusemp(const int* handle, int* ier);
 int gusend(const int* handle, int* ier);
+// HM038: appends the elements of one list to another in order; a target handle of 0 receives a
+// new list of the source's element size. The element sizes must agree.
+int egcpil(const int* from, int* to, int* ier);
 
 // Named work areas, kept between calls under 8-character names.
 int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);

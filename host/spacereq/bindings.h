@@ -8,5 +8,9 @@
 namespace host::spacereq {
 
 inline const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
+inline const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t,
+                             std::size_t)>
+    dmlabw{"PDSQLCOR", "DMLABW"};
+inline const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
 
 }  // namespace host::spacereq

@@ -34,17 +34,6 @@ extern "C" int csbqzez(const int* boxes, int* new_boxes, int* work, int* ier) {
     return host::succeed(ier);
 }
 
-namespace host::spacereq {
-namespace {
-
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
-
-}  // namespace
-
-}  // namespace host::spacereq
-
 namespace sr = host::spacereq;
 
 extern "C" {
