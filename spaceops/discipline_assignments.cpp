@@ -23,13 +23,6 @@ const std::string kDisciplines = fixed("DISCIPLINE", 18), kParts = fixed("PART_L
 constexpr char kAssigned[] = "CSBDISCI", kPartRow[] = "00000000";
 constexpr int kModeCount = 101043, kBadMode = 101044;
 
-// A warning: reported at once, the call goes on.
-void warn(int code, int* ier) {
-    *ier = host::post_error(code);
-    gueror(ier);
-    *ier = 0;
-}
-
 }  // namespace
 }  // namespace spaceops
 

@@ -72,6 +72,12 @@ void refuse(int check, std::string_view shown, int* ier) {
     guepar(ier, &one, &check, &zero, nullptr, &one, &shown_len, shown.data(), shown.size());
 }
 
+void warn(int code, int* ier) {
+    *ier = host::post_error(code);
+    gueror(ier);
+    *ier = 0;
+}
+
 void set_head(qdb::Sqlda* da, int entries) {
     std::memcpy(da->sqldaid, "SQLDA   ", 8);
     da->sqldabc = std::int32_t(qdb::sqlda_size(entries));

@@ -214,4 +214,11 @@ int csbsses(const void* spare, int* names, int* ier);
 // 101043 for a count that differs, 101044 for another text).
 int csbrwro(const void* p1, const void* p2, void* a, void* b, int* list, void* c, int* modes, int* ier);
 
+
+// Tells the exit "CSEPRWR" of the part (name, num) about to be written, with copies of the two
+// lists; 101046 when it does not answer "YES". Its copy of listb takes listb's place when it
+// changed it and kept the element count (another count: warning 101050, listb kept).
+int csbprwr(const void* p1, const void* p2, const char* name, const int* num, const int* lista, int* listb, int* ier,
+            std::size_t name_len);
+
 }  // extern "C"
