@@ -221,4 +221,14 @@ int csbrwro(const void* p1, const void* p2, void* a, void* b, int* list, void* c
 int csbprwr(const void* p1, const void* p2, const char* name, const int* num, const int* lista, int* listb, int* ier,
             std::size_t name_len);
 
+
+// Deletes the project (its row in the session's project table; with a mode not 0 found by
+// S_COID_REF) with the zones, discipline links and disciplines of the environment it names, which
+// comes back in envref; a project without its row deletes nothing. Failures are reported at once.
+int csbdpro(char* envref, const char* id, int* ier, std::size_t envref_len, std::size_t id_len);
+// Deletes a zone, a discipline with its links, or only the links, of the current project.
+int csbdzon(const char* zone, int* ier, std::size_t zone_len);
+int csbddis(const char* discipline, int* ier, std::size_t discipline_len);
+int csbdldi(const char* discipline, int* ier, std::size_t discipline_len);
+
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
@@ -34,6 +35,26 @@ extern "C" int csbqzez(const int* boxes, int* new_boxes, int* work, int* ier) {
     return host::succeed(ier);
 }
 
+namespace host::spacereq {
+namespace {
+
+struct Masters {
+    std::string env, table;
+    int mode = 0;
+};
+Masters& masters() {
+    static Masters m;
+    return m;
+}
+
+}  // namespace
+
+void set_master_tables(std::string_view env, std::string_view table, int mode) {
+    masters() = Masters{std::string(env), std::string(table), mode};
+}
+
+}  // namespace host::spacereq
+
 namespace sr = host::spacereq;
 
 extern "C" {
@@ -42,9 +63,10 @@ int csbrmst(char* env, char* table, int* flag, int* ier, std::size_t env_len, st
     if (int e = host::journal::enter("CSBRMST")) return host::fail(ier, e);
     char id[8], e8[8];
     if (csbrpid(id, e8, ier, 8, 8)) return 1;
-    host::copy_out(host::rtrim(std::string_view(e8, 8)), env, env_len);
-    host::copy_out("PART_LIST", table, table_len);
-    *flag = 0;
+    const sr::Masters& m = sr::masters();
+    host::copy_out(m.env.empty() ? host::rtrim(std::string_view(e8, 8)) : std::string_view(m.env), env, env_len);
+    host::copy_out(m.env.empty() ? std::string_view("PART_LIST") : std::string_view(m.table), table, table_len);
+    *flag = m.env.empty() ? 0 : m.mode;
     return host::succeed(ier);
 }
 

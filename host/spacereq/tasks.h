@@ -1,6 +1,7 @@
 #pragma once
 // The space-request task module (HM274) as the content query uses it.
 #include <cstddef>
+#include <string_view>
 
 extern "C" {
 
@@ -9,8 +10,8 @@ extern "C" {
 int csbqzez(const int* boxes, int* new_boxes, int* work, int* ier);
 
 // ---- HM062, the session's space-request context. The environment (8, without its trailing
-// blanks) and table (18) of the master tables: the current project's, PART_LIST; ier 16279
-// without a project.
+// blanks) and table (18) of the master tables, and their mode: those set for the session, else
+// the current project's environment, PART_LIST and mode 0; ier 16279 without a project.
 int csbrmst(char* env, char* table, int* flag, int* ier, std::size_t env_len, std::size_t table_len);
 // Records the current assembly context (the one csbrpal gives): identifier (8), environment (8),
 // name (20), current version (8).
@@ -24,3 +25,10 @@ int gddesc(const char* env, const char* table, const char* prefix, const int* pr
 
 }  // extern "C"
 
+namespace host::spacereq {
+
+// The master tables csbrmst gives (an empty environment: those of the current project); reset()
+// forgets them.
+void set_master_tables(std::string_view env, std::string_view table, int mode);
+
+}  // namespace host::spacereq

@@ -79,8 +79,8 @@ inline void drop(std::initializer_list<int*> stacks) {
 
 class SpaceSession : public pdqtest::HostSession {
 protected:
-    void open_structure(const std::string& decl = "") {
-        open("", "VLKQLMA.NEW_MATRIX STRING YES\n" + decl);
+    void open_structure(const std::string& decl = "", const std::string& schema = "") {
+        open(schema, "VLKQLMA.NEW_MATRIX STRING YES\n" + decl);
         if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
         host::mmsession::reset();
         host::model::clear_all();
