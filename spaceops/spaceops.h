@@ -231,4 +231,11 @@ int csbdzon(const char* zone, int* ier, std::size_t zone_len);
 int csbddis(const char* discipline, int* ier, std::size_t discipline_len);
 int csbdldi(const char* discipline, int* ier, std::size_t discipline_len);
 
+
+// The links of the model the user picks (dialogue object "A_MODEL"): the rows of its relations
+// "POINTS_TOWARD.MODEL", "POINTED_BY.MODEL" and "POINTS_TOWARD.INSTANCE" that the multi-model
+// session does not leave out, their four 8-byte fields in a5, a0, a1 and a6; a2 (20-byte), a3
+// (44-byte) and a4 come back empty. Seven new stacks; a failure is reported at once.
+int csbqlin(int* a0, int* a1, int* a2, int* a3, int* a4, int* a5, int* a6, int* ier);
+
 }  // extern "C"
