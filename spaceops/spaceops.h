@@ -238,4 +238,11 @@ int csbdldi(const char* discipline, int* ier, std::size_t discipline_len);
 // (44-byte) and a4 come back empty. Seven new stacks; a failure is reported at once.
 int csbqlin(int* a0, int* a1, int* a2, int* a3, int* a4, int* a5, int* a6, int* ier);
 
+
+// The result detail of the element selected in "ICUESP": the "$RESULT_DETAIL" columns of its
+// stored row shown through the task module, its $COMPID and environment left in the dialogue
+// information values "C_IND_PL" and "CUR_ENVI". Reports its failures (21132: the element has no
+// stored row) and always gives 0.
+int dmdiro();
+
 }  // extern "C"

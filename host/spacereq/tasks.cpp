@@ -41,6 +41,8 @@ namespace {
 struct Masters {
     std::string env, table;
     int mode = 0;
+    std::vector<std::string> shown;
+    std::pair<int, int> lists{0, 0};
 };
 Masters& masters() {
     static Masters m;
@@ -50,8 +52,10 @@ Masters& masters() {
 }  // namespace
 
 void set_master_tables(std::string_view env, std::string_view table, int mode) {
-    masters() = Masters{std::string(env), std::string(table), mode};
+    masters() = Masters{std::string(env), std::string(table), mode, {}, {0, 0}};
 }
+const std::vector<std::string>& shown_rows() { return masters().shown; }
+std::pair<int, int> shown_lists() { return masters().lists; }
 
 }  // namespace host::spacereq
 
@@ -118,6 +122,28 @@ int gddesc(const char* env, const char* table, const char* prefix, const int* pr
         if (n.substr(0, p.size()) != p) continue;
         host::copy_out(n, names + 18 * std::size_t(*count), 18);
         ++*count;
+    }
+    return host::succeed(ier);
+}
+
+int csbppl3(const int* tables, const int* columns, int* ier) {
+    if (int e = host::journal::enter("CSBPPL3")) return host::fail(ier, e);
+    int size = 0;
+    auto& lists = sr::masters().lists;
+    if (gusinf(tables, &size, &lists.first, ier) || gusinf(columns, &size, &lists.second, ier)) return 1;
+    return host::succeed(ier);
+}
+
+int csbicr(const int* results, const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("CSBICR")) return host::fail(ier, e);
+    int size = 0, n = 0;
+    if (gusinf(results, &size, &n, ier)) return 1;
+    auto& shown = sr::masters().shown;
+    shown.clear();
+    for (int i = 1; i <= n; ++i) {
+        std::string row(std::size_t(size), ' ');
+        if (gusrea(results, &i, row.data(), ier)) return 1;
+        shown.push_back(row);
     }
     return host::succeed(ier);
 }
