@@ -245,4 +245,12 @@ int csbqlin(int* a0, int* a1, int* a2, int* a3, int* a4, int* a5, int* a6, int* 
 // stored row) and always gives 0.
 int dmdiro();
 
+
+// The stored models of the session, by session entry: for each entry with a model stored in the
+// database (as the work area holds it), the entry, its number of stored models, 1 when its last
+// model has storage kind 1 (else 0), the environment and $COID of its last stored model (stacks
+// 1, 3, 4, 5, 6); the stored models and their $COMPID (stacks 2 and 7). No stacks when none.
+int csbanss(const int* wa, int* entries, int* models, int* counts, int* kinds, int* envs, int* coids, int* compids,
+            int* ier);
+
 }  // extern "C"
