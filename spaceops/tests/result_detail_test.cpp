@@ -22,14 +22,6 @@ const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, s
                                                                                                    "DMPARW"};
 constexpr int kElement = 17;
 
-// A text with its 2-byte length in front, as the profile store takes it.
-std::string lp(const std::string& s) {
-    std::string v(s.size() + 2, ' ');
-    host::store_be16(v.data(), std::uint16_t(s.size()));
-    std::memcpy(v.data() + 2, s.data(), s.size());
-    return v;
-}
-
 class ResultDetail : public SpaceSession {
 protected:
     void SetUp() override {
