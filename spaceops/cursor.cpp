@@ -96,10 +96,7 @@ bool qualified_table(std::string_view env, std::string_view table, std::string* 
     *out = std::string(built, sizeof built);
     if (!cut) return !refused(*out, ier);
     // A name too long for its 27 characters is refused as built in full, with the join's code.
-    const std::string shown = a + b;
-    const int one = 1, zero = 0, shown_len = int(shown.size());
-    *ier = kRefused;
-    guepar(ier, &one, &err, &zero, nullptr, &one, &shown_len, shown.data(), shown.size());
+    refuse(err, a + b, ier);
     return false;
 }
 

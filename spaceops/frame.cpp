@@ -61,13 +61,21 @@ bool refused(std::string_view text, int* ier, std::string_view shown) {
     const int len = int(text.size());
     int cls = 0, sig = 0, err = 0;
     if (crktst(text.data(), &len, &cls, &sig, &err, text.size()) == 0 && err == 0) return false;
-    const int check = err;
+    refuse(err, shown.empty() ? text : shown, ier);
+    return true;
+}
+
+void refuse(int check, std::string_view shown, int* ier) {
     *ier = kRefused;
     const int one = 1, zero = 0;
-    if (shown.empty()) shown = text;
     const int shown_len = int(shown.size());
     guepar(ier, &one, &check, &zero, nullptr, &one, &shown_len, shown.data(), shown.size());
-    return true;
+}
+
+void warn(int code, int* ier) {
+    *ier = host::post_error(code);
+    gueror(ier);
+    *ier = 0;
 }
 
 void set_head(qdb::Sqlda* da, int entries) {

@@ -88,6 +88,10 @@ void put(char* buffer, std::size_t n, std::string_view text);
 // when the text may be used.
 inline constexpr int kRefused = 16410;
 bool refused(std::string_view text, int* ier, std::string_view shown = {});
+// The same error for a text that another string routine refused with its code.
+void refuse(int check, std::string_view shown, int* ier);
+// A warning: the error reported at once (gueror), ier 0 again so that the call goes on.
+void warn(int code, int* ier);
 
 // A descriptor entry: type, length, and the addresses of its data and of its indicator.
 void set_entry(qdb::Sqlda* da, int i, int type, int length, const void* data, const void* indicator,

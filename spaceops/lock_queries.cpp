@@ -19,8 +19,6 @@
 namespace spaceops {
 namespace {
 
-const host::Bound<int(const char*, const char*, int*, int*, int*, std::size_t, std::size_t)> csbprof{"PDVARVWS",
-                                                                                                    "CSBPROF"};
 const std::string kModelLock = "'" + fixed("VELKA_MODEL", 18) + "'";
 
 using Id = std::array<char, 8>;
@@ -169,7 +167,7 @@ int csblmlo(const char* env, int* tables, int* columns, int* rows, int* models, 
     const std::string profile = fixed("$RESULT_MODEL", 30);
     const int nofilter = 1;
     if (csbtsti(e.data(), &q_models, &inst, ier) ||
-        csbprof(e.data(), profile.data(), tables, columns, ier, 8, 30) ||
+        profiles::csbprof(e.data(), profile.data(), tables, columns, ier, 8, 30) ||
         csbcon7(e.data(), &inst, tables, columns, &nofilter, &c_rows, &c_counts, &c_compids, &c_types, &c_keys, ier, 8))
         return failed();
 

@@ -18,8 +18,6 @@ namespace spaceops::profiles {
 namespace {
 
 const host::Bound<int(const char*, int*, std::size_t)> gdienv{"PDHOSTIF", "GDIENV"};
-const host::Bound<int(const char*, const char*, int*, int*, int*, std::size_t, std::size_t)> csbprof{"PDVARVWS",
-                                                                                                    "CSBPROF"};
 const host::Bound<int(const int*, const int*, int*, int*)> csbprln{"PDVARVWS", "CSBPRLN"};
 const host::Bound<int(const int*, const int*, char*, int*, int*, std::size_t)> csbprom{"PDVARVWS", "CSBPROM"};
 const host::Bound<int(const int*, const int*, const char*, char*, int*, int*, std::size_t, std::size_t)> csbpror{

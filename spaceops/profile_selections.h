@@ -11,6 +11,10 @@
 
 namespace spaceops::profiles {
 
+// PDVARVWS's compiled profile: its table and column lists (new stacks).
+inline const host::Bound<int(const char*, const char*, int*, int*, int*, std::size_t, std::size_t)> csbprof{
+    "PDVARVWS", "CSBPROF"};
+
 struct TableEntry {
     std::string selection, name;  // 27 characters each
     int count = 0, first = 0;

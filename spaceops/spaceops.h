@@ -244,4 +244,70 @@ int csbuvzo(const char* zone, const double* volume, int* ier, std::size_t zone_l
 int csbuvop(const char* env, const char* part, const double* volume, int* ier, std::size_t env_len,
             std::size_t part_len);
 
+// Whether the current session entry is a model of the current project and environment; 20003
+// when it is not, or when there is no current entry.
+int csbqass(const void* spare, int* ier);
+// The models the current project's assemblies instance: new stacks of their names (the component
+// name up to its first dot, 8 characters) and identifiers, one pair per distinct row.
+int csbqalp(int* names, int* refs, int* ier);
+// found 1 when the model (coid) of the environment has a representation of the type, else 0.
+int csbexrp(const char* env, const char* coid, const char* reptype, int* found, int* ier, std::size_t env_len,
+            std::size_t coid_len, std::size_t reptype_len);
+// Keeps in the three parallel stacks (8-byte elements) only the entries whose name is that of an
+// entry of the session; names is freed when none is kept (b and c then stay as they were).
+int csbeinl(const void* spare, int* names, int* b, int* c, int* ier);
+
+
+// Assigns the part (its PART_LIST row) to each discipline of add and withdraws it from each of
+// remove (stacks of 8-byte discipline identifiers of the current project, or 0): one link row of
+// type "CSBDISCI" from the discipline's row per assignment.
+int csbwrdm(const int* add, const int* remove, const char* name, const char* part, int* ier, std::size_t name_len,
+            std::size_t part_len);
+// The names (8 characters) of the session entries that hold a model, in a new stack (none when no
+// entry does), after csbqass.
+int csbsses(const void* spare, int* names, int* ier);
+// The access mode (" RW " or " RO ") of each object of the list as the exit "CSERWRO" gives them
+// in a new stack; " RW " for every object when the exit is missing or answers badly (warnings
+// 101043 for a count that differs, 101044 for another text).
+int csbrwro(const void* p1, const void* p2, void* a, void* b, int* list, void* c, int* modes, int* ier);
+
+
+// Tells the exit "CSEPRWR" of the part (name, num) about to be written, with copies of the two
+// lists; 101046 when it does not answer "YES". Its copy of listb takes listb's place when it
+// changed it and kept the element count (another count: warning 101050, listb kept).
+int csbprwr(const void* p1, const void* p2, const char* name, const int* num, const int* lista, int* listb, int* ier,
+            std::size_t name_len);
+
+
+// Deletes the project (its row in the session's project table; with a mode not 0 found by
+// S_COID_REF) with the zones, discipline links and disciplines of the environment it names, which
+// comes back in envref; a project without its row deletes nothing. Failures are reported at once.
+int csbdpro(char* envref, const char* id, int* ier, std::size_t envref_len, std::size_t id_len);
+// Deletes a zone, a discipline with its links, or only the links, of the current project.
+int csbdzon(const char* zone, int* ier, std::size_t zone_len);
+int csbddis(const char* discipline, int* ier, std::size_t discipline_len);
+int csbdldi(const char* discipline, int* ier, std::size_t discipline_len);
+
+
+// The links of the model the user picks (dialogue object "A_MODEL"): the rows of its relations
+// "POINTS_TOWARD.MODEL", "POINTED_BY.MODEL" and "POINTS_TOWARD.INSTANCE" that the multi-model
+// session does not leave out, their four 8-byte fields in a5, a0, a1 and a6; a2 (20-byte), a3
+// (44-byte) and a4 come back empty. Seven new stacks; a failure is reported at once.
+int csbqlin(int* a0, int* a1, int* a2, int* a3, int* a4, int* a5, int* a6, int* ier);
+
+
+// The result detail of the element selected in "ICUESP": the "$RESULT_DETAIL" columns of its
+// stored row shown through the task module, its $COMPID and environment left in the dialogue
+// information values "C_IND_PL" and "CUR_ENVI". Reports its failures (21132: the element has no
+// stored row) and always gives 0.
+int dmdiro();
+
+
+// The stored models of the session, by session entry: for each entry with a model stored in the
+// database (as the work area holds it), the entry, its number of stored models, 1 when its last
+// model has storage kind 1 (else 0), the environment and $COID of its last stored model (stacks
+// 1, 3, 4, 5, 6); the stored models and their $COMPID (stacks 2 and 7). No stacks when none.
+int csbanss(const int* wa, int* entries, int* models, int* counts, int* kinds, int* envs, int* coids, int* compids,
+            int* ier);
+
 }  // extern "C"

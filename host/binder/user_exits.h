@@ -11,6 +11,12 @@ extern "C" {
 // count argument addresses. status 0 when it was called, 601 when the site has no such exit, 603
 // when the host could not call it.
 int gulmcs(const char* name, int* status, const int* count, void* const* args, std::size_t name_len);
+// HM065: four 8-character values of the current process (the third is what an exit is told).
+int girpro(char* v1, char* v2, char* v3, char* v4, int* ier, std::size_t l1, std::size_t l2, std::size_t l3,
+           std::size_t l4);
+// HM313: brackets the call of an exit, mode 1 before it and 2 after; status and the second value
+// (handed to the exit) come back 0.
+int ibzuip(const int* mode, int* status, const void* p1, const void* p2, int* second, int* ier);
 
 }  // extern "C"
 
@@ -21,5 +27,7 @@ using UserExit = std::function<void(int count, void* const* args)>;
 // Registers (or, with an empty exit, removes) the site's exit of that 16-character name.
 void set_user_exit(std::string_view name, UserExit exit);
 void reset_user_exits();
+// The values girpro gives (each cut or padded to 8 characters).
+void set_process_values(std::string_view v1, std::string_view v2, std::string_view v3, std::string_view v4);
 
 }  // namespace host

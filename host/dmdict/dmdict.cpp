@@ -70,6 +70,11 @@ std::string owner_of(std::string_view qualified) {
 }
 
 // The routines are defined in here, beside the helpers, with C linkage all the same.
+extern "C" int dmbini(int* ier) {
+    if (int e = host::journal::enter("DMBINI")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
 extern "C" {
 
 int dmccev(const int* mode, const char* name, int* ier, std::size_t name_len) {

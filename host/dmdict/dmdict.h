@@ -22,6 +22,8 @@ extern "C" {
 // ---- HM025 dictionary of environments
 // Makes the qualified name current: mode 0 replaces the current entry, mode 1 declares it over the
 // current one. The owner part (before the first ".", or the whole name) must be 1 to 8 characters.
+// Prepares the dictionary for a space-request step; passes through the journal only.
+int dmbini(int* ier);
 int dmccev(const int* mode, const char* name, int* ier, std::size_t name_len);
 // Mode 1 (or -1): ends the last declaration, the entry it replaced is current again.
 int dmcrev(const int* mode, int* ier);

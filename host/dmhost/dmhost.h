@@ -134,6 +134,15 @@ int gdmoq0(const char* p1, const char* p2, const char* current, const char* comp
            std::size_t compid_len, std::size_t what_len, std::size_t end_len, std::size_t q_len, std::size_t pair_len);
 int gdmoq1(const char* q, char* id, int* end, void* pair, std::size_t q_len, std::size_t id_len, std::size_t pair_len);
 int gdmoq2(const char* q, void* pair, std::size_t q_len, std::size_t pair_len);
+// The relation query of a stored object (HM170): gdmoqr opens the query of a relation (30
+// characters) of the data-management object of a model, q receives its name; gdmoq1 then gives
+// its rows (32 bytes each) and gdmoq2 closes it.
+int gdmoqr(const int* model, const int* object, const char* relation, const char* selector, char* q, void* pair,
+           std::size_t relation_len, std::size_t selector_len, std::size_t q_len);
+// HM063: whether a model reference (len characters) is to be left out of what the multi-model
+// session shows (answer 1), by the method named.
+int g7mqry(const char* method, const int* len, const char* record, const int* zero, int* work, int* answer, int* ier,
+           std::size_t method_len, std::size_t record_len);
 // The link of a part in the current version of a partial assembly: gdxxq0 opens the query about
 // the link (q receives its name), gdxxq1 gives the linked identifier and the link's flag (1: the
 // part is linked there), gdxxq2 closes it. A failure writes its code into the pair's first area
@@ -302,6 +311,10 @@ void set_space_declaration(std::string_view name, std::string_view value);
 void set_partial_assembly(std::string_view p1, std::string_view p2, std::string_view current);
 // The version identifiers stored of a component (8 bytes of COMPID), in the order gdmoq1 gives them.
 void set_versions(std::string_view compid, std::vector<std::string> ids);
+// The rows (32 bytes each) of a relation of a data-management object, in the order gdmoq1 gives
+// them; a model reference (50 characters) g7mqry answers 1 for.
+void set_relation_rows(int object, std::string_view relation, std::vector<std::string> rows);
+void set_skipped_reference(std::string_view reference);
 // The flag the link query answers for the part coid (0 when not set).
 void set_part_link(std::string_view coid, int flag);
 // The component gdidwr noted last.

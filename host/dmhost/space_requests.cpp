@@ -29,6 +29,8 @@ struct SpaceState {
     int queries_opened = 0;
     std::map<std::string, int, std::less<>> links;         // by the part's COID: the link flag
     std::map<std::string, int, std::less<>> link_queries;  // open, with the flag they answer
+    std::map<std::pair<int, std::string>, std::vector<std::string>> relations;  // by object and relation
+    std::vector<std::string> skipped;  // model references g7mqry answers 1 for
     std::string noted;
 };
 
@@ -64,6 +66,10 @@ void set_versions(std::string_view compid, std::vector<std::string> ids) {
 const std::string& noted_component() { return space_st().noted; }
 
 void set_part_link(std::string_view coid, int flag) { space_st().links[std::string(coid)] = flag; }
+void set_relation_rows(int object, std::string_view relation, std::vector<std::string> rows) {
+    space_st().relations[{object, std::string(relation)}] = std::move(rows);
+}
+void set_skipped_reference(std::string_view reference) { space_st().skipped.emplace_back(reference); }
 void reset_space_requests() { space_st() = SpaceState{}; }
 
 }  // namespace host::dm
@@ -124,6 +130,26 @@ int gdmoq0(const char*, const char*, const char*, const char* compid, const char
     space_st().queries[name] = VersionQuery{it == space_st().versions.end() ? std::vector<std::string>{} : it->second, 0};
     host::copy_out(name, q, q_len);
     return 0;
+}
+
+int gdmoqr(const int*, const int* object, const char* relation, const char*, char* q, void* pair,
+           std::size_t relation_len, std::size_t, std::size_t q_len) {
+    if (int e = host::journal::enter("GDMOQR")) return query_failure(pair, e);
+    const std::string name = "GDMOQ" + std::to_string(++space_st().queries_opened % 1000);
+    const auto it = space_st().relations.find({*object, space_field(relation, relation_len)});
+    space_st().queries[name] = VersionQuery{it == space_st().relations.end() ? std::vector<std::string>{} : it->second, 0};
+    host::copy_out(name, q, q_len);
+    return 0;
+}
+
+int g7mqry(const char* method, const int* len, const char* record, const int*, int*, int* answer, int* ier,
+           std::size_t method_len, std::size_t record_len) {
+    *answer = 0;
+    if (int e = host::journal::enter("G7MQRY", host::rtrim({method, method_len}))) return host::fail(ier, e);
+    const std::string_view r(record, std::min<std::size_t>(std::size_t(std::max(*len, 0)), record_len));
+    const auto& skipped = space_st().skipped;
+    if (std::find(skipped.begin(), skipped.end(), r) != skipped.end()) *answer = 1;
+    return host::succeed(ier);
 }
 
 int gdmoq1(const char* q, char* id, int* end, void* pair, std::size_t q_len, std::size_t id_len, std::size_t) {

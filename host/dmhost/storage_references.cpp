@@ -32,6 +32,14 @@ void put(char* dst, std::size_t n, std::string_view s) {
     if (!s.empty()) std::memcpy(dst, s.data(), std::min(n, s.size()));
 }
 
+// The model a number names.
+int model_of(int number, int* model, int* ier) {
+    const auto it = store().numbers.find(number);
+    if (it == store().numbers.end()) return host::fail(ier, host::storage_refs::kNoReference);
+    *model = it->second;
+    return host::succeed(ier);
+}
+
 }  // namespace storage_refs_store
 
 namespace host::storage_refs {
@@ -49,11 +57,13 @@ extern "C" {
 int ldmdov(const int* number, int* model, int* ier) {
     *model = 0;
     if (int e = host::journal::enter("LDMDOV")) return host::fail(ier, e);
-    const auto& n = storage_refs_store::store().numbers;
-    const auto it = n.find(*number);
-    if (it == n.end()) return host::fail(ier, host::storage_refs::kNoReference);
-    *model = it->second;
-    return host::succeed(ier);
+    return storage_refs_store::model_of(*number, model, ier);
+}
+
+int ldmdov2(const int*, const int* number, int* object, int* ier) {
+    *object = 0;
+    if (int e = host::journal::enter("LDMDOV2")) return host::fail(ier, e);
+    return storage_refs_store::model_of(*number, object, ier);
 }
 
 int ldmrmo(const int* model, int* item1, int* item2, int* item3, char* name, int* item5, int* ier,

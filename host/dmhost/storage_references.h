@@ -9,6 +9,8 @@ extern "C" {
 
 // The model of a number of the session; ier 16125 for a number that names none.
 int ldmdov(const int* number, int* model, int* ier);
+// The data-management object of the model a number of a host model names (the model ldmdov gives).
+int ldmdov2(const int* host_model, const int* number, int* object, int* ier);
 // The reference items of a model: the model itself, two words, its 70-character storage name and
 // a fifth word; ier 16125 for a model without reference.
 int ldmrmo(const int* model, int* item1, int* item2, int* item3, char* name, int* item5, int* ier,

@@ -28,6 +28,9 @@ int gusend(const int* handle, int* ier);
 // HM038: hands a finished result list on to the host's stack display; the list stays the
 // caller's. Fails for a handle that is no list.
 int egxpil(const int* handle, int* spare, int* ier);
+// HM038: appends the elements of one list to another in order; a target handle of 0 receives a
+// new list of the source's element size. The element sizes must agree.
+int egcpil(const int* from, int* to, int* ier);
 
 // Named work areas, kept between calls under 8-character names.
 int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);

@@ -23,6 +23,7 @@ namespace {
 constexpr std::size_t kWidths[9] = {8, 8, 8, 27, 27, 8, 8, 8, 18};
 constexpr int kNoEntry = 16301;
 
+
 struct Place {
     std::string coid, compid, env, table;
 };
@@ -91,7 +92,7 @@ extern "C" {
 
 int dmzrgh(int* entry, int* ier) {
     if (int e = host::journal::enter("DMZRGH")) return host::fail(ier, e);
-    if (!sr::find(sr::en().current)) return host::fail(ier, sr::kNoEntry);
+    if (!sr::find(sr::en().current)) return host::fail(ier, sr::kNoCurrentEntry);
     *entry = sr::en().current;
     return host::succeed(ier);
 }
@@ -134,6 +135,31 @@ int dmzrg2(const int* entry, int* type, int* ier) {
     const sr::SessionEntry* s = sr::find(*entry);
     if (!s) return host::fail(ier, sr::kNoEntry);
     *type = s->type;
+    return host::succeed(ier);
+}
+
+int dmzsgr(const int* previous, int* next, int* end, int* ier) {
+    if (int e = host::journal::enter("DMZSGR")) return host::fail(ier, e);
+    const int n = int(sr::en().list.size()), after = std::max(*previous, 0);
+    *end = after < n ? 0 : 1;
+    if (*end == 0) *next = after + 1;
+    return host::succeed(ier);
+}
+
+int dmzsmo(const int* entry, const int* previous, int* model, int* end, int* ier) {
+    if (int e = host::journal::enter("DMZSMO")) return host::fail(ier, e);
+    const sr::SessionEntry* s = sr::find(*entry);
+    if (!s) return host::fail(ier, sr::kNoEntry);
+    std::vector<int> models;
+    if (s->model != 0) models.push_back(s->model);
+    models.insert(models.end(), s->more_models.begin(), s->more_models.end());
+    auto at = models.begin();
+    if (*previous != 0) {
+        at = std::find(models.begin(), models.end(), *previous);
+        if (at != models.end()) ++at;
+    }
+    *end = at == models.end() ? 1 : 0;
+    if (*end == 0) *model = *at;
     return host::succeed(ier);
 }
 

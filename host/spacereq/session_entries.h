@@ -11,7 +11,7 @@
 
 extern "C" {
 
-// ---- HM081. The current entry; the parent of an entry (0 when none).
+// ---- HM081. The current entry (ier 16720 when there is none); the parent of an entry (0 when none).
 int dmzrgh(int* entry, int* ier);
 int dmzsgp(const int* entry, int* parent, int* ier);
 // An entry's model, name (8), placement (12 reals) and one further 8-byte value.
@@ -19,6 +19,10 @@ int dmzrgr(const int* entry, int* model, char* name, double* placement, double* 
 // The child after previous (0: the first); end 1 when there is none.
 int dmzsgf(const int* parent, const int* previous, int* child, int* end, int* ier);
 int dmzrg2(const int* entry, int* type, int* ier);
+// The entry after previous in the whole structure (0: the first); end 1 when there is none.
+int dmzsgr(const int* previous, int* next, int* end, int* ier);
+// The model of an entry after previous (0: the first); end 1 when there is none.
+int dmzsmo(const int* entry, const int* previous, int* model, int* end, int* ier);
 // Where a session model is stored: its part ($COID), model ($COMPID), environment (8), table (18).
 int dmzrpi(const int* model, char* coid, char* compid, char* env, char* table, int* ier, std::size_t coid_len,
            std::size_t compid_len, std::size_t env_len, std::size_t table_len);
@@ -62,9 +66,27 @@ int dmbuex(const char* link, const char* link8, const char* values, const char* 
            const int* mode, void* pair, int* ier, std::size_t link_len, std::size_t link8_len, std::size_t values_len,
            std::size_t names_len, std::size_t table_len, std::size_t matrix_text_len);
 
+// ---- HM099. The link rows of a type from the row (coid, compid) of the table of the environment,
+// read by position (from 1): the one at the position with its name and target table (the two
+// halves of its qualified name), target identifiers, its own identifiers, two further values
+// (blank) and its text. position comes back as the next one when another follows, 0 when this
+// was the last, -1 when there is none at the position. gddere deletes the link row (coid, compid).
+int gdqcre(const char* env, const char* table, const char* coid, const char* compid, const char* type, char* name,
+           char* target_table, char* target_coid, char* target_compid, char* own_coid, char* own_compid, char* v1,
+           char* v2, char* text, int* position, int* ier, std::size_t env_len, std::size_t table_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t type_len, std::size_t name_len,
+           std::size_t target_table_len, std::size_t target_coid_len, std::size_t target_compid_len,
+           std::size_t own_coid_len, std::size_t own_compid_len, std::size_t v1_len, std::size_t v2_len,
+           std::size_t text_len);
+int gddere(const char* env, const char* coid, const char* compid, int* ier, std::size_t env_len,
+           std::size_t coid_len, std::size_t compid_len);
+
 }  // extern "C"
 
 namespace host::spacereq {
+
+// dmzrgh's answer when the session has no current entry.
+inline constexpr int kNoCurrentEntry = 16720;
 
 struct Link {
     std::array<std::string, 9> texts;  // as dmxrln gives them, cut or padded to their widths
@@ -78,6 +100,7 @@ struct SessionEntry {
     int type = 0;
     Link link;  // no link when its second text is "00000000"
     std::vector<int> related;
+    std::vector<int> more_models;  // after model, as dmzsmo walks them
 };
 // Adds an entry (handles count from 1, in order of adding); children are walked in that order. A
 // link number left 0 becomes the entry's own handle.

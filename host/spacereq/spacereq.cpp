@@ -1,6 +1,7 @@
 // The host's space-request services: current project, volume arithmetic, propagation log, space
 // maps and the model-layer services of the volume update.
 #include "host/spacereq/spacereq.h"
+#include "host/spacereq/tasks.h"
 
 #include <algorithm>
 #include <array>
@@ -111,7 +112,10 @@ std::vector<std::vector<int>> map_cells(const void* buffer) {
     for (const Cell& c : cells) out.emplace_back(c.begin(), c.end());
     return out;
 }
-void reset() { st() = State{}; }
+void reset() {
+    st() = State{};
+    set_master_tables("", "", 0);
+}
 
 }  // namespace host::spacereq
 

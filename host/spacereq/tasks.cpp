@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "host/arena/arena.h"
 #include "host/binder/binder.h"
@@ -37,11 +38,24 @@ extern "C" int csbqzez(const int* boxes, int* new_boxes, int* work, int* ier) {
 namespace host::spacereq {
 namespace {
 
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+struct Masters {
+    std::string env, table;
+    int mode = 0;
+    std::vector<std::string> shown;
+    std::pair<int, int> lists{0, 0};
+};
+Masters& masters() {
+    static Masters m;
+    return m;
+}
 
 }  // namespace
+
+void set_master_tables(std::string_view env, std::string_view table, int mode) {
+    masters() = Masters{std::string(env), std::string(table), mode, {}, {0, 0}};
+}
+const std::vector<std::string>& shown_rows() { return masters().shown; }
+std::pair<int, int> shown_lists() { return masters().lists; }
 
 }  // namespace host::spacereq
 
@@ -53,9 +67,10 @@ int csbrmst(char* env, char* table, int* flag, int* ier, std::size_t env_len, st
     if (int e = host::journal::enter("CSBRMST")) return host::fail(ier, e);
     char id[8], e8[8];
     if (csbrpid(id, e8, ier, 8, 8)) return 1;
-    host::copy_out(host::rtrim(std::string_view(e8, 8)), env, env_len);
-    host::copy_out("PART_LIST", table, table_len);
-    *flag = 0;
+    const sr::Masters& m = sr::masters();
+    host::copy_out(m.env.empty() ? host::rtrim(std::string_view(e8, 8)) : std::string_view(m.env), env, env_len);
+    host::copy_out(m.env.empty() ? std::string_view("PART_LIST") : std::string_view(m.table), table, table_len);
+    *flag = m.env.empty() ? 0 : m.mode;
     return host::succeed(ier);
 }
 
@@ -107,6 +122,28 @@ int gddesc(const char* env, const char* table, const char* prefix, const int* pr
         if (n.substr(0, p.size()) != p) continue;
         host::copy_out(n, names + 18 * std::size_t(*count), 18);
         ++*count;
+    }
+    return host::succeed(ier);
+}
+
+int csbppl3(const int* tables, const int* columns, int* ier) {
+    if (int e = host::journal::enter("CSBPPL3")) return host::fail(ier, e);
+    int size = 0;
+    auto& lists = sr::masters().lists;
+    if (gusinf(tables, &size, &lists.first, ier) || gusinf(columns, &size, &lists.second, ier)) return 1;
+    return host::succeed(ier);
+}
+
+int csbicr(const int* results, const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("CSBICR")) return host::fail(ier, e);
+    int size = 0, n = 0;
+    if (gusinf(results, &size, &n, ier)) return 1;
+    auto& shown = sr::masters().shown;
+    shown.clear();
+    for (int i = 1; i <= n; ++i) {
+        std::string row(std::size_t(size), ' ');
+        if (gusrea(results, &i, row.data(), ier)) return 1;
+        shown.push_back(row);
     }
     return host::succeed(ier);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The space-request task module (HM274) as the content query uses it.
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 extern "C" {
 
@@ -9,8 +13,8 @@ extern "C" {
 int csbqzez(const int* boxes, int* new_boxes, int* work, int* ier);
 
 // ---- HM062, the session's space-request context. The environment (8, without its trailing
-// blanks) and table (18) of the master tables: the current project's, PART_LIST; ier 16279
-// without a project.
+// blanks) and table (18) of the master tables, and their mode: those set for the session, else
+// the current project's environment, PART_LIST and mode 0; ier 16279 without a project.
 int csbrmst(char* env, char* table, int* flag, int* ier, std::size_t env_len, std::size_t table_len);
 // Records the current assembly context (the one csbrpal gives): identifier (8), environment (8),
 // name (20), current version (8).
@@ -22,5 +26,21 @@ int gddesc(const char* env, const char* table, const char* prefix, const int* pr
            char* names, int* count, int* ier, std::size_t env_len, std::size_t table_len, std::size_t prefix_size,
            std::size_t names_len);
 
+// The result display of the task module: csbppl3 takes the table and column lists of a profile,
+// csbicr shows the result rows (text lines) with them. The stand-in keeps what it was given.
+int csbppl3(const int* tables, const int* columns, int* ier);
+int csbicr(const int* results, const int* tables, const int* columns, int* ier);
+
 }  // extern "C"
 
+namespace host::spacereq {
+
+// The rows csbicr showed last, and the element counts of the lists csbppl3 took last (tables,
+// columns); cleared by reset().
+const std::vector<std::string>& shown_rows();
+std::pair<int, int> shown_lists();
+
+// The master tables csbrmst gives (an empty environment: those of the current project).
+void set_master_tables(std::string_view env, std::string_view table, int mode);
+
+}  // namespace host::spacereq

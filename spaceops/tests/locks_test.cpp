@@ -42,12 +42,6 @@ protected:
         const int global = 2;
         ASSERT_EQ(dmparw(&global, name.data(), value.data(), &ier, name.size(), value.size()), 0) << ier;
     }
-    static std::string lp(const std::string& s) {
-        std::string v(s.size() + 2, ' ');
-        host::store_be16(v.data(), std::uint16_t(s.size()));
-        std::memcpy(v.data() + 2, s.data(), s.size());
-        return v;
-    }
     int take(const std::string& owner, const std::string& object, const std::string& model, int* ier,
              const std::string& env = "") {
         const std::string e = env.empty() ? env8_ : pad(env, 8), o = pad(owner, 8);

@@ -15,13 +15,6 @@ const host::Bound<decltype(csbcon8)> con8{"SPACEOPS", "CSBCON8"};
 const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
                                                                                                    "DMPARW"};
 
-std::string lp(const std::string& s) {
-    std::string v(s.size() + 2, ' ');
-    host::store_be16(v.data(), std::uint16_t(s.size()));
-    std::memcpy(v.data() + 2, s.data(), s.size());
-    return v;
-}
-
 class ProfileSelections : public SpaceSession {
 protected:
     void SetUp() override {

@@ -71,6 +71,13 @@ inline std::vector<int> ints(int s) {
     for (const auto& e : elements(s)) out.push_back(std::int32_t(host::load_be32(e.data())));
     return out;
 }
+// A text with its 2-byte length in front, as the profile store takes it.
+inline std::string lp(const std::string& s) {
+    std::string v(s.size() + 2, ' ');
+    host::store_be16(v.data(), std::uint16_t(s.size()));
+    std::memcpy(v.data() + 2, s.data(), s.size());
+    return v;
+}
 inline void drop(std::initializer_list<int*> stacks) {
     int ier = 0;
     for (int* s : stacks)
@@ -95,8 +102,8 @@ protected:
         int ier = 0;
         ASSERT_EQ(dmparw(&global, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
     }
-    void open_structure(const std::string& decl = "") {
-        open("", "VLKQLMA.NEW_MATRIX STRING YES\n" + decl);
+    void open_structure(const std::string& decl = "", const std::string& schema = "") {
+        open(schema, "VLKQLMA.NEW_MATRIX STRING YES\n" + decl);
         if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
         host::mmsession::reset();
         host::model::clear_all();

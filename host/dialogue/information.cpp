@@ -1,0 +1,62 @@
+// The dialogue information values, kept by name.
+#include "host/dialogue/information.h"
+
+#include <algorithm>
+#include <map>
+
+#include "host/callconv.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+
+namespace host::dialogue {
+namespace {
+
+struct Information {
+    std::map<std::string, std::vector<std::string>, std::less<>> lists;
+    std::map<std::string, std::string, std::less<>> texts;
+};
+Information& information() {
+    static Information i;
+    return i;
+}
+
+}  // namespace
+
+std::vector<std::string> information_list(std::string_view name) {
+    const auto it = information().lists.find(host::rtrim(name));
+    return it == information().lists.end() ? std::vector<std::string>{} : it->second;
+}
+std::string information_text(std::string_view name) {
+    const auto it = information().texts.find(host::rtrim(name));
+    return it == information().texts.end() ? std::string() : it->second;
+}
+void reset_information() { information() = Information{}; }
+
+}  // namespace host::dialogue
+
+extern "C" {
+
+int ibomch(const char* name, const int* list, int* ier, std::size_t name_len) {
+    const std::string key(host::rtrim({name, name_len}));
+    if (int e = host::journal::enter("IBOMCH", key)) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    std::vector<std::string> elements;
+    for (int i = 1; i <= count; ++i) {
+        std::string e(std::size_t(size), ' ');
+        if (gusrea(list, &i, e.data(), ier)) return host::kFailed;
+        elements.push_back(std::move(e));
+    }
+    host::dialogue::information().lists[key] = std::move(elements);
+    return host::succeed(ier);
+}
+
+int ibokch(const char* name, const char* text, const int* len, int* ier, std::size_t name_len, std::size_t text_len) {
+    const std::string key(host::rtrim({name, name_len}));
+    if (int e = host::journal::enter("IBOKCH", key)) return host::fail(ier, e);
+    const std::size_t n = std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len);
+    host::dialogue::information().texts[key] = std::string(text, n);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
