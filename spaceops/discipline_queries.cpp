@@ -198,13 +198,16 @@ int csbqldi(const char* disc, int* linked, int* ier, std::size_t) {
     host::Bracket bracket("CSBQLDI ", ier);
     pdsql::Trace trace(block);
     *ier = 0;
-    char project[8], env[8], link[8];
-    int status = 0;
+    char project[8], env[8], name[8], target[18], coid[8], compid[8], own_coid[8], own_compid[8], v1[8], v2[8],
+        text[254];
+    int position = 1;
     const std::string table = fixed("DISCIPLINE", 18), type = fixed("CSBDISCI", 8);
     if (csbrpid(project, env, ier, 8, 8) ||
-        gdqcre(env, table.data(), project, disc, type.data(), link, &status, ier, 8, 18, 8, 8, 8, 8))
+        gdqcre(env, table.data(), project, disc, type.data(), name, target, coid, compid, own_coid, own_compid, v1,
+               v2, text, &position, ier, 8, 18, 8, 8, 8, 8, 18, 8, 8, 8, 8, 8, 8, 254))
         return bracket.fail() ? trace.failed(*ier) : 0;
-    *linked = status >= 0 ? 1 : 0;
+    // The first relation of the discipline: none comes back as position -1.
+    *linked = position >= 0 ? 1 : 0;
     bracket.ok();
     return trace.ok();
 }

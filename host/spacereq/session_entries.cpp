@@ -295,62 +295,6 @@ int csbxprt(const int* instances, const int* names, const int* parts, int* ier) 
     return host::succeed(ier);
 }
 
-int gdqcre(const char* env, const char*, const char* coid, const char* compid, const char* type, char* link,
-           int* status, int* ier, std::size_t env_len, std::size_t, std::size_t, std::size_t, std::size_t type_len,
-           std::size_t link_len) {
-    if (int e = host::journal::enter("GDQCRE")) return host::fail(ier, e);
-    const std::string e(host::rtrim(std::string_view(env, env_len)));
-    const int elen = int(e.size());
-    int cls = 0, sig = 0, bad = 0;
-    if (crktst(e.data(), &elen, &cls, &sig, &bad, e.size()) || bad) return host::fail(ier, 16410);
-    // The link row's identifier fetched into host storage, which the SQL layer is handed.
-    struct Fetch {
-        alignas(8) unsigned char da[qdb::sqlda_size(1)];
-        char value[8];
-        std::int16_t indicator;
-    };
-    const host::A32 at = host::arena_alloc(sizeof(Fetch));
-    if (!at) return host::fail(ier, 1);
-    auto* f = host::ptr_as<Fetch>(at);
-    auto* da = reinterpret_cast<qdb::Sqlda*>(f->da);
-    std::memcpy(da->sqldaid, "SQLDA   ", 8);
-    da->sqldabc = std::int32_t(qdb::sqlda_size(1));
-    da->sqln = da->sqld = 1;
-    da->var[0].sqltype = qdb::kChar;
-    da->var[0].sqllen = 8;
-    host::A32 a = 0;
-    sr::dbaddr(f->value, &a);
-    da->var[0].sqldata = a;
-    sr::dbaddr(&f->indicator, &a);
-    da->var[0].sqlind = a;
-    qdb::Dbca pair[2] = {};
-    std::memcpy(pair[0].dbcaid, "DBCA", 4);
-    std::memcpy(pair[1].dbcaid, "DBCA", 4);
-    const int len = int(qdb::sqlda_size(1));
-    const auto run = [&](const std::string& s) { return sr::dmexec(s.data(), pair, s.size()); };
-    int r = sr::dmlabw("DESCRIPTOR", "GDQCRE_DA", f->da, &len, pair, 10, 9, std::size_t(len));
-    bool declared = false;
-    if (r == 0) {
-        r = run("DECLARE GDQCRE CURSOR FOR SELECT $COMPID FROM " + e + ".$EXT WHERE $COID = " +
-                sr::hex(std::string_view(coid, 8)) + " AND $COMPID_FATHER = " + sr::hex(std::string_view(compid, 8)) +
-                " AND $TYPE = " + sr::quoted(std::string_view(type, type_len)));
-        declared = r == 0;
-    }
-    if (r == 0) r = run("OPEN GDQCRE");
-    if (r == 0) r = run("FETCH GDQCRE USING DESCRIPTOR :GDQCRE_DA");
-    const int code = pair[0].dbcod;
-    if (declared) {
-        run("CLOSE GDQCRE");
-        run("PURGE GDQCRE");
-    }
-    sr::dmlabd("GDQCRE_DA", pair, 9);
-    if (r == 0) host::copy_out(std::string_view(f->value, 8), link, link_len);
-    host::arena_free(at);
-    if (r == 1) return host::fail(ier, code);
-    *status = r == 0 ? 0 : -1;
-    return host::succeed(ier);
-}
-
 int gduppr(const int* n, const char* names, const char* values, const char* env, const char* table,
            const char* coid, const char* compid, int* ier, std::size_t, std::size_t, std::size_t env_len,
            std::size_t table_len, std::size_t, std::size_t) {

@@ -43,12 +43,6 @@ int csbxgrp(const int* instances, int* entries, int* types, int* ier);
 // ---- HM062. Takes the three parallel result stacks (8-byte instances, names, parts) of a
 // discipline query of several disciplines; the stacks stay the caller's.
 int csbxprt(const int* instances, const int* names, const int* parts, int* ier);
-// ---- HM099. The relation of a row (coid, compid) of the table of the environment by link rows
-// of the type (8) in the environment's $EXT ($COID coid, $COMPID_FATHER compid): link receives
-// the first link row's $COMPID; status 0 when there is one, -1 when there is none.
-int gdqcre(const char* env, const char* table, const char* coid, const char* compid, const char* type, char* link,
-           int* status, int* ier, std::size_t env_len, std::size_t table_len, std::size_t coid_len,
-           std::size_t compid_len, std::size_t type_len, std::size_t link_len);
 // ---- HM099. Prepares the update of n named columns (18 characters each; values 512 each) of the
 // row (coid, compid) of the table of the environment, written by PDHOSTIF's GDWPRT.
 int gduppr(const int* n, const char* names, const char* values, const char* env, const char* table,
