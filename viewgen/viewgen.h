@@ -44,6 +44,10 @@ int a1sgt0(const int* view, const int* mode, int* ier);
 int a1sg04(const int* mode, int* count, int* ier);
 int a1sg12(const int* kind, int* ier);
 int a1sg03(const char* choice, int* ier, std::size_t choice_len);
+// Shows (mode 1) or clears (0) the elements of the switch chosen for the current view; which
+// switch choices the current view allows.
+int a1sg06(const int* mode, int* ier);
+int a1sg09(int* ier);
 
 // A 2D point from the coordinates of a view to the draft's (mode 1) or back (mode 2).
 int a1scor(const int* model, const int* mode, const int* view, const double* in, double* out, int* ier);
@@ -66,6 +70,9 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id);
 int a1tdv0();
 int a1tdt0();
 int a1tdc0();
+// The end of a cutting plane's definition (A1TNP3 also clears the rotation's elements).
+int a1tnp2();
+int a1tnp3();
 
 }  // extern "C"
 

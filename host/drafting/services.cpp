@@ -22,6 +22,7 @@ using host::drafting::kIntegers;
 namespace {
 
 constexpr const char* kUpdateMark = "A10LU";
+constexpr const char* kPresentation = "A10PR";
 
 std::set<std::string>& levels() {
     static std::set<std::string> active;
@@ -163,6 +164,46 @@ int a10smc(const int* n, const int* from, const int* to, int* ier) {
         gusend(&stack, &ignored);
         if (failed) return host::kFailed;
     }
+    return host::succeed(ier);
+}
+
+int giitnp(const int* n, const int* elem, const int* flag, int* ier) {
+    if (int e = host::journal::enter("GIITNP", std::to_string(*elem))) return host::fail(ier, e);
+    if (*flag != 0 && *flag != 1) return refuse(ier, err::kBadValue, {}, {*flag});
+    return on_element(n, elem, ier, [](Model&, Word*) { return 0; });
+}
+
+int a10rub(const int* n, const int* view, int* stack, int* ier) {
+    *stack = 0;
+    if (int e = host::journal::enter("A10RUB", std::to_string(*view))) return host::fail(ier, e);
+    if (!view_model(n, *view, ier)) return host::kFailed;
+    return empty_stack(stack, ier);
+}
+
+int a10asb(const int* n, const int* view, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("A10ASB", std::to_string(*view))) return host::fail(ier, e);
+    if (!view_model(n, *view, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int a10rpr(const int* n, const int* view, int* values, int* ier) {
+    values[0] = values[1] = 0;
+    if (int e = host::journal::enter("A10RPR", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    std::span<const Word> b;
+    if (!host::drafting::stored(*m, kPresentation, false, &b, *view, 2))
+        return refuse(ier, err::kBadValue, {kPresentation}, {*view});
+    if (!b.empty()) read_parameter_values(b, kIntegers, 2, values);
+    return host::succeed(ier);
+}
+
+int a10mpr(const int* n, const int* view, const int* values, int* ier) {
+    if (int e = host::journal::enter("A10MPR", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    if (const int e = set_parameter(*m, kPresentation, kIntegers, 2, values, *view)) return refuse(ier, e);
     return host::succeed(ier);
 }
 

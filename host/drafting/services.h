@@ -44,6 +44,16 @@ int girtp3(const int* n, const int* elem, int* type, int* form, int* third, int*
 // when temporary mode ends).
 int gictem(const int* n, int* ier);
 
+// Shows (flag 1) or stops showing (0) an element in the host's alternative to highlighting.
+int giitnp(const int* n, const int* elem, const int* flag, int* ier);
+// A view's list of cut bodies (a new host stack, empty here), the number of its section bodies
+// (0 here) and its presentation: two words, the first a GBUCOH word of the hidden-line values (0
+// when never written; A10MPR writes them).
+int a10rub(const int* n, const int* view, int* stack, int* ier);
+int a10asb(const int* n, const int* view, int* count, int* ier);
+int a10rpr(const int* n, const int* view, int* values, int* ier);
+int a10mpr(const int* n, const int* view, const int* values, int* ier);
+
 // Dimension 3: the vector product of the two vectors of pair into out (3 values). Dimension 2:
 // the third component of the product of the two plane vectors into out[0], out[1] 0.
 int ynvvvv(const int* dim, const double* pair, double* out);

@@ -9,6 +9,7 @@
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "viewgen/viewgen.h"
@@ -28,6 +29,28 @@ int reported(int* ier) {
 std::string update_name(int kind, const char* tail) {
     const int k = kind >= 1 && kind <= 9 ? kind : 1;
     return std::string(1, kKindLetters[k - 1]) + tail;
+}
+
+using ListRead = int (*)(const int*, const int*, int*, int*);
+
+void free_stack(int stack) {
+    int ignored = 0;
+    if (stack != 0) gusend(&stack, &ignored);
+}
+
+// The number of elements of a view's list, read into a host stack that is freed at once.
+int list_count(ListRead read, int view, int* count, int* ier) {
+    *count = 0;
+    int stack = 0, size = 0;
+    if (read(&kModel, &view, &stack, ier)) return host::kFailed;
+    const int failed = gusinf(&stack, &size, count, ier);
+    free_stack(stack);
+    return failed;
+}
+
+int set_available(const char* choice, bool available, int* ier) {
+    const int value = available ? 1 : 0;
+    return hmkavl(choice, &value, ier, 8);
 }
 
 }  // namespace
@@ -179,6 +202,69 @@ int a1sg12(const int* kind, int* ier) {
     if (value != 2) return host::kOk;
     const std::string choice = update_name(*kind, "UPDA_C0");
     return a1sg03(choice.data(), ier, choice.size());
+}
+
+int a1sg06(const int* mode, int* ier) {
+    *ier = 0;
+    viewgen::DialogueAccess& a = viewgen::a1sapi();
+    if (viewgen::read_integer("VAR_VIEW", ier)) return reported(ier);
+    const int view = a.integer;
+    if (viewgen::read_integer("VAR_SWSL", ier)) return reported(ier);
+    const int number = a.integer;
+    const ListRead read = number == 1 || number == 2 ? a10rsp : number == 3 || number == 4 ? a10rss : a10rsh;
+    int stack = 0, size = 0, count = 0;
+    if (read(&kModel, &view, &stack, ier)) return reported(ier);
+    // The new stack is freed on any failure: only "VAR_PILE" may keep one.
+    auto fail = [&]() {
+        free_stack(stack);
+        return reported(ier);
+    };
+    if (gusinf(&stack, &size, &count, ier)) return fail();
+    const bool alternative = number == 1 || number == 3 || number == 5;
+    for (int i = 1; i <= count; ++i) {
+        int elem = 0;
+        if (gusrea(&stack, &i, &elem, ier)) return fail();
+        if (alternative ? giitnp(&kModel, &elem, mode, ier) : giihlt(&kModel, &elem, mode, ier)) return fail();
+    }
+    if (*mode != 1) {
+        free_stack(stack);
+        return host::kOk;
+    }
+    if (viewgen::has_value("VAR_PILE", ier)) return fail();
+    if (a.integer > 0) {
+        if (viewgen::read_integer("VAR_PILE", ier)) return fail();
+        if (a.integer != stack) free_stack(a.integer);
+    }
+    if (viewgen::write_integer("VAR_PILE", stack, ier)) return fail();
+    return host::kOk;
+}
+
+int a1sg09(int* ier) {
+    *ier = 0;
+    if (viewgen::read_integer("VAR_VIEW", ier)) return reported(ier);
+    const int view = viewgen::a1sapi().integer;
+    int how[4] = {}, projection = 0, bodies = 0, sections = 0, cut = 0, hidden = 0, presentation[2] = {};
+    if (a10rop(&kModel, &view, how, ier) || list_count(a10rsp, view, &projection, ier) ||
+        set_available("REPJ_SWI", projection >= 1, ier) || list_count(a10rub, view, &bodies, ier) ||
+        a10asb(&kModel, &view, &sections, ier))
+        return reported(ier);
+    const bool plain = how[1] == 0 && bodies < 1 && sections <= 0;
+    if (plain) {
+        if (set_available("UNCU_SWI", false, ier) || set_available("RECU_SWI", false, ier)) return reported(ier);
+    } else if (set_available("UNCU_SWI", true, ier) || list_count(a10rss, view, &cut, ier) ||
+               set_available("RECU_SWI", cut >= 1, ier)) {
+        return reported(ier);
+    }
+    if (list_count(a10rsh, view, &hidden, ier) || a10rpr(&kModel, &view, presentation, ier)) return reported(ier);
+    int values[4] = {};
+    gbrcoh(&presentation[0], values);
+    static const int kHighest[4] = {1, 1, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        if (values[i] < 0 || values[i] > kHighest[i]) values[i] = 0;
+    const int hidden_mode = values[2];
+    if (set_available("HLR_SWI ", hidden_mode > 0, ier) || set_available("NHR_SWI ", hidden > 0 && hidden_mode > 0, ier))
+        return reported(ier);
+    return host::kOk;
 }
 
 }  // extern "C"
