@@ -84,7 +84,7 @@ extern "C" {
 
 int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
     int ier = 0, defining = 0, code = 0, created = 0, bplane = 0;
-    bool marker_removed = false, handed_on = false;
+    bool marker_removed = false, handed_on = false, reported = false;
     viewgen::DialogueAccess& a = viewgen::a1sapi();
     // The body runs to its first failure; the end below makes the defining view current again
     // and reports what stands.
@@ -177,7 +177,8 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
             a10com(&kModel, &two, &status, ier ? &ignored : &ier);
             if (ier != 0) return;
         }
-        a1sga0(&created, &code, &ier);
+        // A failure of the message is reported there.
+        reported = a1sga0(&created, &code, &ier) != 0;
     }();
     // A failure after the view was begun takes it away with all it was given, so that no
     // half-made view stays behind.
@@ -193,7 +194,7 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
     if (ier >= 20100 && ier <= 20115) {
         const int eight = 8;
         guedis(&ier, &eight);
-    } else if (ier != 0) {
+    } else if (ier != 0 && !reported) {
         gueror(&ier);
     }
     return 0;

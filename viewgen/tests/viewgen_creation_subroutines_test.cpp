@@ -239,6 +239,32 @@ TEST_F(Subroutines, APointOfAnotherViewIsBroughtIntoTheCurrentOne) {
                  host::model::kTemporary);
 }
 
+TEST_F(Subroutines, APickInNoViewFailsAndLeavesTheCurrentView) {
+    view(1, 0, 0, 0, "dpoint 1 1\nview 2 0 100 0 -100 100 100 -100\n");
+    const auto v = views();
+    const int elem = host::model::next_element(*host::model::slot(1), 0, host::model::kind::kDrawPoint);
+    host::dialogue::Field* f = host::dialogue::fields().by_key("SELECTED");
+    f->element = elem;
+    f->second = 1;
+    const int selector = id("SELECTED");
+    int count = 0;
+    for (int e = 0; (e = host::model::next_element(*host::model::slot(1), e, 0)) != 0;) ++count;
+    for (const char* name : {"A1SPTD", "A1SPT2"}) {
+        comint[78] = elem;  // the host names an element that is no view
+        int temporary = -1, point = -1, ier = 0;
+        EXPECT_EQ(routine<Sptd>(name)(&kModel, &selector, &temporary, &point, &ier), 1) << name;
+        comint[78] = 0;
+        EXPECT_NE(ier, 0);
+        EXPECT_EQ(point, 0);
+        int cur[6] = {};
+        gircur(&kModel, &cur[0], &cur[1], &cur[2], &cur[3], &cur[4], &cur[5], &ier);
+        EXPECT_EQ(cur[4], v[1]) << name;
+        int now = 0;
+        for (int e = 0; (e = host::model::next_element(*host::model::slot(1), e, 0)) != 0;) ++now;
+        EXPECT_EQ(now, count) << name;
+    }
+}
+
 TEST_F(Subroutines, MarkerPointsComeAndGo) {
     view(1, 0, 0, 0);
     const auto marker = routine<Sg07>("A1SG07");
