@@ -146,6 +146,8 @@ int read_integer(const char* key, int* ier);     // the value into the block's i
 int write_integer(const char* key, int value, int* ier);
 int has_value(const char* key, int* ier);        // the count into the block's integer value
 
+// The view's axis element when the word names one, 0 when it names none or another element.
+int axis_element(const int* model, int elem);
 // Reads the first count reals of an element's data.
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.

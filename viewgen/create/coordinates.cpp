@@ -8,6 +8,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/model/axis_systems.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "viewgen/viewgen.h"
 
@@ -18,6 +19,19 @@ constexpr double kSmallestDeterminant = 1.0E-6;
 }  // namespace
 
 namespace viewgen {
+
+// The word this host gives in a view's axis-element place names its geometric set when it is no
+// axis element: such a view keeps its plane's coordinates.
+int axis_element(const int* model, int elem) {
+    int type = 0, form = 0, ier = 0;
+    if (elem == 0) return 0;
+    // One that cannot be read is left to the read that follows, which fails with the host's error.
+    if (girtps(model, &elem, &type, &form, &ier)) {
+        guerjo();
+        return elem;
+    }
+    return type == host::model::kind::kAxisSystem ? elem : 0;
+}
 
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier) {
     std::vector<unsigned char> words(std::size_t(count) * 8);
@@ -66,7 +80,7 @@ int a1stra(const int* model, int* axis, const double* origin, double* point, int
     *ier = 0;
     // A view this host gives without an axis element keeps its plane's coordinates: only the
     // point follows the new origin.
-    if (*axis != 0) {
+    if (viewgen::axis_element(model, *axis) != 0) {
         double data[6] = {};
         if (viewgen::read_reals(model, axis, 6, data, ier)) return host::kFailed;
         const double first[2] = {data[0], data[1]}, second[2] = {data[2], data[3]};

@@ -29,9 +29,10 @@ int read_view(const int* view, Definition* d, int* ier) {
 // without one.
 int reference_point(const Definition& d, double* p, int* ier) {
     p[0] = p[1] = 0.0;
-    if (d.axis == 0) return host::kOk;
+    const int axis = viewgen::axis_element(&kModel, d.axis);
+    if (axis == 0) return host::kOk;
     double data[6] = {};
-    if (viewgen::read_reals(&kModel, &d.axis, 6, data, ier)) return host::kFailed;
+    if (viewgen::read_reals(&kModel, &axis, 6, data, ier)) return host::kFailed;
     p[0] = data[4];
     p[1] = data[5];
     return host::kOk;

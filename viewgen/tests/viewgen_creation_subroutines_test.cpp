@@ -103,6 +103,12 @@ TEST_F(Subroutines, AxisMoveShiftsThePointByTheNewOrigin) {
     ASSERT_EQ(routine<Stra>("A1STRA")(&kModel, &axis, origin, p, &ier), 0);
     EXPECT_EQ(p[0], 7);
     EXPECT_EQ(p[1], 14);
+    // The view's geometric set in that place is no axis element: only the point moves.
+    axis = 1;  // the draft
+    ASSERT_EQ(routine<Stra>("A1STRA")(&kModel, &axis, origin, p, &ier), 0);
+    EXPECT_EQ(p[0], 4);
+    EXPECT_EQ(axis, 1);
+    p[0] = 7;
     // An axis element that cannot be read fails the move and leaves the point.
     axis = 999;
     EXPECT_EQ(routine<Stra>("A1STRA")(&kModel, &axis, origin, p, &ier), 1);
