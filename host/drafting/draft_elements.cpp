@@ -1,0 +1,48 @@
+// Drafting points and vectors made for display.
+#include "host/drafting/draft_elements.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "host/journal/journal.h"
+#include "host/model/blocks.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+
+extern "C" {
+
+int gcdtpt(const int* n, const int* mode, const double* p, int* elem, int* ier) {
+    *elem = 0;
+    if (int e = host::journal::enter("GCDTPT")) return host::fail(ier, e);
+    if (*mode != 1 || !std::isfinite(p[0]) || !std::isfinite(p[1])) return refuse(ier, err::kBadValue);
+    return gidpt(n, p, elem, ier);
+}
+
+int gcdtve(const int* n, const int* link, const int* head, const int* point, const double* direction, int* elem,
+           int* ier) {
+    *elem = 0;
+    if (int e = host::journal::enter("GCDTVE", std::to_string(*point))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *point, kind::kDrawPoint, 1, ier);
+    if (!r) return host::kFailed;
+    const double len = std::hypot(direction[0], direction[1]);
+    if (!(len > 0.0) || !std::isfinite(len)) return refuse(ier, err::kBadValue, {}, {*point});
+    const auto b = block(r);
+    Arrow a;
+    a.vecpt = {get_real(b[0]), get_real(b[1])};
+    a.vecang = std::atan2(direction[1], direction[0]) * 180.0 / std::numbers::pi;
+    a.veclen = len;
+    a.tail = a.vecpt;
+    a.head = {a.vecpt.x + direction[0], a.vecpt.y + direction[1]};
+    a.head_type = *head;
+    a.link = *link;
+    const auto words = arrow_block(a);
+    if (const int code = add_element(*m, kind::kArrow, 1, words, elem)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
