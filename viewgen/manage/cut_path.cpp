@@ -468,4 +468,41 @@ int a1snv7(const int* list, int* ier) {
     return host::kOk;
 }
 
+int a1stv0(const int* list, const int* mode, int* side, int* ier) {
+    (void)mode;
+    *ier = 0;
+    *side = 1;
+    int saved = 0, count = 0;
+    if (gmiptr(list, &saved, &count, ier)) return host::kFailed;
+    int points = 0, flags = 0;
+    auto failed = [&]() {
+        delete_all(points);
+        free_stack(&points);
+        free_stack(&flags);
+        int ignored = 0;
+        gmoptr(list, &saved, &ignored);
+        return host::kFailed;
+    };
+    P2 p, ref, c;
+    int refernce = 0;
+    if (a1sgv0(list, &count, p.data(), ier) || variable_id("REFERNCE", &refernce, ier) ||
+        real_field(refernce, 1, &ref[0], ier) || real_field(refernce, 2, &ref[1], ier))
+        return failed();
+    const int exit = 1, axis = 0;
+    if (a1sgv1(ref.data(), &exit, &points, &flags, ier)) return failed();
+    int n = 0, last = 0;
+    if (gicaxm(&kModel, &axis, ier) || stack_count(points, &n, ier) || stack_at(points, n, &last, ier) ||
+        coordinates(last, &c, ier))
+        return failed();
+    delete_all(points);
+    free_stack(&points);
+    free_stack(&flags);
+    *ier = 0;
+    const P2 d{p[0] - c[0], p[1] - c[1]};
+    double s = 0;
+    ynvpvv(&kTwo, ref.data(), d.data(), &s);
+    *side = s >= 0.0 ? 2 : 1;
+    return host::kOk;
+}
+
 }  // extern "C"

@@ -15,3 +15,11 @@ int a1svv1(const int* sortie, const int* refernce, const int* arow_dir, int* ier
 int a1snv7(const int* list, int* ier);
 
 }  // extern "C"
+
+extern "C" {
+
+// Side 2 when the last item of the list lies ahead of the end of the cut path along
+// "REFERNCE" (or abreast of it), else 1; the mode changes nothing.
+int a1stv0(const int* list, const int* mode, int* side, int* ier);
+
+}  // extern "C"

@@ -24,6 +24,7 @@ using Gv0 = int (*)(const int*, const int*, double*, int*);
 using Gv1 = int (*)(const double*, const int*, int*, int*, int*);
 using Vv1 = int (*)(const int*, const int*, const int*, int*);
 using Nv7 = int (*)(const int*, int*);
+using Tv0 = int (*)(const int*, const int*, int*, int*);
 
 template <class F>
 F routine(const char* name) {
@@ -67,7 +68,8 @@ protected:
         gv1_ = routine<Gv1>("A1SGV1");
         vv1_ = routine<Vv1>("A1SVV1");
         nv7_ = routine<Nv7>("A1SNV7");
-        ASSERT_TRUE(gv0_ && gv1_ && vv1_ && nv7_);
+        tv0_ = routine<Tv0>("A1STV0");
+        ASSERT_TRUE(gv0_ && gv1_ && vv1_ && nv7_ && tv0_);
     }
     void TearDown() override {
         host::journal::reset();
@@ -140,6 +142,7 @@ protected:
     Gv1 gv1_ = nullptr;
     Vv1 vv1_ = nullptr;
     Nv7 nv7_ = nullptr;
+    Tv0 tv0_ = nullptr;
 };
 
 void expect_points(const std::vector<P2>& got, const std::vector<P2>& want) {
@@ -303,6 +306,33 @@ TEST_F(CutPath, UndoRedrawsFromTheRestOrClearsThePile) {
     EXPECT_FALSE(hd::panels().find("PANEL14 ")->visible);
     EXPECT_EQ(live(host::model::kind::kDrawLine), 0);
     EXPECT_EQ(live(host::model::kind::kArrow), 0);
+}
+
+// The last item, left out of the path as the exit, lies ahead of the path's end (10, 5) or
+// behind it along the reference (1, 0).
+TEST_F(CutPath, SideOfTheLastIndicationAgainstThePathsEnd) {
+    const struct {
+        P2 last;
+        int side;
+    } cases[] = {{{10, -20}, 2}, {{5, 0}, 1}, {{30, 0}, 2}, {{9.999, 40}, 1}};
+    set_reals("REFERNCE", {1, 0});
+    const int list = id("INFO_ELT"), mode = 1;
+    for (const auto& c : cases) {
+        indicate({{{0, 0}}, {{10, 5}}, {c.last}});
+        const int points = live(host::model::kind::kDrawPoint);
+        int side = 0, ier = 0;
+        ASSERT_EQ(tv0_(&list, &mode, &side, &ier), 0);
+        EXPECT_EQ(side, c.side) << c.last[0] << " " << c.last[1];
+        EXPECT_EQ(live(host::model::kind::kDrawPoint), points) << "the path's points are gone";
+    }
+    indicate({{{0, 0}}, {{10, 5}}, {{30, 0}}});
+    field("INFO_ELT").pointer = 2;
+    host::journal::fail("YNJOOL", 9708);
+    int side = 0, ier = 0;
+    EXPECT_EQ(tv0_(&list, &mode, &side, &ier), 1);
+    EXPECT_EQ(ier, 9708);
+    EXPECT_EQ(field("INFO_ELT").pointer, 2);
+    EXPECT_EQ(live(host::model::kind::kDrawPoint), 0);
 }
 
 }  // namespace
