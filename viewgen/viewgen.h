@@ -34,6 +34,39 @@ int a1slid(const int* model, const int* view_type, int* text_len, char* text, in
 // Names a view just made with the dialogue's identifier when the standard asks for it.
 int a1side(const int* view, int* ier);
 
+// The marker point of the current view (mode 0 removes it, 1 renews it, 2 adds one).
+int a1sg07(const int* mode, int* ier);
+// The creation message naming a new view: ier gets 21022 (kind 1) or 21023 with its identifier.
+int a1sga0(const int* element, const int* kind, int* ier);
+// Availability of the text-delete choice, of the update choice of an object kind and of a choice
+// from "VAR_DRXE"; the count (mode 1) or reset of the view-type choices.
+int a1sgt0(const int* view, const int* mode, int* ier);
+int a1sg04(const int* mode, int* count, int* ier);
+int a1sg12(const int* kind, int* ier);
+int a1sg03(const char* choice, int* ier, std::size_t choice_len);
+
+// A 2D point from the coordinates of a view to the draft's (mode 1) or back (mode 2).
+int a1scor(const int* model, const int* mode, const int* view, const double* in, double* out, int* ier);
+// The point of a dialogue selection, valid in the current view, and whether to erase it.
+int a1sptd(const int* model, const int* selector, int* temporary, int* point, int* ier);
+int a1spt2(const int* model, const int* selector, int* temporary, int* point, int* ier);
+// A view's axis system moved to a new origin (the element is replaced); the point follows.
+int a1stra(const int* model, int* axis, const double* origin, double* point, int* ier);
+// The type of a view, 0 to 3, from its drafting records.
+int a1styp(const int* model, const int* view, int* type, int* ier);
+// Dresses a new view from the standard: identification record and text, update mark.
+int a1scvp(const int* view, const int* kind, const double* angle, int* automatic, int* flag, int* ier);
+// Writes "IND_NEC" and "DAT_NEC" into a view (mode 1 "VAR_VIEW", else none) and computes.
+int a1scv0(const int* mode, int* ier);
+// Deletes the view of "VAR_VIEW".
+int a1sdv0(int* ier);
+
+// Steps: the projection view; deletion of a view, its identification text and its callout.
+int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id);
+int a1tdv0();
+int a1tdt0();
+int a1tdc0();
+
 }  // extern "C"
 
 namespace viewgen {
@@ -105,6 +138,13 @@ int look_up(const char* key, int* ier);          // the id of the variable into 
 int read_integer(const char* key, int* ier);     // the value into the block's integer value
 int write_integer(const char* key, int value, int* ier);
 int has_value(const char* key, int* ier);        // the count into the block's integer value
+
+// Reads the first count reals of an element's data.
+int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
+// Deletes an element with the host's error reporting suspended; never fails.
+void delete_quietly(int elem);
+// Resets a dialogue variable.
+int reset_variable(const char* key, int* ier);
 
 // The routine-name list of the dialogue program, in routine-number order.
 extern const char* const kRoutineNames[300];

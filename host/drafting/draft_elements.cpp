@@ -1,4 +1,4 @@
-// Drafting points and vectors made for display.
+// Vector elements made for display.
 #include "host/drafting/draft_elements.h"
 
 #include <cmath>
@@ -13,13 +13,6 @@
 using namespace host::model;
 
 extern "C" {
-
-int gcdtpt(const int* n, const int* mode, const double* p, int* elem, int* ier) {
-    *elem = 0;
-    if (int e = host::journal::enter("GCDTPT")) return host::fail(ier, e);
-    if (*mode != 1 || !std::isfinite(p[0]) || !std::isfinite(p[1])) return refuse(ier, err::kBadValue);
-    return gidpt(n, p, elem, ier);
-}
 
 int gcdtve(const int* n, const int* link, const int* head, const int* point, const double* direction, int* elem,
            int* ier) {

@@ -1,10 +1,8 @@
 #pragma once
-// Drafting elements that the drafting-view module makes for display: points and vectors.
+// Vector elements that the drafting-view module makes for display.
 
 extern "C" {
 
-// A drafting point at p (x, y, in the current axis system); mode 1 is the only one there is.
-int gcdtpt(const int* n, const int* mode, const double* p, int* elem, int* ier);
 // A vector element: an arrow from the drafting point `point` along `direction` (x, y), its head
 // of the given type and link word kept with it. A zero or not finite direction is refused.
 int gcdtve(const int* n, const int* link, const int* head, const int* point, const double* direction, int* elem,

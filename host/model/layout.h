@@ -43,6 +43,7 @@ inline constexpr std::size_t kAxis = 20;        // the current axis system numbe
 inline constexpr std::size_t kFrame = 21;       // reals, words 21 to 24: xmin, xmax, ymin, ymax
 inline constexpr std::size_t kStandard = 25;    // words 25 and 26: dimension standard, 16 chars
 inline constexpr std::size_t kTempMode = 27;    // 1 while elements are made temporary
+inline constexpr int kTemporaryNext = 2;         // in kTempMode: only the next element is
 inline constexpr std::size_t kScreen = 30;      // words 30 to 45: the screen record (giwscr)
 inline constexpr std::size_t kScreenWords = 16;
 inline constexpr std::size_t kArrowDisplay = 46;  // arrows: display mode; reals 47 symbol angle,

@@ -164,7 +164,9 @@ int add_element_in(Model& m, int type, int form, std::span<const Word> blk, int 
     h.line_type = 1;
     h.layer = static_cast<int>(m.ges.empty() ? 0 : m.g(ges::kLayer));
     h.thickness = 1;
-    h.state = kShow | kPick | (m.ges.empty() || m.g(ges::kTempMode) != 1 ? 0u : kTemporary);
+    const bool temporary = !m.ges.empty() && (m.g(ges::kTempMode) == 1 || m.g(ges::kTempMode) == ges::kTemporaryNext);
+    if (temporary && m.g(ges::kTempMode) == ges::kTemporaryNext) m.set_g(ges::kTempMode, 0);
+    h.state = kShow | kPick | (temporary ? kTemporary : 0u);
     h.workspace = workspace;
     h.owner = owner;
     set_attributes(rec, h);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "host/callconv.h"
+#include "host/drafting/services.h"
 #include "host/drafting/view_operations.h"
 #include "host/endian.h"
 #include "host/kernel/vector_routines.h"
@@ -60,7 +61,8 @@ bool find_axes(int model, int plane, V3& u, V3& v, int* special) {
     for (int i = 0; i < 9; ++i) d[i] = host::load_be_f64(words + 8 * i);
     V3 a{d[1], d[4], d[7]}, b{d[2], d[5], d[8]}, n{};
     const int three = 3;
-    ynvvvv(&three, a.data(), b.data(), n.data());
+    const double pair[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
+    ynvvvv(&three, pair, n.data());
     const double t2 = tol[1];
 
     int flag = 0;

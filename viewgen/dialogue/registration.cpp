@@ -21,6 +21,10 @@ struct Known {
 const Known kKnown[] = {
     {"A1TIG9", reinterpret_cast<Routine>(&a1tig9)},
     {"MTQDX", reinterpret_cast<Routine>(&mtqdx)},
+    {"A1TCVP", reinterpret_cast<Routine>(&a1tcvp)},
+    {"A1TDV0", reinterpret_cast<Routine>(&a1tdv0)},
+    {"A1TDT0", reinterpret_cast<Routine>(&a1tdt0)},
+    {"A1TDC0", reinterpret_cast<Routine>(&a1tdc0)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

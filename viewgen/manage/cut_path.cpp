@@ -8,6 +8,7 @@
 #include "host/dialogue/fields.h"
 #include "host/endian.h"
 #include "host/drafting/draft_elements.h"
+#include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vector_routines.h"
 #include "host/lists/lists.h"
@@ -86,17 +87,17 @@ void delete_all(int handle) {
 }
 
 // The foot of p on the line through l along ref.
-int foot(const P2& p, const P2& l, const P2& ref, P2* out, int* ier) {
+P2 foot(const P2& p, const P2& l, const P2& ref) {
     const P2 l1{l[0] + ref[0], l[1] + ref[1]};
     double t = 0;
-    if (ynjool(&kTwo, p.data(), l.data(), l1.data(), &t, ier)) return host::kFailed;
-    *out = {(1.0 - t) * l[0] + t * l1[0], (1.0 - t) * l[1] + t * l1[1]};
-    return host::kOk;
+    ynjool(&kTwo, p.data(), l.data(), l1.data(), &t);
+    return {(1.0 - t) * l[0] + t * l1[0], (1.0 - t) * l[1] + t * l1[1]};
 }
 
 bool both_zero(const P2& a, const P2& b) {
+    const double pair[4] = {a[0], a[1], b[0], b[1]};
     double r[2];
-    ynvvvv(&kTwo, a.data(), b.data(), r);
+    ynvvvv(&kTwo, pair, r);
     return r[0] == 0.0 && r[1] == 0.0;
 }
 
@@ -108,8 +109,8 @@ struct Path {
     std::vector<int> pending;
 
     int make(const P2& p, int* elem, int* ier) {
-        const int mode = 1;
-        if (gcdtpt(&kModel, &mode, p.data(), elem, ier)) return host::kFailed;
+        const int symbol = 1;
+        if (gcdtpt(&kModel, &symbol, &p[0], &p[1], elem, ier)) return host::kFailed;
         pending.push_back(*elem);
         return host::kOk;
     }
@@ -151,10 +152,10 @@ int build_path(int list, const double* ref_in, int exit, Path& path, int* ier) {
     int f4 = 0, state = 0;
     if (integer_field(list, 4, &f4, ier)) return host::kFailed;
     if (f4 == 1) {
-        if (foot(p2, p1, ref, &p2, ier)) return host::kFailed;
+        p2 = foot(p2, p1, ref);
         state = 1;
     } else {
-        if (foot(p1, p2, ref, &p1, ier)) return host::kFailed;
+        p1 = foot(p1, p2, ref);
         state = 2;
     }
     int e1 = 0, e2 = 0;
@@ -227,25 +228,24 @@ int build_path(int list, const double* ref_in, int exit, Path& path, int* ier) {
                 if (f != 1 && previous_field(4, &g)) return host::kFailed;
                 if (previous_field(3, &prev_step)) return host::kFailed;
                 if (f == 1 && state == 2) {
-                    P2 x;
+                    const P2 x = foot(q, c, ref);
                     int ex = 0;
-                    if (foot(q, c, ref, &x, ier) || path.make(q, &eq, ier) || path.make(x, &ex, ier)) return host::kFailed;
+                    if (path.make(q, &eq, ier) || path.make(x, &ex, ier)) return host::kFailed;
                     if (prev_step == 0 && path.drop(ier)) return host::kFailed;
                     if (path.add(ex, 0, ier) || path.add(eq, 0, ier)) return host::kFailed;
                     state = 1;
                 } else if (state == 1 && (f == 1 || g == 1)) {
-                    P2 x;
+                    const P2 x = foot(c, q, ref);
                     int ex = 0;
-                    if (foot(c, q, ref, &x, ier) || path.make(q, &eq, ier) || path.make(x, &ex, ier)) return host::kFailed;
+                    if (path.make(q, &eq, ier) || path.make(x, &ex, ier)) return host::kFailed;
                     if (j > 3 && prev_step == 0 && path.drop(ier)) return host::kFailed;
                     if (path.add(ex, 0, ier) || path.add(eq, 0, ier)) return host::kFailed;
                     state = 2;
                 } else {
                     // Halfway between C and Q the path crosses at right angles to the reference.
-                    P2 y, z;
-                    if (foot(c, q, ref, &y, ier)) return host::kFailed;
+                    const P2 y = foot(c, q, ref);
                     const P2 m{0.5 * (y[0] + q[0]), 0.5 * (y[1] + q[1])};
-                    if (foot(m, c, ref, &z, ier)) return host::kFailed;
+                    const P2 z = foot(m, c, ref);
                     int em = 0, ez = 0;
                     if (path.make(q, &eq, ier) || path.make(m, &em, ier) || path.make(z, &ez, ier)) return host::kFailed;
                     if (prev_step == 0 && path.drop(ier)) return host::kFailed;
@@ -393,9 +393,9 @@ int a1svv1(const int* sortie, const int* refernce, const int* arow_dir, int* ier
         // that the reference and the arrow direction turn towards.
         const double dx = previous[0] - before_last[0], dy = previous[1] - before_last[1];
         const int three = 3;
-        const double r3[3] = {ref[0], ref[1], 0.0}, a3[3] = {dir[0], dir[1], 0.0};
+        const double pair[6] = {ref[0], ref[1], 0.0, dir[0], dir[1], 0.0};
         double v[3];
-        ynvvvv(&three, r3, a3, v);
+        ynvvvv(&three, pair, v);
         end_dir = v[2] > 0.0 ? P2{-dy, dx} : P2{dy, -dx};
     }
     const int link = 0, head = 4;

@@ -327,7 +327,7 @@ TEST_F(CutPath, SideOfTheLastIndicationAgainstThePathsEnd) {
     }
     indicate({{{0, 0}}, {{10, 5}}, {{30, 0}}});
     field("INFO_ELT").pointer = 2;
-    host::journal::fail("YNJOOL", 9708);
+    host::journal::fail("GCDTPT", 9708, 2);
     int side = 0, ier = 0;
     EXPECT_EQ(tv0_(&list, &mode, &side, &ier), 1);
     EXPECT_EQ(ier, 9708);

@@ -1,0 +1,211 @@
+// Further host services of the drafting-view steps (see services.h).
+#include "host/drafting/services.h"
+#include "host/drafting/internal.h"
+#include "host/drafting/view_records.h"
+#include "host/model/routines.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+
+using namespace host::model;
+using host::drafting::kIntegers;
+using host::drafting::view_model;
+
+namespace {
+
+constexpr const char* kUpdateMark = "A10LU";
+
+std::set<std::string>& levels() {
+    static std::set<std::string> active;
+    return active;
+}
+
+int empty_stack(int* stack, int* ier) {
+    const int size = 4;
+    return gusini(&size, stack, ier);
+}
+
+}  // namespace
+
+namespace host::drafting {
+void set_functional_level(std::string_view name, bool active) {
+    const std::string key(host::rtrim(name));
+    if (active) levels().insert(key);
+    else levels().erase(key);
+}
+}  // namespace host::drafting
+
+extern "C" {
+
+int comint[128] = {};
+
+int rekv2d(const int* word, int* graphic) {
+    *graphic = *word;
+    return host::kOk;
+}
+
+int girtp3(const int* n, const int* elem, int* type, int* form, int* third, int* ier) {
+    *third = 0;
+    if (girtps(n, elem, type, form, ier)) return host::kFailed;
+    *third = (header(record(*model_arg(n, ier), *elem)).state & kTemporary) ? 1 : 0;
+    return host::kOk;
+}
+
+int gictem(const int* n, int* ier) {
+    if (int e = host::journal::enter("GICTEM")) return host::fail(ier, e);
+    return on_model(n, ier, [](Model& m) {
+        if (m.g(ges::kTempMode) != 1) m.set_g(ges::kTempMode, ges::kTemporaryNext);
+        return 0;
+    });
+}
+
+int gbucoh(const int* a, const int* b, const int* c, const int* d, int* word, int* ier) {
+    *word = 0;
+    if (int e = host::journal::enter("GBUCOH")) return host::fail(ier, e);
+    for (const int* v : {a, b, c, d})
+        if (*v < 0 || *v > 255) return refuse(ier, err::kBadValue, {}, {*v});
+    *word = int(unsigned(*a) | unsigned(*b) << 8 | unsigned(*c) << 16 | unsigned(*d) << 24);
+    return host::succeed(ier);
+}
+
+int gbrcoh(const int* word, int* values) {
+    const unsigned w = unsigned(*word);
+    for (int i = 0; i < 4; ++i) values[i] = int((w >> (8 * i)) & 0xffu);
+    return host::kOk;
+}
+
+int gumkhn(const int* mode, const char* text, int* length, int* ier, std::size_t text_len) {
+    if (int e = host::journal::enter("GUMKHN")) return host::fail(ier, e);
+    if (*mode == 2) {
+        const std::size_t n = std::min<std::size_t>(std::size_t(std::clamp(*length, 0, int(text_len))), text_len);
+        *length = int(host::rtrim(std::string_view(text, n)).size());
+    }
+    return host::succeed(ier);
+}
+
+int gcdtpt(const int* n, const int* symbol, const double* x, const double* y, int* elem, int* ier) {
+    *elem = 0;
+    if (int e = host::journal::enter("GCDTPT")) return host::fail(ier, e);
+    if (*symbol < 0 || *symbol > 99) return refuse(ier, err::kBadValue, {}, {*symbol});
+    const double p[2] = {*x, *y};
+    return on_model(n, ier, [&](Model& m) { return make_draw_point(m, p, elem); });
+}
+
+int gircda(const int* n, int* context, int* ier) {
+    *context = 0;
+    if (int e = host::journal::enter("GIRCDA")) return host::fail(ier, e);
+    return gircdr(n, context, ier);
+}
+
+int a10mlu(const int* n, const int* view, const int* value, int* ier) {
+    if (int e = host::journal::enter("A10MLU", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    if (const int e = set_parameter(*m, kUpdateMark, kIntegers, 1, value, *view)) return refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int a10rlu(const int* n, const int* view, int* value, int* ier) {
+    *value = 0;
+    if (int e = host::journal::enter("A10RLU", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    std::span<const Word> b;
+    if (!host::drafting::stored(*m, kUpdateMark, false, &b, *view, 1))
+        return refuse(ier, err::kBadValue, {kUpdateMark}, {*view});
+    if (!b.empty()) read_parameter_values(b, kIntegers, 1, value);
+    return host::succeed(ier);
+}
+
+int a10rcu(const int* n, const int* view, int* first, int* second, int* values, int* ier) {
+    *first = *second = 0;
+    values[0] = values[1] = 0;
+    if (int e = host::journal::enter("A10RCU", std::to_string(*view))) return host::fail(ier, e);
+    if (!view_model(n, *view, ier)) return host::kFailed;
+    if (empty_stack(first, ier)) return host::kFailed;
+    if (empty_stack(second, ier)) {
+        int ignored = 0;
+        gusend(first, &ignored);
+        *first = 0;
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int a10smc(const int* n, const int* from, const int* to, int* ier) {
+    if (int e = host::journal::enter("A10SMC", std::to_string(*to))) return host::fail(ier, e);
+    Model* m = view_model(n, *from, ier);
+    if (!m || !kind_arg(*m, *to, kind::kView, 0, ier)) return host::kFailed;
+    // The layer filter first, then the switch lists, each read whole before anything is written.
+    const int filter = get32(block(record(*m, *from))[10], 0);
+    set32(block(record(*m, *to))[10], 0, filter);
+    int (*const reads[3])(const int*, const int*, int*, int*) = {a10rsh, a10rsp, a10rss};
+    int (*const writes[3])(const int*, const int*, const int*, int*) = {a10msh, a10msp, a10mss};
+    for (int i = 0; i < 3; ++i) {
+        int stack = 0;
+        if (reads[i](n, from, &stack, ier)) return host::kFailed;
+        const int failed = writes[i](n, to, &stack, ier);
+        int ignored = 0;
+        gusend(&stack, &ignored);
+        if (failed) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int ravaro(const char* name, int* active, int* ier, std::size_t name_len) {
+    *active = 0;
+    const std::string key(host::rtrim(std::string_view(name, std::min<std::size_t>(name_len, 16))));
+    if (int e = host::journal::enter("RAVARO", key)) return host::fail(ier, e);
+    *active = levels().count(key) ? 1 : 0;
+    return host::succeed(ier);
+}
+
+int guedis(const int* number, const int* value) {
+    host::journal::enter("GUEDIS", std::to_string(*number) + " " + std::to_string(*value));
+    int ier = *number;
+    const int keep_going = gueror(&ier);
+    (void)keep_going;
+    return host::kOk;
+}
+
+int g6atec(const int* n, const int* view, int* ier) {
+    if (int e = host::journal::enter("G6ATEC", std::to_string(*view))) return host::fail(ier, e);
+    if (!view_model(n, *view, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int ynvvvv(const int* dim, const double* pair, double* out) {
+    if (*dim == 3) {
+        const double* a = pair;
+        const double* b = pair + 3;
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+    } else {
+        out[0] = pair[0] * pair[3] - pair[1] * pair[2];
+        out[1] = 0.0;
+    }
+    return host::kOk;
+}
+
+int ynjool(const int* dim, const double* point, const double* a, const double* b, double* t) {
+    const int d = *dim == 3 ? 3 : 2;
+    double num = 0.0, den = 0.0;
+    for (int i = 0; i < d; ++i) {
+        num += (point[i] - a[i]) * (b[i] - a[i]);
+        den += (b[i] - a[i]) * (b[i] - a[i]);
+    }
+    *t = den > 0.0 ? num / den : 0.0;
+    return host::kOk;
+}
+
+}  // extern "C"

@@ -1,0 +1,84 @@
+#pragma once
+// A drafting model with the dialogue variables the view steps read, the module's routines by
+// name, and the messages the host reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/dialogue/fields.h"
+#include "host/dialogue/monitor.h"
+#include "host/drafting/records.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace viewtest {
+
+inline const int kModel = 1;
+
+template <class F>
+F routine(const char* name) {
+    int ier = 0;
+    return reinterpret_cast<F>(host::binder::resolve("VIEWGEN", name, &ier));
+}
+
+class ViewTest : public ::testing::Test {
+protected:
+    // The model and the dialogue's variables: integers, then texts.
+    void start(const std::string& model, const std::vector<std::string>& integers,
+               const std::vector<std::string>& texts = {}) {
+        guerjo();
+        host::journal::reset();
+        host::model::clear_all();
+        host::dialogue::reset();
+        std::string why;
+        auto m = host::model::build(model, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        auto& store = host::dialogue::fields();
+        for (const auto& k : integers) store.declare(k, 5, {host::dialogue::kInteger});
+        for (const auto& k : texts) store.declare(k, 5, {host::dialogue::kText});
+        store.enter(5);
+        previous_sink_ = host::set_message_sink([this](std::string_view s) { messages_.emplace_back(s); });
+    }
+    void TearDown() override {
+        host::set_message_sink(previous_sink_);
+        host::journal::reset();
+        host::dialogue::reset();
+        host::model::clear_all();
+        guerjo();
+    }
+    static void put(const char* key, int v) {
+        host::dialogue::fields().by_key(key)->values.assign(1, host::dialogue::Value{host::dialogue::kInteger, v, 0, ""});
+    }
+    static void put(const char* key, const std::string& text) {
+        host::dialogue::fields().by_key(key)->values.assign(1, host::dialogue::Value{host::dialogue::kText, 0, 0, text});
+    }
+    static bool has(const char* key) { return !host::dialogue::fields().by_key(key)->values.empty(); }
+    static int get(const char* key) { return host::dialogue::fields().by_key(key)->values.at(0).integer; }
+    static int id(const char* key) { return host::dialogue::fields().by_key(key)->id; }
+    static void setting(const char* key, int value) {
+        int ier = 0;
+        ASSERT_EQ(a10mst(&kModel, key, &value, &ier, 8, 4), 0) << key;
+    }
+    // The views of the current draft, in order.
+    static std::vector<int> views() {
+        std::vector<int> out;
+        int draft = 0, v = 0, end = 0, ier = 0;
+        gircdr(&kModel, &draft, &ier);
+        for (;;) {
+            const int any_plane = 0;
+            gisvi1(&kModel, &any_plane, &draft, &v, &v, &end, &ier);
+            if (end || !v) break;
+            out.push_back(v);
+        }
+        return out;
+    }
+    std::vector<std::string> messages_;
+    host::MessageSink previous_sink_;
+};
+
+}  // namespace viewtest
