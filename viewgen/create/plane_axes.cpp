@@ -8,7 +8,6 @@
 #include "host/callconv.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_operations.h"
-#include "host/endian.h"
 #include "host/kernel/vector_routines.h"
 #include "host/model/axis_systems.h"
 #include "host/model/routines.h"
@@ -52,13 +51,10 @@ bool space_lines_mode() {
 bool find_axes(int model, int plane, V3& u, V3& v, int* special) {
     int ier = 0;
     const int absolute = 0, nine = 9;
-    double tol[5];
-    unsigned char words[72];
+    double tol[5], d[9];
     if (gicaxm(&model, &absolute, &ier) || girtol(&model, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], &ier) ||
-        girmat(&model, &plane, &nine, words, &ier))
+        viewgen::read_reals(&model, &plane, nine, d, &ier))
         return false;
-    double d[9];
-    for (int i = 0; i < 9; ++i) d[i] = host::load_be_f64(words + 8 * i);
     V3 a{d[1], d[4], d[7]}, b{d[2], d[5], d[8]}, n{};
     const int three = 3;
     const double pair[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
@@ -125,11 +121,8 @@ int a1plan(const int* model, const int* plane, const int* keep, double* u_out, d
     int ier = 0, axis = 0;
     const int absolute = 0;
     if (gicaxm(&m, &absolute, &ier) || *keep != 0 || gircsa(&m, &axis, &ier) || axis == 0) return 0;
-    unsigned char words[96];
-    const int twelve = 12;
-    if (girmat(&m, &axis, &twelve, words, &ier)) return 0;
-    double matrix[9];
-    for (int i = 0; i < 9; ++i) matrix[i] = host::load_be_f64(words + 8 * i);
+    double matrix[12];
+    if (viewgen::read_reals(&m, &axis, 12, matrix, &ier)) return 0;
     const int three = 3;
     for (V3* x : {&u, &v, &w}) {
         V3 r{};

@@ -6,7 +6,6 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
-#include "host/endian.h"
 #include "host/drafting/draft_elements.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
@@ -47,19 +46,10 @@ int real_field(int id, int field, double* value, int* ier) {
 
 // Deletes a display element; its failure fails nothing.
 void delete_quietly(int elem) {
-    if (elem == 0) return;
-    host::SilentErrors quiet;
-    int ier = 0;
-    gidelt(&kModel, &elem, &ier);
+    if (elem != 0) viewgen::delete_quietly(elem);
 }
 
-int coordinates(int elem, P2* p, int* ier) {
-    unsigned char words[16];
-    if (girmat(&kModel, &elem, &kTwo, words, ier)) return host::kFailed;
-    (*p)[0] = host::load_be_f64(words);
-    (*p)[1] = host::load_be_f64(words + 8);
-    return host::kOk;
-}
+int coordinates(int elem, P2* p, int* ier) { return viewgen::read_reals(&kModel, &elem, 2, p->data(), ier); }
 
 int stack_count(int handle, int* count, int* ier) {
     int size = 0;
