@@ -1,10 +1,12 @@
 // Declarations and the special plane service of the host's view-operation interface.
 #include "host/drafting/view_operations.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
 
+#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/decl/decl.h"
 #include "host/errors/errors.h"
@@ -21,6 +23,7 @@ struct TakenPlane {
 struct Service {
     bool on = false;
     std::map<int, TakenPlane> planes;
+    std::string module = "VIEWGEN", routine = "A1SMV2";
 };
 Service& service() {
     static Service s;
@@ -40,6 +43,10 @@ void take_plane(int plane, const double* point, const double* u, const double* v
     service().planes[plane] = t;
 }
 void reset_special_planes() { service() = Service{}; }
+void set_callout_rebuilder(std::string_view module, std::string_view routine) {
+    service().module = std::string(module);
+    service().routine = std::string(routine);
+}
 
 }  // namespace host::drafting
 
@@ -80,6 +87,38 @@ int gt3xop(const int* n, const int* plane, int* flag, double* point, double* u, 
         u[i] = it->second.u[i];
         v[i] = it->second.v[i];
     }
+    return host::succeed(ier);
+}
+
+int a1zutb(const int* what, const int* mode, char* pair, int* ier, std::size_t pair_len) {
+    (void)what;
+    (void)mode;
+    if (int e = host::journal::enter("A1ZUTB")) return host::fail(ier, e);
+    host::pad(pair, pair_len);
+    const auto& s = host::drafting::service();
+    host::copy_out(s.module, pair, std::min<std::size_t>(8, pair_len));
+    if (pair_len > 8) host::copy_out(s.routine, pair + 8, std::min<std::size_t>(8, pair_len - 8));
+    return host::succeed(ier);
+}
+
+int bndload(const char* module, const char* routine, const int* third, const int* fourth, int* answer,
+            std::size_t module_len, std::size_t routine_len) {
+    (void)third;
+    (void)fourth;
+    const std::string m(host::CharArg(module, module_len).text()), r(host::CharArg(routine, routine_len).text());
+    if (int e = host::journal::enter("BNDLOAD", m + "." + r)) return *answer = e;
+    *answer = host::binder::bindable(m, r) ? 0 : host::err::kRoutineNotFound;
+    return *answer;
+}
+
+int lecetd(double* factor) {
+    *factor = 1.0;
+    return 0;
+}
+
+int g6avue(const int* view, const int* current, int* ier) {
+    if (int e = host::journal::enter("G6AVUE", std::to_string(*view) + "," + std::to_string(*current)))
+        return host::fail(ier, e);
     return host::succeed(ier);
 }
 

@@ -2,6 +2,7 @@
 // The view-operation interface of the host that the drafting-view module asks about planes and
 // declarations.
 #include <cstddef>
+#include <string_view>
 
 extern "C" {
 
@@ -16,9 +17,22 @@ int a1gfdt(int* flag, double* a, double* b, double* c);
 // flag 0 and the values untouched otherwise.
 int gt3xop(const int* n, const int* plane, int* flag, double* point, double* u, double* v, int* ier);
 
+// The module and routine (8 characters each, in pair) that rebuild the callouts of moved views.
+int a1zutb(const int* what, const int* mode, char* pair, int* ier, std::size_t pair_len);
+// Whether the routine of the module can be bound: answer 0 when it can, else the binder's error
+// (nothing is posted). The third and fourth words are not used.
+int bndload(const char* module, const char* routine, const int* third, const int* fourth, int* answer,
+            std::size_t module_len, std::size_t routine_len);
+// The factor of draft units typed in the dialogue (1.0: the draft's own units).
+int lecetd(double* factor);
+// The drawing-extraction framework's update of a view seen from the current view.
+int g6avue(const int* view, const int* current, int* ier);
+
 }  // extern "C"
 
 namespace host::drafting {
+// The pair a1zutb gives (at start the module's own move routine, which binds).
+void set_callout_rebuilder(std::string_view module, std::string_view routine);
 // The special plane service of the stand-in: off, and taking no plane, until a test says.
 void special_plane_service(bool on);
 void take_plane(int plane, const double* point, const double* u, const double* v);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/dialogue/monitor.h"
+#include "viewgen/create/moves.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -25,6 +26,12 @@ const Known kKnown[] = {
     {"A1TDV0", reinterpret_cast<Routine>(&a1tdv0)},
     {"A1TDT0", reinterpret_cast<Routine>(&a1tdt0)},
     {"A1TDC0", reinterpret_cast<Routine>(&a1tdc0)},
+    {"A1TMV2", reinterpret_cast<Routine>(&a1tmv2)},
+    {"A1TMV9", reinterpret_cast<Routine>(&a1tmv9)},
+    {"A1TMV7", reinterpret_cast<Routine>(&a1tmv7)},
+    {"A1TMVP", reinterpret_cast<Routine>(&a1tmvp)},
+    {"A1TMVA", reinterpret_cast<Routine>(&a1tmva)},
+    {"A1TMV8", reinterpret_cast<Routine>(&a1tmv8)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
