@@ -12,6 +12,7 @@
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/model/internal.h"
 
 namespace host::drafting {
@@ -24,6 +25,7 @@ struct Service {
     bool on = false;
     std::map<int, TakenPlane> planes;
     std::string module = "VIEWGEN", routine = "A1SMV2";
+    std::map<int, std::pair<std::vector<int>, std::vector<int>>> lists;
 };
 Service& service() {
     static Service s;
@@ -43,6 +45,9 @@ void take_plane(int plane, const double* point, const double* u, const double* v
     service().planes[plane] = t;
 }
 void reset_special_planes() { service() = Service{}; }
+void set_view_lists(int view, std::vector<int> first, std::vector<int> second) {
+    service().lists[view] = {std::move(first), std::move(second)};
+}
 void set_callout_rebuilder(std::string_view module, std::string_view routine) {
     service().module = std::string(module);
     service().routine = std::string(routine);
@@ -119,6 +124,47 @@ int lecetd(double* factor) {
 int g6avue(const int* view, const int* current, int* ier) {
     if (int e = host::journal::enter("G6AVUE", std::to_string(*view) + "," + std::to_string(*current)))
         return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int a1irop(const int* n, const int* view, int* options, int* ier) {
+    std::fill_n(options, 4, 0);
+    if (int e = host::journal::enter("A1IROP", std::to_string(*view))) return host::fail(ier, e);
+    host::model::Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::kind_arg(*m, *view, host::model::kind::kView, 0, ier)) return host::kFailed;
+    if (host::drafting::service().lists.count(*view)) options[0] = 1;
+    return host::succeed(ier);
+}
+
+int a1ircv(const int* n, const int* view, int* first, int* second, int* ier) {
+    *first = *second = 0;
+    if (int e = host::journal::enter("A1IRCV", std::to_string(*view))) return host::fail(ier, e);
+    host::model::Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::kind_arg(*m, *view, host::model::kind::kView, 0, ier)) return host::kFailed;
+    const auto& all = host::drafting::service().lists;
+    const auto it = all.find(*view);
+    const std::vector<int> none;
+    const int size = 4;
+    int* out[] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+        if (gusini(&size, out[k], ier)) {
+            int ignored = 0;
+            if (*first) gusend(first, &ignored);
+            *first = *second = 0;
+            return host::kFailed;
+        }
+        const std::vector<int>& v = it == all.end() ? none : (k == 0 ? it->second.first : it->second.second);
+        for (int e : v) {
+            int position = 0;
+            if (guspus(out[k], &e, &position, ier)) {
+                int ignored = 0;
+                gusend(first, &ignored);
+                if (*second) gusend(second, &ignored);
+                *first = *second = 0;
+                return host::kFailed;
+            }
+        }
+    }
     return host::succeed(ier);
 }
 

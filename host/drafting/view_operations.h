@@ -3,6 +3,7 @@
 // declarations.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 extern "C" {
 
@@ -28,9 +29,16 @@ int lecetd(double* factor);
 // The drawing-extraction framework's update of a view seen from the current view.
 int g6avue(const int* view, const int* current, int* ier);
 
+// The options of a view's record (four words; the first 1 when the view was made from element
+// lists), and those two lists (new host stacks of elements, the caller's to free).
+int a1irop(const int* n, const int* view, int* options, int* ier);
+int a1ircv(const int* n, const int* view, int* first, int* second, int* ier);
+
 }  // extern "C"
 
 namespace host::drafting {
+// A view made from element lists: its first option becomes 1 and a1ircv gives these lists.
+void set_view_lists(int view, std::vector<int> first, std::vector<int> second);
 // The pair a1zutb gives (at start the module's own move routine, which binds).
 void set_callout_rebuilder(std::string_view module, std::string_view routine);
 // The special plane service of the stand-in: off, and taking no plane, until a test says.
