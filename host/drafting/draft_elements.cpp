@@ -38,4 +38,31 @@ int gcdtve(const int* n, const int* link, const int* head, const int* point, con
     return host::succeed(ier);
 }
 
+int gcwtve(const int* n, const int* point, const double* vector, const int* style, const int* colour, int* elem,
+           int* ier) {
+    (void)style;
+    (void)colour;
+    *elem = 0;
+    if (int e = host::journal::enter("GCWTVE", std::to_string(*point))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, *point, kind::kPoint, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = block(r);
+    const double from[3] = {get_real(b[0]), get_real(b[1]), get_real(b[2])};
+    const double to[3] = {from[0] + vector[0], from[1] + vector[1], from[2] + vector[2]};
+    const int ends = 1;
+    return gcwln(n, from, &ends, to, &ends, elem, ier);
+}
+
+int giitns(const int* n, const int* point, int* ier) {
+    if (int e = host::journal::enter("GIITNS", std::to_string(*point))) return host::fail(ier, e);
+    return model_arg(n, ier) ? host::succeed(ier) : host::kFailed;
+}
+
+int giitnp(const int* n, const int* elem, int* ier) {
+    if (int e = host::journal::enter("GIITNP", std::to_string(*elem))) return host::fail(ier, e);
+    return model_arg(n, ier) ? host::succeed(ier) : host::kFailed;
+}
+
 }  // extern "C"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -165,6 +166,35 @@ int a1ircv(const int* n, const int* view, int* first, int* second, int* ier) {
             }
         }
     }
+    return host::succeed(ier);
+}
+
+int a1splk(const int* n, int* element, int* flag, int* ier) {
+    *flag = 0;
+    if (int e = host::journal::enter("A1SPLK", std::to_string(*element))) return host::fail(ier, e);
+    host::model::Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::element_arg(*m, *element, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int gseipl(const int* n, const int* plane, double* normal, int* word, int* ier) {
+    *word = 0;
+    if (int e = host::journal::enter("GSEIPL", std::to_string(*plane))) return host::fail(ier, e);
+    host::model::Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const host::model::Word* r = host::model::kind_arg(*m, *plane, host::model::kind::kPlane, 0, ier);
+    if (!r) return host::kFailed;
+    const auto b = host::model::block(r);
+    if (b.size() < 9) return host::model::refuse(ier, host::model::err::kWrongKind, {}, {*plane});
+    double d[9];
+    for (std::size_t i = 0; i < 9; ++i) d[i] = host::model::get_real(b[i]);
+    const double a[3] = {d[1], d[4], d[7]}, c[3] = {d[2], d[5], d[8]};
+    const double x = a[1] * c[2] - a[2] * c[1], y = a[2] * c[0] - a[0] * c[2], z = a[0] * c[1] - a[1] * c[0];
+    const double len = std::sqrt(x * x + y * y + z * z);
+    if (!(len > 0.0)) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*plane});
+    normal[0] = x / len;
+    normal[1] = y / len;
+    normal[2] = z / len;
     return host::succeed(ier);
 }
 

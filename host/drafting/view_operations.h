@@ -29,6 +29,12 @@ int lecetd(double* factor);
 // The drawing-extraction framework's update of a view seen from the current view.
 int g6avue(const int* view, const int* current, int* ier);
 
+// The plane element to work on for a picked element (the element itself here) and whether it is
+// a plane already in use (flag 0 here).
+int a1splk(const int* n, int* element, int* flag, int* ier);
+// The unit normal of a plane element (first axis x second axis) and a word not used (0).
+int gseipl(const int* n, const int* plane, double* normal, int* word, int* ier);
+
 // The options of a view's record (four words; the first 1 when the view was made from element
 // lists), and those two lists (new host stacks of elements, the caller's to free).
 int a1irop(const int* n, const int* view, int* options, int* ier);

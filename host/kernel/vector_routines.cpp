@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "host/drafting/services.h"
+
 
 namespace {
 
@@ -32,6 +34,13 @@ int ynvovv(const int* dim, const double* a, const double* b, const double* tol) 
     // The sine of the angle between them, against the sine of the tolerance.
     const double sine = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) / (la * lb);
     return sine <= std::sin(*tol) ? 1 : 0;
+}
+
+int parvis(const int* dim, const double* a, const double* b, double* r) {
+    (void)dim;
+    const double pair[6] = {a[0], a[1], a[2], b[0], b[1], b[2]};
+    const int three = 3;
+    return ynvvvv(&three, pair, r);
 }
 
 int ynmpmv(const int* m, const int* n, const double* matrix, const double* v, double* r) {

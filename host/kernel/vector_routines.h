@@ -10,6 +10,8 @@ int ynvpvv(const int* dim, const double* a, const double* b, double* s);
 // 1 when a and b are parallel (either sense) within the angle tol (radians), 0 otherwise and for
 // a zero vector.
 int ynvovv(const int* dim, const double* a, const double* b, const double* tol);
+// The vector product a x b of dimension 3 into r.
+int parvis(const int* dim, const double* a, const double* b, double* r);
 // The product of an m x n matrix (row by row) and a vector of n values, into r of m values.
 int ynmpmv(const int* m, const int* n, const double* matrix, const double* v, double* r);
 

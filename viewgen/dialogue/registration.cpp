@@ -5,6 +5,7 @@
 
 #include "host/dialogue/monitor.h"
 #include "viewgen/create/moves.h"
+#include "viewgen/dialogue/plane_definition.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -32,6 +33,18 @@ const Known kKnown[] = {
     {"A1TMVP", reinterpret_cast<Routine>(&a1tmvp)},
     {"A1TMVA", reinterpret_cast<Routine>(&a1tmva)},
     {"A1TMV8", reinterpret_cast<Routine>(&a1tmv8)},
+    {"A1TPLN", reinterpret_cast<Routine>(&a1tpln)},
+    {"A1TPL1", reinterpret_cast<Routine>(&a1tpl1)},
+    {"A1TPL2", reinterpret_cast<Routine>(&a1tpl2)},
+    {"A1TPEP", reinterpret_cast<Routine>(&a1tpep)},
+    {"A1TPV0", reinterpret_cast<Routine>(&a1tpv0)},
+    {"A1TPV1", reinterpret_cast<Routine>(&a1tpv1)},
+    {"A1TPT1", reinterpret_cast<Routine>(&a1tpt1)},
+    {"A1TPT0", reinterpret_cast<Routine>(&a1tpt0)},
+    {"A1TPC0", reinterpret_cast<Routine>(&a1tpc0)},
+    {"A1TPC1", reinterpret_cast<Routine>(&a1tpc1)},
+    {"A1TPA3", reinterpret_cast<Routine>(&a1tpa3)},
+    {"A1TPA4", reinterpret_cast<Routine>(&a1tpa4)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
