@@ -2,6 +2,7 @@
 #include "viewgen/manage/cut_path.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "host/callconv.h"
@@ -14,6 +15,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "viewgen/create/modification.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -492,6 +494,53 @@ int a1stv0(const int* list, const int* mode, int* side, int* ier) {
     double s = 0;
     ynvpvv(&kTwo, ref.data(), d.data(), &s);
     *side = s >= 0.0 ? 2 : 1;
+    return host::kOk;
+}
+
+int a1svv2(const int* mode, int* ier) {
+    *ier = 0;
+    int lines = 0, count = 0;
+    if (variable_id("DROITEPP", &lines, ier) || value_count(lines, &count, ier)) return host::kFailed;
+    if (count > 0 && *mode != 3) {
+        for (int field : {1, 2}) {
+            int elem = 0;
+            if (integer_field(lines, field, &elem, ier) || gieras(&kModel, &elem, ier)) return host::kFailed;
+        }
+        if (gmoraz(&lines, ier)) return host::kFailed;
+    }
+    if (*mode == 2) return host::kOk;
+    if (viewgen::read_integer("VAR_VIEW", ier)) return host::kFailed;
+    const int view = viewgen::a1sapi().integer, absolute = 0;
+    viewgen::ViewDefinition d;
+    if (gicaxm(&kModel, &absolute, ier) || viewgen::read_view(view, d, ier)) return host::kFailed;
+    // A view without an axis element has its plane's origin.
+    P2 origin{0, 0};
+    if (d.axis != 0) {
+        double data[6];
+        if (viewgen::read_reals(&kModel, &d.axis, 6, data, ier)) return host::kFailed;
+        origin = {data[4], data[5]};
+    }
+    const double to_radians = std::asin(1.0) / 90.0;
+    int made[2] = {0, 0};
+    const double angles[2] = {std::fmod(45.0 - d.angle, 360.0), std::fmod(45.0 - d.angle + 90.0, 360.0)};
+    for (int i = 0; i < 2; ++i) {
+        const double a = angles[i] * to_radians;
+        const P2 through{origin[0] + std::cos(a), origin[1] + std::sin(a)};
+        const int runs_on = 0, line_type = 4, on = 1;
+        if (gcdln(&kModel, origin.data(), &runs_on, through.data(), &runs_on, &made[i], ier) ||
+            gictxt(&kModel, &made[i], &line_type, ier) || giihlt(&kModel, &made[i], &on, ier))
+            return host::kFailed;
+    }
+    viewgen::DialogueAccess& acc = viewgen::a1sapi();
+    acc.id = lines;
+    acc.kind = host::dialogue::kInteger;
+    for (int field : {1, 2}) {
+        acc.position = field;
+        acc.integer = made[field - 1];
+        if (gmokey(&acc.id, &acc.position, &acc.kind, &acc.integer, &acc.real, &acc.text_len, acc.text, ier,
+                   sizeof acc.text))
+            return host::kFailed;
+    }
     return host::kOk;
 }
 

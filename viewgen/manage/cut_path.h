@@ -13,6 +13,9 @@ int a1sgv1(const double* ref, const int* exit, int* points, int* flags, int* ier
 int a1svv1(const int* sortie, const int* refernce, const int* arow_dir, int* ier);
 // Undoes the last indication; list is the caller's own list variable (an id).
 int a1snv7(const int* list, int* ier);
+// The two 45-degree construction lines of the view of "VAR_VIEW", kept in "DROITEPP": mode 2
+// removes them, 3 draws new ones leaving the old, any other mode removes and redraws.
+int a1svv2(const int* mode, int* ier);
 
 }  // extern "C"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "host/binder/binder.h"
@@ -25,6 +26,7 @@ using Gv1 = int (*)(const double*, const int*, int*, int*, int*);
 using Vv1 = int (*)(const int*, const int*, const int*, int*);
 using Nv7 = int (*)(const int*, int*);
 using Tv0 = int (*)(const int*, const int*, int*, int*);
+using Vv2 = int (*)(const int*, int*);
 
 template <class F>
 F routine(const char* name) {
@@ -59,7 +61,8 @@ protected:
                       {hd::kInteger, hd::kInteger, hd::kInteger, hd::kInteger, hd::kReal, hd::kReal, hd::kReal,
                        hd::kReal, hd::kReal});
         for (const char* k : {"REFERNCE", "AROW_DIR"}) store.declare(k, 5, {hd::kReal, hd::kReal});
-        for (const char* k : {"SORTIE", "NIVEAUX0", "ARROW_DR", "PILE_CUT", "LST_CUT"})
+        store.declare("DROITEPP", 5, {hd::kInteger, hd::kInteger});
+        for (const char* k : {"SORTIE", "NIVEAUX0", "ARROW_DR", "PILE_CUT", "LST_CUT", "VAR_VIEW"})
             store.declare(k, 5, {hd::kInteger});
         store.enter(5);
         hd::panels().create("", "PANEL", "PANEL14 ");
@@ -69,7 +72,8 @@ protected:
         vv1_ = routine<Vv1>("A1SVV1");
         nv7_ = routine<Nv7>("A1SNV7");
         tv0_ = routine<Tv0>("A1STV0");
-        ASSERT_TRUE(gv0_ && gv1_ && vv1_ && nv7_ && tv0_);
+        vv2_ = routine<Vv2>("A1SVV2");
+        ASSERT_TRUE(gv0_ && gv1_ && vv1_ && nv7_ && tv0_ && vv2_);
     }
     void TearDown() override {
         host::journal::reset();
@@ -143,6 +147,7 @@ protected:
     Vv1 vv1_ = nullptr;
     Nv7 nv7_ = nullptr;
     Tv0 tv0_ = nullptr;
+    Vv2 vv2_ = nullptr;
 };
 
 void expect_points(const std::vector<P2>& got, const std::vector<P2>& want) {
@@ -333,6 +338,48 @@ TEST_F(CutPath, SideOfTheLastIndicationAgainstThePathsEnd) {
     EXPECT_EQ(ier, 9708);
     EXPECT_EQ(field("INFO_ELT").pointer, 2);
     EXPECT_EQ(live(host::model::kind::kDrawPoint), 0);
+}
+
+// The direction of a drafting line, in degrees, from its unit normal.
+double direction_of(int line) {
+    unsigned char w[16];
+    const int two = 2;
+    int ier = 0;
+    EXPECT_EQ(girmat(&kModel, &line, &two, w, &ier), 0);
+    return std::atan2(-host::load_be_f64(w), host::load_be_f64(w + 8)) * 180.0 / 3.141592653589793;
+}
+
+TEST_F(CutPath, ConstructionLinesStandAt45DegreesToTheView) {
+    const host::model::Model& m = *host::model::slot(kModel);
+    const int view = host::model::next_element(m, 0, host::model::kind::kView);
+    set_int("VAR_VIEW", view);
+    const struct {
+        double angle;
+        double first, second;
+    } cases[] = {{0, 45, 135}, {90, -45, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        int draft, ws, filter, bplane, set, mirror, flag, ier = 0;
+        double scale, angle, origin[2], frame[4];
+        ASSERT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, frame,
+                         &flag, &ier),
+                  0);
+        ASSERT_EQ(gicdvi(&kModel, &view, &scale, &mirror, &c.angle, origin, frame, &flag, &ier), 0);
+        const int redraw = 1;
+        ASSERT_EQ(vv2_(&redraw, &ier), 0);
+        const auto& lines = field("DROITEPP").values;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(direction_of(lines[0].integer), c.first, 1e-12);
+        EXPECT_NEAR(direction_of(lines[1].integer), c.second, 1e-12);
+        EXPECT_EQ(live(host::model::kind::kDrawLine), 2) << "the earlier lines are gone";
+    }
+    const int keep = 3, remove = 2;
+    int ier = 0;
+    ASSERT_EQ(vv2_(&keep, &ier), 0);
+    EXPECT_EQ(live(host::model::kind::kDrawLine), 4);
+    ASSERT_EQ(vv2_(&remove, &ier), 0);
+    EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+    EXPECT_TRUE(field("DROITEPP").values.empty());
 }
 
 }  // namespace

@@ -276,4 +276,21 @@ TEST_F(ViewMoves, ViewSlidesAlongATemporaryLine) {
     expect_origin(kView2, 103, 20);
 }
 
+TEST_F(ViewMoves, ExtractionFrameworkUpdatesTheViewOnlyForChoiceTwo) {
+    int ier = 0;
+    ASSERT_EQ(gicvie(&kModel, &kView2, &ier), 0);
+    const std::string key = std::to_string(kView1) + "," + std::to_string(kView2);
+    for (int choice : {1, 2}) {
+        put("C0M_LAEC", choice);
+        host::journal::reset();
+        host::journal::record(true);
+        const int arg = id("C0M_LAEC");
+        ASSERT_EQ(step<Step1>("A1TMV8")(&arg), 0);
+        host::journal::record(false);
+        int calls = 0;
+        for (const auto& c : host::journal::calls()) calls += c.routine == "G6AVUE" && c.key == key;
+        EXPECT_EQ(calls, choice == 2 ? 1 : 0) << choice;
+    }
+}
+
 }  // namespace
