@@ -20,12 +20,9 @@ const int kModel = 1;
 
 // The views whose callout is drawn on the moved view's plane, and the moved view itself.
 int dependent_views(int moved, int plane, std::vector<int>& out, int* ier) {
-    const int any = 0;
-    int view = 0, end = 0;
+    int view = 0;
     for (;;) {
-        const int previous = view;
-        if (gisvi1(&kModel, &any, &any, &previous, &view, &end, ier)) return host::kFailed;
-        if (end == 1 || view == 0) return host::kOk;
+        if (!viewgen::next_view(&view, ier)) return *ier ? host::kFailed : host::kOk;
         int word = 0, list = 0;
         if (a10rjo(&kModel, &view, &word, ier)) return host::kFailed;
         if (word == 0) continue;
@@ -83,6 +80,13 @@ namespace viewgen {
 int read_view(int view, ViewDefinition& d, int* ier) {
     return girvie(&kModel, &view, &d.draft, &d.ws, &d.filter, &d.bplane, &d.axis, &d.scale, &d.mirror, &d.angle,
                   d.origin, d.frame, &d.flag, ier);
+}
+
+bool next_view(int* view, int* ier) {
+    const int any = 0, previous = *view;
+    int end = 0;
+    if (gisvi1(&kModel, &any, &any, &previous, view, &end, ier)) return false;
+    return end != 1 && *view != 0;
 }
 
 int move_view(int view, ViewDefinition& d, double dx, double dy, int* ier) {

@@ -17,6 +17,8 @@ struct ViewDefinition {
     double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
 };
 int read_view(int view, ViewDefinition& d, int* ier);
+// The next view of every draft after *view (0: from the first); false at the end, with ier 0.
+bool next_view(int* view, int* ier);
 // Moves the view of definition d by (dx, dy) in the draft: its origin and frame, rewritten at once.
 int move_view(int view, ViewDefinition& d, double dx, double dy, int* ier);
 

@@ -85,12 +85,9 @@ int walk(int plane, int* ier) {
     const V3 origin{d[0], d[3], d[6]}, n = normal({d[1], d[4], d[7]}, {d[2], d[5], d[8]});
     const host::Name8 application("A10");
     if (gmappl(application.data(), ier, application.size())) return host::kFailed;
-    const int any = 0;
-    int view = 0, end = 0;
+    int view = 0;
     for (;;) {
-        const int previous = view;
-        if (gisvi1(&kModel, &any, &any, &previous, &view, &end, ier)) return host::kFailed;
-        if (end == 1 || view == 0) return host::kOk;
+        if (!viewgen::next_view(&view, ier)) return *ier ? host::kFailed : host::kOk;
         int record = 0, options[4];
         if (a10rjo(&kModel, &view, &record, ier)) return host::kFailed;
         if (record == 0) continue;

@@ -37,11 +37,8 @@ protected:
         ViewTest::TearDown();
     }
     Step step(const char* name) {
-        for (const hd::FunctionEntry* e = hd::program("VIEWGEN")->table;; ++e) {
-            const std::string n(e->name, strnlen(e->name, 12));
-            if (n == hd::kTableEnd) break;
-            if (n == name && e->address) return reinterpret_cast<Step>(e->address);
-        }
+        Step f = viewtest::step_address<Step>(name);
+        if (f) return f;
         ADD_FAILURE() << name << " has no address";
         return [] { return -1; };
     }

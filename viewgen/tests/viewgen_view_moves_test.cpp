@@ -93,17 +93,9 @@ protected:
     }
     template <class F>
     F step(const char* name) {
-        if (!hd::program("VIEWGEN")) {
-            int ier = 0;
-            EXPECT_EQ(hd::register_module("VIEWGEN", &ier), 0);
-        }
-        for (const hd::FunctionEntry* e = hd::program("VIEWGEN")->table;; ++e) {
-            const std::string n(e->name, strnlen(e->name, 12));
-            if (n == hd::kTableEnd) break;
-            if (n == name && e->address) return reinterpret_cast<F>(e->address);
-        }
-        ADD_FAILURE() << name << " has no address";
-        return nullptr;
+        F f = viewtest::step_address<F>(name);
+        if (!f) ADD_FAILURE() << name << " has no address";
+        return f;
     }
     static void expect_origin(int view, double x, double y) {
         const Definition d = definition(view);
