@@ -220,6 +220,7 @@ int gisvi1(const int* n, const int* bplane, const int* draft, const int* previou
 int girvie(const int* n, const int* view, int* draft, int* ws, int* filter, int* bplane, int* set,
            double* scale, int* mirror, double* angle, double* origin, double* window, int* flag,
            int* ier) {
+    if (int e = host::journal::enter("GIRVIE")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* r = kind_arg(*m, *view, kind::kView, 0, ier);
@@ -242,6 +243,7 @@ int girvie(const int* n, const int* view, int* draft, int* ws, int* filter, int*
 }
 
 int gicvie(const int* n, const int* view, int* ier) {
+    if (int e = host::journal::enter("GICVIE")) return host::fail(ier, e);
     return make_current(n, *view, kind::kView, 0, ges::kView, ier);
 }
 
@@ -323,6 +325,7 @@ int girsbw(const int* n, const int* bplane, int* kind_out, int* set, int* ier) {
 // when the frame is empty); view 0 when the model has no draft. The fifth argument is not used.
 int gcdbpl(const int* n, const double* origin, const double* xaxis, const double* yaxis, const int*,
            int* bplane, int* view, int* out, int* ier) {
+    if (int e = host::journal::enter("GCDBPL")) return host::fail(ier, e);
     return on_model(n, ier, [&](Model& m) {
         const double d = m.gr(ges::kDimension);
         for (const double* v : {origin, xaxis, yaxis})

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -17,6 +18,7 @@ extern "C" {
 // with the view untouched.
 int gicdvi(const int* n, const int* view, const double* scale, const int* mirror, const double* angle,
            const double* origin, const double* window, const int* flag, int* ier) {
+    if (int e = host::journal::enter("GICDVI")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     Word* r = kind_arg(*m, *view, kind::kView, 0, ier);
@@ -81,6 +83,7 @@ int gicdtl(const int* n, const int* view, const int* state, const int* value, in
 
 // The origin and the two axes of a background plane.
 int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v, int* ier) {
+    if (int e = host::journal::enter("GCRBPL")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* r = kind_arg(*m, *bplane, kind::kPlane, kind::kBplaneForm, ier);

@@ -67,7 +67,8 @@ void picking(ProgramBuilder& b, std::string_view name, std::string_view result,
 
 void function_segment(ProgramBuilder& b, std::string_view name, int reference, std::string_view integers,
                       std::string_view names, std::string_view reals, std::string_view texts,
-                      std::vector<std::string> entry_calls) {
+                      std::vector<std::string> entry_calls, std::string_view prompts = "",
+                      void (*choices)(ProgramBuilder&) = nullptr) {
     b.segment(name, reference);
     b.begin_declarations();
     variables(b, kInteger, kCommonGroup);
@@ -77,10 +78,38 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     variables(b, kReal, reals);
     variables(b, kText, "C0M_AECP");
     variables(b, kText, texts);
+    items(b, prompts);
     b.end_declarations();
     body_start(b);
     for (const auto& c : entry_calls) b.call(c);
+    if (choices) choices(b);
     b.end_body();
+}
+
+// "New" on the actions panel, the projection kind, the indicated point and the creation.
+void view_choices(ProgramBuilder& b) {
+    b.open_block();
+    b.open_item("VCREA_C0");
+    for (const char* c : {"A1TIG1", "A1TAV0", "A1TGG5"}) b.call(c);
+    b.open_block();
+    b.open_item("VIEW_PRO");
+    for (const char* c : {"A1TAVI", "A1TGVI", "A1TLID", "A1TBV6", "A1TAV4", "A1TGV0", "A1TGV1"}) b.call(c);
+    b.open_block();
+    b.open_item("PTD_INDI");
+    b.call("A1TGV2  (PTD_INDI=>,CREATION<=,MODIFICA<=,QUA_INDI<=)");
+    b.close_item();
+    b.open_item("CREATION");
+    for (const char* c : {"A1TGV5", "A1TBVV", "A1TG97"}) b.call(c);
+    b.call("A1TCVP  (PTD_INDI=>,QUA_INDI=>,VUE_CREE<=)");
+    b.call("A1TLID");
+    b.call("A1TVV2");
+    b.call("A1TNVP", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_block();
 }
 
 host::dialogue::Tables build() {
@@ -138,7 +167,8 @@ host::dialogue::Tables build() {
                      "PAN20_EC PAN20_RO REFERNCE(2) AROW_DIR(2) FRAMEVUE(4) SAVEW_DR(3)",
                      "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_VIEW=>)", "A1TG02", "A1TG04", "A1TG11", "A1TG03  (CAS_VIEW=>)",
-                      "A1TG19", "A1TIV1"});
+                      "A1TG19", "A1TIV1"},
+                     "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO", view_choices);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
