@@ -63,9 +63,12 @@ FieldStore& fields() {
     return store;
 }
 
+int row_width(const Field& f) { return f.kinds.size() > 1 ? int(f.kinds.size()) : 1; }
+
 int value_index(const Field& f, int position) {
     const long row = f.pointer > 0 ? f.pointer : 1;
-    const long index = row + position - 1;
+    // An item of a structured list holds one value per declared field.
+    const long index = (row - 1) * row_width(f) + position;
     if (position < 1 || index < 1 || index > kMaxValues) return -1;
     return int(index - 1);
 }
@@ -248,9 +251,11 @@ int gmoraz(const int* id, int* ier) {
     if (!f) return host::kFailed;
     if (f->pointer > 0) {
         // The row at the current position is taken out of the list.
-        if (std::size_t(f->pointer) <= f->values.size())
-            f->values.erase(f->values.begin() + (f->pointer - 1));
-        f->pointer = std::min<int>(f->pointer, int(f->values.size()));
+        const std::size_t w = std::size_t(host::dialogue::row_width(*f));
+        const std::size_t first = std::size_t(f->pointer - 1) * w;
+        if (first < f->values.size())
+            f->values.erase(f->values.begin() + long(first), f->values.begin() + long(std::min(first + w, f->values.size())));
+        f->pointer = std::min<int>(f->pointer, int((f->values.size() + w - 1) / w));
     } else {
         f->values.clear();
     }
@@ -289,7 +294,8 @@ int gmiptr(const int* id, int* position, int* count, int* ier) {
     Field* f = field_of("GMIPTR", id, ier);
     if (!f) return host::kFailed;
     *position = f->pointer;
-    *count = int(f->values.size());
+    const std::size_t w = std::size_t(host::dialogue::row_width(*f));
+    *count = int((f->values.size() + w - 1) / w);
     return host::kOk;
 }
 

@@ -75,9 +75,11 @@ private:
 
 FieldStore& fields();
 
-// The index of a value: position within the current row of a list variable (1 = the row itself).
-// -1 when outside 1..kMaxValues.
+// The index of a value: position within the current row of a list variable (1 = the row itself);
+// a row of a variable of several fields holds one value per field. -1 when outside 1..kMaxValues.
 int value_index(const Field& f, int position);
+// The values one row of a list variable holds.
+int row_width(const Field& f);
 
 struct PanelObject {
     std::string parent;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/model/internal.h"
 #include "host/model/model.h"
 
 namespace host::drafting {
@@ -22,6 +23,12 @@ inline constexpr const char* kMadeFrom = "A10VIEW3";
 // expect. `b` stays empty when none is stored.
 bool stored(const host::model::Model& m, std::string_view name, bool text, std::span<const host::model::Word>* b,
             int owner = 0, int values = 1);
+// The view's model, or nullptr with ier posted.
+inline host::model::Model* view_model(const int* n, int view, int* ier) {
+    host::model::Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::kind_arg(*m, view, host::model::kind::kView, 0, ier)) return nullptr;
+    return m;
+}
 // The drafting elements a view was drawn with; false when its record is of another form or names
 // other kinds.
 bool drawing_of(const host::model::Model& m, int view, std::vector<int>* out);

@@ -18,6 +18,7 @@
 
 using namespace host::model;
 using host::drafting::kIntegers;
+using host::drafting::view_model;
 
 namespace {
 
@@ -27,12 +28,6 @@ constexpr const char* kPresentation = "A10PR";
 std::set<std::string>& levels() {
     static std::set<std::string> active;
     return active;
-}
-
-Model* view_model(const int* n, int view, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m || !kind_arg(*m, view, kind::kView, 0, ier)) return nullptr;
-    return m;
 }
 
 int empty_stack(int* stack, int* ier) {

@@ -19,6 +19,7 @@
 
 using namespace host::model;
 using host::drafting::kIntegers;
+using host::drafting::view_model;
 using host::drafting::kTextBase;
 using host::drafting::stored;
 
@@ -45,13 +46,6 @@ const char* further_record(int type) {
         case 3: return "A10CD";
         default: return nullptr;
     }
-}
-
-// The view's model, or nullptr with ier posted.
-Model* view_model(const int* n, int view, int* ier) {
-    Model* m = model_arg(n, ier);
-    if (!m || !kind_arg(*m, view, kind::kView, 0, ier)) return nullptr;
-    return m;
 }
 
 // Reads `count` integers of a view's record; false (refused) when the stored one is damaged.

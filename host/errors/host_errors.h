@@ -38,6 +38,7 @@ inline constexpr int kScriptError = 9450;      // text 1: the script; integer 1:
 inline constexpr int kBadKey = 9451;           // text 1: the key; integer 1: its length
 // The drafting records.
 inline constexpr int kBadSettingKey = 9460;    // text 1: the standard-setting key
+inline constexpr int kNoSuchDeclaration = 9461; // text 1: the key, not declared or not of the type asked
 
 // Conversions of texts by the host runtime's edits. Text 1: the text.
 inline constexpr int kUnreadableNumber = 5010;  // no number of the edit's type, or one beyond its range

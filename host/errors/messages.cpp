@@ -92,6 +92,7 @@ constexpr Message kMessages[] = {
     {9450, "Dialogue script %T1, line %I1: %T2"},
     {9451, "Key %T1 of length %I1 is not a dialogue key"},
     {9460, "Drafting standard setting %T1 is not valid"},
+    {9461, "Declaration %T1 is not there or not of its type"},
     {9773, "There is no current model"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},

@@ -165,6 +165,7 @@ int girsiz(const int* n, const int* elem, int* words, int* ier) {
 }
 
 int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier) {
+    if (int e = host::journal::enter("GIRMAT")) return host::fail(ier, e);
     return on_element(n, elem, ier, [&](Model&, const Word* r) {
         if (*len < 0) return err::kBadValue;
         const auto b = block(r);

@@ -212,6 +212,8 @@ int gicbpl(const int* n, const int* bplane, int* ier);
 int gisbpl(const int* n, int* bplane, int* end, int* ier);
 int girdtl(const int* n, const int* view, int* words, int* ier);
 int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier);
+// Given a drafting element in place of a plane, girsbw answers for the plane it lies on and
+// gives that plane in place of the set.
 int girsbw(const int* n, const int* bplane, int* kind, int* set, int* ier);
 // A new background plane (origin, first and second axis) in the current workspace, made current,
 // and a view of it in the current draft (0 when the model has no draft); out receives 0.

@@ -298,6 +298,15 @@ int giselb(const int* n, const int* bplane, int* elem, int* end, int* ier) {
 int girsbw(const int* n, const int* bplane, int* kind_out, int* set, int* ier) {
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
+    // A drafting element is answered for the plane it lies on, which comes back in place of the set.
+    if (const Word* e = record(*m, *bplane); e && is_drafting(header(e).type) &&
+                                             !is_structure(header(e).type, header(e).form)) {
+        const Word* p = record(*m, header(e).owner);
+        const Word* ws = p ? record(*m, header(p).workspace) : nullptr;
+        *kind_out = ws ? workspace_kind(header(ws)) : 1;
+        *set = header(e).owner;
+        return host::succeed(ier);
+    }
     const Word* r = kind_arg(*m, *bplane, kind::kPlane, kind::kBplaneForm, ier);
     if (!r) return host::kFailed;
     const Word* ws = record(*m, header(r).workspace);

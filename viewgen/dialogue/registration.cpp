@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "host/dialogue/monitor.h"
+#include "viewgen/create/moves.h"
+#include "viewgen/dialogue/plane_definition.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -27,6 +29,24 @@ const Known kKnown[] = {
     {"A1TDC0", reinterpret_cast<Routine>(&a1tdc0)},
     {"A1TNP2", reinterpret_cast<Routine>(&a1tnp2)},
     {"A1TNP3", reinterpret_cast<Routine>(&a1tnp3)},
+    {"A1TMV2", reinterpret_cast<Routine>(&a1tmv2)},
+    {"A1TMV9", reinterpret_cast<Routine>(&a1tmv9)},
+    {"A1TMV7", reinterpret_cast<Routine>(&a1tmv7)},
+    {"A1TMVP", reinterpret_cast<Routine>(&a1tmvp)},
+    {"A1TMVA", reinterpret_cast<Routine>(&a1tmva)},
+    {"A1TMV8", reinterpret_cast<Routine>(&a1tmv8)},
+    {"A1TPLN", reinterpret_cast<Routine>(&a1tpln)},
+    {"A1TPL1", reinterpret_cast<Routine>(&a1tpl1)},
+    {"A1TPL2", reinterpret_cast<Routine>(&a1tpl2)},
+    {"A1TPEP", reinterpret_cast<Routine>(&a1tpep)},
+    {"A1TPV0", reinterpret_cast<Routine>(&a1tpv0)},
+    {"A1TPV1", reinterpret_cast<Routine>(&a1tpv1)},
+    {"A1TPT1", reinterpret_cast<Routine>(&a1tpt1)},
+    {"A1TPT0", reinterpret_cast<Routine>(&a1tpt0)},
+    {"A1TPC0", reinterpret_cast<Routine>(&a1tpc0)},
+    {"A1TPC1", reinterpret_cast<Routine>(&a1tpc1)},
+    {"A1TPA3", reinterpret_cast<Routine>(&a1tpa3)},
+    {"A1TPA4", reinterpret_cast<Routine>(&a1tpa4)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

@@ -3,12 +3,14 @@
 // name, and the messages the host reports.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/binder/binder.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/monitor.h"
+#include "host/dialogue/program.h"
 #include "host/drafting/records.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -23,6 +25,22 @@ template <class F>
 F routine(const char* name) {
     int ier = 0;
     return reinterpret_cast<F>(host::binder::resolve("VIEWGEN", name, &ier));
+}
+
+// The address of a step in the registered dialogue's function table, null when it has none.
+template <class F>
+F step_address(const char* name) {
+    const host::dialogue::Program* p = host::dialogue::program("VIEWGEN");
+    if (!p) {
+        int ier = 0;
+        if (host::dialogue::register_module("VIEWGEN", &ier)) return nullptr;
+        p = host::dialogue::program("VIEWGEN");
+    }
+    for (const host::dialogue::FunctionEntry* e = p->table;; ++e) {
+        const std::string n(e->name, strnlen(e->name, sizeof e->name));
+        if (n == host::dialogue::kTableEnd) return nullptr;
+        if (n == name && e->address) return reinterpret_cast<F>(e->address);
+    }
 }
 
 class ViewTest : public ::testing::Test {

@@ -89,6 +89,34 @@ TEST_F(Fields, OutOfRangePositionsAndKindsAreRefusedAndLoseNothing) {
     EXPECT_EQ(ier, host::err::kNoSuchVariableId);
 }
 
+// A row of a list of two-field items holds both fields; the count and the reset go by rows.
+TEST_F(Fields, RowsOfAStructuredListHoldEveryField) {
+    int i = id("PTD_POSI", 8), ier = 0, len = 0;
+    const int real = 1;
+    char text[80] = {};
+    int unused = 0;
+    for (int row : {1, 2, 3})
+        for (int field : {1, 2}) {
+            ASSERT_EQ(gmoptr(&i, &row, &ier), 0);
+            const double v = 10.0 * row + field;
+            ASSERT_EQ(gmokey(&i, &field, &real, &unused, &v, &len, text, &ier, 80), 0);
+        }
+    int pos = 0, count = 0;
+    ASSERT_EQ(gmiptr(&i, &pos, &count, &ier), 0);
+    EXPECT_EQ(count, 3);
+    const int two = 2;
+    ASSERT_EQ(gmoptr(&i, &two, &ier), 0);
+    ASSERT_EQ(gmoraz(&i, &ier), 0);
+    ASSERT_EQ(gmiptr(&i, &pos, &count, &ier), 0);
+    EXPECT_EQ(count, 2);
+    int kind = 0;
+    double r = 0;
+    for (int field : {1, 2}) {
+        ASSERT_EQ(gmikey(&i, &field, &kind, &unused, &r, &len, text, &ier, 80), 0);
+        EXPECT_EQ(r, 30.0 + field) << "row 3 moved up to row 2";
+    }
+}
+
 TEST_F(Fields, ResetAtAListRowTakesOutThatRowOnly) {
     int i = id("LST1", 4), ier = 0, len = 3;
     for (int row : {1, 2, 3}) {

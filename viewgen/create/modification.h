@@ -1,0 +1,25 @@
+#pragma once
+// Modification subroutines: moving a view with the callouts that depend on it.
+
+extern "C" {
+
+// Moves the view of "VAR_VIEW": mode 1 by the position of the point element (view coordinates),
+// any other mode by (dx, dy) in the draft.
+int a1smv2(const int* mode, const int* element, const double* dx, const double* dy, int* ier);
+
+}  // extern "C"
+
+namespace viewgen {
+
+// A view's definition as the host gives and takes it.
+struct ViewDefinition {
+    int draft = 0, ws = 0, filter = 0, bplane = 0, axis = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+};
+int read_view(int view, ViewDefinition& d, int* ier);
+// The next view of every draft after *view (0: from the first); false at the end, with ier 0.
+bool next_view(int* view, int* ier);
+// Moves the view of definition d by (dx, dy) in the draft: its origin and frame, rewritten at once.
+int move_view(int view, ViewDefinition& d, double dx, double dy, int* ier);
+
+}  // namespace viewgen

@@ -1,0 +1,385 @@
+// The stepped cut path of a section cut: points of the indicated items, the path with its step
+// flags, the pile of cuts that shows it and the undo of the last indication.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/dialogue/fields.h"
+#include "host/dialogue/monitor.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/layout.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace {
+
+namespace hd = host::dialogue;
+using P2 = std::array<double, 2>;
+using Gv0 = int (*)(const int*, const int*, double*, int*);
+using Gv1 = int (*)(const double*, const int*, int*, int*, int*);
+using Vv1 = int (*)(const int*, const int*, const int*, int*);
+using Nv7 = int (*)(const int*, int*);
+using Tv0 = int (*)(const int*, const int*, int*, int*);
+using Vv2 = int (*)(const int*, int*);
+
+template <class F>
+F routine(const char* name) {
+    int ier = 0;
+    return reinterpret_cast<F>(host::binder::resolve("VIEWGEN", name, &ier));
+}
+
+const int kModel = 1;
+
+// One indicated item: a point element (kind 2) or a point x0 + t dx on a line.
+struct Item {
+    P2 at;
+    int step = 0;   // field 3
+    int corner = 0; // field 4
+    int kind = 0;
+    P2 direction{0, 0};
+    double t = 0;
+};
+
+class CutPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guerjo();
+        host::model::clear_all();
+        hd::reset();
+        std::string why;
+        auto m = host::model::build("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -100 100 100 -100\n", &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(1, std::move(m));
+        auto& store = hd::fields();
+        store.declare("INFO_ELT", 5,
+                      {hd::kInteger, hd::kInteger, hd::kInteger, hd::kInteger, hd::kReal, hd::kReal, hd::kReal,
+                       hd::kReal, hd::kReal});
+        for (const char* k : {"REFERNCE", "AROW_DIR"}) store.declare(k, 5, {hd::kReal, hd::kReal});
+        store.declare("DROITEPP", 5, {hd::kInteger, hd::kInteger});
+        for (const char* k : {"SORTIE", "NIVEAUX0", "ARROW_DR", "PILE_CUT", "LST_CUT", "VAR_VIEW"})
+            store.declare(k, 5, {hd::kInteger});
+        store.enter(5);
+        hd::panels().create("", "PANEL", "PANEL14 ");
+        hd::panels().find("PANEL14 ")->visible = true;
+        gv0_ = routine<Gv0>("A1SGV0");
+        gv1_ = routine<Gv1>("A1SGV1");
+        vv1_ = routine<Vv1>("A1SVV1");
+        nv7_ = routine<Nv7>("A1SNV7");
+        tv0_ = routine<Tv0>("A1STV0");
+        vv2_ = routine<Vv2>("A1SVV2");
+        ASSERT_TRUE(gv0_ && gv1_ && vv1_ && nv7_ && tv0_ && vv2_);
+    }
+    void TearDown() override {
+        host::journal::reset();
+        hd::reset();
+        host::model::clear_all();
+        guerjo();
+    }
+    hd::Field& field(const char* key) { return *hd::fields().by_key(key); }
+    int id(const char* key) { return field(key).id; }
+    void set_reals(const char* key, P2 v) {
+        field(key).values = {hd::Value{hd::kReal, 0, v[0], ""}, hd::Value{hd::kReal, 0, v[1], ""}};
+    }
+    void set_int(const char* key, int v) { field(key).values = {hd::Value{hd::kInteger, v, 0, ""}}; }
+    void indicate(const std::vector<Item>& items) {
+        auto& values = field("INFO_ELT").values;
+        values.clear();
+        for (const Item& it : items) {
+            int elem = 0;
+            if (it.kind == 2) {
+                int ier = 0;
+                EXPECT_EQ(gidpt(&kModel, it.at.data(), &elem, &ier), 0);
+            }
+            for (int v : {elem, it.kind, it.step, it.corner}) values.push_back({hd::kInteger, v, 0, ""});
+            const double line[5] = {it.at[0], it.at[1], it.direction[0], it.direction[1], it.t};
+            for (double r : line) values.push_back({hd::kReal, 0, r, ""});
+        }
+        field("INFO_ELT").pointer = 1;
+    }
+    static P2 coords(int elem) {
+        unsigned char w[16];
+        const int two = 2;
+        int ier = 0;
+        EXPECT_EQ(girmat(&kModel, &elem, &two, w, &ier), 0) << elem;
+        return {host::load_be_f64(w), host::load_be_f64(w + 8)};
+    }
+    static std::vector<int> stack(int handle) {
+        int size = 0, count = 0, ier = 0;
+        gusinf(&handle, &size, &count, &ier);
+        std::vector<int> out(std::size_t(count), 0);
+        for (int i = 1; i <= count; ++i) gusrea(&handle, &i, &out[std::size_t(i - 1)], &ier);
+        return out;
+    }
+    static int live(int type) {
+        const host::model::Model& m = *host::model::slot(kModel);
+        int n = 0;
+        for (int e = host::model::next_element(m, 0, type); e; e = host::model::next_element(m, e, type)) ++n;
+        return n;
+    }
+    // The path of the indicated items along (1, 0); its points, freed with their elements.
+    struct Built {
+        int result = 0;
+        std::vector<P2> points;
+        std::vector<int> flags;
+    };
+    Built build(int exit = 2, P2 ref = {1, 0}) {
+        Built b;
+        int points = 0, flags = 0, ier = 0;
+        b.result = gv1_(ref.data(), &exit, &points, &flags, &ier);
+        for (int e : stack(points)) {
+            b.points.push_back(coords(e));
+            gidelt(&kModel, &e, &ier);
+        }
+        b.flags = stack(flags);
+        gusend(&points, &ier);
+        gusend(&flags, &ier);
+        return b;
+    }
+
+    Gv0 gv0_ = nullptr;
+    Gv1 gv1_ = nullptr;
+    Vv1 vv1_ = nullptr;
+    Nv7 nv7_ = nullptr;
+    Tv0 tv0_ = nullptr;
+    Vv2 vv2_ = nullptr;
+};
+
+void expect_points(const std::vector<P2>& got, const std::vector<P2>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i][0], want[i][0], 1e-12) << "point " << i;
+        EXPECT_NEAR(got[i][1], want[i][1], 1e-12) << "point " << i;
+    }
+}
+
+TEST_F(CutPath, PointOfAnItemComesFromItsElementOrItsLine) {
+    indicate({{{3, 4}, 0, 0, 2}, {{1, 2}, 0, 0, 1, {2, -1}, 0.5}, {{7, 8}, 0, 0, 1, {2, -1}, 0.0}});
+    const int list = id("INFO_ELT");
+    const struct {
+        int position;
+        P2 want;
+    } cases[] = {{1, {3, 4}}, {2, {2, 1.5}}, {3, {7, 8}}};
+    for (const auto& c : cases) {
+        double p[2] = {-1, -1};
+        int ier = 0;
+        ASSERT_EQ(gv0_(&list, &c.position, p, &ier), 0) << c.position;
+        EXPECT_DOUBLE_EQ(p[0], c.want[0]);
+        EXPECT_DOUBLE_EQ(p[1], c.want[1]);
+    }
+}
+
+TEST_F(CutPath, PathsOfTheIndicatedItems) {
+    const struct {
+        const char* what;
+        std::vector<Item> items;
+        int exit;
+        std::vector<P2> points;
+        std::vector<int> flags;
+    } cases[] = {
+        {"first point moved onto the reference line of the second", {{{0, 0}}, {{10, 5}}}, 2, {{0, 5}, {10, 5}}, {0, 0}},
+        {"second point moved when its corner flag is set", {{{0, 0}}, {{10, 5}, 0, 1}}, 2, {{0, 0}, {10, 0}}, {0, 0}},
+        // The second point is dropped; Z-M crosses halfway between the second and third points.
+        {"a jog halfway", {{{0, 0}}, {{10, 5}}, {{20, -5}}}, 2, {{0, 5}, {15, 5}, {15, -5}, {20, -5}}, {0, 0, 0, 0}},
+        {"a new step adds its point alone", {{{0, 0}}, {{10, 5}}, {{20, -5}, 1}}, 2, {{0, 5}, {10, 5}, {20, -5}},
+         {0, 1, 0}},
+        {"the exit item is not a path point", {{{0, 0}}, {{10, 5}}, {{20, -5}}}, 1, {{0, 5}, {10, 5}}, {0, 0}},
+        {"a point abreast of the last one", {{{0, 0}}, {{10, 5}}, {{10, -5}}}, 2, {{0, 5}, {10, 5}, {10, -5}},
+         {0, 0, 0}},
+        // A corner flag on the third item turns the path at its foot on the previous run.
+        {"a corner at the foot of the next point", {{{0, 0}}, {{10, 5}}, {{20, -5}, 0, 1}}, 2,
+         {{0, 5}, {20, 5}, {20, -5}}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        indicate(c.items);
+        field("INFO_ELT").pointer = 2;
+        const int before = live(host::model::kind::kDrawPoint);
+        const Built b = build(c.exit);
+        ASSERT_EQ(b.result, 0);
+        expect_points(b.points, c.points);
+        EXPECT_EQ(b.flags, c.flags);
+        EXPECT_EQ(field("INFO_ELT").pointer, 2) << "the list's position is put back";
+        EXPECT_EQ(live(host::model::kind::kDrawPoint), before) << "dropped points are deleted";
+    }
+}
+
+TEST_F(CutPath, AFailurePartWayLeavesNoPointBehind) {
+    indicate({{{0, 0}}, {{10, 5}}, {{20, -5}}});
+    field("INFO_ELT").pointer = 3;
+    // The fourth point made is M of the jog: Q is made and not yet on the path.
+    host::journal::fail("GCDTPT", 9708, 4);
+    const int before = live(host::model::kind::kDrawPoint);
+    const Built b = build();
+    EXPECT_EQ(b.result, 1);
+    EXPECT_EQ(live(host::model::kind::kDrawPoint), before);
+    EXPECT_EQ(field("INFO_ELT").pointer, 3);
+    guerjo();
+
+    indicate({{{0, 0}}});
+    const Built one = build();
+    EXPECT_EQ(one.result, 1) << "a path needs two indications";
+}
+
+TEST_F(CutPath, PileOfCutsShowsThePathAndItsArrows) {
+    const struct {
+        const char* what;
+        std::vector<Item> items;
+        P2 arrow;
+        int lines;
+        P2 end_direction;
+    } cases[] = {
+        {"ordinary end", {{{0, 0}}, {{10, 5}}, {{20, -5}}}, {0, 1}, 3, {0, 1}},
+        // The last point starts a step: the end arrow stands across the last segment (10, -10).
+        {"step at the end, turned left", {{{0, 0}}, {{10, 5}}, {{20, -5}, 1}}, {0, 1}, 2, {10, 10}},
+        {"step at the end, turned right", {{{0, 0}}, {{10, 5}}, {{20, -5}, 1}}, {0, -1}, 2, {-10, -10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        field("PILE_CUT").values.clear();
+        indicate(c.items);
+        set_reals("REFERNCE", {1, 0});
+        set_reals("AROW_DIR", c.arrow);
+        const int points = live(host::model::kind::kDrawPoint);
+        int ier = 0;
+        const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
+        ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
+        EXPECT_EQ(ier, 0);
+        ASSERT_EQ(field("PILE_CUT").values.size(), 1u);
+        const std::vector<int> pile = stack(field("PILE_CUT").values[0].integer);
+        ASSERT_EQ(pile.size(), std::size_t(c.lines + 2));
+        for (int i = 0; i < c.lines; ++i) {
+            int type = 0, form = 0;
+            girtps(&kModel, &pile[std::size_t(i)], &type, &form, &ier);
+            EXPECT_EQ(type, host::model::kind::kDrawLine);
+        }
+        double tail[2], head[2], scale;
+        int head_type, link, position;
+        ASSERT_EQ(girnaw(&kModel, &pile[std::size_t(c.lines + 1)], tail, head, &scale, &head_type, &link, &position,
+                         &ier),
+                  0);
+        EXPECT_NEAR(head[0] - tail[0], c.end_direction[0], 1e-12);
+        EXPECT_NEAR(head[1] - tail[1], c.end_direction[1], 1e-12);
+        EXPECT_EQ(head_type, 4);
+        EXPECT_EQ(live(host::model::kind::kDrawPoint), points) << "the path's points are gone";
+        // A second redraw replaces the pile's elements.
+        ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
+        for (int e : pile) EXPECT_NE(girtps(&kModel, &e, &head_type, &link, &ier), 0) << e;
+        guerjo();
+    }
+}
+
+TEST_F(CutPath, UndoRedrawsFromTheRestOrClearsThePile) {
+    indicate({{{0, 0}}, {{10, 5}}, {{20, -5}}});
+    set_reals("REFERNCE", {1, 0});
+    set_reals("AROW_DIR", {0, 1});
+    set_int("NIVEAUX0", 3);
+    field("LST_CUT").values = {{hd::kInteger, 11, 0, ""}, {hd::kInteger, 12, 0, ""}, {hd::kInteger, 13, 0, ""}};
+    field("LST_CUT").pointer = 3;
+    int arrow = 0, ier = 0;
+    const double at[2] = {1, 1};
+    ASSERT_EQ(gidpt(&kModel, at, &arrow, &ier), 0);
+    set_int("ARROW_DR", arrow);
+    const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
+    ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
+    const int list = id("LST_CUT");
+
+    field("INFO_ELT").pointer = 3;
+    ASSERT_EQ(nv7_(&list, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(field("LST_CUT").values.size(), 2u);
+    EXPECT_EQ(field("INFO_ELT").values.size(), 18u);
+    EXPECT_EQ(field("NIVEAUX0").values[0].integer, 2);
+    EXPECT_TRUE(field("ARROW_DR").values.empty());
+    EXPECT_NE(girtps(&kModel, &arrow, &ier, &ier, &ier), 0) << "the last arrow is deleted";
+    guerjo();
+    const int pile = field("PILE_CUT").values.at(0).integer;
+    EXPECT_EQ(stack(pile).size(), 3u) << "one segment and two arrows from the two left";
+
+    field("INFO_ELT").pointer = 2;
+    ASSERT_EQ(nv7_(&list, &ier), 0);
+    EXPECT_TRUE(field("NIVEAUX0").values.empty() || field("NIVEAUX0").values[0].kind == hd::kNoValue ||
+                field("NIVEAUX0").values[0].integer == 1);
+    EXPECT_TRUE(field("PILE_CUT").values.empty());
+    EXPECT_TRUE(field("REFERNCE").values.empty());
+    EXPECT_TRUE(field("AROW_DIR").values.empty());
+    EXPECT_FALSE(hd::panels().find("PANEL14 ")->visible);
+    EXPECT_EQ(live(host::model::kind::kDrawLine), 0);
+    EXPECT_EQ(live(host::model::kind::kArrow), 0);
+}
+
+// The last item, left out of the path as the exit, lies ahead of the path's end (10, 5) or
+// behind it along the reference (1, 0).
+TEST_F(CutPath, SideOfTheLastIndicationAgainstThePathsEnd) {
+    const struct {
+        P2 last;
+        int side;
+    } cases[] = {{{10, -20}, 2}, {{5, 0}, 1}, {{30, 0}, 2}, {{9.999, 40}, 1}};
+    set_reals("REFERNCE", {1, 0});
+    const int list = id("INFO_ELT"), mode = 1;
+    for (const auto& c : cases) {
+        indicate({{{0, 0}}, {{10, 5}}, {c.last}});
+        const int points = live(host::model::kind::kDrawPoint);
+        int side = 0, ier = 0;
+        ASSERT_EQ(tv0_(&list, &mode, &side, &ier), 0);
+        EXPECT_EQ(side, c.side) << c.last[0] << " " << c.last[1];
+        EXPECT_EQ(live(host::model::kind::kDrawPoint), points) << "the path's points are gone";
+    }
+    indicate({{{0, 0}}, {{10, 5}}, {{30, 0}}});
+    field("INFO_ELT").pointer = 2;
+    host::journal::fail("GCDTPT", 9708, 2);
+    int side = 0, ier = 0;
+    EXPECT_EQ(tv0_(&list, &mode, &side, &ier), 1);
+    EXPECT_EQ(ier, 9708);
+    EXPECT_EQ(field("INFO_ELT").pointer, 2);
+    EXPECT_EQ(live(host::model::kind::kDrawPoint), 0);
+}
+
+// The direction of a drafting line, in degrees, from its unit normal.
+double direction_of(int line) {
+    unsigned char w[16];
+    const int two = 2;
+    int ier = 0;
+    EXPECT_EQ(girmat(&kModel, &line, &two, w, &ier), 0);
+    return std::atan2(-host::load_be_f64(w), host::load_be_f64(w + 8)) * 180.0 / 3.141592653589793;
+}
+
+TEST_F(CutPath, ConstructionLinesStandAt45DegreesToTheView) {
+    const host::model::Model& m = *host::model::slot(kModel);
+    const int view = host::model::next_element(m, 0, host::model::kind::kView);
+    set_int("VAR_VIEW", view);
+    const struct {
+        double angle;
+        double first, second;
+    } cases[] = {{0, 45, 135}, {90, -45, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        int draft, ws, filter, bplane, set, mirror, flag, ier = 0;
+        double scale, angle, origin[2], frame[4];
+        ASSERT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, frame,
+                         &flag, &ier),
+                  0);
+        ASSERT_EQ(gicdvi(&kModel, &view, &scale, &mirror, &c.angle, origin, frame, &flag, &ier), 0);
+        const int redraw = 1;
+        ASSERT_EQ(vv2_(&redraw, &ier), 0);
+        const auto& lines = field("DROITEPP").values;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(direction_of(lines[0].integer), c.first, 1e-12);
+        EXPECT_NEAR(direction_of(lines[1].integer), c.second, 1e-12);
+        EXPECT_EQ(live(host::model::kind::kDrawLine), 2) << "the earlier lines are gone";
+    }
+    const int keep = 3, remove = 2;
+    int ier = 0;
+    ASSERT_EQ(vv2_(&keep, &ier), 0);
+    EXPECT_EQ(live(host::model::kind::kDrawLine), 4);
+    ASSERT_EQ(vv2_(&remove, &ier), 0);
+    EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+    EXPECT_TRUE(field("DROITEPP").values.empty());
+}
+
+}  // namespace
