@@ -33,6 +33,10 @@ int j70radn(const int* model, const char* name, int* kind, int* family, double* 
 // holes left out and pillar sections listed as their pillar; elements and their identifiers (16).
 int j70xlp1(const int* model, const int* mode, const int* part, int* identifiers, int* elements, int* count,
             int* ier);
+// The one reference a part is positioned against: its name (16), the connection and the
+// reference element; a blank name and 0 when it has none.
+int j70xrp6(const int* model, const int* part, char* name, int* connection, int* element, int* ier,
+            std::size_t name_len);
 // The identifiers of every part reached through links of a mode, level by level.
 int j70xlps(const int* model, const int* mode, const int* part, int* identifiers, int* count, int* ier);
 // The family of a part through links of both modes (the part alone when it has none).
@@ -154,6 +158,11 @@ double j70xsca(const double* a, const double* b);
 // the part's records.
 int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
             const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier);
+// Appends the associated sub-elements of a part that carry a first record of the kind (any kind
+// for a filter of 0 or below) to six parallel stacks: element, type word, record kind, pile (its
+// placeholders restored), second-link and first-link stack; position is the last line.
+int j70xruv(const int* model, const int* part, const int* request, const int* filter, int* elements, int* types,
+            int* kinds, int* piles, int* seconds, int* firsts, int* position, int* ier);
 // The update routines of the structural part modules, in their least form: with request code 300
 // they push the part's records (kind 34 first) onto the update list; nothing on a stack of handle 0.
 int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
@@ -225,6 +234,14 @@ int j70xd1p(const int* model, const int* element, const int* kinds, const int* p
 // ---- covers, collars and associated elements
 // 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
 int j70fbea(const int* code);
+// What the covers and collars of a part's slots refer to: element, geometry word and name (8) in
+// three parallel stacks (0 when there is none).
+int j70rcov(const int* model, const int* part, int* elements, int* geometry, int* names, int* ier);
+// The elements associated with an element: the members of a set, or the elements of a part's
+// contour (type word 300), with their types; in mode 2 also a first-link and a second-link stack
+// per element. The selection code is handed to the host's set walk.
+int j70ruae(const int* model, const int* element, const int* code, const int* mode, int* elements, int* types,
+            int* seconds, int* firsts, int* count, int* ier);
 // The display value of a part element's subtype, and -1; a pending error in ier is reported.
 int j70rcol(const int* subtype, int* value, int* second, int* ier);
 

@@ -239,6 +239,16 @@ struct Declared {
     std::map<std::pair<int, int>, int> compound_webs;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
+    std::map<std::pair<int, int>, int> supports;
+    std::map<std::pair<int, int>, std::vector<host::ship::ContourItem>> contours;
+    struct Context {
+        int element;
+        std::string name;
+        int second;
+    };
+    std::map<std::pair<int, int>, std::vector<Context>> contexts;
+    std::map<std::pair<int, int>, int> geometry_words;
+    std::map<std::pair<std::string, std::string>, int> role_names;
 };
 
 Declared& declared() {
@@ -265,6 +275,19 @@ void set_broken(int model, int connection, int part) {
     declared().link_values[{model, connection, part}] = -kBrokenPart;
 }
 void set_pillar(int model, int section, int pillar) { declared().pillars[{model, section}] = pillar; }
+void set_support(int model, int part, int support) { declared().supports[{model, part}] = support; }
+void set_contour(int model, int part, std::initializer_list<ContourItem> items) {
+    declared().contours[{model, part}] = items;
+}
+void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries) {
+    auto& c = declared().contexts[{model, object}];
+    c.clear();
+    for (const ContextEntry& e : entries) c.push_back({e.element, std::string(e.name), e.second});
+}
+void set_geometry_word(int model, int element, int word) { declared().geometry_words[{model, element}] = word; }
+void set_role_name(std::string_view role, std::string_view name, int element) {
+    declared().role_names[{std::string(host::rtrim(role)), std::string(host::rtrim(name))}] = element;
+}
 void reset() {
     declared() = Declared{};
     g_debug = false;
@@ -358,6 +381,122 @@ int egrpil(const int* stack, const char* name, int* position, int* ier, std::siz
             break;
         }
     }
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// Fresh stacks of the given item sizes; on failure those made are freed again.
+int new_stacks(std::initializer_list<std::pair<int*, int>> stacks, int* ier) {
+    for (auto [handle, size] : stacks) {
+        *handle = 0;
+        if (gusini(&size, handle, ier)) {
+            int e = 0;
+            for (auto [made, unused] : stacks)
+                if (*made) gusend(made, &e), *made = 0;
+            return host::kFailed;
+        }
+    }
+    return host::kOk;
+}
+
+int push_be32(const int* stack, int value, int* ier) {
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(value));
+    int at = 0;
+    return guspus(stack, w, &at, ier);
+}
+
+void free_all(std::initializer_list<int*> stacks) {
+    int e = 0;
+    for (int* s : stacks)
+        if (*s) gusend(s, &e), *s = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len) {
+    host::CharOut(type, type_len).clear();
+    if (int e = host::journal::enter("GJ7RTYP")) return host::fail(ier, e);
+    if (auto it = declared().part_types.find({*model, *part}); it != declared().part_types.end())
+        host::CharOut(type, type_len).assign(it->second);
+    return host::succeed(ier);
+}
+
+int f2rppn(const int* model, const int* part, const char* cls, int* support, int* ier, std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    *support = 0;
+    if (int e = host::journal::enter("F2RPPN")) return host::fail(ier, e);
+    if (auto it = declared().supports.find({*model, *part}); it != declared().supports.end()) *support = it->second;
+    return host::succeed(ier);
+}
+
+int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier) {
+    *count = 0;
+    *items = *elements = 0;
+    if (int e = host::journal::enter("GJ7RCT")) return host::fail(ier, e);
+    if (new_stacks({{items, 4}, {elements, 4}}, ier)) return host::kFailed;
+    if (auto it = declared().contours.find({*model, *part}); it != declared().contours.end())
+        for (const host::ship::ContourItem& c : it->second) {
+            if (push_be32(items, c.item, ier) || push_be32(elements, c.element, ier)) {
+                free_all({items, elements});
+                *count = 0;
+                return host::kFailed;
+            }
+            ++*count;
+        }
+    return host::succeed(ier);
+}
+
+int gj7acshp(const int* model, const int* object, int* elements, int* names, int* seconds, int* ier) {
+    *elements = *names = *seconds = 0;
+    if (int e = host::journal::enter("GJ7ACSHP")) return host::fail(ier, e);
+    if (new_stacks({{elements, 4}, {names, 8}, {seconds, 4}}, ier)) return host::kFailed;
+    if (auto it = declared().contexts.find({*model, *object}); it != declared().contexts.end())
+        for (const auto& c : it->second) {
+            const host::Name8 name(c.name);
+            int at = 0;
+            if (push_be32(elements, c.element, ier) || guspus(names, name.data(), &at, ier) ||
+                push_be32(seconds, c.second, ier)) {
+                free_all({elements, names, seconds});
+                return host::kFailed;
+            }
+        }
+    return host::succeed(ier);
+}
+
+int gwrsgr(const int* model, const int* element, int* word, int* ier) {
+    *word = 0;
+    if (int e = host::journal::enter("GWRSGR")) return host::fail(ier, e);
+    if (auto it = declared().geometry_words.find({*model, *element}); it != declared().geometry_words.end())
+        *word = it->second;
+    return host::succeed(ier);
+}
+
+int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
+           std::size_t name_len) {
+    (void)model;
+    *element = 0;
+    if (int e = host::journal::enter("SH2LTS")) return host::fail(ier, e);
+    const auto key = std::pair{std::string(host::CharArg(role, role_len).text()),
+                               std::string(host::CharArg(name, name_len).text())};
+    if (auto it = declared().role_names.find(key); it != declared().role_names.end()) *element = it->second;
+    return host::succeed(ier);
+}
+
+int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
+             std::size_t attribute_len, std::size_t value_len) {
+    host::CharOut(value, value_len).clear();
+    if (int e = host::journal::enter("SH2RCNXA")) return host::fail(ier, e);
+    if (!host::objects::find({*model, *connection}))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
+    const std::string_view a = host::CharArg(attribute, attribute_len).text();
+    if (auto v = host::objects::attribute({*model, *connection}, a, 1, a))
+        if (const auto* text = std::get_if<std::string>(&*v)) host::CharOut(value, value_len).assign(*text);
     return host::succeed(ier);
 }
 

@@ -3,6 +3,7 @@
 // the debug switch, the word splitter and conversion of the structure application), in the host
 // calling convention. Each passes through the call journal under its name.
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 extern "C" {
@@ -114,5 +115,43 @@ inline constexpr int kBrokenPart = 12567;
 void set_link_value(int model, int connection, int part, int value);
 void set_broken(int model, int connection, int part);
 void set_pillar(int model, int section, int pillar);
+
+}  // namespace host::ship
+
+// What a part is built on and from, as declared: its support element (f2rppn), its contour
+// (gj7rct: linked items and elements, in order), the reference context of an object (gj7acshp:
+// three parallel stacks of an element, an 8-character name and a second element), the geometry
+// word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
+// none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-character
+// value of a connection's attribute (the group of that name, its one attribute), blank when none.
+extern "C" {
+
+int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
+int f2rppn(const int* model, const int* part, const char* cls, int* support, int* ier, std::size_t cls_len);
+int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier);
+int gj7acshp(const int* model, const int* object, int* elements, int* names, int* seconds, int* ier);
+int gwrsgr(const int* model, const int* element, int* word, int* ier);
+int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
+           std::size_t name_len);
+int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
+             std::size_t attribute_len, std::size_t value_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+struct ContextEntry {
+    int element = 0;
+    std::string_view name;
+    int second = 0;
+};
+struct ContourItem {
+    int item = 0, element = 0;
+};
+void set_support(int model, int part, int support);
+void set_contour(int model, int part, std::initializer_list<ContourItem> items);
+void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
+void set_geometry_word(int model, int element, int word);
+void set_role_name(std::string_view role, std::string_view name, int element);
 
 }  // namespace host::ship
