@@ -294,6 +294,7 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
     out.clear();
     *connection = *element = 0;
     auto fail = [&] {
+        *connection = *element = 0;
         if (f2tdbg()) std::printf(">>>   j70xrp6 sort en erreur :%d\n", *ier);
         return host::kFailed;
     };
@@ -386,7 +387,7 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
             int resolved = 0;
             if (sh2lts(model, role.data(), id.data(), &resolved, ier, 8, kIdLen)) return host::kFailed;
             if (resolved == 0) return host::kOk;
-            if (element_identifier16(model, resolved, &reference, ier)) return host::kFailed;
+            if (identifier16(model, resolved, &reference, ier)) return host::kFailed;
             int type = 0, form = 0;
             if (girtps(model, &resolved, &type, &form, ier)) return host::kFailed;
             if (type != host::objects::kObjectType) *element = resolved;
@@ -396,7 +397,7 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
         for (int other : words_of(seconds.handle, ier)) {
             if (other == 0) continue;
             std::string id;
-            if (element_identifier16(model, other, &id, ier) || resolve(id)) return fail();
+            if (identifier16(model, other, &id, ier) || resolve(id)) return fail();
             named = true;
         }
         if (*ier) return fail();

@@ -144,3 +144,16 @@ namespace hulparts_test {
 inline const host::Bound<int(const int*, const int*, double*, int*)> j70xrpe{"HULPARTS", "J70XRPE"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> j70rcov{"HULPARTS", "J70RCOV"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*, int*, int*, int*, int*, int*)>
+    j70ruae{"HULPARTS", "J70RUAE"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*, int*, int*, int*, int*, int*,
+                             int*, int*)>
+    j70xruv{"HULPARTS", "J70XRUV"};
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> j70xrp6{"HULPARTS",
+                                                                                                   "J70XRP6"};
+
+}  // namespace hulparts_test
