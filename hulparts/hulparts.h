@@ -151,6 +151,15 @@ int j70xpui(const int* mode, const int* pile, char* name, const int* position, i
 // Frees two stacks and two stacks of piles with every pile in them.
 int j70xpu2(int* stack1, int* stack2, const int* scratch, int* piles1, int* piles2, const int* unused, int* ier);
 double j70xsca(const double* a, const double* b);
+// The two end points (new point elements) of a part's welded edge, from its contour lines named
+// by the labels of fields 132 to 135; swapped so that (p2 - p1) x (p3 - p1), p3 where the free
+// edge meets the start, lies along the direction. 20002 for a line or an intersection not found.
+int j70xpts(const int* model, const double* direction, const int* lines, const int* names, int* point1,
+            int* point2, int* ier);
+// The four contour lines of a part element (or of the five contour arguments when it is 0); 20003
+// when the contour has not four lines, 20004 when a name is missing, neither a failure.
+int j70xpr0(const int* model, const int* element, const int* a1, const int* a2, const int* a3, const int* a4,
+            const int* a5, int* welded, int* free, int* start, int* end, int* ier);
 
 // ---- update dispatch by part kind
 // Hands a part object to the update routine of its kind (face, plate, plate or member with a

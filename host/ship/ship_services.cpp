@@ -290,6 +290,7 @@ void set_role_name(std::string_view role, std::string_view name, int element) {
 }
 void reset() {
     declared() = Declared{};
+    reset_contours();
     g_debug = false;
 }
 

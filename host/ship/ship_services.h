@@ -155,3 +155,31 @@ void set_geometry_word(int model, int element, int word);
 void set_role_name(std::string_view role, std::string_view name, int element);
 
 }  // namespace host::ship
+
+// Contours of parts as named lines: j70x3dt gives the contour of a part element and j70x3ct the
+// one built from five contour arguments (declared, keyed by the first argument), each as a stack
+// of 80-character line names, a parallel stack of line elements and their count; the caller frees
+// both. j70xin2 intersects two space lines: found 1 and a new point element where they meet
+// within the model's point tolerance, found 0 and no point when they do not.
+extern "C" {
+
+int j70x3dt(const int* model, const int* element, int* names, int* lines, int* count, int* ier);
+int j70x3ct(const int* model, const int* a1, const int* a2, const int* a3, const int* a4, const int* a5, int* names,
+            int* lines, int* count, int* ier);
+int j70xin2(const int* model, const int* line1, const int* line2, int* found, int* second, int* point, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+inline constexpr std::size_t kLineNameLen = 80;
+struct NamedLine {
+    std::string_view name;
+    int line = 0;
+};
+void set_contour_lines(int model, int element, std::initializer_list<NamedLine> lines);
+void set_built_contour(int first_argument, std::initializer_list<NamedLine> lines);
+// Forgets the declared contours (reset() does it too).
+void reset_contours();
+
+}  // namespace host::ship

@@ -157,3 +157,13 @@ inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, st
                                                                                                    "J70XRP6"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const double*, const int*, const int*, int*, int*, int*)> j70xpts{
+    "HULPARTS", "J70XPTS"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*,
+                             int*, int*, int*, int*, int*)>
+    j70xpr0{"HULPARTS", "J70XPR0"};
+
+}  // namespace hulparts_test
