@@ -6,6 +6,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
@@ -105,7 +106,8 @@ int j70xpts(const int* model, const double* direction, const int* lines, const i
     }
     const double d1[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
     const double d2[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-    const double n[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2], d1[0] * d2[1] - d1[1] * d2[0]};
+    double n[3];
+    gumvec(d1, d2, n);
     if (j70xsca(n, direction) < curve) std::swap(*point1, *point2);
     remove_point(model, &point3);
     return host::kOk;

@@ -240,6 +240,20 @@ int j70xtuc(const int* kind, const int* pile, const int* lines, int* ier);
 int j70xtij(const int* kinds, const int* piles, const int* lines, int* ier);
 int j70xd1p(const int* model, const int* element, const int* kinds, const int* piles, const int* lines, int* ier);
 
+// ---- cross views of parts
+// Whether a part shows in a view by its view record (mode 1 "BOX": where the view's plane meets
+// the part's box widened by half the box thickness, 2 "ALL", 3 "NONE"); with apply 1 the part is
+// shown or hidden in the view.
+int j70xcvp(const int* model, const int* part, const int* view, const int* apply, int* shown, int* mode, int* ier);
+// Hit 1 when the plane (origin, two axes) passes within half the thickness of a box (lowest x,
+// highest x, lowest y, highest y, lowest z, highest z) or between its corners.
+int j70xpbp(const double* origin, const double* axis1, const double* axis2, const double* box,
+            const double* thickness, int* hit, int* ier);
+// 20002 when a background plane serves more than one view of the current drawing.
+int j70xcpv(const int* model, const int* plane, int* ier);
+// Shows (1) or hides (0) an element, or each member of a group element, in the current view.
+int j70xcli(const int* model, const int* element, const int* show, int* ier);
+
 // ---- covers, collars and associated elements
 // 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
 int j70fbea(const int* code);

@@ -167,3 +167,14 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, con
     j70xpr0{"HULPARTS", "J70XPR0"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*, int*, int*)> j70xcvp{"HULPARTS",
+                                                                                                       "J70XCVP"};
+inline const host::Bound<int(const double*, const double*, const double*, const double*, const double*, int*, int*)>
+    j70xpbp{"HULPARTS", "J70XPBP"};
+inline const host::Bound<int(const int*, const int*, int*)> j70xcpv{"HULPARTS", "J70XCPV"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> j70xcli{"HULPARTS", "J70XCLI"};
+
+}  // namespace hulparts_test
