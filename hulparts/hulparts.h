@@ -254,6 +254,16 @@ int j70xcpv(const int* model, const int* plane, int* ier);
 // Shows (1) or hides (0) an element, or each member of a group element, in the current view.
 int j70xcli(const int* model, const int* element, const int* show, int* ier);
 
+// ---- offset spaces and element deletion
+// The space of a solid (one element joined from what the host builds) or of a skin at an offset
+// distance, tried again a tolerance further out and in when the host refuses it; the duplicates
+// of the element's dependants are gone on return and the element argument holds the element.
+int j70dspc(const int* model, int* element, const double* distance, int* count, int* result, int* ier);
+// One element built from a list (100584 when the host refuses the list).
+int j70dall(const int* model, const int* elements, const double* parameter, int* result, int* ier);
+// Deletes an element nothing depends on and sets the argument to 0; 0 also when it cannot be read.
+int j70delt(const int* model, int* element, int* ier);
+
 // ---- covers, collars and associated elements
 // 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
 int j70fbea(const int* code);

@@ -215,6 +215,19 @@ int j70stde(const int* stack, const int* position, int* ier) {
     return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
 }
 
+int j70stw2(const int* stack, const int* position, const void* entry, int* ier) {
+    if (int e = host::journal::enter("J70STW2")) return host::fail(ier, e);
+    std::vector<unsigned char> all;
+    int size = 0, count = 0;
+    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count)
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
+    std::vector<unsigned char> after = all;
+    const auto* e = static_cast<const unsigned char*>(entry);
+    std::copy(e, e + size, after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size);
+    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+}
+
 int j70stwr(const int* stack, const int* position, const void* entry, int* ier) {
     if (int e = host::journal::enter("J70STWR")) return host::fail(ier, e);
     std::vector<unsigned char> all;
@@ -291,6 +304,7 @@ void set_role_name(std::string_view role, std::string_view name, int element) {
 void reset() {
     declared() = Declared{};
     reset_contours();
+    reset_spaces();
     g_debug = false;
 }
 

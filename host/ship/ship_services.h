@@ -183,3 +183,34 @@ void set_built_contour(int first_argument, std::initializer_list<NamedLine> line
 void reset_contours();
 
 }  // namespace host::ship
+
+// Spaces of parts, as declared: the duplicates of an element's dependants (gcwdup: pairs of
+// source and duplicate, the element itself first when it is declared among its dependants, each
+// duplicate a copy of its source), the space of a solid (gbdspc) or a skin (gwdspc, its error in
+// its own word) at an offset distance, given by the elements declared for that distance or
+// refused with the code declared for it, and one element joined from a list (gcdtll, a new solid,
+// or a declared refusal). gweras erases an element of the structure geometry.
+extern "C" {
+
+int gcwdup(const int* model, const int* element, int* pairs, int* ier);
+int gbdspc(const int* model, const int* element, const double* distance, int* elements, int* ier);
+int gwdspc(const int* model, const int* element, const double* distance, int* count, int* elements, int* error);
+int gcdtll(const int* model, const int* elements, const double* parameter, const double* tolerances, int* result,
+           int* ier);
+int gweras(const int* model, const int* element, int* ier);
+// Replaces the entry at a position (1 to count) of a stack.
+int j70stw2(const int* stack, const int* position, const void* entry, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+// The space of an element at a distance: the elements it gives, or the code it is refused with.
+void set_space(int model, int element, double distance, std::initializer_list<int> elements, int refusal = 0);
+void set_dependants(int model, int element, std::initializer_list<int> dependants);
+// The next gcdtll is refused with the code.
+void refuse_join(int code);
+// Forgets the declared spaces (reset() does it too).
+void reset_spaces();
+
+}  // namespace host::ship

@@ -178,3 +178,11 @@ inline const host::Bound<int(const int*, const int*, int*)> j70xcpv{"HULPARTS", 
 inline const host::Bound<int(const int*, const int*, const int*, int*)> j70xcli{"HULPARTS", "J70XCLI"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, int*, const double*, int*, int*, int*)> j70dspc{"HULPARTS", "J70DSPC"};
+inline const host::Bound<int(const int*, const int*, const double*, int*, int*)> j70dall{"HULPARTS", "J70DALL"};
+inline const host::Bound<int(const int*, int*, int*)> j70delt{"HULPARTS", "J70DELT"};
+
+}  // namespace hulparts_test
