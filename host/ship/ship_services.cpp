@@ -159,6 +159,19 @@ int refill(const int* stack, const std::vector<unsigned char>& before, const std
     return host::kFailed;
 }
 
+// Edits the entries of a stack at a position (1 to count, or count + room) and puts them back.
+template <typename Edit>
+int edit_at(const int* stack, const int* position, int room, int* ier, Edit edit) {
+    std::vector<unsigned char> all;
+    int size = 0, count = 0;
+    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count + room)
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
+    std::vector<unsigned char> after = all;
+    edit(after, static_cast<std::size_t>(*position - 1) * static_cast<std::size_t>(size), size);
+    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+}
+
 }  // namespace
 
 extern "C" {
@@ -204,41 +217,25 @@ int j70xran(const int* index, const int* key) {
 
 int j70stde(const int* stack, const int* position, int* ier) {
     if (int e = host::journal::enter("J70STDE")) return host::fail(ier, e);
-    std::vector<unsigned char> all;
-    int size = 0, count = 0;
-    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
-    if (*position < 1 || *position > count)
-        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
-    std::vector<unsigned char> after = all;
-    const auto at = after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size;
-    after.erase(at, at + size);
-    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+    return edit_at(stack, position, 0, ier, [](std::vector<unsigned char>& after, std::size_t at, int size) {
+        after.erase(after.begin() + static_cast<std::ptrdiff_t>(at), after.begin() + static_cast<std::ptrdiff_t>(at) + size);
+    });
 }
 
 int j70stw2(const int* stack, const int* position, const void* entry, int* ier) {
     if (int e = host::journal::enter("J70STW2")) return host::fail(ier, e);
-    std::vector<unsigned char> all;
-    int size = 0, count = 0;
-    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
-    if (*position < 1 || *position > count)
-        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
-    std::vector<unsigned char> after = all;
     const auto* e = static_cast<const unsigned char*>(entry);
-    std::copy(e, e + size, after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size);
-    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+    return edit_at(stack, position, 0, ier, [e](std::vector<unsigned char>& after, std::size_t at, int size) {
+        std::copy(e, e + size, after.begin() + static_cast<std::ptrdiff_t>(at));
+    });
 }
 
 int j70stwr(const int* stack, const int* position, const void* entry, int* ier) {
     if (int e = host::journal::enter("J70STWR")) return host::fail(ier, e);
-    std::vector<unsigned char> all;
-    int size = 0, count = 0;
-    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
-    if (*position < 1 || *position > count + 1)
-        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
     const auto* e = static_cast<const unsigned char*>(entry);
-    std::vector<unsigned char> after = all;
-    after.insert(after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size, e, e + size);
-    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+    return edit_at(stack, position, 1, ier, [e](std::vector<unsigned char>& after, std::size_t at, int size) {
+        after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), e, e + size);
+    });
 }
 
 }  // extern "C"
