@@ -1,14 +1,19 @@
 // Cross views: whether a part shows in a view by the view record's rule, the plane-box test, and
 // the show and hide of elements in the current view.
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string_view>
 #include <cmath>
 #include <vector>
 
 #include "host/callconv.h"
 #include "host/drafting/view_display.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/objects.h"
 #include "host/model/routines.h"
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
@@ -200,6 +205,66 @@ int j70xcvp(const int* model, const int* part, const int* view, const int* apply
     }
     restore();
     return hulparts::report(ier, "J70XCVP ");
+}
+
+int j70xvli(const int* model, int* elements, int* names, int* count, int* ier) {
+    *ier = 0;
+    *elements = *names = *count = 0;
+    auto fail = [&] {
+        hulparts::free_stack(elements);
+        hulparts::free_stack(names);
+        *count = 0;
+        return failed(ier, "J70XVLI ");
+    };
+    if (gmuppl(hulparts::kApplication, ier, 8)) return fail();
+    const int any = 0;
+    for (int view = 0, end = 0;;) {
+        const int previous = view;
+        if (gisvi1(model, &any, &any, &previous, &view, &end, ier)) return fail();
+        if (end) break;
+        int records = 0;
+        if (gmdrnd(model, &view, &records, ier)) return fail();
+        if (records <= 0) continue;
+        char ident[80];
+        int length = 0, at = 0;
+        if (giride(model, &view, &length, ident, ier, sizeof ident)) return fail();
+        if ((*elements == 0 && hulparts::new_stack(4, elements, ier)) ||
+            (*names == 0 && hulparts::new_stack(16, names, ier)) || hulparts::push_word(*elements, view, ier) ||
+            guspus(names, ident, &at, ier))
+            return fail();
+        *count = at;
+    }
+    return host::kOk;
+}
+
+int j70rvi2(const int* unused, const int* type, const char* name, int* element, int* ier, std::size_t name_len) {
+    (void)unused;
+    *ier = 0;
+    *element = 0;
+    constexpr int kTablePosition = 293, kEntry = 24;
+    const int position = kTablePosition, four = 4;
+    int table = 0;
+    if (j70xreo(&position, &four, &table, ier)) return failed(ier, "J70RVI2 ");
+    if (table == 0) return host::kOk;
+    const host::Fixed<16> wanted(host::CharArg(name, name_len).raw().substr(0, std::min<std::size_t>(name_len, 16)));
+    std::vector<int> views;
+    if (hulparts::of_items(table, 4, ier) || hulparts::read_words(table, views, ier)) return failed(ier, "J70RVI2 ");
+    for (int inner : views) {
+        int size = 0, n = 0;
+        // A table of other entries than its own is refused, not read past.
+        if (hulparts::of_items(inner, kEntry, ier) || hulparts::stack_info(inner, &size, &n, ier))
+            return failed(ier, "J70RVI2 ");
+        for (int i = 2; i <= n; ++i) {
+            unsigned char entry[kEntry];
+            if (gusrea(&inner, &i, entry, ier)) return failed(ier, "J70RVI2 ");
+            const int code = static_cast<std::int32_t>(host::load_be32(entry));
+            if (std::string_view(reinterpret_cast<const char*>(entry + 4), 16) != wanted.raw()) continue;
+            if (*type != 0 && code != *type) continue;
+            *element = static_cast<std::int32_t>(host::load_be32(entry + 20));
+            return host::kOk;
+        }
+    }
+    return host::kOk;
 }
 
 }  // extern "C"

@@ -264,6 +264,11 @@ int j70dall(const int* model, const int* elements, const double* parameter, int*
 // Deletes an element nothing depends on and sets the argument to 0; 0 also when it cannot be read.
 int j70delt(const int* model, int* element, int* ier);
 
+// The views that carry part data, with their identifiers (16).
+int j70xvli(const int* model, int* elements, int* names, int* count, int* ier);
+// The element of a name (16) and type code (0: any) in the view reference table, 0 when none.
+int j70rvi2(const int* unused, const int* type, const char* name, int* element, int* ier, std::size_t name_len);
+
 // ---- covers, collars and associated elements
 // 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
 int j70fbea(const int* code);

@@ -11,6 +11,8 @@
 namespace hulparts {
 
 inline constexpr int kEntryLen = 52;
+// The application whose user data the part-data records are.
+inline constexpr char kApplication[] = "J7ASMPV ";
 inline constexpr std::size_t kValueLen = 48;
 
 struct Entry {

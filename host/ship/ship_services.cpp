@@ -259,6 +259,7 @@ struct Declared {
     std::map<std::pair<int, int>, std::vector<Context>> contexts;
     std::map<std::pair<int, int>, int> geometry_words;
     std::map<std::pair<std::string, std::string>, int> role_names;
+    std::map<int, std::vector<unsigned char>> kept;  // by position
 };
 
 Declared& declared() {
@@ -509,6 +510,40 @@ int sh2rcnxa(const int* model, const int* connection, const char* attribute, cha
     const std::string_view a = host::CharArg(attribute, attribute_len).text();
     if (auto v = host::objects::attribute({*model, *connection}, a, 1, a))
         if (const auto* text = std::get_if<std::string>(&*v)) host::CharOut(value, value_len).assign(*text);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+constexpr int kMaxKept = 64;
+
+int kept_bounds(const int* position, const int* length, int* ier) {
+    if (*position < 1 || *length < 1 || *length > kMaxKept)
+        return host::fail(ier, host::post_error(host::err::kBadLength, {}, {*length}));
+    return host::kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+int j70xreo(const int* position, const int* length, void* value, int* ier) {
+    if (int e = host::journal::enter("J70XREO")) return host::fail(ier, e);
+    if (kept_bounds(position, length, ier)) return host::kFailed;
+    auto* out = static_cast<unsigned char*>(value);
+    std::fill(out, out + *length, 0);
+    if (auto it = declared().kept.find(*position); it != declared().kept.end())
+        std::copy_n(it->second.begin(), std::min<std::size_t>(it->second.size(), static_cast<std::size_t>(*length)), out);
+    return host::succeed(ier);
+}
+
+int j70xmoo(const int* position, const int* length, const void* value, int* ier) {
+    if (int e = host::journal::enter("J70XMOO")) return host::fail(ier, e);
+    if (kept_bounds(position, length, ier)) return host::kFailed;
+    const auto* in = static_cast<const unsigned char*>(value);
+    declared().kept[*position].assign(in, in + *length);
     return host::succeed(ier);
 }
 

@@ -214,3 +214,12 @@ void refuse_join(int code);
 void reset_spaces();
 
 }  // namespace host::ship
+
+// Words the structure application keeps by position (a view table handle at 293, ...): read
+// (zeros for a position never written) and rewritten, length bytes from 1 to 64.
+extern "C" {
+
+int j70xreo(const int* position, const int* length, void* value, int* ier);
+int j70xmoo(const int* position, const int* length, const void* value, int* ier);
+
+}  // extern "C"

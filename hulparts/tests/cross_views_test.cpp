@@ -12,6 +12,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/objects.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/ship/ship_services.h"
@@ -198,6 +199,102 @@ TEST_F(CrossViews, AViewWithoutAUsableRecordIsRefused) {
         EXPECT_EQ(host::error_trace().back().text, "J70XCVP ");
         guerjo();
     }
+}
+
+TEST_F(CrossViews, TheViewsWithPartDataAreListedWithTheirNames) {
+    int ier = 0;
+    const std::string name = "CROSS-VIEW-FR20-AFT";
+    const int length = static_cast<int>(name.size());
+    ASSERT_EQ(gicide(&kModel, &view0_, &length, name.data(), &ier, name.size()), 0);
+    const double thin = 0.0;
+    view_record(view0_, "ALL", &thin);
+    int elements = 0, names = 0, count = 0;
+    ASSERT_EQ(j70xvli(&kModel, &elements, &names, &count, &ier), 0);
+    ASSERT_EQ(count, 1);
+    const int one = 1;
+    unsigned char w[4];
+    char got[16];
+    ASSERT_EQ(gusrea(&elements, &one, w, &ier), 0);
+    ASSERT_EQ(gusrea(&names, &one, got, &ier), 0);
+    EXPECT_EQ(static_cast<int>(host::load_be32(w)), view0_);
+    EXPECT_EQ(std::string(got, 16), name.substr(0, 16));
+    gusend(&elements, &ier);
+    gusend(&names, &ier);
+
+    host::journal::fail("GMDRND", 9011, 2);
+    EXPECT_EQ(j70xvli(&kModel, &elements, &names, &count, &ier), 1);
+    EXPECT_EQ(ier, 9011);
+    EXPECT_EQ(elements + names + count, 0);
+    guerjo();
+}
+
+// A view reference table of two views, kept at its position.
+class ViewTable : public HostFixture {
+protected:
+    static int stack(int size) {
+        int h = 0, ier = 0;
+        gusini(&size, &h, &ier);
+        return h;
+    }
+    static void entry(int inner, int code, const std::string& name, int element) {
+        unsigned char e[24];
+        host::store_be32(e, static_cast<std::uint32_t>(code));
+        std::string n = name;
+        n.resize(16, ' ');
+        std::copy(n.begin(), n.end(), e + 4);
+        host::store_be32(e + 20, static_cast<std::uint32_t>(element));
+        int at = 0, ier = 0;
+        guspus(&inner, e, &at, &ier);
+    }
+    static void keep(int table) {
+        const int position = 293, four = 4;
+        int ier = 0;
+        ASSERT_EQ(j70xmoo(&position, &four, &table, &ier), 0);
+    }
+    static int lookup(int type, const std::string& name, int* ier) {
+        std::string n = name;
+        n.resize(16, ' ');
+        const int unused = 0;
+        int element = -1;
+        const int r = j70rvi2(&unused, &type, n.data(), &element, ier, n.size());
+        return r ? -2 : element;
+    }
+};
+
+TEST_F(ViewTable, ANameIsFoundInTheFirstViewThatHasIt) {
+    int ier = 0;
+    EXPECT_EQ(lookup(0, "PLATE-B", &ier), 0) << "no table yet";
+    const int table = stack(4), first = stack(24), second = stack(24);
+    entry(first, 1, "", 0);  // the view it describes
+    entry(first, 15, "PLATE-A", 101);
+    entry(first, 3, "PLATE-B", 102);
+    entry(second, 2, "", 0);
+    entry(second, 15, "PLATE-B", 202);
+    for (int inner : {first, second}) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(inner));
+        int at = 0;
+        guspus(&table, w, &at, &ier);
+    }
+    keep(table);
+    const struct {
+        int type;
+        const char* name;
+        int element;
+    } cases[] = {{0, "PLATE-B", 102}, {15, "PLATE-B", 202}, {15, "PLATE-A", 101},
+                 {3, "PLATE-A", 0},   {0, "PLATE", 0},      {0, "PLATE-C", 0}};
+    for (const auto& c : cases) EXPECT_EQ(lookup(c.type, c.name, &ier), c.element) << c.type << " " << c.name;
+
+    // An inner table of other entries is refused, not read past.
+    const int wrong = stack(8);
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(wrong));
+    int at = 0;
+    guspus(&table, w, &at, &ier);
+    EXPECT_EQ(lookup(0, "PLATE-Z", &ier), -2);
+    EXPECT_EQ(ier, 20003);
+    guerjo();
+    for (int s : {first, second, wrong, table}) gusend(&s, &ier);
 }
 
 }  // namespace

@@ -186,3 +186,11 @@ inline const host::Bound<int(const int*, const int*, const double*, int*, int*)>
 inline const host::Bound<int(const int*, int*, int*)> j70delt{"HULPARTS", "J70DELT"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, int*, int*, int*, int*)> j70xvli{"HULPARTS", "J70XVLI"};
+inline const host::Bound<int(const int*, const int*, const char*, int*, int*, std::size_t)> j70rvi2{"HULPARTS",
+                                                                                                   "J70RVI2"};
+
+}  // namespace hulparts_test
