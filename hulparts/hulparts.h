@@ -201,6 +201,16 @@ int j70x3ge(const int* model, const int* codes, const int* kinds, const int* pil
 int j70x3gs(const int* model, const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5,
             int* count, int* list, int* ier);
 
+// ---- part graphics
+// The 3D graphic elements of a part (its update's graphics), as j70x3dg gives them.
+int sh2x3dg(const int* model, const int* part, int* list, int* count, int* ier);
+// Sets display attributes on what shows the object of a reference name: a part's 3D graphics
+// (with what its covers and collars refer to when highlighting), else the element itself. The
+// switches highlight, pick and show set 0 for 1 and 1 for 2 (0: untouched); colour and layer
+// are set when not negative.
+int j70xmae(const int* model, const char* name, const int* pick, const int* colour, const int* layer,
+            const int* highlight, const int* show, int* ier, std::size_t name_len);
+
 // ---- part extent fields and plane transform inverse
 // The box (minimum and maximum corners) around a part element's 3D graphics; (0,0,0) twice when it
 // has none. j70ienc also writes it into the part's kind-28 record (fields 103 to 109).

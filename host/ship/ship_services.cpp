@@ -79,10 +79,9 @@ int j70xti(const int* length, const char* word, int* value, int* ier, std::size_
 
 }  // extern "C"
 
-extern "C" {
+namespace {
 
-int j70xcop(const int* source, const int* target, int* ier) {
-    if (int e = host::journal::enter("J70XCOP")) return host::fail(ier, e);
+int copy_entries(const int* source, const int* target, int* ier) {
     int size = 0, count = 0, tsize = 0, tcount = 0;
     if (gusinf(source, &size, &count, ier) || gusinf(target, &tsize, &tcount, ier)) return host::kFailed;
     if (size != tsize) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {tsize}));
@@ -92,6 +91,20 @@ int j70xcop(const int* source, const int* target, int* ier) {
         if (gusrea(source, &i, item.data(), ier) || guspus(target, item.data(), &at, ier)) return host::kFailed;
     }
     return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int j70xcop(const int* source, const int* target, int* ier) {
+    if (int e = host::journal::enter("J70XCOP")) return host::fail(ier, e);
+    return copy_entries(source, target, ier);
+}
+
+int egcpil(const int* source, const int* target, int* ier) {
+    if (int e = host::journal::enter("EGCPIL")) return host::fail(ier, e);
+    return copy_entries(source, target, ier);
 }
 
 int j70xijx(int* stack, int* ier) {
@@ -260,6 +273,7 @@ struct Declared {
     std::map<std::pair<int, int>, int> geometry_words;
     std::map<std::pair<std::string, std::string>, int> role_names;
     std::map<int, std::vector<unsigned char>> kept;  // by position
+    std::map<std::pair<int, int>, int> highlights;
 };
 
 Declared& declared() {
@@ -545,6 +559,62 @@ int j70xmoo(const int* position, const int* length, const void* value, int* ier)
     const auto* in = static_cast<const unsigned char*>(value);
     declared().kept[*position].assign(in, in + *length);
     return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// Applies a setter to every element of a list of 4-byte element numbers.
+template <typename Set>
+int on_list(const char* routine, const int* list, int* ier, Set set) {
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    if (size != 4) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {size}));
+    for (int i = 1; i <= count; ++i) {
+        unsigned char w[4];
+        if (gusrea(list, &i, w, ier)) return host::kFailed;
+        const int element = static_cast<std::int32_t>(host::load_be32(w));
+        if (set(element)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+namespace host::ship {
+
+bool highlighted(int model, int element) {
+    const auto it = declared().highlights.find({model, element});
+    return it != declared().highlights.end() && it->second != 0;
+}
+
+}  // namespace host::ship
+
+extern "C" {
+
+int j70sthl(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STHL", list, ier, [&](int e) {
+        declared().highlights[{*model, e}] = *value;
+        return host::kOk;
+    });
+}
+
+int j70stpk(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STPK", list, ier, [&](int e) { return gicpck(model, &e, value, ier); });
+}
+
+int j70stns(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STNS", list, ier, [&](int e) { return gicsho(model, &e, value, ier); });
+}
+
+int j70stco(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STCO", list, ier, [&](int e) { return giccol(model, &e, value, ier); });
+}
+
+int j70stla(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STLA", list, ier, [&](int e) { return giclay(model, &e, value, ier); });
 }
 
 }  // extern "C"

@@ -194,3 +194,11 @@ inline const host::Bound<int(const int*, const int*, const char*, int*, int*, st
                                                                                                    "J70RVI2"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const char*, const int*, const int*, const int*, const int*, const int*,
+                             int*, std::size_t)>
+    j70xmae{"HULPARTS", "J70XMAE"};
+
+}  // namespace hulparts_test
