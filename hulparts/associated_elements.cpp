@@ -153,7 +153,8 @@ int j70ruae(const int* model, const int* element, const int* code, const int* mo
     if (gj0erx(model, element, cls.data(), cls_type.data(), ier, 8, 8)) return fail();
     hulparts::OwnedStack items, contour;
     int n = 0;
-    if (gj7rct(model, element, &n, &items.handle, &contour.handle, ier) || j70xcop(&contour.handle, elements, ier))
+    if (gj7rct(model, element, &n, &items.handle, &contour.handle, ier) ||
+        (contour.handle && j70xcop(&contour.handle, elements, ier)))
         return fail();
     std::vector<int> linked;
     if (hulparts::read_words(items.handle, linked, ier)) return fail();

@@ -13,6 +13,7 @@
 #include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/objects/objects.h"
 #include "host/ship/ship_services.h"
 #include "host_fixture.h"
 #include "module_fixture.h"
@@ -104,13 +105,20 @@ TEST_F(ContourLines, TheWeldedEdgeEndsFollowTheDirection) {
         EXPECT_EQ(points(), before + 2);
         for (int p : {p1, p2}) gieras(&kModel, &p, &ier);
     }
-    // A third point the host will not delete is erased instead, its error dropped.
+    // A third point the host will not delete is erased instead, its error dropped with the object
+    // layer's changes since the accepted step.
+    host::objects::define_class("F2BPLATE");
+    host::objects::checkpoint();
+    const std::string accepted = host::objects::print();
+    int ier = 0;
+    host::objects::create(kModel, "F2BPLATE", &ier);
     host::journal::fail("GIDELT", 410);
     const double up[3] = {0, 0, 1};
-    int p1 = 0, p2 = 0, ier = 0;
+    int p1 = 0, p2 = 0;
     ASSERT_EQ(j70xpts(&kModel, up, &contour.lines, &contour.names, &p1, &p2, &ier), 0);
     EXPECT_EQ(points(), before + 2);
     EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_EQ(host::objects::print(), accepted);
 }
 
 TEST_F(ContourLines, AMissingLineOrIntersectionLeavesNoPoint) {
