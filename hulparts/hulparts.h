@@ -33,6 +33,10 @@ int j70radn(const int* model, const char* name, int* kind, int* family, double* 
 // holes left out and pillar sections listed as their pillar; elements and their identifiers (16).
 int j70xlp1(const int* model, const int* mode, const int* part, int* identifiers, int* elements, int* count,
             int* ier);
+// The one reference a part is positioned against: its name (16), the connection and the
+// reference element; a blank name and 0 when it has none.
+int j70xrp6(const int* model, const int* part, char* name, int* connection, int* element, int* ier,
+            std::size_t name_len);
 // The identifiers of every part reached through links of a mode, level by level.
 int j70xlps(const int* model, const int* mode, const int* part, int* identifiers, int* count, int* ier);
 // The family of a part through links of both modes (the part alone when it has none).
@@ -147,6 +151,15 @@ int j70xpui(const int* mode, const int* pile, char* name, const int* position, i
 // Frees two stacks and two stacks of piles with every pile in them.
 int j70xpu2(int* stack1, int* stack2, const int* scratch, int* piles1, int* piles2, const int* unused, int* ier);
 double j70xsca(const double* a, const double* b);
+// The two end points (new point elements) of a part's welded edge, from its contour lines named
+// by the labels of fields 132 to 135; swapped so that (p2 - p1) x (p3 - p1), p3 where the free
+// edge meets the start, lies along the direction. 20002 for a line or an intersection not found.
+int j70xpts(const int* model, const double* direction, const int* lines, const int* names, int* point1,
+            int* point2, int* ier);
+// The four contour lines of a part element (or of the five contour arguments when it is 0); 20003
+// when the contour has not four lines, 20004 when a name is missing, neither a failure.
+int j70xpr0(const int* model, const int* element, const int* a1, const int* a2, const int* a3, const int* a4,
+            const int* a5, int* welded, int* free, int* start, int* end, int* ier);
 
 // ---- update dispatch by part kind
 // Hands a part object to the update routine of its kind (face, plate, plate or member with a
@@ -154,6 +167,11 @@ double j70xsca(const double* a, const double* b);
 // the part's records.
 int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
             const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier);
+// Appends the associated sub-elements of a part that carry a first record of the kind (any kind
+// for a filter of 0 or below) to six parallel stacks: element, type word, record kind, pile (its
+// placeholders restored), second-link and first-link stack; position is the last line.
+int j70xruv(const int* model, const int* part, const int* request, const int* filter, int* elements, int* types,
+            int* kinds, int* piles, int* seconds, int* firsts, int* position, int* ier);
 // The update routines of the structural part modules, in their least form: with request code 300
 // they push the part's records (kind 34 first) onto the update list; nothing on a stack of handle 0.
 int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
@@ -182,6 +200,16 @@ int j70x3ge(const int* model, const int* codes, const int* kinds, const int* pil
             int* count, int* list, int* ier);
 int j70x3gs(const int* model, const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5,
             int* count, int* list, int* ier);
+
+// ---- part graphics
+// The 3D graphic elements of a part (its update's graphics), as j70x3dg gives them.
+int sh2x3dg(const int* model, const int* part, int* list, int* count, int* ier);
+// Sets display attributes on what shows the object of a reference name: a part's 3D graphics
+// (with what its covers and collars refer to when highlighting), else the element itself. The
+// switches highlight, pick and show set 0 for 1 and 1 for 2 (0: untouched); colour and layer
+// are set when not negative.
+int j70xmae(const int* model, const char* name, const int* pick, const int* colour, const int* layer,
+            const int* highlight, const int* show, int* ier, std::size_t name_len);
 
 // ---- part extent fields and plane transform inverse
 // The box (minimum and maximum corners) around a part element's 3D graphics; (0,0,0) twice when it
@@ -222,9 +250,46 @@ int j70xtuc(const int* kind, const int* pile, const int* lines, int* ier);
 int j70xtij(const int* kinds, const int* piles, const int* lines, int* ier);
 int j70xd1p(const int* model, const int* element, const int* kinds, const int* piles, const int* lines, int* ier);
 
+// ---- cross views of parts
+// Whether a part shows in a view by its view record (mode 1 "BOX": where the view's plane meets
+// the part's box widened by half the box thickness, 2 "ALL", 3 "NONE"); with apply 1 the part is
+// shown or hidden in the view.
+int j70xcvp(const int* model, const int* part, const int* view, const int* apply, int* shown, int* mode, int* ier);
+// Hit 1 when the plane (origin, two axes) passes within half the thickness of a box (lowest x,
+// highest x, lowest y, highest y, lowest z, highest z) or between its corners.
+int j70xpbp(const double* origin, const double* axis1, const double* axis2, const double* box,
+            const double* thickness, int* hit, int* ier);
+// 20002 when a background plane serves more than one view of the current drawing.
+int j70xcpv(const int* model, const int* plane, int* ier);
+// Shows (1) or hides (0) an element, or each member of a group element, in the current view.
+int j70xcli(const int* model, const int* element, const int* show, int* ier);
+
+// ---- offset spaces and element deletion
+// The space of a solid (one element joined from what the host builds) or of a skin at an offset
+// distance, tried again a tolerance further out and in when the host refuses it; the duplicates
+// of the element's dependants are gone on return and the element argument holds the element.
+int j70dspc(const int* model, int* element, const double* distance, int* count, int* result, int* ier);
+// One element built from a list (100584 when the host refuses the list).
+int j70dall(const int* model, const int* elements, const double* parameter, int* result, int* ier);
+// Deletes an element nothing depends on and sets the argument to 0; 0 also when it cannot be read.
+int j70delt(const int* model, int* element, int* ier);
+
+// The views that carry part data, with their identifiers (16).
+int j70xvli(const int* model, int* elements, int* names, int* count, int* ier);
+// The element of a name (16) and type code (0: any) in the view reference table, 0 when none.
+int j70rvi2(const int* unused, const int* type, const char* name, int* element, int* ier, std::size_t name_len);
+
 // ---- covers, collars and associated elements
 // 3 for the subtypes 16, 17 and 18, the subtype itself otherwise.
 int j70fbea(const int* code);
+// What the covers and collars of a part's slots refer to: element, geometry word and name (8) in
+// three parallel stacks (0 when there is none).
+int j70rcov(const int* model, const int* part, int* elements, int* geometry, int* names, int* ier);
+// The elements associated with an element: the members of a set, or the elements of a part's
+// contour (type word 300), with their types; in mode 2 also a first-link and a second-link stack
+// per element. The selection code is handed to the host's set walk.
+int j70ruae(const int* model, const int* element, const int* code, const int* mode, int* elements, int* types,
+            int* seconds, int* firsts, int* count, int* ier);
 // The display value of a part element's subtype, and -1; a pending error in ier is reported.
 int j70rcol(const int* subtype, int* value, int* second, int* ier);
 

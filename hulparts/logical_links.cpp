@@ -8,6 +8,8 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/objects/objects.h"
 #include "host/objects/routines.h"
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
@@ -264,6 +266,144 @@ int j70xfam(const int* model, const int* part, int* identifiers, int* elements, 
         if (identifier16(model, *part, &id, ier) || add(*part, id)) return fail();
     }
     if (hulparts::report(ier, "J70XFAM ")) return fail();
+    return host::kOk;
+}
+
+}  // extern "C"
+
+namespace {
+
+// The first 16 characters of an element's identifier, as the host gives it.
+int element_identifier16(const int* model, int element, std::string* out, int* ier) {
+    char ident[80];
+    int length = 0;
+    if (giride(model, &element, &length, ident, ier, sizeof ident)) return host::kFailed;
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)), kIdLen);
+    *out = std::string(host::Fixed<kIdLen>(std::string_view(ident, n)).raw());
+    return host::kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+int j70xrp6(const int* model, const int* part, char* name, int* connection, int* element, int* ier,
+            std::size_t name_len) {
+    *ier = 0;
+    host::CharOut out(name, name_len);
+    out.clear();
+    *connection = *element = 0;
+    auto fail = [&] {
+        *connection = *element = 0;
+        if (f2tdbg()) std::printf(">>>   j70xrp6 sort en erreur :%d\n", *ier);
+        return host::kFailed;
+    };
+    host::Name8 cls, second;
+    if (gj0erx(model, part, cls.data(), second.data(), ier, 8, 8)) return fail();
+    hulparts::OwnedStack connections, connection_classes;
+    const int one = 1;
+    if (gj0rse1(model, part, cls.data(), "BELONGS ", "LOG_LINK", &one, "F2CXLOCR", &connections.handle,
+                &connection_classes.handle, ier, 8, 8, 8, 8))
+        return fail();
+    const std::vector<int> found = words_of(connections.handle, ier);
+    if (*ier) return fail();
+    std::string reference;  // the 16-character name, blank when none
+    int chosen = 0;         // the element the kind is taken of
+    host::Name8 last_cls, role;
+    int last_connection = 0;
+    for (int i = 1; i <= static_cast<int>(found.size()); ++i) {
+        int c = found[static_cast<std::size_t>(i - 1)];
+        if (gusrea(&connection_classes.handle, &i, last_cls.data(), ier)) return fail();
+        last_connection = c;
+        int value = 0, links = -1;
+        {
+            host::SilentErrors quiet;
+            if (gj2xrc(model, &c, last_cls.data(), part, cls.data(), &value, &links, ier, 8, 8)) guerjo();
+            *ier = 0;
+        }
+        if (value != 0 || !of_class("F2CXLOCR", last_cls)) continue;
+        if (last_cls.text() == "F2CXLOCS" &&
+            sh2rcnxa(model, &c, "F2LOREAG", role.data(), ier, 8, 8))
+            return fail();
+        hulparts::OwnedStack selected, selected_classes;
+        const int three = 3;
+        if (gj2xse(model, &c, last_cls.data(), &three, "F2PLNREFF2BPLATEF8MEMPHY", &selected.handle,
+                   &selected_classes.handle, ier, 8, 8))
+            return fail();
+        for (int object : words_of(selected.handle, ier)) {
+            if (object == *part) continue;
+            char ident[72];
+            int length = 0;
+            if (j70ride(model, &object, ident, &length, ier, sizeof ident)) return fail();
+            if (host::rtrim({ident, sizeof ident}).empty()) continue;
+            reference = std::string(ident, kIdLen);
+            *connection = c;
+            *element = chosen = object;
+            break;
+        }
+        if (*ier) return fail();
+    }
+    if (found.empty()) {
+        host::Name8 type;
+        int sheet = 0;
+        if (gj7rtyp(model, part, type.data(), ier, 8)) return fail();
+        if (!type.text().empty() && gj0pto("J7SHETY0", type.data(), &sheet, ier, 8, 8)) return fail();
+        if (!sheet) {
+            if (f2rppn(model, part, cls.data(), element, ier, 8)) return fail();
+            if (*element && element_identifier16(model, *element, &reference, ier)) return fail();
+            chosen = *element;
+        } else {
+            hulparts::OwnedStack related, related_classes;
+            if (gj0rsc(model, part, cls.data(), "F2HASCTR", &related.handle, &related_classes.handle, ier, 8, 8))
+                return fail();
+            const std::vector<int> plates = words_of(related.handle, ier);
+            if (*ier) return fail();
+            for (int i = 1; i <= static_cast<int>(plates.size()); ++i) {
+                host::Name8 related_cls;
+                if (gusrea(&related_classes.handle, &i, related_cls.data(), ier)) return fail();
+                if (related_cls.text() != "F2CTRPLA") continue;
+                hulparts::OwnedStack contour;
+                int plate = plates[static_cast<std::size_t>(i - 1)];
+                if (gj0gsg(model, &plate, &contour.handle, ier)) return fail();
+                const std::vector<int> pieces = words_of(contour.handle, ier);
+                if (*ier) return fail();
+                if (!pieces.empty()) {
+                    chosen = pieces.front();
+                    if (identifier16(model, chosen, &reference, ier)) return fail();
+                }
+                break;
+            }
+        }
+    }
+    int kind = 0;
+    if (chosen && sh2icod(model, &chosen, &kind, ier)) return fail();
+    constexpr int kPlacedAgainstPart = 6;
+    if (last_cls.text() == "F2CXLOCS" && kind == kPlacedAgainstPart) {
+        // The reference is another part: its name is the one it has in the connection's role.
+        hulparts::OwnedStack context, context_names, seconds;
+        if (gj7acshp(model, &last_connection, &context.handle, &context_names.handle, &seconds.handle, ier))
+            return fail();
+        auto resolve = [&](const std::string& id) {
+            int resolved = 0;
+            if (sh2lts(model, role.data(), id.data(), &resolved, ier, 8, kIdLen)) return host::kFailed;
+            if (resolved == 0) return host::kOk;
+            if (identifier16(model, resolved, &reference, ier)) return host::kFailed;
+            int type = 0, form = 0;
+            if (girtps(model, &resolved, &type, &form, ier)) return host::kFailed;
+            if (type != host::objects::kObjectType) *element = resolved;
+            return host::kOk;
+        };
+        bool named = false;
+        for (int other : words_of(seconds.handle, ier)) {
+            if (other == 0) continue;
+            std::string id;
+            if (identifier16(model, other, &id, ier) || resolve(id)) return fail();
+            named = true;
+        }
+        if (*ier) return fail();
+        if (!named && resolve(reference)) return fail();
+    }
+    out.assign(reference);
     return host::kOk;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "host/callconv.h"
 #include "host/model/routines.h"
@@ -132,6 +133,66 @@ int j70x3dg(const int* model, const int* element, int* list, int* count, int* ie
         return failed(ier, "J70X3DG ");
     }
     return host::kOk;
+}
+
+}  // extern "C"
+
+namespace {
+
+// The value a display switch sets: 1 sets 0, 2 sets 1, 0 nothing (-1); anything else is refused.
+bool switch_value(int argument, int* value) {
+    switch (argument) {
+        case 0: *value = -1; return true;
+        case 1: *value = 0; return true;
+        case 2: *value = 1; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int sh2x3dg(const int* model, const int* part, int* list, int* count, int* ier) {
+    return j70x3dg(model, part, list, count, ier);
+}
+
+int j70xmae(const int* model, const char* name, const int* pick, const int* colour, const int* layer,
+            const int* highlight, const int* show, int* ier, std::size_t name_len) {
+    *ier = 0;
+    int kind = 0, element = 0;
+    if (j70rad0(model, name, &kind, &element, ier, name_len)) return failed(ier, "J70XMAE ");
+    *ier = 0;
+    constexpr int kPart = 6, kAssembly = 7;
+    if (element == 0 || kind == 0 || kind == kAssembly) return host::kOk;
+    hulparts::OwnedStack list;
+    if (kind == kPart) {
+        int count = 0;
+        if (sh2x3dg(model, &element, &list.handle, &count, ier)) return failed(ier, "J70XMAE ");
+        hulparts::OwnedStack covers, geometry, names;
+        if (j70rcov(model, &element, &covers.handle, &geometry.handle, &names.handle, ier))
+            return failed(ier, "J70XMAE ");
+        if (covers.handle && *highlight != 0) {
+            if (list.handle == 0 && hulparts::new_stack(4, &list.handle, ier)) return failed(ier, "J70XMAE ");
+            if (egcpil(&geometry.handle, &list.handle, ier)) return failed(ier, "J70XMAE ");
+        }
+    } else if (hulparts::new_stack(4, &list.handle, ier) || hulparts::push_word(list.handle, element, ier)) {
+        return failed(ier, "J70XMAE ");
+    }
+    int size = 0, n = 0;
+    if (list.handle && hulparts::stack_info(list.handle, &size, &n, ier)) return failed(ier, "J70XMAE ");
+    if (n > 0) {
+        using Setter = int (*)(const int*, const int*, const int*, int*);
+        const std::pair<int, Setter> switches[] = {{*highlight, j70sthl}, {*pick, j70stpk}, {*show, j70stns}};
+        for (const auto& [argument, set] : switches) {
+            int value = 0;
+            if (!switch_value(argument, &value)) return hulparts::raise_and_report(ier, hulparts::kErrNotFound, "J70XMAE ");
+            if (value >= 0 && set(model, &list.handle, &value, ier)) return failed(ier, "J70XMAE ");
+        }
+        if (*colour >= 0 && j70stco(model, &list.handle, colour, ier)) return failed(ier, "J70XMAE ");
+        if (*layer >= 0 && j70stla(model, &list.handle, layer, ier)) return failed(ier, "J70XMAE ");
+    }
+    return hulparts::report(ier, "J70XMAE ");
 }
 
 }  // extern "C"

@@ -25,7 +25,7 @@ constexpr int kKinds = 57;
 constexpr int kSubElement = 130;
 constexpr std::size_t kWordLen = 8;
 constexpr int kMaxTextWords = 6;
-constexpr char kApplication[] = "J7ASMPV ";
+using hulparts::kApplication;
 constexpr char kOldApplication[] = "KEEL2   ";
 constexpr char kPlaceholder[] = "ID_POINT";
 

@@ -62,12 +62,31 @@ int read_word(int stack, int i, int* value, int* ier) {
 
 int stack_info(int stack, int* size, int* count, int* ier) { return gusinf(&stack, size, count, ier); }
 
+int read_words(int stack, std::vector<int>& out, int* ier) {
+    out.clear();
+    if (stack == 0) return host::kOk;
+    int size = 0, n = 0;
+    if (stack_info(stack, &size, &n, ier)) return host::kFailed;
+    out.resize(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i)
+        if (read_word(stack, i, &out[static_cast<std::size_t>(i - 1)], ier)) return host::kFailed;
+    return host::kOk;
+}
+
 void free_stack(int* handle) {
     if (*handle != 0) {
         int ignored = 0;
         gusend(handle, &ignored);
     }
     *handle = 0;
+}
+
+void free_stack_of_stacks(int* handle) {
+    int ignored = 0;
+    std::vector<int> held;
+    if (!read_words(*handle, held, &ignored))
+        for (int h : held) free_stack(&h);
+    free_stack(handle);
 }
 
 }  // namespace hulparts

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hulparts {
 
 inline constexpr int kEntryLen = 52;
+// The application whose user data the part-data records are.
+inline constexpr char kApplication[] = "J7ASMPV ";
 inline constexpr std::size_t kValueLen = 48;
 
 struct Entry {
@@ -35,8 +38,12 @@ int read_word(int stack, int i, int* value, int* ier);
 int of_items(int stack, int item_size, int* ier);
 // The item size and count of a stack.
 int stack_info(int stack, int* size, int* count, int* ier);
+// Every word of a stack of 4-byte words, in order (none for handle 0).
+int read_words(int stack, std::vector<int>& out, int* ier);
 // Frees a stack whose handle is not 0 and sets the handle to 0; never fails.
 void free_stack(int* handle);
+// Frees a stack of stack handles (or piles) with every stack it holds.
+void free_stack_of_stacks(int* handle);
 
 // A stack made for the length of a scope (a pile read, the objects of a name found).
 struct OwnedStack {

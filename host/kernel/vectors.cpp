@@ -70,6 +70,12 @@ int gumsca(const double* a, const double* b, const int* n, double* result) {
     return 0;
 }
 
+int gumvec(const double* a, const double* b, double* result) {
+    const double r[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    for (int i = 0; i < 3; ++i) result[i] = r[i];
+    return 0;
+}
+
 int sksbnm(const int* element, const int* point, double* normal, int* ier) {
     normal[0] = normal[1] = normal[2] = 0.0;
     if (int e = host::journal::enter("SKSBNM")) return host::fail(ier, e);

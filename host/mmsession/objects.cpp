@@ -558,6 +558,14 @@ int gmdrds(const int* key, const int* elem, int* count, int* numbers, int* ier) 
     return host::succeed(ier);
 }
 
+int gmdrnd(const int* key, const int* elem, int* count, int* ier) {
+    *count = 0;
+    std::map<int, Record>* records = records_of("GMDRND", key, elem, ier);
+    if (!records) return host::kFailed;
+    *count = static_cast<int>(records->size());
+    return host::succeed(ier);
+}
+
 int gmddel(const int* key, const int* elem, const int* record, int* ier) {
     std::map<int, Record>* records = records_of("GMDDEL", key, elem, ier);
     if (!records) return host::kFailed;

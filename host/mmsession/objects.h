@@ -56,6 +56,8 @@ int gmdrdl(const int* key, const int* elem, const int* record, int* exists, int*
 // The record numbers of an element, in increasing order: count gives the room of numbers and comes
 // back as the element's record count (only the first room numbers written).
 int gmdrds(const int* key, const int* elem, int* count, int* numbers, int* ier);
+// The number of records of an element.
+int gmdrnd(const int* key, const int* elem, int* count, int* ier);
 // Deletes a record (kBadRecord when the element has none of that number).
 int gmddel(const int* key, const int* elem, const int* record, int* ier);
 

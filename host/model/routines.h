@@ -103,6 +103,8 @@ int gicthk(const int* n, const int* elem, const int* thickness, int* ier);
 int gicsho(const int* n, const int* elem, const int* show, int* ier);
 int gicpck(const int* n, const int* elem, const int* pick, int* ier);
 int gieras(const int* n, const int* elem, int* ier);
+// Marks an element temporary, as if made in temporary mode.
+int gictem(const int* n, const int* elem, int* ier);
 // Creation: drafting point (x, y), space point; drafting and space lines between two points, a
 // flag per end (1 the line ends there, 0 it runs on to the model's infinity length).
 // kOutsideDimension for a coordinate beyond the model dimension, kBadValue for equal points.

@@ -332,6 +332,30 @@ int gj2sss(const int* model, const int* object, const char* cls, const char* rel
     return search(false, model, object, relation, "", &count, "", objects, &none, ier, relation_len, 0, 0);
 }
 
+int gj0rsc(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* classes,
+           int* ier, std::size_t cls_len, std::size_t relation_len) {
+    (void)cls;
+    (void)cls_len;
+    VLK_ENTER("GJ0RSC");
+    const int count = 0;
+    return search(false, model, object, relation, "", &count, "", objects, classes, ier, relation_len, 0, 0);
+}
+
+int gj2xse(const int* model, const int* connection, const char* cls, const int* count, const char* filter,
+           int* objects, int* classes, int* ier, std::size_t cls_len, std::size_t filter_len) {
+    (void)cls;
+    (void)cls_len;
+    VLK_ENTER("GJ2XSE");
+    return search(false, model, connection, "CONNECTR", "", count, filter, objects, classes, ier, 8, 0, filter_len);
+}
+
+int gj0gsg(const int* model, const int* object, int* elements, int* ier) {
+    VLK_ENTER("GJ0GSG");
+    int none = -1;
+    const int count = 0;
+    return search(false, model, object, "HAS", "HAS_GRPH", &count, "", elements, &none, ier, 3, 8, 0);
+}
+
 int gj0rce(const int* model, const int* object, const char* relation, const char* kind, const char* edit,
            const int* other, int* ier, std::size_t relation_len, std::size_t kind_len, std::size_t edit_len) {
     VLK_ENTER("GJ0RCE");

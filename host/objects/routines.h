@@ -65,6 +65,15 @@ int gj0rse1(const int* model, const int* object, const char* cls, const char* re
 // The objects related to object under a relation (any qualifier), as a list of 4-byte handles.
 int gj2sss(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* ier,
            std::size_t cls_len, std::size_t relation_len);
+// The objects related to object under a relation (any qualifier), with their classes.
+int gj0rsc(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* classes,
+           int* ier, std::size_t cls_len, std::size_t relation_len);
+// The objects a connection refers to (relation "CONNECTR"), those of a class of the filter (count
+// 0: all), with their classes.
+int gj2xse(const int* model, const int* connection, const char* cls, const int* count, const char* filter,
+           int* objects, int* classes, int* ier, std::size_t cls_len, std::size_t filter_len);
+// The geometry of a representation object: what it has under link kind "HAS_GRPH".
+int gj0gsg(const int* model, const int* object, int* elements, int* ier);
 // "LINK    " or "UNLINK  " object to other under relation and link kind.
 int gj0rce(const int* model, const int* object, const char* relation, const char* kind, const char* edit,
            const int* other, int* ier, std::size_t relation_len, std::size_t kind_len, std::size_t edit_len);

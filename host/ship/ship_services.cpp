@@ -79,10 +79,9 @@ int j70xti(const int* length, const char* word, int* value, int* ier, std::size_
 
 }  // extern "C"
 
-extern "C" {
+namespace {
 
-int j70xcop(const int* source, const int* target, int* ier) {
-    if (int e = host::journal::enter("J70XCOP")) return host::fail(ier, e);
+int copy_entries(const int* source, const int* target, int* ier) {
     int size = 0, count = 0, tsize = 0, tcount = 0;
     if (gusinf(source, &size, &count, ier) || gusinf(target, &tsize, &tcount, ier)) return host::kFailed;
     if (size != tsize) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {tsize}));
@@ -92,6 +91,20 @@ int j70xcop(const int* source, const int* target, int* ier) {
         if (gusrea(source, &i, item.data(), ier) || guspus(target, item.data(), &at, ier)) return host::kFailed;
     }
     return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int j70xcop(const int* source, const int* target, int* ier) {
+    if (int e = host::journal::enter("J70XCOP")) return host::fail(ier, e);
+    return copy_entries(source, target, ier);
+}
+
+int egcpil(const int* source, const int* target, int* ier) {
+    if (int e = host::journal::enter("EGCPIL")) return host::fail(ier, e);
+    return copy_entries(source, target, ier);
 }
 
 int j70xijx(int* stack, int* ier) {
@@ -159,6 +172,19 @@ int refill(const int* stack, const std::vector<unsigned char>& before, const std
     return host::kFailed;
 }
 
+// Edits the entries of a stack at a position (1 to count, or count + room) and puts them back.
+template <typename Edit>
+int edit_at(const int* stack, const int* position, int room, int* ier, Edit edit) {
+    std::vector<unsigned char> all;
+    int size = 0, count = 0;
+    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count + room)
+        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
+    std::vector<unsigned char> after = all;
+    edit(after, static_cast<std::size_t>(*position - 1) * static_cast<std::size_t>(size), size);
+    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+}
+
 }  // namespace
 
 extern "C" {
@@ -204,28 +230,25 @@ int j70xran(const int* index, const int* key) {
 
 int j70stde(const int* stack, const int* position, int* ier) {
     if (int e = host::journal::enter("J70STDE")) return host::fail(ier, e);
-    std::vector<unsigned char> all;
-    int size = 0, count = 0;
-    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
-    if (*position < 1 || *position > count)
-        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
-    std::vector<unsigned char> after = all;
-    const auto at = after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size;
-    after.erase(at, at + size);
-    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+    return edit_at(stack, position, 0, ier, [](std::vector<unsigned char>& after, std::size_t at, int size) {
+        after.erase(after.begin() + static_cast<std::ptrdiff_t>(at), after.begin() + static_cast<std::ptrdiff_t>(at) + size);
+    });
+}
+
+int j70stw2(const int* stack, const int* position, const void* entry, int* ier) {
+    if (int e = host::journal::enter("J70STW2")) return host::fail(ier, e);
+    const auto* e = static_cast<const unsigned char*>(entry);
+    return edit_at(stack, position, 0, ier, [e](std::vector<unsigned char>& after, std::size_t at, int size) {
+        std::copy(e, e + size, after.begin() + static_cast<std::ptrdiff_t>(at));
+    });
 }
 
 int j70stwr(const int* stack, const int* position, const void* entry, int* ier) {
     if (int e = host::journal::enter("J70STWR")) return host::fail(ier, e);
-    std::vector<unsigned char> all;
-    int size = 0, count = 0;
-    if (!entries_of(stack, all, &size, &count, ier)) return host::kFailed;
-    if (*position < 1 || *position > count + 1)
-        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position, *stack, count}));
     const auto* e = static_cast<const unsigned char*>(entry);
-    std::vector<unsigned char> after = all;
-    after.insert(after.begin() + static_cast<std::ptrdiff_t>(*position - 1) * size, e, e + size);
-    return refill(stack, all, after, size, ier) ? host::kFailed : host::succeed(ier);
+    return edit_at(stack, position, 1, ier, [e](std::vector<unsigned char>& after, std::size_t at, int size) {
+        after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), e, e + size);
+    });
 }
 
 }  // extern "C"
@@ -239,6 +262,18 @@ struct Declared {
     std::map<std::pair<int, int>, int> compound_webs;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
+    std::map<std::pair<int, int>, int> supports;
+    std::map<std::pair<int, int>, std::vector<host::ship::ContourItem>> contours;
+    struct Context {
+        int element;
+        std::string name;
+        int second;
+    };
+    std::map<std::pair<int, int>, std::vector<Context>> contexts;
+    std::map<std::pair<int, int>, int> geometry_words;
+    std::map<std::pair<std::string, std::string>, int> role_names;
+    std::map<int, std::vector<unsigned char>> kept;  // by position
+    std::map<std::pair<int, int>, int> highlights;
 };
 
 Declared& declared() {
@@ -265,8 +300,23 @@ void set_broken(int model, int connection, int part) {
     declared().link_values[{model, connection, part}] = -kBrokenPart;
 }
 void set_pillar(int model, int section, int pillar) { declared().pillars[{model, section}] = pillar; }
+void set_support(int model, int part, int support) { declared().supports[{model, part}] = support; }
+void set_contour(int model, int part, std::initializer_list<ContourItem> items) {
+    declared().contours[{model, part}] = items;
+}
+void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries) {
+    auto& c = declared().contexts[{model, object}];
+    c.clear();
+    for (const ContextEntry& e : entries) c.push_back({e.element, std::string(e.name), e.second});
+}
+void set_geometry_word(int model, int element, int word) { declared().geometry_words[{model, element}] = word; }
+void set_role_name(std::string_view role, std::string_view name, int element) {
+    declared().role_names[{std::string(host::rtrim(role)), std::string(host::rtrim(name))}] = element;
+}
 void reset() {
     declared() = Declared{};
+    reset_contours();
+    reset_spaces();
     g_debug = false;
 }
 
@@ -359,6 +409,212 @@ int egrpil(const int* stack, const char* name, int* position, int* ier, std::siz
         }
     }
     return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// Fresh stacks of the given item sizes; on failure those made are freed again.
+int new_stacks(std::initializer_list<std::pair<int*, int>> stacks, int* ier) {
+    for (auto [handle, size] : stacks) {
+        *handle = 0;
+        if (gusini(&size, handle, ier)) {
+            int e = 0;
+            for (auto [made, unused] : stacks)
+                if (*made) gusend(made, &e), *made = 0;
+            return host::kFailed;
+        }
+    }
+    return host::kOk;
+}
+
+int push_be32(const int* stack, int value, int* ier) {
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(value));
+    int at = 0;
+    return guspus(stack, w, &at, ier);
+}
+
+void free_all(std::initializer_list<int*> stacks) {
+    int e = 0;
+    for (int* s : stacks)
+        if (*s) gusend(s, &e), *s = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len) {
+    host::CharOut(type, type_len).clear();
+    if (int e = host::journal::enter("GJ7RTYP")) return host::fail(ier, e);
+    if (auto it = declared().part_types.find({*model, *part}); it != declared().part_types.end())
+        host::CharOut(type, type_len).assign(it->second);
+    return host::succeed(ier);
+}
+
+int f2rppn(const int* model, const int* part, const char* cls, int* support, int* ier, std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    *support = 0;
+    if (int e = host::journal::enter("F2RPPN")) return host::fail(ier, e);
+    if (auto it = declared().supports.find({*model, *part}); it != declared().supports.end()) *support = it->second;
+    return host::succeed(ier);
+}
+
+int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier) {
+    *count = 0;
+    *items = *elements = 0;
+    if (int e = host::journal::enter("GJ7RCT")) return host::fail(ier, e);
+    if (new_stacks({{items, 4}, {elements, 4}}, ier)) return host::kFailed;
+    if (auto it = declared().contours.find({*model, *part}); it != declared().contours.end())
+        for (const host::ship::ContourItem& c : it->second) {
+            if (push_be32(items, c.item, ier) || push_be32(elements, c.element, ier)) {
+                free_all({items, elements});
+                *count = 0;
+                return host::kFailed;
+            }
+            ++*count;
+        }
+    return host::succeed(ier);
+}
+
+int gj7acshp(const int* model, const int* object, int* elements, int* names, int* seconds, int* ier) {
+    *elements = *names = *seconds = 0;
+    if (int e = host::journal::enter("GJ7ACSHP")) return host::fail(ier, e);
+    if (new_stacks({{elements, 4}, {names, 8}, {seconds, 4}}, ier)) return host::kFailed;
+    if (auto it = declared().contexts.find({*model, *object}); it != declared().contexts.end())
+        for (const auto& c : it->second) {
+            const host::Name8 name(c.name);
+            int at = 0;
+            if (push_be32(elements, c.element, ier) || guspus(names, name.data(), &at, ier) ||
+                push_be32(seconds, c.second, ier)) {
+                free_all({elements, names, seconds});
+                return host::kFailed;
+            }
+        }
+    return host::succeed(ier);
+}
+
+int gwrsgr(const int* model, const int* element, int* word, int* ier) {
+    *word = 0;
+    if (int e = host::journal::enter("GWRSGR")) return host::fail(ier, e);
+    if (auto it = declared().geometry_words.find({*model, *element}); it != declared().geometry_words.end())
+        *word = it->second;
+    return host::succeed(ier);
+}
+
+int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
+           std::size_t name_len) {
+    (void)model;
+    *element = 0;
+    if (int e = host::journal::enter("SH2LTS")) return host::fail(ier, e);
+    const auto key = std::pair{std::string(host::CharArg(role, role_len).text()),
+                               std::string(host::CharArg(name, name_len).text())};
+    if (auto it = declared().role_names.find(key); it != declared().role_names.end()) *element = it->second;
+    return host::succeed(ier);
+}
+
+int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
+             std::size_t attribute_len, std::size_t value_len) {
+    host::CharOut(value, value_len).clear();
+    if (int e = host::journal::enter("SH2RCNXA")) return host::fail(ier, e);
+    if (!host::objects::find({*model, *connection}))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
+    const std::string_view a = host::CharArg(attribute, attribute_len).text();
+    if (auto v = host::objects::attribute({*model, *connection}, a, 1, a))
+        if (const auto* text = std::get_if<std::string>(&*v)) host::CharOut(value, value_len).assign(*text);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+constexpr int kMaxKept = 64;
+
+int kept_bounds(const int* position, const int* length, int* ier) {
+    if (*position < 1 || *length < 1 || *length > kMaxKept)
+        return host::fail(ier, host::post_error(host::err::kBadLength, {}, {*length}));
+    return host::kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+int j70xreo(const int* position, const int* length, void* value, int* ier) {
+    if (int e = host::journal::enter("J70XREO")) return host::fail(ier, e);
+    if (kept_bounds(position, length, ier)) return host::kFailed;
+    auto* out = static_cast<unsigned char*>(value);
+    std::fill(out, out + *length, 0);
+    if (auto it = declared().kept.find(*position); it != declared().kept.end())
+        std::copy_n(it->second.begin(), std::min<std::size_t>(it->second.size(), static_cast<std::size_t>(*length)), out);
+    return host::succeed(ier);
+}
+
+int j70xmoo(const int* position, const int* length, const void* value, int* ier) {
+    if (int e = host::journal::enter("J70XMOO")) return host::fail(ier, e);
+    if (kept_bounds(position, length, ier)) return host::kFailed;
+    const auto* in = static_cast<const unsigned char*>(value);
+    declared().kept[*position].assign(in, in + *length);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// Applies a setter to every element of a list of 4-byte element numbers.
+template <typename Set>
+int on_list(const char* routine, const int* list, int* ier, Set set) {
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    if (size != 4) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {size}));
+    for (int i = 1; i <= count; ++i) {
+        unsigned char w[4];
+        if (gusrea(list, &i, w, ier)) return host::kFailed;
+        const int element = static_cast<std::int32_t>(host::load_be32(w));
+        if (set(element)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+namespace host::ship {
+
+bool highlighted(int model, int element) {
+    const auto it = declared().highlights.find({model, element});
+    return it != declared().highlights.end() && it->second != 0;
+}
+
+}  // namespace host::ship
+
+extern "C" {
+
+int j70sthl(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STHL", list, ier, [&](int e) {
+        declared().highlights[{*model, e}] = *value;
+        return host::kOk;
+    });
+}
+
+int j70stpk(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STPK", list, ier, [&](int e) { return gicpck(model, &e, value, ier); });
+}
+
+int j70stns(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STNS", list, ier, [&](int e) { return gicsho(model, &e, value, ier); });
+}
+
+int j70stco(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STCO", list, ier, [&](int e) { return giccol(model, &e, value, ier); });
+}
+
+int j70stla(const int* model, const int* list, const int* value, int* ier) {
+    return on_list("J70STLA", list, ier, [&](int e) { return giclay(model, &e, value, ier); });
 }
 
 }  // extern "C"

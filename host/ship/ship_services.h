@@ -3,6 +3,7 @@
 // the debug switch, the word splitter and conversion of the structure application), in the host
 // calling convention. Each passes through the call journal under its name.
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 extern "C" {
@@ -114,5 +115,131 @@ inline constexpr int kBrokenPart = 12567;
 void set_link_value(int model, int connection, int part, int value);
 void set_broken(int model, int connection, int part);
 void set_pillar(int model, int section, int pillar);
+
+}  // namespace host::ship
+
+// What a part is built on and from, as declared: its support element (f2rppn), its contour
+// (gj7rct: linked items and elements, in order), the reference context of an object (gj7acshp:
+// three parallel stacks of an element, an 8-character name and a second element), the geometry
+// word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
+// none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-character
+// value of a connection's attribute (the group of that name, its one attribute), blank when none.
+extern "C" {
+
+int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
+int f2rppn(const int* model, const int* part, const char* cls, int* support, int* ier, std::size_t cls_len);
+int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier);
+int gj7acshp(const int* model, const int* object, int* elements, int* names, int* seconds, int* ier);
+int gwrsgr(const int* model, const int* element, int* word, int* ier);
+int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
+           std::size_t name_len);
+int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
+             std::size_t attribute_len, std::size_t value_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+struct ContextEntry {
+    int element = 0;
+    std::string_view name;
+    int second = 0;
+};
+struct ContourItem {
+    int item = 0, element = 0;
+};
+void set_support(int model, int part, int support);
+void set_contour(int model, int part, std::initializer_list<ContourItem> items);
+void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
+void set_geometry_word(int model, int element, int word);
+void set_role_name(std::string_view role, std::string_view name, int element);
+
+}  // namespace host::ship
+
+// Contours of parts as named lines: j70x3dt gives the contour of a part element and j70x3ct the
+// one built from five contour arguments (declared, keyed by the first argument), each as a stack
+// of 80-character line names, a parallel stack of line elements and their count; the caller frees
+// both. j70xin2 intersects two space lines: found 1 and a new point element where they meet
+// within the model's point tolerance, found 0 and no point when they do not.
+extern "C" {
+
+int j70x3dt(const int* model, const int* element, int* names, int* lines, int* count, int* ier);
+int j70x3ct(const int* model, const int* a1, const int* a2, const int* a3, const int* a4, const int* a5, int* names,
+            int* lines, int* count, int* ier);
+int j70xin2(const int* model, const int* line1, const int* line2, int* found, int* second, int* point, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+inline constexpr std::size_t kLineNameLen = 80;
+struct NamedLine {
+    std::string_view name;
+    int line = 0;
+};
+void set_contour_lines(int model, int element, std::initializer_list<NamedLine> lines);
+void set_built_contour(int first_argument, std::initializer_list<NamedLine> lines);
+// Forgets the declared contours (reset() does it too).
+void reset_contours();
+
+}  // namespace host::ship
+
+// Spaces of parts, as declared: the duplicates of an element's dependants (gcwdup: pairs of
+// source and duplicate, the element itself first when it is declared among its dependants, each
+// duplicate a copy of its source), the space of a solid (gbdspc) or a skin (gwdspc, its error in
+// its own word) at an offset distance, given by the elements declared for that distance or
+// refused with the code declared for it, and one element joined from a list (gcdtll, a new solid,
+// or a declared refusal). gweras erases an element of the structure geometry.
+extern "C" {
+
+int gcwdup(const int* model, const int* element, int* pairs, int* ier);
+int gbdspc(const int* model, const int* element, const double* distance, int* elements, int* ier);
+int gwdspc(const int* model, const int* element, const double* distance, int* count, int* elements, int* error);
+int gcdtll(const int* model, const int* elements, const double* parameter, const double* tolerances, int* result,
+           int* ier);
+int gweras(const int* model, const int* element, int* ier);
+// Replaces the entry at a position (1 to count) of a stack.
+int j70stw2(const int* stack, const int* position, const void* entry, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+// The space of an element at a distance: the elements it gives, or the code it is refused with.
+void set_space(int model, int element, double distance, std::initializer_list<int> elements, int refusal = 0);
+void set_dependants(int model, int element, std::initializer_list<int> dependants);
+// The next gcdtll is refused with the code.
+void refuse_join(int code);
+// Forgets the declared spaces (reset() does it too).
+void reset_spaces();
+
+}  // namespace host::ship
+
+// Words the structure application keeps by position (a view table handle at 293, ...): read
+// (zeros for a position never written) and rewritten, length bytes from 1 to 64.
+extern "C" {
+
+int j70xreo(const int* position, const int* length, void* value, int* ier);
+int j70xmoo(const int* position, const int* length, const void* value, int* ier);
+
+}  // extern "C"
+
+// Display setters on a list of elements (a stack of 4-byte element numbers): highlight (kept
+// here; highlighted() answers), pick, show, colour and layer through the element attributes.
+// egcpil appends the entries of one stack to another of the same item size.
+extern "C" {
+
+int j70sthl(const int* model, const int* list, const int* value, int* ier);
+int j70stpk(const int* model, const int* list, const int* value, int* ier);
+int j70stns(const int* model, const int* list, const int* value, int* ier);
+int j70stco(const int* model, const int* list, const int* value, int* ier);
+int j70stla(const int* model, const int* list, const int* value, int* ier);
+int egcpil(const int* source, const int* target, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+bool highlighted(int model, int element);
 
 }  // namespace host::ship

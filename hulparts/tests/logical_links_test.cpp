@@ -10,6 +10,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
 #include "host/ship/ship_services.h"
@@ -159,6 +160,129 @@ TEST_F(LogicalLinks, IdentifiersOfAStackOfElements) {
             guerjo();
         }
         free(elems);
+    }
+}
+
+// The reference a part is positioned against.
+class PartReference : public LogicalLinks {
+protected:
+    void SetUp() override {
+        LogicalLinks::SetUp();
+        for (const char* c : {"F2PLNREF", "F2CTRPLA", "J7SHETY0"}) objects::define_class(c);
+        objects::define_class("F2CXLOCS", "F2CXLOCR");
+        objects::define_class("J7SHETY1", "J7SHETY0");
+        objects::define_group("F2LOREAG", {{"F2LOREAG", objects::Type::kText, 8}});
+    }
+    // A connection of a class holding the part with a link value and referring to the objects.
+    int refer(const char* cls, int p, int value, std::vector<int> to) {
+        const int c = part(cls, "");
+        objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, p});
+        host::ship::set_link_value(kModel, c, p, value);
+        for (int o : to) objects::link({kModel, c}, "CONNECTR", "", {kModel, o});
+        return c;
+    }
+    // A host element with an identifier.
+    static int named_element(const std::string& id) {
+        const int e = element(5);
+        int ier = 0;
+        const int n = static_cast<int>(id.size());
+        EXPECT_EQ(gicide(&kModel, &e, &n, id.data(), &ier, id.size()), 0);
+        return e;
+    }
+    struct Reference {
+        std::string name;
+        int connection = 0, element = 0;
+    };
+    static Reference reference_of(int p, int* ier) {
+        char name[16];
+        Reference r;
+        EXPECT_EQ(j70xrp6(&kModel, &p, name, &r.connection, &r.element, ier, sizeof name), 0);
+        r.name = host::rtrim({name, sizeof name});
+        return r;
+    }
+};
+
+TEST_F(PartReference, APartWithoutLinksIsPlacedOnItsSupportOrItsContour) {
+    int ier = 0;
+    const int plain = part("F2BPLATE", "PLAIN"), sheet = part("F2BPLATE", "SHEET");
+    const int bare_sheet = part("F2BPLATE", "BARE");
+    const int plate = part("F2CTRPLA", "CTR"), piece = part("F2PLNREF", "CONTOUR-PIECE");
+    objects::link({kModel, sheet}, "F2HASCTR", "", {kModel, plate});
+    objects::link({kModel, plate}, "HAS", "HAS_GRPH", {kModel, piece});
+    const int support = named_element("SUPPORT-1");
+    objects::checkpoint();
+    host::ship::set_support(kModel, plain, support);
+    host::ship::set_part_type(kModel, sheet, "J7SHETY1");
+    host::ship::set_part_type(kModel, bare_sheet, "J7SHETY0");
+    const struct {
+        int part;
+        std::string name;
+        int element;
+    } cases[] = {{plain, "SUPPORT-1", support}, {sheet, "CONTOUR-PIECE", 0}, {bare_sheet, "", 0}};
+    for (const auto& c : cases) {
+        const Reference r = reference_of(c.part, &ier);
+        EXPECT_EQ(r.name, c.name);
+        EXPECT_EQ(r.element, c.element) << c.name;
+        EXPECT_EQ(r.connection, 0);
+    }
+}
+
+TEST_F(PartReference, TheLastQualifyingConnectionGivesTheReference) {
+    const int p = part("F2BPLATE", "P"), nameless = part("F2PLNREF", "");
+    const int fr10 = part("F2PLNREF", "FR10"), fr20 = part("F2PLNREF", "FR20-AND-MORE-CHARACTERS");
+    const int fr30 = part("F2PLNREF", "FR30");
+    refer("F2CXLOCR", p, 0, {p, nameless, fr10});
+    const int second = refer("F2CXLOCR", p, 0, {fr20});
+    refer("F2CXLOCR", p, 1, {fr30});  // not placed against
+    objects::checkpoint();
+    int ier = 0;
+    const Reference r = reference_of(p, &ier);
+    EXPECT_EQ(r.name, "FR20-AND-MORE-CH");
+    EXPECT_EQ(r.connection, second);
+    EXPECT_EQ(r.element, fr20);
+}
+
+TEST_F(PartReference, APartPlacedAgainstAPartTakesTheNameOfItsRole) {
+    int ier = 0;
+    const int p = part("F2BPLATE", "P"), other = part("F2BPLATE", "OTHER");
+    const int c = refer("F2CXLOCS", p, 0, {other});
+    int occurrence = 0;
+    ASSERT_EQ(objects::add_group({kModel, c}, "F2LOREAG", &occurrence), 0);
+    ASSERT_EQ(objects::set_attribute({kModel, c}, "F2LOREAG", occurrence, "F2LOREAG", std::string("SLAVE")), 0);
+    const int resolved = named_element("RESOLVED");
+    const int in_context = named_element("IN-CONTEXT");
+    objects::checkpoint();
+    host::ship::set_role_name("SLAVE", "OTHER", resolved);
+    host::ship::set_role_name("SLAVE", "IN-CONTEXT", other);
+    // Without a second element in the context the reference name itself is resolved.
+    Reference r = reference_of(p, &ier);
+    EXPECT_EQ(r.name, "RESOLVED");
+    EXPECT_EQ(r.element, resolved);
+    EXPECT_EQ(r.connection, c);
+    // A context entry's second element is resolved instead; an object found keeps the element.
+    host::ship::set_reference_context(kModel, c, {{0, "A", 0}, {0, "B", in_context}});
+    r = reference_of(p, &ier);
+    EXPECT_EQ(r.name, "OTHER");
+    EXPECT_EQ(r.element, other);
+}
+
+TEST_F(PartReference, AFailingHostCallGivesNoReference) {
+    const int p = part("F2BPLATE", "P"), fr10 = part("F2PLNREF", "FR10");
+    refer("F2CXLOCR", p, 0, {fr10});
+    refer("F2CXLOCR", p, 0, {fr10});
+    objects::checkpoint();
+    host::ship::set_debug(true);
+    for (const char* routine : {"GJ0ERX", "GJ0RSE1", "GJ2XSE", "J70RIDE"}) {
+        host::journal::fail(routine, 9005, routine[1] == 'J' && routine[2] == '2' ? 2 : 1);
+        testing::internal::CaptureStdout();
+        char name[16];
+        int connection = -1, element = -1, ier = 0;
+        EXPECT_EQ(j70xrp6(&kModel, &p, name, &connection, &element, &ier, sizeof name), 1) << routine;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   j70xrp6 sort en erreur :9005\n");
+        EXPECT_EQ(ier, 9005);
+        EXPECT_EQ(connection + element, 0);
+        EXPECT_EQ(std::string(name, 16), std::string(16, ' '));
+        guerjo();
     }
 }
 

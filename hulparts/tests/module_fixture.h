@@ -144,3 +144,61 @@ namespace hulparts_test {
 inline const host::Bound<int(const int*, const int*, double*, int*)> j70xrpe{"HULPARTS", "J70XRPE"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> j70rcov{"HULPARTS", "J70RCOV"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*, int*, int*, int*, int*, int*)>
+    j70ruae{"HULPARTS", "J70RUAE"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*, int*, int*, int*, int*, int*,
+                             int*, int*)>
+    j70xruv{"HULPARTS", "J70XRUV"};
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> j70xrp6{"HULPARTS",
+                                                                                                   "J70XRP6"};
+
+}  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const double*, const int*, const int*, int*, int*, int*)> j70xpts{
+    "HULPARTS", "J70XPTS"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*,
+                             int*, int*, int*, int*, int*)>
+    j70xpr0{"HULPARTS", "J70XPR0"};
+
+}  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*, int*, int*)> j70xcvp{"HULPARTS",
+                                                                                                       "J70XCVP"};
+inline const host::Bound<int(const double*, const double*, const double*, const double*, const double*, int*, int*)>
+    j70xpbp{"HULPARTS", "J70XPBP"};
+inline const host::Bound<int(const int*, const int*, int*)> j70xcpv{"HULPARTS", "J70XCPV"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> j70xcli{"HULPARTS", "J70XCLI"};
+
+}  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, int*, const double*, int*, int*, int*)> j70dspc{"HULPARTS", "J70DSPC"};
+inline const host::Bound<int(const int*, const int*, const double*, int*, int*)> j70dall{"HULPARTS", "J70DALL"};
+inline const host::Bound<int(const int*, int*, int*)> j70delt{"HULPARTS", "J70DELT"};
+
+}  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, int*, int*, int*, int*)> j70xvli{"HULPARTS", "J70XVLI"};
+inline const host::Bound<int(const int*, const int*, const char*, int*, int*, std::size_t)> j70rvi2{"HULPARTS",
+                                                                                                   "J70RVI2"};
+
+}  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const char*, const int*, const int*, const int*, const int*, const int*,
+                             int*, std::size_t)>
+    j70xmae{"HULPARTS", "J70XMAE"};
+
+}  // namespace hulparts_test
