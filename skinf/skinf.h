@@ -4,7 +4,39 @@
 // (1) on failure.
 #include <cstddef>
 
+#include "host/dialogue/program.h"
+
 extern "C" {
+
+// ---- Dialogue ---------------------------------------------------------------------------------
+// The dialogue entry: registers the compiled program and the function table with the monitor,
+// then hands over to it.
+int mtqdx();
+// The registration wrapper: the sixteen program arguments on to the monitor with the function
+// table.
+int gggg50(const int* segments, const void* code_segments, const void* pool_segments, const int* instructions,
+           const void* code, const int* pool_size, const char* pool, const int* routines, const int* name_len,
+           const char* names, void* work1, const int* zero, void* work2, const int* members_count,
+           const char* members, void* work3, std::size_t pool_len, std::size_t names_len, std::size_t members_len,
+           std::size_t members_len2);
+// The word that holds the function table's address.
+extern const host::dialogue::FunctionEntry* lmfonc;
+
+// ---- Start, exit and end steps ----------------------------------------------------------------
+// No arguments; they answer 0 and leave a host failure pending for the monitor.
+int skuini();  // start of the module: the work areas, their stacks and the settings
+int skufin();  // end of the module: stacks freed, areas but "SKMBDF" deleted
+int skumex();  // exit of a command
+int skucst();  // start of EDGE
+// Test steps: 0 offers the alternative they guard, 1 hides it.
+int skbexx();
+int skbfin();
+int skbsfa();
+int skbspt();
+int skbfss();
+int skbfca();
+int skberr();
+int skbccv();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

@@ -545,4 +545,6 @@ int hmkcur(const char* name, int* ier, std::size_t name_len) {
     return host::kOk;
 }
 
+int hmkmde() { return host::journal::enter("HMKMDE") ? host::kFailed : host::kOk; }
+
 }  // extern "C"

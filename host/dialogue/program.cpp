@@ -3,6 +3,7 @@
 #include "host/dialogue/program.h"
 
 #include <cstring>
+#include <sstream>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -147,8 +148,8 @@ std::string check(const Program& p) {
             }
         }
     }
-    // The function table: the dialogue entry first, the routine names in order (the last being
-    // the dialogue entry again, at the same address), then the end entry with address 0.
+    // The function table: the dialogue entry first, the routine names in order, then the end
+    // entry with address 0.
     auto name_of = [](const FunctionEntry& e) { return std::string(e.name, strnlen(e.name, sizeof e.name)); };
     const FunctionEntry* t = p.table;
     const std::string entry = name_of(t[0]);
@@ -156,7 +157,8 @@ std::string check(const Program& p) {
         if (!iequal(name_of(t[n]), trim(p.routines[std::size_t(n - 1)])))
             return "function table entry " + to_string(n + 1) + " names " + name_of(t[n]) + ", not routine " +
                    to_string(n) + " " + p.routines[std::size_t(n - 1)];
-    if (!iequal(name_of(t[nroutines]), entry) || t[nroutines].address != t[0].address)
+    // A routine list may end with the dialogue entry itself; it is then the same routine.
+    if (iequal(name_of(t[nroutines]), entry) && t[nroutines].address != t[0].address)
         return "the function table's last routine is not its first entry " + entry;
     if (name_of(t[nroutines + 1]) != kTableEnd || t[nroutines + 1].address)
         return "the function table does not end with FINTABLE at address 0";
@@ -250,6 +252,31 @@ void ProgramBuilder::item(std::string_view key) {
 
 void ProgramBuilder::end_declarations() {
     code_[decl_at_] = encode(kDeclarations, int(code_.size() - decl_at_ - 1));
+}
+
+void ProgramBuilder::variables(int kind, std::string_view list) {
+    std::istringstream in{std::string(list)};
+    std::string w;
+    while (in >> w) {
+        int n = 1;
+        if (const auto open = w.find('('); open != std::string::npos) {
+            n = std::stoi(w.substr(open + 1));
+            w = w.substr(0, open);
+        }
+        variable(w, std::vector<int>(std::size_t(n), kind));
+    }
+}
+
+void ProgramBuilder::items(std::string_view list) {
+    std::istringstream in{std::string(list)};
+    std::string w;
+    while (in >> w) item(w);
+}
+
+void ProgramBuilder::prologue() {
+    op(kCall, -3);
+    op(kCall, -1);
+    op(kCallback, -2);
 }
 
 int ProgramBuilder::routine_number(std::string_view name) const {

@@ -123,6 +123,11 @@ public:
     void variable(std::string_view key, std::vector<int> kinds);
     void item(std::string_view key);  // an event, command, choice, prompt or panel
     void end_declarations();
+    // Declares each variable of a list "KEY KEY(n) ..." with the kind, n fields where given.
+    void variables(int kind, std::string_view list);
+    void items(std::string_view list);  // each key of a blank-separated list as an item
+    // The prologue every segment's body opens with: built-ins -3 and -1, clean-up -2.
+    void prologue();
 
     // A call of routine `name` with the variables of its call token (none when it has none).
     void call(std::string_view token_text, bool last = false);

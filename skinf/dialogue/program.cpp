@@ -1,0 +1,159 @@
+// The form tools' dialogue program, written once with the monitor's program builder. Each
+// command's segment declares its variables, runs its start step and names the exit step; the
+// stages of its dialogue are added with the steps they call.
+#include <string>
+#include <vector>
+
+#include "host/dialogue/fields.h"
+#include "skinf/dialogue/dialogue.h"
+
+namespace skinf::dialogue {
+
+namespace {
+
+using host::dialogue::kInteger;
+using host::dialogue::kName;
+using host::dialogue::kReal;
+using host::dialogue::ProgramBuilder;
+
+// Operations the monitor reads as the command's exit step and the program's end step.
+constexpr int kExitStep = 3, kEndStep = 4;
+
+// What sets one fillet or relimit segment apart from the others.
+struct Variant {
+    const char* name;
+    int reference;
+    const char* start;   // start step
+    const char* skins;   // selection variables of the main skins
+    const char* answer;  // the final answer
+    bool limits;         // the relimiting elements and curves
+};
+
+const Variant kVariants[] = {
+    {"SKGCAI", 110, "SKUCAI", "SKIN1 SKIN2", "YES_RELI", false},
+    {"SKGC1I", 120, "SKUC1I", "SKIN1", "YES_RELI", false},
+    {"SKGCNI", 130, "SKUCNI", "SKIN1", "YES_END", false},
+    {"SKGRAI", 210, "SKURAI", "SKIN1 SKIN2", "YES_RELI", true},
+    {"SKGR1I", 220, "SKUR1I", "SKI", "YES_RELI", true},
+    {"SKGBRK", 300, "SKUBRK", "SKIN1", "YES_BRK", true},
+};
+
+void exit_with(ProgramBuilder& b, const char* step) { b.op(kExitStep, b.routine_number(step)); }
+
+void skin_segment(ProgramBuilder& b, const Variant& v) {
+    b.segment(v.name, v.reference);
+    b.begin_declarations();
+    b.items(v.skins);
+    b.items("SUR SUR2 FST_FAC NXT_FAC FST_FAC2 NXT_FAC2 END_FAC END_FAC2 SEL_EXTR BIPAR");
+    if (v.limits) b.items("FRST_MNP NEXT_MNP END_MNP CCV");
+    b.items(v.answer);
+    b.variables(kInteger, "KEY_EXTR");
+    // The options panel and its two switches.
+    b.items("SESSFRMT MODES");
+    b.variables(kName, "CONCATEN EXTRAPOL");
+    b.items("YES NO BOTH NEEDED ALL");
+    b.end_declarations();
+    b.prologue();
+    b.call(v.start);
+    exit_with(b, "SKUMEX");
+    b.end_body();
+}
+
+host::dialogue::Tables build() {
+    ProgramBuilder b(std::vector<std::string>(std::begin(kRoutineNames), std::end(kRoutineNames)));
+
+    // The common part: the radius values shared by every command, the module's start and end.
+    b.segment("", 0);
+    b.begin_declarations();
+    b.items("STD_RAD MSG_NOC MSG_ISO YES_CURR CUR_SKI INVVEC YES_COMP YES_STD KEY_RAD");
+    b.variables(kReal, "VALST LSTRAD");
+    b.end_declarations();
+    b.prologue();
+    b.call("SKUINI");
+    b.op(kEndStep, b.routine_number("SKUFIN"));
+    b.end_body();
+
+    for (const Variant& v : kVariants) skin_segment(b, v);
+
+    b.segment("SKGSTD", 400);
+    b.begin_declarations();
+    b.items("SESSFRMT STANDARD CRV CURVES CREATION SHOW REGCOLOR OPTCOLOR STDCOLOR REGLAYER OPTLAYER CURLAYER");
+    b.items("SUR SURFACES SHOWSUR REGCOLSU OPTCOLSU STDCOLSU REGLAYSU OPTLAYSU CURLAYSU");
+    b.variables(kInteger, "COLOR LAYER COLORSUR LAYERSUR");
+    b.end_declarations();
+    b.prologue();
+    b.call("SKUSTD");
+    exit_with(b, "SKUMEX");
+    b.end_body();
+
+    b.segment("SKGCST", 450);
+    b.begin_declarations();
+    b.items("BIPAR MONOP1 MONOP2 PT PT_IND SYMB FAC1 FAC2 YES_END JELTXTA FIN SESSION2 PROPAG");
+    b.variables(kName, "MOD_SEL MOD_RELF");
+    b.items("AUTO MANU UV_LINE CONNECT1 CONNECT2");
+    b.end_declarations();
+    b.prologue();
+    b.call("SKUCST");
+    exit_with(b, "SKUMEX");
+    b.end_body();
+
+    // THIN OFS and SIMPLIFY have no start or exit step of the common kind.
+    b.segment("SKGOFF", 470);
+    b.begin_declarations();
+    b.items("SKIN SOU_SKIN FACE_DEL FACENDEL VECT_VU VECTEUR ERREUR YES_END YES_STD STD_THK");
+    b.variables(kInteger, "NB_FIELD SENSVECT ERR_OFFS PILDIAG1 PILDIAG2 PILDIAG3");
+    b.variables(kReal, "OFFSET");
+    b.end_declarations();
+    b.prologue();
+    b.end_body();
+
+    b.segment("SKNCUR", 110);
+    b.begin_declarations();
+    b.items("PANEL1 PANEL2 PANEL3 REGION1 REGION2 REGION3 REGION4 REGION5 REGION6 TITRE TITRE2 TITRE3");
+    b.variables(kReal, "PT0_1 PT0_2 PT0_3 OFSET VALX VALY VALZ TOLI TOLB STRET BEND DEV_I DEV_B RAY_P RAY_N CKOFF");
+    b.variables(host::dialogue::kText, "PILE");
+    b.items("VAROK CHOIX1 CHOIX2 DIROLD D_VECT D_SKIN REFSUR DIRDEM D_REF D_END");
+    b.variables(kName, "VAREF");
+    b.end_declarations();
+    b.prologue();
+    b.end_body();
+
+    // The catalogue: the dialogues the menu starts, by the position of their names, and one
+    // variable per word group.
+    b.segment("$CATALOG", 0);
+    int at[kCatalogueEntries];
+    const char* const kCatalogue[kCatalogueEntries] = {"SKGCAI  ", "SKGC1I  ", "SKGCNI  ", "SKGCST  ", "SKGOFF  ",
+                                                       "SKGRAI  ", "SKGR1I  ", "SKGBRK  ", "SKGSTD  ", "SKNCUR  "};
+    for (int k = 0; k < kCatalogueEntries; ++k) at[k] = b.token(kCatalogue[k]);
+    b.begin_declarations();
+    b.variables(kInteger, "$M1 $M2 $M3 $M4");
+    b.end_declarations();
+    b.op(host::dialogue::kCallback, -9);
+    b.op(host::dialogue::kCall, -8);
+    b.end_body();
+
+    b.command_group({"TRIM ALL", "TRIM EL1", "NO TRIM"});
+    b.command_group({"SKINSKIN", "EDGE"});
+    b.command_group({"TRIM ALL", "TRIM EL1"});
+    b.command_group({"FILLET", "THIN OFS", "RELIMIT", "BREAK", "STANDARD", "SIMPLIFY"});
+    b.menu(1, 6, 4, 0, 10);
+    b.menu(7, 2, 2, 1, 50);
+    b.menu(9, 3, 1, 2, 100);
+    b.menu(12, 2, 3, 1, 200);
+    auto start = [&](int k) { return -(host::dialogue::kMenuBase + at[k]); };
+    b.menu_entries({1, 2, start(4), 4, start(7), start(8), start(9),  // root
+                    3, start(3),                                        // FILLET
+                    start(0), start(1), start(2),                       // SKINSKIN
+                    start(5), start(6),                                 // RELIMIT
+                    0, 0});
+    return b.build();
+}
+
+}  // namespace
+
+const host::dialogue::Tables& program_tables() {
+    static const host::dialogue::Tables t = build();
+    return t;
+}
+
+}  // namespace skinf::dialogue
