@@ -28,6 +28,13 @@ int skuini();  // start of the module: the work areas, their stacks and the sett
 int skufin();  // end of the module: stacks freed, areas but "SKMBDF" deleted
 int skumex();  // exit of a command
 int skucst();  // start of EDGE
+// Starts of the fillet, relimit and break commands: the command code and the options panel.
+int skucai();
+int skuc1i();
+int skucni();
+int skurai();
+int skur1i();
+int skubrk();
 // Test steps: 0 offers the alternative they guard, 1 hides it.
 int skbexx();
 int skbfin();
@@ -130,6 +137,12 @@ int skgmcv(int* list, int* ier);
 int skger1(const int* model, const int* kernel_error, int* number, int* ier);
 // Prints the face table of the skins worked on.
 int skgdmp(int* ier);
+
+// ---- Options panel -----------------------------------------------------------------------------
+// The options panel with the EXTRAPOL switch (CONCATEN made unavailable where it stands), and with
+// the CONCATEN switch too (made available again where it stands).
+int skgevw(int* ier);
+int skgsvw(int* ier);
 
 // The engine's debug hook: does nothing.
 int skgdbg();

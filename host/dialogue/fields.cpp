@@ -545,6 +545,15 @@ int hmkcur(const char* name, int* ier, std::size_t name_len) {
     return host::kOk;
 }
 
+int hmkqee(const char* name, int* exists, int* ier, std::size_t name_len) {
+    *ier = 0;
+    *exists = 0;
+    const std::string n(host::upper(host::CharArg(name, name_len).text()));
+    if (int e = host::journal::enter("HMKQEE", n)) return host::fail(ier, e);
+    *exists = panels().find(n) ? 1 : 0;
+    return host::kOk;
+}
+
 int hmkmde() { return host::journal::enter("HMKMDE") ? host::kFailed : host::kOk; }
 
 }  // extern "C"

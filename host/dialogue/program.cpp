@@ -134,6 +134,10 @@ std::string check(const Program& p) {
                     if (in.operand != 0 && !p.token_start(seg, in.operand))
                         return at + ": pool position " + to_string(in.operand) + " is not a token start";
                     break;
+                case kExitStep: case kEndStep:
+                    if (in.operand < 1 || in.operand > nroutines)
+                        return at + ": routine number " + to_string(in.operand) + " is outside 1.." + to_string(nroutines);
+                    break;
                 case kCall: case kCallLast: case kCallback:
                     // Negative operands of 1 and 17 are the monitor's built-ins; 0 names nothing.
                     if (in.operand > nroutines || in.operand == 0 || in.operand < kLowestBuiltin ||

@@ -29,9 +29,10 @@ inline constexpr std::string_view kCatalogue = "$CATALOG";
 inline constexpr int kLowestBuiltin = -9;  // calls 1 and 17 with -1 .. -9 are the monitor's built-ins
 inline constexpr int kMenuBase = 1024;  // a menu slot -(1024 + p) starts the catalogue entry at p
 
-// Operation codes the monitor knows.
+// Operation codes the monitor knows. A segment's exit step runs when its dialogue is left, the
+// global segment's end step when the whole dialogue ends.
 enum Op : int {
-    kEnd = 0, kCall = 1, kCallLast = 2, kBranchEnd = 8, kCount = 9, kBlock = 10, kBlockEnd = 11,
+    kEnd = 0, kCall = 1, kCallLast = 2, kExitStep = 3, kEndStep = 4, kBranchEnd = 8, kCount = 9, kBlock = 10, kBlockEnd = 11,
     kAnswerBranch = 12, kReference = 13, kDeclarations = 14, kItemName = 15, kAwait = 16,
     kCallback = 17, kAwaitList = 19, kPanelBlock = 20, kNoValueItem = 21, kSelection = 22,
     kVariable = 23, kIndication = 24, kCloseKind = 30, kField = 33, kTypeAt = 44, kSecondName = 45,

@@ -45,6 +45,7 @@ constexpr std::array<std::array<int, 2>, 17> kStackSizes{{{stacks::kMnpFaces, 4}
 // A deletion of elem1 that fails with this code is not dismissed.
 constexpr int kKeepError = 27;
 constexpr int kModel = 1;
+constexpr char kRoot[28] = "VLKCMD                     ";  // 27 characters
 
 int create(const char* name, int words, int* ier) {
     const std::array<unsigned char, 4 * kStacksWords> zero{};
@@ -61,7 +62,7 @@ bool declared(const char* key) {
     char padded[64];
     std::fill(std::begin(padded), std::end(padded), ' ');
     for (int i = 0; key[i] && i < 64; ++i) padded[i] = key[i];
-    dclquv("VLKCMD", padded, &keylen, &logical, &answer, &len, &rc, 27, 64, 4);
+    dclquv(kRoot, padded, &keylen, &logical, &answer, &len, &rc, 27, 64, 4);
     return answer != 0;
 }
 
@@ -109,9 +110,33 @@ int field(const char* area, int word, std::int32_t& v) {
     return read(area, word, v, &ier);
 }
 
+// A command's start: its code, then its options panel; a failing rewrite of the code skips the
+// panel.
+int start_command(int code, int (*panel)(int*)) {
+    int ier = 0;
+    if (write(kSettings, settings::kCommandCode, code, &ier)) return 0;
+    panel(&ier);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+int skucai() { return start_command(31, skgsvw); }
+int skuc1i() { return start_command(32, skgsvw); }
+int skucni() { return start_command(33, skgevw); }
+int skurai() { return start_command(11, skgsvw); }
+int skur1i() { return start_command(12, skgevw); }
+
+int skubrk() {
+    int ier = 0;
+    if (write(kSettings, settings::kCommandCode, 21, &ier) || write(kSelection, selection::kSide1, 0, &ier) ||
+        write(kSelection, selection::kSide2, 0, &ier))
+        return 0;
+    skgevw(&ier);
+    return 0;
+}
 
 int skuini() {
     int ier = 0;

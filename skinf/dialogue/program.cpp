@@ -11,13 +11,12 @@ namespace skinf::dialogue {
 
 namespace {
 
+using host::dialogue::kEndStep;
+using host::dialogue::kExitStep;
 using host::dialogue::kInteger;
 using host::dialogue::kName;
 using host::dialogue::kReal;
 using host::dialogue::ProgramBuilder;
-
-// Operations the monitor reads as the command's exit step and the program's end step.
-constexpr int kExitStep = 3, kEndStep = 4;
 
 // What sets one fillet or relimit segment apart from the others.
 struct Variant {

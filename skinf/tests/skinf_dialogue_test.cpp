@@ -1,0 +1,404 @@
+// SKINF registers its dialogue program with the monitor; the menu starts each command, whose start
+// step sets the command code and the options panel; the module's start and end steps make and
+// remove the command context.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../host/tests/host_fixture.h"
+#include "host/decl/decl.h"
+#include "host/decl/user_values.h"
+#include "host/dialogue/monitor.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/skin_topology.h"
+#include "skinf/work_areas.h"
+
+namespace {
+
+using namespace skinf::area;
+
+std::string name_of(const host::dialogue::FunctionEntry& e) { return std::string(e.name, strnlen(e.name, 12)); }
+
+bool area_exists(const char* name) {
+    std::int32_t v = 0;
+    int ier = 0;
+    const bool there = read(name, 1, v, &ier) == 0;
+    guerjo();
+    return there;
+}
+
+class SkinfDialogue : public HostTest {
+  protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host::journal::reset();
+        host::dialogue::reset();
+        host::user_values::reset();
+        host::decl::reset();
+        host::skin_topology::clear();
+        host::model::clear_all();
+        host::model::put(1, host::model::make_model(10000.0, 1.0));
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("SKINF", &ier), host::kOk) << host::error_message(ier);
+        p_ = host::dialogue::program("SKINF");
+        ASSERT_NE(p_, nullptr);
+    }
+    void TearDown() override {
+        int ier = 0;
+        // The settings outlive the module; the tests remove them.
+        for (const char* a : {kStacks, kSelection, kContext, kSettings})
+            if (area_exists(a)) giadel(a, &ier, 8);
+        host::dialogue::reset();
+        host::journal::reset();
+        host::decl::reset();
+        host::user_values::reset();
+        host::model::clear_all();
+        HostTest::TearDown();
+    }
+
+    // Plays a script; true when it ran to its end.
+    bool play(const std::string& script) {
+        int ier = 0;
+        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
+        if (!ok) message_ = host::error_message(ier);
+        return ok;
+    }
+    static std::int32_t get(const char* area, int word) {
+        std::int32_t v = 0;
+        int ier = 0;
+        EXPECT_EQ(read(area, word, v, &ier), 0) << area << " word " << word;
+        return v;
+    }
+    static double radius() {
+        double r = 0;
+        int ier = 0;
+        EXPECT_EQ(read_real(kSettings, settings::kRadius, r, &ier), 0);
+        return r;
+    }
+    static void set_radius(double r) {
+        const int eight = 8;
+        int ier = 0;
+        ASSERT_EQ(vexput("GEOMETRY", "RADIUS  ", &eight, &r, &ier, 8, 8), 0);
+    }
+    // Starts the module outside a dialogue: the common segment's fields, then its start step.
+    void start() {
+        host::dialogue::open_segment(*p_, 0);
+        skuini_();
+    }
+    void end() {
+        int answer = 0, ier = 0;
+        ASSERT_EQ(host::dialogue::call_step("SKINF", "SKUFIN", &answer, &ier), host::kOk);
+        host::dialogue::close_segment(0);
+    }
+    void skuini_() {
+        int answer = 0, ier = 0;
+        ASSERT_EQ(host::dialogue::call_step("SKINF", "SKUINI", &answer, &ier), host::kOk);
+    }
+    int step(const char* name) {
+        int answer = 0, ier = 0;
+        EXPECT_EQ(host::dialogue::call_step("SKINF", name, &answer, &ier), host::kOk) << name;
+        return answer;
+    }
+
+    const host::dialogue::Program* p_ = nullptr;
+    std::string message_;
+};
+
+TEST_F(SkinfDialogue, TheProgramAndItsMenuAreRegisteredAsLaidDown) {
+    EXPECT_EQ(host::dialogue::check(*p_), "");
+    EXPECT_EQ(p_->format, "V4R1");
+    EXPECT_EQ(p_->members, (std::vector<std::string>{"SKFHELP", "SKFERRS"}));
+    EXPECT_EQ(p_->segment_names, (std::vector<std::string>{"SKGCAI", "SKGC1I", "SKGCNI", "SKGRAI", "SKGR1I", "SKGBRK",
+                                                           "SKGSTD", "SKGCST", "SKGOFF", "SKNCUR", "$CATALOG"}));
+    const int refs[] = {0, 110, 120, 130, 210, 220, 300, 400, 450, 470, 110, 0};
+    ASSERT_EQ(p_->segments.size(), 12u);
+    for (std::size_t s = 0; s < 12; ++s) EXPECT_EQ(p_->segments[s].reference, refs[s]) << "segment " << s;
+    EXPECT_EQ(p_->words, (std::vector<std::string>{"TRIM ALL", "TRIM EL1", "NO TRIM", "SKINSKIN", "EDGE", "TRIM ALL",
+                                                   "TRIM EL1", "FILLET", "THIN OFS", "RELIMIT", "BREAK", "STANDARD",
+                                                   "SIMPLIFY"}));
+    EXPECT_EQ(p_->groups, (std::vector<std::array<int, 2>>{{1, 3}, {4, 2}, {6, 2}, {8, 6}}));
+    EXPECT_EQ(p_->menu_entries,
+              (std::vector<int>{1, 2, -1070, 4, -1097, -1106, -1115, 3, -1061, -1034, -1043, -1052, -1079, -1088}));
+    EXPECT_EQ(p_->menus, (std::vector<std::array<int, 5>>{
+                             {1, 6, 4, 0, 10}, {7, 2, 2, 1, 50}, {9, 3, 1, 2, 100}, {12, 2, 3, 1, 200}}));
+    // TRIM EL1 of SKINSKIN starts the dialogue at position 19 of the catalogue.
+    EXPECT_EQ(p_->token(11, 19), "SKGC1I  ");
+}
+
+TEST_F(SkinfDialogue, TheFunctionTableListsTheEntryThenTheRoutinesThenItsEnd) {
+    const host::dialogue::FunctionEntry* t = p_->table;
+    ASSERT_EQ(p_->routines.size(), 110u);
+    EXPECT_EQ(name_of(t[0]), "MTQDX");
+    EXPECT_NE(t[0].address, nullptr);
+    for (std::size_t n = 0; n < 110; ++n) EXPECT_EQ(name_of(t[n + 1]), p_->routines[n]);
+    EXPECT_EQ(p_->routines.front(), "SKUINI");
+    EXPECT_EQ(p_->routines.back(), "SKNEND");
+    EXPECT_EQ(name_of(t[111]), "FINTABLE");
+    EXPECT_EQ(t[111].address, nullptr);
+}
+
+TEST_F(SkinfDialogue, TheEntryHandsOverToTheMonitorAndReportsItsReturnOnce) {
+    host::dialogue::reset();
+    host::journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::register_module("SKINF", &ier), host::kOk);
+    std::vector<std::string> order;
+    for (const auto& c : host::journal::calls())
+        if (c.routine.rfind("GGGG", 0) == 0) order.push_back(c.routine + (c.key.empty() ? "" : " " + c.key));
+    EXPECT_EQ(order, (std::vector<std::string>{"GGGG30 SKINF", "GGGG40", "GGGG41", "GGGG53 SKINF", "GGGG60 SKINF",
+                                               "GGGG70", "GGGG20 INTERNAL ERROR QDX;"}));
+}
+
+struct Road {
+    const char* menu;
+    int code;
+    bool concatenation;  // the CONCATEN switch offered
+};
+
+TEST_F(SkinfDialogue, EachMenuRoadStartsItsCommandWithItsOptions) {
+    const Road roads[] = {
+        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\n", 31, true},
+        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM EL1\n", 32, true},
+        {"menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\n", 33, false},
+        {"menu RELIMIT\nmenu TRIM ALL\n", 11, true},
+        {"menu RELIMIT\nmenu TRIM EL1\n", 12, false},
+        {"menu BREAK\n", 21, false},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.menu);
+        host::dialogue::panels().clear();
+        ASSERT_TRUE(play(std::string(r.menu) + "quit\n")) << message_;
+        EXPECT_EQ(get(kSettings, settings::kCommandCode), r.code);
+        const host::dialogue::PanelObject* extrapol = host::dialogue::panels().find("EXTRAPOL");
+        ASSERT_NE(extrapol, nullptr);
+        EXPECT_EQ(extrapol->parent, "MODES");
+        EXPECT_EQ(host::dialogue::panels().find("CONCATEN") != nullptr, r.concatenation);
+        // The end of the dialogue ended the module: only the settings stay.
+        EXPECT_FALSE(area_exists(kSelection));
+        EXPECT_FALSE(area_exists(kStacks));
+        EXPECT_FALSE(area_exists(kContext));
+    }
+}
+
+TEST_F(SkinfDialogue, TheOptionsPanelKeepsItsSwitchesFromOneCommandToTheNext) {
+    // BREAK first makes the panel without CONCATEN; TRIM ALL then adds it, NO TRIM hides it,
+    // TRIM ALL offers it again.
+    ASSERT_TRUE(play("menu BREAK\nquit\n")) << message_;
+    EXPECT_EQ(host::dialogue::panels().find("CONCATEN"), nullptr);
+    ASSERT_TRUE(play("menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\nquit\n")) << message_;
+    const host::dialogue::PanelObject* concat = host::dialogue::panels().find("CONCATEN");
+    ASSERT_NE(concat, nullptr);
+    for (const char* c : {"YES", "NO", "BOTH"}) EXPECT_EQ(host::dialogue::panels().find(c)->parent, "CONCATEN");
+    EXPECT_TRUE(concat->available);
+    ASSERT_TRUE(play("menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\nquit\n")) << message_;
+    EXPECT_FALSE(host::dialogue::panels().find("CONCATEN")->available);
+    ASSERT_TRUE(play("menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\nquit\n")) << message_;
+    EXPECT_TRUE(host::dialogue::panels().find("CONCATEN")->available);
+    const host::dialogue::PanelObject* modes = host::dialogue::panels().find("MODES");
+    ASSERT_NE(modes, nullptr);
+    EXPECT_EQ(modes->ints.at("PNLLOC"), 2);
+    EXPECT_EQ(modes->ints.at("PNLTYPE"), 1);
+    EXPECT_EQ(modes->ints.at("PMTWIDTH"), 0);
+}
+
+TEST_F(SkinfDialogue, TheSwitchesShowTheSettings) {
+    struct Case {
+        int concat, extrapol;
+        const char* concat_shown;
+        const char* extrapol_shown;
+    };
+    const Case cases[] = {{1, 0, "YES", "NEEDED"}, {2, 1, "NO", "ALL"}, {3, 1, "BOTH", "ALL"}, {4, 2, "YES", "NEEDED"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.concat_shown);
+        host::dialogue::panels().clear();
+        start();
+        int ier = 0;
+        ASSERT_EQ(write(kSettings, settings::kConcatMode, c.concat, &ier), 0);
+        ASSERT_EQ(write(kSettings, settings::kExtrapolMode, c.extrapol, &ier), 0);
+        host::dialogue::open_segment(*p_, 1);
+        step("SKUCAI");
+        for (auto [key, shown] : {std::pair{"CONCATEN", c.concat_shown}, std::pair{"EXTRAPOL", c.extrapol_shown}}) {
+            const host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+            ASSERT_NE(f, nullptr);
+            ASSERT_FALSE(f->values.empty());
+            EXPECT_EQ(host::rtrim(f->values[0].text), shown) << key;
+            EXPECT_EQ(f->modified, 1) << key;
+        }
+        host::dialogue::close_segment(1);
+        end();
+    }
+}
+
+TEST_F(SkinfDialogue, AFirstStartSetsTheSettingsALaterOneOnlyTheRadius) {
+    set_radius(12.5);
+    start();
+    EXPECT_EQ(get(kSettings, settings::kConcatMode), 1);
+    EXPECT_EQ(get(kSettings, settings::kResultMode), 3);
+    EXPECT_EQ(get(kSettings, settings::kPropagationMode), 1);
+    EXPECT_EQ(get(kSettings, settings::kExtrapolMode), 0);
+    // Neither declaration is there: the preset answer counts as true.
+    EXPECT_EQ(get(kSettings, settings::kExtremityMode), 0);
+    EXPECT_EQ(get(kSettings, settings::kNonAdjacentMode), 2);
+    EXPECT_DOUBLE_EQ(radius(), 12.5);
+    for (const char* key : {"VALST", "LSTRAD"})
+        EXPECT_DOUBLE_EQ(host::dialogue::fields().by_key(key)->values.at(0).real, 12.5) << key;
+    EXPECT_EQ(get(kContext, 1), 1);
+    for (int word : {stacks::kMnpFaces, stacks::kTemp, stacks::kEdges, stacks::kEdgesKept})
+        EXPECT_NE(get(kStacks, word), 0) << word;
+    EXPECT_EQ(host::dialogue::panels().find("SESSFRMT"), nullptr);
+    // The display standards were read: no user value gives -1.
+    EXPECT_EQ(get(kStacks, stacks::kColStand), -1);
+
+    int ier = 0;
+    ASSERT_EQ(write(kSettings, settings::kConcatMode, 3, &ier), 0);
+    ASSERT_EQ(write(kSettings, settings::kExtrapolMode, 1, &ier), 0);
+    end();
+    EXPECT_TRUE(area_exists(kSettings));
+    set_radius(4.0);
+    start();
+    EXPECT_EQ(get(kSettings, settings::kConcatMode), 3);
+    EXPECT_EQ(get(kSettings, settings::kExtrapolMode), 1);
+    EXPECT_DOUBLE_EQ(radius(), 4.0);
+    end();
+}
+
+TEST_F(SkinfDialogue, FalseDeclarationsStartTheEdgeModesOff) {
+    ASSERT_TRUE(host::decl::load_text("[VLKCMD]\nVLKCMD.PROJ.FORMTOOL_FILLET_RELIMIT LOGICAL .FALSE.\n"
+                                      "VLKCMD.PROJ.FORMTOOL_NON_ADJACENT_FILLET LOGICAL .FALSE.\n"));
+    start();
+    EXPECT_EQ(get(kSettings, settings::kExtremityMode), -1);
+    EXPECT_EQ(get(kSettings, settings::kNonAdjacentMode), 1);
+    end();
+}
+
+TEST_F(SkinfDialogue, AStartWhileTheSelectionAreaStandsChangesNothing) {
+    const std::array<unsigned char, 4 * kSelectionWords> zero{};
+    const int len = int(zero.size());
+    int ier = 0;
+    ASSERT_EQ(giawri(kSelection, &len, zero.data(), &ier, 8), 0);
+    host::dialogue::open_segment(*p_, 0);
+    skuini_();
+    EXPECT_EQ(host::pending_error(), host::err::kAreaExists);
+    EXPECT_FALSE(area_exists(kSettings));
+    EXPECT_FALSE(area_exists(kContext));
+    EXPECT_FALSE(area_exists(kStacks));
+    host::dialogue::close_segment(0);
+}
+
+TEST_F(SkinfDialogue, TheEndFreesTheStacksAndTheTopology) {
+    start();
+    namespace t = host::skin_topology;
+    int table = 0, index = 0, ier = 0;
+    const int kind = 2, count = 4;
+    ASSERT_EQ(altes(host::table_anchor(), &kind, &count, &index, &table, &ier), 0);
+    t::set(t::word::kTable, table);
+    t::set(t::word::kTopology, 77);
+    host::journal::record(true);
+    end();
+    EXPECT_EQ(host::host_storage_counts().lists, 0u);
+    EXPECT_EQ(host::host_storage_counts().tables, 0u);
+    EXPECT_EQ(host::journal::count("ISTDEL"), 1);
+    EXPECT_EQ(t::get(t::word::kTopology), 0);
+    EXPECT_EQ(t::get(t::word::kTable), 0);
+    EXPECT_FALSE(area_exists(kStacks));
+    EXPECT_TRUE(area_exists(kSettings));
+}
+
+TEST_F(SkinfDialogue, TheExitDeletesTheEdgeResultShownAndDismissesAFailure) {
+    struct Case {
+        int code, side1, elem1, fault;
+        int deletions, ok_calls;
+        bool ends;  // the step ends at the deletion
+    };
+    const Case cases[] = {
+        {42, 5, 0, 0, 1, 1, false},    // deleted even when elem1 is 0
+        {42, 5, 9, 31, 1, 1, false},   // a failure other than 27 is dismissed
+        {42, 5, 9, 27, 1, 0, true},    // 27 ends the step
+        {42, 0, 9, 0, 0, 1, false},    // no result shown
+        {41, 5, 9, 0, 0, 1, false},
+        {31, 5, 9, 0, 0, 0, false},    // the host's giok only for the EDGE fillet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.side1 << " " << c.fault);
+        start();
+        int ier = 0;
+        ASSERT_EQ(write(kSettings, settings::kCommandCode, c.code, &ier), 0);
+        ASSERT_EQ(write(kSelection, selection::kSide1, c.side1, &ier), 0);
+        ASSERT_EQ(write(kSelection, selection::kElem1, c.elem1, &ier), 0);
+        guerjo();  // a later start leaves the settings' 591 behind
+        host::journal::reset();
+        host::journal::record(true);
+        if (c.fault) host::journal::fail("GICDTE", c.fault);
+        step("SKUMEX");
+        EXPECT_EQ(host::journal::count("GICDTE"), c.deletions);
+        EXPECT_EQ(host::journal::count("GIOK"), c.ok_calls);
+        EXPECT_EQ(host::journal::count("GSDMHN"), c.ends ? 0 : 1);
+        ASSERT_EQ(write(kSettings, settings::kCommandCode, 0, &ier), 0);
+        end();
+    }
+}
+
+TEST_F(SkinfDialogue, TestStepsOfferTheirAlternativeFromTheState) {
+    start();
+    EXPECT_EQ(step("SKBEXX"), 1);  // no symbol record
+    EXPECT_EQ(step("SKBCCV"), 0);
+    EXPECT_EQ(step("SKBSPT"), 1);
+    EXPECT_EQ(step("SKBFIN"), 0);
+    int ier = 0;
+    const std::array<std::int32_t, 4> symbol{1, 2, 3, 4};
+    int h = get(kStacks, stacks::kSymbolStack), at = 0;
+    ASSERT_EQ(guspus(&h, symbol.data(), &at, &ier), 0);
+    EXPECT_EQ(step("SKBEXX"), 0);
+    ASSERT_EQ(write(kSelection, selection::kPick1, 6, &ier), 0);
+    EXPECT_EQ(step("SKBSPT"), 0);
+    EXPECT_EQ(step("SKBFSS"), 0);
+    EXPECT_EQ(step("SKBFCA"), 1);  // no topology
+    EXPECT_EQ(step("SKBFIN"), 0);
+    host::skin_topology::set(host::skin_topology::word::kTopology, 3);
+    EXPECT_EQ(step("SKBFCA"), 0);
+    EXPECT_EQ(step("SKBFIN"), 1);
+    host::skin_topology::set(host::skin_topology::word::kTopology, 0);
+    // EDGE with a result shown: FAC1 needs the edge records of the element and those kept.
+    ASSERT_EQ(write(kSettings, settings::kCommandCode, 42, &ier), 0);
+    EXPECT_EQ(step("SKBSFA"), 1);
+    const std::array<std::int32_t, 5> edge{1, 2, 3, 4, 5};
+    for (int word : {stacks::kEdges, stacks::kEdgesKept}) {
+        int s = get(kStacks, word);
+        ASSERT_EQ(guspus(&s, edge.data(), &at, &ier), 0);
+    }
+    EXPECT_EQ(step("SKBSFA"), 0);
+    ASSERT_EQ(write(kSettings, settings::kCommandCode, 0, &ier), 0);
+    end();
+}
+
+TEST_F(SkinfDialogue, AFailingReadHidesTheAlternative) {
+    start();
+    host::journal::fail("GIAREA", 7);
+    EXPECT_EQ(step("SKBEXX"), 1);
+    guerjo();
+    host::journal::fail("GIAREA", 7);
+    EXPECT_EQ(step("SKBSPT"), 1);
+    guerjo();
+    end();
+}
+
+TEST_F(SkinfDialogue, AFailingPanelCallLeavesTheErrorAndWhatWasMade) {
+    start();
+    host::dialogue::open_segment(*p_, 1);
+    host::journal::fail("HMKCRE", 12, 4);  // the switch EXTRAPOL's first choice
+    step("SKUCAI");
+    EXPECT_NE(host::dialogue::panels().find("EXTRAPOL"), nullptr);
+    EXPECT_EQ(host::dialogue::panels().find("ALL"), nullptr);
+    EXPECT_EQ(host::dialogue::panels().find("CONCATEN"), nullptr);
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 31);
+    guerjo();
+    host::dialogue::close_segment(1);
+    end();
+}
+
+}  // namespace
