@@ -28,6 +28,7 @@ int skuini();  // start of the module: the work areas, their stacks and the sett
 int skufin();  // end of the module: stacks freed, areas but "SKMBDF" deleted
 int skumex();  // exit of a command
 int skucst();  // start of EDGE
+int skustd();  // start of STANDARD: its panel
 // Starts of the fillet, relimit and break commands: the command code and the options panel.
 int skucai();
 int skuc1i();
@@ -71,6 +72,8 @@ int skqcia(const int* face_number, int* mark, int* ier);
 // ---- Display standards ------------------------------------------------------------------------
 // The seven display standards from the user values "FORMTOOL" into "SKMBDC".
 int skgcst(int* ier);
+// The panel "STANDARD" with its fields set from the standards.
+int skgsst(int* ier);
 
 // ---- Standards of results and clean-up ------------------------------------------------------
 // The surface standards on the surfaces of a created skin or face.

@@ -190,6 +190,9 @@ int gicext(const int* n, const int* ws, int* ier);
 // second as the current view), the current layer.
 int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view, int* layer,
            int* ier);
+// The nine current standard graphic values; the stand-in keeps only the ninth, the standard
+// colour (that of new elements), and answers 0 for the others.
+int girsgs(const int* n, int* values, int* ier);
 // Drafts: the current one (the first when none is current); making one current.
 int gircdr(const int* n, int* draft, int* ier);
 int gicdrf(const int* n, const int* draft, int* ier);

@@ -225,6 +225,12 @@ int skucst() {
     return 0;
 }
 
+int skustd() {
+    int ier = 0;
+    skgsst(&ier);
+    return 0;
+}
+
 int skbexx() {
     int ier = 0;
     bool failed = false;

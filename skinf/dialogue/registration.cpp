@@ -30,6 +30,7 @@ const Known kKnown[] = {
     {"SKUFIN", address(&skufin)},
     {"SKUMEX", address(&skumex)},
     {"SKUCST", address(&skucst)},
+    {"SKUSTD", address(&skustd)},
     {"SKUCAI", address(&skucai)},
     {"SKUC1I", address(&skuc1i)},
     {"SKUCNI", address(&skucni)},

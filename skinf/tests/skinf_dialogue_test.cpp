@@ -3,12 +3,14 @@
 // remove the command context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "../../host/tests/host_fixture.h"
+#include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/decl/user_values.h"
 #include "host/dialogue/monitor.h"
@@ -398,6 +400,78 @@ TEST_F(SkinfDialogue, AFailingPanelCallLeavesTheErrorAndWhatWasMade) {
     EXPECT_EQ(get(kSettings, settings::kCommandCode), 31);
     guerjo();
     host::dialogue::close_segment(1);
+    end();
+}
+
+// The standards panel: what each field shows and which parts are offered, from the standards.
+class SkinfStandardsPanel : public SkinfDialogue {
+  protected:
+    void open(std::initializer_list<std::pair<const char*, int>> values) {
+        const int four = 4;
+        int ier = 0;
+        for (const auto& [name, v] : values) ASSERT_EQ(vexput("FORMTOOL", name, &four, &v, &ier, 8, 8), 0);
+        ASSERT_TRUE(play("menu STANDARD\n")) << message_;
+    }
+    static const host::dialogue::PanelObject& object(const char* name) {
+        static const host::dialogue::PanelObject none;
+        const host::dialogue::PanelObject* o = host::dialogue::panels().find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? *o : none;
+    }
+};
+
+TEST_F(SkinfStandardsPanel, WithoutUserValuesTheFallbacksAreShownAndChosen) {
+    host::model::slot(1)->set_g(host::model::ges::kLayer, 7);
+    host::journal::record(true);
+    open({});
+    EXPECT_EQ(object("STANDARD").parent, "SESSFRMT");
+    EXPECT_EQ(object("STANDARD").ints.at("PNLLOC"), 2);
+    EXPECT_EQ(object("STDCOLOR").ints.at("CHOWIDTH"), 20);
+    // The choices selected got an event each; the values were written and kept unavailable.
+    std::vector<std::string> events;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "HMKHLT") events.push_back(c.key);
+    EXPECT_EQ(events, (std::vector<std::string>{"CREATION", "SHOW", "COLOR", "STDCOLOR", "LAYER", "CURLAYER",
+                                                "COLORSUR", "STDCOLSU", "LAYERSUR", "CURLAYSU"}));
+    for (const char* v : {"COLOR", "LAYER", "COLORSUR", "LAYERSUR"}) EXPECT_FALSE(object(v).available) << v;
+    for (const char* r : {"REGCOLOR", "REGLAYER", "SHOW"}) EXPECT_TRUE(object(r).available) << r;
+}
+
+TEST_F(SkinfStandardsPanel, CurvesNotCreatedTakeTheirRegionsAway) {
+    open({{"CRECURVE", 0}, {"COLCURVE", 12}, {"SHOSTAND", 1}, {"LAYSTAND", 30}});
+    for (const char* r : {"SHOW", "REGCOLOR", "REGLAYER"}) EXPECT_FALSE(object(r).available) << r;
+    EXPECT_TRUE(object("COLOR").available);
+    EXPECT_TRUE(object("LAYERSUR").available);
+    EXPECT_TRUE(object("REGCOLSU").available);
+}
+
+TEST_F(SkinfStandardsPanel, ASecondStandardCommandUsesThePanelThatStands) {
+    open({});
+    ASSERT_TRUE(play("menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\nquit\n")) << message_;
+    host::journal::record(true);
+    ASSERT_TRUE(play("menu STANDARD\n")) << message_;
+    // Nothing was made again, and the panel was filled to its last field.
+    EXPECT_EQ(host::journal::count("HMKCRE"), 0);
+    const auto& calls = host::journal::calls();
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(),
+                           [](const auto& c) { return c.routine == "HMKHLT" && c.key == "CURLAYSU"; }),
+              calls.end());
+    EXPECT_EQ(object("MODES").parent, "SESSFRMT");
+}
+
+TEST_F(SkinfStandardsPanel, AFailingPanelCallIsTracedWithTheRoutinesText) {
+    start();
+    host::dialogue::open_segment(*p_, 7);
+    host::journal::fail("HMKCRE", 44, 3);  // the curve region
+    const host::Bound<int(int*)> skgsst{"SKINF", "SKGSST"};
+    int ier = 0;
+    EXPECT_EQ(skgsst(&ier), 1);
+    EXPECT_EQ(ier, 44);
+    EXPECT_EQ(host::error_trace().back().code, 100044);
+    EXPECT_EQ(host::error_trace().back().text, "SKGSST;");
+    EXPECT_NE(host::dialogue::panels().find("STANDARD"), nullptr);
+    guerjo();
+    host::dialogue::close_segment(7);
     end();
 }
 
