@@ -315,8 +315,15 @@ void ProgramBuilder::open_item(std::string_view key) {
     op(kCount, 0);
 }
 
-void ProgramBuilder::close_item() {
-    op(kBranchEnd, 0);
+void ProgramBuilder::open_field(std::string_view key) {
+    op(kPanelBlock, 2);
+    op(kAwaitList, token(key));
+    open_.push_back(code_.size());
+    op(kCount, 0);
+}
+
+void ProgramBuilder::close_item(int stage) {
+    op(kBranchEnd, stage);
     const std::size_t at = open_.back();
     open_.pop_back();
     code_[at] = encode(kCount, int(code_.size() - at - 1));

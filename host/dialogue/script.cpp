@@ -92,7 +92,7 @@ public:
         open_segment(p_, 0);
         Flow f = exec(0, body_start(0), p_.segment(0).code_count);
         if (f != Flow::kFailed) f = menu_loop();
-        if (f != Flow::kFailed && closing_step(0, kEndStep) == Flow::kFailed) f = Flow::kFailed;
+        f = closing_step(0, kEndStep, f);
         while (!fields().running().empty()) close_segment(fields().running().back());
         if (f == Flow::kFailed) return fail(ier, ier_);
         *ier = 0;
@@ -151,16 +151,22 @@ private:
     Flow run_segment(int seg) {
         open_segment(p_, seg);
         Flow f = exec(seg, body_start(seg), p_.segment(seg).code_count);
-        if (f != Flow::kFailed && closing_step(seg, kExitStep) == Flow::kFailed) f = Flow::kFailed;
+        f = closing_step(seg, kExitStep, f);
         close_segment(seg);
         return f == Flow::kLeft ? Flow::kGoOn : f;
     }
 
-    // Calls the segment's exit or end step, where it names one.
-    Flow closing_step(int seg, int op) {
-        for (int k = body_start(seg); k < p_.segment(seg).code_count; ++k)
-            if (at(seg, k).op == op) return call(seg, at(seg, k).operand, 0) == Flow::kFailed ? Flow::kFailed : Flow::kGoOn;
-        return Flow::kGoOn;
+    // Calls the segment's exit or end step, where it names one, after the flow f: also after a
+    // failure, so that what the module made is released, the first failure being the one given.
+    Flow closing_step(int seg, int op, Flow f) {
+        for (int k = body_start(seg); k < p_.segment(seg).code_count; ++k) {
+            if (at(seg, k).op != op) continue;
+            const int first = ier_;
+            if (call(seg, at(seg, k).operand, 0) == Flow::kFailed && f != Flow::kFailed) return Flow::kFailed;
+            if (f == Flow::kFailed) ier_ = first;
+            break;
+        }
+        return f;
     }
 
     // The item awaited at k (16 or 19 then 9): its key ("" for none) and branch [from, to).

@@ -1,7 +1,11 @@
 // The form tools' dialogue program, written once with the monitor's program builder. Each
-// command's segment declares its variables, runs its start step and names the exit step; the
-// stages of its dialogue are added with the steps they call.
+// command's segment declares its variables, runs its start step, its stages as nested blocks of
+// alternatives, and names the exit step. A stage that several alternatives lead to is written
+// into each of them.
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/dialogue/fields.h"
@@ -11,6 +15,7 @@ namespace skinf::dialogue {
 
 namespace {
 
+using host::dialogue::kContinuation;
 using host::dialogue::kEndStep;
 using host::dialogue::kExitStep;
 using host::dialogue::kInteger;
@@ -39,6 +44,85 @@ const Variant kVariants[] = {
 
 void exit_with(ProgramBuilder& b, const char* step) { b.op(kExitStep, b.routine_number(step)); }
 
+using Steps = std::initializer_list<const char*>;
+using Stage = std::function<void()>;
+
+void run(ProgramBuilder& b, Steps steps) {
+    for (const char* s : steps) b.call(s);
+}
+
+// An alternative that runs its steps and goes on at a stage of its own level.
+void stay(ProgramBuilder& b, std::string_view key, Steps steps, int stage) {
+    b.open_item(key);
+    run(b, steps);
+    b.op(kContinuation, 2);
+    b.close_item(stage);
+}
+
+// An alternative that runs its steps and opens the next stage; when that ends, stage 1 follows.
+void into(ProgramBuilder& b, std::string_view key, Steps steps, const Stage& next) {
+    b.open_item(key);
+    run(b, steps);
+    b.open_block();
+    next();
+    b.close_block();
+    b.op(kContinuation, 1);
+    b.close_item(1);
+}
+
+// An option field: its step, without moving the dialogue.
+void option(ProgramBuilder& b, std::string_view key, const char* step) {
+    b.open_field(key);
+    b.call(step);
+    b.close_item(0);
+}
+
+// An alternative offered only when the test step before it answers 0.
+void guarded(ProgramBuilder& b, const char* test, const Stage& alternative) {
+    b.predicate(test);
+    b.open_answer_branch();
+    alternative();
+    b.close_answer_branch();
+}
+
+// The face loop of a selection: first face, next faces, the last one ending the loop.
+void face_loop(ProgramBuilder& b, const char* first, const char* next, const char* end, Steps end_steps,
+               int stage, const Stage& after) {
+    into(b, first, {"SKTSF1"}, [&] {
+        stay(b, next, {"SKTSF2"}, stage);
+        into(b, end, end_steps, after);
+    });
+}
+
+// The stages of a skin fillet: first element, second element, radius, result.
+void fillet_stages(ProgramBuilder& b, const Variant& v) {
+    const Stage result = [&] {
+        guarded(b, "SKBEXX", [&] { stay(b, "SEL_EXTR", {"SKTSSY", "SKTEST"}, 4); });
+        guarded(b, "SKBEXX", [&] { stay(b, "KEY_EXTR", {"SKTKSY", "SKTEST"}, 4); });
+        stay(b, v.answer, {"SKTEEX", "SKTEST"}, 4);
+    };
+    const Stage radius = [&] {
+        stay(b, "INVVEC", {"SKTIVC"}, 3);
+        into(b, "YES_STD", {"SKTCRW", "SKTCCP", "SKTEST"}, result);
+        into(b, "KEY_RAD", {"SKTCR2", "SKTCRW", "SKTCCP", "SKTEST"}, result);
+    };
+    const Stage second = [&] {
+        stay(b, "INVVEC", {"SKTIVC"}, 2);
+        if (std::string_view(v.skins).find("SKIN2") != std::string_view::npos)
+            into(b, "SKIN2", {"SKTSSK", "SKTCVC"}, radius);
+        else
+            into(b, "BIPAR", {"SKTSBP", "SKTCVC"}, radius);
+        face_loop(b, "FST_FAC2", "NXT_FAC2", "END_FAC2", {"SKTSF3", "SKTCVC"}, 2, radius);
+    };
+    b.open_block();
+    option(b, "CONCATEN", "SKTUVW");
+    option(b, "EXTRAPOL", "SKTEXT");
+    into(b, "SKIN1", {"SKTSSK", "SKTCVC"}, second);
+    guarded(b, "SKTSKI", [&] { into(b, "YES_CURR", {"SKTSK2", "SKTCVC"}, second); });
+    face_loop(b, "FST_FAC", "NXT_FAC", "END_FAC", {"SKTSF3", "SKTCVC"}, 1, second);
+    b.close_block();
+}
+
 void skin_segment(ProgramBuilder& b, const Variant& v) {
     b.segment(v.name, v.reference);
     b.begin_declarations();
@@ -54,6 +138,7 @@ void skin_segment(ProgramBuilder& b, const Variant& v) {
     b.end_declarations();
     b.prologue();
     b.call(v.start);
+    if (!v.limits) fillet_stages(b, v);
     exit_with(b, "SKUMEX");
     b.end_body();
 }
@@ -82,6 +167,15 @@ host::dialogue::Tables build() {
     b.end_declarations();
     b.prologue();
     b.call("SKUSTD");
+    b.open_block();
+    stay(b, "STANDARD", {"SKTSMP"}, 1);
+    for (const char* f : {"COLOR", "LAYER", "COLORSUR", "LAYERSUR"}) {
+        const std::string step = std::string_view(f).find("LAY") != std::string_view::npos ? "SKTLAY" : "SKTCOL";
+        b.open_field(f);
+        b.call(step + "  (" + f + ")");
+        b.close_item(0);
+    }
+    b.close_block();
     exit_with(b, "SKUMEX");
     b.end_body();
 

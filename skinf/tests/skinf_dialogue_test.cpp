@@ -187,6 +187,41 @@ TEST_F(SkinfDialogue, EachMenuRoadStartsItsCommandWithItsOptions) {
     }
 }
 
+TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
+    // The steps after the start step are not all built yet: the first unbuilt one an alternative
+    // calls shows that the alternative was offered and what it runs.
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pick SKIN1 5", "Routine SKTSSK has no address"},
+        {"set CONCATEN NO", "Routine SKTUVW has no address"},
+        {"set EXTRAPOL ALL", "Routine SKTEXT has no address"},
+        {"choose YES_CURR", "Routine SKTSK2 has no address"},
+        {"pick FST_FAC 5", "Routine SKTSF1 has no address"},
+        {"pick SKIN2 5", "SKIN2 is not awaited here"},
+        {"choose YES_STD", "YES_STD is not awaited here"},
+    };
+    for (const char* command : {"TRIM ALL", "TRIM EL1", "NO TRIM"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << command << ": " << c.script);
+            EXPECT_FALSE(play(std::string("menu FILLET\nmenu SKINSKIN\nmenu ") + command + "\n" + c.script + "\n"));
+            EXPECT_NE(message_.find(c.message), std::string::npos) << message_;
+            guerjo();
+        }
+}
+
+TEST_F(SkinfDialogue, TheStandardFieldsRunTheirStepsWithTheFieldGiven) {
+    for (const char* field : {"COLOR", "LAYER", "COLORSUR", "LAYERSUR"}) {
+        SCOPED_TRACE(field);
+        EXPECT_FALSE(play(std::string("menu STANDARD\nset ") + field + " 3\n"));
+        const char* step = std::string_view(field).find("LAY") != std::string_view::npos ? "SKTLAY" : "SKTCOL";
+        EXPECT_NE(message_.find(std::string("Routine ") + step + " has no address"), std::string::npos) << message_;
+        guerjo();
+    }
+}
+
 TEST_F(SkinfDialogue, TheOptionsPanelKeepsItsSwitchesFromOneCommandToTheNext) {
     // BREAK first makes the panel without CONCATEN; TRIM ALL then adds it, NO TRIM hides it,
     // TRIM ALL offers it again.
