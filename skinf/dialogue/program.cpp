@@ -59,13 +59,15 @@ void stay(ProgramBuilder& b, std::string_view key, Steps steps, int stage) {
     b.close_item(stage);
 }
 
-// An alternative that runs its steps and opens the next stage; when that ends, stage 1 follows.
-void into(ProgramBuilder& b, std::string_view key, Steps steps, const Stage& next) {
+// An alternative that runs its steps and opens the next stage; when that ends, the steps after
+// it run and stage 1 follows.
+void into(ProgramBuilder& b, std::string_view key, Steps steps, const Stage& next, Steps after = {}) {
     b.open_item(key);
     run(b, steps);
     b.open_block();
     next();
     b.close_block();
+    run(b, after);
     b.op(kContinuation, 1);
     b.close_item(1);
 }
@@ -94,13 +96,26 @@ void face_loop(ProgramBuilder& b, const char* first, const char* next, const cha
     });
 }
 
+// The result stage: the extrapolations offered while symbols stand, and the final answer.
+void result_stage(ProgramBuilder& b, const Variant& v, int stage) {
+    guarded(b, "SKBEXX", [&] { stay(b, "SEL_EXTR", {"SKTSSY", "SKTEST"}, stage); });
+    guarded(b, "SKBEXX", [&] { stay(b, "KEY_EXTR", {"SKTKSY", "SKTEST"}, stage); });
+    stay(b, v.answer, {"SKTEEX", "SKTEST"}, stage);
+}
+
+// The first stage of every skin command: the options, the first skin, the current skin or faces.
+void first_stage(ProgramBuilder& b, const char* skin, Steps picked, Steps current, Steps faces_end,
+                 const Stage& second) {
+    option(b, "CONCATEN", "SKTUVW");
+    option(b, "EXTRAPOL", "SKTEXT");
+    into(b, skin, picked, second);
+    guarded(b, "SKTSKI", [&] { into(b, "YES_CURR", current, second); });
+    face_loop(b, "FST_FAC", "NXT_FAC", "END_FAC", faces_end, 1, second);
+}
+
 // The stages of a skin fillet: first element, second element, radius, result.
 void fillet_stages(ProgramBuilder& b, const Variant& v) {
-    const Stage result = [&] {
-        guarded(b, "SKBEXX", [&] { stay(b, "SEL_EXTR", {"SKTSSY", "SKTEST"}, 4); });
-        guarded(b, "SKBEXX", [&] { stay(b, "KEY_EXTR", {"SKTKSY", "SKTEST"}, 4); });
-        stay(b, v.answer, {"SKTEEX", "SKTEST"}, 4);
-    };
+    const Stage result = [&] { result_stage(b, v, 4); };
     const Stage radius = [&] {
         stay(b, "INVVEC", {"SKTIVC"}, 3);
         into(b, "YES_STD", {"SKTCRW", "SKTCCP", "SKTEST"}, result);
@@ -115,11 +130,42 @@ void fillet_stages(ProgramBuilder& b, const Variant& v) {
         face_loop(b, "FST_FAC2", "NXT_FAC2", "END_FAC2", {"SKTSF3", "SKTCVC"}, 2, radius);
     };
     b.open_block();
-    option(b, "CONCATEN", "SKTUVW");
-    option(b, "EXTRAPOL", "SKTEXT");
-    into(b, "SKIN1", {"SKTSSK", "SKTCVC"}, second);
-    guarded(b, "SKTSKI", [&] { into(b, "YES_CURR", {"SKTSK2", "SKTCVC"}, second); });
-    face_loop(b, "FST_FAC", "NXT_FAC", "END_FAC", {"SKTSF3", "SKTCVC"}, 1, second);
+    first_stage(b, "SKIN1", {"SKTSSK", "SKTCVC"}, {"SKTSK2", "SKTCVC"}, {"SKTSF3", "SKTCVC"}, second);
+    b.close_block();
+}
+
+// The stages of a relimit or break: the skin, the limiting elements, the computation (not for
+// BREAK, whose limits compute at once) and the result.
+void relimit_stages(ProgramBuilder& b, const Variant& v) {
+    const bool all = v.reference == 210, breaking = v.reference == 300;
+    const Stage result = [&] { result_stage(b, v, breaking ? 3 : 4); };
+    const Stage compute = [&] {
+        if (all) stay(b, "INVVEC", {"SKTIVC"}, 3);
+        into(b, "YES_COMP", {"SKTRCP", "SKTEST"}, result, all ? Steps{"SKURAI"} : Steps{});
+    };
+    // The limits of a break compute at once and lead to the result.
+    const Stage& next = breaking ? result : compute;
+    const Stage limits = [&] {
+        if (all) stay(b, "INVVEC", {"SKTIVC"}, 2);
+        into(b, "FRST_MNP", all ? Steps{"SKTSM1", "SKTSMA"} : Steps{"SKTSM1"}, [&] {
+            stay(b, "NEXT_MNP", {"SKTSM2"}, 2);
+            into(b, "END_MNP", breaking ? Steps{"SKTRCP", "SKTEST"} : Steps{"SKTCVC"}, next);
+        });
+        guarded(b, "SKBCCV", [&] {
+            if (breaking) into(b, "CCV", {"SKTSCV", "SKTRCP", "SKTEST"}, next);
+            else into(b, "CCV", all ? Steps{"SKTSCC", "SKTCVC"} : Steps{"SKTSCV", "SKTCVC"}, next);
+        });
+        if (all) into(b, "SKIN2", {"SKTSSK", "SKTCVC"}, next);
+        else if (breaking) into(b, "BIPAR", {"SKTSBP", "SKTRCP", "SKTEST"}, next);
+        else into(b, "BIPAR", {"SKTSBP", "SKTCVC"}, next);
+        face_loop(b, "FST_FAC2", "NXT_FAC2", "END_FAC2",
+                  breaking ? Steps{"SKTSF3", "SKTRCP", "SKTEST"} : Steps{"SKTSF3", "SKTCVC"}, 2, next);
+    };
+    b.open_block();
+    if (all)
+        first_stage(b, "SKIN1", {"SKTSSK", "SKTCVC"}, {"SKTSK2", "SKTCVC"}, {"SKTSF3", "SKTCVC"}, limits);
+    else
+        first_stage(b, v.skins, {"SKTSSK"}, {"SKTSK2"}, {"SKTSF3"}, limits);
     b.close_block();
 }
 
@@ -138,7 +184,8 @@ void skin_segment(ProgramBuilder& b, const Variant& v) {
     b.end_declarations();
     b.prologue();
     b.call(v.start);
-    if (!v.limits) fillet_stages(b, v);
+    if (v.limits) relimit_stages(b, v);
+    else fillet_stages(b, v);
     exit_with(b, "SKUMEX");
     b.end_body();
 }

@@ -194,22 +194,31 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
         const char* script;
         const char* message;
     };
-    const Case cases[] = {
-        {"pick SKIN1 5", "Routine SKTSSK has no address"},
+    const Case common[] = {
         {"set CONCATEN NO", "Routine SKTUVW has no address"},
         {"set EXTRAPOL ALL", "Routine SKTEXT has no address"},
         {"choose YES_CURR", "Routine SKTSK2 has no address"},
         {"pick FST_FAC 5", "Routine SKTSF1 has no address"},
         {"pick SKIN2 5", "SKIN2 is not awaited here"},
         {"choose YES_STD", "YES_STD is not awaited here"},
+        {"pick FRST_MNP 5", "FRST_MNP is not awaited here"},
     };
-    for (const char* command : {"TRIM ALL", "TRIM EL1", "NO TRIM"})
+    const std::pair<const char*, const char*> commands[] = {
+        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\n", "SKIN1"}, {"menu FILLET\nmenu SKINSKIN\nmenu TRIM EL1\n", "SKIN1"},
+        {"menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\n", "SKIN1"}, {"menu RELIMIT\nmenu TRIM ALL\n", "SKIN1"},
+        {"menu RELIMIT\nmenu TRIM EL1\n", "SKI"},                 {"menu BREAK\n", "SKIN1"},
+    };
+    for (const auto& [menu, skin] : commands) {
+        std::vector<Case> cases(std::begin(common), std::end(common));
+        const std::string pick = std::string("pick ") + skin + " 5";
+        cases.push_back({pick.c_str(), "Routine SKTSSK has no address"});
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << command << ": " << c.script);
-            EXPECT_FALSE(play(std::string("menu FILLET\nmenu SKINSKIN\nmenu ") + command + "\n" + c.script + "\n"));
+            SCOPED_TRACE(testing::Message() << menu << c.script);
+            EXPECT_FALSE(play(std::string(menu) + c.script + "\n"));
             EXPECT_NE(message_.find(c.message), std::string::npos) << message_;
             guerjo();
         }
+    }
 }
 
 TEST_F(SkinfDialogue, TheStandardFieldsRunTheirStepsWithTheFieldGiven) {
