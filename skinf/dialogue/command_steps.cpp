@@ -9,6 +9,7 @@
 #include "host/decl/decl.h"
 #include "host/decl/user_values.h"
 #include "host/dialogue/fields.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
@@ -145,9 +146,10 @@ int skuini() {
     // An existing "CONTEXTO" or "SKMBDF" (a module started before) is no error to report.
     int silent = 0, previous = 0;
     gueact(&silent, &previous);
-    const std::int32_t one = 0x01000000;  // the word 1, big-endian
+    unsigned char one[4];
+    host::store_be32(one, 1);
     const int four = 4;
-    const bool created = !giawri(kContext, &four, &one, &ier, 8) && !giaper(kSettings, &ier, 8) &&
+    const bool created = !giawri(kContext, &four, one, &ier, 8) && !giaper(kSettings, &ier, 8) &&
                          !create(kSettings, kSettingsWords, &ier);
     gueact(&previous, &silent);
     if (created) {
