@@ -72,11 +72,19 @@ void into(ProgramBuilder& b, std::string_view key, Steps steps, const Stage& nex
     b.close_item(1);
 }
 
-// An option field: its step, without moving the dialogue.
-void option(ProgramBuilder& b, std::string_view key, const char* step) {
+// An option field: its steps, without moving the dialogue.
+void option(ProgramBuilder& b, std::string_view key, Steps steps) {
     b.open_field(key);
-    b.call(step);
+    run(b, steps);
     b.close_item(0);
+}
+
+// A panel field whose change runs its steps and keeps the stage.
+void field(ProgramBuilder& b, std::string_view key, Steps steps, int stage) {
+    b.open_field(key);
+    run(b, steps);
+    b.op(kContinuation, 2);
+    b.close_item(stage);
 }
 
 // An alternative offered only when the test step before it answers 0.
@@ -106,8 +114,8 @@ void result_stage(ProgramBuilder& b, const Variant& v, int stage) {
 // The first stage of every skin command: the options, the first skin, the current skin or faces.
 void first_stage(ProgramBuilder& b, const char* skin, Steps picked, Steps current, Steps faces_end,
                  const Stage& second) {
-    option(b, "CONCATEN", "SKTUVW");
-    option(b, "EXTRAPOL", "SKTEXT");
+    option(b, "CONCATEN", {"SKTUVW"});
+    option(b, "EXTRAPOL", {"SKTEXT"});
     into(b, skin, picked, second);
     guarded(b, "SKTSKI", [&] { into(b, "YES_CURR", current, second); });
     face_loop(b, "FST_FAC", "NXT_FAC", "END_FAC", faces_end, 1, second);
@@ -216,12 +224,10 @@ host::dialogue::Tables build() {
     b.call("SKUSTD");
     b.open_block();
     stay(b, "STANDARD", {"SKTSMP"}, 1);
-    for (const char* f : {"COLOR", "LAYER", "COLORSUR", "LAYERSUR"}) {
-        const std::string step = std::string_view(f).find("LAY") != std::string_view::npos ? "SKTLAY" : "SKTCOL";
-        b.open_field(f);
-        b.call(step + "  (" + f + ")");
-        b.close_item(0);
-    }
+    field(b, "COLOR", {"SKTCOL  (COLOR)"}, 1);
+    field(b, "LAYER", {"SKTLAY  (LAYER)"}, 1);
+    field(b, "COLORSUR", {"SKTCOL  (COLORSUR)"}, 1);
+    field(b, "LAYERSUR", {"SKTLAY  (LAYERSUR)"}, 1);
     b.close_block();
     exit_with(b, "SKUMEX");
     b.end_body();
@@ -233,11 +239,26 @@ host::dialogue::Tables build() {
     b.items("AUTO MANU UV_LINE CONNECT1 CONNECT2");
     b.end_declarations();
     b.prologue();
-    b.call("SKUCST");
+    run(b, {"SKUCST", "SKTPAN"});
+    b.open_block();
+    option(b, "MOD_SEL", {"SKTPRO  (MOD_SEL)"});
+    option(b, "MOD_RELF", {"SKTPRO  (MOD_RELF)", "SKTCHA"});
+    stay(b, "KEY_RAD", {"SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA"}, 1);
+    into(b, "BIPAR", {"SKTSVL", "SKTFVE"}, [&] {
+        guarded(b, "SKBFIN", [&] { stay(b, "YES_END", {"SKTFIN"}, 1); });
+        guarded(b, "SKBSFA", [&] { stay(b, "FAC1", {"SKTMOD", "SKTCHA", "SKTSFA", "SKTDFA"}, 2); });
+        stay(b, "MONOP1", {"SKTMOD", "SKTCHA", "SKTSCT", "SKTDCT"}, 2);
+        guarded(b, "SKBSPT", [&] { stay(b, "PT", {"SKTMOD", "SKTCHA", "SKTSPT", "SKTDPT"}, 2); });
+        stay(b, "PT_IND", {"SKTMOD", "SKTCHA", "SKTIND", "SKTDPT"}, 2);
+        guarded(b, "SKBFSS", [&] { stay(b, "SYMB", {"SKTCHA", "SKTSTX"}, 2); });
+        guarded(b, "SKBFCA", [&] { stay(b, "YES_COMP", {"SKTFCV"}, 2); });
+    });
+    b.close_block();
     exit_with(b, "SKUMEX");
     b.end_body();
 
-    // THIN OFS and SIMPLIFY have no start or exit step of the common kind.
+    // THIN OFS and SIMPLIFY have no start or exit step of the common kind: THIN OFS names its
+    // clean-up step once the skin is given, SIMPLIFY at its start.
     b.segment("SKGOFF", 470);
     b.begin_declarations();
     b.items("SKIN SOU_SKIN FACE_DEL FACENDEL VECT_VU VECTEUR ERREUR YES_END YES_STD STD_THK");
@@ -245,6 +266,23 @@ host::dialogue::Tables build() {
     b.variables(kReal, "OFFSET");
     b.end_declarations();
     b.prologue();
+    b.open_block();
+    const Stage thickness = [&] {
+        guarded(b, "SKBERR", [&] { stay(b, "FACE_DEL", {"SKTDEL"}, 3); });
+        guarded(b, "SKBERR", [&] { stay(b, "YES_END", {"SKTDSU", "TGOSET0 (ERR_OFFS)"}, 2); });
+    };
+    b.open_item("SKIN");
+    run(b, {"SKTVEC", "TGOSET1 (SENSVECT)", "TGORAZ  (SOU_SKIN)", "TGORAZ  (PILDIAG1)", "TGORAZ  (PILDIAG2)",
+            "TGORAZ  (PILDIAG3)", "SKTOFF"});
+    b.op(host::dialogue::kCallback, b.routine_number("SKTNET"));
+    b.open_block();
+    stay(b, "VECTEUR", {"SKTINV"}, 2);
+    into(b, "OFFSET", {"SKTMUS", "SKTEXE"}, thickness);
+    into(b, "YES_STD", {"SKTOFF", "SKTEXE"}, thickness);
+    b.close_block();
+    b.op(kContinuation, 1);
+    b.close_item(1);
+    b.close_block();
     b.end_body();
 
     b.segment("SKNCUR", 110);
@@ -256,6 +294,25 @@ host::dialogue::Tables build() {
     b.variables(kName, "VAREF");
     b.end_declarations();
     b.prologue();
+    run(b, {"SKNINT", "SKNINI"});
+    b.op(host::dialogue::kCallback, b.routine_number("SKNBAK"));
+    run(b, {"SKNPNL", "SKNDMA"});
+    b.open_block();
+    field(b, "OFSET", {"SKNMVA"}, 1);
+    field(b, "VALX", {"SKNMVX", "SKNMVE"}, 1);
+    field(b, "VALY", {"SKNMVY", "SKNMVE"}, 1);
+    field(b, "VALZ", {"SKNMVZ", "SKNMVE"}, 1);
+    stay(b, "D_VECT", {"SKNINV"}, 1);
+    stay(b, "DIRDEM", {"SKVECT"}, 1);
+    into(b, "D_SKIN", {"SKNDEC", "SKNAUT"}, [&] {
+        field(b, "VAREF", {}, 2);
+        into(b, "REFSUR", {"SKNSUR"}, [&] {
+            for (const char* f : {"TOLB", "TOLI", "STRET", "BEND"}) field(b, f, {}, 3);
+            stay(b, "VAROK", {"SKNRES"}, 3);
+            stay(b, "D_END", {"SKNEND"}, 1);
+        });
+    });
+    b.close_block();
     b.end_body();
 
     // The catalogue: the dialogues the menu starts, by the position of their names, and one

@@ -221,6 +221,28 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
     }
 }
 
+TEST_F(SkinfDialogue, EdgeThinOffsetAndSimplifyBeginWithTheirOwnSteps) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"menu FILLET\nmenu EDGE\n", "Routine SKTPAN has no address"},  // after SKUCST
+        {"menu THIN OFS\npick SKIN 5\n", "Routine SKTVEC has no address"},
+        {"menu THIN OFS\nchoose YES_STD\n", "YES_STD is not awaited here"},
+        {"menu SIMPLIFY\n", "Routine SKNINT has no address"},
+    };
+    for (const auto& [script, message] : cases) {
+        SCOPED_TRACE(script);
+        EXPECT_FALSE(play(script));
+        EXPECT_NE(message_.find(message), std::string::npos) << message_;
+        guerjo();
+    }
+    // THIN OFS has no exit step; the module's end step still runs when the dialogue ends.
+    host::journal::record(true);
+    ASSERT_TRUE(play("menu THIN OFS\nquit\n")) << message_;
+    std::vector<std::string> steps;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "STEP") steps.push_back(c.key);
+    EXPECT_EQ(steps, (std::vector<std::string>{"SKUINI", "SKUFIN"}));
+}
+
 TEST_F(SkinfDialogue, TheStandardFieldsRunTheirStepsWithTheFieldGiven) {
     for (const char* field : {"COLOR", "LAYER", "COLORSUR", "LAYERSUR"}) {
         SCOPED_TRACE(field);
