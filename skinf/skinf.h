@@ -45,6 +45,7 @@ int skbfss();
 int skbfca();
 int skberr();
 int skbccv();
+int sktski();  // YES_CURR when exactly one skin is current, its name after the prompt
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

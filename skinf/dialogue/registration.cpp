@@ -45,6 +45,7 @@ const Known kKnown[] = {
     {"SKBFCA", address(&skbfca)},
     {"SKBERR", address(&skberr)},
     {"SKBCCV", address(&skbccv)},
+    {"SKTSKI", address(&sktski)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

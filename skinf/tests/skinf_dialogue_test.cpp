@@ -14,9 +14,11 @@
 #include "host/decl/decl.h"
 #include "host/decl/user_values.h"
 #include "host/dialogue/monitor.h"
+#include "host/dmhost/dmhost.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 #include "host/model/skin_topology.h"
 #include "skinf/work_areas.h"
 
@@ -539,6 +541,72 @@ TEST_F(SkinfStandardsPanel, AFailingPanelCallIsTracedWithTheRoutinesText) {
     guerjo();
     host::dialogue::close_segment(7);
     end();
+}
+
+// YES_CURR is offered for exactly one current skin, whose name follows the prompt.
+class SkinfCurrentSkin : public SkinfDialogue {
+  protected:
+    void SetUp() override {
+        SkinfDialogue::SetUp();
+        host::dm::reset();
+        start();
+        const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+        for (int& e : skins_) ASSERT_EQ(host::model::make_line(*host::model::slot(1), a, 1, b, 1, &e), 0);
+        int ier = 0;
+        const int len = 20;
+        ASSERT_EQ(gicide(&one_, &skins_[0], &len, "ABCDEFGHIJKLMNOPQRST", &ier, 20), 0);
+        host::dialogue::fields().by_key("CUR_SKI")->prompt = "CURRENT SKIN:";
+    }
+    void TearDown() override {
+        end();
+        host::dm::reset();
+        SkinfDialogue::TearDown();
+    }
+    void current(int n) {
+        int h = get(kStacks, stacks::kCurSkins), at = 0, ier = 0;
+        ASSERT_EQ(gusemp(&h, &ier), 0);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(guspus(&h, &skins_[std::size_t(i)], &at, &ier), 0);
+    }
+    static int action() {
+        int mode = 0, previous = 0;
+        gueact(&mode, &previous);
+        gueact(&previous, &mode);
+        return previous;
+    }
+    std::array<int, 2> skins_{};
+    const int one_ = 1;
+};
+
+TEST_F(SkinfCurrentSkin, OneCurrentSkinIsOfferedWithItsNameCutTo16) {
+    current(1);
+    EXPECT_EQ(step("SKTSKI"), 0);
+    ASSERT_EQ(host::dm::monitor_lines().size(), 1u);
+    EXPECT_EQ(host::dm::monitor_lines()[0], "CURRENT SKIN:ABCDEFGHIJKLMNOP      ");
+}
+
+TEST_F(SkinfCurrentSkin, NoneOrTwoCurrentSkinsAreNotOffered) {
+    for (int n : {0, 2}) {
+        current(n);
+        EXPECT_EQ(step("SKTSKI"), 1) << n;
+        EXPECT_TRUE(host::dm::monitor_lines().empty()) << n;
+        EXPECT_TRUE(host::error_trace().empty()) << n;
+    }
+}
+
+TEST_F(SkinfCurrentSkin, AFailingCallHidesTheChoiceSilentlyAndIsTracedByItsNumber) {
+    current(1);
+    const std::pair<const char*, int> calls[] = {{"GIAREA", 1}, {"GIRIDE", 4}, {"GIISTP", 6}};
+    for (const auto& [routine, n] : calls) {
+        SCOPED_TRACE(routine);
+        const int before = action();
+        host::journal::fail(routine, 9);
+        EXPECT_EQ(step("SKTSKI"), 1);
+        ASSERT_FALSE(host::error_trace().empty());
+        EXPECT_EQ(host::error_trace().back().code, 1000 * n + 9);
+        EXPECT_EQ(host::error_trace().back().text, "SKTSKI;");
+        EXPECT_EQ(action(), before);
+        guerjo();
+    }
 }
 
 }  // namespace
