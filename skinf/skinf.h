@@ -46,6 +46,9 @@ int skbfca();
 int skberr();
 int skbccv();
 int sktski();  // YES_CURR when exactly one skin is current, its name after the prompt
+int sktssk();  // the skin picked as the next main element
+int sktsk2();  // the current skin as the next main element
+int sknssk();  // back step of both: the last main element undone
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -141,6 +144,11 @@ int skgmcv(int* list, int* ier);
 int skger1(const int* model, const int* kernel_error, int* number, int* ier);
 // Prints the face table of the skins worked on.
 int skgdmp(int* ier);
+
+// ---- Skin check ------------------------------------------------------------------------------
+// Error 20002, reported, where a face of the skin lies farther than the point tolerance from the
+// others; true when the error stands.
+int skgvsk(const int* skin, int* ier);
 
 // ---- Options panel -----------------------------------------------------------------------------
 // The options panel with the EXTRAPOL switch (CONCATEN made unavailable where it stands), and with

@@ -269,4 +269,15 @@ int giihlt(const int* n, const int* elem, const int* flag, int* ier) {
     });
 }
 
+int giitns(const int* n, const int* elem, const int* flag, int* ier) {
+    if (int e = host::journal::enter("GIITNS")) return host::fail(ier, e);
+    return on_element(n, elem, ier, [&](Model&, Word*) { return *flag != 0 && *flag != 1 ? err::kBadValue : 0; });
+}
+
+int skshlt(const int* skin, const int* flag, int* ier) {
+    if (int e = host::journal::enter("SKSHLT", std::to_string(*flag))) return host::fail(ier, e);
+    const int model = 1;
+    return giihlt(&model, skin, flag, ier);
+}
+
 }  // extern "C"

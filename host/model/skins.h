@@ -70,4 +70,8 @@ int gicdte(const int* n, const int* elem, int* ier);
 int girmnp(const int* n, const int* elem, const int* mode, int* parent, int* ier);
 // Highlight of an element on (1) or off (0).
 int giihlt(const int* n, const int* elem, const int* flag, int* ier);
+// The display flag of a point element (0 or 1); the stand-in checks the element and the flag.
+int giitns(const int* n, const int* elem, const int* flag, int* ier);
+// Highlight of a skin of the current model on (1) or off (0).
+int skshlt(const int* skin, const int* flag, int* ier);
 }

@@ -46,6 +46,9 @@ const Known kKnown[] = {
     {"SKBERR", address(&skberr)},
     {"SKBCCV", address(&skbccv)},
     {"SKTSKI", address(&sktski)},
+    {"SKTSSK", address(&sktssk)},
+    {"SKTSK2", address(&sktsk2)},
+    {"SKNSSK", address(&sknssk)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

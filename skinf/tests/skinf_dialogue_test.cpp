@@ -19,6 +19,7 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/model/skin_topology.h"
 #include "skinf/work_areas.h"
 
@@ -47,6 +48,7 @@ class SkinfDialogue : public HostTest {
         host::skin_topology::clear();
         host::model::clear_all();
         host::model::put(1, host::model::make_model(10000.0, 1.0));
+        make_skins();
         int ier = 0;
         ASSERT_EQ(host::dialogue::register_module("SKINF", &ier), host::kOk) << host::error_message(ier);
         p_ = host::dialogue::program("SKINF");
@@ -62,6 +64,7 @@ class SkinfDialogue : public HostTest {
         host::decl::reset();
         host::user_values::reset();
         host::model::clear_all();
+        host::model::reset_skin_store();
         HostTest::TearDown();
     }
 
@@ -109,8 +112,31 @@ class SkinfDialogue : public HostTest {
         return answer;
     }
 
+    // Two skins of planar faces: skin_ whose faces share their edge, far_skin_ with a face 3
+    // away from the other.
+    void make_skins() {
+        using namespace host::model;
+        Model& m = *slot(1);
+        const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
+        int surface = 0, edge = 0, far = 0, f1 = 0, f2 = 0, f3 = 0;
+        ASSERT_EQ(make_planar_surface(m, z0, &surface), 0);
+        const double a[3] = {0, 0, 0}, b[3] = {5, 0, 0}, c[3] = {0, 3, 0}, d[3] = {5, 3, 0};
+        ASSERT_EQ(make_line(m, a, 1, b, 1, &edge), 0);
+        ASSERT_EQ(make_line(m, c, 1, d, 1, &far), 0);
+        const int e[] = {edge}, g[] = {far};
+        ASSERT_EQ(make_face(m, surface, e, &f1), 0);
+        ASSERT_EQ(make_face(m, surface, e, &f2), 0);
+        ASSERT_EQ(make_face(m, surface, g, &f3), 0);
+        const int near_faces[] = {f1, f2}, far_faces[] = {f1, f3}, senses[] = {1, 1};
+        ASSERT_EQ(make_skin(m, near_faces, senses, false, &skin_), 0);
+        ASSERT_EQ(make_skin(m, far_faces, senses, false, &far_skin_), 0);
+        const int other_faces[] = {f2, f1};
+        ASSERT_EQ(make_skin(m, other_faces, senses, false, &skin2_), 0);
+    }
+
     const host::dialogue::Program* p_ = nullptr;
     std::string message_;
+    int skin_ = 0, far_skin_ = 0, skin2_ = 0;
 };
 
 TEST_F(SkinfDialogue, TheProgramAndItsMenuAreRegisteredAsLaidDown) {
@@ -199,21 +225,33 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
     const Case common[] = {
         {"set CONCATEN NO", "Routine SKTUVW has no address"},
         {"set EXTRAPOL ALL", "Routine SKTEXT has no address"},
-        {"choose YES_CURR", "Routine SKTSK2 has no address"},
         {"pick FST_FAC 5", "Routine SKTSF1 has no address"},
         {"pick SKIN2 5", "SKIN2 is not awaited here"},
         {"choose YES_STD", "YES_STD is not awaited here"},
         {"pick FRST_MNP 5", "FRST_MNP is not awaited here"},
     };
-    const std::pair<const char*, const char*> commands[] = {
-        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\n", "SKIN1"}, {"menu FILLET\nmenu SKINSKIN\nmenu TRIM EL1\n", "SKIN1"},
-        {"menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\n", "SKIN1"}, {"menu RELIMIT\nmenu TRIM ALL\n", "SKIN1"},
-        {"menu RELIMIT\nmenu TRIM EL1\n", "SKI"},                 {"menu BREAK\n", "SKIN1"},
+    // The skin picked: its step, then the side vector's where the command has one, else the
+    // next stage.
+    struct Command {
+        const char* menu;
+        const char* skin;
+        const char* after_pick;
+        const char* after_current;
     };
-    for (const auto& [menu, skin] : commands) {
+    const Command commands[] = {
+        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\n", "SKIN1", "", "Routine SKTCVC has no address"},
+        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM EL1\n", "SKIN1", "", "Routine SKTCVC has no address"},
+        {"menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\n", "SKIN1", "", "Routine SKTCVC has no address"},
+        {"menu RELIMIT\nmenu TRIM ALL\n", "SKIN1", "", "Routine SKTCVC has no address"},
+        {"menu RELIMIT\nmenu TRIM EL1\n", "SKI", "pick FRST_MNP 5\n", "Routine SKTSM1 has no address"},
+        {"menu BREAK\n", "SKIN1", "pick FRST_MNP 5\n", "Routine SKTSM1 has no address"},
+    };
+    for (const auto& [menu, skin, after_pick, after_current] : commands) {
         std::vector<Case> cases(std::begin(common), std::end(common));
-        const std::string pick = std::string("pick ") + skin + " 5";
-        cases.push_back({pick.c_str(), "Routine SKTSSK has no address"});
+        const std::string pick = std::string("pick ") + skin + " " + std::to_string(skin_) + "\n" + after_pick;
+        cases.push_back({pick.c_str(), after_current});
+        const std::string current = std::string("choose YES_CURR\n") + after_pick;
+        cases.push_back({current.c_str(), after_current});
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << menu << c.script);
             EXPECT_FALSE(play(std::string(menu) + c.script + "\n"));
@@ -607,6 +645,110 @@ TEST_F(SkinfCurrentSkin, AFailingCallHidesTheChoiceSilentlyAndIsTracedByItsNumbe
         EXPECT_EQ(action(), before);
         guerjo();
     }
+}
+
+// A skin picked or taken as current becomes the next main element of a pair.
+class SkinfSkinSelection : public SkinfDialogue {
+  protected:
+    void SetUp() override {
+        SkinfDialogue::SetUp();
+        start();
+        host::dialogue::open_segment(*p_, 1);
+    }
+    void TearDown() override {
+        host::dialogue::close_segment(1);
+        end();
+        SkinfDialogue::TearDown();
+    }
+    void pick(const char* key, int elem, int second = 0) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr);
+        f->element = elem;
+        f->second = second;
+        host::dialogue::fields().latest_pick = f->id;
+        step("SKTSSK");
+    }
+    static std::array<std::int32_t, 5> selected() {
+        using namespace selection;
+        return {get(kSelection, kNsel), get(kSelection, kElem1), get(kSelection, kElem2), get(kSelection, kType2),
+                get(kSelection, kPick1)};
+    }
+    static bool lit(int elem) { return host::model::highlighted(*host::model::slot(1), elem); }
+};
+
+TEST_F(SkinfSkinSelection, SkinsMakePairsAndAThirdStartsANewOne) {
+    pick("SKIN1", skin_);
+    EXPECT_EQ(selected(), (std::array<std::int32_t, 5>{1, skin_, 0, 0, 0}));
+    EXPECT_TRUE(lit(skin_));
+    pick("SKIN2", skin2_);
+    EXPECT_EQ(selected(), (std::array<std::int32_t, 5>{2, skin_, skin2_, 13, 0}));
+    EXPECT_EQ(get(kSelection, selection::kHow2), 0);
+    // SKIN1 again: the old second skin stays until it is overwritten.
+    pick("SKIN1", skin2_);
+    EXPECT_EQ(selected(), (std::array<std::int32_t, 5>{1, skin2_, skin2_, 13, 0}));
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(SkinfSkinSelection, TheSameSkinTwiceIsReportedAndTakenOnlyWhenTheErrorIsWithdrawn) {
+    pick("SKIN1", skin_);
+    pick("SKIN2", skin_);
+    EXPECT_EQ(get(kSelection, selection::kNsel), 1);
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_NE(lines_.back().find("20001"), std::string::npos) << lines_.back();
+    host::set_withdraw_errors(true);
+    pick("SKIN2", skin_);
+    EXPECT_EQ(selected(), (std::array<std::int32_t, 5>{2, skin_, skin_, 13, 0}));
+}
+
+TEST_F(SkinfSkinSelection, ASkinWithAFaceApartIsRefused) {
+    pick("SKIN1", far_skin_);
+    EXPECT_EQ(get(kSelection, selection::kNsel), 0);
+    EXPECT_FALSE(lit(far_skin_));
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_NE(lines_.back().find("20002"), std::string::npos) << lines_.back();
+}
+
+TEST_F(SkinfSkinSelection, APickWithAPositionLeavesATemporaryPoint) {
+    host::dialogue::fields().by_key("SKIN1")->point[0] = 2;
+    pick("SKIN1", skin_, 1);
+    const int point = get(kSelection, selection::kPick1);
+    ASSERT_NE(point, 0);
+    EXPECT_TRUE(host::model::header(host::model::record(*host::model::slot(1), point)).state &
+                host::model::kTemporary);
+    EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
+}
+
+TEST_F(SkinfSkinSelection, TheCurrentSkinIsTakenWithoutAPickPoint) {
+    int h = get(kStacks, stacks::kCurSkins), at = 0, ier = 0;
+    ASSERT_EQ(guspus(&h, &skin2_, &at, &ier), 0);
+    step("SKTSK2");
+    EXPECT_EQ(selected(), (std::array<std::int32_t, 5>{1, skin2_, 0, 0, 0}));
+    EXPECT_TRUE(lit(skin2_));
+}
+
+TEST_F(SkinfSkinSelection, TheBackStepUndoesTheLastSkin) {
+    pick("SKIN1", skin_);
+    pick("SKIN2", skin2_);
+    step("SKNSSK");
+    EXPECT_EQ(get(kSelection, selection::kNsel), 1);
+    EXPECT_FALSE(lit(skin2_));
+    EXPECT_TRUE(lit(skin_));
+    step("SKNSSK");
+    EXPECT_EQ(get(kSelection, selection::kNsel), 0);
+    EXPECT_FALSE(lit(skin_));
+    // Nothing left to undo: error 4, reported.
+    step("SKNSSK");
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_NE(lines_.back().find("4"), std::string::npos);
+    EXPECT_EQ(get(kSelection, selection::kNsel), 0);
+}
+
+TEST_F(SkinfSkinSelection, AFailingCallEndsTheStepWithNothingMoreWritten) {
+    host::journal::fail("GIAMOD", 7, 2);  // elem1, after nsel
+    pick("SKIN1", skin_);
+    EXPECT_EQ(get(kSelection, selection::kNsel), 1);
+    EXPECT_EQ(get(kSelection, selection::kElem1), 0);
+    EXPECT_FALSE(lit(skin_));
 }
 
 }  // namespace
