@@ -20,12 +20,12 @@
 //   quit                  end the dialogue
 //
 // Each step answers the item that the running block awaits; the item's branch then runs, and the
-// block waits for the next step. The script's end ends the dialogue. A segment that names an exit
-// step (operation 3) has it called when its dialogue is left, and the global segment's end step
-// (operation 4) is called when the dialogue ends; both also after a failure, whose error stays
-// the one reported. A step that names an item
+// block waits for the next step. The script's end ends the dialogue. A step that names an item
 // the program does not await here, a value that does not read as its field's kind, or a failing
-// call of the program stops the script with an error that names its line.
+// call of the program stops the script with an error that names its line. A segment that names
+// an exit step (operation 3) has it called when its dialogue is left, and the global segment's
+// end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
+// stays the one reported.
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
