@@ -49,6 +49,8 @@ int sktski();  // YES_CURR when exactly one skin is current, its name after the 
 int sktssk();  // the skin picked as the next main element
 int sktsk2();  // the current skin as the next main element
 int sknssk();  // back step of both: the last main element undone
+int sktcr2();  // the radius keyed in "VALST" checked and kept
+int sktcrw();  // the fillet radius shown after the prompt of "STD_RAD"
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

@@ -43,6 +43,8 @@ int gicsdm(const int* n, const double* dimension, int* ier);
 int girsdm(const int* n, double* dimension, int* ier);
 int giruni(const int* n, double* unit, int* ier);
 int gicuni(const int* n, const double* unit, int* ier);
+// The factor that turns a length keyed in millimetres into one of the current model (HM203).
+int lecetd(double* factor, int* ier);
 // The frame of the model (view 0) or the window of a view.
 int girvif(const int* n, const int* view, double* xmin, double* xmax, double* ymin, double* ymax,
            int* ier);

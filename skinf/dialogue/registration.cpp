@@ -49,6 +49,8 @@ const Known kKnown[] = {
     {"SKTSSK", address(&sktssk)},
     {"SKTSK2", address(&sktsk2)},
     {"SKNSSK", address(&sknssk)},
+    {"SKTCR2", address(&sktcr2)},
+    {"SKTCRW", address(&sktcrw)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

@@ -751,4 +751,69 @@ TEST_F(SkinfSkinSelection, AFailingCallEndsTheStepWithNothingMoreWritten) {
     EXPECT_FALSE(lit(skin_));
 }
 
+// The radius keyed for a fillet is checked against the model's lengths, kept and shown.
+class SkinfFilletRadius : public SkinfDialogue {
+  protected:
+    void SetUp() override {
+        SkinfDialogue::SetUp();
+        host::dm::reset();
+        start();
+        int ier = 0;
+        ASSERT_EQ(girtol(&one_, &tol_[0], &tol_[1], &tol_[2], &tol_[3], &tol_[4], &ier), 0);
+    }
+    void TearDown() override {
+        end();
+        host::dm::reset();
+        SkinfDialogue::TearDown();
+    }
+    void key(double v) {
+        host::dialogue::Value value;
+        value.kind = host::dialogue::kReal;
+        value.real = v;
+        host::dialogue::fields().by_key("VALST")->values.assign(1, value);
+        step("SKTCR2");
+    }
+    static double user_radius() {
+        double r = -1;
+        const int eight = 8;
+        int ier = 0;
+        vexget("GEOMETRY", "RADIUS  ", &eight, &r, &ier, 8, 8);
+        return r;
+    }
+    double tol_[5] = {};
+    const int one_ = 1;
+};
+
+TEST_F(SkinfFilletRadius, ANegativeRadiusIsKeptPositiveAndTurnsBothSides) {
+    int ier = 0;
+    ASSERT_EQ(write(kSelection, selection::kSide1, 1, &ier), 0);
+    ASSERT_EQ(write(kSelection, selection::kSide2, -1, &ier), 0);
+    key(-5);
+    EXPECT_DOUBLE_EQ(radius(), 5);
+    EXPECT_DOUBLE_EQ(user_radius(), 5);
+    EXPECT_EQ(get(kSelection, selection::kSide1), -1);
+    EXPECT_EQ(get(kSelection, selection::kSide2), 1);
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(SkinfFilletRadius, ARadiusAtTheModelsLimitsIsRefusedAndNothingKept) {
+    for (int limit : {0, 2}) {
+        SCOPED_TRACE(limit);
+        lines_.clear();
+        key(tol_[limit]);
+        EXPECT_DOUBLE_EQ(radius(), 0);
+        EXPECT_DOUBLE_EQ(user_radius(), -1);
+        ASSERT_FALSE(lines_.empty());
+        EXPECT_NE(lines_.back().find("20003"), std::string::npos) << lines_.back();
+    }
+}
+
+TEST_F(SkinfFilletRadius, TheRadiusFollowsThePromptDirectly) {
+    key(12.5);
+    host::dialogue::fields().by_key("STD_RAD")->prompt = "STD: RADIUS=";
+    step("SKTCRW");
+    ASSERT_EQ(host::dm::monitor_lines().size(), 1u);
+    EXPECT_EQ(host::dm::monitor_lines()[0], "STD: RADIUS=12.5000                ");
+}
+
 }  // namespace
