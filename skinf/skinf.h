@@ -4,7 +4,53 @@
 // (1) on failure.
 #include <cstddef>
 
+#include "host/dialogue/program.h"
+
 extern "C" {
+
+// ---- Dialogue ---------------------------------------------------------------------------------
+// The dialogue entry: registers the compiled program and the function table with the monitor,
+// then hands over to it.
+int mtqdx();
+// The registration wrapper: the sixteen program arguments on to the monitor with the function
+// table.
+int gggg50(const int* segments, const void* code_segments, const void* pool_segments, const int* instructions,
+           const void* code, const int* pool_size, const char* pool, const int* routines, const int* name_len,
+           const char* names, void* work1, const int* zero, void* work2, const int* members_count,
+           const char* members, void* work3, std::size_t pool_len, std::size_t names_len, std::size_t members_len,
+           std::size_t members_len2);
+// The word that holds the function table's address.
+extern const host::dialogue::FunctionEntry* lmfonc;
+
+// ---- Start, exit and end steps ----------------------------------------------------------------
+// No arguments; they answer 0 and leave a host failure pending for the monitor.
+int skuini();  // start of the module: the work areas, their stacks and the settings
+int skufin();  // end of the module: stacks freed, areas but "SKMBDF" deleted
+int skumex();  // exit of a command
+int skucst();  // start of EDGE
+int skustd();  // start of STANDARD: its panel
+// Starts of the fillet, relimit and break commands: the command code and the options panel.
+int skucai();
+int skuc1i();
+int skucni();
+int skurai();
+int skur1i();
+int skubrk();
+// Test steps: 0 offers the alternative they guard, 1 hides it.
+int skbexx();
+int skbfin();
+int skbsfa();
+int skbspt();
+int skbfss();
+int skbfca();
+int skberr();
+int skbccv();
+int sktski();  // YES_CURR when exactly one skin is current, its name after the prompt
+int sktssk();  // the skin picked as the next main element
+int sktsk2();  // the current skin as the next main element
+int sknssk();  // back step of both: the last main element undone
+int sktcr2();  // the radius keyed in "VALST" checked and kept
+int sktcrw();  // the fillet radius shown after the prompt of "STD_RAD"
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -32,6 +78,8 @@ int skqcia(const int* face_number, int* mark, int* ier);
 // ---- Display standards ------------------------------------------------------------------------
 // The seven display standards from the user values "FORMTOOL" into "SKMBDC".
 int skgcst(int* ier);
+// The panel "STANDARD" with its fields set from the standards.
+int skgsst(int* ier);
 
 // ---- Standards of results and clean-up ------------------------------------------------------
 // The surface standards on the surfaces of a created skin or face.
@@ -98,6 +146,17 @@ int skgmcv(int* list, int* ier);
 int skger1(const int* model, const int* kernel_error, int* number, int* ier);
 // Prints the face table of the skins worked on.
 int skgdmp(int* ier);
+
+// ---- Skin check ------------------------------------------------------------------------------
+// Error 20002, reported, where a face of the skin lies farther than the point tolerance from the
+// others; true when the error stands.
+int skgvsk(const int* skin, int* ier);
+
+// ---- Options panel -----------------------------------------------------------------------------
+// The options panel with the EXTRAPOL switch (CONCATEN made unavailable where it stands), and with
+// the CONCATEN switch too (made available again where it stands).
+int skgevw(int* ier);
+int skgsvw(int* ier);
 
 // The engine's debug hook: does nothing.
 int skgdbg();

@@ -124,6 +124,12 @@ Field* field_of(const char* routine, const int* id, int* ier) {
     return f;
 }
 
+// A selection's variable; id 0 selects the one picked in last.
+Field* selection_of(const char* routine, const int* id, int* ier) {
+    const int which = *id == 0 ? fields().latest_pick : *id;
+    return field_of(routine, &which, ier);
+}
+
 // The value at a position, made when writing; null with the error set when outside the store.
 host::dialogue::Value* value_at(Field& f, int position, bool make, int* ier) {
     const int i = host::dialogue::value_index(f, position);
@@ -425,7 +431,7 @@ int gmisee(const int* id, int* element, int* ier) {
 int gmisew(const int* id, int* words, int* ier) {
     *ier = 0;
     words[0] = words[1] = 0;
-    Field* f = field_of("GMISEW", id, ier);
+    Field* f = selection_of("GMISEW", id, ier);
     if (!f) return host::kFailed;
     words[0] = f->element;
     words[1] = f->second;
@@ -435,8 +441,7 @@ int gmisew(const int* id, int* words, int* ier) {
 int gmiseg(const int* id, const int*, const int*, int* point, int* ier) {
     *ier = 0;
     *point = 0;
-    const int which = *id == 0 ? fields().latest_pick : *id;
-    Field* f = field_of("GMISEG", &which, ier);
+    Field* f = selection_of("GMISEG", id, ier);
     if (!f) return host::kFailed;
     host::model::Model* m = host::model::current_model(ier);
     if (!m) return host::kFailed;
@@ -445,7 +450,7 @@ int gmiseg(const int* id, const int*, const int*, int* point, int* ier) {
     m->set_g(host::model::ges::kTempMode, 1);
     const int code = host::model::make_draw_point(*m, f->point, point);
     m->set_g(host::model::ges::kTempMode, mode);
-    if (code) return host::fail(ier, host::post_error(code, {}, {which}));
+    if (code) return host::fail(ier, host::post_error(code, {}, {f->id}));
     return host::kOk;
 }
 
@@ -461,7 +466,7 @@ int gmimse(const int* id, int* count, int* ier) {
 int gmisel(const int* id, int* element, int* second, int* ier) {
     *ier = 0;
     *element = *second = 0;
-    Field* f = field_of("GMISEL", id, ier);
+    Field* f = selection_of("GMISEL", id, ier);
     if (!f) return host::kFailed;
     *element = f->element;
     *second = f->second;
@@ -550,5 +555,16 @@ int hmkcur(const char* name, int* ier, std::size_t name_len) {
     panels().make_current(host::upper(host::CharArg(name, name_len).text()));
     return host::kOk;
 }
+
+int hmkqee(const char* name, int* exists, int* ier, std::size_t name_len) {
+    *ier = 0;
+    *exists = 0;
+    const std::string n(host::upper(host::CharArg(name, name_len).text()));
+    if (int e = host::journal::enter("HMKQEE", n)) return host::fail(ier, e);
+    *exists = panels().find(n) ? 1 : 0;
+    return host::kOk;
+}
+
+int hmkmde() { return host::journal::enter("HMKMDE") ? host::kFailed : host::kOk; }
 
 }  // extern "C"

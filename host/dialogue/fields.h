@@ -166,5 +166,9 @@ int hmkavl(const char* name, const int* value, int* ier, std::size_t name_len);
 int hmkobv(const char* name, const int* value, int* ier, std::size_t name_len);
 int hmkhlt(const char* name, int* ier, std::size_t name_len);
 int hmkcur(const char* name, int* ier, std::size_t name_len);
+// exists 1 when a panel object of the name exists, else 0.
+int hmkqee(const char* name, int* exists, int* ier, std::size_t name_len);
+// Resets the panel display mode of the running module.
+int hmkmde();
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include "host/dialogue/program.h"
 
 #include <cstring>
+#include <sstream>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -133,6 +134,10 @@ std::string check(const Program& p) {
                     if (in.operand != 0 && !p.token_start(seg, in.operand))
                         return at + ": pool position " + to_string(in.operand) + " is not a token start";
                     break;
+                case kExitStep: case kEndStep:
+                    if (in.operand < 1 || in.operand > nroutines)
+                        return at + ": routine number " + to_string(in.operand) + " is outside 1.." + to_string(nroutines);
+                    break;
                 case kCall: case kCallLast: case kCallback:
                     // Negative operands of 1 and 17 are the monitor's built-ins; 0 names nothing.
                     if (in.operand > nroutines || in.operand == 0 || in.operand < kLowestBuiltin ||
@@ -147,8 +152,8 @@ std::string check(const Program& p) {
             }
         }
     }
-    // The function table: the dialogue entry first, the routine names in order (the last being
-    // the dialogue entry again, at the same address), then the end entry with address 0.
+    // The function table: the dialogue entry first, the routine names in order, then the end
+    // entry with address 0.
     auto name_of = [](const FunctionEntry& e) { return std::string(e.name, strnlen(e.name, sizeof e.name)); };
     const FunctionEntry* t = p.table;
     const std::string entry = name_of(t[0]);
@@ -156,7 +161,8 @@ std::string check(const Program& p) {
         if (!iequal(name_of(t[n]), trim(p.routines[std::size_t(n - 1)])))
             return "function table entry " + to_string(n + 1) + " names " + name_of(t[n]) + ", not routine " +
                    to_string(n) + " " + p.routines[std::size_t(n - 1)];
-    if (!iequal(name_of(t[nroutines]), entry) || t[nroutines].address != t[0].address)
+    // A routine list may end with the dialogue entry itself; it is then the same routine.
+    if (iequal(name_of(t[nroutines]), entry) && t[nroutines].address != t[0].address)
         return "the function table's last routine is not its first entry " + entry;
     if (name_of(t[nroutines + 1]) != kTableEnd || t[nroutines + 1].address)
         return "the function table does not end with FINTABLE at address 0";
@@ -252,6 +258,31 @@ void ProgramBuilder::end_declarations() {
     code_[decl_at_] = encode(kDeclarations, int(code_.size() - decl_at_ - 1));
 }
 
+void ProgramBuilder::variables(int kind, std::string_view list) {
+    std::istringstream in{std::string(list)};
+    std::string w;
+    while (in >> w) {
+        int n = 1;
+        if (const auto open = w.find('('); open != std::string::npos) {
+            n = std::stoi(w.substr(open + 1));
+            w = w.substr(0, open);
+        }
+        variable(w, std::vector<int>(std::size_t(n), kind));
+    }
+}
+
+void ProgramBuilder::items(std::string_view list) {
+    std::istringstream in{std::string(list)};
+    std::string w;
+    while (in >> w) item(w);
+}
+
+void ProgramBuilder::prologue() {
+    op(kCall, -3);
+    op(kCall, -1);
+    op(kCallback, -2);
+}
+
 int ProgramBuilder::routine_number(std::string_view name) const {
     for (std::size_t i = 0; i < routines_.size(); ++i)
         if (iequal(routines_[i], trim(name))) return int(i) + 1;
@@ -284,8 +315,15 @@ void ProgramBuilder::open_item(std::string_view key) {
     op(kCount, 0);
 }
 
-void ProgramBuilder::close_item() {
-    op(kBranchEnd, 0);
+void ProgramBuilder::open_field(std::string_view key) {
+    op(kPanelBlock, 2);
+    op(kAwaitList, token(key));
+    open_.push_back(code_.size());
+    op(kCount, 0);
+}
+
+void ProgramBuilder::close_item(int stage) {
+    op(kBranchEnd, stage);
     const std::size_t at = open_.back();
     open_.pop_back();
     code_[at] = encode(kCount, int(code_.size() - at - 1));

@@ -29,9 +29,10 @@ inline constexpr std::string_view kCatalogue = "$CATALOG";
 inline constexpr int kLowestBuiltin = -9;  // calls 1 and 17 with -1 .. -9 are the monitor's built-ins
 inline constexpr int kMenuBase = 1024;  // a menu slot -(1024 + p) starts the catalogue entry at p
 
-// Operation codes the monitor knows.
+// Operation codes the monitor knows. A segment's exit step runs when its dialogue is left, the
+// global segment's end step when the whole dialogue ends.
 enum Op : int {
-    kEnd = 0, kCall = 1, kCallLast = 2, kBranchEnd = 8, kCount = 9, kBlock = 10, kBlockEnd = 11,
+    kEnd = 0, kCall = 1, kCallLast = 2, kExitStep = 3, kEndStep = 4, kContinuation = 5, kBranchEnd = 8, kCount = 9, kBlock = 10, kBlockEnd = 11,
     kAnswerBranch = 12, kReference = 13, kDeclarations = 14, kItemName = 15, kAwait = 16,
     kCallback = 17, kAwaitList = 19, kPanelBlock = 20, kNoValueItem = 21, kSelection = 22,
     kVariable = 23, kIndication = 24, kCloseKind = 30, kField = 33, kTypeAt = 44, kSecondName = 45,
@@ -123,6 +124,11 @@ public:
     void variable(std::string_view key, std::vector<int> kinds);
     void item(std::string_view key);  // an event, command, choice, prompt or panel
     void end_declarations();
+    // Declares each variable of a list "KEY KEY(n) ..." with the kind, n fields where given.
+    void variables(int kind, std::string_view list);
+    void items(std::string_view list);  // each key of a blank-separated list as an item
+    // The prologue every segment's body opens with: built-ins -3 and -1, clean-up -2.
+    void prologue();
 
     // A call of routine `name` with the variables of its call token (none when it has none).
     void call(std::string_view token_text, bool last = false);
@@ -130,7 +136,8 @@ public:
     void open_answer_branch();                     // 12 with its count to patch
     void close_answer_branch();
     void open_item(std::string_view key);  // 16 and its 9, the branch follows
-    void close_item();                     // the 8 that ends it, count patched
+    void open_field(std::string_view key);  // an option field's change: 20 2, then 19 and its 9
+    void close_item(int stage = 0);        // the 8 naming the stage to go on at, count patched
     void open_block() { op(kBlock, 0); }
     void close_block() { op(kBlockEnd, 0); }
     void end_body() { op(kEnd, 0); }

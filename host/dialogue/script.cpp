@@ -22,7 +22,10 @@
 // Each step answers the item that the running block awaits; the item's branch then runs, and the
 // block waits for the next step. The script's end ends the dialogue. A step that names an item
 // the program does not await here, a value that does not read as its field's kind, or a failing
-// call of the program stops the script with an error that names its line.
+// call of the program stops the script with an error that names its line. A segment that names
+// an exit step (operation 3) has it called when its dialogue is left, and the global segment's
+// end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
+// stays the one reported.
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -92,6 +95,7 @@ public:
         open_segment(p_, 0);
         Flow f = exec(0, body_start(0), p_.segment(0).code_count);
         if (f != Flow::kFailed) f = menu_loop();
+        f = closing_step(0, kEndStep, f);
         while (!fields().running().empty()) close_segment(fields().running().back());
         if (f == Flow::kFailed) return fail(ier, ier_);
         *ier = 0;
@@ -150,8 +154,22 @@ private:
     Flow run_segment(int seg) {
         open_segment(p_, seg);
         Flow f = exec(seg, body_start(seg), p_.segment(seg).code_count);
+        f = closing_step(seg, kExitStep, f);
         close_segment(seg);
         return f == Flow::kLeft ? Flow::kGoOn : f;
+    }
+
+    // Calls the segment's exit or end step, where it names one, after the flow f: also after a
+    // failure, so that what the module made is released, the first failure being the one given.
+    Flow closing_step(int seg, int op, Flow f) {
+        for (int k = body_start(seg); k < p_.segment(seg).code_count; ++k) {
+            if (at(seg, k).op != op) continue;
+            const int first = ier_;
+            if (call(seg, at(seg, k).operand, 0) == Flow::kFailed && f != Flow::kFailed) return Flow::kFailed;
+            if (f == Flow::kFailed) ier_ = first;
+            break;
+        }
+        return f;
     }
 
     // The item awaited at k (16 or 19 then 9): its key ("" for none) and branch [from, to).

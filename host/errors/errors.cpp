@@ -159,6 +159,12 @@ int guerjo() {
     return host::kOk;
 }
 
+int guedis() {
+    if (host::journal::enter("GUEDIS")) return host::kFailed;
+    host::drop_pending();
+    return host::kOk;
+}
+
 int bftier(const int* code, const char* text, const int* n, std::size_t text_len) {
     auto& trace = host::error_state().trace;
     const std::size_t len = std::min(static_cast<std::size_t>(std::max(*n, 0)), text_len);

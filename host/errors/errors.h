@@ -38,6 +38,8 @@ int gueror(int* ier);
 int gueact(const int* mode, int* previous);
 // Drops the pending error: its number, detail word, parameters and recorded routine names.
 int guerjo();
+// Dismisses the pending error, as a caller that has dealt with it does.
+int guedis();
 // Records a code with the routine's text (first n characters, such as "MPAPRE;") on the
 // pending error's trace.
 int bftier(const int* code, const char* text, const int* n, std::size_t text_len);

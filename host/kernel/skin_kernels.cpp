@@ -191,6 +191,8 @@ int skgend(const int* list, int* ier) {
 
 int gsdmhn(const int* n, const int* result, int* ier) {
     if (int e = host::journal::enter("GSDMHN")) return host::fail(ier, e);
+    // Mesh 0 resets the form kernel between commands; the stand-in keeps nothing to reset.
+    if (*result == 0) return host::succeed(ier);
     return host::model::on_element(n, result, ier, [&](Model& m, host::model::Word* r) {
         if (host::model::header(r).type != kFilletMesh) return host::model::err::kWrongKind;
         return host::model::erase_element(m, *result);

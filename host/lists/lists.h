@@ -39,6 +39,8 @@ int giarea(const char* name, const int* length, const int* offset, void* buffer,
 int giamod(const char* name, const int* length, const int* offset, const void* buffer, int* ier,
            std::size_t name_len);
 int giadel(const char* name, int* ier, std::size_t name_len);
+// Marks a name as a permanent area: one that outlives the module that creates it.
+int giaper(const char* name, int* ier, std::size_t name_len);
 
 // Dynamic tables of count elements of a kind: 0 bytes, 2 32-bit integers, 3 8-byte reals, -n
 // records of n bytes. A handle of 0 asks for a new table (and receives its handle); a table's

@@ -107,6 +107,12 @@ int giamod(const char* name, const int* length, const int* offset, const void* b
     return host::succeed(ier);
 }
 
+int giaper(const char* name, int* ier, std::size_t name_len) {
+    if (int e = host::journal::enter("GIAPER", host::rtrim({name, name_len}))) return host::fail(ier, e);
+    if (!area_name(name, name_len, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
 int giadel(const char* name, int* ier, std::size_t name_len) {
     const auto key = area_name(name, name_len, ier);
     if (!key) return host::kFailed;

@@ -25,11 +25,14 @@ int read_ditto(const int* n, const int* ditto, int type, std::size_t skip, std::
 
 namespace host::model {
 
-int element_list(const std::vector<int>& elems, int* list, int* ier) {
-    const int size = 4;
+int element_list(const std::vector<int>& elems, int* list, int* ier) { return item_list(elems, list, ier); }
+
+template <class T>
+int item_list(const std::vector<T>& items, int* list, int* ier) {
+    const int size = int(sizeof(T));
     int l = 0;
     if (gusini(&size, &l, ier)) return host::kFailed;
-    for (int e : elems) {
+    for (const T& e : items) {
         int at = 0;
         if (guspus(&l, &e, &at, ier)) {
             int ignored = 0;
@@ -40,6 +43,8 @@ int element_list(const std::vector<int>& elems, int* list, int* ier) {
     *list = l;
     return host::succeed(ier);
 }
+template int item_list(const std::vector<int>&, int*, int*);
+template int item_list(const std::vector<double>&, int*, int*);
 
 }  // namespace host::model
 

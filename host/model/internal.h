@@ -80,6 +80,9 @@ struct Snapshot {
 // Hands elements over as a new host list of 4-byte element numbers (freed by the caller with
 // gusend); nothing is left behind on failure.
 int element_list(const std::vector<int>& elems, int* list, int* ier);
+// The same for items of another kind (int or double), each of its own size.
+template <class T>
+int item_list(const std::vector<T>& items, int* list, int* ier);
 
 // Gives a shape, its block long enough for the pattern word, the host pattern `pattern` with size
 // 1 and unit values 1: 0, or the store's code when the pattern record cannot be added.

@@ -43,6 +43,8 @@ int gicsdm(const int* n, const double* dimension, int* ier);
 int girsdm(const int* n, double* dimension, int* ier);
 int giruni(const int* n, double* unit, int* ier);
 int gicuni(const int* n, const double* unit, int* ier);
+// The factor that turns a length keyed in millimetres into one of the current model (HM203).
+int lecetd(double* factor, int* ier);
 // The frame of the model (view 0) or the window of a view.
 int girvif(const int* n, const int* view, double* xmin, double* xmax, double* ymin, double* ymax,
            int* ier);
@@ -192,6 +194,9 @@ int gicext(const int* n, const int* ws, int* ier);
 // second as the current view), the current layer.
 int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view, int* layer,
            int* ier);
+// The nine current standard graphic values; the stand-in keeps only the ninth, the standard
+// colour (that of new elements), and answers 0 for the others.
+int girsgs(const int* n, int* values, int* ier);
 // Drafts: the current one (the first when none is current); making one current.
 int gircdr(const int* n, int* draft, int* ier);
 int gicdrf(const int* n, const int* draft, int* ier);

@@ -1,6 +1,10 @@
 // The topology block of the skin form tools and its tables in the data area.
 #include "host/model/skin_topology.h"
 
+#include <string>
+
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/model/model.h"
 
 namespace host::skin_topology {
@@ -35,3 +39,8 @@ int put_table(std::span<const std::int32_t> ints) {
 }
 
 }  // namespace host::skin_topology
+
+extern "C" int istdel(const int* topology, int* ier) {
+    if (int e = host::journal::enter("ISTDEL", std::to_string(*topology))) return host::fail(ier, e);
+    return host::succeed(ier);
+}

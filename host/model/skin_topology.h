@@ -38,3 +38,8 @@ bool table_int(int p, int i, std::int32_t& value) noexcept;
 int put_table(std::span<const std::int32_t> ints);
 
 }  // namespace host::skin_topology
+
+extern "C" {
+// Deletes a topology object that the topology builder made (HM100).
+int istdel(const int* topology, int* ier);
+}

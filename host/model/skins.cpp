@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/journal/journal.h"
+#include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
@@ -111,6 +112,40 @@ bool highlighted(const Model& m, int elem) noexcept { return highlights().count(
 
 using namespace host::model;
 
+namespace {
+
+// The gap of each face to the skin's other faces: 0 when it shares a boundary element with one
+// of them (or has no other face), else the least distance between their boundary lines.
+std::vector<double> gaps(const Model& m, const std::vector<SkinFace>& fs) {
+    std::vector<std::vector<int>> bounds(fs.size());
+    for (std::size_t i = 0; i < fs.size(); ++i) {
+        int basis = 0;
+        face_parts(m, fs[i].face, basis, bounds[i]);
+    }
+    std::vector<double> out(fs.size(), 0.0);
+    for (std::size_t i = 0; i < fs.size() && fs.size() > 1; ++i) {
+        double least = -1;
+        for (std::size_t j = 0; j < fs.size() && least != 0; ++j) {
+            if (j == i) continue;
+            for (int a : bounds[i])
+                for (int b : bounds[j]) {
+                    double d = -1;
+                    if (a == b) {
+                        d = 0;
+                    } else if (const auto s = host::kernel::segment_of(m, a), t = host::kernel::segment_of(m, b);
+                               s && t) {
+                        d = host::kernel::distance(*s, *t);
+                    }
+                    if (d >= 0 && (least < 0 || d < least)) least = d;
+                }
+        }
+        out[i] = least < 0 ? 0 : least;
+    }
+    return out;
+}
+
+}  // namespace
+
 extern "C" {
 
 int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, int* ier) {
@@ -126,12 +161,12 @@ int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, i
         for (int f : result_faces) fs.push_back({f, 1});
     else if (!skin_faces(*m, *skin, fs))
         return refuse(ier, err::kWrongKind, {}, {*skin, header(record(*m, *skin)).type});
-    std::vector<int> a, b, c;
-    for (std::size_t i = 0; i < fs.size(); ++i) {
-        a.push_back(fs[i].face);
-        b.push_back(fs[i].sense);
-        c.push_back(static_cast<int>(i) + 1);
+    std::vector<int> a, b;
+    for (const SkinFace& f : fs) {
+        a.push_back(f.face);
+        b.push_back(f.sense);
     }
+    const std::vector<double> c = gaps(*m, fs);
     int ignored = 0;
     if (element_list(a, faces, ier)) return host::kFailed;
     if (element_list(b, senses, ier)) {
@@ -139,7 +174,7 @@ int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, i
         *faces = 0;
         return host::kFailed;
     }
-    if (element_list(c, third, ier)) {
+    if (item_list(c, third, ier)) {
         gusend(faces, &ignored);
         gusend(senses, &ignored);
         *faces = *senses = 0;
@@ -232,6 +267,17 @@ int giihlt(const int* n, const int* elem, const int* flag, int* ier) {
         else highlights().erase({m.serial, *elem});
         return 0;
     });
+}
+
+int giitns(const int* n, const int* elem, const int* flag, int* ier) {
+    if (int e = host::journal::enter("GIITNS")) return host::fail(ier, e);
+    return on_element(n, elem, ier, [&](Model&, Word*) { return *flag != 0 && *flag != 1 ? err::kBadValue : 0; });
+}
+
+int skshlt(const int* skin, const int* flag, int* ier) {
+    if (int e = host::journal::enter("SKSHLT", std::to_string(*flag))) return host::fail(ier, e);
+    const int model = 1;
+    return giihlt(&model, skin, flag, ier);
 }
 
 }  // extern "C"

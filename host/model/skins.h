@@ -48,9 +48,10 @@ bool highlighted(const Model& m, int elem) noexcept;
 }  // namespace host::model
 
 extern "C" {
-// A skin's faces, their orientations and a third list (one word per face: its position in the
-// skin), each a new host list of 4-byte items that the caller frees; a fillet result (type 130)
-// gives its faces, each of orientation 1. kWrongKind for another element.
+// A skin's faces, their orientations (new host lists of 4-byte items) and a third list of 8-byte
+// reals, each face's gap to the skin's other faces (0 where it shares a boundary with one), that
+// the caller frees; a fillet result (type 130) gives its faces, each of orientation 1 and gap 0.
+// kWrongKind for another element.
 int gsfisk(const int* n, const int* skin, int* faces, int* senses, int* third, int* ier);
 // The basis of a face, or the element carrying an edge (its parent), and that element's type.
 int girbas(const int* n, const int* face, int* basis, int* type, int* ier);
@@ -69,4 +70,8 @@ int gicdte(const int* n, const int* elem, int* ier);
 int girmnp(const int* n, const int* elem, const int* mode, int* parent, int* ier);
 // Highlight of an element on (1) or off (0).
 int giihlt(const int* n, const int* elem, const int* flag, int* ier);
+// The display flag of a point element (0 or 1); the stand-in checks the element and the flag.
+int giitns(const int* n, const int* elem, const int* flag, int* ier);
+// Highlight of a skin of the current model on (1) or off (0).
+int skshlt(const int* skin, const int* flag, int* ier);
 }

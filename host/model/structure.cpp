@@ -186,6 +186,14 @@ int gircur(const int* n, int* ws, int* master, int* draft, int* vref, int* view,
     return host::succeed(ier);
 }
 
+int girsgs(const int* n, int* values, int* ier) {
+    if (int e = host::journal::enter("GIRSGS")) return host::fail(ier, e);
+    if (!model_arg(n, ier)) return host::kFailed;
+    std::fill(values, values + 9, 0);
+    values[8] = 1;
+    return host::succeed(ier);
+}
+
 // ---- Drafts and views ----------------------------------------------------------------------------
 
 int gircdr(const int* n, int* draft, int* ier) {

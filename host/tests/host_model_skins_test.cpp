@@ -36,6 +36,19 @@ class SkinStore : public ModelTest {
         host::journal::reset();
         ModelTest::TearDown();
     }
+    static std::vector<double> take_reals(int list) {
+        int size = 0, count = 0, ier = 0;
+        EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
+        EXPECT_EQ(size, 8);
+        std::vector<double> out;
+        for (int i = 1; i <= count; ++i) {
+            double v = 0;
+            EXPECT_EQ(gusrea(&list, &i, &v, &ier), 0);
+            out.push_back(v);
+        }
+        EXPECT_EQ(gusend(&list, &ier), 0);
+        return out;
+    }
     static std::vector<int> take(int list) {
         int size = 0, count = 0, ier = 0;
         EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
@@ -59,7 +72,7 @@ TEST_F(SkinStore, ASkinGivesItsFacesSensesAndPositions) {
     ASSERT_EQ(gsfisk(&one_, &skin_, &faces, &senses, &third, &ier), 0);
     EXPECT_EQ(take(faces), (std::vector<int>{f1_, f2_}));
     EXPECT_EQ(take(senses), (std::vector<int>{1, -1}));
-    EXPECT_EQ(take(third), (std::vector<int>{1, 2}));
+    EXPECT_EQ(take_reals(third), (std::vector<double>{0, 0}));
     int basis = 0, type = 0, list = 0;
     ASSERT_EQ(girbas(&one_, &f1_, &basis, &type, &ier), 0);
     EXPECT_EQ(basis, surface_);
@@ -68,6 +81,28 @@ TEST_F(SkinStore, ASkinGivesItsFacesSensesAndPositions) {
     EXPECT_EQ(type, kind::kPlane);
     ASSERT_EQ(gislim(&one_, &f1_, &list, &ier), 0);
     EXPECT_EQ(take(list), (std::vector<int>{line_}));
+}
+
+TEST_F(SkinStore, EachFaceGivesItsGapToTheOtherFaces) {
+    // Faces that share the line meet; a face bounded 3 away from them does not.
+    Model& m = *slot(1);
+    const double a[3] = {0, 3, 0}, b[3] = {5, 3, 0};
+    int far = 0, f3 = 0, f4 = 0, skin = 0;
+    ASSERT_EQ(make_line(m, a, 1, b, 1, &far), 0);
+    const int near_bounds[] = {line_}, far_bounds[] = {far};
+    ASSERT_EQ(make_face(m, surface_, near_bounds, &f3), 0);
+    ASSERT_EQ(make_face(m, surface_, far_bounds, &f4), 0);
+    const int faces_in[] = {f1_, f3, f4}, senses_in[] = {1, 1, 1};
+    ASSERT_EQ(make_skin(m, faces_in, senses_in, false, &skin), 0);
+    int faces = 0, senses = 0, third = 0, ier = -1;
+    ASSERT_EQ(gsfisk(&one_, &skin, &faces, &senses, &third, &ier), 0);
+    take(faces);
+    take(senses);
+    const std::vector<double> gaps = take_reals(third);
+    ASSERT_EQ(gaps.size(), 3u);
+    EXPECT_EQ(gaps[0], 0.0);
+    EXPECT_EQ(gaps[1], 0.0);
+    EXPECT_NEAR(gaps[2], 3.0, 1e-12);
 }
 
 TEST_F(SkinStore, WalksRefuseOtherKindsAndDamagedBlocksAndLeaveNoList) {
