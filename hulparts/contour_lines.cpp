@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
@@ -93,8 +94,9 @@ int j70xpts(const int* model, const double* direction, const int* lines, const i
         hulparts::set_code(ier, hulparts::kErrNotFound);
         return host::kFailed;
     };
-    if (meet(welded, start, point1) || meet(welded, end, point2) || meet(free, start, &point3) ||
-        gictem(model, &point3, ier))
+    // The third point is only for the direction: the host makes it temporary.
+    if (meet(welded, start, point1) || meet(welded, end, point2) || gictem(model, ier) ||
+        meet(free, start, &point3))
         return fail();
     std::array<std::array<double, 3>, 3> p{};
     for (int i = 0; i < 3; ++i) {

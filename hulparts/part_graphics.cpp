@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "hulparts/hulparts.h"

@@ -55,14 +55,4 @@ int gcwtve(const int* n, const int* point, const double* vector, const int* styl
     return gcwln(n, from, &ends, to, &ends, elem, ier);
 }
 
-int giitns(const int* n, const int* point, int* ier) {
-    if (int e = host::journal::enter("GIITNS", std::to_string(*point))) return host::fail(ier, e);
-    return model_arg(n, ier) ? host::succeed(ier) : host::kFailed;
-}
-
-int giitnp(const int* n, const int* elem, int* ier) {
-    if (int e = host::journal::enter("GIITNP", std::to_string(*elem))) return host::fail(ier, e);
-    return model_arg(n, ier) ? host::succeed(ier) : host::kFailed;
-}
-
 }  // extern "C"

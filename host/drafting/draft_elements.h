@@ -12,8 +12,5 @@ int gcdtve(const int* n, const int* link, const int* head, const int* point, con
 // how it is drawn and are not kept.
 int gcwtve(const int* n, const int* point, const double* vector, const int* style, const int* colour, int* elem,
            int* ier);
-// Display hints for a point and a vector element of the plane being defined (nothing is kept).
-int giitns(const int* n, const int* point, int* ier);
-int giitnp(const int* n, const int* elem, int* ier);
 
 }  // extern "C"

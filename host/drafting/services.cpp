@@ -210,14 +210,6 @@ int ravaro(const char* name, int* active, int* ier, std::size_t name_len) {
     return host::succeed(ier);
 }
 
-int guedis(const int* number, const int* value) {
-    host::journal::enter("GUEDIS", std::to_string(*number) + " " + std::to_string(*value));
-    int ier = *number;
-    const int keep_going = gueror(&ier);
-    (void)keep_going;
-    return host::kOk;
-}
-
 int g6atec(const int* n, const int* view, int* ier) {
     if (int e = host::journal::enter("G6ATEC", std::to_string(*view))) return host::fail(ier, e);
     if (!view_model(n, *view, ier)) return host::kFailed;

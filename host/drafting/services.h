@@ -27,9 +27,6 @@ int a10rcu(const int* n, const int* view, int* first, int* second, int* values, 
 int a10smc(const int* n, const int* from, const int* to, int* ier);
 // Whether a functional level (16 characters, blank-padded) is active: active gets 1 or 0.
 int ravaro(const char* name, int* active, int* ier, std::size_t name_len);
-// Shows a message of the module's message member on the graphic screen (value: the display
-// kind) and drops it.
-int guedis(const int* number, const int* value);
 // The association service for a view before its deletion.
 int g6atec(const int* n, const int* view, int* ier);
 

@@ -117,11 +117,6 @@ int bndload(const char* module, const char* routine, const int* third, const int
     return *answer;
 }
 
-int lecetd(double* factor) {
-    *factor = 1.0;
-    return 0;
-}
-
 int g6avue(const int* view, const int* current, int* ier) {
     if (int e = host::journal::enter("G6AVUE", std::to_string(*view) + "," + std::to_string(*current)))
         return host::fail(ier, e);

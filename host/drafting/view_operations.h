@@ -24,8 +24,6 @@ int a1zutb(const int* what, const int* mode, char* pair, int* ier, std::size_t p
 // (nothing is posted). The third and fourth words are not used.
 int bndload(const char* module, const char* routine, const int* third, const int* fourth, int* answer,
             std::size_t module_len, std::size_t routine_len);
-// The factor of draft units typed in the dialogue (1.0: the draft's own units).
-int lecetd(double* factor);
 // The drawing-extraction framework's update of a view seen from the current view.
 int g6avue(const int* view, const int* current, int* ier);
 

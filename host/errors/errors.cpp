@@ -159,8 +159,9 @@ int guerjo() {
     return host::kOk;
 }
 
-int guedis() {
-    if (host::journal::enter("GUEDIS")) return host::kFailed;
+int guedis(const int* number, const int* value) {
+    if (host::journal::enter("GUEDIS", std::to_string(*number) + " " + std::to_string(*value))) return host::kFailed;
+    if (*number > 0 && host::error_state().action != 0) host::report_error(*number);
     host::drop_pending();
     return host::kOk;
 }

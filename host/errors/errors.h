@@ -38,8 +38,9 @@ int gueror(int* ier);
 int gueact(const int* mode, int* previous);
 // Drops the pending error: its number, detail word, parameters and recorded routine names.
 int guerjo();
-// Dismisses the pending error, as a caller that has dealt with it does.
-int guedis();
+// Shows the error number (the value says how; 8 as every caller passes it) when the error action
+// reports, and dismisses the pending error, as a caller that has dealt with it does.
+int guedis(const int* number, const int* value);
 // Records a code with the routine's text (first n characters, such as "MPAPRE;") on the
 // pending error's trace.
 int bftier(const int* code, const char* text, const int* n, std::size_t text_len);

@@ -218,10 +218,6 @@ int gicsho(const int* n, const int* elem, const int* show, int* ier) {
         set_state(r, v ? (state | kShow) : (state & ~kShow));
     });
 }
-int gictem(const int* n, const int* elem, int* ier) {
-    if (int e = host::journal::enter("GICTEM")) return host::fail(ier, e);
-    return set_attribute(n, elem, 1, 0, 1, ier, [](Word* r, int) { set_state(r, header(r).state | kTemporary); });
-}
 int gicpck(const int* n, const int* elem, const int* pick, int* ier) {
     return set_attribute(n, elem, *pick, 0, 1, ier, [](Word* r, int v) {
         const unsigned state = header(r).state;

@@ -154,14 +154,15 @@ int gicsdm(const int* n, const double* dimension, int* ier) {
 }
 int girsdm(const int* n, double* dimension, int* ier) { return read_ges_real(n, ges::kDimension, dimension, ier); }
 int giruni(const int* n, double* unit, int* ier) { return read_ges_real(n, ges::kUnit, unit, ier); }
-int lecetd(double* factor, int* ier) {
+int lecetd(double* factor) {
     *factor = 1;
-    if (int e = host::journal::enter("LECETD")) return host::fail(ier, e);
+    if (host::journal::enter("LECETD")) return host::kFailed;
     const int n = current();
     double unit = 0;
-    if (giruni(&n, &unit, ier)) return host::kFailed;
+    int ier = 0;
+    if (giruni(&n, &unit, &ier)) return host::kFailed;
     if (unit > 0) *factor = 1 / unit;
-    return host::succeed(ier);
+    return host::kOk;
 }
 
 int gicuni(const int* n, const double* unit, int* ier) {

@@ -44,7 +44,7 @@ int girsdm(const int* n, double* dimension, int* ier);
 int giruni(const int* n, double* unit, int* ier);
 int gicuni(const int* n, const double* unit, int* ier);
 // The factor that turns a length keyed in millimetres into one of the current model (HM203).
-int lecetd(double* factor, int* ier);
+int lecetd(double* factor);
 // The frame of the model (view 0) or the window of a view.
 int girvif(const int* n, const int* view, double* xmin, double* xmax, double* ymin, double* ymax,
            int* ier);
@@ -105,8 +105,6 @@ int gicthk(const int* n, const int* elem, const int* thickness, int* ier);
 int gicsho(const int* n, const int* elem, const int* show, int* ier);
 int gicpck(const int* n, const int* elem, const int* pick, int* ier);
 int gieras(const int* n, const int* elem, int* ier);
-// Marks an element temporary, as if made in temporary mode.
-int gictem(const int* n, const int* elem, int* ier);
 // Creation: drafting point (x, y), space point; drafting and space lines between two points, a
 // flag per end (1 the line ends there, 0 it runs on to the model's infinity length).
 // kOutsideDimension for a coordinate beyond the model dimension, kBadValue for equal points.

@@ -102,11 +102,6 @@ int j70xcop(const int* source, const int* target, int* ier) {
     return copy_entries(source, target, ier);
 }
 
-int egcpil(const int* source, const int* target, int* ier) {
-    if (int e = host::journal::enter("EGCPIL")) return host::fail(ier, e);
-    return copy_entries(source, target, ier);
-}
-
 int j70xijx(int* stack, int* ier) {
     if (int e = host::journal::enter("J70XIJX")) return host::fail(ier, e);
     if (*stack != 0 && gusend(stack, ier)) return host::kFailed;

@@ -226,7 +226,6 @@ int j70xmoo(const int* position, const int* length, const void* value, int* ier)
 
 // Display setters on a list of elements (a stack of 4-byte element numbers): highlight (kept
 // here; highlighted() answers), pick, show, colour and layer through the element attributes.
-// egcpil appends the entries of one stack to another of the same item size.
 extern "C" {
 
 int j70sthl(const int* model, const int* list, const int* value, int* ier);
@@ -234,7 +233,6 @@ int j70stpk(const int* model, const int* list, const int* value, int* ier);
 int j70stns(const int* model, const int* list, const int* value, int* ier);
 int j70stco(const int* model, const int* list, const int* value, int* ier);
 int j70stla(const int* model, const int* list, const int* value, int* ier);
-int egcpil(const int* source, const int* target, int* ier);
 
 }  // extern "C"
 

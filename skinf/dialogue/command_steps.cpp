@@ -92,7 +92,8 @@ int delete_shown_result(bool need_element, int* ier) {
     if (need_element && elem == 0) return 0;
     if (gicdte(&kModel, &elem, ier)) {
         if (*ier == kKeepError) return 1;
-        guedis();
+        const int show = 8;
+        guedis(ier, &show);
         *ier = 0;
     }
     return 0;

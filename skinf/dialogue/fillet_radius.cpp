@@ -40,7 +40,7 @@ int sktcr2() {
     }
     double factor = 1, t[5] = {};
     const int model = 1;
-    if (lecetd(&factor, &ier)) return 0;
+    if (lecetd(&factor)) return 0;
     v *= factor;
     if (girtol(&model, &t[0], &t[1], &t[2], &t[3], &t[4], &ier)) return 0;
     if (std::abs(v) <= t[0] || std::abs(v) >= t[2]) {
@@ -68,7 +68,7 @@ int sktcrw() {
     using namespace skinf::area;
     int ier = 0;
     double radius = 0, factor = 1;
-    if (read_real(kSettings, settings::kRadius, radius, &ier) || lecetd(&factor, &ier)) return 0;
+    if (read_real(kSettings, settings::kRadius, radius, &ier) || lecetd(&factor)) return 0;
     char d[13];
     f12_4(radius / factor, d);
     const int twelve = 12;

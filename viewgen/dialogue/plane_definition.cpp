@@ -63,7 +63,8 @@ int define_plane(const char* selection, int mode, int* ier, viewgen::PlaneWords&
         const int keep = 0;
         int special = 0;
         a1plan(&kModel, &elem, &keep, u, v, n, &special);
-        if (giitns(&kModel, &point, ier)) return host::kFailed;
+        const int shown = 1;
+        if (giitns(&kModel, &point, &shown, ier)) return host::kFailed;
         const int style = 0;
         const struct {
             double* axis;
@@ -75,7 +76,7 @@ int define_plane(const char* selection, int mode, int* ier, viewgen::PlaneWords&
             int arrow = 0;
             if (gcwtve(&kModel, &point, a.axis, &style, &a.colour, &arrow, ier)) return host::kFailed;
             *a.word = arrow;
-            if (giitnp(&kModel, &arrow, ier)) return host::kFailed;
+            if (giitnp(&kModel, &arrow, &shown, ier)) return host::kFailed;
         }
     }
     pv.turn = 0.0;
