@@ -27,9 +27,9 @@ bool quoted(std::string_view text, Columns* cols, std::string_view column, int* 
 }
 
 // A write to a row of the current project, given its identifier and environment from the session.
-int project_row(const char* name, const std::function<bool(const char* project, const std::string& env, int*)>& write,
-                int* ier) {
-    static host::dmtrace::Block block = host::dmtrace::block(name);
+// Each entry keeps its own trace block, so that the trace names it.
+int project_row(const char* name, host::dmtrace::Block& block,
+                const std::function<bool(const char* project, const std::string& env, int*)>& write, int* ier) {
     host::Bracket bracket(name, ier);
     pdsql::Trace trace(block);
     *ier = 0;
@@ -49,7 +49,8 @@ extern "C" {
 
 int csbrzon(const char* zone, const char* name, int* ier, std::size_t, std::size_t name_len) {
     const std::string n = fixed(std::string_view(name, name_len), 32);
-    return project_row("CSBRZON",
+    static host::dmtrace::Block block = host::dmtrace::block("CSBRZON");
+    return project_row("CSBRZON", block,
                        [&](const char* project, const std::string& env, int* e) {
                            Columns c;
                            return quoted(n, &c, "S_ZONE_NAME", e) && write_columns(env, "ZONE", project, zone, c, e);
@@ -60,7 +61,8 @@ int csbrzon(const char* zone, const char* name, int* ier, std::size_t, std::size
 int csbrdis(const char* discipline, const char* disc, const char* sub, int* ier, std::size_t, std::size_t disc_len,
             std::size_t sub_len) {
     const std::string d = fixed(std::string_view(disc, disc_len), 10), s = fixed(std::string_view(sub, sub_len), 10);
-    return project_row("CSBRDIS",
+    static host::dmtrace::Block block = host::dmtrace::block("CSBRDIS");
+    return project_row("CSBRDIS", block,
                        [&](const char* project, const std::string& env, int* e) {
                            Columns c;
                            return quoted(d, &c, "S_DISCIPLINE", e) && quoted(s, &c, "S_SUB_DISC", e, true) &&
@@ -70,7 +72,8 @@ int csbrdis(const char* discipline, const char* disc, const char* sub, int* ier,
 }
 
 int csbuvzo(const char* zone, const double* v, int* ier, std::size_t) {
-    return project_row("CSBUVZO",
+    static host::dmtrace::Block block = host::dmtrace::block("CSBUVZO");
+    return project_row("CSBUVZO", block,
                        [&](const char* project, const std::string& env, int* e) {
                            return write_volume(env, project, zone, v, e, "ZONE");
                        },

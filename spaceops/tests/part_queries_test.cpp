@@ -293,8 +293,19 @@ TEST_P(PartQueries, ConditionsThatAreNotConditions) {
         const Found f = by_conditions({c.col}, {c.cond});
         EXPECT_EQ(f.r, 1);
         EXPECT_EQ(f.ier, 16410);
+        EXPECT_NE(host::error_message(16410).find(env_ + ".PART_LIST"), std::string::npos)
+            << "the table searched is the parameter: " << host::error_message(16410);
         guerjo();
     }
+    // The host's text check of a condition refuses it: its code and the table, nothing runs.
+    host::journal::fail("CRKTST", 41, 3);
+    const Found checked = by_conditions({"S_PART_NUMBER"}, {"= 'P1'"});
+    EXPECT_EQ(checked.r, 1);
+    EXPECT_EQ(checked.ier, 16410);
+    EXPECT_EQ(host::error_message(16410), "Host error 16410 (41, \"" + env_ + ".PART_LIST\")");
+    EXPECT_TRUE(checked.parts.empty());
+    guerjo();
+    host::journal::reset();
     // Conditions that would run the statement past its buffer are refused, not cut.
     std::string list = "IN ('P1'";
     while (list.size() < 80) list += ", 'P1'";
