@@ -171,7 +171,9 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
         }
         std::memcpy(a.dmcord + len, tail.data(), tail.size());
         std::memset(a.dmcord + len + tail.size(), ' ', kStatementLen - std::size_t(len) - tail.size());
-        if (trace && trace->level() >= 4)
+        if (v.show_statement)
+            v.show_statement(std::string_view(a.dmcord, std::size_t(len) + tail.size()));
+        else if (trace && trace->level() >= 4)
             std::cout << "        <-- VCORAP  : " << std::string_view(a.dmcord, 300) << '\n';
         if (!c.declare_built()) return false;
 

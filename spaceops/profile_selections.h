@@ -45,6 +45,8 @@ struct Variant {
     // Takes each converted row (with the leading columns and the object's index) in place of the
     // plain push onto the result stack.
     std::function<bool(const char* row, const char* leading, int i)> on_row;
+    // Shows the statement built, in place of the selections' own trace line.
+    std::function<void(std::string_view statement)> show_statement;
 };
 
 // The texts of a selection through cursor CURS1 and the labels VLK_SQDA1 and VLK_SQDA2, and

@@ -210,8 +210,23 @@ TEST_P(PartQueries, ModelAttributesThroughAProfile) {
     ASSERT_EQ(csbprof(env8_.data(), profile.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
     int compids = id_stack({"M1", "M9", "M4"}), coids = id_stack({"P1", "P1", "P2"});
     int rows = -1, permodel = -1, types = -1, parts = -1;
-    ASSERT_EQ(qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8), 0)
-        << ier;
+    host::dmtrace::set_level(4);
+    ::testing::internal::CaptureStdout();
+    const int traced = qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    host::dmtrace::set_level(0);
+    ASSERT_EQ(traced, 0) << ier;
+    // The trace shows the statement and its length, and nothing of the profile's listing.
+    const std::string head = "  <-- LVCORAP : ", mid = " ET VOICI VCORAP /\n";
+    const std::size_t at = out.find(head), after = out.find(mid, at);
+    ASSERT_NE(after, std::string::npos) << out;
+    const std::size_t end = out.find("<<<\n", after);
+    ASSERT_NE(end, std::string::npos) << out;
+    const std::string statement = out.substr(after + mid.size(), end - after - mid.size());
+    EXPECT_EQ(out.substr(at + head.size(), after - at - head.size()), std::to_string(statement.size()));
+    EXPECT_EQ(statement.rfind("DECLARE CURS1 CURSOR FOR SELECT S_TYPE_REP, ", 0), 0u) << statement;
+    EXPECT_NE(statement.find(" WHERE $COID = ? AND $COMPID = ? ; "), std::string::npos) << statement;
+    EXPECT_EQ(out.find("TAB_NB"), std::string::npos) << out;
     EXPECT_EQ(ints(permodel), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(elements(parts, true), (std::vector<std::string>{"P1", "P2"}));
     EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
