@@ -29,10 +29,11 @@ extern "C" int csbqmda(const char* env, const int* ptables, const int* pcols, co
     static const Variant v = [] {
         Variant x = curs1_variant();
         x.declare = "DECLARE CURS1 CURSOR FOR SELECT S_TYPE_REP, ";
-        x.given_lists = x.all_rows = x.compid_key = true;
+        x.given_lists = x.all_rows = x.compid_key = x.compid_first_of_several = true;
         x.leading = 1;
         x.single_key = "$COID = ? AND $COMPID = ? ; ";
-        x.multi_filter = "$COMPID = ? AND ";
+        // Every table of a join has a $COMPID: the model's is the first table's.
+        x.multi_filter = "A.$COMPID = ? AND ";
         x.join_from = 2;
         return x;
     }();

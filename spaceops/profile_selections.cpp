@@ -134,8 +134,9 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
         qdb::Sqlda* key_da = sqlda(a.dmcda2);
         const int key_vars = v.compid_key || !v.exists.empty() ? 2 : 1;
         set_head(key_da, key_vars);
-        set_entry(key_da, 0, qdb::kChar, 8, c.at(0), nullptr, "$COID");
-        if (v.compid_key) set_entry(key_da, 1, qdb::kChar, 8, c.at(8), nullptr, "$COMPID");
+        const bool compid_first = v.compid_first_of_several && !v.first_table_only && table_count > 1;
+        set_entry(key_da, compid_first ? 1 : 0, qdb::kChar, 8, c.at(0), nullptr, "$COID");
+        if (v.compid_key) set_entry(key_da, compid_first ? 0 : 1, qdb::kChar, 8, c.at(8), nullptr, "$COMPID");
         else if (!v.exists.empty()) set_entry(key_da, 1, qdb::kChar, 8, c.at(0), nullptr, "$COID");
         if (!c.label(a.dmcda2, key_vars, v.key_label)) return false;
 

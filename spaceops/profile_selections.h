@@ -41,6 +41,9 @@ struct Variant {
     // second marker on the object's identifier.
     std::string exists;
     bool compid_key = false;  // a second marker on the pair's $COMPID
+    // With several tables the $COMPID marker stands before the $COID one; markers take the
+    // descriptor's entries in their order.
+    bool compid_first_of_several = false;
     int leading = 0;          // 8-character columns fetched before the profile's into buffers of their own
     // Takes each converted row (with the leading columns and the object's index) in place of the
     // plain push onto the result stack.

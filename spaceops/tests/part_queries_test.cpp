@@ -261,6 +261,34 @@ TEST_P(PartQueries, ModelAttributesThroughAProfile) {
     drop({&compids, &coids, &none, &p9, &tables, &columns});
 }
 
+// A profile of two tables: the model's row joined on its part with the part's, each model's
+// identifiers reaching their markers.
+TEST_P(PartQueries, ModelAttributesOfSeveralTables) {
+    // Its first pass fills the analyser's tokens, so that the second table is a pass of its own.
+    std::string two = "SELECT ALL $COID";
+    for (int k = 0; k < 147; ++k) two += ",$COID";
+    set_pool("MODELPART", two + " FROM VELKA_MODEL SELECT S_PART_NUMBER FROM PART_LIST");
+    int ier = 0, tables = 0, columns = 0;
+    const std::string profile = pad("MODELPART", 30);
+    ASSERT_EQ(csbprof(env8_.data(), profile.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
+    int compids = id_stack({"M4", "M9", "M1"}), coids = id_stack({"P2", "P1", "P1"});
+    int rows = -1, permodel = -1, types = -1, parts = -1;
+    host::dmtrace::set_level(4);
+    ::testing::internal::CaptureStdout();
+    const int r = qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    host::dmtrace::set_level(0);
+    ASSERT_EQ(r, 0) << ier;
+    EXPECT_NE(out.find(" WHERE A.$COMPID = ? AND A.$COID = B.$COID  AND  A.$COID = ? ;<<<"), std::string::npos) << out;
+    EXPECT_EQ(elements(parts, true), (std::vector<std::string>{"P2", "P1"}));
+    EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
+    const auto got = elements(rows);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(host::rtrim(got[0].substr(148 * 8)), "P2");
+    EXPECT_EQ(host::rtrim(got[1].substr(148 * 8)), "P1");
+    drop({&rows, &permodel, &types, &parts, &compids, &coids, &tables, &columns});
+}
+
 TEST_P(PartQueries, PartsByColumnConditions) {
     const std::string number = "S_PART_NUMBER";
     struct Case {
