@@ -1,5 +1,6 @@
 // Renames of zones and disciplines, and the volumes of zones and parts, written through the
 // host's row property writer.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,6 +24,17 @@ bool quoted(std::string_view text, Columns* cols, std::string_view column, int* 
     const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
     if (!(optional && blank) && refused(text, ier)) return false;
     cols->emplace_back(column, "'" + std::string(text) + "'");
+    return true;
+}
+
+// A volume of six numbers; a value that is none (infinite or not a number) is refused with its
+// position, rather than written as another number.
+bool numbers(const double* v, int* ier) {
+    for (int k = 0; k < 6; ++k)
+        if (!std::isfinite(v[k])) {
+            *ier = host::post_error(kRefused, {}, {k + 1});
+            return false;
+        }
     return true;
 }
 
@@ -75,7 +87,7 @@ int csbuvzo(const char* zone, const double* v, int* ier, std::size_t) {
     static host::dmtrace::Block block = host::dmtrace::block("CSBUVZO");
     return project_row("CSBUVZO", block,
                        [&](const char* project, const std::string& env, int* e) {
-                           return write_volume(env, project, zone, v, e, "ZONE");
+                           return numbers(v, e) && write_volume(env, project, zone, v, e, "ZONE");
                        },
                        ier);
 }
@@ -85,7 +97,7 @@ int csbuvop(const char* env, const char* part, const double* v, int* ier, std::s
     host::Bracket bracket("CSBUVOP", ier);
     pdsql::Trace trace(block);
     *ier = 0;
-    if (!write_volume(fixed(std::string_view(env, env_len), 8), part, "00000000", v, ier, "PART_LIST"))
+    if (!numbers(v, ier) || !write_volume(fixed(std::string_view(env, env_len), 8), part, "00000000", v, ier, "PART_LIST"))
         return bracket.fail() ? trace.failed(*ier) : 0;
     bracket.ok();
     return trace.ok();

@@ -2,6 +2,8 @@
 // instances of disciplines and of parts, renames and volume writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "host/spacereq/session_entries.h"
@@ -298,6 +300,18 @@ TEST_P(ZonesDisciplines, RenamesAndVolumes) {
     EXPECT_EQ(uvzo(id("Z1").data(), pb.data(), &ier, 8), 1);
     EXPECT_EQ(ier, 63);
     guerjo();
+    // A volume value that is no number is refused, not stored as another.
+    for (const double bad : {std::nan(""), HUGE_VAL}) {
+        Box v = pb;
+        v[3] = bad;
+        EXPECT_EQ(uvzo(id("Z1").data(), v.data(), &ier, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        guerjo();
+        EXPECT_EQ(uvop(env8_.data(), id("P2").data(), v.data(), &ier, 8, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        guerjo();
+    }
+    expect_box(volume("PART_LIST", id("P2"), kPartRow), pb);
     commit();
     expect_box(volume("ZONE", id(kProject), id("Z1")), zb);
     ASSERT_EQ(ldis(&ids, &disc, &sub, &ier), 0) << ier;
