@@ -3,6 +3,8 @@
 // typed column conditions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "spaceops/tests/space_session.h"
@@ -48,6 +50,22 @@ protected:
     }
     int envs(std::size_t n) { return text_stack(std::vector<std::string>(n, env8_), 8); }
     void set_case(const std::string& value) { set_pool("$CASE", value); }
+    // A call run at trace level 4, with what it wrote on standard output.
+    int traced(const std::function<int()>& call, std::string* out) {
+        host::dmtrace::set_level(4);
+        ::testing::internal::CaptureStdout();
+        const int r = call();
+        *out = ::testing::internal::GetCapturedStdout();
+        host::dmtrace::set_level(0);
+        return r;
+    }
+    // The table and column lists of a profile of that text.
+    void compiled(const std::string& name, const std::string& text, int* tables, int* columns) {
+        set_pool(name, text);
+        int ier = 0;
+        const std::string profile = pad(name, 30);
+        ASSERT_EQ(csbprof(env8_.data(), profile.data(), tables, columns, &ier, 8, 30), 0) << ier;
+    }
     struct Found {
         int r = -1, ier = -1;
         std::vector<std::string> parts, envs;
@@ -125,11 +143,8 @@ TEST_P(PartQueries, GroupsFollowTheInput) {
     };
     for (const Case& c : std::vector<Case>{{{env8_, env8_, other}, 2}, {{env8_, other, env8_}, 3}, {{env8_, env8_, env8_}, 1}}) {
         int e = text_stack(c.envs, 8), ids = id_stack({"P2", "P3", "P2"}), types = -1, ier = -1;
-        host::dmtrace::set_level(4);
-        ::testing::internal::CaptureStdout();
-        const int r = qrep(&e, &ids, &types, &ier);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        host::dmtrace::set_level(0);
+        std::string out;
+        const int r = traced([&] { return qrep(&e, &ids, &types, &ier); }, &out);
         ASSERT_EQ(r, 0) << ier;
         int calls = 0;
         for (std::size_t at = out.find("VCORAP"); at != std::string::npos; at = out.find("VCORAP", at + 1)) ++calls;
@@ -203,19 +218,16 @@ TEST_P(PartQueries, ModelsOfOnePart) {
 
 // The profile's columns for each (model, part) pair, one word per pair whatever its rows.
 TEST_P(PartQueries, ModelAttributesThroughAProfile) {
-    set_pool("MODELS", "SELECT S_TYPE_REP FROM VELKA_MODEL");
-    int ier = 0;
-    int tables = 0, columns = 0;
-    const std::string profile = pad("MODELS", 30);
-    ASSERT_EQ(csbprof(env8_.data(), profile.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
+    int ier = 0, tables = 0, columns = 0;
+    ASSERT_NO_FATAL_FAILURE(compiled("MODELS", "SELECT S_TYPE_REP FROM VELKA_MODEL", &tables, &columns));
     int compids = id_stack({"M1", "M9", "M4"}), coids = id_stack({"P1", "P1", "P2"});
     int rows = -1, permodel = -1, types = -1, parts = -1;
-    host::dmtrace::set_level(4);
-    ::testing::internal::CaptureStdout();
-    const int traced = qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    host::dmtrace::set_level(0);
-    ASSERT_EQ(traced, 0) << ier;
+    std::string out;
+    ASSERT_EQ(traced([&] { return qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types,
+                                      &parts, &ier, 8); },
+                     &out),
+              0)
+        << ier;
     // The trace shows the statement and its length, and nothing of the profile's listing.
     const std::string head = "  <-- LVCORAP : ", mid = " ET VOICI VCORAP /\n";
     const std::size_t at = out.find(head), after = out.find(mid, at);
@@ -267,18 +279,17 @@ TEST_P(PartQueries, ModelAttributesOfSeveralTables) {
     // Its first pass fills the analyser's tokens, so that the second table is a pass of its own.
     std::string two = "SELECT ALL $COID";
     for (int k = 0; k < 147; ++k) two += ",$COID";
-    set_pool("MODELPART", two + " FROM VELKA_MODEL SELECT S_PART_NUMBER FROM PART_LIST");
     int ier = 0, tables = 0, columns = 0;
-    const std::string profile = pad("MODELPART", 30);
-    ASSERT_EQ(csbprof(env8_.data(), profile.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
+    ASSERT_NO_FATAL_FAILURE(
+        compiled("MODELPART", two + " FROM VELKA_MODEL SELECT S_PART_NUMBER FROM PART_LIST", &tables, &columns));
     int compids = id_stack({"M4", "M9", "M1"}), coids = id_stack({"P2", "P1", "P1"});
     int rows = -1, permodel = -1, types = -1, parts = -1;
-    host::dmtrace::set_level(4);
-    ::testing::internal::CaptureStdout();
-    const int r = qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    host::dmtrace::set_level(0);
-    ASSERT_EQ(r, 0) << ier;
+    std::string out;
+    ASSERT_EQ(traced([&] { return qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types,
+                                      &parts, &ier, 8); },
+                     &out),
+              0)
+        << ier;
     EXPECT_NE(out.find(" WHERE A.$COMPID = ? AND A.$COID = B.$COID  AND  A.$COID = ? ;<<<"), std::string::npos) << out;
     EXPECT_EQ(elements(parts, true), (std::vector<std::string>{"P2", "P1"}));
     EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
