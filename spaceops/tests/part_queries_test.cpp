@@ -59,12 +59,22 @@ protected:
         host::dmtrace::set_level(0);
         return r;
     }
-    // The table and column lists of a profile of that text.
-    void compiled(const std::string& name, const std::string& text, int* tables, int* columns) {
+    // The attributes of (model, part) pairs through a profile of that text, asked at trace level 4.
+    struct Attributes {
+        int r = -1, ier = 0, tables = 0, columns = 0, compids = 0, coids = 0;
+        int rows = -1, permodel = -1, types = -1, parts = -1;
+        std::string trace;
+    };
+    void attributes(const std::string& name, const std::string& text, const std::vector<std::string>& models,
+                    const std::vector<std::string>& of, Attributes* a) {
         set_pool(name, text);
-        int ier = 0;
         const std::string profile = pad(name, 30);
-        ASSERT_EQ(csbprof(env8_.data(), profile.data(), tables, columns, &ier, 8, 30), 0) << ier;
+        ASSERT_EQ(csbprof(env8_.data(), profile.data(), &a->tables, &a->columns, &a->ier, 8, 30), 0) << a->ier;
+        a->compids = id_stack(models);
+        a->coids = id_stack(of);
+        a->r = traced([&] { return qmda(env8_.data(), &a->tables, &a->columns, &a->compids, &a->coids, &a->rows,
+                                        &a->permodel, &a->types, &a->parts, &a->ier, 8); },
+                      &a->trace);
     }
     struct Found {
         int r = -1, ier = -1;
@@ -218,16 +228,13 @@ TEST_P(PartQueries, ModelsOfOnePart) {
 
 // The profile's columns for each (model, part) pair, one word per pair whatever its rows.
 TEST_P(PartQueries, ModelAttributesThroughAProfile) {
-    int ier = 0, tables = 0, columns = 0;
-    ASSERT_NO_FATAL_FAILURE(compiled("MODELS", "SELECT S_TYPE_REP FROM VELKA_MODEL", &tables, &columns));
-    int compids = id_stack({"M1", "M9", "M4"}), coids = id_stack({"P1", "P1", "P2"});
-    int rows = -1, permodel = -1, types = -1, parts = -1;
-    std::string out;
-    ASSERT_EQ(traced([&] { return qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types,
-                                      &parts, &ier, 8); },
-                     &out),
-              0)
-        << ier;
+    Attributes a;
+    ASSERT_NO_FATAL_FAILURE(
+        attributes("MODELS", "SELECT S_TYPE_REP FROM VELKA_MODEL", {"M1", "M9", "M4"}, {"P1", "P1", "P2"}, &a));
+    ASSERT_EQ(a.r, 0) << a.ier;
+    int &ier = a.ier, &tables = a.tables, &columns = a.columns, &compids = a.compids, &coids = a.coids;
+    int &rows = a.rows, &permodel = a.permodel, &types = a.types, &parts = a.parts;
+    const std::string& out = a.trace;
     // The trace shows the statement and its length, and nothing of the profile's listing.
     const std::string head = "  <-- LVCORAP : ", mid = " ET VOICI VCORAP /\n";
     const std::size_t at = out.find(head), after = out.find(mid, at);
@@ -279,25 +286,19 @@ TEST_P(PartQueries, ModelAttributesOfSeveralTables) {
     // Its first pass fills the analyser's tokens, so that the second table is a pass of its own.
     std::string two = "SELECT ALL $COID";
     for (int k = 0; k < 147; ++k) two += ",$COID";
-    int ier = 0, tables = 0, columns = 0;
-    ASSERT_NO_FATAL_FAILURE(
-        compiled("MODELPART", two + " FROM VELKA_MODEL SELECT S_PART_NUMBER FROM PART_LIST", &tables, &columns));
-    int compids = id_stack({"M4", "M9", "M1"}), coids = id_stack({"P2", "P1", "P1"});
-    int rows = -1, permodel = -1, types = -1, parts = -1;
-    std::string out;
-    ASSERT_EQ(traced([&] { return qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types,
-                                      &parts, &ier, 8); },
-                     &out),
-              0)
-        << ier;
-    EXPECT_NE(out.find(" WHERE A.$COMPID = ? AND A.$COID = B.$COID  AND  A.$COID = ? ;<<<"), std::string::npos) << out;
-    EXPECT_EQ(elements(parts, true), (std::vector<std::string>{"P2", "P1"}));
-    EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
-    const auto got = elements(rows);
+    Attributes a;
+    ASSERT_NO_FATAL_FAILURE(attributes("MODELPART", two + " FROM VELKA_MODEL SELECT S_PART_NUMBER FROM PART_LIST",
+                                       {"M4", "M9", "M1"}, {"P2", "P1", "P1"}, &a));
+    ASSERT_EQ(a.r, 0) << a.ier;
+    EXPECT_NE(a.trace.find(" WHERE A.$COMPID = ? AND A.$COID = B.$COID  AND  A.$COID = ? ;<<<"), std::string::npos)
+        << a.trace;
+    EXPECT_EQ(elements(a.parts, true), (std::vector<std::string>{"P2", "P1"}));
+    EXPECT_EQ(elements(a.types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
+    const auto got = elements(a.rows);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(host::rtrim(got[0].substr(148 * 8)), "P2");
     EXPECT_EQ(host::rtrim(got[1].substr(148 * 8)), "P1");
-    drop({&rows, &permodel, &types, &parts, &compids, &coids, &tables, &columns});
+    drop({&a.rows, &a.permodel, &a.types, &a.parts, &a.compids, &a.coids, &a.tables, &a.columns});
 }
 
 TEST_P(PartQueries, PartsByColumnConditions) {
