@@ -1,5 +1,6 @@
 // The attributes a profile names, read for a list of models: each fetched row as one text line,
 // with the model's representation type and its part beside it.
+#include <iostream>
 #include <string>
 
 #include "host/callconv.h"
@@ -28,10 +29,11 @@ extern "C" int csbqmda(const char* env, const int* ptables, const int* pcols, co
     static const Variant v = [] {
         Variant x = curs1_variant();
         x.declare = "DECLARE CURS1 CURSOR FOR SELECT S_TYPE_REP, ";
-        x.given_lists = x.all_rows = x.compid_key = true;
+        x.given_lists = x.all_rows = x.compid_key = x.compid_first_of_several = true;
         x.leading = 1;
         x.single_key = "$COID = ? AND $COMPID = ? ; ";
-        x.multi_filter = "$COMPID = ? AND ";
+        // Every table of a join has a $COMPID: the model's is the first table's.
+        x.multi_filter = "A.$COMPID = ? AND ";
         x.join_from = 2;
         return x;
     }();
@@ -42,9 +44,14 @@ extern "C" int csbqmda(const char* env, const int* ptables, const int* pcols, co
         return read_sized(*coids, i, part, 8, ier) && guspus(parts, part, &pos, ier) == 0 &&
                guspus(types, leading, &pos, ier) == 0 && guspus(rows, row, &pos, ier) == 0;
     };
+    // The statement alone is traced, with its length; not the profile's listing.
+    q.show_statement = [&](std::string_view s) {
+        if (trace.level() >= 4)
+            std::cout << "  <-- LVCORAP : " << s.size() << " ET VOICI VCORAP /\n" << s << "<<<\n";
+    };
     int t = *ptables, c = *pcols;
     if (select(q, fixed(std::string_view(env, env_len), 8), coids, compids, &t, &c, rows, nullptr, nullptr, ier,
-               &trace))
+               nullptr))
         return failed();
     // One word per model asked for, whatever number of rows it had.
     int size = 0, n = 0;

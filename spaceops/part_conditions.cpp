@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kNoVariable = 16277;
 constexpr std::size_t kColumnLen = 18, kConditionLen = 87;
+// The part of a condition that the host's text check reads, and the code of a refused form (the
+// name check's code for a character it does not take).
+constexpr int kCheckedLen = 62, kNoCondition = 3;
 
 // A typed condition taken apart and written again from its pieces: an operator of a fixed set
 // and literal values (texts between quotes, their quotes doubled again, or plain numbers), so
@@ -202,13 +205,17 @@ extern "C" int csbqnam(const char* env, const int* cols, const int* conds, int* 
         if (last == 0) continue;
         std::string column(kColumnLen, ' ');
         if (!read_sized(*cols, i, column.data(), int(kColumnLen), ier) || refused(column, ier, t)) return failed();
+        if (int check = 0; host::text_refused(cond.data(), kCheckedLen, &check)) {
+            *ier = host::post_error(kRefused, {t}, {check});
+            return failed();
+        }
         if (upper) {
             int out = 0;
             if (kjmaju(cond.data(), &len, cond.data(), &out, ier, cond.size(), cond.size())) return failed();
         }
         const std::string rebuilt = Condition(std::string_view(cond).substr(0, std::size_t(last))).rebuilt();
         if (rebuilt.empty()) {
-            *ier = host::post_error(kRefused, {cond.substr(0, std::size_t(last))});
+            *ier = host::post_error(kRefused, {t}, {kNoCondition});
             return failed();
         }
         s += written ? " AND " : " WHERE ";

@@ -132,8 +132,9 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
         qdb::Sqlda* key_da = sqlda(a.dmcda2);
         const int key_vars = v.compid_key || !v.exists.empty() ? 2 : 1;
         set_head(key_da, key_vars);
-        set_entry(key_da, 0, qdb::kChar, 8, c.at(0), nullptr, "$COID");
-        if (v.compid_key) set_entry(key_da, 1, qdb::kChar, 8, c.at(8), nullptr, "$COMPID");
+        const bool compid_first = v.compid_first_of_several && !v.first_table_only && table_count > 1;
+        set_entry(key_da, compid_first ? 1 : 0, qdb::kChar, 8, c.at(0), nullptr, "$COID");
+        if (v.compid_key) set_entry(key_da, compid_first ? 0 : 1, qdb::kChar, 8, c.at(8), nullptr, "$COMPID");
         else if (!v.exists.empty()) set_entry(key_da, 1, qdb::kChar, 8, c.at(0), nullptr, "$COID");
         if (!c.label(a.dmcda2, key_vars, v.key_label)) return false;
 
@@ -169,7 +170,9 @@ int select(const Variant& v, const std::string& env, const int* ids, const int* 
         }
         std::memcpy(a.dmcord + len, tail.data(), tail.size());
         std::memset(a.dmcord + len + tail.size(), ' ', kStatementLen - std::size_t(len) - tail.size());
-        if (trace && trace->level() >= 4)
+        if (v.show_statement)
+            v.show_statement(std::string_view(a.dmcord, std::size_t(len) + tail.size()));
+        else if (trace && trace->level() >= 4)
             std::cout << "        <-- VCORAP  : " << std::string_view(a.dmcord, 300) << '\n';
         if (!c.declare_built()) return false;
 

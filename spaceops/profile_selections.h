@@ -45,10 +45,15 @@ struct Variant {
     // second marker on the object's identifier.
     std::string exists;
     bool compid_key = false;  // a second marker on the pair's $COMPID
+    // With several tables the $COMPID marker stands before the $COID one; markers take the
+    // descriptor's entries in their order.
+    bool compid_first_of_several = false;
     int leading = 0;          // 8-character columns fetched before the profile's into buffers of their own
     // Takes each converted row (with the leading columns and the object's index) in place of the
     // plain push onto the result stack.
     std::function<bool(const char* row, const char* leading, int i)> on_row;
+    // Shows the statement built, in place of the selections' own trace line.
+    std::function<void(std::string_view statement)> show_statement;
 };
 
 // The texts of a selection through cursor CURS1 and the labels VLK_SQDA1 and VLK_SQDA2, and

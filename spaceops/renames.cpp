@@ -1,5 +1,6 @@
 // Renames of zones and disciplines, and the volumes of zones and parts, written through the
 // host's row property writer.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,10 +27,21 @@ bool quoted(std::string_view text, Columns* cols, std::string_view column, int* 
     return true;
 }
 
+// A volume of six numbers; a value that is none (infinite or not a number) is refused with its
+// position, rather than written as another number.
+bool numbers(const double* v, int* ier) {
+    for (int k = 0; k < 6; ++k)
+        if (!std::isfinite(v[k])) {
+            *ier = host::post_error(kRefused, {}, {k + 1});
+            return false;
+        }
+    return true;
+}
+
 // A write to a row of the current project, given its identifier and environment from the session.
-int project_row(const char* name, const std::function<bool(const char* project, const std::string& env, int*)>& write,
-                int* ier) {
-    static host::dmtrace::Block block = host::dmtrace::block(name);
+// Each entry keeps its own trace block, so that the trace names it.
+int project_row(const char* name, host::dmtrace::Block& block,
+                const std::function<bool(const char* project, const std::string& env, int*)>& write, int* ier) {
     host::Bracket bracket(name, ier);
     pdsql::Trace trace(block);
     *ier = 0;
@@ -49,7 +61,8 @@ extern "C" {
 
 int csbrzon(const char* zone, const char* name, int* ier, std::size_t, std::size_t name_len) {
     const std::string n = fixed(std::string_view(name, name_len), 32);
-    return project_row("CSBRZON",
+    static host::dmtrace::Block block = host::dmtrace::block("CSBRZON");
+    return project_row("CSBRZON", block,
                        [&](const char* project, const std::string& env, int* e) {
                            Columns c;
                            return quoted(n, &c, "S_ZONE_NAME", e) && write_columns(env, "ZONE", project, zone, c, e);
@@ -60,7 +73,8 @@ int csbrzon(const char* zone, const char* name, int* ier, std::size_t, std::size
 int csbrdis(const char* discipline, const char* disc, const char* sub, int* ier, std::size_t, std::size_t disc_len,
             std::size_t sub_len) {
     const std::string d = fixed(std::string_view(disc, disc_len), 10), s = fixed(std::string_view(sub, sub_len), 10);
-    return project_row("CSBRDIS",
+    static host::dmtrace::Block block = host::dmtrace::block("CSBRDIS");
+    return project_row("CSBRDIS", block,
                        [&](const char* project, const std::string& env, int* e) {
                            Columns c;
                            return quoted(d, &c, "S_DISCIPLINE", e) && quoted(s, &c, "S_SUB_DISC", e, true) &&
@@ -70,9 +84,10 @@ int csbrdis(const char* discipline, const char* disc, const char* sub, int* ier,
 }
 
 int csbuvzo(const char* zone, const double* v, int* ier, std::size_t) {
-    return project_row("CSBUVZO",
+    static host::dmtrace::Block block = host::dmtrace::block("CSBUVZO");
+    return project_row("CSBUVZO", block,
                        [&](const char* project, const std::string& env, int* e) {
-                           return write_volume(env, project, zone, v, e, "ZONE");
+                           return numbers(v, e) && write_volume(env, project, zone, v, e, "ZONE");
                        },
                        ier);
 }
@@ -82,7 +97,7 @@ int csbuvop(const char* env, const char* part, const double* v, int* ier, std::s
     host::Bracket bracket("CSBUVOP", ier);
     pdsql::Trace trace(block);
     *ier = 0;
-    if (!write_volume(fixed(std::string_view(env, env_len), 8), part, "00000000", v, ier, "PART_LIST"))
+    if (!numbers(v, ier) || !write_volume(fixed(std::string_view(env, env_len), 8), part, "00000000", v, ier, "PART_LIST"))
         return bracket.fail() ? trace.failed(*ier) : 0;
     bracket.ok();
     return trace.ok();

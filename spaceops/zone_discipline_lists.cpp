@@ -158,9 +158,15 @@ int csbdism(const char* part, const void*, int* discids, int* ier, std::size_t) 
     host::Bracket bracket("CSBDISM", ier);
     pdsql::Trace trace(block);
     *ier = 0;
-    const auto failed = [&] { return bracket.fail() ? trace.failed(*ier) : 0; };
+    // A stack made by this call goes with its failure; the caller's own stays.
+    const bool created = *discids == 0;
+    const auto failed = [&] {
+        int own = 0;
+        if (created) free_stacks(discids, 1, &own);
+        return bracket.fail() ? trace.failed(*ier) : 0;
+    };
     const int eight = 8;
-    if (*discids == 0) {
+    if (created) {
         if (gusini(&eight, discids, ier)) return failed();
     } else if (!sized(*discids, 8, ier)) {
         return failed();

@@ -3,6 +3,8 @@
 // typed column conditions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "spaceops/tests/space_session.h"
@@ -48,6 +50,32 @@ protected:
     }
     int envs(std::size_t n) { return text_stack(std::vector<std::string>(n, env8_), 8); }
     void set_case(const std::string& value) { set_pool("$CASE", value); }
+    // A call run at trace level 4, with what it wrote on standard output.
+    int traced(const std::function<int()>& call, std::string* out) {
+        host::dmtrace::set_level(4);
+        ::testing::internal::CaptureStdout();
+        const int r = call();
+        *out = ::testing::internal::GetCapturedStdout();
+        host::dmtrace::set_level(0);
+        return r;
+    }
+    // The attributes of (model, part) pairs through a profile of that text, asked at trace level 4.
+    struct Attributes {
+        int r = -1, ier = 0, tables = 0, columns = 0, compids = 0, coids = 0;
+        int rows = -1, permodel = -1, types = -1, parts = -1;
+        std::string trace;
+    };
+    void attributes(const std::string& name, const std::string& text, const std::vector<std::string>& models,
+                    const std::vector<std::string>& of, Attributes* a) {
+        set_pool(name, text);
+        const std::string profile = pad(name, 30);
+        ASSERT_EQ(csbprof(env8_.data(), profile.data(), &a->tables, &a->columns, &a->ier, 8, 30), 0) << a->ier;
+        a->compids = id_stack(models);
+        a->coids = id_stack(of);
+        a->r = traced([&] { return qmda(env8_.data(), &a->tables, &a->columns, &a->compids, &a->coids, &a->rows,
+                                        &a->permodel, &a->types, &a->parts, &a->ier, 8); },
+                      &a->trace);
+    }
     struct Found {
         int r = -1, ier = -1;
         std::vector<std::string> parts, envs;
@@ -125,11 +153,8 @@ TEST_P(PartQueries, GroupsFollowTheInput) {
     };
     for (const Case& c : std::vector<Case>{{{env8_, env8_, other}, 2}, {{env8_, other, env8_}, 3}, {{env8_, env8_, env8_}, 1}}) {
         int e = text_stack(c.envs, 8), ids = id_stack({"P2", "P3", "P2"}), types = -1, ier = -1;
-        host::dmtrace::set_level(4);
-        ::testing::internal::CaptureStdout();
-        const int r = qrep(&e, &ids, &types, &ier);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        host::dmtrace::set_level(0);
+        std::string out;
+        const int r = traced([&] { return qrep(&e, &ids, &types, &ier); }, &out);
         ASSERT_EQ(r, 0) << ier;
         int calls = 0;
         for (std::size_t at = out.find("VCORAP"); at != std::string::npos; at = out.find("VCORAP", at + 1)) ++calls;
@@ -203,15 +228,24 @@ TEST_P(PartQueries, ModelsOfOnePart) {
 
 // The profile's columns for each (model, part) pair, one word per pair whatever its rows.
 TEST_P(PartQueries, ModelAttributesThroughAProfile) {
-    set_pool("MODELS", "SELECT S_TYPE_REP FROM VELKA_MODEL");
-    int ier = 0;
-    int tables = 0, columns = 0;
-    const std::string profile = pad("MODELS", 30);
-    ASSERT_EQ(csbprof(env8_.data(), profile.data(), &tables, &columns, &ier, 8, 30), 0) << ier;
-    int compids = id_stack({"M1", "M9", "M4"}), coids = id_stack({"P1", "P1", "P2"});
-    int rows = -1, permodel = -1, types = -1, parts = -1;
-    ASSERT_EQ(qmda(env8_.data(), &tables, &columns, &compids, &coids, &rows, &permodel, &types, &parts, &ier, 8), 0)
-        << ier;
+    Attributes a;
+    ASSERT_NO_FATAL_FAILURE(
+        attributes("MODELS", "SELECT S_TYPE_REP FROM VELKA_MODEL", {"M1", "M9", "M4"}, {"P1", "P1", "P2"}, &a));
+    ASSERT_EQ(a.r, 0) << a.ier;
+    int &ier = a.ier, &tables = a.tables, &columns = a.columns, &compids = a.compids, &coids = a.coids;
+    int &rows = a.rows, &permodel = a.permodel, &types = a.types, &parts = a.parts;
+    const std::string& out = a.trace;
+    // The trace shows the statement and its length, and nothing of the profile's listing.
+    const std::string head = "  <-- LVCORAP : ", mid = " ET VOICI VCORAP /\n";
+    const std::size_t at = out.find(head), after = out.find(mid, at);
+    ASSERT_NE(after, std::string::npos) << out;
+    const std::size_t end = out.find("<<<\n", after);
+    ASSERT_NE(end, std::string::npos) << out;
+    const std::string statement = out.substr(after + mid.size(), end - after - mid.size());
+    EXPECT_EQ(out.substr(at + head.size(), after - at - head.size()), std::to_string(statement.size()));
+    EXPECT_EQ(statement.rfind("DECLARE CURS1 CURSOR FOR SELECT S_TYPE_REP, ", 0), 0u) << statement;
+    EXPECT_NE(statement.find(" WHERE $COID = ? AND $COMPID = ? ; "), std::string::npos) << statement;
+    EXPECT_EQ(out.find("TAB_NB"), std::string::npos) << out;
     EXPECT_EQ(ints(permodel), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(elements(parts, true), (std::vector<std::string>{"P1", "P2"}));
     EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
@@ -244,6 +278,27 @@ TEST_P(PartQueries, ModelAttributesThroughAProfile) {
     EXPECT_EQ(host::host_storage_counts().tables, before.tables);
     guerjo();
     drop({&compids, &coids, &none, &p9, &tables, &columns});
+}
+
+// A profile of two tables: the model's row joined on its part with the part's, each model's
+// identifiers reaching their markers.
+TEST_P(PartQueries, ModelAttributesOfSeveralTables) {
+    // Its first pass fills the analyser's tokens, so that the second table is a pass of its own.
+    std::string two = "SELECT ALL $COID";
+    for (int k = 0; k < 147; ++k) two += ",$COID";
+    Attributes a;
+    ASSERT_NO_FATAL_FAILURE(attributes("MODELPART", two + " FROM VELKA_MODEL SELECT S_PART_NUMBER FROM PART_LIST",
+                                       {"M4", "M9", "M1"}, {"P2", "P1", "P1"}, &a));
+    ASSERT_EQ(a.r, 0) << a.ier;
+    EXPECT_NE(a.trace.find(" WHERE A.$COMPID = ? AND A.$COID = B.$COID  AND  A.$COID = ? ;<<<"), std::string::npos)
+        << a.trace;
+    EXPECT_EQ(elements(a.parts, true), (std::vector<std::string>{"P2", "P1"}));
+    EXPECT_EQ(elements(a.types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
+    const auto got = elements(a.rows);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(host::rtrim(got[0].substr(148 * 8)), "P2");
+    EXPECT_EQ(host::rtrim(got[1].substr(148 * 8)), "P1");
+    drop({&a.rows, &a.permodel, &a.types, &a.parts, &a.compids, &a.coids, &a.tables, &a.columns});
 }
 
 TEST_P(PartQueries, PartsByColumnConditions) {
@@ -293,8 +348,19 @@ TEST_P(PartQueries, ConditionsThatAreNotConditions) {
         const Found f = by_conditions({c.col}, {c.cond});
         EXPECT_EQ(f.r, 1);
         EXPECT_EQ(f.ier, 16410);
+        EXPECT_NE(host::error_message(16410).find(env_ + ".PART_LIST"), std::string::npos)
+            << "the table searched is the parameter: " << host::error_message(16410);
         guerjo();
     }
+    // The host's text check of a condition refuses it: its code and the table, nothing runs.
+    host::journal::fail("CRKTST", 41, 3);
+    const Found checked = by_conditions({"S_PART_NUMBER"}, {"= 'P1'"});
+    EXPECT_EQ(checked.r, 1);
+    EXPECT_EQ(checked.ier, 16410);
+    EXPECT_EQ(host::error_message(16410), "Host error 16410 (41, \"" + env_ + ".PART_LIST\")");
+    EXPECT_TRUE(checked.parts.empty());
+    guerjo();
+    host::journal::reset();
     // Conditions that would run the statement past its buffer are refused, not cut.
     std::string list = "IN ('P1'";
     while (list.size() < 80) list += ", 'P1'";

@@ -2,6 +2,9 @@
 // instances of disciplines and of parts, renames and volume writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "host/dmtrace/dmtrace.h"
 #include "host/journal/journal.h"
 #include "host/spacereq/session_entries.h"
 #include "spaceops/tests/space_session.h"
@@ -138,6 +141,20 @@ TEST_P(ZonesDisciplines, DisciplinesOfAPart) {
     EXPECT_EQ(elements(d, true).back(), "D2");
     ASSERT_EQ(dism(id("P3").data(), nullptr, &d, &ier, 8), 0) << ier;
     EXPECT_EQ(d, 0);
+    // A failing call frees the stack it made, and leaves the caller's own stack as it was.
+    const auto before = host::host_storage_counts();
+    host::journal::fail("CSBRPID", 64);
+    EXPECT_EQ(dism(id("P1").data(), nullptr, &d, &ier, 8), 1);
+    EXPECT_EQ(ier, 64);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(host::host_storage_counts().lists, before.lists);
+    guerjo();
+    int held = id_stack({"D7"});
+    host::journal::fail("CSBRPID", 64);
+    EXPECT_EQ(dism(id("P1").data(), nullptr, &held, &ier, 8), 1);
+    EXPECT_EQ(elements(held, true), std::vector<std::string>{"D7"});
+    guerjo();
+    drop({&held});
     // A stack of other elements is refused rather than written past.
     int wrong = int_stack({1});
     EXPECT_EQ(dism(id("P1").data(), nullptr, &wrong, &ier, 8), 1);
@@ -283,6 +300,18 @@ TEST_P(ZonesDisciplines, RenamesAndVolumes) {
     EXPECT_EQ(uvzo(id("Z1").data(), pb.data(), &ier, 8), 1);
     EXPECT_EQ(ier, 63);
     guerjo();
+    // A volume value that is no number is refused, not stored as another.
+    for (const double bad : {std::nan(""), HUGE_VAL}) {
+        Box v = pb;
+        v[3] = bad;
+        EXPECT_EQ(uvzo(id("Z1").data(), v.data(), &ier, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        guerjo();
+        EXPECT_EQ(uvop(env8_.data(), id("P2").data(), v.data(), &ier, 8, 8), 1);
+        EXPECT_EQ(ier, 16410);
+        guerjo();
+    }
+    expect_box(volume("PART_LIST", id("P2"), kPartRow), pb);
     commit();
     expect_box(volume("ZONE", id(kProject), id("Z1")), zb);
     ASSERT_EQ(ldis(&ids, &disc, &sub, &ier), 0) << ier;
@@ -294,6 +323,26 @@ TEST_P(ZonesDisciplines, RenamesAndVolumes) {
             EXPECT_EQ(elements(sub)[i], "          ");
         }
     drop({&ids, &disc, &sub});
+}
+
+// Each write names itself in the data-management trace.
+TEST_P(ZonesDisciplines, WritesTracedUnderTheirNames) {
+    structure();
+    zone("Z1", "FORE", {0, 1, 0, 1, 0, 1});
+    commit();
+    std::vector<std::string> lines;
+    host::dmtrace::set_sink([&](std::string_view l) { lines.emplace_back(l); });
+    host::dmtrace::set_level(1);
+    int ier = -1;
+    const Box b{0, 1, 0, 1, 0, 1};
+    const bool written = rzon(id("Z1").data(), pad("AFT", 32).data(), &ier, 8, 32) == 0 &&
+                         rdis(id("D1").data(), pad("PIPES", 10).data(), pad("", 10).data(), &ier, 8, 10, 10) == 0 &&
+                         uvzo(id("Z1").data(), b.data(), &ier, 8) == 0 && uvop(env8_.data(), id("P1").data(), b.data(), &ier, 8, 8) == 0;
+    host::dmtrace::set_level(0);
+    host::dmtrace::set_sink({});
+    ASSERT_TRUE(written) << ier;
+    for (const char* name : {"CSBRZON", "CSBRDIS", "CSBUVZO", "CSBUVOP"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("DMT -> ") + name), lines.end()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ZonesDisciplines,
