@@ -85,6 +85,11 @@ int csbqalp(int* names, int* refs, int* ier) {
         set_entry(da, 0, qdb::kVarchar + 1, int(kCompName), c.at(0), c.at(40));
         set_entry(da, 1, qdb::kChar + 1, 8, c.at(32), c.at(42));
         for (;;) {
+            // A null column leaves its field as it was: blank it, so that no row takes the values
+            // of the one before it.
+            std::memset(c.at(0), 0, 2);
+            std::memset(c.at(2), ' ', kCompName);
+            std::memset(c.at(32), ' ', 8);
             const int r = c.fetch("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1 ;");
             if (r == 1) return false;
             if (r == 2) break;

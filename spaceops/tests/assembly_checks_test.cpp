@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
@@ -118,6 +119,28 @@ TEST_P(AssemblyChecks, ModelsOfTheAssemblies) {
     EXPECT_EQ(names, 0);
     EXPECT_EQ(refs, 0);
     guerjo();
+}
+
+TEST_P(AssemblyChecks, MissingNameOrModelOfAnInstanceComesBackBlank) {
+    // Rows without a component name or without a model: blanks, never the values of the row
+    // fetched before them.
+    instance("PRJ", "I1", "P1", kIdentity, 0, "MOD1.PART_LIST");
+    for (const auto& [inst, ref, coname] : {std::tuple{"I2", "NULL", "'ZZZ.PART_LIST'"},
+                                            std::tuple{"I3", "X'5035202020202020'", "NULL"}})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT ($COID, $COMPID, $COID_REF, $CONAME, $TYPE) VALUES (" +
+                       hexs(id("PRJ")) + ", " + hexs(id(inst)) + ", " + ref + ", " + coname + ", 'VLKASS')"),
+                  0);
+    ASSERT_NO_FATAL_FAILURE(commit());
+    int names = 0, refs = 0, ier = -1;
+    ASSERT_EQ(qalp(&names, &refs, &ier), 0) << ier;
+    std::vector<std::pair<std::string, std::string>> got;
+    const auto n = elements(names), r = elements(refs);
+    ASSERT_EQ(n.size(), r.size());
+    for (std::size_t i = 0; i < n.size(); ++i) got.emplace_back(n[i], r[i]);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {pad("", 8), id("P5")}, {pad("MOD1", 8), id("P1")}, {pad("ZZZ", 8), pad("", 8)}}));
+    drop({&names, &refs});
 }
 
 TEST_P(AssemblyChecks, RepresentationOfAType) {
