@@ -205,14 +205,27 @@ TEST_P(AssemblyChecks, KeepsLoadedEntries) {
     guerjo();
     sr::set_current_entry(current_);
 
-    // A failing copy back leaves no work stack behind.
-    const std::size_t lists = host::live_lists();
-    host::journal::fail("EGCPIL", 33);
-    EXPECT_EQ(einl(nullptr, &names, &b, &c, &ier), 1);
-    EXPECT_EQ(ier, 33);
-    EXPECT_EQ(host::live_lists(), lists);
-    guerjo();
     drop({&names, &b, &c});
+}
+
+TEST_P(AssemblyChecks, FailingCopyBackLeavesTheListsAsTheyWere) {
+    entry("PUMP", 12);
+    // Whichever copy fails, the three parallel lists keep what they held and no stack is left.
+    for (int nth = 1; nth <= 6; ++nth) {
+        SCOPED_TRACE("copy " + std::to_string(nth));
+        int names = id_stack({"PUMP", "PIPE"}), b = id_stack({"B1", "B2"}), c = id_stack({"C1", "C2"}), ier = 0;
+        const std::size_t lists = host::live_lists();
+        host::journal::fail("EGCPIL", 33, nth);
+        EXPECT_EQ(einl(nullptr, &names, &b, &c, &ier), 1);
+        EXPECT_EQ(ier, 33);
+        EXPECT_EQ(elements(names), (std::vector<std::string>{id("PUMP"), id("PIPE")}));
+        EXPECT_EQ(elements(b), (std::vector<std::string>{id("B1"), id("B2")}));
+        EXPECT_EQ(elements(c), (std::vector<std::string>{id("C1"), id("C2")}));
+        EXPECT_EQ(host::live_lists(), lists);
+        host::journal::reset();
+        guerjo();
+        drop({&names, &b, &c});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AssemblyChecks,
