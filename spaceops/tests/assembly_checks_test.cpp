@@ -44,6 +44,16 @@ protected:
         e.type = type;
         return sr::add_entry(e);
     }
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    // The name and model lists side by side, sorted (the order of a DISTINCT is the database's).
+    static Pairs sorted_pairs(int names, int refs) {
+        Pairs got;
+        const auto n = elements(names), r = elements(refs);
+        EXPECT_EQ(n.size(), r.size());
+        for (std::size_t i = 0; i < std::min(n.size(), r.size()); ++i) got.emplace_back(n[i], r[i]);
+        std::sort(got.begin(), got.end());
+        return got;
+    }
     int current_ = 0;
 };
 
@@ -102,13 +112,8 @@ TEST_P(AssemblyChecks, ModelsOfTheAssemblies) {
               0);
     ASSERT_NO_FATAL_FAILURE(commit());
     ASSERT_EQ(qalp(&names, &refs, &ier), 0) << ier;
-    std::vector<std::pair<std::string, std::string>> got;
-    const auto n = elements(names), r = elements(refs);
-    ASSERT_EQ(n.size(), r.size());
-    for (std::size_t i = 0; i < n.size(); ++i) got.emplace_back(n[i], r[i]);
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                       {pad("LONGERNA", 8), id("P2")}, {pad("MOD1", 8), id("P1")}, {pad("MOD1B", 8), id("P1")}}));
+    EXPECT_EQ(sorted_pairs(names, refs),
+              (Pairs{{pad("LONGERNA", 8), id("P2")}, {pad("MOD1", 8), id("P1")}, {pad("MOD1B", 8), id("P1")}}));
     drop({&names, &refs});
 
     // A failing statement (a project environment without the table): no stacks stay with the
@@ -133,13 +138,8 @@ TEST_P(AssemblyChecks, MissingNameOrModelOfAnInstanceComesBackBlank) {
     ASSERT_NO_FATAL_FAILURE(commit());
     int names = 0, refs = 0, ier = -1;
     ASSERT_EQ(qalp(&names, &refs, &ier), 0) << ier;
-    std::vector<std::pair<std::string, std::string>> got;
-    const auto n = elements(names), r = elements(refs);
-    ASSERT_EQ(n.size(), r.size());
-    for (std::size_t i = 0; i < n.size(); ++i) got.emplace_back(n[i], r[i]);
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                       {pad("", 8), id("P5")}, {pad("MOD1", 8), id("P1")}, {pad("ZZZ", 8), pad("", 8)}}));
+    EXPECT_EQ(sorted_pairs(names, refs),
+              (Pairs{{pad("", 8), id("P5")}, {pad("MOD1", 8), id("P1")}, {pad("ZZZ", 8), pad("", 8)}}));
     drop({&names, &refs});
 }
 
