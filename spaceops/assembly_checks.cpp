@@ -85,6 +85,11 @@ int csbqalp(int* names, int* refs, int* ier) {
         set_entry(da, 0, qdb::kVarchar + 1, int(kCompName), c.at(0), c.at(40));
         set_entry(da, 1, qdb::kChar + 1, 8, c.at(32), c.at(42));
         for (;;) {
+            // A null column leaves its field as it was: blank it, so that no row takes the values
+            // of the one before it.
+            std::memset(c.at(0), 0, 2);
+            std::memset(c.at(2), ' ', kCompName);
+            std::memset(c.at(32), ' ', 8);
             const int r = c.fetch("FETCH CURS1 USING DESCRIPTOR :VLK_SQDA1 ;");
             if (r == 1) return false;
             if (r == 2) break;
@@ -192,9 +197,25 @@ int csbeinl(const void* spare, int* names, int* b, int* c, int* ier) {
     if (kept == 0) {
         if (!free_stacks(names, 1, ier)) return failed();
     } else {
+        // The three lists change together or not at all: a copy failing part-way puts back what
+        // they held.
         int* targets[3] = {names, b, c};
-        for (int k = 0; k < 3; ++k)
-            if (gusemp(targets[k], ier) || egcpil(&work[k + 1], targets[k], ier)) return failed();
+        int saved[3] = {0, 0, 0};
+        const auto refill = [&](const int* from, int* err) {
+            for (int k = 0; k < 3; ++k)
+                if (gusemp(targets[k], err) || egcpil(&from[k], targets[k], err)) return false;
+            return true;
+        };
+        bool ok = true;
+        for (int k = 0; k < 3 && ok; ++k) ok = egcpil(targets[k], &saved[k], ier) == 0;
+        if (ok && !refill(&work[1], ier)) {
+            int own = 0;
+            refill(saved, &own);
+            ok = false;
+        }
+        int own = 0;
+        free_stacks(saved, 3, &own);
+        if (!ok) return failed();
     }
     if (!free_stacks(work, 4, ier)) return failed();
     bracket.ok();

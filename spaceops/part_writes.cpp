@@ -38,8 +38,8 @@ int csbprwr(const void* p1, const void* p2, const char* name, const int* num, co
     if (girpro(process[0], process[1], process[2], process[3], ier, 8, 8, 8, 8) ||
         ibzuip(&before, &status, p1, p2, &second, ier))
         return failed();
-    int size = 0, count_a = 0, count_b = 0;
-    if (gusinf(lista, &size, &count_a, ier) || gusinf(listb, &size, &count_b, ier) ||
+    int size_a = 0, size_b = 0, count_a = 0, count_b = 0;
+    if (gusinf(lista, &size_a, &count_a, ier) || gusinf(listb, &size_b, &count_b, ier) ||
         egcpil(lista, &copies[0], ier) || egcpil(listb, &copies[1], ier))
         return failed();
     const std::string name8 = fixed(std::string_view(name, name_len), 8);
@@ -56,7 +56,8 @@ int csbprwr(const void* p1, const void* p2, const char* name, const int* num, co
         if (gusinf(&copies[1], &cb_size, &cb_count, ier)) return failed();
         if (cb_count == 0) {
             unchanged = true;
-        } else if (cb_count != count_b) {
+        } else if (cb_count != count_b || cb_size != size_b) {
+            // Elements of another size would not fit where the caller reads LISTB's.
             warn(kListChanged, ier);
             unchanged = true;
         }

@@ -274,7 +274,7 @@ int csbrwro(const void* p1, const void* p2, void* a, void* b, int* list, void* c
 
 // Tells the exit "CSEPRWR" of the part (name, num) about to be written, with copies of the two
 // lists; 101046 when it does not answer "YES". Its copy of listb takes listb's place when it
-// changed it and kept the element count (another count: warning 101050, listb kept).
+// changed it and kept the element count and size (another: warning 101050, listb kept).
 int csbprwr(const void* p1, const void* p2, const char* name, const int* num, const int* lista, int* listb, int* ier,
             std::size_t name_len);
 

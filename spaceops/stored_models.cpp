@@ -56,7 +56,8 @@ int csbanss(const int* wa, int* entries, int* models, int* counts, int* kinds, i
         if (dmzsgr(&previous, &entry, &end, ier)) return failed();
         if (end == 1) break;
         int stored = 0, model = 0, last = 0, model_end = 0;
-        char coid[8], compid[8], env[8], table[18];
+        // The environment and $COID of the last stored model: a failing read blanks its outputs.
+        char coid[8], compid[8], env[8], table[18], last_coid[8], last_env[8];
         for (int previous_model = 0;; previous_model = model) {
             if (dmzsmo(&entry, &previous_model, &model, &model_end, ier)) return failed();
             if (model_end == 1) break;
@@ -72,13 +73,15 @@ int csbanss(const int* wa, int* entries, int* models, int* counts, int* kinds, i
                 *ier = 0;
                 continue;
             }
+            std::memcpy(last_coid, coid, 8);
+            std::memcpy(last_env, env, 8);
             int pos = 0;
             if (!push_int(*models, model, ier) || guspus(compids, compid, &pos, ier)) return failed();
             ++stored;
         }
         if (stored == 0) continue;
         int pos = 0, kind = 0;
-        if (!push_int(*entries, entry, ier) || guspus(envs, env, &pos, ier) || guspus(coids, coid, &pos, ier) ||
+        if (!push_int(*entries, entry, ier) || guspus(envs, last_env, &pos, ier) || guspus(coids, last_coid, &pos, ier) ||
             !push_int(*counts, stored, ier) || !storage_kind(last, &kind, ier) ||
             !push_int(*kinds, kind == 1 ? 1 : 0, ier))
             return failed();

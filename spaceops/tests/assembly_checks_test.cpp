@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
@@ -42,6 +43,16 @@ protected:
         e.model = model;
         e.type = type;
         return sr::add_entry(e);
+    }
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    // The name and model lists side by side, sorted (the order of a DISTINCT is the database's).
+    static Pairs sorted_pairs(int names, int refs) {
+        Pairs got;
+        const auto n = elements(names), r = elements(refs);
+        EXPECT_EQ(n.size(), r.size());
+        for (std::size_t i = 0; i < std::min(n.size(), r.size()); ++i) got.emplace_back(n[i], r[i]);
+        std::sort(got.begin(), got.end());
+        return got;
     }
     int current_ = 0;
 };
@@ -101,13 +112,8 @@ TEST_P(AssemblyChecks, ModelsOfTheAssemblies) {
               0);
     ASSERT_NO_FATAL_FAILURE(commit());
     ASSERT_EQ(qalp(&names, &refs, &ier), 0) << ier;
-    std::vector<std::pair<std::string, std::string>> got;
-    const auto n = elements(names), r = elements(refs);
-    ASSERT_EQ(n.size(), r.size());
-    for (std::size_t i = 0; i < n.size(); ++i) got.emplace_back(n[i], r[i]);
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                       {pad("LONGERNA", 8), id("P2")}, {pad("MOD1", 8), id("P1")}, {pad("MOD1B", 8), id("P1")}}));
+    EXPECT_EQ(sorted_pairs(names, refs),
+              (Pairs{{pad("LONGERNA", 8), id("P2")}, {pad("MOD1", 8), id("P1")}, {pad("MOD1B", 8), id("P1")}}));
     drop({&names, &refs});
 
     // A failing statement (a project environment without the table): no stacks stay with the
@@ -118,6 +124,23 @@ TEST_P(AssemblyChecks, ModelsOfTheAssemblies) {
     EXPECT_EQ(names, 0);
     EXPECT_EQ(refs, 0);
     guerjo();
+}
+
+TEST_P(AssemblyChecks, MissingNameOrModelOfAnInstanceComesBackBlank) {
+    // Rows without a component name or without a model: blanks, never the values of the row
+    // fetched before them.
+    instance("PRJ", "I1", "P1", kIdentity, 0, "MOD1.PART_LIST");
+    for (const auto& [inst, ref, coname] : {std::tuple{"I2", "NULL", "'ZZZ.PART_LIST'"},
+                                            std::tuple{"I3", "X'5035202020202020'", "NULL"}})
+        ASSERT_EQ(exec("INSERT INTO " + env_ + ".$EXT ($COID, $COMPID, $COID_REF, $CONAME, $TYPE) VALUES (" +
+                       hexs(id("PRJ")) + ", " + hexs(id(inst)) + ", " + ref + ", " + coname + ", 'VLKASS')"),
+                  0);
+    ASSERT_NO_FATAL_FAILURE(commit());
+    int names = 0, refs = 0, ier = -1;
+    ASSERT_EQ(qalp(&names, &refs, &ier), 0) << ier;
+    EXPECT_EQ(sorted_pairs(names, refs),
+              (Pairs{{pad("", 8), id("P5")}, {pad("MOD1", 8), id("P1")}, {pad("ZZZ", 8), pad("", 8)}}));
+    drop({&names, &refs});
 }
 
 TEST_P(AssemblyChecks, RepresentationOfAType) {
@@ -182,14 +205,27 @@ TEST_P(AssemblyChecks, KeepsLoadedEntries) {
     guerjo();
     sr::set_current_entry(current_);
 
-    // A failing copy back leaves no work stack behind.
-    const std::size_t lists = host::live_lists();
-    host::journal::fail("EGCPIL", 33);
-    EXPECT_EQ(einl(nullptr, &names, &b, &c, &ier), 1);
-    EXPECT_EQ(ier, 33);
-    EXPECT_EQ(host::live_lists(), lists);
-    guerjo();
     drop({&names, &b, &c});
+}
+
+TEST_P(AssemblyChecks, FailingCopyBackLeavesTheListsAsTheyWere) {
+    entry("PUMP", 12);
+    // Whichever copy fails, the three parallel lists keep what they held and no stack is left.
+    for (int nth = 1; nth <= 6; ++nth) {
+        SCOPED_TRACE("copy " + std::to_string(nth));
+        int names = id_stack({"PUMP", "PIPE"}), b = id_stack({"B1", "B2"}), c = id_stack({"C1", "C2"}), ier = 0;
+        const std::size_t lists = host::live_lists();
+        host::journal::fail("EGCPIL", 33, nth);
+        EXPECT_EQ(einl(nullptr, &names, &b, &c, &ier), 1);
+        EXPECT_EQ(ier, 33);
+        EXPECT_EQ(elements(names), (std::vector<std::string>{id("PUMP"), id("PIPE")}));
+        EXPECT_EQ(elements(b), (std::vector<std::string>{id("B1"), id("B2")}));
+        EXPECT_EQ(elements(c), (std::vector<std::string>{id("C1"), id("C2")}));
+        EXPECT_EQ(host::live_lists(), lists);
+        host::journal::reset();
+        guerjo();
+        drop({&names, &b, &c});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AssemblyChecks,

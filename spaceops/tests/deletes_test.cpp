@@ -150,6 +150,27 @@ TEST_P(Deletes, RefusedProjectTableIsReported) {
     expect_whole("PRJ");
 }
 
+TEST_P(Deletes, EnvironmentOfTheRowThatCannotBeANameIsRefused) {
+    // The environment comes from the project's row: one that could change the statement is
+    // refused before any statement names it.
+    project("THIRD", "ROW", "THIRDREF", "E;DELETE");
+    ASSERT_NO_FATAL_FAILURE(commit());
+    std::vector<std::string> lines;
+    auto old = host::set_message_sink([&](std::string_view l) { lines.emplace_back(l); });
+    std::string envref;
+    int ier = 0;
+    EXPECT_EQ(delete_project("THIRD", &envref, &ier), 1);
+    host::set_message_sink(old);
+    EXPECT_EQ(ier, 16410);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find("16410"), std::string::npos) << lines.front();
+    guerjo();
+    // The project row went in the caller's transaction; nothing else was touched.
+    EXPECT_TRUE(left("PROJECTS", "THIRD").empty());
+    expect_whole("PRJ");
+    expect_whole("OTHER");
+}
+
 TEST_P(Deletes, ZoneDisciplineAndLinks) {
     int ier = -1;
     ASSERT_EQ(dzon(id("Z1").data(), &ier, 8), 0) << ier;

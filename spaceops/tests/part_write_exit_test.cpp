@@ -51,6 +51,16 @@ TEST(PartWriteExit, AnswersAndListChanges) {
         {"changed", [](ExitArgs x) { refill(x.second_list(), {"N1", "N2"}); }, 0, 0, {id("N1"), id("N2")}, 0},
         {"emptied", [](ExitArgs x) { refill(x.second_list(), {}); }, 0, 0, kept, 0},
         {"grown", [](ExitArgs x) { refill(x.second_list(), {"N1", "N2", "N3"}); }, 0, 0, kept, 101050},
+        // A list of wider elements would have the caller read past its own buffers.
+        {"replaced by wider elements",
+         [](ExitArgs x) {
+             int ier = 0, pos = 0;
+             const int wide = 16;
+             gusend(x.second_list(), &ier);
+             gusini(&wide, x.second_list(), &ier);
+             for (const char* e : {"N1              ", "N2              "}) guspus(x.second_list(), e, &pos, &ier);
+         },
+         0, 0, kept, 101050},
         {"freed",
          [](ExitArgs x) {
              int ier = 0;

@@ -112,6 +112,23 @@ TEST_P(StoredModels, GroupedByEntry) {
     EXPECT_EQ(r.s[6], (S{id("C1"), id("C3"), id("C5")}));
 }
 
+TEST_P(StoredModels, UnstoredLastModelLeavesTheStoredOnesPart) {
+    // The environment and part of an entry are those of its last stored model, also when a model
+    // that is not stored follows it.
+    const int m2 = model_object();
+    in_work_area(active_, 1, true, "P1", "C1", 2);
+    in_work_area(m2, 2, false, "", "", 1);
+    entry("ASSY", {active_, m2});
+    const Result r = run();
+    ASSERT_EQ(r.rc, 0) << r.ier;
+    using S = std::vector<std::string>;
+    EXPECT_EQ(r.s[2], (S{be(1)}));
+    EXPECT_EQ(r.s[3], (S{be(1)})) << "the last model walked gives the kind";
+    EXPECT_EQ(r.s[4], (S{env8_}));
+    EXPECT_EQ(r.s[5], (S{id("P1")}));
+    EXPECT_EQ(r.s[6], (S{id("C1")}));
+}
+
 TEST_P(StoredModels, NothingStoredLeavesNoStacks) {
     in_work_area(active_, 1, false, "", "", 1);
     entry("ASSY", {active_});
