@@ -202,6 +202,10 @@ TEST_F(ViewMoves, TypedDisplacementStep) {
     hd::fields().by_key("POSI_DXY")->values = {hd::Value{hd::kReal, 0, 10, ""}, hd::Value{hd::kReal, 0, -5, ""}};
     ASSERT_EQ(step<Step0>("A1TMV9")(), 0);
     expect_origin(kView1, 10, -5);
+    // Without values the step must not take the last real it read for the displacement.
+    hd::fields().by_key("POSI_DXY")->values.clear();
+    ASSERT_EQ(step<Step0>("A1TMV9")(), 0);
+    expect_origin(kView1, 10, -5);
 }
 
 TEST_F(ViewMoves, LineOfTheViewMovedOntoASecondElement) {
