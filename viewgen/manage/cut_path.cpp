@@ -51,6 +51,14 @@ void delete_quietly(int elem) {
     if (elem != 0) viewgen::delete_quietly(elem);
 }
 
+// Erases a display element with the host's error reporting suspended; its failure fails nothing.
+void erase_quietly(int elem) {
+    if (elem == 0) return;
+    host::SilentErrors quiet;
+    int ier = 0;
+    gieras(&kModel, &elem, &ier);
+}
+
 int coordinates(int elem, P2* p, int* ier) { return viewgen::read_reals(&kModel, &elem, 2, p->data(), ier); }
 
 int stack_count(int handle, int* count, int* ier) {
@@ -502,9 +510,11 @@ int a1svv2(const int* mode, int* ier) {
     int lines = 0, count = 0;
     if (variable_id("DROITEPP", &lines, ier) || value_count(lines, &count, ier)) return host::kFailed;
     if (count > 0 && *mode != 3) {
+        // Display elements: one already gone must not keep the others for ever.
         for (int field : {1, 2}) {
             int elem = 0;
-            if (integer_field(lines, field, &elem, ier) || gieras(&kModel, &elem, ier)) return host::kFailed;
+            if (integer_field(lines, field, &elem, ier)) return host::kFailed;
+            erase_quietly(elem);
         }
         if (gmoraz(&lines, ier)) return host::kFailed;
     }
@@ -522,6 +532,11 @@ int a1svv2(const int* mode, int* ier) {
     }
     const double to_radians = std::asin(1.0) / 90.0;
     int made[2] = {0, 0};
+    // Lines that "DROITEPP" will not name go again when the drawing fails.
+    auto failed = [&]() {
+        for (int e : made) erase_quietly(e);
+        return host::kFailed;
+    };
     const double angles[2] = {std::fmod(45.0 - d.angle, 360.0), std::fmod(45.0 - d.angle + 90.0, 360.0)};
     for (int i = 0; i < 2; ++i) {
         const double a = angles[i] * to_radians;
@@ -529,7 +544,7 @@ int a1svv2(const int* mode, int* ier) {
         const int runs_on = 0, line_type = 4, on = 1;
         if (gcdln(&kModel, origin.data(), &runs_on, through.data(), &runs_on, &made[i], ier) ||
             gictxt(&kModel, &made[i], &line_type, ier) || giihlt(&kModel, &made[i], &on, ier))
-            return host::kFailed;
+            return failed();
     }
     viewgen::DialogueAccess& acc = viewgen::a1sapi();
     acc.id = lines;
@@ -538,8 +553,11 @@ int a1svv2(const int* mode, int* ier) {
         acc.position = field;
         acc.integer = made[field - 1];
         if (gmokey(&acc.id, &acc.position, &acc.kind, &acc.integer, &acc.real, &acc.text_len, acc.text, ier,
-                   sizeof acc.text))
-            return host::kFailed;
+                   sizeof acc.text)) {
+            int ignored = 0;
+            gmoraz(&lines, &ignored);
+            return failed();
+        }
     }
     return host::kOk;
 }

@@ -382,4 +382,33 @@ TEST_F(CutPath, ConstructionLinesStandAt45DegreesToTheView) {
     EXPECT_TRUE(field("DROITEPP").values.empty());
 }
 
+// Construction lines are display elements: one already gone does not hold up the next drawing,
+// and a drawing that fails part-way leaves none behind that the variable does not name.
+TEST_F(CutPath, ConstructionLinesAreReplacedEvenWhenOneIsGoneAndNeverLeftHalfDrawn) {
+    const host::model::Model& m = *host::model::slot(kModel);
+    set_int("VAR_VIEW", host::model::next_element(m, 0, host::model::kind::kView));
+    const int redraw = 1;
+    int ier = 0;
+    ASSERT_EQ(vv2_(&redraw, &ier), 0);
+    int gone = field("DROITEPP").values.at(0).integer;
+    ASSERT_EQ(gidelt(&kModel, &gone, &ier), 0);
+    EXPECT_EQ(vv2_(&redraw, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(field("DROITEPP").values.size(), 2u);
+    EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+    guerjo();
+
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE(nth);
+        host::journal::fail("GIIHLT", 9708, nth);
+        EXPECT_EQ(vv2_(&redraw, &ier), 1);
+        EXPECT_EQ(ier, 9708);
+        EXPECT_EQ(live(host::model::kind::kDrawLine), 0) << "no line left that nothing names";
+        guerjo();
+        host::journal::reset();
+        ASSERT_EQ(vv2_(&redraw, &ier), 0);
+        EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+    }
+}
+
 }  // namespace
