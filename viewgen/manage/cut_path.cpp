@@ -204,10 +204,12 @@ int build_path(int list, const double* ref_in, int exit, Path& path, int* ier) {
                 if (both_zero({q[0] - b[0], q[1] - b[1]}, ref) && prev_step == 0) {
                     // Q takes the place of the last point; the flag stack stays as it is.
                     int taken = 0, empty = 0;
-                    if (guspop(&path.points, &taken, &empty, ier) || push(path.points, eq, ier)) return host::kFailed;
-                    std::erase(path.pending, eq);
+                    if (guspop(&path.points, &taken, &empty, ier)) return host::kFailed;
+                    // Off the path, the point goes whether or not Q gets its place.
+                    const int pushed = push(path.points, eq, ier);
                     delete_quietly(taken);
-                    *ier = 0;
+                    if (pushed) return host::kFailed;
+                    std::erase(path.pending, eq);
                 } else if (path.add(eq, 0, ier)) {
                     return host::kFailed;
                 }

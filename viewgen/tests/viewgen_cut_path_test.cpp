@@ -221,6 +221,16 @@ TEST_F(CutPath, AFailurePartWayLeavesNoPointBehind) {
     EXPECT_EQ(field("INFO_ELT").pointer, 3);
     guerjo();
 
+    // The third point, in line with the first two, takes the second's place; the push that would
+    // put it there fails after the second was taken off the path.
+    indicate({{{0, 0}}, {{10, 0}}, {{20, 0}}});
+    host::journal::fail("GUSPUS", 9708, 5);
+    const Built replaced = build();
+    EXPECT_EQ(replaced.result, 1);
+    EXPECT_EQ(live(host::model::kind::kDrawPoint), before);
+    guerjo();
+    expect_points(build().points, {{0, 0}, {20, 0}});
+
     indicate({{{0, 0}}});
     const Built one = build();
     EXPECT_EQ(one.result, 1) << "a path needs two indications";
