@@ -175,9 +175,8 @@ int build_path(int list, const double* ref_in, int exit, Path& path, int* ier) {
         auto previous_field = [&](int field, int* value) {
             const int prev = j - 1;
             if (gmoptr(&list, &prev, ier)) return host::kFailed;
-            const int r = integer_field(list, field, value, ier);
-            if (gmoptr(&list, &j, ier)) return host::kFailed;
-            return r;
+            if (integer_field(list, field, value, ier)) return host::kFailed;
+            return gmoptr(&list, &j, ier);
         };
         auto push_previous_again = [&]() {
             int top = 0;

@@ -236,6 +236,39 @@ TEST_F(CutPath, AFailurePartWayLeavesNoPointBehind) {
     EXPECT_EQ(one.result, 1) << "a path needs two indications";
 }
 
+// A host failure at any call of the path's construction or of the side test comes back with its
+// number, the list where it was and no point element left over.
+TEST_F(CutPath, EveryHostFailureIsReturnedWithItsNumber) {
+    set_reals("REFERNCE", {1, 0});
+    const int list = id("INFO_ELT"), mode = 1;
+    for (const char* routine : {"GMIKEY", "GMOPTR", "GMIPTR", "GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT"}) {
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << routine << " call " << nth);
+            // A jog, so that the previous item's fields are read as well.
+            indicate({{{0, 0}}, {{10, 5}}, {{20, -5}}, {{30, 0}}});
+            field("INFO_ELT").pointer = 2;
+            const int points = live(host::model::kind::kDrawPoint);
+            host::journal::reset();
+            host::journal::record(true);
+            host::journal::fail(routine, 9708, nth);
+            int side = 0, ier = 0;
+            const int r = tv0_(&list, &mode, &side, &ier);
+            const bool fired = host::journal::count(routine) >= nth;
+            host::journal::reset();
+            guerjo();
+            if (!fired) {
+                EXPECT_EQ(r, 0);
+                break;
+            }
+            // A failure inside the quiet deletion of the path's points is not the test's.
+            if (r == 0) continue;
+            EXPECT_EQ(ier, 9708);
+            EXPECT_EQ(field("INFO_ELT").pointer, 2);
+            EXPECT_EQ(live(host::model::kind::kDrawPoint), points);
+        }
+    }
+}
+
 TEST_F(CutPath, PileOfCutsShowsThePathAndItsArrows) {
     const struct {
         const char* what;
