@@ -86,6 +86,14 @@ void delete_all(int handle) {
     }
 }
 
+// Puts a display element on the pile of cuts; one the pile cannot take goes at once, as nothing
+// else would ever delete it.
+int shown(int pile, int elem, int* ier) {
+    if (push(pile, elem, ier) == host::kOk) return host::kOk;
+    delete_quietly(elem);
+    return host::kFailed;
+}
+
 // The foot of p on the line through l along ref.
 P2 foot(const P2& p, const P2& l, const P2& ref) {
     const P2 l1{l[0] + ref[0], l[1] + ref[1]};
@@ -380,7 +388,7 @@ int a1svv1(const int* sortie, const int* refernce, const int* arow_dir, int* ier
         if (stack_at(points, i, &elem, ier) || coordinates(elem, &p, ier) ||
             gcdln(&kModel, previous.data(), &ends, p.data(), &ends, &line, ier))
             return finish();
-        if (push(pile, line, ier) || giihlt(&kModel, &line, &on, ier)) return finish();
+        if (shown(pile, line, ier) || giihlt(&kModel, &line, &on, ier)) return finish();
         before_last = previous;
         previous = p;
     }
@@ -401,8 +409,8 @@ int a1svv1(const int* sortie, const int* refernce, const int* arow_dir, int* ier
     }
     const int link = 0, head = 4;
     int arrow = 0;
-    if (gcdtve(&kModel, &link, &head, &first, dir.data(), &arrow, ier) || push(pile, arrow, ier)) return finish();
-    if (gcdtve(&kModel, &link, &head, &last, end_dir.data(), &arrow, ier) || push(pile, arrow, ier)) return finish();
+    if (gcdtve(&kModel, &link, &head, &first, dir.data(), &arrow, ier) || shown(pile, arrow, ier)) return finish();
+    if (gcdtve(&kModel, &link, &head, &last, end_dir.data(), &arrow, ier) || shown(pile, arrow, ier)) return finish();
     return finish();
 }
 

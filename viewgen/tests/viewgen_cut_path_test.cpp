@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "host/binder/binder.h"
@@ -142,6 +143,44 @@ protected:
         return b;
     }
 
+    // Runs call once for each call of each routine that it makes, with that call failing with
+    // 9708; check sees the result and the error. setup prepares every run.
+    void sweep(std::initializer_list<const char*> routines, const std::function<void()>& setup,
+               const std::function<int(int*)>& call, const std::function<void(int, int, const char*)>& check) {
+        for (const char* routine : routines) {
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(testing::Message() << routine << " call " << nth);
+                setup();
+                host::journal::reset();
+                host::journal::record(true);
+                host::journal::fail(routine, 9708, nth);
+                int ier = 0;
+                const int r = call(&ier);
+                const bool fired = host::journal::count(routine) >= nth;
+                host::journal::reset();
+                guerjo();
+                if (!fired) {
+                    EXPECT_EQ(r, 0);
+                    EXPECT_EQ(ier, 0);
+                    break;
+                }
+                check(r, ier, routine);
+            }
+        }
+    }
+    // Deletes the lines and arrows of the drawing and forgets the pile.
+    void delete_all_shown() {
+        for (int type : {host::model::kind::kDrawLine, host::model::kind::kArrow}) {
+            const host::model::Model& m = *host::model::slot(kModel);
+            std::vector<int> all;
+            for (int e = host::model::next_element(m, 0, type); e; e = host::model::next_element(m, e, type))
+                all.push_back(e);
+            int ier = 0;
+            for (int e : all) gidelt(&kModel, &e, &ier);
+        }
+        field("PILE_CUT").values.clear();
+    }
+
     Gv0 gv0_ = nullptr;
     Gv1 gv1_ = nullptr;
     Vv1 vv1_ = nullptr;
@@ -241,32 +280,60 @@ TEST_F(CutPath, AFailurePartWayLeavesNoPointBehind) {
 TEST_F(CutPath, EveryHostFailureIsReturnedWithItsNumber) {
     set_reals("REFERNCE", {1, 0});
     const int list = id("INFO_ELT"), mode = 1;
-    for (const char* routine : {"GMIKEY", "GMOPTR", "GMIPTR", "GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT"}) {
-        for (int nth = 1;; ++nth) {
-            SCOPED_TRACE(testing::Message() << routine << " call " << nth);
+    int points = 0;
+    sweep(
+        {"GMIKEY", "GMOPTR", "GMIPTR", "GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT"},
+        [&] {
             // A jog, so that the previous item's fields are read as well.
             indicate({{{0, 0}}, {{10, 5}}, {{20, -5}}, {{30, 0}}});
             field("INFO_ELT").pointer = 2;
-            const int points = live(host::model::kind::kDrawPoint);
-            host::journal::reset();
-            host::journal::record(true);
-            host::journal::fail(routine, 9708, nth);
-            int side = 0, ier = 0;
-            const int r = tv0_(&list, &mode, &side, &ier);
-            const bool fired = host::journal::count(routine) >= nth;
-            host::journal::reset();
-            guerjo();
-            if (!fired) {
-                EXPECT_EQ(r, 0);
-                break;
-            }
+            points = live(host::model::kind::kDrawPoint);
+        },
+        [&](int* ier) {
+            int side = 0;
+            return tv0_(&list, &mode, &side, ier);
+        },
+        [&](int r, int ier, const char*) {
             // A failure inside the quiet deletion of the path's points is not the test's.
-            if (r == 0) continue;
+            if (r == 0) return;
             EXPECT_EQ(ier, 9708);
             EXPECT_EQ(field("INFO_ELT").pointer, 2);
             EXPECT_EQ(live(host::model::kind::kDrawPoint), points);
-        }
-    }
+        });
+}
+
+// Whatever call of a redraw fails, every line and arrow it made is on the pile, where the next
+// redraw or the undo finds it, and the path's points are gone.
+TEST_F(CutPath, ARedrawThatFailsLeavesNothingOffThePile) {
+    set_reals("REFERNCE", {1, 0});
+    set_reals("AROW_DIR", {0, 1});
+    const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
+    int points = 0;
+    sweep(
+        {"GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT", "GIIHLT", "GCDTVE", "GMIKEY", "GMOKEY"},
+        [&] {
+            delete_all_shown();
+            indicate({{{0, 0}}, {{10, 5}}, {{20, -5}, 1}});
+            points = live(host::model::kind::kDrawPoint);
+        },
+        [&](int* ier) { return vv1_(&sortie, &ref, &dir, ier); },
+        [&](int r, int, const char* routine) {
+            EXPECT_EQ(r, 0);
+            // A point whose number cannot be read off its stack cannot be deleted.
+            if (std::string(routine) != "GUSREA") {
+                EXPECT_EQ(live(host::model::kind::kDrawPoint), points);
+            }
+            const std::size_t shown =
+                std::size_t(live(host::model::kind::kDrawLine) + live(host::model::kind::kArrow));
+            const auto& pile = field("PILE_CUT").values;
+            EXPECT_EQ(pile.empty() ? 0u : stack(pile[0].integer).size(), shown);
+            // The next redraw starts afresh.
+            int ier = 0;
+            ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
+            EXPECT_EQ(ier, 0);
+            EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+            EXPECT_EQ(live(host::model::kind::kArrow), 2);
+        });
 }
 
 TEST_F(CutPath, PileOfCutsShowsThePathAndItsArrows) {
