@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "view_test_fixture.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/monitor.h"
 #include "host/endian.h"
@@ -143,31 +143,6 @@ protected:
         return b;
     }
 
-    // Runs call once for each call of each routine that it makes, with that call failing with
-    // 9708; check sees the result and the error. setup prepares every run.
-    void sweep(std::initializer_list<const char*> routines, const std::function<void()>& setup,
-               const std::function<int(int*)>& call, const std::function<void(int, int, const char*)>& check) {
-        for (const char* routine : routines) {
-            for (int nth = 1;; ++nth) {
-                SCOPED_TRACE(testing::Message() << routine << " call " << nth);
-                setup();
-                host::journal::reset();
-                host::journal::record(true);
-                host::journal::fail(routine, 9708, nth);
-                int ier = 0;
-                const int r = call(&ier);
-                const bool fired = host::journal::count(routine) >= nth;
-                host::journal::reset();
-                guerjo();
-                if (!fired) {
-                    EXPECT_EQ(r, 0);
-                    EXPECT_EQ(ier, 0);
-                    break;
-                }
-                check(r, ier, routine);
-            }
-        }
-    }
     // Deletes the lines and arrows of the drawing and forgets the pile.
     void delete_all_shown() {
         for (int type : {host::model::kind::kDrawLine, host::model::kind::kArrow}) {
@@ -281,7 +256,7 @@ TEST_F(CutPath, EveryHostFailureIsReturnedWithItsNumber) {
     set_reals("REFERNCE", {1, 0});
     const int list = id("INFO_ELT"), mode = 1;
     int points = 0;
-    sweep(
+    viewtest::sweep(
         {"GMIKEY", "GMOPTR", "GMIPTR", "GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT"},
         [&] {
             // A jog, so that the previous item's fields are read as well.
@@ -309,7 +284,7 @@ TEST_F(CutPath, ARedrawThatFailsLeavesNothingOffThePile) {
     set_reals("AROW_DIR", {0, 1});
     const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
     int points = 0;
-    sweep(
+    viewtest::sweep(
         {"GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT", "GIIHLT", "GCDTVE", "GMIKEY", "GMOKEY"},
         [&] {
             delete_all_shown();
