@@ -398,6 +398,37 @@ TEST_F(CutPath, UndoRedrawsFromTheRestOrClearsThePile) {
     EXPECT_EQ(live(host::model::kind::kArrow), 0);
 }
 
+// An undo that fails at a host call returns it with its number.
+TEST_F(CutPath, AnUndoThatFailsReturnsItsError) {
+    const int list = id("LST_CUT");
+    for (int left : {3, 2}) {
+        SCOPED_TRACE(left);
+        viewtest::sweep(
+            {"GMIQID", "GMIPTR", "GMOPTR", "GMORAZ", "GMOMDR", "GMIQVA", "GMIKEY", "GMOKEY", "GUSREA", "HMKOBV"},
+            [&] {
+                delete_all_shown();
+                indicate({{{0, 0}}, {{10, 5}}, {{20, -5}}});
+                field("INFO_ELT").pointer = 3;
+                set_reals("REFERNCE", {1, 0});
+                set_reals("AROW_DIR", {0, 1});
+                set_int("NIVEAUX0", left);
+                field("LST_CUT").values = {{hd::kInteger, 11, 0, ""}, {hd::kInteger, 12, 0, ""}};
+                field("LST_CUT").pointer = 2;
+                int ier = 0;
+                const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
+                ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
+                hd::panels().find("PANEL14 ")->visible = true;
+            },
+            [&](int* ier) { return nv7_(&list, ier); },
+            [&](int r, int ier, const char*) {
+                // The redraw's own failures show in the error word only.
+                if (r == 1) {
+                    EXPECT_EQ(ier, 9708);
+                }
+            });
+    }
+}
+
 // The last item, left out of the path as the exit, lies ahead of the path's end (10, 5) or
 // behind it along the reference (1, 0).
 TEST_F(CutPath, SideOfTheLastIndicationAgainstThePathsEnd) {
