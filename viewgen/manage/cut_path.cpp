@@ -51,14 +51,6 @@ void delete_quietly(int elem) {
     if (elem != 0) viewgen::delete_quietly(elem);
 }
 
-// Erases a display element with the host's error reporting suspended; its failure fails nothing.
-void erase_quietly(int elem) {
-    if (elem == 0) return;
-    host::SilentErrors quiet;
-    int ier = 0;
-    gieras(&kModel, &elem, &ier);
-}
-
 int coordinates(int elem, P2* p, int* ier) { return viewgen::read_reals(&kModel, &elem, 2, p->data(), ier); }
 
 int stack_count(int handle, int* count, int* ier) {
@@ -523,7 +515,7 @@ int a1svv2(const int* mode, int* ier) {
         for (int field : {1, 2}) {
             int elem = 0;
             if (integer_field(lines, field, &elem, ier)) return host::kFailed;
-            erase_quietly(elem);
+            viewgen::erase_quietly(elem);
         }
         if (gmoraz(&lines, ier)) return host::kFailed;
     }
@@ -543,7 +535,7 @@ int a1svv2(const int* mode, int* ier) {
     int made[2] = {0, 0};
     // Lines that "DROITEPP" will not name go again when the drawing fails.
     auto failed = [&]() {
-        for (int e : made) erase_quietly(e);
+        for (int e : made) viewgen::erase_quietly(e);
         return host::kFailed;
     };
     const double angles[2] = {std::fmod(45.0 - d.angle, 360.0), std::fmod(45.0 - d.angle + 90.0, 360.0)};

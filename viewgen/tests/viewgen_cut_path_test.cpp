@@ -514,12 +514,17 @@ TEST_F(CutPath, ConstructionLinesAreReplacedEvenWhenOneIsGoneAndNeverLeftHalfDra
     EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
     guerjo();
 
-    for (int nth : {1, 2}) {
-        SCOPED_TRACE(nth);
-        host::journal::fail("GIIHLT", 9708, nth);
+    const struct {
+        const char* routine;
+        int nth;
+    } faults[] = {{"GIIHLT", 1}, {"GIIHLT", 2}, {"GMOKEY", 2}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(testing::Message() << f.routine << " " << f.nth);
+        host::journal::fail(f.routine, 9708, f.nth);
         EXPECT_EQ(vv2_(&redraw, &ier), 1);
         EXPECT_EQ(ier, 9708);
         EXPECT_EQ(live(host::model::kind::kDrawLine), 0) << "no line left that nothing names";
+        EXPECT_TRUE(field("DROITEPP").values.empty());
         guerjo();
         host::journal::reset();
         ASSERT_EQ(vv2_(&redraw, &ier), 0);
