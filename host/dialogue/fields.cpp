@@ -196,9 +196,15 @@ int gmikey(const int* id, const int* position, int* kind, int* integer, double* 
     if (!f) return host::kFailed;
     const host::dialogue::Value* v = value_at(*f, *position, false, ier);
     if (*ier) return host::kFailed;
-    // A variable without a value reads as zeros and blanks: not an error for the host.
-    host::dialogue::Value none;
-    if (!v) v = &none;
+    // A variable without a value reads as zeros and blanks: not an error for the host. Whatever
+    // the caller's block held before must not pass for a value.
+    if (!v || v->kind == host::dialogue::kNoValue) {
+        *integer = 0;
+        *real = 0;
+        *text_len = 0;
+        host::pad(text, std::min(text_size, host::dialogue::kTextLen));
+        return host::kOk;
+    }
     switch (v->kind) {
         case host::dialogue::kReal: *real = v->real; break;
         case host::dialogue::kInteger: *integer = v->integer; break;

@@ -38,11 +38,6 @@ int dependent_views(int moved, int plane, std::vector<int>& out, int* ier) {
     }
 }
 
-void erase_quietly(int elem) {
-    int ier = 0;
-    if (elem != 0) gieras(&kModel, &elem, &ier);
-}
-
 // Writes a callout's record back as it was read, so that the host rebuilds it; the old point
 // elements go once the record no longer names them.
 void rebuild_callout(int view) {
@@ -70,7 +65,7 @@ void rebuild_callout(int view) {
     read(&kModel, &view, now_reals, now, &now_word, &ier);
     const int old = type == 3 ? 1 : 2;
     for (int i = 0; i < old; ++i)
-        if (points[i] != now[0] && points[i] != now[1]) erase_quietly(points[i]);
+        if (points[i] != now[0] && points[i] != now[1]) viewgen::erase_quietly(points[i]);
 }
 
 }  // namespace
@@ -87,6 +82,13 @@ bool next_view(int* view, int* ier) {
     int end = 0;
     if (gisvi1(&kModel, &any, &any, &previous, view, &end, ier)) return false;
     return end != 1 && *view != 0;
+}
+
+void erase_quietly(int elem) {
+    if (elem == 0) return;
+    host::SilentErrors quiet;
+    int ier = 0;
+    gieras(&kModel, &elem, &ier);
 }
 
 int move_view(int view, ViewDefinition& d, double dx, double dy, int* ier) {

@@ -19,6 +19,8 @@ struct ViewDefinition {
 int read_view(int view, ViewDefinition& d, int* ier);
 // The next view of every draft after *view (0: from the first); false at the end, with ier 0.
 bool next_view(int* view, int* ier);
+// Erases a display element with the host's error reporting suspended; its failure fails nothing.
+void erase_quietly(int elem);
 // Moves the view of definition d by (dx, dy) in the draft: its origin and frame, rewritten at once.
 int move_view(int view, ViewDefinition& d, double dx, double dy, int* ier);
 

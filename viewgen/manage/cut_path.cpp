@@ -78,6 +78,14 @@ void delete_all(int handle) {
     }
 }
 
+// Puts a display element on the pile of cuts; one the pile cannot take goes at once, as nothing
+// else would ever delete it.
+int shown(int pile, int elem, int* ier) {
+    if (push(pile, elem, ier) == host::kOk) return host::kOk;
+    delete_quietly(elem);
+    return host::kFailed;
+}
+
 // The foot of p on the line through l along ref.
 P2 foot(const P2& p, const P2& l, const P2& ref) {
     const P2 l1{l[0] + ref[0], l[1] + ref[1]};
@@ -167,9 +175,8 @@ int build_path(int list, const double* ref_in, int exit, Path& path, int* ier) {
         auto previous_field = [&](int field, int* value) {
             const int prev = j - 1;
             if (gmoptr(&list, &prev, ier)) return host::kFailed;
-            const int r = integer_field(list, field, value, ier);
-            if (gmoptr(&list, &j, ier)) return host::kFailed;
-            return r;
+            if (integer_field(list, field, value, ier)) return host::kFailed;
+            return gmoptr(&list, &j, ier);
         };
         auto push_previous_again = [&]() {
             int top = 0;
@@ -196,10 +203,12 @@ int build_path(int list, const double* ref_in, int exit, Path& path, int* ier) {
                 if (both_zero({q[0] - b[0], q[1] - b[1]}, ref) && prev_step == 0) {
                     // Q takes the place of the last point; the flag stack stays as it is.
                     int taken = 0, empty = 0;
-                    if (guspop(&path.points, &taken, &empty, ier) || push(path.points, eq, ier)) return host::kFailed;
-                    std::erase(path.pending, eq);
+                    if (guspop(&path.points, &taken, &empty, ier)) return host::kFailed;
+                    // Off the path, the point goes whether or not Q gets its place.
+                    const int pushed = push(path.points, eq, ier);
                     delete_quietly(taken);
-                    *ier = 0;
+                    if (pushed) return host::kFailed;
+                    std::erase(path.pending, eq);
                 } else if (path.add(eq, 0, ier)) {
                     return host::kFailed;
                 }
@@ -371,7 +380,7 @@ int a1svv1(const int* sortie, const int* refernce, const int* arow_dir, int* ier
         if (stack_at(points, i, &elem, ier) || coordinates(elem, &p, ier) ||
             gcdln(&kModel, previous.data(), &ends, p.data(), &ends, &line, ier))
             return finish();
-        if (push(pile, line, ier) || giihlt(&kModel, &line, &on, ier)) return finish();
+        if (shown(pile, line, ier) || giihlt(&kModel, &line, &on, ier)) return finish();
         before_last = previous;
         previous = p;
     }
@@ -392,8 +401,8 @@ int a1svv1(const int* sortie, const int* refernce, const int* arow_dir, int* ier
     }
     const int link = 0, head = 4;
     int arrow = 0;
-    if (gcdtve(&kModel, &link, &head, &first, dir.data(), &arrow, ier) || push(pile, arrow, ier)) return finish();
-    if (gcdtve(&kModel, &link, &head, &last, end_dir.data(), &arrow, ier) || push(pile, arrow, ier)) return finish();
+    if (gcdtve(&kModel, &link, &head, &first, dir.data(), &arrow, ier) || shown(pile, arrow, ier)) return finish();
+    if (gcdtve(&kModel, &link, &head, &last, end_dir.data(), &arrow, ier) || shown(pile, arrow, ier)) return finish();
     return finish();
 }
 
@@ -502,9 +511,11 @@ int a1svv2(const int* mode, int* ier) {
     int lines = 0, count = 0;
     if (variable_id("DROITEPP", &lines, ier) || value_count(lines, &count, ier)) return host::kFailed;
     if (count > 0 && *mode != 3) {
+        // Display elements: one already gone must not keep the others for ever.
         for (int field : {1, 2}) {
             int elem = 0;
-            if (integer_field(lines, field, &elem, ier) || gieras(&kModel, &elem, ier)) return host::kFailed;
+            if (integer_field(lines, field, &elem, ier)) return host::kFailed;
+            viewgen::erase_quietly(elem);
         }
         if (gmoraz(&lines, ier)) return host::kFailed;
     }
@@ -522,6 +533,11 @@ int a1svv2(const int* mode, int* ier) {
     }
     const double to_radians = std::asin(1.0) / 90.0;
     int made[2] = {0, 0};
+    // Lines that "DROITEPP" will not name go again when the drawing fails.
+    auto failed = [&]() {
+        for (int e : made) viewgen::erase_quietly(e);
+        return host::kFailed;
+    };
     const double angles[2] = {std::fmod(45.0 - d.angle, 360.0), std::fmod(45.0 - d.angle + 90.0, 360.0)};
     for (int i = 0; i < 2; ++i) {
         const double a = angles[i] * to_radians;
@@ -529,7 +545,7 @@ int a1svv2(const int* mode, int* ier) {
         const int runs_on = 0, line_type = 4, on = 1;
         if (gcdln(&kModel, origin.data(), &runs_on, through.data(), &runs_on, &made[i], ier) ||
             gictxt(&kModel, &made[i], &line_type, ier) || giihlt(&kModel, &made[i], &on, ier))
-            return host::kFailed;
+            return failed();
     }
     viewgen::DialogueAccess& acc = viewgen::a1sapi();
     acc.id = lines;
@@ -538,8 +554,11 @@ int a1svv2(const int* mode, int* ier) {
         acc.position = field;
         acc.integer = made[field - 1];
         if (gmokey(&acc.id, &acc.position, &acc.kind, &acc.integer, &acc.real, &acc.text_len, acc.text, ier,
-                   sizeof acc.text))
-            return host::kFailed;
+                   sizeof acc.text)) {
+            int ignored = 0;
+            gmoraz(&lines, &ignored);
+            return failed();
+        }
     }
     return host::kOk;
 }

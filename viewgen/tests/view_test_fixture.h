@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,33 @@ F step_address(const char* name) {
         const std::string n(e->name, strnlen(e->name, sizeof e->name));
         if (n == host::dialogue::kTableEnd) return nullptr;
         if (n == name && e->address) return reinterpret_cast<F>(e->address);
+    }
+}
+
+// Runs call once for each call of each routine that it makes, with that call failing with 9708;
+// check sees the result, the error and the routine. setup prepares every run.
+inline void sweep(std::initializer_list<const char*> routines, const std::function<void()>& setup,
+                  const std::function<int(int*)>& call,
+                  const std::function<void(int, int, const char*)>& check) {
+    for (const char* routine : routines) {
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << routine << " call " << nth);
+            setup();
+            host::journal::reset();
+            host::journal::record(true);
+            host::journal::fail(routine, 9708, nth);
+            int ier = 0;
+            const int r = call(&ier);
+            const bool fired = host::journal::count(routine) >= nth;
+            host::journal::reset();
+            guerjo();
+            if (!fired) {
+                EXPECT_EQ(r, 0);
+                EXPECT_EQ(ier, 0);
+                break;
+            }
+            check(r, ier, routine);
+        }
     }
 }
 

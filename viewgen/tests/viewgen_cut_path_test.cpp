@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "view_test_fixture.h"
 #include "host/dialogue/fields.h"
 #include "host/dialogue/monitor.h"
 #include "host/endian.h"
@@ -142,6 +143,19 @@ protected:
         return b;
     }
 
+    // Deletes the lines and arrows of the drawing and forgets the pile.
+    void delete_all_shown() {
+        for (int type : {host::model::kind::kDrawLine, host::model::kind::kArrow}) {
+            const host::model::Model& m = *host::model::slot(kModel);
+            std::vector<int> all;
+            for (int e = host::model::next_element(m, 0, type); e; e = host::model::next_element(m, e, type))
+                all.push_back(e);
+            int ier = 0;
+            for (int e : all) gidelt(&kModel, &e, &ier);
+        }
+        field("PILE_CUT").values.clear();
+    }
+
     Gv0 gv0_ = nullptr;
     Gv1 gv1_ = nullptr;
     Vv1 vv1_ = nullptr;
@@ -221,9 +235,80 @@ TEST_F(CutPath, AFailurePartWayLeavesNoPointBehind) {
     EXPECT_EQ(field("INFO_ELT").pointer, 3);
     guerjo();
 
+    // The third point, in line with the first two, takes the second's place; the push that would
+    // put it there fails after the second was taken off the path.
+    indicate({{{0, 0}}, {{10, 0}}, {{20, 0}}});
+    host::journal::fail("GUSPUS", 9708, 5);
+    const Built replaced = build();
+    EXPECT_EQ(replaced.result, 1);
+    EXPECT_EQ(live(host::model::kind::kDrawPoint), before);
+    guerjo();
+    expect_points(build().points, {{0, 0}, {20, 0}});
+
     indicate({{{0, 0}}});
     const Built one = build();
     EXPECT_EQ(one.result, 1) << "a path needs two indications";
+}
+
+// A host failure at any call of the path's construction or of the side test comes back with its
+// number, the list where it was and no point element left over.
+TEST_F(CutPath, EveryHostFailureIsReturnedWithItsNumber) {
+    set_reals("REFERNCE", {1, 0});
+    const int list = id("INFO_ELT"), mode = 1;
+    int points = 0;
+    viewtest::sweep(
+        {"GMIKEY", "GMOPTR", "GMIPTR", "GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT"},
+        [&] {
+            // A jog, so that the previous item's fields are read as well.
+            indicate({{{0, 0}}, {{10, 5}}, {{20, -5}}, {{30, 0}}});
+            field("INFO_ELT").pointer = 2;
+            points = live(host::model::kind::kDrawPoint);
+        },
+        [&](int* ier) {
+            int side = 0;
+            return tv0_(&list, &mode, &side, ier);
+        },
+        [&](int r, int ier, const char*) {
+            // A failure inside the quiet deletion of the path's points is not the test's.
+            if (r == 0) return;
+            EXPECT_EQ(ier, 9708);
+            EXPECT_EQ(field("INFO_ELT").pointer, 2);
+            EXPECT_EQ(live(host::model::kind::kDrawPoint), points);
+        });
+}
+
+// Whatever call of a redraw fails, every line and arrow it made is on the pile, where the next
+// redraw or the undo finds it, and the path's points are gone.
+TEST_F(CutPath, ARedrawThatFailsLeavesNothingOffThePile) {
+    set_reals("REFERNCE", {1, 0});
+    set_reals("AROW_DIR", {0, 1});
+    const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
+    int points = 0;
+    viewtest::sweep(
+        {"GCDTPT", "GUSPUS", "GUSINI", "GUSREA", "GIRMAT", "GIIHLT", "GCDTVE", "GMIKEY", "GMOKEY"},
+        [&] {
+            delete_all_shown();
+            indicate({{{0, 0}}, {{10, 5}}, {{20, -5}, 1}});
+            points = live(host::model::kind::kDrawPoint);
+        },
+        [&](int* ier) { return vv1_(&sortie, &ref, &dir, ier); },
+        [&](int r, int, const char* routine) {
+            EXPECT_EQ(r, 0);
+            // A point whose number cannot be read off its stack cannot be deleted.
+            if (std::string(routine) != "GUSREA") {
+                EXPECT_EQ(live(host::model::kind::kDrawPoint), points);
+            }
+            const std::size_t shown =
+                std::size_t(live(host::model::kind::kDrawLine) + live(host::model::kind::kArrow));
+            const auto& pile = field("PILE_CUT").values;
+            EXPECT_EQ(pile.empty() ? 0u : stack(pile[0].integer).size(), shown);
+            // The next redraw starts afresh.
+            int ier = 0;
+            ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
+            EXPECT_EQ(ier, 0);
+            EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+            EXPECT_EQ(live(host::model::kind::kArrow), 2);
+        });
 }
 
 TEST_F(CutPath, PileOfCutsShowsThePathAndItsArrows) {
@@ -313,6 +398,37 @@ TEST_F(CutPath, UndoRedrawsFromTheRestOrClearsThePile) {
     EXPECT_EQ(live(host::model::kind::kArrow), 0);
 }
 
+// An undo that fails at a host call returns it with its number.
+TEST_F(CutPath, AnUndoThatFailsReturnsItsError) {
+    const int list = id("LST_CUT");
+    for (int left : {3, 2}) {
+        SCOPED_TRACE(left);
+        viewtest::sweep(
+            {"GMIQID", "GMIPTR", "GMOPTR", "GMORAZ", "GMOMDR", "GMIQVA", "GMIKEY", "GMOKEY", "GUSREA", "HMKOBV"},
+            [&] {
+                delete_all_shown();
+                indicate({{{0, 0}}, {{10, 5}}, {{20, -5}}});
+                field("INFO_ELT").pointer = 3;
+                set_reals("REFERNCE", {1, 0});
+                set_reals("AROW_DIR", {0, 1});
+                set_int("NIVEAUX0", left);
+                field("LST_CUT").values = {{hd::kInteger, 11, 0, ""}, {hd::kInteger, 12, 0, ""}};
+                field("LST_CUT").pointer = 2;
+                int ier = 0;
+                const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
+                ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
+                hd::panels().find("PANEL14 ")->visible = true;
+            },
+            [&](int* ier) { return nv7_(&list, ier); },
+            [&](int r, int ier, const char*) {
+                // The redraw's own failures show in the error word only.
+                if (r == 1) {
+                    EXPECT_EQ(ier, 9708);
+                }
+            });
+    }
+}
+
 // The last item, left out of the path as the exit, lies ahead of the path's end (10, 5) or
 // behind it along the reference (1, 0).
 TEST_F(CutPath, SideOfTheLastIndicationAgainstThePathsEnd) {
@@ -380,6 +496,40 @@ TEST_F(CutPath, ConstructionLinesStandAt45DegreesToTheView) {
     ASSERT_EQ(vv2_(&remove, &ier), 0);
     EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
     EXPECT_TRUE(field("DROITEPP").values.empty());
+}
+
+// Construction lines are display elements: one already gone does not hold up the next drawing,
+// and a drawing that fails part-way leaves none behind that the variable does not name.
+TEST_F(CutPath, ConstructionLinesAreReplacedEvenWhenOneIsGoneAndNeverLeftHalfDrawn) {
+    const host::model::Model& m = *host::model::slot(kModel);
+    set_int("VAR_VIEW", host::model::next_element(m, 0, host::model::kind::kView));
+    const int redraw = 1;
+    int ier = 0;
+    ASSERT_EQ(vv2_(&redraw, &ier), 0);
+    int gone = field("DROITEPP").values.at(0).integer;
+    ASSERT_EQ(gidelt(&kModel, &gone, &ier), 0);
+    EXPECT_EQ(vv2_(&redraw, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    ASSERT_EQ(field("DROITEPP").values.size(), 2u);
+    EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+    guerjo();
+
+    const struct {
+        const char* routine;
+        int nth;
+    } faults[] = {{"GIIHLT", 1}, {"GIIHLT", 2}, {"GMOKEY", 2}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(testing::Message() << f.routine << " " << f.nth);
+        host::journal::fail(f.routine, 9708, f.nth);
+        EXPECT_EQ(vv2_(&redraw, &ier), 1);
+        EXPECT_EQ(ier, 9708);
+        EXPECT_EQ(live(host::model::kind::kDrawLine), 0) << "no line left that nothing names";
+        EXPECT_TRUE(field("DROITEPP").values.empty());
+        guerjo();
+        host::journal::reset();
+        ASSERT_EQ(vv2_(&redraw, &ier), 0);
+        EXPECT_EQ(live(host::model::kind::kDrawLine), 2);
+    }
 }
 
 }  // namespace

@@ -163,6 +163,30 @@ TEST_F(PlaneDefinition, AFailureStopsTheDefinitionAndIsReported) {
     guerjo();
 }
 
+// A failure at any host call of the section plane's definition is reported with its number.
+TEST_F(PlaneDefinition, EveryFailureOfTheDefinitionIsReported) {
+    const int p = plane({1, 2, 3}, {1, 0, 0}, {0, 0, 1});
+    viewtest::sweep(
+        {"GMIQID", "GMISEL", "A1SPLK", "GIIHLT", "GIRMAT", "GSEIPL", "GCWTVE"},
+        [&] {
+            for (const char* a : {"**VLKPL1", "**VLKPL2"}) {
+                const host::Name8 n(a);
+                int ier = 0;
+                giadel(n.data(), &ier, n.size());
+            }
+            pick("PLANE1", p);
+            messages_.clear();
+        },
+        [&](int* ier) {
+            *ier = 0;
+            return step("A1TPLN")();
+        },
+        [&](int r, int, const char*) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(reported("9708"));
+        });
+}
+
 TEST_F(PlaneDefinition, SectionPlaneMustStandPerpendicularToTheCurrentView) {
     const struct {
         const char* what;

@@ -198,8 +198,45 @@ TEST_F(ViewMoves, AFailureBeforeTheRewriteLeavesTheViewAsItWas) {
     guerjo();
 }
 
+// Whatever host call fails, the move is reported with its number; one that fails before the
+// view is rewritten leaves it where it was.
+TEST_F(ViewMoves, EveryFailureOfAMoveIsReportedAndOneBeforeTheRewriteMovesNothing) {
+    const int point = on_plane(kPlane1, {10, 0});
+    int callout = 0, ier = 0;
+    const double dir[3] = {1, 0, 0};
+    const int one = 1, none = 0;
+    ASSERT_EQ(a10cca(&kModel, &kView2, &none, &one, &point, dir, &ier), 0);
+    viewtest::sweep(
+        {"GMIQID", "GMIKEY", "GICAXM", "GIRVIE", "GIRMAT", "GICDVI", "A1ZUTB", "BNDLOAD", "GISVI1", "A10RJO",
+         "A10RCA", "GUSREA", "A10RCT", "A10RCP", "A10MCP"},
+        [&] {
+            redefine(kView1, 1, 0, 0, 0, 0, {-50, 50, 50, -50});
+            messages_.clear();
+            host::journal::record(true);
+        },
+        [&](int* e) {
+            const int mode = 1;
+            const double zero = 0;
+            const int r = smv2_(&mode, &point, &zero, &zero, e);
+            callout = host::journal::count("GICDVI");
+            return r;
+        },
+        [&](int r, int e, const char* routine) {
+            if (r == 0) return;  // the binder's answer or a callout's rebuild, which fail nothing
+            EXPECT_EQ(e, 9708);
+            bool reported = false;
+            for (const auto& m : messages_) reported = reported || m.find("9708") != std::string::npos;
+            EXPECT_TRUE(reported);
+            if (callout == 0 || std::string(routine) == "GICDVI") expect_origin(kView1, 0, 0);
+        });
+}
+
 TEST_F(ViewMoves, TypedDisplacementStep) {
     hd::fields().by_key("POSI_DXY")->values = {hd::Value{hd::kReal, 0, 10, ""}, hd::Value{hd::kReal, 0, -5, ""}};
+    ASSERT_EQ(step<Step0>("A1TMV9")(), 0);
+    expect_origin(kView1, 10, -5);
+    // Without values the step must not take the last real it read for the displacement.
+    hd::fields().by_key("POSI_DXY")->values.clear();
     ASSERT_EQ(step<Step0>("A1TMV9")(), 0);
     expect_origin(kView1, 10, -5);
 }

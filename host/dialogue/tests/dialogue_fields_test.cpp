@@ -89,6 +89,30 @@ TEST_F(Fields, OutOfRangePositionsAndKindsAreRefusedAndLoseNothing) {
     EXPECT_EQ(ier, host::err::kNoSuchVariableId);
 }
 
+// What the caller's block held before a read of a missing value must not come back as the value.
+TEST_F(Fields, AMissingValueReadsAsZerosWhateverTheBlockHeld) {
+    int i = id("PTD_POSI", 8), ier = 0, len = 0, unused = 0;
+    const int real = 1, one = 1, two = 2;
+    const double first = 4.5;
+    char text[80] = {};
+    ASSERT_EQ(gmokey(&i, &one, &real, &unused, &first, &len, text, &ier, 80), 0);
+    const struct {
+        const char* key;
+        int position;
+    } cases[] = {{"VAR_VIEW", 1}, {"PTD_POSI", 2}};
+    for (const auto& c : cases) {
+        int v = id(c.key, 8), kind = 0, integer = 77, out_len = 9;
+        double r = -3.25;
+        char out[80];
+        std::memset(out, 'x', sizeof out);
+        ASSERT_EQ(gmikey(&v, &c.position, &kind, &integer, &r, &out_len, out, &ier, 80), 0) << c.key;
+        EXPECT_EQ(integer, 0) << c.key;
+        EXPECT_EQ(r, 0.0) << c.key;
+        EXPECT_EQ(out_len, 0) << c.key;
+        EXPECT_EQ(out[0], ' ') << c.key;
+    }
+}
+
 // A row of a list of two-field items holds both fields; the count and the reset go by rows.
 TEST_F(Fields, RowsOfAStructuredListHoldEveryField) {
     int i = id("PTD_POSI", 8), ier = 0, len = 0;
