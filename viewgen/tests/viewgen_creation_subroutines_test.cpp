@@ -289,6 +289,51 @@ TEST_F(Subroutines, MarkerPointsComeAndGo) {
     EXPECT_EQ(host::model::record(*host::model::slot(1), second), nullptr);
 }
 
+// A marker point that cannot be highlighted or handed to "VAR_POIN" is taken away again: no one
+// else would ever delete it.
+TEST_F(Subroutines, AMarkerThatCannotBeShownLeavesNoElement) {
+    for (const char* failing : {"GIIHLT", "GMOKEY"}) {
+        view(1, 0, 0, 0);
+        const auto& m = *host::model::slot(1);
+        int before = 0;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0)) ++before;
+        host::journal::fail(failing, 7001);
+        const int add = 2;
+        int ier = 0;
+        EXPECT_EQ(routine<Sg07>("A1SG07")(&add, &ier), 1) << failing;
+        EXPECT_EQ(ier, 7001) << failing;
+        host::journal::reset();
+        guerjo();
+        int after = 0;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0)) ++after;
+        EXPECT_EQ(after, before) << failing;
+        EXPECT_FALSE(has("VAR_POIN")) << failing;
+    }
+}
+
+// The text record refused: its point, which nothing names, goes as well.
+TEST_F(Subroutines, ARefusedTextRecordLeavesNoPoint) {
+    view(1, 0, 0, 0);
+    setting("IIDENTP ", 1);
+    const auto& m = *host::model::slot(1);
+    auto points = [&m] {
+        int n = 0;
+        for (int e = host::model::next_element(m, 0, host::model::kind::kDrawPoint); e;
+             e = host::model::next_element(m, e, host::model::kind::kDrawPoint))
+            ++n;
+        return n;
+    };
+    const int before = points();
+    host::journal::fail("A10CTX", 7001);
+    int automatic = 0, flag = 0, ier = 0;
+    const int kind = 1;
+    const double angle = 0;
+    EXPECT_EQ(routine<Scvp>("A1SCVP")(&view_, &kind, &angle, &automatic, &flag, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    host::journal::reset();
+    EXPECT_EQ(points(), before);
+}
+
 TEST_F(Subroutines, CreationMessageNamesTheView) {
     view(1, 0, 0, 0);
     int ier = 0;
