@@ -245,6 +245,32 @@ TEST_F(Subroutines, APointOfAnotherViewIsBroughtIntoTheCurrentOne) {
                  host::model::kTemporary);
 }
 
+// A point that cannot be made in the current view (here outside the model's dimension once
+// brought into a view of scale 0.01) leaves the next element the model makes a lasting one.
+TEST_F(Subroutines, APointThatCannotBeMadeLeavesNoTemporaryModeBehind) {
+    view(1, 0, 0, 0, "dpoint 90 90\nview 0.01 0 0 0 -100 100 100 -100\n");
+    host::model::slot(1)->set_gr(host::model::ges::kDimension, 1000.0);
+    const auto v = views();
+    const int elem = host::model::next_element(*host::model::slot(1), 0, host::model::kind::kDrawPoint);
+    host::dialogue::Field* f = host::dialogue::fields().by_key("SELECTED");
+    f->element = elem;
+    f->second = 1;
+    const int selector = id("SELECTED");
+    for (const char* name : {"A1SPTD", "A1SPT2"}) {
+        comint[78] = v[0];
+        int temporary = -1, point = -1, ier = 0;
+        EXPECT_EQ(routine<Sptd>(name)(&kModel, &selector, &temporary, &point, &ier), 1) << name;
+        comint[78] = 0;
+        EXPECT_NE(ier, 0) << name;
+        int later = 0;
+        const double at[2] = {0, 0};
+        ASSERT_EQ(gidpt(&kModel, at, &later, &ier), 0);
+        EXPECT_FALSE(host::model::header(host::model::record(*host::model::slot(1), later)).state &
+                     host::model::kTemporary)
+            << name;
+    }
+}
+
 TEST_F(Subroutines, APickInNoViewFailsAndLeavesTheCurrentView) {
     view(1, 0, 0, 0, "dpoint 1 1\nview 2 0 100 0 -100 100 100 -100\n");
     const auto v = views();
