@@ -258,6 +258,10 @@ TEST_F(ProjectionView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
             int pending = 0, ier = 0;
             a10rst(&kModel, "IAUTOID ", &pending, &ier, 8, 4);
             EXPECT_EQ(pending, 1) << where;
+            // The current background plane, on which drafting elements are made, is one that is.
+            int plane = 0;
+            girbpl(&kModel, &plane, &ier);
+            EXPECT_NE(host::model::record(*host::model::slot(1), plane), nullptr) << where;
         } else {
             EXPECT_TRUE(reported(21023)) << where;
             EXPECT_EQ(views().size(), before.size() + 1) << where;
