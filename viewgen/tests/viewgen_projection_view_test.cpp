@@ -217,12 +217,26 @@ TEST_F(ProjectionView, NoRowOfTheTableIsError21008AndMakesNoView) {
     }
 }
 
+// A point that places the new view nowhere (not a number, or so far that its place overflows)
+// is refused by the host when the view is defined: no view, nothing left.
+TEST_F(ProjectionView, AnIndicatedPointThatGivesNoPlaceMakesNoView) {
+    const auto before = views();
+    for (const double x : {std::nan(""), HUGE_VAL, 1.7e308}) {
+        const int count = elements();
+        EXPECT_EQ(create(x, 0, 1), 0) << x;
+        EXPECT_FALSE(reported(21022)) << x;
+        EXPECT_FALSE(messages_.empty()) << x;
+        EXPECT_EQ(views(), before) << x;
+        EXPECT_EQ(elements(), count) << x;
+    }
+}
+
 // Every host call the step makes, failed in turn: the step ends with that failure reported and no
 // half-made view, or it succeeds when the failing call was one whose failure it ignores.
 TEST_F(ProjectionView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
     // Computed at once, with an identification text and a pending automatic identifier, so that
     // every part of the course is reached.
-    auto dress = [this] {
+    auto dress = [] {
         setting("IAUTOUP ", 1);
         setting("IIDENTP ", 1);
         setting("IAUTOID ", 1);
