@@ -186,8 +186,9 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
         handed_on = true;
         if (code == 2) {
             const int remove = 0;
-            if (a1sg07(&remove, &ier)) return;
+            // Put back at the end even when the removal fails after it deleted the point.
             marker_removed = true;
+            if (a1sg07(&remove, &ier)) return;
             if (viewgen::read_integer("IND_NEC", &ier)) return;
             const int indicator = a.integer;
             if (viewgen::read_integer("DAT_NEC", &ier)) return;

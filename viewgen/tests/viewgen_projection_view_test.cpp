@@ -234,13 +234,17 @@ TEST_F(ProjectionView, AnIndicatedPointThatGivesNoPlaceMakesNoView) {
 // Every host call the step makes, failed in turn: the step ends with that failure reported and no
 // half-made view, or it succeeds when the failing call was one whose failure it ignores.
 TEST_F(ProjectionView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
-    // Computed at once, with an identification text and a pending automatic identifier, so that
-    // every part of the course is reached.
+    // Computed at once, with an identification text, a pending automatic identifier and the
+    // marker point of the defining view shown, so that every part of the course is reached.
     auto dress = [] {
         setting("IAUTOUP ", 1);
         setting("IIDENTP ", 1);
         setting("IAUTOID ", 1);
         put("RG1VALU1", std::string("B"));
+        int ier = 0;
+        const int show = 2;
+        using Sg07 = int (*)(const int*, int*);
+        ASSERT_EQ(viewtest::routine<Sg07>("A1SG07")(&show, &ier), 0);
     };
     dress();
     host::journal::record(true);
@@ -266,8 +270,10 @@ TEST_F(ProjectionView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
         if (reported(7001)) {
             EXPECT_EQ(view, 0) << where;
             EXPECT_EQ(views(), before) << where;
-            const int marker = has("VAR_POIN") ? 1 : 0;
-            EXPECT_EQ(elements(), count + marker) << where;
+            // The marker point is shown again, as a new element.
+            EXPECT_TRUE(has("VAR_POIN")) << where;
+            EXPECT_NE(host::model::record(*host::model::slot(1), get("VAR_POIN")), nullptr) << where;
+            EXPECT_EQ(elements(), count) << where;
             // The identifier the failed view would have taken is still there for the next one.
             int pending = 0, ier = 0;
             a10rst(&kModel, "IAUTOID ", &pending, &ier, 8, 4);
