@@ -146,19 +146,29 @@ int a10smc(const int* n, const int* from, const int* to, int* ier) {
     if (int e = host::journal::enter("A10SMC", std::to_string(*to))) return host::fail(ier, e);
     Model* m = view_model(n, *from, ier);
     if (!m || !kind_arg(*m, *to, kind::kView, 0, ier)) return host::kFailed;
-    // The layer filter first, then the switch lists, each read whole before anything is written.
+    // The layer filter and the switch lists are all read before anything is written, so that a
+    // read that fails leaves the target as it was.
     const int filter = get32(block(record(*m, *from))[10], 0);
-    set32(block(record(*m, *to))[10], 0, filter);
     int (*const reads[3])(const int*, const int*, int*, int*) = {a10rsh, a10rsp, a10rss};
     int (*const writes[3])(const int*, const int*, const int*, int*) = {a10msh, a10msp, a10mss};
-    for (int i = 0; i < 3; ++i) {
-        int stack = 0;
-        if (reads[i](n, from, &stack, ier)) return host::kFailed;
-        const int failed = writes[i](n, to, &stack, ier);
+    std::array<int, 3> stacks{};
+    auto release = [&stacks] {
         int ignored = 0;
-        gusend(&stack, &ignored);
-        if (failed) return host::kFailed;
-    }
+        for (int& s : stacks)
+            if (s != 0) gusend(&s, &ignored);
+    };
+    for (std::size_t i = 0; i < stacks.size(); ++i)
+        if (reads[i](n, from, &stacks[i], ier)) {
+            release();
+            return host::kFailed;
+        }
+    set32(block(record(*m, *to))[10], 0, filter);
+    for (std::size_t i = 0; i < stacks.size(); ++i)
+        if (writes[i](n, to, &stacks[i], ier)) {
+            release();
+            return host::kFailed;
+        }
+    release();
     return host::succeed(ier);
 }
 

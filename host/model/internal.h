@@ -93,7 +93,12 @@ template <class F>
 int on_model(const int* n, int* ier, F&& f) {
     Model* m = model_arg(n, ier);
     if (!m) return kFailed;
-    if (const int code = f(*m)) return refuse(ier, code);
+    if (const int code = f(*m)) {
+        // A refused element ends a temporary mode for the next element only, as a made one does:
+        // else the next lasting element would be made temporary.
+        if (!m->ges.empty() && m->g(ges::kTempMode) == ges::kTemporaryNext) m->set_g(ges::kTempMode, 0);
+        return refuse(ier, code);
+    }
     return succeed(ier);
 }
 

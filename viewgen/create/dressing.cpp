@@ -85,6 +85,8 @@ int a1scvp(const int* view, const int* kind, const double*, int* automatic, int*
         if (gcdtpt(&kModel, &one, &x, &y, &point, ier)) return reported(ier);
         if (a10ctx(&kModel, view, &values[kIdent], &values[kScale], &values[kRotation], &point, &text_elem, position,
                    ier)) {
+            // No record names the point: it goes too.
+            viewgen::delete_quietly(point);
             guerjo();
             *ier = 0;
         }

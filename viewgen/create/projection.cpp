@@ -63,12 +63,30 @@ bool axes_of(int quadrant, int convention, const double* u, const double* v, con
     return true;
 }
 
+// The standard's automatic identifier, pending until a new view takes it (1); read with the
+// host's error reporting suspended, 0 when it cannot be read.
+int pending_identifier() {
+    int previous = 0, value = 0, quiet = 0;
+    const int off = 0;
+    gueact(&off, &previous);
+    if (a10rst(&kModel, "IAUTOID ", &value, &quiet, 8, sizeof value)) {
+        guerjo();
+        value = 0;
+    }
+    gueact(&previous, &previous);
+    return value;
+}
+
 // Removes a view begun by the step, with its plane and identification text, and the hand-over
 // of it, the host's error reporting suspended so that the step's own error is the one reported.
-void undo(int view, int bplane, const int* created_id) {
+// An automatic identifier that was pending is pending again for the next view, and the plane
+// current before it current again: drafting elements are made on the current plane.
+void undo(int view, int bplane, const int* created_id, int identifier, int plane_before) {
     int previous = 0, quiet = 0;
     const int off = 0;
     gueact(&off, &previous);
+    if (identifier == 1) a10mst(&kModel, "IAUTOID ", &identifier, &quiet, 8, sizeof identifier);
+    if (plane_before != 0) gicbpl(&kModel, &plane_before, &quiet);
     int text = 0, flag = 0, values[3] = {};
     if (view != 0 && a10rtx(&kModel, &view, &flag, values, &quiet) == 0 && flag == 1)
         a10stx(&kModel, &view, &text, &quiet);
@@ -84,7 +102,7 @@ void undo(int view, int bplane, const int* created_id) {
 extern "C" {
 
 int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
-    int ier = 0, defining = 0, code = 0, created = 0, bplane = 0;
+    int ier = 0, defining = 0, code = 0, created = 0, bplane = 0, identifier = 0, plane_before = 0;
     bool marker_removed = false, handed_on = false, reported = false;
     viewgen::DialogueAccess& a = viewgen::a1sapi();
     // The body runs to its first failure; the end below makes the defining view current again
@@ -144,8 +162,10 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
         double target[2] = {(1 - t) * p1[0] + t * p2[0], (1 - t) * p1[1] + t * p2[1]};
 
         const double frame_origin[3] = {0, 0, 0}, xaxis[3] = {1, 0, 0}, yaxis[3] = {0, 1, 0};
-        int axis = 0;
+        int axis = 0, quiet = 0;
+        girbpl(&kModel, &plane_before, &quiet);
         if (gcdbpl(&kModel, frame_origin, xaxis, yaxis, &def.flag, &bplane, &created, &axis, &ier)) return;
+        identifier = pending_identifier();
         Definition made;
         double position[2] = {target[0], target[1]};
         int automatic = 0, flag_out = 0;
@@ -166,8 +186,9 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
         handed_on = true;
         if (code == 2) {
             const int remove = 0;
-            if (a1sg07(&remove, &ier)) return;
+            // Put back at the end even when the removal fails after it deleted the point.
             marker_removed = true;
+            if (a1sg07(&remove, &ier)) return;
             if (viewgen::read_integer("IND_NEC", &ier)) return;
             const int indicator = a.integer;
             if (viewgen::read_integer("DAT_NEC", &ier)) return;
@@ -184,7 +205,7 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
     // A failure after the view was begun takes it away with all it was given, so that no
     // half-made view stays behind.
     if (ier != 0 && ier != 21022 && ier != 21023 && (created != 0 || bplane != 0))
-        undo(created, bplane, handed_on ? created_id : nullptr);
+        undo(created, bplane, handed_on ? created_id : nullptr, identifier, plane_before);
     int own = 0;
     if (defining != 0) gicvie(&kModel, &defining, &own);
     if (marker_removed) {

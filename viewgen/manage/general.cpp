@@ -108,10 +108,16 @@ int a1sg07(const int* mode, int* ier) {
     }
     const int one = 1, zero = 0, symbol = kMarkerSymbol;
     int marker = 0;
-    if (gicaxm(&kModel, &one, ier) || gcdtpt(&kModel, &symbol, &point[0], &point[1], &marker, ier) ||
-        giihlt(&kModel, &marker, &one, ier) || viewgen::write_integer("VAR_POIN", marker, ier) ||
-        gicaxm(&kModel, &zero, ier))
+    if (gicaxm(&kModel, &one, ier) || gcdtpt(&kModel, &symbol, &point[0], &point[1], &marker, ier))
         return host::kFailed;
+    // A point that "VAR_POIN" does not hold would never be deleted.
+    if (giihlt(&kModel, &marker, &one, ier) || viewgen::write_integer("VAR_POIN", marker, ier)) {
+        const int failure = *ier;
+        viewgen::delete_quietly(marker);
+        *ier = failure;
+        return host::kFailed;
+    }
+    if (gicaxm(&kModel, &zero, ier)) return host::kFailed;
     return host::kOk;
 }
 

@@ -52,7 +52,8 @@ int end_plane_definition(bool full) {
         } else if (words[3] != 0 && giihlt(&kModel, &words[3], &unhighlight, &ier)) {
             return;
         }
-        if (words[4] != 0) viewgen::delete_quietly(words[4]);
+        // Word 5 is the flag that word 4 is a plane made in place of the picked one.
+        if (words[4] != 0 && words[3] != 0) viewgen::delete_quietly(words[3]);
         if (giadel(first.data(), &ier, first.size())) return;
         giadel(second.data(), &ier, second.size());
         ier = 0;

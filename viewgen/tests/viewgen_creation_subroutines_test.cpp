@@ -245,6 +245,32 @@ TEST_F(Subroutines, APointOfAnotherViewIsBroughtIntoTheCurrentOne) {
                  host::model::kTemporary);
 }
 
+// A point that cannot be made in the current view (here outside the model's dimension once
+// brought into a view of scale 0.01) leaves the next element the model makes a lasting one.
+TEST_F(Subroutines, APointThatCannotBeMadeLeavesNoTemporaryModeBehind) {
+    view(1, 0, 0, 0, "dpoint 90 90\nview 0.01 0 0 0 -100 100 100 -100\n");
+    host::model::slot(1)->set_gr(host::model::ges::kDimension, 1000.0);
+    const auto v = views();
+    const int elem = host::model::next_element(*host::model::slot(1), 0, host::model::kind::kDrawPoint);
+    host::dialogue::Field* f = host::dialogue::fields().by_key("SELECTED");
+    f->element = elem;
+    f->second = 1;
+    const int selector = id("SELECTED");
+    for (const char* name : {"A1SPTD", "A1SPT2"}) {
+        comint[78] = v[0];
+        int temporary = -1, point = -1, ier = 0;
+        EXPECT_EQ(routine<Sptd>(name)(&kModel, &selector, &temporary, &point, &ier), 1) << name;
+        comint[78] = 0;
+        EXPECT_NE(ier, 0) << name;
+        int later = 0;
+        const double at[2] = {0, 0};
+        ASSERT_EQ(gidpt(&kModel, at, &later, &ier), 0);
+        EXPECT_FALSE(host::model::header(host::model::record(*host::model::slot(1), later)).state &
+                     host::model::kTemporary)
+            << name;
+    }
+}
+
 TEST_F(Subroutines, APickInNoViewFailsAndLeavesTheCurrentView) {
     view(1, 0, 0, 0, "dpoint 1 1\nview 2 0 100 0 -100 100 100 -100\n");
     const auto v = views();
@@ -287,6 +313,51 @@ TEST_F(Subroutines, MarkerPointsComeAndGo) {
     ASSERT_EQ(marker(&remove, &ier), 0);
     EXPECT_FALSE(has("VAR_POIN"));
     EXPECT_EQ(host::model::record(*host::model::slot(1), second), nullptr);
+}
+
+// A marker point that cannot be highlighted or handed to "VAR_POIN" is taken away again: no one
+// else would ever delete it.
+TEST_F(Subroutines, AMarkerThatCannotBeShownLeavesNoElement) {
+    for (const char* failing : {"GIIHLT", "GMOKEY"}) {
+        view(1, 0, 0, 0);
+        const auto& m = *host::model::slot(1);
+        int before = 0;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0)) ++before;
+        host::journal::fail(failing, 7001);
+        const int add = 2;
+        int ier = 0;
+        EXPECT_EQ(routine<Sg07>("A1SG07")(&add, &ier), 1) << failing;
+        EXPECT_EQ(ier, 7001) << failing;
+        host::journal::reset();
+        guerjo();
+        int after = 0;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0)) ++after;
+        EXPECT_EQ(after, before) << failing;
+        EXPECT_FALSE(has("VAR_POIN")) << failing;
+    }
+}
+
+// The text record refused: its point, which nothing names, goes as well.
+TEST_F(Subroutines, ARefusedTextRecordLeavesNoPoint) {
+    view(1, 0, 0, 0);
+    setting("IIDENTP ", 1);
+    const auto& m = *host::model::slot(1);
+    auto points = [&m] {
+        int n = 0;
+        for (int e = host::model::next_element(m, 0, host::model::kind::kDrawPoint); e;
+             e = host::model::next_element(m, e, host::model::kind::kDrawPoint))
+            ++n;
+        return n;
+    };
+    const int before = points();
+    host::journal::fail("A10CTX", 7001);
+    int automatic = 0, flag = 0, ier = 0;
+    const int kind = 1;
+    const double angle = 0;
+    EXPECT_EQ(routine<Scvp>("A1SCVP")(&view_, &kind, &angle, &automatic, &flag, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    host::journal::reset();
+    EXPECT_EQ(points(), before);
 }
 
 TEST_F(Subroutines, CreationMessageNamesTheView) {

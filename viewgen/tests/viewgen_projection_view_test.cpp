@@ -217,10 +217,36 @@ TEST_F(ProjectionView, NoRowOfTheTableIsError21008AndMakesNoView) {
     }
 }
 
+// A point that places the new view nowhere (not a number, or so far that its place overflows)
+// is refused by the host when the view is defined: no view, nothing left.
+TEST_F(ProjectionView, AnIndicatedPointThatGivesNoPlaceMakesNoView) {
+    const auto before = views();
+    for (const double x : {std::nan(""), HUGE_VAL, 1.7e308}) {
+        const int count = elements();
+        EXPECT_EQ(create(x, 0, 1), 0) << x;
+        EXPECT_FALSE(reported(21022)) << x;
+        EXPECT_FALSE(messages_.empty()) << x;
+        EXPECT_EQ(views(), before) << x;
+        EXPECT_EQ(elements(), count) << x;
+    }
+}
+
 // Every host call the step makes, failed in turn: the step ends with that failure reported and no
 // half-made view, or it succeeds when the failing call was one whose failure it ignores.
 TEST_F(ProjectionView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
-    setting("IAUTOUP ", 1);
+    // Computed at once, with an identification text, a pending automatic identifier and the
+    // marker point of the defining view shown, so that every part of the course is reached.
+    auto dress = [] {
+        setting("IAUTOUP ", 1);
+        setting("IIDENTP ", 1);
+        setting("IAUTOID ", 1);
+        put("RG1VALU1", std::string("B"));
+        int ier = 0;
+        const int show = 2;
+        using Sg07 = int (*)(const int*, int*);
+        ASSERT_EQ(viewtest::routine<Sg07>("A1SG07")(&show, &ier), 0);
+    };
+    dress();
     host::journal::record(true);
     ASSERT_NE(create(40, 0, 1), 0);
     std::vector<std::string> calls;
@@ -233,7 +259,7 @@ TEST_F(ProjectionView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
     for (const std::string& routine : calls) {
         const int nth = ++seen[routine];
         begin(kModelText);
-        setting("IAUTOUP ", 1);
+        dress();
         const auto before = views();
         const int count = elements();
         host::journal::fail(routine, 7001, nth);
@@ -244,11 +270,52 @@ TEST_F(ProjectionView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
         if (reported(7001)) {
             EXPECT_EQ(view, 0) << where;
             EXPECT_EQ(views(), before) << where;
-            const int marker = has("VAR_POIN") ? 1 : 0;
-            EXPECT_EQ(elements(), count + marker) << where;
+            // The marker point is shown again, as a new element.
+            EXPECT_TRUE(has("VAR_POIN")) << where;
+            EXPECT_NE(host::model::record(*host::model::slot(1), get("VAR_POIN")), nullptr) << where;
+            EXPECT_EQ(elements(), count) << where;
+            // The identifier the failed view would have taken is still there for the next one.
+            int pending = 0, ier = 0;
+            a10rst(&kModel, "IAUTOID ", &pending, &ier, 8, 4);
+            EXPECT_EQ(pending, 1) << where;
+            // The current background plane, on which drafting elements are made, is one that is.
+            int plane = 0;
+            girbpl(&kModel, &plane, &ier);
+            EXPECT_NE(host::model::record(*host::model::slot(1), plane), nullptr) << where;
         } else {
             EXPECT_TRUE(reported(21023)) << where;
             EXPECT_EQ(views().size(), before.size() + 1) << where;
+        }
+    }
+}
+
+// The stand-in's drawing of a view holds at most 4,096 elements: a view that would hold more is
+// refused whole, one that holds exactly that many is drawn whole.
+TEST_F(ProjectionView, AViewOfTooManyElementsIsRefusedWhole) {
+    for (const int lines : {4096, 4097}) {
+        // Seen along X each line is a segment of length 1 inside the new view's frame.
+        std::string text = "draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n";
+        for (int i = 0; i < lines; ++i) {
+            const std::string y = std::to_string(-40.0 + i * 0.01);
+            text += "line 0 " + y + " 0 0 " + y + " 1\n";
+        }
+        begin(text);
+        setting("IAUTOUP ", 1);
+        const auto before = views();
+        const int count = elements();
+        const int view = create(100, 0, 1);
+        if (lines == 4096) {
+            ASSERT_NE(view, 0);
+            EXPECT_TRUE(reported(21023));
+            std::vector<int> made;
+            ASSERT_TRUE(host::drafting::drawing_of(*host::model::slot(1), view, &made));
+            EXPECT_EQ(made.size(), 4096u);
+        } else {
+            EXPECT_EQ(view, 0);
+            EXPECT_FALSE(reported(21023));
+            EXPECT_FALSE(messages_.empty());
+            EXPECT_EQ(views(), before);
+            EXPECT_EQ(elements(), count + (has("VAR_POIN") ? 1 : 0));
         }
     }
 }

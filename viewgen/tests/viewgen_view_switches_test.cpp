@@ -153,15 +153,30 @@ TEST_F(Switches, AnUpdateChoiceFollowsTheDraftingModeOrTheFunctionalLevel) {
     host::drafting::set_functional_level("VLK_DRW_MML_FR4", false);
 }
 
+// The picked plane itself (flag word 0) is only no longer highlighted.
+TEST_F(Switches, TheEndOfAPlaneDefinitionKeepsThePickedPlane) {
+    int ier = 0;
+    const int on = 1;
+    giihlt(&kModel, &lines_[0], &on, &ier);
+    const int words[7] = {0, 0, 0, lines_[0], 0, 0, 0};
+    const int length = int(sizeof words);
+    ASSERT_EQ(giawri("**VLKPL1", &length, words, &ier, 8), 0);
+    EXPECT_EQ(step("A1TNP2"), 0);
+    EXPECT_NE(host::model::record(*host::model::slot(1), lines_[0]), nullptr);
+    EXPECT_FALSE(host::model::highlighted(*host::model::slot(1), lines_[0]));
+}
+
 TEST_F(Switches, TheEndOfAPlaneDefinitionTakesItsElementsAndAreas) {
     int ier = 0, temporary = 0, plane = 0;
     const double p[2] = {1, 1}, q[2] = {2, 2};
     gidpt(&kModel, p, &temporary, &ier);
     gidpt(&kModel, q, &plane, &ier);
     const int on = 1;
-    giihlt(&kModel, &lines_[0], &on, &ier);
-    // Words 2 and 3 temporary elements, 4 the highlighted element, 5 the plane in use.
-    const int words[7] = {0, temporary, 0, lines_[0], plane, 0, 0};
+    giihlt(&kModel, &plane, &on, &ier);
+    // Words 2 and 3 temporary elements, 4 the highlighted plane, 5 the flag that it is one made
+    // in place of the picked plane: it goes, and element 1, which the flag is not, stays.
+    ASSERT_NE(host::model::record(*host::model::slot(1), 1), nullptr);
+    const int words[7] = {0, temporary, 0, plane, 1, 0, 0};
     const int length = int(sizeof words);
     ASSERT_EQ(giawri("**VLKPL1", &length, words, &ier, 8), 0);
     ASSERT_EQ(giawri("**VLKPL2", &length, words, &ier, 8), 0);
@@ -172,7 +187,7 @@ TEST_F(Switches, TheEndOfAPlaneDefinitionTakesItsElementsAndAreas) {
     EXPECT_FALSE(has("PERPENDI"));
     EXPECT_EQ(host::model::record(*host::model::slot(1), temporary), nullptr);
     EXPECT_EQ(host::model::record(*host::model::slot(1), plane), nullptr);
-    EXPECT_FALSE(host::model::highlighted(*host::model::slot(1), lines_[0]));
+    EXPECT_NE(host::model::record(*host::model::slot(1), 1), nullptr);
     int read[7] = {}, offset = 0;
     EXPECT_NE(giarea("**VLKPL1", &length, &offset, read, &ier, 8), 0);
     EXPECT_NE(giarea("**VLKPL2", &length, &offset, read, &ier, 8), 0);

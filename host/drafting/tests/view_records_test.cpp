@@ -8,6 +8,7 @@
 
 #include "host/drafting/internal.h"
 #include "host/drafting/records.h"
+#include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -330,3 +331,23 @@ TEST_F(ViewRecords, AnInjectedFailureWritesNothing) {
 }
 
 }  // namespace
+
+// The copy of a view's drafting settings reads all of them before it writes: a read that fails
+// leaves the target view as it was.
+TEST_F(ViewRecords, ACopyOfSettingsWhoseReadFailsLeavesTheTargetAsItWas) {
+    const int target = 9;
+    put(n_, std::string(kModel) + "view 1 0 0 0 -10 10 10 -10\n");
+    int ier = 0;
+    for (const auto& [view, elem] : {std::pair{kView, kSpace1}, std::pair{target, kSpace2}}) {
+        int h = stack_of({elem});
+        ASSERT_EQ(a10msh(&n_, &view, &h, &ier), 0) << ier;
+        take(h);
+    }
+    host::journal::fail("A10RSP", 9999);
+    EXPECT_EQ(a10smc(&n_, &kView, &target, &ier), 1);
+    EXPECT_EQ(ier, 9999);
+    host::journal::reset();
+    int h = 0;
+    ASSERT_EQ(a10rsh(&n_, &target, &h, &ier), 0);
+    EXPECT_EQ(take(h), std::vector<int>{kSpace2});
+}
