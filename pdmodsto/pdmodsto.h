@@ -60,6 +60,11 @@ int dmgrfm(const void* descriptor, const char* coid, const char* compid, const c
 // (words) come back, and the conversion of the stored codes is prepared for the reads that follow.
 int dmgrfd(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5, int* piece1,
            const int* index_position, const int* data_position, int* index_words, int* data_words, int* ier);
+// The read callback of the host's detail update: the stored file of the detail (element detail
+// of the model, name 16) that its descriptor of key "1" and the name names, its row's nickname
+// being the name, read as DMGRFD reads one. A failure's code also stays in the detail area.
+int dmgrf2(const int* model, const int* detail, const char* name, int* piece1, const int* index_position,
+           const int* data_position, int* index_words, int* data_words, int* ier, std::size_t name_len);
 // Writes a detail's model file of the index and data areas given (words) with this machine's
 // data-format codes; dbca (a DBCA) receives the code write's result.
 int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,

@@ -482,6 +482,59 @@ TEST_P(DetailWrite, AHostFailureAmongTheExternalElementsLeavesTheDetailUnwritten
     }
 }
 
+// The detail update's read: the stored file of a written detail, found by its descriptor and its
+// row's nickname, read into the model as the detail read gives it; the environment is the
+// caller's again afterwards, whatever the outcome.
+TEST_P(DetailWrite, AWrittenDetailReadsBackByItsDescriptor) {
+    static const host::Bound<decltype(dmgrf2)> grf2{"PDMODSTO", "DMGRF2"};
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    ASSERT_EQ(prepare(detail_).r, 0);
+    ASSERT_EQ(write_detail(40).r, 0) << host::error_message(host::pending_error());
+    const pdmtest::DetailBack stored = read_back();
+    ASSERT_EQ(stored.ier, 0);
+    const auto descriptors = host::dm::element_descriptors(detail_);
+    struct Case {
+        const char* what, *nickname, *fail;
+        bool descriptor;
+        int ier;
+    };
+    for (const Case c : {Case{"read", "GEAR", "", true, 0}, Case{"another nickname", "WHEEL", "", true, 16173},
+                         Case{"no descriptor", "GEAR", "", false, 16187},
+                         Case{"environment refused", "GEAR", "DMCCEV", true, 4950}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(exec("UPDATE " + env_ + ".VELKA_DETAIL SET C_NICKNAME = '" + c.nickname + "'"), 0);
+        host::dm::set_element_descriptors(detail_, c.descriptor ? descriptors : decltype(descriptors){});
+        if (*c.fail) journal::fail(c.fail, c.ier);
+        char env_before[27], env_after[27];
+        int e = 0;
+        dmcqev(env_before, &e, 27);
+        hm::Model& m = *hm::slot(kModel);
+        const std::string before = hm::print(m);
+        const int ip = int(m.g(hm::ges::kIndexUsed)) + 1, dp = int(m.g(hm::ges::kDataUsed)) + 1;
+        int piece1[6] = {}, ri = -1, rd = -1, ier = -1;
+        const std::string name = pad("GEAR", 16);
+        const int r = grf2(&kModel, &detail_, name.data(), piece1, &ip, &dp, &ri, &rd, &ier, 16);
+        EXPECT_EQ(r != 0, c.ier != 0);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        int left = -1;
+        std::memcpy(&left, det_ + 20, 4);
+        EXPECT_EQ(left, c.ier);
+        dmcqev(env_after, &e, 27);
+        EXPECT_EQ(std::string(env_after, 27), std::string(env_before, 27));
+        if (c.ier == 0) {
+            ASSERT_EQ(std::make_pair(std::size_t(ri), std::size_t(rd)), std::make_pair(stored.index.size(), stored.data.size()));
+            EXPECT_EQ(std::vector<hm::Word>(m.data.begin() + (dp - 1), m.data.begin() + (dp - 1 + rd)), stored.data);
+            m.indexe.resize(std::size_t(ip - 1));
+            m.data.resize(std::size_t(dp - 1));
+        } else {
+            EXPECT_EQ(hm::print(m), before);
+        }
+        journal::reset();
+        guerjo();
+    }
+}
+
 // The library details of a model: each element of the database library is written as a library
 // model under its format code; one never stored fails, or is dropped when the option says so.
 TEST_P(DetailWrite, TheLibraryDetailsOfAModelAreWrittenByTheirOrigin) {
