@@ -1,6 +1,6 @@
-// An external object of the current model (a symbol, a section or an NC tool) stored as an entry
-// of the library "DATABASE", with its descriptor and database rows, after the object API
-// prepared the write of a detail request.
+// An external object of the current model (a detail, a symbol, a section or an NC tool) stored as
+// an entry of the library "DATABASE", with its descriptor and database rows, after the object API
+// prepared the write of a detail request; a detail's external elements are written before it.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -226,10 +226,13 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
 extern "C" {
 
 int dmlwed(const int* detail, const char* item, const int* value3, char* list, const int* capacity, int* count,
-           void* dbca, int* ier, std::size_t item_len, std::size_t) {
+           void* dbca, int* ier, std::size_t item_len, std::size_t list_len) {
     static host::dmtrace::Block block = host::dmtrace::block("DMLWED");
     const pdstream::Traced t(block);
     *ier = 0;
+    // The list holds what the buffer holds, and a count below 0 counts nothing yet.
+    const int room = int(std::min<std::size_t>(std::size_t(std::max(*capacity, 0)), list_len));
+    if (*count < 0) *count = 0;
     int handle = 0, n = 0;
     if (dmgexd(detail, &handle, &n, ier)) return t.exit(1, ier);
     const auto done = [&](int r) {
@@ -292,7 +295,7 @@ int dmlwed(const int* detail, const char* item, const int* value3, char* list, c
         if (r == 0) continue;
         if (r == 2 || *capacity == 0) return done(1);
         ++*count;
-        if (*count * int(kListEntry) > *capacity) {
+        if (std::int64_t(*count) * std::int64_t(kListEntry) > room) {
             *ier = host::post_error(kListFull, {std::string_view(ident, kName)}, {*capacity});
             return done(1);
         }
@@ -315,8 +318,9 @@ int dmgwfd(const char* library, const char* name, const int* elem, RollRoutine* 
            const int* write_flag, const char* coid, const char* compid, const int* value3, const int* value4,
            const int* word2, const char* item, char* list, const int* capacity, int* count, void* dbca, int* ier,
            std::size_t library_len, std::size_t name_len, std::size_t coid_len, std::size_t compid_len,
-           std::size_t item_len, std::size_t) {
-    const Unwritten l{list, *capacity, count};
+           std::size_t item_len, std::size_t list_len) {
+    const int room = int(std::min<std::size_t>(std::size_t(std::max(*capacity, 0)), list_len));
+    const Unwritten l{list, room, count};
     return file_write(1, 1, library, name, elem, roll_in, roll_out, write_flag, coid, compid, value3, value4, word2,
                       item, &l, dbca, ier, library_len, name_len, coid_len, compid_len, item_len);
 }

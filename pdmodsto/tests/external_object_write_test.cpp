@@ -389,8 +389,9 @@ TEST_P(DetailWrite, ADetailIsWrittenAfterItsExternalElements) {
     for (const auto& [e, key] : {std::pair{bolt_, std::string("1BOLT")}, std::pair{tool_, std::string("3LATHE")}}) {
         SCOPED_TRACE(key);
         const auto& calls = journal::calls();
+        const std::string id = id_of(e).substr(0, 8);
         EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                                [&](const journal::Call& k) { return k.routine == "DMGWVD" && k.key == id_of(e).substr(0, 8); }),
+                                [&](const journal::Call& k) { return k.routine == "DMGWVD" && k.key == id; }),
                   1);
         const auto d = host::dm::element_descriptors(e);
         ASSERT_EQ(d.size(), 1u);
