@@ -337,9 +337,6 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
 
 namespace {
 
-// The session's roll taken back, in the form the library writer keeps it.
-int roll_in(int* ier) { return ldm3crz("ROLL", ier, 4); }
-
 // The part-list attributes of a detail written: the environment of the request's qualified table
 // and the object table.
 bool part_list_attributes(int model, int elem, const char* coid, const char* compid, const char* qualified,
@@ -439,7 +436,7 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
         int empty = 0;
         const Unwritten nothing{none, 0, &empty};
         const Unwritten* l = mode ? list : &nothing;
-        if (dmgwfd(lib, ident, &converted, &roll_in, &rolout, &write_flag, coid, compid, &value3, &value4, &ref[1],
+        if (dmgwfd(lib, ident, &converted, &rollin, &rolout, &write_flag, coid, compid, &value3, &value4, &ref[1],
                    item, l->buffer, &l->capacity, l->count, &ca, ier, kLibrary, kName, 8, 8, 8,
                    std::size_t(l->capacity))) {
             // Some external elements were not written: the caller's list names them and the
