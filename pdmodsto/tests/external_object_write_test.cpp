@@ -445,6 +445,22 @@ TEST_P(DetailWrite, AnExternalElementNotStoredIsListedAndTheDetailWaits) {
     EXPECT_EQ(journal::count("LBWDET"), 0);
 }
 
+// An external element of another library has no descriptor block in this store to be written
+// from: the detail write fails with 30116 and nothing of the detail is written.
+TEST_P(DetailWrite, AnExternalElementOfAnotherLibraryFailsTheDetailWrite) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    hm::set_element_block(*hm::slot(kModel), tool_, kLibraryBlock, words(id_of(tool_) + "OTHERLIB"));
+    ASSERT_EQ(prepare(detail_).r, 0);
+    journal::record(true);
+    const Listed l = write_detail(40);
+    EXPECT_NE(l.r, 0);
+    EXPECT_EQ(l.ier, 30116);
+    EXPECT_EQ(l.count, 0);
+    EXPECT_EQ(journal::count("LBWDET"), 0);
+    EXPECT_TRUE(host::dm::element_descriptors(detail_).empty());
+}
+
 // DMGWEX writes a detail whole, with its part-list attributes.
 TEST_P(DetailWrite, DetailKindWritesThePartListAttributes) {
     stored_before(bolt_, '1', "BOLT");
