@@ -174,7 +174,12 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
     const long long total = 200LL + w[0] + w[1] + w[2] + w[3] + w[4];
     if (*std::min_element(w, w + 5) < 0 || total > *size) return finish(damaged(ier));
     const int s0 = w[0], s1 = w[1], s2 = w[2], wi = s1 / 8, wd = s2 / 8;
-    const int largest_index = int(hm::kDefaultIndexEntries / 128), largest_data = int(hm::kDefaultDataWords / 128);
+    // The host's largest model, in units of 128 words, for the error of a model that does not fit.
+    const auto no_room = [&](int index_size, int data_size) {
+        int largest[4] = {0, 0, 0, 0}, own = 0;
+        ldmxini(&largest[0], &largest[1], &largest[2], &largest[3], &own);
+        return finish(no_fit({index_size, wi, data_size, wd, largest[0] / 128, largest[1] / 128}, ier));
+    };
     int exists = 0;
     if (mdaexi(model, "JMEM", &exists, ier, 4)) return finish(1);
     if (exists) {
@@ -187,7 +192,7 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
             if (exists && attribute_int(model, k == 0 ? "LIMX" : "LDMX", &sizes[k], ier)) return finish(1);
         }
         if (sizes[0] < wi || sizes[1] < wd)
-            return finish(no_fit({sizes[0], wi, sizes[1], wd, largest_index, largest_data}, ier));
+            return no_room(sizes[0], sizes[1]);
         const int grow_index = wi + 1, grow_data = wd + 1;
         dmgsiz(&grow_index, &grow_data, &sizes[0], &sizes[1]);
         std::int64_t work = 0;
@@ -207,12 +212,12 @@ int dmwcat(const void* descriptor, const int* mode, const std::int64_t* model, c
         m = hm::slot(hm::current());
         if (!created) reused.emplace(m);
     }
-    if (!m) return finish(no_fit({0, wi, 0, wd, largest_index, largest_data}, ier));
+    if (!m) return no_room(0, 0);
     if (s0 > int(m->ges.size() * 8)) return finish(damaged(ier));
     // The room of the current model.
     const long long index_room = m->g(hm::ges::kIndexSize), data_room = m->g(hm::ges::kDataSize);
     if (index_room < wi || data_room < wd)
-        return finish(no_fit({int(index_room), wi, int(data_room), wd, largest_index, largest_data}, ier));
+        return no_room(int(index_room), int(data_room));
 
     // A model created here is deleted on a failure: nothing to keep.
     if (reused) reused->take();

@@ -1,7 +1,8 @@
-// An external object of the current model (a symbol, a section or an NC tool) stored as an entry
-// of the library "DATABASE", with its descriptor and database rows, after the object API
-// prepared the write of a detail request.
+// An external object of the current model (a detail, a symbol, a section or an NC tool) stored as
+// an entry of the library "DATABASE", with its descriptor and database rows, after the object API
+// prepared the write of a detail request; a detail's external elements are written before it.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,7 +20,10 @@
 #include "host/errors/host_errors.h"
 #include "host/globals/globals.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/session_roll.h"
+#include "host/model/axis_systems.h"
 #include "host/model/layout.h"
+#include "host/model/model.h"
 #include "host/model/model_blocks.h"
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
@@ -27,6 +31,7 @@
 #include "pdmodsto/detail_area.h"
 #include "pdmodsto/entry.h"
 #include "pdmodsto/entry_descriptors.h"
+#include "pdmodsto/model_storage.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdsqlcor/areas.h"
 #include "qdbfront/dbca.h"
@@ -37,7 +42,10 @@ namespace hm = host::model;
 namespace da = pdmodsto::detail_area;
 
 constexpr int kNotADetailWrite = 16130, kWrongKind = 27, kBadText = 16410, kNoLibraryBlock = 16178;
-constexpr int kKeepLibraryError = 110;
+constexpr int kKeepLibraryError = 110, kNoProject = 16602, kListFull = 16182, kSomeUnwritten = 16186;
+constexpr std::size_t kListEntry = 20, kLibraryField = 48;
+// The object table of a detail request: the catalogue table its descriptor and dates name.
+constexpr const char* kObjectTable = "VELKA_DETAIL      ";
 constexpr std::size_t kLibrary = 44, kName = 16, kItem = 8, kQualified = 27, kTable = 18, kEnv = 8;
 
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, char*, char*, char*, void*, int*,
@@ -107,16 +115,23 @@ bool put_last_modification(const char* env, const char* coid, const char* compid
     return false;
 }
 
-}  // namespace
+// The list of a detail's external elements that were not written: 20-character entries, the
+// element's identifier and the 4 bytes of the code it was refused with.
+struct Unwritten {
+    char* buffer;
+    int capacity;
+    int* count;
+};
 
-extern "C" {
-
-int dmgwfx(const int* kind, const char* library, const char* name, const int* elem, const int* write_flag,
-           const char* coid, const char* compid, const int* value3, const int* value4, const int* word2,
-           const char* item, void* dbca, int* ier, std::size_t library_len, std::size_t name_len,
-           std::size_t coid_len, std::size_t compid_len, std::size_t item_len) {
-    static host::dmtrace::Block block = host::dmtrace::block("DMGWFX");
-    const pdmodsto::Entry t(block, "DMGWEX");
+// The file write of a detail (mode 1, with its external elements, through the detail writer) or
+// of another external object of a kind (mode 0, through the element writer).
+int file_write(int mode, int kind, const char* library, const char* name, const int* elem, RollRoutine* roll_in,
+               RollRoutine* roll_out, const int* write_flag, const char* coid, const char* compid, const int* value3,
+               const int* value4, const int* word2, const char* item, const Unwritten* list, void* dbca, int* ier,
+               std::size_t library_len, std::size_t name_len, std::size_t coid_len, std::size_t compid_len,
+               std::size_t item_len) {
+    static host::dmtrace::Block fd = host::dmtrace::block("DMGWFD"), fx = host::dmtrace::block("DMGWFX");
+    const pdmodsto::Entry t(mode ? fd : fx, "DMGWEX");
     *ier = 0;
     char lib[kLibrary], entry[kName], desc[kItem], id[8], comp[8];
     host::copy_out({library, std::min(library_len, kLibrary)}, lib, kLibrary);
@@ -124,24 +139,46 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
     host::copy_out({item, std::min(item_len, kItem)}, desc, kItem);
     host::copy_out({coid, std::min<std::size_t>(coid_len, 8)}, id, 8);
     host::copy_out({compid, std::min<std::size_t>(compid_len, 8)}, comp, 8);
-    const char format = kind_of(*kind, 0, 0).format;
+    const char format = mode ? '1' : kind_of(kind, 0, 0).format;
     if (refused_text(lib, kLibrary, ier) || refused_text(entry, kName, ier) || refused_text(desc, kItem, ier))
         return t.exit(1, ier);
-    // An element that carries a library block is an entry of a library already.
+    // A detail is written under the library block that names it; another object that carries
+    // one is an entry of a library already.
     {
         int at = 0, size = 0;
         const int library_block = kLibraryBlock;
-        if (adres1(elem, &library_block, &at, &size) == 1) {
+        if ((adres1(elem, &library_block, &at, &size) == 1) != (mode == 1)) {
             const int family = -1, number = 11;
             lbmsgs(&family, &number);
             *ier = host::post_error(kNoLibraryBlock, {std::string_view(entry, kName)});
             return t.exit(1, ier);
         }
     }
+    // A detail's external elements go first: one not written leaves the detail unwritten.
+    if (mode && dmlwed(elem, desc, value3, list->buffer, &list->capacity, list->count, dbca, ier, kItem,
+                       std::size_t(std::max(list->capacity, 0))))
+        return t.exit(1, ier);
     if (dmgwdd(elem, id, comp, word2, desc, &format, dbca, ier, 8, 8, kItem, 1)) return t.exit(1, ier);
-    if (dmgwxd(elem, id, comp, value3, value4, desc, dbca, ier, 8, 8, kItem)) return t.exit(1, ier);
+    {
+        // A detail's rows change the long-field context of a project's object: it is set back.
+        int project = 0;
+        if (mode) {
+            char owner[kEnv];
+            if (dmcqow(owner, ier, kEnv)) return t.exit(1, ier);
+            if (pdmod::gpiqpt(owner, &project, ier, kEnv)) {
+                if (*ier != kNoProject) return t.exit(1, ier);
+                guerjo();
+                *ier = 0;
+                project = 0;
+            }
+        }
+        static pdmod::LongField context;
+        if (project != 0 && context.read(ier)) return t.exit(1, ier);
+        if (dmgwxd(elem, id, comp, value3, value4, desc, dbca, ier, 8, 8, kItem)) return t.exit(1, ier);
+        if (project != 0 && context.restore(ier)) return t.exit(1, ier);
+    }
     int descriptors = 0, handle = 0;
-    if (dmd158(elem, &descriptors, &handle, ier)) return t.exit(1, ier);
+    if (!mode && dmd158(elem, &descriptors, &handle, ier)) return t.exit(1, ier);
     const auto freed = [&] {
         if (handle) {
             int own = 0;
@@ -159,7 +196,10 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
         if (environment_of(da::table(), env, ier) || put_last_modification(env, id, comp, dbca, t.level(), ier))
             return freed(), t.exit(1, ier);
         const std::span<const char> catalogue = host::dm::lbbcat();
-        int written = lbwelt(catalogue.data(), lib, entry, elem, &dmlwfa, ier, catalogue.size(), kLibrary, kName);
+        int written = mode ? lbwdet(catalogue.data(), lib, entry, elem, &dmlwfd, roll_in, roll_out, ier,
+                                    catalogue.size(), kLibrary, kName)
+                           : lbwelt(catalogue.data(), lib, entry, elem, &dmlwfa, ier, catalogue.size(), kLibrary,
+                                    kName);
         if (const int code = da::take_error()) {
             written = 1;
             *ier = code;
@@ -181,11 +221,140 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
     return t.exit(0, ier);
 }
 
-int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
-    static host::dmtrace::Block block = host::dmtrace::block("DMGWEX");
+}  // namespace
+
+extern "C" {
+
+int dmlwed(const int* detail, const char* item, const int* value3, char* list, const int* capacity, int* count,
+           void* dbca, int* ier, std::size_t item_len, std::size_t list_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMLWED");
+    const pdstream::Traced t(block);
+    *ier = 0;
+    // The list holds what the buffer holds, and a count below 0 counts nothing yet.
+    const int room = int(std::min<std::size_t>(std::size_t(std::max(*capacity, 0)), list_len));
+    if (*count < 0) *count = 0;
+    int handle = 0, n = 0;
+    if (dmgexd(detail, &handle, &n, ier)) return t.exit(1, ier);
+    const auto done = [&](int r) {
+        if (handle) {
+            int own = 0;
+            gusend(&handle, &own);
+        }
+        return t.exit(r, ier);
+    };
+    char desc[kItem];
+    host::copy_out({item, std::min(item_len, kItem)}, desc, kItem);
+    int stored = 0;
+    for (int i = 1; i <= n; ++i) {
+        int elem = 0;
+        if (gusrea(&handle, &i, &elem, ier)) return done(1);
+        char ident[kName];
+        std::memset(ident, ' ', kName);
+        int ilen = 0;
+        lecide(&elem, &ilen, ident, kName);
+        int at = 0, size = 0;
+        const int library_block = kLibraryBlock;
+        if (adres1(&elem, &library_block, &at, &size) != 1) {
+            *ier = host::post_error(kNoLibraryBlock, {std::string_view(ident, kName)});
+            return done(1);
+        }
+        // The block: the element's two words, then its library name.
+        char head[64], lib[kLibraryField], w1[8], w2[8];
+        std::memset(head, ' ', sizeof head);
+        const std::span<const hm::Word> words = hm::data_words(at, size);
+        std::memcpy(head, words.data(), std::min(sizeof head, words.size() * 8));
+        std::memcpy(w1, head, 8);
+        std::memcpy(w2, head + 8, 8);
+        host::copy_out(host::trim({head + 16, kLibrary}), lib, kLibraryField);
+        int type = 0, subtype = 0;
+        lectyp(&elem, &type, &subtype);
+        const char format = pdmod::format_code(type, subtype);
+        int state = 0;
+        if (format == '1') {
+            char owner[kEnv];
+            int project = 0;
+            if (dmcqow(owner, ier, kEnv)) return done(1);
+            if (pdmod::gpiqpt(owner, &project, ier, kEnv) || project == 0) {
+                if (*ier != 0 && *ier != kNoProject) return done(1);
+                guerjo();
+                *ier = 0;
+            } else {
+                int own = 0, stored_state = 0, self = 0;
+                const int own_mode = 1;
+                if (giurec(&elem, &self, &own) || dmgeoc(&self, &own_mode, &stored_state, &own)) {
+                    guerjo();
+                } else if (stored_state == 1) {
+                    int dat = 0, dsize = 0;
+                    const int data_block = kDataBlock;
+                    if (adres1(&elem, &data_block, &dat, &dsize) == 1 && dsize > 0) state = 1;
+                }
+            }
+        }
+        const int r = dmlwdm(ident, &state, lib, w1, w2, &elem, desc, &at, value3, &format, dbca, ier, kName,
+                             kLibraryField, 8, 8, kItem, 1);
+        if (r == 0) continue;
+        if (r == 2 || *capacity == 0) return done(1);
+        ++*count;
+        if (std::int64_t(*count) * std::int64_t(kListEntry) > room) {
+            *ier = host::post_error(kListFull, {std::string_view(ident, kName)}, {*capacity});
+            return done(1);
+        }
+        char* e = list + std::size_t(*count - 1) * kListEntry;
+        std::memcpy(e, ident, kName);
+        std::memcpy(e + kName, ier, 4);
+        guerjo();
+        *ier = 0;
+        ++stored;
+    }
+    if (stored > 0) {
+        *ier = kSomeUnwritten;
+        return done(1);
+    }
+    *ier = 0;
+    return done(0);
+}
+
+int dmgwfd(const char* library, const char* name, const int* elem, RollRoutine* roll_in, RollRoutine* roll_out,
+           const int* write_flag, const char* coid, const char* compid, const int* value3, const int* value4,
+           const int* word2, const char* item, char* list, const int* capacity, int* count, void* dbca, int* ier,
+           std::size_t library_len, std::size_t name_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t item_len, std::size_t list_len) {
+    const int room = int(std::min<std::size_t>(std::size_t(std::max(*capacity, 0)), list_len));
+    const Unwritten l{list, room, count};
+    return file_write(1, 1, library, name, elem, roll_in, roll_out, write_flag, coid, compid, value3, value4, word2,
+                      item, &l, dbca, ier, library_len, name_len, coid_len, compid_len, item_len);
+}
+
+int dmgwfx(const int* kind, const char* library, const char* name, const int* elem, const int* write_flag,
+           const char* coid, const char* compid, const int* value3, const int* value4, const int* word2,
+           const char* item, void* dbca, int* ier, std::size_t library_len, std::size_t name_len,
+           std::size_t coid_len, std::size_t compid_len, std::size_t item_len) {
+    return file_write(0, *kind, library, name, elem, nullptr, nullptr, write_flag, coid, compid, value3, value4, word2,
+                      item, nullptr, dbca, ier, library_len, name_len, coid_len, compid_len, item_len);
+}
+
+}  // extern "C"
+
+namespace {
+
+// The part-list attributes of a detail written: the environment of the request's qualified table
+// and the object table.
+bool part_list_attributes(int model, int elem, const char* coid, const char* compid, const char* qualified,
+                          void* dbca, int* ier) {
+    char env[kEnv];
+    if (environment_of(qualified, env, ier)) return true;
+    return dmgwam(&model, &elem, coid, compid, env, "PART_LIST         ", kObjectTable, dbca, ier, 8, 8, kEnv,
+                  kTable, kTable) != 0;
+}
+
+// The write of a detail with its external elements (mode 1, a list given) or of an external
+// object of a kind (mode 0) that the object API prepared a detail write request for.
+int external_write(int mode, int kind_arg, const char* name, std::size_t name_len, const Unwritten* list, int* ier) {
+    static host::dmtrace::Block fb = host::dmtrace::block("DMGWEXB"), fx = host::dmtrace::block("DMGWEX");
+    const int* kind = &kind_arg;
     static char request[8], item1[8], coid[8], compid[8], third[8], item[8], qualified[kQualified], owner[8];
     static int model = 0, write_flag = 0, value3 = 0, value4 = 0, ref[3] = {0, 0, 0};
-    const pdmodsto::Entry t(block, "DMGWEX");
+    const pdmodsto::Entry t(mode ? fb : fx, "DMGWEX");
     *ier = 0;
     // The module's own error pair: the host gives this entry none.
     pdsql::ErrorPair& ca = pdsql::areas().dmcerr;
@@ -216,8 +385,7 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     }
     report = false;
     if (dmcqow(owner, ier, 8)) return failed();
-    // The object table of a detail request: the catalogue table its descriptor and dates name.
-    const char* table = "VELKA_DETAIL      ";
+    const char* table = kObjectTable;
     for (const char* mode : {"S", "U", "D", "I"})
         if (pdmod::dmgcvu(owner, "$EXT              ", mode, ier, 8, kTable, 1) == 1) return failed();
     if (pdmod::dmgcvu("VELKA   ", "MAP_LIB           ", "S", ier, 8, kTable, 1) == 1 ||
@@ -230,7 +398,7 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
 
     int converted = 0, type = 0, subtype = 0, fourth = 0;
     if (giuchg(&model, ier) || giucnv(&ref[0], &converted, &type, &subtype, &fourth, ier)) return failed();
-    if (!kind_of(*kind, type, subtype).fits) {
+    if (!mode && !kind_of(*kind, type, subtype).fits) {
         int shown = 0, shown_sub = 0, own = 0;
         giuuty(&converted, &shown, &shown_sub, &own);
         *ier = host::post_error(kWrongKind, {}, {converted, type, subtype});
@@ -241,10 +409,16 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     int ilen = 0;
     if (dmscan(&model, ier)) return failed();
     lecide(&converted, &ilen, ident, kName);
-    if (*kind == 1) {
-        // The detail's own file write, with its external elements, is not available here.
-        *ier = host::post_error(host::err::kRoutineNotFound, {"PDMODSTO", "DMGWFD", "not built"});
-        return failed();
+    const bool detail = mode || *kind == 1;
+    if (!mode && *kind == 1) {
+        // The project check of a detail: no current project, or none for the owner, lets it go
+        // on; a stored object checked out elsewhere is not this host's to find.
+        int project = 0;
+        if (pdmod::gpiqpt(owner, &project, ier, 8)) {
+            if (*ier != kNoProject) return failed();
+            guerjo();
+            *ier = 0;
+        }
     }
     {
         const int release = 1;
@@ -255,21 +429,62 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
         }
     }
     report = true;
-    if (dmgwfx(kind, catalogue.data() + host::dm::kCatalogueLibrary, ident, &converted, &write_flag, coid, compid,
-               &value3, &value4, &ref[1], item, &ca, ier, kLibrary, kName, 8, 8, 8))
+    char* lib = catalogue.data() + host::dm::kCatalogueLibrary;
+    if (detail) {
+        da::set_named(mode || !host::interactive_session());
+        char none[kListEntry];
+        int empty = 0;
+        const Unwritten nothing{none, 0, &empty};
+        const Unwritten* l = mode ? list : &nothing;
+        if (dmgwfd(lib, ident, &converted, &rollin, &rolout, &write_flag, coid, compid, &value3, &value4, &ref[1],
+                   item, l->buffer, &l->capacity, l->count, &ca, ier, kLibrary, kName, 8, 8, 8,
+                   std::size_t(l->capacity))) {
+            // Some external elements were not written: the caller's list names them and the
+            // detail itself waits.
+            if (mode && *ier == kSomeUnwritten) {
+                guerjo();
+                int own = 0;
+                envfre("DATMGT01", &own, 8);
+                *ier = 0;
+                return t.exit(0, ier);
+            }
+            return failed();
+        }
+    } else if (dmgwfx(kind, lib, ident, &converted, &write_flag, coid, compid, &value3, &value4, &ref[1], item, &ca,
+                      ier, kLibrary, kName, 8, 8, 8)) {
         return failed();
-    if (*kind >= 3 && *kind <= 5 &&
+    }
+    if (!mode && *kind >= 3 && *kind <= 5 &&
         dmgwax(kind, &converted, coid, owner, "PART_LIST         ", ier, 8, 8, kTable))
         return failed();
     report = false;
     giuvdt();
     int w[4] = {0, 0, 0, 0};
     if (dmrdrp(&w[0], &w[1], &w[2], &w[3], ier)) return failed();
-    if (w[3] == 0 && dmgwvd(ident, coid, compid, &ca, ier, kName, 8, 8)) return failed();
+    if (w[3] == 0) {
+        if (dmgwvd(ident, coid, compid, &ca, ier, kName, 8, 8)) return failed();
+        if (!mode && *kind == 1 && part_list_attributes(model, converted, coid, compid, qualified, &ca, ier))
+            return failed();
+    }
     int own = 0;
     envfre("DATMGT01", &own, 8);
     *ier = 0;
     return t.exit(0, ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int dmgwexb(char* list, const int* capacity, int* count, const char* name, int* ier, std::size_t list_len,
+            std::size_t name_len) {
+    const int room = std::min(*capacity, int(std::min<std::size_t>(list_len, std::size_t(INT32_MAX))));
+    const Unwritten l{list, std::max(room, 0), count};
+    return external_write(1, 1, name, name_len, &l, ier);
+}
+
+int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
+    return external_write(0, *kind, name, name_len, nullptr, ier);
 }
 
 }  // extern "C"

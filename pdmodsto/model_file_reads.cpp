@@ -11,6 +11,11 @@
 #include "host/dmhost/model_follow_ups.h"
 #include "host/dmhost/stored_links.h"
 #include "host/endian.h"
+#include "host/model/routines.h"
+#include "host/strings/strings.h"
+#include "host/strings/names.h"
+#include "host/dmhost/library_writes.h"
+#include "host/dmdict/dmdict.h"
 #include "host/errors/errors.h"
 #include "host/errors/host_errors.h"
 #include "host/lists/lists.h"
@@ -22,8 +27,11 @@
 #include "host/model/model.h"
 #include "pdmodsto/detail_area.h"
 #include "pdmodsto/entry.h"
+#include "pdmodsto/entry_descriptors.h"
+#include "pdmodsto/bindings.h"
 #include "pdmodsto/model_loading.h"
 #include "pdmodsto/pdmodsto.h"
+#include "pdsqlcor/areas.h"
 #include "qdbfront/dbca.h"
 
 namespace pdmodsto {
@@ -41,6 +49,9 @@ const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t,
 const host::Bound<int(const char*, const char*, const int*, const int*, const char*, const int*, const int*,
                       const int*, const char*, qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
     orwrif{"QDBFRONT", "ORWRIF"};
+const host::Bound<int(const char*, const char*, const char*, char*, int*, char*, char*, char*, void*, int*,
+                      std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
+    dmbrid{"PDQRYOBJ", "DMBRID"};
 
 // Reads one piece of exactly n bytes into words of the model (asked with one byte more, so that
 // a longer piece is told apart).
@@ -228,6 +239,74 @@ bool room_for(std::vector<hm::Word>& area, std::int64_t used, std::int64_t size,
 
 char conversion_flag = 0;
 
+// The conversion block of a failed read is reset.
+void reset_conversion() {
+    conversion_flag = 0;
+    inicom1(&conversion_flag);
+}
+
+// A stored detail's file read into the model at the index and data positions given: the header,
+// piece 1 (its first six words into piece1), the index entries and the data words; then the
+// long field's data-format codes make the conversion block. The model is put back on failure.
+bool read_detail_file(hm::Model* m, const char* coid, const char* datacomp, const char* table, int* piece1,
+                      const int* index_position, const int* data_position, int* index_words, int* data_words,
+                      int* ier) {
+    namespace da = detail_area;
+    ModelBackup before(m);
+    LongFieldRead lf;
+    if (lf.open(coid, datacomp, table, ier)) return true;
+    HostBuffer head(13);
+    int got = 0;
+    if (lf.read(head.address(), 13, &got, ier)) return true;
+    if (got != 12) return wrong_count(ier, err::kHeader, got, 12);
+    const int s0 = std::int32_t(host::load_be32(head.data())), s1 = std::int32_t(host::load_be32(head.data() + 4)),
+              s2 = std::int32_t(host::load_be32(head.data() + 8));
+    if (s1 < 0 || s2 < 0) return wrong_count(ier, err::kHeader, got, 12);
+    if (s0 < 24) return wrong_count(ier, err::kDetailPiece1, s0, 24);
+    std::vector<unsigned char> p1, p2, p3;
+    const auto piece = [&](int n, int code, std::vector<unsigned char>& out) {
+        HostBuffer b(std::size_t(n) + 1);
+        int count = 0;
+        if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), true;
+        if (lf.read(b.address(), n + 1, &count, ier)) return true;
+        if (count != n) return wrong_count(ier, code, count, n), true;
+        out.assign(b.data(), b.data() + n);
+        return false;
+    };
+    if (piece(s0, err::kPiece1, p1)) return true;
+    // The caller's array holds the six words of a detail's piece 1.
+    std::memcpy(piece1, p1.data(), 24);
+    const int wi = s1 / 8, wd = s2 / 8;
+    before.take();
+    if (!room_for(m->indexe, m->g(hm::ges::kIndexUsed), m->g(hm::ges::kIndexSize), *index_position, wi))
+        return *ier = err::kNoIndex, true;
+    if (piece(s1, err::kPiece2, p2)) return true;
+    std::memcpy(m->indexe.data() + (*index_position - 1), p2.data(), std::size_t(wi) * 8);
+    if (!room_for(m->data, m->g(hm::ges::kDataUsed), m->g(hm::ges::kDataSize), *data_position, wd))
+        return *ier = err::kNoData, true;
+    if (piece(s2, err::kPiece3, p3)) return true;
+    std::memcpy(m->data.data() + (*data_position - 1), p3.data(), std::size_t(wd) * 8);
+    *index_words = wi;
+    *data_words = wd;
+    if (lf.close(ier)) return true;
+    std::memcpy(da::at(73), p1.data() + 16, 8);
+
+    const LongFieldRead::Codes c = lf.codes();
+    if (c.error != 0 && c.error != 5020) return *ier = c.error, true;
+    int codes[6] = {c.values[0], c.values[1], c.values[2], 0, 0, 0};
+    if (c.error == 5020 || c.lengths[0] == -2) {
+        if (orrcdp(&codes[0], &codes[1], &codes[2], ier)) return true;
+    }
+    const int reading = 1;
+    int differ = 0;
+    if (orcptr(&reading, &codes[0], &codes[1], &codes[2], &differ, &codes[3], &codes[4], &codes[5], ier))
+        return true;
+    conversion_flag = 1;
+    inicom2(&conversion_flag, codes);
+    before.keep();
+    return false;
+}
+
 }  // namespace
 }  // namespace pdmodsto
 
@@ -241,68 +320,77 @@ int dmgrfd(const void*, const void*, const void*, const void*, const void*, int*
     *ier = 0;
     da::set_error(0);
     hm::Model* m = hm::slot(hm::current());
-    ModelBackup before(m);
-    LongFieldRead lf;
-    const auto failed = [&] {
-        conversion_flag = 0;
-        inicom1(&conversion_flag);
-        return t.exit(1, ier);
-    };
-    if (!m) return *ier = host::post_error(host::mmsession::kNoModel), failed();
+    if (!m) return *ier = host::post_error(host::mmsession::kNoModel), reset_conversion(), t.exit(1, ier);
     char coid[8], datacomp[8], table[27];
     std::memcpy(coid, da::object_id(), 8);
     std::memcpy(datacomp, da::third_id(), 8);
     std::memcpy(table, da::table(), 27);
-    if (lf.open(coid, datacomp, table, ier)) return failed();
-    HostBuffer head(13);
-    int got = 0;
-    if (lf.read(head.address(), 13, &got, ier)) return failed();
-    if (got != 12) return wrong_count(ier, err::kHeader, got, 12), failed();
-    const int s0 = std::int32_t(host::load_be32(head.data())), s1 = std::int32_t(host::load_be32(head.data() + 4)),
-              s2 = std::int32_t(host::load_be32(head.data() + 8));
-    if (s1 < 0 || s2 < 0) return wrong_count(ier, err::kHeader, got, 12), failed();
-    if (s0 < 24) return wrong_count(ier, err::kDetailPiece1, s0, 24), failed();
-    std::vector<unsigned char> p1, p2, p3;
-    const auto piece = [&](int n, int code, std::vector<unsigned char>& out) {
-        HostBuffer b(std::size_t(n) + 1);
-        int count = 0;
-        if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), true;
-        if (lf.read(b.address(), n + 1, &count, ier)) return true;
-        if (count != n) return wrong_count(ier, code, count, n), true;
-        out.assign(b.data(), b.data() + n);
-        return false;
-    };
-    if (piece(s0, err::kPiece1, p1)) return failed();
-    // The caller's array holds the six words of a detail's piece 1.
-    std::memcpy(piece1, p1.data(), 24);
-    const int wi = s1 / 8, wd = s2 / 8;
-    before.take();
-    if (!room_for(m->indexe, m->g(hm::ges::kIndexUsed), m->g(hm::ges::kIndexSize), *index_position, wi))
-        return *ier = err::kNoIndex, failed();
-    if (piece(s1, err::kPiece2, p2)) return failed();
-    std::memcpy(m->indexe.data() + (*index_position - 1), p2.data(), std::size_t(wi) * 8);
-    if (!room_for(m->data, m->g(hm::ges::kDataUsed), m->g(hm::ges::kDataSize), *data_position, wd))
-        return *ier = err::kNoData, failed();
-    if (piece(s2, err::kPiece3, p3)) return failed();
-    std::memcpy(m->data.data() + (*data_position - 1), p3.data(), std::size_t(wd) * 8);
-    *index_words = wi;
-    *data_words = wd;
-    if (lf.close(ier)) return failed();
-    std::memcpy(da::at(73), p1.data() + 16, 8);
+    if (read_detail_file(m, coid, datacomp, table, piece1, index_position, data_position, index_words, data_words,
+                         ier))
+        return reset_conversion(), t.exit(1, ier);
+    return t.exit(0, ier);
+}
 
-    const LongFieldRead::Codes c = lf.codes();
-    if (c.error != 0 && c.error != 5020) return *ier = c.error, failed();
-    int codes[6] = {c.values[0], c.values[1], c.values[2], 0, 0, 0};
-    if (c.error == 5020 || c.lengths[0] == -2) {
-        if (orrcdp(&codes[0], &codes[1], &codes[2], ier)) return failed();
-    }
-    const int reading = 1;
-    int differ = 0;
-    if (orcptr(&reading, &codes[0], &codes[1], &codes[2], &differ, &codes[3], &codes[4], &codes[5], ier))
+int dmgrf2(const int* model, const int* detail, const char* name_arg, int* piece1, const int* index_position,
+           const int* data_position, int* index_words, int* data_words, int* ier, std::size_t name_len) {
+    static host::dmtrace::Block block = host::dmtrace::block("DMGRF2");
+    const Entry t(block);
+    namespace da = detail_area;
+    constexpr int kNoKey = 16187, kOtherName = 16173;
+    *ier = 0;
+    da::set_error(0);
+    bool declared = false;
+    const auto failed = [&] {
+        if (declared) {
+            const int one = 1;
+            int own = 0;
+            dmcrev(&one, &own);
+        }
+        da::set_error(*ier);
+        reset_conversion();
+        return t.exit(1, ier);
+    };
+    if (giuchg(model, ier)) return failed();
+    hm::Model* m = hm::slot(hm::current());
+    if (!m) return *ier = host::post_error(host::mmsession::kNoModel), failed();
+    char name[16];
+    host::copy_out({name_arg, std::min<std::size_t>(name_len, 16)}, name, 16);
+    // The stored object of the detail is the one its descriptor of the detail's key names.
+    const std::string key = "1" + std::string(name, 16);
+    pdmod::EntryDescriptor d;
+    const int at = pdmod::find_entry_descriptor(detail, key, &d, ier);
+    if (at < 0) return failed();
+    if (at == 0) return *ier = host::post_error(kNoKey, {key}), failed();
+    char env[8], table[18];
+    int split = 0;
+    if (dbc2ex(d.table2, env, table, &split, 27, 8, 18))
+        return *ier = host::post_error(err::kText, {std::string_view(d.table2, 27)}, {split}), failed();
+    const int one = 1;
+    if (dmccev(&one, d.table2, ier, 27)) return failed();
+    declared = true;
+    for (const char* view : {"VELKA_DETAIL      ", "PART_LIST         "})
+        if (pdmod::dmgcvu(env, view, "S", ier, 8, 18, 1) == 1) return failed();
+    if (pdmod::dmgcvu("VELKA   ", "MAP_LIB           ", "S", ier, 8, 18, 1) == 1) return failed();
+    char nickname[80], type[1], datacomp[8], datatable[18];
+    int version = 0;
+    // The row read reports into an error pair: the module's own.
+    pdsql::ErrorPair& ca = pdsql::areas().dmcerr;
+    if (dmbrid(d.record + 16, d.record + 24, "&$VIEWS_VELKA_DETAIL       ", nickname, &version, type, datacomp,
+               datatable, &ca, ier, 8, 8, 27, 80, 1, 8, 18))
         return failed();
-    conversion_flag = 1;
-    inicom2(&conversion_flag, codes);
-    before.keep();
+    char qualified[27];
+    host::copy_out(std::string(host::rtrim({env, 8})) + "." + std::string(host::rtrim({datatable, 18})), qualified,
+                   27);
+    da::set_target(d.record + 16, datacomp, {qualified, 27});
+    host::copy_out("DATABASE", host::dm::lbbcat().data() + host::dm::kCatalogueLibrary, host::dm::kLibraryName);
+    if (std::string_view(nickname, 80) != std::string(name, 16) + std::string(64, ' '))
+        return *ier = host::post_error(kOtherName, {std::string_view(nickname, 80), std::string_view(name, 16)}),
+               failed();
+    if (read_detail_file(m, d.record + 16, datacomp, qualified, piece1, index_position, data_position, index_words,
+                         data_words, ier))
+        return failed();
+    declared = false;
+    if (dmcrev(&one, ier)) return failed();
     return t.exit(0, ier);
 }
 

@@ -31,21 +31,7 @@ using pdstream::Traced;
 constexpr int kBadName = 16410, kLongFieldBroken = 16758, kFrontEndFull = 110;
 constexpr char kMemoryCopy[] = "MEMORY__DMGWFM  ";
 
-// The long-field context as the statement core reports it.
-struct LongField {
-    int length = 0;
-    char method[8];
-    char data[256];
-    char id[8];
-    LongField() { clear(); }
-    void clear() {
-        length = 0;
-        std::memset(method, ' ', sizeof method);
-        std::memset(data, ' ', sizeof data);
-        std::memset(id, ' ', sizeof id);
-    }
-    bool read(int* ier) { return pdmod::dmrvlf(&length, method, data, id, ier, 8, 256, 8) != 0; }
-};
+using pdmod::LongField;
 
 // Codes of the last conversion query: what the information row records (0 before any query).
 int target_codes[3] = {0, 0, 0};
@@ -287,7 +273,7 @@ int dmgwfm(const int* model, const int* write, const char* coid, const char* com
 
     if (dmgwxm(coid, compid, existing, word4, lib, dbca, ier, 8, 8, 8)) return failed();
     if (project != 0 &&
-        pdmod::dmbilf(context.method, &context.length, context.data, context.id, ier, 8, 256, 8))
+        context.restore(ier))
         return failed();
     if (*write == 0) {
         *ier = 0;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/dmhost/library_writes.h"
+
 extern "C" {
 
 // The four words the host last gave DMWDRP (0 at load); the second is the switch between the
@@ -58,6 +60,11 @@ int dmgrfm(const void* descriptor, const char* coid, const char* compid, const c
 // (words) come back, and the conversion of the stored codes is prepared for the reads that follow.
 int dmgrfd(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5, int* piece1,
            const int* index_position, const int* data_position, int* index_words, int* data_words, int* ier);
+// The read callback of the host's detail update: the stored file of the detail (element detail
+// of the model, name 16) that its descriptor of key "1" and the name names, its row's nickname
+// being the name, read as DMGRFD reads one. A failure's code also stays in the detail area.
+int dmgrf2(const int* model, const int* detail, const char* name, int* piece1, const int* index_position,
+           const int* data_position, int* index_words, int* data_words, int* ier, std::size_t name_len);
 // Writes a detail's model file of the index and data areas given (words) with this machine's
 // data-format codes; dbca (a DBCA) receives the code write's result.
 int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,
@@ -86,18 +93,35 @@ int dmldet(const char* environment, const char* table, const char* coid, const c
            int* ier, std::size_t environment_len, std::size_t table_len, std::size_t coid_len,
            std::size_t compid_len, std::size_t lastmod_len);
 
-// Stores the external object of a kind (2 symbol, 3 NC lathe, 4 section, 5 NC mill tool; other
-// kinds untested) that the object API prepared the detail write ("WRTDETAI") of, as an entry of
-// the library "DATABASE" named by the element's identifier: descriptor, database rows, library
-// entry (when the request asks for it), attributes and value descriptor. A name not blank is
-// applied to the entry. Kind 1, a detail, is refused (the detail-file write is not built).
+// Stores the external object of a kind (1 detail, 2 symbol, 3 NC lathe, 4 section, 5 NC mill
+// tool; other kinds untested) that the object API prepared the detail write ("WRTDETAI") of, as
+// an entry of the library "DATABASE" named by the element's identifier: descriptor, database
+// rows, library entry (when the request asks for it), attributes and value descriptor. A name not
+// blank is applied to the entry. A detail's external elements are written first, each as a
+// library model; one not written fails the write of a detail (kind 1).
 int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len);
+// The same for a detail: its external elements that were not written are listed in the caller's
+// buffer (20-character entries: the element's identifier and the 4 bytes of its code; capacity
+// in characters, count the entries), and the write ends as a success with the detail unwritten.
+int dmgwexb(char* list, const int* capacity, int* count, const char* name, int* ier, std::size_t list_len,
+            std::size_t name_len);
 // The file write of such an object: library name (44), entry name (16), element and the
-// request's values; dbca's first word receives the callback's companion value.
+// request's values; dbca's first word receives the callback's companion value. DMGWFD writes a
+// detail (with its external elements, listing those not written, 16186 when there are any)
+// through the detail writer, DMGWFX an object of a kind through the element writer.
+int dmgwfd(const char* library, const char* name, const int* elem, RollRoutine* roll_in, RollRoutine* roll_out,
+           const int* write_flag, const char* coid, const char* compid, const int* value3, const int* value4,
+           const int* word2, const char* item, char* list, const int* capacity, int* count, void* dbca, int* ier,
+           std::size_t library_len, std::size_t name_len, std::size_t coid_len, std::size_t compid_len,
+           std::size_t item_len, std::size_t list_len);
 int dmgwfx(const int* kind, const char* library, const char* name, const int* elem, const int* write_flag,
            const char* coid, const char* compid, const int* value3, const int* value4, const int* word2,
            const char* item, void* dbca, int* ier, std::size_t library_len, std::size_t name_len,
            std::size_t coid_len, std::size_t compid_len, std::size_t item_len);
+// The external elements of a detail, each written as a library model; those not written are
+// listed as for DMGWEXB (16182 when the list is full, 16186 when any were listed).
+int dmlwed(const int* detail, const char* item, const int* value3, char* list, const int* capacity, int* count,
+           void* dbca, int* ier, std::size_t item_len, std::size_t list_len);
 
 // The library writers' callbacks while an entry of the library "DATABASE" is written into the
 // stored object the detail area names. DMLWFD: the current model as the detail's file, when the

@@ -14,7 +14,7 @@
 
 namespace dmdict_store {
 
-constexpr std::size_t kOwner = 8, kQualified = 27, kKey = 80, kValue = 16, kDbcod = 8;
+constexpr std::size_t kOwner = 8, kTable = 18, kQualified = 27, kKey = 80, kValue = 16, kDbcod = 8;
 
 struct Dictionary {
     std::string current;              // qualified name, trailing blanks dropped
@@ -122,6 +122,17 @@ int dmcqow(char* owner, int* ier, std::size_t owner_len) {
     put(owner, std::min(owner_len, kOwner), {});
     if (int e = host::journal::enter("DMCQOW")) return host::fail(ier, e);
     put(owner, std::min(owner_len, kOwner), owner_of(dict().current));
+    return host::succeed(ier);
+}
+
+int dmgenv(char* environment, char* table, int* ier, std::size_t environment_len, std::size_t table_len) {
+    put(environment, std::min(environment_len, kOwner), {});
+    put(table, std::min(table_len, kTable), {});
+    if (int e = host::journal::enter("DMGENV")) return host::fail(ier, e);
+    const std::string& q = dict().current;
+    put(environment, std::min(environment_len, kOwner), owner_of(q));
+    const std::size_t dot = q.find('.');
+    if (dot != std::string::npos) put(table, std::min(table_len, kTable), trimmed(std::string_view(q).substr(dot + 1)));
     return host::succeed(ier);
 }
 

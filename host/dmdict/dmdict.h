@@ -33,6 +33,8 @@ int dmcqev(char* name, int* ier, std::size_t name_len);
 int dmcqpr(char* project, int* ier, std::size_t project_len);
 // The current environment (8 characters), blank when there is none.
 int dmcqow(char* owner, int* ier, std::size_t owner_len);
+// The current entry as its environment (8) and table (18), each blank when the entry has none.
+int dmgenv(char* environment, char* table, int* ier, std::size_t environment_len, std::size_t table_len);
 // The qualified name of an environment's master table (27): "environment." and its table,
 // PART_LIST unless a test set another.
 int dmbqms(const char* env, char* name, int* ier, std::size_t env_len, std::size_t name_len);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 struct LibraryWrites {
     char catalogue[host::dm::kCatalogueSize];
     std::vector<host::dm::LibraryMessage> messages;
+    std::map<int, int> states;
     LibraryWrites() { std::memset(catalogue, ' ', sizeof catalogue); }
 };
 LibraryWrites& library_writes() {
@@ -43,6 +45,28 @@ int lbwelt(const char*, const char* library, const char* name, const int* elem, 
     const int first = 1;
     std::int64_t word = 0;
     if (callback(entry, elem, &first, &word, ier, sizeof entry)) return 1;
+    return host::succeed(ier);
+}
+
+int lbwdet(const char*, const char* library, const char* name, const int*, LibraryDetailCallback* callback,
+           RollRoutine*, RollRoutine*, int* ier, std::size_t, std::size_t library_len,
+           std::size_t name_len) {
+    const std::string_view lib = host::rtrim(library_field(library, library_len, host::dm::kLibraryName));
+    if (int e = host::journal::enter("LBWDET", lib)) return host::fail(ier, e);
+    const std::string_view named = host::rtrim(
+        {library_writes().catalogue + host::dm::kCatalogueLibrary, host::dm::kLibraryName});
+    if (lib.empty() || lib != named) return host::fail(ier, host::post_error(host::dm::kNoSuchLibrary, {lib}));
+    char entry[16];
+    host::copy_out(library_field(name, name_len, 16), entry, sizeof entry);
+    if (callback(entry, ier, sizeof entry)) return 1;
+    return host::succeed(ier);
+}
+
+int dmgeoc(const int* elem, const int*, int* state, int* ier) {
+    *state = 0;
+    if (int e = host::journal::enter("DMGEOC", std::to_string(*elem))) return host::fail(ier, e);
+    const auto it = library_writes().states.find(*elem);
+    if (it != library_writes().states.end()) *state = it->second;
     return host::succeed(ier);
 }
 
@@ -100,5 +124,6 @@ namespace host::dm {
 std::span<char> lbbcat() noexcept { return library_writes().catalogue; }
 const std::vector<LibraryMessage>& library_messages() { return library_writes().messages; }
 void reset_library_writes() { library_writes() = LibraryWrites{}; }
+void set_object_state(int elem, int state) { library_writes().states[elem] = state; }
 
 }  // namespace host::dm

@@ -24,6 +24,20 @@ using LibraryElementCallback = int(const char* name, const int* elem, const int*
 int lbwelt(const char* catalogue, const char* library, const char* name, const int* elem,
            LibraryElementCallback* callback, int* ier, std::size_t catalogue_len, std::size_t library_len,
            std::size_t name_len);
+// The library writer's callback for a detail: the entry's name (16); true on failure.
+using LibraryDetailCallback = int(const char* name, int* ier, std::size_t name_len);
+// The session's roll routines a detail write hands to the writer (rolout's form).
+using RollRoutine = int(int* ier);
+// Writes the current model as the detail entry name (16) of the library (44) the catalogue area
+// names, through the callback; the roll routines are the caller's for the writer to keep the
+// session by (this host needs neither). kNoSuchLibrary as lbwelt; the callback's failure is the
+// writer's.
+int lbwdet(const char* catalogue, const char* library, const char* name, const int* elem,
+           LibraryDetailCallback* callback, RollRoutine* roll_in, RollRoutine* roll_out, int* ier,
+           std::size_t catalogue_len, std::size_t library_len, std::size_t name_len);
+// The state of the stored object of an element (mode 1: the element's own): 0 unless a test set
+// one (host::dm::set_object_state).
+int dmgeoc(const int* elem, const int* mode, int* state, int* ier);
 // Issues library message number of a family (-1: the library's own).
 int lbmsgs(const int* family, const int* number);
 // Reports the pending library error of a failed library write.
@@ -63,5 +77,6 @@ struct LibraryMessage {
 };
 const std::vector<LibraryMessage>& library_messages();
 void reset_library_writes();
+void set_object_state(int elem, int state);
 
 }  // namespace host::dm

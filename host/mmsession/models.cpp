@@ -114,6 +114,13 @@ void forget_overlay_memory(int number) {
         for (const auto& o : l.overlays) forget_zone_memory(container_of(o.model_object), number);
 }
 
+int create_active(int number, int model_object, int* ier) {
+    Loaded* l = load(number, ier);
+    if (!l) return host::kFailed;
+    l->active = model_object;
+    return host::succeed(ier);
+}
+
 std::optional<Loaded> loaded(int number) {
     const auto it = models().loaded.find(number);
     if (it == models().loaded.end() || !object_live(it->second.element) || !hm::slot(number)) return std::nullopt;
@@ -176,18 +183,17 @@ int mdlwput(const int* code, int* ier) {
 
 int ldmxini(int* first, int* second, int* third, int* fourth, int* ier) {
     if (int e = host::journal::enter("LDMXINI")) return host::fail(ier, e);
-    const int cur = hm::current();
-    *first = cur != kMetaModel ? cur : 0;
-    *second = *third = *fourth = 0;
+    *first = int(hm::kDefaultIndexEntries);
+    *second = int(hm::kDefaultDataWords);
+    *third = *fourth = 0;
     return host::succeed(ier);
 }
 
-int mdlcre(const int*, const int*, const int* number, const int*, const int*, const int* model_object, int* ier) {
+int mdlcre(const int*, const int*, const int*, const int*, const int*, const int* model_object, int* ier) {
     if (int e = host::journal::enter("MDLCRE")) return host::fail(ier, e);
-    Loaded* l = load(*number, ier);
-    if (!l) return host::kFailed;
-    l->active = *model_object;
-    return host::succeed(ier);
+    // The active model is made in the current number, the work model's.
+    const int cur = hm::current();
+    return host::mmsession::create_active(cur != kMetaModel ? cur : 0, *model_object, ier);
 }
 
 int mdlact(const int* number, const int* model_object, const int*, const int*, int* ier) {

@@ -21,9 +21,10 @@ int mdmdef(const int* model, const int* count, const std::int64_t* area, int* ie
 // Posts a warning code with the pending error's parameters for later.
 int mdlwput(const int* code, int* ier);
 
-// The values a model created in a rolled-out session starts from: the work model's number, then 0.
+// The host's largest model: its index entries and data words, then two zeros.
 int ldmxini(int* first, int* second, int* third, int* fourth, int* ier);
-// Creates the active model: the number is the third argument, the model object the sixth.
+// Creates the active model, of the sizes given (third to fifth arguments), in the current number
+// (the work model's); the model object is the sixth.
 int mdlcre(const int* kind, const int* mode, const int* number, const int* fourth, const int* fifth,
            const int* model_object, int* ier);
 // mdlact loads a model object as the active model of a number: its zone's model memory, or what the
@@ -70,6 +71,8 @@ struct Loaded {
 };
 // What is loaded for a host model number.
 std::optional<Loaded> loaded(int number);
+// The active model of a model object made in a number, as mdlcre makes it in the current one.
+int create_active(int number, int model_object, int* ier);
 // The next mdlact or mdlovl loads and gives result 2 with this warning code.
 void warn_next_load(int code);
 // Warnings posted with mdlwput, oldest first; descriptor areas open.

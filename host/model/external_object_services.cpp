@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,25 @@ int glrdat(const int* n, const int* elem, int* kind, char* name1, char* name2, c
     host::CharOut(name1, name1_len).assign(it->second.name1);
     host::CharOut(name2, name2_len).assign(it->second.name2);
     host::CharOut(origin, origin_len).assign(it->second.origin);
+    return host::succeed(ier);
+}
+
+int dmgexd(const int* detail, int* list, int* count, int* ier) {
+    *list = 0;
+    *count = 0;
+    if (int e = host::journal::enter("DMGEXD", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, 0, ier)) return host::kFailed;
+    std::vector<int> found;
+    for (int e = 1; e <= m->elements(); ++e) {
+        const Word* r = record(*m, e);
+        int at = 0, size = 0;
+        if (e != *detail && r && header(r).workspace == *detail && element_block_at(*m, e, kLibraryBlock, &at, &size))
+            found.push_back(e);
+    }
+    if (found.empty()) return host::succeed(ier);
+    if (element_list(found, list, ier)) return host::kFailed;
+    *count = int(found.size());
     return host::succeed(ier);
 }
 

@@ -280,6 +280,10 @@ int gistoo(const int* n, int* tool, int* end, int* ier);
 // (8 each) and the origin text (44), blank-padded; kind 0 and blanks for an element without one.
 int glrdat(const int* n, const int* elem, int* kind, char* name1, char* name2, char* origin, int* ier,
            std::size_t name1_len, std::size_t name2_len, std::size_t origin_len);
+// The external elements of a detail workspace of the current model: its elements that carry a
+// library block (kind 36), in element order, as a new host list of element numbers (handle 0 and
+// count 0 when there are none) that the caller frees with gusend.
+int dmgexd(const int* detail, int* list, int* count, int* ier);
 // The detail graph of a detail workspace of the current model (dtladet), or of the whole current
 // model (dtlamdl), handed over as two new dynamic tables addressed from the bases given: the
 // details (altes kind 2, one detail a word; a detail's graph starts with the detail itself, the

@@ -47,8 +47,7 @@ class ModelUpdateTest : public mmdl_test::SceneTest {
             ASSERT_EQ(mdmdef(&zones[n], &item, &area, &ier), 0);
             ASSERT_EQ(mdaend(&area, &ier), 0);
             const int mo = mm::make_object(43, 1, 0, 0, zones[n]);
-            const int zero = 0;
-            ASSERT_EQ(mdlcre(&zero, &zero, &n, &zero, &zero, &mo, &ier), 0)
+            ASSERT_EQ(host::mmsession::create_active(n, mo, &ier), 0)
                 << host::error_message(ier);
             // The work area shows model 1 through a visu object of its own.
             if (n == 1) {

@@ -93,9 +93,8 @@ class SessionQueriesTest : public mmdl_test::SceneTest {
     int line = 0, workspace = 0, in_workspace = 0;
 
     static void load(int number, int mo) {
-        const int zero = 0;
         int ier = 0;
-        ASSERT_EQ(mdlcre(&zero, &zero, &number, &zero, &zero, &mo, &ier), 0)
+        ASSERT_EQ(host::mmsession::create_active(number, mo, &ier), 0)
             << host::error_message(ier);
     }
     struct Found {

@@ -185,8 +185,7 @@ TEST_F(UpdateStateTest, UpdateOfTheCurrentModelUsesItsZoneObject) {
     host::model::put(1, host::model::make_model(1000.0, 1.0));
     const int mo = mm::make_object(43, 1, 0, 0, zone);
     int number = 1, ier = 0;
-    const int zero = 0;
-    ASSERT_EQ(mdlcre(&zero, &zero, &number, &zero, &zero, &mo, &ier), 0);
+    ASSERT_EQ(host::mmsession::create_active(number, mo, &ier), 0);
     ASSERT_EQ(giuchg(&number, &ier), 0);
     describe(6, "FILE", "/v/6", "26122721 00.00");
     date_origin("26122722 10.00");

@@ -4,6 +4,7 @@
 // and host failures refused without a library entry. On SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,6 +21,7 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "pdmodsto/model_storage.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdmodsto/tests/detail_read_back.h"
 #include "pdmodsto/tests/stored_model.h"
@@ -239,7 +241,7 @@ TEST_P(ExternalObjectWrite, RequestsAndElementsOfAnotherKindAreRefusedBeforeAnyW
         int ier;
     };
     for (const Case c : {Case{"a point as a section", 4, true, 27}, Case{"a point as a lathe tool", 3, true, 27},
-                         Case{"no detail request", 2, false, 0}, Case{"a detail, not built", 1, true, 0}}) {
+                         Case{"no detail request", 2, false, 0}, Case{"a point as a detail", 1, true, 27}}) {
         SCOPED_TRACE(c.what);
         if (c.prepared) {
             ASSERT_EQ(prepare(point_).r, 0);
@@ -305,6 +307,293 @@ TEST_P(ExternalObjectWrite, AHostFailureFailsTheWriteWithItsCode) {
         guerjo();
     }
 }
+
+// A detail of the model with its external elements: a symbol and a lathe tool of the database
+// library (each a library block of its two words and the library name) and a point of its own.
+class DetailWrite : public ExternalObjectWrite {
+protected:
+    void SetUp() override {
+        ExternalObjectWrite::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string why;
+        auto m = hm::build("model 1000 1\ndetail GEAR\nsymbol BOLT\nelement 78:4 0\npoint 1 2 3\nmaster\n", &why);
+        ASSERT_TRUE(m) << why;
+        detail_ = hm::next_element(*m, 1, hm::kind::kWorkspace);
+        bolt_ = hm::next_element(*m, 0, hm::kind::kSymbol);
+        tool_ = hm::next_element(*m, 0, hm::kind::kTool);
+        hm::remove(kModel);
+        hm::put(kModel, std::move(m));
+        int ier = 0;
+        ASSERT_EQ(giuchg(&kModel, &ier), 0) << ier;
+        hm::Model& model = *hm::slot(kModel);
+        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, 0});
+        host::dm::set_detail(kModel, bolt_, {"BOLT", 94, 0, 0, 0});
+        host::dm::set_detail(kModel, tool_, {"LATHE", 78, 4, 0, 0});
+        hm::set_identifier(detail_, "GEAR");
+        hm::set_identifier(bolt_, "BOLT");
+        hm::set_identifier(tool_, "LATHE");
+        hm::set_element_block(model, detail_, kLibraryBlock, words("GEAR-ID COMP-ID DATABASE"));
+        for (int e : {bolt_, tool_}) hm::set_element_block(model, e, kLibraryBlock, words(id_of(e) + "DATABASE"));
+    }
+    void TearDown() override {
+        for (int e : {detail_, bolt_, tool_}) hm::set_identifier(e, "");
+        ExternalObjectWrite::TearDown();
+    }
+    static std::vector<hm::Word> words(const std::string& s) {
+        std::vector<hm::Word> w(8, 0);
+        const std::string p = pad(s, 64);
+        std::memcpy(w.data(), p.data(), p.size());
+        return w;
+    }
+    std::string id_of(int e) const { return e == bolt_ ? "BOLT-ID BOLT-CMP" : "TOOL-ID TOOL-CMP"; }
+    // The descriptor by which an earlier write stored an external element: its key is the format
+    // code and the identifier.
+    void stored_before(int e, char format, const std::string& ident) {
+        host::dm::ElementDescriptor d;
+        d.record = pad(std::string(16, ' ') + id_of(e), 48);
+        d.table1 = pad(env_ + ".PART_LIST", 27);
+        d.table2 = pad(env_ + ".VELKA_DETAIL", 27);
+        d.value = 1;
+        d.text = pad("  " + std::string(1, format) + pad(ident, 16), 256);
+        host::dm::set_element_descriptors(e, {d});
+    }
+    struct Listed {
+        int r = 0, ier = 0, count = 0;
+        std::string list;
+    };
+    Listed write_detail(int capacity) {
+        static const host::Bound<decltype(dmgwexb)> gwexb{"PDMODSTO", "DMGWEXB"};
+        Listed l;
+        l.list.assign(std::size_t(std::max(capacity, 1)), '\0');
+        const std::string n = pad("", 16);
+        l.r = gwexb(l.list.data(), &capacity, &l.count, n.data(), &l.ier, l.list.size(), 16);
+        return l;
+    }
+    int detail_ = 0, bolt_ = 0, tool_ = 0;
+};
+
+TEST_P(DetailWrite, ADetailIsWrittenAfterItsExternalElements) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    const Result made = prepare(detail_);
+    ASSERT_EQ(made.r, 0) << made.ier << " " << host::error_message(host::pending_error());
+    journal::record(true);
+    const Listed l = write_detail(40);
+    ASSERT_EQ(l.r, 0) << l.ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(l.ier, 0);
+    EXPECT_EQ(l.count, 0);
+    EXPECT_EQ(journal::count("LBWDET"), 1);
+    EXPECT_EQ(journal::count("LBWELT"), 0);
+    // Each external element: its value descriptor, and its descriptor replaced by the collection
+    // record under the same key, the record naming the element and its stored object.
+    for (const auto& [e, key] : {std::pair{bolt_, std::string("1BOLT")}, std::pair{tool_, std::string("3LATHE")}}) {
+        SCOPED_TRACE(key);
+        const auto& calls = journal::calls();
+        const std::string id = id_of(e).substr(0, 8);
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [&](const journal::Call& k) { return k.routine == "DMGWVD" && k.key == id; }),
+                  1);
+        const auto d = host::dm::element_descriptors(e);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].text.substr(0, 19), std::string("\0\x11", 2) + pad(key, 17));
+        EXPECT_EQ(d[0].record.substr(0, 32), pad(key.substr(1), 16) + id_of(e));
+        EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".VELKA_DETAIL");
+        EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".");
+    }
+    // The detail itself: its row, its descriptor and its library entry.
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0][0], made.coid);
+    ASSERT_EQ(host::dm::element_descriptors(detail_).size(), 1u);
+    EXPECT_EQ(read_back().ier, 0);
+}
+
+// An external element that was never stored is not written: DMGWEXB lists it and leaves the
+// detail unwritten; the list full, or no list at all (DMGWEX), fails the write.
+TEST_P(DetailWrite, AnExternalElementNotStoredIsListedAndTheDetailWaits) {
+    stored_before(tool_, '3', "LATHE");
+    struct Case {
+        const char* what;
+        int capacity;
+        bool listed;
+        int ier;
+    };
+    for (const Case c : {Case{"room for one", 40, true, 0}, Case{"room for none", 10, false, 16182}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(prepare(detail_).r, 0);
+        journal::record(true);
+        const Listed l = write_detail(c.capacity);
+        EXPECT_EQ(l.r != 0, !c.listed);
+        EXPECT_EQ(l.ier, c.ier);
+        if (c.listed) {
+            ASSERT_EQ(l.count, 1);
+            EXPECT_EQ(l.list.substr(0, 16), pad("BOLT", 16));
+            int code = 0;
+            std::memcpy(&code, l.list.data() + 16, 4);
+            EXPECT_EQ(code, host::dm::kNoDescriptors);
+        }
+        EXPECT_EQ(journal::count("LBWDET"), 0);
+        EXPECT_TRUE(host::dm::element_descriptors(detail_).empty());
+        EXPECT_NE(read_back().ier, 0);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
+    ASSERT_EQ(prepare(detail_).r, 0);
+    EXPECT_EQ(write(1), host::dm::kNoDescriptors);
+    EXPECT_EQ(journal::count("LBWDET"), 0);
+}
+
+// An external element of another library has no descriptor block in this store to be written
+// from: the detail write fails with 30116 and nothing of the detail is written.
+TEST_P(DetailWrite, AnExternalElementOfAnotherLibraryFailsTheDetailWrite) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    hm::set_element_block(*hm::slot(kModel), tool_, kLibraryBlock, words(id_of(tool_) + "OTHERLIB"));
+    ASSERT_EQ(prepare(detail_).r, 0);
+    journal::record(true);
+    const Listed l = write_detail(40);
+    EXPECT_NE(l.r, 0);
+    EXPECT_EQ(l.ier, 30116);
+    EXPECT_EQ(l.count, 0);
+    EXPECT_EQ(journal::count("LBWDET"), 0);
+    EXPECT_TRUE(host::dm::element_descriptors(detail_).empty());
+}
+
+// DMGWEX writes a detail whole, with its part-list attributes.
+TEST_P(DetailWrite, DetailKindWritesThePartListAttributes) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    ASSERT_EQ(prepare(detail_).r, 0);
+    journal::record(true);
+    ASSERT_EQ(write(1), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(journal::count("LBWDET"), 1);
+    EXPECT_EQ(journal::count("DMGWAM"), 1);
+    EXPECT_EQ(read_back().ier, 0);
+}
+
+// A host failure while the external elements are written fails the write with its code before
+// anything of the detail itself.
+TEST_P(DetailWrite, AHostFailureAmongTheExternalElementsLeavesTheDetailUnwritten) {
+    int round = 0;
+    for (const char* routine : {"DMGEXD", "DMGENV", "DMGRDC", "MODDAT", "DMCCEV", "DMGWVD", "DMGUDC", "LBWDET"}) {
+        SCOPED_TRACE(routine);
+        ++round;
+        stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        ASSERT_EQ(prepare(detail_).r, 0);
+        journal::fail(routine, 4900 + round);
+        const Listed l = write_detail(40);
+        EXPECT_NE(l.r, 0);
+        // The header's refusal is the write's own code.
+        EXPECT_EQ(l.ier, std::string(routine) == "MODDAT" ? 16118 : 4900 + round);
+        EXPECT_NE(read_back().ier, 0);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        EXPECT_TRUE(rows().empty());
+        journal::reset();
+        host::dm::reset_element_descriptors();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
+}
+
+// The detail update's read: the stored file of a written detail, found by its descriptor and its
+// row's nickname, read into the model as the detail read gives it; the environment is the
+// caller's again afterwards, whatever the outcome.
+TEST_P(DetailWrite, AWrittenDetailReadsBackByItsDescriptor) {
+    static const host::Bound<decltype(dmgrf2)> grf2{"PDMODSTO", "DMGRF2"};
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    ASSERT_EQ(prepare(detail_).r, 0);
+    ASSERT_EQ(write_detail(40).r, 0) << host::error_message(host::pending_error());
+    const pdmtest::DetailBack stored = read_back();
+    ASSERT_EQ(stored.ier, 0);
+    const auto descriptors = host::dm::element_descriptors(detail_);
+    struct Case {
+        const char* what, *nickname, *fail;
+        bool descriptor;
+        int ier;
+    };
+    for (const Case c : {Case{"read", "GEAR", "", true, 0}, Case{"another nickname", "WHEEL", "", true, 16173},
+                         Case{"no descriptor", "GEAR", "", false, 16187},
+                         Case{"environment refused", "GEAR", "DMCCEV", true, 4950}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(exec("UPDATE " + env_ + ".VELKA_DETAIL SET C_NICKNAME = '" + c.nickname + "'"), 0);
+        host::dm::set_element_descriptors(detail_, c.descriptor ? descriptors : decltype(descriptors){});
+        if (*c.fail) journal::fail(c.fail, c.ier);
+        char env_before[27], env_after[27];
+        int e = 0;
+        dmcqev(env_before, &e, 27);
+        hm::Model& m = *hm::slot(kModel);
+        const std::string before = hm::print(m);
+        const int ip = int(m.g(hm::ges::kIndexUsed)) + 1, dp = int(m.g(hm::ges::kDataUsed)) + 1;
+        int piece1[6] = {}, ri = -1, rd = -1, ier = -1;
+        const std::string name = pad("GEAR", 16);
+        const int r = grf2(&kModel, &detail_, name.data(), piece1, &ip, &dp, &ri, &rd, &ier, 16);
+        EXPECT_EQ(r != 0, c.ier != 0);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        int left = -1;
+        std::memcpy(&left, det_ + 20, 4);
+        EXPECT_EQ(left, c.ier);
+        dmcqev(env_after, &e, 27);
+        EXPECT_EQ(std::string(env_after, 27), std::string(env_before, 27));
+        if (c.ier == 0) {
+            ASSERT_EQ(std::make_pair(std::size_t(ri), std::size_t(rd)), std::make_pair(stored.index.size(), stored.data.size()));
+            EXPECT_EQ(std::vector<hm::Word>(m.data.begin() + (dp - 1), m.data.begin() + (dp - 1 + rd)), stored.data);
+            m.indexe.resize(std::size_t(ip - 1));
+            m.data.resize(std::size_t(dp - 1));
+        } else {
+            EXPECT_EQ(hm::print(m), before);
+        }
+        journal::reset();
+        guerjo();
+    }
+}
+
+// The library details of a model: each element of the database library is written as a library
+// model under its format code; one never stored fails, or is dropped when the option says so.
+TEST_P(DetailWrite, TheLibraryDetailsOfAModelAreWrittenByTheirOrigin) {
+    hm::Model& m = *hm::slot(kModel);
+    const auto gwdm = pdmtest::own_routine<decltype(dmgwdm)>("dmgwdm");
+    ASSERT_NE(gwdm, nullptr);
+    struct Case {
+        const char* what;
+        bool bolt_stored, database;
+        int option, r, ier, rolled, drops;
+    };
+    for (const Case c : {Case{"all stored", true, true, 0, 0, 0, 1, 0},
+                         Case{"none of the library", true, false, 0, 0, 0, 0, 0},
+                         Case{"one not stored", false, true, 0, 1, host::dm::kNoDescriptors, 1, 0},
+                         Case{"one not stored, dropped", false, true, 1, 0, 0, 1, 1}}) {
+        SCOPED_TRACE(c.what);
+        host::dm::reset_element_descriptors();
+        hm::reset_library_origins();
+        const std::string lib = pad(c.database ? "DATABASE" : "OTHER", 44);
+        for (int e : {bolt_, tool_}) hm::set_library_origin(m, e, {1, id_of(e).substr(0, 8), id_of(e).substr(8), lib});
+        if (c.bolt_stored) stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        journal::record(true);
+        int rolled = -1, ier = -1;
+        const int word = 0;
+        EXPECT_EQ(gwdm("        ", &word, &c.option, &rolled, nullptr, &ier, 8), c.r);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(rolled, c.rolled);
+        EXPECT_EQ(journal::count("DRPOBJ"), c.drops);
+        // The tool is written under its own format code whenever the library's elements are.
+        const auto d = host::dm::element_descriptors(tool_);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].text[0] == '\0', c.database && c.r == 0);
+        EXPECT_EQ(d[0].text[2], '3');
+        journal::reset();
+        guerjo();
+    }
+    hm::reset_library_origins();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DetailWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExternalObjectWrite,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
