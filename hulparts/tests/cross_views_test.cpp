@@ -39,6 +39,7 @@ TEST(PlaneAgainstBox, APlaneHitsWhereItCutsOrComesWithinHalfTheThickness) {
         {{0, 0, 10}, y, 0.0, 0},          // on the top face: d = 0 is neither below 0 nor a change of sign
         {{0, 0, 5}, tilted, 0.0, 1},      // z = 5 + y crosses it
         {{0, 0, -15}, tilted, 0.0, 0},    // z = y - 15 passes below it
+        {{0, 0, 0}, tilted, 0.0, 1},      // z = y runs through the first corner and across the box
     };
     for (const auto& c : cases) {
         int hit = -1, ier = 0;
