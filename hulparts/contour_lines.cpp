@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 #include <string>
+#include <string_view>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -35,8 +36,12 @@ int line_position(int field, const int* names, int* position, int* ier) {
                sizeof format) ||
         hulparts::stack_info(*names, &size, &count, ier))
         return host::kFailed;
+    // A label longer than a name of the stack cannot be among its names; cut short, it would
+    // match another.
+    const std::string_view text = host::rtrim({label.data(), label.size()});
+    if (size < 0 || text.size() > static_cast<std::size_t>(size)) return host::kOk;
     std::string key(static_cast<std::size_t>(size), ' ');
-    host::CharOut(key.data(), key.size()).assign(host::rtrim({label.data(), label.size()}));
+    host::CharOut(key.data(), key.size()).assign(text);
     return j70tii(names, key.data(), &size, position, ier, key.size());
 }
 

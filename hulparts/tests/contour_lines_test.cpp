@@ -153,6 +153,31 @@ TEST_F(ContourLines, AMissingLineOrIntersectionLeavesNoPoint) {
     }
 }
 
+TEST_F(ContourLines, NamesCutShortByTheirStackAreNotTheLines) {
+    // Names of 4 characters hold "FREE" and "STAR", not "FREE EDGE" and "START".
+    int names = 0, lines = 0, ier = 0;
+    const int four = 4;
+    gusini(&four, &names, &ier);
+    gusini(&four, &lines, &ier);
+    for (const auto& [name, l] : {std::pair{"WELD", welded_}, {"FREE", free_}, {"STAR", start_}, {"END ", end_}}) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(l));
+        int pos = 0;
+        guspus(&names, name, &pos, &ier);
+        guspus(&lines, w, &pos, &ier);
+    }
+    const int before = points();
+    const double up[3] = {0, 0, 1};
+    int p1 = -1, p2 = -1;
+    EXPECT_EQ(j70xpts(&kModel, up, &lines, &names, &p1, &p2, &ier), 1);
+    EXPECT_EQ(ier, 20002);
+    EXPECT_EQ(p1 + p2, 0);
+    EXPECT_EQ(points(), before);
+    guerjo();
+    gusend(&names, &ier);
+    gusend(&lines, &ier);
+}
+
 TEST_F(ContourLines, ThePartsContourGivesItsFourLines) {
     const int part = element(40), unnamed = element(40), three = element(40);
     host::ship::set_contour_lines(kModel, part,
