@@ -58,6 +58,9 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
     hulparts::OwnedStack pairs, list, built;
     std::vector<int> pair_words;
     int work = *element, replaced_at = 0;
+    // The pieces of the solid's space and the element joined from them, until erased or handed over.
+    std::vector<int> distinct;
+    int joined = 0;
     // The duplicates made for the construction go, and the caller keeps its element.
     auto clean_up = [&] {
         int e = 0;
@@ -76,6 +79,8 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
     auto fail = [&] {
         const int kept = *ier;
         clean_up();
+        for (int p : distinct) erase(model, p);
+        if (joined > 0) erase(model, joined);
         hulparts::free_stack(result);
         *count = 0;
         *ier = kept;
@@ -126,7 +131,7 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
                 }
             }
             if (*ier == 0) {
-                std::vector<int> pieces, distinct;
+                std::vector<int> pieces;
                 if (hulparts::read_words(built.handle, pieces, ier)) return fail();
                 for (int p : pieces)
                     if (distinct.empty() || distinct.back() != p) distinct.push_back(p);
@@ -135,7 +140,6 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
                     for (int p : distinct)
                         if (hulparts::push_word(list.handle, p, ier)) return fail();
                     const double one = 1.0;
-                    int joined = 0;
                     if (gcdtll(model, &list.handle, &one, tolerances, &joined, ier)) {
                         guerjo();
                         *ier = 0;
@@ -145,8 +149,10 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
                         if (hulparts::new_stack(4, result, ier) || hulparts::push_word(*result, joined, ier))
                             return fail();
                         *count = 1;
+                        joined = 0;
                     }
                     for (int p : distinct) erase(model, p);
+                    distinct.clear();
                 }
             }
         } else {
