@@ -95,6 +95,13 @@ TEST_F(DisplayAttributes, AnElementIsSetItselfAndABadSwitchIsRefused) {
     EXPECT_EQ(ier, 20002);
     EXPECT_EQ(host::error_trace().back().text, "J70XMAE ");
     guerjo();
+    // A bad switch after a good one: nothing is set.
+    host::journal::record(true);
+    EXPECT_EQ(set("GPOINT", 0, 4, 4, 2, 7, &ier), 1);
+    EXPECT_EQ(ier, 20002);
+    EXPECT_TRUE(setters().empty());
+    EXPECT_FALSE(host::ship::highlighted(kModel, point));
+    guerjo();
     // A name that nothing carries is left alone.
     EXPECT_EQ(set("NOTHING", 9, 9, 9, 9, 9, &ier), 0);
 }

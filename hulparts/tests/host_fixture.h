@@ -3,6 +3,9 @@
 // ship application's declared answers and the call journal all start empty and are emptied after.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/mmsession.h"
@@ -30,6 +33,26 @@ protected:
         host::mmsession::reset();
         host::objects::clear();
         host::ship::reset();
+    }
+    // Runs a call once as it succeeds, then again with each host call it made failing in turn
+    // (run gets the failing routine and its occurrence, "" and 0 the first time). run resets the
+    // journal once the call is made, so that its own checks are neither recorded nor failed.
+    template <typename Run>
+    static void each_call_failing(Run run) {
+        host::journal::reset();
+        host::journal::record(true);
+        run(std::string(), 0);
+        const std::vector<host::journal::Call> calls = host::journal::calls();
+        host::journal::reset();
+        guerjo();
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            int nth = 0;
+            for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
+            host::journal::fail(calls[i].routine, 9100, nth);
+            run(calls[i].routine, nth);
+            guerjo();
+            host::journal::reset();
+        }
     }
     // An element of a host type and form in the model, with a one-word data block.
     static int element(int type, int form = 1) {
