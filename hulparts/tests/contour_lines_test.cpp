@@ -153,6 +153,25 @@ TEST_F(ContourLines, AMissingLineOrIntersectionLeavesNoPoint) {
     }
 }
 
+TEST_F(ContourLines, AHostFailureAnywhereLeavesNoPointAndNoStack) {
+    const Named contour({{"WELDED EDGE", welded_}, {"FREE EDGE", free_}, {"START", start_}, {"END", end_}});
+    const std::size_t lists = host::live_lists();
+    const int before = points();
+    each_call_failing([&](const std::string& routine, int nth) {
+        const double up[3] = {0, 0, 1};
+        int p1 = -1, p2 = -1, ier = 0;
+        const int failed = j70xpts(&kModel, up, &contour.lines, &contour.names, &p1, &p2, &ier);
+        host::journal::reset();
+        if (failed) {
+            EXPECT_EQ(p1 + p2, 0) << routine << " " << nth;
+        } else {
+            for (int p : {p1, p2}) gieras(&kModel, &p, &ier);
+        }
+        EXPECT_EQ(points(), before) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+    });
+}
+
 TEST_F(ContourLines, NamesCutShortByTheirStackAreNotTheLines) {
     // Names of 4 characters hold "FREE" and "STAR", not "FREE EDGE" and "START".
     int names = 0, lines = 0, ier = 0;

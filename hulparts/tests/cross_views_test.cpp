@@ -12,6 +12,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "host/mmsession/objects.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -177,6 +178,26 @@ TEST_F(CrossViews, TheViewRecordDecidesWhetherAPartShows) {
         EXPECT_EQ(current, plane0_);
         drafting::reset_display();
     }
+}
+
+TEST_F(CrossViews, AHostFailureAnywhereLeavesThePlaneAndTheStacksAsTheyWere) {
+    const double unit = 1.0;
+    view_record(view5_, "BOX", &unit);
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        int ier = 0;
+        ASSERT_EQ(gicbpl(&kModel, &plane0_, &ier), 0);
+        const int apply = 1;
+        int shown = -1, mode = -1;
+        const int failed = j70xcvp(&kModel, &point_, &view5_, &apply, &shown, &mode, &ier);
+        host::journal::reset();
+        if (!failed) EXPECT_EQ(shown, 1) << routine << " " << nth;
+        int current = 0;
+        ASSERT_EQ(girbpl(&kModel, &current, &ier), 0);
+        EXPECT_EQ(current, plane0_) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+        drafting::reset_display();
+    });
 }
 
 TEST_F(CrossViews, AViewWithoutAUsableRecordIsRefused) {
