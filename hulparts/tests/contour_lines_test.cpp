@@ -11,6 +11,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
+#include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -170,6 +171,46 @@ TEST_F(ContourLines, AHostFailureAnywhereLeavesNoPointAndNoStack) {
         EXPECT_EQ(points(), before) << routine << " " << nth;
         EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
     });
+}
+
+TEST_F(ContourLines, LinesMeetWhereTheyCrossAndNowhereElse) {
+    // A line as its record holds it: parameter range, direction, origin.
+    auto stored = [](std::array<double, 3> direction, std::array<double, 3> origin) {
+        const std::array<model::Word, 8> w{model::real_word(0),         model::real_word(10),
+                                           model::real_word(direction[0]), model::real_word(direction[1]),
+                                           model::real_word(direction[2]), model::real_word(origin[0]),
+                                           model::real_word(origin[1]),    model::real_word(origin[2])};
+        int e = 0;
+        EXPECT_EQ(model::add_element(*model::slot(kModel), model::kind::kLine, 1, w, &e), 0);
+        return e;
+    };
+    const int across = line({5, -1, 0}, {5, 1, 0}), along = line({0, 0, 0}, {10, 0, 0});
+    const int lifted = line({0, 0, 1}, {10, 0, 1}), skew = line({5, -1, 1}, {5, 1, 1});
+    const int long_direction = stored({2, 0, 0}, {0, 0, 0}), no_direction = stored({0, 0, 0}, {0, 0, 0});
+    const struct {
+        int a, b, fails, found;
+    } cases[] = {
+        {along, across, 0, 1},          // they cross at (5, 0, 0)
+        {along, lifted, 0, 0},          // parallel
+        {along, along, 0, 0},           // the same line: no one point
+        {along, skew, 0, 0},            // one passes 1 above the other
+        {long_direction, across, 0, 1}, // a direction not of unit length still points along x
+        {no_direction, across, 1, 0},   // a line without a direction
+    };
+    for (const auto& c : cases) {
+        const int before = points();
+        int found = -1, second = -1, point = -1, ier = 0;
+        EXPECT_EQ(j70xin2(&kModel, &c.a, &c.b, &found, &second, &point, &ier), c.fails) << c.a << " " << c.b;
+        EXPECT_EQ(found, c.found) << c.a << " " << c.b;
+        EXPECT_EQ(points(), before + c.found);
+        if (c.found) {
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(at(point)[k], k == 0 ? 5.0 : 0.0, 1e-12);
+            gieras(&kModel, &point, &ier);
+        } else {
+            EXPECT_EQ(point, 0);
+        }
+        guerjo();
+    }
 }
 
 TEST_F(ContourLines, NamesCutShortByTheirStackAreNotTheLines) {
