@@ -46,17 +46,23 @@ int line_position(int field, const int* names, int* position, int* ier) {
 }
 
 // Deletes a point; one the host will not delete is erased after the layer's changes are dropped.
-void remove_point(const int* model, int* point) {
-    if (*point == 0) return;
-    int ier = 0;
-    if (gidelt(model, point, &ier)) {
-        if (ier == kCannotDelete) {
+// Another failure of the delete is the caller's, with the point erased all the same.
+int remove_point(const int* model, int* point, int* ier) {
+    if (*point == 0) return host::kOk;
+    int failure = host::kOk;
+    if (gidelt(model, point, ier)) {
+        int e = 0;
+        if (*ier == kCannotDelete) {
             guerjo();
             gj0rjo();
-            gieras(model, point, &ier);
+            *ier = 0;
+        } else {
+            failure = host::kFailed;
         }
+        gieras(model, point, &e);
     }
     *point = 0;
+    return failure;
 }
 
 }  // namespace
@@ -74,7 +80,8 @@ int j70xpts(const int* model, const double* direction, const int* lines, const i
             if (*p) gieras(model, p, &e);
             *p = 0;
         }
-        remove_point(model, &point3);
+        int e = 0;
+        remove_point(model, &point3, &e);
         return failed(ier, "J70XPTS ");
     };
     double curve = 0, point = 0, infinity = 0, sag = 0, distance = 0;
@@ -114,7 +121,7 @@ int j70xpts(const int* model, const double* direction, const int* lines, const i
     double n[3];
     gumvec(d1, d2, n);
     if (j70xsca(n, direction) < curve) std::swap(*point1, *point2);
-    remove_point(model, &point3);
+    if (remove_point(model, &point3, ier)) return fail();
     return host::kOk;
 }
 

@@ -292,7 +292,7 @@ TEST_F(SetMembers, AHostFailureAnywhereHandsNothingBackAndLeaksNothing) {
         const int code = 2, mode = 2;
         int elements = 0, types = 0, seconds = 0, firsts = 0, count = 0, ier = 0;
         const int failed = j70ruae(&kMeta, &set_, &code, &mode, &elements, &types, &seconds, &firsts, &count, &ier);
-        host::journal::reset();
+        call_made();
         if (failed) {
             EXPECT_EQ(elements + types + seconds + firsts + count, 0) << routine << " " << nth;
         } else {
@@ -313,7 +313,7 @@ TEST_F(SubElements, AHostFailureAnywhereHandsNothingBackAndLeaksNothing) {
         int elements = 0, types = 0, kinds = 0, piles = 0, seconds = 0, firsts = 0, position = 0, ier = 0;
         const int failed = j70xruv(&kModel, &part, &request, &filter, &elements, &types, &kinds, &piles, &seconds,
                                    &firsts, &position, &ier);
-        host::journal::reset();
+        call_made();
         if (failed) {
             EXPECT_EQ(elements + types + kinds + piles + seconds + firsts + position, 0) << routine << " " << nth;
         } else {
@@ -337,7 +337,7 @@ TEST_F(AssociatedElements, AHostFailureAnywhereInTheCoversLeaksNothing) {
     each_call_failing([&](const std::string& routine, int nth) {
         int elements = 0, geometry = 0, list = 0, ier = 0;
         const int failed = j70rcov(&kModel, &part, &elements, &geometry, &list, &ier);
-        host::journal::reset();
+        call_made();
         if (failed) {
             EXPECT_EQ(elements + geometry + list, 0) << routine << " " << nth;
         } else {

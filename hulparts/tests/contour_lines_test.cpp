@@ -162,7 +162,7 @@ TEST_F(ContourLines, AHostFailureAnywhereLeavesNoPointAndNoStack) {
         const double up[3] = {0, 0, 1};
         int p1 = -1, p2 = -1, ier = 0;
         const int failed = j70xpts(&kModel, up, &contour.lines, &contour.names, &p1, &p2, &ier);
-        host::journal::reset();
+        call_made();
         if (failed) {
             EXPECT_EQ(p1 + p2, 0) << routine << " " << nth;
         } else {

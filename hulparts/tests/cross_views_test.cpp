@@ -190,7 +190,7 @@ TEST_F(CrossViews, AHostFailureAnywhereLeavesThePlaneAndTheStacksAsTheyWere) {
         const int apply = 1;
         int shown = -1, mode = -1;
         const int failed = j70xcvp(&kModel, &point_, &view5_, &apply, &shown, &mode, &ier);
-        host::journal::reset();
+        call_made();
         if (!failed) EXPECT_EQ(shown, 1) << routine << " " << nth;
         int current = 0;
         ASSERT_EQ(girbpl(&kModel, &current, &ier), 0);

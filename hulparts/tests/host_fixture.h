@@ -35,15 +35,17 @@ protected:
         host::ship::reset();
     }
     // Runs a call once as it succeeds, then again with each host call it made failing in turn
-    // (run gets the failing routine and its occurrence, "" and 0 the first time). run resets the
-    // journal once the call is made, so that its own checks are neither recorded nor failed.
+    // (run gets the failing routine and its occurrence, "" and 0 the first time). run calls
+    // call_made() once the call is made, so that its own checks are neither recorded nor failed.
     template <typename Run>
-    static void each_call_failing(Run run) {
+    void each_call_failing(Run run) {
         host::journal::reset();
         host::journal::record(true);
+        sweeping_ = true;
         run(std::string(), 0);
-        const std::vector<host::journal::Call> calls = host::journal::calls();
-        host::journal::reset();
+        sweeping_ = false;
+        const std::vector<host::journal::Call> calls = swept_;
+        EXPECT_FALSE(calls.empty());
         guerjo();
         for (std::size_t i = 0; i < calls.size(); ++i) {
             int nth = 0;
@@ -54,6 +56,12 @@ protected:
             host::journal::reset();
         }
     }
+    void call_made() {
+        if (sweeping_) swept_ = host::journal::calls();
+        host::journal::reset();
+    }
+    bool sweeping_ = false;
+    std::vector<host::journal::Call> swept_;
     // An element of a host type and form in the model, with a one-word data block.
     static int element(int type, int form = 1) {
         int e = 0;
