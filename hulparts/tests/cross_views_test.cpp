@@ -250,6 +250,25 @@ TEST_F(CrossViews, TheViewsWithPartDataAreListedWithTheirNames) {
     guerjo();
 }
 
+TEST_F(CrossViews, AHostFailureAnywhereInTheViewListHandsNothingBack) {
+    const double thin = 0.0;
+    view_record(view0_, "ALL", &thin);
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        int elements = -1, names = -1, count = -1, ier = 0;
+        const int failed = j70xvli(&kModel, &elements, &names, &count, &ier);
+        call_made();
+        if (failed) {
+            EXPECT_EQ(elements + names + count, 0) << routine << " " << nth;
+        } else {
+            EXPECT_EQ(count, 1) << routine << " " << nth;
+            gusend(&elements, &ier);
+            gusend(&names, &ier);
+        }
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+    });
+}
+
 // A view reference table of two views, kept at its position.
 class ViewTable : public HostFixture {
 protected:
