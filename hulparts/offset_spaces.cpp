@@ -57,6 +57,7 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
     const double tolerance = tolerances[0];
     hulparts::OwnedStack pairs, list, built;
     std::vector<int> pair_words;
+    bool pairs_read = true;  // false while the duplicates made are not all known
     int work = *element, replaced_at = 0;
     // The pieces of the solid's space and the element joined from them, until erased or handed over.
     std::vector<int> distinct;
@@ -64,6 +65,8 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
     // The duplicates made for the construction go, and the caller keeps its element.
     auto clean_up = [&] {
         int e = 0;
+        // Duplicates that could not be read at first are read again to be erased.
+        if (!pairs_read && hulparts::read_words(pairs.handle, pair_words, &e)) guerjo();
         if (replaced_at) {
             erase(model, work);
             const unsigned char zero[4] = {};
@@ -91,8 +94,10 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
         int first = 0, second = 0;
         if (girele(model, element, &first, &second, ier)) return fail();
         if (second != 0) {
-            if (gcwdup(model, element, &pairs.handle, ier) || hulparts::read_words(pairs.handle, pair_words, ier))
-                return fail();
+            if (gcwdup(model, element, &pairs.handle, ier)) return fail();
+            pairs_read = false;
+            if (hulparts::read_words(pairs.handle, pair_words, ier)) return fail();
+            pairs_read = true;
             for (std::size_t i = 0; i + 1 < pair_words.size(); i += 2) {
                 const int source = pair_words[i], duplicate = pair_words[i + 1];
                 if (source == *element) {

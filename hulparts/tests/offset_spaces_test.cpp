@@ -194,6 +194,26 @@ TEST_F(OffsetSpaces, NoDuplicateOfTheDependantsIsLeft) {
     words(result);
 }
 
+TEST_F(OffsetSpaces, AHostFailureAnywhereLeavesNoDuplicate) {
+    const int skin = element(24), dependant = element(5), geometry = element(79);
+    ship::set_element_data(kModel, skin, 0, 1);
+    ship::set_dependants(kModel, skin, {dependant, skin, geometry});
+    each_call_failing([&](const std::string& routine, int nth) {
+        const int before = elements();
+        const double d = 1.0;
+        int arg = skin, count = -1, result = -1, ier = 0;
+        const int failed = j70dspc(&kModel, &arg, &d, &count, &result, &ier);
+        call_made();
+        if (failed) EXPECT_EQ(count + result, 0) << routine << " " << nth;
+        words(result);
+        EXPECT_EQ(arg, skin) << routine << " " << nth;
+        // An erase the host refuses leaves its element; no other failure leaves a duplicate.
+        if (routine != "GIERAS" && routine != "GWERAS" && routine != "GIRTPS")
+            EXPECT_EQ(elements(), before) << routine << " " << nth;
+        EXPECT_TRUE(live(skin) && live(dependant) && live(geometry)) << routine << " " << nth;
+    });
+}
+
 TEST_F(OffsetSpaces, OneElementFromAList) {
     int list = 0, ier = 0;
     const int four = 4;
