@@ -1,5 +1,4 @@
 // Display states of elements in the current view, and the walk of a group's members.
-#include <string>
 #include <utility>
 #include <vector>
 
