@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 #include <string>
+#include <string_view>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -36,23 +37,33 @@ int line_position(int field, const int* names, int* position, int* ier) {
                sizeof format) ||
         hulparts::stack_info(*names, &size, &count, ier))
         return host::kFailed;
+    // A label longer than a name of the stack cannot be among its names; cut short, it would
+    // match another.
+    const std::string_view text = host::rtrim({label.data(), label.size()});
+    if (size < 0 || text.size() > static_cast<std::size_t>(size)) return host::kOk;
     std::string key(static_cast<std::size_t>(size), ' ');
-    host::CharOut(key.data(), key.size()).assign(host::rtrim({label.data(), label.size()}));
+    host::CharOut(key.data(), key.size()).assign(text);
     return j70tii(names, key.data(), &size, position, ier, key.size());
 }
 
 // Deletes a point; one the host will not delete is erased after the layer's changes are dropped.
-void remove_point(const int* model, int* point) {
-    if (*point == 0) return;
-    int ier = 0;
-    if (gidelt(model, point, &ier)) {
-        if (ier == kCannotDelete) {
+// Another failure of the delete is the caller's, with the point erased all the same.
+int remove_point(const int* model, int* point, int* ier) {
+    if (*point == 0) return host::kOk;
+    int failure = host::kOk;
+    if (gidelt(model, point, ier)) {
+        int e = 0;
+        if (*ier == kCannotDelete) {
             guerjo();
             gj0rjo();
-            gieras(model, point, &ier);
+            *ier = 0;
+        } else {
+            failure = host::kFailed;
         }
+        gieras(model, point, &e);
     }
     *point = 0;
+    return failure;
 }
 
 }  // namespace
@@ -70,7 +81,8 @@ int j70xpts(const int* model, const double* direction, const int* lines, const i
             if (*p) gieras(model, p, &e);
             *p = 0;
         }
-        remove_point(model, &point3);
+        int e = 0;
+        remove_point(model, &point3, &e);
         return failed(ier, "J70XPTS ");
     };
     double curve = 0, point = 0, infinity = 0, sag = 0, distance = 0;
@@ -111,7 +123,7 @@ int j70xpts(const int* model, const double* direction, const int* lines, const i
     double n[3];
     gumvec(d1, d2, n);
     if (j70xsca(n, direction) < curve) std::swap(*point1, *point2);
-    remove_point(model, &point3);
+    if (remove_point(model, &point3, ier)) return fail();
     return host::kOk;
 }
 

@@ -61,13 +61,15 @@ int j70xpbp(const double* origin, const double* axis1, const double* axis2, cons
     const double h = 0.5 * *thickness;
     double n[3];
     gumvec(axis1, axis2, n);
+    // The side of the first corner off the plane: a corner on it tells no side, and a plane
+    // through the first corner may still cross the box.
     double first = 0.0;
     for (int k = 0; k < 8; ++k) {
         // Corners with x, then y, then z taking the low or the high value, z changing fastest.
         const double c[3] = {box[(k & 4) ? 1 : 0] - origin[0], box[(k & 2) ? 3 : 2] - origin[1],
                              box[(k & 1) ? 5 : 4] - origin[2]};
         const double d = j70xsca(c, n);
-        if (k == 0) first = d;
+        if (first == 0.0) first = d;
         if (std::abs(d) < h || d * first < 0.0) {
             *hit = 1;
             break;

@@ -22,14 +22,10 @@ using hulparts::failed;
 
 constexpr std::size_t kIdLen = 16;
 
+// The words of a stack; none, with ier set, when one cannot be read (a later read would clear it).
 std::vector<int> words_of(int stack, int* ier) {
     std::vector<int> out;
-    int size = 0, n = 0;
-    if (stack == 0 || hulparts::stack_info(stack, &size, &n, ier)) return out;
-    for (int i = 1; i <= n; ++i) {
-        int w = 0;
-        if (!hulparts::read_word(stack, i, &w, ier)) out.push_back(w);
-    }
+    if (hulparts::read_words(stack, out, ier)) out.clear();
     return out;
 }
 
@@ -42,13 +38,15 @@ int identifier16(const int* model, int object, std::string* out, int* ier) {
     return host::kOk;
 }
 
-// Whether a class is in a one-entry class list; the expected failure is rolled back.
-bool of_class(const char* list, const host::Name8& cls) {
+// Whether a class is in a one-entry class list; the expected failure is rolled back. Another
+// failure of the test is given in unexpected, when asked for.
+bool of_class(const char* list, const host::Name8& cls, int* unexpected = nullptr) {
     host::SilentErrors quiet;
     int position = 0, ier = 0;
     const int one = 1;
     if (ibipvo(&one, list, cls.data(), &position, &ier, 8, 8)) {
         gj0rjo();
+        if (unexpected && ier != host::objects::err::kNotInList) *unexpected = ier;
         return false;
     }
     return position == 1;
@@ -321,7 +319,10 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
             if (gj2xrc(model, &c, last_cls.data(), part, cls.data(), &value, &links, ier, 8, 8)) guerjo();
             *ier = 0;
         }
-        if (value != 0 || !of_class("F2CXLOCR", last_cls)) continue;
+        if (value != 0) continue;
+        const bool located = of_class("F2CXLOCR", last_cls, ier);
+        if (*ier) return fail();
+        if (!located) continue;
         if (last_cls.text() == "F2CXLOCS" &&
             sh2rcnxa(model, &c, "F2LOREAG", role.data(), ier, 8, 8))
             return fail();
@@ -330,7 +331,9 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
         if (gj2xse(model, &c, last_cls.data(), &three, "F2PLNREFF2BPLATEF8MEMPHY", &selected.handle,
                    &selected_classes.handle, ier, 8, 8))
             return fail();
-        for (int object : words_of(selected.handle, ier)) {
+        const std::vector<int> objects = words_of(selected.handle, ier);
+        if (*ier) return fail();
+        for (int object : objects) {
             if (object == *part) continue;
             char ident[72];
             int length = 0;
@@ -394,7 +397,9 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
             return host::kOk;
         };
         bool named = false;
-        for (int other : words_of(seconds.handle, ier)) {
+        const std::vector<int> others = words_of(seconds.handle, ier);
+        if (*ier) return fail();
+        for (int other : others) {
             if (other == 0) continue;
             std::string id;
             if (identifier16(model, other, &id, ier) || resolve(id)) return fail();

@@ -57,10 +57,16 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
     const double tolerance = tolerances[0];
     hulparts::OwnedStack pairs, list, built;
     std::vector<int> pair_words;
+    bool pairs_read = true;  // false while the duplicates made are not all known
     int work = *element, replaced_at = 0;
+    // The pieces of the solid's space and the element joined from them, until erased or handed over.
+    std::vector<int> distinct;
+    int joined = 0;
     // The duplicates made for the construction go, and the caller keeps its element.
     auto clean_up = [&] {
         int e = 0;
+        // Duplicates that could not be read at first are read again to be erased.
+        if (!pairs_read && hulparts::read_words(pairs.handle, pair_words, &e)) guerjo();
         if (replaced_at) {
             erase(model, work);
             const unsigned char zero[4] = {};
@@ -76,6 +82,8 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
     auto fail = [&] {
         const int kept = *ier;
         clean_up();
+        for (int p : distinct) erase(model, p);
+        if (joined > 0) erase(model, joined);
         hulparts::free_stack(result);
         *count = 0;
         *ier = kept;
@@ -86,8 +94,10 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
         int first = 0, second = 0;
         if (girele(model, element, &first, &second, ier)) return fail();
         if (second != 0) {
-            if (gcwdup(model, element, &pairs.handle, ier) || hulparts::read_words(pairs.handle, pair_words, ier))
-                return fail();
+            if (gcwdup(model, element, &pairs.handle, ier)) return fail();
+            pairs_read = false;
+            if (hulparts::read_words(pairs.handle, pair_words, ier)) return fail();
+            pairs_read = true;
             for (std::size_t i = 0; i + 1 < pair_words.size(); i += 2) {
                 const int source = pair_words[i], duplicate = pair_words[i + 1];
                 if (source == *element) {
@@ -126,7 +136,7 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
                 }
             }
             if (*ier == 0) {
-                std::vector<int> pieces, distinct;
+                std::vector<int> pieces;
                 if (hulparts::read_words(built.handle, pieces, ier)) return fail();
                 for (int p : pieces)
                     if (distinct.empty() || distinct.back() != p) distinct.push_back(p);
@@ -135,7 +145,6 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
                     for (int p : distinct)
                         if (hulparts::push_word(list.handle, p, ier)) return fail();
                     const double one = 1.0;
-                    int joined = 0;
                     if (gcdtll(model, &list.handle, &one, tolerances, &joined, ier)) {
                         guerjo();
                         *ier = 0;
@@ -145,8 +154,10 @@ int j70dspc(const int* model, int* element, const double* distance, int* count, 
                         if (hulparts::new_stack(4, result, ier) || hulparts::push_word(*result, joined, ier))
                             return fail();
                         *count = 1;
+                        joined = 0;
                     }
                     for (int p : distinct) erase(model, p);
+                    distinct.clear();
                 }
             }
         } else {

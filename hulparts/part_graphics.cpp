@@ -185,11 +185,14 @@ int j70xmae(const int* model, const char* name, const int* pick, const int* colo
     if (n > 0) {
         using Setter = int (*)(const int*, const int*, const int*, int*);
         const std::pair<int, Setter> switches[] = {{*highlight, j70sthl}, {*pick, j70stpk}, {*show, j70stns}};
-        for (const auto& [argument, set] : switches) {
-            int value = 0;
-            if (!switch_value(argument, &value)) return hulparts::raise_and_report(ier, hulparts::kErrNotFound, "J70XMAE ");
-            if (value >= 0 && set(model, &list.handle, &value, ier)) return failed(ier, "J70XMAE ");
-        }
+        // A bad switch is refused before anything is set, so that no attribute changes alone.
+        int values[3] = {};
+        for (int i = 0; i < 3; ++i)
+            if (!switch_value(switches[i].first, &values[i]))
+                return hulparts::raise_and_report(ier, hulparts::kErrNotFound, "J70XMAE ");
+        for (int i = 0; i < 3; ++i)
+            if (values[i] >= 0 && switches[i].second(model, &list.handle, &values[i], ier))
+                return failed(ier, "J70XMAE ");
         if (*colour >= 0 && j70stco(model, &list.handle, colour, ier)) return failed(ier, "J70XMAE ");
         if (*layer >= 0 && j70stla(model, &list.handle, layer, ier)) return failed(ier, "J70XMAE ");
     }

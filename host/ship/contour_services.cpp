@@ -84,6 +84,14 @@ bool read_line(const int* model, int line, std::array<double, 3>& origin, std::a
         direction[static_cast<std::size_t>(i)] = host::load_be_f64(words + 8 * (2 + i));
         origin[static_cast<std::size_t>(i)] = host::load_be_f64(words + 8 * (5 + i));
     }
+    // The intersection takes unit directions; a record without a usable one is refused.
+    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                                    direction[2] * direction[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) {
+        host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {line}));
+        return false;
+    }
+    for (double& d : direction) d /= length;
     return true;
 }
 

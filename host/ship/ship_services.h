@@ -160,7 +160,8 @@ void set_role_name(std::string_view role, std::string_view name, int element);
 // one built from five contour arguments (declared, keyed by the first argument), each as a stack
 // of 80-character line names, a parallel stack of line elements and their count; the caller frees
 // both. j70xin2 intersects two space lines: found 1 and a new point element where they meet
-// within the model's point tolerance, found 0 and no point when they do not.
+// within the model's point tolerance, found 0 and no point when they do not (parallel lines
+// included); a line record without a direction is refused.
 extern "C" {
 
 int j70x3dt(const int* model, const int* element, int* names, int* lines, int* count, int* ier);

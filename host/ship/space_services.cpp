@@ -98,14 +98,20 @@ int gcwdup(const int* model, const int* element, int* pairs, int* ier) {
     const int four = 4;
     if (gusini(&four, pairs, ier)) return host::kFailed;
     const auto it = spaces().dependants.find({*model, *element});
-    if (it != spaces().dependants.end())
+    if (it != spaces().dependants.end()) {
+        std::vector<int> copies;  // erased again when the pairs cannot be handed out
         for (int source : it->second) {
             int copy = 0;
-            if (copy_of(model, source, &copy, ier) || push_be32(pairs, source, ier) || push_be32(pairs, copy, ier)) {
+            const bool made = copy_of(model, source, &copy, ier) == host::kOk;
+            if (made) copies.push_back(copy);
+            if (!made || push_be32(pairs, source, ier) || push_be32(pairs, copy, ier)) {
+                int e = 0;
+                for (int c : copies) gieras(model, &c, &e);
                 drop(pairs);
                 return host::kFailed;
             }
         }
+    }
     return host::succeed(ier);
 }
 

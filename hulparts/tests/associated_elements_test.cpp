@@ -285,4 +285,67 @@ TEST_F(SubElements, AWrongRequestOrAFailingReadGivesBackNothing) {
     }
 }
 
+TEST_F(SetMembers, AHostFailureAnywhereHandsNothingBackAndLeaksNothing) {
+    mm::add_relation(members_[0], 900, 1);
+    mm::add_relation(members_[2], 903, 2);
+    each_call_failing([&](const std::string& routine, int nth) {
+        const int code = 2, mode = 2;
+        int elements = 0, types = 0, seconds = 0, firsts = 0, count = 0, ier = 0;
+        const int failed = j70ruae(&kMeta, &set_, &code, &mode, &elements, &types, &seconds, &firsts, &count, &ier);
+        call_made();
+        if (failed) {
+            EXPECT_EQ(elements + types + seconds + firsts + count, 0) << routine << " " << nth;
+        } else {
+            EXPECT_EQ(count, 3) << routine << " " << nth;
+            free(elements), free(types), free_all(seconds), free_all(firsts);
+        }
+        EXPECT_EQ(host::live_lists(), lists_before_) << routine << " " << nth;
+    });
+}
+
+TEST_F(SubElements, AHostFailureAnywhereHandsNothingBackAndLeaksNothing) {
+    const int part = object("F2BPLATE");
+    objects::checkpoint();
+    host::ship::set_contour(kModel, part, {{1, with_record(44)}, {2, with_record(45)}, {3, with_record(44)}});
+    lists_before_ = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        const int request = 300, filter = 44;
+        int elements = 0, types = 0, kinds = 0, piles = 0, seconds = 0, firsts = 0, position = 0, ier = 0;
+        const int failed = j70xruv(&kModel, &part, &request, &filter, &elements, &types, &kinds, &piles, &seconds,
+                                   &firsts, &position, &ier);
+        call_made();
+        if (failed) {
+            EXPECT_EQ(elements + types + kinds + piles + seconds + firsts + position, 0) << routine << " " << nth;
+        } else {
+            EXPECT_EQ(position, 2) << routine << " " << nth;
+            free(elements), free(types), free(kinds), free_all(piles), free_all(seconds), free_all(firsts);
+        }
+        EXPECT_EQ(host::live_lists(), lists_before_) << routine << " " << nth;
+    });
+}
+
+TEST_F(AssociatedElements, AHostFailureAnywhereInTheCoversLeaksNothing) {
+    const int part = object("F2BPLATE"), slot = object("F2SLOT"), cover = object("F2CXCOVE");
+    const int collar = object("F2CXCOLL");
+    objects::link({kModel, part}, "HAS", "CONTAINS", {kModel, slot});
+    objects::link({kModel, cover}, "HAS", "LOG_LINK", {kModel, slot});
+    objects::link({kModel, collar}, "HAS", "LOG_LINK", {kModel, slot});
+    objects::checkpoint();
+    host::ship::set_reference_context(kModel, cover, {{101, "A", 0}, {102, "F2SLOT", 0}});
+    host::ship::set_reference_context(kModel, collar, {{103, "B", 0}});
+    lists_before_ = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        int elements = 0, geometry = 0, list = 0, ier = 0;
+        const int failed = j70rcov(&kModel, &part, &elements, &geometry, &list, &ier);
+        call_made();
+        if (failed) {
+            EXPECT_EQ(elements + geometry + list, 0) << routine << " " << nth;
+        } else {
+            EXPECT_EQ(words(elements), (std::vector<int>{101, 103})) << routine << " " << nth;
+            free(elements), free(geometry), free(list);
+        }
+        EXPECT_EQ(host::live_lists(), lists_before_) << routine << " " << nth;
+    });
+}
+
 }  // namespace

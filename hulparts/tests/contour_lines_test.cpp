@@ -11,6 +11,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
+#include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -151,6 +152,90 @@ TEST_F(ContourLines, AMissingLineOrIntersectionLeavesNoPoint) {
         guerjo();
         host::journal::reset();
     }
+}
+
+TEST_F(ContourLines, AHostFailureAnywhereLeavesNoPointAndNoStack) {
+    const Named contour({{"WELDED EDGE", welded_}, {"FREE EDGE", free_}, {"START", start_}, {"END", end_}});
+    const std::size_t lists = host::live_lists();
+    const int before = points();
+    each_call_failing([&](const std::string& routine, int nth) {
+        const double up[3] = {0, 0, 1};
+        int p1 = -1, p2 = -1, ier = 0;
+        const int failed = j70xpts(&kModel, up, &contour.lines, &contour.names, &p1, &p2, &ier);
+        call_made();
+        if (failed) {
+            EXPECT_EQ(p1 + p2, 0) << routine << " " << nth;
+        } else {
+            for (int p : {p1, p2}) gieras(&kModel, &p, &ier);
+        }
+        EXPECT_EQ(points(), before) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+    });
+}
+
+TEST_F(ContourLines, LinesMeetWhereTheyCrossAndNowhereElse) {
+    // A line as its record holds it: parameter range, direction, origin.
+    auto stored = [](std::array<double, 3> direction, std::array<double, 3> origin) {
+        const std::array<model::Word, 8> w{model::real_word(0),         model::real_word(10),
+                                           model::real_word(direction[0]), model::real_word(direction[1]),
+                                           model::real_word(direction[2]), model::real_word(origin[0]),
+                                           model::real_word(origin[1]),    model::real_word(origin[2])};
+        int e = 0;
+        EXPECT_EQ(model::add_element(*model::slot(kModel), model::kind::kLine, 1, w, &e), 0);
+        return e;
+    };
+    const int across = line({5, -1, 0}, {5, 1, 0}), along = line({0, 0, 0}, {10, 0, 0});
+    const int lifted = line({0, 0, 1}, {10, 0, 1}), skew = line({5, -1, 1}, {5, 1, 1});
+    const int long_direction = stored({2, 0, 0}, {0, 0, 0}), no_direction = stored({0, 0, 0}, {0, 0, 0});
+    const struct {
+        int a, b, fails, found;
+    } cases[] = {
+        {along, across, 0, 1},          // they cross at (5, 0, 0)
+        {along, lifted, 0, 0},          // parallel
+        {along, along, 0, 0},           // the same line: no one point
+        {along, skew, 0, 0},            // one passes 1 above the other
+        {long_direction, across, 0, 1}, // a direction not of unit length still points along x
+        {no_direction, across, 1, 0},   // a line without a direction
+    };
+    for (const auto& c : cases) {
+        const int before = points();
+        int found = -1, second = -1, point = -1, ier = 0;
+        EXPECT_EQ(j70xin2(&kModel, &c.a, &c.b, &found, &second, &point, &ier), c.fails) << c.a << " " << c.b;
+        EXPECT_EQ(found, c.found) << c.a << " " << c.b;
+        EXPECT_EQ(points(), before + c.found);
+        if (c.found) {
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(at(point)[k], k == 0 ? 5.0 : 0.0, 1e-12);
+            gieras(&kModel, &point, &ier);
+        } else {
+            EXPECT_EQ(point, 0);
+        }
+        guerjo();
+    }
+}
+
+TEST_F(ContourLines, NamesCutShortByTheirStackAreNotTheLines) {
+    // Names of 4 characters hold "FREE" and "STAR", not "FREE EDGE" and "START".
+    int names = 0, lines = 0, ier = 0;
+    const int four = 4;
+    gusini(&four, &names, &ier);
+    gusini(&four, &lines, &ier);
+    for (const auto& [name, l] : {std::pair{"WELD", welded_}, {"FREE", free_}, {"STAR", start_}, {"END ", end_}}) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(l));
+        int pos = 0;
+        guspus(&names, name, &pos, &ier);
+        guspus(&lines, w, &pos, &ier);
+    }
+    const int before = points();
+    const double up[3] = {0, 0, 1};
+    int p1 = -1, p2 = -1;
+    EXPECT_EQ(j70xpts(&kModel, up, &lines, &names, &p1, &p2, &ier), 1);
+    EXPECT_EQ(ier, 20002);
+    EXPECT_EQ(p1 + p2, 0);
+    EXPECT_EQ(points(), before);
+    guerjo();
+    gusend(&names, &ier);
+    gusend(&lines, &ier);
 }
 
 TEST_F(ContourLines, ThePartsContourGivesItsFourLines) {

@@ -12,6 +12,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "host/mmsession/objects.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -39,6 +40,7 @@ TEST(PlaneAgainstBox, APlaneHitsWhereItCutsOrComesWithinHalfTheThickness) {
         {{0, 0, 10}, y, 0.0, 0},          // on the top face: d = 0 is neither below 0 nor a change of sign
         {{0, 0, 5}, tilted, 0.0, 1},      // z = 5 + y crosses it
         {{0, 0, -15}, tilted, 0.0, 0},    // z = y - 15 passes below it
+        {{0, 0, 0}, tilted, 0.0, 1},      // z = y runs through the first corner and across the box
     };
     for (const auto& c : cases) {
         int hit = -1, ier = 0;
@@ -178,6 +180,26 @@ TEST_F(CrossViews, TheViewRecordDecidesWhetherAPartShows) {
     }
 }
 
+TEST_F(CrossViews, AHostFailureAnywhereLeavesThePlaneAndTheStacksAsTheyWere) {
+    const double unit = 1.0;
+    view_record(view5_, "BOX", &unit);
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        int ier = 0;
+        ASSERT_EQ(gicbpl(&kModel, &plane0_, &ier), 0);
+        const int apply = 1;
+        int shown = -1, mode = -1;
+        const int failed = j70xcvp(&kModel, &point_, &view5_, &apply, &shown, &mode, &ier);
+        call_made();
+        if (!failed) EXPECT_EQ(shown, 1) << routine << " " << nth;
+        int current = 0;
+        ASSERT_EQ(girbpl(&kModel, &current, &ier), 0);
+        EXPECT_EQ(current, plane0_) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+        drafting::reset_display();
+    });
+}
+
 TEST_F(CrossViews, AViewWithoutAUsableRecordIsRefused) {
     const double thin = 0.0;
     const struct {
@@ -226,6 +248,25 @@ TEST_F(CrossViews, TheViewsWithPartDataAreListedWithTheirNames) {
     EXPECT_EQ(ier, 9011);
     EXPECT_EQ(elements + names + count, 0);
     guerjo();
+}
+
+TEST_F(CrossViews, AHostFailureAnywhereInTheViewListHandsNothingBack) {
+    const double thin = 0.0;
+    view_record(view0_, "ALL", &thin);
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        int elements = -1, names = -1, count = -1, ier = 0;
+        const int failed = j70xvli(&kModel, &elements, &names, &count, &ier);
+        call_made();
+        if (failed) {
+            EXPECT_EQ(elements + names + count, 0) << routine << " " << nth;
+        } else {
+            EXPECT_EQ(count, 1) << routine << " " << nth;
+            gusend(&elements, &ier);
+            gusend(&names, &ier);
+        }
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+    });
 }
 
 // A view reference table of two views, kept at its position.

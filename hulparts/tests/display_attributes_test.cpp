@@ -7,6 +7,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -95,8 +96,35 @@ TEST_F(DisplayAttributes, AnElementIsSetItselfAndABadSwitchIsRefused) {
     EXPECT_EQ(ier, 20002);
     EXPECT_EQ(host::error_trace().back().text, "J70XMAE ");
     guerjo();
+    // A bad switch after a good one: nothing is set.
+    host::journal::record(true);
+    EXPECT_EQ(set("GPOINT", 0, 4, 4, 2, 7, &ier), 1);
+    EXPECT_EQ(ier, 20002);
+    EXPECT_TRUE(setters().empty());
+    EXPECT_FALSE(host::ship::highlighted(kModel, point));
+    guerjo();
     // A name that nothing carries is left alone.
     EXPECT_EQ(set("NOTHING", 9, 9, 9, 9, 9, &ier), 0);
+}
+
+TEST_F(DisplayAttributes, AHostFailureAnywhereLeavesNoStack) {
+    const int plate = object("F2BPLATE", "PL1"), slot = object("F2SLOT"), cover = object("F2CXCOVE");
+    objects::link({kModel, plate}, "HAS", "HAS_GRPH", {kModel, object("F3DGRAPH")});
+    objects::link({kModel, plate}, "HAS", "CONTAINS", {kModel, slot});
+    objects::link({kModel, cover}, "HAS", "LOG_LINK", {kModel, slot});
+    const int shown = element(1);
+    host::ship::set_reference_context(kModel, cover, {{9, "COVER", 0}});
+    host::ship::set_geometry_word(kModel, 9, shown);
+    objects::checkpoint();
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        int ier = 0;
+        const host::Fixed<16> n("PL1");
+        const int pick = 1, colour = 2, layer = 3, highlight = 2, show = 2;
+        j70xmae(&kModel, n.data(), &pick, &colour, &layer, &highlight, &show, &ier, 16);
+        call_made();
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+    });
 }
 
 }  // namespace

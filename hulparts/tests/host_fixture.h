@@ -3,6 +3,9 @@
 // ship application's declared answers and the call journal all start empty and are emptied after.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/mmsession.h"
@@ -31,6 +34,34 @@ protected:
         host::objects::clear();
         host::ship::reset();
     }
+    // Runs a call once as it succeeds, then again with each host call it made failing in turn
+    // (run gets the failing routine and its occurrence, "" and 0 the first time). run calls
+    // call_made() once the call is made, so that its own checks are neither recorded nor failed.
+    template <typename Run>
+    void each_call_failing(Run run) {
+        host::journal::reset();
+        host::journal::record(true);
+        sweeping_ = true;
+        run(std::string(), 0);
+        sweeping_ = false;
+        const std::vector<host::journal::Call> calls = swept_;
+        EXPECT_FALSE(calls.empty());
+        guerjo();
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            int nth = 0;
+            for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
+            host::journal::fail(calls[i].routine, 9100, nth);
+            run(calls[i].routine, nth);
+            guerjo();
+            host::journal::reset();
+        }
+    }
+    void call_made() {
+        if (sweeping_) swept_ = host::journal::calls();
+        host::journal::reset();
+    }
+    bool sweeping_ = false;
+    std::vector<host::journal::Call> swept_;
     // An element of a host type and form in the model, with a one-word data block.
     static int element(int type, int form = 1) {
         int e = 0;

@@ -10,6 +10,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "host/model/routines.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
@@ -264,6 +265,30 @@ TEST_F(PartReference, APartPlacedAgainstAPartTakesTheNameOfItsRole) {
     r = reference_of(p, &ier);
     EXPECT_EQ(r.name, "OTHER");
     EXPECT_EQ(r.element, other);
+}
+
+TEST_F(PartReference, AHostFailureAnywhereGivesTheReferenceOrNone) {
+    const int p = part("F2BPLATE", "P"), nameless = part("F2PLNREF", ""), fr10 = part("F2PLNREF", "FR10");
+    refer("F2CXLOCS", p, 0, {part("F2PLNREF", "FR20")});
+    const int c = refer("F2CXLOCR", p, 0, {p, nameless, fr10});
+    objects::checkpoint();
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        char name[16];
+        int connection = -1, element = -1, ier = 0;
+        const int failed = j70xrp6(&kModel, &p, name, &connection, &element, &ier, sizeof name);
+        call_made();
+        const std::string got = std::string(host::rtrim({name, sizeof name}));
+        if (failed) {
+            EXPECT_EQ(got + std::to_string(connection + element), "0") << routine << " " << nth;
+        } else {
+            // A host failure is not taken for a part without a reference.
+            EXPECT_EQ(got, "FR10") << routine << " " << nth;
+            EXPECT_EQ(connection, c) << routine << " " << nth;
+            EXPECT_EQ(element, fr10) << routine << " " << nth;
+        }
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+    });
 }
 
 TEST_F(PartReference, AFailingHostCallGivesNoReference) {

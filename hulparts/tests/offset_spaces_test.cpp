@@ -1,6 +1,8 @@
 // Offset spaces of solids and skins, with their retries and clean-up, and element deletion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "host/callconv.h"
@@ -125,6 +127,53 @@ TEST_F(OffsetSpaces, ASkinRefusedThreeTimesHasNoSpace) {
     }
 }
 
+TEST_F(OffsetSpaces, AHostFailureLeavesNothingOfTheConstruction) {
+    const double d = 5.0;
+    auto live_set = [] {
+        std::vector<int> out;
+        for (int e = 0; (e = model::next_element(*model::slot(kModel), e, 0)) != 0;) out.push_back(e);
+        return out;
+    };
+    // The calls of a construction that succeeds, each then made to fail in turn.
+    std::vector<host::journal::Call> calls;
+    {
+        const int solid = element(17, 2), a = element(5), b = element(5);
+        ship::set_space(kModel, solid, d, {a, b});
+        host::journal::record(true);
+        int arg = solid, count = 0, result = 0, ier = 0;
+        ASSERT_EQ(j70dspc(&kModel, &arg, &d, &count, &result, &ier), 0);
+        calls = host::journal::calls();
+        words(result);
+        host::journal::reset();
+    }
+    std::size_t built = 0;  // the first call after the space was read
+    while (built < calls.size() && calls[built].routine != "GBDSPC") ++built;
+    while (built < calls.size() && calls[built].routine != "GUSREA") ++built;
+    while (built < calls.size() && calls[built].routine == "GUSREA") ++built;
+    ASSERT_LT(built, calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const int solid = element(17, 2), a = element(5), b = element(5);
+        ship::set_space(kModel, solid, d, {a, b});
+        const std::vector<int> before = live_set();
+        int nth = 0;
+        for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
+        host::journal::fail(calls[i].routine, 9100, nth);
+        int arg = solid, count = -1, result = -1, ier = 0;
+        if (j70dspc(&kModel, &arg, &d, &count, &result, &ier) == 0) {
+            words(result);
+        } else {
+            const std::string at = calls[i].routine + " " + std::to_string(nth);
+            EXPECT_EQ(count + result, 0) << at;
+            // Nothing made for the construction is left in the model.
+            for (int e : live_set()) EXPECT_TRUE(std::count(before.begin(), before.end(), e)) << at << " " << e;
+            if (i >= built) EXPECT_FALSE(live(a) || live(b)) << at;
+        }
+        EXPECT_EQ(arg, solid);
+        guerjo();
+        host::journal::reset();
+    }
+}
+
 TEST_F(OffsetSpaces, NoDuplicateOfTheDependantsIsLeft) {
     const int skin = element(24), dependant = element(5), geometry = element(79);
     ship::set_element_data(kModel, skin, 0, 1);
@@ -143,6 +192,26 @@ TEST_F(OffsetSpaces, NoDuplicateOfTheDependantsIsLeft) {
     EXPECT_EQ(host::journal::count("GBDSPC"), 0);
     EXPECT_EQ(host::journal::count("GWDSPC"), 1);
     words(result);
+}
+
+TEST_F(OffsetSpaces, AHostFailureAnywhereLeavesNoDuplicate) {
+    const int skin = element(24), dependant = element(5), geometry = element(79);
+    ship::set_element_data(kModel, skin, 0, 1);
+    ship::set_dependants(kModel, skin, {dependant, skin, geometry});
+    each_call_failing([&](const std::string& routine, int nth) {
+        const int before = elements();
+        const double d = 1.0;
+        int arg = skin, count = -1, result = -1, ier = 0;
+        const int failed = j70dspc(&kModel, &arg, &d, &count, &result, &ier);
+        call_made();
+        if (failed) EXPECT_EQ(count + result, 0) << routine << " " << nth;
+        words(result);
+        EXPECT_EQ(arg, skin) << routine << " " << nth;
+        // An erase the host refuses leaves its element; no other failure leaves a duplicate.
+        if (routine != "GIERAS" && routine != "GWERAS" && routine != "GIRTPS")
+            EXPECT_EQ(elements(), before) << routine << " " << nth;
+        EXPECT_TRUE(live(skin) && live(dependant) && live(geometry)) << routine << " " << nth;
+    });
 }
 
 TEST_F(OffsetSpaces, OneElementFromAList) {
