@@ -134,13 +134,21 @@ int j70xin2(const int* model, const int* line1, const int* line2, int* found, in
     if (!read_line(model, *line1, o1, d1, ier) || !read_line(model, *line2, o2, d2, ier)) return host::kFailed;
     double curve = 0, tolerance = 0, infinity = 0, sag = 0, distance = 0;
     if (girtol(model, &curve, &tolerance, &infinity, &sag, &distance, ier)) return host::kFailed;
+    // No point made: a temporary mode for the next element, set for this point, ends here, or the
+    // next lasting element of the model would be made temporary.
+    const auto none = [&] {
+        host::model::Model* m = host::model::slot(*model);
+        if (m && !m->ges.empty() && m->g(host::model::ges::kTempMode) == host::model::ges::kTemporaryNext)
+            m->set_g(host::model::ges::kTempMode, 0);
+        return host::succeed(ier);
+    };
     // The nearest points o1 + s d1 and o2 + t d2 of the two lines (unit directions).
     const auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
         return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
     };
     const std::array<double, 3> w{o1[0] - o2[0], o1[1] - o2[1], o1[2] - o2[2]};
     const double b = dot(d1, d2), d = dot(d1, w), e = dot(d2, w), denominator = 1.0 - b * b;
-    if (denominator <= 1e-12) return host::succeed(ier);  // parallel: they do not meet in a point
+    if (denominator <= 1e-12) return none();  // parallel: they do not meet in a point
     const double s = (b * e - d) / denominator, t = (e - b * d) / denominator;
     std::array<double, 3> p1{}, p2{}, mid{};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -150,7 +158,7 @@ int j70xin2(const int* model, const int* line1, const int* line2, int* found, in
     }
     const double gap = std::sqrt((p1[0] - p2[0]) * (p1[0] - p2[0]) + (p1[1] - p2[1]) * (p1[1] - p2[1]) +
                                  (p1[2] - p2[2]) * (p1[2] - p2[2]));
-    if (gap > tolerance) return host::succeed(ier);
+    if (gap > tolerance) return none();
     if (giwpt(model, mid.data(), point, ier)) return host::kFailed;
     *found = 1;
     return host::succeed(ier);

@@ -92,7 +92,7 @@ TEST_F(Fields, OutOfRangePositionsAndKindsAreRefusedAndLoseNothing) {
 // What the caller's block held before a read of a missing value must not come back as the value.
 TEST_F(Fields, AMissingValueReadsAsZerosWhateverTheBlockHeld) {
     int i = id("PTD_POSI", 8), ier = 0, len = 0, unused = 0;
-    const int real = 1, one = 1, two = 2;
+    const int real = 1, one = 1;
     const double first = 4.5;
     char text[80] = {};
     ASSERT_EQ(gmokey(&i, &one, &real, &unused, &first, &len, text, &ier, 80), 0);
