@@ -191,7 +191,9 @@ TEST_F(CrossViews, AHostFailureAnywhereLeavesThePlaneAndTheStacksAsTheyWere) {
         int shown = -1, mode = -1;
         const int failed = j70xcvp(&kModel, &point_, &view5_, &apply, &shown, &mode, &ier);
         call_made();
-        if (!failed) EXPECT_EQ(shown, 1) << routine << " " << nth;
+        if (!failed) {
+            EXPECT_EQ(shown, 1) << routine << " " << nth;
+        }
         int current = 0;
         ASSERT_EQ(girbpl(&kModel, &current, &ier), 0);
         EXPECT_EQ(current, plane0_) << routine << " " << nth;

@@ -166,7 +166,9 @@ TEST_F(OffsetSpaces, AHostFailureLeavesNothingOfTheConstruction) {
             EXPECT_EQ(count + result, 0) << at;
             // Nothing made for the construction is left in the model.
             for (int e : live_set()) EXPECT_TRUE(std::count(before.begin(), before.end(), e)) << at << " " << e;
-            if (i >= built) EXPECT_FALSE(live(a) || live(b)) << at;
+            if (i >= built) {
+                EXPECT_FALSE(live(a) || live(b)) << at;
+            }
         }
         EXPECT_EQ(arg, solid);
         guerjo();
@@ -204,12 +206,15 @@ TEST_F(OffsetSpaces, AHostFailureAnywhereLeavesNoDuplicate) {
         int arg = skin, count = -1, result = -1, ier = 0;
         const int failed = j70dspc(&kModel, &arg, &d, &count, &result, &ier);
         call_made();
-        if (failed) EXPECT_EQ(count + result, 0) << routine << " " << nth;
+        if (failed) {
+            EXPECT_EQ(count + result, 0) << routine << " " << nth;
+        }
         words(result);
         EXPECT_EQ(arg, skin) << routine << " " << nth;
         // An erase the host refuses leaves its element; no other failure leaves a duplicate.
-        if (routine != "GIERAS" && routine != "GWERAS" && routine != "GIRTPS")
+        if (routine != "GIERAS" && routine != "GWERAS" && routine != "GIRTPS") {
             EXPECT_EQ(elements(), before) << routine << " " << nth;
+        }
         EXPECT_TRUE(live(skin) && live(dependant) && live(geometry)) << routine << " " << nth;
     });
 }
