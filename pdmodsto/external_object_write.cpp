@@ -38,7 +38,7 @@ namespace da = pdmodsto::detail_area;
 
 constexpr int kNotADetailWrite = 16130, kWrongKind = 27, kBadText = 16410, kNoLibraryBlock = 16178;
 constexpr int kKeepLibraryError = 110;
-constexpr std::size_t kLibrary = 44, kName = 16, kItem = 8, kQualified = 27, kTable = 18, kEnv = 8;
+constexpr std::size_t kLibrary = 44, kNameExternalObjectWrite = 16, kItem = 8, kQualifiedExternalObjectWrite = 27, kTableExternalObjectWrite = 18, kEnvExternalObjectWrite = 8;
 
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, char*, char*, char*, void*, int*,
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
@@ -73,16 +73,16 @@ bool refused_text(const char* text, std::size_t len, int* ier) {
 
 // The environment part of a qualified table name (before its first "."), at most 8 characters.
 bool environment_of(const char* qualified, char* env, int* ier) {
-    const int len = int(kQualified), plen = 1;
-    char before[kQualified], after[kQualified];
-    int blen = int(kQualified), alen = int(kQualified), found = 0, code = 0;
-    if (crksrc(qualified, &len, ".", &plen, before, &blen, after, &alen, &found, &code, kQualified, 1, kQualified,
-               kQualified) ||
-        code != 0 || !found || blen < 1 || blen > int(kEnv)) {
-        *ier = host::post_error(kBadText, {std::string_view(qualified, kQualified)}, {code});
+    const int len = int(kQualifiedExternalObjectWrite), plen = 1;
+    char before[kQualifiedExternalObjectWrite], after[kQualifiedExternalObjectWrite];
+    int blen = int(kQualifiedExternalObjectWrite), alen = int(kQualifiedExternalObjectWrite), found = 0, code = 0;
+    if (crksrc(qualified, &len, ".", &plen, before, &blen, after, &alen, &found, &code, kQualifiedExternalObjectWrite, 1, kQualifiedExternalObjectWrite,
+               kQualifiedExternalObjectWrite) ||
+        code != 0 || !found || blen < 1 || blen > int(kEnvExternalObjectWrite)) {
+        *ier = host::post_error(kBadText, {std::string_view(qualified, kQualifiedExternalObjectWrite)}, {code});
         return true;
     }
-    host::copy_out({before, std::size_t(blen)}, env, kEnv);
+    host::copy_out({before, std::size_t(blen)}, env, kEnvExternalObjectWrite);
     return false;
 }
 
@@ -93,7 +93,7 @@ bool put_last_modification(const char* env, const char* coid, const char* compid
     std::memset(stamp, ' ', sizeof stamp);
     int own = 0;
     // No row leaves the value blank: its outcome is not the write's.
-    dmbdat(env, "VELKA_DETAIL      ", coid, compid, cdate, ctime, stamp, stamp + 6, dbca, &own, kEnv, kTable, 8, 8, 6,
+    dmbdat(env, "VELKA_DETAIL      ", coid, compid, cdate, ctime, stamp, stamp + 6, dbca, &own, kEnvExternalObjectWrite, kTableExternalObjectWrite, 8, 8, 6,
            8, 6, 8);
     guerjo();
     if (stamp[6] == ' ') stamp[6] = '0';
@@ -118,14 +118,14 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
     static host::dmtrace::Block block = host::dmtrace::block("DMGWFX");
     const pdmodsto::Entry t(block, "DMGWEX");
     *ier = 0;
-    char lib[kLibrary], entry[kName], desc[kItem], id[8], comp[8];
+    char lib[kLibrary], entry[kNameExternalObjectWrite], desc[kItem], id[8], comp[8];
     host::copy_out({library, std::min(library_len, kLibrary)}, lib, kLibrary);
-    host::copy_out({name, std::min(name_len, kName)}, entry, kName);
+    host::copy_out({name, std::min(name_len, kNameExternalObjectWrite)}, entry, kNameExternalObjectWrite);
     host::copy_out({item, std::min(item_len, kItem)}, desc, kItem);
     host::copy_out({coid, std::min<std::size_t>(coid_len, 8)}, id, 8);
     host::copy_out({compid, std::min<std::size_t>(compid_len, 8)}, comp, 8);
     const char format = kind_of(*kind, 0, 0).format;
-    if (refused_text(lib, kLibrary, ier) || refused_text(entry, kName, ier) || refused_text(desc, kItem, ier))
+    if (refused_text(lib, kLibrary, ier) || refused_text(entry, kNameExternalObjectWrite, ier) || refused_text(desc, kItem, ier))
         return t.exit(1, ier);
     // An element that carries a library block is an entry of a library already.
     {
@@ -134,7 +134,7 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
         if (adres1(elem, &library_block, &at, &size) == 1) {
             const int family = -1, number = 11;
             lbmsgs(&family, &number);
-            *ier = host::post_error(kNoLibraryBlock, {std::string_view(entry, kName)});
+            *ier = host::post_error(kNoLibraryBlock, {std::string_view(entry, kNameExternalObjectWrite)});
             return t.exit(1, ier);
         }
     }
@@ -155,11 +155,11 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
         const int codes[6] = {spage, sfloat, sorder, page, fl, order};
         const char on = char(differ ? 1 : 0);
         inicom2(&on, codes);
-        char env[kEnv];
+        char env[kEnvExternalObjectWrite];
         if (environment_of(da::table(), env, ier) || put_last_modification(env, id, comp, dbca, t.level(), ier))
             return freed(), t.exit(1, ier);
         const std::span<const char> catalogue = host::dm::lbbcat();
-        int written = lbwelt(catalogue.data(), lib, entry, elem, &dmlwfa, ier, catalogue.size(), kLibrary, kName);
+        int written = lbwelt(catalogue.data(), lib, entry, elem, &dmlwfa, ier, catalogue.size(), kLibrary, kNameExternalObjectWrite);
         if (const int code = da::take_error()) {
             written = 1;
             *ier = code;
@@ -183,16 +183,16 @@ int dmgwfx(const int* kind, const char* library, const char* name, const int* el
 
 int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     static host::dmtrace::Block block = host::dmtrace::block("DMGWEX");
-    static char request[8], item1[8], coid[8], compid[8], third[8], item[8], qualified[kQualified], owner[8];
+    static char request[8], item1[8], coid[8], compid[8], third[8], item[8], qualified[kQualifiedExternalObjectWrite], owner[8];
     static int model = 0, write_flag = 0, value3 = 0, value4 = 0, ref[3] = {0, 0, 0};
     const pdmodsto::Entry t(block, "DMGWEX");
     *ier = 0;
     // The module's own error pair: the host gives this entry none.
     pdsql::ErrorPair& ca = pdsql::areas().dmcerr;
-    char given[kName];
-    host::copy_out({name, std::min(name_len, kName)}, given, kName);
-    const bool named = host::rtrim({given, kName}).size() > 0;
-    da::set_name({given, kName}, named);
+    char given[kNameExternalObjectWrite];
+    host::copy_out({name, std::min(name_len, kNameExternalObjectWrite)}, given, kNameExternalObjectWrite);
+    const bool named = host::rtrim({given, kNameExternalObjectWrite}).size() > 0;
+    da::set_name({given, kNameExternalObjectWrite}, named);
     bool report = false;
     const auto failed = [&] {
         if (report && *ier != kKeepLibraryError) glberr(ier);
@@ -208,7 +208,7 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     std::memset(qualified, ' ', sizeof qualified);
     report = true;
     if (pdmod::dmgric(&model, &write_flag, &value3, &value4, request, ref, item1, coid, compid, third, item, qualified,
-                      ier, 8, 8, 8, 8, 8, 8, kQualified))
+                      ier, 8, 8, 8, 8, 8, 8, kQualifiedExternalObjectWrite))
         return failed();
     if (std::memcmp(request, "WRTDETAI", 8) != 0) {
         *ier = host::post_error(kNotADetailWrite, {std::string_view(request, 8)});
@@ -219,14 +219,14 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     // The object table of a detail request: the catalogue table its descriptor and dates name.
     const char* table = "VELKA_DETAIL      ";
     for (const char* mode : {"S", "U", "D", "I"})
-        if (pdmod::dmgcvu(owner, "$EXT              ", mode, ier, 8, kTable, 1) == 1) return failed();
-    if (pdmod::dmgcvu("VELKA   ", "MAP_LIB           ", "S", ier, 8, kTable, 1) == 1 ||
-        pdmod::dmgcvu(owner, table, "S", ier, 8, kTable, 1) == 1)
+        if (pdmod::dmgcvu(owner, "$EXT              ", mode, ier, 8, kTableExternalObjectWrite, 1) == 1) return failed();
+    if (pdmod::dmgcvu("VELKA   ", "MAP_LIB           ", "S", ier, 8, kTableExternalObjectWrite, 1) == 1 ||
+        pdmod::dmgcvu(owner, table, "S", ier, 8, kTableExternalObjectWrite, 1) == 1)
         return failed();
 
     const std::span<char> catalogue = host::dm::lbbcat();
     host::copy_out("DATABASE", catalogue.data() + host::dm::kCatalogueLibrary, host::dm::kLibraryName);
-    da::set_target(coid, third, {qualified, kQualified});
+    da::set_target(coid, third, {qualified, kQualifiedExternalObjectWrite});
 
     int converted = 0, type = 0, subtype = 0, fourth = 0;
     if (giuchg(&model, ier) || giucnv(&ref[0], &converted, &type, &subtype, &fourth, ier)) return failed();
@@ -236,11 +236,11 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
         *ier = host::post_error(kWrongKind, {}, {converted, type, subtype});
         return failed();
     }
-    char ident[kName];
-    std::memset(ident, ' ', kName);
+    char ident[kNameExternalObjectWrite];
+    std::memset(ident, ' ', kNameExternalObjectWrite);
     int ilen = 0;
     if (dmscan(&model, ier)) return failed();
-    lecide(&converted, &ilen, ident, kName);
+    lecide(&converted, &ilen, ident, kNameExternalObjectWrite);
     if (*kind == 1) {
         // The detail's own file write, with its external elements, is not available here.
         *ier = host::post_error(host::err::kRoutineNotFound, {"PDMODSTO", "DMGWFD", "not built"});
@@ -256,16 +256,16 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
     }
     report = true;
     if (dmgwfx(kind, catalogue.data() + host::dm::kCatalogueLibrary, ident, &converted, &write_flag, coid, compid,
-               &value3, &value4, &ref[1], item, &ca, ier, kLibrary, kName, 8, 8, 8))
+               &value3, &value4, &ref[1], item, &ca, ier, kLibrary, kNameExternalObjectWrite, 8, 8, 8))
         return failed();
     if (*kind >= 3 && *kind <= 5 &&
-        dmgwax(kind, &converted, coid, owner, "PART_LIST         ", ier, 8, 8, kTable))
+        dmgwax(kind, &converted, coid, owner, "PART_LIST         ", ier, 8, 8, kTableExternalObjectWrite))
         return failed();
     report = false;
     giuvdt();
     int w[4] = {0, 0, 0, 0};
     if (dmrdrp(&w[0], &w[1], &w[2], &w[3], ier)) return failed();
-    if (w[3] == 0 && dmgwvd(ident, coid, compid, &ca, ier, kName, 8, 8)) return failed();
+    if (w[3] == 0 && dmgwvd(ident, coid, compid, &ca, ier, kNameExternalObjectWrite, 8, 8)) return failed();
     int own = 0;
     envfre("DATMGT01", &own, 8);
     *ier = 0;

@@ -42,7 +42,7 @@ void expect_near(const Point& got, const Point& want) {
 
 // Drafting elements on a plane that is not the model's XY plane, space elements, a hidden line
 // and a kind that has no VRML form.
-constexpr const char* kDrawing =
+constexpr const char* kDrawingHostModelForeignFiles =
     "model 100000 1\n"
     "draft A\n"
     "bplane 0 0 5 0 1 0 -1 0 0\n"
@@ -66,7 +66,7 @@ class ForeignFiles : public ModelTest {
 };
 
 TEST_F(ForeignFiles, VrmlHoldsTheShownGeometryWhereTheModelHasIt) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     const std::string file = dir_ + "/plan.wrl";
     int ier = -1;
     ASSERT_EQ(vrml(file, 0, &ier), 0);
@@ -97,7 +97,7 @@ TEST_F(ForeignFiles, VrmlHoldsTheShownGeometryWhereTheModelHasIt) {
 }
 
 TEST_F(ForeignFiles, AnExistingFileIsReplacedOnlyWithLeave) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     const std::string file = dir_ + "/plan.wrl";
     std::ofstream(file) << "kept";
     int ier = 0;
@@ -110,7 +110,7 @@ TEST_F(ForeignFiles, AnExistingFileIsReplacedOnlyWithLeave) {
 }
 
 TEST_F(ForeignFiles, AFailedWriteLeavesNothing) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     struct Case {
         std::string file;
         int slot;
@@ -180,7 +180,7 @@ TEST_F(ForeignFiles, ValuesVrmlCannotHoldLeaveTheirElementOut) {
 }
 
 TEST_F(ForeignFiles, ElementDeletionAndThePreparationOfAModelForAWriter) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     const int slot = 1, on = 1, zero = 0, empty = 2;
     int ier = -1;
     ASSERT_EQ(gictmm(&on, &ier), 0);

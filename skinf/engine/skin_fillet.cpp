@@ -20,7 +20,7 @@ namespace {
 using namespace skinf::engine;
 
 constexpr int kPieceBytes = 36;
-constexpr int kNoResult = 20007, kStopNow = 2997;
+constexpr int kNoResult = 20007, kStopNowSkinFillet = 2997;
 
 int word(const unsigned char* rec, int w) { return static_cast<int>(host::load_be32(rec + 4 * (w - 1))); }
 void set_word(unsigned char* rec, int w, int v) { host::store_be32(rec + 4 * (w - 1), static_cast<std::uint32_t>(v)); }
@@ -154,7 +154,7 @@ int skgccp(const int* skin1, const int* side1, const int* skin2, const int* side
         gueror(&reported);
         return 1;
     }
-    if (kernel_code == kStopNow) return 1;
+    if (kernel_code == kStopNowSkinFillet) return 1;
     std::vector<int> all;
     if (list_items(results.get(), all, ier) || finish_results(all, ier)) return 1;
 

@@ -9,14 +9,14 @@
 
 namespace {
 using NurbsSubSurfaceTest = SurfaceFixture;
-using Map = std::function<void(double u, double v, double* su, double* sv)>;
+using MapNurbsSubSurface = std::function<void(double u, double v, double* su, double* sv)>;
 
 void Point(const void* s, double u, double v, double* p) {
     ASSERT_EQ(gdx__EvalSurfacePnt(0, s, u, v, p), 0) << u << ", " << v;
 }
 
 // Every point of b over its bounds lies on a at the mapped parameters.
-void ExpectSameSurface(const gdx_nurb_surf* a, const gdx_nurb_surf* b, const Map& map,
+void ExpectSameSurface(const gdx_nurb_surf* a, const gdx_nurb_surf* b, const MapNurbsSubSurface& map,
                        double tol = 1e-13) {
     for (int i = 0; i <= 8; ++i)
         for (int j = 0; j <= 8; ++j) {
@@ -30,7 +30,7 @@ void ExpectSameSurface(const gdx_nurb_surf* a, const gdx_nurb_surf* b, const Map
                 EXPECT_NEAR(pa[k], pb[k], tol * (1 + std::fabs(pa[k]))) << u << ", " << v;
         }
 }
-const Map kSame = [](double u, double v, double* su, double* sv) { *su = u, *sv = v; };
+const MapNurbsSubSurface kSame = [](double u, double v, double* su, double* sv) { *su = u, *sv = v; };
 
 std::vector<double> Knots(const double* k, int n) {
     return std::vector<double>(k, k + n);

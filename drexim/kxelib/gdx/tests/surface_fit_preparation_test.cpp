@@ -46,7 +46,6 @@ std::vector<double> Knots(const gdx_nurb_surf* s, bool u) {
     const double* k = u ? s->u_knots : s->v_knots;
     return std::vector<double>(k, k + (u ? s->num_of_u_knots : s->num_of_v_knots));
 }
-}  // namespace
 
 TEST_F(SurfaceFitPreparation, PatchesGetParameterLengthsOfTheirPolygons) {
     gdx_nurb_surf* s = TwoPatches();
@@ -251,7 +250,6 @@ TEST_F(SurfaceFitPreparation, BilinearSurfaceThroughTheFacetGridStaysWithinTheCh
     }
 }
 
-namespace {
 // A cubic iso-curve with a sharp bend near t = 0.3, and the direction of a fit of it.
 struct FitDirection {
     double* list = nullptr;
@@ -283,7 +281,6 @@ double WorstDistance(const gdx_nurb_curve* fit, const gdx_nurb_curve* iso) {
     }
     return worst;
 }
-}  // namespace
 
 TEST_F(SurfaceFitPreparation, IsoCurveRefinementReachesTheTolerance) {
     gdx_nurb_curve* iso = NurbsInMemory(
@@ -368,3 +365,5 @@ TEST_F(SurfaceFitPreparation, IsoCurveRefinementEdgeCases) {
     }
     mda_FreeEntity(0, iso);
 }
+
+}  // namespace
