@@ -1,10 +1,10 @@
 # Build helpers shared by every folder.
 #
-#   vlk_module(<name> DEF <module.def> [SOURCES ...] [LIBS ...])
+#   vlk_module(<name> DEF <module.def> [SOURCES ...] [LIBS ...] [NO_UNITY])
 #       One deliverable: a shared module <name>.so in VLK_MODULE_DIR, loaded by the binder by its
 #       8-character name. Its module header is generated from the .def file at build time.
 #   vlk_test(<name> SOURCES ... [LIBS ...] [MODULES ...] [PATHS <variable> <path> ...]
-#            [TEST_PROPERTIES <property> <value> ...])
+#            [TEST_PROPERTIES <property> <value> ...] [NO_UNITY])
 #       One GoogleTest executable under CTest; MODULES are built before it runs. TEST_PROPERTIES
 #       are set on each of its tests. Each PATHS pair
 #       becomes `extern const char* const <variable>`, declared in the generated header
@@ -19,6 +19,12 @@
 #       Unity build (VLK_UNITY) for a library of many small files, <n> files to a unit (default
 #       32). Sized for 2 cores: few units keep the headers parsed once per unit, while every library
 #       still has several so that no single unit holds a build up.
+#
+# Every module and test program is a unity build too (batches of 8 files), unless NO_UNITY says
+# it still holds files that clash. The rule for a new file: names of internal linkage (anonymous
+# namespace, static) must be distinct from those of every other file of the same target, and no
+# file may bring such a name in with a using-declaration that another file defines for itself.
+# Suffix a file's own helper with what the file is about, or share one definition in a header.
 
 function(vlk_unity target)
   cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
@@ -31,7 +37,7 @@ function(vlk_unity target)
 endfunction()
 
 function(vlk_module name)
-  cmake_parse_arguments(M "" "DEF" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(M "NO_UNITY" "DEF" "SOURCES;LIBS" ${ARGN})
   get_filename_component(def ${M_DEF} ABSOLUTE)
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/${name}_module_header.cpp)
   # Regenerated whenever the module's own sources change, so the stamp is the build time.
@@ -44,6 +50,9 @@ function(vlk_module name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
                         LIBRARY_OUTPUT_DIRECTORY ${VLK_MODULE_DIR})
   target_link_libraries(${name} PRIVATE vlkhost_core ${M_LIBS})
+  if(NOT M_NO_UNITY)
+    vlk_unity(${name} BATCH 8)
+  endif()
   set_property(GLOBAL APPEND PROPERTY VLK_MODULES ${name})
 endfunction()
 
@@ -66,7 +75,7 @@ function(vlk_test_code target)
 endfunction()
 
 function(vlk_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;MODULES;PATHS;TEST_PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "NO_UNITY" "" "SOURCES;LIBS;MODULES;PATHS;TEST_PROPERTIES" ${ARGN})
   set(paths_sources)
   if(T_PATHS)
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_paths)
@@ -90,6 +99,9 @@ function(vlk_test name)
     add_dependencies(${name} ${T_MODULES})
   endif()
   vlk_test_code(${name})
+  if(NOT T_NO_UNITY)
+    vlk_unity(${name} BATCH 8)
+  endif()
   if(NOT TARGET vlk_test_pch)
     # GoogleTest's header, parsed once for all test programs instead of once per file.
     add_executable(vlk_test_pch ${CMAKE_SOURCE_DIR}/cmake/test_pch.cpp)

@@ -19,10 +19,10 @@ namespace {
 using hulparts::failed;
 
 constexpr std::size_t kLineLen = 80;
-constexpr int kKinds = 57;
+constexpr int kKindsRecordReports = 57;
 constexpr int kHiddenName = 206;
 constexpr int kPartElement = 1003;
-constexpr int kSubElement = 130;
+constexpr int kSubElementRecordReports = 130;
 
 // The part-type label of each subtype of a part element (999: none).
 constexpr std::array<int, 18> kPartTypes = {133, 134, 137, 138, 139, 140, 141, 142, 143,
@@ -69,7 +69,7 @@ extern "C" {
 int j70xtuc(const int* kind, const int* pile, const int* lines, int* ier) {
     *ier = 0;
     if (push_line(lines, "", ier)) return failed(ier, "J70XTUC ");
-    if (*kind != 0 && (*kind < 1 || *kind > kKinds)) return set_and_report(ier, hulparts::kErrBadRequest, "J70XTUC ");
+    if (*kind != 0 && (*kind < 1 || *kind > kKindsRecordReports)) return set_and_report(ier, hulparts::kErrBadRequest, "J70XTUC ");
     int size = 0, count = 0;
     if (hulparts::stack_info(*pile, &size, &count, ier)) return failed(ier, "J70XTUC ");
     if (size != hulparts::kEntryLen) return set_and_report(ier, hulparts::kErrBadRequest, "J70XTUC ");
@@ -142,7 +142,7 @@ int j70xd1p(const int* model, const int* element, const int* kinds, const int* p
     if (type == kPartElement) {
         part_type = subtype >= 1 && subtype <= 18 ? kPartTypes[static_cast<std::size_t>(subtype - 1)] : 999;
         if (part_type == 999) return set_and_report(ier, hulparts::kErrBadRequest, "J70XD1P ");
-    } else if (type == kSubElement) {
+    } else if (type == kSubElementRecordReports) {
         int kind = 0, pile = 0, position = 0;
         char name[16];
         const int rut = j70xrut(model, element, &kind, &pile, ier);

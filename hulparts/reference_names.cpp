@@ -26,7 +26,7 @@ constexpr int kNoLimitList = 20014;
 constexpr int kBadHullLabel = 20002;
 constexpr int kNotInList = 11210;
 constexpr int kHullLabel = 159;
-constexpr std::size_t kNameLen = 16;
+constexpr std::size_t kNameLenReferenceNames = 16;
 constexpr std::size_t kIdentifierLen = 72;
 
 // The plates whose segments may be named as limits (sh2idlc).
@@ -42,8 +42,8 @@ LimitContext& limit_context() {
 using NameSearch = hulparts::OwnedStack;
 
 int search(const int* model, const char* name, std::size_t name_len, NameSearch& found, int* ier) {
-    const host::Fixed<kNameLen> n(host::CharArg(name, std::min(name_len, kNameLen)).raw());
-    return gj0esm2(model, n.data(), &found.count, &found.handle, ier, kNameLen);
+    const host::Fixed<kNameLenReferenceNames> n(host::CharArg(name, std::min(name_len, kNameLenReferenceNames)).raw());
+    return gj0esm2(model, n.data(), &found.count, &found.handle, ier, kNameLenReferenceNames);
 }
 
 int object_at(int stack, int i, int* object, int* ier) { return hulparts::read_word(stack, i, object, ier); }
@@ -203,13 +203,13 @@ int j70radc(const int* model, const char* name, int* kind, int* element, int* ie
     (void)model;
     *ier = 0;
     *kind = *element = 0;
-    const host::Fixed<kNameLen> n(host::CharArg(name, std::min(name_len, kNameLen)).raw());
-    const int one = 1, len = static_cast<int>(kNameLen);
+    const host::Fixed<kNameLenReferenceNames> n(host::CharArg(name, std::min(name_len, kNameLenReferenceNames)).raw());
+    const int one = 1, len = static_cast<int>(kNameLenReferenceNames);
     int found = 0, own = 0;
     {
         host::SilentErrors quiet;
         const int any = 0;
-        if (girad1(&one, &any, &len, n.data(), &found, &own, kNameLen)) {
+        if (girad1(&one, &any, &len, n.data(), &found, &own, kNameLenReferenceNames)) {
             guerjo();
             found = 0;
         }
@@ -232,7 +232,7 @@ int j70radc(const int* model, const char* name, int* kind, int* element, int* ie
         // Elements of type 1000 are found by their names only among themselves.
         host::SilentErrors quiet;
         const int type1000 = 1000;
-        if (girad1(&one, &type1000, &len, n.data(), &found, &own, kNameLen)) {
+        if (girad1(&one, &type1000, &len, n.data(), &found, &own, kNameLenReferenceNames)) {
             guerjo();
             found = 0;
         }
@@ -370,7 +370,7 @@ int j70radl(const char* name, int* kind, int* ier, std::size_t name_len) {
         if (hulparts::set_code(ier, kNoLimitList)) return failed(ier, "J70RADL ");
         return host::kOk;
     }
-    const std::string_view n = host::CharArg(name, std::min(name_len, kNameLen)).raw();
+    const std::string_view n = host::CharArg(name, std::min(name_len, kNameLenReferenceNames)).raw();
     if (host::trim(n).empty()) return host::kOk;
     // Blanks inside do not count; a single sign starts the offset.
     std::string compact;
@@ -383,10 +383,10 @@ int j70radl(const char* name, int* kind, int* ier, std::size_t name_len) {
         candidate = 5;
         compact.erase(compact.find_first_of("+-"));
     }
-    const host::Fixed<kNameLen> key(compact);
+    const host::Fixed<kNameLenReferenceNames> key(compact);
     int position = 0;
-    const int len = static_cast<int>(kNameLen);
-    if (j70tii(&list, key.data(), &len, &position, ier, kNameLen)) return failed(ier, "J70RADL ");
+    const int len = static_cast<int>(kNameLenReferenceNames);
+    if (j70tii(&list, key.data(), &len, &position, ier, kNameLenReferenceNames)) return failed(ier, "J70RADL ");
     if (position) *kind = candidate;
     return host::kOk;
 }
@@ -398,12 +398,12 @@ int j70radh(const char* name, int* kind, int* ier, std::size_t name_len) {
     int length = 0;
     const int number = kHullLabel;
     if (j70xlt(&number, label, &length, ier, sizeof label)) return failed(ier, "J70RADH ");
-    if (length < 1 || length > static_cast<int>(kNameLen)) {
+    if (length < 1 || length > static_cast<int>(kNameLenReferenceNames)) {
         if (hulparts::set_code(ier, kBadHullLabel)) return failed(ier, "J70RADH ");
         return host::kOk;
     }
-    if (host::Fixed<kNameLen>(host::CharArg(name, std::min(name_len, kNameLen)).raw()) ==
-        host::Fixed<kNameLen>(std::string_view(label, static_cast<std::size_t>(length))))
+    if (host::Fixed<kNameLenReferenceNames>(host::CharArg(name, std::min(name_len, kNameLenReferenceNames)).raw()) ==
+        host::Fixed<kNameLenReferenceNames>(std::string_view(label, static_cast<std::size_t>(length))))
         *kind = 11;
     return host::kOk;
 }
@@ -411,11 +411,11 @@ int j70radh(const char* name, int* kind, int* ier, std::size_t name_len) {
 int j70rad0(const int* model, const char* name, int* kind, int* element, int* ier, std::size_t name_len) {
     *ier = 0;
     *kind = *element = 0;
-    const std::string_view n = host::CharArg(name, std::min(name_len, kNameLen)).raw();
+    const std::string_view n = host::CharArg(name, std::min(name_len, kNameLenReferenceNames)).raw();
     if (host::trim(n).empty()) return host::kOk;
     NameSearch found;
     if (search(model, name, name_len, found, ier)) return host::kFailed;
-    const host::Fixed<kNameLen> n16(n);
+    const host::Fixed<kNameLenReferenceNames> n16(n);
     const host::Fixed<kIdentifierLen> n72(n);
     auto accept = [&](const char* resolver, std::initializer_list<int> accepted) {
         if (std::find(accepted.begin(), accepted.end(), *kind) != accepted.end()) return 1;

@@ -17,9 +17,9 @@ namespace {
 
 using hulparts::failed;
 
-constexpr int kCollect = 300;
+constexpr int kCollectUpdateDispatch = 300;
 constexpr int kMainRecord = 34;
-constexpr int kKinds = 57;
+constexpr int kKindsUpdateDispatch = 57;
 
 // The records of the part's element pushed as lines of the update list, kind 34 first; nothing is
 // pushed on a stack whose handle is 0. Another request code regenerates nothing here.
@@ -27,13 +27,13 @@ int collect(const char* routine, const int* model, const int* part, const int* r
             const int* kinds, const int* piles, const int* st4, const int* st5, int* ier) {
     if (int e = host::journal::enter(routine)) return host::fail(ier, e);
     *ier = 0;
-    if (*request != kCollect) return host::kOk;
+    if (*request != kCollectUpdateDispatch) return host::kOk;
     auto one = [&](int kind) {
         int pile = 0;
         if (j70xru(model, part, &kind, &pile, ier)) return host::kFailed;
         if (!pile) return host::kOk;
         // The pile goes to the caller with the pile stack; without one it is not kept.
-        if ((*codes && hulparts::push_word(*codes, kCollect, ier)) ||
+        if ((*codes && hulparts::push_word(*codes, kCollectUpdateDispatch, ier)) ||
             (*kinds && hulparts::push_word(*kinds, kind, ier)) || (*piles && hulparts::push_word(*piles, pile, ier)) ||
             *piles == 0) {
             hulparts::free_stack(&pile);
@@ -51,7 +51,7 @@ int collect(const char* routine, const int* model, const int* part, const int* r
         return host::kOk;
     };
     if (one(kMainRecord)) return host::kFailed;
-    for (int kind = 1; kind <= kKinds; ++kind)
+    for (int kind = 1; kind <= kKindsUpdateDispatch; ++kind)
         if (kind != kMainRecord && one(kind)) return host::kFailed;
     return host::kOk;
 }

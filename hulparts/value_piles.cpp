@@ -19,7 +19,7 @@ using hulparts::Entry;
 
 constexpr int kNotReplaced = 12399;
 constexpr int kZeroOccurrence = 100100;
-constexpr int kHiddenName = 206;
+constexpr int kHiddenNameValuePiles = 206;
 constexpr int kRegenerate = 300;
 constexpr int kKeyLen = 4;
 
@@ -32,7 +32,7 @@ int note(int* ier, int code, const char* name) {
     return host::kOk;
 }
 
-char type_of(int field, int* ier) {
+char type_of_value_piles(int field, int* ier) {
     char t = ' ';
     if (j70xft(&field, &t, ier, 1)) return 0;
     return t;
@@ -108,7 +108,7 @@ int j70xrn2(const int* field, const int* occurrence, const int* pile, int* posit
     int at = 0;
     if (find_entry(*pile, *field, *occurrence, &at, e, ier)) return failed(ier, "J70XRN2 ");
     if (at == 0) return host::kOk;
-    const char t = type_of(*field, ier);
+    const char t = type_of_value_piles(*field, ier);
     if (!t) return failed(ier, "J70XRN2 ");
     if (!copy_value(e, t, value)) return note(ier, hulparts::kErrBadRecord, "J70XRN2 ");
     *position = at;
@@ -197,7 +197,7 @@ int j70xmaf(const int* index, const int* piles, const int* k, const int* kind, c
     if (record_pile(index, piles, *k, *kind, &position, &pile, ier) || position == 0 || pile == 0) return refused();
     if (j70ti3(&pile, field, &kKeyLen, occurrence, &at, ier) || at == 0) return refused();
     Entry e;
-    const char t = type_of(*field, ier);
+    const char t = type_of_value_piles(*field, ier);
     if (!t || hulparts::read_entry(pile, at, e, ier)) return refused();
     switch (t) {
         case 'A': e.set_text({static_cast<const char*>(value), hulparts::kValueLen}); break;
@@ -293,7 +293,7 @@ int j70xpui(const int* mode, const int* pile, char* name, const int* position, i
     *ier = 0;
     if (*mode == 1) {
         Entry e;
-        e.set_field(kHiddenName);
+        e.set_field(kHiddenNameValuePiles);
         e.set_text(host::CharArg(name, name_len).raw().substr(0, std::min<std::size_t>(name_len, 16)));
         if (hulparts::push_entry(*pile, e, ier)) return failed(ier, "J70XPUI ");
         return host::kOk;
@@ -302,7 +302,7 @@ int j70xpui(const int* mode, const int* pile, char* name, const int* position, i
         host::CharOut(name, std::min<std::size_t>(name_len, 16)).clear();
         char value[hulparts::kValueLen];
         int at = 0;
-        const int field = kHiddenName, first = 1;
+        const int field = kHiddenNameValuePiles, first = 1;
         if (j70xrn2(&field, &first, pile, &at, value, ier)) return failed(ier, "J70XPUI ");
         if (at == 0) return host::kOk;
         host::CharOut(name, std::min<std::size_t>(name_len, 16)).assign({value, 16});

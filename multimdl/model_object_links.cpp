@@ -34,7 +34,7 @@ bool new_link(int* link, int* ier) {
            mmdl::write_link(*link, mmdl::kNotUnloaded, mmdl::identity(), ier);
 }
 
-int post(const char* event, int number, int object, int* ier) { return popevt(event, &number, &object, ier, 8); }
+int post_model_object_links(const char* event, int number, int object, int* ier) { return popevt(event, &number, &object, ier, 8); }
 
 }  // namespace
 
@@ -151,7 +151,7 @@ int mdlodel(const int* visu_arg, const int* model_object, const int* mode, int* 
             return f.fail();
         if (instanced && loaded_as == 0) return f.fail(mmdl::error(kActiveKept, {mo, visu}));
         if (instanced && loaded_as > 0 && loaded_as <= overlays) {
-            if (post("BEF_DROP", number, mo, ier)) return f.fail();
+            if (post_model_object_links("BEF_DROP", number, mo, ier)) return f.fail();
             dropped_from.push_back(number);
             // The overlays behind it are found by their link records: a model object unloaded
             // before keeps its place, so the positions need not follow the overlay numbers.
@@ -207,7 +207,7 @@ int mdlodel(const int* visu_arg, const int* model_object, const int* mode, int* 
         }
     }
     for (const int number : dropped_from)
-        if (post("AFT_DROP", number, mo, ier)) return f.fail();
+        if (post_model_object_links("AFT_DROP", number, mo, ier)) return f.fail();
     return f.ok();
 }
 

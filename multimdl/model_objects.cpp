@@ -16,7 +16,7 @@ namespace {
 
 using mmdl::Placement;
 
-const int kKey = mmdl::kAppKey;
+const int kKeyModelObjects = mmdl::kAppKey;
 constexpr int kVisuType = 40, kVisuSubtype = 3;
 constexpr int kNoHostModel = 1;
 constexpr int kNotVisu = 27;
@@ -30,7 +30,7 @@ constexpr int kRollCreate = 19, kKillValue = 31, kBorning = 40, kLoadBits = 85;
 const host::Bound<int(const int*, int*)> dmxdas{"HM081", "DMXDAS"};
 const host::Bound<int(const int*, int*, int*, int*)> g7mlsw{"HM176", "G7MLSW"};
 
-int post(const char* event, int number, int object, int* ier) { return popevt(event, &number, &object, ier, 8); }
+int post_model_objects(const char* event, int number, int object, int* ier) { return popevt(event, &number, &object, ier, 8); }
 
 bool usage_of(int model_object, int* usage, int* ier) { return mmdl::usage(model_object, usage, ier); }
 
@@ -49,7 +49,7 @@ bool release_from_assembly(int model_object, int* usage, int* ier) {
 // The visu object must be one (type 40, subtype 3).
 bool check_visu(int visu, int* ier) {
     int type = 0, subtype = 0;
-    if (girtps(&kKey, &visu, &type, &subtype, ier)) return true;
+    if (girtps(&kKeyModelObjects, &visu, &type, &subtype, ier)) return true;
     if (type != kVisuType || subtype != kVisuSubtype) {
         *ier = mmdl::error(kNotVisu, {visu, type, subtype});
         return true;
@@ -61,7 +61,7 @@ bool check_visu(int visu, int* ier) {
 bool shown_in(int elem, int* visu, int* ier) {
     static const int zero = 0;
     int end = 0;
-    if (gmasln(&kKey, &elem, &zero, &zero, visu, &end, ier)) return true;
+    if (gmasln(&kKeyModelObjects, &elem, &zero, &zero, visu, &end, ier)) return true;
     if (end) *visu = 0;
     return false;
 }
@@ -187,7 +187,7 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
     static const int zero = 0, first = 1;
     if (mdlqry(number, &zero, &host_model, &missing, ier)) return f.fail();
     if (missing) return f.fail(mmdl::error(kNoHostModel, {*number}));
-    if (gmasub(&kKey, visu, &first, &host_model, ier)) return f.fail();
+    if (gmasub(&kKeyModelObjects, visu, &first, &host_model, ier)) return f.fail();
 
     Placement own, of_link;
     if (mmdl::read_placement(active, &own, ier) || mmdl::read_placement(link, &of_link, ier)) return f.fail();
@@ -197,7 +197,7 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
     static const int apply = 2;
     if (mmdl::visualisation_of(link, &vis, ier) || mdlvis(&host_model, &apply, &vis, ier)) return f.fail();
     t.line("REMISE A JOUR DE LA VISU");
-    if (activate && post("AFT_ADD ", *number, active, ier)) return f.fail();
+    if (activate && post_model_objects("AFT_ADD ", *number, active, ier)) return f.fail();
 
     int count = 0;
     if (mmdl::relation_count(*visu, &count, ier)) return f.fail();
@@ -242,7 +242,7 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
                 if (mmdl::write_link(plink, overlay_number, relative, ier) ||
                     mdlvis(&overlay, &apply, &pvis, ier))
                     return f.fail();
-                if (activate && post("AFT_ADD ", *number, passive, ier)) return f.fail();
+                if (activate && post_model_objects("AFT_ADD ", *number, passive, ier)) return f.fail();
                 continue;
             }
             overlay_warning = *ier;
@@ -255,7 +255,7 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
             not_loaded.push_back(passive);
             if (activate) {
                 int ignored = 0;
-                post("BEF_DROP", *number, passive, &ignored);
+                post_model_objects("BEF_DROP", *number, passive, &ignored);
             }
         }
     }
@@ -265,8 +265,8 @@ int mdlborn(const int* number, const int* visu, const int* kill_mode, const int*
         const int passive = not_loaded.back();
         not_loaded.pop_back();
         int at = 0, pkind = 0;
-        if (mmdl::position_of(*visu, passive, &at, &pkind, ier) || gmaunl(&kKey, visu, &at, ier) ||
-            mmdl::relation_count(*visu, &count, ier) || gmalnk(&kKey, visu, &count, &passive, &pkind, ier))
+        if (mmdl::position_of(*visu, passive, &at, &pkind, ier) || gmaunl(&kKeyModelObjects, visu, &at, ier) ||
+            mmdl::relation_count(*visu, &count, ier) || gmalnk(&kKeyModelObjects, visu, &count, &passive, &pkind, ier))
             return f.fail();
     }
 
@@ -397,7 +397,7 @@ int mdlkill(const int* visu_arg, const int* variable, const int* overlay, const 
         const bool loaded = loaded_as >= 0;
         bool posted = false;
         if (events && loaded) {
-            if (post("BEF_DROP", number, mo, ier)) return f.fail();
+            if (post_model_objects("BEF_DROP", number, mo, ier)) return f.fail();
             posted = true;
         }
         if (!delete_objects) {
@@ -411,21 +411,21 @@ int mdlkill(const int* visu_arg, const int* variable, const int* overlay, const 
         } else {
             int usage = 0;
             if (usage_of(mo, &usage, ier) || release_from_assembly(mo, &usage, ier)) return f.fail();
-            if (unlink(mo, link, ier) || gmaunl(&kKey, &visu, &p, ier) || erase(link, ier)) return f.fail();
+            if (unlink(mo, link, ier) || gmaunl(&kKeyModelObjects, &visu, &p, ier) || erase(link, ier)) return f.fail();
             if (usage == 1 && delete_model_object(mo, ier)) return f.fail();
         }
-        if (posted && post("AFT_DROP", number, mo, ier)) return f.fail();
+        if (posted && post_model_objects("AFT_DROP", number, mo, ier)) return f.fail();
     }
 
     if (delete_visu) {
         if (mmdl::relation_count(visu, &count, ier)) return f.fail();
         if (count <= 1 && visu != default_visu) {
             static const int first = 1;
-            if (count == 1 && gmaunl(&kKey, &visu, &first, ier)) return f.fail();
+            if (count == 1 && gmaunl(&kKeyModelObjects, &visu, &first, ier)) return f.fail();
             if (erase(visu, ier)) {
                 static const int none = 0, owner = mmdl::kKindOwner;
                 int e = 0;
-                gmalnk(&kKey, &visu, &none, &visu, &owner, &e);
+                gmalnk(&kKeyModelObjects, &visu, &none, &visu, &owner, &e);
                 return f.fail();
             }
         }
@@ -435,7 +435,7 @@ int mdlkill(const int* visu_arg, const int* variable, const int* overlay, const 
             if (drop_overlay != 0 && mdldrp(&drop_overlay, ier)) return f.fail();
         } else if (k == 0) {
             static const int first = 1;
-            if (!delete_objects && gmasub(&kKey, &visu, &first, &visu, ier)) return f.fail();
+            if (!delete_objects && gmasub(&kKeyModelObjects, &visu, &first, &visu, ier)) return f.fail();
             if (mdldrp(&host_model, ier)) return f.fail();
         } else {
             const int all = -host_model;
@@ -453,7 +453,7 @@ int mdlkchk(const int* model_object, int* usage, int* ier) {
     static const int zero = 0;
     for (;;) {
         int found = 0;
-        if (gmasln(&kKey, model_object, &zero, &previous, &found, &end, ier)) return host::kFailed;
+        if (gmasln(&kKeyModelObjects, model_object, &zero, &previous, &found, &end, ier)) return host::kFailed;
         if (end) break;
         ++all;
         previous = found;
@@ -500,7 +500,7 @@ int mdlinst(const int* number, const int* visu, const int* model_object, int* ie
         if (mdlqry(number, &zero, &host_model, &missing, ier)) return f.fail();
         if (missing) return f.fail(mmdl::error(kNoHostModel, {*number}));
         int at = 0;
-        if (gmasub(&kKey, visu, &first, &host_model, ier) ||
+        if (gmasub(&kKeyModelObjects, visu, &first, &host_model, ier) ||
             mmdl::position_of(*visu, *model_object, &at, &kind, ier))
             return f.fail();
         if (at == 0) return f.fail(mmdl::error(mmdl::kInconsistent, {27}));
@@ -510,7 +510,7 @@ int mdlinst(const int* number, const int* visu, const int* model_object, int* ie
         if (mmdl::relation(*visu, 2, &active, &kind, ier)) return f.fail();
         if (active == *model_object) return f.fail(mmdl::error(mmdl::kInconsistent, {12}));
         int zone = 0, active_zone = 0;
-        if (gmares(&kKey, model_object, &zone, ier) || gmares(&kKey, &active, &active_zone, ier)) return f.fail();
+        if (gmares(&kKeyModelObjects, model_object, &zone, ier) || gmares(&kKeyModelObjects, &active, &active_zone, ier)) return f.fail();
         if (zone == active_zone && mmdl::session_step(ldmbeg(&first), "LDMBEG", ier)) return f.fail();
         int active_link = 0;
         if (mmdl::find_link(active, *visu, &active_link, 17, 18, ier)) return f.fail();
@@ -554,7 +554,7 @@ int mdlinst(const int* number, const int* visu, const int* model_object, int* ie
         if (at == 0) return f.fail(mmdl::error(mmdl::kInconsistent, {27}));
         if (mmdl::exchange(*visu, at, overlay_number + 2, ier)) return f.fail();
     }
-    if (post("AFT_ADD ", *number, *model_object, ier)) return f.fail();
+    if (post_model_objects("AFT_ADD ", *number, *model_object, ier)) return f.fail();
     if (warning != 0) {
         *ier = warning;
         return f.warn();

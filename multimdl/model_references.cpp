@@ -23,10 +23,10 @@
 
 namespace {
 
-const int kKey = mmdl::kAppKey;
+const int kKeyModelReferences = mmdl::kAppKey;
 constexpr int kAllocationRecord = 1, kReferenceRecord = 2;
 constexpr int kOriginItem = 20, kWrittenItem = 25, kCopyItem = 3;
-constexpr int kNotLoaded = 6301;
+constexpr int kNotLoadedModelReferences = 6301;
 constexpr int kWarning = 669;
 constexpr int kWriteMarks = 93, kAllocating = 31;
 constexpr int kNameLen = 80;
@@ -41,7 +41,7 @@ bool read_four(int zone, int record, std::array<int, 4>* values, int* ier) {
     std::array<double, 64> doubles{};
     std::array<char, 64 * 8> text{};
     int exists = 0, ni = 64, nr = 64, nd = 64, nt = 64;
-    if (gmdrdv(&kKey, &zone, &record, &exists, &ni, ints.data(), &nr, reals.data(), &nd, doubles.data(), &nt,
+    if (gmdrdv(&kKeyModelReferences, &zone, &record, &exists, &ni, ints.data(), &nr, reals.data(), &nd, doubles.data(), &nt,
                text.data(), ier, text.size()))
         return true;
     std::copy(ints.begin(), ints.begin() + 4, values->begin());
@@ -80,7 +80,7 @@ bool address(int zone, int number, Address* a, int* ier) {
             if (mdlinf(&zone, &type, &a->number, &overlays, &rank, ier)) return true;
             if (type == -1) {
                 if (mrefgen(&zone, &a->loaded, ier)) return true;
-                if (a->loaded != 1) return (*ier = mmdl::error(kNotLoaded, {})), true;
+                if (a->loaded != 1) return (*ier = mmdl::error(kNotLoadedModelReferences, {})), true;
                 if (mdlinf(&zone, &type, &a->number, &overlays, &rank, ier)) return true;
             }
             a->current = a->number;
@@ -284,7 +284,7 @@ int mrefcre(const char* method_arg, const int* ref_len, const char* reference, c
         const std::vector<unsigned char> saved(context.begin(), context.end());
         int own = 0;
         if (*zone != 0 && loaded == 1) mdldal(zone, &own);
-        if (*zone != 0) gieras(&kKey, zone, &own);
+        if (*zone != 0) gieras(&kKeyModelReferences, zone, &own);
         *zone = 0;
         std::copy(saved.begin(), saved.end(), context.begin());
         *ier = code;
@@ -326,7 +326,7 @@ int mrefcre(const char* method_arg, const int* ref_len, const char* reference, c
     }
     static const int structure = 1;
     int made = 0;
-    if (gmaczn(&kKey, &structure, &made, ier)) return failed();
+    if (gmaczn(&kKeyModelReferences, &structure, &made, ier)) return failed();
     *zone = made;
     if (mdmdef(zone, &kOriginItem, &area.handle, ier)) return failed();
     const int mode = memory[0];
@@ -350,7 +350,7 @@ int mrefcre(const char* method_arg, const int* ref_len, const char* reference, c
         return failed();
     if (*buffer != 0) {
         if (mrefgen(zone, &loaded, ier)) return failed();
-        if (loaded != 1) return *ier == 0 ? (*ier = mmdl::error(kNotLoaded, {}), failed()) : failed();
+        if (loaded != 1) return *ier == 0 ? (*ier = mmdl::error(kNotLoadedModelReferences, {}), failed()) : failed();
         if (type.text() == "DBMS") {
             host::Fixed<kNameLen> nick;
             area.end(ier);

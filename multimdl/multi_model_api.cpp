@@ -23,7 +23,7 @@
 
 namespace {
 
-const int kKey = mmdl::kAppKey;
+const int kKeyMultiModelApi = mmdl::kAppKey;
 constexpr int kPartKind = 216, kPartInTmp = 1042;
 constexpr int kNotRestored = 110;
 constexpr std::size_t kIdentLen = 80;
@@ -97,7 +97,7 @@ int g7mrea(int* model_var, const char* method_arg, int* ref_len, char* reference
         return failed();
     ldm2met();
     std::fill(ident, ident + std::min(ident_size, kIdentLen), ' ');
-    if (giride(&kKey, model_object, ident_param, ident, ier, std::min(ident_size, kIdentLen))) return failed();
+    if (giride(&kKeyMultiModelApi, model_object, ident_param, ident, ier, std::min(ident_size, kIdentLen))) return failed();
     t.line("MODELE " + std::to_string(*model_object) + " ->IDENT:" +
            trimmed(std::string_view(ident, std::min(ident_size, kIdentLen))));
     ldm2wrk();
@@ -115,8 +115,8 @@ int g7mwri(const int* number, const int* zone, const char* method, const int* re
 
 namespace {
 
-constexpr int kNotShown = 6331, kNotSwappable = 6326;
-constexpr int kSwappable = 1;
+constexpr int kNotShown = 6331, kNotSwappableMultiModelApi = 6326;
+constexpr int kSwappableMultiModelApi = 1;
 // The bytes of the module's block in `ensor` that tell the host the active model changed.
 constexpr std::size_t kChangedSwitches[] = {36, 37, 41};
 
@@ -137,8 +137,8 @@ int g7mswa(const int* number, const int* model_object, const int* image, const i
     if (state != 0 && state != 1) return f.fail(mmdl::error(mmdl::kInconsistent, {10}));
     if (count == 0) return f.ok();
     int zone = 0, access = 0;
-    if (gmares(&kKey, model_object, &zone, ier) || mmdl::access_state(zone, 20, &access, ier)) return f.fail();
-    if (access != kSwappable) return f.fail(mmdl::error(kNotSwappable, {*model_object}));
+    if (gmares(&kKeyMultiModelApi, model_object, &zone, ier) || mmdl::access_state(zone, 20, &access, ier)) return f.fail();
+    if (access != kSwappableMultiModelApi) return f.fail(mmdl::error(kNotSwappableMultiModelApi, {*model_object}));
     ldm2wrk();
     static const int unread = 0, swap = -2;
     if (giuchg(number, ier) || mdlochg(&visu, model_object, &unread, &swap, image, axis, &state, ier))

@@ -25,12 +25,12 @@ namespace {
 namespace mm = host::mmsession;
 
 constexpr int kUpdateRecord = 253;
-constexpr int kOriginItem = 20;
+constexpr int kOriginItemUpdateState = 20;
 constexpr int kFirstVersionItem = 5;  // the scan starts after it
 constexpr int kOriginNewer = 1, kReferenceKept = 2, kReferenceLost = 3;
 constexpr std::size_t kDateLen = mm::kDateLen;
-constexpr std::size_t kWordLen = 8, kKeptWords = 21, kKeptTextLen = 88, kKeptTextAt = 8;
-constexpr int kMethodLen = 4, kNameLen = 80, kTitleLen = 80;
+constexpr std::size_t kWordLen = 8, kKeptWords = 21, kKeptTextLenUpdateState = 88, kKeptTextAt = 8;
+constexpr int kMethodLen = 4, kNameLenUpdateState = 80, kTitleLenUpdateState = 80;
 constexpr int kDamagedDate = 60;  // the check a date that is no number fails
 
 // A number read as a Fortran F field of its width with `decimals` implied: blanks are ignored,
@@ -133,12 +133,12 @@ bool record_state(int zone, int state, const char* texts, int words, int* ier) {
 }
 
 // An area that is ended whichever way the routine leaves.
-struct Area {
+struct AreaUpdateState {
     std::int64_t handle = 0;
     bool open(int* ier) { return mdabeg(&handle, ier) != 0; }
     // A failed end leaves the handle for the destructor's try.
     bool end(int* ier) { return handle != 0 && mdaend(&handle, ier) != 0; }
-    ~Area() {
+    ~AreaUpdateState() {
         int own = 0;
         if (handle != 0) mdaend(&handle, &own);
     }
@@ -152,27 +152,27 @@ int g7mrorg(const int* zone, const int* unused, const char* method, const int* r
             const char* reference, int* ier, std::size_t method_len, std::size_t ref_size) {
     (void)unused;
     *ier = 0;
-    Area area;
-    if (area.open(ier) || mdmlec(zone, &kOriginItem, &area.handle, ier)) return host::kFailed;
+    AreaUpdateState area;
+    if (area.open(ier) || mdmlec(zone, &kOriginItemUpdateState, &area.handle, ier)) return host::kFailed;
     char type[kMethodLen];
     int found = 0;
     if (mdaval(&area.handle, "TYPE", type, &found, ier, 4, sizeof type)) return host::kFailed;
-    char name[kNameLen];
+    char name[kNameLenUpdateState];
     int code = 0;
     if (mrefmda(method, ref_len, reference, &area.handle, name, &code, ier, method_len, ref_size,
                 sizeof name))
         return host::kFailed;
     if (std::string_view(method, std::min<std::size_t>(method_len, kMethodLen)) == "KWIL") {
-        char title[kTitleLen], path[kTitleLen];
+        char title[kTitleLenUpdateState], path[kTitleLenUpdateState];
         std::memset(path, ' ', sizeof path);
-        static const int title_len = kTitleLen, count = 1;
+        static const int title_len = kTitleLenUpdateState, count = 1;
         int path_len = 0;
         if (g7mqnm(method, ref_len, reference, &title_len, title, &path_len, path, ier, method_len,
                    ref_size, sizeof title, sizeof path) ||
             mdacre(&area.handle, "TITL", "C", &count, &title_len, title, ier, 4, 1, sizeof title))
             return host::kFailed;
     }
-    if (mdmdef(zone, &kOriginItem, &area.handle, ier) || mrefren(zone, ier) || area.end(ier))
+    if (mdmdef(zone, &kOriginItemUpdateState, &area.handle, ier) || mrefren(zone, ier) || area.end(ier))
         return host::kFailed;
     return host::kOk;
 }
@@ -188,7 +188,7 @@ int g7mupd(const int* zone_arg, int* ier) {
     int item = 0;
     if (mdmsca(&zone, &kFirstVersionItem, &item, ier)) return f.fail();
     while (item > 0 && item < 21) {
-        Area area;
+        AreaUpdateState area;
         if (area.open(ier) || mdmlec(&zone, &item, &area.handle, ier)) return f.fail();
         if (!model_dated) {
             char date[kDateLen], lost[1];
@@ -201,7 +201,7 @@ int g7mupd(const int* zone_arg, int* ier) {
                 model_dated = true;
             }
         }
-        if (item == kOriginItem) {
+        if (item == kOriginItemUpdateState) {
             const int answer = mdmdat(&area.handle, origin_date.data(), ier, kDateLen);
             if (answer == mm::kNoOriginDate) return f.ok();
             if (answer != 0) return f.fail();
@@ -227,9 +227,9 @@ int g7mupo(const int* zone_arg, const char* method, const int* ref_len, const ch
     int zone = 0;
     if (gmuppl("MULTIMOD", ier, 8) || zone_of(zone_arg, &zone, ier) || mmdl::meta_model(ier))
         return f.fail();
-    Area area;
+    AreaUpdateState area;
     if (area.open(ier)) return f.fail();
-    char name[kNameLen];
+    char name[kNameLenUpdateState];
     int code = 0, own = 0;
     mrefmda(method, ref_len, reference, &area.handle, name, &code, &own, method_len, ref_size,
             sizeof name);
@@ -242,7 +242,7 @@ int g7mupo(const int* zone_arg, const char* method, const int* ref_len, const ch
         std::memcpy(words, method, std::min<std::size_t>(method_len, kMethodLen));
         // The length kept is that of the text kept, so that a reader never runs past it.
         const std::size_t kept =
-            std::min({static_cast<std::size_t>(std::max(*ref_len, 0)), ref_size, kKeptTextLen});
+            std::min({static_cast<std::size_t>(std::max(*ref_len, 0)), ref_size, kKeptTextLenUpdateState});
         host::store_be32(reinterpret_cast<unsigned char*>(words) + kMethodLen,
                          static_cast<std::uint32_t>(kept));
         std::memcpy(words + kKeptTextAt, reference, kept);

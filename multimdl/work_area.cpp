@@ -18,7 +18,7 @@
 
 namespace {
 
-const int kKey = mmdl::kAppKey;
+const int kKeyWorkArea = mmdl::kAppKey;
 constexpr int kReadOnlyKind = 6326;
 constexpr int kUnitChanged = 790, kUnitWarning = 285;
 constexpr int kSelfKind = 5;
@@ -50,7 +50,7 @@ int mwkacre(int* visu, int* ier) {
     int found = 0;
     for (int n = 1; found == 0; ++n) {
         int v = 0, end = 0, count = 0;
-        if (gmasel(&kKey, &mmdl::kVisuSet, &members, &zero, &n, &v, &end, ier)) return f.fail();
+        if (gmasel(&kKeyWorkArea, &mmdl::kVisuSet, &members, &zero, &n, &v, &end, ier)) return f.fail();
         if (end) break;
         if (mmdl::relation_count(v, &count, ier)) return f.fail();
         if (count != 1) continue;
@@ -60,7 +60,7 @@ int mwkacre(int* visu, int* ier) {
     }
     if (found == 0) {
         if (mmdl::new_member(mmdl::kVisuSet, &found, ier) ||
-            gmalnk(&kKey, &found, &zero, &found, &kSelfKind, ier))
+            gmalnk(&kKeyWorkArea, &found, &zero, &found, &kSelfKind, ier))
             return f.fail();
     }
     if (mmdl::write_integers(found, 2, &zero, 1, ier)) return f.fail();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kBadString = 16410;
+constexpr int kBadStringEntryDescriptors = 16410;
 constexpr int kNew = 1, kUpdate = 2;
 
 void put(char* to, std::size_t room, std::string_view s) { host::copy_out(s, to, room); }
@@ -59,7 +59,7 @@ int dmgwdd(const int* elem, const char* coid, const char* compid, const int* wor
     const pdstream::Traced t(block);
     *ier = 0;
     if (format_len < 1 || format[0] == ' ') {
-        *ier = host::post_error(kBadString, {std::string_view(format, std::min<std::size_t>(format_len, 1))});
+        *ier = host::post_error(kBadStringEntryDescriptors, {std::string_view(format, std::min<std::size_t>(format_len, 1))});
         return t.exit(1, ier);
     }
     const std::string key = pdmod::entry_key(format[0], elem);
@@ -73,7 +73,7 @@ int dmgwdd(const int* elem, const char* coid, const char* compid, const int* wor
     const std::string_view own = host::rtrim({owner, sizeof owner});
     // The owner names both tables: a blank one would name none.
     if (own.empty()) {
-        *ier = host::post_error(kBadString, {".PART_LIST"});
+        *ier = host::post_error(kBadStringEntryDescriptors, {".PART_LIST"});
         return t.exit(1, ier);
     }
     char record[48];

@@ -43,7 +43,7 @@ const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDB
 constexpr std::size_t kStatement = 256, kVars = 4;
 constexpr char kLabel[] = "LABEL_DMRBDD";
 constexpr int kNoRow = 430;
-constexpr int kExternalObjectsMissing = 16106;
+constexpr int kExternalObjectsMissingModelRead = 16106;
 const host::Bound<int(char*, qdb::Dbca*, std::size_t)> dbqucn{"QDBFRONT", "DBQUCN"};
 
 // What the cursors read into, in host storage: the descriptor and the buffers its entries name.
@@ -460,7 +460,7 @@ int dmgrem(const void* descriptor, const std::int64_t* model, int* ier) {
         return t.exit(1, ier);
     }
     if (dmwcat(descriptor, &mode, model, base, &size, &handle, &offset, ier, 1)) return t.exit(1, ier);
-    if (*ier == kExternalObjectsMissing && t.level() >= 2) t.comment("WARNING 16106 ext obj not found");
+    if (*ier == kExternalObjectsMissingModelRead && t.level() >= 2) t.comment("WARNING 16106 ext obj not found");
     return t.exit(0, ier);
 }
 

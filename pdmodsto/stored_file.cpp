@@ -11,9 +11,9 @@ namespace {
 using Open = int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
 const host::Bound<Open> dmbirf{"PDSQLCOR", "DMBIRF"};
 const host::Bound<int(const int*, const int*, int*, int*)> dmbrlf{"PDSQLCOR", "DMBRLF"};
-const host::Bound<int(int*)> dmbplf{"PDSQLCOR", "DMBPLF"};
-const host::Bound<int(int*)> dmbpl2{"PDSQLCOR", "DMBPL2"};
-const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf{"PDSQLCOR",
+const host::Bound<int(int*)> dmbplf_stored_file{"PDSQLCOR", "DMBPLF"};
+const host::Bound<int(int*)> dmbpl2_stored_file{"PDSQLCOR", "DMBPL2"};
+const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::size_t, std::size_t)> dmrvlf_stored_file{"PDSQLCOR",
                                                                                                      "DMRVLF"};
 const host::Bound<int(const char*, char*, int*, const int*, const char*, const int*, const int*, int*, char*,
                       qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
@@ -26,7 +26,7 @@ constexpr int kHeaderBytes = 12;
 LongFieldRead::~LongFieldRead() {
     if (!open_) return;
     int own = 0;
-    dmbpl2(&own);
+    dmbpl2_stored_file(&own);
 }
 
 bool LongFieldRead::open(const char* coid, const char* compid, const char* qualified, int* ier) {
@@ -34,7 +34,7 @@ bool LongFieldRead::open(const char* coid, const char* compid, const char* quali
     if (dmbirf(coid, compid, qualified, ier, 8, 8, 27) == 0) {
         char father[8];
         int e = 0;
-        if (dmrvlf(&data_len_, method_, data_, father, &e, 8, sizeof data_, 8) == 0 && e == 0) return false;
+        if (dmrvlf_stored_file(&data_len_, method_, data_, father, &e, 8, sizeof data_, 8) == 0 && e == 0) return false;
         *ier = e;
         return true;
     }
@@ -55,7 +55,7 @@ bool LongFieldRead::read(int address, int room, int* got, int* ier) {
 
 bool LongFieldRead::close(int* ier) {
     open_ = false;
-    return dmbplf(ier) != 0 || *ier != 0;
+    return dmbplf_stored_file(ier) != 0 || *ier != 0;
 }
 
 CodeColumns::CodeColumns() {

@@ -31,7 +31,7 @@ using pdvarvws::Trace;
 
 constexpr int kVelkaKind = 0;
 constexpr int kBadString = 16410, kNoOwner = 16275, kNoProject = 16103;
-constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kName = 27, kKey = 64, kValue = 1024;
+constexpr std::size_t kId = 8, kEnv = 8, kTable = 18, kNameCurrentObjectAndOwner = 27, kKey = 64, kValue = 1024;
 constexpr int kGrowth = 100;
 constexpr char kLabel[] = "LABEL_DMBICA";
 constexpr char kMark[] = "QLMA";
@@ -58,11 +58,11 @@ struct ProjectTable {
     std::int32_t count, capacity;
     std::int32_t id_index, id_handle, name_index, name_handle;
     char fetched_id[kId];
-    char fetched_name[kName];
+    char fetched_name[kNameCurrentObjectAndOwner];
     host::be_i16 indicator;
 
     const char* id(int i) const { return host::table_at<const char>(this, id_index + i - 1, kId); }
-    const char* name(int i) const { return host::table_at<const char>(this, name_index + i - 1, kName); }
+    const char* name(int i) const { return host::table_at<const char>(this, name_index + i - 1, kNameCurrentObjectAndOwner); }
     char* id(int i) { return const_cast<char*>(std::as_const(*this).id(i)); }
     char* name(int i) { return const_cast<char*>(std::as_const(*this).name(i)); }
     const char* base() const { return reinterpret_cast<const char*>(this); }
@@ -89,10 +89,10 @@ bool grow(ProjectTable& t) {
             *h = 0;
         }
     }
-    const int cap = t.capacity + kGrowth, ids = -int(kId), names = -int(kName);
+    const int cap = t.capacity + kGrowth, ids = -int(kId), names = -int(kNameCurrentObjectAndOwner);
     if (oralte_(&t, &ids, &cap, &t.id_index, &t.id_handle) || oralte_(&t, &names, &cap, &t.name_index, &t.name_handle))
         return false;
-    for (int i = t.capacity + 1; i <= cap; ++i) std::memset(t.name(i), ' ', kName);
+    for (int i = t.capacity + 1; i <= cap; ++i) std::memset(t.name(i), ' ', kNameCurrentObjectAndOwner);
     t.capacity = cap;
     return true;
 }
@@ -201,7 +201,7 @@ bool load_projects(const Statements& st, Trace& t, int* ier) {
         const char* name;
         char* field;
         std::size_t len;
-    } vars[2] = {{"$COID", pt.fetched_id, kId}, {"S_CONAME", pt.fetched_name, kName}};
+    } vars[2] = {{"$COID", pt.fetched_id, kId}, {"S_CONAME", pt.fetched_name, kNameCurrentObjectAndOwner}};
     for (int i = 0; i < 2; ++i) {
         qdb::SqlVar& v = da->var[i];
         v.sqltype = 452;
@@ -219,17 +219,17 @@ bool load_projects(const Statements& st, Trace& t, int* ier) {
     pt.count = pt.capacity = 0;
     const std::string fetch = std::string("FETCH CURS1 USING DESCRIPTOR :") + std::string(host::Fixed<18>(kLabel).data(), 18);
     while (true) {
-        std::memset(pt.fetched_name, ' ', kName);
+        std::memset(pt.fetched_name, ' ', kNameCurrentObjectAndOwner);
         const int r = st.run(fetch);
         if (r == 2) break;
         if (r != 0) return failed(true, true);
         ++pt.count;
         if (pt.count > pt.capacity && !grow(pt)) return failed(true, true);
         char marked[kKey];
-        const int one = 1, nlen = int(kName);
+        const int one = 1, nlen = int(kNameCurrentObjectAndOwner);
         int mlen = 0, err = 0;
-        if (crkcct("*", &one, pt.fetched_name, &nlen, marked, &mlen, &err, 1, kName, kKey) || err) {
-            bad_string(ier, err, {pt.fetched_name, kName});
+        if (crkcct("*", &one, pt.fetched_name, &nlen, marked, &mlen, &err, 1, kNameCurrentObjectAndOwner, kKey) || err) {
+            bad_string(ier, err, {pt.fetched_name, kNameCurrentObjectAndOwner});
             failed(true, true);
             *ier = kBadString;
             return false;
@@ -244,7 +244,7 @@ bool load_projects(const Statements& st, Trace& t, int* ier) {
             *ier = kBadString;
             return false;
         }
-        if (found) std::memcpy(pt.name(pt.count), pt.fetched_name, kName);
+        if (found) std::memcpy(pt.name(pt.count), pt.fetched_name, kNameCurrentObjectAndOwner);
     }
     if (st.run("CLOSE CURS1") || st.run("PURGE CURS1")) return failed(true, true);
     if (dmlabd_(kLabel, st.dbca, sizeof kLabel - 1)) return failed(false, false);
@@ -256,9 +256,9 @@ int mark_project(const char* project, const Trace& t, int* ier) {
     ProjectTable& pt = table();
     for (int i = 1; i <= pt.count; ++i) {
         if (std::memcmp(pt.id(i), project, kId) != 0) continue;
-        const std::string_view name = host::rtrim(std::string_view(pt.name(i), kName));
+        const std::string_view name = host::rtrim(std::string_view(pt.name(i), kNameCurrentObjectAndOwner));
         if (name.empty()) continue;  // a row without a point marks nothing
-        t.value("*CONAME", "*" + std::string(pt.name(i), kName), 5);
+        t.value("*CONAME", "*" + std::string(pt.name(i), kNameCurrentObjectAndOwner), 5);
         const std::string m1 = "*" + std::string(name);
         if (write_mark(m1.data(), m1.size(), ier)) return 1;
         const std::size_t dot = m1.find('.');
@@ -344,14 +344,14 @@ int dmbica(const char* environment, void* dbca, int* ier, std::size_t environmen
     if (pt.marker[0] == ' ' && !load_projects(st, t, ier)) return t.fail(ier);
 
     // The owner: the first entry named by the environment and a point.
-    char want[kName];
-    std::memset(want, ' ', kName);
+    char want[kNameCurrentObjectAndOwner];
+    std::memset(want, ' ', kNameCurrentObjectAndOwner);
     const std::string_view packed(key + 1, std::size_t(klen - 1));
-    std::memcpy(want, packed.data(), std::min(packed.size(), kName - 1));
-    want[std::min(packed.size(), kName - 1)] = '.';
+    std::memcpy(want, packed.data(), std::min(packed.size(), kNameCurrentObjectAndOwner - 1));
+    want[std::min(packed.size(), kNameCurrentObjectAndOwner - 1)] = '.';
     int owner = 0;
     for (int i = 1; i <= pt.count && owner == 0; ++i)
-        if (std::memcmp(pt.name(i), want, kName) == 0) owner = i;
+        if (std::memcmp(pt.name(i), want, kNameCurrentObjectAndOwner) == 0) owner = i;
     if (owner == 0) {
         *ier = host::post_error(kNoOwner, {std::string_view(env, kEnv)});
         t.line("SEQ 9900", 2);
@@ -402,11 +402,11 @@ int dmbqco(const int* max, int* count, char* names, int* ier, std::size_t) {
         if (!dot) continue;
         ++*count;
         if (*count > *max) continue;
-        char* into = names + kName * std::size_t(*count - 1);
-        std::memset(into, ' ', kName);
-        const int n = std::min(al, int(kName));
+        char* into = names + kNameCurrentObjectAndOwner * std::size_t(*count - 1);
+        std::memset(into, ' ', kNameCurrentObjectAndOwner);
+        const int n = std::min(al, int(kNameCurrentObjectAndOwner));
         int moved = 0;
-        if (crkcop(after, &n, into, &moved, &err, kKey, kName) || err)
+        if (crkcop(after, &n, into, &moved, &err, kKey, kNameCurrentObjectAndOwner) || err)
             return bad_string(ier, err, {after, std::size_t(al)}), t.line("SEQ 3011", 2), t.fail(ier);
     }
     if (r == 1) return t.line("SEQ 2001", 2), t.fail(ier);
@@ -415,9 +415,9 @@ int dmbqco(const int* max, int* count, char* names, int* ier, std::size_t) {
 }
 
 int dmbsco(int* count, int* ier) {
-    char one[kName];
+    char one[kNameCurrentObjectAndOwner];
     const int max = 1;
-    dmbqco(&max, count, one, ier, kName);
+    dmbqco(&max, count, one, ier, kNameCurrentObjectAndOwner);
     if (*ier == -1) *ier = 0;
     return *ier == 0 ? 0 : 1;
 }

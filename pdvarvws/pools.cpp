@@ -23,8 +23,8 @@ using qdb::Dbca;
 using host::dmtrace::Block;
 using pdvarvws::Trace;
 
-constexpr int kPool = 27, kName = 64, kValue = 1024;
-constexpr int kGlobalKind = 2, kVelkaKind = 0, kPrivateKind = -1;
+constexpr int kPool = 27, kNamePools = 64, kValuePools = 1024;
+constexpr int kGlobalKind = 2, kVelkaKindPools = 0, kPrivateKind = -1;
 constexpr int kNotFound = 769, kEmpty = 768, kEnd = 774;
 constexpr int kMissing = 16277, kBadName = 16410;
 
@@ -82,7 +82,7 @@ struct Selection {
         return false;
     }
     int end(int result, int* ier) {
-        if (ok && (kind == kVelkaKind || kind == kPrivateKind)) {
+        if (ok && (kind == kVelkaKindPools || kind == kPrivateKind)) {
             dbsvdc("GLOBAL    ", global, layer(), 10, kPool);
             if (!done(code()) && result == 0) return from_pair(ier);
         }
@@ -97,7 +97,7 @@ extern "C" {
 int dmparc(const int* kind, char* pool, char* global, int* ier, std::size_t, std::size_t) {
     static Block b = host::dmtrace::block("DMPARC");
     Trace t(b);
-    if (*kind != kGlobalKind && *kind != kVelkaKind && *kind != kPrivateKind) {
+    if (*kind != kGlobalKind && *kind != kVelkaKindPools && *kind != kPrivateKind) {
         const int n999 = 999;
         msgver("DMPARR  ", "INVALID POOL ;", kind, &n999, 8, 14);
     }
@@ -115,12 +115,12 @@ int dmparc(const int* kind, char* pool, char* global, int* ier, std::size_t, std
             guepar(ier, &ni, &err, &nr, nullptr, &nt, &tl, pool, kPool);
             return t.fail(ier);
         }
-    } else if (*kind == kVelkaKind) {
+    } else if (*kind == kVelkaKindPools) {
         host::copy_out("%%VELKA", pool, kPool);
     } else {
         std::memcpy(pool, global, kPool);
     }
-    if (*kind == kPrivateKind || *kind == kVelkaKind) {
+    if (*kind == kPrivateKind || *kind == kVelkaKindPools) {
         dbsvdc("GLOBAL    ", pool, layer(), 10, kPool);
         if (!done(code())) return from_pair(ier), t.fail(ier);
     }
@@ -153,17 +153,17 @@ int dmparw(const int* kind, const char* name, const char* value, int* ier, std::
 
 int dmparr(const int* kind, const char* name, char* value, int* ier, std::size_t name_len, std::size_t value_len) {
     static Block b = host::dmtrace::block("DMPARR");
-    static char field[kName + 1];
-    static char buf[kValue];
+    static char field[kNamePools + 1];
+    static char buf[kValuePools];
     Trace t(b);
     Selection s(kind, ier);
     if (!s.ok) return t.fail(ier);
     std::string_view n;
     if (!s.text(name, name_len, &n, ier)) return t.fail(ier);
     std::memset(field, ' ', sizeof field);
-    int ln = int(std::min<std::size_t>(n.size(), kName));
+    int ln = int(std::min<std::size_t>(n.size(), kNamePools));
     std::memcpy(field, n.data(), std::size_t(ln));
-    const int room = kValue;
+    const int room = kValuePools;
     int got = 0;
     while (true) {
         dbsvre(s.pool, field, &ln, buf, &room, &got, layer(), kPool, std::size_t(ln), sizeof buf);
@@ -174,7 +174,7 @@ int dmparr(const int* kind, const char* name, char* value, int* ier, std::size_t
         if (now.starts_with("$RESULT")) next = "$QUERY" + std::string(now.substr(7));
         else if (now.starts_with("$QUERYS")) next = "$INSERTS" + std::string(now.substr(7));
         else break;
-        if (next.size() > std::size_t(kName)) break;
+        if (next.size() > std::size_t(kNamePools)) break;
         std::memset(field, ' ', sizeof field);
         std::memcpy(field, next.data(), next.size());
         ln = int(next.size());
@@ -192,7 +192,7 @@ int dmparr(const int* kind, const char* name, char* value, int* ier, std::size_t
     } else if (done(code())) {
         const int cap = int(value_len) - 2;
         const int len = std::clamp(std::min(got, cap), 0, std::max(cap, 0));
-        const int copied = std::min(len, kValue);
+        const int copied = std::min(len, kValuePools);
         std::memcpy(value + 2, buf, std::size_t(copied));
         std::memset(value + 2 + copied, ' ', std::size_t(len - copied));
         if (value_len >= 2) host::store_be16(value, std::uint16_t(len));
@@ -208,12 +208,12 @@ int dmparr(const int* kind, const char* name, char* value, int* ier, std::size_t
 int dmparr2(const int* kind, const char* name, char* value, int* length, int* ier, std::size_t name_len,
             std::size_t value_len) {
     static Block b = host::dmtrace::block("DMPARR2");
-    static char vname[2 + kName];
-    static char vvalue[2 + kValue];
+    static char vname[2 + kNamePools];
+    static char vvalue[2 + kValuePools];
     Trace t(b);
     *length = 0;
     int e = 0;
-    if (dbc2vf(vname, name, &e, sizeof vname, std::min<std::size_t>(name_len, kName)) || e) {
+    if (dbc2vf(vname, name, &e, sizeof vname, std::min<std::size_t>(name_len, kNamePools)) || e) {
         *ier = kBadName;
         t.line("SEQ 9410", 2);
         t.line("SEQ 9900", 2);
@@ -225,13 +225,13 @@ int dmparr2(const int* kind, const char* name, char* value, int* length, int* ie
         return t.fail(ier);
     }
     int status = 0;
-    if (dbc2fv(value, vvalue, &status, std::min<std::size_t>(value_len, kValue), sizeof vvalue)) {
+    if (dbc2fv(value, vvalue, &status, std::min<std::size_t>(value_len, kValuePools), sizeof vvalue)) {
         *ier = kBadName;
         t.line("SEQ 9410", 2);
         t.line("SEQ 9900", 2);
         return t.fail(ier);
     }
-    *length = std::clamp<int>(std::int16_t(host::load_be16(vvalue)), 0, int(std::min<std::size_t>(value_len, kValue)));
+    *length = std::clamp<int>(std::int16_t(host::load_be16(vvalue)), 0, int(std::min<std::size_t>(value_len, kValuePools)));
     return t.ok(ier);
 }
 
@@ -241,8 +241,8 @@ int dmparf(const int* kind, char* name, int* name_length, char* value, int* valu
     Trace t(b);
     Selection s(kind, ier);
     if (!s.ok) return t.fail(ier), 1;
-    const int room = int(std::min<std::size_t>(value_len, kValue));
-    dbsvfe(s.pool, name, name_length, value, &room, value_length, layer(), kPool, std::min<std::size_t>(name_len, kName),
+    const int room = int(std::min<std::size_t>(value_len, kValuePools));
+    dbsvfe(s.pool, name, name_length, value, &room, value_length, layer(), kPool, std::min<std::size_t>(name_len, kNamePools),
            std::size_t(room));
     const int c = code();
     int r = 0;

@@ -31,15 +31,15 @@ using pdvarvws::kRef;
 using pdvarvws::TableEntry;
 using pdvarvws::Trace;
 
-constexpr int kNoRow = 36, kBadString = 16410;
-constexpr int kText = 80, kWork = 254, kValue = 512;
+constexpr int kNoRow = 36, kBadStringProfileValues = 16410;
+constexpr int kText = 80, kWork = 254, kValueProfileValues = 512;
 // A double fetched into a decimal field shorter than 8 bytes stays inside the row's storage.
 constexpr int kSlack = 8;
 constexpr int kInteger = 103, kDecimals = 102, kWhole = 104, kSmall = 105, kExponent = 101;
 
-const host::Bound<int(const char*, void*, std::size_t)> dmexec_{"PDSQLCOR", "DMEXEC"};
+const host::Bound<int(const char*, void*, std::size_t)> dmexec__profile_values{"PDSQLCOR", "DMEXEC"};
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw_{"PDSQLCOR", "DMLABW"};
+    dmlabw__profile_values{"PDSQLCOR", "DMLABW"};
 const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx_{"QDBFRONT", "DBCHHX"};
 
 bool varying(int type) { return type == 448 || type == 449; }
@@ -54,7 +54,7 @@ bool number(int type) {
 // in host storage, as the SQL layer writes into them by address.
 struct Static {
     pdvarvws::ColumnArea datt;
-    unsigned char row[kValue + kSlack];
+    unsigned char row[kValueProfileValues + kSlack];
 };
 Static& statics() {
     static Static* s = [] {
@@ -196,7 +196,7 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
     int total = 0;
     if (csbprln(tables, columns, &total, ier)) return t.fail(ier);
     if (n < 0 || n > pdvarvws::kRowColumns)
-        return *ier = host::post_error(kBadString, {std::string_view(te.reference, kRef)}, {n}), t.fail(ier);
+        return *ier = host::post_error(kBadStringProfileValues, {std::string_view(te.reference, kRef)}, {n}), t.fail(ier);
 
     int handle = 0;
     auto release = [&] {
@@ -205,7 +205,7 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
         handle = 0;
     };
     unsigned char* row = st.row;
-    if (total > kValue) {
+    if (total > kValueProfileValues) {
         const int bytes = 0, room = total + kSlack;
         int index = 0;
         if (altes(host::table_anchor(), &bytes, &room, &index, &handle, ier) || !host::table_data(handle))
@@ -222,7 +222,7 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
         ColumnEntry ce;
         if (gusrea(columns, &c, &ce, ier)) return release(), t.fail(ier);
         const std::string_view name(ce.name, kName);
-        if (!plain(name, false)) return release(), *ier = host::post_error(kBadString, {name}, {0}), t.fail(ier);
+        if (!plain(name, false)) return release(), *ier = host::post_error(kBadStringProfileValues, {name}, {0}), t.fail(ier);
         stmt.append(name).append(",");
         host::store_be32(&datt.types[4 * j], std::uint32_t(std::int32_t(ce.type)));
         host::store_be32(&datt.lengths[4 * j], std::uint32_t(std::int32_t(ce.length)));
@@ -231,7 +231,7 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
     const std::string_view ref(te.reference, kRef);
     // Fields are laid out by these lengths; the row length counts every table of the profile, so
     // only a damaged stack gives less.
-    if (n == 0 || need > total || !plain(ref, true)) return release(), *ier = host::post_error(kBadString, {ref}, {0}), t.fail(ier);
+    if (n == 0 || need > total || !plain(ref, true)) return release(), *ier = host::post_error(kBadStringProfileValues, {ref}, {0}), t.fail(ier);
     char coid_hex[19], compid_hex[19];
     char id[8];
     std::memset(id, ' ', 8);
@@ -245,12 +245,12 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
     stmt.append(ref).append(" WHERE   $COID = ").append(coid_hex, 19).append(" AND $COMPID = ");
     stmt.append(compid_hex, 19).append(" ; ");
     if (stmt.size() > pdsql::kStatementLen)
-        return release(), *ier = host::post_error(kBadString, {ref}, {int(stmt.size())}), t.fail(ier);
+        return release(), *ier = host::post_error(kBadStringProfileValues, {ref}, {int(stmt.size())}), t.fail(ier);
 
     auto run = [&](std::string_view text) {
         std::memset(a.dmcord, ' ', pdsql::kStatementLen);
         std::memcpy(a.dmcord, text.data(), std::min(text.size(), pdsql::kStatementLen));
-        return dmexec_(a.dmcord, &a.dmcer1, pdsql::kStatementLen);
+        return dmexec__profile_values(a.dmcord, &a.dmcer1, pdsql::kStatementLen);
     };
     auto failed = [&](bool no_row) {
         if (no_row) *ier = kNoRow;
@@ -264,9 +264,9 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
     qdb::Sqlda& da = *pdsql::sqlda(a.dmcda1);
     da.sqln = std::int16_t(n);
     da.sqld = std::int16_t(n);
-    std::memset(row, ' ', kValue);
+    std::memset(row, ' ', kValueProfileValues);
     const int label_len = 16 + 44 * n;
-    if (dmlabw_("DESCRIPTOR", "LBCSBCON9", a.dmcda1, &label_len, &a.dmcer1, 10, 9, sizeof a.dmcda1))
+    if (dmlabw__profile_values("DESCRIPTOR", "LBCSBCON9", a.dmcda1, &label_len, &a.dmcer1, 10, 9, sizeof a.dmcda1))
         return failed(false);
     if (run("DESCRIBE CSBCON9 INTO DESCRIPTOR :LBCSBCON9 ;") == 1) return failed(false);
     std::size_t off = 0;
@@ -291,14 +291,14 @@ int csbcon9(const void*, const int* tables, const char* coid, const char* compid
 
     csbcvt(&n, datt.types, datt.lengths, datt.indicators, reinterpret_cast<char*>(row), row_len);
 
-    const int esize = kValue;
+    const int esize = kValueProfileValues;
     if (gusini(&esize, values, ier)) return release(), t.fail(ier);
     off = 0;
     for (int j = 0; j < n; ++j) {
         const std::size_t len = std::size_t(std::max<std::int32_t>(host::load_be32(&datt.lengths[4 * j]), 0));
-        char element[kValue];
-        std::memset(element, ' ', kValue);
-        if (off < row_len) std::memcpy(element, row + off, std::min({len, std::size_t(kValue), row_len - off}));
+        char element[kValueProfileValues];
+        std::memset(element, ' ', kValueProfileValues);
+        if (off < row_len) std::memcpy(element, row + off, std::min({len, std::size_t(kValueProfileValues), row_len - off}));
         int pos = 0;
         if (guspus(values, element, &pos, ier)) return release(), t.fail(ier);
         off += len;

@@ -27,21 +27,21 @@ using host::dmtrace::Block;
 using pdvarvws::Trace;
 
 constexpr int kNoTableToken = 106;
-constexpr int kGlobalKind = 2, kBadString = 16410, kNoTable = 196, kGoesOn = 20100;
+constexpr int kGlobalKindSpaceProfiles = 2, kBadStringSpaceProfiles = 16410, kNoTable = 196, kGoesOn = 20100;
 using pdvarvws::kColumnEntry;
 using pdvarvws::kTableEntry;
 constexpr int kMaxTokens = 300, kTableKeyword = 500;
 using pdvarvws::kName;
 using pdvarvws::kRef;
-constexpr std::size_t kEnv = 8, kProfile = 30, kText = 1000, kWork = 4096;
+constexpr std::size_t kEnvSpaceProfiles = 8, kProfile = 30, kTextSpaceProfiles = 1000, kWorkSpaceProfiles = 4096;
 
 using pdvarvws::ColumnEntry;
 using pdvarvws::TableEntry;
 
 using Exec = int(const char*, void*, std::size_t);
-const host::Bound<Exec> dmexec_{"PDSQLCOR", "DMEXEC"};
+const host::Bound<Exec> dmexec__space_profiles{"PDSQLCOR", "DMEXEC"};
 const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw_{"PDSQLCOR", "DMLABW"};
+    dmlabw__space_profiles{"PDSQLCOR", "DMLABW"};
 const host::Bound<int(const char*, const int*, const int*, const int*, int*, int*, int*, int*, int*, const char*,
                       std::size_t, std::size_t)>
     dmanle_{"PDSQLCOR", "DMANLE"};
@@ -49,8 +49,8 @@ const host::Bound<int(const char*, const char*, char*, int*, std::size_t, std::s
     "PDSQLCOR", "DMGRFC"};
 const host::Bound<int(const int*, const int*, int*, int*)> dmutsm_{"PDSQLCOR", "DMUTSM"};
 
-int bad_string(int* ier, int err, std::string_view text) {
-    *ier = host::post_error(kBadString, {text}, {err});
+int bad_string_space_profiles(int* ier, int err, std::string_view text) {
+    *ier = host::post_error(kBadStringSpaceProfiles, {text}, {err});
     return 1;
 }
 
@@ -75,7 +75,7 @@ bool global_value(std::string_view name, char* value, std::size_t value_len, int
     std::string n(name.size() + 2, ' ');
     host::store_be16(n.data(), std::uint16_t(name.size()));
     std::memcpy(n.data() + 2, name.data(), name.size());
-    return dmparr(&kGlobalKind, n.data(), value, ier, n.size(), value_len) == 0;
+    return dmparr(&kGlobalKindSpaceProfiles, n.data(), value, ier, n.size(), value_len) == 0;
 }
 
 std::string_view lp_text(const char* v, std::size_t n) {
@@ -100,7 +100,7 @@ bool synonym_of(std::string_view table, char* synonym, int* ier) {
         s = lp_text(value, sizeof value).substr(0, kName);
     int len = 0, err = 0;
     blank(synonym, kRef);
-    if (!suppress(2, s, synonym, kRef, &len, &err)) return bad_string(ier, err, s), false;
+    if (!suppress(2, s, synonym, kRef, &len, &err)) return bad_string_space_profiles(ier, err, s), false;
     return true;
 }
 
@@ -143,22 +143,22 @@ int csbprds(const char* reference, const char* statement, char* synonym, int* st
     da.sqln = 255;
     auto run = [&](std::string_view text) {
         put(a.dmcord, pdsql::kStatementLen, text);
-        return dmexec_(a.dmcord, &a.dmcerr, pdsql::kStatementLen) == 1;
+        return dmexec__space_profiles(a.dmcord, &a.dmcerr, pdsql::kStatementLen) == 1;
     };
     auto sql_failed = [&] {
         dmbver(&a.dmcerr, ier);
         return ended(t, b, ier);
     };
-    const std::string_view s = rtrim({statement, std::min(statement_len, kText)});
+    const std::string_view s = rtrim({statement, std::min(statement_len, kTextSpaceProfiles)});
     if (run("DECLARE CURS1 CURSOR FOR " + std::string(s) + " ;")) return sql_failed();
     const int room = 11236;
-    if (dmlabw_("DESCRIPTOR", "SQDA1", a.dmcda1, &room, &a.dmcerr, 10, 5, sizeof a.dmcda1)) return sql_failed();
+    if (dmlabw__space_profiles("DESCRIPTOR", "SQDA1", a.dmcda1, &room, &a.dmcerr, 10, 5, sizeof a.dmcda1)) return sql_failed();
     if (run("DESCRIBE CURS1 INTO DESCRIPTOR :SQDA1 ;") || run("PURGE CURS1 ;")) return sql_failed();
 
     // The table name of the reference: what follows its point.
     const std::string_view ref(reference, kRef);
     const std::size_t dot = ref.find('.');
-    if (dot == std::string_view::npos) return bad_string(ier, 0, ref), ended(t, b, ier);
+    if (dot == std::string_view::npos) return bad_string_space_profiles(ier, 0, ref), ended(t, b, ier);
     char table[kName];
     put(table, kName, ref.substr(dot + 1));
     char table_lp[20];
@@ -176,7 +176,7 @@ int csbprds(const char* reference, const char* statement, char* synonym, int* st
         const qdb::SqlVar& v = da.var[i];
         ColumnEntry e{};
         const std::string_view vname(v.name, std::size_t(std::clamp<int>(v.namelen, 0, int(qdb::kSqlNameLen))));
-        if (vname.size() > kName) return bad_string(ier, 0, vname), release(stack), ended(t, b, ier);
+        if (vname.size() > kName) return bad_string_space_profiles(ier, 0, vname), release(stack), ended(t, b, ier);
         put(e.name, kName, vname);
         blank(e.heading, kName);
         const int type = v.sqltype;
@@ -199,7 +199,7 @@ int csbprds(const char* reference, const char* statement, char* synonym, int* st
             int hl = 0, err = 0;
             char packed[kName];
             if (!suppress(3, heading, packed, kName, &hl, &err))
-                return bad_string(ier, err, heading), release(stack), ended(t, b, ier);
+                return bad_string_space_profiles(ier, err, heading), release(stack), ended(t, b, ier);
             put(e.heading, kName, {packed, std::size_t(hl)});
             name_length = hl;
         }
@@ -233,21 +233,21 @@ int csbprof(const char* environment, const char* profile, int* tables, int* colu
     if (gusini(&tsize, tables, ier) || gusini(&csize, columns, ier)) return fail();
     int running = 1;
 
-    char env[kEnv];
-    put(env, kEnv, {environment, std::min(env_len, kEnv)});
-    char owner[kEnv];
-    if (dmcqow(owner, ier, kEnv)) return fail();
-    if (std::memcmp(owner, env, kEnv) != 0) {
+    char env[kEnvSpaceProfiles];
+    put(env, kEnvSpaceProfiles, {environment, std::min(env_len, kEnvSpaceProfiles)});
+    char owner[kEnvSpaceProfiles];
+    if (dmcqow(owner, ier, kEnvSpaceProfiles)) return fail();
+    if (std::memcmp(owner, env, kEnvSpaceProfiles) != 0) {
         char field[kRef] = {};
-        std::memcpy(field, env, kEnv);
-        field[kEnv] = '.';
+        std::memcpy(field, env, kEnvSpaceProfiles);
+        field[kEnvSpaceProfiles] = '.';
         const int one = 1;
         if (dmccev(&one, field, ier, kRef)) return fail();
     }
 
     char pname[kProfile];
     put(pname, kProfile, {profile, std::min(profile_len, kProfile)});
-    char text[kText + 2];
+    char text[kTextSpaceProfiles + 2];
     if (!global_value(rtrim({pname, kProfile}), text, sizeof text, ier)) return fail();
     const std::string_view body = lp_text(text, sizeof text);
     const bool insert_or_update =
@@ -277,23 +277,23 @@ int csbprof(const char* environment, const char* profile, int* tables, int* colu
         const auto at = [&](int i) { return std::size_t(starts[i] - 1); };
         const std::string_view tname = pass.substr(at(k + 1), std::size_t(lengths[k + 1]));
         const std::size_t end = at(used - 1) + std::size_t(lengths[used - 1]);
-        if (tname.size() > kName) return bad_string(ier, 0, tname), fail();
+        if (tname.size() > kName) return bad_string_space_profiles(ier, 0, tname), fail();
         const std::string stmt = std::string(pass.substr(at(0), at(k + 1) - at(0))) + " &$VIEWS_" +
                                  std::string(pass.substr(at(k + 1), end - at(k + 1)));
-        if (stmt.size() > kText) return bad_string(ier, 0, {pname, kProfile}), fail();
+        if (stmt.size() > kTextSpaceProfiles) return bad_string_space_profiles(ier, 0, {pname, kProfile}), fail();
 
         char ref[kRef];
-        const std::string r_text = std::string(rtrim({env, kEnv})) + "." + std::string(tname);
-        if (r_text.size() > kRef) return bad_string(ier, 0, r_text), fail();
+        const std::string r_text = std::string(rtrim({env, kEnvSpaceProfiles})) + "." + std::string(tname);
+        if (r_text.size() > kRef) return bad_string_space_profiles(ier, 0, r_text), fail();
         put(ref, kRef, r_text);
         char table[kName];
         put(table, kName, tname);
-        if (dmgcvu(env, table, "S", ier, kEnv, kName, 1) == 1) return fail();
+        if (dmgcvu(env, table, "S", ier, kEnvSpaceProfiles, kName, 1) == 1) return fail();
 
-        char s[kText];
-        put(s, kText, stmt);
+        char s[kTextSpaceProfiles];
+        put(s, kTextSpaceProfiles, stmt);
         char synonym[kRef];
-        if (csbprds(ref, s, synonym, &temp, ier, kRef, kText, kRef)) return fail();
+        if (csbprds(ref, s, synonym, &temp, ier, kRef, kTextSpaceProfiles, kRef)) return fail();
         int size = 0, n = 0;
         if (gusinf(&temp, &size, &n, ier)) return fail();
         int kept = 0;
@@ -340,7 +340,7 @@ int csbprot(const int* tables, const int* index, char* reference, char* synonym,
     int len = 0, err = 0;
     if (!suppress(2, {e.reference, kRef}, reference, std::min(reference_len, kRef), &len, &err) ||
         !suppress(2, {e.synonym, kRef}, synonym, std::min(synonym_len, kRef), &len, &err))
-        return bad_string(ier, err, {e.reference, kRef}), t.fail(ier);
+        return bad_string_space_profiles(ier, err, {e.reference, kRef}), t.fail(ier);
     *count = e.count;
     *first = e.first;
     return t.ok(ier);
@@ -388,13 +388,13 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
     Trace t(block, Trace::kRoutineEntry);
     host::gmacer().set_text(host::gm::kName, 8, "CSBPROM ");
     *ier = 0;
-    static char work[kWork];
+    static char work[kWorkSpaceProfiles];
     int wl = 0, err = 0;
-    if (!suppress(3, {text, text_len}, work, kWork, &wl, &err))
-        return bad_string(ier, err, {text, text_len}), t.fail(ier);
+    if (!suppress(3, {text, text_len}, work, kWorkSpaceProfiles, &wl, &err))
+        return bad_string_space_profiles(ier, err, {text, text_len}), t.fail(ier);
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     // Bounded by the caller's text: a select list cut short would be another statement.
-    const std::size_t room = std::min(text_len, kWork);
+    const std::size_t room = std::min(text_len, kWorkSpaceProfiles);
     auto join = [&](std::string_view piece) {
         const int pl = int(piece.size());
         if (crkcct(work, &wl, piece.data(), &pl, work, &wl, &err, room, piece.size(), room) == 0 && err == 0)
@@ -408,7 +408,7 @@ int csbprom(const int* tables, const int* columns, char* text, int* length, int*
     int ntables = 0, size = 0;
     if (gusinf(tables, &size, &ntables, ier)) return t.fail(ier);
     // One letter names each table: more tables than letters have no alias.
-    if (ntables > 26) return *ier = kBadString, t.fail(ier);
+    if (ntables > 26) return *ier = kBadStringSpaceProfiles, t.fail(ier);
     if (each_column(tables, columns, ier, [&](int i, const TableEntry&, int, const ColumnEntry& c) {
             const char head[3] = {first_column ? ' ' : ',', kLetters[i - 1], '.'};
             first_column = false;
@@ -442,14 +442,14 @@ int csbpror(const int* tables, const int* columns, const char* reference, char* 
         if (std::memcmp(te.reference, reference, kRef) == 0) break;
     }
     if (i > n) return *ier = kNoTable, ended(t, b, ier);
-    static char work[kWork];
+    static char work[kWorkSpaceProfiles];
     int wl = 0, err = 0;
-    if (!suppress(2, {text, text_len}, work, kWork, &wl, &err))
-        return bad_string(ier, err, {text, text_len}), ended(t, b, ier);
+    if (!suppress(2, {text, text_len}, work, kWorkSpaceProfiles, &wl, &err))
+        return bad_string_space_profiles(ier, err, {text, text_len}), ended(t, b, ier);
     auto join = [&](std::string_view piece) {
         const int pl = int(piece.size());
-        return crkcct(work, &wl, piece.data(), &pl, work, &wl, &err, std::min(text_len, kWork), piece.size(),
-                      std::min(text_len, kWork)) == 0 &&
+        return crkcct(work, &wl, piece.data(), &pl, work, &wl, &err, std::min(text_len, kWorkSpaceProfiles), piece.size(),
+                      std::min(text_len, kWorkSpaceProfiles)) == 0 &&
                err == 0;
     };
     bool ok = join(" ");
@@ -459,7 +459,7 @@ int csbpror(const int* tables, const int* columns, const char* reference, char* 
         if (gusrea(columns, &c, &ce, ier)) return ended(t, b, ier);
         ok = (j == 0 || join(", ")) && join({ce.name, kName});
     }
-    if (!ok) return bad_string(ier, err, {text, text_len}), ended(t, b, ier);
+    if (!ok) return bad_string_space_profiles(ier, err, {text, text_len}), ended(t, b, ier);
     put(text, text_len, {work, std::size_t(wl)});
     *length = wl;
     t.ok(ier);

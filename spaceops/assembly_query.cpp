@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::size_t kFragment = 2048;
 constexpr int kTooManyBoxes = 20504, kNothingFound = 20106, kMaxBoxes = 10;
-const std::string kLabel = fixed("VLK_CSB1", 18);
+const std::string kLabelAssemblyQuery = fixed("VLK_CSB1", 18);
 
 // The fragment written into its field and its length.
 int give(const std::string& s, char* text, int* len) {
@@ -131,9 +131,9 @@ int csbxqry(const int* envflag, const char* env, const char* zone, const int* zo
     set_head(da, 3);
     const int len = int(qdb::sqlda_size(3));
     pair = Pair{};
-    dblabw(kLabel.data(), a.dmcda1, &len, &pair.primary, kLabel.size());
+    dblabw(kLabelAssemblyQuery.data(), a.dmcda1, &len, &pair.primary, kLabelAssemblyQuery.size());
     if (code(pair.primary) != 0 && code(pair.primary) != 800 && code(pair.primary) != 845) return failed();
-    put(a.dmcord, kStatementLen, "DESCRIBE CSBQRY INTO DESCRIPTOR :" + kLabel + " ; ");
+    put(a.dmcord, kStatementLen, "DESCRIBE CSBQRY INTO DESCRIPTOR :" + kLabelAssemblyQuery + " ; ");
     if (dmexec(a.dmcord, &pair, kStatementLen) == 1) return failed();
     // Host storage for the fetched row: $COID_REF, $COMPID, $CONAME and the shared indicator.
     Cursor storage(pair, cleanup, ier, 48, "CSBQRY");
@@ -144,7 +144,7 @@ int csbxqry(const int* envflag, const char* env, const char* zone, const int* zo
     if (direct(" OPEN CSBQRY ; ") == 1) return failed();
     for (;;) {
         std::memset(row, ' ', 43);
-        const int r = direct("FETCH CSBQRY USING DESCRIPTOR :" + kLabel + " ; ");
+        const int r = direct("FETCH CSBQRY USING DESCRIPTOR :" + kLabelAssemblyQuery + " ; ");
         if (r == 2) break;
         if (r == 1) return failed();
         const std::string_view coname(reinterpret_cast<const char*>(row + 16), 27);

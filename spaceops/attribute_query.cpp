@@ -21,9 +21,9 @@ namespace {
 
 inline const host::Bound<int(const void*, char*, int*, const int*, const int*, std::size_t)> csbchn{"PDVARVWS",
                                                                                                    "CSBCHN"};
-constexpr std::size_t kValueLen = 512, kTextLen = 80;
+constexpr std::size_t kValueLenAttributeQuery = 512, kTextLen = 80;
 constexpr int kMaxNames = 198;
-const std::string kLabel = "VLK_SQDA1";
+const std::string kLabelAttributeQuery = "VLK_SQDA1";
 
 int stack_int(int stack, int i, int* ier) {
     unsigned char b[4] = {};
@@ -123,7 +123,7 @@ extern "C" int csbqatf(const char* env, const char* table, const char* coid, con
     qdb::Sqlda* da = sqlda(a.dmcda1);
     set_head(da, n);
     const int len = int(qdb::sqlda_size(n));
-    if (dmlabw("DESCRIPTOR", kLabel.data(), a.dmcda1, &len, &statement, 10, kLabel.size(), std::size_t(len))) {
+    if (dmlabw("DESCRIPTOR", kLabelAttributeQuery.data(), a.dmcda1, &len, &statement, 10, kLabelAttributeQuery.size(), std::size_t(len))) {
         dmbver(&statement, ier);
         return done(true);
     }
@@ -137,26 +137,26 @@ extern "C" int csbqatf(const char* env, const char* table, const char* coid, con
         }
         // A wider value is cut to the column's buffer rather than written past it.
         const bool prefixed = type == qdb::kVarchar || type == qdb::kLongVarchar;
-        const int room = int(kValueLen) - (prefixed ? 2 : 0);
+        const int room = int(kValueLenAttributeQuery) - (prefixed ? 2 : 0);
         if (type != qdb::kDecimal && v.sqllen > room) v.sqllen = std::int16_t(room);
     }
     if (!run(" OPEN  CURS1 ; ")) return done(true);
     open = true;
     // One 512-byte buffer per column, the indicators after them.
-    buffers = host::arena_alloc(std::size_t(n) * (kValueLen + 2));
+    buffers = host::arena_alloc(std::size_t(n) * (kValueLenAttributeQuery + 2));
     if (!buffers) return *ier = 1, done(true);
     auto* base = host::ptr_as<unsigned char>(buffers);
-    unsigned char* inds = base + std::size_t(n) * kValueLen;
+    unsigned char* inds = base + std::size_t(n) * kValueLenAttributeQuery;
     for (int i = 0; i < n; ++i) {
-        std::memset(base + std::size_t(i) * kValueLen, ' ', kValueLen);
+        std::memset(base + std::size_t(i) * kValueLenAttributeQuery, ' ', kValueLenAttributeQuery);
         host::store_be16(inds + 2 * i, 0);
         host::A32 at = 0;
-        dbaddr(base + std::size_t(i) * kValueLen, &at);
+        dbaddr(base + std::size_t(i) * kValueLenAttributeQuery, &at);
         da->var[i].sqldata = at;
         dbaddr(inds + 2 * i, &at);
         da->var[i].sqlind = at;
     }
-    std::string blanks(kValueLen, ' '), empty_var(kValueLen, ' ');
+    std::string blanks(kValueLenAttributeQuery, ' '), empty_var(kValueLenAttributeQuery, ' ');
     empty_var[0] = empty_var[1] = '\0';
     std::string value(std::size_t(element), ' ');
     // Each value is pushed as ELTSIZE bytes, a shorter source blank-padded.
@@ -176,12 +176,12 @@ extern "C" int csbqatf(const char* env, const char* table, const char* coid, con
         }
         for (int i = 0; i < n; ++i) {
             const int type = stack_int(*types, i + 1, ier) & ~1, width = stack_int(*widths, i + 1, ier);
-            const unsigned char* v = base + std::size_t(i) * kValueLen;
+            const unsigned char* v = base + std::size_t(i) * kValueLenAttributeQuery;
             const bool null = std::int16_t(host::load_be16(inds + 2 * i)) < 0;
             char text[kTextLen];
             bool ok = true;
             if (null) {
-                ok = type == qdb::kVarchar ? push(empty_var.data(), kValueLen) : push(blanks.data(), kValueLen);
+                ok = type == qdb::kVarchar ? push(empty_var.data(), kValueLenAttributeQuery) : push(blanks.data(), kValueLenAttributeQuery);
             } else if (type == qdb::kInteger || type == qdb::kSmallint) {
                 unsigned char number[8] = {};
                 const std::int32_t x = type == qdb::kInteger ? std::int32_t(host::load_be32(v))
@@ -197,12 +197,12 @@ extern "C" int csbqatf(const char* env, const char* table, const char* coid, con
                 csbchn(v, text, &kind, &width, &decimals, sizeof text);
                 ok = push(text, sizeof text);
             } else if (type == qdb::kVarchar) {
-                ok = push(reinterpret_cast<const char*>(v) + 2, kValueLen - 2);
+                ok = push(reinterpret_cast<const char*>(v) + 2, kValueLenAttributeQuery - 2);
             } else {
-                ok = push(reinterpret_cast<const char*>(v), kValueLen);
+                ok = push(reinterpret_cast<const char*>(v), kValueLenAttributeQuery);
             }
             if (!ok) return done(true);
-            std::memset(base + std::size_t(i) * kValueLen, ' ', kValueLen);
+            std::memset(base + std::size_t(i) * kValueLenAttributeQuery, ' ', kValueLenAttributeQuery);
             host::store_be16(inds + 2 * i, 0);
         }
     }

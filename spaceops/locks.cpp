@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kEight = 8;
 
-const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
+const host::Bound<int(char*, std::size_t)> dmsysi_locks{"PDSQLCOR", "DMSYSI"};
 const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"};
 const host::Bound<int(char*, char*, int*, std::size_t, std::size_t)> orretm{"QDBFRONT", "ORRETM"};
 
@@ -42,7 +42,7 @@ int take(const char* name, bool link, const char* resp, std::size_t resp_len, co
     *ier = 0;
     const auto failed = [&] { return bracket.fail() ? trace.failed(*ier) : 0; };
     char lock[8];
-    dmsysi(lock, 8);
+    dmsysi_locks(lock, 8);
     std::string table;
     if (!qualified_table(fixed(std::string_view(env, env_len), 8), "$LOCK", &table, ier)) return failed();
     const std::string owner = resp ? "' , '" + doubled(fixed(std::string_view(resp, resp_len), 8)) + "', CURRENT TIMESTAMP) ; "

@@ -14,7 +14,7 @@ namespace {
 
 const std::string kModelColumns = fixed("C_XMIN", 18) + fixed("C_XMAX", 18) + fixed("C_YMIN", 18) +
                                   fixed("C_YMAX", 18) + fixed("C_ZMIN", 18) + fixed("C_ZMAX", 18);
-const std::string kLabel = fixed("CSBUBB", 18);
+const std::string kLabelModelVolume = fixed("CSBUBB", 18);
 
 }  // namespace
 
@@ -69,9 +69,9 @@ int reference_volume(Body& b) {
     static const char* names[6] = {"REF_XMIN", "REF_XMAX", "REF_YMIN", "REF_YMAX", "REF_ZMIN", "REF_ZMAX"};
     bind_box(b.box, names);
     const int da_len = int(qdb::sqlda_size(6));
-    dmlabw(" ", kLabel.data(), areas().dmcfda, &da_len, &buffers().pair, 1, kLabel.size(), std::size_t(da_len));
-    b.run_short("EXECUTE CSBUBB USING DESCRIPTOR :" + kLabel + " ;");
-    dmlabd(kLabel.data(), &buffers().pair.secondary, kLabel.size());
+    dmlabw(" ", kLabelModelVolume.data(), areas().dmcfda, &da_len, &buffers().pair, 1, kLabelModelVolume.size(), std::size_t(da_len));
+    b.run_short("EXECUTE CSBUBB USING DESCRIPTOR :" + kLabelModelVolume + " ;");
+    dmlabd(kLabelModelVolume.data(), &buffers().pair.secondary, kLabelModelVolume.size());
     b.run_short("PURGE CSBUBB ;");
     return 0;
 }

@@ -24,7 +24,7 @@ const std::string kPartItems =
     columns({"MIN(C_XMIN)", "MAX(C_XMAX)", "MIN(C_YMIN)", "MAX(C_YMAX)", "MIN(C_ZMIN)", "MAX(C_ZMAX)"});
 const std::string kRefColumns = columns({"REF_XMIN", "REF_XMAX", "REF_YMIN", "REF_YMAX", "REF_ZMIN", "REF_ZMAX"});
 const std::string kAssColumns = columns({"ASS_XMIN", "ASS_XMAX", "ASS_YMIN", "ASS_YMAX", "ASS_ZMIN", "ASS_ZMAX"});
-const std::string kLimits = columns({"XMIN", "XMAX", "YMIN", "YMAX", "ZMIN", "ZMAX"});
+const std::string kLimitsPartVolumes = columns({"XMIN", "XMAX", "YMIN", "YMAX", "ZMIN", "ZMAX"});
 
 bool differ(const double* a, const double* b) {
     for (int k = 0; k < 6; ++k)
@@ -172,7 +172,7 @@ int part_case(Body& b) {
     const std::string cond = fixed("WHERE $COID=" + b.coid_hex + " AND $TYPE='VLKASS'", 256);
     const int six = 6, len = 50, spare = 0, max = kAllRows;
     int rows = 0, values[6] = {}, indicators[6] = {};
-    if (csbtsel(&mode, b.env.data(), ext.data(), kLimits.data(), &six, cond.data(), &len, &spare, &max, &rows, values,
+    if (csbtsel(&mode, b.env.data(), ext.data(), kLimitsPartVolumes.data(), &six, cond.data(), &len, &spare, &max, &rows, values,
                 indicators, b.ier, 8, ext.size(), 18, cond.size()) ||
         *b.ier != 0)
         return b.fail();

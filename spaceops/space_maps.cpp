@@ -14,7 +14,7 @@ namespace spaceops::volumes {
 namespace {
 
 constexpr long long kMapLimit = 32700;
-const std::string kLabel = fixed("CSBUBB", 18);
+const std::string kLabelSpaceMaps = fixed("CSBUBB", 18);
 
 bool active(const Body& b, const char* mark) {
     const bool on = declared_true("VLKQLMA.CSB_SPACEMAP_ACTIVE");
@@ -100,10 +100,10 @@ int model_map(Body& b) {
     if (run("PREPARE CSBUBB FROM UPDATE " + qualified + " SET VALID = 'V', $DATA = ?" + where))
         return b.statement_fail();
     const int len = bind_map();
-    if (dmlabw(" ", kLabel.data(), areas().dmcfda, &len, &statement_pair(), 1, kLabel.size(), std::size_t(len)))
+    if (dmlabw(" ", kLabelSpaceMaps.data(), areas().dmcfda, &len, &statement_pair(), 1, kLabelSpaceMaps.size(), std::size_t(len)))
         return b.statement_fail();
-    if (run("EXECUTE CSBUBB USING DESCRIPTOR :" + kLabel + " ;")) return b.statement_fail();
-    if (dmlabd(kLabel.data(), &statement_pair(), kLabel.size())) return b.statement_fail();
+    if (run("EXECUTE CSBUBB USING DESCRIPTOR :" + kLabelSpaceMaps + " ;")) return b.statement_fail();
+    if (dmlabd(kLabelSpaceMaps.data(), &statement_pair(), kLabelSpaceMaps.size())) return b.statement_fail();
     if (run("PURGE CSBUBB ;")) return b.statement_fail();
     return 0;
 }
@@ -148,9 +148,9 @@ int part_map(Body& b, const double* reference) {
     b.run_short("PREPARE CSBUBB FROM UPDATE " + qualified + " SET VALID = 'V', TYPE = 'P', $DATA = ? WHERE $COID=" +
                 b.coid_hex + " AND $COMPID=" + hex(kPartRow.data()) + " ;");
     const int da_len = bind_map();
-    dmlabw(" ", kLabel.data(), areas().dmcfda, &da_len, &buffers().pair, 1, kLabel.size(), std::size_t(da_len));
-    b.run_short("EXECUTE CSBUBB USING DESCRIPTOR :" + kLabel + " ;");
-    dmlabd(kLabel.data(), &buffers().pair.secondary, kLabel.size());
+    dmlabw(" ", kLabelSpaceMaps.data(), areas().dmcfda, &da_len, &buffers().pair, 1, kLabelSpaceMaps.size(), std::size_t(da_len));
+    b.run_short("EXECUTE CSBUBB USING DESCRIPTOR :" + kLabelSpaceMaps + " ;");
+    dmlabd(kLabelSpaceMaps.data(), &buffers().pair.secondary, kLabelSpaceMaps.size());
     b.run_short("PURGE CSBUBB ;");
     free_stacks(&values, 1, &own);
     free_stacks(&indicators, 1, &own);

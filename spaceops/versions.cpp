@@ -15,7 +15,7 @@
 namespace spaceops {
 namespace {
 
-const host::Bound<int(char*, std::size_t)> dmsysi{"PDSQLCOR", "DMSYSI"};
+const host::Bound<int(char*, std::size_t)> dmsysi_versions{"PDSQLCOR", "DMSYSI"};
 constexpr int kNoBasis = 20706;
 constexpr std::size_t kInsertLen = 8192;
 
@@ -73,7 +73,7 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
     *ier = 0;
     auto* pair = static_cast<Pair*>(dbca);
     char compid[8];
-    dmsysi(compid, 8);
+    dmsysi_versions(compid, 8);
     const std::string coid_hex = hex(coid);
     char env_field[8], master[18];
     int flag = 0;
@@ -159,7 +159,7 @@ int csbcnv(const int* based_on, const char* coid, const char* newid, const char*
         const int env_len = int(env.size());
         for (const Item& it : items) {
             char row[8];
-            dmsysi(row, 8);
+            dmsysi_versions(row, 8);
             if (csbins(env.data(), &env_len, coid, row, new_text.data(), &it.type, it.compid, it.env, it.coid, it.info, dbca,
                        env.size(), 8, 8, 8, 8, 8, 8, 8)) {
                 dmbver(pair, ier);

@@ -44,7 +44,6 @@ class Kernel : public ModelTest {
     const int one_ = 1;
 };
 
-}  // namespace
 
 TEST_F(Kernel, DistancesBetweenPointsAndSegments) {
     struct Case {
@@ -185,3 +184,5 @@ TEST_F(Kernel, AnAttributeOutsideTheRecordIsRefused) {
     }
     host::kernel::reset_error_records();
 }
+
+}  // namespace

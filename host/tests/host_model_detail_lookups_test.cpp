@@ -83,7 +83,7 @@ class DetailLookupTest : public ModelTest {
 };
 
 // Element numbers follow the statements (the master workspace is 1).
-constexpr std::string_view kModel = R"(model 10000 1
+constexpr std::string_view kModelHostModelDetailLookups = R"(model 10000 1
 detail D                                 # 2
 bplane 0 0 0 1 0 0 0 1 0                 # 3
 dpoint 1 2                               # 4
@@ -98,7 +98,7 @@ element 95:1 i:6,0 1 0 0 1 0 0           # 9
 // Elements added to a detail, dittos and occurrences made or erased after a look-up are seen by
 // the next one, in this model and in another one looked at between.
 TEST_F(DetailLookupTest, LookUpsSeeElementsAddedAndErasedSince) {
-    put(n_, kModel);
+    put(n_, kModelHostModelDetailLookups);
     const int d = 2, e = 5, s = 6;
     EXPECT_EQ(dittos_of(d), (std::vector<int>{8}));
     EXPECT_EQ(occurrences_of(s), (std::vector<int>{9}));

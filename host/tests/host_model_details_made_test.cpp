@@ -30,7 +30,6 @@ class DetailsMadeTest : public ModelTest {
     const int n_ = 1;
 };
 
-}  // namespace
 
 TEST_F(DetailsMadeTest, DraftingDittoPlacesTheDetailOriginMirroredTurnedAndScaled) {
     const int detail = DrawDetail("BOLT");
@@ -153,3 +152,5 @@ TEST_F(DetailsMadeTest, ShapeOfPathsChainsElementsEitherWayRoundAndRefusesAnOpen
     EXPECT_EQ(gidshu(&n_, &one_path, open_counts, open_elems, &tolerance, &shape, &ier), 1);
     EXPECT_EQ(ier, err::kBadValue);
 }
+
+}  // namespace

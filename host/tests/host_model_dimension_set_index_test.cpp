@@ -106,7 +106,6 @@ TEST_F(DimensionSetIndexTest, ModelReadBackIsIndexedAgain) {
     EXPECT_EQ(walked(), (std::vector<int>{7, 8}));
 }
 
-}  // namespace
 
 // A set listed by another set is walked on its plane all the same, so that the members reached
 // only through it are met: sets listing each other would otherwise both be passed by with all
@@ -160,3 +159,5 @@ TEST_F(DimensionSetIndexTest, SetListingNoElementIsRefused) {
         EXPECT_EQ(ier, host::model::err::kBadValue);
     }
 }
+
+}  // namespace

@@ -12,7 +12,7 @@ namespace err = host::model::err;
 namespace hm = host::model;
 
 // Element numbers follow the statements (the master workspace is 1).
-constexpr std::string_view kModel = R"(model 10000 1
+constexpr std::string_view kModelHostModelDittos = R"(model 10000 1
 detail D1                                  # 2
 dpoint 1 1                                 # 3
 detail D2 form=4                           # 4
@@ -27,7 +27,7 @@ class DittoTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        put(n_, kModel);
+        put(n_, kModelHostModelDittos);
     }
     const int n_ = 1;
 };

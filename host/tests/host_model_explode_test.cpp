@@ -16,7 +16,7 @@ namespace hm = host::model;
 
 // Element numbers follow the statements (the master workspace is 1). Ditto 15 turns the detail by
 // a quarter turn, doubles it and moves it by (10, 20); ditto 16 mirrors it in the x axis.
-constexpr std::string_view kModel = R"(model 10000 1
+constexpr std::string_view kModelHostModelExplode = R"(model 10000 1
 pattern HATCH 1 0 2.5                                  # 2
 detail D                                               # 3
 bplane 0 0 0 1 0 0 0 1 0                               # 4
@@ -41,7 +41,7 @@ class ExplodeTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        put(n_, kModel);
+        put(n_, kModelHostModelExplode);
         int ier = -1;
         const int shape = 9, hatch = 2, zero = 0;
         ASSERT_EQ(gicpsh(&n_, &shape, &hatch, &zero, &ier), 0);  // its pattern record is 19

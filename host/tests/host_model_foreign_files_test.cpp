@@ -36,13 +36,13 @@ std::vector<std::vector<Point>> shapes(const std::string& text) {
     return out;
 }
 
-void expect_near(const Point& got, const Point& want) {
+void expect_near_host_model_foreign_files(const Point& got, const Point& want) {
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << "coordinate " << k;
 }
 
 // Drafting elements on a plane that is not the model's XY plane, space elements, a hidden line
 // and a kind that has no VRML form.
-constexpr const char* kDrawing =
+constexpr const char* kDrawingHostModelForeignFiles =
     "model 100000 1\n"
     "draft A\n"
     "bplane 0 0 5 0 1 0 -1 0 0\n"
@@ -66,7 +66,7 @@ class ForeignFiles : public ModelTest {
 };
 
 TEST_F(ForeignFiles, VrmlHoldsTheShownGeometryWhereTheModelHasIt) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     const std::string file = dir_ + "/plan.wrl";
     int ier = -1;
     ASSERT_EQ(vrml(file, 0, &ier), 0);
@@ -80,24 +80,24 @@ TEST_F(ForeignFiles, VrmlHoldsTheShownGeometryWhereTheModelHasIt) {
     ASSERT_EQ(s.size(), 5u) << text;
     // The plane maps (x, y) to (-y, x, 5).
     ASSERT_EQ(s[0].size(), 1u);
-    expect_near(s[0][0], {-2, 1, 5});
+    expect_near_host_model_foreign_files(s[0][0], {-2, 1, 5});
     ASSERT_EQ(s[1].size(), 2u);
-    expect_near(s[1][0], {0, 0, 5});
-    expect_near(s[1][1], {-4, 3, 5});
+    expect_near_host_model_foreign_files(s[1][0], {0, 0, 5});
+    expect_near_host_model_foreign_files(s[1][1], {-4, 3, 5});
     ASSERT_GE(s[2].size(), 9u);
     for (const Point& p : s[2]) {
         EXPECT_NEAR(std::hypot(p[0], p[1] - 10), 2.0, 1e-12);
         EXPECT_NEAR(p[2], 5.0, 1e-12);
     }
-    expect_near(s[2].front(), s[2].back());
-    expect_near(s[3][0], {1, 2, 3});
+    expect_near_host_model_foreign_files(s[2].front(), s[2].back());
+    expect_near_host_model_foreign_files(s[3][0], {1, 2, 3});
     ASSERT_EQ(s[4].size(), 2u);
-    expect_near(s[4][0], {1, 0, 0});
-    expect_near(s[4][1], {1, 0, 2});
+    expect_near_host_model_foreign_files(s[4][0], {1, 0, 0});
+    expect_near_host_model_foreign_files(s[4][1], {1, 0, 2});
 }
 
 TEST_F(ForeignFiles, AnExistingFileIsReplacedOnlyWithLeave) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     const std::string file = dir_ + "/plan.wrl";
     std::ofstream(file) << "kept";
     int ier = 0;
@@ -110,7 +110,7 @@ TEST_F(ForeignFiles, AnExistingFileIsReplacedOnlyWithLeave) {
 }
 
 TEST_F(ForeignFiles, AFailedWriteLeavesNothing) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     struct Case {
         std::string file;
         int slot;
@@ -168,7 +168,7 @@ TEST_F(ForeignFiles, ValuesVrmlCannotHoldLeaveTheirElementOut) {
         const std::string text = slurp(file);
         const auto s = shapes(text);
         ASSERT_EQ(s.size(), c.kept ? 2u : 1u) << text;
-        expect_near(s.back()[0], {1, 2, 3});
+        expect_near_host_model_foreign_files(s.back()[0], {1, 2, 3});
         if (c.kept) {
             ASSERT_GE(s[0].size(), 9u);
             ASSERT_LE(s[0].size(), 65u);
@@ -180,7 +180,7 @@ TEST_F(ForeignFiles, ValuesVrmlCannotHoldLeaveTheirElementOut) {
 }
 
 TEST_F(ForeignFiles, ElementDeletionAndThePreparationOfAModelForAWriter) {
-    put(1, kDrawing);
+    put(1, kDrawingHostModelForeignFiles);
     const int slot = 1, on = 1, zero = 0, empty = 2;
     int ier = -1;
     ASSERT_EQ(gictmm(&on, &ier), 0);

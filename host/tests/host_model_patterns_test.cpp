@@ -15,7 +15,7 @@ namespace err = host::model::err;
 namespace hm = host::model;
 
 // Element numbers follow the statements (the master workspace is 1).
-constexpr std::string_view kModel = R"(model 10000 1
+constexpr std::string_view kModelHostModelPatterns = R"(model 10000 1
 pattern HATCH45 1 0 2.5                   # 2
 pattern RED 3 1 0                         # 3
 pattern CELLS 4 0 0                       # 4
@@ -30,7 +30,7 @@ class PatternTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        put(n_, kModel);
+        put(n_, kModelHostModelPatterns);
     }
     std::array<int, 2> pattern_of(int shape) {
         std::array<int, 2> kp{-1, -1};
@@ -223,14 +223,14 @@ TEST_F(PatternTest, MalformedHatchingStatementsAreRefused) {
 }
 
 TEST_F(PatternTest, ShapeStatementNamesItsPattern) {
-    put(n_, std::string(kModel) + "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1 pattern=3\n");
+    put(n_, std::string(kModelHostModelPatterns) + "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1 pattern=3\n");
     EXPECT_EQ(pattern_of(10), (std::array<int, 2>{3, 3}));
     EXPECT_EQ(pattern_of(7), (std::array<int, 2>{0, 0}));
     // Only a host pattern may be named: a point or an element past the end is refused.
     for (const char* bad : {"pattern=9", "pattern=99", "pattern=-1"}) {
         SCOPED_TRACE(bad);
         std::string why;
-        EXPECT_EQ(hm::build(std::string(kModel) + "shape 0 0 polygon 1 0 0 1 0 1 1 " + bad + "\n", &why), nullptr);
+        EXPECT_EQ(hm::build(std::string(kModelHostModelPatterns) + "shape 0 0 polygon 1 0 0 1 0 1 1 " + bad + "\n", &why), nullptr);
         EXPECT_FALSE(why.empty());
     }
 }
@@ -244,7 +244,7 @@ TEST_F(PatternTest, DotPatternGivesItsSpacingAndColour) {
     EXPECT_EQ(spacing, 0.75);
     EXPECT_EQ(colour, 6);
     const int shape = 7;
-    put(n_, std::string(kModel));
+    put(n_, std::string(kModelHostModelPatterns));
     EXPECT_EQ(girpad(&shape, &spacing, &unused, &colour, &unused2, &ier), 1);
     EXPECT_EQ(ier, err::kWrongKind);
 }

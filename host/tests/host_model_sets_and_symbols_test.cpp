@@ -13,7 +13,7 @@ namespace {
 namespace err = host::model::err;
 
 // Element numbers follow the statements (the master workspace is 1).
-constexpr std::string_view kModel = R"(model 10000 1
+constexpr std::string_view kModelHostModelSetsAndSymbols = R"(model 10000 1
 set S1                                    # 2
 point 1 2 3                               # 3
 bplane 0 0 0 1 0 0 0 1 0                  # 4, its drafting elements in S1
@@ -36,7 +36,7 @@ class SetsAndSymbolsTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        put(1, kModel);
+        put(1, kModelHostModelSetsAndSymbols);
     }
     std::vector<int> Sets(int ws) {
         int ier = 0;

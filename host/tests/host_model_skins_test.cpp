@@ -65,7 +65,6 @@ class SkinStore : public ModelTest {
     const int one_ = 1;
 };
 
-}  // namespace
 
 TEST_F(SkinStore, ASkinGivesItsFacesSensesAndPositions) {
     int faces = 0, senses = 0, third = 0, ier = -1;
@@ -188,3 +187,5 @@ TEST_F(SkinStore, UserValuesKeepTheirBytesForTheProcess) {
     EXPECT_EQ(vexget("GEOMETRY", "RADIUS", &four, &part, &ier, 8, 6), 0);
     host::user_values::reset();
 }
+
+}  // namespace

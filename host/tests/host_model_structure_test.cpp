@@ -9,7 +9,7 @@ namespace {
 namespace err = host::model::err;
 
 // Element numbers follow the statements (the master workspace is 1).
-constexpr std::string_view kModel = R"(model 10000 1
+constexpr std::string_view kModelHostModelStructure = R"(model 10000 1
 draft A                                   # 2
 bplane 0 0 0 1 0 0 0 1 0                  # 3
 view 2 30 5 6 -10 10 -20 20 mirror=1      # 4
@@ -43,7 +43,7 @@ class StructureTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        put(1, kModel);
+        put(1, kModelHostModelStructure);
     }
     const int n_ = 1;
 };

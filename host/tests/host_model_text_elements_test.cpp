@@ -14,7 +14,7 @@ namespace {
 namespace err = host::model::err;
 namespace hm = host::model;
 
-constexpr double kTol = 1e-12;
+constexpr double kTolHostModelTextElements = 1e-12;
 
 class TextTest : public ModelTest {
   protected:
@@ -112,10 +112,10 @@ TEST_F(TextTest, LinesLaidOutFromTheAnchor) {
     double refs[4], geom[5];
     EXPECT_EQ(line(e, 1, refs, geom), "ABCD");
     const double len = 4 * 2.0 * 0.68;
-    EXPECT_NEAR(geom[0], len, kTol);
-    EXPECT_NEAR(geom[1], 2.0, kTol);
-    EXPECT_NEAR(refs[0], 10 + len / 2, kTol);
-    EXPECT_NEAR(refs[1], 20 + 1.0, kTol);
+    EXPECT_NEAR(geom[0], len, kTolHostModelTextElements);
+    EXPECT_NEAR(geom[1], 2.0, kTolHostModelTextElements);
+    EXPECT_NEAR(refs[0], 10 + len / 2, kTolHostModelTextElements);
+    EXPECT_NEAR(refs[1], 20 + 1.0, kTolHostModelTextElements);
     double anchor[2];
     ASSERT_EQ(gyrptx(&n_, &e, anchor, &ier), 0);
     EXPECT_EQ(anchor[0], 10);
@@ -129,14 +129,14 @@ TEST_F(TextTest, LinesLaidOutFromTheAnchor) {
     ASSERT_EQ(gynaxi(&n_, &e, &z, &z, &lines, &ier), 0);
     EXPECT_EQ(lines, 2);
     EXPECT_EQ(line(e, 2, refs), "EF");
-    EXPECT_NEAR(refs[1], 21, kTol);
+    EXPECT_NEAR(refs[1], 21, kTolHostModelTextElements);
     line(e, 1, refs);
-    EXPECT_NEAR(refs[1], 24, kTol);
+    EXPECT_NEAR(refs[1], 24, kTolHostModelTextElements);
     const auto b = box(e);
-    EXPECT_NEAR(b[0], 10, kTol);
-    EXPECT_NEAR(b[1], 20, kTol);
-    EXPECT_NEAR(b[2], 10 + len, kTol);
-    EXPECT_NEAR(b[3], 25, kTol);
+    EXPECT_NEAR(b[0], 10, kTolHostModelTextElements);
+    EXPECT_NEAR(b[1], 20, kTolHostModelTextElements);
+    EXPECT_NEAR(b[2], 10 + len, kTolHostModelTextElements);
+    EXPECT_NEAR(b[3], 25, kTolHostModelTextElements);
     // A line can only be added after the last.
     const int sel4[4] = {0, 1, 4, 1};
     EXPECT_EQ(gymaxc(&n_, &e, sel4, &minus, &z, &two, "GH", &ier, 2), 1);
@@ -150,21 +150,21 @@ TEST_F(TextTest, TurnedTextAndMove) {
     ASSERT_NE(e, 0);
     double refs[4], geom[5];
     line(e, 1, refs, geom);
-    EXPECT_NEAR(refs[0], 0, kTol);
-    EXPECT_NEAR(refs[1], 0, kTol);
+    EXPECT_NEAR(refs[0], 0, kTolHostModelTextElements);
+    EXPECT_NEAR(refs[1], 0, kTolHostModelTextElements);
     EXPECT_EQ(geom[4], 90.0);
     const auto b = box(e);
     const double len = 2 * 3.5 * 0.815;
-    EXPECT_NEAR(b[0], -1.75, kTol);
-    EXPECT_NEAR(b[2], 1.75, kTol);
-    EXPECT_NEAR(b[1], -len / 2, kTol);
-    EXPECT_NEAR(b[3], len / 2, kTol);
+    EXPECT_NEAR(b[0], -1.75, kTolHostModelTextElements);
+    EXPECT_NEAR(b[2], 1.75, kTolHostModelTextElements);
+    EXPECT_NEAR(b[1], -len / 2, kTolHostModelTextElements);
+    EXPECT_NEAR(b[3], len / 2, kTolHostModelTextElements);
     const double by[2] = {5, -3};
     const int two = 2;
     ASSERT_EQ(gymtpo(&n_, &e, &two, by, &ier), 0);
     line(e, 1, refs);
-    EXPECT_NEAR(refs[0], 5, kTol);
-    EXPECT_NEAR(refs[1], -3, kTol);
+    EXPECT_NEAR(refs[0], 5, kTolHostModelTextElements);
+    EXPECT_NEAR(refs[1], -3, kTolHostModelTextElements);
 }
 
 TEST_F(TextTest, TextDataWrittenAndRead) {
@@ -193,7 +193,7 @@ TEST_F(TextTest, TextDataWrittenAndRead) {
     EXPECT_EQ(b, 3);
     double geom[5];
     line(e, 1, nullptr, geom);
-    EXPECT_NEAR(geom[0], 5 * 4.0, kTol);
+    EXPECT_NEAR(geom[0], 5 * 4.0, kTolHostModelTextElements);
     // Refused: an unknown graphism, a height that is no length, a line that is not there.
     const double zero = 0;
     const int two = 2;
@@ -256,8 +256,8 @@ TEST_F(TextTest, LeaderOnAText) {
     ASSERT_EQ(gygadk(&n_, &text, &one, &a, &b, &colour, &c, &pt, d, &ier), 0);
     EXPECT_EQ(a, 3);
     EXPECT_EQ(d[0], 45);
-    EXPECT_NEAR(d[2], 50, kTol);  // the box's left side
-    EXPECT_NEAR(d[3], 50, kTol);
+    EXPECT_NEAR(d[2], 50, kTolHostModelTextElements);  // the box's left side
+    EXPECT_NEAR(d[3], 50, kTolHostModelTextElements);
     double v[4], th = 0;
     int st = 0, o = 0, in = 0, ct = 0, segs = 0, cp = 0, cn = 0;
     ASSERT_EQ(gygayi(&n_, &text, &one, &st, &th, &o, &in, &ct, v, &segs, &cp, &cn, &ier), 0);
@@ -311,8 +311,8 @@ TEST_F(TextTest, GeometricToleranceInRows) {
         EXPECT_EQ(std::string(font, 4), fonts[k]);  // symbols in the tolerance font
         if (k == 0) first_row = refs[1];
     }
-    EXPECT_NEAR(first_row, 10, kTol);
-    EXPECT_NEAR(refs[1], 10 - 2 * 3.5, kTol);  // the second row lies a compartment below
+    EXPECT_NEAR(first_row, 10, kTolHostModelTextElements);
+    EXPECT_NEAR(refs[1], 10 - 2 * 3.5, kTolHostModelTextElements);  // the second row lies a compartment below
     // Rows other than 1 and 2, unknown symbol codes and texts are refused.
     const int row3 = 3, unknown = 99;
     EXPECT_EQ(gyatgr(&n_, &sym, &row3, &l1, "B", &none, &mod, &ier, 1), 1);
@@ -384,13 +384,13 @@ element 90:1 i:2,0 1 2 0 2 -2 0 10 20    # 7
     double pos[3], dirs[6], r = 0;
     ASSERT_EQ(girtex(&n_, &pt, &one, &length, buf, pos, &a, &b, &ier, sizeof buf), 0);
     EXPECT_EQ(std::string(buf, static_cast<std::size_t>(length)), "ABC");
-    EXPECT_NEAR(pos[0], 2, kTol);  // (3, 4) placed at (-2 * 4 + 10, 2 * 3 + 20)
-    EXPECT_NEAR(pos[1], 26, kTol);
+    EXPECT_NEAR(pos[0], 2, kTolHostModelTextElements);  // (3, 4) placed at (-2 * 4 + 10, 2 * 3 + 20)
+    EXPECT_NEAR(pos[1], 26, kTolHostModelTextElements);
     host::Name8 g("");
     ASSERT_EQ(girtxt(&n_, &pt, &one, dirs, g.data(), &c, &r, &a, &s, &b, &display, &ier, g.size()), 0);
     // (x, y) turns to (-y, x).
     const double expect[6] = {-0.8, 0.6, 0, -0.6, -0.8, 0};
-    for (int k = 0; k < 6; ++k) EXPECT_NEAR(dirs[k], expect[k], kTol) << k;
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(dirs[k], expect[k], kTolHostModelTextElements) << k;
     EXPECT_EQ(s, 2);
     EXPECT_EQ(c, 5);
 }

@@ -15,7 +15,7 @@ namespace err = host::model::err;
 namespace hm = host::model;
 
 // Element numbers follow the statements (the master workspace is 1).
-constexpr std::string_view kModel = R"(model 10000 1
+constexpr std::string_view kModelHostModelViews = R"(model 10000 1
 draft A                                   # 2
 bplane 1 2 3 1 0 0 0 1 0                  # 3
 view 2 30 5 6 -10 10 20 -20 mirror=1      # 4
@@ -33,7 +33,7 @@ class ViewsTest : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        put(n_, kModel);
+        put(n_, kModelHostModelViews);
     }
     struct View {
         int draft, ws, filter, bplane, set, mirror, flag;

@@ -26,17 +26,17 @@ ModuleSpec spec_of(Kind kind, int entries, bool dialogue, int externals) {
     return s;
 }
 
-struct KindCase {
+struct KindCaseModuleHeader {
     Kind kind;
     int entries;
     bool dialogue;
     std::uint32_t stored_length;
 };
 
-class HeaderKinds : public ::testing::TestWithParam<KindCase> {};
+class HeaderKinds : public ::testing::TestWithParam<KindCaseModuleHeader> {};
 
 TEST_P(HeaderKinds, BodyLengthChainAndDescriptorsReadBack) {
-    const KindCase c = GetParam();
+    const KindCaseModuleHeader c = GetParam();
     const auto image = host::frame::build_header(spec_of(c.kind, c.entries, c.dialogue, 3));
     ASSERT_EQ(host::load_be32(&image[48]), c.stored_length);
     EXPECT_EQ(host::load_be32(&image[52]), std::uint32_t(c.kind));
@@ -60,13 +60,13 @@ TEST_P(HeaderKinds, BodyLengthChainAndDescriptorsReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllKinds, HeaderKinds,
-    ::testing::Values(KindCase{Kind::Entries, 8, false, 184},       // the exchange module
-                      KindCase{Kind::Entries, 207, false, 3368},
-                      KindCase{Kind::Entries, 0, false, 56},
-                      KindCase{Kind::Dialogue, 103, true, 1720},    // entries and the dialogue entry
-                      KindCase{Kind::Dialogue, 0, true, 68},        // the dialogue entry alone
-                      KindCase{Kind::Start, 0, false, 68},          // stored as 68, body ends at 104
-                      KindCase{Kind::Batch, 0, false, 68}));
+    ::testing::Values(KindCaseModuleHeader{Kind::Entries, 8, false, 184},       // the exchange module
+                      KindCaseModuleHeader{Kind::Entries, 207, false, 3368},
+                      KindCaseModuleHeader{Kind::Entries, 0, false, 56},
+                      KindCaseModuleHeader{Kind::Dialogue, 103, true, 1720},    // entries and the dialogue entry
+                      KindCaseModuleHeader{Kind::Dialogue, 0, true, 68},        // the dialogue entry alone
+                      KindCaseModuleHeader{Kind::Start, 0, false, 68},          // stored as 68, body ends at 104
+                      KindCaseModuleHeader{Kind::Batch, 0, false, 68}));
 
 TEST(ModuleHeader, StampsAndNamedRecordsAreExact) {
     ModuleSpec s = spec_of(Kind::Entries, 8, false, 0);

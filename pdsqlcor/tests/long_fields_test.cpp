@@ -175,9 +175,9 @@ std::string pattern(std::size_t n, unsigned seed) {
     return s;
 }
 
-struct Row {
+struct RowLongFields {
     std::string coid, compid, type, father, method, data, repres;
-    bool operator==(const Row&) const = default;
+    bool operator==(const RowLongFields&) const = default;
 };
 
 class LongFields : public qdbtest::Connected {
@@ -291,8 +291,8 @@ protected:
     int exec(const std::string& s) { return dmexec(s.data(), &pair, s.size()); }
 
     // The access rows, by COID and COMPID.
-    std::vector<Row> rows() {
-        std::vector<Row> out;
+    std::vector<RowLongFields> rows() {
+        std::vector<RowLongFields> out;
         qdbtest::Da da(7);
         for (int i = 0; i < 6; ++i) da.type(i, 453, 8);
         da.type(5, 449, 254);
@@ -371,9 +371,9 @@ TEST_P(LongFields, StoredReadBackCountedAndDeleted) {
         EXPECT_EQ(std::string(d, std::size_t(len)), data);
     }
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    std::vector<Row> all = rows();
+    std::vector<RowLongFields> all = rows();
     ASSERT_EQ(all.size(), std::size(cases));
-    EXPECT_EQ(all[0], (Row{"COID0001", "LFCMP001", "________", "FATHER01", "DBLFAIX ", "BIN PATH LF1", "<null>"}));
+    EXPECT_EQ(all[0], (RowLongFields{"COID0001", "LFCMP001", "________", "FATHER01", "DBLFAIX ", "BIN PATH LF1", "<null>"}));
 
     // Deleted: the row goes, the others stay; a row that is not there deletes as well.
     int ier = 0;
@@ -415,7 +415,7 @@ TEST_P(LongFields, ModelInADocumentTableHasItsRepresentation) {
         method("BIN PATH M" + std::to_string(k));
         ASSERT_EQ(store(coid.data(), "MODELLF1", {"x"}), 0) << c.kind << c.table << text_param();
         EXPECT_EQ(qdbtest::trimmed(table_seen), c.table);
-        const std::vector<Row> all = rows();
+        const std::vector<RowLongFields> all = rows();
         ASSERT_EQ(all.size(), std::size_t(k));
         EXPECT_EQ(all.back().repres, c.repres) << c.kind << " " << c.table;
     }
@@ -493,14 +493,14 @@ TEST_P(LongFields, SiteExitsMayChangeTheMethod) {
         const std::size_t before = rows().size();
         EXPECT_EQ(store(coid.data(), "EXITLF01", {"rec"}), c.ier) << c.what << ": " << text_param();
         EXPECT_EQ(steer().new_data_calls, c.new_data_calls) << c.what;
-        const std::vector<Row> all = rows();
+        const std::vector<RowLongFields> all = rows();
         if (c.ier != 0) {
             EXPECT_EQ(all.size(), before) << c.what;
             EXPECT_EQ(host::pending_error(), c.ier) << c.what;
             continue;
         }
         ASSERT_EQ(all.size(), before + 1) << c.what;
-        const Row& r = all.back();
+        const RowLongFields& r = all.back();
         EXPECT_EQ(r.coid, coid);
         EXPECT_EQ(r.method, c.method) << c.what;
         EXPECT_EQ(r.data, c.data) << c.what;
@@ -562,7 +562,7 @@ TEST_P(LongFields, FullDiskLosesNothingStoredBefore) {
     method("BIN PATH KEPT");
     ASSERT_EQ(store("KEPT0001", "KEPTLF01", {pattern(5000, 4), pattern(10, 5)}), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    const std::vector<Row> before = rows();
+    const std::vector<RowLongFields> before = rows();
     const std::vector<std::string> files_before = files();
     for (int nth : {1, 3}) {
         method("BIN PATH FULL");
@@ -818,7 +818,7 @@ TEST_P(LongFieldAccess, RecordsWrittenAndReadBackIntoBuffers) {
         }
     }
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    const std::vector<Row> all = rows();
+    const std::vector<RowLongFields> all = rows();
     ASSERT_EQ(all.size(), std::size(cases));
     EXPECT_EQ(all[1].compid, "LFCOMP02");
     EXPECT_EQ(all[1].father, "FATHER02");
@@ -830,7 +830,7 @@ TEST_P(LongFieldAccess, AnObjectWithoutLongFieldAndFailuresOnTheWay) {
     ASSERT_EQ(method("BIN PATH F", "DBLFAIX ", "FATHERF1"), 0);
     ASSERT_EQ(write("OBJECTF1", "LFCOMPF1", {"kept"}), 0);
     ASSERT_EQ(exec("COMMIT WORK"), 0);
-    const std::vector<Row> before = rows();
+    const std::vector<RowLongFields> before = rows();
 
     // The qualified name of the access table cannot be made: nothing is written.
     host::journal::fail("CRKCCT", 7);
@@ -881,7 +881,7 @@ TEST_P(LongFieldAccess, AccessRowDeletedByRowIdentifier) {
     const std::string id = identifier("OBJECTD1", "FATHERD1");
     EXPECT_EQ(dmvdlf(id.data(), &found, &ier, 42), 0) << text_param();
     EXPECT_EQ(found, 1);
-    const std::vector<Row> left = rows();
+    const std::vector<RowLongFields> left = rows();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].coid, "OBJECTE1");
     EXPECT_EQ(read("OBJECTD1", "FATHERD1", {8}).ier, 16176);
@@ -963,7 +963,7 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
     Read r = read("OBJECTG1", "FATHERG1", {8});
     ASSERT_EQ(r.ier, 0);
     EXPECT_EQ(r.count, 0);
-    const std::vector<Row> first = rows();
+    const std::vector<RowLongFields> first = rows();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].father, "FATHERG1");
     EXPECT_EQ(first[0].data.substr(0, 13), "BIN PATH REPO");
@@ -974,7 +974,7 @@ TEST_P(LongFieldAccess, ObjectNamedByItsColumnsWrittenAgainInPlace) {
     ASSERT_EQ(r.ier, 0);
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.buffers, (std::vector<std::string>{"new", big}));
-    const std::vector<Row> again = rows();
+    const std::vector<RowLongFields> again = rows();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].compid, first[0].compid);
 

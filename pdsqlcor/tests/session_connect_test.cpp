@@ -28,7 +28,7 @@ namespace {
 using pdtest::DmSession;
 using qdb::Dbca;
 
-const host::Bound<int(int*)> layer_connected{"QDBFRONT", "DBQUIN"};
+const host::Bound<int(int*)> layer_connected_session_connect{"QDBFRONT", "DBQUIN"};
 const host::Bound<int(const char*, char*, int*, int*, std::size_t, std::size_t)> stored_option{"QDBFRONT",
                                                                                                "DBCOPS"};
 const host::Bound<int(const char*, Dbca*, std::size_t)> pool_create{"QDBFRONT", "DBSVCR"};
@@ -139,7 +139,7 @@ protected:
 TEST_P(SessionConnect, AConnectLeavesTheSessionMarked) {
     EXPECT_EQ(connected_name(), env_);
     int flag = 0;
-    layer_connected(&flag);
+    layer_connected_session_connect(&flag);
     EXPECT_EQ(flag, 1);
     // The memory environment, the pool, the host's flag, the tokens and the exit.
     int kind = 0, size = 0, pos = 0, ier = 0;
@@ -209,7 +209,7 @@ TEST_P(SessionConnect, AMissingMemoryEnvironmentFailsTheConnect) {
     host::journal::fail("ENVGET", 1);
     int flag = 0;
     EXPECT_EQ(connect(0, env_), 16259);
-    layer_connected(&flag);
+    layer_connected_session_connect(&flag);
     EXPECT_EQ(flag, 1);  // the session stands as it was
     EXPECT_EQ(connected_name(), env_);
     EXPECT_EQ(connect(0, env_), 0);
@@ -368,7 +368,7 @@ TEST_P(SessionConnect, NoSessionNoName) {
     dmexit();
     EXPECT_EQ(connected_name(), "");
     int flag = 1;
-    layer_connected(&flag);
+    layer_connected_session_connect(&flag);
     EXPECT_EQ(flag, 0);
     ASSERT_EQ(connect(0, env_), 0);  // for the fixture's end
 }
@@ -643,7 +643,7 @@ TEST_P(DeclaredDatabase, ASchemaThatCannotBeMadeLeavesNothing) {
     declare((dir_ / "missing" / "named.sqlite").string());
     EXPECT_EQ(connect(0, env_), 5000);
     int flag = 1;
-    layer_connected(&flag);
+    layer_connected_session_connect(&flag);
     EXPECT_EQ(flag, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string fixed(const std::string& s, std::size_t n) {
+std::string fixed_statement_texts(const std::string& s, std::size_t n) {
     std::string t = s.substr(0, n);
     t.resize(n, ' ');
     return t;
@@ -31,13 +31,13 @@ struct Conditions {
     std::string tables, columns, values, operators;
     int n = 0;
     Conditions& add(const std::string& t, const std::string& c, const std::string& op, const std::string& v) {
-        tables += fixed(t, 18), columns += fixed(c, 18), operators += fixed(op, 2), values += fixed(v, 512);
+        tables += fixed_statement_texts(t, 18), columns += fixed_statement_texts(c, 18), operators += fixed_statement_texts(op, 2), values += fixed_statement_texts(v, 512);
         ++n;
         return *this;
     }
     int where(const std::string& table, std::string& out, int& ier) const {
         out.assign(8000, '#');
-        const std::string t = fixed(table, 18);
+        const std::string t = fixed_statement_texts(table, 18);
         return dmtwhp(&n, t.data(), tables.data(), columns.data(), values.data(), operators.data(), out.data(), &ier,
                       18, tables.size(), columns.size(), values.size(), operators.size(), out.size());
     }
@@ -127,12 +127,12 @@ struct Selection {
     std::vector<int> wtype;
     int select(const std::string& table, std::string& stmt, int& len, int& ier, std::size_t room = 4096) const {
         std::string wc, wv, sc;
-        for (auto& s : wcol) wc += fixed(s, 18);
-        for (auto& s : wval) wv += fixed(s, 512);
-        for (auto& s : scol) sc += fixed(s, 18);
+        for (auto& s : wcol) wc += fixed_statement_texts(s, 18);
+        for (auto& s : wval) wv += fixed_statement_texts(s, 512);
+        for (auto& s : scol) sc += fixed_statement_texts(s, 18);
         const int nw = int(wcol.size()), ns = int(scol.size());
         stmt.assign(room, '#');
-        const std::string t = fixed(table, 18);
+        const std::string t = fixed_statement_texts(table, 18);
         return dmmvco("ENV     ", t.data(), &nw, &ns, wc.data(), wv.data(), wtype.data(), sc.data(), stmt.data(),
                       &len, &ier, 8, 18, wc.size(), wv.size(), sc.size(), stmt.size());
     }
@@ -218,7 +218,7 @@ TEST(TypeTexts, BothWays) {
                           Case{1, "C0  ", 10, 0}, Case{1, "C989", 999, 0}, Case{1, "    ", 1000, 3},
                           Case{1, "    ", 9, 3}, Case{2, "I2  ", 2, 1}}) {
         SCOPED_TRACE(std::to_string(k.mode) + " " + k.text + " " + std::to_string(k.code));
-        std::string text = k.mode == 1 ? std::string("????") : fixed(k.text, 4);
+        std::string text = k.mode == 1 ? std::string("????") : fixed_statement_texts(k.text, 4);
         int code = k.mode == 1 ? k.code : -1, ier = -1;
         EXPECT_EQ(dmuctp(&k.mode, text.data(), &code, &ier, 4), k.ier ? 1 : 0);
         EXPECT_EQ(ier, k.ier);
@@ -304,7 +304,7 @@ protected:
                      "K INTEGER);\n");
         if (IsSkipped() || HasFatalFailure()) return;
         int ier = 0;
-        const std::string e = fixed(env_, 8), tab = fixed("ITEMS", 18);
+        const std::string e = fixed_statement_texts(env_, 8), tab = fixed_statement_texts("ITEMS", 18);
         using Gcvu = int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t);
         static const host::Bound<Gcvu> dmgcvu{"PDVARVWS", "DMGCVU"};
         ASSERT_LE(dmgcvu(e.data(), tab.data(), "S", &ier, 8, 18, 1), 2);
@@ -361,7 +361,7 @@ TEST_P(StatementTexts, ValuesFindExactlyTheirRows) {
 }
 
 TEST_P(StatementTexts, AttributeCounts) {
-    const std::string e = fixed(env_, 8), tab = fixed("ITEMS", 18);
+    const std::string e = fixed_statement_texts(env_, 8), tab = fixed_statement_texts("ITEMS", 18);
     int count = -1, ier = -1;
     ASSERT_EQ(dmqnat(e.data(), tab.data(), &count, &pair, &ier, 8, 18), 0);
     EXPECT_EQ(count, 2);  // S_NAME and C_NICKNAME identify
@@ -370,7 +370,7 @@ TEST_P(StatementTexts, AttributeCounts) {
     for (const auto& [env, table] : {std::pair{std::string("BAD ENV"), std::string("ITEMS")},
                                      {env_, std::string("IT;EMS")}, {env_, std::string("")}}) {
         SCOPED_TRACE(env + "." + table);
-        const std::string e2 = fixed(env, 8), t2 = fixed(table, 18);
+        const std::string e2 = fixed_statement_texts(env, 8), t2 = fixed_statement_texts(table, 18);
         count = -1;
         EXPECT_EQ(dmqnat(e2.data(), t2.data(), &count, &pair, &ier, 8, 18), 1);
         EXPECT_EQ(ier, 16410);
@@ -379,7 +379,7 @@ TEST_P(StatementTexts, AttributeCounts) {
         ASSERT_EQ(p.texts.size(), 1u);
         EXPECT_EQ(p.texts[0], env == env_ ? t2 : e2);
     }
-    const std::string missing = fixed("NOSUCH", 18);
+    const std::string missing = fixed_statement_texts("NOSUCH", 18);
     EXPECT_EQ(dmqnat2(e.data(), missing.data(), &count, &pair, &ier, 8, 18), 1);
     EXPECT_NE(ier, 0);
     EXPECT_EQ(count, 0);
@@ -389,7 +389,7 @@ TEST_P(StatementTexts, AttributeListsByCode) {
     using Satt = int(const int*, const char*, const char*, const int*, char*, int*, int*, int*, void*, int*,
                      std::size_t, std::size_t, std::size_t);
     static const host::Bound<Satt> dmsatt{"PDQRYOBJ", "DMSATT"};
-    const std::string e = fixed(env_, 8), tab = fixed("ITEMS", 18);
+    const std::string e = fixed_statement_texts(env_, 8), tab = fixed_statement_texts("ITEMS", 18);
     struct Case {
         int code;
         std::vector<std::string> names;

@@ -15,7 +15,7 @@ namespace {
 
 using skinf::engine::OwnedList;
 
-int push(int list, int value, int* ier) {
+int push_result_standards(int list, int value, int* ier) {
     int at = 0;
     return guspus(&list, &value, &at, ier);
 }
@@ -32,7 +32,7 @@ int surface_standards(const int* model, int x, OwnedList& faces, OwnedList& surf
         if (const int e = senses.free()) return *ier = e;
         if (const int e = third.free()) return *ier = e;
     } else if (type == 6) {
-        if (gusini(&four, faces.handle(), ier) || push(faces.get(), x, ier)) return *ier;
+        if (gusini(&four, faces.handle(), ier) || push_result_standards(faces.get(), x, ier)) return *ier;
     } else {
         return 0;
     }
@@ -41,7 +41,7 @@ int surface_standards(const int* model, int x, OwnedList& faces, OwnedList& surf
     for (int i = 1; i <= count; ++i) {
         int face = 0, basis = 0, basis_type = 0;
         if (gusrea(faces.handle(), &i, &face, ier) || girbas(model, &face, &basis, &basis_type, ier)) return *ier;
-        if (basis_type == 5 && push(surfaces.get(), basis, ier)) return *ier;
+        if (basis_type == 5 && push_result_standards(surfaces.get(), basis, ier)) return *ier;
     }
     std::array<std::int32_t, 3> stand{};  // colour, layer, show: one 12-byte block
     if (read(kStacks, stacks::kColStand, stand, ier)) return *ier;

@@ -20,9 +20,9 @@ namespace {
 using namespace skinf::engine;
 
 constexpr int kPieceBytes = 36;
-constexpr int kNoResult = 20007, kStopNow = 2997;
+constexpr int kNoResult = 20007, kStopNowSkinFillet = 2997;
 
-int word(const unsigned char* rec, int w) { return static_cast<int>(host::load_be32(rec + 4 * (w - 1))); }
+int word_skin_fillet(const unsigned char* rec, int w) { return static_cast<int>(host::load_be32(rec + 4 * (w - 1))); }
 void set_word(unsigned char* rec, int w, int v) { host::store_be32(rec + 4 * (w - 1), static_cast<std::uint32_t>(v)); }
 
 // The surface standards on the faces' bases of each result, then the result registered.
@@ -81,7 +81,7 @@ int skgcdf(void* record, int* ier) {
     skgdbg();
     *ier = 0;
     auto* rec = static_cast<unsigned char*>(record);
-    const int key = word(rec, 1), r1 = word(rec, 2), r2 = word(rec, 3), model = 1;
+    const int key = word_skin_fillet(rec, 1), r1 = word_skin_fillet(rec, 2), r2 = word_skin_fillet(rec, 3), model = 1;
     if (r1 == 0 && r2 == 0) return *ier = 4, 1;
     std::array<int, 2> ends{};
     if (skgcex(r1 ? &r1 : &r2, &key, &ends[0], &ends[1], ier)) return 1;
@@ -154,7 +154,7 @@ int skgccp(const int* skin1, const int* side1, const int* skin2, const int* side
         gueror(&reported);
         return 1;
     }
-    if (kernel_code == kStopNow) return 1;
+    if (kernel_code == kStopNowSkinFillet) return 1;
     std::vector<int> all;
     if (list_items(results.get(), all, ier) || finish_results(all, ier)) return 1;
 

@@ -60,7 +60,7 @@ bool find_face(int number, bool unsigned_match, int& skin, int& face) {
     return false;
 }
 
-int push(int list, int value, int* ier) {
+int push_skin_queries(int list, int value, int* ier) {
     int at = 0;
     return guspus(&list, &value, &at, ier);
 }
@@ -127,18 +127,18 @@ int collect(ByRadius by, int key, int* skin, double* radius, int* stack, int* ie
             if (p.code != key) break;
             *skin = p.skin;
             *radius = p.radius;
-            if (push(out.get(), i, ier)) status = 5;
+            if (push_skin_queries(out.get(), i, ier)) status = 5;
             break;
         case ByRadius::kSkin:
-            if (p.skin == key && p.face > 0 && push(out.get(), i, ier)) status = 7;
+            if (p.skin == key && p.face > 0 && push_skin_queries(out.get(), i, ier)) status = 7;
             break;
         case ByRadius::kFace:
             if (p.face == face) {
-                if (push(out.get(), i, ier)) status = 10;
+                if (push_skin_queries(out.get(), i, ier)) status = 10;
             } else if (p.face == face - 1 && p.skin == face_skin && p.position == 1.0) {
-                if (push(out.get(), i, ier)) status = 11;
+                if (push_skin_queries(out.get(), i, ier)) status = 11;
             } else if (p.face == face + 1 && p.skin == face_skin && p.position == 0.0) {
-                if (push(out.get(), i, ier)) status = 12;
+                if (push_skin_queries(out.get(), i, ier)) status = 12;
             }
             break;
         }
@@ -194,7 +194,7 @@ int skqsaa(const int* skin, int* stack, int* ier) {
     if (*skin < 1 || *skin > topo::get(topo::word::kSkins) || !skin_range(*skin, first, last)) status = 1;
     else if (gusini(&four, stack, ier)) status = 2;
     for (int j = first; status == 0 && j <= last; ++j)
-        if (push(*stack, j, ier)) status = 3;
+        if (push_skin_queries(*stack, j, ier)) status = 3;
     // A stack made before a failure is the caller's.
     if (status) {
         *ier = 1000 * status + *ier;

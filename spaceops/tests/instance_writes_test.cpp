@@ -13,7 +13,7 @@ using namespace sptest;
 namespace sr = host::spacereq;
 
 const host::Bound<decltype(csbwass)> wass{"SPACEOPS", "CSBWASS"};
-const host::Bound<decltype(csbuvoi)> uvoi{"SPACEOPS", "CSBUVOI"};
+const host::Bound<decltype(csbuvoi)> uvoi_instance_writes{"SPACEOPS", "CSBUVOI"};
 const std::string kExit = "HM801   CSBUEXT ";
 
 class InstanceWrites : public SpaceSession {
@@ -86,7 +86,7 @@ TEST_P(InstanceWrites, WritesRewritesAndDeletes) {
     // The placements written are those the part's volume is carried by.
     int ier = -1;
     const Box part{0, 1, 0, 2, 0, 3};
-    ASSERT_EQ(uvoi(nullptr, id("P1").data(), part.data(), &ier, 8), 0) << ier;
+    ASSERT_EQ(uvoi_instance_writes(nullptr, id("P1").data(), part.data(), &ier, 8), 0) << ier;
     expect_box(placed("PRJ", "W1"), {1, 2, 2, 4, 3, 6});
     expect_box(placed("PRJ", "X5"), {-2, 0, 0, 1, 5, 8});
 }

@@ -10,7 +10,7 @@ namespace {
 using namespace sptest;
 
 const host::Bound<decltype(csbrvop)> rvop{"SPACEOPS", "CSBRVOP"};
-const host::Bound<decltype(csbrlok)> rlok{"SPACEOPS", "CSBRLOK"};
+const host::Bound<decltype(csbrlok)> rlok_part_reads{"SPACEOPS", "CSBRLOK"};
 
 class PartReads : public SpaceSession {
 protected:
@@ -123,7 +123,7 @@ TEST_P(PartReads, LockOfAModel) {
         SCOPED_TRACE(c.what);
         std::string component(8, '.'), user(8, '.');
         int found = -1, ier = -1;
-        ASSERT_EQ(rlok(env8_.data(), id(c.object).data(), id(c.model).data(), &found, component.data(), user.data(),
+        ASSERT_EQ(rlok_part_reads(env8_.data(), id(c.object).data(), id(c.model).data(), &found, component.data(), user.data(),
                        &ier, 8, 8, 8, 8, 8),
                   0)
             << ier;
@@ -134,7 +134,7 @@ TEST_P(PartReads, LockOfAModel) {
     std::string component(8, ' '), user(8, ' ');
     int found = 0, ier = 0;
     const std::string bad = pad("EN'V", 8);
-    EXPECT_EQ(rlok(bad.data(), id("P1").data(), id("M1").data(), &found, component.data(), user.data(), &ier, 8, 8, 8,
+    EXPECT_EQ(rlok_part_reads(bad.data(), id("P1").data(), id("M1").data(), &found, component.data(), user.data(), &ier, 8, 8, 8,
                    8, 8),
               1);
     EXPECT_EQ(ier, 16410);

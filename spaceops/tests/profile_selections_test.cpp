@@ -12,7 +12,7 @@ using namespace sptest;
 const host::Bound<decltype(csbcon2)> con2{"SPACEOPS", "CSBCON2"};
 const host::Bound<decltype(csbcon3)> con3{"SPACEOPS", "CSBCON3"};
 const host::Bound<decltype(csbcon8)> con8{"SPACEOPS", "CSBCON8"};
-const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw{"PDVARVWS",
+const host::Bound<int(const int*, const char*, const char*, int*, std::size_t, std::size_t)> dmparw_profile_selections{"PDVARVWS",
                                                                                                    "DMPARW"};
 
 class ProfileSelections : public SpaceSession {
@@ -47,7 +47,7 @@ protected:
         const std::string n = lp(name), v = lp(text);
         const int kind = 2;
         int ier = 0;
-        ASSERT_EQ(dmparw(&kind, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
+        ASSERT_EQ(dmparw_profile_selections(&kind, n.data(), v.data(), &ier, n.size(), v.size()), 0) << ier;
     }
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 using AreaRoutine = int (*)(const int*, int*, int*);
 
-AreaRoutine routine(const char* name) {
+AreaRoutine routine_of(const char* name) {
     int ier = 0;
     return reinterpret_cast<AreaRoutine>(host::binder::resolve("VIEWGEN", name, &ier));
 }
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_P(PanelWorkArea, ModeZeroReadsModeOneRewritesOtherModesDoNothing) {
-    const AreaRoutine fn = routine(GetParam().routine);
+    const AreaRoutine fn = routine_of(GetParam().routine);
     ASSERT_NE(fn, nullptr);
     int ier = 0;
     const host::Name8 name(GetParam().area);
@@ -53,7 +53,7 @@ TEST_P(PanelWorkArea, ModeZeroReadsModeOneRewritesOtherModesDoNothing) {
 }
 
 TEST_P(PanelWorkArea, AnAreaThatDoesNotExistFailsWithTheHostsError) {
-    const AreaRoutine fn = routine(GetParam().routine);
+    const AreaRoutine fn = routine_of(GetParam().routine);
     ASSERT_NE(fn, nullptr);
     int ier = 0, value = 9;
     const int zero = 0, one = 1;

@@ -19,7 +19,7 @@ std::string num(double v) {
 std::string pt(const AdPoint& p) {
     return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")";
 }
-std::string upper(std::string s) {
+std::string upper_kit_dump(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = char(c - 32);
     return s;
@@ -35,7 +35,7 @@ struct Dumper {
             adErrorClear();
             return "?";
         }
-        return upper(r.name);
+        return upper_kit_dump(r.name);
     }
     std::string blockName(const AdHandle& h) {
         AdTableRec r;
@@ -43,7 +43,7 @@ struct Dumper {
             adErrorClear();
             return "?";
         }
-        return upper(r.name);
+        return upper_kit_dump(r.name);
     }
 
     // Vertices of a light-weight polyline as x, y, bulge.
@@ -177,8 +177,8 @@ std::string kitDump(AdDrawing d) {
     AdTableRec r;
     adStartLayerGet(d);
     while (adGetLayer(d, &r))
-        if (upper(r.name) != "DEFPOINTS")
-            layers[upper(r.name)] = std::to_string(r.props.integer(62));
+        if (upper_kit_dump(r.name) != "DEFPOINTS")
+            layers[upper_kit_dump(r.name)] = std::to_string(r.props.integer(62));
     for (const auto& [n, c] : layers) du.out += "layer " + n + " " + c + "\n";
     AdHandle ms, ps;
     if (adGetBlockHandle(d, &ms, 1)) du.list("model", adEntityList(d, &ms));
@@ -195,7 +195,7 @@ std::string kitDump(AdDrawing d) {
                 AdObjHdr gh;
                 AdObj g;
                 if (adSeekObject(d, &item.handle, &gh, &g) && gh.objtype == kObjGroup)
-                    groups[upper(item.name)] = g.count;
+                    groups[upper_kit_dump(item.name)] = g.count;
             }
             adEndBlobRead(c);
         }
@@ -207,7 +207,7 @@ std::string kitDump(AdDrawing d) {
     adStartBlockheaderGet(d);
     while (adGetBlockheader(d, &r))
         if (r.name.empty() || (r.name[0] != '*' && r.name[0] != '_'))
-            blocks[upper(r.name)] = r.handle;
+            blocks[upper_kit_dump(r.name)] = r.handle;
     for (const auto& [n, h] : blocks) {
         du.out += "block " + n + "\n";
         du.list("block", adEntityList(d, &h));

@@ -43,7 +43,7 @@ std::string twoSections(bool binary, bool twoByteCodes) {
     return w.out();
 }
 
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
+std::string replaced_section_items(std::string s, const std::string& from, const std::string& to) {
     for (std::size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
         s.replace(at, from.size(), to);
     return s;
@@ -59,9 +59,9 @@ TEST_F(SectionItems, AreTheGroupZeroTagsUpToEndsecInEveryFileForm) {
         bool binary;
     } cases[] = {
         {"text, LF", lf, false},
-        {"text, CR LF", replaced(lf, "\n", "\r\n"), false},
-        {"text, LF CR", replaced(lf, "\n", "\n\r"), false},
-        {"text, codes not padded", replaced(lf, "  0\n", "0\n"), false},
+        {"text, CR LF", replaced_section_items(lf, "\n", "\r\n"), false},
+        {"text, LF CR", replaced_section_items(lf, "\n", "\n\r"), false},
+        {"text, codes not padded", replaced_section_items(lf, "  0\n", "0\n"), false},
         {"binary, two-byte codes", twoSections(true, true), true},
         {"binary, one-byte codes", twoSections(true, false), true},
     };
@@ -96,7 +96,7 @@ TEST_F(SectionItems, ADamagedSectionIsCountedUpToTheDamageWithoutAKitError) {
         std::size_t items;
     } cases[] = {
         {"binary cut in a real", whole.substr(0, whole.find("LINE") + 12), true, 1},
-        {"text without ENDSEC", replaced(twoSections(false, true), "ENDSEC", "SEQEND"), false, 9},
+        {"text without ENDSEC", replaced_section_items(twoSections(false, true), "ENDSEC", "SEQEND"), false, 9},
         // The last line of the file is a code 0 whose name never comes: it is no item.
         {"text cut after a code line",
          twoSections(false, true).substr(0, twoSections(false, true).find("SEQEND")), false, 3},

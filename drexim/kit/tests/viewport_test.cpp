@@ -10,14 +10,14 @@ using namespace kittest;
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180;
+constexpr double kDegViewport = 3.14159265358979323846 / 180;
 // The fixtures and their viewport's status flags: the peer writes the view mode, UCS icon and
 // isometric plane of release 12 from settings of their own, which the R12 fixture leaves at 0.
 struct Fixture {
     const char* file;
     std::int64_t flags;
 };
-const Fixture kFixtures[] = {{"viewports_r12.dxf", 0x80 | 0x100 | 0x800},
+const Fixture kFixturesViewport[] = {{"viewports_r12.dxf", 0x80 | 0x100 | 0x800},
                              {"viewports_r2000.dxf", 0x80 | 0x40 | 0x100 | 0x2000 | 0x800 | 1}};
 
 class Viewport : public KitTest {
@@ -60,8 +60,8 @@ class Viewport : public KitTest {
         EXPECT_NEAR(p.point(17).x, 1, 1e-9);
         EXPECT_NEAR(p.point(16).y, -1, 1e-9);
         EXPECT_NEAR(p.point(16).z, 1, 1e-9);
-        EXPECT_NEAR(p.real(51), 30 * kDeg, 1e-9);
-        EXPECT_NEAR(p.real(50), 15 * kDeg, 1e-9);
+        EXPECT_NEAR(p.real(51), 30 * kDegViewport, 1e-9);
+        EXPECT_NEAR(p.real(50), 15 * kDegViewport, 1e-9);
         EXPECT_EQ(p.integer(72), 250);
         EXPECT_EQ(p.integer(90), flags);
         EXPECT_EQ(e.count, 2);
@@ -87,7 +87,7 @@ class Viewport : public KitTest {
 };
 
 TEST_F(Viewport, TheViewIsReadFromEitherForm) {
-    for (const auto& f : kFixtures) {
+    for (const auto& f : kFixturesViewport) {
         SCOPED_TRACE(f.file);
         AdDrawing d = adLoadFile(fixture(f.file).c_str(), 1, 0);
         ASSERT_NE(d, nullptr);
@@ -102,7 +102,7 @@ TEST_F(Viewport, EveryReleaseAndKindKeepsTheView) {
         bool mview;  // the view travels in extended data
     };
     const Release releases[] = {{4, true}, {5, true}, {6, true}, {7, false}};
-    for (const auto& f : kFixtures)
+    for (const auto& f : kFixturesViewport)
         for (const auto& r : releases)
             for (int kind : {1, 2}) {
                 SCOPED_TRACE(std::string(f.file) + " at " + std::to_string(r.version) + " kind " +

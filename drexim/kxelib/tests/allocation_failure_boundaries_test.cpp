@@ -65,7 +65,7 @@ MDA_PTR Band(AllocationFailure& t, bool turned = false) {
     return t.Cbs(cyl, {bottom, top});
 }
 
-const Case kCases[] = {
+const Case kCasesAllocationFailureBoundaries[] = {
     {"gdx_EvalEdgeCurvePnt", GDX_NOMEMORY,
      [](AllocationFailure& t, long n, KXX_CODE* rc) {
          // The model curve's point drawn onto a NURBS surface by projection.
@@ -310,7 +310,7 @@ const Case kCases[] = {
 };
 
 TEST_F(AllocationFailure, EveryAllocationOfTheCurveBoundedSurfaceRoutines) {
-    RunTable(*this, kCases);
+    RunTable(*this, kCasesAllocationFailureBoundaries);
 }
 
 // The closing of the band, either way round (turned, every cell of the loop takes an edge curve

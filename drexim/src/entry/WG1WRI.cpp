@@ -13,15 +13,15 @@
 namespace {
 
 constexpr std::size_t kWord = 1024;
-constexpr int kWords = 14;
-char g_words[kWords][kWord];  // module storage, blanked at each call
+constexpr int kWordsWG1WRI = 14;
+char g_words_wg1wri[kWordsWG1WRI][kWord];  // module storage, blanked at each call
 
-void Put(int position, const char* text, std::size_t length) {
-    char* w = g_words[position - 1];
+void PutWG1WRI(int position, const char* text, std::size_t length) {
+    char* w = g_words_wg1wri[position - 1];
     std::memset(w, ' ', kWord);
     std::memcpy(w, text, length < kWord ? length : kWord);
 }
-void Put(int position, const std::string& text) { Put(position, text.data(), text.size()); }
+void PutWG1WRI(int position, const std::string& text) { PutWG1WRI(position, text.data(), text.size()); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ int entry_ExportError(int status) {
 extern "C" int wg1wri(const int* model, const int* overwrite, const int* length, char* name,
                       int* ier, std::size_t name_len) {
     *ier = 0;
-    for (auto& w : g_words) std::memset(w, ' ', kWord);
+    for (auto& w : g_words_wg1wri) std::memset(w, ' ', kWord);
     const std::size_t len = *length < 0 ? 0 : std::min<std::size_t>(*length, std::min(name_len, kWord));
     // No name leaves its word empty, and the next words would slip into its place.
     if (len == 0) {
@@ -50,9 +50,9 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
     for (std::size_t k = 0; k < len; ++k) {
         if (name[k] == ' ' || name[k] == '"' || name[k] == '$') name[k] = '_';
     }
-    Put(1, "-d"), Put(2, "export"), Put(3, "-ef"), Put(4, name, len), Put(5, "-t");
-    Put(6, len >= 3 ? name + len - 3 : name, len >= 3 ? 3 : len);
-    Put(7, "-ov"), Put(8, *overwrite == 1 ? "yes" : "no"), Put(9, "-lf");
+    PutWG1WRI(1, "-d"), PutWG1WRI(2, "export"), PutWG1WRI(3, "-ef"), PutWG1WRI(4, name, len), PutWG1WRI(5, "-t");
+    PutWG1WRI(6, len >= 3 ? name + len - 3 : name, len >= 3 ? 3 : len);
+    PutWG1WRI(7, "-ov"), PutWG1WRI(8, *overwrite == 1 ? "yes" : "no"), PutWG1WRI(9, "-lf");
     // The base name: after the last "/" at or before position length-4.
     std::size_t base = 0;
     for (std::size_t k = 0; len >= 4 && k + 4 <= len; ++k) {
@@ -62,8 +62,8 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
     std::string log = entry_Declaration("VLKDXF.INITIALIZE.LOG_DIRECTORY") + "/";
     if (len >= 4 && base < len - 4) log.append(name + base, len - 4 - base);
     log += ".log";
-    Put(10, log.substr(0, kWord));
-    Put(11, "-dl"), Put(12, "<NULL>"), Put(13, "-sos"), Put(14, "1.0");
+    PutWG1WRI(10, log.substr(0, kWord));
+    PutWG1WRI(11, "-dl"), PutWG1WRI(12, "<NULL>"), PutWG1WRI(13, "-sos"), PutWG1WRI(14, "1.0");
     static const char routine[] = "WG1WRI  ";
     const int open = 0;
     char flag[16];
@@ -77,16 +77,16 @@ extern "C" int wg1wri(const int* model, const int* overwrite, const int* length,
         wg3prp(model, &scale, &pier);
         char text[32];
         std::snprintf(text, sizeof text, "%12.8f", scale);
-        Put(14, text);
+        PutWG1WRI(14, text);
     } else {
         if (giuace(&open, routine, ier, 8) != 0) return 0;
         const double scale = 1.0;
         int pier = 0;
         wg3det(model, &scale, &pier);
     }
-    const int count = kWords;
+    const int count = kWordsWG1WRI;
     int status = 0;
-    axtxmain(&count, &g_words[0][0], model, &status, sizeof g_words);
+    axtxmain(&count, &g_words_wg1wri[0][0], model, &status, sizeof g_words_wg1wri);
     if (status == 0) {
         *ier = 0;
         const int done = 1, close = 2;

@@ -10,29 +10,29 @@
 
 namespace {
 
-constexpr int kWords = 12;
-char g_words[kWords][kEntryWord];
+constexpr int kWordsWG2JOB = 12;
+char g_words_wg2job[kWordsWG2JOB][kEntryWord];
 
-void Put(int position, const std::string& text) { entry_Put(g_words[position - 1], text); }
+void PutWG2JOB(int position, const std::string& text) { entry_Put(g_words_wg2job[position - 1], text); }
 
 }  // namespace
 
 extern "C" int wg2job() {
     entry_Batch([] {
-        for (auto& w : g_words) std::memset(w, ' ', kEntryWord);
+        for (auto& w : g_words_wg2job) std::memset(w, ' ', kEntryWord);
         const std::string type = entry_Lower(entry_Field("DXFDWG")).substr(0, 3);
-        Put(1, "-t"), Put(2, type);
+        PutWG2JOB(1, "-t"), PutWG2JOB(2, type);
         double tolerance = 0.0;
         entry_Field("CURVE", &tolerance);
         char text[32];
         std::snprintf(text, sizeof text, "%12.8f", tolerance);
-        Put(5, "-tol"), Put(6, text);
+        PutWG2JOB(5, "-tol"), PutWG2JOB(6, text);
         const std::string directory = entry_Significant(entry_Field("DXFILE"));
-        Put(7, "-ef"), Put(8, directory);
+        PutWG2JOB(7, "-ef"), PutWG2JOB(8, directory);
         const std::string library = entry_Field("VLKFILE");
         const bool library_split = entry_Significant(library).find(' ') != std::string::npos;
-        Put(9, "-dl"), Put(10, library);
-        Put(3, "-d"), Put(4, "import"), Put(11, "-vm");
+        PutWG2JOB(9, "-dl"), PutWG2JOB(10, library);
+        PutWG2JOB(3, "-d"), PutWG2JOB(4, "import"), PutWG2JOB(11, "-vm");
         entry_ForEachMember([&](const std::string& text) {
             const std::string member = entry_Significant(text);
             // A model, library or type name the translator would take apart, or a model name it
@@ -43,17 +43,17 @@ extern "C" int wg2job() {
                 gueror(&failed);
                 return;
             }
-            Put(12, member);
+            PutWG2JOB(12, member);
             // A folder the translator would take apart is read through a link.
             const std::string file = directory + "/" + name;
             std::unique_ptr<EntryLink> link;
             if (entry_NeedsLink(file)) link = std::make_unique<EntryLink>(file, name);
-            Put(8, link != nullptr ? link->name() : file);
+            PutWG2JOB(8, link != nullptr ? link->name() : file);
             if (link != nullptr && link->name().empty()) {
                 gueror(&failed);
                 return;
             }
-            entry_TranslateScratch(kWords, &g_words[0][0]);
+            entry_TranslateScratch(kWordsWG2JOB, &g_words_wg2job[0][0]);
         });
     });
     return 0;

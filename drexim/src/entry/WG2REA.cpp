@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int kWords = 12;
-char g_words[kWords][kEntryWord];  // module storage, blanked at each call
+constexpr int kWordsWG2REA = 12;
+char g_words_wg2rea[kWordsWG2REA][kEntryWord];  // module storage, blanked at each call
 
-void Put(int position, std::string_view text) { entry_Put(g_words[position - 1], text); }
+void PutWG2REA(int position, std::string_view text) { entry_Put(g_words_wg2rea[position - 1], text); }
 
 }  // namespace
 
@@ -36,8 +36,8 @@ int entry_ImportError(int status) {
 
 extern "C" int wg2rea(const int* model, const int* length, const char* name, int* ier,
                       std::size_t name_len) {
-    for (auto& w : g_words) std::memset(w, ' ', kEntryWord);
-    Put(1, "-d"), Put(2, "import"), Put(3, "-ef");
+    for (auto& w : g_words_wg2rea) std::memset(w, ' ', kEntryWord);
+    PutWG2REA(1, "-d"), PutWG2REA(2, "import"), PutWG2REA(3, "-ef");
     const std::size_t len =
         *length < 0 ? 0 : std::min<std::size_t>(*length, std::min(name_len, kEntryWord));
     const std::string file(name, len);
@@ -68,13 +68,13 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
             *ier = 19904;
             return 0;
         }
-        Put(4, link->name());
+        PutWG2REA(4, link->name());
     } else {
-        Put(4, file);
+        PutWG2REA(4, file);
     }
     // The type as the translator reads it: from the link's name when there is one.
     const std::string& read = linked ? work : file;
-    Put(5, "-t"), Put(6, read.size() >= 3 ? read.substr(read.size() - 3) : read);
+    PutWG2REA(5, "-t"), PutWG2REA(6, read.size() >= 3 ? read.substr(read.size() - 3) : read);
 
     entry_LoadDeclarations();
     std::string units = entry_Declaration("VLKDXF.IMPORT.UNITS", 2);
@@ -92,14 +92,14 @@ extern "C" int wg2rea(const int* model, const int* length, const char* name, int
     std::string log = entry_Declaration("VLKDXF.INITIALIZE.LOG_DIRECTORY") + "/";
     if (logged.size() >= 4) log += logged.substr(0, logged.size() - 4);
     log += ".log";
-    Put(7, "-lf"), Put(8, log.substr(0, kEntryWord));
+    PutWG2REA(7, "-lf"), PutWG2REA(8, log.substr(0, kEntryWord));
     const std::string dlname = entry_Declaration("VLKDXF.INITIALIZE.DLNAME");
-    Put(9, "-dl"), Put(10, dlname.empty() ? "<NULL>" : dlname);
-    Put(11, "-sos"), Put(12, "1.0");
+    PutWG2REA(9, "-dl"), PutWG2REA(10, dlname.empty() ? "<NULL>" : dlname);
+    PutWG2REA(11, "-sos"), PutWG2REA(12, "1.0");
 
-    const int count = kWords;
+    const int count = kWordsWG2REA;
     int status = 0;
-    axtxmain(&count, &g_words[0][0], model, &status, sizeof g_words);
+    axtxmain(&count, &g_words_wg2rea[0][0], model, &status, sizeof g_words_wg2rea);
     *ier = entry_ImportError(status);
     // Entities dropped with a fatal message (the model full, beyond its dimension) are a loss
     // the caller must hear of: the model holds what could be made, with the count posted.

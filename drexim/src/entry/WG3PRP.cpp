@@ -19,7 +19,7 @@ namespace {
 constexpr char kPreError[] = "DXF PREPROCESSOR ERROR:";
 // What the current state is when it is not the drawing's.
 constexpr int kNotDrawing = 19999;
-constexpr int kNoPatternData = 1726;
+constexpr int kNoPatternDataWG3PRP = 1726;
 constexpr int kShape = 102, kAnnotationText = 2;
 
 // The state the pre-processing starts from.
@@ -213,7 +213,7 @@ int wg3cel(int model, const std::string& name, double master, int* ier) {
         const auto resize = [&](int shape, bool to_unit) {
             double size = 1.0, units[2] = {1.0, 1.0};
             if (girpgd(&model, &shape, &size, units, &e) != 0) {
-                if (e != kNoPatternData) throw EntryFailed{e};
+                if (e != kNoPatternDataWG3PRP) throw EntryFailed{e};
                 size = 1.0;
                 units[0] = units[1] = 1.0;
             }

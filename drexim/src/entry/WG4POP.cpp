@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kPostError[] = "DXF POSTPROCESSOR ERROR:";
 // What the current state is when it is not the drawing's.
-constexpr int kNotDrawing = 19999;
+constexpr int kNotDrawingWG4POP = 19999;
 // The host's number for a value it refuses.
 constexpr int kValueRefused = 9708;
 
@@ -79,7 +79,7 @@ int wg4vie(int model, double scale, std::unordered_set<int>& done, int* ier) {
         entry_Check(gicmas(&model, ier), *ier);
         int ws = 0, state = 0, draft = 0, vref = 0, view = 0, layer = 0;
         entry_Check(gircur(&model, &ws, &state, &draft, &vref, &view, &layer, ier), *ier);
-        if (state != 1) throw EntryFailed{kNotDrawing};
+        if (state != 1) throw EntryFailed{kNotDrawingWG4POP};
         int d = 0, w = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
         double s = 1.0, angle = 0, origin[2], window[4];
         entry_Check(girvie(&model, &view, &d, &w, &filter, &bplane, &set, &s, &mirror, &angle,

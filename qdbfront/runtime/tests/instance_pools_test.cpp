@@ -61,7 +61,6 @@ protected:
 
 using R = std::pair<int, std::string>;
 
-}  // namespace
 
 TEST_F(Instances, RowsIntoOutputPools) {
     const Sqlda row(Sqlda::Cols{{"COL", "abc"}, {"$COID", "ID000001"}, {"$COMPID", "CP000001"}, {"X", "x"}});
@@ -126,3 +125,5 @@ TEST_F(Instances, StreamRecordsAndPassingToInputPools) {
     dbsvds(blank.data(), &d, 60);
     EXPECT_EQ(d.dbcod, 2072);
 }
+
+}  // namespace

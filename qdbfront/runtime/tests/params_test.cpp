@@ -21,7 +21,6 @@ protected:
 
 using R = std::pair<int, std::string>;
 
-}  // namespace
 
 TEST_F(Params, ScopesAndOrder) {
     pool("$LOCAL", {{"X", "local"}, {"LOCAL_", "plainname"}});
@@ -60,3 +59,5 @@ TEST_F(Params, MissingPools) {
     dbswdr(qdb::pools::name27("$GLOBAL").data(), &rc, 27);
     EXPECT_EQ(get(dbparg, "X"), (R{1, ""}));
 }
+
+}  // namespace

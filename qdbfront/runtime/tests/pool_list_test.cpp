@@ -27,7 +27,6 @@ protected:
 const std::string kStars(80, '*'), kEq(80, '=');
 const std::string kScale = "|---+----1----+----2----+----3----+----4----+----5----+----6----+----7----+----8";
 
-}  // namespace
 
 TEST_F(PoolList, WholeRegistryAtLevelZero) {
     pool("ONE", {{"N", "v"}});
@@ -144,3 +143,5 @@ TEST_F(PoolList, WholeRegistryWithAllLines) {
     EXPECT_EQ(std::count_if(l.begin(), l.end(), [](auto& s) { return s.starts_with(" SYMBOLIC VARIABLES AREA"); }), 2);
     EXPECT_EQ(l.back(), kStars);
 }
+
+}  // namespace

@@ -43,7 +43,6 @@ protected:
     int cap = 10;
 };
 
-}  // namespace
 
 TEST_F(Pools, OperationsOnARegistryNotInitialised) {
     dbsvpe();
@@ -330,3 +329,5 @@ TEST_F(Pools, PoolNameOfNoCharactersWithoutAnAddress) {
     dbsvnp(nullptr, &number, &notfound, 0);
     EXPECT_EQ(notfound, 1);
 }
+
+}  // namespace

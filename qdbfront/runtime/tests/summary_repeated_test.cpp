@@ -12,7 +12,7 @@
 
 namespace {
 
-bool fixed_id(char id[8]) {
+bool fixed_id_summary_repeated(char id[8]) {
     std::memcpy(id, "SYSID018", 8);
     return true;
 }
@@ -39,7 +39,7 @@ bool same(const qdb::Dbca& a, const qdb::Dbca& b) { return std::memcmp(&a, &b, s
 }  // namespace
 
 TEST(SummaryRepeated, SameAreasWhateverTheErrorTrace) {
-    qdb::set_system_id_source(fixed_id);
+    qdb::set_system_id_source(fixed_id_summary_repeated);
     dbsvpi();
     int ier = 0;
     const int ten = 10;

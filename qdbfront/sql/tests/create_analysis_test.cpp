@@ -18,7 +18,7 @@ std::string trim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
-std::string first_param(const Dbca& d) {
+std::string first_param_create_analysis(const Dbca& d) {
     std::string p(d.dbparm.text, std::size_t(std::max<int>(0, d.dbparm.len)));
     return trim(p.substr(0, p.find('\xFF')));
 }
@@ -59,7 +59,7 @@ View analyse_view(const std::string& text) {
 TEST(CreateViewAnalysis, NamesColumnsAndPositions) {
     const View v = analyse_view(
         "EXECUTE IMMEDIATE CREATE VIEW OWN.V1 (A, B) AS SELECT DISTINCT X, Y FROM OWN2.T WHERE Z = 1;");
-    EXPECT_EQ(v.ca.dbcod, 0) << first_param(v.ca);
+    EXPECT_EQ(v.ca.dbcod, 0) << first_param_create_analysis(v.ca);
     EXPECT_EQ(v.view, "OWN.V1");
     EXPECT_EQ(v.table, "OWN2.T");
     EXPECT_EQ(v.dist, "DISTINCT");
@@ -104,9 +104,9 @@ TEST(CreateViewAnalysis, TableOfStatements) {
     };
     for (const Row& r : rows) {
         const View v = analyse_view(r.text);
-        EXPECT_EQ(v.ca.dbcod, r.err) << r.text << " " << first_param(v.ca);
+        EXPECT_EQ(v.ca.dbcod, r.err) << r.text << " " << first_param_create_analysis(v.ca);
         if (r.err) {
-            EXPECT_EQ(first_param(v.ca), r.param) << r.text;
+            EXPECT_EQ(first_param_create_analysis(v.ca), r.param) << r.text;
         }
         if (*r.view) {
             EXPECT_EQ(v.view, r.view) << r.text;
@@ -148,7 +148,7 @@ TEST(CreateTableAnalysis, ColumnsTypesAndLengths) {
         "EXECUTE IMMEDIATE CREATE TABLE OWN.T1 (A INTEGER NOT NULL, B CHAR(10), C LONG VARCHAR, D DECIMAL(10,2), "
         "E VARCHAR(5) NOT NULL) IN DB.TS;";
     const Table t = analyse_table(text);
-    EXPECT_EQ(t.ca.dbcod, 0) << first_param(t.ca);
+    EXPECT_EQ(t.ca.dbcod, 0) << first_param_create_analysis(t.ca);
     EXPECT_EQ(t.table, "OWN.T1");
     EXPECT_EQ(t.names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
     EXPECT_EQ(t.types, (std::vector<int>{496, 453, 457, 485, 448}));
@@ -186,9 +186,9 @@ TEST(CreateTableAnalysis, TableOfStatements) {
     for (const Row& r : rows) {
         const std::string text = std::string("EXECUTE IMMEDIATE CREATE TABLE O.T ") + r.columns;
         const Table t = analyse_table(text);
-        EXPECT_EQ(t.ca.dbcod, r.err) << text << " " << first_param(t.ca);
+        EXPECT_EQ(t.ca.dbcod, r.err) << text << " " << first_param_create_analysis(t.ca);
         if (r.err) {
-            EXPECT_EQ(first_param(t.ca), r.param) << text;
+            EXPECT_EQ(first_param_create_analysis(t.ca), r.param) << text;
             continue;
         }
         EXPECT_EQ(t.types, r.types) << text;

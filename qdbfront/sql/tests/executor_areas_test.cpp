@@ -19,7 +19,7 @@ using qdb::Dbca;
 
 bool same(const Dbca& a, const Dbca& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::string text_of(const qdb::DbcaText& t) { return std::string(t.text, std::size_t(std::max<int>(0, t.len))); }
+std::string text_of_executor_areas(const qdb::DbcaText& t) { return std::string(t.text, std::size_t(std::max<int>(0, t.len))); }
 
 Dbca initialised(const std::string& text) {
     Dbca d;
@@ -83,10 +83,10 @@ TEST(ExecutorAreas, ReplayedAndAnalysedStatementsLeaveTheSameAreas) {
             SCOPED_TRACE(std::string(c.what) + (again ? " again" : ""));
             EXPECT_EQ(r.detail.dbcod, c.detail);
             EXPECT_EQ(std::string(r.detail.dbrtn, 8), c.routine);
-            EXPECT_EQ(text_of(r.detail.dbor), c.command);
+            EXPECT_EQ(text_of_executor_areas(r.detail.dbor), c.command);
             EXPECT_EQ(r.summary.dbcod, 10);
             EXPECT_EQ(std::string(r.summary.dbrtn, 8), "DBGERR  ");
-            EXPECT_EQ(text_of(r.summary.dbor), fetch.substr(0, fetch.size() - 1));
+            EXPECT_EQ(text_of_executor_areas(r.summary.dbor), fetch.substr(0, fetch.size() - 1));
             EXPECT_TRUE(same(r.work, r.summary));
             EXPECT_TRUE(same(r.main, initialised("")));
             EXPECT_TRUE(same(r.secondary, initialised(fetch)));
@@ -125,13 +125,13 @@ TEST(ExecutorAreas, StatementsAnalysedAgainInAnyOrderLeaveTheirFirstAreas) {
     for (std::size_t i = 0; i < texts.size(); i += 2) check(i, "every other"), check((i + 7) % texts.size(), "and one further");
     // The refusals are those of their texts: the verb's word with its own bytes, or no cursor.
     EXPECT_EQ(first[0].detail.dbcod, 311);
-    EXPECT_EQ(text_of(first[0].detail.dbparm), std::string("ZAP\0\x80Q\xFF", 7));
+    EXPECT_EQ(text_of_executor_areas(first[0].detail.dbparm), std::string("ZAP\0\x80Q\xFF", 7));
     EXPECT_EQ(first[6].detail.dbcod, 944);
     EXPECT_EQ(first[9].detail.dbcod, 311);
-    EXPECT_EQ(text_of(first[9].detail.dbparm), "XX\xFF");
-    EXPECT_EQ(text_of(first[9].detail.dbor), "XX A; two");
-    EXPECT_EQ(text_of(first[9].summary.dbor), "XX A");
-    EXPECT_EQ(text_of(first[11].summary.dbor), std::string("XX A\0", 5));
+    EXPECT_EQ(text_of_executor_areas(first[9].detail.dbparm), "XX\xFF");
+    EXPECT_EQ(text_of_executor_areas(first[9].detail.dbor), "XX A; two");
+    EXPECT_EQ(text_of_executor_areas(first[9].summary.dbor), "XX A");
+    EXPECT_EQ(text_of_executor_areas(first[11].summary.dbor), std::string("XX A\0", 5));
 }
 
 // A statement without a report before its end: the summary of success, the work image with it.

@@ -32,12 +32,12 @@ struct Statement {
     std::string text(std::size_t n) const { return std::string(v.data() + 2, n); }
 };
 
-std::string first_param(const qdb::Dbca& d) {
+std::string first_param_prepared_analysis(const qdb::Dbca& d) {
     std::string p(d.dbparm.text, std::size_t(std::max<int>(0, d.dbparm.len)));
     return p.substr(0, p.find('\xFF'));
 }
 
-struct Case {
+struct CasePreparedAnalysis {
     Analyser fn;
     std::string text;
     int dbcod;
@@ -46,7 +46,7 @@ struct Case {
 };
 
 TEST(PreparedAnalysis, AnalysersReportUnderTheirOwnNames) {
-    const std::vector<Case> cases = {
+    const std::vector<CasePreparedAnalysis> cases = {
         {dbprup, "UPDATE ( X", 311, "DBPRUP", "(", 1},
         {dbprup, "UPDATE", 310, "DBPRUP", "", 1},
         {dbprdl, "DELETE O.T WHERE", 311, "DBPRDL", "O", 1},
@@ -54,7 +54,7 @@ TEST(PreparedAnalysis, AnalysersReportUnderTheirOwnNames) {
         {dbpris, "INSERT INTO OWNERLONG9.T (A, B) VALUES (1, 2)", 327, "DBPRIS", "   8", 2},
         {dbprup, "UPDATE O.\"" + std::string(19, 'T') + "\" SET A = 1", 327, "DBPRUP", "  18", 2},
     };
-    for (const Case& c : cases) {
+    for (const CasePreparedAnalysis& c : cases) {
         SCOPED_TRACE(c.text);
         Statement st(c.text);
         qdb::sql::main_dbca() = qdb::Dbca{};
@@ -66,7 +66,7 @@ TEST(PreparedAnalysis, AnalysersReportUnderTheirOwnNames) {
         const qdb::Dbca& m = qdb::sql::main_dbca();
         EXPECT_EQ(m.dbcod, c.dbcod);
         EXPECT_EQ(std::string(m.dbrtn, 8), qdb::fixed(c.routine, 8));
-        EXPECT_EQ(first_param(m), c.param);
+        EXPECT_EQ(first_param_prepared_analysis(m), c.param);
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(stored, 0);
         // The identifier record starts blank for every analysis.
@@ -110,7 +110,7 @@ TEST(ExecuteImmediate, AnalysisWantsExecuteImmediate) {
         dbeian(st.v.data(), &r);
         EXPECT_EQ(qdb::sql::main_dbca().dbcod, 311);
         EXPECT_EQ(std::string(qdb::sql::main_dbca().dbrtn, 8), "DBEIAN  ");
-        EXPECT_EQ(first_param(qdb::sql::main_dbca()), param);
+        EXPECT_EQ(first_param_prepared_analysis(qdb::sql::main_dbca()), param);
         // Nothing runs after a failed analysis.
         int answer = 9;
         dbeiex(st.v.data(), &r, &answer);
@@ -156,20 +156,20 @@ protected:
 
 // The token after "=" always belongs to the value, whatever it is.
 TEST_P(PreparedStored, AnUpdateValueTakesTheTokenAfterItsEqualSign) {
-    struct Case {
+    struct CasePreparedAnalysis {
         std::string set;
         int summary, detail;
     };
-    const Case cases[] = {
+    const CasePreparedAnalysis cases[] = {
         {"N = 5", 0, 0},
         {"N = WHERE $COID = 'OBJ00001' AND $COMPID = '00000000'", 10, 310},
         {"N = , S_NAME = ? WHERE $COID = ? AND $COMPID = '00000000'", 10, 360},
     };
-    for (const Case& c : cases) {
+    for (const CasePreparedAnalysis& c : cases) {
         const std::string text = "PREPARE UPD FROM UPDATE " + t("ITEMS") + " SET " + c.set +
                                  (c.summary == 0 ? " WHERE $COID = ? AND $COMPID = '00000000'" : "") + ";";
         SCOPED_TRACE(text);
-        EXPECT_EQ(run(text), c.summary) << first_param(detail);
+        EXPECT_EQ(run(text), c.summary) << first_param_prepared_analysis(detail);
         EXPECT_EQ(detail.dbcod, c.detail);
         if (c.detail != 0) {
             EXPECT_EQ(std::string(detail.dbrtn, 8), "DBPRUP  ");

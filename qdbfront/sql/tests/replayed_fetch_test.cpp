@@ -19,7 +19,7 @@ using qdbtest::Da;
 
 using LabD = int(const char*, Dbca*, std::size_t);
 using LabR = int(const char*, host::A32*, int*, Dbca*, std::size_t);
-const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
+const host::Bound<LabD> dblabd_replayed_fetch{"QDBFRONT", "DBLABD"};
 const host::Bound<LabR> dblabr{"QDBFRONT", "DBLABR"};
 
 class ReplayedFetch : public qdbtest::Connected {
@@ -44,7 +44,7 @@ protected:
     }
     void drop_label() {
         Dbca d{};
-        dblabd(name18("NUMOUT").data(), &d, 18);
+        dblabd_replayed_fetch(name18("NUMOUT").data(), &d, 18);
         ASSERT_EQ(d.dbcod, 0);
     }
     // The host address and length DBLABR gives for the label, or its error.

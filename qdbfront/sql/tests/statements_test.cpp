@@ -21,7 +21,7 @@ using qdb::Dbca;
 using qdbtest::Da;
 
 using LabD = int(const char*, Dbca*, std::size_t);
-const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
+const host::Bound<LabD> dblabd_statements{"QDBFRONT", "DBLABD"};
 
 class Statements : public qdbtest::Connected {
 protected:
@@ -206,9 +206,9 @@ TEST_P(Statements, PreparedStatementsAndLabels) {
     EXPECT_EQ(detail.dbcod, 944);
     char n[18];
     qdb::put_fixed(n, 18, "IN");
-    dblabd(n, &lab, 18);
+    dblabd_statements(n, &lab, 18);
     EXPECT_EQ(lab.dbcod, 0);
-    dblabd(n, &lab, 18);
+    dblabd_statements(n, &lab, 18);
     EXPECT_EQ(lab.dbcod, 840);
 }
 

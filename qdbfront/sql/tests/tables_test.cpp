@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string f(std::string_view s, std::size_t n) { return qdb::fixed(s, n); }
+std::string f_tables(std::string_view s, std::size_t n) { return qdb::fixed(s, n); }
 
 // Captures the lines of the output units.
 struct Capture {
@@ -34,47 +34,47 @@ struct Capture {
 };
 
 TEST(SymbolDictionary, HashProbesAndEmptying) {
-    EXPECT_EQ(qdb::sql::symbol_hash(f("DBCSFN", 18).data()), 588);
-    EXPECT_EQ(qdb::sql::symbol_hash(f("DBENTRY", 18).data()), 95);
-    EXPECT_EQ(qdb::sql::symbol_hash(f("ABCDEFGHIJKL", 18).data()), 953);
+    EXPECT_EQ(qdb::sql::symbol_hash(f_tables("DBCSFN", 18).data()), 588);
+    EXPECT_EQ(qdb::sql::symbol_hash(f_tables("DBENTRY", 18).data()), 95);
+    EXPECT_EQ(qdb::sql::symbol_hash(f_tables("ABCDEFGHIJKL", 18).data()), 953);
     char load[8], entry[8];
     // First use: nothing is found.
-    EXPECT_EQ(dbgsym(f("DBCSFN", 18).data(), load, entry, 18, 8, 8), 1);
-    EXPECT_EQ(dbpsym(f("DBCSFN", 18).data(), f("MODA", 8).data(), f("ENTA", 8).data(), 18, 8, 8), 0);
-    EXPECT_EQ(dbpsym(f("DBCSFN", 18).data(), f("MODB", 8).data(), f("ENTB", 8).data(), 18, 8, 8), 1);
+    EXPECT_EQ(dbgsym(f_tables("DBCSFN", 18).data(), load, entry, 18, 8, 8), 1);
+    EXPECT_EQ(dbpsym(f_tables("DBCSFN", 18).data(), f_tables("MODA", 8).data(), f_tables("ENTA", 8).data(), 18, 8, 8), 0);
+    EXPECT_EQ(dbpsym(f_tables("DBCSFN", 18).data(), f_tables("MODB", 8).data(), f_tables("ENTB", 8).data(), 18, 8, 8), 1);
     // Same hash: characters 1-4 and 9-12 sum alike ("DBCS" + "    " against "DBCR" + "   !").
-    const std::string twin = f("DBCRXXXX   !", 18);
+    const std::string twin = f_tables("DBCRXXXX   !", 18);
     ASSERT_EQ(qdb::sql::symbol_hash(twin.data()), 588);
-    EXPECT_EQ(dbpsym(twin.data(), f("MODT", 8).data(), f("ENTT", 8).data(), 18, 8, 8), 0);
+    EXPECT_EQ(dbpsym(twin.data(), f_tables("MODT", 8).data(), f_tables("ENTT", 8).data(), 18, 8, 8), 0);
     int k1 = 0, k2 = 0;
-    EXPECT_EQ(dbisym(f("DBCSFN", 18).data(), &k1, 18), 0);
+    EXPECT_EQ(dbisym(f_tables("DBCSFN", 18).data(), &k1, 18), 0);
     EXPECT_EQ(dbisym(twin.data(), &k2, 18), 0);
     EXPECT_EQ(k1, 588);
     EXPECT_EQ(k2, 589);
     EXPECT_EQ(dbgsym(twin.data(), load, entry, 18, 8, 8), 0);
-    EXPECT_EQ(std::string(load, 8), f("MODT", 8));
+    EXPECT_EQ(std::string(load, 8), f_tables("MODT", 8));
     EXPECT_EQ(dbqsym(std::array<int, 1>{0}.data(), load, entry, 8, 8), 1);
     EXPECT_EQ(dbqsym(std::array<int, 1>{1001}.data(), load, entry, 8, 8), 1);
     EXPECT_EQ(dbqsym(std::array<int, 1>{5}.data(), load, entry, 8, 8), 0);
-    EXPECT_EQ(std::string(load, 8), f("", 8));
+    EXPECT_EQ(std::string(load, 8), f_tables("", 8));
     // A full table refuses a new symbol; the wrap-around from 1000 to 1 is taken on the way.
     dbesym();
     int placed = 0;
-    for (int i = 0; i < 1000; ++i) placed += dbpsym(f("S" + std::to_string(i), 18).data(), load, entry, 18, 8, 8) == 0;
+    for (int i = 0; i < 1000; ++i) placed += dbpsym(f_tables("S" + std::to_string(i), 18).data(), load, entry, 18, 8, 8) == 0;
     EXPECT_EQ(placed, 1000);
-    EXPECT_EQ(dbpsym(f("ONE MORE", 18).data(), load, entry, 18, 8, 8), 1);
+    EXPECT_EQ(dbpsym(f_tables("ONE MORE", 18).data(), load, entry, 18, 8, 8), 1);
     int k = 0;
-    EXPECT_EQ(dbisym(f("S999", 18).data(), &k, 18), 0);
+    EXPECT_EQ(dbisym(f_tables("S999", 18).data(), &k, 18), 0);
     dbesym();
-    EXPECT_EQ(dbgsym(f("S999", 18).data(), load, entry, 18, 8, 8), 1);
-    EXPECT_EQ(dbisym(f("S999", 18).data(), &k, 18), 1);
+    EXPECT_EQ(dbgsym(f_tables("S999", 18).data(), load, entry, 18, 8, 8), 1);
+    EXPECT_EQ(dbisym(f_tables("S999", 18).data(), &k, 18), 1);
     EXPECT_EQ(k, -1);
 }
 
 TEST(SymbolDictionary, ListingShowsUsedEntriesInTheirOrder) {
     dbesym();
-    ASSERT_EQ(dbpsym(f("DBENTRY", 18).data(), f("HM089", 8).data(), f("ENT1", 8).data(), 18, 8, 8), 0);
-    ASSERT_EQ(dbpsym(f("DBCSFN", 18).data(), f("HM070", 8).data(), f("ENT2", 8).data(), 18, 8, 8), 0);
+    ASSERT_EQ(dbpsym(f_tables("DBENTRY", 18).data(), f_tables("HM089", 8).data(), f_tables("ENT1", 8).data(), 18, 8, 8), 0);
+    ASSERT_EQ(dbpsym(f_tables("DBCSFN", 18).data(), f_tables("HM070", 8).data(), f_tables("ENT2", 8).data(), 18, 8, 8), 0);
     Capture c;
     dbhdump();
     EXPECT_EQ(c.lines, (std::vector<std::string>{" 95 | DBENTRY            | HM089    | ENT1    ",
@@ -103,7 +103,7 @@ TEST(TraceUserExit, CallsTheRegisteredEntryOrSaysWhyNot) {
     EXPECT_EQ(c.lines, (std::vector<std::string>{" WARNING: SYMBOL DICTIONARY NOT INITIALIZED",
                                                  " ** SYMBOL NOT FOUND = DBCHTR  "}));
     // Registered in a load that cannot be bound.
-    ASSERT_EQ(dbpsym(f("DBCHTR", 18).data(), f("HMQ01", 8).data(), f("TRCEXIT", 8).data(), 18, 8, 8), 0);
+    ASSERT_EQ(dbpsym(f_tables("DBCHTR", 18).data(), f_tables("HMQ01", 8).data(), f_tables("TRCEXIT", 8).data(), 18, 8, 8), 0);
     c.lines.clear();
     call();
     ASSERT_EQ(c.lines.size(), 3u);
@@ -127,33 +127,33 @@ TEST(Labels, DefineReadDeleteAndTheFullTable) {
     qdb::Dbca d{};
     int area[4];
     const int len = 16;
-    dblabw(f("L3", 18).data(), area, &len, &d, 18);
+    dblabw(f_tables("L3", 18).data(), area, &len, &d, 18);
     EXPECT_EQ(d.dbcod, 0);
-    dblabw(f("L3", 18).data(), area + 1, &len, &d, 18);
+    dblabw(f_tables("L3", 18).data(), area + 1, &len, &d, 18);
     EXPECT_EQ(d.dbcod, 845);
     int l = 0;
-    EXPECT_EQ(qdb::sql::label_area(f("L3", 18).data(), &l), area + 1);
-    dblabw(f("", 18).data(), area, &len, &d, 18);
+    EXPECT_EQ(qdb::sql::label_area(f_tables("L3", 18).data(), &l), area + 1);
+    dblabw(f_tables("", 18).data(), area, &len, &d, 18);
     EXPECT_EQ(d.dbcod, 850);
     host::A32 adr = 77;
     int rl = 77;
-    dblabr(f("l3", 18).data(), &adr, &rl, &d, 18);  // case counts
+    dblabr(f_tables("l3", 18).data(), &adr, &rl, &d, 18);  // case counts
     EXPECT_EQ(d.dbcod, 840);
     EXPECT_EQ(adr, 77u);
     EXPECT_EQ(rl, 77);
-    dblabd(f("", 18).data(), &d, 18);
+    dblabd(f_tables("", 18).data(), &d, 18);
     EXPECT_EQ(d.dbcod, 0);
-    for (int i = 0; i < 199; ++i) dblabw(f("X" + std::to_string(i), 18).data(), area, &len, &d, 18);
+    for (int i = 0; i < 199; ++i) dblabw(f_tables("X" + std::to_string(i), 18).data(), area, &len, &d, 18);
     EXPECT_EQ(d.dbcod, 0);
-    dblabw(f("ONE MORE", 18).data(), area, &len, &d, 18);
+    dblabw(f_tables("ONE MORE", 18).data(), area, &len, &d, 18);
     EXPECT_EQ(d.dbcod, 855);
     std::string p(d.dbparm.text, std::size_t(d.dbparm.len));
     EXPECT_EQ(p.substr(0, p.find('\xFF')), "       200");
-    dblabd(f("X5", 18).data(), &d, 18);
-    dblabw(f("ONE MORE", 18).data(), area, &len, &d, 18);
+    dblabd(f_tables("X5", 18).data(), &d, 18);
+    dblabw(f_tables("ONE MORE", 18).data(), area, &len, &d, 18);
     EXPECT_EQ(d.dbcod, 0);
     dblbin();
-    EXPECT_EQ(qdb::sql::label_area(f("ONE MORE", 18).data(), &l), nullptr);
+    EXPECT_EQ(qdb::sql::label_area(f_tables("ONE MORE", 18).data(), &l), nullptr);
 }
 
 TEST(Labels, DeletedSlotsAreTakenAgainLowestFirst) {
@@ -162,16 +162,16 @@ TEST(Labels, DeletedSlotsAreTakenAgainLowestFirst) {
     int area[8];
     const int len = 4;
     auto define = [&](const std::string& n, int* a) {
-        dblabw(f(n, 18).data(), a, &len, &d, 18);
+        dblabw(f_tables(n, 18).data(), a, &len, &d, 18);
         return d.dbcod;
     };
     auto del = [&](const std::string& n) {
-        dblabd(f(n, 18).data(), &d, 18);
+        dblabd(f_tables(n, 18).data(), &d, 18);
         return d.dbcod;
     };
     auto at = [&](const std::string& n) {
         int l = 0;
-        return qdb::sql::label_area(f(n, 18).data(), &l);
+        return qdb::sql::label_area(f_tables(n, 18).data(), &l);
     };
     for (int i = 0; i < 3; ++i) ASSERT_EQ(define(std::string(1, char('A' + i)), area + i), 0);
     EXPECT_EQ(del("C"), 0);
@@ -205,28 +205,28 @@ TEST(ConnectionOptions, StoreReadAndRoom) {
     dbcopd(nullptr, &ier);
     char v[64];
     int vl = 0;
-    dbcops(f("APPL", 8).data(), v, &vl, &ier, 8, 64);
+    dbcops(f_tables("APPL", 8).data(), v, &vl, &ier, 8, 64);
     EXPECT_EQ(ier, 60);
-    dbcopw(f("PASSWORD", 8).data(), f("", 64).data(), std::array<int, 1>{0}.data(), &ier, 8, 64);
+    dbcopw(f_tables("PASSWORD", 8).data(), f_tables("", 64).data(), std::array<int, 1>{0}.data(), &ier, 8, 64);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(orinqup(), 0);
-    dbcopw(f("APPL", 8).data(), f("VELKA", 64).data(), std::array<int, 1>{5}.data(), &ier, 8, 64);
-    dbcopw(f("APPL", 8).data(), f("OTHER", 64).data(), std::array<int, 1>{5}.data(), &ier, 8, 64);
+    dbcopw(f_tables("APPL", 8).data(), f_tables("VELKA", 64).data(), std::array<int, 1>{5}.data(), &ier, 8, 64);
+    dbcopw(f_tables("APPL", 8).data(), f_tables("OTHER", 64).data(), std::array<int, 1>{5}.data(), &ier, 8, 64);
     EXPECT_EQ(ier, 61);
-    dbcopw(f("X", 8).data(), f("", 64).data(), std::array<int, 1>{65}.data(), &ier, 8, 64);
+    dbcopw(f_tables("X", 8).data(), f_tables("", 64).data(), std::array<int, 1>{65}.data(), &ier, 8, 64);
     EXPECT_EQ(ier, 63);
-    dbcops(f("APPL", 8).data(), v, &vl, &ier, 8, 64);
+    dbcops(f_tables("APPL", 8).data(), v, &vl, &ier, 8, 64);
     EXPECT_EQ(ier, 0);
-    EXPECT_EQ(std::string(v, 64), f("VELKA", 64));
-    dbcops(f("PASSWORD", 8).data(), v, &vl, &ier, 8, 64);
+    EXPECT_EQ(std::string(v, 64), f_tables("VELKA", 64));
+    dbcops(f_tables("PASSWORD", 8).data(), v, &vl, &ier, 8, 64);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(vl, 0);
-    EXPECT_EQ(std::string(v, 64), f("", 64));
+    EXPECT_EQ(std::string(v, 64), f_tables("", 64));
     // Entries of 74 bytes: after 15 (1 + 15 + 6 + 74 * 6 ... ) the buffer of 500 is full.
     dbcopd(nullptr, &ier);
     int stored = 0;
     for (int i = 0; i < 10 && ier == 0; ++i) {
-        dbcopw(f("O" + std::to_string(i), 8).data(), f(std::string(64, 'v'), 64).data(), std::array<int, 1>{64}.data(),
+        dbcopw(f_tables("O" + std::to_string(i), 8).data(), f_tables(std::string(64, 'v'), 64).data(), std::array<int, 1>{64}.data(),
                &ier, 8, 64);
         stored += ier == 0;
     }
@@ -248,15 +248,15 @@ TEST(EnvironmentDescription, LinesFromDeclarationsAndWalks) {
     dbenvc(&ier);  // no walk left open by an earlier connect
     std::vector<char> lines(150 * 80);
     int length = 0;
-    dbienv(f("E1", 8).data(), lines.data(), &length, &ier, 8, lines.size());
+    dbienv(f_tables("E1", 8).data(), lines.data(), &length, &ier, 8, lines.size());
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(length, 240);
-    EXPECT_EQ(std::string(lines.data(), 80), f("MODULE", 8) + f("ACCMOD", 72));
-    EXPECT_EQ(std::string(lines.data() + 80, 80), f("LONGKEYW", 8) + f("V", 72));
-    EXPECT_EQ(std::string(lines.data() + 160, 80), f("", 80));
-    dbienv(f("NOSUCH", 8).data(), lines.data(), &length, &ier, 8, lines.size());
+    EXPECT_EQ(std::string(lines.data(), 80), f_tables("MODULE", 8) + f_tables("ACCMOD", 72));
+    EXPECT_EQ(std::string(lines.data() + 80, 80), f_tables("LONGKEYW", 8) + f_tables("V", 72));
+    EXPECT_EQ(std::string(lines.data() + 160, 80), f_tables("", 80));
+    dbienv(f_tables("NOSUCH", 8).data(), lines.data(), &length, &ier, 8, lines.size());
     EXPECT_EQ(ier, 1);
-    qdb::sql::dblenv(f("E1", 8).data(), &length, &ier);
+    qdb::sql::dblenv(f_tables("E1", 8).data(), &length, &ier);
     dbenvo(&ier);
     EXPECT_EQ(ier, 0);
     dbenvo(&ier);
@@ -291,9 +291,9 @@ TEST(TokenLists, LoadKindsExtentsAndTheStack) {
     dbtkld(std::array<int, 1>{2001}.data(), kinds, lens, starts, &ier);
     EXPECT_EQ(ier, 1);
     int kind = -5;
-    dbtkid(f("HEXA", 10).data(), &kind, &ier, 10);
+    dbtkid(f_tables("HEXA", 10).data(), &kind, &ier, 10);
     EXPECT_EQ(kind, 3);
-    dbtkid(f("hexa", 10).data(), &kind, &ier, 10);
+    dbtkid(f_tables("hexa", 10).data(), &kind, &ier, 10);
     EXPECT_EQ(ier, 1);
     const int k4[4] = {0, 0, 0, 0}, l4[4] = {1, 1, 1, 1}, s4[4] = {1, 8, 10, 15};
     dbtkld(std::array<int, 1>{4}.data(), k4, l4, s4, &ier);
@@ -336,9 +336,9 @@ TEST(NumberTypes, Classes) {
     }
     char d[20];
     dbtypa(d, "S", 20, 1);
-    EXPECT_EQ(std::string(d, 20), f("SQLDA", 20));
+    EXPECT_EQ(std::string(d, 20), f_tables("SQLDA", 20));
     dbtypa(d, "X", 20, 1);
-    EXPECT_EQ(std::string(d, 20), f("NOTYPE", 20));
+    EXPECT_EQ(std::string(d, 20), f_tables("NOTYPE", 20));
 }
 
 TEST(AreaDump, CellsRepetitionsAndTheLastCell) {

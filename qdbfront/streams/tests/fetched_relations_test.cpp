@@ -92,11 +92,11 @@ protected:
     static int word(std::size_t at) { return static_cast<int>(host::load_be32(qdb::sql::psd_trg() + at)); }
 };
 
-const std::string kData = "bin path abcdefghijklmnopqrstuvwxyz0123456789abcdef";
+const std::string kDataFetchedRelations = "bin path abcdefghijklmnopqrstuvwxyz0123456789abcdef";
 
 TEST_P(Relations, FetchedAccessMethodDataConvertedInPlaceWithItsBytesKept) {
     // As the database keeps it; after the fetch in the program's case, around its middle.
-    const std::string kData = "BIN PATH ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEF";
+    const std::string kDataFetchedRelations = "BIN PATH ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEF";
     struct Case {
         int type;
         const char* method;
@@ -104,7 +104,7 @@ TEST_P(Relations, FetchedAccessMethodDataConvertedInPlaceWithItsBytesKept) {
     } cases[] = {
         {448, "DBLFQLM ", "bin path abcdefghijklmnopqrSTUVWXYZ0123456789abcdef"},
         {452, "DBLFQLM ", "bin path abcdefghijklmnopqrSTUVWXYZ0123456789abcdef"},
-        {448, "DBLFAIX ", kData},
+        {448, "DBLFAIX ", kDataFetchedRelations},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -112,35 +112,35 @@ TEST_P(Relations, FetchedAccessMethodDataConvertedInPlaceWithItsBytesKept) {
         da.type(0, 452, 8);
         set_name(da, 0, "$CUR_ACC_MET");
         std::memcpy(da.data(0), c.method, 8);
-        da.type(1, c.type, static_cast<int>(kData.size()));
+        da.type(1, c.type, static_cast<int>(kDataFetchedRelations.size()));
         set_name(da, 1, "$CUR_ACC_MET_DATA");
         const bool varying = c.type == 448;
         unsigned char* value = da.data(1) + (varying ? 2 : 0);
-        if (varying) host::store_be16(da.data(1), std::uint16_t(kData.size()));
-        std::memcpy(value, kData.data(), kData.size());
+        if (varying) host::store_be16(da.data(1), std::uint16_t(kDataFetchedRelations.size()));
+        std::memcpy(value, kDataFetchedRelations.data(), kDataFetchedRelations.size());
         da.type(2, 452, 4);
         set_name(da, 2, "OTHER");
         std::memcpy(da.data(2), "keep", 4);
         qdb::sql::sa().lf_state[7] = 0;
         ASSERT_EQ(relate(7, da), 1);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(value), kData.size()), c.converted);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(value), kDataFetchedRelations.size()), c.converted);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(da.data(2)), 4), "keep");
         // Where the converted characters stand in the area, how many, and what they were.
         const auto offset = static_cast<int>(da.var(1).sqldata - host::a32(da.get()));
         EXPECT_EQ(word(876), offset + (varying ? 3 : 1));
-        EXPECT_EQ(word(880), static_cast<int>(kData.size()));
-        EXPECT_EQ(std::string(qdb::sql::psd_trg() + 620, kData.size()), kData);
+        EXPECT_EQ(word(880), static_cast<int>(kDataFetchedRelations.size()));
+        EXPECT_EQ(std::string(qdb::sql::psd_trg() + 620, kDataFetchedRelations.size()), kDataFetchedRelations);
     }
 }
 
 TEST_P(Relations, TableWithoutRelationsIsLeftAloneAndAskedOncePerCursor) {
     qdbtest::Da da(1);
-    da.type(0, 448, static_cast<int>(kData.size()));
+    da.type(0, 448, static_cast<int>(kDataFetchedRelations.size()));
     set_name(da, 0, "$CUR_ACC_MET_DATA");
-    host::store_be16(da.data(0), std::uint16_t(kData.size()));
-    std::memcpy(da.data(0) + 2, kData.data(), kData.size());
+    host::store_be16(da.data(0), std::uint16_t(kDataFetchedRelations.size()));
+    std::memcpy(da.data(0) + 2, kDataFetchedRelations.data(), kDataFetchedRelations.size());
     EXPECT_EQ(relate(8, da, "B"), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(da.data(0)) + 2, kData.size()), kData);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(da.data(0)) + 2, kDataFetchedRelations.size()), kDataFetchedRelations);
     EXPECT_EQ(word(880), 0);
     // The answer is kept until the cursor is purged.
     relation("NOREL");
@@ -181,9 +181,9 @@ TEST_P(Relations, ConversionIsTracedStepByStep) {
     da.type(0, 452, 8);
     set_name(da, 0, "$CUR_ACC_MET");
     std::memcpy(da.data(0), "DBLFQLM ", 8);
-    da.type(1, 452, static_cast<int>(kData.size()));
+    da.type(1, 452, static_cast<int>(kDataFetchedRelations.size()));
     set_name(da, 1, "$CUR_ACC_MET_DATA");
-    std::memcpy(da.data(1), kData.data(), kData.size());
+    std::memcpy(da.data(1), kDataFetchedRelations.data(), kDataFetchedRelations.size());
     std::vector<std::string> out;
     auto prev = qdb::set_output_sink([&](int, std::string_view text) {
         if (text.starts_with(" ORPSTR")) out.emplace_back(text.substr(1));
@@ -204,7 +204,7 @@ TEST_P(Relations, ConversionIsTracedStepByStep) {
 }
 
 TEST_P(Relations, LiteralsOfAnImmediateInsertDecodedIntoTheRelationDescriptor) {
-    const std::string text = "X'0123456789ABCDEF','DBLFQLM ','" + kData + "'";
+    const std::string text = "X'0123456789ABCDEF','DBLFQLM ','" + kDataFetchedRelations + "'";
     // Entries point at the literals by their offsets in the text.
     qdbtest::Da da(4);
     auto literal = [&](int i, const char* name, std::size_t at, std::size_t len) {
@@ -214,7 +214,7 @@ TEST_P(Relations, LiteralsOfAnImmediateInsertDecodedIntoTheRelationDescriptor) {
     };
     literal(0, "$COID", 0, 19);
     literal(1, "$CUR_ACC_MET", 20, 10);
-    literal(2, "$CUR_ACC_MET_DATA", 31, kData.size() + 2);
+    literal(2, "$CUR_ACC_MET_DATA", 31, kDataFetchedRelations.size() + 2);
     literal(3, "N", 0, 3);
     int lfrel = -1, ier = -1;
     const int cursor = 9, flag = 0;
@@ -225,13 +225,13 @@ TEST_P(Relations, LiteralsOfAnImmediateInsertDecodedIntoTheRelationDescriptor) {
     const char* trg = qdb::sql::psd_trg();
     EXPECT_EQ(std::string(trg + 324, 8), std::string("\x01\x23\x45\x67\x89\xAB\xCD\xEF", 8));
     EXPECT_EQ(std::string(trg + 348, 8), "DBLFQLM ");
-    EXPECT_EQ(std::string(trg + 364, kData.size()), "BIN PATH ABCDEFGHIJKLMNOPQRstuvwxyz0123456789ABCDEF");
+    EXPECT_EQ(std::string(trg + 364, kDataFetchedRelations.size()), "BIN PATH ABCDEFGHIJKLMNOPQRstuvwxyz0123456789ABCDEF");
     // The descriptor's entries: $COID first, $CUR_ACC_MET_DATA last, each at its value.
     auto entry = [&](int i) { return reinterpret_cast<const qdb::SqlVar*>(trg + 16 + 44 * i); };
     EXPECT_EQ(host::load_be16(trg + 12), 6);
     EXPECT_EQ(entry(0)->sqllen, 8);
     EXPECT_EQ(entry(0)->sqldata, host::a32(trg + 324));
-    EXPECT_EQ(entry(5)->sqllen, static_cast<int>(kData.size()));
+    EXPECT_EQ(entry(5)->sqllen, static_cast<int>(kDataFetchedRelations.size()));
     EXPECT_EQ(entry(5)->sqldata, host::a32(trg + 364));
     EXPECT_EQ(std::string(entry(5)->name, 17), "$CUR_ACC_MET_DATA");
 }

@@ -11,7 +11,7 @@ using namespace streamtest;
 namespace {
 
 const std::string kAcc = "DBLFAIX ";
-const std::string kData = "BIN PATH LF1";
+const std::string kDataLongFieldOps = "BIN PATH LF1";
 
 class LongFieldOps : public StreamDir {
 protected:
@@ -35,7 +35,7 @@ protected:
         EXPECT_EQ(g.dbcod, want);
         return l.dbcod;
     }
-    int iw(std::string_view id, const std::string& data = kData) {
+    int iw(std::string_view id, const std::string& data = kDataLongFieldOps) {
         const int n = static_cast<int>(data.size());
         dblfiw(kAcc.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
         return check();
@@ -52,7 +52,7 @@ protected:
         return dblfcw(kAcc.data(), op(id).data(), &g, &l, 8, 18), check();
     }
     int pw(std::string_view id) { return dblfpw(kAcc.data(), op(id).data(), &g, &l, 8, 18), check(); }
-    int ir(std::string_view id, const std::string& data = kData) {
+    int ir(std::string_view id, const std::string& data = kDataLongFieldOps) {
         const int n = static_cast<int>(data.size());
         std::string acc = kAcc;
         dblfir(acc.data(), op(id).data(), data.data(), &n, &g, &l, 8, 18, data.size());
@@ -213,7 +213,7 @@ TEST_F(LongFieldOps, PurgeOfAMigratedCopyDeletesItUnlessKept) {
         m.migrated[0] = 1;
         std::memcpy(m.accmet[0], kAcc.data(), 8);
         std::memset(m.adatac[0], ' ', 254);
-        std::memcpy(m.adatac[0], kData.data(), kData.size());
+        std::memcpy(m.adatac[0], kDataLongFieldOps.data(), kDataLongFieldOps.size());
         ASSERT_EQ(orr("R"), 0);
         ASSERT_EQ(cr("R"), 0);
         EXPECT_EQ(pr("R"), 0);
@@ -307,7 +307,7 @@ TEST_F(LongFieldOps, EntriesAreBracketedByTheVariableTrace) {
     cr("R");
     pr("R");
     dblfgd(kAcc.data(), gd.data(), &ngd, adatan, &ldatan, &g, &l, 8, gd.size(), sizeof adatan);
-    dblfrn(kAcc.data(), kData.data(), &ngd, kData.data(), &ngd, &g, &l, 8, kData.size(), kData.size());
+    dblfrn(kAcc.data(), kDataLongFieldOps.data(), &ngd, kDataLongFieldOps.data(), &ngd, &g, &l, 8, kDataLongFieldOps.size(), kDataLongFieldOps.size());
     qdb::areas().vartrace = 0;
     qdb::set_output_sink(prev);
     const auto line = [](const char* r, bool before, int n) {

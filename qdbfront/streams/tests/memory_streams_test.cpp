@@ -31,9 +31,9 @@ protected:
     std::vector<std::pair<std::string, host::A32>> bound_;
 };
 
-const std::string kDesc = desc("columns of the result");
+const std::string kDescMemoryStreams = desc("columns of the result");
 const std::string kShortDesc = desc("cols");  // length word 12: written, but refused by an appending open
-const std::string kDbda = dbda(3, std::string(16, 's'));
+const std::string kDbdaMemoryStreams = dbda(3, std::string(16, 's'));
 std::string mem_row(const std::string& r) { return be32(static_cast<std::int32_t>(r.size())) + "D    " + r; }
 const std::string kTrailer = "AQLMAPIV01R02TRAI" + be32(21);
 
@@ -41,14 +41,14 @@ TEST_F(MemoryStreams, AreaHoldsTheRecordsByteForByte) {
     char* area = bind("MEM", 400);
     ASSERT_EQ(open(":MEM", 2), 0);
     int nocorl = 0;
-    EXPECT_EQ(put_desc(":MEM", kDesc, &nocorl), 0);
+    EXPECT_EQ(put_desc(":MEM", kDescMemoryStreams, &nocorl), 0);
     EXPECT_EQ(nocorl, 42);
-    EXPECT_EQ(put_dbda(":MEM", kDbda), 0);
+    EXPECT_EQ(put_dbda(":MEM", kDbdaMemoryStreams), 0);
     EXPECT_EQ(put_data(":MEM", "row one"), 0);
     EXPECT_EQ(put_data(":MEM", std::string(30, 'z')), 0);
     int ildstr = 0;
     EXPECT_EQ(close(":MEM", &ildstr), 0);
-    const std::string body = app(kDesc) + app(kDbda) + mem_row("row one") + mem_row(std::string(30, 'z')) + kTrailer;
+    const std::string body = app(kDescMemoryStreams) + app(kDbdaMemoryStreams) + mem_row("row one") + mem_row(std::string(30, 'z')) + kTrailer;
     ASSERT_EQ(ildstr, 42 + static_cast<int>(body.size()));
     const std::string got(area, static_cast<std::size_t>(ildstr));
     EXPECT_EQ(got.substr(0, 20), "HIXF    QLMAPIV01R02");
@@ -62,9 +62,9 @@ TEST_F(MemoryStreams, AreaHoldsTheRecordsByteForByte) {
         std::string bytes;
         int offset;
     };
-    for (const Want& w : {Want{'A', kDesc, 42}, Want{'A', kDbda, 42 + 13 + static_cast<int>(kDesc.size())},
-                          Want{'D', "row one", 42 + 26 + static_cast<int>(kDesc.size() + kDbda.size())},
-                          Want{'D', std::string(30, 'z'), 42 + 26 + 16 + static_cast<int>(kDesc.size() + kDbda.size())}}) {
+    for (const Want& w : {Want{'A', kDescMemoryStreams, 42}, Want{'A', kDbdaMemoryStreams, 42 + 13 + static_cast<int>(kDescMemoryStreams.size())},
+                          Want{'D', "row one", 42 + 26 + static_cast<int>(kDescMemoryStreams.size() + kDbdaMemoryStreams.size())},
+                          Want{'D', std::string(30, 'z'), 42 + 26 + 16 + static_cast<int>(kDescMemoryStreams.size() + kDbdaMemoryStreams.size())}}) {
         const Got g = read(":MEM");
         ASSERT_EQ(g.rc, 0);
         EXPECT_EQ(g.type, w.type);
@@ -74,8 +74,8 @@ TEST_F(MemoryStreams, AreaHoldsTheRecordsByteForByte) {
     EXPECT_EQ(read(":MEM").rc, 610);
     EXPECT_EQ(read(":MEM").rc, 610);
     // A description again by its offset; the next read follows it.
-    EXPECT_EQ(read(":MEM", 42).bytes, kDesc);
-    EXPECT_EQ(read(":MEM").bytes, kDbda);
+    EXPECT_EQ(read(":MEM", 42).bytes, kDescMemoryStreams);
+    EXPECT_EQ(read(":MEM").bytes, kDbdaMemoryStreams);
     EXPECT_EQ(read(":MEM", 43).rc, 9910);
     EXPECT_EQ(read(":MEM", 42, true).rc, 9900);
     EXPECT_EQ(read(":MEM", 100000).rc, 9910);
@@ -137,15 +137,15 @@ TEST_F(MemoryStreams, ALabelEnlargedBeforeARollBackIsReadWhereItNowLies) {
 TEST_F(MemoryStreams, ALabelNoLongerBoundTakesNoRecord) {
     char* area = bind("GONE", 400);
     ASSERT_EQ(open(":GONE", 2), 0);
-    EXPECT_EQ(put_desc(":GONE", kDesc), 0);
+    EXPECT_EQ(put_desc(":GONE", kDescMemoryStreams), 0);
     const std::string label = qdb::fixed(":GONE", 18);
     qdb::Dbca x;
     dblabd(label.data(), &x, 18);
     ASSERT_EQ(x.dbcod, 0);
     const std::string kept(area, 400);
     EXPECT_EQ(put_data(":GONE", "row"), 840);
-    EXPECT_EQ(put_desc(":GONE", kDesc), 840);
-    EXPECT_EQ(put_dbda(":GONE", kDbda), 840);
+    EXPECT_EQ(put_desc(":GONE", kDescMemoryStreams), 840);
+    EXPECT_EQ(put_dbda(":GONE", kDbdaMemoryStreams), 840);
     EXPECT_EQ(roll(":GONE", 42), 840);
     EXPECT_EQ(close(":GONE"), 840);
     EXPECT_EQ(std::string(area, 400), kept);
@@ -156,18 +156,18 @@ TEST_F(MemoryStreams, ALabelNoLongerBoundTakesNoRecord) {
 TEST_F(MemoryStreams, OrderRollBackAndRefusals) {
     bind("ORD", 500);
     ASSERT_EQ(open(":ORD", 2), 0);
-    EXPECT_EQ(put_dbda(":ORD", kDbda), 9970);
+    EXPECT_EQ(put_dbda(":ORD", kDbdaMemoryStreams), 9970);
     EXPECT_EQ(put_data(":ORD", "r"), 9970);
     int first = 0, second = 0;
-    EXPECT_EQ(put_desc(":ORD", kDesc, &first), 0);
-    EXPECT_EQ(put_desc(":ORD", kDesc, &second), 0);  // two descriptions in a row
-    EXPECT_EQ(put_dbda(":ORD", kDbda), 0);
+    EXPECT_EQ(put_desc(":ORD", kDescMemoryStreams, &first), 0);
+    EXPECT_EQ(put_desc(":ORD", kDescMemoryStreams, &second), 0);  // two descriptions in a row
+    EXPECT_EQ(put_dbda(":ORD", kDbdaMemoryStreams), 0);
     EXPECT_EQ(close(":ORD"), 9970);  // after a descriptor area: refused, and the entry freed
     EXPECT_EQ(close(":ORD"), 9980);
     ASSERT_EQ(open(":ORD", 2), 0);
-    EXPECT_EQ(put_desc(":ORD", kDesc, &first), 0);
+    EXPECT_EQ(put_desc(":ORD", kDescMemoryStreams, &first), 0);
     EXPECT_EQ(put_data(":ORD", "r1"), 0);
-    EXPECT_EQ(put_dbda(":ORD", kDbda), 9970);
+    EXPECT_EQ(put_dbda(":ORD", kDbdaMemoryStreams), 9970);
     EXPECT_EQ(put_data(":ORD", ""), 9950);
     EXPECT_EQ(roll(":ORD", first + 1), 9910);
     EXPECT_EQ(roll(":ORD", 10000), 9960);
@@ -184,7 +184,7 @@ TEST_F(MemoryStreams, OrderRollBackAndRefusals) {
 TEST_F(MemoryStreams, AppendingTurnsTheTrailerIntoAMark) {
     char* area = bind("APP", 600);
     ASSERT_EQ(open(":APP", 2), 0);
-    EXPECT_EQ(put_desc(":APP", kDesc), 0);
+    EXPECT_EQ(put_desc(":APP", kDescMemoryStreams), 0);
     EXPECT_EQ(put_data(":APP", "one"), 0);
     int ildstr = 0;
     EXPECT_EQ(close(":APP", &ildstr), 0);
@@ -195,15 +195,15 @@ TEST_F(MemoryStreams, AppendingTurnsTheTrailerIntoAMark) {
     std::memcpy(area + first_end - 21 + 13, "TRAI", 4);
     ASSERT_EQ(open(":APP", 2, true), 0);
     int nocorl = 0;
-    EXPECT_EQ(put_desc(":APP", kDesc, &nocorl), 0);
+    EXPECT_EQ(put_desc(":APP", kDescMemoryStreams, &nocorl), 0);
     EXPECT_EQ(nocorl, first_end - 21 + 34);  // the mark spans 34 bytes
     EXPECT_EQ(put_data(":APP", "two"), 0);
     EXPECT_EQ(close(":APP", &ildstr), 0);
     EXPECT_EQ(std::string(area + first_end - 21 + 13, 4), "APPE");
     ASSERT_EQ(open(":APP", 1), 0);
-    EXPECT_EQ(read(":APP").bytes, kDesc);
+    EXPECT_EQ(read(":APP").bytes, kDescMemoryStreams);
     EXPECT_EQ(read(":APP").bytes, "one");
-    EXPECT_EQ(read(":APP").bytes, kDesc);
+    EXPECT_EQ(read(":APP").bytes, kDescMemoryStreams);
     EXPECT_EQ(read(":APP").bytes, "two");
     EXPECT_EQ(read(":APP").rc, 610);
     EXPECT_EQ(close(":APP"), 0);
@@ -222,9 +222,9 @@ TEST_F(MemoryStreams, AppendingChecksTheArea) {
         {"description length below 21", h + app(kShortDesc) + kTrailer, 650},
         {"foreign tag", h + app("HEAD" + be32(21) + std::string(13, ' ')) + kTrailer, 660},
         {"foreign kind", h + "Z" + std::string(30, ' '), 660},
-        {"row length 0", h + app(kDesc) + be32(0) + "D    " + kTrailer, 670},
-        {"row past the end", h + app(kDesc) + be32(1000) + "D    " + kTrailer, 615},
-        {"no trailer", h + app(kDesc), 615},
+        {"row length 0", h + app(kDescMemoryStreams) + be32(0) + "D    " + kTrailer, 670},
+        {"row past the end", h + app(kDescMemoryStreams) + be32(1000) + "D    " + kTrailer, 615},
+        {"no trailer", h + app(kDescMemoryStreams), 615},
         {"no room for the mark", h + kTrailer, 825},
     };
     for (const Case& c : cases) {
@@ -271,19 +271,19 @@ TEST_F(MemoryStreams, ReadingDamagedAreasNeverLooksBeyondThem) {
 }
 
 TEST_F(MemoryStreams, OldVersionRowsTakeTheCountOfTheirDescriptorArea) {
-    const std::string bytes = header("V01R01") + app(kDesc) + app(dbda(4, std::string(12, 'x'))) + "D    abcd" +
+    const std::string bytes = header("V01R01") + app(kDescMemoryStreams) + app(dbda(4, std::string(12, 'x'))) + "D    abcd" +
                               "D    efgh" + kTrailer;
     char* area = bind("OLD", static_cast<int>(bytes.size()));
     std::memcpy(area, bytes.data(), bytes.size());
     ASSERT_EQ(open(":OLD", 1), 0);
-    EXPECT_EQ(read(":OLD").bytes, kDesc);
+    EXPECT_EQ(read(":OLD").bytes, kDescMemoryStreams);
     EXPECT_EQ(read(":OLD").type, 'A');
     Got g = read(":OLD");
     EXPECT_EQ(g.type, 'D');
     EXPECT_EQ(g.bytes, "abcd");
     EXPECT_EQ(read(":OLD").bytes, "efgh");
     EXPECT_EQ(read(":OLD").rc, 610);
-    EXPECT_EQ(read(":OLD", 42).bytes, kDesc);
+    EXPECT_EQ(read(":OLD", 42).bytes, kDescMemoryStreams);
     EXPECT_EQ(read(":OLD", 0, true).rc, 610);  // no further description
     EXPECT_EQ(close(":OLD"), 0);
 }
@@ -295,7 +295,7 @@ namespace {
 // The memory input stream's own trace lines, by trace level: open and close from 1, every read
 // and every exit from 2, and the bound labels after a failed look-up.
 TEST_F(MemoryStreams, ReadingIsTracedByLevel) {
-    const std::string bytes = header() + app(kDesc) + mem_row("abc") + kTrailer;
+    const std::string bytes = header() + app(kDescMemoryStreams) + mem_row("abc") + kTrailer;
     char* area = bind("TRC", static_cast<int>(bytes.size()));
     std::memcpy(area, bytes.data(), bytes.size());
     const auto lines_at = [&](int level) {
@@ -323,7 +323,7 @@ TEST_F(MemoryStreams, ReadingIsTracedByLevel) {
         " CSOPEN: CDDNAM = -TRC",
         " CSOPEN: IRETCO = 0",
         " CSXXXX: ILUNIT = ",
-        " CSXXXX: IRETCO = 0 ILXXXX = " + std::to_string(kDesc.size()) + " CTYPEN = -A-",
+        " CSXXXX: IRETCO = 0 ILXXXX = " + std::to_string(kDescMemoryStreams.size()) + " CTYPEN = -A-",
         " CSXXXX: ILUNIT = ",
         " CSXXXX: IRETCO = 610",
         " CSCLOS: ILUNIT = ",
@@ -348,7 +348,7 @@ namespace {
 // failed look-up from 2; the data rows passed over by an appending open from 3.
 TEST_F(MemoryStreams, WritingIsTracedByLevel) {
     bind("MOUT", 400);
-    const int size = 42 + 13 + static_cast<int>(kDesc.size()) + 13 + static_cast<int>(kDbda.size()) + 9 + 3 + 21;
+    const int size = 42 + 13 + static_cast<int>(kDescMemoryStreams.size()) + 13 + static_cast<int>(kDbdaMemoryStreams.size()) + 9 + 3 + 21;
     const auto opened = [](const char* name, const char* append) {
         return " ASOPEN: CDDNAM = -" + qdb::fixed(name, 18) + "- ILUNIT = 15 LAPPEN = " + append;
     };
@@ -373,7 +373,7 @@ TEST_F(MemoryStreams, WritingIsTracedByLevel) {
         {1, "+"},
         {2, " ASDESC: IRETCO = 0"},
         {2, " ASCLOS: ILUNIT = 15"},
-        {2, " ASCLOS: IRETCO = 0 ILDSTR = " + std::to_string(size + 13 + 13 + static_cast<int>(kDesc.size()) + 21)},
+        {2, " ASCLOS: IRETCO = 0 ILDSTR = " + std::to_string(size + 13 + 13 + static_cast<int>(kDescMemoryStreams.size()) + 21)},
         {1, opened("NOLABEL", "F")},
         {2, " ASOPEN: MAXLAB = 200"},
         {2, " ASOPEN: LABEL = -" + qdb::fixed(":MOUT", 18) + "-"},
@@ -385,12 +385,12 @@ TEST_F(MemoryStreams, WritingIsTracedByLevel) {
         {
             Capture out;
             ASSERT_EQ(open(":MOUT", 2), 0);
-            EXPECT_EQ(put_desc(":MOUT", kDesc), 0);
-            EXPECT_EQ(put_dbda(":MOUT", kDbda), 0);
+            EXPECT_EQ(put_desc(":MOUT", kDescMemoryStreams), 0);
+            EXPECT_EQ(put_dbda(":MOUT", kDbdaMemoryStreams), 0);
             EXPECT_EQ(put_data(":MOUT", "row"), 0);
             EXPECT_EQ(close(":MOUT"), 0);
             ASSERT_EQ(open(":MOUT", 2, true), 0);
-            EXPECT_EQ(put_desc(":MOUT", kDesc), 0);
+            EXPECT_EQ(put_desc(":MOUT", kDescMemoryStreams), 0);
             EXPECT_EQ(close(":MOUT"), 0);
             EXPECT_EQ(open(":NOLABEL", 2), 840);
             qdb::areas().dbtrac.level = 0;

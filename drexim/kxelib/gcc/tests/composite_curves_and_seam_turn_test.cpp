@@ -10,8 +10,7 @@
 #include "kxelib/gdx/gdx_messages.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 
 class CompositeCurvesAndSeamTurn : public CcoFixture {
   protected:

@@ -11,10 +11,9 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
-constexpr double U = 2 * kPi;
-constexpr double kTol = 1e-6;
-constexpr double vs = -kPi / 2;  // the sphere's south pole edge
+constexpr double UParameterLoopsAtSeams = 2 * std::numbers::pi;
+constexpr double kTolParameterLoopsAtSeams = 1e-6;
+constexpr double vs_parameter_loops_at_seams = -std::numbers::pi / 2;  // the sphere's south pole edge
 
 class ParameterLoopsAtSeams : public CcoFixture {
   protected:
@@ -35,20 +34,20 @@ TEST_F(ParameterLoopsAtSeams, CellsAlongSeamsAndPolesAreRecognised) {
         int side, seam, pole, full;
     } cases[] = {
         {"cylinder, whole seam u min", cyl, {0, 0, 0, 3}, 1, 1, 0, 1},
-        {"cylinder, part of seam u max", cyl, {U, 2, U, 1}, 3, 1, 0, 0},
+        {"cylinder, part of seam u max", cyl, {UParameterLoopsAtSeams, 2, UParameterLoopsAtSeams, 1}, 3, 1, 0, 0},
         {"cylinder, bottom bound: neither", cyl, {1, 0, 2, 0}, 4, 0, 0, 0},
         {"cylinder, bent cell between seam points", cyl, {0, 1, 0.5, 1.5, 0, 2}, 1, 0, 0, 0},
         {"cylinder, inside", cyl, {1, 1, 2, 2}, 0, 0, 0, 0},
-        {"sphere, part of the south pole", sphere, {0.5, vs, 2, vs}, 4, 0, 1, 0},
-        {"sphere, whole north pole", sphere, {U, kPi / 2, 0, kPi / 2}, 2, 0, 1, 1},
-        {"sphere, seam", sphere, {0, vs, 0, 0}, 1, 1, 0, 0},
+        {"sphere, part of the south pole", sphere, {0.5, vs_parameter_loops_at_seams, 2, vs_parameter_loops_at_seams}, 4, 0, 1, 0},
+        {"sphere, whole north pole", sphere, {UParameterLoopsAtSeams, std::numbers::pi / 2, 0, std::numbers::pi / 2}, 2, 0, 1, 1},
+        {"sphere, seam", sphere, {0, vs_parameter_loops_at_seams, 0, 0}, 1, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CCO_CELL cell = Cell(c.uv);
         std::int32_t side = -1;
         int seam = -1, pole = -1, full = -1;
-        ASSERT_EQ(gcc__CCOCellDetermineSeamPole(0, &cell, c.s, kTol, &side, &seam, &pole, &full),
+        ASSERT_EQ(gcc__CCOCellDetermineSeamPole(0, &cell, c.s, kTolParameterLoopsAtSeams, &side, &seam, &pole, &full),
                   0);
         EXPECT_EQ(side, c.side);
         EXPECT_EQ(seam, c.seam);
@@ -61,7 +60,7 @@ TEST_F(ParameterLoopsAtSeams, ModeSelectsTheCellsThatGo) {
     const MDA_PTR sphere = Sphere(2);
     // Part of the south pole, the whole seam u min, a cell inside.
     CcoGuard loop;
-    loop.cco = Chain({{1, vs, 2, vs}, {0, vs, 0, kPi / 2}, {0, kPi / 2, 1, 0}});
+    loop.cco = Chain({{1, vs_parameter_loops_at_seams, 2, vs_parameter_loops_at_seams}, {0, vs_parameter_loops_at_seams, 0, std::numbers::pi / 2}, {0, std::numbers::pi / 2, 1, 0}});
     const struct {
         int mode;
         int removed;
@@ -72,7 +71,7 @@ TEST_F(ParameterLoopsAtSeams, ModeSelectsTheCellsThatGo) {
         SCOPED_TRACE(c.mode);
         CcoGuard out;
         int removed = -1;
-        ASSERT_EQ(gcc__CCORemoveSeamPole(c.mode, &loop.cco, sphere, kTol, &out.cco, &removed), 0);
+        ASSERT_EQ(gcc__CCORemoveSeamPole(c.mode, &loop.cco, sphere, kTolParameterLoopsAtSeams, &out.cco, &removed), 0);
         EXPECT_EQ(removed, c.removed);
         ASSERT_EQ(out.cco.num_cells, int(c.kept.size()));
         for (std::size_t i = 0; i < c.kept.size(); ++i)
@@ -83,9 +82,9 @@ TEST_F(ParameterLoopsAtSeams, ModeSelectsTheCellsThatGo) {
     }
     CcoGuard out, empty;
     int removed = 0;
-    EXPECT_EQ(gcc__CCORemoveSeamPole(0x40, &loop.cco, sphere, kTol, &out.cco, &removed),
+    EXPECT_EQ(gcc__CCORemoveSeamPole(0x40, &loop.cco, sphere, kTolParameterLoopsAtSeams, &out.cco, &removed),
               GCC_INVALID_OPTION);
-    EXPECT_EQ(gcc__CCORemoveSeamPole(1, &empty.cco, sphere, kTol, &out.cco, &removed),
+    EXPECT_EQ(gcc__CCORemoveSeamPole(1, &empty.cco, sphere, kTolParameterLoopsAtSeams, &out.cco, &removed),
               GCC_EMPTY_CCO);
 }
 
@@ -94,19 +93,19 @@ TEST_F(ParameterLoopsAtSeams, ModeSelectsTheCellsThatGo) {
 TEST_F(ParameterLoopsAtSeams, LoopCrossingTheSeamComesOutOpenFromSeamToSeam) {
     const MDA_PTR cyl = Cylinder(2, 3);
     ListGuard list;
-    CCO circle = Chain({{kPi, 1, U - 1e-3, 1.002}, {1e-3, 0.998, kPi, 1}});
+    CCO circle = Chain({{std::numbers::pi, 1, UParameterLoopsAtSeams - 1e-3, 1.002}, {1e-3, 0.998, std::numbers::pi, 1}});
     ASSERT_EQ(gcc__CCOListAddCCO(0, 5, &circle, &list.list), 0);
-    ASSERT_EQ(gcc__CCOListFormContCCO(0, kTol, cyl, &list.list), 0);
+    ASSERT_EQ(gcc__CCOListFormContCCO(0, kTolParameterLoopsAtSeams, cyl, &list.list), 0);
     ASSERT_EQ(list.list.num_ccos, 1);
     const CCO& c = list.list.ccos[0];
     ASSERT_EQ(c.num_cells, 2);
     EXPECT_EQ(c.cco_flag, 0);
     EXPECT_EQ(list.list.orig_ptr, 5);
     ExpectPoint(c.start_pnt, {0, 1, 0});
-    ExpectPoint(c.end_pnt, {U, 1, 0});
+    ExpectPoint(c.end_pnt, {UParameterLoopsAtSeams, 1, 0});
     EXPECT_EQ(c.cells[0].curve, circle.cells[1].curve);
     // The CCO handed in keeps its points.
-    ExpectPoint(circle.cells[0].end_pnt, {U - 1e-3, 1.002, 0});
+    ExpectPoint(circle.cells[0].end_pnt, {UParameterLoopsAtSeams - 1e-3, 1.002, 0});
     gcc__CCOFree(0, &circle);
 }
 
@@ -120,8 +119,8 @@ TEST_F(ParameterLoopsAtSeams, OnlyALoopWithoutJumpsIsMarkedWhole) {
         int whole;
     } cases[] = {
         {"triangle inside", cyl, {{1, 1, 2, 1}, {2, 1, 1, 2}, {1, 2, 1, 1}}, {3}, 1},
-        {"jump at the closing joint", cyl, {{0.001, 1, kPi, 1}, {kPi, 1, U - 0.001, 1}}, {2}, 0},
-        {"through the south pole", sphere, {{1, 0, 1, vs}, {2, vs, 2, 0}, {2, 0, 1, 0}}, {1, 2}, 0},
+        {"jump at the closing joint", cyl, {{0.001, 1, std::numbers::pi, 1}, {std::numbers::pi, 1, UParameterLoopsAtSeams - 0.001, 1}}, {2}, 0},
+        {"through the south pole", sphere, {{1, 0, 1, vs_parameter_loops_at_seams}, {2, vs_parameter_loops_at_seams, 2, 0}, {2, 0, 1, 0}}, {1, 2}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,17 +141,17 @@ TEST_F(ParameterLoopsAtSeams, OnlyALoopWithoutJumpsIsMarkedWhole) {
 TEST_F(ParameterLoopsAtSeams, CellPartlyAlongAPoleIsDroppedAndTheLoopOpensThere) {
     const MDA_PTR sphere = Sphere(2);
     ListGuard in, out;
-    CCO loop = Chain({{1, 0, 1, vs}, {1, vs, 2, vs}, {2, vs, 2, 0}, {2, 0, 1, 0}});
+    CCO loop = Chain({{1, 0, 1, vs_parameter_loops_at_seams}, {1, vs_parameter_loops_at_seams, 2, vs_parameter_loops_at_seams}, {2, vs_parameter_loops_at_seams, 2, 0}, {2, 0, 1, 0}});
     ASSERT_EQ(gcc__CCOListAddCCO(0, 3, &loop, &in.list), 0);
     gcc__CCOFree(0, &loop);
     int changed = 0;
-    ASSERT_EQ(gcc__CCOListRemoveSeamPole(0x20, &in.list, sphere, kTol, &out.list, &changed), 0);
+    ASSERT_EQ(gcc__CCOListRemoveSeamPole(0x20, &in.list, sphere, kTolParameterLoopsAtSeams, &out.list, &changed), 0);
     EXPECT_EQ(changed, 1);
     ASSERT_EQ(out.list.num_ccos, 1);
     const CCO& c = out.list.ccos[0];
     ASSERT_EQ(c.num_cells, 3);
-    ExpectPoint(c.start_pnt, {2, vs, 0});
-    ExpectPoint(c.end_pnt, {1, vs, 0});
+    ExpectPoint(c.start_pnt, {2, vs_parameter_loops_at_seams, 0});
+    ExpectPoint(c.end_pnt, {1, vs_parameter_loops_at_seams, 0});
     EXPECT_EQ(c.cells[2].curve, in.list.ccos[0].cells[0].curve);
 }
 
@@ -172,17 +171,17 @@ TEST_F(ParameterLoopsAtSeams, ParameterJumpCutsAtTheUpperBound) {
 }
 
 TEST_F(ParameterLoopsAtSeams, CcosAreSortedByTheirEndsOnTheBounds) {
-    const double b[4] = {0, U, 0, 3};
+    const double b[4] = {0, UParameterLoopsAtSeams, 0, 3};
     const struct {
         const char* name;
         std::vector<double> uv;
         int list;  // 0 open, 1 inner, 2 broken
     } cases[] = {
-        {"seam to seam", {0, 1, U, 1}, 0},
+        {"seam to seam", {0, 1, UParameterLoopsAtSeams, 1}, 0},
         {"closed inside", {1, 1, 2, 1, 1, 2, 1, 1}, 1},
-        {"closed on a bound", {0, 1, 1, 2, kTol / 2, 1}, 1},
+        {"closed on a bound", {0, 1, 1, 2, kTolParameterLoopsAtSeams / 2, 1}, 1},
         {"one end on the bound", {0, 1, 2, 2}, 2},
-        {"end just outside, within the tolerance", {-kTol / 2, 1, U + kTol / 2, 1}, 0},
+        {"end just outside, within the tolerance", {-kTolParameterLoopsAtSeams / 2, 1, UParameterLoopsAtSeams + kTolParameterLoopsAtSeams / 2, 1}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +189,7 @@ TEST_F(ParameterLoopsAtSeams, CcosAreSortedByTheirEndsOnTheBounds) {
         CCO cco = Chain({c.uv});
         ASSERT_EQ(gcc__CCOListAddCCO(0, 4, &cco, &in.list), 0);
         gcc__CCOFree(0, &cco);
-        ASSERT_EQ(gcc__CCOListToUVBoundCCOList(0, b, &in.list, kTol, &sorted[0].list,
+        ASSERT_EQ(gcc__CCOListToUVBoundCCOList(0, b, &in.list, kTolParameterLoopsAtSeams, &sorted[0].list,
                                                &sorted[1].list, &sorted[2].list),
                   0);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(sorted[k].list.num_ccos, k == c.list ? 1 : 0) << k;
@@ -200,10 +199,10 @@ TEST_F(ParameterLoopsAtSeams, CcosAreSortedByTheirEndsOnTheBounds) {
     CCO out = Chain({{1, 1, 2, 3.1}});
     ASSERT_EQ(gcc__CCOListAddCCO(0, 4, &out, &in.list), 0);
     gcc__CCOFree(0, &out);
-    EXPECT_EQ(gcc__CCOListToUVBoundCCOList(0, b, &in.list, kTol, &o.list, &i.list, &br.list),
+    EXPECT_EQ(gcc__CCOListToUVBoundCCOList(0, b, &in.list, kTolParameterLoopsAtSeams, &o.list, &i.list, &br.list),
               GCC_PARM_OUT_OF_BOUNDS);
     ListGuard empty;
-    EXPECT_EQ(gcc__CCOListToUVBoundCCOList(0, b, &empty.list, kTol, &o.list, &i.list, &br.list),
+    EXPECT_EQ(gcc__CCOListToUVBoundCCOList(0, b, &empty.list, kTolParameterLoopsAtSeams, &o.list, &i.list, &br.list),
               GCC_EMPTY_CCO);
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class SurfaceConstructorTest : public ConstructorTest {
@@ -302,8 +301,8 @@ TEST_F(SurfaceConstructorTest, RevolvedSurfaceAngleChecks) {
         double start, end;
         KXX_CODE expected;
     } cases[] = {
-        {0, 0.0, 2 * kPi + 1e-6, 0},
-        {0, 0.0, 2 * kPi + 1e-4, GCR_REV_SURF_ANGLE_DIFF},
+        {0, 0.0, 2 * std::numbers::pi + 1e-6, 0},
+        {0, 0.0, 2 * std::numbers::pi + 1e-4, GCR_REV_SURF_ANGLE_DIFF},
         {0, 1.0, 1.0, GCR_REV_SURF_END_ANGLE},
         {0, 1.0, 1.0 + 0.5e-5, GCR_REV_SURF_END_ANGLE},
         {0, -7.0, -6.0, 0},  // the start angle has no range

@@ -8,7 +8,7 @@
 
 namespace {
 using AnalyticSubSurfaceTest = SurfaceFixture;
-constexpr double kPi = M_PI, kTwoPi = 2 * M_PI;
+constexpr double kPiAnalyticSubSurface = M_PI, kTwoPi = 2 * M_PI;
 
 double Wrap(double t) {
     return t > kTwoPi ? t - kTwoPi : t;
@@ -43,16 +43,16 @@ TEST_F(AnalyticSubSurfaceTest, PiecesTraceTheirSource) {
         int source;  // 0 cylinder, 1 cone, 2 unbounded cylinder, 3 sphere, 4 torus
         double u0, u1, v0, v1;
     } cases[] = {
-        {"cylinder quarter", Kind::kCylCone, 0, kPi / 2, kPi, 1, 3},
-        {"cone across the seam", Kind::kCylCone, 1, 1.5 * kPi, kPi / 2, 0.5, 2},
+        {"cylinder quarter", Kind::kCylCone, 0, kPiAnalyticSubSurface / 2, kPiAnalyticSubSurface, 1, 3},
+        {"cone across the seam", Kind::kCylCone, 1, 1.5 * kPiAnalyticSubSurface, kPiAnalyticSubSurface / 2, 0.5, 2},
         {"unbounded cylinder below its base", Kind::kCylCone, 2, 0.3, 2.0, -7, -2},
-        {"sphere pole to pole", Kind::kSphere, 3, 0.2, 1.4, -kPi / 2, kPi / 2},
+        {"sphere pole to pole", Kind::kSphere, 3, 0.2, 1.4, -kPiAnalyticSubSurface / 2, kPiAnalyticSubSurface / 2},
         {"sphere band across the seam", Kind::kSphere, 3, 5.0, 0.7, -0.3, 1.1},
         {"torus patch", Kind::kTorus, 4, 0.5, 2.5, 1.0, 2.0},
         {"full torus", Kind::kTorus, 4, 0.0, kTwoPi, 0.0, kTwoPi},
         {"torus tube across the seam, short", Kind::kTorus, 4, 5.5, 1.0, 1.0, 2.0},
         {"torus tube across the seam, long", Kind::kTorus, 4, 4.0, 3.5, 5.0, 0.5},
-        {"torus tube from three quarters to a half", Kind::kTorus, 4, 1.5 * kPi, kPi, 0, 1},
+        {"torus tube from three quarters to a half", Kind::kTorus, 4, 1.5 * kPiAnalyticSubSurface, kPiAnalyticSubSurface, 0, 1},
         {"torus tube, wide from near the seam", Kind::kTorus, 4, 4.0, 1.0, 0.5, 1.5},
     };
     for (const auto& c : cases) {

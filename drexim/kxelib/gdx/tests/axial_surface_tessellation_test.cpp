@@ -8,7 +8,6 @@
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class AxialSurfaceTessellationTest : public TessellationTest {
   protected:
@@ -110,7 +109,7 @@ TEST_F(AxialSurfaceTessellationTest, ConeCirclesAreCountedAtItsWiderEnd) {
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
     ASSERT_EQ(gdx_ApproxSurface(0, s), 0);
     const double top = 1.0 + 4.0 * std::tan(0.5);
-    const int n = static_cast<int>(std::ceil(2 * kPi / (2 * std::acos((top - 1e-3) / top)))) + 1;
+    const int n = static_cast<int>(std::ceil(2 * std::numbers::pi / (2 * std::acos((top - 1e-3) / top)))) + 1;
     EXPECT_EQ(Lines(), Mesh(2, n));
     EXPECT_LE(WorstChord(s), 1e-3);
     // The top circle lies at the wider radius.

@@ -13,8 +13,7 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kTwoPiBoundaryLoopsClosedAndOrdered = 2 * std::numbers::pi;
 
 class BoundaryLoopsClosedAndOrdered : public CbsFixture {
   protected:
@@ -52,8 +51,8 @@ class BoundaryLoopsClosedAndOrdered : public CbsFixture {
     // A cylinder face between two circles, each stored as two arcs meeting at the seam: the
     // bottom one run one way, the top one the other.
     MDA_PTR CylinderBand(MDA_PTR cyl, int implicit_outer = 0) {
-        const MDA_PTR bottom = Cec({1, 1}, {ParmEdge(cyl, {kPi, 0, kTwoPi, 0}), ParmEdge(cyl, {0, 0, kPi, 0})});
-        const MDA_PTR top = Cec({1, 1}, {ParmEdge(cyl, {kPi, 3, 0, 3}), ParmEdge(cyl, {kTwoPi, 3, kPi, 3})});
+        const MDA_PTR bottom = Cec({1, 1}, {ParmEdge(cyl, {std::numbers::pi, 0, kTwoPiBoundaryLoopsClosedAndOrdered, 0}), ParmEdge(cyl, {0, 0, std::numbers::pi, 0})});
+        const MDA_PTR top = Cec({1, 1}, {ParmEdge(cyl, {std::numbers::pi, 3, 0, 3}), ParmEdge(cyl, {kTwoPiBoundaryLoopsClosedAndOrdered, 3, std::numbers::pi, 3})});
         return Cbs(cyl, {bottom, top}, implicit_outer);
     }
     // What the boundary of a surface is: for each entry of each bound its sense, its edge curve with
@@ -114,7 +113,7 @@ TEST_F(BoundaryLoopsClosedAndOrdered, BandAcrossTheSeamBecomesOneLoopInTheRectan
         EXPECT_EQ(s.first_is_outer, 1);
         const auto areas = LoopAreas(closed);
         ASSERT_EQ(areas.size(), hole ? 2u : 1u);
-        EXPECT_NEAR(areas[0], 3 * kTwoPi, 1e-9);
+        EXPECT_NEAR(areas[0], 3 * kTwoPiBoundaryLoopsClosedAndOrdered, 1e-9);
         if (hole) {
             EXPECT_NEAR(areas[1], -0.5, 1e-12);
         }
@@ -139,7 +138,7 @@ TEST_F(BoundaryLoopsClosedAndOrdered, IslandInAHoleBecomesASurfaceOfItsOwn) {
     ASSERT_EQ(surfaces.size(), 2u);
     const auto band = LoopAreas(surfaces[0]);
     ASSERT_EQ(band.size(), 2u);
-    EXPECT_NEAR(band[0], 3 * kTwoPi, 1e-9);
+    EXPECT_NEAR(band[0], 3 * kTwoPiBoundaryLoopsClosedAndOrdered, 1e-9);
     EXPECT_NEAR(band[1], -6.0, 1e-12);
     const auto alone = LoopAreas(surfaces[1]);
     ASSERT_EQ(alone.size(), 1u);

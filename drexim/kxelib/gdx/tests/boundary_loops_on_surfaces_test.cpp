@@ -12,7 +12,6 @@
 #include "kxelib/gdx/tests/cbs_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 using Pts = std::vector<double>;  // (u, v) pairs in the surface's own units
 
 class BoundaryLoops : public CbsFixture {
@@ -153,7 +152,7 @@ TEST_F(BoundaryLoops, PatchOnACylinderByPointCounts) {
         EXPECT_LE(Mismatch(cyl), 1e-12);
         // Every point lies on the patch's edges.
         for (int i = 0; i < ws->num_of_pnts; ++i) {
-            const double u = ws->parm(i)[0] * 2 * kPi, v = ws->parm(i)[1] * 3;
+            const double u = ws->parm(i)[0] * 2 * std::numbers::pi, v = ws->parm(i)[1] * 3;
             EXPECT_TRUE(std::fabs(u - 1) < 1e-12 || std::fabs(u - 2) < 1e-12 ||
                         std::fabs(v - 0.5) < 1e-12 || std::fabs(v - 2.5) < 1e-12);
         }
@@ -166,7 +165,7 @@ TEST_F(BoundaryLoops, PatchAcrossTheSeamOfACylinder) {
     // are.
     const MDA_PTR cyl = Cylinder(2, 3);
     const gdx_approx_data* ws = Push(2, 0.001);
-    const double a = 5.5, b = 0.8, lo = 0.5, hi = 2.5, T = 2 * kPi;
+    const double a = 5.5, b = 0.8, lo = 0.5, hi = 2.5, T = 2 * std::numbers::pi;
     const std::vector<Pts> pieces = {{a, lo, T, lo}, {0, lo, b, lo}, {b, lo, b, hi},
                                      {b, hi, 0, hi}, {T, hi, a, hi}, {a, hi, a, lo}};
     ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(cyl, pieces)), 0);
@@ -191,7 +190,7 @@ TEST_F(BoundaryLoops, PatchAcrossTheSeamAlongTheCylindersBottom) {
     // the point on the seam that the top edge comes back to, so the loop runs on without a jump.
     const MDA_PTR cyl = Cylinder(2, 3);
     const gdx_approx_data* ws = Push(2, 0.001);
-    const double a = 5.5, b = 0.8, hi = 2.5, T = 2 * kPi;
+    const double a = 5.5, b = 0.8, hi = 2.5, T = 2 * std::numbers::pi;
     const std::vector<Pts> pieces = {{a, 0, T, 0},   {0, 0, b, 0},   {b, 0, b, hi},
                                      {b, hi, 0, hi}, {T, hi, a, hi}, {a, hi, a, 0}};
     ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(cyl, pieces)), 0);
@@ -232,7 +231,7 @@ TEST_F(BoundaryLoops, LoopOnASphereThroughItsPole) {
     // Up a meridian to the pole and down another; the two pole points keep their own u.
     const MDA_PTR sph = Sphere(1.5);
     const gdx_approx_data* ws = Push(2, 0.0005);
-    const double top = kPi / 2;
+    const double top = std::numbers::pi / 2;
     const std::vector<Pts> pieces = {{1, 0, 1, top}, {2, top, 2, 0}, {2, 0, 1, 0}};
     ASSERT_EQ(gdx_ApproxCurve(0, ParmLoop(sph, pieces)), 0);
     ExpectFaithful(sph, Truth(sph, pieces), 0.0005);
@@ -243,8 +242,8 @@ TEST_F(BoundaryLoops, LoopOnASphereThroughItsPole) {
         if (ws->parm(i)[1] == 1.0) {
             ++at_pole;
             EXPECT_NEAR(ws->point(i)[2], 3 + 1.5, 1e-15);
-            EXPECT_TRUE(std::fabs(ws->parm(i)[0] - 1 / (2 * kPi)) < 1e-15 ||
-                        std::fabs(ws->parm(i)[0] - 2 / (2 * kPi)) < 1e-15);
+            EXPECT_TRUE(std::fabs(ws->parm(i)[0] - 1 / (2 * std::numbers::pi)) < 1e-15 ||
+                        std::fabs(ws->parm(i)[0] - 2 / (2 * std::numbers::pi)) < 1e-15);
         }
     EXPECT_GE(at_pole, 1);
 }
@@ -359,8 +358,8 @@ TEST_F(BoundaryLoops, ModelCurvesProjectedOntoAClosedSurface) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const gdx_approx_data* ws = Push(2, 0.001);
     const double frame[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1};
-    const MDA_PTR circle = PlacedArc(2.01, 0, 2 * kPi, frame);
-    const MDA_PTR ec = EdgeCurve(circle, {cyl}, {ParmPoly({0, 1, 2 * kPi, 1})}, 1);
+    const MDA_PTR circle = PlacedArc(2.01, 0, 2 * std::numbers::pi, frame);
+    const MDA_PTR ec = EdgeCurve(circle, {cyl}, {ParmPoly({0, 1, 2 * std::numbers::pi, 1})}, 1);
     ASSERT_EQ(gdx_ApproxCurve(0, Cec({1}, {ec})), 0);
     EXPECT_NEAR(ws->edge_result, 0.01, 1e-9);
     EXPECT_LE(Mismatch(cyl), 1e-9);
@@ -377,7 +376,7 @@ TEST_F(BoundaryLoops, ModelCurvesProjectedOntoAClosedSurface) {
     ASSERT_EQ(gdx_ApproxCurve(0, Cec({1}, {ec})), 0);
     EXPECT_EQ(w->edge_result, 0.0);
     EXPECT_EQ(w->edge_result_a, 0);
-    ExpectFaithful(cyl, Truth(cyl, {{0, 1, 2 * kPi, 1}}), 0.001);
+    ExpectFaithful(cyl, Truth(cyl, {{0, 1, 2 * std::numbers::pi, 1}}), 0.001);
     const std::vector<double> u = Us();
     EXPECT_EQ(u.front(), 0.0);
     EXPECT_EQ(u[u.size() - 2], 1.0);
@@ -390,7 +389,7 @@ TEST_F(BoundaryLoops, CurveProjectedThroughAPoleKeepsThePoleTwice) {
     const MDA_PTR sph = Sphere(1.5);
     const gdx_approx_data* ws = Push(2, 0.001);
     const double frame[12] = {1, 0, 0, 1, 0, 0, -1, 2, 0, 1, 0, 3};
-    const MDA_PTR arc = PlacedArc(1.5, kPi / 4, 3 * kPi / 4, frame);
+    const MDA_PTR arc = PlacedArc(1.5, std::numbers::pi / 4, 3 * std::numbers::pi / 4, frame);
     ASSERT_EQ(gdx_ApproxCurve(GDX_CEC_AS_OPEN, Cec({1}, {EdgeCurve(arc, {sph}, {}, 1)})), 0);
     EXPECT_LE(ws->edge_result, 1e-9);
     EXPECT_LE(Mismatch(sph), 1e-9);
@@ -411,7 +410,7 @@ TEST_F(BoundaryLoops, ClosedModelCurveProjectedOntoAPlaneClosesOnItsStart) {
     const MDA_PTR plane = Plane(10, 10);
     const gdx_approx_data* ws = Push(2, 0.001);
     const double frame[12] = {1, 0, 0, 6, 0, 1, 0, 6, 0, 0, 1, 1.005};
-    const MDA_PTR circle = PlacedArc(2, 0, 2 * kPi, frame);
+    const MDA_PTR circle = PlacedArc(2, 0, 2 * std::numbers::pi, frame);
     ASSERT_EQ(gdx_ApproxCurve(GDX_CEC_CLOSE_LOOP, Cec({1}, {EdgeCurve(circle, {plane}, {}, 1)})),
               0);
     EXPECT_NEAR(ws->edge_result, 0.005, 1e-12);
@@ -434,7 +433,7 @@ TEST_F(BoundaryLoops, ParameterStepFromTheSurfaceCentre) {
     } cases[] = {
         {Plane(10, 10), 1, 9.765625e-4},
         {Plane(10, 10), 0, 9.765625e-5},
-        {Cylinder(10, 5), 1, 1.220703125e-5 * 2 * kPi},
+        {Cylinder(10, 5), 1, 1.220703125e-5 * 2 * std::numbers::pi},
         {Cylinder(10, 5), 0, 1.220703125e-5},
     };
     for (const auto& c : cases) {
@@ -472,7 +471,7 @@ TEST_F(BoundaryLoops, OpenSubdivisionPlacesPointsByMethod) {
     // A quarter turn at v = 1 on a cylinder wide enough that no point merges; breaks at the
     // curve's start, middle and end.
     const MDA_PTR cyl = Cylinder(100, 3);
-    const MDA_PTR quarter = ParmPoly({0, 1, kPi / 2, 1});
+    const MDA_PTR quarter = ParmPoly({0, 1, std::numbers::pi / 2, 1});
     const double breaks[3] = {0, 0.5, 1};
     const struct {
         int method;
@@ -502,7 +501,7 @@ TEST_F(BoundaryLoops, OpenSubdivisionPlacesPointsByMethod) {
 TEST_F(BoundaryLoops, LoopSubdivisionAtTheSeam) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const gdx_approx_data* ws = Push(2, 0.001);
-    const MDA_PTR along = ParmPoly({0, 1, 2 * kPi, 1});
+    const MDA_PTR along = ParmPoly({0, 1, 2 * std::numbers::pi, 1});
     // Two loop points a turn apart: the flag is set, nothing inserted.
     {
         double uv[4] = {1.0, 1.0 / 3, 2.0, 1.0 / 3};
@@ -517,7 +516,7 @@ TEST_F(BoundaryLoops, LoopSubdivisionAtTheSeam) {
     // A loop that starts at 1 and ends at 2 ends with a copy of its first point.
     ASSERT_EQ(gdx_ResetApprox(), 0);
     {
-        const MDA_PTR turn = ParmPoly({0, 1, 2 * kPi, 1});
+        const MDA_PTR turn = ParmPoly({0, 1, 2 * std::numbers::pi, 1});
         double uv[6] = {1.0, 1.0 / 3, 1.5, 1.0 / 3, 2.0, 1.0 / 3};
         const std::int32_t ends[1] = {3};
         const double t[3] = {0.0, 0.5, 1.0};

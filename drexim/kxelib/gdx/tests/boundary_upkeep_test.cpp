@@ -8,12 +8,12 @@
 #include "kxelib/gdx/tests/cbs_fixture.h"
 
 namespace {
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPiBoundaryUpkeep = 2 * std::numbers::pi;
 
 using BoundaryUpkeep = CbsFixture;
 
 TEST_F(BoundaryUpkeep, ParameterGapAcrossSeamsAndNearPoles) {
-    const double box[4] = {0, kTwoPi, -1.5, 1.5};
+    const double box[4] = {0, kTwoPiBoundaryUpkeep, -1.5, 1.5};
     const struct {
         const char* what;
         std::array<double, 3> p, q;
@@ -22,13 +22,13 @@ TEST_F(BoundaryUpkeep, ParameterGapAcrossSeamsAndNearPoles) {
         double want;
     } cases[] = {
         {"plain", {0.5, 0.5, 0}, {0.8, 0.9, 0}, {0, 0}, 0, 0.5},
-        {"across the seam in u", {0.05, 0.5, 0}, {6.25, 0.5, 0}, {1, 0}, 0, 0.05 + kTwoPi - 6.25},
+        {"across the seam in u", {0.05, 0.5, 0}, {6.25, 0.5, 0}, {1, 0}, 0, 0.05 + kTwoPiBoundaryUpkeep - 6.25},
         {"across the seam, other order",
          {6.25, 0.5, 0},
          {0.05, 0.5, 0},
          {1, 0},
          0,
-         0.05 + kTwoPi - 6.25},
+         0.05 + kTwoPiBoundaryUpkeep - 6.25},
         {"seam not closed", {0.05, 0.5, 0}, {6.25, 0.5, 0}, {0, 0}, 0, 6.2},
         {"under 0.8 of the period", {0.5, 0.5, 0}, {5.0, 0.5, 0}, {1, 0}, 0, 4.5},
         {"near the pole at v max", {0.1, 1.49, 0}, {3.0, 1.48, 0}, {1, 0}, 4, 0.02},
@@ -51,9 +51,9 @@ TEST_F(BoundaryUpkeep, GapOfTheLoopsOfASurface) {
     const MDA_PTR cyl = Cylinder(1, 2);
     auto loop = [&](double seam_gap, double far_gap) {
         // Up the seam at u = 2 pi, across at v = 1 round to u = 0 + seam_gap, back down.
-        const MDA_PTR a = Poly({kTwoPi, 0, 0, kTwoPi, 1, 0});
+        const MDA_PTR a = Poly({kTwoPiBoundaryUpkeep, 0, 0, kTwoPiBoundaryUpkeep, 1, 0});
         const MDA_PTR b = Poly({seam_gap, 1, 0, 3, 1, 0});
-        const MDA_PTR c = Poly({3 + far_gap, 1, 0, 3, 0, 0, kTwoPi, 0, 0});
+        const MDA_PTR c = Poly({3 + far_gap, 1, 0, 3, 0, 0, kTwoPiBoundaryUpkeep, 0, 0});
         std::vector<MDA_PTR> ecs;
         for (const MDA_PTR p : {a, b, c}) ecs.push_back(EdgeCurve(0, {cyl}, {p}));
         return Cec({1, 1, 1}, ecs);

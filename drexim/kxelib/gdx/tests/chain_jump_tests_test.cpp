@@ -10,7 +10,6 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
 using JumpTest = KXX_CODE (*)(int, const double*, const double*, MDA_PTR, int*, double*, double*);
 
 struct Answer {
@@ -64,9 +63,9 @@ TEST_F(ChainJumpTests, SurfacesHaveTheRectanglesTheCasesAssume) {
         MDA_PTR s;
         std::array<double, 4> b;
         int poles;
-    } cases[] = {{Cylinder(2, 3), {0, 2 * kPi, 0, 3}, 0},
-                 {Torus(5, 1), {0, 2 * kPi, 0, 2 * kPi}, 0},
-                 {Sphere(2), {0, 2 * kPi, -kPi / 2, kPi / 2}, 5},
+    } cases[] = {{Cylinder(2, 3), {0, 2 * std::numbers::pi, 0, 3}, 0},
+                 {Torus(5, 1), {0, 2 * std::numbers::pi, 0, 2 * std::numbers::pi}, 0},
+                 {Sphere(2), {0, 2 * std::numbers::pi, -std::numbers::pi / 2, std::numbers::pi / 2}, 5},
                  {PoleAtUMin(), {0, 1, 0, 1}, 8}};
     for (const auto& c : cases) {
         double b[4];
@@ -82,7 +81,7 @@ TEST_F(ChainJumpTests, SurfacesHaveTheRectanglesTheCasesAssume) {
 TEST_F(ChainJumpTests, SeamCrossingPutsEachPointOnTheSeamOfItsOwnSide) {
     const MDA_PTR cyl = Cylinder(2, 3), torus = Torus(5, 1), sphere = Sphere(2);
     const MDA_PTR plane = Plane(10, 10);
-    const double U = 2 * kPi, vs = -kPi / 2;
+    const double U = 2 * std::numbers::pi, vs = -std::numbers::pi / 2;
     Run(gdx__PointsUVCrossSurfSeam, {
         {"cylinder, down across u", cyl, 0, {6.27, 0.3, 5}, {0.01, 0.5, 6},
             1, {0, 0.4, 0}, {U, 0.4, 0}},
@@ -99,14 +98,14 @@ TEST_F(ChainJumpTests, SeamCrossingPutsEachPointOnTheSeamOfItsOwnSide) {
             1, {0, 0.1, 0}, {U, 0.1, 0}},
         // Along the pole the seam parameter is free: the step goes to the pole test instead.
         {"sphere, along the pole v_min", sphere, 0, {0.001, vs, 0}, {6.28, vs, 0}, 0, {}, {}},
-        {"sphere, leaving the pole v_max", sphere, 0, {6.28, kPi / 2, 0}, {0.001, 1.5, 0},
+        {"sphere, leaving the pole v_max", sphere, 0, {6.28, std::numbers::pi / 2, 0}, {0.001, 1.5, 0},
             0, {}, {}},
     });
 }
 
 TEST_F(ChainJumpTests, PoleJumpSetsTheEdgeAndKeepsEachFreeParameter) {
     const MDA_PTR sphere = Sphere(2), cyl = Cylinder(2, 3), uminpole = PoleAtUMin();
-    const double vs = -kPi / 2, vn = kPi / 2, p = Pst();
+    const double vs = -std::numbers::pi / 2, vn = std::numbers::pi / 2, p = Pst();
     Run(gdx__PointsUVPoleJump, {
         {"sphere, along v_min", sphere, 0, {0.3, vs + p / 2, 0}, {2.5, vs - p / 2, 4},
             1, {2.5, vs, 0}, {0.3, vs, 0}},

@@ -7,7 +7,6 @@
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class CoefficientWalkTest : public TessellationTest {
   protected:
@@ -76,7 +75,7 @@ TEST_F(CoefficientWalkTest, CountWalkGivesAnEllipseItsQuarterTurns) {
         int added;
     };
     const double a = gdx_Tol(ANGLE_TOL);
-    for (const Case c : {Case{2.0 * kPi, 36}, Case{kPi / 2, 9}, Case{kPi / 2 + 2 * a, 18}, Case{kPi, 18}}) {
+    for (const Case c : {Case{2.0 * std::numbers::pi, 36}, Case{std::numbers::pi / 2, 9}, Case{std::numbers::pi / 2 + 2 * a, 18}, Case{std::numbers::pi, 18}}) {
         gdx_approx_data* ws = Push(GDX_APPROX_PER_SEG, 1e-3, 10);
         EXPECT_EQ(Walk(ellipse, 2, 0.0, c.sweep, GDX_ELLIPSE), c.added) << c.sweep;
         double end[3];

@@ -9,7 +9,7 @@
 #include "kxelib/gdx/tests/cbs_fixture.h"
 
 namespace {
-using UV = std::array<double, 2>;
+using UVCollinearParameterPoints = std::array<double, 2>;
 
 // A cylinder of radius 2 and height 3, closed in u.
 class CollinearParms : public CbsFixture {
@@ -21,7 +21,7 @@ class CollinearParms : public CbsFixture {
     }
     // The points written as the loop projection leaves them: model points on the surface (a
     // value above 1 wrapped back).
-    void Put(const std::vector<UV>& uvs) {
+    void Put(const std::vector<UVCollinearParameterPoints>& uvs) {
         gdx_approx_data* ws = gdx__ApproxData;
         ws->num_of_pnts = 0;
         ASSERT_EQ(gdx_ReallocApproxPoints(0, int(uvs.size())), 0);
@@ -32,12 +32,12 @@ class CollinearParms : public CbsFixture {
         }
         ws->num_of_pnts = int(uvs.size());
     }
-    UV Parm(int i) { return {gdx__ApproxData->parm(i)[0], gdx__ApproxData->parm(i)[1]}; }
+    UVCollinearParameterPoints Parm(int i) { return {gdx__ApproxData->parm(i)[0], gdx__ApproxData->parm(i)[1]}; }
     std::array<double, 3> Point(int i) {
         const double* p = gdx__ApproxData->point(i);
         return {p[0], p[1], p[2]};
     }
-    std::array<double, 3> OnSurface(const UV& uv) {
+    std::array<double, 3> OnSurface(const UVCollinearParameterPoints& uv) {
         std::array<double, 3> p{};
         EXPECT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, cyl_, uv[0], uv[1], p.data()), 0);
         return p;
@@ -51,7 +51,7 @@ class CollinearParms : public CbsFixture {
 TEST_F(CollinearParms, SinglePointIsLeftAlone) {
     Put({{0.3, 0.4}});
     Straighten();
-    EXPECT_EQ(Parm(0), (UV{0.3, 0.4}));
+    EXPECT_EQ(Parm(0), (UVCollinearParameterPoints{0.3, 0.4}));
 }
 
 TEST_F(CollinearParms, IsoLineScatterBelowTheToleranceTakesTheFirstPointsValue) {
@@ -76,7 +76,7 @@ TEST_F(CollinearParms, SeamValueStaysWhileTheOtherMovesOntoTheLine) {
     // seam point keeping u = 1 and getting its model point again.
     Put({{0.8, 0.5}, {0.9, 0.5}, {1.0, 0.5 + 1e-6}, {1.1, 0.5}, {1.2, 0.5 - 1e-6}, {1.3, 0.5}});
     Straighten();
-    const UV seam = Parm(2);
+    const UVCollinearParameterPoints seam = Parm(2);
     EXPECT_EQ(seam[0], 1.0);
     EXPECT_NEAR(seam[1], 0.5, 2e-7);
     EXPECT_LT(std::abs(seam[1] - 0.5), 1e-6);  // moved onto the line
@@ -91,7 +91,7 @@ TEST_F(CollinearParms, PointFarFromTheLineStays) {
     Put({{0.2, 0.1}, {0.21, 0.3}, {0.2, 0.6}});
     const auto before = Point(1);
     Straighten();
-    EXPECT_EQ(Parm(1), (UV{0.21, 0.3}));
+    EXPECT_EQ(Parm(1), (UVCollinearParameterPoints{0.21, 0.3}));
     EXPECT_EQ(Point(1), before);
 }
 

@@ -10,7 +10,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class CompositeSubCurveTest : public CurveTest {
   protected:
@@ -87,7 +86,7 @@ TEST_F(CompositeSubCurveTest, PiecesByWhereTheCutsFall) {
 
 TEST_F(CompositeSubCurveTest, CutBetweenTwoMemberEndsIsAStraightPiece) {
     const double tol = gdx_Tol(PARM_SPACE_PNT_TOL);
-    const MDA_PTR comp = Composite({Polyline({0, 0, 0, 1, 0, 0}), Arc(1, 1, 0, 1, 1.5 * kPi, 2 * kPi)});
+    const MDA_PTR comp = Composite({Polyline({0, 0, 0, 1, 0, 0}), Arc(1, 1, 0, 1, 1.5 * std::numbers::pi, 2 * std::numbers::pi)});
     GDX_OUT out{};
     ASSERT_EQ(Cut(comp, 1 - tol / 2, 1 + tol / 2, &out), 0);
     EXPECT_EQ(Kind(out.db_ptr), GDX_POLYLINE_TF);

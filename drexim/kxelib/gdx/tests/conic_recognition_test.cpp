@@ -8,7 +8,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class ConicRecognitionTest : public CurveGeometryTest {
   protected:
@@ -40,7 +39,7 @@ TEST_F(ConicRecognitionTest, BezierArcParameters) {
     EXPECT_NEAR(X[0], 1, 1e-15);
     EXPECT_NEAR(Y[1], 1, 1e-15);
     EXPECT_EQ(st, 0.0);
-    EXPECT_NEAR(en, kPi / 2, 1e-15);
+    EXPECT_NEAR(en, std::numbers::pi / 2, 1e-15);
     // Parabola x = 1 + 0.25 t^2, y = 2 + 0.5 t from -1 to 2: its Bezier points.
     const double par[9] = {1.25, 1.5, 0, 1 + 0.25 * -2, 2 + 0.5 * 0.5, 0, 2, 3, 0};
     gdx__BezierConicToStep(par, 0.25, C, X, Y, &s1, &s2, &st, &en);
@@ -55,7 +54,7 @@ TEST_F(ConicRecognitionTest, BezierArcParameters) {
 TEST_F(ConicRecognitionTest, ArcsAreFoundInTheirNurbsForms) {
     const struct {
         double a0, a1;
-    } cases[] = {{0, kPi / 2}, {0.3, 0.3 + kPi}, {1, 1 + 1.6 * kPi}, {0.5, 0.5 + 2 * kPi}};
+    } cases[] = {{0, std::numbers::pi / 2}, {0.3, 0.3 + std::numbers::pi}, {1, 1 + 1.6 * std::numbers::pi}, {0.5, 0.5 + 2 * std::numbers::pi}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a1);
         const MDA_PTR nurbs = NurbsOf(Arc(2, -1, 0, 3, c.a0, c.a1));
@@ -97,7 +96,7 @@ TEST_F(ConicRecognitionTest, ConicsAreFoundInTheirNurbsForms) {
         std::vector<double> k;
         double t0, t1, angle;
     } cases[] = {{GDX_ELLIPSE, {3, 1, 0.5, -1, 0}, 0.2, 1.0, 0},
-                 {GDX_ELLIPSE, {3, 1, 0.5, -1, 0}, 0.2, 0.2 + 1.5 * kPi, 0.4},
+                 {GDX_ELLIPSE, {3, 1, 0.5, -1, 0}, 0.2, 0.2 + 1.5 * std::numbers::pi, 0.4},
                  {GDX_PARABOLA, {1, 2, 0.5, 0, 0}, -1, 2, 0},
                  {GDX_HYPERBOLA, {2, 1.5, 0.5, -1, 0}, -1.0, 0.6, 0.3}};
     for (const auto& c : cases) {
@@ -115,7 +114,7 @@ TEST_F(ConicRecognitionTest, NearMissesAndOtherClassesAreRefused) {
     GDX_OUT out{};
     int cls = -1;
     // A circle with one middle point moved by 0.01 is no arc.
-    const MDA_PTR circle = NurbsOf(Arc(0, 0, 0, 1, 0, kPi));
+    const MDA_PTR circle = NurbsOf(Arc(0, 0, 0, 1, 0, std::numbers::pi));
     void* e = nullptr;
     ASSERT_EQ(mda_LockEntity(0, circle, &e), 0);
     static_cast<gdx_nurb_curve*>(e)->ctrl_pts[4] += 0.01;

@@ -6,7 +6,6 @@
 #include "curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 }
 
 class ConversionTest : public CurveTest {
@@ -57,7 +56,7 @@ TEST_F(ConversionTest, ExactFormsOfEveryKind) {
         bool same_parameter;
     } cases[] = {
         {"arc", Arc(1, 2, 0.5, 2.0, 0.3, 5.0), false},
-        {"placed arc", Arc(0, 0, 0, 1.0, 0.0, 2 * kPi, m), false},
+        {"placed arc", Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi, m), false},
         {"ellipse", Conic(GDX_ELLIPSE, {3, 1, 1, 1, 0}, -1.0, 2.5, 0.4), false},
         {"parabola", Conic(GDX_PARABOLA, {1, 0, 2, 0, 1}, -1.0, 2.0), true},
         {"hyperbola", Conic(GDX_HYPERBOLA, {1, 2, 0, 0, 0}, -1.0, 1.2), false},
@@ -73,12 +72,12 @@ TEST_F(ConversionTest, ExactFormsOfEveryKind) {
         {"nurbs", Nurbs(2, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1}),
          true},
         {"composite",
-         Composite({line, Arc(1, 0, 1, 1.0, kPi / 2, kPi), Polyline({0, 0, 1, 0, 0, 0})},
+         Composite({line, Arc(1, 0, 1, 1.0, std::numbers::pi / 2, std::numbers::pi), Polyline({0, 0, 1, 0, 0, 0})},
                    {1, 1, 1}),
          false},
         {"reversed composite",
          Composite({Polyline({0, 0, 0, 2, 0, 0}), Polyline({0, 0, 0, 2, 0, 0})}, {1, 0}), true},
-        {"trim", Trim(Arc(0, 0, 0, 1.0, 0.0, kPi), 2.5, 0.5, 0), false},
+        {"trim", Trim(Arc(0, 0, 0, 1.0, 0.0, std::numbers::pi), 2.5, 0.5, 0), false},
         {"nurbs trim", Trim(line, 0.2, 0.7, 1), true},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,7 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPiCurveBoundedSurfaceBounds = 2 * std::numbers::pi;
 constexpr double kTol = 1e-12;
 
 class SurfaceBounds : public CbsFixture {
@@ -117,8 +117,8 @@ class CbsBounds : public SurfaceBounds {
         std::vector<MDA_PTR> bounds;
         for (const double h : heights) {
             const double at[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, h};
-            parms_.push_back(Poly({0, h, 0, kTwoPi, h, 0}));
-            bounds.push_back(Cec({1}, {EdgeCurve(PlacedArc(2, 0, kTwoPi, at), {cyl}, {parms_.back()})}));
+            parms_.push_back(Poly({0, h, 0, kTwoPiCurveBoundedSurfaceBounds, h, 0}));
+            bounds.push_back(Cec({1}, {EdgeCurve(PlacedArc(2, 0, kTwoPiCurveBoundedSurfaceBounds, at), {cyl}, {parms_.back()})}));
         }
         return Cbs(cyl, bounds, implicit_outer);
     }
@@ -135,7 +135,7 @@ TEST_F(CbsBounds, BoundedSurfacesAndImplicitOuterBoundsAreLeftAlone) {
     EXPECT_EQ(Status(CylinderCbs(bounded, {2, 5})), 0);
     EXPECT_EQ(Read<gdx_cylinder>(bounded).top_parm, 10);
     const MDA_PTR sphere = Sphere(2);
-    EXPECT_EQ(Status(Cbs(sphere, {Cec({1}, {EdgeCurve(PlacedArc(2, 0, kTwoPi, nullptr), {sphere}, {0})})})), 0);
+    EXPECT_EQ(Status(Cbs(sphere, {Cec({1}, {EdgeCurve(PlacedArc(2, 0, kTwoPiCurveBoundedSurfaceBounds, nullptr), {sphere}, {0})})})), 0);
     const MDA_PTR infinite = Cylinder(2, -1);
     EXPECT_EQ(Status(CylinderCbs(infinite, {2, 5}, 1)), 1);
     EXPECT_EQ(Read<gdx_cylinder>(infinite).top_parm, -1);

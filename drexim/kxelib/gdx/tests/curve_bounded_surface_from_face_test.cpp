@@ -10,7 +10,7 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPiCurveBoundedSurfaceFromFace = 2 * std::numbers::pi;
 
 // A face on the plane z = 1 whose parameter point (u, v) lies at (1 + u, 1 + v, 1): the outer
 // loop A B C D runs round (0, 0) (4, 0) (4, 3) (0, 3); B C is stored from C to B and D A from A
@@ -119,11 +119,11 @@ TEST_F(CbsFromFace, SeamEdgeUsedTwiceGivesBothParameterCurves) {
     // A cylinder face bounded by its bottom and top circles and the seam, up at u = 2 pi and
     // down at u = 0; the seam's model curve runs up.
     const MDA_PTR cyl = Cylinder(2, 3);
-    const MDA_PTR up = Poly({kTwoPi, 0, 0, kTwoPi, 3, 0}), down = Poly({0, 3, 0, 0, 0, 0});
+    const MDA_PTR up = Poly({kTwoPiCurveBoundedSurfaceFromFace, 0, 0, kTwoPiCurveBoundedSurfaceFromFace, 3, 0}), down = Poly({0, 3, 0, 0, 0, 0});
     const MDA_PTR seam = EdgeCurve(Poly({2, 0, 0, 2, 0, 3}), {cyl, cyl}, {up, down});
     const double top[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 3};
-    const MDA_PTR bottom = EdgeCurve(PlacedArc(2, 0, kTwoPi, nullptr), {cyl}, {Poly({0, 0, 0, kTwoPi, 0, 0})});
-    const MDA_PTR lid = EdgeCurve(PlacedArc(2, 0, kTwoPi, top), {cyl}, {Poly({kTwoPi, 3, 0, 0, 3, 0})});
+    const MDA_PTR bottom = EdgeCurve(PlacedArc(2, 0, kTwoPiCurveBoundedSurfaceFromFace, nullptr), {cyl}, {Poly({0, 0, 0, kTwoPiCurveBoundedSurfaceFromFace, 0, 0})});
+    const MDA_PTR lid = EdgeCurve(PlacedArc(2, 0, kTwoPiCurveBoundedSurfaceFromFace, top), {cyl}, {Poly({kTwoPiCurveBoundedSurfaceFromFace, 3, 0, 0, 3, 0})});
     const MDA_PTR seam_edge = Edge(seam, 1);
     const MDA_PTR loop = Loop({{1, Edge(bottom, 1)}, {1, seam_edge}, {0, Edge(lid, 1)}, {0, seam_edge}});
     MDA_PTR cbs = 0;

@@ -16,12 +16,12 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPiCurveBoundedSurfacePreparation = 2 * std::numbers::pi;
 // Model curves are fitted to their parameter lines this closely (on the rational surface the fit
-// stays within 2e-7 of the surface), parameter curves made back at kTol: an image farther than
-// kTol from its model curve is a fault of the generation.
+// stays within 2e-7 of the surface), parameter curves made back at kTolCurveBoundedSurfacePreparation: an image farther than
+// kTolCurveBoundedSurfacePreparation from its model curve is a fault of the generation.
 constexpr double kFit = 1e-10;
-constexpr double kTol = 1e-6;
+constexpr double kTolCurveBoundedSurfacePreparation = 1e-6;
 
 using Uv = std::array<double, 2>;
 using UseList = std::vector<std::pair<int, MDA_PTR>>;
@@ -133,14 +133,14 @@ TEST_F(CbsPreparation, ParameterCurvesOfEveryEdgeFollowTheirModelCurves) {
             bounds.push_back(Cec(senses, ecs));
         }
         const MDA_PTR cbs = Cbs(c.surf, bounds);
-        ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTol, 10, 3, cbs), 0);
+        ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTolCurveBoundedSurfacePreparation, 10, 3, cbs), 0);
         for (std::size_t k = 0; k < sides.size(); ++k) {
             SCOPED_TRACE(testing::Message() << "side " << k);
             const MDA_PTR parm = Parm(sides[k].ec);
             ASSERT_NE(parm, 0u);
             EXPECT_NE(Kind(parm), GDX_COMP_CURVE_TF);
             EXPECT_EQ(Read<gdx_edge_curve>(sides[k].ec).mod_pref_flag, 0);
-            EXPECT_LT(ImageGap(c.surf, parm, Read<gdx_edge_curve>(sides[k].ec).mod_curve), kTol);
+            EXPECT_LT(ImageGap(c.surf, parm, Read<gdx_edge_curve>(sides[k].ec).mod_curve), kTolCurveBoundedSurfacePreparation);
             // It runs the way the bound travels, from corner to corner.
             const auto from = CurvePoint(parm, 0.0), to = CurvePoint(parm, 1.0);
             EXPECT_LT(std::hypot(from[0] - sides[k].from[0], from[1] - sides[k].from[1]), 1e-6);
@@ -176,13 +176,13 @@ TEST_F(CbsPreparation, ParameterCurvesOfAFaceUsedTurnedRound) {
     MDA_PTR cbs = 0;
     ASSERT_EQ(gdx_FaceToCBS(1, Face(cyl, 1, {{1, outer}, {1, hole}}), 0, &cbs), 0);
     const MDA_PTR surf = Read<gdx_curve_bounded_surf>(cbs).surf;
-    ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTol, 10, 3, cbs), 0);
+    ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTolCurveBoundedSurfacePreparation, 10, 3, cbs), 0);
     const std::vector<MDA_PTR> bounds = Bounds(cbs);
     ASSERT_EQ(bounds.size(), 2u);
     // As fractions of the parameter rectangle, which the turned surface may scale.
     double rect[4];
     ASSERT_EQ(gdx_GetSurfPBounds(0, surf, rect), 0);
-    const double scale = (rect[1] - rect[0]) * (rect[3] - rect[2]) / (kTwoPi * 3);
+    const double scale = (rect[1] - rect[0]) * (rect[3] - rect[2]) / (kTwoPiCurveBoundedSurfacePreparation * 3);
     const double want[2] = {1.5 * 1.5 * scale, -0.5 * 0.5 * scale};
     for (std::size_t b = 0; b < 2; ++b) {
         SCOPED_TRACE(testing::Message() << "bound " << b);
@@ -190,7 +190,7 @@ TEST_F(CbsPreparation, ParameterCurvesOfAFaceUsedTurnedRound) {
         for (const auto& [sense, ec] : Uses(bounds[b])) {
             const MDA_PTR parm = Parm(ec);
             ASSERT_NE(parm, 0u);
-            EXPECT_LT(ImageGap(surf, parm, Read<gdx_edge_curve>(ec).mod_curve), kTol);
+            EXPECT_LT(ImageGap(surf, parm, Read<gdx_edge_curve>(ec).mod_curve), kTolCurveBoundedSurfacePreparation);
             for (int i = 0; i < 32; ++i) {
                 const auto p = CurvePoint(parm, i / 32.0), q = CurvePoint(parm, (i + 1) / 32.0);
                 area += 0.5 * (p[0] * q[1] - q[0] * p[1]);
@@ -205,7 +205,7 @@ TEST_F(CbsPreparation, EdgeCurvesThatHaveTheirParameterCurvesAreLeftAlone) {
     const MDA_PTR parm = Poly({0.5, 0.5, 0, 3, 0.5, 0});
     const MDA_PTR ec = EdgeCurve(ModelOver(plane, {0.5, 0.5}, {3, 0.5}), {plane}, {parm});
     const MDA_PTR cbs = Cbs(plane, {Cec({1}, {ec})});
-    ASSERT_EQ(gdx_CBSGenerateParmCurves(0, kTol, 10, 3, cbs), 0);
+    ASSERT_EQ(gdx_CBSGenerateParmCurves(0, kTolCurveBoundedSurfacePreparation, 10, 3, cbs), 0);
     EXPECT_EQ(Parm(ec), parm);
     EXPECT_EQ(Read<gdx_edge_curve>(ec).mod_pref_flag, 1);
     EXPECT_EQ(Uses(Bounds(cbs)[0]), (UseList{{1, ec}}));
@@ -219,14 +219,14 @@ TEST_F(CbsPreparation, EdgeCurveAcrossTheSeamIsCutInTheOrderOfTravel) {
         SCOPED_TRACE(testing::Message() << "sense " << sense);
         const MDA_PTR cyl = Cylinder(2, 3);
         const double up[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1.5};
-        const MDA_PTR circle = PlacedArc(2, 1, 1 + kTwoPi, up);
+        const MDA_PTR circle = PlacedArc(2, 1, 1 + kTwoPiCurveBoundedSurfacePreparation, up);
         const MDA_PTR before = EdgeCurve(ModelOver(cyl, {1.5, 2.5}, {1, 1.5}), {cyl}, {0});
         const MDA_PTR split = EdgeCurve(circle, {cyl}, {0});
         // A second bound whose edge curve needs no cutting.
         const MDA_PTR other = EdgeCurve(ModelOver(cyl, {2, 2.8}, {3, 2.8}), {cyl}, {0});
         const MDA_PTR cec = Cec({1, std::int32_t(sense)}, {before, split});
         const MDA_PTR cbs = Cbs(cyl, {cec, Cec({1}, {other})});
-        ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTol, 10, 3, cbs), 0);
+        ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTolCurveBoundedSurfacePreparation, 10, 3, cbs), 0);
 
         const UseList uses = Uses(cec);
         ASSERT_EQ(uses.size(), 3u);
@@ -241,7 +241,7 @@ TEST_F(CbsPreparation, EdgeCurveAcrossTheSeamIsCutInTheOrderOfTravel) {
             const MDA_PTR parm = Parm(ec);
             ASSERT_NE(parm, 0u);
             ASSERT_NE(Kind(parm), GDX_COMP_CURVE_TF);
-            EXPECT_LT(ImageGap(cyl, parm, Read<gdx_edge_curve>(ec).mod_curve), kTol);
+            EXPECT_LT(ImageGap(cyl, parm, Read<gdx_edge_curve>(ec).mod_curve), kTolCurveBoundedSurfacePreparation);
             if (k + 1 < uses.size()) {
                 const auto end = UseEnd(ec, s, 1), next = UseEnd(uses[k + 1].second, s, 0);
                 EXPECT_LT(mth_GetDistance(3, end.data(), next.data()), 1e-9);
@@ -249,11 +249,11 @@ TEST_F(CbsPreparation, EdgeCurveAcrossTheSeamIsCutInTheOrderOfTravel) {
             // Each piece stays on its side of the seam and runs the way the circle is used.
             const auto a = CurvePoint(parm, 0.0), b = CurvePoint(parm, 1.0);
             EXPECT_GE(std::min(a[0], b[0]), -1e-9);
-            EXPECT_LE(std::max(a[0], b[0]), kTwoPi + 1e-9);
+            EXPECT_LE(std::max(a[0], b[0]), kTwoPiCurveBoundedSurfacePreparation + 1e-9);
             EXPECT_EQ(b[0] > a[0], sense == 1);
             swept += std::fabs(b[0] - a[0]);
         }
-        EXPECT_NEAR(swept, kTwoPi, 1e-6);
+        EXPECT_NEAR(swept, kTwoPiCurveBoundedSurfacePreparation, 1e-6);
         // The circle's use starts at angle 1 either way round.
         const auto start = UseEnd(uses[1].second, sense, 0);
         EXPECT_NEAR(std::atan2(start[1], start[0]), 1.0, 1e-9);
@@ -276,7 +276,7 @@ TEST_F(CbsPreparation, EveryEdgeCurveAcrossTheSeamInABoundIsCut) {
     };
     const MDA_PTR cec = Cec({1, 1, 0, 1}, {arc(1), side(1.2, 1, 2), arc(2), side(-1.0, 2, 1)});
     const MDA_PTR cbs = Cbs(cyl, {cec});
-    ASSERT_EQ(gdx_CBSGenerateParmCurves(0, kTol, 10, 3, cbs), 0);
+    ASSERT_EQ(gdx_CBSGenerateParmCurves(0, kTolCurveBoundedSurfacePreparation, 10, 3, cbs), 0);
     const UseList uses = Uses(cec);
     ASSERT_EQ(uses.size(), 6u);
     const std::vector<int> senses = {1, 1, 1, 0, 0, 1};
@@ -413,7 +413,7 @@ TEST_F(CbsPreparation, HoleAcrossTheSeamOfANaturalBoundary) {
         }
     }
     // Chords within 0.001 of circles of radius 2 lose at most 0.001 / 6 of the area.
-    EXPECT_NEAR(area, 2 * kTwoPi * 3 - 2.0, 2 * kTwoPi * 3 * 0.001 / 6);
+    EXPECT_NEAR(area, 2 * kTwoPiCurveBoundedSurfacePreparation * 3 - 2.0, 2 * kTwoPiCurveBoundedSurfacePreparation * 3 * 0.001 / 6);
 }
 
 TEST_F(CbsPreparation, ExplicitOuterBoundaryIsKept) {
@@ -431,7 +431,7 @@ TEST_F(CbsPreparation, BadInput) {
     EXPECT_EQ(gdx_CBSSplitCCParmCurves(0, 0), 0);
     EXPECT_EQ(gdx_CBSSplitCCParmCurves(0, plane), GDX_INVALIDENTITYTYPE);
     EXPECT_EQ(gdx_CBSSplitCCParmCurves(0, mda_MakePtr(model_ + 7, 1)), GDX_INVALIDMODEL);
-    EXPECT_EQ(gdx_CBSGenerateParmCurves(0, kTol, 10, 3, plane), GDX_INVALIDENTITYTYPE);
+    EXPECT_EQ(gdx_CBSGenerateParmCurves(0, kTolCurveBoundedSurfacePreparation, 10, 3, plane), GDX_INVALIDENTITYTYPE);
     EXPECT_EQ(gdx_CBSRemoveImplicit(0, plane), GDX_INVALIDENTITYTYPE);
     MDA_PTR cbs = plane;
     int closed = -1;

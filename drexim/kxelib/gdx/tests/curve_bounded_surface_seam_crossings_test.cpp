@@ -13,9 +13,8 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
-constexpr double kTol = 1e-6;
+constexpr double kTwoPiCurveBoundedSurfaceSeamCrossings = 2 * std::numbers::pi;
+constexpr double kTolCurveBoundedSurfaceSeamCrossings = 1e-6;
 
 class CbsSeamCrossings : public CbsFixture {
   protected:
@@ -105,7 +104,7 @@ class CbsSeamCrossings : public CbsFixture {
         SeamResult r;
         MDA_PTR* made = nullptr;
         std::int32_t n = -1;
-        r.rc = gdx_CBSRemoveSeamCrossing(options, cbs, kTol, 10, 3, &r.status, &made, &n);
+        r.rc = gdx_CBSRemoveSeamCrossing(options, cbs, kTolCurveBoundedSurfaceSeamCrossings, 10, 3, &r.status, &made, &n);
         if (made != nullptr) r.made.assign(made, made + n);
         std::free(made);
         return r;
@@ -144,11 +143,11 @@ TEST_F(CbsSeamCrossings, CylinderTurnedSoThatItsSeamLiesInTheGap) {
     ASSERT_NE(turned, cyl);
     EXPECT_TRUE(mda_IsDeleted(cyl));
     for (const MDA_PTR ec : EdgeCurves(cec)) EXPECT_EQ(ParmOn(ec, turned), 0u);
-    const double angle = kPi + 0.1;
+    const double angle = std::numbers::pi + 0.1;
     double worst = 0.0;
     for (int i = 0; i <= 64; ++i)
         for (int j = 0; j <= 12; ++j) {
-            const double u = kTwoPi * i / 64, v = 3.0 * j / 12;
+            const double u = kTwoPiCurveBoundedSurfaceSeamCrossings * i / 64, v = 3.0 * j / 12;
             double p[3];
             ASSERT_EQ(gdx_EvalSurfacePnt(0, turned, u, v, p), 0);
             const double want[3] = {2 * std::cos(u + angle), 2 * std::sin(u + angle), v};
@@ -158,21 +157,21 @@ TEST_F(CbsSeamCrossings, CylinderTurnedSoThatItsSeamLiesInTheGap) {
 
     // Made again on the turned surface, no parameter curve crosses the seam, and the loop
     // encloses the rectangle's 2.2 x 1 of parameter space.
-    ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTol, 10, 3, cbs), 0);
+    ASSERT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTolCurveBoundedSurfaceSeamCrossings, 10, 3, cbs), 0);
     ASSERT_EQ(EdgeCurves(cec).size(), 4u);
     for (const MDA_PTR ec : EdgeCurves(cec)) EXPECT_FALSE(IsComposite(ParmOn(ec, turned)));
     double lo = 0, hi = 0;
     EXPECT_NEAR(ParmArea(cbs, &lo, &hi), 2.2, 1e-9);
-    EXPECT_NEAR(lo, kPi - 1.1, 1e-6);
-    EXPECT_NEAR(hi, kPi + 1.1, 1e-6);
+    EXPECT_NEAR(lo, std::numbers::pi - 1.1, 1e-6);
+    EXPECT_NEAR(hi, std::numbers::pi + 1.1, 1e-6);
 }
 
 // A band between two circles round a cylinder leaves no free angle: its loops are closed along
 // the seam into a curve-bounded surface whose loop covers the band's 2 pi x 1 of parameter space.
 TEST_F(CbsSeamCrossings, BandRoundTheCylinderIsClosedAlongTheSeam) {
     const MDA_PTR cyl = Cylinder(2, 3);
-    const MDA_PTR low = Cec({1}, {EdgeCurve(ArcAt(2, 1, 0.5, 0.5 + kTwoPi), {cyl}, {0})});
-    const MDA_PTR high = Cec({0}, {EdgeCurve(ArcAt(2, 2, 0.5, 0.5 + kTwoPi), {cyl}, {0})});
+    const MDA_PTR low = Cec({1}, {EdgeCurve(ArcAt(2, 1, 0.5, 0.5 + kTwoPiCurveBoundedSurfaceSeamCrossings), {cyl}, {0})});
+    const MDA_PTR high = Cec({0}, {EdgeCurve(ArcAt(2, 2, 0.5, 0.5 + kTwoPiCurveBoundedSurfaceSeamCrossings), {cyl}, {0})});
     const MDA_PTR cbs = Cbs(cyl, {low, high});
     // The seam may be turned to where the circles start; it stays under the band either way.
     int rotation = -1, flag = -1, count = -2;
@@ -192,14 +191,14 @@ TEST_F(CbsSeamCrossings, BandRoundTheCylinderIsClosedAlongTheSeam) {
         const double area = ParmArea(made, &lo, &hi);
         EXPECT_GT(area, 0.0);
         EXPECT_GE(lo, -1e-12);
-        EXPECT_LE(hi, kTwoPi + 1e-12);
+        EXPECT_LE(hi, kTwoPiCurveBoundedSurfaceSeamCrossings + 1e-12);
         total += area;
         // Every edge curve of the new loops has its model curve on the surface.
         for (const MDA_PTR cec : Bounds(made))
             for (const MDA_PTR ec : EdgeCurves(cec))
                 EXPECT_NE(Read<gdx_edge_curve>(ec).mod_curve, 0u);
     }
-    EXPECT_NEAR(total, kTwoPi, 1e-9);
+    EXPECT_NEAR(total, kTwoPiCurveBoundedSurfaceSeamCrossings, 1e-9);
     // The surface handed in is left for the caller.
     EXPECT_EQ(Bounds(cbs), (std::vector<MDA_PTR>{low, high}));
     for (const MDA_PTR made : r.made) EXPECT_EQ(gdx_DeleteEntity(0, made), 0);
@@ -222,7 +221,7 @@ TEST_F(CbsSeamCrossings, WithoutTurningTheLoopAcrossTheSeamIsClosedIntoPieces) {
             const double area = ParmArea(made, &lo, &hi);
             EXPECT_GT(area, 0.0);
             // Each piece lies on one side of the seam.
-            EXPECT_TRUE(hi <= 1.2 + 1e-9 || lo >= kTwoPi - 1.0 - 1e-9) << lo << " " << hi;
+            EXPECT_TRUE(hi <= 1.2 + 1e-9 || lo >= kTwoPiCurveBoundedSurfaceSeamCrossings - 1.0 - 1e-9) << lo << " " << hi;
             total += area;
         }
         EXPECT_NEAR(total, 2.2, 1e-9);
@@ -271,14 +270,14 @@ TEST_F(CbsSeamCrossings, CapRoundThePoleIsClosedAlongTheSeamAndThePole) {
     const MDA_PTR sphere = Sphere(3);
     const double r = 3 * std::cos(1.0), z = 3 + 3 * std::sin(1.0);
     const double m[12] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, z};
-    const MDA_PTR circle = PlacedArc(r, 0.5, 0.5 + kTwoPi, m);
+    const MDA_PTR circle = PlacedArc(r, 0.5, 0.5 + kTwoPiCurveBoundedSurfaceSeamCrossings, m);
     const MDA_PTR cbs = Cbs(sphere, {Cec({1}, {EdgeCurve(circle, {sphere}, {0})})});
     const SeamResult res = RemoveSeamCrossing(0, cbs);
     ASSERT_EQ(res.rc, 0);
     EXPECT_EQ(res.status, 2);
     double total = 0.0;
     for (const MDA_PTR made : res.made) total += ParmArea(made);
-    EXPECT_NEAR(total, kTwoPi * (kPi / 2 - 1.0), 1e-9);
+    EXPECT_NEAR(total, kTwoPiCurveBoundedSurfaceSeamCrossings * (std::numbers::pi / 2 - 1.0), 1e-9);
 }
 
 // A cap round the pole cut off by a tilted plane: its bound runs round the axis at a latitude
@@ -292,16 +291,16 @@ TEST_F(CbsSeamCrossings, TiltedCapRoundThePoleCoversItsShareOfTheRectangle) {
     double want = 0.0;
     const int steps = 100000;
     for (int i = 0; i < steps; ++i) {
-        const double u = (i + 0.5) * kTwoPi / steps, a = nx * std::cos(u);
+        const double u = (i + 0.5) * kTwoPiCurveBoundedSurfaceSeamCrossings / steps, a = nx * std::cos(u);
         const double v = std::asin(std::sin(lat) / std::hypot(a, nz)) - std::atan2(a, nz);
-        want += (kPi / 2 - v) * kTwoPi / steps;
+        want += (std::numbers::pi / 2 - v) * kTwoPiCurveBoundedSurfaceSeamCrossings / steps;
     }
     for (const int options : {0, GDX_SEAM_NO_ROTATE2}) {
         SCOPED_TRACE(options);
         const MDA_PTR sphere = Sphere(3);
         const double c[3] = {1 + 3 * std::sin(lat) * nx, 2, 3 + 3 * std::sin(lat) * nz};
         const double m[12] = {nz, 0, nx, c[0], 0, 1, 0, c[1], -nx, 0, nz, c[2]};
-        const MDA_PTR circle = PlacedArc(3 * std::cos(lat), 0.5, 0.5 + kTwoPi, m);
+        const MDA_PTR circle = PlacedArc(3 * std::cos(lat), 0.5, 0.5 + kTwoPiCurveBoundedSurfaceSeamCrossings, m);
         const MDA_PTR cbs = Cbs(sphere, {Cec({1}, {EdgeCurve(circle, {sphere}, {0})})});
         const SeamResult r = RemoveSeamCrossing(options, cbs);
         ASSERT_EQ(r.rc, 0);
@@ -323,7 +322,7 @@ TEST_F(CbsSeamCrossings, TiltedCapRoundThePoleCoversItsShareOfTheRectangle) {
 TEST_F(CbsSeamCrossings, HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
     const MDA_PTR cyl = Cylinder(2, 3);
     const auto up = [&] {
-        return EdgeCurve(Rising(2, 0, 0, 3), {cyl}, {Poly({kTwoPi, 0, 0, kTwoPi, 3, 0})});
+        return EdgeCurve(Rising(2, 0, 0, 3), {cyl}, {Poly({kTwoPiCurveBoundedSurfaceSeamCrossings, 0, 0, kTwoPiCurveBoundedSurfaceSeamCrossings, 3, 0})});
     };
     const auto down = [&] {
         return EdgeCurve(Rising(2, 0, 3, 0), {cyl}, {Poly({0, 3, 0, 0, 0, 0})});
@@ -336,11 +335,11 @@ TEST_F(CbsSeamCrossings, HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
         std::function<MDA_PTR()> outer;
     } cases[] = {
         {"from the bottom circle",
-         [&] { return Cec({1, 1, 0, 1}, {arc(0, 0, kTwoPi), up(), arc(3, 0, kTwoPi), down()}); }},
+         [&] { return Cec({1, 1, 0, 1}, {arc(0, 0, kTwoPiCurveBoundedSurfaceSeamCrossings), up(), arc(3, 0, kTwoPiCurveBoundedSurfaceSeamCrossings), down()}); }},
         {"from halfway along the top circle",
          [&] {
-             return Cec({0, 1, 1, 1, 0}, {arc(3, 0, kPi), down(), arc(0, 0, kTwoPi), up(),
-                                          arc(3, kPi, kTwoPi)});
+             return Cec({0, 1, 1, 1, 0}, {arc(3, 0, std::numbers::pi), down(), arc(0, 0, kTwoPiCurveBoundedSurfaceSeamCrossings), up(),
+                                          arc(3, std::numbers::pi, kTwoPiCurveBoundedSurfaceSeamCrossings)});
          }},
     };
     for (const auto& c : cases) {
@@ -358,15 +357,15 @@ TEST_F(CbsSeamCrossings, HoleAcrossTheSeamOfAFaceBoundedAlongTheSeam) {
             EXPECT_EQ(r.made.size(), 1u);
             double total = 0.0;
             for (const MDA_PTR made : r.made) total += ParmArea(made, nullptr, nullptr, 256);
-            EXPECT_NEAR(total, 3 * kTwoPi - 1.0, 1e-6);
+            EXPECT_NEAR(total, 3 * kTwoPiCurveBoundedSurfaceSeamCrossings - 1.0, 1e-6);
         }
     }
 }
 
 TEST_F(CbsSeamCrossings, RotationStatus) {
     const MDA_PTR cyl = Cylinder(2, 3);
-    const MDA_PTR half = Rev(Line({2, 0, 0}, {2, 0, 3}), {0, 0, 0}, {0, 0, 1}, 0, kPi);
-    const MDA_PTR twisted = Rev(Line({2, 0, 0}, {0, 2, 3}), {0, 0, 0}, {0, 0, 1}, 0, kTwoPi);
+    const MDA_PTR half = Rev(Line({2, 0, 0}, {2, 0, 3}), {0, 0, 0}, {0, 0, 1}, 0, std::numbers::pi);
+    const MDA_PTR twisted = Rev(Line({2, 0, 0}, {0, 2, 3}), {0, 0, 0}, {0, 0, 1}, 0, kTwoPiCurveBoundedSurfaceSeamCrossings);
     const struct {
         const char* what;
         MDA_PTR cbs;
@@ -400,7 +399,7 @@ TEST_F(CbsSeamCrossings, RotationStatus) {
 // holds keeps its generatrix where it was.
 TEST_F(CbsSeamCrossings, TurnedSurfaceLeavesTheOldOneToItsOtherHolders) {
     const MDA_PTR gen = Line({2, 0, 0}, {2, 0, 3});
-    const MDA_PTR rev = Rev(gen, {0, 0, 0}, {0, 0, 1}, 0, kTwoPi);
+    const MDA_PTR rev = Rev(gen, {0, 0, 0}, {0, 0, 1}, 0, kTwoPiCurveBoundedSurfaceSeamCrossings);
     const MDA_PTR cbs = Cbs(rev, {Rectangle(rev, 2, -1.0, 1.2, 1, 2)});
     const MDA_PTR other = Cbs(rev, {});
     int status = -1, flag = -1, count = -1;
@@ -419,7 +418,7 @@ TEST_F(CbsSeamCrossings, TurnedSurfaceLeavesTheOldOneToItsOtherHolders) {
     // The turned surface's seam lies in the middle of the gap.
     double p[3];
     ASSERT_EQ(gdx_EvalSurfacePnt(GDX_EVAL_NORMALISED, turned, 0.0, 0.0, p), 0);
-    EXPECT_NEAR(std::atan2(p[1], p[0]), -kPi + 0.1, 1e-9);
+    EXPECT_NEAR(std::atan2(p[1], p[0]), -std::numbers::pi + 0.1, 1e-9);
 }
 
 TEST_F(CbsSeamCrossings, BadInput) {

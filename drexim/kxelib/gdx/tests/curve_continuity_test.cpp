@@ -4,15 +4,14 @@
 #include "curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTol[4] = {0.001, 0.0001, 0.0001, 0.001};
+constexpr double kTolCurveContinuity[4] = {0.001, 0.0001, 0.0001, 0.001};
 }  // namespace
 
 class CurveContinuityTest : public CurveTest {
   protected:
     int Level(MDA_PTR curve, int options = 0) {
         int level = -9;
-        EXPECT_EQ(gdx_GetCurveContinuity(options, curve, kTol, &level), 0);
+        EXPECT_EQ(gdx_GetCurveContinuity(options, curve, kTolCurveContinuity, &level), 0);
         return level;
     }
 };
@@ -53,10 +52,10 @@ TEST_F(CurveContinuityTest, ClosedNurbsIsTestedAcrossItsClosingPoint) {
 TEST_F(CurveContinuityTest, CompositeRecordsEveryJunction) {
     // A straight lead-in meeting a quarter circle tangentially: G1 but not G2 at the joint.
     const MDA_PTR lead = Polyline({-1, -1, 0, 0, -1, 0});
-    const MDA_PTR quarter = Arc(0, 0, 0, 1.0, 1.5 * kPi, 2 * kPi);
+    const MDA_PTR quarter = Arc(0, 0, 0, 1.0, 1.5 * std::numbers::pi, 2 * std::numbers::pi);
     const MDA_PTR cc = Composite({lead, quarter});
     int level = -9;
-    ASSERT_EQ(gdx_GetCompositeContinuity(GDX_CONT_GEOMETRIC | GDX_CONT_RECORD, cc, kTol, &level),
+    ASSERT_EQ(gdx_GetCompositeContinuity(GDX_CONT_GEOMETRIC | GDX_CONT_RECORD, cc, kTolCurveContinuity, &level),
               0);
     EXPECT_EQ(level, 1);
     void* e = nullptr;
@@ -82,17 +81,17 @@ TEST_F(CurveContinuityTest, ReversedMemberIsJoinedAtItsOwnEnd) {
     // A lead-in along -x into a quarter circle stored from (-1, 0) to (0, -1) and run backwards
     // from (0, -1): tangent at the joint, not curvature continuous.
     const MDA_PTR lead = Polyline({1, -1, 0, 0, -1, 0});
-    const MDA_PTR quarter = Arc(0, 0, 0, 1.0, kPi, 1.5 * kPi);
+    const MDA_PTR quarter = Arc(0, 0, 0, 1.0, std::numbers::pi, 1.5 * std::numbers::pi);
     EXPECT_EQ(Level(Composite({lead, quarter}, {1, 0}), GDX_CONT_GEOMETRIC), 1);
 }
 
 TEST_F(CurveContinuityTest, OffsetLosesALevelAndTrimLeavesNothingBehind) {
     // Two halves of one circle: curvature continuous; the offset one level less.
-    const MDA_PTR upper = Arc(0, 0, 0, 1.0, 0.0, kPi);
-    const MDA_PTR lower = Arc(0, 0, 0, 1.0, kPi, 2 * kPi);
+    const MDA_PTR upper = Arc(0, 0, 0, 1.0, 0.0, std::numbers::pi);
+    const MDA_PTR lower = Arc(0, 0, 0, 1.0, std::numbers::pi, 2 * std::numbers::pi);
     const MDA_PTR circle = RawComposite({upper, lower});
     EXPECT_EQ(Level(circle, GDX_CONT_GEOMETRIC), 2);
-    EXPECT_EQ(Level(Offset(circle, 0.1, 0.0, 2 * kPi), GDX_CONT_GEOMETRIC), 1);
+    EXPECT_EQ(Level(Offset(circle, 0.1, 0.0, 2 * std::numbers::pi), GDX_CONT_GEOMETRIC), 1);
     const MDA_PTR broken =
         RawComposite({Polyline({0, 0, 0, 1, 0, 0}), Polyline({5, 5, 0, 6, 5, 0})});
     EXPECT_EQ(Level(Offset(broken, 0.1, 0.0, 2.0)), -1);
@@ -110,9 +109,9 @@ TEST_F(CurveContinuityTest, OffsetLosesALevelAndTrimLeavesNothingBehind) {
 // trim over it shares the whole middle member and trims the outer two. Measuring the trim must
 // leave every entity of the model as it was.
 TEST_F(CurveContinuityTest, TrimOverARawCompositeLeavesItsMembersAlone) {
-    const MDA_PTR first = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi / 3);
-    const MDA_PTR middle = Arc(0, 0, 0, 1.0, 2 * kPi / 3, 4 * kPi / 3);
-    const MDA_PTR last = Arc(0, 0, 0, 1.0, 4 * kPi / 3, 2 * kPi);
+    const MDA_PTR first = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi / 3);
+    const MDA_PTR middle = Arc(0, 0, 0, 1.0, 2 * std::numbers::pi / 3, 4 * std::numbers::pi / 3);
+    const MDA_PTR last = Arc(0, 0, 0, 1.0, 4 * std::numbers::pi / 3, 2 * std::numbers::pi);
     const MDA_PTR circle = RawComposite({first, middle, last});
     const MDA_PTR trim = Trim(circle, 1.0, 5.0, 1);
     static std::vector<MDA_PTR>* live = nullptr;

@@ -10,7 +10,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class CurveFittingTest : public CurveTest {
   protected:
@@ -121,7 +120,7 @@ TEST_F(CurveFittingTest, LeastSquaresReproducesARepresentableCurve) {
 TEST_F(CurveFittingTest, LeastSquaresStaysNearTheDataAndHandsOutItsArrays) {
     std::vector<double> pts;
     for (int i = 0; i <= 100; ++i) {
-        const double a = kPi * i / 100;
+        const double a = std::numbers::pi * i / 100;
         pts.insert(pts.end(), {2 * std::cos(a), 2 * std::sin(a), 0});
     }
     for (int options : {0, static_cast<int>(GDX_FIT_AVERAGED_KNOTS)}) {
@@ -184,7 +183,7 @@ TEST_F(CurveFittingTest, LeastSquaresRefusalsAndAveragedKnots) {
 TEST_F(CurveFittingTest, EndDerivativesAreMet) {
     std::vector<double> pts;
     for (int i = 0; i <= 40; ++i) {
-        const double a = 0.5 * kPi * i / 40;
+        const double a = 0.5 * std::numbers::pi * i / 40;
         pts.insert(pts.end(), {std::cos(a), std::sin(a), 0.2 * a});
     }
     // One Bezier span with the start derivative given: P1 - P0 = D0 / 3.

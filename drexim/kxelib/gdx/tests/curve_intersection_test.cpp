@@ -7,7 +7,6 @@
 #include "kxelib/gdx/gdx_curvetools.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 struct Crossings {
     int count = 0;
@@ -55,7 +54,7 @@ class CurveIntersectionTest : public CurveTest {
 
 TEST_F(CurveIntersectionTest, CrossingsMatchTheirClosedForms) {
     const double h = std::sqrt(3.0) / 2, g = std::sqrt((std::sqrt(5.0) - 1) / 2);
-    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi);
     const MDA_PTR parabola = Nurbs(2, {0, 0, 0, 1, 1, 1}, {-1, 1, 0, 1, 0, -1, 0, 1, 1, 1, 0, 1});
     const MDA_PTR wave = Nurbs(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
                                {-2, 0, 0, 1, -1, 2, 0, 1, 0, -2, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1});
@@ -71,7 +70,7 @@ TEST_F(CurveIntersectionTest, CrossingsMatchTheirClosedForms) {
         {"line through a circle", Line(-2, 0, 2, 0), circle, {{-1, 0}, {1, 0}}, 1e-4},
         // Tangency: one crossing within the intersection tolerance of both, near the touch.
         {"line tangent to a circle", Line(-2, 1, 2, 1), circle, {{0, 1}}, 0.32},
-        {"two circles", circle, Arc(1, 0, 0, 1.0, 0.0, 2 * kPi), {{0.5, h}, {0.5, -h}}, 1e-4},
+        {"two circles", circle, Arc(1, 0, 0, 1.0, 0.0, 2 * std::numbers::pi), {{0.5, h}, {0.5, -h}}, 1e-4},
         {"parabola and line", parabola, Line(-2, 0.25, 2, 0.25), {{-0.5, 0.25}, {0.5, 0.25}}, 1e-4},
         {"parabola and circle", parabola, circle, {{-g, g * g}, {g, g * g}}, 1e-4},
         // Ends on the line, and a touch at (0, 0) where the cubic turns back (tangency).
@@ -85,15 +84,15 @@ TEST_F(CurveIntersectionTest, CrossingsMatchTheirClosedForms) {
 
 TEST_F(CurveIntersectionTest, OverlapPointsAndParameters) {
     // Arcs of one circle overlapping over a quarter turn: every reported point lies on both.
-    const MDA_PTR a = Arc(0, 0, 0, 2.0, 0.0, kPi);
-    const MDA_PTR b = Arc(0, 0, 0, 2.0, kPi / 2, 3 * kPi / 2);
+    const MDA_PTR a = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
+    const MDA_PTR b = Arc(0, 0, 0, 2.0, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
     const Crossings x = Intersect(a, b);
     ASSERT_GE(x.count, 1);
     for (int k = 0; k < x.count; ++k) {
         EXPECT_LE(std::hypot(x.points[6 * k] - x.points[6 * k + 3],
                              x.points[6 * k + 1] - x.points[6 * k + 4]),
                   0.05);
-        EXPECT_GE(x.parms[2 * k], kPi / 2 - 1e-9);
+        EXPECT_GE(x.parms[2 * k], std::numbers::pi / 2 - 1e-9);
     }
     // A curve shorter than the tolerance meets a line that passes within it.
     const MDA_PTR dot = Line(1, 0.01, 1, 0.01);
@@ -106,7 +105,7 @@ TEST_F(CurveIntersectionTest, OverlapPointsAndParameters) {
     // Normalised parameters. The line is one segment, so the circle's segments are scanned in
     // order from its seam: the crossing at the seam is found first and reported last.
     const MDA_PTR span = Nurbs(1, {2, 2, 6, 6}, {-2, 0, 0, 1, 2, 0, 0, 1});
-    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi);
     Crossings n = Intersect(span, circle, GDX_EVAL_NORMALISED);
     ASSERT_EQ(n.count, 2);
     EXPECT_NEAR(n.parms[0], 0.25, 1e-5);
@@ -146,7 +145,7 @@ TEST_F(CurveIntersectionTest, LocalMinimumSearch) {
 
 TEST_F(CurveIntersectionTest, TolerancesThatAreNoNumbersAreRefused) {
     // A NaN intersection tolerance used to accept every segment pair and merge none of them.
-    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi);
     const MDA_PTR line = Line(-2, 0, 2, 0);
     const double nan = std::nan(""), inf = HUGE_VAL;
     const struct {

@@ -9,7 +9,6 @@
 #include "kxelib/gdx/tests/curve_geometry_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class CurveLengthTest : public CurveGeometryTest {
   protected:
@@ -38,18 +37,18 @@ TEST_F(CurveLengthTest, LengthsOfKnownCurvesWithinTheirAccuracy) {
         MDA_PTR curve;
         double want, accuracy, tol;
     } cases[] = {
-        {"arc", Arc(0, 0, 0, 2, 0, kPi), 2 * kPi, 0.5, 0},
+        {"arc", Arc(0, 0, 0, 2, 0, std::numbers::pi), 2 * std::numbers::pi, 0.5, 0},
         {"polyline", Polyline({0, 0, 0, 3, 4, 0, 3, 4, 12}), 17, 0.5, 1e-15},
         {"nurbs line", Nurbs(1, {0, 0, 1, 1}, {0, 0, 0, 1, 3, 4, 0, 1}), 5, 1e-6, 1e-14},
-        {"nurbs circle", NurbsOf(Arc(0, 0, 0, 2, 0, 2 * kPi)), 4 * kPi, 1e-6, 4 * kPi * 1e-8},
+        {"nurbs circle", NurbsOf(Arc(0, 0, 0, 2, 0, 2 * std::numbers::pi)), 4 * std::numbers::pi, 1e-6, 4 * std::numbers::pi * 1e-8},
         {"nurbs arc coarse", NurbsOf(Arc(0, 0, 0, 2, 0, 1.0)), 2.0, 0.5, 2.0 * 5e-3},
-        {"ellipse", Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * kPi), ellipse, 1e-6, ellipse * 1e-8},
-        {"ellipse nurbs", NurbsOf(Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * kPi)), ellipse, 1e-6,
+        {"ellipse", Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * std::numbers::pi), ellipse, 1e-6, ellipse * 1e-8},
+        {"ellipse nurbs", NurbsOf(Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * std::numbers::pi)), ellipse, 1e-6,
          ellipse * 1e-8},
         {"parabola", Conic(GDX_PARABOLA, {0, 0, 2, 0, 0}, 0, 1.5), ParabolaLength(2, 1.5), 1e-5,
          1e-7},
-        {"composite", Composite({Polyline({0, 0, 0, 1, 0, 0}), Arc(1, 1, 0, 1, 1.5 * kPi, 2 * kPi)}),
-         1 + kPi / 2, 0.5, 1e-15},
+        {"composite", Composite({Polyline({0, 0, 0, 1, 0, 0}), Arc(1, 1, 0, 1, 1.5 * std::numbers::pi, 2 * std::numbers::pi)}),
+         1 + std::numbers::pi / 2, 0.5, 1e-15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +85,7 @@ TEST_F(CurveLengthTest, NurbsLengthsAgreeWithClosedFormsToRounding) {
         {"parabola", Nurbs(3, bezier, parabola), 0, 1, UnitParabolaLength(2)},
         {"parabola, knots inserted", inserted, 0, 1, UnitParabolaLength(2)},
         {"part of it", inserted, 0.3, 0.85, UnitParabolaLength(1.7) - UnitParabolaLength(0.6)},
-        {"rational circle", NurbsOf(Arc(0, 0, 0, 2, 0, 2 * kPi)), 0, 1, 4 * kPi},
+        {"rational circle", NurbsOf(Arc(0, 0, 0, 2, 0, 2 * std::numbers::pi)), 0, 1, 4 * std::numbers::pi},
         {"rational arc", NurbsOf(Arc(1, 2, 3, 0.5, 0.25, 2.0)), 0, 1, 0.5 * 1.75},
         {"cusp", cusp, 0, 1, cusp_length},
     };
@@ -135,9 +134,9 @@ TEST_F(CurveLengthTest, PolesThatAreNoNumbersAreRefused) {
 }
 
 TEST_F(CurveLengthTest, RangeRules) {
-    const MDA_PTR circle = Arc(0, 0, 0, 1, 0, 2 * kPi), open = Arc(0, 0, 0, 1, 0, kPi);
+    const MDA_PTR circle = Arc(0, 0, 0, 1, 0, 2 * std::numbers::pi), open = Arc(0, 0, 0, 1, 0, std::numbers::pi);
     EXPECT_EQ(Length(open, 9, 9, 0.5), 0.0);  // equal ends, even outside the range
-    EXPECT_NEAR(Length(circle, 1.5 * kPi, 0.5 * kPi, 0.5), kPi, 1e-15);
+    EXPECT_NEAR(Length(circle, 1.5 * std::numbers::pi, 0.5 * std::numbers::pi, 0.5), std::numbers::pi, 1e-15);
     Length(open, 2.0, 1.0, 0.5, GDX_BADSUBPARMS);
     Length(open, -0.1, 1.0, 0.5, GDX_BADSUBPARMS);
     // Parameters that are no numbers are refused, not measured as NaN or nothing.
@@ -151,12 +150,12 @@ TEST_F(CurveLengthTest, RangeRules) {
         Length(Conic(2, {2, 1, 0, 0, 0}, 0, 3), 0, 3, acc, GDX_BADDATA);
     }
     const MDA_PTR circle_nurbs = NurbsOf(circle);
-    EXPECT_NEAR(Length(circle_nurbs, 0.75, 0.25, 1e-6), kPi, 1e-7);
+    EXPECT_NEAR(Length(circle_nurbs, 0.75, 0.25, 1e-6), std::numbers::pi, 1e-7);
     EXPECT_EQ(Length(circle_nurbs, 0.5, 0.5 + 1e-11, 1e-6), 0.0);
     EXPECT_NEAR(Length(circle_nurbs, 0.1, 0.35, 1e-6), Length(circle_nurbs, 0.35, 0.6, 1e-6), 1e-7);
     // A trim measures its own part, across the seam of a closed base too.
     EXPECT_NEAR(Whole(Trim(open, 2.5, 0.5, 0), 0.5), 2.0, 1e-15);
-    EXPECT_NEAR(Whole(Trim(circle, 5.5, 0.5, 1), 0.5), 0.5 + 2 * kPi - 5.5, 1e-14);
+    EXPECT_NEAR(Whole(Trim(circle, 5.5, 0.5, 1), 0.5), 0.5 + 2 * std::numbers::pi - 5.5, 1e-14);
     // Not a curve.
     auto* s = Alloc<gdx_plane>(GDX_PLANE_TF);
     s->u_parm = 1, s->v_parm = 1;
@@ -165,14 +164,14 @@ TEST_F(CurveLengthTest, RangeRules) {
 }
 
 TEST_F(CurveLengthTest, OffsetCurveChordSum) {
-    const MDA_PTR base = Arc(0, 0, 0, 1, 0, kPi);
+    const MDA_PTR base = Arc(0, 0, 0, 1, 0, std::numbers::pi);
     auto* o = Alloc<gdx_offset_curve>(GDX_OFFSET_CURVE_TF);
-    o->curve = base, o->off_distance = 1.0, o->t0 = 0, o->t1 = kPi, o->plane_normal[2] = 1;
+    o->curve = base, o->off_distance = 1.0, o->t0 = 0, o->t1 = std::numbers::pi, o->plane_normal[2] = 1;
     const MDA_PTR off = Enter(o);
     // 300 chords of a half circle of radius 2 or 0 (the offset side), at accuracy 0.5.
     const double len = Whole(off, 0.5);
-    const double r = std::fabs(len / kPi);
-    const double chords = 299 * 2 * r * std::sin(kPi / 299 / 2);
+    const double r = std::fabs(len / std::numbers::pi);
+    const double chords = 299 * 2 * r * std::sin(std::numbers::pi / 299 / 2);
     EXPECT_NEAR(len, chords, 1e-12);
 }
 

@@ -7,7 +7,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 }
 
 class CurvePropertiesTest : public CurveTest {
@@ -40,17 +39,17 @@ class CurvePropertiesTest : public CurveTest {
 };
 
 TEST_F(CurvePropertiesTest, ClosureByKind) {
-    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * kPi);
-    const MDA_PTR half = Arc(0, 0, 0, 1.0, 0.0, kPi);
+    const MDA_PTR circle = Arc(0, 0, 0, 1.0, 0.0, 2 * std::numbers::pi);
+    const MDA_PTR half = Arc(0, 0, 0, 1.0, 0.0, std::numbers::pi);
     // A parabola is open without being evaluated.
     const MDA_PTR parabola = Conic(GDX_PARABOLA, {0, 0, 2, 4, 0}, -1.0, 1.0);
-    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {2, 1, 0, 0, 0}, 0.0, 2 * kPi);
+    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {2, 1, 0, 0, 0}, 0.0, 2 * std::numbers::pi);
     const MDA_PTR hyperbola = Conic(GDX_HYPERBOLA, {1, 1, 0, 0, 0}, -0.5, 0.5);
     EXPECT_EQ(Closed(circle), 1);
     EXPECT_EQ(Closed(half), 0);
     EXPECT_EQ(Closed(parabola), 0);
     EXPECT_EQ(Closed(ellipse), 1);
-    EXPECT_EQ(Closed(Offset(ellipse, 0.1, 0.0, 2 * kPi)), 1);
+    EXPECT_EQ(Closed(Offset(ellipse, 0.1, 0.0, 2 * std::numbers::pi)), 1);
     EXPECT_EQ(Closed(Offset(hyperbola, 0.1, -0.5, 0.5)), 0);
 }
 
@@ -117,7 +116,7 @@ TEST_F(CurvePropertiesTest, SegmentCounts) {
     const struct {
         double span;
         int segments;
-    } arcs[] = {{kPi / 2, 1}, {kPi / 2 + 1e-6, 2}, {kPi, 2}, {1.2 * kPi, 3}, {2 * kPi, 4}};
+    } arcs[] = {{std::numbers::pi / 2, 1}, {std::numbers::pi / 2 + 1e-6, 2}, {std::numbers::pi, 2}, {1.2 * std::numbers::pi, 3}, {2 * std::numbers::pi, 4}};
     for (const auto& a : arcs) EXPECT_EQ(Segments(Arc(0, 0, 0, 1, 0, a.span)), a.segments);
     EXPECT_EQ(Segments(Polyline({1, 2, 3})), 1);
     EXPECT_EQ(Segments(Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0})), 2);
@@ -133,7 +132,7 @@ TEST_F(CurvePropertiesTest, SegmentCounts) {
         3);
     // A composite sums its members; a trim counts its base.
     const MDA_PTR two = Polyline({0, 0, 0, 1, 0, 0, 1, 1, 0});
-    EXPECT_EQ(Segments(RawComposite({two, Arc(0, 0, 0, 1, 0, kPi)})), 4);
+    EXPECT_EQ(Segments(RawComposite({two, Arc(0, 0, 0, 1, 0, std::numbers::pi)})), 4);
     EXPECT_EQ(Segments(Trim(two, 0.5, 1.5, 1)), 2);
 
     double range[2];
@@ -145,7 +144,7 @@ TEST_F(CurvePropertiesTest, SegmentCounts) {
 TEST_F(CurvePropertiesTest, RationalityOfCompositesFollowsTheirMembers) {
     const MDA_PTR p1 = Polyline({0, 0, 0, 1, 0, 0});
     const MDA_PTR p2 = Polyline({1, 0, 0, 1, 1, 0});
-    const MDA_PTR arc = Arc(0, 0, 0, 1, 0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 1, 0, std::numbers::pi);
     int rational = -1;
     ASSERT_EQ(gdx_GetCurveRationality(0, RawComposite({p1, arc}), &rational), 0);
     EXPECT_EQ(rational, 1);
@@ -213,16 +212,16 @@ TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
         std::vector<MDA_PTR> members;
     } cases[] = {
         {"run, arc, run",
-         {Polyline({0, 0, 0, 6, 0, 0}), Arc(6, 2, 0, 2, -kPi / 2, 0.3), Polyline({8, 2, 0, 0, 6, 0})}},
+         {Polyline({0, 0, 0, 6, 0, 0}), Arc(6, 2, 0, 2, -std::numbers::pi / 2, 0.3), Polyline({8, 2, 0, 0, 6, 0})}},
         {"straight runs first", {Polyline({0, 0, 0, 2, 0, 0}), Polyline({2, 0, 0, 5, 0, 0}),
                                  Polyline({5, 0, 0, 5, 4, 0}), Polyline({5, 4, 0, 0, 0, 0})}},
         {"all on one line", {Polyline({0, 0, 0, 1, 1, 0}), Polyline({1, 1, 0, 3, 3, 0})}},
         {"at a height within the tolerance",
-         {Polyline({0, 0, low, 3, 0, low}), Arc(3, 1, low, 1, -kPi / 2, kPi / 2),
+         {Polyline({0, 0, low, 3, 0, low}), Arc(3, 1, low, 1, -std::numbers::pi / 2, std::numbers::pi / 2),
           Polyline({3, 2, low, 0, 2, low})}},
         {"above the plane", {Polyline({0, 0, 1, 3, 0, 1}), Polyline({3, 0, 1, 3, 3, 1}),
                              Polyline({3, 3, 1, 0, 0, 1})}},
-        {"arc turned in its plane", {Polyline({0, 0, 0, 2, 0, 0}), Arc(0, 0, 0, 1, 0, kPi, level),
+        {"arc turned in its plane", {Polyline({0, 0, 0, 2, 0, 0}), Arc(0, 0, 0, 1, 0, std::numbers::pi, level),
                                      Polyline({1, 0, 0, 1, 5, 0})}},
         {"arc tilted out of the plane", {Polyline({0, 0, 0, 1, 0, 0}), Arc(0, 0, 0, 1, 0, 1, tilted),
                                          Polyline({1, 0, 0, 1, 5, 0})}},
@@ -235,7 +234,7 @@ TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
           Polyline({1, 1e-14, 0, 1, 2, 0}), Polyline({1, 2, 0, 0, 0, 0})}},
         {"steps below the zero tolerance", {Polyline({0, 0, 0, 1e-14, 0, 0, 2e-14, 1e-14, 0}),
                                             Polyline({2e-14, 1e-14, 0, 1, 1, 0, 2, 0, 0})}},
-        {"closed outline", {Polyline({0, 0, 0, 4, 0, 0}), Arc(4, 2, 0, 2, -kPi / 2, kPi / 2),
+        {"closed outline", {Polyline({0, 0, 0, 4, 0, 0}), Arc(4, 2, 0, 2, -std::numbers::pi / 2, std::numbers::pi / 2),
                             Polyline({4, 4, 0, 0, 4, 0, 0, 0, 0})}},
         {"members of no length", {Polyline({0, 0, 0, 1, 0, 0}), Polyline({1, 0, 0, 1, 0, 0}),
                                   Polyline({1, 0, 0}), Polyline({1, 0, 0, 1, 1, 0})}},
@@ -247,14 +246,14 @@ TEST_F(CurvePropertiesTest, CompositePlaneIsThatOfItsWholeDrawing) {
          {Polyline({0, 0, 0, 1, 0, 0}), Polyline({1, 0, 0, 1, 1, 0}),
           Nurbs(1, {0, 0, 1, 1}, {1, 1, 0, 1, 0, 1, 0, 1})}},
         {"arcs turned over and raised within the tolerance",
-         {Polyline({0, 0, low, 1, 0, low}), Arc(0, 0, -low, 1, 0, kPi / 2, over),
-          Arc(0, 0, 0, 1, kPi / 2, kPi, raised), Polyline({-1, 0, low, 0, 0, low})}},
+         {Polyline({0, 0, low, 1, 0, low}), Arc(0, 0, -low, 1, 0, std::numbers::pi / 2, over),
+          Arc(0, 0, 0, 1, std::numbers::pi / 2, std::numbers::pi, raised), Polyline({-1, 0, low, 0, 0, low})}},
         {"arc shrunk by its matrix", {Polyline({-reach, 0, 0, reach, 0, 0}),
-                                      Arc(0, 0, 0, wide, 0, 1.5 * kPi, shrunk),
+                                      Arc(0, 0, 0, wide, 0, 1.5 * std::numbers::pi, shrunk),
                                       Polyline({0, -reach, 0, reach, -reach, 0})}},
-        {"arc first", {Arc(0, 0, 0, 1, 0, 1.9 * kPi), Polyline({1, -0.1, 0, 3, -0.1, 0})}},
+        {"arc first", {Arc(0, 0, 0, 1, 0, 1.9 * std::numbers::pi), Polyline({1, -0.1, 0, 3, -0.1, 0})}},
         {"arc drawn backwards between runs",
-         {Polyline({0, 0, 0, 2, 0, 0}), Arc(2, 1, 0, 1, kPi / 2, 3 * kPi / 2),
+         {Polyline({0, 0, 0, 2, 0, 0}), Arc(2, 1, 0, 1, std::numbers::pi / 2, 3 * std::numbers::pi / 2),
           Polyline({2, 2, 0, 0, 2, 0})}},
         {"far from the origin", {Polyline({0, 0, 0, 1e150, 0, 0}), Polyline({1e150, 0, 0, 1e150, 1e150, 0}),
                                  Polyline({1e150, 1e150, 0, 0, 0, 0})}},

@@ -9,7 +9,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class CurveRecognitionTest : public CurveGeometryTest {
   protected:
@@ -186,7 +185,7 @@ TEST_F(CurveRecognitionTest, ACuspSplitsIntoRecognisedPieces) {
     double len = 0, r[2];
     ASSERT_EQ(gdx_GetCurvePBounds(0, out.db_ptr, r), 0);
     ASSERT_EQ(gdx_CurveGetLength(0, out.db_ptr, r[0], r[1], 0.5, &len), 0);
-    EXPECT_NEAR(len, kPi, 1e-9);
+    EXPECT_NEAR(len, std::numbers::pi, 1e-9);
     // With one break, the composite form code keeps the curve as it is.
     Edit(cusp, [](gdx_nurb_curve* c) { c->type = GDX_NURB_COMPOSITE; });
     ASSERT_EQ(gdx_ConvertNurbCurveToCurve(GDX_CONVERT_ENTER, cusp, model_, 0.001, &out), 0);

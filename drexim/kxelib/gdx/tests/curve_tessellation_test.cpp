@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 class CurveTessellationTest : public TessellationTest {
   public:
@@ -159,15 +158,15 @@ TEST_F(CurveTessellationTest, ArcPointCountsFollowTheMethod) {
         int expected;
     };
     const Case cases[] = {
-        {GDX_APPROX_CHORD, 0.001, 10, 100, 10.0, kPi / 2, 57},
-        {GDX_APPROX_CHORD, 0.001, 10, 100, 10.0, 2 * kPi, 224},
-        {GDX_APPROX_CHORD, 0.5, 10, 100, 0.1, 2 * kPi, 4},    // radius below the tolerance
+        {GDX_APPROX_CHORD, 0.001, 10, 100, 10.0, std::numbers::pi / 2, 57},
+        {GDX_APPROX_CHORD, 0.001, 10, 100, 10.0, 2 * std::numbers::pi, 224},
+        {GDX_APPROX_CHORD, 0.5, 10, 100, 0.1, 2 * std::numbers::pi, 4},    // radius below the tolerance
         {GDX_APPROX_CHORD, 0.001, 10, 100, 1.0, 1e-4, 3},     // a very short arc
-        {GDX_APPROX_PER_SEG, 0.0, 10, 100, 10.0, kPi, 19},
-        {GDX_APPROX_PER_SEG, 0.001, 10, 100, 10.0, kPi, 19},  // the rule's 113 are more
-        {GDX_APPROX_PER_SEG, 0.001, 10, 100, 0.01, kPi, 5},   // the rule's 5 are fewer
-        {GDX_APPROX_NUM_PNTS, 0.001, 10, 2, 1.0, 2 * kPi, 4},
-        {GDX_APPROX_NUM_PNTS, 0.001, 10, 9, 1.0, kPi, 9},
+        {GDX_APPROX_PER_SEG, 0.0, 10, 100, 10.0, std::numbers::pi, 19},
+        {GDX_APPROX_PER_SEG, 0.001, 10, 100, 10.0, std::numbers::pi, 19},  // the rule's 113 are more
+        {GDX_APPROX_PER_SEG, 0.001, 10, 100, 0.01, std::numbers::pi, 5},   // the rule's 5 are fewer
+        {GDX_APPROX_NUM_PNTS, 0.001, 10, 2, 1.0, 2 * std::numbers::pi, 4},
+        {GDX_APPROX_NUM_PNTS, 0.001, 10, 9, 1.0, std::numbers::pi, 9},
     };
     for (const Case& c : cases) {
         gdx_approx_data* ws = Push(c.method, c.tol, c.per_seg, c.num);
@@ -268,7 +267,7 @@ TEST_F(CurveTessellationTest, SplineCurvesByNumberAndByTolerance) {
 
 TEST_F(CurveTessellationTest, CompositeIsOneRunWithItsParameterSharedOut) {
     const MDA_PTR a = Polyline({0, 0, 0, 1, 0, 0});
-    const MDA_PTR b = Arc(1, 1, 0, 1.0, -kPi / 2, 0.0);
+    const MDA_PTR b = Arc(1, 1, 0, 1.0, -std::numbers::pi / 2, 0.0);
     const MDA_PTR cc = Composite({a, b});
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
     ASSERT_EQ(gdx_ApproxCurve(0, cc), 0);
@@ -279,7 +278,7 @@ TEST_F(CurveTessellationTest, CompositeIsOneRunWithItsParameterSharedOut) {
     for (int i = 0; i < n; ++i)
         if (ws->point(i)[0] == 1.0 && std::fabs(ws->point(i)[1]) < 1e-15) {
             ++joints;
-            EXPECT_NEAR(ws->parm(i)[0], 1.0 / (1.0 + kPi / 2), 1e-12);
+            EXPECT_NEAR(ws->parm(i)[0], 1.0 / (1.0 + std::numbers::pi / 2), 1e-12);
         }
     EXPECT_EQ(joints, 1);
     for (int i = 1; i < n; ++i) EXPECT_GT(ws->parm(i)[0], ws->parm(i - 1)[0]) << i;

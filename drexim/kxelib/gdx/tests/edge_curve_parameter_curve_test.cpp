@@ -6,7 +6,7 @@
 
 namespace {
 using EdgeCurveParameterCurve = CbsFixture;
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPiEdgeCurveParameterCurve = 2 * std::numbers::pi;
 
 struct Choice {
     MDA_PTR parm;
@@ -46,7 +46,7 @@ TEST_F(EdgeCurveParameterCurve, SeamOfACylinderByItsEnds) {
     // The seam line of a cylinder of radius 2 and height 3; the use along it is u = 0 upwards,
     // the use against it u = 2 pi downwards. Listing the uses either way round changes nothing.
     const MDA_PTR cyl = Cylinder(2, 3), line = Poly({2, 0, 0, 2, 0, 3});
-    const MDA_PTR up = Poly({0, 0, 0, 0, 3, 0}), down = Poly({kTwoPi, 3, 0, kTwoPi, 0, 0});
+    const MDA_PTR up = Poly({0, 0, 0, 0, 3, 0}), down = Poly({kTwoPiEdgeCurveParameterCurve, 3, 0, kTwoPiEdgeCurveParameterCurve, 0, 0});
     for (const bool up_first : {true, false}) {
         SCOPED_TRACE(up_first ? "up listed first" : "down listed first");
         const MDA_PTR ec =
@@ -64,8 +64,8 @@ TEST_F(EdgeCurveParameterCurve, ClosedSeamCurveByItsQuarterPoints) {
     // tell the uses apart, the points a quarter along them can.
     const MDA_PTR torus = Torus(5, 1);
     const double place[12] = {1, 0, 0, 5, 0, 0, -1, 0, 0, 1, 0, 0};
-    const MDA_PTR circle = PlacedArc(1, 0, kTwoPi, place);
-    const MDA_PTR fwd = Poly({0, 0, 0, kTwoPi, 0, 0}), back = Poly({kTwoPi, kTwoPi, 0, 0, kTwoPi, 0});
+    const MDA_PTR circle = PlacedArc(1, 0, kTwoPiEdgeCurveParameterCurve, place);
+    const MDA_PTR fwd = Poly({0, 0, 0, kTwoPiEdgeCurveParameterCurve, 0, 0}), back = Poly({kTwoPiEdgeCurveParameterCurve, kTwoPiEdgeCurveParameterCurve, 0, 0, kTwoPiEdgeCurveParameterCurve, 0});
     // The circle and the torus agree where the forward use starts and a quarter along it.
     for (const double u : {0.0, 0.25}) {
         double s[3];
@@ -80,7 +80,7 @@ TEST_F(EdgeCurveParameterCurve, ClosedSeamCurveByItsQuarterPoints) {
 
 TEST_F(EdgeCurveParameterCurve, SeamWithoutModelCurveIsRefused) {
     const MDA_PTR cyl = Cylinder(2, 3);
-    const MDA_PTR up = Poly({0, 0, 0, 0, 3, 0}), down = Poly({kTwoPi, 3, 0, kTwoPi, 0, 0});
+    const MDA_PTR up = Poly({0, 0, 0, 0, 3, 0}), down = Poly({kTwoPiEdgeCurveParameterCurve, 3, 0, kTwoPiEdgeCurveParameterCurve, 0, 0});
     const MDA_PTR ec = EdgeCurve(0, {cyl, cyl}, {up, down}, 0);
     MDA_PTR parm = 7;
     int index = -7;

@@ -10,14 +10,14 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPiEdgeCurveSplit = 2 * std::numbers::pi;
 
 class EdgeCurveSplit : public CbsFixture {
   protected:
     // The circle of radius 1 at height 1 about the z axis from angle 1 once round.
     MDA_PTR Circle() {
         const double up[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1};
-        return PlacedArc(1, 1, 1 + kTwoPi, up);
+        return PlacedArc(1, 1, 1 + kTwoPiEdgeCurveSplit, up);
     }
     std::vector<std::pair<int, MDA_PTR>> Uses(MDA_PTR cec) {
         std::vector<std::pair<int, MDA_PTR>> out;
@@ -45,7 +45,7 @@ TEST_F(EdgeCurveSplit, OneEdgeCurvePerMemberAcrossTheSeam) {
     const MDA_PTR cyl = Cylinder(1, 2);
     const MDA_PTR plane = Plane(3, 2);
     const std::vector<std::array<double, 2>> members = {
-        {1, 3}, {3, kTwoPi}, {0, 1}, {1, 1 + 1e-11}};
+        {1, 3}, {3, kTwoPiEdgeCurveSplit}, {0, 1}, {1, 1 + 1e-11}};
     std::vector<MDA_PTR> parts;
     for (const auto& m : members) parts.push_back(Poly({m[0], 1, 0, m[1], 1, 0}));
     const MDA_PTR comp = Composite(parts);
@@ -100,7 +100,7 @@ TEST_F(EdgeCurveSplit, OneEdgeCurvePerMemberAcrossTheSeam) {
 
 TEST_F(EdgeCurveSplit, SimpleParameterCurvesAreNotSplit) {
     const MDA_PTR cyl = Cylinder(1, 2);
-    const MDA_PTR ec = EdgeCurve(Circle(), {cyl}, {Poly({1, 1, 0, 1 + kTwoPi, 1, 0})});
+    const MDA_PTR ec = EdgeCurve(Circle(), {cyl}, {Poly({1, 1, 0, 1 + kTwoPiEdgeCurveSplit, 1, 0})});
     int count = -1;
     MDA_PTR* made = reinterpret_cast<MDA_PTR*>(&count);
     MDA_PTR surface = 0;
@@ -113,14 +113,14 @@ TEST_F(EdgeCurveSplit, SimpleParameterCurvesAreNotSplit) {
 // the circle; a piece across the seam stops at the end of the parameter curve it lies on.
 TEST_F(EdgeCurveSplit, ParameterPiecesUnderModelPieces) {
     const MDA_PTR cyl = Cylinder(1, 2);
-    const MDA_PTR parm = Poly({0, 1, 0, kTwoPi, 1, 0});
+    const MDA_PTR parm = Poly({0, 1, 0, kTwoPiEdgeCurveSplit, 1, 0});
     const MDA_PTR circle = Circle();
     const struct {
         double t0, t1, want0, want1;
     } cases[] = {
-        {1.5, 3.0, 1.5 / kTwoPi, 3.0 / kTwoPi},
-        {3.0, 1.5, 1.5 / kTwoPi, 3.0 / kTwoPi},
-        {5.0, 7.0, 5.0 / kTwoPi, 1.0},
+        {1.5, 3.0, 1.5 / kTwoPiEdgeCurveSplit, 3.0 / kTwoPiEdgeCurveSplit},
+        {3.0, 1.5, 1.5 / kTwoPiEdgeCurveSplit, 3.0 / kTwoPiEdgeCurveSplit},
+        {5.0, 7.0, 5.0 / kTwoPiEdgeCurveSplit, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.t0 << " to " << c.t1);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Rows of (rotation row, translation).
 const double kRotX90[12] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0};
@@ -21,7 +20,7 @@ const double kMoveBack[12] = {0, 1, 0, -4, -1, 0, 0, 3, 0, 0, 1, -5};
 using EntityTransformTest = GdxModelTest;
 
 TEST_F(EntityTransformTest, ArcMatrixIsComposedAndDroppedWhenItBecomesIdentity) {
-    const MDA_PTR arc = Arc(1.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(1.0, 0.0, std::numbers::pi);
     ASSERT_EQ(gdx_TransformCurve(0, arc, kMove), 0);
     With<gdx_arc>(arc, [](gdx_arc* a) {
         ASSERT_NE(a->matrix, nullptr);
@@ -170,7 +169,7 @@ TEST_F(EntityTransformTest, RevolvedAndExtrudedSurfacesUnderReflection) {
     const MDA_PTR gen2 = Polyline({1, 0, 1, 1, 0, 2});
     const MDA_PTR rev = Entity<gdx_rev_surf>(GDX_REV_SURF_TF, [&](gdx_rev_surf* r) {
         r->revolve_vec[2] = 1.0;
-        r->end_angle = kPi;
+        r->end_angle = std::numbers::pi;
         r->gen_curve = gen1;
     });
     const MDA_PTR ext = Entity<gdx_ext_surf>(GDX_EXT_SURF_TF, [&](gdx_ext_surf* e) {
@@ -212,7 +211,7 @@ TEST_F(EntityTransformTest, OffsetCurveKeepsDistanceOffsetSurfaceScalesIt) {
 TEST_F(EntityTransformTest, NonUniformScaleTurnsAnArcIntoAnEllipse) {
     const double scale[12] = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 3, 0};
     MDA_PTR arc = 0;
-    ASSERT_EQ(gcr_Arc(0, 0, nullptr, 1.0, 1.0, 0.0, kPi, nullptr, model_, &arc), 0);
+    ASSERT_EQ(gcr_Arc(0, 0, nullptr, 1.0, 1.0, 0.0, std::numbers::pi, nullptr, model_, &arc), 0);
     MDA_PTR conic = 0;
     ASSERT_EQ(gdx__NonUniformScaleArc(0, arc, scale, &conic), 0);
     const auto e = Read<gdx_conic>(conic);
@@ -221,7 +220,7 @@ TEST_F(EntityTransformTest, NonUniformScaleTurnsAnArcIntoAnEllipse) {
     EXPECT_EQ(e.coeffs[1], 1.0);
     EXPECT_EQ(e.coeffs[4], 3.0);
     EXPECT_EQ(e.t0, 0.0);
-    EXPECT_EQ(e.t1, kPi);
+    EXPECT_EQ(e.t1, std::numbers::pi);
     ASSERT_NE(e.matrix, nullptr);
     With<gdx_conic>(conic, [](gdx_conic* c) {
         EXPECT_TRUE(gdx_SameMatrix(0, c->matrix, gdx__IdentityMatrix));

@@ -4,14 +4,13 @@
 #include "curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 }
 
 using EvaluationTest = CurveTest;
 
 TEST_F(EvaluationTest, ArcAndEllipseFollowTheirTrigonometricForms) {
-    const MDA_PTR arc = Arc(1, 2, 3, 2.0, 0.0, kPi);
-    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {3, 2, 1, -1, 0.5}, 0.0, 2 * kPi);
+    const MDA_PTR arc = Arc(1, 2, 3, 2.0, 0.0, std::numbers::pi);
+    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {3, 2, 1, -1, 0.5}, 0.0, 2 * std::numbers::pi);
     for (double t : {0.0, 0.4, 1.3, 2.9}) {
         auto a = Eval(arc, t, 4);
         ExpectNear3(a.v[0], {1 + 2 * std::cos(t), 2 + 2 * std::sin(t), 3});
@@ -30,9 +29,9 @@ TEST_F(EvaluationTest, ArcAndEllipseFollowTheirTrigonometricForms) {
 
 TEST_F(EvaluationTest, ArcMatrixPlacesPointsAndTurnsDerivatives) {
     double m[12];
-    gdx_CreateMatrixFromXYZAngles(0, kPi / 2, 0, 0, 10, 0, 0, m);  // xy plane -> xz plane
-    const MDA_PTR arc = Arc(0, 0, 0, 1.0, 0.0, kPi, m);
-    auto a = Eval(arc, kPi / 2, 1);
+    gdx_CreateMatrixFromXYZAngles(0, std::numbers::pi / 2, 0, 0, 10, 0, 0, m);  // xy plane -> xz plane
+    const MDA_PTR arc = Arc(0, 0, 0, 1.0, 0.0, std::numbers::pi, m);
+    auto a = Eval(arc, std::numbers::pi / 2, 1);
     ExpectNear3(a.v[0], {10, 0, 1});
     ExpectNear3(a.v[1], {-1, 0, 0});
 }
@@ -59,7 +58,7 @@ TEST_F(EvaluationTest, ParabolaAndHyperbolaDerivativesEndWhereTheirFormsDo) {
 }
 
 TEST_F(EvaluationTest, ConicAngleTurnsTheCentreAboutTheOrigin) {
-    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {1, 1, 5, 0, 0}, 0.0, kPi, kPi / 2);
+    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {1, 1, 5, 0, 0}, 0.0, std::numbers::pi, std::numbers::pi / 2);
     auto e = Eval(ellipse, 0.0, 0);
     ExpectNear3(e.v[0], {0, 6, 0});
 }
@@ -210,11 +209,11 @@ TEST_F(EvaluationTest, ParameterLengthsPlaceJointsWithoutRescalingMembers) {
 }
 
 TEST_F(EvaluationTest, ReversedMemberMirrorsItsParameterAndOddDerivatives) {
-    const MDA_PTR arc = Arc(0, 0, 0, 1.0, 0.0, kPi / 2);
+    const MDA_PTR arc = Arc(0, 0, 0, 1.0, 0.0, std::numbers::pi / 2);
     const MDA_PTR comp = Composite({arc}, {0});
     const double t = 0.4;
     auto c = Eval(comp, t, 3);
-    auto m = Eval(arc, kPi / 2 - t, 3);
+    auto m = Eval(arc, std::numbers::pi / 2 - t, 3);
     ExpectNear3(c.v[0], {m.v[0][0], m.v[0][1], 0});
     ExpectNear3(c.v[1], {-m.v[1][0], -m.v[1][1], 0});
     ExpectNear3(c.v[2], {m.v[2][0], m.v[2][1], 0});
@@ -253,7 +252,7 @@ TEST_F(EvaluationTest, TrimCurvesRunFromT0InTheirSense) {
     // Across the seam of a closed base of range [0, 10]: a closed polyline of 11 vertices.
     std::vector<double> loop;
     for (int i = 0; i <= 10; ++i) {
-        const double a = 2 * kPi * (i % 10) / 10;
+        const double a = 2 * std::numbers::pi * (i % 10) / 10;
         loop.insert(loop.end(), {std::cos(a), std::sin(a), 0});
     }
     double tau1[2];
@@ -274,12 +273,12 @@ TEST_F(EvaluationTest, OffsetMovesSidewaysAndKeepsALineDirection) {
     ExpectNear3(o.v[2], {0, 0, 0});
     ExpectNear3(o.v[4], {0, 0, 0}, 0);
     // A counter-clockwise circle offset inwards by the normal convention.
-    const MDA_PTR circle = Arc(0, 0, 0, 3.0, 0.0, 2 * kPi);
+    const MDA_PTR circle = Arc(0, 0, 0, 3.0, 0.0, 2 * std::numbers::pi);
     const double n[3] = {0, 0, 1};
     double p[3];
     ASSERT_EQ(gdx__EvalOffsetCurvePnt(0, circle, n, 1.0, 0.7, p), 0);
     EXPECT_NEAR(std::hypot(p[0], p[1]), 2.0, 1e-12);
-    auto oc = Eval(Offset(circle, 1.0, 0, 2 * kPi), 0.7, 3);
+    auto oc = Eval(Offset(circle, 1.0, 0, 2 * std::numbers::pi), 0.7, 3);
     for (int k = 0; k < 4; ++k)  // a circle of radius 2 at the same angle
         for (int c = 0; c < 2; ++c) {
             const double r = 2.0, t = 0.7;
@@ -296,7 +295,7 @@ TEST_F(EvaluationTest, CurvatureOfLinesCirclesAndStationaryPoints) {
     const double line[9] = {0, 0, 0, 1, 2, 3, 0, 0, 0};
     gdx_GetCurveCurvature(0, line, &k);
     EXPECT_EQ(k, 0.0);
-    auto c = Eval(Arc(0, 0, 0, 4.0, 0, kPi), 1.0, 2);
+    auto c = Eval(Arc(0, 0, 0, 4.0, 0, std::numbers::pi), 1.0, 2);
     gdx_GetCurveCurvature(0, &c.v[0][0], &k);
     EXPECT_NEAR(k, 0.25, 1e-12);
     const double stationary[9] = {0, 0, 0, 0, 0, 0, 1, 0, 0};

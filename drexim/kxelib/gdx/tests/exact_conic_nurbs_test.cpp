@@ -7,7 +7,6 @@
 #include "kxelib/gdx/tests/curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class ExactConicTest : public CurveTest {
   protected:
@@ -31,8 +30,8 @@ TEST_F(ExactConicTest, ArcsLieOnTheirCircleWithSegmentsBySweep) {
     const struct {
         double a0, a1;
         int segments;
-    } cases[] = {{0, kPi / 2, 1},         {0, kPi / 2 + 1e-9, 2}, {1, 1 + kPi, 2},
-                 {-2, -2 + 1.5 * kPi, 3}, {0.3, 0.3 + 1.6 * kPi, 4}, {0.5, 0.5 + 2 * kPi, 4}};
+    } cases[] = {{0, std::numbers::pi / 2, 1},         {0, std::numbers::pi / 2 + 1e-9, 2}, {1, 1 + std::numbers::pi, 2},
+                 {-2, -2 + 1.5 * std::numbers::pi, 3}, {0.3, 0.3 + 1.6 * std::numbers::pi, 4}, {0.5, 0.5 + 2 * std::numbers::pi, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.a1);
         const gdx_nurb_curve* n = Convert(Arc(1, -2, 0.5, 3, c.a0, c.a1));
@@ -56,14 +55,14 @@ TEST_F(ExactConicTest, ArcsLieOnTheirCircleWithSegmentsBySweep) {
 }
 
 TEST_F(ExactConicTest, QuarterArcAndFullCircleHaveTheirKnownNets) {
-    const gdx_nurb_curve* q = Convert(Arc(0, 0, 0, 2, 0, kPi / 2));
+    const gdx_nurb_curve* q = Convert(Arc(0, 0, 0, 2, 0, std::numbers::pi / 2));
     const double w = 0.7071067811865476;
     const double want[] = {2, 0, 0, 1, 2 * w, 2 * w, 0, w, 0, 2, 0, 1};
     for (int i = 0; i < 12; ++i) EXPECT_NEAR(q->ctrl_pts[i], want[i], 1e-15) << i;
     EXPECT_EQ(q->xy_planar, 1);
     EXPECT_EQ(std::vector<double>(q->knots, q->knots + 6), (std::vector<double>{0, 0, 0, 1, 1, 1}));
 
-    const gdx_nurb_curve* f = Convert(Arc(0, 0, 0, 1, kPi / 2, kPi / 2 + 2 * kPi));
+    const gdx_nurb_curve* f = Convert(Arc(0, 0, 0, 1, std::numbers::pi / 2, std::numbers::pi / 2 + 2 * std::numbers::pi));
     EXPECT_EQ(f->closed, 1);
     EXPECT_EQ(f->num_of_ctrl_pts, 9);
     EXPECT_EQ(std::vector<double>(f->knots, f->knots + 12),
@@ -107,8 +106,8 @@ TEST_F(ExactConicTest, ConicsLieOnTheirConic) {
         double t0, t1, angle;
         int segments;
         char form;
-    } cases[] = {{GDX_ELLIPSE, {3, 1, 1, 2, 0.5}, 0.2, 0.2 + kPi, 0.4, 2, GDX_NURB_ELLIPSE},
-                 {GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * kPi, 0, 4, GDX_NURB_ELLIPSE},
+    } cases[] = {{GDX_ELLIPSE, {3, 1, 1, 2, 0.5}, 0.2, 0.2 + std::numbers::pi, 0.4, 2, GDX_NURB_ELLIPSE},
+                 {GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * std::numbers::pi, 0, 4, GDX_NURB_ELLIPSE},
                  {GDX_PARABOLA, {1, 2, 0.5, 0, 0}, -1, 3, 0.4, 1, GDX_NURB_PARABOLA},
                  {GDX_HYPERBOLA, {2, 1, 0, 0, 0}, -0.9, 1.2, 0, 1, GDX_NURB_HYPERBOLA}};
     for (const auto& c : cases) {
@@ -141,7 +140,7 @@ TEST_F(ExactConicTest, ConicsLieOnTheirConic) {
         Point(n, 1.0, got);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-13);
     }
-    const gdx_nurb_curve* full = Convert(Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * kPi));
+    const gdx_nurb_curve* full = Convert(Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * std::numbers::pi));
     EXPECT_EQ(full->closed, 1);
     EXPECT_NEAR(full->ctrl_pts[7], std::sqrt(0.5), 1e-15);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(full->ctrl_pts[32 + k], full->ctrl_pts[k]);
@@ -152,7 +151,7 @@ TEST_F(ExactConicTest, ConicsLieOnTheirConic) {
 TEST_F(ExactConicTest, CircleParametersReadBackCentreRadiusAndSweep) {
     const struct {
         double a0, a1, sweep;
-    } cases[] = {{0, kPi / 2, 90}, {0.3, 0.3 + kPi, 180}, {1, 1 + 1.5 * kPi, 270}, {0, 2 * kPi, 360}};
+    } cases[] = {{0, std::numbers::pi / 2, 90}, {0.3, 0.3 + std::numbers::pi, 180}, {1, 1 + 1.5 * std::numbers::pi, 270}, {0, 2 * std::numbers::pi, 360}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sweep);
         const gdx_nurb_curve* n = Convert(Arc(4, -1, 0, 2.5, c.a0, c.a1));

@@ -6,7 +6,7 @@
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNaNExactCurvesOnFlatSurfaces = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Curves carried exactly between the parameter space and model space of flat surfaces.
@@ -237,8 +237,8 @@ TEST_F(FlatSurfaceCurveTest, OnAPlaneTheImageIsTheSurfaceAtTheCurve) {
 // give a curve of points that are not numbers.
 TEST_F(FlatSurfaceCurveTest, ASurfaceSpanningNoFiniteAreaIsRefused) {
     const MDA_PTR line = Line({0.6, -0.5, 0}, {1.4, 0.3, 0});
-    for (const auto& [up, vp] : {std::pair{0.0, 2.0}, std::pair{kNaN, 2.0}, std::pair{kInf, 2.0},
-                                 std::pair{3.0, 0.0}, std::pair{3.0, kNaN}, std::pair{3.0, kInf}}) {
+    for (const auto& [up, vp] : {std::pair{0.0, 2.0}, std::pair{kNaNExactCurvesOnFlatSurfaces, 2.0}, std::pair{kInf, 2.0},
+                                 std::pair{3.0, 0.0}, std::pair{3.0, kNaNExactCurvesOnFlatSurfaces}, std::pair{3.0, kInf}}) {
         const MDA_PTR plane = PlaneAt({1, 2, 3}, {0, 0.6, 0.8}, {1, 0, 0}, up, vp);
         GDX_OUT o{};
         EXPECT_EQ(gdx__ParCurToModCurOnPlane(0, line, model_, plane, &o), GDX_BADDATA)

@@ -12,7 +12,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class ExactSurfaceFormsTest : public SurfaceFixture {
   protected:
@@ -30,8 +29,8 @@ TEST_F(ExactSurfaceFormsTest, RevolutionsTakeOneArcPerQuarterTurn) {
         int points;
         char closed;
     };
-    const Case cases[] = {{kPi / 2, 3, 0},   {kPi / 2 + 1e-9, 5, 0},  {kPi, 5, 0},
-                          {1.2 * kPi, 7, 0}, {2 * kPi - 0.001, 9, 0}, {2 * kPi - 5e-6, 9, 1}};
+    const Case cases[] = {{std::numbers::pi / 2, 3, 0},   {std::numbers::pi / 2 + 1e-9, 5, 0},  {std::numbers::pi, 5, 0},
+                          {1.2 * std::numbers::pi, 7, 0}, {2 * std::numbers::pi - 0.001, 9, 0}, {2 * std::numbers::pi - 5e-6, 9, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sweep);
         GDX_OUT out{};
@@ -70,9 +69,9 @@ TEST_F(ExactSurfaceFormsTest, RevolutionsTakeOneArcPerQuarterTurn) {
     EXPECT_EQ(gen->ctrl_pts[6], 3.0);
     // A point on the axis gives a row of that point, its weights scaled by the arc.
     gdx_nurb_curve* on_axis = NurbsInMemory(1, {0, 0, 1, 1}, {0, 0, 1, 1, 1, 0, 2, 1});
-    ASSERT_EQ(gdx__RevSurfToNurbSurf(0, model_, pnt, vec, on_axis, 0.0, kPi, &a), 0);
+    ASSERT_EQ(gdx__RevSurfToNurbSurf(0, model_, pnt, vec, on_axis, 0.0, std::numbers::pi, &a), 0);
     auto sc = Take(a);
-    EXPECT_NEAR(sc->ctrl_pts[1][3], std::cos(kPi / 4), 1e-15);
+    EXPECT_NEAR(sc->ctrl_pts[1][3], std::cos(std::numbers::pi / 4), 1e-15);
     EXPECT_NEAR(sc->ctrl_pts[1][2] / sc->ctrl_pts[1][3], 1.0, 1e-15);
     EXPECT_EQ(sc->ctrl_pts[1][0], 0.0);
     // A sweep that is no turn at all is refused.

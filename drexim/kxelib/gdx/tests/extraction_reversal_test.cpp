@@ -6,8 +6,7 @@
 #include "kxelib/gdx/gdx_curvetools.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTurn = 2 * kPi;
+constexpr double kTurn = 2 * std::numbers::pi;
 
 // Largest distance between f(s) and g(map(s)) over n samples of [a, b].
 template <class F, class G, class M>

@@ -8,7 +8,6 @@
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class ExtrudedSurfaceMeshTest : public TessellationTest {
   protected:
@@ -33,7 +32,7 @@ class ExtrudedSurfaceMeshTest : public TessellationTest {
 };
 
 TEST_F(ExtrudedSurfaceMeshTest, LinesAlongTheCurveAreItsTessellationMovedAlongTheExtrusion) {
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
     // Reaches 2.5 x (0, 0.4, 4) = (0, 1, 10).
     const MDA_PTR s = Ext(arc, {0, 0.4, 4}, 2.5);
     std::vector<double> pts, parms;
@@ -188,7 +187,7 @@ TEST_F(ExtrudedSurfaceMeshTest, FacetRowsRunStraightUpToTheWholeExtrusion) {
         {"no v_parm", GDX_APPROX_CHORD, 1e-3, 100, 0.0, 2},
         {"negative v_parm", GDX_APPROX_NUM_PNTS, 1e-3, 5, -1.0, 5},
     };
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
     const double vec[3] = {0, 0.4, 4};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

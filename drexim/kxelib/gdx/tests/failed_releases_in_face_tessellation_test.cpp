@@ -13,7 +13,6 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
 
 class FailedReleasesInFaceTessellation : public CbsFixture {
   protected:
@@ -37,8 +36,8 @@ class FailedReleasesInFaceTessellation : public CbsFixture {
         const auto line = [&](P3 p, P3 q) {
             return ModelEdge(cyl, Poly({p[0], p[1], p[2], q[0], q[1], q[2]}));
         };
-        return Face(cyl, 1, {{1, LoopOf({ArcEdge(cyl, r, 0, 0, 2 * kPi, true)})},
-                             {1, LoopOf({ArcEdge(cyl, r, h, 0, 2 * kPi, false)})},
+        return Face(cyl, 1, {{1, LoopOf({ArcEdge(cyl, r, 0, 0, 2 * std::numbers::pi, true)})},
+                             {1, LoopOf({ArcEdge(cyl, r, h, 0, 2 * std::numbers::pi, false)})},
                              {1, LoopOf({line(at(a0, 1), at(a0, 2)), ArcEdge(cyl, r, 2, a0, a1 - a0, true),
                                          line(at(a1, 2), at(a1, 1)),
                                          ArcEdge(cyl, r, 1, a1, a1 - a0, false)})}});

@@ -9,7 +9,7 @@
 #include "kxelib/gdx/tests/failing_release.h"
 
 namespace {
-constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kTwoPiFailedReleasesInLoopSplitting = 2 * std::numbers::pi;
 
 class FailedReleasesInLoopSplitting : public CbsFixture {};
 
@@ -20,11 +20,11 @@ TEST_F(FailedReleasesInLoopSplitting, NoReferenceIsLeftDangling) {
         const MDA_PTR plane = Plane(3, 2);
         // A circle across the seam of the cylinder, its parameter curve in three members.
         std::vector<MDA_PTR> parts;
-        for (const auto& m : std::vector<std::array<double, 2>>{{1, 3}, {3, kTwoPi}, {0, 1}})
+        for (const auto& m : std::vector<std::array<double, 2>>{{1, 3}, {3, kTwoPiFailedReleasesInLoopSplitting}, {0, 1}})
             parts.push_back(Poly({m[0], 1, 0, m[1], 1, 0}));
         const MDA_PTR on_plane = Composite({Poly({0, 0, 0, 1, 0, 0}), Poly({1, 0, 0, 1, 1, 0})});
         const double up[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1};
-        const MDA_PTR ec = EdgeCurve(PlacedArc(1, 1, 1 + kTwoPi, up), {cyl, plane},
+        const MDA_PTR ec = EdgeCurve(PlacedArc(1, 1, 1 + kTwoPiFailedReleasesInLoopSplitting, up), {cyl, plane},
                                      {Composite(parts), on_plane}, 1);
         const MDA_PTR bound = Cec({1}, {ec});
         const MDA_PTR cbs = Cbs(cyl, {bound});

@@ -17,7 +17,6 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
 
 class FailedReleasesWithSharedEdgeCurves : public CbsFixture {
   protected:
@@ -119,7 +118,7 @@ TEST_F(FailedReleasesWithSharedEdgeCurves, TubeAndThePatchAcrossItsSeam) {
         const double frame[12] = {c, -s * zx, 0, 0, s, c * zx, 0, 0, 0, 0, zx, z};
         return ec(PlacedArc(r, 0, sweep, frame));
     };
-    const MDA_PTR bottom = arc(0, 0, 2 * kPi, true), top = arc(h, 0, 2 * kPi, false);
+    const MDA_PTR bottom = arc(0, 0, 2 * std::numbers::pi, true), top = arc(h, 0, 2 * std::numbers::pi, false);
     const std::vector<MDA_PTR> hole = {line(at(a0, 1), at(a0, 2)), arc(2, a0, a1 - a0, true),
                                        line(at(a1, 2), at(a1, 1)), arc(1, a1, a1 - a0, false)};
     const MDA_PTR tube =

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 void Put(double* out, int nder, double x, double y, double z, double dx, double dy, double dz) {
     out[0] = x, out[1] = y, out[2] = z;
@@ -74,7 +73,7 @@ KXX_CODE Wiggle(double t, int nder, double* out) {
 constexpr double kH = 1.0 / 199.0;
 constexpr double kBendStart = 100.3 * kH, kBendLength = 0.4 * kH;
 KXX_CODE Bend(double t, int nder, double* out) {
-    const double r = 2.0 * kBendLength / kPi;
+    const double r = 2.0 * kBendLength / std::numbers::pi;
     if (t <= kBendStart) {
         Put(out, nder, t, 0, 0, 1, 0, 0);
     } else if (t < kBendStart + kBendLength) {
@@ -99,7 +98,7 @@ KXX_CODE Failing(double t, int nder, double* out) {
 // and the last step turns.
 bool Turned(int i) { return (i >= 10 && i <= 41) || (i >= 100 && i <= 131) || i == 199; }
 KXX_CODE TurnedArc(double t, int nder, double* out) {
-    const double a = t * kPi / 2;
+    const double a = t * std::numbers::pi / 2;
     if (Turned(static_cast<int>(std::lround(t * 199))))
         Put(out, nder, std::cos(a), std::sin(a), 0, -std::cos(a), -std::sin(a), 0);
     else
@@ -117,7 +116,7 @@ struct Steer {
 Steer g_steer;
 KXX_CODE Steered(double t, int nder, double* out) {
     const Steer& s = g_steer;
-    const double total = 198.0 + s.weight, step = (kPi / 2) / total;
+    const double total = 198.0 + s.weight, step = (std::numbers::pi / 2) / total;
     auto angle = [&](double x) {  // x in walk steps
         return x <= s.at - 1 ? x * step
                : x <= s.at   ? (s.at - 1 + (x - s.at + 1) * s.weight) * step
@@ -272,17 +271,17 @@ TEST_F(G1SamplingTest, ShortCurvesKeepTheSurveySamplesApartByThePointTolerance) 
 }
 
 TEST_F(G1SamplingTest, AFullCircleIsWalkedInEqualStepsAndClosedSmoothly) {
-    const Sampled s(Circle, 0, 2 * kPi, 3, 1e-3, 1e-4, 1);
+    const Sampled s(Circle, 0, 2 * std::numbers::pi, 3, 1e-3, 1e-4, 1);
     ASSERT_EQ(s.rc, 0);
     ASSERT_EQ(s.count, 200);  // the step count of a curve longer than 1000 tolerances
     EXPECT_EQ(s.closed, 1);
     EXPECT_EQ(s.planar, 1);
     EXPECT_EQ(s.straight, 0);
-    EXPECT_NEAR(s.length, 10 * 199 * std::sin(kPi / 199), 1e-12);  // the walk's polygon
+    EXPECT_NEAR(s.length, 10 * 199 * std::sin(std::numbers::pi / 199), 1e-12);  // the walk's polygon
     ExpectNear3(s.At(0), {5, 0, 0}, 1e-12);
     ExpectNear3(s.At(199), {5, 0, 0}, 1e-12);
     for (int i = 0; i < s.count; ++i) {
-        EXPECT_NEAR(s.parms[i], i * 2 * kPi / 199, 1e-13) << i;
+        EXPECT_NEAR(s.parms[i], i * 2 * std::numbers::pi / 199, 1e-13) << i;
         EXPECT_EQ(s.marks[i], 0.0) << i;
     }
 }
@@ -336,7 +335,7 @@ TEST_F(G1SamplingTest, AWalkThatOutgrowsItsArraysNearTheEndKeepsEverySample) {
 // Extra samples before and after the steered walk sample 100, by the turn of the derivatives, the
 // angle between chord and derivatives, the ratio of neighbouring chords and the length of the chord.
 TEST_F(G1SamplingTest, ExtraSamplesFollowTurnsChordsAndRatios) {
-    const double deg = kPi / 180;
+    const double deg = std::numbers::pi / 180;
     struct Case {
         const char* name;
         Steer steer;
@@ -390,12 +389,12 @@ TEST_F(G1SamplingTest, TheWalkHasAsManyStepsAsTheLengthAndToleranceAsk) {
         int count;
     };
     const Case cases[] = {
-        {"at most 1300", Circle, 2 * kPi, 3, 1e-9, 1300},
-        {"by the sagitta", Circle, 2 * kPi, 3, 4.4e-5, 498},
-        {"by the sagitta, out of plane", Helix, 3 * kPi, 3, 1.34e-5, 496},
-        {"out of plane and quadratic", Helix, 3 * kPi, 2, 1.34e-5, 608},
-        {"in plane and quadratic", Circle, 2 * kPi, 2, 4.4e-5, 498},
-        {"at least 80", Circle, 2 * kPi, 3, 0.1, 80},
+        {"at most 1300", Circle, 2 * std::numbers::pi, 3, 1e-9, 1300},
+        {"by the sagitta", Circle, 2 * std::numbers::pi, 3, 4.4e-5, 498},
+        {"by the sagitta, out of plane", Helix, 3 * std::numbers::pi, 3, 1.34e-5, 496},
+        {"out of plane and quadratic", Helix, 3 * std::numbers::pi, 2, 1.34e-5, 608},
+        {"in plane and quadratic", Circle, 2 * std::numbers::pi, 2, 4.4e-5, 498},
+        {"at least 80", Circle, 2 * std::numbers::pi, 3, 0.1, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,11 +415,11 @@ TEST_F(G1SamplingTest, StraightRunsEndWhereTheirDirectionDrifts) {
         EXPECT_EQ(s.marks[i], i < 199 ? 1000 * tol : 0.0) << i;
         EXPECT_NEAR(s.parms[i], i / 199.0, 1e-15) << i;
     }
-    const Sampled wave(Wave, 0, 2 * kPi, 3, 1e-3, 1e-4, 1);
+    const Sampled wave(Wave, 0, 2 * std::numbers::pi, 3, 1e-3, 1e-4, 1);
     ASSERT_EQ(wave.rc, 0);
     EXPECT_EQ(wave.closed, 0);
     ExpectNear3(wave.At(0), {0, 0, 0}, 0.0);
-    ExpectNear3(wave.At(wave.count - 1), {2 * kPi, std::sin(2 * kPi), 0}, 0.0);
+    ExpectNear3(wave.At(wave.count - 1), {2 * std::numbers::pi, std::sin(2 * std::numbers::pi), 0}, 0.0);
 }
 
 TEST_F(G1SamplingTest, PointsThatAreNotFiniteAreRefused) {
@@ -431,8 +430,8 @@ TEST_F(G1SamplingTest, PointsThatAreNotFiniteAreRefused) {
     };
     const Case cases[] = {
         {"survey", NanEverywhere, 1},
-        {"walk", NanInWalk, 2 * kPi},
-        {"infinite", InfInWalk, 2 * kPi},
+        {"walk", NanInWalk, 2 * std::numbers::pi},
+        {"infinite", InfInWalk, 2 * std::numbers::pi},
         {"range", Circle, HUGE_VAL},
     };
     for (const Case& c : cases) {
@@ -510,7 +509,7 @@ TEST_F(G1ApproximationTest, AnEvaluatorFailingAtAnyCallEntersNothing) {
         int p, mode;
         double tol;
     };
-    const Case cases[] = {{"corner", Bend, 1, 4, 2, 1e-5}, {"closed", Circle, 2 * kPi, 3, 1, 1e-3}};
+    const Case cases[] = {{"corner", Bend, 1, 4, 2, 1e-5}, {"closed", Circle, 2 * std::numbers::pi, 3, 1, 1e-3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Count(c.eval);
@@ -554,10 +553,10 @@ TEST_F(G1ApproximationTest, ACurveStandingStillIsRefusedByChordLength) {
     for (int p : {2, 3, 5}) {
         SCOPED_TRACE("degree " + std::to_string(p));
         MDA_PTR h = 0;
-        EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Pause, 0, 2 * kPi + 1, p, 1e-4, 1e-7, 2, &h),
+        EXPECT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Pause, 0, 2 * std::numbers::pi + 1, p, 1e-4, 1e-7, 2, &h),
                   GDX_BADDATA);
         EXPECT_EQ(h, 0u);
-        ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Pause, 0, 2 * kPi + 1, p, 1e-4, 1e-7, 1, &h),
+        ASSERT_EQ(gdx_ApproxG1CurveWithG1Nurb(0, model_, Pause, 0, 2 * std::numbers::pi + 1, p, 1e-4, 1e-7, 1, &h),
                   0);
         Lock(h);
     }
@@ -631,11 +630,11 @@ struct General {
 
 TEST_F(G1ApproximationTest, CurvesAreApproximatedWithinTheToleranceAndG1) {
     const General cases[] = {
-        {"circle", Circle, 0, 2 * kPi, 3, 1, 1e-3, 1e-13, false},
-        {"circle, chord length", Circle, 0, 2 * kPi, 2, 2, 1e-4, 1e-9, false},
-        {"limacon from an unremarkable point", Limacon, 0.3, 0.3 + 2 * kPi, 3, 1, 1e-4, 1e-13, false},
-        {"helix", Helix, 0, 3 * kPi, 2, 1, 1e-4, 0, false},
-        {"helix, degree 5", Helix, 0, 3 * kPi, 5, 2, 1e-5, 0, false},
+        {"circle", Circle, 0, 2 * std::numbers::pi, 3, 1, 1e-3, 1e-13, false},
+        {"circle, chord length", Circle, 0, 2 * std::numbers::pi, 2, 2, 1e-4, 1e-9, false},
+        {"limacon from an unremarkable point", Limacon, 0.3, 0.3 + 2 * std::numbers::pi, 3, 1, 1e-4, 1e-13, false},
+        {"helix", Helix, 0, 3 * std::numbers::pi, 2, 1, 1e-4, 0, false},
+        {"helix, degree 5", Helix, 0, 3 * std::numbers::pi, 5, 2, 1e-5, 0, false},
         {"ellipse arc", Ellipse, 2, 5, 3, 1, 1e-5, 0, false},
         {"straight runs with a turn", Bend, 0, 1, 3, 1, 1e-5, 0, false},
         {"the turn by chord length", Bend, 0, 1, 4, 2, 1e-5, 0, true},

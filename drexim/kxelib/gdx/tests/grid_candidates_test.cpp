@@ -33,7 +33,6 @@ class GridCandidates : public SurfaceFixture {
         return c;
     }
 };
-}  // namespace
 
 TEST_F(GridCandidates, CollapsedBoundariesOfAGrid) {
     // Rows of a sphere's grid run in u at one latitude... here u rows hold one u, so the poles
@@ -141,3 +140,5 @@ TEST_F(GridCandidates, RefinementTriesThePoleOfItsColumnAndItsNeighbours) {
     EXPECT_LT(mth_GetSquaredDistance(3, S, Q.data()), de);
     EXPECT_NEAR(uv[0], 0.3, 0.02);
 }
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiIsoCurvesOfEveryKind = M_PI;
 
 class IsoCurvesOfEveryKind : public SurfaceFixture {
   protected:
@@ -38,7 +38,6 @@ class IsoCurvesOfEveryKind : public SurfaceFixture {
         return ddf_MakeTF(type, form);
     }
 };
-}  // namespace
 
 TEST_F(IsoCurvesOfEveryKind, CurvesLieOnTheirSurfaces) {
     const MDA_PTR bent = Bent();  // parameter range [0, 2]
@@ -55,13 +54,13 @@ TEST_F(IsoCurvesOfEveryKind, CurvesLieOnTheirSurfaces) {
         {"plane, u held", Plane(3, 2), true, 1.5, 0, 2, GDX_POLYLINE_TF},
         {"plane, v held", Plane(3, 2), false, 0.5, 0, 3, GDX_POLYLINE_TF},
         {"cylinder ruling", Cylinder(1.5, 4), true, 1.0, 0, 4, GDX_POLYLINE_TF},
-        {"cylinder circle", Cylinder(1.5, 4), false, 2.0, 0, 2 * kPi, GDX_ARC_TF},
+        {"cylinder circle", Cylinder(1.5, 4), false, 2.0, 0, 2 * kPiIsoCurvesOfEveryKind, GDX_ARC_TF},
         {"cone generator", Cone(1, 0.3, 4), true, 2.0, 0, 4, GDX_POLYLINE_TF},
-        {"cone circle", Cone(1, 0.3, 4), false, 1.0, 0, 2 * kPi, GDX_ARC_TF},
-        {"sphere meridian", Sphere(2), true, 1.0, -kPi / 2, kPi / 2, GDX_ARC_TF},
-        {"sphere latitude", Sphere(2), false, 0.5, 0, 2 * kPi, GDX_ARC_TF},
-        {"torus about the axis", Torus(5, 1), true, 0.7, 0, 2 * kPi, GDX_ARC_TF},
-        {"torus tube", Torus(5, 1), false, 1.1, 0, 2 * kPi, GDX_ARC_TF},
+        {"cone circle", Cone(1, 0.3, 4), false, 1.0, 0, 2 * kPiIsoCurvesOfEveryKind, GDX_ARC_TF},
+        {"sphere meridian", Sphere(2), true, 1.0, -kPiIsoCurvesOfEveryKind / 2, kPiIsoCurvesOfEveryKind / 2, GDX_ARC_TF},
+        {"sphere latitude", Sphere(2), false, 0.5, 0, 2 * kPiIsoCurvesOfEveryKind, GDX_ARC_TF},
+        {"torus about the axis", Torus(5, 1), true, 0.7, 0, 2 * kPiIsoCurvesOfEveryKind, GDX_ARC_TF},
+        {"torus tube", Torus(5, 1), false, 1.1, 0, 2 * kPiIsoCurvesOfEveryKind, GDX_ARC_TF},
         {"revolved circle", rev, true, 0.3, 0.5, 2.5, GDX_ARC_TF},
         {"revolved generatrix", rev, false, 1.7, 0, 2, GDX_NURB_CURVE_TF},
         {"extruded ruling", ext, true, 0.4, 0, 3, GDX_POLYLINE_TF},
@@ -117,7 +116,7 @@ TEST_F(IsoCurvesOfEveryKind, CirclesThatShrinkAwayArePoints) {
     const double a = 0.3;
     // An unbounded cone: the apex at height -1/tan a.
     const MDA_PTR cone = Cone(1, a, -1);
-    const MDA_PTR on_axis = Rev(Line({0, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi);
+    const MDA_PTR on_axis = Rev(Line({0, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPiIsoCurvesOfEveryKind);
     const struct {
         const char* what;
         MDA_PTR s;
@@ -125,8 +124,8 @@ TEST_F(IsoCurvesOfEveryKind, CirclesThatShrinkAwayArePoints) {
         double iso;
         std::array<double, 3> p;
     } cases[] = {
-        {"sphere north pole", Sphere(2), false, kPi / 2, {1, 2, 5}},
-        {"sphere south pole", Sphere(2), false, -kPi / 2, {1, 2, 1}},
+        {"sphere north pole", Sphere(2), false, kPiIsoCurvesOfEveryKind / 2, {1, 2, 5}},
+        {"sphere south pole", Sphere(2), false, -kPiIsoCurvesOfEveryKind / 2, {1, 2, 1}},
         {"cone apex", cone, false, -1 / std::tan(a), {0, 0, -1 / std::tan(a)}},
         {"plane of no height", Plane(3, 0), true, 1.0, {2, 1, 1}},
         {"generatrix on the axis", on_axis, true, 0.0, {0, 0, 0}},
@@ -207,3 +206,5 @@ TEST_F(IsoCurvesOfEveryKind, TrimmedSurfacesCutTheirBasesCurve) {
     EXPECT_EQ(pl->points[3], 3.5);
     mda_UnlockEntity(0, line);
 }
+
+}  // namespace

@@ -11,7 +11,6 @@
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class IsoParameterLinesTest : public TessellationTest {
   protected:
@@ -67,7 +66,7 @@ TEST_F(IsoParameterLinesTest, EveryKindHoldsItsParameterOnItsSurface) {
         const char* name;
         MDA_PTR surface;
     };
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
     const Case cases[] = {
         {"plane", Plane(4.0, 2.0)},
         {"cylinder", Cylinder(2.0, 3.0)},
@@ -188,7 +187,7 @@ TEST_F(IsoParameterLinesTest, OwnParametersAndPointsWithoutParameters) {
     const MDA_PTR s = Sphere(2.0);
     gdx_approx_data* ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 5);
     // A parallel at latitude pi/4 over a half turn, in the sphere's own parameters.
-    EXPECT_EQ(IsoLine(s, 1, kPi / 4, 0.0, kPi, 0, 0), 5);
+    EXPECT_EQ(IsoLine(s, 1, std::numbers::pi / 4, 0.0, std::numbers::pi, 0, 0), 5);
     EXPECT_NEAR(ws->parm(4)[0], 0.5, 1e-15);
     EXPECT_NEAR(ws->parm(4)[1], 0.75, 1e-15);
     EXPECT_NEAR(ws->point(4)[0], 1.0 - std::sqrt(2.0), 1e-14);
@@ -238,7 +237,7 @@ TEST_F(IsoParameterLinesTest, BreakpointWalkKeepsTheBreakpointsInsideTheRange) {
 
 TEST_F(IsoParameterLinesTest, RevolvedAndRuledLinesAlongAndAcross) {
     // A point at radius 10 turned a whole turn: 257 points; a quarter turn: 65.
-    const MDA_PTR rev = Rev(Line({10, 0, 0}, {10, 0, 5}), {0, 0, 0}, {0, 0, 1}, 0.0, 2.0 * kPi);
+    const MDA_PTR rev = Rev(Line({10, 0, 0}, {10, 0, 5}), {0, 0, 0}, {0, 0, 1}, 0.0, 2.0 * std::numbers::pi);
     {
         gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
         EXPECT_EQ(IsoLine(rev, 0, 0.5, 0.0, 1.0), 257);

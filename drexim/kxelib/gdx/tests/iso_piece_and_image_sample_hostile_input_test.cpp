@@ -13,9 +13,8 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaNIsoPieceAndImageSampleHostileInput = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfIsoPieceAndImageSampleHostileInput = std::numeric_limits<double>::infinity();
 
 class SubIsoHostile : public SurfaceFixture {
   protected:
@@ -40,15 +39,15 @@ TEST_F(SubIsoHostile, ParametersThatAreNoNumbersAreRefused) {
         bool u_held;
         double iso, t0, t1;
     } cases[] = {
-        {"plane, start", plane, true, 1.0, kNaN, 1.0},
-        {"plane, end", plane, false, 1.0, 0.0, kNaN},
-        {"plane, iso", plane, true, kNaN, 0.0, 1.0},
-        {"plane, infinite end", plane, true, 1.0, 0.0, kInf},
-        {"nurbs, start", wavy, false, 1.5, kNaN, 0.5},
-        {"nurbs, iso", wavy, false, kNaN, 0.1, 0.5},
-        {"cylinder circle, end", cyl, false, 1.0, 0.5, kNaN},
-        {"trimmed cylinder, start", trim, false, 1.0, kNaN, 1.0},
-        {"trimmed cylinder, iso", trim, false, kNaN, 0.2, 1.0},
+        {"plane, start", plane, true, 1.0, kNaNIsoPieceAndImageSampleHostileInput, 1.0},
+        {"plane, end", plane, false, 1.0, 0.0, kNaNIsoPieceAndImageSampleHostileInput},
+        {"plane, iso", plane, true, kNaNIsoPieceAndImageSampleHostileInput, 0.0, 1.0},
+        {"plane, infinite end", plane, true, 1.0, 0.0, kInfIsoPieceAndImageSampleHostileInput},
+        {"nurbs, start", wavy, false, 1.5, kNaNIsoPieceAndImageSampleHostileInput, 0.5},
+        {"nurbs, iso", wavy, false, kNaNIsoPieceAndImageSampleHostileInput, 0.1, 0.5},
+        {"cylinder circle, end", cyl, false, 1.0, 0.5, kNaNIsoPieceAndImageSampleHostileInput},
+        {"trimmed cylinder, start", trim, false, 1.0, kNaNIsoPieceAndImageSampleHostileInput, 1.0},
+        {"trimmed cylinder, iso", trim, false, kNaNIsoPieceAndImageSampleHostileInput, 0.2, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,12 +68,12 @@ TEST_F(SubIsoHostile, TrimOnceRoundAClosedBaseIsTheWholeCircle) {
     const MDA_PTR cyl = Cylinder(1.5, 4);
     for (const auto& [u0, sense, backwards] :
          {std::tuple{0.0, 1, false}, std::tuple{1.0, 1, false}, std::tuple{1.0, 1, true},
-          std::tuple{1.0 + 2 * kPi, 0, false}}) {
+          std::tuple{1.0 + 2 * std::numbers::pi, 0, false}}) {
         SCOPED_TRACE(testing::Message()
                      << "from " << u0 << " sense " << sense << (backwards ? ", backwards" : ""));
-        const double u1 = sense ? u0 + 2 * kPi : u0 - 2 * kPi;
+        const double u1 = sense ? u0 + 2 * std::numbers::pi : u0 - 2 * std::numbers::pi;
         const MDA_PTR trim = RectTrim(cyl, u0, u1, static_cast<char>(sense), 0.0, 4.0, 1);
-        const double t0 = backwards ? 2 * kPi : 0.0, t1 = backwards ? 0.0 : 2 * kPi;
+        const double t0 = backwards ? 2 * std::numbers::pi : 0.0, t1 = backwards ? 0.0 : 2 * std::numbers::pi;
         MDA_PTR piece = 0;
         ASSERT_EQ(gdx_ExtractSubIsoCurve(0, trim, model_, 1.0, t0, t1, 0.0, 10, &piece), 0);
         double worst = 0.0;
@@ -94,7 +93,7 @@ TEST_F(SubIsoHostile, TrimOnceRoundAClosedBaseIsTheWholeCircle) {
 TEST_F(SubIsoHostile, SamplesOfARangeThatIsNoNumberAreRefused) {
     const MDA_PTR cyl = Cylinder(1.5, 4);
     const MDA_PTR parm = Line({0.5, 0.5, 0}, {5.5, 3.5, 0});
-    for (const auto& [t0, t1] : {std::pair{kNaN, 1.0}, std::pair{0.0, kNaN}}) {
+    for (const auto& [t0, t1] : {std::pair{kNaNIsoPieceAndImageSampleHostileInput, 1.0}, std::pair{0.0, kNaNIsoPieceAndImageSampleHostileInput}}) {
         std::vector<double> points(3 * 10, 0.0), t(10, 0.0);
         double* tp = t.data();
         const KXX_CODE rc =
@@ -121,10 +120,10 @@ TEST_F(SubIsoHostile, ParameterCurveWithAPointThatIsNoNumberHasNoImage) {
         const char* what;
         MDA_PTR parm;
     } cases[] = {
-        {"polyline corner, u", uv_poly({0.2, 1.2, kNaN, 1.5, 0.8, 2.0})},
-        {"polyline corner, v", uv_poly({0.2, 1.2, 0.5, kInf, 0.8, 2.0})},
+        {"polyline corner, u", uv_poly({0.2, 1.2, kNaNIsoPieceAndImageSampleHostileInput, 1.5, 0.8, 2.0})},
+        {"polyline corner, v", uv_poly({0.2, 1.2, 0.5, kInfIsoPieceAndImageSampleHostileInput, 0.8, 2.0})},
         {"inner control point of a quadratic",
-         Nurbs(2, {0, 0, 0, 1, 1, 1}, {0.2, 1.2, 0, 1, kNaN, 2.0, 0, 1, 0.8, 1.4, 0, 1})},
+         Nurbs(2, {0, 0, 0, 1, 1, 1}, {0.2, 1.2, 0, 1, kNaNIsoPieceAndImageSampleHostileInput, 2.0, 0, 1, 0.8, 1.4, 0, 1})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

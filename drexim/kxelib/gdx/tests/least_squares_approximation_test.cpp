@@ -12,7 +12,6 @@
 #include "kxelib/gdx/tests/curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 const double kS = std::sqrt(0.5);
 
 class LeastSquaresApproxTest : public CurveTest {
@@ -314,7 +313,7 @@ TEST_F(LeastSquaresApproxTest, SplinesFromAnyNurbsCurve) {
     void* gone = nullptr;
     EXPECT_NE(mda_LockEntity(0, circle + 1, &gone), 0);
     // Refusals.
-    const MDA_PTR arc = Arc(0, 0, 0, 1, 0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 1, 0, std::numbers::pi);
     EXPECT_EQ(gdx_ApproxNurbCurveAsParmSpl(0, arc, model_, 3, 1e-4, 5, &out),
               GDX_ENTITY_NOT_NURBS);
     EXPECT_EQ(gdx_ApproxNurbCurveAsParmSpl(0, 0, model_, 3, 1e-4, 5, &out), GDX_ENTITY_NOT_NURBS);

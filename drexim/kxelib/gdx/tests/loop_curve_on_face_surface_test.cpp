@@ -9,7 +9,6 @@
 #include "kxelib/gdx/tests/cbs_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 // A cylinder of radius 2 and height 3: its box is [0, 2 pi] x [0, 3].
 class LoopCurveOnFace : public CbsFixture {
@@ -20,12 +19,12 @@ class LoopCurveOnFace : public CbsFixture {
         Push(2, 0.001);
     }
     MDA_PTR cyl_ = 0;
-    const double box_[4] = {0, 2 * kPi, 0, 3};
+    const double box_[4] = {0, 2 * std::numbers::pi, 0, 3};
 };
 
 TEST_F(LoopCurveOnFace, PointsAreHeldInTheBox) {
     // The curve starts left of and ends above the box.
-    const MDA_PTR curve = Poly({-1, 1, 0, kPi, 4, 0});
+    const MDA_PTR curve = Poly({-1, 1, 0, std::numbers::pi, 4, 0});
     const struct {
         int options;
         double t;
@@ -54,7 +53,7 @@ TEST_F(LoopCurveOnFace, PointsAreHeldInTheBox) {
 TEST_F(LoopCurveOnFace, ChordMiddleAtTheToleranceIsAccepted) {
     // A quarter turn at v = 0: the chord's middle (1, 1, 0) lies sqrt 2 (sqrt 2 - 1) from the
     // surface point (sqrt 2, sqrt 2, 0).
-    const MDA_PTR quarter = Poly({0, 0, 0, kPi / 2, 0, 0});
+    const MDA_PTR quarter = Poly({0, 0, 0, std::numbers::pi / 2, 0, 0});
     const double P0[3] = {2, 0, 0}, P1[3] = {0, 2, 0};
     double tm = -1, Pm[3] = {-1, -1, -1};
     ASSERT_EQ(gdx__FaceSurfSubDivCritMet(GDX_EVAL_NORMALISED, cyl_, quarter, 1, 0, 1, box_, P0, P1, &tm, Pm), 1);
@@ -77,7 +76,7 @@ TEST_F(LoopCurveOnFace, QuarterTurnSplitUntilEveryChordIsWithinTolerance) {
     // Radius 2, tolerance 0.01: a chord over 0.2 radians is the widest that fits, so the quarter
     // turn ends in eighths, each adding its start point; the end is left to the caller.
     ASSERT_EQ(gdx_SetLinearApproxTol(0.01), 0);
-    const MDA_PTR quarter = Poly({0, 1, 0, kPi / 2, 1, 0});
+    const MDA_PTR quarter = Poly({0, 1, 0, std::numbers::pi / 2, 1, 0});
     double t0 = 0, P0[3] = {2, 0, 1};
     const double P1[3] = {0, 2, 1};
     ASSERT_EQ(gdx__SubDivFaceSurf(GDX_EVAL_NORMALISED, cyl_, quarter, 0, &t0, 1.0, box_, P0, P1), 0);
@@ -86,7 +85,7 @@ TEST_F(LoopCurveOnFace, QuarterTurnSplitUntilEveryChordIsWithinTolerance) {
     const gdx_approx_data* ws = gdx__ApproxData;
     ASSERT_EQ(ws->num_of_pnts, 8);
     for (int i = 0; i < 8; ++i) {
-        const double a = i * kPi / 16;
+        const double a = i * std::numbers::pi / 16;
         EXPECT_NEAR(ws->point(i)[0], 2 * std::cos(a), 1e-14) << i;
         EXPECT_NEAR(ws->point(i)[1], 2 * std::sin(a), 1e-14) << i;
         EXPECT_NEAR(ws->parm(i)[0], i / 32.0, 1e-15) << i;
@@ -99,7 +98,7 @@ TEST_F(LoopCurveOnFace, QuarterTurnSplitUntilEveryChordIsWithinTolerance) {
 }
 
 TEST_F(LoopCurveOnFace, UnreachableToleranceWarnsOnlyWhenAsked) {
-    const MDA_PTR quarter = Poly({0, 1, 0, kPi / 2, 1, 0});
+    const MDA_PTR quarter = Poly({0, 1, 0, std::numbers::pi / 2, 1, 0});
     for (const int warnings : {1, 0}) {
         SCOPED_TRACE(warnings);
         ASSERT_EQ(gdx_ResetApprox(), 0);

@@ -11,15 +11,14 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
-constexpr double kTol = 0.001;
-constexpr double kR = 2.0, kH = 3.0;
+constexpr double kTolLoopsOfHolesAcrossTheSeam = 0.001;
+constexpr double kR = 2.0, kHLoopsOfHolesAcrossTheSeam = 3.0;
 
 class LoopsOfHolesAcrossTheSeam : public CbsFixture {
   protected:
     void SetUp() override {
         CbsFixture::SetUp();
-        Push(2, kTol);
+        Push(2, kTolLoopsOfHolesAcrossTheSeam);
     }
     MDA_PTR ModelEdge(MDA_PTR curve) { return EdgeCurve(curve, {cyl_}, {0}); }
     MDA_PTR LoopOf(const std::vector<MDA_PTR>& edge_curves) {
@@ -39,13 +38,13 @@ class LoopsOfHolesAcrossTheSeam : public CbsFixture {
     // The tube between its end circles with the hole of angles a0 to a1 and heights z0 to z1,
     // clockwise seen from outside.
     MDA_PTR Tube(double a0, double a1, double z0, double z1) {
-        cyl_ = Cylinder(kR, kH);
+        cyl_ = Cylinder(kR, kHLoopsOfHolesAcrossTheSeam);
         const auto at = [](double t, double z) { return P3{kR * std::cos(t), kR * std::sin(t), z}; };
         const auto line = [&](P3 p, P3 q) {
             return ModelEdge(Poly({p[0], p[1], p[2], q[0], q[1], q[2]}));
         };
-        return Face(cyl_, 1, {{1, LoopOf({ArcEdge(0, 0, 2 * kPi, true)})},
-                              {1, LoopOf({ArcEdge(kH, 0, 2 * kPi, false)})},
+        return Face(cyl_, 1, {{1, LoopOf({ArcEdge(0, 0, 2 * std::numbers::pi, true)})},
+                              {1, LoopOf({ArcEdge(kHLoopsOfHolesAcrossTheSeam, 0, 2 * std::numbers::pi, false)})},
                               {1, LoopOf({line(at(a0, z0), at(a0, z1)), ArcEdge(z1, a0, a1 - a0, true),
                                           line(at(a1, z1), at(a1, z0)),
                                           ArcEdge(z0, a1, a1 - a0, false)})}});
@@ -57,13 +56,13 @@ class LoopsOfHolesAcrossTheSeam : public CbsFixture {
         EXPECT_EQ(gdx_FaceToCBS(0, face, 1, &cbs), 0);
         int status = 0;
         EXPECT_EQ(gdx_CBSBoundSurf(0, cbs, &status), 0);
-        EXPECT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTol, 10, 3, cbs), 0);
+        EXPECT_EQ(gdx_CBSGenerateParmCurves(GDX_CLEAR_MOD_PREF, kTolLoopsOfHolesAcrossTheSeam, 10, 3, cbs), 0);
         int closed = 1;
         EXPECT_EQ(gdx_CBSImproveModelCECCont(1, &cbs, &closed), 0);
         EXPECT_EQ(closed, 1);
         MDA_PTR* pieces = nullptr;
         std::int32_t count = 0;
-        EXPECT_EQ(gdx_CBSRemoveSeamCrossing(0, cbs, kTol, 10, 3, &status, &pieces, &count), 0);
+        EXPECT_EQ(gdx_CBSRemoveSeamCrossing(0, cbs, kTolLoopsOfHolesAcrossTheSeam, 10, 3, &status, &pieces, &count), 0);
         std::vector<MDA_PTR> out(pieces, pieces + count);
         std::free(pieces);
         if (out.empty()) out.push_back(cbs);
@@ -79,10 +78,10 @@ TEST_F(LoopsOfHolesAcrossTheSeam, EveryStepFollowsTheModelCurve) {
         const char* what;
         double a0, a1, z0, z1;
     } cases[] = {
-        {"across the seam, evenly", -kPi / 6, kPi / 6, 1, 2},
+        {"across the seam, evenly", -std::numbers::pi / 6, std::numbers::pi / 6, 1, 2},
         {"across the seam, its left side at 0.92 of a turn", -0.503, 0.3, 1, 2},
         {"across the seam, tall", -0.503, 0.2, 0.5, 2.5},
-        {"across the seam, given a turn on", 2 * kPi - 0.3, 2 * kPi + 0.9, 1, 2},
+        {"across the seam, given a turn on", 2 * std::numbers::pi - 0.3, 2 * std::numbers::pi + 0.9, 1, 2},
         {"touching the seam from after it", 0, 0.8, 1, 2},
         {"touching the seam from before it", -0.8, 0, 1, 2},
     };
@@ -114,7 +113,7 @@ TEST_F(LoopsOfHolesAcrossTheSeam, EveryStepFollowsTheModelCurve) {
                                                  Base(0.5 * (uv[0] + uv[2])),
                                                  Base(0.5 * (uv[1] + uv[3])), m),
                               0);
-                    EXPECT_LE(SegmentDistance(p, p + 3, m), kTol)
+                    EXPECT_LE(SegmentDistance(p, p + 3, m), kTolLoopsOfHolesAcrossTheSeam)
                         << "loop " << l << " step " << i - b << ": (" << uv[0] << ", " << uv[1]
                         << ") to (" << uv[2] << ", " << uv[3] << ")";
                 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiLoopsProjectedOntoClosedSurfaces = 3.14159265358979323846;
 
 class ProjectedLoops : public CbsFixture {
   protected:
@@ -67,8 +67,8 @@ class ProjectedLoops : public CbsFixture {
             const double *a = ws->point(i), *b = ws->point(i + 1);
             if (std::fabs(a[2] - b[2]) > 1e-9) continue;
             double a0 = std::atan2(a[1], a[0]), a1 = std::atan2(b[1], b[0]);
-            if (a1 - a0 > kPi) a1 -= 2 * kPi;
-            if (a0 - a1 > kPi) a1 += 2 * kPi;
+            if (a1 - a0 > kPiLoopsProjectedOntoClosedSurfaces) a1 -= 2 * kPiLoopsProjectedOntoClosedSurfaces;
+            if (a0 - a1 > kPiLoopsProjectedOntoClosedSurfaces) a1 += 2 * kPiLoopsProjectedOntoClosedSurfaces;
             for (int k = 1; k < 32; ++k) {
                 const double t = a0 + (a1 - a0) * k / 32.0;
                 const double q[3] = {r * std::cos(t), r * std::sin(t), a[2]};
@@ -87,7 +87,7 @@ TEST_F(ProjectedLoops, FullCircleRunsOnceRoundAndIsOpenedOnTheSeam) {
         SCOPED_TRACE(a0);
         gdx_ResetApprox();
         ASSERT_EQ(gdx_SetLinearApproxPointType(GDX_APPROX_POINTS_PARMS), 0);
-        const MDA_PTR cec = Cec({1}, {OnCylinder(ArcAt(2, 1, a0, a0 + 2 * kPi))});
+        const MDA_PTR cec = Cec({1}, {OnCylinder(ArcAt(2, 1, a0, a0 + 2 * kPiLoopsProjectedOntoClosedSurfaces))});
         const Result r = Walk(cyl_, cec);
         ASSERT_EQ(r.rc, 0);
         const int n = ws_->num_of_pnts;
@@ -123,7 +123,7 @@ TEST_F(ProjectedLoops, PatchLoopIsClosedAndJointsAreNotDoubled) {
         bool crosses_seam;
     } cases[] = {
         {"inside the seam", 0.5, 2.0, false},
-        {"across the seam", 2 * kPi - 0.6, 2 * kPi + 0.7, true},
+        {"across the seam", 2 * kPiLoopsProjectedOntoClosedSurfaces - 0.6, 2 * kPiLoopsProjectedOntoClosedSurfaces + 0.7, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +170,7 @@ TEST_F(ProjectedLoops, PatchLoopIsClosedAndJointsAreNotDoubled) {
 
 TEST_F(ProjectedLoops, DeviationIsTheDistanceFromTheSurface) {
     // A circle 0.25 outside the cylinder.
-    const MDA_PTR cec = Cec({1}, {OnCylinder(ArcAt(2.25, 1, 0, 2 * kPi))});
+    const MDA_PTR cec = Cec({1}, {OnCylinder(ArcAt(2.25, 1, 0, 2 * kPiLoopsProjectedOntoClosedSurfaces))});
     const Result r = Walk(cyl_, cec);
     ASSERT_EQ(r.rc, 0);
     EXPECT_NEAR(r.max_dev, 0.25, 1e-9);
@@ -187,7 +187,7 @@ TEST_F(ProjectedLoops, LoopThroughAPoleDoublesThePolePoint) {
     const double m[12] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3};
     const auto on = [&](MDA_PTR c) { return EdgeCurve(c, {sphere}, {0}); };
     const MDA_PTR cec = Cec({1, 1, 0}, {on(Poly({2, 2, 3, 1, 2, 4})), on(Poly({1, 2, 4, 1, 3, 3})),
-                                        on(PlacedArc(1, 0, kPi / 2, m))});
+                                        on(PlacedArc(1, 0, kPiLoopsProjectedOntoClosedSurfaces / 2, m))});
     const Result r = Walk(sphere, cec);
     ASSERT_EQ(r.rc, 0);
     const int n = ws_->num_of_pnts;
@@ -214,7 +214,7 @@ TEST_F(ProjectedLoops, PatchWithASideOnTheSeamStaysOnOneSide) {
     const struct {
         const char* what;
         double a0, a1;
-    } cases[] = {{"from the seam", 0.0, 1.5}, {"up to the seam", 2 * kPi - 1.5, 2 * kPi}};
+    } cases[] = {{"from the seam", 0.0, 1.5}, {"up to the seam", 2 * kPiLoopsProjectedOntoClosedSurfaces - 1.5, 2 * kPiLoopsProjectedOntoClosedSurfaces}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         gdx_ResetApprox();
@@ -229,7 +229,7 @@ TEST_F(ProjectedLoops, PatchWithASideOnTheSeamStaysOnOneSide) {
         EXPECT_EQ(ws_->parm(n - 1)[0], ws_->parm(0)[0]);
         EXPECT_EQ(ws_->parm(n - 1)[1], ws_->parm(0)[1]);
         for (int i = 1; i < n; ++i) EXPECT_LT(std::fabs(ws_->parm(i)[0] - ws_->parm(i - 1)[0]), 0.5) << i;
-        EXPECT_NEAR(std::fabs(mth_Get2DArea(n, 2, ws_->parm(0))), 1.5 / (2 * kPi) / 3.0, 1e-9);
+        EXPECT_NEAR(std::fabs(mth_Get2DArea(n, 2, ws_->parm(0))), 1.5 / (2 * kPiLoopsProjectedOntoClosedSurfaces) / 3.0, 1e-9);
         EXPECT_LT(WorstOffOwnParms(cyl_, 0), 1e-9);
     }
 }

@@ -4,7 +4,6 @@
 #include "curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 void Map(const double* m, std::initializer_list<double> p, double* out, int options = 0) {
     const double in[3] = {p.begin()[0], p.begin()[1], p.begin()[2]};
@@ -17,7 +16,7 @@ using MatrixTest = CurveTest;
 TEST_F(MatrixTest, ConcatAppliesTheRightMatrixFirst) {
     double move[12], turn[12], c[12], p[3];
     gdx_CreateMatrixFromXYZAngles(0, 0, 0, 0, 1, 0, 0, move);
-    gdx_CreateMatrixFromXYZAngles(0, 0, 0, kPi / 2, 0, 0, 0, turn);
+    gdx_CreateMatrixFromXYZAngles(0, 0, 0, std::numbers::pi / 2, 0, 0, 0, turn);
     gdx_ConcatMatrix(0, move, turn, c);
     Map(c, {1, 0, 0}, p);
     ExpectNear3(p, {1, 1, 0});
@@ -47,12 +46,12 @@ TEST_F(MatrixTest, InverseOptionAndInvertMatrixUndoARigidPlacement) {
 TEST_F(MatrixTest, AxisAngleRotatesAboutALineThroughAPoint) {
     const double point[3] = {1, 0, 0}, axis[3] = {0, 0, 2};
     double m[12], p[3];
-    gdx_CreateMatrixFromAxisAngle(0, point, axis, kPi, m);
+    gdx_CreateMatrixFromAxisAngle(0, point, axis, std::numbers::pi, m);
     Map(m, {2, 0, 0}, p);
     ExpectNear3(p, {0, 0, 0}, 1e-12);
     // An oblique axis: a point on it stays, and the map is a rotation.
     const double oblique[3] = {1, 1, 1};
-    gdx_CreateMatrixFromAxisAngle(0, point, oblique, 2 * kPi / 3, m);
+    gdx_CreateMatrixFromAxisAngle(0, point, oblique, 2 * std::numbers::pi / 3, m);
     Map(m, {2, 1, 1}, p);
     ExpectNear3(p, {2, 1, 1}, 1e-12);
     EXPECT_NEAR(gdx_GetMatrixDeterminant(m), 1.0, 1e-12);
@@ -82,12 +81,12 @@ TEST_F(MatrixTest, AnglesRoundTripIntoZeroToTwoPi) {
         double ax, ay, az;
         double ex, ey, ez;
     } cases[] = {
-        {-0.5, 0.25, 0, 2 * kPi - 0.5, 0.25, 0},
+        {-0.5, 0.25, 0, 2 * std::numbers::pi - 0.5, 0.25, 0},
         {0.1, 0.2, 0.3, 0.1, 0.2, 0.3},
-        {1.0, -0.4, 2.0, 1.0, 2 * kPi - 0.4, 2.0},
+        {1.0, -0.4, 2.0, 1.0, 2 * std::numbers::pi - 0.4, 2.0},
         // A quarter turn about x: its cosine is exactly 0 in the matrix.
-        {kPi / 2, 0.3, 0.2, kPi / 2, 0.3, 0.2},
-        {-kPi / 2, 0.3, 0.2, 1.5 * kPi, 0.3, 0.2},
+        {std::numbers::pi / 2, 0.3, 0.2, std::numbers::pi / 2, 0.3, 0.2},
+        {-std::numbers::pi / 2, 0.3, 0.2, 1.5 * std::numbers::pi, 0.3, 0.2},
     };
     for (const auto& c : cases) {
         double m[12], a[3];

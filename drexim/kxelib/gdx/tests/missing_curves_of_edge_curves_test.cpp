@@ -13,8 +13,7 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
+constexpr double kTwoPiMissingCurvesOfEdgeCurves = 2 * std::numbers::pi;
 
 class MissingCurvesOfEdgeCurves : public CbsFixture {
   protected:
@@ -97,16 +96,16 @@ TEST_F(MissingCurvesOfEdgeCurves, StraightSeamCurvesMoveToTheSideTheirLoopNeeds)
         int sense;
         double du, dv;
     } cases[] = {
-        {"u min, up, forward", cyl, {0, 0, 0, 0, 3, 0}, 1, kTwoPi, 0},
+        {"u min, up, forward", cyl, {0, 0, 0, 0, 3, 0}, 1, kTwoPiMissingCurvesOfEdgeCurves, 0},
         {"u min, up, used backward", cyl, {0, 0, 0, 0, 3, 0}, 0, 0, 0},
-        {"u min, down, used backward", cyl, {0, 2, 0, 0, 1, 0}, 0, kTwoPi, 0},
+        {"u min, down, used backward", cyl, {0, 2, 0, 0, 1, 0}, 0, kTwoPiMissingCurvesOfEdgeCurves, 0},
         {"u min, down", cyl, {0, 2, 0, 0, 1, 0}, 1, 0, 0},
-        {"u max, down, part of the side", cyl, {kTwoPi, 2, 0, kTwoPi, 1, 0}, 1, -kTwoPi, 0},
-        {"u max, up", cyl, {kTwoPi, 1, 0, kTwoPi, 2, 0}, 1, 0, 0},
+        {"u max, down, part of the side", cyl, {kTwoPiMissingCurvesOfEdgeCurves, 2, 0, kTwoPiMissingCurvesOfEdgeCurves, 1, 0}, 1, -kTwoPiMissingCurvesOfEdgeCurves, 0},
+        {"u max, up", cyl, {kTwoPiMissingCurvesOfEdgeCurves, 1, 0, kTwoPiMissingCurvesOfEdgeCurves, 2, 0}, 1, 0, 0},
         {"bent along u min", cyl, {0, 0, 0, 0.5, 1, 0, 0, 2, 0}, 1, 0, 0},
-        {"v min of a torus, leftward", torus, {4, 0, 0, 1, 0, 0}, 1, 0, kTwoPi},
-        {"v max of a torus, rightward", torus, {1, kTwoPi, 0, 4, kTwoPi, 0}, 1, 0, -kTwoPi},
-        {"u min of a torus, up", torus, {0, 1, 0, 0, 4, 0}, 1, kTwoPi, 0},
+        {"v min of a torus, leftward", torus, {4, 0, 0, 1, 0, 0}, 1, 0, kTwoPiMissingCurvesOfEdgeCurves},
+        {"v max of a torus, rightward", torus, {1, kTwoPiMissingCurvesOfEdgeCurves, 0, 4, kTwoPiMissingCurvesOfEdgeCurves, 0}, 1, 0, -kTwoPiMissingCurvesOfEdgeCurves},
+        {"u min of a torus, up", torus, {0, 1, 0, 0, 4, 0}, 1, kTwoPiMissingCurvesOfEdgeCurves, 0},
         {"v min of a torus, rightward", torus, {1, 0, 0, 4, 0, 0}, 1, 0, 0},
         {"side of a plane", plane, {0, 0, 0, 0, 4, 0}, 1, 0, 0},
         {"inside the cylinder", cyl, {1, 0, 0, 1, 3, 0}, 1, 0, 0},
@@ -144,7 +143,7 @@ TEST_F(MissingCurvesOfEdgeCurves, ParameterCurveOfAnArcAcrossTheSeam) {
         EXPECT_LT(ImageDistance(cyl, parm, arc, sense == 0), 1e-5);
         // The first member starts where the use starts.
         const auto first = CurvePoint(Members(parm)[0], 0.0);
-        EXPECT_NEAR(first[0], sense == 1 ? kTwoPi - 1.0 : 1.2, 1e-6);
+        EXPECT_NEAR(first[0], sense == 1 ? kTwoPiMissingCurvesOfEdgeCurves - 1.0 : 1.2, 1e-6);
         EXPECT_EQ(ModPref(ec), 1);
     }
 }
@@ -157,7 +156,7 @@ TEST_F(MissingCurvesOfEdgeCurves, ParameterCurveOfAGreatCircleThroughThePoles) {
     const double m[12] = {c1, 0, s1, 1, s1, 0, -c1, 2, 0, 1, 0, 3};
     for (const int sense : {1, 0}) {
         SCOPED_TRACE(sense);
-        const MDA_PTR circle = PlacedArc(3, 0.0, kTwoPi, m);
+        const MDA_PTR circle = PlacedArc(3, 0.0, kTwoPiMissingCurvesOfEdgeCurves, m);
         const MDA_PTR ec = EdgeCurve(circle, {sphere}, {0});
         int generated = -1, status = -1;
         ASSERT_EQ(gdx__ECGenerateParmCurve(0, sphere, sense, 1, 1e-5, 10, 3, ec, &generated,
@@ -232,7 +231,7 @@ TEST_F(MissingCurvesOfEdgeCurves, ParameterCurveOnTheSeamEndsOnTheSideItsLoopNee
         ASSERT_EQ(generated, 1);
         const MDA_PTR parm = FaceParm(ec, 0);
         const auto a = CurvePoint(parm, 0.0), b = CurvePoint(parm, 1.0);
-        EXPECT_NEAR(a[0], sense == 1 ? kTwoPi : 0.0, 1e-9);
+        EXPECT_NEAR(a[0], sense == 1 ? kTwoPiMissingCurvesOfEdgeCurves : 0.0, 1e-9);
         EXPECT_NEAR(b[0], a[0], 1e-9);
         EXPECT_NEAR(a[1], sense == 1 ? 0.5 : 2.5, 1e-6);
         EXPECT_NEAR(b[1], sense == 1 ? 2.5 : 0.5, 1e-6);
@@ -286,7 +285,7 @@ TEST_F(MissingCurvesOfEdgeCurves, ModelCurveKeptOrMadeAgain) {
 // where its loop has got to; met first in its loop it is left until a previous end is known.
 TEST_F(MissingCurvesOfEdgeCurves, SeamEdgeCurveTakesTheSideItsLoopArrivesAt) {
     const MDA_PTR cyl = Cylinder(2, 3);
-    const MDA_PTR at_max = Poly({kTwoPi, 0, 0, kTwoPi, 3, 0});
+    const MDA_PTR at_max = Poly({kTwoPiMissingCurvesOfEdgeCurves, 0, 0, kTwoPiMissingCurvesOfEdgeCurves, 3, 0});
     const MDA_PTR at_min = Poly({0, 3, 0, 0, 0, 0});
     const auto seam_edge = [&] { return EdgeCurve(0, {cyl, cyl}, {at_min, at_max}, 0); };
     {
@@ -309,7 +308,7 @@ TEST_F(MissingCurvesOfEdgeCurves, SeamEdgeCurveTakesTheSideItsLoopArrivesAt) {
         SCOPED_TRACE("arriving at u max");
         const MDA_PTR ec = seam_edge();
         int has_prev = 1;
-        double prev[3] = {kTwoPi - 1e-3, 0, 0};
+        double prev[3] = {kTwoPiMissingCurvesOfEdgeCurves - 1e-3, 0, 0};
         ASSERT_EQ(gdx__ECGenerateModelCurve(0, cyl, 1, 1e-6, 10, 3, &has_prev, prev, ec), 0);
         EXPECT_LT(ImageDistance(cyl, at_max, ModelCurve(ec), false), 1e-6);
         EXPECT_EQ(prev[1], 3.0);

@@ -8,8 +8,8 @@
 
 namespace {
 using std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaNModelCurveConversionBadInput = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfModelCurveConversionBadInput = std::numeric_limits<double>::infinity();
 
 // The conversion entry fed with tolerances, curves and surfaces a caller should not send.
 class ModelCurveBadInputTest : public ParmSpaceTest {
@@ -42,7 +42,7 @@ TEST_F(ModelCurveBadInputTest, AToleranceThatIsNotAPositiveNumberIsRefused) {
     const MDA_PTR cylinder = Cylinder(2, 5);
     const MDA_PTR ellipse = TiltedEllipse();
     for (const int options : {0, GDX_PARM_DEGREE_ONE}) {
-        for (const double tol : {kNaN, kInf, -kInf, -1e-3, 0.0}) {
+        for (const double tol : {kNaNModelCurveConversionBadInput, kInfModelCurveConversionBadInput, -kInfModelCurveConversionBadInput, -1e-3, 0.0}) {
             const int posted = Posted();
             ParmCurves r;
             Convert(r, ellipse, cylinder, tol, options);
@@ -107,7 +107,7 @@ TEST_F(ModelCurveBadInputTest, ANaNCurveAndACollapsedSurfaceAreRefused) {
     const MDA_PTR collapsed =
         NurbSurf(2, 2, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, 3, 3, net, false);
     ParmCurves nan_curve;
-    Convert(nan_curve, Nurbs(1, {0, 0, 1, 1}, {2, 0, 1, 1, kNaN, 0, 3, 1}), Cylinder(2, 5), 1e-4);
+    Convert(nan_curve, Nurbs(1, {0, 0, 1, 1}, {2, 0, 1, 1, kNaNModelCurveConversionBadInput, 0, 3, 1}), Cylinder(2, 5), 1e-4);
     EXPECT_EQ(nan_curve.rc, GDX_BADDATA);
     ParmCurves on_point;
     Convert(on_point, Line({0, 0, 0}, {1, 1, 1}), collapsed, 1e-4);

@@ -6,7 +6,6 @@
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 // Curves on NURBS forms of closed surfaces, interpolated through dense points S(u(s), v(s)) of
 // a line in the parameter plane, followed into runs of (u, v) points.
@@ -29,7 +28,7 @@ class CurveFollowingTest : public ParmSpaceTest {
         std::vector<double> pts;
         for (int i = 0; i <= 400; ++i) {
             const double f = i / 400.0;
-            double u = u0 + f * (u1 - u0), v = v0 + f * (v1 - v0) + 0.1 * std::sin(kPi * f);
+            double u = u0 + f * (u1 - u0), v = v0 + f * (v1 - v0) + 0.1 * std::sin(std::numbers::pi * f);
             if (over_pole) u = f < 0.5 ? u0 : u0 + 0.5, v = f < 0.5 ? v0 + 2 * f * (1 - v0) : 1 - (2 * f - 1) * (1 - v1);
             u -= std::floor(u);
             double P[3];

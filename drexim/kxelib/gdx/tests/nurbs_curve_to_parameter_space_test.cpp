@@ -9,7 +9,6 @@
 #include "kxelib/gdx/tests/parmspace_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 // NURBS curves on NURBS surfaces: the NURBS forms of closed analytic surfaces and a free-form
 // patch, curves through dense surface points, converted into parameter curves whose images,
@@ -39,7 +38,7 @@ class NurbsParmSpaceTest : public ParmSpaceTest {
         std::vector<double> pts;
         for (int i = 0; i <= 200; ++i) {
             const double f = i / 200.0;
-            double u = u0 + f * (u1 - u0), v = v0 + f * (v1 - v0) + 0.1 * std::sin(kPi * f);
+            double u = u0 + f * (u1 - u0), v = v0 + f * (v1 - v0) + 0.1 * std::sin(std::numbers::pi * f);
             if (over_pole)
                 u = f < 0.5 ? u0 : u0 + 0.5,
                 v = f < 0.5 ? v0 + 2 * f * (1 - v0) : 1 - (2 * f - 1) * (1 - v1);
@@ -234,7 +233,7 @@ TEST_F(NurbsParmSpaceTest, PolylinesAreCutAtSeamsAndPoles) {
 TEST_F(NurbsParmSpaceTest, AClosedPolylineEndsAcrossTheSeamFromItsStart) {
     const MDA_PTR cylinder = NurbsOf(Cylinder(2, 5));
     std::vector<double> fr;
-    for (int i = 0; i <= 8; ++i) fr.insert(fr.end(), {i / 8.0, 0.5 + 0.2 * std::sin(i * kPi / 4)});
+    for (int i = 0; i <= 8; ++i) fr.insert(fr.end(), {i / 8.0, 0.5 + 0.2 * std::sin(i * std::numbers::pi / 4)});
     const MDA_PTR poly = PolylineOn(cylinder, fr, true);
     const Runs r = Polyline(poly, cylinder);
     ASSERT_EQ(r.rc, 0);
@@ -276,7 +275,7 @@ TEST_F(NurbsParmSpaceTest, AClosedCurveRoundACylinderMeetsItself) {
         std::vector<double> pts;
         for (int i = 0; i <= 200; ++i) {
             const double f = start + i / 200.0;
-            const auto P = AtFraction(cylinder, f, 0.5 + 0.2 * std::sin(2 * kPi * f));
+            const auto P = AtFraction(cylinder, f, 0.5 + 0.2 * std::sin(2 * std::numbers::pi * f));
             pts.insert(pts.end(), P.begin(), P.end());
         }
         gdx_nurb_curve* c = nullptr;

@@ -8,8 +8,8 @@
 
 namespace {
 using std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaNNurbsSeamAndPoleValues = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfNurbsSeamAndPoleValues = std::numeric_limits<double>::infinity();
 
 class NurbsBoundaryValueTest : public ParmSpaceTest {
   protected:
@@ -260,7 +260,7 @@ TEST_F(NurbsBoundaryValueTest, ATangentThatIsNotANumberAtAPoleIsRefused) {
     ASSERT_EQ(gdx_GetSurfPBounds(0, sphere, b), 0);
     LockedSurf lock(nurbs);
     gdx_nurb_surf* s = lock.surf();
-    for (const double bad : {kNaN, kInf, -kInf}) {
+    for (const double bad : {kNaNNurbsSeamAndPoleValues, kInfNurbsSeamAndPoleValues, -kInfNurbsSeamAndPoleValues}) {
         const double dir[3] = {0.5, bad, 1.0};
         double u = 0.3, v = s->v_bounds[0];
         EXPECT_EQ(gdx__ModelToParmBndyUtility(0, model_, s, &u, &v, dir, 0.4, v, 1 | 4),

@@ -9,14 +9,14 @@
 
 namespace {
 using NurbsSubSurfaceTest = SurfaceFixture;
-using Map = std::function<void(double u, double v, double* su, double* sv)>;
+using MapNurbsSubSurface = std::function<void(double u, double v, double* su, double* sv)>;
 
 void Point(const void* s, double u, double v, double* p) {
     ASSERT_EQ(gdx__EvalSurfacePnt(0, s, u, v, p), 0) << u << ", " << v;
 }
 
 // Every point of b over its bounds lies on a at the mapped parameters.
-void ExpectSameSurface(const gdx_nurb_surf* a, const gdx_nurb_surf* b, const Map& map,
+void ExpectSameSurface(const gdx_nurb_surf* a, const gdx_nurb_surf* b, const MapNurbsSubSurface& map,
                        double tol = 1e-13) {
     for (int i = 0; i <= 8; ++i)
         for (int j = 0; j <= 8; ++j) {
@@ -30,9 +30,9 @@ void ExpectSameSurface(const gdx_nurb_surf* a, const gdx_nurb_surf* b, const Map
                 EXPECT_NEAR(pa[k], pb[k], tol * (1 + std::fabs(pa[k]))) << u << ", " << v;
         }
 }
-const Map kSame = [](double u, double v, double* su, double* sv) { *su = u, *sv = v; };
+const MapNurbsSubSurface kSame = [](double u, double v, double* su, double* sv) { *su = u, *sv = v; };
 
-std::vector<double> Knots(const double* k, int n) {
+std::vector<double> KnotsNurbsSubSurface(const double* k, int n) {
     return std::vector<double>(k, k + n);
 }
 std::vector<double> Net(const gdx_nurb_surf* s) {
@@ -119,10 +119,10 @@ TEST_F(NurbsSurfaces, ReversalTracesTheSamePoints) {
             }
             ASSERT_EQ(gdx__ReverseNurbSurf(dir, r.get()), 0);
             EXPECT_EQ(Net(r.get()), Net(s.surf()));
-            const auto k0 = Knots(u ? s.surf()->u_knots : s.surf()->v_knots,
+            const auto k0 = KnotsNurbsSubSurface(u ? s.surf()->u_knots : s.surf()->v_knots,
                                   u ? s.surf()->num_of_u_knots : s.surf()->num_of_v_knots);
             const auto k1 =
-                Knots(u ? r->u_knots : r->v_knots, u ? r->num_of_u_knots : r->num_of_v_knots);
+                KnotsNurbsSubSurface(u ? r->u_knots : r->v_knots, u ? r->num_of_u_knots : r->num_of_v_knots);
             for (std::size_t i = 0; i < k0.size(); ++i) EXPECT_NEAR(k1[i], k0[i], 1e-15);
         }
 }
@@ -130,11 +130,11 @@ TEST_F(NurbsSurfaces, ReversalTracesTheSamePoints) {
 TEST_F(NurbsSurfaces, ReversalOfBothOrNeitherDirectionChangesNothing) {
     LockedSurf s(Wavy(true));
     const auto net = Net(s.surf());
-    const auto uk = Knots(s.surf()->u_knots, s.surf()->num_of_u_knots);
+    const auto uk = KnotsNurbsSubSurface(s.surf()->u_knots, s.surf()->num_of_u_knots);
     EXPECT_EQ(gdx__ReverseNurbSurf(GDX_REVERSE_U | GDX_REVERSE_V, s.surf()), GDX_BADDATA);
     EXPECT_EQ(gdx__ReverseNurbSurf(0, s.surf()), 0);
     EXPECT_EQ(Net(s.surf()), net);
-    EXPECT_EQ(Knots(s.surf()->u_knots, s.surf()->num_of_u_knots), uk);
+    EXPECT_EQ(KnotsNurbsSubSurface(s.surf()->u_knots, s.surf()->num_of_u_knots), uk);
 }
 
 TEST_F(NurbsSurfaces, ReparametrisationMapsRangesLinearly) {
@@ -157,8 +157,8 @@ TEST_F(NurbsSurfaces, ReparametrisationMapsRangesLinearly) {
     // The same range in one direction leaves it bit for bit.
     Owned t = Copy(s.surf());
     ASSERT_EQ(gdx_ReparmNurbSurf(0, t.get(), 0.0, 1.0, 7.0, 8.0), 0);
-    EXPECT_EQ(Knots(t->u_knots, t->num_of_u_knots),
-              Knots(s.surf()->u_knots, s.surf()->num_of_u_knots));
+    EXPECT_EQ(KnotsNurbsSubSurface(t->u_knots, t->num_of_u_knots),
+              KnotsNurbsSubSurface(s.surf()->u_knots, s.surf()->num_of_u_knots));
     EXPECT_EQ(t->v_knots[0], 7.0);
 }
 
@@ -221,8 +221,8 @@ TEST_F(NurbsSurfaces, InsertedKnotsComeOutAgain) {
             const auto a = Net(r.get()), b = Net(s.surf());
             ASSERT_EQ(a.size(), b.size());
             for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-12);
-            EXPECT_EQ(Knots(r->u_knots, r->num_of_u_knots),
-                      Knots(s.surf()->u_knots, s.surf()->num_of_u_knots));
+            EXPECT_EQ(KnotsNurbsSubSurface(r->u_knots, r->num_of_u_knots),
+                      KnotsNurbsSubSurface(s.surf()->u_knots, s.surf()->num_of_u_knots));
             ExpectSameSurface(s.surf(), r.get(), kSame, 1e-12);
         }
 }

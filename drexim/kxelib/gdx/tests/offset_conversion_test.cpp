@@ -7,7 +7,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 const double kUp[3] = {0, 0, 1};
 }  // namespace
 
@@ -132,8 +131,8 @@ TEST_F(OffsetConversionTest, RefusalsAndTheOffsetEntity) {
     Offset(repeated, 0.5, 1e-3, 5, MTH_ZERO_VECTOR);
     // An offset curve over an arc converts into the concentric arc.
     auto* o = Alloc<gdx_offset_curve>(GDX_OFFSET_CURVE_TF);
-    o->curve = Arc(0, 0, 0, 4.0, 0.0, kPi);
-    o->off_distance = 1.0, o->t0 = 0.0, o->t1 = kPi;
+    o->curve = Arc(0, 0, 0, 4.0, 0.0, std::numbers::pi);
+    o->off_distance = 1.0, o->t0 = 0.0, o->t1 = std::numbers::pi;
     o->plane_normal[2] = 1.0;
     const MDA_PTR off = Enter(o);
     GDX_OUT out{};

@@ -11,7 +11,6 @@
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class OffsetSurfaceTessellationTest : public TessellationTest {
   protected:
@@ -83,17 +82,17 @@ class OffsetSurfaceTessellationTest : public TessellationTest {
     };
     // Bases every curve mesh and facet grid serves.
     std::vector<Base> LineBases() {
-        const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.2, 0.6 * kPi);
+        const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.2, 0.6 * std::numbers::pi);
         return {
             {"plane", Plane(4.0, 2.0), 0.3},
-            {"extruded", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * kPi), {0, 0, 1}, 2.0), 0.2},
-            {"extruded inwards", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * kPi), {0, 0, 1}, 2.0), -0.4},
-            {"oblique extrusion", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * kPi), {0.6, 0, 1}, 2.0), 0.2},
-            {"revolved", Rev(QuarterProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * kPi), 0.25},
-            {"revolved space curve", Rev(Bent(), {-1, 0, 0}, {0.6, 0, 0.8}, 0.2, 1.4 * kPi), 0.1},
-            {"dome", Rev(DomeProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * kPi), 0.25},
-            {"cone from its apex", Rev(Line({0, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * kPi), 0.2},
-            {"ruled", Ruled(arc, Arc(0, 0, 2, 3.0, 0.0, 0.7 * kPi), 0), 0.3},
+            {"extruded", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * std::numbers::pi), {0, 0, 1}, 2.0), 0.2},
+            {"extruded inwards", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * std::numbers::pi), {0, 0, 1}, 2.0), -0.4},
+            {"oblique extrusion", Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * std::numbers::pi), {0.6, 0, 1}, 2.0), 0.2},
+            {"revolved", Rev(QuarterProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * std::numbers::pi), 0.25},
+            {"revolved space curve", Rev(Bent(), {-1, 0, 0}, {0.6, 0, 0.8}, 0.2, 1.4 * std::numbers::pi), 0.1},
+            {"dome", Rev(DomeProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * std::numbers::pi), 0.25},
+            {"cone from its apex", Rev(Line({0, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0.0, 1.5 * std::numbers::pi), 0.2},
+            {"ruled", Ruled(arc, Arc(0, 0, 2, 3.0, 0.0, 0.7 * std::numbers::pi), 0), 0.3},
             {"nurbs", Wavy(false), 0.1},
             {"rational nurbs", Wavy(true), -0.15},
             {"spline", TwoPatches(), 0.2},
@@ -188,7 +187,7 @@ TEST_F(OffsetSurfaceTessellationTest, ADistanceThatIsNoFiniteNumberIsRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const MDA_PTR plane = Plane(4.0, 2.0);
-    const MDA_PTR ext = Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * kPi), {0, 0, 1}, 2.0);
+    const MDA_PTR ext = Ext(Arc(0, 0, 0, 1.5, 0.0, 1.2 * std::numbers::pi), {0, 0, 1}, 2.0);
     for (const double d : {nan, inf, -inf})
         for (const MDA_PTR base : {plane, ext, Sphere(5.0)})
             for (const int method : {GDX_APPROX_CHORD, GDX_APPROX_NUM_PNTS}) {
@@ -299,7 +298,7 @@ TEST_F(OffsetSurfaceTessellationTest, MeshLayoutsFollowTheCountsAndTheMethod) {
     // A revolved base under method 0 with 5 lines of constant curve parameter and 3 of angle.
     ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 6);
     ws->u_mesh_curves = 5, ws->v_mesh_curves = 3;
-    const MDA_PTR rev = OffsetSurf(Rev(QuarterProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, kPi), 0.3);
+    const MDA_PTR rev = OffsetSurf(Rev(QuarterProfile(), {0, 0, 0}, {0, 0, 1}, 0.0, std::numbers::pi), 0.3);
     ASSERT_EQ(Tessellate(rev, 0), 0);
     ASSERT_EQ(ws->num_of_segs, 8);
     EXPECT_EQ(ws->num_of_pnts, 48);
@@ -409,7 +408,7 @@ TEST_F(OffsetSurfaceTessellationTest, BasesWithoutAnOffsetTessellatorAreRefused)
 // A piece between two parameter pairs is halved until its chords hold to the offset; the caller
 // adds the end point.
 TEST_F(OffsetSurfaceTessellationTest, OffsetPiecesAreHalvedUntilTheirChordsHold) {
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
     const MDA_PTR ruled = Ruled(arc, Line({-2, 0, 2}, {2, 0, 2}), 0);
     const MDA_PTR plane = Plane(4.0, 2.0);
     const MDA_PTR cone = Cone(1.0, 0.3, 4.0);

@@ -4,7 +4,6 @@
 #include "kxelib/gdx/tests/surface_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 using OffsetSurfaceTest = SurfaceFixture;
 
 double Distance(const double* a, const double* b) { return mth_GetDistance(3, a, b); }
@@ -56,8 +55,8 @@ TEST_F(OffsetSurfaceTest, VanishingNormalsGiveTheBasePoint) {
         MDA_PTR base;
         double u, v;
     } cases[] = {
-        {"sphere north pole", Sphere(3), 0.8, kPi / 2},
-        {"sphere south pole", Sphere(3), 2.0, -kPi / 2},
+        {"sphere north pole", Sphere(3), 0.8, std::numbers::pi / 2},
+        {"sphere south pole", Sphere(3), 2.0, -std::numbers::pi / 2},
         {"cone apex", apex_cone, 1.3, 0},
     };
     for (const auto& c : cases) {
@@ -88,8 +87,8 @@ TEST_F(OffsetSurfaceTest, RevolvedOffsetsLeaveThePoleAlongTheLimitOfTheNormal) {
         double pole;     // fraction of the generatrix range at the pole
         double radius;   // of the sphere the offset lies on
     } domes[] = {
-        {"pole at the start, normal outwards", Rev(pole_first, {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi), 0, r + d},
-        {"pole at the end, normal inwards", Rev(pole_last, {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi), 1, r - d},
+        {"pole at the start, normal outwards", Rev(pole_first, {0, 0, 0}, {0, 0, 1}, 0, 2 * std::numbers::pi), 0, r + d},
+        {"pole at the end, normal inwards", Rev(pole_last, {0, 0, 0}, {0, 0, 1}, 0, 2 * std::numbers::pi), 1, r - d},
     };
     for (const auto& c : domes)
         for (const int opt : {0, int{GDX_EVAL_NORMALISED}})
@@ -99,7 +98,7 @@ TEST_F(OffsetSurfaceTest, RevolvedOffsetsLeaveThePoleAlongTheLimitOfTheNormal) {
                     const double g = c.pole == 0 ? f : 1 - f;
                     double p[3];
                     ASSERT_EQ(gdx_EvalSurfacePnt(opt, OffsetSurf(c.base, d), opt ? g : 1 + 2 * g,
-                                                 opt ? v : 2 * kPi * v, p), 0);
+                                                 opt ? v : 2 * std::numbers::pi * v, p), 0);
                     EXPECT_NEAR(std::hypot(p[0], p[1], p[2]), c.radius, 1e-12);
                     if (f == 0) {
                         EXPECT_EQ(p[0], 0.0);
@@ -108,7 +107,7 @@ TEST_F(OffsetSurfaceTest, RevolvedOffsetsLeaveThePoleAlongTheLimitOfTheNormal) {
                 }
     // A line from the axis at 45 degrees: the offset along each line of constant angle is the
     // line moved by d along its normal, the apex included.
-    const MDA_PTR cone = OffsetSurf(Rev(Line({0, 0, 0}, {1, 0, 1}, 1, 3), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi), d);
+    const MDA_PTR cone = OffsetSurf(Rev(Line({0, 0, 0}, {1, 0, 1}, 1, 3), {0, 0, 0}, {0, 0, 1}, 0, 2 * std::numbers::pi), d);
     for (const double u : {1.0, 1.0 + 1e-9, 1.5})
         for (const double v : {0.0, 1.0, 4.0}) {
             SCOPED_TRACE(testing::Message() << "cone at " << u << ", " << v);

@@ -34,7 +34,6 @@ class OffsetSurfaceEntry : public SurfaceFixture {
     }
 };
 
-}  // namespace
 
 TEST_F(OffsetSurfaceEntry, AnalyticBasesAreOffsetOnTheirNormalSide) {
     // The side of the normal is read from the offset surface's own evaluator.
@@ -104,3 +103,5 @@ TEST_F(OffsetSurfaceEntry, TargetModelWithoutTheGeometryDictionaryIsRefused) {
     GDX_OUT out{};
     EXPECT_EQ(gdx_ConvertSurfaceToNurbSurf(0, offset, 63, 1e-6, 3, 3, 10, &out), GDX_INVALIDMODEL);
 }
+
+}  // namespace

@@ -8,7 +8,6 @@
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class OffsetTessellationTest : public TessellationTest {
   protected:
@@ -77,19 +76,19 @@ TEST_F(OffsetTessellationTest, EveryBaseKindIsOffsetWithinTheTolerance) {
         MDA_PTR base;
         double t0, t1;
     };
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, 1.5 * kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, 1.5 * std::numbers::pi);
     const MDA_PTR cubic = Nurbs(3, {0, 0, 0, 0, 1, 1, 1, 1},
                                 {0, 0, 0, 1, 1, 2, 0, 1, 3, -1, 0, 1, 4, 1, 0, 1});
     const Case cases[] = {
-        {"arc", arc, 0.0, 1.5 * kPi},
+        {"arc", arc, 0.0, 1.5 * std::numbers::pi},
         {"ellipse", Conic(GDX_ELLIPSE, {3, 2, 0, 0, 0}, 0.2, 2.5), 0.2, 2.5},
         {"parabola", Conic(GDX_PARABOLA, {0, 0, 1, 0, 0}, -1.5, 1.5), -1.5, 1.5},
         {"hyperbola", Conic(GDX_HYPERBOLA, {1, 1, 0, 0, 0}, -1.0, 1.0), -1.0, 1.0},
         {"spline", PlanarCubic(), 0.0, 2.0},
         {"spline part", PlanarCubic(), 0.4, 1.7},
         {"nurbs", cubic, 0.0, 1.0},
-        {"composite", Composite({Line({-3, 0, 0}, {0, 0, 0}), Arc(0, 2, 0, 2, -kPi / 2, kPi / 2)}), 0.0,
-         1.0 + kPi},
+        {"composite", Composite({Line({-3, 0, 0}, {0, 0, 0}), Arc(0, 2, 0, 2, -std::numbers::pi / 2, std::numbers::pi / 2)}), 0.0,
+         1.0 + std::numbers::pi},
         {"trim", Trim(arc, 0.5, 2.5, 1), 0.0, 1.0},
     };
     for (const Case& c : cases) {
@@ -128,7 +127,7 @@ TEST_F(OffsetTessellationTest, ArcOffsetsByTheSideOfItsNormal) {
     for (const Case& c : {Case{"along", nullptr, N, 1.5}, Case{"against", nullptr, down, 2.5},
                           Case{"turned over", flip, N, 2.5}}) {
         gdx_approx_data* ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 100);
-        With<gdx_arc>(Arc(1, 1, 0.5, 2.0, 0.0, kPi, c.matrix), [&](gdx_arc* arc) {
+        With<gdx_arc>(Arc(1, 1, 0.5, 2.0, 0.0, std::numbers::pi, c.matrix), [&](gdx_arc* arc) {
             ASSERT_EQ(gdx__ApproxOffsetArc(0, arc, c.normal, 0.5, -1.0, 4.0), 0);
         });
         ASSERT_EQ(ws->num_of_pnts, 100) << c.name;
@@ -156,8 +155,8 @@ TEST_F(OffsetTessellationTest, ArcOffsetsByTheSideOfItsNormal) {
     }
     // A full circle offset inward by the tolerance method: at least four points, closed.
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1.0);
-    With<gdx_arc>(Arc(0, 0, 0, 1.0, 0.0, 2.0 * kPi),
-                  [&](gdx_arc* arc) { ASSERT_EQ(gdx__ApproxOffsetArc(0, arc, N, 0.8, 0.0, 2.0 * kPi), 0); });
+    With<gdx_arc>(Arc(0, 0, 0, 1.0, 0.0, 2.0 * std::numbers::pi),
+                  [&](gdx_arc* arc) { ASSERT_EQ(gdx__ApproxOffsetArc(0, arc, N, 0.8, 0.0, 2.0 * std::numbers::pi), 0); });
     EXPECT_EQ(ws->num_of_pnts, 4);
     EXPECT_LE(Dist(ws->point(0), ws->point(3)), 1e-15);
 }
@@ -165,8 +164,8 @@ TEST_F(OffsetTessellationTest, ArcOffsetsByTheSideOfItsNormal) {
 TEST_F(OffsetTessellationTest, ConicPointsTurnWithTheConic) {
     const double N[3] = {0, 0, 1};
     gdx_approx_data* ws = Push(GDX_APPROX_NUM_PNTS, 1e-3, 10, 5);
-    With<gdx_conic>(Conic(GDX_ELLIPSE, {2, 1, 0, 0, 0}, 0.0, kPi, kPi / 2), [&](gdx_conic* conic) {
-        ASSERT_EQ(gdx__ApproxOffsetConic(0, conic, N, 0.5, 0.0, kPi), 0);
+    With<gdx_conic>(Conic(GDX_ELLIPSE, {2, 1, 0, 0, 0}, 0.0, std::numbers::pi, std::numbers::pi / 2), [&](gdx_conic* conic) {
+        ASSERT_EQ(gdx__ApproxOffsetConic(0, conic, N, 0.5, 0.0, std::numbers::pi), 0);
     });
     ASSERT_EQ(ws->num_of_pnts, 5);
     // Its first point (1.5, 0) inward of (2, 0), turned a quarter: (0, 1.5).
@@ -313,7 +312,7 @@ TEST_F(OffsetTessellationTest, PolylineSegmentsOffsetApartAndBrokenAtCorners) {
 }
 
 TEST_F(OffsetTessellationTest, TrimCurvesThroughTheirBaseAndTheirRefusals) {
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
     ASSERT_EQ(gdx_ApproxCurve(0, Trim(arc, 0.5, 2.5, 1)), 0);
     EXPECT_NEAR(std::atan2(ws->point(0)[1], ws->point(0)[0]), 0.5, 1e-14);

@@ -14,7 +14,7 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiOffsetToNurbs = M_PI;
 
 // The largest distance of dense points of the result from base point + d * unit normal at
 // their foot on the base.
@@ -50,7 +50,6 @@ class OffsetToNurbs : public SurfaceFixture {
         return GdxSurfPtr(static_cast<gdx_nurb_surf*>(out.entity));
     }
 };
-}  // namespace
 
 TEST_F(OffsetToNurbs, ResultsLieAtTheDistanceOnTheNormalSide) {
     GDX_OUT out{};
@@ -73,7 +72,7 @@ TEST_F(OffsetToNurbs, ResultsLieAtTheDistanceOnTheNormalSide) {
     const GdxSurfPtr extruded = Made(gdx__TabcylToNurbSurf(0, model_, up, cubic, &out), out);
     gdx_nurb_curve* segment = NurbsInMemory(1, {0, 0, 1, 1}, {2, 0, 0, 1, 3, 0, 2, 1});
     const GdxSurfPtr revolved =
-        Made(gdx__RevSurfToNurbSurf(0, model_, c0, z, segment, 0, 200 * kPi / 180, &out), out);
+        Made(gdx__RevSurfToNurbSurf(0, model_, c0, z, segment, 0, 200 * kPiOffsetToNurbs / 180, &out), out);
     // A smooth free-form patch: one bicubic span.
     std::vector<double> bumps;
     for (int j = 0; j < 4; ++j)
@@ -207,3 +206,5 @@ TEST_F(OffsetToNurbs, OneDirectionRefinedAlongAnOffsetIsoLine) {
     std::free(list);
     std::free(knots);
 }
+
+}  // namespace

@@ -9,7 +9,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class ProjectionTest : public CurveGeometryTest {
   protected:
@@ -54,8 +53,8 @@ struct Case {
 
 TEST_F(ProjectionTest, FeetOfKnownGeometry) {
     const MDA_PTR line = Polyline({0, 0, 0, 4, 0, 0});
-    const MDA_PTR arc = Arc(1, 1, 0, 2, 0, kPi);
-    const MDA_PTR circle = Arc(0, 0, 0, 1, 0, 2 * kPi);
+    const MDA_PTR arc = Arc(1, 1, 0, 2, 0, std::numbers::pi);
+    const MDA_PTR circle = Arc(0, 0, 0, 1, 0, 2 * std::numbers::pi);
     const MDA_PTR circle_nurbs = NurbsOf(circle);
     const MDA_PTR arc_nurbs = NurbsOf(Arc(0, 0, 0, 3, 0.5, 2.5));
     const double s2 = std::sqrt(0.5), nan = std::nan("");
@@ -63,12 +62,12 @@ TEST_F(ProjectionTest, FeetOfKnownGeometry) {
         {"line middle", line, {1.5, 2, 7}, {1.5, 0, 0}, nan},
         {"line beyond end", line, {6, 1, 0}, {4, 0, 0}, nan},
         {"line before start", line, {-1, -1, 0}, {0, 0, 0}, nan},
-        {"arc radial", arc, {1 + 4 * s2, 1 + 4 * s2, 0}, {1 + 2 * s2, 1 + 2 * s2, 0}, kPi / 4},
+        {"arc radial", arc, {1 + 4 * s2, 1 + 4 * s2, 0}, {1 + 2 * s2, 1 + 2 * s2, 0}, std::numbers::pi / 4},
         {"arc centre", arc, {1, 1, 0}, {3, 1, 0}, 0.0},
-        {"arc gap equidistant", arc, {1, -3, 0}, {-1, 1, 0}, kPi},
+        {"arc gap equidistant", arc, {1, -3, 0}, {-1, 1, 0}, std::numbers::pi},
         {"arc gap nearer start", arc, {2.5, -3, 0}, {3, 1, 0}, 0.0},
-        {"arc on curve", arc, {1, 3, 0}, {1, 3, 0}, kPi / 2},
-        {"circle above plane", circle, {0, -2, 5}, {0, -1, 0}, 1.5 * kPi},
+        {"arc on curve", arc, {1, 3, 0}, {1, 3, 0}, std::numbers::pi / 2},
+        {"circle above plane", circle, {0, -2, 5}, {0, -1, 0}, 1.5 * std::numbers::pi},
         {"nurbs circle radial", circle_nurbs, {3 * std::cos(2.0), 3 * std::sin(2.0), 0},
          {std::cos(2.0), std::sin(2.0), 0}, nan},
         {"nurbs circle at seam", circle_nurbs, {2, -1e-9, 0}, {1, -5e-10, 0}, nan},
@@ -107,7 +106,7 @@ TEST_F(ProjectionTest, ArcNormalisedEndsAreExact) {
 }
 
 TEST_F(ProjectionTest, ConicsFootsAreOrthogonalAndNearest) {
-    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {3, 1, 1, 2, 0}, 0, 2 * kPi, 0.3);
+    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {3, 1, 1, 2, 0}, 0, 2 * std::numbers::pi, 0.3);
     const MDA_PTR ellipse_arc = Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0.2, 1.5);
     const MDA_PTR parabola = Conic(GDX_PARABOLA, {0, 0, 1, 0, 0}, -2, 2);
     const MDA_PTR hyperbola = Conic(GDX_HYPERBOLA, {1, 1, 0, 0, 0}, -1, 1);
@@ -136,7 +135,7 @@ TEST_F(ProjectionTest, ConicsFootsAreOrthogonalAndNearest) {
 }
 
 TEST_F(ProjectionTest, TrimCurveAnswersItsOwnParameter) {
-    const MDA_PTR trim = Trim(Arc(0, 0, 0, 1, 0, kPi), 2.5, 0.5, 0);
+    const MDA_PTR trim = Trim(Arc(0, 0, 0, 1, 0, std::numbers::pi), 2.5, 0.5, 0);
     const double p[3] = {2 * std::cos(1.0), 2 * std::sin(1.0), 0};
     double foot[3], parm = -1;
     ASSERT_EQ(gdx_ProjectPointCurve(0, trim, p, 0.0, 20, foot, &parm), 0);
@@ -149,7 +148,7 @@ TEST_F(ProjectionTest, TrimCurveAnswersItsOwnParameter) {
 }
 
 TEST_F(ProjectionTest, NewtonResultsAndLimits) {
-    const MDA_PTR nurbs = NurbsOf(Arc(0, 0, 0, 1, 0, kPi));
+    const MDA_PTR nurbs = NurbsOf(Arc(0, 0, 0, 1, 0, std::numbers::pi));
     void* e = nullptr;
     ASSERT_EQ(mda_LockEntity(0, nurbs, &e), 0);
     const auto* c = static_cast<gdx_nurb_curve*>(e);

@@ -15,7 +15,6 @@ class PoleDistances : public SurfaceFixture {
         return NurbSurf(2, 1, {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1}, 3, 2, net, false);
     }
 };
-}  // namespace
 
 TEST_F(PoleDistances, ClosedFormProjectionIsGoodAtOnce) {
     const MDA_PTR s = Sphere(2);
@@ -83,3 +82,5 @@ TEST_F(PoleDistances, StartOffsetsNotAboveZeroAreRefused) {
         EXPECT_EQ(m, -1);
     }
 }
+
+}  // namespace

@@ -7,10 +7,9 @@
 #include "kxelib/mpm/mpm.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiProjectionOfHostilePoints = M_PI;
 
 class HostileProjection : public SurfaceFixture {};
-}  // namespace
 
 TEST_F(HostileProjection, PointsOnAxesTakeTheFirstDirection) {
     const double a = 0.5, t = std::tan(a);
@@ -27,9 +26,9 @@ TEST_F(HostileProjection, PointsOnAxesTakeTheFirstDirection) {
         {"cone axis", Cone(1, a, 3), {0, 0, 1}, 0.0, (1 - t) / (1 + t * t),
          {1 + t * (1 - t) / (1 + t * t), 0, (1 - t) / (1 + t * t)}},
         {"cone apex", Cone(1, a, 3), {0, 0, -1 / t}, 0.0, 0.0, {1, 0, 0}},
-        {"sphere pole axis", Sphere(2), {1, 2, 9}, 0.0, kPi / 2, {1, 2, 5}},
+        {"sphere pole axis", Sphere(2), {1, 2, 9}, 0.0, kPiProjectionOfHostilePoints / 2, {1, 2, 5}},
         // On the axis of a torus the inner equator is nearest, at the tube angle pi.
-        {"torus axis", Torus(5, 1), {0, 0, 0}, kPi, 0.0, {4, 0, 0}},
+        {"torus axis", Torus(5, 1), {0, 0, 0}, kPiProjectionOfHostilePoints, 0.0, {4, 0, 0}},
         {"torus tube circle", Torus(5, 1), {5, 0, 0}, 0.0, 0.0, {6, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -81,3 +80,5 @@ TEST_F(HostileProjection, SurfacesWhoseSizesAreNotNumbersAreRefused) {
             EXPECT_EQ(v, 7);
         }
 }
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiProjectionOntoAnySurface = M_PI;
 
 class AnySurfaceProjection : public SurfaceFixture {
   protected:
@@ -37,7 +37,6 @@ class AnySurfaceProjection : public SurfaceFixture {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << "component " << k;
     }
 };
-}  // namespace
 
 TEST_F(AnySurfaceProjection, AnalyticKindsInClosedForm) {
     const double a = 0.5, ta = std::tan(a);
@@ -54,10 +53,10 @@ TEST_F(AnySurfaceProjection, AnalyticKindsInClosedForm) {
                          3 + 5 * std::sin(0.4)},
          1.0, 0.4, {1 + 2 * std::cos(0.4) * std::cos(1.0), 2 + 2 * std::cos(0.4) * std::sin(1.0),
                     3 + 2 * std::sin(0.4)}},
-        {"sphere south pole", sph, {1, 2, -7}, 0.0, -kPi / 2, {1, 2, 1}},
+        {"sphere south pole", sph, {1, 2, -7}, 0.0, -kPiProjectionOntoAnySurface / 2, {1, 2, 1}},
         {"sphere centre", sph, {1, 2, 3}, 0.0, 0.0, {3, 2, 3}},
         {"cylinder below the seam", cyl, {3 * std::cos(-0.01), 3 * std::sin(-0.01), 1},
-         2 * kPi - 0.01, 1.0, {1.5 * std::cos(0.01), -1.5 * std::sin(0.01), 1}},
+         2 * kPiProjectionOntoAnySurface - 0.01, 1.0, {1.5 * std::cos(0.01), -1.5 * std::sin(0.01), 1}},
         {"cylinder axis above the top", cyl, {0, 0, 9}, 0.0, 4.0, {1.5, 0, 4}},
         // Beyond the apex (at height -1/tan a) the nearest generator is the opposite one.
         {"torus", tor, {(5 + 2 * std::cos(0.3)) * std::cos(1.1), -(5 + 2 * std::cos(0.3)) * std::sin(1.1),
@@ -80,7 +79,7 @@ TEST_F(AnySurfaceProjection, AnalyticKindsInClosedForm) {
     const std::array<double, 3> P = {1, 0, -1 / ta - 2};
     const Result r = Project(cone, P);
     ASSERT_EQ(r.rc, 0);
-    EXPECT_NEAR(r.u, kPi, 1e-15);
+    EXPECT_NEAR(r.u, kPiProjectionOntoAnySurface, 1e-15);
     const SurfDerivs d = Eval(cone, r.u, r.v, 1);
     ExpectPoint(r.p, {d[0], d[1], d[2]}, 1e-14);
     double D[3];
@@ -88,7 +87,7 @@ TEST_F(AnySurfaceProjection, AnalyticKindsInClosedForm) {
     EXPECT_NEAR(mth_DotVector(3, D, At(d, 0, 1)), 0.0, 1e-14);
     // Normalised: bounded kinds give fractions, an unbounded plane its own coordinates.
     Result n = Project(cyl, {3 * std::cos(-0.01), 3 * std::sin(-0.01), 1}, GDX_EVAL_NORMALISED);
-    EXPECT_NEAR(n.u, 1 - 0.01 / (2 * kPi), 1e-15);
+    EXPECT_NEAR(n.u, 1 - 0.01 / (2 * kPiProjectionOntoAnySurface), 1e-15);
     EXPECT_NEAR(n.v, 0.25, 1e-15);
     n = Project(open_plane, {-5, 8, 7}, GDX_EVAL_NORMALISED);
     EXPECT_EQ(std::pair(n.u, n.v), std::pair(-6.0, 7.0));
@@ -170,7 +169,7 @@ TEST_F(AnySurfaceProjection, GridIsMadeOnlyWhenNeededAndKeptForTheCaller) {
 
 TEST_F(AnySurfaceProjection, SweptAndTrimmedSurfaces) {
     // A revolved segment at radius 1 from height 0 to 2: a cylinder in all but kind.
-    const MDA_PTR rev = Rev(Line({1, 0, 0}, {1, 0, 2}), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi);
+    const MDA_PTR rev = Rev(Line({1, 0, 0}, {1, 0, 2}), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPiProjectionOntoAnySurface);
     const double a = 2.2;
     Result r = Project(rev, {3 * std::cos(a), 3 * std::sin(a), 1.5});
     ASSERT_EQ(r.rc, 0);
@@ -183,7 +182,7 @@ TEST_F(AnySurfaceProjection, SweptAndTrimmedSurfaces) {
     EXPECT_NEAR(r.v, 1.25, 1e-15);
 
     // An extrusion without end of a quarter arc along (0, 0, 2): v follows the height exactly.
-    const MDA_PTR arc = Arc(0, 0, 0, 2, 0, kPi / 2);
+    const MDA_PTR arc = Arc(0, 0, 0, 2, 0, kPiProjectionOntoAnySurface / 2);
     const MDA_PTR ext = Ext(arc, {0, 0, 2}, -1);
     r = Project(ext, {4 * std::cos(0.5), 4 * std::sin(0.5), 200});
     ASSERT_EQ(r.rc, 0);
@@ -195,7 +194,7 @@ TEST_F(AnySurfaceProjection, SweptAndTrimmedSurfaces) {
     const MDA_PTR bext = Ext(arc, {0, 0, 2}, 3);
     r = Project(bext, {4 * std::cos(0.5), 4 * std::sin(0.5), 1}, 0, 0.9, 2.9);
     ASSERT_EQ(r.rc, 0);
-    EXPECT_NEAR(r.u, 0.5 / (kPi / 2), 1e-9);
+    EXPECT_NEAR(r.u, 0.5 / (kPiProjectionOntoAnySurface / 2), 1e-9);
     EXPECT_NEAR(r.v, 0.5, 1e-9);
     const MDA_PTR ruled = Ruled(Line({0, 0, 0}, {4, 0, 0}), Line({0, 2, 1}, {4, 2, 1}), 0);
     r = Project(ruled, {3, 1, 0.5 + 2}, 0, 0.0, 0.0);
@@ -242,7 +241,7 @@ TEST_F(AnySurfaceProjection, TrimmedCylinderAnswersInItsOwnParameters) {
 
 TEST_F(AnySurfaceProjection, ExtentsOfACurve) {
     double box[6];
-    ASSERT_EQ(gdx_GetApproxCurveExtents(3, Arc(0, 0, 5, 2, 0, kPi), 0.001, 4, 0, box), 0);
+    ASSERT_EQ(gdx_GetApproxCurveExtents(3, Arc(0, 0, 5, 2, 0, kPiProjectionOntoAnySurface), 0.001, 4, 0, box), 0);
     EXPECT_NEAR(box[0], -2, 1e-15);
     EXPECT_NEAR(box[3], 2, 1e-15);
     EXPECT_NEAR(box[4], 2, 1e-15);
@@ -264,3 +263,5 @@ TEST_F(AnySurfaceProjection, RefusesWhatItCannotProject) {
     const MDA_PTR flat = Ext(Line({0, 0, 0}, {0, 0, 1}), {0, 0, 1}, -1);
     EXPECT_EQ(gdx_ProjectPointSurface(0, flat, P, 0, 0, 20, q, &u, &v), GDX_DEGEN_SURFACE);
 }
+
+}  // namespace

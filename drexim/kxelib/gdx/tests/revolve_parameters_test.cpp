@@ -11,7 +11,7 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiRevolveParameters = M_PI;
 
 struct RevolveAnswer {
     int revolved = -1, gen_kind = -1, planar = -1;
@@ -74,7 +74,6 @@ class Revolve : public SurfaceFixture {
         return Nurbs(2, {0, 0, 0, 1, 1, 1}, {2, 0, 0, 1, 2, 2, 1, w, 0, 2, 2, 1});
     }
 };
-}  // namespace
 
 TEST_F(Revolve, AnswersForEveryKindAgreeWithTheKnownAxis) {
     const MDA_PTR base_cyl = Cylinder(2, 5);
@@ -86,11 +85,11 @@ TEST_F(Revolve, AnswersForEveryKindAgreeWithTheKnownAxis) {
         std::array<double, 3> pnt, vec, ref;
     };
     const Case cases[] = {
-        {"cylinder", Cylinder(2, 5), 1, 0, 1, 2 * kPi, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
-        {"cone", Cone(2, 0.3, 5), 1, 0, 1, 2 * kPi, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
-        {"sphere", Sphere(3), 1, 0, 1, 2 * kPi, {1, 2, 3}, {0, 0, 1}, {1, 0, 0}},
-        {"torus", Torus(5, 1), 1, 1, 1, 2 * kPi, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
-        {"offset of a cylinder", OffsetSurf(base_cyl, 0.5), 1, 0, 1, 2 * kPi, {0, 0, 0},
+        {"cylinder", Cylinder(2, 5), 1, 0, 1, 2 * kPiRevolveParameters, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"cone", Cone(2, 0.3, 5), 1, 0, 1, 2 * kPiRevolveParameters, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"sphere", Sphere(3), 1, 0, 1, 2 * kPiRevolveParameters, {1, 2, 3}, {0, 0, 1}, {1, 0, 0}},
+        {"torus", Torus(5, 1), 1, 1, 1, 2 * kPiRevolveParameters, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
+        {"offset of a cylinder", OffsetSurf(base_cyl, 0.5), 1, 0, 1, 2 * kPiRevolveParameters, {0, 0, 0},
          {0, 0, 1}, {1, 0, 0}},
         // The reference direction is the generatrix's half-plane turned by the start angle.
         {"revolved", Frustum(0.5, 2.0), 1, 1, 1, 1.5, {0, 0, 0}, {0, 0, 1},
@@ -118,14 +117,14 @@ TEST_F(Revolve, AnswersForEveryKindAgreeWithTheKnownAxis) {
 TEST_F(Revolve, SweptAndNurbsKindsAnswerThroughTheirNurbsForm) {
     // A ruled surface between two coaxial circles, and the NURBS form of a revolved surface:
     // both turn about the z axis through (0, 0, 0).
-    const MDA_PTR ruled = Ruled(Arc(0, 0, 0, 2, 0, 2 * kPi), Arc(0, 0, 3, 1, 0, 2 * kPi), 0);
-    const MDA_PTR nurbs = ToNurbs(Frustum(0.0, kPi / 2));
+    const MDA_PTR ruled = Ruled(Arc(0, 0, 0, 2, 0, 2 * kPiRevolveParameters), Arc(0, 0, 3, 1, 0, 2 * kPiRevolveParameters), 0);
+    const MDA_PTR nurbs = ToNurbs(Frustum(0.0, kPiRevolveParameters / 2));
     struct Case {
         const char* name;
         MDA_PTR surface;
         double angle;
-    } cases[] = {{"ruled between coaxial circles", ruled, 2 * kPi},
-                 {"NURBS form of a quarter turn", nurbs, kPi / 2}};
+    } cases[] = {{"ruled between coaxial circles", ruled, 2 * kPiRevolveParameters},
+                 {"NURBS form of a quarter turn", nurbs, kPiRevolveParameters / 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RevolveAnswer a = Ask(c.surface);
@@ -154,10 +153,10 @@ TEST_F(Revolve, RevolutionTestFindsAxisAndSweep) {
         const char* name;
         double sweep;
         bool along_u;
-    } cases[] = {{"full turn, generatrix in u", 2 * kPi, false},
-                 {"quarter turn, generatrix in u", kPi / 2, false},
-                 {"three quarters, generatrix in v", 1.5 * kPi, true},
-                 {"full turn, generatrix in v", 2 * kPi, true}};
+    } cases[] = {{"full turn, generatrix in u", 2 * kPiRevolveParameters, false},
+                 {"quarter turn, generatrix in u", kPiRevolveParameters / 2, false},
+                 {"three quarters, generatrix in v", 1.5 * kPiRevolveParameters, true},
+                 {"full turn, generatrix in v", 2 * kPiRevolveParameters, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gdx_nurb_surf* s = RevNurbs(pnt, vec, c.sweep, c.along_u);
@@ -172,8 +171,8 @@ TEST_F(Revolve, RevolutionTestFindsAxisAndSweep) {
         EXPECT_LT(FromLine(A, pnt, vec), 1e-9);
         // Oriented so that the sweep turns positively: as the surface was made.
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(Z[k], vec[k], 1e-9);
-        if (c.sweep == 2 * kPi)
-            EXPECT_EQ(angle, 2 * kPi);
+        if (c.sweep == 2 * kPiRevolveParameters)
+            EXPECT_EQ(angle, 2 * kPiRevolveParameters);
         else
             EXPECT_NEAR(angle, c.sweep, 1e-12);
         // Revolving the generatrix found gives the surface back: every point lies on the circle
@@ -225,7 +224,7 @@ TEST_F(Revolve, GeneratrixTurningAboutTheAxis) {
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1}, down[3] = {0, 0, -1};
     double sweep = -1, dir[3] = {7, 7, 7};
     // In one half-plane: no turning, the half-plane's direction turned by the start angle.
-    ASSERT_EQ(gdx_RevSurfGeneratrixParms(0, Line({0, 2, 0}, {0, 3, 4}), o, z, kPi / 2, &sweep, dir),
+    ASSERT_EQ(gdx_RevSurfGeneratrixParms(0, Line({0, 2, 0}, {0, 3, 4}), o, z, kPiRevolveParameters / 2, &sweep, dir),
               0);
     EXPECT_EQ(sweep, 0.0);
     EXPECT_NEAR(dir[0], -1, 1e-15);
@@ -236,10 +235,10 @@ TEST_F(Revolve, GeneratrixTurningAboutTheAxis) {
     const MDA_PTR arc = Helix();
     dir[0] = dir[1] = dir[2] = 7;
     ASSERT_EQ(gdx_RevSurfGeneratrixParms(0, arc, o, z, 0, &sweep, dir), 0);
-    EXPECT_NEAR(sweep, kPi / 2, 1e-12);
+    EXPECT_NEAR(sweep, kPiRevolveParameters / 2, 1e-12);
     EXPECT_EQ(dir[0], 7);
     ASSERT_EQ(gdx_RevSurfGeneratrixParms(0, arc, o, down, 0, &sweep, dir), 0);
-    EXPECT_NEAR(std::fabs(sweep), kPi / 2, 1e-12);
+    EXPECT_NEAR(std::fabs(sweep), kPiRevolveParameters / 2, 1e-12);
     // Points at 0.5 and 0.7 on the axis.
     mpm__LastError = 0;
     EXPECT_EQ(gdx_RevSurfGeneratrixParms(0, Line({0, 0, 1}, {0, 0, 2}), o, z, 0, &sweep, dir),
@@ -284,3 +283,5 @@ TEST_F(Revolve, RotatedSurfacesEvaluateOntoTheRotatedOriginal) {
             }
     }
 }
+
+}  // namespace

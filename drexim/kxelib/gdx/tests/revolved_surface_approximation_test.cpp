@@ -9,10 +9,9 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiRevolvedSurfaceApproximation = M_PI;
 
 class RevolvedApproximation : public SurfaceFixture {};
-}  // namespace
 
 TEST_F(RevolvedApproximation, CircleCountsComeFromTheTables) {
     struct Case {
@@ -28,7 +27,7 @@ TEST_F(RevolvedApproximation, CircleCountsComeFromTheTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         int ns = 0, nc = 0;
-        ASSERT_EQ(gdx__NonRatCircleApproxUtil(0, c.degree, c.degrees * kPi / 180, c.rel_tol, &ns,
+        ASSERT_EQ(gdx__NonRatCircleApproxUtil(0, c.degree, c.degrees * kPiRevolvedSurfaceApproximation / 180, c.rel_tol, &ns,
                                               &nc),
                   0);
         EXPECT_EQ(ns, c.samples);
@@ -58,10 +57,10 @@ TEST_F(RevolvedApproximation, SurfaceStaysWithinToleranceOfTheRevolution) {
         int degree;
         bool along_u;
     } cases[] = {
-        {"segment, full turn, quadratic", segment, +rho_segment, 2 * kPi, 1e-3, 2, false},
-        {"segment, quarter, cubic, circles in u", segment, +rho_segment, kPi / 2, 1e-5, 3, true},
-        {"segment, 200 degrees, quartic", segment, +rho_segment, 200 * kPi / 180, 1e-6, 4, false},
-        {"rational arc, full turn, cubic", arc, +rho_arc, 2 * kPi, 1e-4, 3, true},
+        {"segment, full turn, quadratic", segment, +rho_segment, 2 * kPiRevolvedSurfaceApproximation, 1e-3, 2, false},
+        {"segment, quarter, cubic, circles in u", segment, +rho_segment, kPiRevolvedSurfaceApproximation / 2, 1e-5, 3, true},
+        {"segment, 200 degrees, quartic", segment, +rho_segment, 200 * kPiRevolvedSurfaceApproximation / 180, 1e-6, 4, false},
+        {"rational arc, full turn, cubic", arc, +rho_arc, 2 * kPiRevolvedSurfaceApproximation, 1e-4, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +71,7 @@ TEST_F(RevolvedApproximation, SurfaceStaysWithinToleranceOfTheRevolution) {
         const GdxSurfPtr s(static_cast<gdx_nurb_surf*>(out.entity));
         EXPECT_EQ(c.along_u ? s->u_degree : s->v_degree, c.degree);
         EXPECT_EQ(s->rational, c.curve->rational);
-        EXPECT_EQ(c.along_u ? s->u_closed : s->v_closed, c.angle == 2 * kPi ? 1 : 0);
+        EXPECT_EQ(c.along_u ? s->u_closed : s->v_closed, c.angle == 2 * kPiRevolvedSurfaceApproximation ? 1 : 0);
         double worst = 0, last_angle = 0;
         for (int i = 0; i <= 400; ++i)
             for (int j = 0; j <= 20; ++j) {
@@ -84,7 +83,7 @@ TEST_F(RevolvedApproximation, SurfaceStaysWithinToleranceOfTheRevolution) {
             }
         EXPECT_LE(worst, c.tol);
         // The circles end at the sweep.
-        const double want = c.angle > kPi ? c.angle - 2 * kPi : c.angle;
+        const double want = c.angle > kPiRevolvedSurfaceApproximation ? c.angle - 2 * kPiRevolvedSurfaceApproximation : c.angle;
         EXPECT_NEAR(last_angle, want, 1e-12);
     }
     mda_FreeEntity(0, segment);
@@ -119,3 +118,5 @@ TEST_F(RevolvedApproximation, DirectionsAreTransposesAndBadInputIsRefused) {
     mda_FreeEntity(0, segment);
     mda_FreeEntity(0, on_axis);
 }
+
+}  // namespace

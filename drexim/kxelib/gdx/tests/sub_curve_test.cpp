@@ -7,8 +7,7 @@
 #include "kxelib/gdx/tests/curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNaNSubCurve = std::numeric_limits<double>::quiet_NaN();
 
 class SubCurveTest : public CurveTest {
   protected:
@@ -39,7 +38,7 @@ TEST_F(SubCurveTest, ArcRangeSnapsWithinAngleToleranceOnly) {
     } cases[] = {{0.5 - 0.5 * tol, 1.0, 0, 0.5, 1.0},  {0.5 - 2 * tol, 1.0, GDX_BADSUBPARMS, 0, 0},
                  {1.0, 2.5 + 0.5 * tol, 0, 1.0, 2.5},  {1.0, 2.5 + 2 * tol, GDX_BADSUBPARMS, 0, 0},
                  {1.0, 1.0, GDX_BADSUBPARMS, 0, 0},    {2.0, 1.0, GDX_BADSUBPARMS, 0, 0},
-                 {kNaN, 1.0, GDX_BADSUBPARMS, 0, 0},   {1.0, kNaN, GDX_BADSUBPARMS, 0, 0}};
+                 {kNaNSubCurve, 1.0, GDX_BADSUBPARMS, 0, 0},   {1.0, kNaNSubCurve, GDX_BADSUBPARMS, 0, 0}};
     for (const auto& c : cases) {
         GDX_OUT out{};
         ASSERT_EQ(gdx__ExtractArcSubCurve(GDX_CONVERT_ENTER, a, model_, c.ts, c.te, &out), c.rc);
@@ -55,12 +54,12 @@ TEST_F(SubCurveTest, ArcRangeSnapsWithinAngleToleranceOnly) {
 }
 
 TEST_F(SubCurveTest, ConicAndOffsetRangesAreExact) {
-    const MDA_PTR conic = Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, kPi);
+    const MDA_PTR conic = Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, std::numbers::pi);
     const auto* c = Locked<gdx_conic>(conic);
     GDX_OUT out{};
     EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, -1e-12, 1, &out), GDX_BADSUBPARMS);
-    EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, kNaN, 1, &out), GDX_BADSUBPARMS);
-    EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, 0.5, kNaN, &out), GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, kNaNSubCurve, 1, &out), GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx__ExtractConicSubCurve(0, c, model_, 0.5, kNaNSubCurve, &out), GDX_BADSUBPARMS);
     ASSERT_EQ(gdx__ExtractConicSubCurve(0, c, model_, 0.5, 1, &out), 0);
     auto* piece = static_cast<gdx_conic*>(out.entity);
     EXPECT_EQ(piece->t0, 0.5);
@@ -69,14 +68,14 @@ TEST_F(SubCurveTest, ConicAndOffsetRangesAreExact) {
     EXPECT_EQ(piece->matrix, nullptr);
     mda_FreeEntity(0, piece);
 
-    const MDA_PTR base = Arc(0, 0, 0, 1, 0, kPi);
+    const MDA_PTR base = Arc(0, 0, 0, 1, 0, std::numbers::pi);
     auto* o = Alloc<gdx_offset_curve>(GDX_OFFSET_CURVE_TF);
-    o->curve = base, o->off_distance = 0.5, o->t0 = 0, o->t1 = kPi, o->plane_normal[2] = 1;
+    o->curve = base, o->off_distance = 0.5, o->t0 = 0, o->t1 = std::numbers::pi, o->plane_normal[2] = 1;
     const MDA_PTR off = Enter(o);
     const auto* oc = Locked<gdx_offset_curve>(off);
-    EXPECT_EQ(gdx__ExtractOffsetCurveSubCurve(GDX_CONVERT_ENTER, oc, model_, 0, kPi + 1e-12, &out),
+    EXPECT_EQ(gdx__ExtractOffsetCurveSubCurve(GDX_CONVERT_ENTER, oc, model_, 0, std::numbers::pi + 1e-12, &out),
               GDX_BADSUBPARMS);
-    EXPECT_EQ(gdx__ExtractOffsetCurveSubCurve(0, oc, model_, kNaN, 1, &out), GDX_BADSUBPARMS);
+    EXPECT_EQ(gdx__ExtractOffsetCurveSubCurve(0, oc, model_, kNaNSubCurve, 1, &out), GDX_BADSUBPARMS);
     ASSERT_EQ(gdx__ExtractOffsetCurveSubCurve(GDX_CONVERT_ENTER, oc, model_, 1, 2, &out), 0);
     const auto* op = Locked<gdx_offset_curve>(out.db_ptr);
     EXPECT_EQ(op->t0, 1.0);
@@ -85,7 +84,7 @@ TEST_F(SubCurveTest, ConicAndOffsetRangesAreExact) {
     EXPECT_NE(op->curve, base);  // a whole copy of the base
     const auto* copy = Locked<gdx_arc>(op->curve);
     EXPECT_EQ(copy->start_angle, 0.0);
-    EXPECT_EQ(copy->end_angle, kPi);
+    EXPECT_EQ(copy->end_angle, std::numbers::pi);
     double p[3], q[3];
     ASSERT_EQ(gdx_EvalCurveDerivs(0, out.db_ptr, 1.5, 0, p), 0);
     ASSERT_EQ(gdx_EvalCurveDerivs(0, off, 1.5, 0, q), 0);

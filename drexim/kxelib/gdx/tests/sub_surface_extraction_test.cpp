@@ -10,9 +10,9 @@
 
 namespace {
 using SubSurfaceExtractionTest = SurfaceFixture;
-using Map = std::function<void(double a, double b, double* u, double* v)>;
+using MapSubSurfaceExtraction = std::function<void(double a, double b, double* u, double* v)>;
 
-void* Locked(MDA_PTR p) {
+void* LockedSubSurfaceExtraction(MDA_PTR p) {
     void* e = nullptr;
     EXPECT_EQ(mda_LockEntity(0, p, &e), 0);
     mda_UnlockEntity(0, p);
@@ -20,7 +20,7 @@ void* Locked(MDA_PTR p) {
 }
 
 // Every point of the piece over its rectangle lies on the source at the mapped parameters.
-void ExpectOnSource(MDA_PTR source, MDA_PTR piece, const Map& map) {
+void ExpectOnSource(MDA_PTR source, MDA_PTR piece, const MapSubSurfaceExtraction& map) {
     double b[4];
     ASSERT_EQ(gdx_GetSurfPBounds(0, piece, b), 0);
     for (int i = 0; i <= 6; ++i)
@@ -33,7 +33,7 @@ void ExpectOnSource(MDA_PTR source, MDA_PTR piece, const Map& map) {
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], q[k], 1e-12 * (1 + std::fabs(q[k])));
         }
 }
-const Map kSame = [](double a, double b, double* u, double* v) { *u = a, *v = b; };
+const MapSubSurfaceExtraction kSameSubSurfaceExtraction = [](double a, double b, double* u, double* v) { *u = a, *v = b; };
 }  // namespace
 
 TEST_F(SubSurfaceExtractionTest, PlanesBecomeBilinearPatches) {
@@ -42,12 +42,12 @@ TEST_F(SubSurfaceExtractionTest, PlanesBecomeBilinearPatches) {
     MDA_PTR piece = 0;
     ASSERT_EQ(gdx_ExtractSubSurface(0, plane, model_, 1, 3, 2, 5, 1e-3, &reparm, &piece), 0);
     EXPECT_EQ(reparm, 0);
-    const auto* s = static_cast<gdx_nurb_surf*>(Locked(piece));
+    const auto* s = static_cast<gdx_nurb_surf*>(LockedSubSurfaceExtraction(piece));
     EXPECT_EQ(s->hdr.TF, GDX_NURB_SURF_TF);
     EXPECT_EQ(s->type, 1);
     EXPECT_EQ(std::vector<double>(s->u_knots, s->u_knots + 4), (std::vector<double>{1, 1, 3, 3}));
     EXPECT_EQ(std::vector<double>(s->v_knots, s->v_knots + 4), (std::vector<double>{2, 2, 5, 5}));
-    ExpectOnSource(plane, piece, kSame);
+    ExpectOnSource(plane, piece, kSameSubSurfaceExtraction);
     EXPECT_EQ(gdx_ExtractSubSurface(0, plane, model_, 1, 1, 2, 5, 1e-3, &reparm, &piece),
               GDX_BADSUBPARMS);
     EXPECT_EQ(piece, 0u);
@@ -75,7 +75,7 @@ TEST_F(SubSurfaceExtractionTest, RevolvedSurfacesCutTheirGeneratrix) {
             gdx_ExtractSubSurface(0, rev, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece),
             0);
         EXPECT_EQ(reparm, c.reparm);
-        const auto* s = static_cast<gdx_rev_surf*>(Locked(piece));
+        const auto* s = static_cast<gdx_rev_surf*>(LockedSubSurfaceExtraction(piece));
         EXPECT_DOUBLE_EQ(s->start_angle, c.start);
         EXPECT_DOUBLE_EQ(s->end_angle, c.end);
         // The piece's angle, moved by whole turns into the source's angles.
@@ -94,7 +94,7 @@ TEST_F(SubSurfaceExtractionTest, TrimmedSurfacesTrimACopyOfTheirBase) {
     MDA_PTR piece = 0;
     ASSERT_EQ(gdx_ExtractSubSurface(0, trim, model_, 0.1, 0.3, 0.5, 1.5, 1e-3, &reparm, &piece), 0);
     EXPECT_EQ(reparm, 0);
-    const auto* t = static_cast<gdx_rect_trim_surf*>(Locked(piece));
+    const auto* t = static_cast<gdx_rect_trim_surf*>(LockedSubSurfaceExtraction(piece));
     EXPECT_NEAR(t->u0, 0.7, 1e-15);
     EXPECT_NEAR(t->u1, 0.5, 1e-15);
     EXPECT_NE(t->surface, base);
@@ -109,9 +109,9 @@ TEST_F(SubSurfaceExtractionTest, OffsetChainsBecomeOneOffset) {
     MDA_PTR piece = 0;
     ASSERT_EQ(gdx_ExtractSubSurface(0, outer, model_, 0.5, 2.0, 1, 3, 1e-3, &reparm, &piece), 0);
     EXPECT_EQ(reparm, 1);
-    const auto* o = static_cast<gdx_offset_surf*>(Locked(piece));
+    const auto* o = static_cast<gdx_offset_surf*>(LockedSubSurfaceExtraction(piece));
     EXPECT_EQ(o->off_distance, 3.0);
-    EXPECT_EQ(static_cast<MDA_ENTITY_HEADER*>(Locked(o->surface))->TF, GDX_REV_SURF_TF);
+    EXPECT_EQ(static_cast<MDA_ENTITY_HEADER*>(LockedSubSurfaceExtraction(o->surface))->TF, GDX_REV_SURF_TF);
     double p[3];
     ASSERT_EQ(gdx_EvalSurfacePnt(0, piece, 0.5, 0.75, p), 0);  // half way down, 0.75 turned on
     EXPECT_NEAR(std::hypot(p[0], p[1]), 5.0, 1e-12);
@@ -131,7 +131,7 @@ TEST_F(SubSurfaceExtractionTest, NurbsAndKindsWithoutAPiece) {
     ASSERT_EQ(gdx_ExtractSubSurface(0, nurbs, model_, 0.2, 0.7, 1.5, 2.9, 1e-3, &reparm, &piece),
               0);
     EXPECT_EQ(reparm, 0);
-    ExpectOnSource(nurbs, piece, kSame);
+    ExpectOnSource(nurbs, piece, kSameSubSurfaceExtraction);
     EXPECT_EQ(gdx_ExtractSubSurface(0, 0, model_, 0, 1, 0, 1, 1e-3, &reparm, &piece),
               GDX_ENTITYNOTSUPPORTED);
     EXPECT_EQ(gdx_ExtractSubSurface(0, Bent(), model_, 0, 1, 0, 1, 1e-3, &reparm, &piece),
@@ -169,7 +169,7 @@ TEST_F(SubSurfaceExtractionTest, ExtrudedSurfacesMoveAPieceOfTheirGeneratrix) {
             gdx_ExtractSubSurface(0, ext, model_, c.u0, c.u1, c.v0, c.v1, 1e-3, &reparm, &piece),
             0);
         EXPECT_EQ(reparm, c.reparm);
-        const auto* s = static_cast<gdx_ext_surf*>(Locked(piece));
+        const auto* s = static_cast<gdx_ext_surf*>(LockedSubSurfaceExtraction(piece));
         ASSERT_EQ(s->hdr.TF, GDX_EXT_SURF_TF);
         EXPECT_DOUBLE_EQ(s->v_parm, c.v1 - c.v0);
         // The piece runs u over [0, 1] from u0 forward (past the seam) to u1, and v from v0.
@@ -232,7 +232,7 @@ TEST_F(SubSurfaceExtractionTest, RuledSurfacesOverTheirWholeHeightCutTheirRails)
         ASSERT_EQ(gdx_ExtractSubSurface(0, ruled, model_, c.u0, c.u1, 0, 1, 1e-3, &reparm, &piece),
                   0);
         EXPECT_EQ(reparm, 1);
-        const auto* s = static_cast<gdx_ruled_surf*>(Locked(piece));
+        const auto* s = static_cast<gdx_ruled_surf*>(LockedSubSurfaceExtraction(piece));
         ASSERT_EQ(s->hdr.TF, GDX_RULED_SURF_TF);
         EXPECT_EQ(s->end_flag, 0);
         const double span = c.u0 < c.u1 ? c.u1 - c.u0 : 1 - c.u0 + c.u1;
@@ -298,8 +298,8 @@ TEST_F(SubSurfaceExtractionTest, RuledSurfacesWithPolynomialRailsTakeLinesInside
         });
         // The quadratic rail's own piece stays at the top; a line inside is of the common degree
         // (3 beside the cubic, 2 beside the quadratic spline).
-        const auto* r = static_cast<gdx_ruled_surf*>(Locked(piece));
-        EXPECT_EQ(static_cast<gdx_nurb_curve*>(Locked(r->second_curve))->degree,
+        const auto* r = static_cast<gdx_ruled_surf*>(LockedSubSurfaceExtraction(piece));
+        EXPECT_EQ(static_cast<gdx_nurb_curve*>(LockedSubSurfaceExtraction(r->second_curve))->degree,
                   c.v1 == 1 || c.spline ? 2 : 3);
     }
 }
@@ -316,7 +316,7 @@ TEST_F(SubSurfaceExtractionTest, SplineSurfacesAreCutThroughTheirNurbsForm) {
         ASSERT_EQ(
             gdx_ExtractSubSurface(0, source, model_, 0.2, 0.7, 0.1, 0.9, 1e-3, &reparm, &piece), 0);
         EXPECT_EQ(reparm, 0);
-        ExpectOnSource(source, piece, kSame);
+        ExpectOnSource(source, piece, kSameSubSurfaceExtraction);
     }
 }
 
@@ -369,7 +369,7 @@ TEST_F(SubSurfaceExtractionTest, SplinePiecesAcrossPatchesAndBadRectangles) {
         EXPECT_NEAR(b[1], c.u1, 1e-14);
         EXPECT_NEAR(b[2], c.v0, 1e-14);
         EXPECT_NEAR(b[3], c.v1, 1e-14);
-        ExpectOnSource(spline, piece, kSame);
+        ExpectOnSource(spline, piece, kSameSubSurfaceExtraction);
         EXPECT_EQ(gdx_DeleteEntity(0, piece), 0);
         EXPECT_EQ(mda__Model[model_].entity_count, records);
     }

@@ -12,7 +12,7 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiSurfaceApproximation = M_PI;
 constexpr int kAllowRational = 0x8;
 
 // The largest distance from dense samples of a to b, each projected from the same fractions
@@ -51,7 +51,6 @@ class SurfaceApproximation : public SurfaceFixture {
         return GdxSurfPtr(copy);
     }
 };
-}  // namespace
 
 TEST_F(SurfaceApproximation, SameDegreesGiveAnIdenticalCopy) {
     const GdxSurfPtr src = InMemory(Wavy(false));
@@ -87,7 +86,7 @@ TEST_F(SurfaceApproximation, FittedRoutesStayWithinTheTolerance) {
     gdx_nurb_curve* gen = NurbsInMemory(3, {0, 0, 0, 0, 1, 1, 1, 1},
                                         {2, 0, 0, 1, 3, 0, 1, 1, 2.5, 0, 2, 1, 3, 0, 3, 1});
     const double o[3] = {0, 0.5, 0}, z[3] = {0, 0.6, 0.8};
-    ASSERT_EQ(gdx__RevSurfToNurbSurf(0, model_, o, z, gen, 0, 250 * kPi / 180, &out), 0);
+    ASSERT_EQ(gdx__RevSurfToNurbSurf(0, model_, o, z, gen, 0, 250 * kPiSurfaceApproximation / 180, &out), 0);
     const GdxSurfPtr revolved(static_cast<gdx_nurb_surf*>(out.entity));
     mda_FreeEntity(0, gen);
     // An extrusion of a rational arc, not marked as one.
@@ -201,3 +200,5 @@ TEST_F(SurfaceApproximation, FitsNearTheFinestResolvableToleranceEnd) {
         }
     }
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-const double kTol[4] = {1e-9, 1e-6, 1e-6, 1e-9};
+const double kTolSurfaceContinuity[4] = {1e-9, 1e-6, 1e-6, 1e-9};
 
 class SurfaceContinuityTest : public GdxModelTest {
   protected:
@@ -45,7 +45,7 @@ class SurfaceContinuityTest : public GdxModelTest {
     }
     std::pair<int, int> Continuity(int options, MDA_PTR s, KXX_CODE expected = 0) {
         int cu = -9, cv = -9;
-        EXPECT_EQ(gdx_GetSurfContinuity(options, s, kTol, &cu, &cv), expected);
+        EXPECT_EQ(gdx_GetSurfContinuity(options, s, kTolSurfaceContinuity, &cu, &cv), expected);
         return {cu, cv};
     }
 };
@@ -105,7 +105,7 @@ TEST_F(SurfaceContinuityTest, KindRoutinesRefuseOtherKinds) {
                                 gdx_GetRevSurfContinuity};
     for (std::size_t k = 0; k < std::size(measures); ++k) {
         int cu = -9, cv = -9;
-        EXPECT_EQ(measures[k](0, k == 0 ? plane : patch, kTol, &cu, &cv), GDX_INVALIDENTITYTYPE)
+        EXPECT_EQ(measures[k](0, k == 0 ? plane : patch, kTolSurfaceContinuity, &cu, &cv), GDX_INVALIDENTITYTYPE)
             << "measure " << k;
         EXPECT_EQ(cu, -9);
         EXPECT_EQ(cv, -9);

@@ -8,7 +8,6 @@
 #include "kxelib/gdx/tests/surface_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 SurfDerivs NewDerivs() { return NewSurfDerivs(); }
 void ExpectVec(const double* got, std::initializer_list<double> want, double tol) {
     int k = 0;
@@ -42,7 +41,7 @@ TEST_F(SurfaceTest, AnalyticDerivativesAgreeWithDifferencesAndPoints) {
 }
 
 TEST_F(SurfaceTest, AnalyticPointsOfKnownGeometry) {
-    const double hp = kPi / 2;
+    const double hp = std::numbers::pi / 2;
     SurfDerivs d = NewDerivs();
     const MDA_PTR cyl = Cylinder(2, 6);
     ASSERT_EQ(gdx_EvalSurfaceDerivs(0, cyl, hp, 3, 1, d.data()), 0);
@@ -54,8 +53,8 @@ TEST_F(SurfaceTest, AnalyticPointsOfKnownGeometry) {
     ExpectVec(d.data(), {0, 2, 3}, 1e-15);
     ExpectVec(gdx_SurfDeriv(d.data(), 1, 0), {-2, 0, 0}, 1e-15);
 
-    const MDA_PTR cone = Cone(1, kPi / 4, 5);
-    ASSERT_EQ(gdx_EvalSurfaceDerivs(0, cone, kPi, 1, 1, d.data()), 0);
+    const MDA_PTR cone = Cone(1, std::numbers::pi / 4, 5);
+    ASSERT_EQ(gdx_EvalSurfaceDerivs(0, cone, std::numbers::pi, 1, 1, d.data()), 0);
     ExpectVec(d.data(), {-2, 0, 1}, 1e-15);
     EXPECT_EQ(d[1], 0.0);  // sine snapped to zero
     ExpectVec(gdx_SurfDeriv(d.data(), 0, 1), {-1, 0, 1}, 1e-15);
@@ -87,7 +86,7 @@ TEST_F(SurfaceTest, RangeTestClampsWithinToleranceAndRefusesBeyond) {
         MDA_PTR s;
         double u, v;
         KXX_CODE rc;
-    } cases[] = {{sphere, 2 * kPi + 1e-9, 0, 0},  {sphere, 2 * kPi + 1e-7, 0, GDX_PARMOUTOFRANGE},
+    } cases[] = {{sphere, 2 * std::numbers::pi + 1e-9, 0, 0},  {sphere, 2 * std::numbers::pi + 1e-7, 0, GDX_PARMOUTOFRANGE},
                  {cyl, 1, 10.001, GDX_PARMOUTOFRANGE}, {cyl, 1, 10.000000005, 0},
                  {open, 1, -1000, 0},             {plane, -50, 1e6, 0}};
     for (const auto& c : cases) EXPECT_EQ(gdx_EvalSurfacePnt(0, c.s, c.u, c.v, p), c.rc);
@@ -231,9 +230,9 @@ TEST_F(SurfaceTest, RectangularTrimMapsParametersAndSigns) {
     const MDA_PTR cyl = Cylinder(1, 5);
     const MDA_PTR seam = RectTrim(cyl, 5.5, 1.0, 1, 0, 5, 1);
     ASSERT_EQ(gdx_GetSurfPBounds(0, seam, b), 0);
-    EXPECT_NEAR(b[1], 1.0 - 5.5 + 2 * kPi, 1e-15);
+    EXPECT_NEAR(b[1], 1.0 - 5.5 + 2 * std::numbers::pi, 1e-15);
     ASSERT_EQ(gdx_EvalSurfacePnt(0, seam, 1.0, 2, p), 0);
-    ASSERT_EQ(gdx_EvalSurfacePnt(0, cyl, 6.5 - 2 * kPi, 2, q), 0);
+    ASSERT_EQ(gdx_EvalSurfacePnt(0, cyl, 6.5 - 2 * std::numbers::pi, 2, q), 0);
     ExpectVec(p, {q[0], q[1], q[2]}, 1e-15);
     // Normalised 1 is exactly T_u, 1e-17 exactly 0; derivatives not scaled.
     ASSERT_EQ(gdx_EvalSurfaceDerivs(GDX_EVAL_NORMALISED, seam, 1e-17, 0.0, 1, d.data()), 0);
@@ -251,15 +250,15 @@ TEST_F(SurfaceTest, RectanglesClosureDegreesAndPolesByKind) {
     } cases[] = {
         {Plane(-1, 3), {-M, M, -M, M}, 0, 0, 1, 1, 0},
         {Plane(0, 3), {0, 0, 0, 3}, 0, 0, 1, 1, 0},
-        {Cylinder(1, 0), {0, 2 * kPi, 0, 0}, 1, 0, 2, 1, 0},
-        {Cylinder(1, -1), {0, 2 * kPi, -M, M}, 1, 0, 2, 1, 0},
-        {Cone(0, 0.4, -1), {0, 2 * kPi, -M, M}, 1, 0, 2, 1, 0},
-        {Cone(0, 0.4, 3), {0, 2 * kPi, 0, 3}, 1, 0, 2, 1, 1},  // apex at v = 0
-        {Sphere(2), {0, 2 * kPi, -kPi / 2, kPi / 2}, 1, 0, 2, 2, 5},
-        {Torus(5, 1), {0, 2 * kPi, 0, 2 * kPi}, 1, 1, 2, 2, 0},
+        {Cylinder(1, 0), {0, 2 * std::numbers::pi, 0, 0}, 1, 0, 2, 1, 0},
+        {Cylinder(1, -1), {0, 2 * std::numbers::pi, -M, M}, 1, 0, 2, 1, 0},
+        {Cone(0, 0.4, -1), {0, 2 * std::numbers::pi, -M, M}, 1, 0, 2, 1, 0},
+        {Cone(0, 0.4, 3), {0, 2 * std::numbers::pi, 0, 3}, 1, 0, 2, 1, 1},  // apex at v = 0
+        {Sphere(2), {0, 2 * std::numbers::pi, -std::numbers::pi / 2, std::numbers::pi / 2}, 1, 0, 2, 2, 5},
+        {Torus(5, 1), {0, 2 * std::numbers::pi, 0, 2 * std::numbers::pi}, 1, 1, 2, 2, 0},
         {bl, {0, 1, 0, 1}, 0, 0, 1, 1, 0},
-        {RectTrim(cyl, 0, 2 * kPi, 1, 0, 5, 1), {0, 2 * kPi, 0, 5}, 1, 0, 2, 1, 0},
-        {RectTrim(cyl, 0, kPi, 1, 0, 5, 1), {0, kPi, 0, 5}, 0, 0, 2, 1, 0},
+        {RectTrim(cyl, 0, 2 * std::numbers::pi, 1, 0, 5, 1), {0, 2 * std::numbers::pi, 0, 5}, 1, 0, 2, 1, 0},
+        {RectTrim(cyl, 0, std::numbers::pi, 1, 0, 5, 1), {0, std::numbers::pi, 0, 5}, 0, 0, 2, 1, 0},
         {RectTrim(bl, 0.75, 0.25, 0, 0, 1, 1), {0, 0.5, 0, 1}, 0, 0, 1, 1, 0},
     };
     for (const auto& c : cases) {

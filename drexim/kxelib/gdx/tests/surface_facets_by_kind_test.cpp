@@ -9,7 +9,6 @@
 #include "kxelib/gdx/tests/tessellation_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class SurfaceFacetsByKindTest : public TessellationTest {
   protected:
@@ -225,7 +224,7 @@ TEST_F(SurfaceFacetsByKindTest, TorusFacetsAreItsCirclesClosedBothWays) {
     EXPECT_LE(WorstRungChord(s), 1e-3);
     for (int i = 0; i < 72; ++i) {
         // Row i at the tube angle i/71 of a turn: a circle about the axis of radius 9 + cos.
-        const double r = 9.0 + std::cos(2.0 * kPi * i / 71);
+        const double r = 9.0 + std::cos(2.0 * std::numbers::pi * i / 71);
         EXPECT_NEAR(std::hypot(ws->point(i * 224)[0], ws->point(i * 224)[1]), r, 1e-13);
         EXPECT_NEAR(ws->point(i * 224 + 100)[2], ws->point(i * 224)[2], 1e-15);
         EXPECT_LE(Dist(ws->point(i * 224), ws->point(i * 224 + 223)), 1e-14);
@@ -262,7 +261,7 @@ TEST_F(SurfaceFacetsByKindTest, RuledSurfaceRowsFollowTheRailsParameters) {
         gdx__FreeApprox();
     }
     // A half circle joined to a line running the other way: rows at the merged parameters.
-    const MDA_PTR bent = Ruled(Arc(0, 0, 0, 2.0, 0.0, kPi), Line({-3, 0, 2}, {3, 0, 2}), 1);
+    const MDA_PTR bent = Ruled(Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi), Line({-3, 0, 2}, {3, 0, 2}), 1);
     for (const double tol : {1e-2, 1e-4}) {
         gdx_approx_data* ws = Push(GDX_APPROX_CHORD, tol);
         ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
@@ -300,7 +299,7 @@ TEST_F(SurfaceFacetsByKindTest, RuledRowsMergeARailRunningTheOtherWay) {
 }
 
 TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceFacetsAreCirclesOfOneCount) {
-    for (const double sweep : {2.0 * kPi, kPi}) {
+    for (const double sweep : {2.0 * std::numbers::pi, std::numbers::pi}) {
         const MDA_PTR s = Revolved(sweep);
         for (const double tol : {1e-2, 1e-3}) {
             gdx_approx_data* ws = Push(GDX_APPROX_CHORD, tol);
@@ -324,7 +323,7 @@ TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceFacetsAreCirclesOfOneCount) {
         gdx_approx_data* ws = Push(GDX_APPROX_PER_SEG, 1e-3, 10);
         ws->settings->v_pnts_per_seg = 10;
         ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
-        ASSERT_EQ(gdx_ApproxSurface(0, Revolved(kPi)), 0);
+        ASSERT_EQ(gdx_ApproxSurface(0, Revolved(std::numbers::pi)), 0);
         EXPECT_EQ(ws->seg_ends[0], 19);
         EXPECT_EQ(ws->method, GDX_APPROX_PER_SEG);
         gdx__FreeApprox();
@@ -333,7 +332,7 @@ TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceFacetsAreCirclesOfOneCount) {
 
 TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceMeshCountsItsCirclesByTheLargestRadius) {
     // A unit radius line parallel to the axis: h halves from pi to pi/128, 129 points a turn.
-    const MDA_PTR s = Rev(Line({1, 0, 0}, {1, 0, 2}), {0, 0, 0}, {0, 0, 1}, 0.0, 2.0 * kPi);
+    const MDA_PTR s = Rev(Line({1, 0, 0}, {1, 0, 2}), {0, 0, 0}, {0, 0, 1}, 0.0, 2.0 * std::numbers::pi);
     gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-3);
     ASSERT_EQ(gdx_ApproxSurface(0, s), 0);
     ASSERT_EQ(ws->num_of_segs, 10);
@@ -342,8 +341,8 @@ TEST_F(SurfaceFacetsByKindTest, RevolvedSurfaceMeshCountsItsCirclesByTheLargestR
     EXPECT_LE(WorstRowChord(s), 1e-3);
     gdx__FreeApprox();
     // On the axis a circle is two points.
-    EXPECT_EQ(gdx__RevArcCount(2.0 * kPi, 0.0, 1e-3), 2);
-    EXPECT_EQ(gdx__RevArcCount(kPi, 1.0, 1e-3), 65);
+    EXPECT_EQ(gdx__RevArcCount(2.0 * std::numbers::pi, 0.0, 1e-3), 2);
+    EXPECT_EQ(gdx__RevArcCount(std::numbers::pi, 1.0, 1e-3), 65);
     // An angle off the numbers or beyond any workspace is refused before room is sought.
     for (const double end : {std::nan(""), 1e300}) {
         const MDA_PTR bad = Rev(Line({1, 0, 0}, {1, 0, 2}), {0, 0, 0}, {0, 0, 1}, 0.0, end);
@@ -441,14 +440,14 @@ TEST_F(SurfaceFacetsByKindTest, EveryKindFacetedOnItsSurfaceWithinTheTolerance) 
         const char* name;
         MDA_PTR surface;
     };
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
     const Case cases[] = {
         {"plane", Plane(4.0, 2.0)},
         {"sphere", Sphere(2.0)},
         {"cylinder", Cylinder(2.0, 3.0)},
         {"cone", Cone(2.0, 0.3, 3.0)},
         {"torus", Torus(5.0, 1.0)},
-        {"revolved", Revolved(2.0 * kPi)},
+        {"revolved", Revolved(2.0 * std::numbers::pi)},
         {"ruled", Ruled(arc, Line({-3, 0, 2}, {3, 0, 2}), 1)},
         {"spline", Patches()},
         {"nurbs", Wavy(true)},
@@ -471,9 +470,9 @@ TEST_F(SurfaceFacetsByKindTest, EveryKindFacetedOnItsSurfaceWithinTheTolerance) 
 }
 
 TEST_F(SurfaceFacetsByKindTest, FacetDispatchByKindAndItsRefusals) {
-    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, kPi);
+    const MDA_PTR arc = Arc(0, 0, 0, 2.0, 0.0, std::numbers::pi);
     for (const MDA_PTR s : {Plane(1.0, 1.0), Patches(), Ruled(arc, Line({-3, 0, 2}, {3, 0, 2}), 1),
-                            Revolved(kPi), Wavy(false), Ext(arc, {0, 0, 1}, 2.0),
+                            Revolved(std::numbers::pi), Wavy(false), Ext(arc, {0, 0, 1}, 2.0),
                             OffsetSurf(Wavy(false), 0.1)}) {
         gdx_approx_data* ws = Push(GDX_APPROX_CHORD, 1e-2);
         ASSERT_EQ(gdx__ApproxSurfAsFacets(0, s), 0);

@@ -42,11 +42,10 @@ class SurfaceFitPreparation : public SurfaceFixture {
     }
 };
 
-std::vector<double> Knots(const gdx_nurb_surf* s, bool u) {
+std::vector<double> KnotsSurfaceFitPreparation(const gdx_nurb_surf* s, bool u) {
     const double* k = u ? s->u_knots : s->v_knots;
     return std::vector<double>(k, k + (u ? s->num_of_u_knots : s->num_of_v_knots));
 }
-}  // namespace
 
 TEST_F(SurfaceFitPreparation, PatchesGetParameterLengthsOfTheirPolygons) {
     gdx_nurb_surf* s = TwoPatches();
@@ -57,8 +56,8 @@ TEST_F(SurfaceFitPreparation, PatchesGetParameterLengthsOfTheirPolygons) {
     ASSERT_EQ(gdx__ImproveNurbSurfParameters(0, s, &report), 0);
     EXPECT_EQ(report, 1);
     // Shares 1 : 3 of the range 2; v has one patch and stays.
-    EXPECT_EQ(Knots(s, true), (std::vector<double>{0, 0, 0, 0.5, 0.5, 2, 2, 2}));
-    EXPECT_EQ(Knots(s, false), Knots(before, false));
+    EXPECT_EQ(KnotsSurfaceFitPreparation(s, true), (std::vector<double>{0, 0, 0, 0.5, 0.5, 2, 2, 2}));
+    EXPECT_EQ(KnotsSurfaceFitPreparation(s, false), KnotsSurfaceFitPreparation(before, false));
     EXPECT_DOUBLE_EQ(s->u_bounds[0], 0.25);
     EXPECT_DOUBLE_EQ(s->u_bounds[1], 1.25);
     // The shape is unchanged: old u in the first patch maps by u / 2, in the second by
@@ -93,7 +92,7 @@ TEST_F(SurfaceFitPreparation, BoundsMoveOnceWhenAPatchGrowsOverItsNeighbour) {
         int report = -1;
         ASSERT_EQ(gdx__ImproveNurbSurfParameters(0, t, &report), 0);
         EXPECT_EQ(report, 1);
-        EXPECT_EQ(Knots(t, true), (std::vector<double>{0, 0, 0, 1.5, 1.5, 2, 2, 2}));
+        EXPECT_EQ(KnotsSurfaceFitPreparation(t, true), (std::vector<double>{0, 0, 0, 1.5, 1.5, 2, 2, 2}));
         EXPECT_NEAR(t->u_bounds[0], c.new_lo, 1e-15);
         EXPECT_NEAR(t->u_bounds[1], c.new_hi, 1e-15);
         // The bounds still cut the same points off the surface.
@@ -124,7 +123,7 @@ TEST_F(SurfaceFitPreparation, DirectionsThatCannotBeReparametrisedStay) {
         ASSERT_EQ(gdx__ImproveNurbSurfParameters(0, s, &report), 0);
         EXPECT_EQ(report, c.report);
         if (c.report == 1) {
-            EXPECT_EQ(Knots(s, false), c.vk);
+            EXPECT_EQ(KnotsSurfaceFitPreparation(s, false), c.vk);
         }
         mda_FreeEntity(0, s);
     }
@@ -133,11 +132,11 @@ TEST_F(SurfaceFitPreparation, DirectionsThatCannotBeReparametrisedStay) {
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < 3; ++k) s->ctrl_pts[j][4 * i + k] = s->ctrl_pts[j][k];
-    const std::vector<double> uk = Knots(s, true);
+    const std::vector<double> uk = KnotsSurfaceFitPreparation(s, true);
     int report = -1;
     ASSERT_EQ(gdx__ImproveNurbSurfParameters(0, s, &report), 0);
     EXPECT_EQ(report, 0);
-    EXPECT_EQ(Knots(s, true), uk);
+    EXPECT_EQ(KnotsSurfaceFitPreparation(s, true), uk);
     mda_FreeEntity(0, s);
 }
 
@@ -251,7 +250,6 @@ TEST_F(SurfaceFitPreparation, BilinearSurfaceThroughTheFacetGridStaysWithinTheCh
     }
 }
 
-namespace {
 // A cubic iso-curve with a sharp bend near t = 0.3, and the direction of a fit of it.
 struct FitDirection {
     double* list = nullptr;
@@ -283,7 +281,6 @@ double WorstDistance(const gdx_nurb_curve* fit, const gdx_nurb_curve* iso) {
     }
     return worst;
 }
-}  // namespace
 
 TEST_F(SurfaceFitPreparation, IsoCurveRefinementReachesTheTolerance) {
     gdx_nurb_curve* iso = NurbsInMemory(
@@ -368,3 +365,5 @@ TEST_F(SurfaceFitPreparation, IsoCurveRefinementEdgeCases) {
     }
     mda_FreeEntity(0, iso);
 }
+
+}  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 using SurfaceProjectionTest = SurfaceFixture;
-constexpr double kPi = M_PI;
+constexpr double kPiSurfaceProjection = M_PI;
 
 void Normal(MDA_PTR s, double u, double v, double* p, double* n) {
     SurfDerivs d = NewSurfDerivs();
@@ -51,7 +51,6 @@ class Projection : public SurfaceProjectionTest {
         return st;
     }
 };
-}  // namespace
 
 TEST_F(Projection, PointsAlongTheNormalComeBack) {
     for (const bool rational : {false, true}) {
@@ -227,7 +226,7 @@ TEST_F(Projection, GlobalSearchAtPolesSeamsAndBounds) {
     const int nv = 9;
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < 3; ++i) {
-            const double a = 2 * kPi * (j % 6) / 6, r = 2.0 * (2 - i) / 2;
+            const double a = 2 * kPiSurfaceProjection * (j % 6) / 6, r = 2.0 * (2 - i) / 2;
             net.insert(net.end(), {r * std::cos(a), r * std::sin(a), double(i), 1});
         }
     std::vector<double> vk;
@@ -279,3 +278,5 @@ TEST_F(Projection, GlobalSearchAtPolesSeamsAndBounds) {
     EXPECT_EQ(u, 0.0);
     EXPECT_NEAR(v, 5.0, 1e-6);
 }
+
+}  // namespace

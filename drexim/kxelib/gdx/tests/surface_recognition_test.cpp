@@ -9,7 +9,7 @@
 #include "kxelib/mpm/mpm.h"
 
 namespace {
-constexpr double kPi = M_PI;
+constexpr double kPiSurfaceRecognition = M_PI;
 
 class SurfaceRecognition : public SurfaceFixture {
   protected:
@@ -48,7 +48,6 @@ class SurfaceRecognition : public SurfaceFixture {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << k;
     }
 };
-}  // namespace
 
 TEST_F(SurfaceRecognition, AnalyticKindsComeBackWithTheirParameters) {
     {
@@ -110,7 +109,7 @@ TEST_F(SurfaceRecognition, SweptKindsTraceTheOriginal) {
         {"ruled", Ruled(Line({0, 0, 0}, {4, 0, 1}), bent, 0), gdx__NurbSurfToRuledSurf,
          GDX_RULED_SURF_TF, 0},
         // The generatrix as an arc again, so that it keeps the parametrisation by angle.
-        {"revolved", Rev(Arc(0, 0, 0, 1, 0, kPi / 2), {3, 0, 0}, {0, 1, 0}, 0, 1.5),
+        {"revolved", Rev(Arc(0, 0, 0, 1, 0, kPiSurfaceRecognition / 2), {3, 0, 0}, {0, 1, 0}, 0, 1.5),
          gdx__NurbSurfToRevSurf, GDX_REV_SURF_TF, GDX_RECOG_CURVE_KINDS},
     };
     for (const auto& c : cases) {
@@ -137,7 +136,7 @@ TEST_F(SurfaceRecognition, NearMissesAndOtherShapesAreRefused) {
     const MDA_PTR warped = Bilinear();
     const MDA_PTR flat = NurbSurf(1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}, 2, 2,
                                   {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 2e-7, 1}, false);
-    const MDA_PTR hemisphere = ToNurbs(RectTrim(Sphere(1), 0, 2 * kPi, 1, 0, kPi / 2, 1));
+    const MDA_PTR hemisphere = ToNurbs(RectTrim(Sphere(1), 0, 2 * kPiSurfaceRecognition, 1, 0, kPiSurfaceRecognition / 2, 1));
     const struct {
         const char* what;
         Route route;
@@ -202,3 +201,5 @@ TEST_F(SurfaceRecognition, RecordedFormsAreTrustedThenChecked) {
     EXPECT_EQ(gdx_ConvertNurbSurfToSurf(0, wavy, model_, &out), GDX_INVALIDENTITYTYPE);
     EXPECT_EQ(gdx_ConvertNurbSurfToSurf(0, wavy, 250, &out), GDX_INVALIDMODEL);
 }
+
+}  // namespace

@@ -24,7 +24,7 @@ std::vector<double> PatchCoefficients() {
     return c;
 }
 
-Sample At(MDA_PTR s, double u, double v) {
+Sample AtSurfaceReversal(MDA_PTR s, double u, double v) {
     SurfDerivs d = NewSurfDerivs();
     EXPECT_EQ(gdx_EvalSurfaceDerivs(0, s, u, v, 1, d.data()), 0) << u << ", " << v;
     Sample r{};
@@ -84,7 +84,7 @@ TEST_F(SurfaceReversalTest, PointsComeBackMirrored) {
             std::vector<Sample> old;
             for (int i = 0; i <= 5; ++i)
                 for (int j = 0; j <= 5; ++j)
-                    old.push_back(At(s, ob[0] + i / 5.0 * (ob[1] - ob[0]),
+                    old.push_back(AtSurfaceReversal(s, ob[0] + i / 5.0 * (ob[1] - ob[0]),
                                      ob[2] + j / 5.0 * (ob[3] - ob[2])));
             ASSERT_EQ(gdx_ReverseSurface(options, s), 0);
             double nb[4];
@@ -95,7 +95,7 @@ TEST_F(SurfaceReversalTest, PointsComeBackMirrored) {
                 for (int j = 0; j <= 5; ++j) {
                     const int oi = ru ? 5 - i : i, oj = rv ? 5 - j : j;
                     const Sample now =
-                        At(s, nb[0] + i / 5.0 * (nb[1] - nb[0]), nb[2] + j / 5.0 * (nb[3] - nb[2]));
+                        AtSurfaceReversal(s, nb[0] + i / 5.0 * (nb[1] - nb[0]), nb[2] + j / 5.0 * (nb[3] - nb[2]));
                     const Sample& was = old[oi * 6 + oj];
                     for (int c = 0; c < 3; ++c)
                         EXPECT_NEAR(now.p[c], was.p[c], 1e-12 * (1 + std::fabs(was.p[c])))
@@ -154,7 +154,7 @@ TEST_F(SurfaceReversalTest, SplineSurfacesKeepTheirHandleAndTheirReferrers) {
     const MDA_PTR offset = OffsetSurf(spline, 0.2);
     MDA_PTR orig_before = 0, orig_after = 0;
     ASSERT_EQ(mda_ReadOrigDbptr(0, spline, &orig_before), 0);
-    const Sample base_was = At(spline, 0.3, 0.6);
+    const Sample base_was = AtSurfaceReversal(spline, 0.3, 0.6);
     ASSERT_EQ(gdx_ReverseSurface(GDX_REVERSE_U, spline), 0);
     int type = 0, form = 0;
     ASSERT_EQ(mda_ReadTypeForm(spline, &type, &form), 0);
@@ -163,7 +163,7 @@ TEST_F(SurfaceReversalTest, SplineSurfacesKeepTheirHandleAndTheirReferrers) {
     EXPECT_EQ(orig_after, orig_before);
     // The offset reaches the rebuilt base through the same handle: its point at the mirrored u
     // now lies on the other side of the base.
-    const Sample base_now = At(spline, 0.7, 0.6), now = At(offset, 0.7, 0.6);
+    const Sample base_now = AtSurfaceReversal(spline, 0.7, 0.6), now = AtSurfaceReversal(offset, 0.7, 0.6);
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(base_now.p[k], base_was.p[k], 1e-12);
         EXPECT_NEAR(now.p[k], base_was.p[k] - 0.2 * base_was.n[k], 1e-12);
@@ -189,7 +189,7 @@ TEST_F(SurfaceReversalTest, SplinesOfSeveralPatchesSurviveRepeatedReversal) {
     const double us[] = {0, 0.25, 0.4, 1}, vs[] = {1, 2.5, 2.8, 3};
     Sample was[4][4];
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) was[i][j] = At(spline, us[i], vs[j]);
+        for (int j = 0; j < 4; ++j) was[i][j] = AtSurfaceReversal(spline, us[i], vs[j]);
     const std::int32_t records = mda__Model[model_].entity_count;
     std::int32_t parents = -1, parents_now = -1;
     ASSERT_EQ(mda_GetParentCount(0, spline, &parents), 0);
@@ -220,7 +220,7 @@ TEST_F(SurfaceReversalTest, SplinesOfSeveralPatchesSurviveRepeatedReversal) {
             for (int j = 0; j < 4; ++j) {
                 const double u = st.mirrored_u ? b[0] + b[1] - us[i] : us[i];
                 const double v = st.mirrored_v ? b[2] + b[3] - vs[j] : vs[j];
-                const Sample now = At(spline, u, v), off = At(offset, u, v);
+                const Sample now = AtSurfaceReversal(spline, u, v), off = AtSurfaceReversal(offset, u, v);
                 for (int k = 0; k < 3; ++k) {
                     EXPECT_NEAR(now.p[k], was[i][j].p[k], 1e-11);
                     EXPECT_NEAR(now.n[k], sign * was[i][j].n[k], 1e-9);

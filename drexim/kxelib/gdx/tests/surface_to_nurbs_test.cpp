@@ -15,7 +15,6 @@
 #include "kxelib/mth/mth.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class SurfaceToNurbsTest : public SurfaceFixture {
   protected:
@@ -77,8 +76,8 @@ TEST_F(SurfaceToNurbsTest, CylindersAndConesAreTheirCirclesSwept) {
         EXPECT_LT(Deviation(n,
                             [&](const double* p, double, double) {
                                 double a = std::atan2(p[1], p[0]);
-                                if (a < 0) a += 2 * kPi;
-                                return Orig(c.s, std::min(a, 2 * kPi), p[2], 0);
+                                if (a < 0) a += 2 * std::numbers::pi;
+                                return Orig(c.s, std::min(a, 2 * std::numbers::pi), p[2], 0);
                             }),
                   1e-12);
         for (int q = 0; q <= 4; ++q)
@@ -190,7 +189,7 @@ TEST_F(SurfaceToNurbsTest, SweptSurfacesAndPlanesKeepTheirParameters) {
     }
 
     // The angle of a point about the z axis, from the generatrix point of its u.
-    const MDA_PTR rev = Rev(bent, {0, 0, -1}, {0, 0, 1}, 0.4, 0.4 + 1.9 * kPi);
+    const MDA_PTR rev = Rev(bent, {0, 0, -1}, {0, 0, 1}, 0.4, 0.4 + 1.9 * std::numbers::pi);
     const gdx_nurb_surf* rv = Convert(rev);
     double range[2];
     ASSERT_EQ(gdx_GetCurvePBounds(0, bent, range), 0);
@@ -200,8 +199,8 @@ TEST_F(SurfaceToNurbsTest, SweptSurfacesAndPlanesKeepTheirParameters) {
                             double g[3];
                             EXPECT_EQ(gdx_EvalCurveDerivs(0, bent, t, 0, g), 0);
                             double a = std::atan2(p[1], p[0]) - std::atan2(g[1], g[0]);
-                            while (a < 0.4 - 1e-9) a += 2 * kPi;
-                            return Orig(rev, t, std::min(a, 0.4 + 1.9 * kPi), 0);
+                            while (a < 0.4 - 1e-9) a += 2 * std::numbers::pi;
+                            return Orig(rev, t, std::min(a, 0.4 + 1.9 * std::numbers::pi), 0);
                         }),
               1e-12);
     EXPECT_EQ(rv->type, 6);
@@ -299,7 +298,6 @@ TEST_F(SurfaceToNurbsTest, UnboundedAndNonSurfacesAreRefused) {
     EXPECT_NE(gdx_ConvertSurfaceToNurbSurf(0, Bent(), model_, 1e-6, 3, 3, 10, &out), 0);
     EXPECT_EQ(out.db_ptr, 77u);
 }
-}  // namespace
 
 // The NURBS form of a ruled surface is the same map (u, v) -> point as the surface itself, also
 // when the end flag turns the first rail round and when one rail shrinks to a point: callers keep
@@ -326,3 +324,5 @@ TEST_F(SurfaceToNurbsTest, RuledSurfacesKeepTheirParametersUnderTheEndFlag) {
                       1e-12);
         }
 }
+
+}  // namespace

@@ -8,7 +8,6 @@
 #include "kxelib/gdx/tests/surface_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 using SweptSurfaceTest = SurfaceFixture;
 
 TEST_F(SweptSurfaceTest, ClosedForms) {
@@ -16,7 +15,7 @@ TEST_F(SweptSurfaceTest, ClosedForms) {
     const MDA_PTR bounded = Ext(x10, {0, 0, 1}, 4), unbounded = Ext(x10, {0, 0, 1}, -1);
     const MDA_PTR a = Line({0, 0, 0}, {2, 0, 0}, 0, 2), b = Line({0, 1, 0}, {2, 1, 0});
     const MDA_PTR ruled_back = Ruled(a, b, 1);
-    const MDA_PTR rev = Rev(Line({1, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0, 2 * kPi);
+    const MDA_PTR rev = Rev(Line({1, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 0, 2 * std::numbers::pi);
     const MDA_PTR rev13 = Rev(Line({1, 0, 0}, {1, 0, 1}), {0, 0, 0}, {0, 0, 1}, 1, 3);
     const struct {
         const char* name;
@@ -39,10 +38,10 @@ TEST_F(SweptSurfaceTest, ClosedForms) {
         {"ruled S_v", ruled_back, 0, 0.25, 0.5, 0, 1, {-1, 1, 0}},
         {"ruled S_vv", ruled_back, 0, 0.25, 0.5, 0, 2, {0, 0, 0}},
         {"ruled S_uv", ruled_back, 0, 0.25, 0.5, 1, 1, {4, 0, 0}},
-        {"revolved point", rev, 0, 0, kPi / 2, 0, 0, {0, 1, 0}},
-        {"revolved S_v", rev, 0, 0, kPi / 2, 0, 1, {-1, 0, 0}},
-        {"revolved S_vvv", rev, 0, 0, kPi / 2, 0, 3, {1, 0, 0}},
-        {"revolved S_u", rev, 0, 0.5, kPi / 2, 1, 0, {0, 0, 1}},
+        {"revolved point", rev, 0, 0, std::numbers::pi / 2, 0, 0, {0, 1, 0}},
+        {"revolved S_v", rev, 0, 0, std::numbers::pi / 2, 0, 1, {-1, 0, 0}},
+        {"revolved S_vvv", rev, 0, 0, std::numbers::pi / 2, 0, 3, {1, 0, 0}},
+        {"revolved S_u", rev, 0, 0.5, std::numbers::pi / 2, 1, 0, {0, 0, 1}},
         {"normalised angle", rev13, 1, 0, 0.5, 0, 0, {std::cos(2.0), std::sin(2.0), 0}},
         {"normalised S_v unscaled", rev13, 1, 0, 0.5, 0, 1, {-std::sin(2.0), std::cos(2.0), 0}},
     };
@@ -66,7 +65,7 @@ TEST_F(SweptSurfaceTest, DerivativesAgreeWithDifferences) {
         {Ruled(bent, arc, 0), 0.3, 0.6},
         {Ruled(arc, bent, 1), 0.55, 0.2},
         {Rev(bent, {1, -1, 0.5}, {0, 0.6, 0.8}, -1, 4), 1.3, 0.9},
-        {Rev(arc, {0, 0, 0}, {1, 0, 0}, 0, 2 * kPi), 1.0, 5.5},
+        {Rev(arc, {0, 0, 0}, {1, 0, 0}, 0, 2 * std::numbers::pi), 1.0, 5.5},
         {Spline(3, 2, {0, 1, 2.5}, {-1, 1},
                 {{1, 0, 0, 0.5, 1, 0, -0.2, 0.3, 1, 0.1, 0.1, 0.1, 0, 1, 0, 0.4, 0.2, 0.1,
                   0.1, 0.5, -0.3, 0.2, 0.2, 0.2, 0, 0, 1, 0.3, -0.4, 0.2, 0.6, 0.1, 0.1, 0.2, 0.3, 0.4},

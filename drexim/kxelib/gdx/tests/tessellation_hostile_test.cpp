@@ -22,7 +22,7 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNaNTessellationHostile = std::numeric_limits<double>::quiet_NaN();
 
 class TessellationHostileTest : public TessellationTest {};
 
@@ -31,16 +31,16 @@ TEST_F(TessellationHostileTest, CurvesWithoutHonestPointsAreRefused) {
     const MDA_PTR dot = Nurbs(1, {0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1});
     const MDA_PTR unbounded = Nurbs(3, {0, 0, 0, 0, 1, 2, 2, 2, 2},
                                     {0, 0, 0, 1, 1, 1, 0, 1, 2, -1, 0, 1, 3, 0, 0, 1, 4, 1, 0, 1});
-    With<gdx_nurb_curve>(unbounded, [](gdx_nurb_curve* c) { c->bounds[1] = kNaN; });
+    With<gdx_nurb_curve>(unbounded, [](gdx_nurb_curve* c) { c->bounds[1] = kNaNTessellationHostile; });
     const struct {
         const char* name;
         MDA_PTR curve;
         KXX_CODE expected;
     } cases[] = {
         {"cubic with a pole off the numbers",
-         Nurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 1, 1, kNaN, 0, 1, 2, 1, 0, 1, 3, 0, 0, 1}),
+         Nurbs(3, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 0, 1, 1, kNaNTessellationHostile, 0, 1, 2, 1, 0, 1, 3, 0, 0, 1}),
          GDX_NOCONVERGE},
-        {"spline with a slope off the numbers", Spline(1, {0, 1}, {{0, 1, 0, kNaN, 0, 0}}),
+        {"spline with a slope off the numbers", Spline(1, {0, 1}, {{0, 1, 0, kNaNTessellationHostile, 0, 0}}),
          GDX_NOCONVERGE},
         {"cubic whose range ends off the numbers", unbounded, GDX_NOCONVERGE},
         {"composite of members without length", RawComposite({dot, dot}), GDX_DEGEN_CURVE},

@@ -7,14 +7,13 @@
 #include "kxelib/gdx/tests/curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 class TrimBaseKindTest : public CurveTest {};
 
 TEST_F(TrimBaseKindTest, ReversedPiecesKeepTheirKindAndRunFromStartToEnd) {
-    const MDA_PTR circle = Arc(1, 1, 0, 2, 0, 2 * kPi);
+    const MDA_PTR circle = Arc(1, 1, 0, 2, 0, 2 * std::numbers::pi);
     const MDA_PTR parabola = Conic(GDX_PARABOLA, {0, 0, 1, 0, 0}, -2, 2);
-    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * kPi);
+    const MDA_PTR ellipse = Conic(GDX_ELLIPSE, {3, 1, 0, 0, 0}, 0, 2 * std::numbers::pi);
     const struct {
         const char* name;
         MDA_PTR base;
@@ -23,8 +22,8 @@ TEST_F(TrimBaseKindTest, ReversedPiecesKeepTheirKindAndRunFromStartToEnd) {
         MDA_TF kind;
         double length;  // of the piece
     } cases[] = {
-        {"arc against its base", circle, 1.0, 2.0, 0, GDX_ARC_TF, 2 * (2 * kPi - 1)},
-        {"arc with a falling range", circle, 2.0, 1.0, 1, GDX_ARC_TF, 2 * (2 * kPi - 1)},
+        {"arc against its base", circle, 1.0, 2.0, 0, GDX_ARC_TF, 2 * (2 * std::numbers::pi - 1)},
+        {"arc with a falling range", circle, 2.0, 1.0, 1, GDX_ARC_TF, 2 * (2 * std::numbers::pi - 1)},
         {"parabola falling", parabola, 1.5, -0.5, 1, GDX_CONIC_TF, -1},
         {"ellipse against its base", ellipse, 2.0, 1.0, 0, GDX_CONIC_TF, -1},
     };

@@ -7,7 +7,6 @@
 #include "curve_fixture.h"
 
 namespace {
-constexpr double kPi = std::numbers::pi;
 
 // The farthest any point of `from` lies from the curve `to`.
 double Worst(const SampledCurve& from, const SampledCurve& to) {
@@ -33,7 +32,7 @@ class TrimConversionTest : public CurveTest {
         // A closed composite over [0, 3 + pi/2]: two sides, a quarter circle, the way back run
         // backwards.
         closed_comp_ = Composite({Polyline({0, 0, 0, 2, 0, 0}), Polyline({2, 0, 0, 2, 2, 0}),
-                                  Arc(0, 2, 0, 2.0, 0, kPi / 2), Polyline({0, 0, 0, 0, 4, 0})},
+                                  Arc(0, 2, 0, 2.0, 0, std::numbers::pi / 2), Polyline({0, 0, 0, 0, 4, 0})},
                                  {1, 1, 1, 0});
         // An open composite over [0, 5] whose middle member runs backwards.
         open_comp_ = Composite({Polyline({0, 0, 0, 2, 0, 0}), Polyline({2, 1, 0, 2, 0, 0}),
@@ -54,7 +53,7 @@ class TrimConversionTest : public CurveTest {
 };
 
 TEST_F(TrimConversionTest, PiecesRunFromStartToEndOverTheSeam) {
-    const double R = 3 + kPi / 2;  // end of the closed composite
+    const double R = 3 + std::numbers::pi / 2;  // end of the closed composite
     const struct {
         const char* name;
         MDA_PTR base;
@@ -75,23 +74,23 @@ TEST_F(TrimConversionTest, PiecesRunFromStartToEndOverTheSeam) {
         {"open nurbs falling range", open_nurbs_, 0.8, 0.2, 1, {{0.2, 0.8}}},
         {"open nurbs against", open_nurbs_, 0.2, 0.8, 0, {{0.2, 0.8}}, true},
         {"circle over the seam",
-         Arc(0, 0, 0, 1.0, 0, 2 * kPi),
+         Arc(0, 0, 0, 1.0, 0, 2 * std::numbers::pi),
          5.5,
          0.5,
          1,
-         {{5.5, 2 * kPi}, {0, 0.5}}},
+         {{5.5, 2 * std::numbers::pi}, {0, 0.5}}},
         {"circle backwards through the seam",
-         Arc(0, 0, 0, 1.0, 0, 2 * kPi),
+         Arc(0, 0, 0, 1.0, 0, 2 * std::numbers::pi),
          1.0,
          2.0,
          0,
-         {{2.0, 2 * kPi}, {0, 1.0}}},
+         {{2.0, 2 * std::numbers::pi}, {0, 1.0}}},
         {"ellipse over the seam",
-         Conic(GDX_ELLIPSE, {3, 1, 1, 1, 0}, 0, 2 * kPi),
+         Conic(GDX_ELLIPSE, {3, 1, 1, 1, 0}, 0, 2 * std::numbers::pi),
          6.0,
          1.0,
          1,
-         {{6.0, 2 * kPi}, {0, 1.0}}},
+         {{6.0, 2 * std::numbers::pi}, {0, 1.0}}},
         {"parabola falling range",
          Conic(GDX_PARABOLA, {1, 0, 2, 0, 1}, -1.0, 2.0),
          1.5,
@@ -151,7 +150,7 @@ TEST_F(TrimConversionTest, PiecesKeepTheBaseKind) {
         MDA_TF kind;
         int members;  // of a composite piece
     } cases[] = {
-        {"arc", Arc(0, 0, 0, 1.0, 0, 2 * kPi), 5.5, 0.5, 1, GDX_ARC_TF, 0},
+        {"arc", Arc(0, 0, 0, 1.0, 0, 2 * std::numbers::pi), 5.5, 0.5, 1, GDX_ARC_TF, 0},
         {"nurbs", open_nurbs_, 0.2, 0.6, 1, GDX_NURB_CURVE_TF, 0},
         {"composite over the seam", closed_comp_, 4.0, 0.5, 1, GDX_COMP_CURVE_TF, 2},
         {"composite across three members", open_comp_, 0.5, 4.5, 1, GDX_COMP_CURVE_TF, 3},

@@ -13,7 +13,6 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
 
 class TrimmedFaceParameterPoints : public CbsFixture, public ::testing::WithParamInterface<int> {
   protected:
@@ -77,7 +76,7 @@ TEST_P(TrimmedFaceParameterPoints, CylinderBandBetweenTwoCircles) {
     const MDA_PTR cyl = Cylinder(2.0, 3.0);
     const auto ring = [&](double z, double zdir) {
         const std::array<double, 12> f{1, 0, 0, 0, 0, zdir, 0, 0, 0, 0, zdir, z};
-        return LoopOf(cyl, {PlacedArc(2.0, 0, 2 * kPi, f.data())});
+        return LoopOf(cyl, {PlacedArc(2.0, 0, 2 * std::numbers::pi, f.data())});
     };
     const MDA_PTR face = Face(cyl, 1, {{1, ring(0.5, 1.0)}, {1, ring(2.5, -1.0)}});
     ASSERT_EQ(Tessellate(face), 0);
@@ -88,7 +87,7 @@ TEST_P(TrimmedFaceParameterPoints, SphereCapAcrossTheSeam) {
     // A cap about a point of the seam: the copy's sphere is turned to take the seam off it. The
     // sphere's exact NURBS form is turned as well, its parameters moved unevenly: its points are
     // found on the surface by a projection, to its convergence.
-    const double R = 2.0, al = 25 * kPi / 180;
+    const double R = 2.0, al = 25 * std::numbers::pi / 180;
     const MDA_PTR analytic = Sphere(R);  // centre (1, 2, 3), seam towards +x
     GDX_OUT nurbs{};
     ASSERT_EQ(
@@ -99,13 +98,13 @@ TEST_P(TrimmedFaceParameterPoints, SphereCapAcrossTheSeam) {
         double tol;
     } cases[] = {{analytic, 1e-9}, {nurbs.db_ptr, 1e-7}};
     for (const auto& k : cases)
-        for (const double at : {0.0, 10 * kPi / 180}) {
+        for (const double at : {0.0, 10 * std::numbers::pi / 180}) {
             const double h = R * std::cos(al), c = std::cos(at), s = std::sin(at);
             // The circle about the direction at angle at from +x, counter-clockwise seen from
             // outside.
             const std::array<double, 12> f{0, s, c, 1 + h * c, 0, -c, s, 2 + h * s, 1, 0, 0, 3};
             const MDA_PTR loop =
-                LoopOf(k.sphere, {PlacedArc(R * std::sin(al), 0, 2 * kPi, f.data())});
+                LoopOf(k.sphere, {PlacedArc(R * std::sin(al), 0, 2 * std::numbers::pi, f.data())});
             ASSERT_EQ(Tessellate(Face(k.sphere, 1, {{1, loop}})), 0);
             EXPECT_LT(WorstOffSurface(k.sphere), k.tol) << at;
         }
@@ -121,7 +120,7 @@ TEST_P(TrimmedFaceParameterPoints, SurfacesWithoutBounds) {
     const MDA_PTR cyl = Cylinder(2.0, -1.0);
     const auto ring = [&](double z, double zdir) {
         const std::array<double, 12> f{1, 0, 0, 0, 0, zdir, 0, 0, 0, 0, zdir, z};
-        return LoopOf(cyl, {PlacedArc(2.0, 0, 2 * kPi, f.data())});
+        return LoopOf(cyl, {PlacedArc(2.0, 0, 2 * std::numbers::pi, f.data())});
     };
     ASSERT_EQ(Tessellate(Face(cyl, 1, {{1, ring(0.5, 1.0)}, {1, ring(2.5, -1.0)}})), 0);
     EXPECT_LT(WorstOffSurface(cyl), 1e-9);

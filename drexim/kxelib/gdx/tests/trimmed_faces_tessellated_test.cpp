@@ -14,14 +14,13 @@
 
 namespace {
 using P3 = std::array<double, 3>;
-constexpr double kPi = std::numbers::pi;
-constexpr double kTol = 0.001;
+constexpr double kTolTrimmedFacesTessellated = 0.001;
 
 class TrimmedFaces : public CbsFixture {
   protected:
     void SetUp() override {
         CbsFixture::SetUp();
-        Push(2, kTol);
+        Push(2, kTolTrimmedFacesTessellated);
         ASSERT_EQ(gdx_SetLinearApproxFacets(1), 0);
         ASSERT_EQ(gdx_SetLinearApproxWarnings(0), 0);
     }
@@ -40,7 +39,7 @@ class TrimmedFaces : public CbsFixture {
     // The tube of radius kTubeR and height kTubeH between its bottom and top circles (on the left
     // of both), with a hole from -kHoleA to kHoleA about the seam at 0 and from height 1 to 2,
     // clockwise seen from outside.
-    static constexpr double kTubeR = 2.0, kTubeH = 3.0, kHoleA = kPi / 6;
+    static constexpr double kTubeR = 2.0, kTubeH = 3.0, kHoleA = std::numbers::pi / 6;
     MDA_PTR TubeWithAHole() {
         const double r = kTubeR, a = kHoleA;
         const MDA_PTR cyl = Cylinder(r, kTubeH);
@@ -51,8 +50,8 @@ class TrimmedFaces : public CbsFixture {
             const auto f = Frame({0, 0, z}, {std::cos(t), std::sin(t), 0}, {0, 0, ccw ? 1.0 : -1.0});
             return ModelEdge(cyl, PlacedArc(r, 0, sweep, f.data()));
         };
-        return Face(cyl, 1, {{1, LoopOf({arc(0, 0, 2 * kPi, true)})},
-                             {1, LoopOf({arc(kTubeH, 0, 2 * kPi, false)})},
+        return Face(cyl, 1, {{1, LoopOf({arc(0, 0, 2 * std::numbers::pi, true)})},
+                             {1, LoopOf({arc(kTubeH, 0, 2 * std::numbers::pi, false)})},
                              {1, LoopOf({line(at(-a, 1), at(-a, 2)), arc(2, -a, 2 * a, true),
                                          line(at(a, 2), at(a, 1)), arc(1, a, 2 * a, false)})}});
     }
@@ -63,7 +62,7 @@ class TrimmedFaces : public CbsFixture {
         const MDA_PTR sphere = Sphere(r);
         // South to north (dir 1) or back.
         const auto meridian = [&](double u, double dir) {
-            const double top = dir * kPi / 2;
+            const double top = dir * std::numbers::pi / 2;
             std::vector<double> model;
             for (int i = 0; i <= 64; ++i) {
                 double q[3];
@@ -72,7 +71,7 @@ class TrimmedFaces : public CbsFixture {
             }
             return EdgeCurve(Poly(model), {sphere}, {Poly({u, -top, 0, u, top, 0})}, 0);
         };
-        const double u1 = std::fmod(u0 + w, 2 * kPi);
+        const double u1 = std::fmod(u0 + w, 2 * std::numbers::pi);
         return Cbs(sphere, {Cec({1, 1}, {meridian(u1, 1), meridian(u0, -1)})});
     }
     // The face or curve-bounded surface tessellated into the workspace.
@@ -141,7 +140,7 @@ TEST_F(TrimmedFaces, TubeWithAHoleAcrossTheSeam) {
     const double r = kTubeR, h = kTubeH, a = kHoleA;
     const MDA_PTR face = TubeWithAHole();
     ASSERT_EQ(Tessellate(face), 0);
-    const double outer = 2 * kPi * r * h, cut = 2 * a * r * 1.0, loss = kTol / (3 * r);
+    const double outer = 2 * std::numbers::pi * r * h, cut = 2 * a * r * 1.0, loss = kTolTrimmedFacesTessellated / (3 * r);
     const Measure m = Facets([&](const P3& p) {
         const double t = std::atan2(p[1], p[0]);
         const double off_hole = std::max(r * (std::fabs(t) - a), std::fabs(p[2] - 1.5) - 0.5);
@@ -150,13 +149,13 @@ TEST_F(TrimmedFaces, TubeWithAHoleAcrossTheSeam) {
     EXPECT_GE(m.area, outer * (1 - loss) - cut - 1e-9);
     EXPECT_LE(m.area, outer - cut * (1 - loss) + 1e-9);
     EXPECT_GE(m.worst_corner, -1e-9);
-    EXPECT_GE(m.worst_centre, -kTol);
+    EXPECT_GE(m.worst_centre, -kTolTrimmedFacesTessellated);
 }
 
 TEST_F(TrimmedFaces, SphereCapsThroughRoundAndAcrossThePoleAndSeam) {
     // Caps of angular radius al about a direction at colatitude be in the plane of the seam; the
     // loop runs counter-clockwise about the surface normal.
-    const double R = 2.0, deg = kPi / 180.0;
+    const double R = 2.0, deg = std::numbers::pi / 180.0;
     const struct {
         const char* what;
         double be, al;
@@ -179,9 +178,9 @@ TEST_F(TrimmedFaces, SphereCapsThroughRoundAndAcrossThePoleAndSeam) {
         const double h = R * std::cos(k.al);
         const auto f = Frame({c[0] + h * d[0], c[1], c[2] + h * d[2]}, {0, 1, 0}, {side * d[0], 0, side * d[2]});
         const MDA_PTR face =
-            Face(sphere, 1, {{1, LoopOf({ModelEdge(sphere, PlacedArc(R * std::sin(k.al), 0, 2 * kPi, f.data()))})}});
+            Face(sphere, 1, {{1, LoopOf({ModelEdge(sphere, PlacedArc(R * std::sin(k.al), 0, 2 * std::numbers::pi, f.data()))})}});
         ASSERT_EQ(Tessellate(face), 0);
-        const double cap = 2 * kPi * R * R * (1 - std::cos(k.al));
+        const double cap = 2 * std::numbers::pi * R * R * (1 - std::cos(k.al));
         // The angle from d, less the cap's: inside the cap when negative.
         const Measure m = Facets([&](const P3& p) {
             const P3 q{p[0] - c[0], p[1] - c[1], p[2] - c[2]};
@@ -190,13 +189,13 @@ TEST_F(TrimmedFaces, SphereCapsThroughRoundAndAcrossThePoleAndSeam) {
         });
         // Inscribed facets: the chords across the surface lose at most tol / R of the area, the
         // bound's chords a strip of width tol along its length.
-        const double length = 2 * kPi * R * std::sin(k.al);
-        EXPECT_GE(m.area, cap - kTol * (cap / R + length));
+        const double length = 2 * std::numbers::pi * R * std::sin(k.al);
+        EXPECT_GE(m.area, cap - kTolTrimmedFacesTessellated * (cap / R + length));
         EXPECT_LE(m.area, cap + 1e-9);
         // Columns end on the chords of the bound's parameter image, which stray from the circle
         // on the surface by no more than the chord tolerance.
-        EXPECT_GE(m.worst_corner, -kTol);
-        EXPECT_GE(m.worst_centre, -kTol);
+        EXPECT_GE(m.worst_corner, -kTolTrimmedFacesTessellated);
+        EXPECT_GE(m.worst_centre, -kTolTrimmedFacesTessellated);
     }
 }
 
@@ -208,22 +207,22 @@ TEST_F(TrimmedFaces, SphereLunesFromPoleToPole) {
     const struct {
         const char* what;
         double u0, w;
-    } cases[] = {{"a half", 1.0, kPi}, {"wide", 1.0, 2.5}, {"narrow", 1.0, 1.0}, {"across the seam", 5.5, 1.5}};
+    } cases[] = {{"a half", 1.0, std::numbers::pi}, {"wide", 1.0, 2.5}, {"narrow", 1.0, 1.0}, {"across the seam", 5.5, 1.5}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         ASSERT_EQ(Tessellate(Lune(R, k.u0, k.w)), 0);
         // The angle round the axis to the nearer meridian, negative outside, on the parallel.
         const Measure m = Facets([&](const P3& p) {
             const double x = p[0] - c[0], y = p[1] - c[1];
-            const double a = std::fmod(std::atan2(y, x) - k.u0 + 4 * kPi, 2 * kPi);
-            const double angle = a <= k.w ? std::min(a, k.w - a) : -std::min(a - k.w, 2 * kPi - a);
+            const double a = std::fmod(std::atan2(y, x) - k.u0 + 4 * std::numbers::pi, 2 * std::numbers::pi);
+            const double angle = a <= k.w ? std::min(a, k.w - a) : -std::min(a - k.w, 2 * std::numbers::pi - a);
             return std::hypot(x, y) * angle;
         });
-        const double lune = 2 * R * R * k.w, length = 2 * kPi * R;
-        EXPECT_GE(m.area, lune - kTol * (lune / R + length));
+        const double lune = 2 * R * R * k.w, length = 2 * std::numbers::pi * R;
+        EXPECT_GE(m.area, lune - kTolTrimmedFacesTessellated * (lune / R + length));
         EXPECT_LE(m.area, lune + 1e-9);
-        EXPECT_GE(m.worst_corner, -kTol);
-        EXPECT_GE(m.worst_centre, -kTol);
+        EXPECT_GE(m.worst_corner, -kTolTrimmedFacesTessellated);
+        EXPECT_GE(m.worst_centre, -kTolTrimmedFacesTessellated);
         // Chords within the tolerance across and along the lune keep each facet's centre
         // within twice the tolerance of the surface.
         double deepest = 0.0;
@@ -233,7 +232,7 @@ TEST_F(TrimmedFaces, SphereLunesFromPoleToPole) {
                 for (int x = 0; x < 3; ++x) centre[x] += (Pnt(i)[x] - c[x]) / 4;
             deepest = std::max(deepest, R - std::hypot(centre[0], centre[1], centre[2]));
         }
-        EXPECT_LE(deepest, 2 * kTol);
+        EXPECT_LE(deepest, 2 * kTolTrimmedFacesTessellated);
     }
 }
 
@@ -243,7 +242,7 @@ TEST_F(TrimmedFaces, SphereLunesByPointCounts) {
     // sphere within an angle (du + dv) / 2 of its middle, so the facet lies within depth
     // d = R (1 - cos((du + dv) / 2)) of the sphere; seen from the centre the facets cover the
     // lune, so their area is at least the lune's times ((R - d) / R)^2.
-    const double R = 1.5, w = kPi;
+    const double R = 1.5, w = std::numbers::pi;
     const P3 c{1, 2, 3};
     const struct {
         const char* what;
@@ -254,7 +253,7 @@ TEST_F(TrimmedFaces, SphereLunesByPointCounts) {
         ASSERT_EQ(gdx_SetLinearApproxMethod(k.method), 0);
         ASSERT_EQ(k.method == 3 ? gdx_SetLinearApproxPntsPerSeg(k.n) : gdx_SetLinearApproxNumOfPnts(k.n), 0);
         ASSERT_EQ(Tessellate(Lune(R, 1.0, w)), 0);
-        const double du = w / (k.n - 1), dv = kPi / (k.n - 1);
+        const double du = w / (k.n - 1), dv = std::numbers::pi / (k.n - 1);
         const double d = R * (1 - std::cos((du + dv) / 2));
         double area = 0.0, deepest = 0.0;
         for (const auto& q : FacetQuads()) {
@@ -291,7 +290,7 @@ TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
     };
     const MDA_PTR rect_curve = Poly({0.1, 1.2, 0, 0.9, 1.2, 0, 0.9, 2.8, 0, 0.1, 2.8, 0, 0.1, 1.2, 0});
     const auto f = Frame({0.5, 2.0, 0}, {1, 0, 0}, {0, 0, -1});
-    const MDA_PTR circle = PlacedArc(0.3, 0, 2 * kPi, f.data());
+    const MDA_PTR circle = PlacedArc(0.3, 0, 2 * std::numbers::pi, f.data());
     const MDA_PTR face = Face(s, 1, {{1, LoopOf({parm_edge(rect_curve)})}, {1, LoopOf({parm_edge(circle)})}});
     ASSERT_EQ(Tessellate(face), 0);
     const auto dA = [&](double u, double v) {
@@ -311,7 +310,7 @@ TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
         return simpson(320, 1.2, 2.8, [&](double v) { return dA(u, v); });
     });
     const double disc = simpson(120, 0.0, 0.3, [&](double rho) {
-        return rho * simpson(240, 0.0, 2 * kPi, [&](double t) {
+        return rho * simpson(240, 0.0, 2 * std::numbers::pi, [&](double t) {
             return dA(0.5 + rho * std::cos(t), 2.0 + rho * std::sin(t));
         });
     });
@@ -325,7 +324,7 @@ TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
     double worst = 0.0;
     for (const auto& q : FacetQuads())
         for (const int i : q) worst = std::min(worst, region(ws->parm(i)[0], 1.0 + 2.0 * ws->parm(i)[1]));
-    EXPECT_GE(worst, -kTol);
+    EXPECT_GE(worst, -kTolTrimmedFacesTessellated);
     // The bounds' chords stray from the bounds by the tolerance at most: a strip of that width
     // along the bounds holds the difference in area.
     double length = 0.0;
@@ -340,7 +339,7 @@ TEST_F(TrimmedFaces, NurbsSurfaceWithAHoleByItsParameterCurves) {
         }
     }
     const Measure m = Facets([](const P3&) { return 0.0; });
-    EXPECT_NEAR(m.area, rect - disc, length * kTol);
+    EXPECT_NEAR(m.area, rect - disc, length * kTolTrimmedFacesTessellated);
     EXPECT_GT(m.facets, 100);
 }
 
@@ -351,14 +350,14 @@ TEST_F(TrimmedFaces, TorusBandBetweenTwoCircles) {
     const MDA_PTR torus = Torus(R, r);
     const auto ring = [&](double z, bool ccw) {
         const auto f = Frame({0, 0, z}, {1, 0, 0}, {0, 0, ccw ? 1.0 : -1.0});
-        return LoopOf({ModelEdge(torus, PlacedArc(R, 0, 2 * kPi, f.data()))});
+        return LoopOf({ModelEdge(torus, PlacedArc(R, 0, 2 * std::numbers::pi, f.data()))});
     };
     const MDA_PTR face = Face(torus, 1, {{1, ring(-r, true)}, {1, ring(r, false)}});
     ASSERT_EQ(Tessellate(face), 0);
     // Pappus: the outer half circle (length pi r, centroid R + 2r/pi from the axis) swept once.
-    const double band = 2 * kPi * (R + 2 * r / kPi) * kPi * r;
+    const double band = 2 * std::numbers::pi * (R + 2 * r / std::numbers::pi) * std::numbers::pi * r;
     const Measure m = Facets([&](const P3& p) { return std::hypot(p[0], p[1]) - R; });
-    EXPECT_NEAR(m.area, band, band * 2 * kTol / r);
+    EXPECT_NEAR(m.area, band, band * 2 * kTolTrimmedFacesTessellated / r);
     EXPECT_GE(m.worst_corner, -1e-9);
 }
 
@@ -399,7 +398,7 @@ TEST_F(TrimmedFaces, FaceAndItsCurveBoundedSurfaceGiveTheSamePointsAndLeaveTheMo
     const MDA_PTR cyl = Cylinder(2.0, 3.0);
     const auto ring = [&](double z, bool ccw) {
         const auto f = Frame({0, 0, z}, {1, 0, 0}, {0, 0, ccw ? 1.0 : -1.0});
-        return LoopOf({ModelEdge(cyl, PlacedArc(2.0, 0, 2 * kPi, f.data()))});
+        return LoopOf({ModelEdge(cyl, PlacedArc(2.0, 0, 2 * std::numbers::pi, f.data()))});
     };
     const MDA_PTR face = Face(cyl, 1, {{1, ring(0.5, true)}, {1, ring(2.5, false)}});
     MDA_PTR cbs = 0;

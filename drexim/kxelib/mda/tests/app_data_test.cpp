@@ -132,7 +132,6 @@ class EntityLists : public StoreTest {
     MDA_ENTITY_LIST* list_ = nullptr;
     MDA_PTR ptr_[3] = {};
 };
-}  // namespace
 
 TEST_F(EntityLists, RemovingKeepsTheLinksHeadTailAndBeforeTail) {
     const int k = tst::kPointTfi;
@@ -211,3 +210,5 @@ TEST_F(EntityLists, ListsRunAcrossLinkBlocks) {
     EXPECT_EQ(list_->tails[k], made.back());
     EXPECT_EQ(list_->before_tails[k], made[made.size() - 2]);
 }
+
+}  // namespace

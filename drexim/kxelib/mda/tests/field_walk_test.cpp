@@ -52,7 +52,6 @@ class FieldWalk : public StoreTest {
     }
     int model_ = 0;
 };
-}  // namespace
 
 TEST_F(FieldWalk, FieldsLandWhereTheOwningCodeDeclaresThem) {
     auto* b = static_cast<tst::Body*>(Malloc(tst::kBody));
@@ -204,7 +203,6 @@ TEST_F(FieldWalk, ModelWalkSkipsDeletedEntitiesInEitherOrder) {
     EXPECT_EQ(mda_TraverseModel(0, model_, [](MDA_PTR) { return 1; }), KXX_STATUS_STOP);
 }
 
-namespace {
 // A kind of two UNSIZED fields: a plain double array and a structure array, sized by their
 // blocks alone.
 constexpr std::array<DDF_FIELD, 5> kUnsized = [] {
@@ -223,7 +221,6 @@ KXX_CODE AttachItems(void* entity, MDA_COUNT count, int code, void* address,
         mda_Malloc(0, entity, 3 * sizeof(double), mda__TraverseAddr);
     return 0;
 }
-}  // namespace
 
 TEST_F(FieldWalk, UnsizedFieldsTakeTheirCountFromTheBlock) {
     void* e = nullptr;
@@ -295,3 +292,5 @@ TEST_F(FieldWalk, DefaultingLeavesTheBytesTheFieldWalkLeaves) {
         }
     }
 }
+
+}  // namespace

@@ -41,7 +41,6 @@ class SaveReplacesFile : public StoreTest {
     }
     std::vector<MDA_PTR> ptrs_;
 };
-}  // namespace
 
 // A save that cannot be written in full, at any point of the file, leaves the file it was to
 // replace as it was, and nothing beside it.
@@ -96,3 +95,5 @@ TEST_F(SaveReplacesFile, RefusedSaveWritesNothing) {
     EXPECT_EQ(Contents(file), before);
     EXPECT_EQ(TempFiles(), files);
 }
+
+}  // namespace

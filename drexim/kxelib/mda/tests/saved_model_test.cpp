@@ -32,7 +32,7 @@ void Spit(const std::string& path, const std::string& text) {
 // Every visit of an entity's walk as text: code, count and the element values (doubles by
 // their bits, references by entity number), so that two entities compare field by field.
 std::vector<std::string>* gVisits = nullptr;
-KXX_CODE Record(void*, MDA_COUNT count, int code, void* address, const DDF_FIELD* field) {
+KXX_CODE RecordSavedModel(void*, MDA_COUNT count, int code, void* address, const DDF_FIELD* field) {
     std::ostringstream line;
     line << code << ' ' << count;
     if (field != nullptr && address != nullptr && code >= DDF_SHORT && code <= MDA_WALK_COUNT) {
@@ -68,7 +68,7 @@ class SavedModelTest : public StoreTest {
         gVisits = &visits;
         void* e = nullptr;
         EXPECT_EQ(mda_LockEntity(0, ptr, &e), 0);
-        mda_TraverseEntity(0, e, Record);
+        mda_TraverseEntity(0, e, RecordSavedModel);
         mda_UnlockEntity(0, ptr);
         return visits;
     }

@@ -8,7 +8,7 @@
 #include "store_fixture.h"
 
 namespace {
-KXX_CODE NoOp(void*, MDA_COUNT, int, void*, const DDF_FIELD*) {
+KXX_CODE NoOpWriteFailure(void*, MDA_COUNT, int, void*, const DDF_FIELD*) {
     return 0;
 }
 
@@ -60,14 +60,14 @@ std::int32_t Tag(MDA_PTR p, KXX_CODE unlocked = 0) {
 }
 
 // Sets a curve of n coefficients whose values derive from `seed`.
-void FillCurve(tst::Curve* c, int n, int seed) {
+void FillCurveWriteFailure(tst::Curve* c, int n, int seed) {
     c->ncoef = n;
-    ASSERT_EQ(mda_TraverseEntity(MDA_WALK_ALLOCATE | MDA_WALK_FREE, c, NoOp), 0);
+    ASSERT_EQ(mda_TraverseEntity(MDA_WALK_ALLOCATE | MDA_WALK_FREE, c, NoOpWriteFailure), 0);
     for (int i = 0; i < 4 * n; ++i) c->coefs[i] = seed + i;
     for (int r = 0; r < n; ++r)
         for (int k = 0; k < n + 1; ++k) c->grid[r][k] = seed - r - k * 0.5;
 }
-void ExpectCurve(const tst::Curve* c, int n, int seed) {
+void ExpectCurveWriteFailure(const tst::Curve* c, int n, int seed) {
     ASSERT_EQ(c->ncoef, n);
     for (int i = 0; i < 4 * n; ++i) ASSERT_EQ(c->coefs[i], seed + i);
     for (int r = 0; r < n; ++r)
@@ -145,14 +145,14 @@ TEST_F(WriteFailure, GrownEntityThatCannotBeWrittenKeepsNoBlock) {
     void* e = nullptr;
     MDA_PTR p = 0;
     ASSERT_EQ(mda_AllocateEntity2(MDA_ALLOC_NOCACHE, model, tst::kCurve, &e, &p), 0);
-    FillCurve(static_cast<tst::Curve*>(e), 1, 10);
+    FillCurveWriteFailure(static_cast<tst::Curve*>(e), 1, 10);
     ASSERT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), 0);
 
     ASSERT_EQ(mda_LockEntity(MDA_LOCK_WRITE, p, &e), 0);
-    FillCurve(static_cast<tst::Curve*>(e), 20, 30);
+    FillCurveWriteFailure(static_cast<tst::Curve*>(e), 20, 30);
     EXPECT_EQ(mda_UnlockEntity(MDA_UNLOCK_MODIFIED, p), DOF_WRITE_ERR);
     ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
-    ExpectCurve(static_cast<tst::Curve*>(e), 20, 30);
+    ExpectCurveWriteFailure(static_cast<tst::Curve*>(e), 20, 30);
     EXPECT_EQ(mda_UnlockEntity(0, p), DOF_WRITE_ERR);
 
     limit.Lift();
@@ -162,7 +162,7 @@ TEST_F(WriteFailure, GrownEntityThatCannotBeWrittenKeepsNoBlock) {
     EXPECT_EQ(Entry(p)->Mloc, nullptr);
     EXPECT_EQ(LeakedBlocks(model), 0);
     ASSERT_EQ(mda_LockEntity(0, p, &e), 0);
-    ExpectCurve(static_cast<tst::Curve*>(e), 20, 30);
+    ExpectCurveWriteFailure(static_cast<tst::Curve*>(e), 20, 30);
     ASSERT_EQ(mda_UnlockEntity(0, p), 0);
 }
 

@@ -20,16 +20,16 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiDimensionCreation = std::numbers::pi;
 
-std::string g_said;
+std::string g_said_dimension_creation;
 
 class DimensionCreation : public ::testing::Test {
   protected:
     void SetUp() override {
-        g_said.clear();
+        g_said_dimension_creation.clear();
         mpm__Output = [](const char* text, std::FILE*) {
-            g_said += text;
+            g_said_dimension_creation += text;
             return 0;
         };
         host::model::clear_all();
@@ -77,7 +77,7 @@ class DimensionCreation : public ::testing::Test {
 };
 
 std::vector<double> At(double degrees, double r, double cx = 0, double cy = 0) {
-    return {cx + r * std::cos(degrees * kPi / 180.0), cy + r * std::sin(degrees * kPi / 180.0), 0};
+    return {cx + r * std::cos(degrees * kPiDimensionCreation / 180.0), cy + r * std::sin(degrees * kPiDimensionCreation / 180.0), 0};
 }
 
 TEST(ToleranceText, CutIntoGroupsValuesAndNewLines) {
@@ -115,7 +115,7 @@ TEST(ArcAngles, AboutTheCentreInAFullTurnAndNoneAtTheCentre) {
     double points[4][3] = {{5, -1, 0}, {2, 3, 0}, {1, -2, 0}, {2, -1, 0}};
     double angles[4] = {9, 9, 9, 9};
     EXPECT_EQ(aicr__GetArcAngs(centre, 4, points, angles), 0);
-    const double want[4] = {0.0, kPi / 2, 5 * kPi / 4, 0.0};
+    const double want[4] = {0.0, kPiDimensionCreation / 2, 5 * kPiDimensionCreation / 4, 0.0};
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(angles[k], want[k], 1e-15) << k;
     // The points are left in the centre's frame.
     EXPECT_EQ(points[1][0], 0.0);
@@ -124,18 +124,18 @@ TEST(ArcAngles, AboutTheCentreInAFullTurnAndNoneAtTheCentre) {
 
 TEST_F(DimensionCreation, ALinearDimensionIsHorizontalVerticalOrTurnedByItsRotation) {
     const double p13[3] = {0, 0, 0}, p14[3] = {10, 5, 0}, p11[3] = {5, 8, 0};
-    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    const double c30 = std::cos(kPiDimensionCreation / 6), s30 = std::sin(kPiDimensionCreation / 6);
     const struct {
         double rotation, value;
     } cases[] = {{0.0005, 10.0},
                  {-0.0009, 10.0},
                  {89.9995, 5.0},
                  {30.0, 10 * c30 + 5 * s30},
-                 {0.002, 10 * std::cos(0.002 * kPi / 180) + 5 * std::sin(0.002 * kPi / 180)}};
+                 {0.002, 10 * std::cos(0.002 * kPiDimensionCreation / 180) + 5 * std::sin(0.002 * kPiDimensionCreation / 180)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rotation);
         int dimension = 0;
-        ASSERT_EQ(aicr_DistanceDim(1, p13, p14, p11, c.rotation, 0.0, &dimension), 0) << g_said;
+        ASSERT_EQ(aicr_DistanceDim(1, p13, p14, p11, c.rotation, 0.0, &dimension), 0) << g_said_dimension_creation;
         EXPECT_NEAR(Value(dimension), c.value, 1e-12);
         EXPECT_EQ(Geometry(), 0);
     }
@@ -155,7 +155,7 @@ TEST_F(DimensionCreation, AnAngleOnAnArcSweepsThroughItsArcPoint) {
         const auto p13 = At(c.leg1, 5, 3, 4), p14 = At(c.leg2, 5, 3, 4), p10 = At(c.arc, 7, 3, 4);
         int dimension = 0;
         ASSERT_EQ(aicr_CirAngleDim(1, vertex, p13.data(), p14.data(), p10.data(), &dimension), 0)
-            << g_said;
+            << g_said_dimension_creation;
         EXPECT_NEAR(Value(dimension), c.value, 1e-9);
         EXPECT_EQ(Geometry(), 0);
     }
@@ -179,7 +179,7 @@ TEST_F(DimensionCreation, AnAngleBetweenLinesTakesTheSectorOfItsArcPoint) {
         ASSERT_EQ(aicr_LinAngleDim(1, p15.data(), p13.data(), a.data(), b.data(), p16.data(),
                                    p11.data(), &dimension),
                   0)
-            << g_said;
+            << g_said_dimension_creation;
         EXPECT_NEAR(Value(dimension), c.value, 1e-9);
         EXPECT_EQ(Geometry(), 0);
     }
@@ -190,7 +190,7 @@ TEST_F(DimensionCreation, ParallelLinesMakeNoAngle) {
     const double p16[3] = {5, 5, 0};
     int dimension = 0;
     EXPECT_NE(aicr_LinAngleDim(1, p15, p13, p10, p14, p16, p16, &dimension), 0);
-    EXPECT_NE(g_said.find("parallel"), std::string::npos) << g_said;
+    EXPECT_NE(g_said_dimension_creation.find("parallel"), std::string::npos) << g_said_dimension_creation;
     EXPECT_EQ(Geometry(), 0);
 }
 
@@ -198,9 +198,9 @@ TEST_F(DimensionCreation, LengthRadiusAndDiameter) {
     const double p13[3] = {1, 1, 0}, p14[3] = {4, 5, 0}, p11[3] = {0, 6, 0};
     const double centre[3] = {10, 10, 0}, on[3] = {13, 14, 0}, across[3] = {16, 18, 0};
     int length = 0, radius = 0, diameter = 0;
-    ASSERT_EQ(aicr_LengthDim(1, p13, p14, p11, &length), 0) << g_said;
-    ASSERT_EQ(aicr_RadiusDim(1, centre, on, p11, &radius), 0) << g_said;
-    ASSERT_EQ(aicr_DiameterDim(1, centre, across, &diameter), 0) << g_said;
+    ASSERT_EQ(aicr_LengthDim(1, p13, p14, p11, &length), 0) << g_said_dimension_creation;
+    ASSERT_EQ(aicr_RadiusDim(1, centre, on, p11, &radius), 0) << g_said_dimension_creation;
+    ASSERT_EQ(aicr_DiameterDim(1, centre, across, &diameter), 0) << g_said_dimension_creation;
     EXPECT_NEAR(Value(length), 5.0, 1e-12);
     EXPECT_NEAR(Value(radius), 5.0, 1e-12);
     EXPECT_NEAR(Value(diameter), 10.0, 1e-12);
@@ -212,8 +212,8 @@ TEST_F(DimensionCreation, ARefusedDimensionLeavesItsTemporariesAndSaysWhere) {
     const double c[3] = {1, 1, 0};
     int dimension = 0;
     EXPECT_NE(aicr_DistanceDim(1, c, c, c, 30.0, 0.0, &dimension), 0);
-    EXPECT_NE(g_said.find("routine 'gycdbe' from the"), std::string::npos) << g_said;
-    EXPECT_NE(g_said.find("function 'aicr_DistanceDim'"), std::string::npos) << g_said;
+    EXPECT_NE(g_said_dimension_creation.find("routine 'gycdbe' from the"), std::string::npos) << g_said_dimension_creation;
+    EXPECT_NE(g_said_dimension_creation.find("function 'aicr_DistanceDim'"), std::string::npos) << g_said_dimension_creation;
     EXPECT_EQ(Geometry(), 2);
 }
 

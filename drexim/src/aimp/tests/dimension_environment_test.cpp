@@ -29,7 +29,7 @@
 
 namespace {
 
-std::string g_said;
+std::string g_said_dimension_environment;
 
 class DimensionEnvironmentTest : public ::testing::Test {
   protected:
@@ -38,9 +38,9 @@ class DimensionEnvironmentTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        g_said.clear();
+        g_said_dimension_environment.clear();
         mpm__Output = [](const char* text, std::FILE*) {
-            g_said += text;
+            g_said_dimension_environment += text;
             return 0;
         };
         host::model::clear_all();
@@ -69,7 +69,7 @@ class DimensionEnvironmentTest : public ::testing::Test {
                            << general << "\n"
                            << "velka_import_parameters:\n units = \"mm\";\n" << imports << "\n";
         const char* argv[] = {"vlkdxf", cfg.c_str()};
-        ASSERT_EQ(axtx_Initialize(2, argv), 0) << g_said;
+        ASSERT_EQ(axtx_Initialize(2, argv), 0) << g_said_dimension_environment;
         started_ = true;
         aitx_Initialize();
     }
@@ -133,7 +133,7 @@ class DimensionEnvironmentTest : public ::testing::Test {
         return v;
     }
     static bool IsSet(const char* name) { return host::model::find_parameter(*host::model::slot(1), name) != 0; }
-    static void Load(MDA_PTR dimension) { ASSERT_EQ(aimp_SetVELKADimEnv(dimension, axtx_MapInfo, 1), 0) << g_said; }
+    static void Load(MDA_PTR dimension) { ASSERT_EQ(aimp_SetVELKADimEnv(dimension, axtx_MapInfo, 1), 0) << g_said_dimension_environment; }
     // The DXF dimension's text override put onto the host dimension, and its text moved to the
     // dimension's text point.
     static void Override(MDA_PTR dim, int host_dim, std::string text) {
@@ -141,7 +141,7 @@ class DimensionEnvironmentTest : public ::testing::Test {
         ASSERT_EQ(mda_LockEntity(0, dim, &e), 0);
         auto* d = static_cast<dxf_dimension*>(e);
         d->dimtxt = text.data();
-        EXPECT_EQ(aimp__ModifyDimText(d, host_dim, 1), 0) << g_said;
+        EXPECT_EQ(aimp__ModifyDimText(d, host_dim, 1), 0) << g_said_dimension_environment;
         EXPECT_EQ(aimp__ModifyDimTextPos(d, host_dim, 1), 0);
         d->dimtxt = nullptr;
         mda_UnlockEntity(0, dim);
@@ -454,18 +454,18 @@ TEST_F(DimensionEnvironmentTest, OverlongDimensionTextCutAndReported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.override_text.size());
-        g_said.clear();
+        g_said_dimension_environment.clear();
         const MDA_PTR dim = Dimension(style, [](auto& d) { std::strcpy(d.dxfhdr.handle, "2A"); });
         Load(dim);
         const int host_dim = HostDimension();
         Override(dim, host_dim, c.override_text);
         EXPECT_EQ(Shown(host_dim), c.expect);
-        std::string said = g_said;  // as printed, lines broken at the width of the log
+        std::string said = g_said_dimension_environment;  // as printed, lines broken at the width of the log
         std::replace(said.begin(), said.end(), '\n', ' ');
         if (c.said.empty()) {
-            EXPECT_EQ(said.find("more than Velka holds"), std::string::npos) << g_said;
+            EXPECT_EQ(said.find("more than Velka holds"), std::string::npos) << g_said_dimension_environment;
         } else {
-            EXPECT_NE(said.find("A text of the DXF dimension 2A " + c.said), std::string::npos) << g_said;
+            EXPECT_NE(said.find("A text of the DXF dimension 2A " + c.said), std::string::npos) << g_said_dimension_environment;
         }
     }
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-using aimp_test::g_said;
+using aimp_test::g_import_said;
 
 class HostTexts : public aimp_test::ImportRun {
   protected:
@@ -123,7 +123,7 @@ TEST_F(HostTexts, TextJustificationMirroringAndFitReachTheHostText) {
             t.tflag = c.tflag;
             t.xscale = c.xscale;
         });
-        ASSERT_EQ(aimp_DXFTextToSimpleText(text, nullptr), 0) << g_said;
+        ASSERT_EQ(aimp_DXFTextToSimpleText(text, nullptr), 0) << g_import_said;
         const auto made = MadeTexts();
         ASSERT_FALSE(made.empty());
         const auto& a = made.front();
@@ -143,17 +143,17 @@ TEST_F(HostTexts, TextsOffTheDrawingPlaneAreLeftOutAndUpsideDownOnesTaken) {
     });
     ASSERT_EQ(aimp_DXFTextToSimpleText(tilted, nullptr), 0);
     EXPECT_TRUE(MadeTexts().empty());
-    EXPECT_NE(g_said.find("DXF text that is not parallel to the XY plane"), std::string::npos);
+    EXPECT_NE(g_import_said.find("DXF text that is not parallel to the XY plane"), std::string::npos);
     const MDA_PTR below = DxfText("below", [](dxf_text& t) {
         t.dxfhdr.extrusion[0] = 0.0;
         t.dxfhdr.extrusion[2] = -1.0;
     });
-    ASSERT_EQ(aimp_DXFTextToSimpleText(below, nullptr), 0) << g_said;
+    ASSERT_EQ(aimp_DXFTextToSimpleText(below, nullptr), 0) << g_import_said;
     ASSERT_EQ(MadeTexts().size(), 1u);
     const MDA_PTR blank = DxfText(" \t ", [](dxf_text&) {});
     ASSERT_EQ(aimp_DXFTextToSimpleText(blank, nullptr), 0);
     EXPECT_EQ(MadeTexts().size(), 1u);
-    EXPECT_NE(g_said.find("DXF text contains only blanks."), std::string::npos);
+    EXPECT_NE(g_import_said.find("DXF text contains only blanks."), std::string::npos);
 }
 
 TEST_F(HostTexts, TheTextOfADimensionBlockSetsTheTextHeight) {
@@ -181,7 +181,7 @@ TEST_F(HostTexts, TheTextOfADimensionBlockSetsTheTextHeight) {
     m->height = 3.5;
     MDA_PTR mtext = 0;
     ASSERT_EQ(dxcr__Finish(0, m, 0, &mtext, DXCR_NO_REFS, __FILE__, __LINE__), 0);
-    ASSERT_EQ(aimp__RetrieveBlockText(block({line, mtext}), &text), 0) << g_said;
+    ASSERT_EQ(aimp__RetrieveBlockText(block({line, mtext}), &text), 0) << g_import_said;
     EXPECT_EQ(text, "12.5");
     EXPECT_DOUBLE_EQ(host::model::state_real(Model(), "UGEHAU", -1.0), 3.5);
 }
@@ -201,7 +201,7 @@ TEST_F(HostTexts, SeveralLinesSetJustificationAndSpacingFromTheAnchor) {
                                                "view 1 0 0 0 -500 500 -400 400\n",
                                                &why));
         int element = 0;
-        ASSERT_EQ(Make({"one", "two"}, &element, 5.0, c.anchor, c.spacing), 0) << g_said;
+        ASSERT_EQ(Make({"one", "two"}, &element, 5.0, c.anchor, c.spacing), 0) << g_import_said;
         EXPECT_EQ(host::model::state_int(Model(), "SJUSTE", -1), c.justification) << c.anchor;
         EXPECT_EQ(host::model::state_int(Model(), "ULINUM", -1), 0);
         EXPECT_NEAR(host::model::state_real(Model(), "UHAULI", -1.0), c.between, 1e-12) << c.anchor;
@@ -216,19 +216,19 @@ TEST_F(HostTexts, HeightsTheHostCannotDrawAreWidenedOrReported) {
     int element = 0;
     ASSERT_EQ(Make({"flat"}, &element, 0.0), 0);
     EXPECT_DOUBLE_EQ(Text(element).texts[0].height, 1.0);
-    EXPECT_TRUE(g_said.empty()) << g_said;
+    EXPECT_TRUE(g_import_said.empty()) << g_import_said;
     // Below the host's smallest height in millimetres: said, still made at its height.
-    ASSERT_EQ(Make({"tiny"}, &element, 0.1), 0) << g_said;
+    ASSERT_EQ(Make({"tiny"}, &element, 0.1), 0) << g_import_said;
     EXPECT_DOUBLE_EQ(Text(element).texts[0].height, 0.1);
-    EXPECT_NE(g_said.find("The minimum text height in Velka is 0.2mm."), std::string::npos);
-    EXPECT_NE(g_said.find("The offending text is : tiny"), std::string::npos) << g_said;
+    EXPECT_NE(g_import_said.find("The minimum text height in Velka is 0.2mm."), std::string::npos);
+    EXPECT_NE(g_import_said.find("The offending text is : tiny"), std::string::npos) << g_import_said;
 }
 
 TEST_F(HostTexts, LinesAreCutToTheHostLimitsAndEmptyLinesHoldTheirPlace) {
     int element = 0;
     std::vector<std::string> lines = {std::string(200, 'a'), "", "c"};
     for (int k = 0; k < 300; ++k) lines.push_back("l" + std::to_string(k));
-    ASSERT_EQ(Make(lines, &element), 0) << g_said;
+    ASSERT_EQ(Make(lines, &element), 0) << g_import_said;
     const auto a = Text(element);
     ASSERT_EQ(a.texts.size(), static_cast<std::size_t>(AICR_LINES_MAX));
     EXPECT_EQ(a.texts[0].text, std::string(132, 'a'));
@@ -239,7 +239,7 @@ TEST_F(HostTexts, LinesAreCutToTheHostLimitsAndEmptyLinesHoldTheirPlace) {
 
 TEST_F(HostTexts, AMultibyteEscapeMakesTheWholeTextKanji) {
     int element = 0;
-    ASSERT_EQ(Make({"A", "\\M+188A0"}, &element), 0) << g_said;
+    ASSERT_EQ(Make({"A", "\\M+188A0"}, &element), 0) << g_import_said;
     const auto a = Text(element);
     ASSERT_EQ(a.texts.size(), 2u);
     EXPECT_EQ(a.texts[0].graphism, "CHR_KANJ");
@@ -267,14 +267,14 @@ TEST_F(HostTexts, AKanjiLineIsCutBetweenItsCharacters) {
     };
     for (const Case& c : cases) {
         int element = 0;
-        ASSERT_EQ(Make({c.line}, &element), 0) << g_said;
+        ASSERT_EQ(Make({c.line}, &element), 0) << g_import_said;
         EXPECT_EQ(Text(element).texts.at(0).text, c.want) << c.line.substr(0, 14);
     }
 }
 
 TEST_F(HostTexts, ScoringCodesOfTheFirstLineOnly) {
     int element = 0;
-    ASSERT_EQ(Make({"%%oab%%ocd", "e%%uf%%u"}, &element), 0) << g_said;
+    ASSERT_EQ(Make({"%%oab%%ocd", "e%%uf%%u"}, &element), 0) << g_import_said;
     const auto a = Text(element);
     EXPECT_EQ(a.texts[0].text, "abcd");
     EXPECT_EQ((std::vector<int>{a.texts[0].scoring, a.texts[0].first, a.texts[0].last}),
@@ -286,8 +286,8 @@ TEST_F(HostTexts, ScoringCodesOfTheFirstLineOnly) {
 TEST_F(HostTexts, AGraphismTheProjectLacksIsReportedAndTheTextStillMade) {
     int element = 0;
     EXPECT_NE(Make({"text"}, &element, 2.5, 3, -1.0, "NOSUCHFONT"), 0);
-    EXPECT_NE(g_said.find("The specified graphism, NOSUCHFONT, was not found"), std::string::npos)
-        << g_said;
+    EXPECT_NE(g_import_said.find("The specified graphism, NOSUCHFONT, was not found"), std::string::npos)
+        << g_import_said;
     ASSERT_NE(element, 0);
     EXPECT_EQ(Text(element).texts[0].text, "text");
 }
@@ -302,7 +302,7 @@ TEST_F(HostTexts, SpaceTextsSizeTheirCharactersAndSkipEmptyLines) {
         const double at[3] = {1, 2, 3};
         int point = 0;
         ASSERT_EQ(aicr_SpaceText(at, c.height, 2, lines, 30.0, "$$OLD", 3, 1, 1, 1, &point), 0)
-            << g_said;
+            << g_import_said;
         int n = 1, count = 0, ier = 0;
         girntx(&n, &point, &count, &ier);
         ASSERT_EQ(count, 1);  // the line of no characters made no point

@@ -35,7 +35,7 @@
 
 namespace {
 
-using aimp_test::g_said;
+using aimp_test::g_import_said;
 
 class ImportMappingTest : public aimp_test::ImportRun {
   protected:
@@ -76,7 +76,7 @@ TEST_F(ImportMappingTest, AttributesOfTheEntityMapThroughTheTables) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colour);
         const MDA_PTR line = Line(c.colour, c.layer, c.visibility);
-        ASSERT_EQ(aimp_DXFLineToDrawLine(line, axtx_MapInfo), 0) << g_said;
+        ASSERT_EQ(aimp_DXFLineToDrawLine(line, axtx_MapInfo), 0) << g_import_said;
         const int element = *static_cast<int*>(olm_GetObject(0, axtx_MapInfo, OLM_LAST));
         const host::model::Header h = HeaderOf(element);
         EXPECT_EQ(h.colour, c.host_colour);
@@ -92,10 +92,10 @@ TEST_F(ImportMappingTest, ARayWithoutDirectionMakesNoLineAndSaysNothing) {
     MDA_PTR ray = 0;
     ASSERT_EQ(dxcr_Ray(0, 0, base, none, axtx_DXFModel, &ray), 0);
     const int elements = host::model::slot(1)->elements();
-    g_said.clear();
+    g_import_said.clear();
     EXPECT_EQ(aimp_DXFRayToLine(ray, axtx_MapInfo), MTH_DEGENERATE_LINE);
     EXPECT_EQ(aimp_DXFRayToDrawLine(ray, axtx_MapInfo), MTH_DEGENERATE_LINE);
-    EXPECT_EQ(g_said, "");
+    EXPECT_EQ(g_import_said, "");
     EXPECT_EQ(host::model::slot(1)->elements(), elements);
     EXPECT_EQ(axtx_MapInfo->count, 0);
     // A drafting ray is counted whether its line was made or not; a space ray only when made.
@@ -161,9 +161,9 @@ TEST_F(ImportMappingTest, CurrentStateParametersAreSetOnlyWhenGiven) {
     EXPECT_EQ(gyrcpn(&axtx_VlkModel, name.data(), &size, &one, text, &nread, &ier, 8), 0);
     EXPECT_EQ(std::string(text, 8), "ABCDEFGH");
     // A parameter that is not set is reported under its name.
-    g_said.clear();
+    g_import_said.clear();
     EXPECT_EQ(aicr_ReadIntCurStateParam("NOSUCH", values, 1, &nread, 1), AICR_VLKGEO_GENERIC_ERROR);
-    EXPECT_NE(g_said.find("GYRCPN(NOSUCH)"), std::string::npos) << g_said;
+    EXPECT_NE(g_import_said.find("GYRCPN(NOSUCH)"), std::string::npos) << g_import_said;
     guerjo();
 }
 
@@ -193,7 +193,7 @@ TEST_F(ImportMappingTest, PolylineSegmentsBecomeLines) {
                                 axtx_GDXModel, &polyline),
                   0);
         const int before = axtx_MapInfo->count;
-        EXPECT_EQ(aimp_GDXPolylineToLines(2, polyline, source, axtx_MapInfo), 0) << g_said;
+        EXPECT_EQ(aimp_GDXPolylineToLines(2, polyline, source, axtx_MapInfo), 0) << g_import_said;
         EXPECT_EQ(axtx_MapInfo->count - before, c.lines);
         for (int k = before + 1; k <= axtx_MapInfo->count; ++k) {
             const int element = *static_cast<int*>(olm_GetObject(0, axtx_MapInfo, k));
@@ -207,9 +207,7 @@ TEST_F(ImportMappingTest, PolylineSegmentsBecomeLines) {
     }
 }
 
-}  // namespace
 
-namespace {
 
 // Arcs, circles and ellipses made into host elements; the run's curve tolerance is 0.1.
 class ImportCurvesTest : public ImportMappingTest {
@@ -264,7 +262,7 @@ TEST_F(ImportCurvesTest, ArcAnglesRunOnPastTheirStart) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         ASSERT_EQ(aimp_DXFArcToCircle(2, Arc(centre, 3, c.start, c.end, kUp), axtx_MapInfo), 0)
-            << g_said;
+            << g_import_said;
         ExpectNear(LastReals(), {1, 2, 3, c.host_start, c.host_end}, 1e-12);
     }
     EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 4);
@@ -283,7 +281,7 @@ TEST_F(ImportCurvesTest, ArcsAHostCircleCannotHoldBecomeLines) {
         const int before = host::model::slot(1)->elements();
         ASSERT_EQ(aimp_DXFArcToCircle(c.options, Arc(centre, c.radius, 0, c.end, kUp), axtx_MapInfo),
                   0)
-            << g_said;
+            << g_import_said;
         const int after = host::model::slot(1)->elements();
         ASSERT_GT(after, before);
         // Each is a line between points of the arc, counted as one.
@@ -298,11 +296,11 @@ TEST_F(ImportCurvesTest, ArcsAHostCircleCannotHoldBecomeLines) {
 
 TEST_F(ImportCurvesTest, SeenFromBelowADraftingCurveIsMirrored) {
     const double centre[3] = {5, 2, 0};
-    ASSERT_EQ(aimp_DXFArcToCircle(2, Arc(centre, 1, 0, 90, kDown), axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_DXFArcToCircle(2, Arc(centre, 1, 0, 90, kDown), axtx_MapInfo), 0) << g_import_said;
     ExpectNear(LastReals(), {-5, 2, 1, 90, 180}, 1e-12);
     MDA_PTR circle = 0;
     ASSERT_EQ(dxcr_Circle(0, 0, centre, 1, kDown, axtx_DXFModel, &circle), 0);
-    ASSERT_EQ(aimp_DXFCircleToCircle(2, circle, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_DXFCircleToCircle(2, circle, axtx_MapInfo), 0) << g_import_said;
     ExpectNear(LastReals(), {-5, 2, 1, 0, 360}, 1e-12);
     // An ellipse keeps its world centre and axis; its parameters run the other way.
     const double major[3] = {2, 0, 0};
@@ -310,7 +308,7 @@ TEST_F(ImportCurvesTest, SeenFromBelowADraftingCurveIsMirrored) {
     ASSERT_EQ(dxcr_Ellipse(0, 0, centre, major, 0.5, 0, std::numbers::pi / 2, kDown, axtx_DXFModel,
                            &ellipse),
               0);
-    ASSERT_EQ(aimp_DXFEllipseToEllipse(2, ellipse, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_DXFEllipseToEllipse(2, ellipse, axtx_MapInfo), 0) << g_import_said;
     ExpectNear(LastReals(), {5, 2, 2, 1, 0, -90, 0}, 1e-7);
 }
 
@@ -332,7 +330,7 @@ TEST_F(ImportCurvesTest, EllipseAxisAngleFromItsMajorAxis) {
         ASSERT_EQ(dxcr_Ellipse(0, 0, centre, c.major, 0.5, 0, std::numbers::pi / 2, kUp,
                                axtx_DXFModel, &ellipse),
                   0);
-        ASSERT_EQ(aimp_DXFEllipseToEllipse(c.options, ellipse, axtx_MapInfo), 0) << g_said;
+        ASSERT_EQ(aimp_DXFEllipseToEllipse(c.options, ellipse, axtx_MapInfo), 0) << g_import_said;
         ExpectNear(LastReals(), c.want, 1e-7);
     }
 }
@@ -341,7 +339,7 @@ TEST_F(ImportCurvesTest, SpaceArcInTheObjectSystemOfItsExtrusion) {
     // Extrusion +X: the object X axis is world Y, its Y axis world Z; the centre (1, 2, 3) in
     // object coordinates is (3, 1, 2) in the world.
     const double centre[3] = {1, 2, 3}, along_x[3] = {2, 0, 0};
-    ASSERT_EQ(aimp_DXFArcToCircle(1, Arc(centre, 1.5, 10, 80, along_x), axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_DXFArcToCircle(1, Arc(centre, 1.5, 10, 80, along_x), axtx_MapInfo), 0) << g_import_said;
     int type = 0;
     ExpectNear(LastReals(&type), {3, 0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 2, 1.5, 10, 80}, 1e-15);
     EXPECT_EQ(type, 20);
@@ -359,7 +357,7 @@ TEST_F(ImportCurvesTest, DraftingCurveOffTheXYPlaneIsReplacedByItsProjection) {
     ASSERT_EQ(mda_LockEntity(0, circle, &e), 0);
     dxfi__Entity(e)->dxfhdr.space = 1;
     mda_UnlockEntity(MDA_UNLOCK_MODIFIED, circle);
-    ASSERT_EQ(aimp_DXFCircleToCircle(2, circle, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_DXFCircleToCircle(2, circle, axtx_MapInfo), 0) << g_import_said;
     int type = 0, form = 0;
     ASSERT_EQ(mda_ReadTypeForm(circle, &type, &form), 0);
     EXPECT_EQ(ddf_MakeTF(static_cast<unsigned>(type), static_cast<unsigned>(form)), DXF_LINE_TF);
@@ -385,7 +383,7 @@ TEST_F(ImportCurvesTest, ProjectionOfAnArcWithFarOffAnglesStaysWithinATurn) {
     ASSERT_EQ(mda_LockEntity(0, arc, &e), 0);
     dxfi__Entity(e)->dxfhdr.space = 1;
     mda_UnlockEntity(MDA_UNLOCK_MODIFIED, arc);
-    ASSERT_EQ(aimp_DXFArcToCircle(2, arc, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_DXFArcToCircle(2, arc, axtx_MapInfo), 0) << g_import_said;
     int type = 0;
     LastReals(&type);
     EXPECT_EQ(type, 81);
@@ -398,20 +396,18 @@ TEST_F(ImportCurvesTest, HugeArcTakenToLinesStaysBounded) {
     const int before = host::model::slot(1)->elements();
     aimp_DXFArcToCircle(2, Arc(centre, 1e30, 0, 90, kUp), axtx_MapInfo);
     EXPECT_EQ(host::model::slot(1)->elements(), before);
-    EXPECT_NE(g_said.find("gcdln"), std::string::npos) << g_said;
+    EXPECT_NE(g_import_said.find("gcdln"), std::string::npos) << g_import_said;
 }
 
 TEST_F(ImportCurvesTest, AHostThatRefusesTheCurveIsReported) {
     // A centre beyond the model's dimension (10000).
     const double far[3] = {20000, 0, 0};
     EXPECT_NE(aimp_DXFArcToCircle(2, Arc(far, 1, 0, 90, kUp), axtx_MapInfo), 0);
-    EXPECT_NE(g_said.find("gidcir"), std::string::npos) << g_said;
+    EXPECT_NE(g_import_said.find("gidcir"), std::string::npos) << g_import_said;
     EXPECT_EQ(Count(VLK_TF_CIRCLE_2D), 0);
 }
 
-}  // namespace
 
-namespace {
 
 TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
     // A quarter of radius 2 around (1, 1, 5) in a plane tilted about X by 60 degrees: seen from
@@ -422,16 +418,16 @@ TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
     MDA_PTR arc = 0;
     ASSERT_EQ(gcr_Arc(0, 0, origin, 0.0, 2.0, 0.0, std::numbers::pi / 2, tilt, axtx_GDXModel, &arc),
               0)
-        << g_said;
+        << g_import_said;
     const MDA_PTR line = Line(5, "17", 0);
     void* e = nullptr;
     ASSERT_EQ(mda_LockEntity(0, line, &e), 0);
     dxfi__Entity(e)->dxfhdr.space = 1;  // paper space: a drafting element
     mda_UnlockEntity(MDA_UNLOCK_MODIFIED, line);
-    ASSERT_EQ(aimp_GDXArcToCircle(0, arc, line, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_GDXArcToCircle(0, arc, line, axtx_MapInfo), 0) << g_import_said;
     int type = 0;
     const auto v = LastReals(&type);
-    ASSERT_EQ(type, 86) << g_said;
+    ASSERT_EQ(type, 86) << g_import_said;
     // Centre, semi-axes, axis angle and the parameters of the quarter from (3, 1) to (1, 2).
     const double t0 = v[5] * std::numbers::pi / 180, t1 = v[6] * std::numbers::pi / 180;
     const double a = v[4] * std::numbers::pi / 180;
@@ -453,9 +449,7 @@ TEST_F(ImportCurvesTest, NeutralArcGoesThroughAnArcWithTheEntitysAttributes) {
     EXPECT_EQ(Count(VLK_TF_ELLIPSE_2D), 1);
 }
 
-}  // namespace
 
-namespace {
 
 TEST_F(ImportCurvesTest, SeenFromBelowASpaceEllipseKeepsItsParameters) {
     // Extrusion -Z: the plane's first axis is world -X, its second world Y, so the axis angle is
@@ -466,7 +460,7 @@ TEST_F(ImportCurvesTest, SeenFromBelowASpaceEllipseKeepsItsParameters) {
     ASSERT_EQ(dxcr_Ellipse(0, 0, centre, major, 0.5, 0, std::numbers::pi / 2, kDown,
                            axtx_DXFModel, &ellipse),
               0);
-    ASSERT_EQ(aimp_DXFEllipseToEllipse(1, ellipse, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aimp_DXFEllipseToEllipse(1, ellipse, axtx_MapInfo), 0) << g_import_said;
     ExpectNear(LastReals(), {5, -1, 0, 2, 0, 1, 0, 0, 0, 5, 2, 0, 2, 1, 180, 0, 90}, 2e-7);
 }
 
@@ -491,8 +485,8 @@ class ImportBulgesTest : public ImportCurvesTest {
     static constexpr std::size_t kChords = 7100;
     static std::size_t Said(const std::string& what) {
         std::size_t n = 0;
-        for (std::size_t at = g_said.find(what); at != std::string::npos;
-             at = g_said.find(what, at + 1)) {
+        for (std::size_t at = g_import_said.find(what); at != std::string::npos;
+             at = g_import_said.find(what, at + 1)) {
             ++n;
         }
         return n;
@@ -504,13 +498,13 @@ TEST_F(ImportBulgesTest, HugeBulgeOfACompositeTakesBoundedChords) {
     // is made.
     EXPECT_EQ(aimp_DXFLWPolylineToComposite(2, HugeBulge(), axtx_MapInfo), 0);
     EXPECT_EQ(Count(VLK_TF_LINE_2D), 1);
-    EXPECT_GT(Said("'gcdln'"), 0u) << g_said;
+    EXPECT_GT(Said("'gcdln'"), 0u) << g_import_said;
     EXPECT_LT(Said("'gcdln'"), kChords);
 }
 
 TEST_F(ImportBulgesTest, HugeBulgeFreedOfItsBulgesKeepsBoundedPoints) {
     MDA_PTR flat = 0;
-    ASSERT_EQ(aimp_GetNonBulgedLWPolyline(HugeBulge(), &flat), 0) << g_said;
+    ASSERT_EQ(aimp_GetNonBulgedLWPolyline(HugeBulge(), &flat), 0) << g_import_said;
     void* e = nullptr;
     ASSERT_EQ(mda_LockEntity(0, flat, &e), 0);
     const auto count = static_cast<const dxf_polyline_base1*>(e)->num_vtx;
@@ -532,10 +526,10 @@ TEST_F(ImportCurvesTest, BulgedDraftingShapeLeavesNoReplacementBehind) {
     dxfi__Entity(e)->dxfhdr.space = 1;
     mda_UnlockEntity(MDA_UNLOCK_MODIFIED, ptr);
     const int before = mda__Model[axtx_DXFModel].entity_count;
-    ASSERT_EQ(aitx__DispatchLWPolyline(ptr, axtx_MapInfo), 0) << g_said;
+    ASSERT_EQ(aitx__DispatchLWPolyline(ptr, axtx_MapInfo), 0) << g_import_said;
     EXPECT_EQ(Count(VLK_TF_SHAPE_2D), 1);
     EXPECT_EQ(mda__Model[axtx_DXFModel].entity_count, before);
-    EXPECT_EQ(g_said.find("MDA_HAS_PARENTS"), std::string::npos) << g_said;
+    EXPECT_EQ(g_import_said.find("MDA_HAS_PARENTS"), std::string::npos) << g_import_said;
 }
 
 TEST_F(ImportMappingTest, CurveRecordHoldsAtMostTheCountsItCanTell) {
@@ -551,7 +545,7 @@ TEST_F(ImportMappingTest, CurveRecordHoldsAtMostTheCountsItCanTell) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pieces);
-        g_said.clear();
+        g_import_said.clear();
         const std::vector<double> coefficients(3 * static_cast<std::size_t>(c.order), 0.0);
         const std::vector<const double*> pieces(static_cast<std::size_t>(c.pieces),
                                                 coefficients.data());
@@ -559,18 +553,17 @@ TEST_F(ImportMappingTest, CurveRecordHoldsAtMostTheCountsItCanTell) {
         int element = 0;
         const KXX_CODE code = (c.space ? aicr_SpaceCurve : aicr_DrawCurve)(
             c.pieces, c.order, pieces.data(), axtx_VlkModel, 0.0, &element);
-        EXPECT_EQ(code == 0, c.made) << g_said;
+        EXPECT_EQ(code == 0, c.made) << g_import_said;
         EXPECT_EQ(host::model::slot(1)->elements(), before + (c.made ? 1 : 0));
         if (c.made) {
             const auto b = host::model::block(host::model::record(*host::model::slot(1), element));
             EXPECT_EQ(host::model::get16(b[3], 0), c.pieces);
         } else {
-            EXPECT_NE(g_said.find(c.space ? "'giwcrv'" : "'gidcrv'"), std::string::npos) << g_said;
+            EXPECT_NE(g_import_said.find(c.space ? "'giwcrv'" : "'gidcrv'"), std::string::npos) << g_import_said;
         }
     }
 }
 
-}  // namespace
 
 TEST_F(ImportMappingTest, FilledShapesTakeTheNearestColourPatternOfTheirColour) {
     // Host colours of the colour patterns in model order, the shape's colour and the colour of
@@ -619,11 +612,11 @@ TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfFifteenCharacters) 
         SCOPED_TRACE(c.read);
         char name[256] = {};
         std::strcpy(name, c.read);
-        g_said.clear();
+        g_import_said.clear();
         EXPECT_EQ(aimp_ProcessBlockName(name), 0);
         if (c.want != nullptr) {
             EXPECT_STREQ(name, c.want);
-            EXPECT_EQ(g_said, "");
+            EXPECT_EQ(g_import_said, "");
             continue;
         }
         // A name met before is replaced by the next "DETAIL n" of the process, with the warning.
@@ -633,10 +626,10 @@ TEST_F(ImportMappingTest, BlockNamesBecomeUniqueDetailNamesOfFifteenCharacters) 
             EXPECT_EQ(n, generated + 1);
         }
         generated = n;
-        EXPECT_NE(g_said.find(std::string("The block name, ") + c.read + ", is already in use as, "),
+        EXPECT_NE(g_import_said.find(std::string("The block name, ") + c.read + ", is already in use as, "),
                   std::string::npos)
-            << g_said;
-        EXPECT_NE(g_said.find(std::string("changed to ") + name), std::string::npos) << g_said;
+            << g_import_said;
+        EXPECT_NE(g_import_said.find(std::string("changed to ") + name), std::string::npos) << g_import_said;
     }
 }
 
@@ -656,17 +649,19 @@ TEST_F(ImportMappingTest, DefaultColourPatternOfAnEarlierModelIsNotUsedInAnother
         int model = 1, open = 0, flag = 1, count = 4, shape = 0, ier = 0, colour = 7;
         ASSERT_EQ(gidsha(&model, &open, &flag, &count, square, &shape, &ier), 0);
         ASSERT_EQ(giccol(&model, &shape, &colour, &ier), 0);
-        g_said.clear();
+        g_import_said.clear();
         EXPECT_EQ(aimp__AddColorPattern(shape, axtx_MapInfo), 0);
         int kind = -1, pattern = -1;
         ASSERT_EQ(girpsh(&model, &shape, &kind, &pattern, &ier), 0);
         if (*patterns != '\0') {
             EXPECT_EQ(kind, 3);
-            EXPECT_NE(g_said.find("A color pattern for color, 7, could not be found."), std::string::npos) << g_said;
+            EXPECT_NE(g_import_said.find("A color pattern for color, 7, could not be found."), std::string::npos) << g_import_said;
         } else {
             EXPECT_EQ(kind, 0);
-            EXPECT_NE(g_said.find("No color patterns were found in this project file."), std::string::npos)
-                << g_said;
+            EXPECT_NE(g_import_said.find("No color patterns were found in this project file."), std::string::npos)
+                << g_import_said;
         }
     }
 }
+
+}  // namespace

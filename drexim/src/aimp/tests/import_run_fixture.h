@@ -1,6 +1,6 @@
 // A started import run over a host model of one drawing: the mapping tables of the test data, the
 // import's trees and an attribute stack on the run's mapping record; what the run says is kept in
-// g_said.
+// g_import_said.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@
 
 namespace aimp_test {
 
-inline std::string g_said;
+inline std::string g_import_said;
 
 class ImportRun : public ::testing::Test {
   protected:
@@ -33,9 +33,9 @@ class ImportRun : public ::testing::Test {
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         ::setenv("KXELIB_TMP", dir_.c_str(), 1);
-        g_said.clear();
+        g_import_said.clear();
         mpm__Output = [](const char* text, std::FILE*) {
-            g_said += text;
+            g_import_said += text;
             return 0;
         };
         host::model::clear_all();
@@ -59,7 +59,7 @@ class ImportRun : public ::testing::Test {
                            << " pattern_table = \"" << data << "/pattern.tab\";\n"
                            << "velka_import_parameters:\n units = \"mm\";\n curve_tol = 0.1;\n";
         const char* argv[] = {"vlkdxf", cfg.c_str()};
-        ASSERT_EQ(axtx_Initialize(2, argv), 0) << g_said;
+        ASSERT_EQ(axtx_Initialize(2, argv), 0) << g_import_said;
         started_ = true;
         aitx_Initialize();
         EAM_ATTR_INFO attr{};

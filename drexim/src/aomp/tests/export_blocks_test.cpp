@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiExportBlocks = std::numbers::pi;
 
 class ExportBlocksTest : public ExportMappingTest {
   protected:
@@ -594,8 +594,8 @@ TEST(ExportPlacements, MatrixAngleScaleAndOrigin) {
         double m[12];
         double angle, scale;
     } cases[] = {
-        {{-2, 0, 0, 5, 0, -2, 0, 6, 0, 0, 1, 0}, kPi, 2},
-        {{0, -3, 0, 5, 3, 0, 0, 6, 0, 0, 1, 0}, kPi / 2, 3},
+        {{-2, 0, 0, 5, 0, -2, 0, 6, 0, 0, 1, 0}, kPiExportBlocks, 2},
+        {{0, -3, 0, 5, 3, 0, 0, 6, 0, 0, 1, 0}, kPiExportBlocks / 2, 3},
         {{1, 0, 0, 5, 0, 1, 0, 6, 0, 0, 1, 0}, 0, 1},
     };
     for (const auto& c : cases) {

@@ -40,7 +40,7 @@ const std::map<std::string, std::string> kState = {
     {"UGEHAU", "real 3.5"},
 };
 
-void ExpectNear(const double* got, std::vector<double> want, double tol, const char* what) {
+void ExpectNearExportDimensions(const double* got, std::vector<double> want, double tol, const char* what) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << what << " coordinate " << k;
 }
 
@@ -161,11 +161,11 @@ TEST_F(DimensionExportTest, EachKindGivesItsDimensionPoints) {
         const auto d = Read<dxf_dimension>(made);
         EXPECT_EQ(d.dimtyp, c.type);
         EXPECT_STREQ(d.dimstyle, "STANDARD");
-        ExpectNear(d.xyzdef, c.def, 1e-12, "definition point");
-        ExpectNear(d.xyzmdp, c.mid, 1e-12, "text point");
-        ExpectNear(d.xyzdf1, c.p13, 1e-12, "first extension origin");
-        ExpectNear(d.xyzdf2, c.p14, 1e-12, "second extension origin");
-        ExpectNear(d.xyzdf3, c.p15, 1e-12, "vertex or far point");
+        ExpectNearExportDimensions(d.xyzdef, c.def, 1e-12, "definition point");
+        ExpectNearExportDimensions(d.xyzmdp, c.mid, 1e-12, "text point");
+        ExpectNearExportDimensions(d.xyzdf1, c.p13, 1e-12, "first extension origin");
+        ExpectNearExportDimensions(d.xyzdf2, c.p14, 1e-12, "second extension origin");
+        ExpectNearExportDimensions(d.xyzdf3, c.p15, 1e-12, "vertex or far point");
         // The fixed degree factor 360 x 0.159154943 is off the exact one by 3e-10 of the angle.
         EXPECT_NEAR(d.rotang, c.rotation, 1e-7);
         EXPECT_EQ(d.attachpt, 5);
@@ -200,7 +200,7 @@ TEST_F(DimensionExportTest, AngleTakesTheMiddleOfItsArc) {
         ASSERT_EQ(gycdac(&n, &zero, &zero, p, o, &zero, &last_, &dim, &ier), 0);
         const MDA_PTR made = Export(dim, 3);
         ASSERT_NE(made, 0) << g_said;
-        ExpectNear(Read<dxf_dimension>(made).xyzdef, c.middle, 1e-12, "arc point");
+        ExpectNearExportDimensions(Read<dxf_dimension>(made).xyzdef, c.middle, 1e-12, "arc point");
     }
 }
 

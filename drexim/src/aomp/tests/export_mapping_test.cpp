@@ -237,7 +237,7 @@ TEST_F(ExportMappingTest, DittoFilterShowsTheCurrentLayer) {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiExportMapping = std::numbers::pi;
 
 // A fresh run for each case of a table.
 class ExportCurvesTest : public ExportMappingTest {
@@ -317,18 +317,18 @@ TEST_F(ExportCurvesTest, DraftingArcsFollowTheirPlacement) {
 
 TEST_F(ExportCurvesTest, DraftingEllipseTurnsAndScalesWithItsPlacement) {
     // Axis at 30 degrees under a placement turned by 15 and scaled by 2: at 45, twice as long.
-    const double c15 = std::cos(15 * kPi / 180), s15 = std::sin(15 * kPi / 180);
+    const double c15 = std::cos(15 * kPiExportMapping / 180), s15 = std::sin(15 * kPiExportMapping / 180);
     const double m[12] = {2 * c15, -2 * s15, 0, 5, 2 * s15, 2 * c15, 0, 0, 0, 0, 1, 0};
     const auto made = MapLast("dellipse 0 0 3 1 30 0 90", aomp_DrawEllipseToDXFEllipse, m);
     ASSERT_EQ(made.size(), 1u);
     ASSERT_EQ(KindOf(made[0]), DXF_ELLIPSE_TF);
     const auto e = Read<dxf_ellipse>(made[0]);
     EXPECT_NEAR(e.center[0], 5, 1e-14);
-    EXPECT_NEAR(e.majaxis[0], 6 * std::cos(kPi / 4), 1e-8);  // the exchange's degree factor
-    EXPECT_NEAR(e.majaxis[1], 6 * std::sin(kPi / 4), 1e-8);
+    EXPECT_NEAR(e.majaxis[0], 6 * std::cos(kPiExportMapping / 4), 1e-8);  // the exchange's degree factor
+    EXPECT_NEAR(e.majaxis[1], 6 * std::sin(kPiExportMapping / 4), 1e-8);
     EXPECT_NEAR(e.minlen, 1.0 / 3.0, 1e-15);
     EXPECT_NEAR(e.strparm, 0, 1e-15);
-    EXPECT_NEAR(e.endparm, kPi / 2, 1e-9);
+    EXPECT_NEAR(e.endparm, kPiExportMapping / 2, 1e-9);
 }
 
 TEST_F(ExportCurvesTest, MirroredDraftingEllipseRunsTheOtherWay) {
@@ -338,7 +338,7 @@ TEST_F(ExportCurvesTest, MirroredDraftingEllipseRunsTheOtherWay) {
     const double mirror[12] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     const auto made = MapLast("dellipse 0 0 3 1 30 0 90", aomp_DrawEllipseToDXFEllipse, mirror);
     const auto e = Read<dxf_ellipse>(made[0]);
-    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    const double c30 = std::cos(kPiExportMapping / 6), s30 = std::sin(kPiExportMapping / 6);
     EXPECT_NEAR(e.majaxis[0], -3 * c30, 1e-9);
     EXPECT_NEAR(e.majaxis[1], 3 * s30, 1e-9);
     const auto at = [&](double t) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
+std::string BytesFontCharacters(std::initializer_list<int> values) {
     std::string s;
     for (int v : values) s.push_back(static_cast<char>(v));
     return s;
@@ -33,39 +33,39 @@ struct Case {
 TEST(ExportFontCharacters, EachFontFamilyMapsItsOwnBytesThenTheSharedOnes) {
     const std::vector<Case> cases = {
         // National letters on the places of ASCII punctuation.
-        {"QFDT", Bytes({33, 64, 92, 123, 125, 203, 213, 229}),
-         Bytes({220, 167, 214, 228, 252, 246, 196, 223})},
-        {"QFFC", Bytes({33, 35, 64, 92, 123, 125, 203, 213, 229}),
-         Bytes({167, 163, 224, 231, 233, 232, 249, 176, 168})},
-        {"QFIT", Bytes({33, 35, 64, 92, 123, 125, 203, 213, 229}),
-         Bytes({233, 163, 167, 231, 224, 232, 242, 176, 236})},
+        {"QFDT", BytesFontCharacters({33, 64, 92, 123, 125, 203, 213, 229}),
+         BytesFontCharacters({220, 167, 214, 228, 252, 246, 196, 223})},
+        {"QFFC", BytesFontCharacters({33, 35, 64, 92, 123, 125, 203, 213, 229}),
+         BytesFontCharacters({167, 163, 224, 231, 233, 232, 249, 176, 168})},
+        {"QFIT", BytesFontCharacters({33, 35, 64, 92, 123, 125, 203, 213, 229}),
+         BytesFontCharacters({233, 163, 167, 231, 224, 232, 242, 176, 236})},
         // The font's own 221 gives back the bar, while its 124 follows the shared rule.
-        {"QFSD", Bytes({33, 35, 36, 96, 154, 217, 218, 219, 220, 221, 222, 223, 225, 124}),
-         Bytes({164, 196, 197, 233, 220, 96, 35, 64, 123, 124, 125, 92, 223, 33})},
-        {"QFHB", Bytes({95, 126, 213, 239}), Bytes({166, 172, 162, 176})},
-        {"QFUK", Bytes({36, 126, 203, 229}), Bytes({163, 172, 166, 175})},
-        {"QFUS", Bytes({126, 203, 213, 36}), Bytes({172, 166, 162, 36})},
+        {"QFSD", BytesFontCharacters({33, 35, 36, 96, 154, 217, 218, 219, 220, 221, 222, 223, 225, 124}),
+         BytesFontCharacters({164, 196, 197, 233, 220, 96, 35, 64, 123, 124, 125, 92, 223, 33})},
+        {"QFHB", BytesFontCharacters({95, 126, 213, 239}), BytesFontCharacters({166, 172, 162, 176})},
+        {"QFUK", BytesFontCharacters({36, 126, 203, 229}), BytesFontCharacters({163, 172, 166, 175})},
+        {"QFUS", BytesFontCharacters({126, 203, 213, 36}), BytesFontCharacters({172, 166, 162, 36})},
         // Tolerance glyphs as the letters of the file's tolerance font; 245 is its own, not the
         // shared diameter.
-        {"QFIS", Bytes({98, 110, 111, 113, 116, 117, 118, 119, 121, 122, 235, 242, 243, 245, 252}),
-         Bytes({111, 117, 101, 107, 98, 121, 122, 116, 95, 95, 113, 118, 120, 110, 119})},
-        {"QFFT", Bytes({98, 120, 239}), Bytes({111, 120, 176})},
+        {"QFIS", BytesFontCharacters({98, 110, 111, 113, 116, 117, 118, 119, 121, 122, 235, 242, 243, 245, 252}),
+         BytesFontCharacters({111, 117, 101, 107, 98, 121, 122, 116, 95, 95, 113, 118, 120, 110, 119})},
+        {"QFFT", BytesFontCharacters({98, 120, 239}), BytesFontCharacters({111, 120, 176})},
         // No routine of its own: ASCII kept, the shared symbols, `_` for the rest.
-        {"QFES", Bytes({65, 239, 240, 245, 253, 254, 255, 124, 200}),
-         Bytes({65, 176, 177, 216, 181, 183, 95, 33, 95})},
-        {"", Bytes({97, 239}), Bytes({97, 176})},
+        {"QFES", BytesFontCharacters({65, 239, 240, 245, 253, 254, 255, 124, 200}),
+         BytesFontCharacters({65, 176, 177, 216, 181, 183, 95, 33, 95})},
+        {"", BytesFontCharacters({97, 239}), BytesFontCharacters({97, 176})},
         // Code page 850: letters that ISO 8859-1 has, `_` for box drawing and the last two.
-        {"I850", Bytes({65, 130, 154, 159, 196, 213, 242, 248, 253, 254, 255, 239}),
-         Bytes({65, 233, 220, 95, 95, 95, 95, 176, 178, 95, 95, 180})},
-        {"ISO1", Bytes({65, 159, 233, 239, 255}), Bytes({65, 95, 233, 239, 255})},
+        {"I850", BytesFontCharacters({65, 130, 154, 159, 196, 213, 242, 248, 253, 254, 255, 239}),
+         BytesFontCharacters({65, 233, 220, 95, 95, 95, 95, 176, 178, 95, 95, 180})},
+        {"ISO1", BytesFontCharacters({65, 159, 233, 239, 255}), BytesFontCharacters({65, 95, 233, 239, 255})},
         // Katakana and the yen sign as multibyte escapes, the rest by the shared rule.
-        {"QFJP", Bytes({97, 98, 36}), "\\M+18341\\M+18343\\M+1818F"},
-        {"QFJP", Bytes({166, 65, 239, 192}), "\\M+18340A" + Bytes({176, 95})},
+        {"QFJP", BytesFontCharacters({97, 98, 36}), "\\M+18341\\M+18343\\M+1818F"},
+        {"QFJP", BytesFontCharacters({166, 65, 239, 192}), "\\M+18340A" + BytesFontCharacters({176, 95})},
         // Full-width digits and letters come back to ASCII; a kanji stays an escape.
-        {"KANK", Bytes({0x82, 0x50, 0x82, 0x60, 0x82, 0x81, 0x88, 0xA0}), "1Aa\\M+188A0"},
-        {"KANK", Bytes({0x82, 0x58, 0x82, 0x79, 0x82, 0x9A}), "9Zz"},
+        {"KANK", BytesFontCharacters({0x82, 0x50, 0x82, 0x60, 0x82, 0x81, 0x88, 0xA0}), "1Aa\\M+188A0"},
+        {"KANK", BytesFontCharacters({0x82, 0x58, 0x82, 0x79, 0x82, 0x9A}), "9Zz"},
         // An odd last byte pairs with the end of the text.
-        {"KANK", Bytes({0x82, 0x60, 0x41}), "A\\M+14100"},
+        {"KANK", BytesFontCharacters({0x82, 0x60, 0x41}), "A\\M+14100"},
         {"QFDT", "", ""},
         {"KANK", "", ""},
         {"QFJP", "", ""},
@@ -144,7 +144,7 @@ TEST_F(KatakanaLimit, AFullTextOfEscapesAtTheLimitPassesWithoutWarning) {
 TEST(ExportFontCharacters, LongTextsStayWithinTheRecordField) {
     EXPECT_EQ(Convert(std::string(2000, 'x'), "QFSD").size(), AOMP_TEXT_MAX);
     std::string kanji;
-    for (int i = 0; i < 400; ++i) kanji += Bytes({0x88, 0xA0});
+    for (int i = 0; i < 400; ++i) kanji += BytesFontCharacters({0x88, 0xA0});
     const std::string out = Convert(kanji, "KANK");
     EXPECT_EQ(out.size(), 127u * 8u);  // whole escapes only
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiTextPlacement = std::numbers::pi;
 
 void ExpectPoint(const double* p, double x, double y, const char* what) {
     EXPECT_NEAR(p[0], x, 1e-12) << what;
@@ -32,7 +32,7 @@ TEST(TextPlacement, BoxPointsOfEachJustificationTurnWithTheText) {
         ExpectPoint(p, k.x, k.y, "unturned");
     }
     // A quarter turn: the left end lies below the centre.
-    ASSERT_EQ(aomp__GetPlacementPoint(2, 8, kPi / 2, c, 0, 0, p), 0);
+    ASSERT_EQ(aomp__GetPlacementPoint(2, 8, kPiTextPlacement / 2, c, 0, 0, p), 0);
     ExpectPoint(p, 11, 16, "quarter turn");
     // Scaled boxes: the corner and the right top of a box twice the size.
     ASSERT_EQ(aomp__GetTextInsertionPoint(2, 8, 0, 2, c, p), 0);
@@ -49,16 +49,16 @@ TEST(TextPlacement, AnchorJustificationTurnsToTheSideOfTheBox) {
         int h, v;       // justification given
         int want_h, want_v;
     };
-    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    const double c30 = std::cos(kPiTextPlacement / 6), s30 = std::sin(kPiTextPlacement / 6);
     const std::vector<Case> cases = {
         {"unturned, box ahead", 0, 4, 1, 0, 0, 0, 0},
         {"unturned, box behind (d is pi)", 0, -4, 1, 2, 0, 2, 0},
         {"centre middle keeps the anchor", 0.3, -4, -7, 1, 2, 1, 2},
-        {"30 degrees, box behind the anchor", kPi / 6, -4 * c30, -4 * s30, 0, 0, 2, 3},
-        {"30 degrees, box ahead", kPi / 6, 4 * c30, 4 * s30, 0, 0, 0, 0},
-        {"135 degrees, box ahead", 3 * kPi / 4, -2, 2, 0, 0, 2, 0},
-        {"135 degrees, box behind", 3 * kPi / 4, 2, -2, 0, 0, 0, 0},
-        {"right at a quarter turn", kPi / 2, 0, -3, 2, 2, 2, 2},
+        {"30 degrees, box behind the anchor", kPiTextPlacement / 6, -4 * c30, -4 * s30, 0, 0, 2, 3},
+        {"30 degrees, box ahead", kPiTextPlacement / 6, 4 * c30, 4 * s30, 0, 0, 0, 0},
+        {"135 degrees, box ahead", 3 * kPiTextPlacement / 4, -2, 2, 0, 0, 2, 0},
+        {"135 degrees, box behind", 3 * kPiTextPlacement / 4, 2, -2, 0, 0, 0, 0},
+        {"right at a quarter turn", kPiTextPlacement / 2, 0, -3, 2, 2, 2, 2},
     };
     const double anchor[3] = {0, 0, 0};
     for (const Case& k : cases) {
