@@ -142,12 +142,12 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
     const char format = mode ? '1' : kind_of(kind, 0, 0).format;
     if (refused_text(lib, kLibrary, ier) || refused_text(entry, kName, ier) || refused_text(desc, kItem, ier))
         return t.exit(1, ier);
-    // A detail is written under the library block that names it; another object that carries
-    // one is an entry of a library already.
+    // An element that carries a library block is an entry of a library already: a detail as
+    // much as another object.
     {
         int at = 0, size = 0;
         const int library_block = kLibraryBlock;
-        if ((adres1(elem, &library_block, &at, &size) == 1) != (mode == 1)) {
+        if (adres1(elem, &library_block, &at, &size) == 1) {
             const int family = -1, number = 11;
             lbmsgs(&family, &number);
             *ier = host::post_error(kNoLibraryBlock, {std::string_view(entry, kName)});

@@ -332,7 +332,6 @@ protected:
         hm::set_identifier(detail_, "GEAR");
         hm::set_identifier(bolt_, "BOLT");
         hm::set_identifier(tool_, "LATHE");
-        hm::set_element_block(model, detail_, kLibraryBlock, words("GEAR-ID COMP-ID DATABASE"));
         for (int e : {bolt_, tool_}) hm::set_element_block(model, e, kLibraryBlock, words(id_of(e) + "DATABASE"));
     }
     void TearDown() override {
@@ -400,11 +399,40 @@ TEST_P(DetailWrite, ADetailIsWrittenAfterItsExternalElements) {
         EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".VELKA_DETAIL");
         EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".");
     }
-    // The detail itself: its row, its descriptor and its library entry.
+    // The detail itself: its row, its descriptor and its library entry; in the model it is still
+    // no entry of a library.
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0][0], made.coid);
     ASSERT_EQ(host::dm::element_descriptors(detail_).size(), 1u);
     EXPECT_EQ(read_back().ier, 0);
+    int at = 0, size = 0;
+    EXPECT_FALSE(hm::element_block_at(*hm::slot(kModel), detail_, kLibraryBlock, &at, &size));
+}
+
+// A detail that carries a library block is an entry of a library already: both entries refuse
+// it with the library's message before any of its external elements is written.
+TEST_P(DetailWrite, ADetailOfALibraryAlreadyIsRefusedWithTheLibrarysMessage) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    hm::set_element_block(*hm::slot(kModel), detail_, kLibraryBlock, words("GEAR-ID COMP-ID DATABASE"));
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "DMGWEXB" : "DMGWEX");
+        host::dm::reset_library_writes();
+        ASSERT_EQ(prepare(detail_).r, 0);
+        journal::record(true);
+        const int ier = listed ? write_detail(40).ier : write(1);
+        EXPECT_EQ(ier, 16178);
+        ASSERT_EQ(host::dm::library_messages().size(), 1u);
+        EXPECT_EQ(host::dm::library_messages()[0].number, 11);
+        for (const char* r : {"DMGEXD", "DMGUDC", "DMGWXD", "LBWDET"}) EXPECT_EQ(journal::count(r), 0) << r;
+        EXPECT_EQ(host::dm::element_descriptors(bolt_)[0].text[0], ' ');
+        EXPECT_TRUE(host::dm::element_descriptors(detail_).empty());
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
 }
 
 // An external element that was never stored is not written: DMGWEXB lists it and leaves the
