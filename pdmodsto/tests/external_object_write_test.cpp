@@ -396,8 +396,8 @@ TEST_P(DetailWrite, ADetailIsWrittenAfterItsExternalElements) {
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0].text.substr(0, 19), std::string("\0\x11", 2) + pad(key, 17));
         EXPECT_EQ(d[0].record.substr(0, 32), pad(key.substr(1), 16) + id_of(e));
-        EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".VELKA_DETAIL");
-        EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".");
+        EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".");
+        EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".VELKA_DETAIL");
     }
     // The detail itself: its row, its descriptor and its library entry; in the model it is still
     // no entry of a library.
@@ -407,6 +407,26 @@ TEST_P(DetailWrite, ADetailIsWrittenAfterItsExternalElements) {
     EXPECT_EQ(read_back().ier, 0);
     int at = 0, size = 0;
     EXPECT_FALSE(hm::element_block_at(*hm::slot(kModel), detail_, kLibraryBlock, &at, &size));
+}
+
+// A detail written a second time finds its external elements by the descriptors the first write
+// left: they keep naming the stored objects' table.
+TEST_P(DetailWrite, ADetailIsWrittenAgainOverItsFirstWrite) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(prepare(detail_).r, 0);
+        const Listed l = write_detail(40);
+        ASSERT_EQ(l.r, 0) << l.ier << " " << host::error_message(host::pending_error());
+        EXPECT_EQ(l.count, 0);
+        for (int e : {bolt_, tool_}) {
+            const auto d = host::dm::element_descriptors(e);
+            ASSERT_EQ(d.size(), 1u);
+            EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".");
+            EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".VELKA_DETAIL");
+        }
+    }
 }
 
 // A detail that carries a library block is an entry of a library already: both entries refuse
