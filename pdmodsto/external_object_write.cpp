@@ -294,11 +294,12 @@ int dmlwed(const int* detail, const char* item, const int* value3, char* list, c
                              kLibraryField, 8, 8, kItem, 1);
         if (r == 0) continue;
         if (r == 2 || *capacity == 0) return done(1);
-        ++*count;
-        if (std::int64_t(*count) * std::int64_t(kListEntry) > room) {
+        // The list full counts no entry more: the count stays what the list holds.
+        if ((std::int64_t(*count) + 1) * std::int64_t(kListEntry) > room) {
             *ier = host::post_error(kListFull, {std::string_view(ident, kName)}, {*capacity});
             return done(1);
         }
+        ++*count;
         char* e = list + std::size_t(*count - 1) * kListEntry;
         std::memcpy(e, ident, kName);
         std::memcpy(e + kName, ier, 4);

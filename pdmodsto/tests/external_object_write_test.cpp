@@ -360,9 +360,10 @@ protected:
         int r = 0, ier = 0, count = 0;
         std::string list;
     };
-    Listed write_detail(int capacity) {
+    Listed write_detail(int capacity, int count = 0) {
         static const host::Bound<decltype(dmgwexb)> gwexb{"PDMODSTO", "DMGWEXB"};
         Listed l;
+        l.count = count;
         l.list.assign(std::size_t(std::max(capacity, 1)), '\0');
         const std::string n = pad("", 16);
         l.r = gwexb(l.list.data(), &capacity, &l.count, n.data(), &l.ier, l.list.size(), 16);
@@ -461,18 +462,22 @@ TEST_P(DetailWrite, AnExternalElementNotStoredIsListedAndTheDetailWaits) {
     stored_before(tool_, '3', "LATHE");
     struct Case {
         const char* what;
-        int capacity;
+        int capacity, count;
         bool listed;
         int ier;
     };
-    for (const Case c : {Case{"room for one", 40, true, 0}, Case{"room for none", 10, false, 16182}}) {
+    for (const Case c : {Case{"room for one", 40, 0, true, 0}, Case{"room for none", 10, 0, false, 16182},
+                         Case{"a count at its largest", 40, INT32_MAX, false, 16182}}) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(prepare(detail_).r, 0);
         journal::record(true);
-        const Listed l = write_detail(c.capacity);
+        const Listed l = write_detail(c.capacity, c.count);
         EXPECT_EQ(l.r != 0, !c.listed);
         EXPECT_EQ(l.ier, c.ier);
-        if (c.listed) {
+        if (!c.listed) {
+            EXPECT_EQ(l.count, c.count);
+            EXPECT_EQ(l.list, std::string(std::size_t(c.capacity), '\0'));
+        } else {
             ASSERT_EQ(l.count, 1);
             EXPECT_EQ(l.list.substr(0, 16), pad("BOLT", 16));
             int code = 0;
