@@ -12,6 +12,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/code_pages.h"
+#include "host/dmhost/detail_queries.h"
 #include "host/dmhost/data_formats.h"
 #include "host/dmhost/library_writes.h"
 #include "host/dmhost/model_saving.h"
@@ -43,6 +44,7 @@ namespace da = pdmodsto::detail_area;
 
 constexpr int kNotADetailWrite = 16130, kWrongKind = 27, kBadText = 16410, kNoLibraryBlock = 16178;
 constexpr int kKeepLibraryError = 110, kNoProject = 16602, kListFull = 16182, kSomeUnwritten = 16186;
+constexpr int kStateThree = 16643, kStateZero = 16644;
 constexpr std::size_t kListEntry = 20, kLibraryField = 48;
 // The object table of a detail request: the catalogue table its descriptor and dates name.
 constexpr const char* kObjectTable = "VELKA_DETAIL      ";
@@ -413,12 +415,29 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
     const bool detail = mode || *kind == 1;
     if (!mode && *kind == 1) {
         // The project check of a detail: no current project, or none for the owner, lets it go
-        // on; a stored object checked out elsewhere is not this host's to find.
+        // on; otherwise the element of the model that carries the stored object decides by its
+        // state.
         int project = 0;
         if (pdmod::gpiqpt(owner, &project, ier, 8)) {
             if (*ier != kNoProject) return failed();
             guerjo();
             *ier = 0;
+        } else if (project != 0) {
+            char global[42];
+            int carrier = 0, unused = 0, state = 0;
+            const int any = 0;
+            if (pdmod::dmugid(coid, compid, owner, table, global, ier, 8, 8, 8, kTable, sizeof global) ||
+                dmgeos(&model, &converted, global, &carrier, &unused, ier, sizeof global))
+                return failed();
+            if (carrier != 0) {
+                if (dmgeoc(&carrier, &any, &state, ier)) return failed();
+                if (state == 3 || state == 0) {
+                    *ier = host::post_error(state == 3 ? kStateThree : kStateZero);
+                    return failed();
+                }
+                const int take = 3;
+                if ((state == 1 || state == 2) && g3qlm(&model, &carrier, &take, ier)) return failed();
+            }
         }
     }
     {

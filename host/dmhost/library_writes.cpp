@@ -95,6 +95,11 @@ int dmgeoc(const int* elem, const int*, int* state, int* ier) {
     return host::succeed(ier);
 }
 
+int g3qlm(const int*, const int* elem, const int*, int* ier) {
+    if (int e = host::journal::enter("G3QLM", std::to_string(*elem))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
 int lbmsgs(const int* family, const int* number) {
     host::journal::enter("LBMSGS");
     library_writes().messages.push_back({*family, *number});

@@ -21,6 +21,7 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/propmem/propmem.h"
 #include "pdmodsto/model_storage.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdmodsto/tests/detail_read_back.h"
@@ -336,8 +337,32 @@ protected:
     }
     void TearDown() override {
         for (int e : {detail_, bolt_, tool_}) hm::set_identifier(e, "");
+        if (property_session_) {
+            int close = 0, ier = 0;
+            gpisas(&close, &ier);
+        }
+        host::propmem::reset();
         ExternalObjectWrite::TearDown();
     }
+    // A current project whose property type for the owner is type.
+    void project(int type) {
+        namespace pm = host::propmem;
+        pm::Project p;
+        p.code = "PA000001";
+        p.environment_types[env_] = type;
+        pm::state().projects["PROJ_A"] = p;
+        char code[8];
+        int loaded = 0, ier = 0;
+        const std::string name = pad("PROJ_A", 80);
+        ASSERT_EQ(pmmwev(name.data(), code, &loaded, &ier, 80, 8), 0);
+        if (!property_session_) {
+            int open = 1;
+            ASSERT_EQ(gpisas(&open, &ier), 0) << ier;
+            property_session_ = true;
+        }
+    }
+    static inline const host::Bound<int(int*, int*)> gpisas{"PDHOSTIF", "GPISAS"};
+    bool property_session_ = false;
     static std::vector<hm::Word> words(const std::string& s) {
         std::vector<hm::Word> w(8, 0);
         const std::string p = pad(s, 64);
@@ -524,6 +549,39 @@ TEST_P(DetailWrite, DetailKindWritesThePartListAttributes) {
     EXPECT_EQ(journal::count("LBWDET"), 1);
     EXPECT_EQ(journal::count("DMGWAM"), 1);
     EXPECT_EQ(read_back().ier, 0);
+}
+
+// Within a project, the element that carries the stored detail decides by its state: 3 and 0
+// refuse the write before anything is run or written, 1 and 2 take the object first.
+TEST_P(DetailWrite, WithinAProjectTheStoredDetailsStateDecides) {
+    struct Case {
+        const char* what;
+        bool carried;
+        int state, ier, taken;
+    };
+    for (const Case c : {Case{"no element carries it", false, 0, 0, 0}, Case{"state 3", true, 3, 16643, 0},
+                         Case{"state 0", true, 0, 16644, 0}, Case{"state 1", true, 1, 0, 1},
+                         Case{"state 2", true, 2, 0, 1}, Case{"state 5", true, 5, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, c.carried ? detail_ : 0});
+        host::dm::set_object_state(detail_, c.state);
+        ASSERT_EQ(prepare(detail_).r, 0);
+        project(1);
+        journal::record(true);
+        EXPECT_EQ(write(1), c.ier) << host::error_message(host::pending_error());
+        EXPECT_EQ(journal::count("G3QLM"), c.taken);
+        EXPECT_EQ(journal::count("LBWDET"), c.ier == 0 ? 1 : 0);
+        EXPECT_EQ(rows().size(), c.ier == 0 ? 1u : 0u);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+        host::dm::reset_element_descriptors();
+        host::propmem::reset();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
 }
 
 // A host failure while the external elements are written fails the write with its code before
