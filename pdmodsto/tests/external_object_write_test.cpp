@@ -27,6 +27,7 @@
 #include "pdmodsto/tests/detail_read_back.h"
 #include "pdmodsto/tests/stored_model.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/current_project.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/tests/global_pool.h"
@@ -339,29 +340,13 @@ protected:
         for (int e : {detail_, bolt_, tool_}) hm::set_identifier(e, "");
         if (property_session_) {
             int close = 0, ier = 0;
-            gpisas(&close, &ier);
+            objtest::gpisas(&close, &ier);
         }
         host::propmem::reset();
         ExternalObjectWrite::TearDown();
     }
-    // A current project whose property type for the owner is type.
-    void project(int type) {
-        namespace pm = host::propmem;
-        pm::Project p;
-        p.code = "PA000001";
-        p.environment_types[env_] = type;
-        pm::state().projects["PROJ_A"] = p;
-        char code[8];
-        int loaded = 0, ier = 0;
-        const std::string name = pad("PROJ_A", 80);
-        ASSERT_EQ(pmmwev(name.data(), code, &loaded, &ier, 80, 8), 0);
-        if (!property_session_) {
-            int open = 1;
-            ASSERT_EQ(gpisas(&open, &ier), 0) << ier;
-            property_session_ = true;
-        }
-    }
-    static inline const host::Bound<int(int*, int*)> gpisas{"PDHOSTIF", "GPISAS"};
+    // A current project whose property type for this environment is type.
+    void project(int type) { objtest::make_project_current(env_, type, &property_session_); }
     bool property_session_ = false;
     static std::vector<hm::Word> words(const std::string& s) {
         std::vector<hm::Word> w(8, 0);
