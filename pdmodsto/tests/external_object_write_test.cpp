@@ -569,6 +569,35 @@ TEST_P(DetailWrite, WithinAProjectTheStoredDetailsStateDecides) {
     }
 }
 
+// A host failure in the project check fails the write with its code before the deferred
+// statements run.
+TEST_P(DetailWrite, WithinAProjectAFailingStateQueryStoresNothing) {
+    int round = 0;
+    for (const char* routine : {"DMGEOS", "DMGEOC", "G3QLM"}) {
+        SCOPED_TRACE(routine);
+        ++round;
+        stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, detail_});
+        host::dm::set_object_state(detail_, 1);
+        ASSERT_EQ(prepare(detail_).r, 0);
+        project(1);
+        journal::record(true);
+        journal::fail(routine, 4960 + round);
+        EXPECT_EQ(write(1), 4960 + round);
+        EXPECT_EQ(journal::count("LBWDET"), 0);
+        EXPECT_TRUE(rows().empty());
+        EXPECT_TRUE(host::dm::element_descriptors(detail_).empty());
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+        host::dm::reset_element_descriptors();
+        host::propmem::reset();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
+}
+
 // A host failure while the external elements are written fails the write with its code before
 // anything of the detail itself.
 TEST_P(DetailWrite, AHostFailureAmongTheExternalElementsLeavesTheDetailUnwritten) {
