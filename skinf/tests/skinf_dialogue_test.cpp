@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -718,6 +720,14 @@ TEST_F(SkinfSkinSelection, APickWithAPositionLeavesATemporaryPoint) {
     EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
 }
 
+TEST_F(SkinfSkinSelection, AFailingPointAtThePickLeavesTemporaryCreationOff) {
+    host::dialogue::fields().by_key("SKIN1")->point[0] = 2;
+    host::journal::fail("GMISEG", 9);
+    pick("SKIN1", skin_, 1);
+    EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
+    EXPECT_EQ(get(kSelection, selection::kNsel), 0);
+}
+
 TEST_F(SkinfSkinSelection, TheCurrentSkinIsTakenWithoutAPickPoint) {
     int h = get(kStacks, stacks::kCurSkins), at = 0, ier = 0;
     ASSERT_EQ(guspus(&h, &skin2_, &at, &ier), 0);
@@ -796,11 +806,26 @@ TEST_F(SkinfFilletRadius, ANegativeRadiusIsKeptPositiveAndTurnsBothSides) {
     EXPECT_TRUE(lines_.empty());
 }
 
+TEST_F(SkinfFilletRadius, ANegativeRadiusLeavesTheEdgeResultsInTheSideWords) {
+    // In the EDGE fillet the side words hold result skins, which must stay element handles.
+    for (int code : {41, 42}) {
+        SCOPED_TRACE(code);
+        int ier = 0;
+        ASSERT_EQ(write(kSettings, settings::kCommandCode, code, &ier), 0);
+        ASSERT_EQ(write(kSelection, selection::kSide1, skin_, &ier), 0);
+        ASSERT_EQ(write(kSelection, selection::kSide2, skin2_, &ier), 0);
+        key(-5);
+        EXPECT_DOUBLE_EQ(radius(), 5);
+        EXPECT_EQ(get(kSelection, selection::kSide1), skin_);
+        EXPECT_EQ(get(kSelection, selection::kSide2), skin2_);
+    }
+}
+
 TEST_F(SkinfFilletRadius, ARadiusAtTheModelsLimitsIsRefusedAndNothingKept) {
-    for (int limit : {0, 2}) {
-        SCOPED_TRACE(limit);
+    for (double v : {tol_[0], tol_[2], -tol_[0], std::nan(""), -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(v);
         lines_.clear();
-        key(tol_[limit]);
+        key(v);
         EXPECT_DOUBLE_EQ(radius(), 0);
         EXPECT_DOUBLE_EQ(user_radius(), -1);
         ASSERT_FALSE(lines_.empty());
