@@ -419,6 +419,24 @@ TEST_F(SkinfDialogue, TheEndFreesTheStacksAndTheTopology) {
     EXPECT_TRUE(area_exists(kSettings));
 }
 
+TEST_F(SkinfDialogue, TheEndRemovesWhatAFailedStartMadeSoThatTheNextStartWorks) {
+    // The start stops at the stack that cannot be made; the stacks before it stand.
+    for (int failing : {1, 8, 9, 17}) {
+        SCOPED_TRACE(failing);
+        host::journal::fail("GUSINI", 12, failing);
+        start();
+        EXPECT_EQ(get(kStacks, stacks::kEdgesKept), 0);
+        guerjo();
+        end();
+        EXPECT_EQ(host::host_storage_counts().lists, 0u);
+        for (const char* a : {kStacks, kSelection, kContext}) EXPECT_FALSE(area_exists(a)) << a;
+        guerjo();
+        start();
+        EXPECT_NE(get(kStacks, stacks::kEdgesKept), 0);
+        end();
+    }
+}
+
 TEST_F(SkinfDialogue, TheExitDeletesTheEdgeResultShownAndDismissesAFailure) {
     struct Case {
         int code, side1, elem1, fault;
