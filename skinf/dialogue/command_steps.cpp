@@ -171,7 +171,13 @@ int skuini() {
     if (create(kStacks, kStacksWords, &ier)) return 0;
     for (const auto& [word, size] : kStackSizes) {
         int h = 0;
-        if (gusini(&size, &h, &ier) || write(kStacks, word, h, &ier)) return 0;
+        if (gusini(&size, &h, &ier)) return 0;
+        if (write(kStacks, word, h, &ier)) {
+            // Not recorded, the stack could not be freed by the end.
+            int ignored = 0;
+            gusend(&h, &ignored);
+            return 0;
+        }
     }
     hmkmde();
     skgcst(&ier);

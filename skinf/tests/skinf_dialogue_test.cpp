@@ -420,10 +420,15 @@ TEST_F(SkinfDialogue, TheEndFreesTheStacksAndTheTopology) {
 }
 
 TEST_F(SkinfDialogue, TheEndRemovesWhatAFailedStartMadeSoThatTheNextStartWorks) {
-    // The start stops at the stack that cannot be made; the stacks before it stand.
-    for (int failing : {1, 8, 9, 17}) {
-        SCOPED_TRACE(failing);
-        host::journal::fail("GUSINI", 12, failing);
+    // The start stops at the stack that cannot be made or recorded; the stacks before it stand.
+    // A first activation leaves the settings, so that the start's first rewrite is the radius.
+    start();
+    end();
+    const std::pair<const char*, int> failing[] = {{"GUSINI", 1}, {"GUSINI", 8}, {"GUSINI", 9}, {"GUSINI", 17},
+                                                   {"GIAMOD", 5}};
+    for (const auto& [routine, nth] : failing) {
+        SCOPED_TRACE(testing::Message() << routine << " " << nth);
+        host::journal::fail(routine, 12, nth);
         start();
         EXPECT_EQ(get(kStacks, stacks::kEdgesKept), 0);
         guerjo();
