@@ -33,6 +33,12 @@ inline const host::Bound<int(const int*, const char*, const char*, int*, std::si
 inline const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS",
                                                                                                   "DMPARR"};
 
+// The global identifier of a stored object: object and component identifiers, environment and
+// table (42).
+inline const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, std::size_t,
+                             std::size_t, std::size_t, std::size_t, std::size_t)>
+    dmugid{"PDSQLCOR", "DMUGID"};
+
 // The project of an environment.
 inline const host::Bound<int(const char*, int*, int*, std::size_t)> gpiqpt{"PDHOSTIF", "GPIQPT"};
 

@@ -12,6 +12,7 @@
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/code_pages.h"
+#include "host/dmhost/detail_queries.h"
 #include "host/dmhost/data_formats.h"
 #include "host/dmhost/library_writes.h"
 #include "host/dmhost/model_saving.h"
@@ -43,6 +44,7 @@ namespace da = pdmodsto::detail_area;
 
 constexpr int kNotADetailWrite = 16130, kWrongKind = 27, kBadText = 16410, kNoLibraryBlock = 16178;
 constexpr int kKeepLibraryError = 110, kNoProject = 16602, kListFull = 16182, kSomeUnwritten = 16186;
+constexpr int kStateThree = 16643, kStateZero = 16644;
 constexpr std::size_t kListEntry = 20, kLibraryField = 48;
 // The object table of a detail request: the catalogue table its descriptor and dates name.
 constexpr const char* kObjectTable = "VELKA_DETAIL      ";
@@ -142,12 +144,12 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
     const char format = mode ? '1' : kind_of(kind, 0, 0).format;
     if (refused_text(lib, kLibrary, ier) || refused_text(entry, kName, ier) || refused_text(desc, kItem, ier))
         return t.exit(1, ier);
-    // A detail is written under the library block that names it; another object that carries
-    // one is an entry of a library already.
+    // An element that carries a library block is an entry of a library already: a detail as
+    // much as another object.
     {
         int at = 0, size = 0;
         const int library_block = kLibraryBlock;
-        if ((adres1(elem, &library_block, &at, &size) == 1) != (mode == 1)) {
+        if (adres1(elem, &library_block, &at, &size) == 1) {
             const int family = -1, number = 11;
             lbmsgs(&family, &number);
             *ier = host::post_error(kNoLibraryBlock, {std::string_view(entry, kName)});
@@ -294,11 +296,12 @@ int dmlwed(const int* detail, const char* item, const int* value3, char* list, c
                              kLibraryField, 8, 8, kItem, 1);
         if (r == 0) continue;
         if (r == 2 || *capacity == 0) return done(1);
-        ++*count;
-        if (std::int64_t(*count) * std::int64_t(kListEntry) > room) {
+        // The list full counts no entry more: the count stays what the list holds.
+        if ((std::int64_t(*count) + 1) * std::int64_t(kListEntry) > room) {
             *ier = host::post_error(kListFull, {std::string_view(ident, kName)}, {*capacity});
             return done(1);
         }
+        ++*count;
         char* e = list + std::size_t(*count - 1) * kListEntry;
         std::memcpy(e, ident, kName);
         std::memcpy(e + kName, ier, 4);
@@ -412,12 +415,29 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
     const bool detail = mode || *kind == 1;
     if (!mode && *kind == 1) {
         // The project check of a detail: no current project, or none for the owner, lets it go
-        // on; a stored object checked out elsewhere is not this host's to find.
+        // on; otherwise the element of the model that carries the stored object decides by its
+        // state.
         int project = 0;
         if (pdmod::gpiqpt(owner, &project, ier, 8)) {
             if (*ier != kNoProject) return failed();
             guerjo();
             *ier = 0;
+        } else if (project != 0) {
+            char global[42];
+            int carrier = 0, unused = 0, state = 0;
+            const int any = 0;
+            if (pdmod::dmugid(coid, compid, owner, table, global, ier, 8, 8, 8, kTable, sizeof global) ||
+                dmgeos(&model, &converted, global, &carrier, &unused, ier, sizeof global))
+                return failed();
+            if (carrier != 0) {
+                if (dmgeoc(&carrier, &any, &state, ier)) return failed();
+                if (state == 3 || state == 0) {
+                    *ier = host::post_error(state == 3 ? kStateThree : kStateZero);
+                    return failed();
+                }
+                const int take = 3;
+                if ((state == 1 || state == 2) && g3qlm(&model, &carrier, &take, ier)) return failed();
+            }
         }
     }
     {

@@ -148,14 +148,15 @@ int dmlwdm(const char* ident, const int* state, const char* library, const char*
     }
 
     // The collection record: the identifier, the two words, the library and the descriptor item;
-    // its tables the qualified table and its environment's "." form.
+    // its tables the environment's "." form and the qualified table, the latter where the entry's
+    // descriptor has it, for a later write to find it again.
     char record[48], table1[kQualified], table2[kQualified], text[256];
     std::memcpy(record, id, kIdent);
     std::memcpy(record + 16, w1, kWord);
     std::memcpy(record + 24, w2, kWord);
     host::copy_out(kDatabase, record + 32, kWord);
     std::memcpy(record + 40, desc, kWord);
-    std::memcpy(table1, qualified, kQualified);
+    std::memcpy(table2, qualified, kQualified);
     {
         const int len = int(kQualified), plen = 1;
         char before[kQualified], after[kQualified];
@@ -166,7 +167,7 @@ int dmlwdm(const char* ident, const int* state, const char* library, const char*
             *ier = host::post_error(pdmodsto::err::kText, {std::string_view(qualified, kQualified)}, {scode});
             return answer(kFailed);
         }
-        host::copy_out(std::string(before, std::size_t(blen)) + ".", table2, kQualified);
+        host::copy_out(std::string(before, std::size_t(blen)) + ".", table1, kQualified);
     }
     std::memset(text, ' ', sizeof text);
     text[0] = 0;

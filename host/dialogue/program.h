@@ -8,8 +8,11 @@
 //
 // The function table is read only in-process, by the monitor: each entry is the routine's name of
 // up to 12 characters, NUL-padded, and the routine's address, which is pointer-wide here.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +29,29 @@ struct FunctionEntry {
 
 inline constexpr std::string_view kTableEnd = "FINTABLE";
 inline constexpr std::string_view kCatalogue = "$CATALOG";
+
+// A routine that a module's function table gives by name.
+struct KnownRoutine {
+    std::string_view name;
+    Routine address;
+};
+// The function table of a dialogue module: its entry "MTQDX", the routine names in order, then
+// the end entry with address 0. A name not among the known routines has address 0.
+template <std::size_t N>
+std::array<FunctionEntry, N + 2> function_table(const char* const (&names)[N], std::span<const KnownRoutine> known) {
+    auto entry = [&](std::string_view name) {
+        FunctionEntry e{};
+        std::memcpy(e.name, name.data(), std::min(name.size(), sizeof e.name));
+        for (const KnownRoutine& k : known)
+            if (k.name == name) e.address = k.address;
+        return e;
+    };
+    std::array<FunctionEntry, N + 2> t{};
+    t[0] = entry("MTQDX");
+    for (std::size_t n = 0; n < N; ++n) t[n + 1] = entry(names[n]);
+    std::memcpy(t[N + 1].name, kTableEnd.data(), kTableEnd.size());
+    return t;
+}
 inline constexpr int kLowestBuiltin = -9;  // calls 1 and 17 with -1 .. -9 are the monitor's built-ins
 inline constexpr int kMenuBase = 1024;  // a menu slot -(1024 + p) starts the catalogue entry at p
 

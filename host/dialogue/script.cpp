@@ -160,13 +160,18 @@ private:
     }
 
     // Calls the segment's exit or end step, where it names one, after the flow f: also after a
-    // failure, so that what the module made is released, the first failure being the one given.
+    // failure, so that what the module made is released, the first failure being the one given
+    // with its parameters.
     Flow closing_step(int seg, int op, Flow f) {
         for (int k = body_start(seg); k < p_.segment(seg).code_count; ++k) {
             if (at(seg, k).op != op) continue;
+            if (f != Flow::kFailed) return call(seg, at(seg, k).operand, 0) == Flow::kFailed ? Flow::kFailed : f;
             const int first = ier_;
-            if (call(seg, at(seg, k).operand, 0) == Flow::kFailed && f != Flow::kFailed) return Flow::kFailed;
-            if (f == Flow::kFailed) ier_ = first;
+            {
+                const KeptError kept;
+                call(seg, at(seg, k).operand, 0);
+            }
+            ier_ = first;
             break;
         }
         return f;

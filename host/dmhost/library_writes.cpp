@@ -12,7 +12,9 @@
 #include "host/dmhost/element_descriptors.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/layout.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 
 namespace {
 
@@ -48,9 +50,10 @@ int lbwelt(const char*, const char* library, const char* name, const int* elem, 
     return host::succeed(ier);
 }
 
-int lbwdet(const char*, const char* library, const char* name, const int*, LibraryDetailCallback* callback,
+int lbwdet(const char*, const char* library, const char* name, const int* elem, LibraryDetailCallback* callback,
            RollRoutine*, RollRoutine*, int* ier, std::size_t, std::size_t library_len,
            std::size_t name_len) {
+    namespace hm = host::model;
     const std::string_view lib = host::rtrim(library_field(library, library_len, host::dm::kLibraryName));
     if (int e = host::journal::enter("LBWDET", lib)) return host::fail(ier, e);
     const std::string_view named = host::rtrim(
@@ -58,7 +61,29 @@ int lbwdet(const char*, const char* library, const char* name, const int*, Libra
     if (lib.empty() || lib != named) return host::fail(ier, host::post_error(host::dm::kNoSuchLibrary, {lib}));
     char entry[16];
     host::copy_out(library_field(name, name_len, 16), entry, sizeof entry);
-    if (callback(entry, ier, sizeof entry)) return 1;
+    // The entry being written carries its library block (its name, then the library) for the
+    // callback to find; the model's detail is given back as it was.
+    hm::Model* m = hm::slot(hm::current());
+    int at = 0, size = 0;
+    const bool lent = m && hm::record(*m, *elem) && !hm::element_block_at(*m, *elem, kLibraryBlock, &at, &size);
+    const std::size_t data_before = m ? m->data.size() : 0;
+    const std::int64_t used_before = m ? m->g(hm::ges::kDataUsed) : 0;
+    if (lent) {
+        char text[64];
+        std::memset(text, ' ', sizeof text);
+        std::memcpy(text, entry, sizeof entry);
+        host::copy_out(lib, text + sizeof entry, host::dm::kLibraryName);
+        std::vector<hm::Word> words(sizeof text / sizeof(hm::Word));
+        std::memcpy(words.data(), text, sizeof text);
+        hm::set_element_block(*m, *elem, kLibraryBlock, words);
+    }
+    const int failed = callback(entry, ier, sizeof entry);
+    if (lent) {
+        hm::remove_element_block(*m, *elem, kLibraryBlock);
+        m->data.resize(data_before);
+        m->set_g(hm::ges::kDataUsed, used_before);
+    }
+    if (failed) return 1;
     return host::succeed(ier);
 }
 
@@ -67,6 +92,11 @@ int dmgeoc(const int* elem, const int*, int* state, int* ier) {
     if (int e = host::journal::enter("DMGEOC", std::to_string(*elem))) return host::fail(ier, e);
     const auto it = library_writes().states.find(*elem);
     if (it != library_writes().states.end()) *state = it->second;
+    return host::succeed(ier);
+}
+
+int g3qlm(const int*, const int* elem, const int*, int* ier) {
+    if (int e = host::journal::enter("G3QLM", std::to_string(*elem))) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

@@ -38,6 +38,9 @@ int lbwdet(const char* catalogue, const char* library, const char* name, const i
 // The state of the stored object of an element (mode 1: the element's own): 0 unless a test set
 // one (host::dm::set_object_state).
 int dmgeoc(const int* elem, const int* mode, int* state, int* ier);
+// Takes the stored object of an element of the model (its state 1 or 2) for this session with
+// the code given.
+int g3qlm(const int* model, const int* elem, const int* code, int* ier);
 // Issues library message number of a family (-1: the library's own).
 int lbmsgs(const int* family, const int* number);
 // Reports the pending library error of a failed library write.

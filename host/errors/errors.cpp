@@ -96,6 +96,15 @@ SilentErrors::~SilentErrors() {
     gueact(&previous_, &ignored);
 }
 
+KeptError::KeptError() : trace_(error_state().trace) {
+    const auto b = gmacer().bytes();
+    context_.assign(b.begin(), b.end());
+}
+KeptError::~KeptError() {
+    std::copy(context_.begin(), context_.end(), gmacer().bytes().begin());
+    error_state().trace = std::move(trace_);
+}
+
 int host_verdict(int* ier) noexcept {
     if (!error_state().withdraw) return kFailed;
     drop_pending();

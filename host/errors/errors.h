@@ -77,6 +77,20 @@ struct TraceRecord {
 // The codes and routine texts that bftier recorded on the pending error, oldest first.
 std::vector<TraceRecord> error_trace();
 
+// The pending error with its parameters and trace, put back as it was when the scope ends: what
+// runs inside (a clean-up after a failure) does not change the failure that is reported.
+class KeptError {
+  public:
+    KeptError();
+    ~KeptError();
+    KeptError(const KeptError&) = delete;
+    KeptError& operator=(const KeptError&) = delete;
+
+  private:
+    std::vector<unsigned char> context_;
+    std::vector<TraceRecord> trace_;
+};
+
 // The message of a host error number filled with the parameters in `gmacer`.
 std::string error_message(int code);
 

@@ -370,6 +370,8 @@ int element_block(const int* ref, int kind, int* index, int* size);
 bool element_block_at(const Model& m, int elem, int kind, int* index, int* size);
 // Replaces an element's block of a kind; false when the element has none.
 bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> words);
+// The element has no block of the kind any more (its words stay in the data area).
+void remove_element_block(const Model& m, int elem, int kind);
 
 // ---- Library origins and sections -----------------------------------------------------------------
 // Where an element came from in a library, as glrdat gives it: kept beside the model's words.

@@ -51,6 +51,8 @@ bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> w
     return true;
 }
 
+void remove_element_block(const Model& m, int elem, int kind) { blocks().erase({m.serial, elem, kind}); }
+
 bool element_block_at(const Model& m, int elem, int kind, int* index, int* size) {
     if (!record(m, elem)) return false;
     const auto it = blocks().find({m.serial, elem, kind});

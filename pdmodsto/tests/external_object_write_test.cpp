@@ -21,11 +21,13 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/propmem/propmem.h"
 #include "pdmodsto/model_storage.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdmodsto/tests/detail_read_back.h"
 #include "pdmodsto/tests/stored_model.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/current_project.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdsqlcor/tests/global_pool.h"
@@ -332,13 +334,20 @@ protected:
         hm::set_identifier(detail_, "GEAR");
         hm::set_identifier(bolt_, "BOLT");
         hm::set_identifier(tool_, "LATHE");
-        hm::set_element_block(model, detail_, kLibraryBlock, words("GEAR-ID COMP-ID DATABASE"));
         for (int e : {bolt_, tool_}) hm::set_element_block(model, e, kLibraryBlock, words(id_of(e) + "DATABASE"));
     }
     void TearDown() override {
         for (int e : {detail_, bolt_, tool_}) hm::set_identifier(e, "");
+        if (property_session_) {
+            int close = 0, ier = 0;
+            objtest::gpisas(&close, &ier);
+        }
+        host::propmem::reset();
         ExternalObjectWrite::TearDown();
     }
+    // A current project whose property type for this environment is type.
+    void project(int type) { objtest::make_project_current(env_, type, &property_session_); }
+    bool property_session_ = false;
     static std::vector<hm::Word> words(const std::string& s) {
         std::vector<hm::Word> w(8, 0);
         const std::string p = pad(s, 64);
@@ -361,9 +370,10 @@ protected:
         int r = 0, ier = 0, count = 0;
         std::string list;
     };
-    Listed write_detail(int capacity) {
+    Listed write_detail(int capacity, int count = 0) {
         static const host::Bound<decltype(dmgwexb)> gwexb{"PDMODSTO", "DMGWEXB"};
         Listed l;
+        l.count = count;
         l.list.assign(std::size_t(std::max(capacity, 1)), '\0');
         const std::string n = pad("", 16);
         l.r = gwexb(l.list.data(), &capacity, &l.count, n.data(), &l.ier, l.list.size(), 16);
@@ -397,14 +407,63 @@ TEST_P(DetailWrite, ADetailIsWrittenAfterItsExternalElements) {
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0].text.substr(0, 19), std::string("\0\x11", 2) + pad(key, 17));
         EXPECT_EQ(d[0].record.substr(0, 32), pad(key.substr(1), 16) + id_of(e));
-        EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".VELKA_DETAIL");
-        EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".");
+        EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".");
+        EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".VELKA_DETAIL");
     }
-    // The detail itself: its row, its descriptor and its library entry.
+    // The detail itself: its row, its descriptor and its library entry; in the model it is still
+    // no entry of a library.
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0][0], made.coid);
     ASSERT_EQ(host::dm::element_descriptors(detail_).size(), 1u);
     EXPECT_EQ(read_back().ier, 0);
+    int at = 0, size = 0;
+    EXPECT_FALSE(hm::element_block_at(*hm::slot(kModel), detail_, kLibraryBlock, &at, &size));
+}
+
+// A detail written a second time finds its external elements by the descriptors the first write
+// left: they keep naming the stored objects' table.
+TEST_P(DetailWrite, ADetailIsWrittenAgainOverItsFirstWrite) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(prepare(detail_).r, 0);
+        const Listed l = write_detail(40);
+        ASSERT_EQ(l.r, 0) << l.ier << " " << host::error_message(host::pending_error());
+        EXPECT_EQ(l.count, 0);
+        for (int e : {bolt_, tool_}) {
+            const auto d = host::dm::element_descriptors(e);
+            ASSERT_EQ(d.size(), 1u);
+            EXPECT_EQ(host::rtrim(d[0].table1), env_ + ".");
+            EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".VELKA_DETAIL");
+        }
+    }
+}
+
+// A detail that carries a library block is an entry of a library already: both entries refuse
+// it with the library's message before any of its external elements is written.
+TEST_P(DetailWrite, ADetailOfALibraryAlreadyIsRefusedWithTheLibrarysMessage) {
+    stored_before(bolt_, '1', "BOLT");
+    stored_before(tool_, '3', "LATHE");
+    hm::set_element_block(*hm::slot(kModel), detail_, kLibraryBlock, words("GEAR-ID COMP-ID DATABASE"));
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "DMGWEXB" : "DMGWEX");
+        host::dm::reset_library_writes();
+        ASSERT_EQ(prepare(detail_).r, 0);
+        journal::record(true);
+        const int ier = listed ? write_detail(40).ier : write(1);
+        EXPECT_EQ(ier, 16178);
+        ASSERT_EQ(host::dm::library_messages().size(), 1u);
+        EXPECT_EQ(host::dm::library_messages()[0].number, 11);
+        for (const char* r : {"DMGEXD", "DMGUDC", "DMGWXD", "LBWDET"}) EXPECT_EQ(journal::count(r), 0) << r;
+        EXPECT_EQ(host::dm::element_descriptors(bolt_)[0].text[0], ' ');
+        EXPECT_TRUE(host::dm::element_descriptors(detail_).empty());
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
 }
 
 // An external element that was never stored is not written: DMGWEXB lists it and leaves the
@@ -413,18 +472,22 @@ TEST_P(DetailWrite, AnExternalElementNotStoredIsListedAndTheDetailWaits) {
     stored_before(tool_, '3', "LATHE");
     struct Case {
         const char* what;
-        int capacity;
+        int capacity, count;
         bool listed;
         int ier;
     };
-    for (const Case c : {Case{"room for one", 40, true, 0}, Case{"room for none", 10, false, 16182}}) {
+    for (const Case c : {Case{"room for one", 40, 0, true, 0}, Case{"room for none", 10, 0, false, 16182},
+                         Case{"a count at its largest", 40, INT32_MAX, false, 16182}}) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(prepare(detail_).r, 0);
         journal::record(true);
-        const Listed l = write_detail(c.capacity);
+        const Listed l = write_detail(c.capacity, c.count);
         EXPECT_EQ(l.r != 0, !c.listed);
         EXPECT_EQ(l.ier, c.ier);
-        if (c.listed) {
+        if (!c.listed) {
+            EXPECT_EQ(l.count, c.count);
+            EXPECT_EQ(l.list, std::string(std::size_t(c.capacity), '\0'));
+        } else {
             ASSERT_EQ(l.count, 1);
             EXPECT_EQ(l.list.substr(0, 16), pad("BOLT", 16));
             int code = 0;
@@ -471,6 +534,68 @@ TEST_P(DetailWrite, DetailKindWritesThePartListAttributes) {
     EXPECT_EQ(journal::count("LBWDET"), 1);
     EXPECT_EQ(journal::count("DMGWAM"), 1);
     EXPECT_EQ(read_back().ier, 0);
+}
+
+// Within a project, the element that carries the stored detail decides by its state: 3 and 0
+// refuse the write before anything is run or written, 1 and 2 take the object first.
+TEST_P(DetailWrite, WithinAProjectTheStoredDetailsStateDecides) {
+    struct Case {
+        const char* what;
+        bool carried;
+        int state, ier, taken;
+    };
+    for (const Case c : {Case{"no element carries it", false, 0, 0, 0}, Case{"state 3", true, 3, 16643, 0},
+                         Case{"state 0", true, 0, 16644, 0}, Case{"state 1", true, 1, 0, 1},
+                         Case{"state 2", true, 2, 0, 1}, Case{"state 5", true, 5, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, c.carried ? detail_ : 0});
+        host::dm::set_object_state(detail_, c.state);
+        ASSERT_EQ(prepare(detail_).r, 0);
+        project(1);
+        journal::record(true);
+        EXPECT_EQ(write(1), c.ier) << host::error_message(host::pending_error());
+        EXPECT_EQ(journal::count("G3QLM"), c.taken);
+        EXPECT_EQ(journal::count("LBWDET"), c.ier == 0 ? 1 : 0);
+        EXPECT_EQ(rows().size(), c.ier == 0 ? 1u : 0u);
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+        host::dm::reset_element_descriptors();
+        host::propmem::reset();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
+}
+
+// A host failure in the project check fails the write with its code before the deferred
+// statements run.
+TEST_P(DetailWrite, WithinAProjectAFailingStateQueryStoresNothing) {
+    int round = 0;
+    for (const char* routine : {"DMGEOS", "DMGEOC", "G3QLM"}) {
+        SCOPED_TRACE(routine);
+        ++round;
+        stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, detail_});
+        host::dm::set_object_state(detail_, 1);
+        ASSERT_EQ(prepare(detail_).r, 0);
+        project(1);
+        journal::record(true);
+        journal::fail(routine, 4960 + round);
+        EXPECT_EQ(write(1), 4960 + round);
+        EXPECT_EQ(journal::count("LBWDET"), 0);
+        EXPECT_TRUE(rows().empty());
+        EXPECT_TRUE(host::dm::element_descriptors(detail_).empty());
+        ASSERT_EQ(exec("ROLLBACK WORK"), 0);
+        journal::reset();
+        host::dm::reset_element_descriptors();
+        host::propmem::reset();
+        int e = 0;
+        envfre("DATMGT03", &e, 8);
+        guerjo();
+    }
 }
 
 // A host failure while the external elements are written fails the write with its code before

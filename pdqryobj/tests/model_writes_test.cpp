@@ -24,6 +24,7 @@
 #include "host/model/routines.h"
 #include "host/propmem/propmem.h"
 #include "pdqryobj/pdqryobj.h"
+#include "pdqryobj/tests/current_project.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/object_write_request.h"
 #include "pdqryobj/tests/write_context_support.h"
@@ -40,7 +41,6 @@ const host::Bound<decltype(dmggwm)> gwm{"PDQRYOBJ", "DMGGWM"};
 const host::Bound<decltype(dmggwd)> gwd{"PDQRYOBJ", "DMGGWD"};
 const host::Bound<decltype(dmgrop)> grop{"PDQRYOBJ", "DMGROP"};
 const host::Bound<decltype(dmgric)> gric{"PDQRYOBJ", "DMGRIC"};
-const host::Bound<int(int*, int*)> gpisas{"PDHOSTIF", "GPISAS"};
 
 // The property count the writes ask for: each name is kept, and a test may give the answer in
 // place of the property layer, which otherwise answers itself.
@@ -116,7 +116,7 @@ protected:
         host::model::remove(kModel);
         if (property_session_) {
             int close = 0, ier = 0;
-            gpisas(&close, &ier);
+            objtest::gpisas(&close, &ier);
         }
         host::propmem::reset();
         counts() = {};
@@ -158,22 +158,7 @@ protected:
     std::size_t count(const std::string& table) { return select("SELECT $COID FROM " + env_ + "." + table, 1).size(); }
 
     // A current project whose property type for this environment is type.
-    void project(int type) {
-        namespace pm = host::propmem;
-        pm::Project p;
-        p.code = "PA000001";
-        p.environment_types[env_] = type;
-        pm::state().projects["PROJ_A"] = p;
-        char code[8];
-        int loaded = 0, ier = 0;
-        const std::string name = pad("PROJ_A", 80);
-        ASSERT_EQ(pmmwev(name.data(), code, &loaded, &ier, 80, 8), 0);
-        if (!property_session_) {
-            int open = 1;
-            ASSERT_EQ(gpisas(&open, &ier), 0) << ier;
-            property_session_ = true;
-        }
-    }
+    void project(int type) { objtest::make_project_current(env_, type, &property_session_); }
     // The row identifier text of a part's master row, as the property memory knows objects.
     std::string part_row(const std::string& coid) { return coid + "00000000" + env8_ + pad("PART_LIST", 18); }
 

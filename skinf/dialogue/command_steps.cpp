@@ -172,7 +172,13 @@ int skuini() {
     if (create(kStacks, kStacksWords, &ier)) return 0;
     for (const auto& [word, size] : kStackSizes) {
         int h = 0;
-        if (gusini(&size, &h, &ier) || write(kStacks, word, h, &ier)) return 0;
+        if (gusini(&size, &h, &ier)) return 0;
+        if (write(kStacks, word, h, &ier)) {
+            // Not recorded, the stack could not be freed by the end.
+            int ignored = 0;
+            gusend(&h, &ignored);
+            return 0;
+        }
     }
     hmkmde();
     skgcst(&ier);
@@ -182,7 +188,11 @@ int skuini() {
 int skufin() {
     int ier = 0;
     const int zero = 0;
-    if (gsdmhn(&kModel, &zero, &ier) || skgnet(&ier)) return 0;
+    // After a start that stopped among its stacks, what it did not make has nothing to free, so
+    // that the end still removes the areas and a later start can make them again.
+    std::int32_t temp = 0;
+    if (gsdmhn(&kModel, &zero, &ier) || read(kStacks, stacks::kTemp, temp, &ier) || (temp != 0 && skgnet(&ier)))
+        return 0;
     std::int32_t code = 0, side1 = 0;
     if (read(kSettings, settings::kCommandCode, code, &ier)) return 0;
     if (code == 42) {
@@ -191,7 +201,7 @@ int skufin() {
     }
     for (const auto& [word, size] : kStackSizes) {
         std::int32_t h = 0;
-        if (read(kStacks, word, h, &ier) || gusend(&h, &ier)) return 0;
+        if (read(kStacks, word, h, &ier) || (h != 0 && gusend(&h, &ier))) return 0;
     }
     // A handle freed is cleared with it, so that no later step frees it twice.
     if (const int table = topo::get(topo::word::kTable); table != 0) {

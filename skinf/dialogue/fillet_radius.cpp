@@ -43,7 +43,8 @@ int sktcr2() {
     if (lecetd(&factor)) return 0;
     v *= factor;
     if (girtol(&model, &t[0], &t[1], &t[2], &t[3], &t[4], &ier)) return 0;
-    if (std::abs(v) <= t[0] || std::abs(v) >= t[2]) {
+    // Written as "not inside" so that a radius that is not a number is refused too.
+    if (!(std::abs(v) > t[0] && std::abs(v) < t[2])) {
         ier = kOutOfRange;
         const double reals[3] = {v, t[0], t[2]};
         const int none = 0, three = 3;
@@ -53,10 +54,14 @@ int sktcr2() {
     }
     if (v < 0) {
         v = -v;
-        for (int word : {selection::kSide1, selection::kSide2}) {
-            std::int32_t side = 0;
-            if (read(kSelection, word, side, &ier) || write(kSelection, word, -side, &ier)) return 0;
-        }
+        // The EDGE fillet keeps result skins in the side words: they stay element handles.
+        std::int32_t code = 0;
+        if (read(kSettings, settings::kCommandCode, code, &ier)) return 0;
+        if (code != 41 && code != 42)
+            for (int word : {selection::kSide1, selection::kSide2}) {
+                std::int32_t side = 0;
+                if (read(kSelection, word, side, &ier) || write(kSelection, word, -side, &ier)) return 0;
+            }
     }
     const int eight = 8;
     if (vexput("GEOMETRY", "RADIUS  ", &eight, &v, &ier, 8, 8)) return 0;

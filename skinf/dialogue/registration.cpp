@@ -20,11 +20,7 @@ Routine address(F* f) {
 }
 
 // The routines of the list that are built, by name; the others have address 0 until they are.
-struct Known {
-    std::string_view name;
-    Routine address;
-};
-const Known kKnown[] = {
+const host::dialogue::KnownRoutine kKnown[] = {
     {"MTQDX", address(&mtqdx)},
     {"SKUINI", address(&skuini)},
     {"SKUFIN", address(&skufin)},
@@ -57,26 +53,8 @@ const Known kKnown[] = {
     {"TGOSET0", address(&tgoset0)},
 };
 
-FunctionEntry entry(std::string_view name) {
-    FunctionEntry e{};
-    std::memcpy(e.name, name.data(), std::min(name.size(), sizeof e.name));
-    for (const Known& k : kKnown)
-        if (k.name == name) e.address = k.address;
-    return e;
-}
-
-struct Table {
-    FunctionEntry entries[kRoutines + 2];
-    Table() {
-        entries[0] = entry("MTQDX");
-        for (int n = 0; n < kRoutines; ++n) entries[n + 1] = entry(skinf::dialogue::kRoutineNames[n]);
-        entries[kRoutines + 1] = FunctionEntry{};
-        std::memcpy(entries[kRoutines + 1].name, "FINTABLE", 8);
-    }
-};
-
-const Table& table() {
-    static const Table t;
+const std::array<FunctionEntry, kRoutines + 2>& table() {
+    static const auto t = host::dialogue::function_table(skinf::dialogue::kRoutineNames, kKnown);
     return t;
 }
 
@@ -90,7 +68,7 @@ int g_work2[2];
 
 extern "C" {
 
-const FunctionEntry* lmfonc = table().entries;
+const FunctionEntry* lmfonc = table().data();
 
 int gggg50(const int* segments, const void* code_segments, const void* pool_segments, const int* instructions,
            const void* code, const int* pool_size, const char* pool, const int* routines, const int* name_len,

@@ -75,7 +75,14 @@ int pick_point(int flag, int& point, int* ier) {
     int words[2] = {};
     if (gmisew(&latest, words, ier)) return 1;
     if (words[1] != 1) return 0;
-    if (gictmm(&one, ier) || gmiseg(&latest, &one, &one, &point, ier) || gictmm(&off, ier)) return 1;
+    if (gictmm(&one, ier)) return 1;
+    if (gmiseg(&latest, &one, &one, &point, ier)) {
+        // Left on, the mode would make every element created after this one temporary.
+        int ignored = 0;
+        gictmm(&off, &ignored);
+        return 1;
+    }
+    if (gictmm(&off, ier)) return 1;
     return giitns(&model, &point, &one, ier);
 }
 

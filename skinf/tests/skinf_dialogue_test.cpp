@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -417,6 +419,29 @@ TEST_F(SkinfDialogue, TheEndFreesTheStacksAndTheTopology) {
     EXPECT_TRUE(area_exists(kSettings));
 }
 
+TEST_F(SkinfDialogue, TheEndRemovesWhatAFailedStartMadeSoThatTheNextStartWorks) {
+    // The start stops at the stack that cannot be made or recorded; the stacks before it stand.
+    // A first activation leaves the settings, so that the start's first rewrite is the radius.
+    start();
+    end();
+    const std::pair<const char*, int> failing[] = {{"GUSINI", 1}, {"GUSINI", 8}, {"GUSINI", 9}, {"GUSINI", 17},
+                                                   {"GIAMOD", 5}};
+    for (const auto& [routine, nth] : failing) {
+        SCOPED_TRACE(testing::Message() << routine << " " << nth);
+        host::journal::fail(routine, 12, nth);
+        start();
+        EXPECT_EQ(get(kStacks, stacks::kEdgesKept), 0);
+        guerjo();
+        end();
+        EXPECT_EQ(host::host_storage_counts().lists, 0u);
+        for (const char* a : {kStacks, kSelection, kContext}) EXPECT_FALSE(area_exists(a)) << a;
+        guerjo();
+        start();
+        EXPECT_NE(get(kStacks, stacks::kEdgesKept), 0);
+        end();
+    }
+}
+
 TEST_F(SkinfDialogue, TheExitDeletesTheEdgeResultShownAndDismissesAFailure) {
     struct Case {
         int code, side1, elem1, fault;
@@ -718,6 +743,14 @@ TEST_F(SkinfSkinSelection, APickWithAPositionLeavesATemporaryPoint) {
     EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
 }
 
+TEST_F(SkinfSkinSelection, AFailingPointAtThePickLeavesTemporaryCreationOff) {
+    host::dialogue::fields().by_key("SKIN1")->point[0] = 2;
+    host::journal::fail("GMISEG", 9);
+    pick("SKIN1", skin_, 1);
+    EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
+    EXPECT_EQ(get(kSelection, selection::kNsel), 0);
+}
+
 TEST_F(SkinfSkinSelection, TheCurrentSkinIsTakenWithoutAPickPoint) {
     int h = get(kStacks, stacks::kCurSkins), at = 0, ier = 0;
     ASSERT_EQ(guspus(&h, &skin2_, &at, &ier), 0);
@@ -796,11 +829,26 @@ TEST_F(SkinfFilletRadius, ANegativeRadiusIsKeptPositiveAndTurnsBothSides) {
     EXPECT_TRUE(lines_.empty());
 }
 
+TEST_F(SkinfFilletRadius, ANegativeRadiusLeavesTheEdgeResultsInTheSideWords) {
+    // In the EDGE fillet the side words hold result skins, which must stay element handles.
+    for (int code : {41, 42}) {
+        SCOPED_TRACE(code);
+        int ier = 0;
+        ASSERT_EQ(write(kSettings, settings::kCommandCode, code, &ier), 0);
+        ASSERT_EQ(write(kSelection, selection::kSide1, skin_, &ier), 0);
+        ASSERT_EQ(write(kSelection, selection::kSide2, skin2_, &ier), 0);
+        key(-5);
+        EXPECT_DOUBLE_EQ(radius(), 5);
+        EXPECT_EQ(get(kSelection, selection::kSide1), skin_);
+        EXPECT_EQ(get(kSelection, selection::kSide2), skin2_);
+    }
+}
+
 TEST_F(SkinfFilletRadius, ARadiusAtTheModelsLimitsIsRefusedAndNothingKept) {
-    for (int limit : {0, 2}) {
-        SCOPED_TRACE(limit);
+    for (double v : {tol_[0], tol_[2], -tol_[0], std::nan(""), -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(v);
         lines_.clear();
-        key(tol_[limit]);
+        key(v);
         EXPECT_DOUBLE_EQ(radius(), 0);
         EXPECT_DOUBLE_EQ(user_radius(), -1);
         ASSERT_FALSE(lines_.empty());

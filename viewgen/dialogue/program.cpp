@@ -1,7 +1,6 @@
 // The drafting-view dialogue program, written once with the monitor's program builder. The
 // function segments declare their variables and run their entry steps; their choices are added
 // with the steps they call.
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,33 +17,7 @@ using host::dialogue::kReal;
 using host::dialogue::kText;
 using host::dialogue::ProgramBuilder;
 
-// Declares each variable of a list "KEY KEY(n) ..." with the kind, n fields where given.
-void variables(ProgramBuilder& b, int kind, std::string_view list) {
-    std::istringstream in{std::string(list)};
-    std::string w;
-    while (in >> w) {
-        int n = 1;
-        if (const auto open = w.find('('); open != std::string::npos) {
-            n = std::stoi(w.substr(open + 1));
-            w = w.substr(0, open);
-        }
-        b.variable(w, std::vector<int>(std::size_t(n), kind));
-    }
-}
-
-void items(ProgramBuilder& b, std::string_view list) {
-    std::istringstream in{std::string(list)};
-    std::string w;
-    while (in >> w) b.item(w);
-}
-
 constexpr std::string_view kCommonGroup = "C0M_UPDA C0M_COTA C0M_TRAN C0M_LAEC C0M_NAME(12) C0M_JELE C0M_SWIT";
-
-void body_start(ProgramBuilder& b) {
-    b.op(host::dialogue::kCall, -3);
-    b.op(host::dialogue::kCall, -1);
-    b.op(host::dialogue::kCallback, -2);
-}
 
 // An element-picking sub-dialogue: its result variable, its prompts and their steps.
 void picking(ProgramBuilder& b, std::string_view name, std::string_view result,
@@ -54,7 +27,7 @@ void picking(ProgramBuilder& b, std::string_view name, std::string_view result,
     b.variable(result, {kInteger});
     for (const auto& [prompt, step] : prompts) b.item(prompt);
     b.end_declarations();
-    body_start(b);
+    b.prologue();
     b.open_block();
     for (const auto& [prompt, step] : prompts) {
         b.open_item(prompt);
@@ -71,16 +44,16 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
                       void (*choices)(ProgramBuilder&) = nullptr) {
     b.segment(name, reference);
     b.begin_declarations();
-    variables(b, kInteger, kCommonGroup);
-    variables(b, kInteger, integers);
-    variables(b, kName, "C0M_VCRE C0M_LIST");
-    variables(b, kName, names);
-    variables(b, kReal, reals);
-    variables(b, kText, "C0M_AECP");
-    variables(b, kText, texts);
-    items(b, prompts);
+    b.variables(kInteger, kCommonGroup);
+    b.variables(kInteger, integers);
+    b.variables(kName, "C0M_VCRE C0M_LIST");
+    b.variables(kName, names);
+    b.variables(kReal, reals);
+    b.variables(kText, "C0M_AECP");
+    b.variables(kText, texts);
+    b.items(prompts);
     b.end_declarations();
-    body_start(b);
+    b.prologue();
     for (const auto& c : entry_calls) b.call(c);
     if (choices) choices(b);
     b.end_body();
@@ -118,19 +91,19 @@ host::dialogue::Tables build() {
     b.segment("", 0);
     b.token("VIEWGEN");
     b.begin_declarations();
-    variables(b, kInteger,
+    b.variables(kInteger,
               "CAS_VIEW CAS_PLAN CAS_TEXT CAS_FRAM CAS_INDI CAS_SELE CAS_SECT CAS_COUP CAS_DELE CAS_CREA CAS_MOVE "
               "CAS_DRES CAS_PROS CAS_LINK CAS_ISOL CAS_PARA CAS_SCAL CAS_ROTA CAS_SWAP CAS_MODE CAS_ADDC CAS_DELC "
               "CAS_MOVC CAS_GAPS CAS_GRAP CAS_TRAN CAS_ANAL VAR_MENU VAR_MNUS VAR_VIEW VAR_SWI1 VAR_PLAN VAR_DRXE "
               "VAR_UPDA VAR_COTA VAR_SWSL VAR_PILE VAR_TRAN VAR_ICON VAR_POIN VAR_BACK VAR_SWIT VIEW_NON PLAN_NON "
               "DRXE_NON SWSL_NON FILT_NON QUAD_NON JELE_NON PROF_PIL PLN_PRO1 PLN_PRO2 VUE_PERP(2) TYP_EVAL IND_NEC "
               "DAT_NEC");
-    variables(b, kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
-    variables(b, kName, "SELNAME");
-    variables(b, kText, "IND_US LST_US VAL_US");
-    items(b, "PNLUS TYP_CREA CONTINU1");
+    b.variables(kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
+    b.variables(kName, "SELNAME");
+    b.variables(kText, "IND_US LST_US VAL_US");
+    b.items("PNLUS TYP_CREA CONTINU1");
     b.end_declarations();
-    body_start(b);
+    b.prologue();
     b.call("A1TIG9");
     b.end_body();
 
@@ -145,7 +118,7 @@ host::dialogue::Tables build() {
 
     // "UPD ALL": the update of every view of the drawing.
     b.segment("A1ICUPD", 40);
-    body_start(b);
+    b.prologue();
     b.call("A1TSYN");
     b.call("TGORAZ  (TYP_CREA=>)");
     b.call("TGOSET9 (TYP_EVAL=>)");
@@ -183,14 +156,14 @@ host::dialogue::Tables build() {
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
     b.segment("$CATALOG", 0);
     b.begin_declarations();
-    variables(b, kInteger,
+    b.variables(kInteger,
               "INF_UPDA INF_TRAN INF_LAEC INF_NAME(12) INF_JELE ARG_SWIT VDELE_M0 VCREA_M0 VMOVE_M0 VDRES_M0 "
               "VPROS_M0 VLINK_M0 VISOL_M0 VPARA_M0 VSCHE_M0 VSCFR_M0 VROTA_M0 VUPDA_M0 PSWAP_M0 PMODE_M0 PADDC_M0 "
               "PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0 TDELE_M0 TMODE_M0 TUPDA_M0 FVISU_M0 FNVIS_M0 FMODE_M0 "
               "FSCFR_M0 FUPDA_M0");
-    variables(b, kName, "INF_VCRE INF_LIST");
-    variables(b, kText, "INF_AECP");
-    items(b, "INF_PTD1 INF_LND1 ARG_EXIT");
+    b.variables(kName, "INF_VCRE INF_LIST");
+    b.variables(kText, "INF_AECP");
+    b.items("INF_PTD1 INF_LND1 ARG_EXIT");
     b.end_declarations();
     const int update = b.token("A1ICUPD ");
     const int view = b.token(

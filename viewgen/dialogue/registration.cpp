@@ -16,11 +16,7 @@ using host::dialogue::Routine;
 constexpr int kRoutines = 300;
 
 // The routines of the list that are built, by name; the others have address 0 until they are.
-struct Known {
-    std::string_view name;
-    Routine address;
-};
-const Known kKnown[] = {
+const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TIG9", reinterpret_cast<Routine>(&a1tig9)},
     {"MTQDX", reinterpret_cast<Routine>(&mtqdx)},
     {"A1TCVP", reinterpret_cast<Routine>(&a1tcvp)},
@@ -57,26 +53,8 @@ const Known kKnown[] = {
     {"TGKCUR0", reinterpret_cast<Routine>(&tgkcur0)},
 };
 
-FunctionEntry entry(std::string_view name) {
-    FunctionEntry e{};
-    std::memcpy(e.name, name.data(), std::min(name.size(), sizeof e.name));
-    for (const Known& k : kKnown)
-        if (k.name == name) e.address = k.address;
-    return e;
-}
-
-struct Table {
-    FunctionEntry entries[kRoutines + 2];
-    Table() {
-        entries[0] = entry("MTQDX");
-        for (int n = 0; n < kRoutines; ++n) entries[n + 1] = entry(viewgen::kRoutineNames[n]);
-        entries[kRoutines + 1] = FunctionEntry{};
-        std::memcpy(entries[kRoutines + 1].name, "FINTABLE", 8);
-    }
-};
-
-const Table& table() {
-    static const Table t;
+const std::array<FunctionEntry, kRoutines + 2>& table() {
+    static const auto t = host::dialogue::function_table(viewgen::kRoutineNames, kKnown);
     return t;
 }
 
@@ -90,7 +68,7 @@ unsigned char g_menu_work[8];
 
 extern "C" {
 
-const FunctionEntry* lmfonc = table().entries;
+const FunctionEntry* lmfonc = table().data();
 
 int gggg52(const int* segments, const void* code_segments, const void* pool_segments, const int* instructions,
            const void* code, const int* pool_size, const char* pool, const int* routines, const int* name_len,

@@ -1,6 +1,7 @@
 // Steps called through the function table receive the ids of their call tokens' variables, and
 // scripts drive the program's segments: menu words, choices, values, selections and answers.
 #include "dialogue_fixture.h"
+#include "host/endian.h"
 
 namespace dlgtest {
 namespace {
@@ -153,6 +154,56 @@ TEST_F(Scripts, AFailingStepStopsTheScript) {
     EXPECT_EQ(play("menu GO\nchoose CHO\nchoose CHO\n"), host::kFailed);
     EXPECT_EQ(ier_, 77);
     EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0"}));
+}
+
+extern "C" int dlg_closing() {
+    // Posts an error of its own, as a clean-up step that meets one does.
+    seen().push_back({"CLOSE", {}});
+    host::post_error(host::err::kNoSuchVariable, {"CLOSING"});
+    return 0;
+}
+
+// WORK names an exit step and the global segment an end step: both run when the dialogue is
+// left, also after a failure, which then stays the one reported, with its parameters.
+TEST_F(DialogueTest, ExitAndEndStepsRunAlsoAfterAFailureThatStaysTheOneReported) {
+    using namespace host::dialogue;
+    Module& m = module();
+    auto replace = [&](int op, int operand, int new_op, int new_operand) {
+        for (auto& w : m.tables.code)
+            if (decode(w).op == op && decode(w).operand == operand) {
+                host::store_be32(&w, encode(new_op, new_operand));
+                return;
+            }
+        FAIL() << "no instruction " << op << " " << operand;
+    };
+    replace(kCall, -3, kEndStep, 1);   // STEP0
+    replace(kCall, -1, kExitStep, 4);  // PRED's entry, here the closing routine
+    m.table[4].address = reinterpret_cast<Routine>(&dlg_closing);
+    int ier = 0;
+    ASSERT_EQ(register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    struct Case {
+        const char* script;
+        int ier;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"menu GO\nleave\nquit\n", 0, ""},
+        {"menu GO\nchoose NOPE\n", host::err::kScriptError, "NOPE is not awaited here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        seen().clear();
+        guerjo();
+        ier = 0;
+        EXPECT_EQ(play("TESTDLG", c.script, "test.dlg", &ier), c.ier ? host::kFailed : host::kOk);
+        EXPECT_EQ(ier, c.ier);
+        if (c.ier) {
+            EXPECT_NE(host::error_message(ier).find(c.message), std::string::npos) << host::error_message(ier);
+        }
+        std::vector<std::string> r;
+        for (const auto& s : seen()) r.push_back(s.routine);
+        EXPECT_EQ(r, (std::vector<std::string>{"STEP0", "CLOSE", "STEP0"}));
+    }
 }
 
 // A program that nests its branches without end is refused before the stack runs out.

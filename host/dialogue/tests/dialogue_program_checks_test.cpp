@@ -75,6 +75,12 @@ const Damage kDamages[] = {
          m.tables.code[i] = be(host::dialogue::encode(host::dialogue::kCall, 0));
      },
      "routine number 0 is outside 1..7"},
+    {"ExitStepOutOfRange",
+     [](Module& m) {
+         const std::size_t i = first_op(m.tables, host::dialogue::kCall);
+         m.tables.code[i] = be(host::dialogue::encode(host::dialogue::kExitStep, 8));
+     },
+     "routine number 8 is outside 1..7"},
     {"RoutineNumberBelowTheBuiltins",
      [](Module& m) {
          const std::size_t i = first_op(m.tables, host::dialogue::kCallback);
