@@ -77,7 +77,8 @@ int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine
         return host::fail(ier, host::post_error(host::dm::kDamagedEntry, {entry}));
     };
     if (index_words != 1 || data_words < int(hm::kHeaderWords) ||
-        m->indexe.size() < std::size_t(index_position) || m->data.size() < std::size_t(data_position - 1 + data_words))
+        m->indexe.size() < std::size_t(index_position) ||
+        std::int64_t(m->data.size()) < std::int64_t(data_position) - 1 + data_words)
         return damaged();
     hm::Word& slot = m->indexe[std::size_t(index_position) - 1];
     const std::int64_t at = hm::get_int(slot);
