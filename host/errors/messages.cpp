@@ -141,6 +141,7 @@ constexpr Message kMessages[] = {
     {12541, "Object %I1 is held by a local connection"},
     {9820, "Descriptor kind %I1 is neither new (1) nor update (2)"},
     {9821, "Library %T1 is not the one the library catalogue names"},
+    {9822, "Library entry %T1 is damaged"},
 };
 
 struct Params {

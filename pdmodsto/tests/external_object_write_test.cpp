@@ -14,6 +14,7 @@
 #include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/element_descriptors.h"
+#include "host/dmhost/library_reads.h"
 #include "host/dmhost/library_writes.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
@@ -150,6 +151,43 @@ TEST_P(ExternalObjectWrite, ASymbolIsStoredAsALibraryEntryAndReadsBack) {
     const int len = 14, at = 0;
     int ier = 0;
     EXPECT_EQ(giarea("COMCLAST", &len, &at, stamp, &ier, 8), 0);
+}
+
+// The host's object reader takes the entry written back into another model through the module's
+// model-file read: the symbol's record, now in that model's master.
+int read_entry(const void* a1, const void* a2, const void* a3, const void* a4, const void* a5, int* piece1,
+               const int* ip, const int* dp, int* iw, int* dw, int* ier) {
+    static const host::Bound<decltype(dmgrfd)> grfd{"PDMODSTO", "DMGRFD"};
+    return grfd(a1, a2, a3, a4, a5, piece1, ip, dp, iw, dw, ier);
+}
+
+TEST_P(ExternalObjectWrite, AWrittenSymbolReadsBackThroughTheLibraryReader) {
+    ASSERT_EQ(prepare(symbol_).r, 0);
+    ASSERT_EQ(write(2, "Bracket2"), 0) << host::error_message(host::pending_error());
+    const std::vector<hm::Word> rec = record_of(symbol_);
+    constexpr int kOther = 4;
+    hm::put(kOther, hm::make_model(1000.0, 1.0));
+    int ier = 0;
+    ASSERT_EQ(giuchg(&kOther, &ier), 0);
+    const hm::Model& m = *hm::slot(kOther);
+    const int before = m.elements();
+    const std::span<const char> c = host::dm::lbbcat();
+    int elem = 0;
+    ASSERT_EQ(lbro00(c.data(), pad("DATABASE", 44).data(), pad("Bracket2", 16).data(), nullptr, &read_entry, &elem,
+                     &ier, c.size(), 44, 16),
+              0)
+        << ier;
+    EXPECT_EQ(elem, before + 1);
+    const hm::Word* got = hm::record(m, elem);
+    ASSERT_NE(got, nullptr);
+    const hm::Header h = hm::header(got);
+    EXPECT_EQ(h.type, hm::kind::kSymbol);
+    EXPECT_EQ(h.workspace, m.g(hm::ges::kMaster));
+    ASSERT_EQ(h.length + hm::kHeaderWords, rec.size());
+    EXPECT_TRUE(std::equal(rec.begin() + hm::kHeaderWords, rec.end(), got + hm::kHeaderWords));
+    EXPECT_EQ(hm::check(m), "");
+    hm::remove(kOther);
+    ASSERT_EQ(giuchg(&kModel, &ier), 0);
 }
 
 // A second write of the same object in the session, after the first was committed, stores the
