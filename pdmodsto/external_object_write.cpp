@@ -43,12 +43,12 @@ namespace hm = host::model;
 namespace da = pdmodsto::detail_area;
 
 constexpr int kNotADetailWrite = 16130, kWrongKind = 27, kBadText = 16410, kNoLibraryBlock = 16178;
-constexpr int kKeepLibraryError = 110, kNoProject = 16602, kListFull = 16182, kSomeUnwritten = 16186;
+constexpr int kKeepLibraryError = 110, kNoProjectExternalObjectWrite = 16602, kListFull = 16182, kSomeUnwritten = 16186;
 constexpr int kStateThree = 16643, kStateZero = 16644;
 constexpr std::size_t kListEntry = 20, kLibraryField = 48;
 // The object table of a detail request: the catalogue table its descriptor and dates name.
 constexpr const char* kObjectTable = "VELKA_DETAIL      ";
-constexpr std::size_t kLibrary = 44, kName = 16, kItem = 8, kQualified = 27, kTable = 18, kEnv = 8;
+constexpr std::size_t kLibrary = 44, kNameExternalObjectWrite = 16, kItem = 8, kQualifiedExternalObjectWrite = 27, kTableExternalObjectWrite = 18, kEnvExternalObjectWrite = 8;
 
 const host::Bound<int(const char*, const char*, const char*, const char*, char*, char*, char*, char*, void*, int*,
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t, std::size_t,
@@ -83,16 +83,16 @@ bool refused_text(const char* text, std::size_t len, int* ier) {
 
 // The environment part of a qualified table name (before its first "."), at most 8 characters.
 bool environment_of(const char* qualified, char* env, int* ier) {
-    const int len = int(kQualified), plen = 1;
-    char before[kQualified], after[kQualified];
-    int blen = int(kQualified), alen = int(kQualified), found = 0, code = 0;
-    if (crksrc(qualified, &len, ".", &plen, before, &blen, after, &alen, &found, &code, kQualified, 1, kQualified,
-               kQualified) ||
-        code != 0 || !found || blen < 1 || blen > int(kEnv)) {
-        *ier = host::post_error(kBadText, {std::string_view(qualified, kQualified)}, {code});
+    const int len = int(kQualifiedExternalObjectWrite), plen = 1;
+    char before[kQualifiedExternalObjectWrite], after[kQualifiedExternalObjectWrite];
+    int blen = int(kQualifiedExternalObjectWrite), alen = int(kQualifiedExternalObjectWrite), found = 0, code = 0;
+    if (crksrc(qualified, &len, ".", &plen, before, &blen, after, &alen, &found, &code, kQualifiedExternalObjectWrite, 1, kQualifiedExternalObjectWrite,
+               kQualifiedExternalObjectWrite) ||
+        code != 0 || !found || blen < 1 || blen > int(kEnvExternalObjectWrite)) {
+        *ier = host::post_error(kBadText, {std::string_view(qualified, kQualifiedExternalObjectWrite)}, {code});
         return true;
     }
-    host::copy_out({before, std::size_t(blen)}, env, kEnv);
+    host::copy_out({before, std::size_t(blen)}, env, kEnvExternalObjectWrite);
     return false;
 }
 
@@ -103,7 +103,7 @@ bool put_last_modification(const char* env, const char* coid, const char* compid
     std::memset(stamp, ' ', sizeof stamp);
     int own = 0;
     // No row leaves the value blank: its outcome is not the write's.
-    dmbdat(env, "VELKA_DETAIL      ", coid, compid, cdate, ctime, stamp, stamp + 6, dbca, &own, kEnv, kTable, 8, 8, 6,
+    dmbdat(env, "VELKA_DETAIL      ", coid, compid, cdate, ctime, stamp, stamp + 6, dbca, &own, kEnvExternalObjectWrite, kTableExternalObjectWrite, 8, 8, 6,
            8, 6, 8);
     guerjo();
     if (stamp[6] == ' ') stamp[6] = '0';
@@ -135,14 +135,14 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
     static host::dmtrace::Block fd = host::dmtrace::block("DMGWFD"), fx = host::dmtrace::block("DMGWFX");
     const pdmodsto::Entry t(mode ? fd : fx, "DMGWEX");
     *ier = 0;
-    char lib[kLibrary], entry[kName], desc[kItem], id[8], comp[8];
+    char lib[kLibrary], entry[kNameExternalObjectWrite], desc[kItem], id[8], comp[8];
     host::copy_out({library, std::min(library_len, kLibrary)}, lib, kLibrary);
-    host::copy_out({name, std::min(name_len, kName)}, entry, kName);
+    host::copy_out({name, std::min(name_len, kNameExternalObjectWrite)}, entry, kNameExternalObjectWrite);
     host::copy_out({item, std::min(item_len, kItem)}, desc, kItem);
     host::copy_out({coid, std::min<std::size_t>(coid_len, 8)}, id, 8);
     host::copy_out({compid, std::min<std::size_t>(compid_len, 8)}, comp, 8);
     const char format = mode ? '1' : kind_of(kind, 0, 0).format;
-    if (refused_text(lib, kLibrary, ier) || refused_text(entry, kName, ier) || refused_text(desc, kItem, ier))
+    if (refused_text(lib, kLibrary, ier) || refused_text(entry, kNameExternalObjectWrite, ier) || refused_text(desc, kItem, ier))
         return t.exit(1, ier);
     // An element that carries a library block is an entry of a library already: a detail as
     // much as another object.
@@ -152,7 +152,7 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
         if (adres1(elem, &library_block, &at, &size) == 1) {
             const int family = -1, number = 11;
             lbmsgs(&family, &number);
-            *ier = host::post_error(kNoLibraryBlock, {std::string_view(entry, kName)});
+            *ier = host::post_error(kNoLibraryBlock, {std::string_view(entry, kNameExternalObjectWrite)});
             return t.exit(1, ier);
         }
     }
@@ -165,10 +165,10 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
         // A detail's rows change the long-field context of a project's object: it is set back.
         int project = 0;
         if (mode) {
-            char owner[kEnv];
-            if (dmcqow(owner, ier, kEnv)) return t.exit(1, ier);
-            if (pdmod::gpiqpt(owner, &project, ier, kEnv)) {
-                if (*ier != kNoProject) return t.exit(1, ier);
+            char owner[kEnvExternalObjectWrite];
+            if (dmcqow(owner, ier, kEnvExternalObjectWrite)) return t.exit(1, ier);
+            if (pdmod::gpiqpt(owner, &project, ier, kEnvExternalObjectWrite)) {
+                if (*ier != kNoProjectExternalObjectWrite) return t.exit(1, ier);
                 guerjo();
                 *ier = 0;
                 project = 0;
@@ -194,14 +194,14 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
         const int codes[6] = {spage, sfloat, sorder, page, fl, order};
         const char on = char(differ ? 1 : 0);
         inicom2(&on, codes);
-        char env[kEnv];
+        char env[kEnvExternalObjectWrite];
         if (environment_of(da::table(), env, ier) || put_last_modification(env, id, comp, dbca, t.level(), ier))
             return freed(), t.exit(1, ier);
         const std::span<const char> catalogue = host::dm::lbbcat();
         int written = mode ? lbwdet(catalogue.data(), lib, entry, elem, &dmlwfd, roll_in, roll_out, ier,
-                                    catalogue.size(), kLibrary, kName)
+                                    catalogue.size(), kLibrary, kNameExternalObjectWrite)
                            : lbwelt(catalogue.data(), lib, entry, elem, &dmlwfa, ier, catalogue.size(), kLibrary,
-                                    kName);
+                                    kNameExternalObjectWrite);
         if (const int code = da::take_error()) {
             written = 1;
             *ier = code;
@@ -250,14 +250,14 @@ int dmlwed(const int* detail, const char* item, const int* value3, char* list, c
     for (int i = 1; i <= n; ++i) {
         int elem = 0;
         if (gusrea(&handle, &i, &elem, ier)) return done(1);
-        char ident[kName];
-        std::memset(ident, ' ', kName);
+        char ident[kNameExternalObjectWrite];
+        std::memset(ident, ' ', kNameExternalObjectWrite);
         int ilen = 0;
-        lecide(&elem, &ilen, ident, kName);
+        lecide(&elem, &ilen, ident, kNameExternalObjectWrite);
         int at = 0, size = 0;
         const int library_block = kLibraryBlock;
         if (adres1(&elem, &library_block, &at, &size) != 1) {
-            *ier = host::post_error(kNoLibraryBlock, {std::string_view(ident, kName)});
+            *ier = host::post_error(kNoLibraryBlock, {std::string_view(ident, kNameExternalObjectWrite)});
             return done(1);
         }
         // The block: the element's two words, then its library name.
@@ -273,11 +273,11 @@ int dmlwed(const int* detail, const char* item, const int* value3, char* list, c
         const char format = pdmod::format_code(type, subtype);
         int state = 0;
         if (format == '1') {
-            char owner[kEnv];
+            char owner[kEnvExternalObjectWrite];
             int project = 0;
-            if (dmcqow(owner, ier, kEnv)) return done(1);
-            if (pdmod::gpiqpt(owner, &project, ier, kEnv) || project == 0) {
-                if (*ier != 0 && *ier != kNoProject) return done(1);
+            if (dmcqow(owner, ier, kEnvExternalObjectWrite)) return done(1);
+            if (pdmod::gpiqpt(owner, &project, ier, kEnvExternalObjectWrite) || project == 0) {
+                if (*ier != 0 && *ier != kNoProjectExternalObjectWrite) return done(1);
                 guerjo();
                 *ier = 0;
             } else {
@@ -292,19 +292,19 @@ int dmlwed(const int* detail, const char* item, const int* value3, char* list, c
                 }
             }
         }
-        const int r = dmlwdm(ident, &state, lib, w1, w2, &elem, desc, &at, value3, &format, dbca, ier, kName,
+        const int r = dmlwdm(ident, &state, lib, w1, w2, &elem, desc, &at, value3, &format, dbca, ier, kNameExternalObjectWrite,
                              kLibraryField, 8, 8, kItem, 1);
         if (r == 0) continue;
         if (r == 2 || *capacity == 0) return done(1);
         // The list full counts no entry more: the count stays what the list holds.
         if ((std::int64_t(*count) + 1) * std::int64_t(kListEntry) > room) {
-            *ier = host::post_error(kListFull, {std::string_view(ident, kName)}, {*capacity});
+            *ier = host::post_error(kListFull, {std::string_view(ident, kNameExternalObjectWrite)}, {*capacity});
             return done(1);
         }
         ++*count;
         char* e = list + std::size_t(*count - 1) * kListEntry;
-        std::memcpy(e, ident, kName);
-        std::memcpy(e + kName, ier, 4);
+        std::memcpy(e, ident, kNameExternalObjectWrite);
+        std::memcpy(e + kNameExternalObjectWrite, ier, 4);
         guerjo();
         *ier = 0;
         ++stored;
@@ -344,10 +344,10 @@ namespace {
 // and the object table.
 bool part_list_attributes(int model, int elem, const char* coid, const char* compid, const char* qualified,
                           void* dbca, int* ier) {
-    char env[kEnv];
+    char env[kEnvExternalObjectWrite];
     if (environment_of(qualified, env, ier)) return true;
-    return dmgwam(&model, &elem, coid, compid, env, "PART_LIST         ", kObjectTable, dbca, ier, 8, 8, kEnv,
-                  kTable, kTable) != 0;
+    return dmgwam(&model, &elem, coid, compid, env, "PART_LIST         ", kObjectTable, dbca, ier, 8, 8, kEnvExternalObjectWrite,
+                  kTableExternalObjectWrite, kTableExternalObjectWrite) != 0;
 }
 
 // The write of a detail with its external elements (mode 1, a list given) or of an external
@@ -355,16 +355,16 @@ bool part_list_attributes(int model, int elem, const char* coid, const char* com
 int external_write(int mode, int kind_arg, const char* name, std::size_t name_len, const Unwritten* list, int* ier) {
     static host::dmtrace::Block fb = host::dmtrace::block("DMGWEXB"), fx = host::dmtrace::block("DMGWEX");
     const int* kind = &kind_arg;
-    static char request[8], item1[8], coid[8], compid[8], third[8], item[8], qualified[kQualified], owner[8];
+    static char request[8], item1[8], coid[8], compid[8], third[8], item[8], qualified[kQualifiedExternalObjectWrite], owner[8];
     static int model = 0, write_flag = 0, value3 = 0, value4 = 0, ref[3] = {0, 0, 0};
     const pdmodsto::Entry t(mode ? fb : fx, "DMGWEX");
     *ier = 0;
     // The module's own error pair: the host gives this entry none.
     pdsql::ErrorPair& ca = pdsql::areas().dmcerr;
-    char given[kName];
-    host::copy_out({name, std::min(name_len, kName)}, given, kName);
-    const bool named = host::rtrim({given, kName}).size() > 0;
-    da::set_name({given, kName}, named);
+    char given[kNameExternalObjectWrite];
+    host::copy_out({name, std::min(name_len, kNameExternalObjectWrite)}, given, kNameExternalObjectWrite);
+    const bool named = host::rtrim({given, kNameExternalObjectWrite}).size() > 0;
+    da::set_name({given, kNameExternalObjectWrite}, named);
     bool report = false;
     const auto failed = [&] {
         if (report && *ier != kKeepLibraryError) glberr(ier);
@@ -380,7 +380,7 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
     std::memset(qualified, ' ', sizeof qualified);
     report = true;
     if (pdmod::dmgric(&model, &write_flag, &value3, &value4, request, ref, item1, coid, compid, third, item, qualified,
-                      ier, 8, 8, 8, 8, 8, 8, kQualified))
+                      ier, 8, 8, 8, 8, 8, 8, kQualifiedExternalObjectWrite))
         return failed();
     if (std::memcmp(request, "WRTDETAI", 8) != 0) {
         *ier = host::post_error(kNotADetailWrite, {std::string_view(request, 8)});
@@ -390,14 +390,14 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
     if (dmcqow(owner, ier, 8)) return failed();
     const char* table = kObjectTable;
     for (const char* mode : {"S", "U", "D", "I"})
-        if (pdmod::dmgcvu(owner, "$EXT              ", mode, ier, 8, kTable, 1) == 1) return failed();
-    if (pdmod::dmgcvu("VELKA   ", "MAP_LIB           ", "S", ier, 8, kTable, 1) == 1 ||
-        pdmod::dmgcvu(owner, table, "S", ier, 8, kTable, 1) == 1)
+        if (pdmod::dmgcvu(owner, "$EXT              ", mode, ier, 8, kTableExternalObjectWrite, 1) == 1) return failed();
+    if (pdmod::dmgcvu("VELKA   ", "MAP_LIB           ", "S", ier, 8, kTableExternalObjectWrite, 1) == 1 ||
+        pdmod::dmgcvu(owner, table, "S", ier, 8, kTableExternalObjectWrite, 1) == 1)
         return failed();
 
     const std::span<char> catalogue = host::dm::lbbcat();
     host::copy_out("DATABASE", catalogue.data() + host::dm::kCatalogueLibrary, host::dm::kLibraryName);
-    da::set_target(coid, third, {qualified, kQualified});
+    da::set_target(coid, third, {qualified, kQualifiedExternalObjectWrite});
 
     int converted = 0, type = 0, subtype = 0, fourth = 0;
     if (giuchg(&model, ier) || giucnv(&ref[0], &converted, &type, &subtype, &fourth, ier)) return failed();
@@ -407,11 +407,11 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
         *ier = host::post_error(kWrongKind, {}, {converted, type, subtype});
         return failed();
     }
-    char ident[kName];
-    std::memset(ident, ' ', kName);
+    char ident[kNameExternalObjectWrite];
+    std::memset(ident, ' ', kNameExternalObjectWrite);
     int ilen = 0;
     if (dmscan(&model, ier)) return failed();
-    lecide(&converted, &ilen, ident, kName);
+    lecide(&converted, &ilen, ident, kNameExternalObjectWrite);
     const bool detail = mode || *kind == 1;
     if (!mode && *kind == 1) {
         // The project check of a detail: no current project, or none for the owner, lets it go
@@ -419,14 +419,14 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
         // state.
         int project = 0;
         if (pdmod::gpiqpt(owner, &project, ier, 8)) {
-            if (*ier != kNoProject) return failed();
+            if (*ier != kNoProjectExternalObjectWrite) return failed();
             guerjo();
             *ier = 0;
         } else if (project != 0) {
             char global[42];
             int carrier = 0, unused = 0, state = 0;
             const int any = 0;
-            if (pdmod::dmugid(coid, compid, owner, table, global, ier, 8, 8, 8, kTable, sizeof global) ||
+            if (pdmod::dmugid(coid, compid, owner, table, global, ier, 8, 8, 8, kTableExternalObjectWrite, sizeof global) ||
                 dmgeos(&model, &converted, global, &carrier, &unused, ier, sizeof global))
                 return failed();
             if (carrier != 0) {
@@ -457,7 +457,7 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
         const Unwritten nothing{none, 0, &empty};
         const Unwritten* l = mode ? list : &nothing;
         if (dmgwfd(lib, ident, &converted, &rollin, &rolout, &write_flag, coid, compid, &value3, &value4, &ref[1],
-                   item, l->buffer, &l->capacity, l->count, &ca, ier, kLibrary, kName, 8, 8, 8,
+                   item, l->buffer, &l->capacity, l->count, &ca, ier, kLibrary, kNameExternalObjectWrite, 8, 8, 8,
                    std::size_t(l->capacity))) {
             // Some external elements were not written: the caller's list names them and the
             // detail itself waits.
@@ -471,18 +471,18 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
             return failed();
         }
     } else if (dmgwfx(kind, lib, ident, &converted, &write_flag, coid, compid, &value3, &value4, &ref[1], item, &ca,
-                      ier, kLibrary, kName, 8, 8, 8)) {
+                      ier, kLibrary, kNameExternalObjectWrite, 8, 8, 8)) {
         return failed();
     }
     if (!mode && *kind >= 3 && *kind <= 5 &&
-        dmgwax(kind, &converted, coid, owner, "PART_LIST         ", ier, 8, 8, kTable))
+        dmgwax(kind, &converted, coid, owner, "PART_LIST         ", ier, 8, 8, kTableExternalObjectWrite))
         return failed();
     report = false;
     giuvdt();
     int w[4] = {0, 0, 0, 0};
     if (dmrdrp(&w[0], &w[1], &w[2], &w[3], ier)) return failed();
     if (w[3] == 0) {
-        if (dmgwvd(ident, coid, compid, &ca, ier, kName, 8, 8)) return failed();
+        if (dmgwvd(ident, coid, compid, &ca, ier, kNameExternalObjectWrite, 8, 8)) return failed();
         if (!mode && *kind == 1 && part_list_attributes(model, converted, coid, compid, qualified, &ca, ier))
             return failed();
     }

@@ -35,7 +35,7 @@ namespace {
 namespace hm = host::model;
 
 constexpr int kWritten = 0, kNotWritten = 1, kFailed = 2;
-constexpr int kHeaderRefused = 16118, kNoDescriptorBlock = 30116, kNoProject = 16602;
+constexpr int kHeaderRefused = 16118, kNoDescriptorBlock = 30116, kNoProjectLibraryModelWrite = 16602;
 constexpr std::size_t kIdent = 16, kLibrary = 48, kWord = 8, kQualified = 27, kTable = 18, kEnv = 8;
 constexpr std::string_view kDatabase = "DATABASE";
 
@@ -109,7 +109,7 @@ int dmlwdm(const char* ident, const int* state, const char* library, const char*
         int project = 0;
         if (dmcqow(owner, ier, kEnv)) return answer(kFailed);
         if (pdmod::gpiqpt(owner, &project, ier, kEnv)) {
-            if (*ier != kNoProject) return answer(kFailed);
+            if (*ier != kNoProjectLibraryModelWrite) return answer(kFailed);
             guerjo();
             *ier = 0;
         }

@@ -78,6 +78,9 @@ int a1tnp3();
 
 namespace viewgen {
 
+// The model the module works on: the current one.
+inline constexpr int kModel = 1;
+
 // The dialogue-access block: a variable's key and id, and the value descriptor of one read or
 // write. One instance serves every step of the module.
 struct DialogueAccess {

@@ -19,7 +19,7 @@
 
 namespace {
 
-namespace err = host::err;
+namespace err_ship = host::err;
 
 class ShipServices : public HostTest {
   protected:
@@ -79,8 +79,8 @@ TEST_F(ShipServices, AStackEntryIsReplacedInPlaceOnlyWithinTheStack) {
     const struct {
         int position, code;
         std::vector<int> after;
-    } cases[] = {{2, 0, {1, 0, 3}}, {3, 0, {1, 0, 0}}, {0, err::kListPosition, {1, 0, 0}},
-                 {4, err::kListPosition, {1, 0, 0}}, {-1, err::kListPosition, {1, 0, 0}}};
+    } cases[] = {{2, 0, {1, 0, 3}}, {3, 0, {1, 0, 0}}, {0, err_ship::kListPosition, {1, 0, 0}},
+                 {4, err_ship::kListPosition, {1, 0, 0}}, {-1, err_ship::kListPosition, {1, 0, 0}}};
     for (const auto& c : cases) {
         int ier = 0;
         EXPECT_EQ(j70stw2(&s, &c.position, zero, &ier), c.code ? 1 : 0) << c.position;
@@ -111,7 +111,7 @@ TEST_F(ShipServices, KeptValuesComeBackAsWrittenWithinTheirBounds) {
     for (const auto& b : bad) {
         unsigned char big[80] = {};
         EXPECT_EQ(j70xmoo(&b.position, &b.length, big, &ier), 1) << b.position << " " << b.length;
-        EXPECT_EQ(ier, err::kBadLength);
+        EXPECT_EQ(ier, err_ship::kBadLength);
         EXPECT_EQ(j70xreo(&b.position, &b.length, big, &ier), 1) << b.position << " " << b.length;
         guerjo();
     }
@@ -142,7 +142,7 @@ TEST_F(ShipServices, DisplaySettersTakeListsOfElementsOnly) {
     int at = 0;
     guspus(&names, "ELEMENTS", &at, &ier);
     EXPECT_EQ(j70stco(&kModel, &names, &five, &ier), 1);
-    EXPECT_EQ(ier, err::kBadLength);
+    EXPECT_EQ(ier, err_ship::kBadLength);
     guerjo();
     free(names);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLine = 35;
+constexpr int kLineSkinSelection = 35;
 
 // The current skin's name after the prompt "CURRENT SKIN:", shown as the step's prompt; false
 // when there is exactly one current skin and it was shown. A failure gives true with its call
@@ -41,20 +41,20 @@ int offer_current_skin(int* ier, int* call) {
     if (giride(&model, &skin, &len, name, ier, sizeof name)) return 1;
     len = std::clamp(len, 0, 16);
     *call = 5;
-    char line[kLine];
+    char line[kLineSkinSelection];
     std::fill(std::begin(line), std::end(line), ' ');
-    const int key_len = 7, room = kLine - len;
+    const int key_len = 7, room = kLineSkinSelection - len;
     int prompt = 0;
-    if (gmiprp(&key_len, "CUR_SKI     ", &room, line, &prompt, ier, 12, kLine)) return 1;
-    if (prompt + 1 <= kLine) {
-        const int n = std::min(len, kLine - prompt);
+    if (gmiprp(&key_len, "CUR_SKI     ", &room, line, &prompt, ier, 12, kLineSkinSelection)) return 1;
+    if (prompt + 1 <= kLineSkinSelection) {
+        const int n = std::min(len, kLineSkinSelection - prompt);
         std::memcpy(line + prompt, name, std::size_t(n));
         std::fill(line + prompt + n, std::end(line), ' ');
     }
     *call = 6;
     const int one = 1, zero = 0;
     int answer = 0;
-    if (giistp(line, &one, &zero, &zero, &answer, ier, kLine)) return 1;
+    if (giistp(line, &one, &zero, &zero, &answer, ier, kLineSkinSelection)) return 1;
     return 0;
 }
 

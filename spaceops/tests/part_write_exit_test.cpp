@@ -15,7 +15,7 @@ namespace {
 using namespace sptest;
 
 const host::Bound<decltype(csbprwr)> prwr{"SPACEOPS", "CSBPRWR"};
-const std::string kExit = "HM801   CSEPRWR ";
+const std::string kExitPartWrite = "HM801   CSEPRWR ";
 
 // The exit's view of its arguments: the answer and the copy of the second list.
 struct ExitArgs {
@@ -72,7 +72,7 @@ TEST(PartWriteExit, AnswersAndListChanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host::reset_user_exits();
-        if (c.exit) host::set_user_exit(kExit, [&](int, void* const* a) { c.exit(ExitArgs{a}); });
+        if (c.exit) host::set_user_exit(kExitPartWrite, [&](int, void* const* a) { c.exit(ExitArgs{a}); });
         int lista = id_stack({"A1"}), listb = id_stack({"B1", "B2"}), ier = -1;
         const std::size_t lists = host::live_lists();
         std::vector<std::string> lines;
@@ -102,7 +102,7 @@ TEST(PartWriteExit, ExitSeesThePartAndCopies) {
     int num = 0, seen_a = 0;
     std::vector<std::string> copy_a;
     int lista = id_stack({"A1", "A2"}), listb = id_stack({"B1"}), ier = -1;
-    host::set_user_exit(kExit, [&](int count, void* const* a) {
+    host::set_user_exit(kExitPartWrite, [&](int count, void* const* a) {
         EXPECT_EQ(count, 7);
         process.assign(static_cast<const char*>(a[0]), 8);
         name.assign(static_cast<const char*>(a[1]), 8);
@@ -119,7 +119,7 @@ TEST(PartWriteExit, ExitSeesThePartAndCopies) {
     EXPECT_EQ(copy_a, (std::vector<std::string>{id("A1"), id("A2")}));
 
     // The call service failing (603): the list stays and the call succeeds.
-    host::set_user_exit(kExit, [](int, void* const* a) { refill(static_cast<int*>(a[4]), {"N1"}); });
+    host::set_user_exit(kExitPartWrite, [](int, void* const* a) { refill(static_cast<int*>(a[4]), {"N1"}); });
     host::journal::fail("GULMCS", 1);
     ASSERT_EQ(prwr(nullptr, nullptr, "PART1   ", &n, &lista, &listb, &ier, 8), 0) << ier;
     EXPECT_EQ(elements(listb), (std::vector<std::string>{id("B1")}));

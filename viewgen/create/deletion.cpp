@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kModel = 1;
+using viewgen::kModel;
 constexpr int kRefused = 5071;
 constexpr int kNotDeleted = 21173;
 constexpr int kDeleted = 21005;

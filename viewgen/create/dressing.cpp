@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kModel = 1;
+using viewgen::kModel;
 
 int reported(int* ier) {
     gueror(ier);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const int kModel = 1;
+using viewgen::kModel;
 
 // The views whose callout is drawn on the moved view's plane, and the moved view itself.
 int dependent_views(int moved, int plane, std::vector<int>& out, int* ier) {

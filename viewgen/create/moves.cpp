@@ -16,7 +16,7 @@
 namespace {
 
 using P2 = std::array<double, 2>;
-const int kModel = 1;
+using viewgen::kModel;
 const int kDrawLine = 81;
 const int kLinesNotParallel = 21033;
 

@@ -19,7 +19,7 @@
 namespace {
 
 using V3 = std::array<double, 3>;
-const int kModel = 1;
+using viewgen::kModel;
 const int kPlaneInUse = 20900;
 
 V3 normal(const V3& a, const V3& b) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kModel = 1;
+using viewgen::kModel;
 constexpr int kNoProjection = 21008;
 constexpr double kNeighbourStep = 5.0;
 

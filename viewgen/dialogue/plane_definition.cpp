@@ -26,7 +26,7 @@
 
 namespace {
 
-const int kModel = 1;
+using viewgen::kModel;
 const int kNotPerpendicular = 20902;
 constexpr double kArrow = 20.0;
 

@@ -22,7 +22,7 @@ namespace {
 
 using P2 = std::array<double, 2>;
 
-const int kModel = 1;
+using viewgen::kModel;
 const int kTwo = 2;
 const int kEntry = 4;
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kModel = 1;
+using viewgen::kModel;
 constexpr int kMarkerSymbol = 12;
 constexpr char kKindLetters[] = "VPTFBLOUK";
 

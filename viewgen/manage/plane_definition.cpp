@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kModel = 1;
+using viewgen::kModel;
 
 // Empties a dialogue variable when it holds one element.
 int empty_if_one(const char* key, int* ier) {

@@ -30,12 +30,12 @@ using Tv0 = int (*)(const int*, const int*, int*, int*);
 using Vv2 = int (*)(const int*, int*);
 
 template <class F>
-F routine(const char* name) {
+F routine_cut_path(const char* name) {
     int ier = 0;
     return reinterpret_cast<F>(host::binder::resolve("VIEWGEN", name, &ier));
 }
 
-const int kModel = 1;
+const int kModelCutPath = 1;
 
 // One indicated item: a point element (kind 2) or a point x0 + t dx on a line.
 struct Item {
@@ -68,12 +68,12 @@ protected:
         store.enter(5);
         hd::panels().create("", "PANEL", "PANEL14 ");
         hd::panels().find("PANEL14 ")->visible = true;
-        gv0_ = routine<Gv0>("A1SGV0");
-        gv1_ = routine<Gv1>("A1SGV1");
-        vv1_ = routine<Vv1>("A1SVV1");
-        nv7_ = routine<Nv7>("A1SNV7");
-        tv0_ = routine<Tv0>("A1STV0");
-        vv2_ = routine<Vv2>("A1SVV2");
+        gv0_ = routine_cut_path<Gv0>("A1SGV0");
+        gv1_ = routine_cut_path<Gv1>("A1SGV1");
+        vv1_ = routine_cut_path<Vv1>("A1SVV1");
+        nv7_ = routine_cut_path<Nv7>("A1SNV7");
+        tv0_ = routine_cut_path<Tv0>("A1STV0");
+        vv2_ = routine_cut_path<Vv2>("A1SVV2");
         ASSERT_TRUE(gv0_ && gv1_ && vv1_ && nv7_ && tv0_ && vv2_);
     }
     void TearDown() override {
@@ -95,7 +95,7 @@ protected:
             int elem = 0;
             if (it.kind == 2) {
                 int ier = 0;
-                EXPECT_EQ(gidpt(&kModel, it.at.data(), &elem, &ier), 0);
+                EXPECT_EQ(gidpt(&kModelCutPath, it.at.data(), &elem, &ier), 0);
             }
             for (int v : {elem, it.kind, it.step, it.corner}) values.push_back({hd::kInteger, v, 0, ""});
             const double line[5] = {it.at[0], it.at[1], it.direction[0], it.direction[1], it.t};
@@ -107,7 +107,7 @@ protected:
         unsigned char w[16];
         const int two = 2;
         int ier = 0;
-        EXPECT_EQ(girmat(&kModel, &elem, &two, w, &ier), 0) << elem;
+        EXPECT_EQ(girmat(&kModelCutPath, &elem, &two, w, &ier), 0) << elem;
         return {host::load_be_f64(w), host::load_be_f64(w + 8)};
     }
     static std::vector<int> stack(int handle) {
@@ -118,7 +118,7 @@ protected:
         return out;
     }
     static int live(int type) {
-        const host::model::Model& m = *host::model::slot(kModel);
+        const host::model::Model& m = *host::model::slot(kModelCutPath);
         int n = 0;
         for (int e = host::model::next_element(m, 0, type); e; e = host::model::next_element(m, e, type)) ++n;
         return n;
@@ -135,7 +135,7 @@ protected:
         b.result = gv1_(ref.data(), &exit, &points, &flags, &ier);
         for (int e : stack(points)) {
             b.points.push_back(coords(e));
-            gidelt(&kModel, &e, &ier);
+            gidelt(&kModelCutPath, &e, &ier);
         }
         b.flags = stack(flags);
         gusend(&points, &ier);
@@ -146,12 +146,12 @@ protected:
     // Deletes the lines and arrows of the drawing and forgets the pile.
     void delete_all_shown() {
         for (int type : {host::model::kind::kDrawLine, host::model::kind::kArrow}) {
-            const host::model::Model& m = *host::model::slot(kModel);
+            const host::model::Model& m = *host::model::slot(kModelCutPath);
             std::vector<int> all;
             for (int e = host::model::next_element(m, 0, type); e; e = host::model::next_element(m, e, type))
                 all.push_back(e);
             int ier = 0;
-            for (int e : all) gidelt(&kModel, &e, &ier);
+            for (int e : all) gidelt(&kModelCutPath, &e, &ier);
         }
         field("PILE_CUT").values.clear();
     }
@@ -292,10 +292,10 @@ TEST_F(CutPath, ARedrawThatFailsLeavesNothingOffThePile) {
             points = live(host::model::kind::kDrawPoint);
         },
         [&](int* ier) { return vv1_(&sortie, &ref, &dir, ier); },
-        [&](int r, int, const char* routine) {
+        [&](int r, int, const char* routine_cut_path) {
             EXPECT_EQ(r, 0);
             // A point whose number cannot be read off its stack cannot be deleted.
-            if (std::string(routine) != "GUSREA") {
+            if (std::string(routine_cut_path) != "GUSREA") {
                 EXPECT_EQ(live(host::model::kind::kDrawPoint), points);
             }
             const std::size_t shown =
@@ -340,12 +340,12 @@ TEST_F(CutPath, PileOfCutsShowsThePathAndItsArrows) {
         ASSERT_EQ(pile.size(), std::size_t(c.lines + 2));
         for (int i = 0; i < c.lines; ++i) {
             int type = 0, form = 0;
-            girtps(&kModel, &pile[std::size_t(i)], &type, &form, &ier);
+            girtps(&kModelCutPath, &pile[std::size_t(i)], &type, &form, &ier);
             EXPECT_EQ(type, host::model::kind::kDrawLine);
         }
         double tail[2], head[2], scale;
         int head_type, link, position;
-        ASSERT_EQ(girnaw(&kModel, &pile[std::size_t(c.lines + 1)], tail, head, &scale, &head_type, &link, &position,
+        ASSERT_EQ(girnaw(&kModelCutPath, &pile[std::size_t(c.lines + 1)], tail, head, &scale, &head_type, &link, &position,
                          &ier),
                   0);
         EXPECT_NEAR(head[0] - tail[0], c.end_direction[0], 1e-12);
@@ -354,7 +354,7 @@ TEST_F(CutPath, PileOfCutsShowsThePathAndItsArrows) {
         EXPECT_EQ(live(host::model::kind::kDrawPoint), points) << "the path's points are gone";
         // A second redraw replaces the pile's elements.
         ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
-        for (int e : pile) EXPECT_NE(girtps(&kModel, &e, &head_type, &link, &ier), 0) << e;
+        for (int e : pile) EXPECT_NE(girtps(&kModelCutPath, &e, &head_type, &link, &ier), 0) << e;
         guerjo();
     }
 }
@@ -368,7 +368,7 @@ TEST_F(CutPath, UndoRedrawsFromTheRestOrClearsThePile) {
     field("LST_CUT").pointer = 3;
     int arrow = 0, ier = 0;
     const double at[2] = {1, 1};
-    ASSERT_EQ(gidpt(&kModel, at, &arrow, &ier), 0);
+    ASSERT_EQ(gidpt(&kModelCutPath, at, &arrow, &ier), 0);
     set_int("ARROW_DR", arrow);
     const int sortie = id("SORTIE"), ref = id("REFERNCE"), dir = id("AROW_DIR");
     ASSERT_EQ(vv1_(&sortie, &ref, &dir, &ier), 0);
@@ -381,7 +381,7 @@ TEST_F(CutPath, UndoRedrawsFromTheRestOrClearsThePile) {
     EXPECT_EQ(field("INFO_ELT").values.size(), 18u);
     EXPECT_EQ(field("NIVEAUX0").values[0].integer, 2);
     EXPECT_TRUE(field("ARROW_DR").values.empty());
-    EXPECT_NE(girtps(&kModel, &arrow, &ier, &ier, &ier), 0) << "the last arrow is deleted";
+    EXPECT_NE(girtps(&kModelCutPath, &arrow, &ier, &ier, &ier), 0) << "the last arrow is deleted";
     guerjo();
     const int pile = field("PILE_CUT").values.at(0).integer;
     EXPECT_EQ(stack(pile).size(), 3u) << "one segment and two arrows from the two left";
@@ -461,12 +461,12 @@ double direction_of(int line) {
     unsigned char w[16];
     const int two = 2;
     int ier = 0;
-    EXPECT_EQ(girmat(&kModel, &line, &two, w, &ier), 0);
+    EXPECT_EQ(girmat(&kModelCutPath, &line, &two, w, &ier), 0);
     return std::atan2(-host::load_be_f64(w), host::load_be_f64(w + 8)) * 180.0 / 3.141592653589793;
 }
 
 TEST_F(CutPath, ConstructionLinesStandAt45DegreesToTheView) {
-    const host::model::Model& m = *host::model::slot(kModel);
+    const host::model::Model& m = *host::model::slot(kModelCutPath);
     const int view = host::model::next_element(m, 0, host::model::kind::kView);
     set_int("VAR_VIEW", view);
     const struct {
@@ -477,10 +477,10 @@ TEST_F(CutPath, ConstructionLinesStandAt45DegreesToTheView) {
         SCOPED_TRACE(c.angle);
         int draft, ws, filter, bplane, set, mirror, flag, ier = 0;
         double scale, angle, origin[2], frame[4];
-        ASSERT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, frame,
+        ASSERT_EQ(girvie(&kModelCutPath, &view, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, frame,
                          &flag, &ier),
                   0);
-        ASSERT_EQ(gicdvi(&kModel, &view, &scale, &mirror, &c.angle, origin, frame, &flag, &ier), 0);
+        ASSERT_EQ(gicdvi(&kModelCutPath, &view, &scale, &mirror, &c.angle, origin, frame, &flag, &ier), 0);
         const int redraw = 1;
         ASSERT_EQ(vv2_(&redraw, &ier), 0);
         const auto& lines = field("DROITEPP").values;
@@ -501,13 +501,13 @@ TEST_F(CutPath, ConstructionLinesStandAt45DegreesToTheView) {
 // Construction lines are display elements: one already gone does not hold up the next drawing,
 // and a drawing that fails part-way leaves none behind that the variable does not name.
 TEST_F(CutPath, ConstructionLinesAreReplacedEvenWhenOneIsGoneAndNeverLeftHalfDrawn) {
-    const host::model::Model& m = *host::model::slot(kModel);
+    const host::model::Model& m = *host::model::slot(kModelCutPath);
     set_int("VAR_VIEW", host::model::next_element(m, 0, host::model::kind::kView));
     const int redraw = 1;
     int ier = 0;
     ASSERT_EQ(vv2_(&redraw, &ier), 0);
     int gone = field("DROITEPP").values.at(0).integer;
-    ASSERT_EQ(gidelt(&kModel, &gone, &ier), 0);
+    ASSERT_EQ(gidelt(&kModelCutPath, &gone, &ier), 0);
     EXPECT_EQ(vv2_(&redraw, &ier), 0);
     EXPECT_EQ(ier, 0);
     ASSERT_EQ(field("DROITEPP").values.size(), 2u);

@@ -18,26 +18,26 @@ using Slid = int (*)(const int*, const int*, int*, char*, int*, char*, int*, std
 using Side = int (*)(const int*, int*);
 
 template <class F>
-F routine(const char* name) {
+F routine_identification(const char* name) {
     int ier = 0;
     return reinterpret_cast<F>(host::binder::resolve("VIEWGEN", name, &ier));
 }
 
-const int kModel = 1;
+const int kModelIdentification = 1;
 
 void setting(const char* key, int value) {
     int ier = 0;
-    ASSERT_EQ(a10mst(&kModel, key, &value, &ier, 8, 4), 0) << key;
+    ASSERT_EQ(a10mst(&kModelIdentification, key, &value, &ier, 8, 4), 0) << key;
 }
 void setting(const char* key, const char* text, std::size_t len) {
     std::string t(text);
     t.resize(len, ' ');
     int ier = 0;
-    ASSERT_EQ(a10mst(&kModel, key, t.data(), &ier, 8, len), 0) << key;
+    ASSERT_EQ(a10mst(&kModelIdentification, key, t.data(), &ier, 8, len), 0) << key;
 }
 int int_setting(const char* key) {
     int v = -1, ier = 0;
-    a10rst(&kModel, key, &v, &ier, 8, 4);
+    a10rst(&kModelIdentification, key, &v, &ier, 8, 4);
     return v;
 }
 
@@ -57,8 +57,8 @@ protected:
         store.declare("NSEPAR", 5, {host::dialogue::kInteger});
         store.declare("RG1VALU1", 5, {host::dialogue::kText});
         store.enter(5);
-        slid_ = routine<Slid>("A1SLID");
-        side_ = routine<Side>("A1SIDE");
+        slid_ = routine_identification<Slid>("A1SLID");
+        side_ = routine_identification<Side>("A1SIDE");
         ASSERT_NE(slid_, nullptr);
         ASSERT_NE(side_, nullptr);
     }
@@ -85,17 +85,17 @@ protected:
         char text[70], ident[8];
         int len = -1, ident_len = -1;
         *ier = 0;
-        if (slid_(&kModel, &type, &len, text, &ident_len, ident, ier, 70, 8)) return "<failed>";
+        if (slid_(&kModelIdentification, &type, &len, text, &ident_len, ident, ier, 70, 8)) return "<failed>";
         EXPECT_EQ(std::string(text + len, 70 - std::size_t(len)), std::string(70 - std::size_t(len), ' '));
         return std::string(text, std::size_t(len));
     }
     std::vector<int> views() {
         std::vector<int> out;
         int draft = 0, v = 0, end = 0, ier = 0;
-        gircdr(&kModel, &draft, &ier);
+        gircdr(&kModelIdentification, &draft, &ier);
         for (;;) {
             const int any_plane = 0;
-            gisvi1(&kModel, &any_plane, &draft, &v, &v, &end, &ier);
+            gisvi1(&kModelIdentification, &any_plane, &draft, &v, &v, &end, &ier);
             if (end || !v) break;
             out.push_back(v);
         }
@@ -153,7 +153,7 @@ TEST_F(Identification, ASeparatorTypedInTheDialogueIsCutToEightAndWrittenBack) {
     int ier = 0;
     EXPECT_EQ(compose(0, &ier), "SA::A");
     char sep[8];
-    a10rst(&kModel, "CSEPAR  ", sep, &ier, 8, 8);
+    a10rst(&kModelIdentification, "CSEPAR  ", sep, &ier, 8, 8);
     EXPECT_EQ(std::string(sep, 8), "::::::::");
     EXPECT_EQ(int_setting("NSEPAR  "), 2);
 }
@@ -163,7 +163,7 @@ TEST_F(Identification, AFailingReadLeavesABlankTextOfLengthZero) {
     char text[70], ident[8];
     int len = 9, ident_len = 0, ier = 0;
     const int type = 0;
-    EXPECT_EQ(slid_(&kModel, &type, &len, text, &ident_len, ident, &ier, 70, 8), 1);
+    EXPECT_EQ(slid_(&kModelIdentification, &type, &len, text, &ident_len, ident, &ier, 70, 8), 1);
     EXPECT_EQ(ier, host::err::kNoSuchVariable);
     EXPECT_EQ(len, 0);
     EXPECT_EQ(std::string(text, 70), std::string(70, ' '));
@@ -179,16 +179,16 @@ TEST_F(Identification, TheAutomaticIdentifierIsUsedOnceAndNamesTheView) {
     EXPECT_EQ(int_setting("IAUTOID "), 0);
     char name[80];
     int len = 0;
-    ASSERT_EQ(giride(&kModel, &v[0], &len, name, &ier, 80), 0);
+    ASSERT_EQ(giride(&kModelIdentification, &v[0], &len, name, &ier, 80), 0);
     EXPECT_EQ(std::string(name, std::size_t(len)), "B-B");
     int value = 0;
-    ASSERT_EQ(a10riv(&kModel, &v[0], &value, &ier), 0);
+    ASSERT_EQ(a10riv(&kModelIdentification, &v[0], &value, &ier), 0);
     EXPECT_EQ(value, 1);
     // The next view is left without an identifier.
     ASSERT_EQ(side_(&v[1], &ier), 0);
-    ASSERT_EQ(giride(&kModel, &v[1], &len, name, &ier, 80), 0);
+    ASSERT_EQ(giride(&kModelIdentification, &v[1], &len, name, &ier, 80), 0);
     EXPECT_NE(std::string(name, std::size_t(len)), "B-B");
-    ASSERT_EQ(a10riv(&kModel, &v[1], &value, &ier), 0);
+    ASSERT_EQ(a10riv(&kModelIdentification, &v[1], &value, &ier), 0);
     EXPECT_EQ(value, 0);
 }
 

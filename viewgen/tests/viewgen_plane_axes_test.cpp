@@ -19,7 +19,7 @@ namespace {
 
 using V3 = std::array<double, 3>;
 using Plan = int (*)(const int*, const int*, const int*, double*, double*, double*, int*);
-const int kModel = 1;
+const int kModelPlaneAxes = 1;
 
 class PlaneAxes : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
         for (int row = 0; row < 3; ++row)
             for (double x : {0.0, a[std::size_t(row)], b[std::size_t(row)]}) w.push_back(host::model::real_word(x));
         int e = 0;
-        EXPECT_EQ(host::model::add_element(*host::model::slot(kModel), host::model::kind::kPlane, 1, w, &e), 0);
+        EXPECT_EQ(host::model::add_element(*host::model::slot(kModelPlaneAxes), host::model::kind::kPlane, 1, w, &e), 0);
         return e;
     }
     struct Axes {
@@ -57,7 +57,7 @@ protected:
     };
     Axes axes(int p, int keep = 1) {
         Axes a;
-        EXPECT_EQ(plan_(&kModel, &p, &keep, a.u.data(), a.v.data(), a.w.data(), &a.special), 0);
+        EXPECT_EQ(plan_(&kModelPlaneAxes, &p, &keep, a.u.data(), a.v.data(), a.w.data(), &a.special), 0);
         return a;
     }
     Plan plan_ = nullptr;
@@ -123,8 +123,8 @@ TEST_F(PlaneAxes, KeepFlagZeroExpressesThemInTheCurrentAxisSystem) {
     const double origin[3] = {5, 5, 5}, first[3] = {0, 1, 0}, second[3] = {-1, 0, 0};
     const int direct = 0;
     int axis = 0, ier = 0;
-    ASSERT_EQ(gcwaxs(&kModel, origin, first, second, &direct, &axis, &ier), 0);
-    ASSERT_EQ(giccax(&kModel, &axis, &ier), 0);
+    ASSERT_EQ(gcwaxs(&kModelPlaneAxes, origin, first, second, &direct, &axis, &ier), 0);
+    ASSERT_EQ(giccax(&kModelPlaneAxes, &axis, &ier), 0);
     const Axes local = axes(p, 0);
     expect_vec(local.u, {0, -1, 0}, "U");
     expect_vec(local.v, {1, 0, 0}, "V");

@@ -19,7 +19,7 @@ using Step2 = int (*)(const int*, const int*);
 namespace hd = host::dialogue;
 
 // Plane 1 with view 1 at the origin; plane 2 with view 2, its origin at (100, 0).
-const char* kModelText =
+const char* kModelTextViewMoves =
     "draft D1\n"
     "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 0 0 -50 50 50 -50\n"
@@ -35,7 +35,7 @@ struct Definition {
 class ViewMoves : public viewtest::ViewTest {
 protected:
     void SetUp() override {
-        start(kModelText, {"VAR_VIEW", "VUE_CREE", "DROITEMP", "C0M_LAEC", "ALL_POSI", "MOVE_VU1", "MOVE_VU2", "PTD_INDI"});
+        start(kModelTextViewMoves, {"VAR_VIEW", "VUE_CREE", "DROITEMP", "C0M_LAEC", "ALL_POSI", "MOVE_VU1", "MOVE_VU2", "PTD_INDI"});
         hd::fields().declare("POSI_DXY", 5, {hd::kReal, hd::kReal});
         host::drafting::reset_special_planes();
         const std::vector<int> v = views();

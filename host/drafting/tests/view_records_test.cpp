@@ -19,7 +19,7 @@ namespace {
 namespace err = host::model::err;
 
 // Element numbers follow the statements (the master workspace is 1).
-constexpr const char* kModel =
+constexpr const char* kModelViewRecords =
     "draft D1\n"                                 // 2
     "bplane 0 0 0 1 0 0 0 1 0\n"                 // 3
     "view 1 0 0 0 -10 10 10 -10\n"               // 4
@@ -33,7 +33,7 @@ class ViewRecords : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
-        put(n_, kModel);
+        put(n_, kModelViewRecords);
     }
     void reload() {
         int ier = 0;
@@ -330,13 +330,11 @@ TEST_F(ViewRecords, AnInjectedFailureWritesNothing) {
     EXPECT_EQ(got, 0);
 }
 
-}  // namespace
-
 // The copy of a view's drafting settings reads all of them before it writes: a read that fails
 // leaves the target view as it was.
 TEST_F(ViewRecords, ACopyOfSettingsWhoseReadFailsLeavesTheTargetAsItWas) {
     const int target = 9;
-    put(n_, std::string(kModel) + "view 1 0 0 0 -10 10 10 -10\n");
+    put(n_, std::string(kModelViewRecords) + "view 1 0 0 0 -10 10 10 -10\n");
     int ier = 0;
     for (const auto& [view, elem] : {std::pair{kView, kSpace1}, std::pair{target, kSpace2}}) {
         int h = stack_of({elem});
@@ -351,3 +349,5 @@ TEST_F(ViewRecords, ACopyOfSettingsWhoseReadFailsLeavesTheTargetAsItWas) {
     ASSERT_EQ(a10rsh(&n_, &target, &h, &ier), 0);
     EXPECT_EQ(take(h), std::vector<int>{kSpace2});
 }
+
+}  // namespace
