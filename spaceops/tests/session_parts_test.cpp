@@ -83,6 +83,26 @@ TEST_P(SessionParts, ModelWrittenAsPartTakesItsPlace) {
     EXPECT_NE(r.newmodel, active_);
 }
 
+TEST_P(SessionParts, AnotherModelMadeActiveFirst) {
+    // The active model is held by no entry: the models of the entries are tried in turn, and one
+    // that is not in the work area fails quietly before the work area's own.
+    const int former = model_object(), loose = model_object();
+    stored(active_, 1, "P1", "C1");
+    entry("LOOSE", {loose});
+    entry("ASSY", {active_});
+    sr::set_active_model(former, 1);
+    host::journal::record(true);
+    const Inst r = run_inst(1, "PUMP-1");
+    ASSERT_EQ(r.rc, 0) << r.ier;
+    EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"PUMP-1"});
+    std::vector<std::string> swaps;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "MDLWA" || c.routine == "GDAPRT" || c.routine == "SLURESET") swaps.push_back(c.routine);
+    // Two tries, the write, the old model object's removal, then the former active model made
+    // active again.
+    EXPECT_EQ(swaps, (std::vector<std::string>{"MDLWA", "MDLWA", "GDAPRT", "SLURESET", "MDLWA"}));
+}
+
 TEST_P(SessionParts, NoModelThatCanBeActive) {
     // The active model is none the session holds, and the session has no entries to try.
     stored(active_, 1, "P1", "C1");
