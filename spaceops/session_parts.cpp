@@ -27,13 +27,15 @@ constexpr char kPartTable[] = "PART_LIST         ";  // 18 characters
 constexpr int kWorkAreaLen = 42;
 
 // The active model of the host, made one the session structure holds when it is not: the models
-// of the session's entries are tried in turn, their errors muted. The former active model is
-// made active again when the object goes, unless restore_to was changed first.
+// of the session's entries are tried in turn, their errors muted. After a swap, restore() (or
+// the object's end) makes restore_to, the former active model unless changed, active again.
 class ActiveModel {
 public:
-    ActiveModel(const int* wa) : wa_(wa) {}
-    ~ActiveModel() {
+    explicit ActiveModel(const int* wa) : wa_(wa) {}
+    ~ActiveModel() { restore(); }
+    void restore() {
         if (!swapped_) return;
+        swapped_ = false;
         int own = 0;  // the routine's own error stays
         swap_in(wa_, &restore_to, &kOne, &kOne, &own);
     }
@@ -96,9 +98,12 @@ int csbinst(const int* wa, const int* model, const char* name, char* env, char* 
     pdsql::Trace trace(block);
     *ier = 0;
     *newmodel = 0;
-    const auto failed = [&] { return bracket.fail() ? trace.failed(*ier) : 0; };
-    const std::string name8 = fixed(std::string_view(name, name_len), 8);
     ActiveModel active(wa);
+    const auto failed = [&] {
+        active.restore();
+        return bracket.fail() ? trace.failed(*ier) : 0;
+    };
+    const std::string name8 = fixed(std::string_view(name, name_len), 8);
     if (!active.make(ier)) return failed();
     char c[8], d[8], e[8], table[18];
     const int by_reference = 1;
@@ -123,6 +128,7 @@ int csbinst(const int* wa, const int* model, const char* name, char* env, char* 
     if (ldmdov(model, &replaced, ier) || remove_object(&every, &old, &one, ier)) return failed();
     *newmodel = replaced;
     if (active.former == old) active.restore_to = replaced;
+    active.restore();
     bracket.ok();
     return trace.ok();
 }
@@ -133,10 +139,13 @@ int csbins1(const int* wa, const char* name, const char* env, const char* coid, 
     host::Bracket bracket("CSBINS1", ier);
     pdsql::Trace trace(block);
     *ier = 0;
-    const auto failed = [&] { return bracket.fail() ? trace.failed(*ier) : 0; };
+    ActiveModel active(wa);
+    const auto failed = [&] {
+        active.restore();
+        return bracket.fail() ? trace.failed(*ier) : 0;
+    };
     const std::string name8 = fixed(std::string_view(name, name_len), 8),
                       env8 = fixed(std::string_view(env, env_len), 8);
-    ActiveModel active(wa);
     if (!active.make(ier)) return failed();
     const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     if (gdapr1(wa, coid, kPartRow, env8.data(), kPartTable, identity, name8.data(), ier, 8, 8, 8, 18, 8))
@@ -168,6 +177,7 @@ int csbins1(const int* wa, const char* name, const char* env, const char* coid, 
         if (gdrpam(wa, area, area + 8, area + 16, area + 24, &one, held_by, &result, ier, 8, 8, 8, 18, 8))
             return failed();
     }
+    active.restore();
     bracket.ok();
     return trace.ok();
 }

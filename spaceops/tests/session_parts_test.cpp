@@ -29,6 +29,12 @@ protected:
         host::storage_refs::set_number(n, mo);
         host::storage_refs::set_reference(mo, 2, env8_ + pad("VELKA_MODEL", 18) + id(coid) + id(compid));
     }
+    // The active model, stored as (P1, C1) and held by the entry "ASSY", as overlay 1.
+    void one_stored_model() {
+        stored(active_, 1, "P1", "C1");
+        entry("ASSY", {active_});
+        sr::set_active_model(active_, 1);
+    }
     struct Inst {
         int rc = -1, ier = -1, newmodel = -1;
         std::string env, coid, compid;
@@ -55,9 +61,7 @@ protected:
 };
 
 TEST_P(SessionParts, ModelWrittenAsPartTakesItsPlace) {
-    stored(active_, 1, "P1", "C1");
-    entry("ASSY", {active_});
-    sr::set_active_model(active_, 1);
+    one_stored_model();
     const Inst r = run_inst(1, "PUMP-1");
     ASSERT_EQ(r.rc, 0) << r.ier;
     EXPECT_EQ(r.env, env8_);
@@ -103,6 +107,22 @@ TEST_P(SessionParts, AnotherModelMadeActiveFirst) {
     EXPECT_EQ(swaps, (std::vector<std::string>{"MDLWA", "MDLWA", "GDAPRT", "SLURESET", "MDLWA"}));
 }
 
+TEST_P(SessionParts, SwapUndoneOnFailure) {
+    const int former = model_object(), loose = model_object();
+    stored(active_, 1, "P1", "C1");
+    entry("LOOSE", {loose});
+    entry("ASSY", {active_});
+    sr::set_active_model(former, 1);
+    host::journal::record(true);
+    host::journal::fail("GDAPRT", 77);
+    const Inst r = run_inst(1, "PUMP-1");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.ier, 77) << "the routine's own error stays";
+    EXPECT_EQ(host::journal::count("MDLWA"), 3) << "two tries, then the swap undone";
+    EXPECT_TRUE(part_rows("P1").empty());
+    guerjo();
+}
+
 TEST_P(SessionParts, NoModelThatCanBeActive) {
     // The active model is none the session holds, and the session has no entries to try.
     stored(active_, 1, "P1", "C1");
@@ -132,9 +152,7 @@ TEST_P(SessionParts, HostFailuresEndTheCall) {
         sr::reset_part_writing();
         host::storage_refs::clear();
         sr::reset_entries();
-        stored(active_, 1, "P1", "C1");
-        entry("ASSY", {active_});
-        sr::set_active_model(active_, 1);
+        one_stored_model();
         host::journal::fail(c.routine, 77, c.nth);
         const std::size_t lists = host::live_lists();
         const Inst r = run_inst(1, "PUMP-1");
@@ -183,9 +201,7 @@ TEST_P(SessionParts, EntryOfTheNameGetsTheActiveModel) {
 }
 
 TEST_P(SessionParts, NoEntryOfTheNameAfterTheRowIsWritten) {
-    stored(active_, 1, "P1", "C1");
-    entry("ASSY", {active_});
-    sr::set_active_model(active_, 1);
+    one_stored_model();
     int ier = 0;
     EXPECT_EQ(run_ins1("NONE", "P7", &ier), 1);
     EXPECT_EQ(ier, 16303);
@@ -194,9 +210,7 @@ TEST_P(SessionParts, NoEntryOfTheNameAfterTheRowIsWritten) {
 }
 
 TEST_P(SessionParts, NameTextNeverChangesTheStatement) {
-    stored(active_, 1, "P1", "C1");
-    entry("ASSY", {active_});
-    sr::set_active_model(active_, 1);
+    one_stored_model();
     const Inst r = run_inst(1, "A'B");
     ASSERT_EQ(r.rc, 0) << r.ier;
     EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"A'B"});
