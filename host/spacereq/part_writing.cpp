@@ -46,12 +46,16 @@ int write_part_row(const PartWrite& w, int* ier) {
     return host::succeed(ier);
 }
 
-// The session model's number names a new host model, stored as the object written.
+// The session model's number names a new host model, stored as the object written (a model word
+// of 0 names no model).
 int replace_model(PartWrite w, int* model, int* ier) {
-    const int number = *model, replacement = writing().next++;
+    const int number = *model;
     w.model = number;
-    host::storage_refs::set_number(number, replacement);
-    host::storage_refs::set_reference(replacement, 2, w.env + w.table + w.coid + w.compid);
+    if (number > 0) {
+        const int replacement = writing().next++;
+        host::storage_refs::set_number(number, replacement);
+        host::storage_refs::set_reference(replacement, 2, w.env + w.table + w.coid + w.compid);
+    }
     writing().writes.push_back(std::move(w));
     return host::succeed(ier);
 }

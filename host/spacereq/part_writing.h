@@ -22,7 +22,8 @@ int gdapr1(const int* wa, const char* coid, const char* compid, const char* env,
            const double* placement, const char* name, int* ier, std::size_t coid_len, std::size_t compid_len,
            std::size_t env_len, std::size_t table_len, std::size_t name_len);
 // ---- HM275. Puts the stored object (coid, compid, env, table) in the session in place of the
-// model: the model's number then names a new host model. gdrpao takes a mode and a work field more.
+// model: the model's number (when above 0) then names a new host model. gdrpao takes a mode and
+// a work field more.
 int gdrpam(const int* wa, const char* coid, const char* compid, const char* env, const char* table, const int* one,
            const char* name, int* model, int* ier, std::size_t coid_len, std::size_t compid_len, std::size_t env_len,
            std::size_t table_len, std::size_t name_len);
