@@ -310,4 +310,17 @@ int dmdiro();
 int csbanss(const int* wa, int* entries, int* models, int* counts, int* kinds, int* envs, int* coids, int* compids,
             int* ier);
 
+// Writes session model `model` as a part: its own row in "PART_LIST" under the name, then the
+// stored part in the session in the model's place (newmodel: the host's number of it after). A
+// model of the session is made active first when the active one is none (20301 when none can be);
+// the former active model is active again after.
+int csbinst(const int* wa, const int* model, const char* name, char* env, char* coid, char* compid, int* newmodel,
+            int* ier, std::size_t name_len, std::size_t env_len, std::size_t coid_len, std::size_t compid_len);
+// Writes a part row (coid) with an identity placement, then gives the session entry of the name
+// the active model (16303 when no entry has the name; the row stays written). With the active
+// model held by another entry, that one lets it go and the object left in the work area
+// "CSBINS1 " is put in its place.
+int csbins1(const int* wa, const char* name, const char* env, const char* coid, int* ier, std::size_t name_len,
+            std::size_t env_len, std::size_t coid_len);
+
 }  // extern "C"

@@ -23,6 +23,27 @@ namespace {
 constexpr int kRefusedLinkName = 16410;
 constexpr std::size_t kConame = 27, kUser = 254;
 
+// The host storage of one relation query: its descriptor, its pair and the row it fetches.
+struct LinkQuery {
+    static constexpr int kColumns = 5;
+    static constexpr std::size_t kDa = qdb::sqlda_size(kColumns), kPair = 2 * sizeof(qdb::Dbca);
+    static constexpr std::size_t kRow = 8 * 3 + 2 + kConame + kUser + 2 * kColumns;
+    host::A32 at = host::arena_alloc(kDa + kPair + kRow);
+    ~LinkQuery() { host::arena_free(at); }
+    unsigned char* base() const { return host::ptr_as<unsigned char>(at); }
+    qdb::Sqlda* da() const { return reinterpret_cast<qdb::Sqlda*>(base()); }
+    void* pair() const { return base() + kDa; }
+    unsigned char* row() const { return base() + kDa + kPair; }
+    int code() const { return static_cast<qdb::Dbca*>(pair())->dbcod; }
+};
+
+}  // namespace
+
+std::string link_literal(std::string_view t) {
+    std::string q = "'";
+    for (char c : host::rtrim(t)) q += c == '\'' ? std::string("''") : std::string(1, c);
+    return q + "'";
+}
 bool link_name(std::string_view f) {
     const std::string_view t = host::rtrim(f);
     if (t.empty()) return false;
@@ -40,27 +61,6 @@ std::string link_hex(const char* id) {
     }
     return h + "'";
 }
-std::string link_literal(std::string_view t) {
-    std::string q = "'";
-    for (char c : host::rtrim(t)) q += c == '\'' ? std::string("''") : std::string(1, c);
-    return q + "'";
-}
-
-// The host storage of one relation query: its descriptor, its pair and the row it fetches.
-struct LinkQuery {
-    static constexpr int kColumns = 5;
-    static constexpr std::size_t kDa = qdb::sqlda_size(kColumns), kPair = 2 * sizeof(qdb::Dbca);
-    static constexpr std::size_t kRow = 8 * 3 + 2 + kConame + kUser + 2 * kColumns;
-    host::A32 at = host::arena_alloc(kDa + kPair + kRow);
-    ~LinkQuery() { host::arena_free(at); }
-    unsigned char* base() const { return host::ptr_as<unsigned char>(at); }
-    qdb::Sqlda* da() const { return reinterpret_cast<qdb::Sqlda*>(base()); }
-    void* pair() const { return base() + kDa; }
-    unsigned char* row() const { return base() + kDa + kPair; }
-    int code() const { return static_cast<qdb::Dbca*>(pair())->dbcod; }
-};
-
-}  // namespace
 }  // namespace host::spacereq
 
 namespace sr = host::spacereq;

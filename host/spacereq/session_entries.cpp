@@ -49,6 +49,13 @@ const host::Bound<int(const int*, const char*, const char*, const char*, const c
                       std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)>
     dmggut{"PDQRYOBJ", "DMGGUT"};
 
+int next_entry(int previous, int* next, int* end, int* ier) {
+    const int n = int(en().list.size()), after = std::max(previous, 0);
+    *end = after < n ? 0 : 1;
+    if (*end == 0) *next = after + 1;
+    return host::succeed(ier);
+}
+
 std::string hex(std::string_view id) {
     static const char digits[] = "0123456789ABCDEF";
     std::string h = "X'";
@@ -83,6 +90,7 @@ const std::vector<std::string>& printed_instances() { return en().printed; }
 const std::vector<int>& marked_entries() { return en().marked; }
 const std::vector<int>& removed_entries() { return en().removed; }
 void reset_entries() { en() = Entries{}; }
+const SessionEntry* entry(int handle) { return find(handle); }
 
 }  // namespace host::spacereq
 
@@ -140,9 +148,47 @@ int dmzrg2(const int* entry, int* type, int* ier) {
 
 int dmzsgr(const int* previous, int* next, int* end, int* ier) {
     if (int e = host::journal::enter("DMZSGR")) return host::fail(ier, e);
-    const int n = int(sr::en().list.size()), after = std::max(*previous, 0);
-    *end = after < n ? 0 : 1;
-    if (*end == 0) *next = after + 1;
+    return sr::next_entry(*previous, next, end, ier);
+}
+
+int dmzsg2(const int* previous, int* next, int* end, int* ier) {
+    if (int e = host::journal::enter("DMZSG2")) return host::fail(ier, e);
+    return sr::next_entry(*previous, next, end, ier);
+}
+
+int dmzrgm(const int* model, int* entry, int* flag, int* ier) {
+    *entry = 0;
+    if (int e = host::journal::enter("DMZRGM")) return host::fail(ier, e);
+    const auto& l = sr::en().list;
+    for (std::size_t i = 0; i < l.size() && *entry == 0; ++i)
+        if (*model != 0 && (l[i].model == *model ||
+                            std::find(l[i].more_models.begin(), l[i].more_models.end(), *model) !=
+                                l[i].more_models.end()))
+            *entry = int(i) + 1;
+    if (*entry == 0) *flag = 0;
+    return host::succeed(ier);
+}
+
+int dmzcmo(const int* entry, const int* model, int* ier) {
+    if (int e = host::journal::enter("DMZCMO")) return host::fail(ier, e);
+    if (!sr::find(*entry)) return host::fail(ier, sr::kNoEntry);
+    sr::SessionEntry& s = sr::en().list[std::size_t(*entry) - 1];
+    (s.model == 0 ? s.model : s.more_models.emplace_back()) = *model;
+    return host::succeed(ier);
+}
+
+int dmzdmo(const int* entry, const int* model, int* ier) {
+    if (int e = host::journal::enter("DMZDMO")) return host::fail(ier, e);
+    if (!sr::find(*entry)) return host::fail(ier, sr::kNoEntry);
+    sr::SessionEntry& s = sr::en().list[std::size_t(*entry) - 1];
+    if (s.model == *model) {
+        s.model = 0;
+        if (!s.more_models.empty()) s.model = s.more_models.front(), s.more_models.erase(s.more_models.begin());
+        return host::succeed(ier);
+    }
+    const auto at = std::find(s.more_models.begin(), s.more_models.end(), *model);
+    if (at == s.more_models.end()) return host::fail(ier, sr::kNoEntry);
+    s.more_models.erase(at);
     return host::succeed(ier);
 }
 

@@ -33,6 +33,13 @@ int dmxrln(const int* entry, char* v1, char* v2, char* v3, char* v4, char* v5, c
            std::size_t l5, std::size_t l6, std::size_t l7, std::size_t l8, std::size_t l9);
 // The entries related to an entry: their number and a new stack of their 4-byte handles.
 int dmzsgl(const int* entry, int* count, int* stack, int* ier);
+// The entry holding a model (0 when none); flag comes back 0 when none holds it, else unchanged.
+int dmzrgm(const int* model, int* entry, int* flag, int* ier);
+// As dmzsgr: the entry after previous (0: the first); end 1 when there is none.
+int dmzsg2(const int* previous, int* next, int* end, int* ier);
+// Attaches a model to an entry (after its models); detaches one from it (16301 when it has not).
+int dmzcmo(const int* entry, const int* model, int* ier);
+int dmzdmo(const int* entry, const int* model, int* ier);
 // Marks an entry as written; removes an entry's relation.
 int dmzmg2(const int* entry, int* ier);
 int dmzdpg(const int* entry, int* ier);
@@ -110,6 +117,8 @@ const std::vector<int>& removed_entries();
 const std::vector<std::string>& grouped_instances();
 // The instances csbxprt was handed last, in their order.
 const std::vector<std::string>& printed_instances();
+// An entry as it stands now (nullptr for a handle that names none).
+const SessionEntry* entry(int handle);
 // Forgets the entries, the places and the grouping.
 void reset_entries();
 

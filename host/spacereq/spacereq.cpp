@@ -1,6 +1,8 @@
 // The host's space-request services: current project, volume arithmetic, propagation log, space
 // maps and the model-layer services of the volume update.
 #include "host/spacereq/spacereq.h"
+
+#include "host/spacereq/part_writing.h"
 #include "host/spacereq/tasks.h"
 
 #include <algorithm>
@@ -114,6 +116,7 @@ std::vector<std::vector<int>> map_cells(const void* buffer) {
 }
 void reset() {
     st() = State{};
+    reset_part_writing();
     set_master_tables("", "", 0);
 }
 

@@ -75,7 +75,7 @@ void set_project(std::string_view id, std::string_view env);
 const std::vector<std::string>& log_lines();
 // The cells of a map buffer as boxes of six cell indices (tests); empty for an empty map.
 std::vector<std::vector<int>> map_cells(const void* buffer);
-// Forgets the project and the master tables, closes the log and forgets its lines.
+// Forgets the project, the master tables and the part writing, closes the log and forgets its lines.
 void reset();
 
 }  // namespace host::spacereq
