@@ -51,6 +51,10 @@ int sktsk2();  // the current skin as the next main element
 int sknssk();  // back step of both: the last main element undone
 int sktcr2();  // the radius keyed in "VALST" checked and kept
 int sktcrw();  // the fillet radius shown after the prompt of "STD_RAD"
+int sktcvc();  // the side vector of the main element just selected, side sign 1
+int skncvc();  // back step: the last element's side vector deleted
+int skncsk();  // the same after a skin from faces; error word 4 for a count not 1 or 2
+int sktivc();  // the picked side vector reversed and its sign flipped
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

@@ -416,4 +416,27 @@ int gisedg(const int* n, const int* element, const int* previous, int* edge, int
     return host::succeed(ier);
 }
 
+int sksbvc(const int* element, const int* point, int* vector, int* ier) {
+    *vector = 0;
+    return made_skin("SKSBVC", key_of({*element, *point}), vector, ier);
+}
+
+int sksevc(const int* list, const int* element, int* vector, int* ier) {
+    *vector = 0;
+    bool ok = false;
+    const std::string entries = list_key(*list, ier, ok);
+    if (!ok) return host::kFailed;
+    return made_skin("SKSEVC", entries + " / " + std::to_string(*element), vector, ier);
+}
+
+int sksivc(const int* vector, int* ier) {
+    Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKSIVC", key_of({*vector}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

@@ -51,6 +51,10 @@ const Known kKnown[] = {
     {"SKNSSK", address(&sknssk)},
     {"SKTCR2", address(&sktcr2)},
     {"SKTCRW", address(&sktcrw)},
+    {"SKTCVC", address(&sktcvc)},
+    {"SKNCVC", address(&skncvc)},
+    {"SKNCSK", address(&skncsk)},
+    {"SKTIVC", address(&sktivc)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},
