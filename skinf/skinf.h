@@ -55,6 +55,8 @@ int sktcvc();  // the side vector of the main element just selected, side sign 1
 int skncvc();  // back step: the last element's side vector deleted
 int skncsk();  // the same after a skin from faces; error word 4 for a count not 1 or 2
 int sktivc();  // the picked side vector reversed and its sign flipped
+int sktsbp();  // a plane or a skin picked as the next main element
+int sknsbp();  // back step: the highlight of a skin taken off, the last element undone
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

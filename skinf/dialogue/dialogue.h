@@ -17,4 +17,12 @@ const host::dialogue::Tables& program_tables();
 // entry and two trailing zeros).
 inline constexpr int kMenuItems = 13;
 
+// The selection conventions of the main elements. report: a numbered error through gueror,
+// true when it stands. pick_point: the point element at the pick position of a pick with flag,
+// 0 when the pick carries none. record_selection: the element (its type kept for a second one)
+// with its pick point as the next main element of a pair. The last two give true on failure.
+int report(int code, int* ier);
+int pick_point(int flag, int& point, int* ier);
+int record_selection(int element, int type, int point, int* ier);
+
 }  // namespace skinf::dialogue

@@ -55,6 +55,8 @@ const Known kKnown[] = {
     {"SKNCVC", address(&skncvc)},
     {"SKNCSK", address(&skncsk)},
     {"SKTIVC", address(&sktivc)},
+    {"SKTSBP", address(&sktsbp)},
+    {"SKNSBP", address(&sknsbp)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},
