@@ -57,6 +57,8 @@ int skncsk();  // the same after a skin from faces; error word 4 for a count not
 int sktivc();  // the picked side vector reversed and its sign flipped
 int sktsbp();  // a plane or a skin picked as the next main element
 int sknsbp();  // back step: the highlight of a skin taken off, the last element undone
+int sknext();  // back step of an extrapolation: its pieces removed, its symbol shown again
+int skncpt();  // back step of the computation: its pieces, symbols and orders removed
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

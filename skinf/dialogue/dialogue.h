@@ -2,6 +2,7 @@
 // The dialogue side of the form tools: the compiled program that the module registers with the
 // host's dialogue monitor, and its routine-name list.
 #include "host/dialogue/program.h"
+#include "skinf/skinf.h"
 
 namespace skinf::dialogue {
 
@@ -24,5 +25,16 @@ inline constexpr int kMenuItems = 13;
 int report(int code, int* ier);
 int pick_point(int flag, int& point, int* ier);
 int record_selection(int element, int type, int point, int* ier);
+
+// The frame of a step that leaves a failure pending for the monitor: the debug hook at its start
+// and end.
+template <class F>
+int debug_step(F body) {
+    skgdbg();
+    int ier = 0;
+    body(&ier);
+    skgdbg();
+    return 0;
+}
 
 }  // namespace skinf::dialogue

@@ -57,6 +57,8 @@ const Known kKnown[] = {
     {"SKTIVC", address(&sktivc)},
     {"SKTSBP", address(&sktsbp)},
     {"SKNSBP", address(&sknsbp)},
+    {"SKNEXT", address(&sknext)},
+    {"SKNCPT", address(&skncpt)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

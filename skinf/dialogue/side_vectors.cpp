@@ -4,6 +4,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/model/routines.h"
+#include "skinf/dialogue/dialogue.h"
 #include "skinf/engine/engine.h"
 #include "skinf/skinf.h"
 #include "skinf/work_areas.h"
@@ -82,23 +83,13 @@ int invert_vector(int* ier) {
     return write(kSelection, first ? selection::kVec1 : selection::kVec2, picked, ier);
 }
 
-// The step frame: the debug hook at start and end; a failure stays pending for the monitor.
-template <class F>
-int step(F body) {
-    skgdbg();
-    int ier = 0;
-    body(&ier);
-    skgdbg();
-    return 0;
-}
-
 }  // namespace
 
 extern "C" {
 
-int sktcvc() { return step(make_side_vector); }
-int skncvc() { return step(drop_last_vector); }
-int skncsk() { return step(drop_face_skin_vector); }
-int sktivc() { return step(invert_vector); }
+int sktcvc() { return skinf::dialogue::debug_step(make_side_vector); }
+int skncvc() { return skinf::dialogue::debug_step(drop_last_vector); }
+int skncsk() { return skinf::dialogue::debug_step(drop_face_skin_vector); }
+int sktivc() { return skinf::dialogue::debug_step(invert_vector); }
 
 }  // extern "C"
