@@ -138,6 +138,8 @@ int skgwtg(const int* record, const int* end, int* flag, int* ier);
 int skgdbl(const void* record, int* ier);
 // For a face (topological number) the point of its face-point record and that of the next one.
 int skgext(const int* face_number, int* pair, int* ier);
+// Presets "KEY_EXTR" of the current panel: 0 for all, or the one order an extrapolation takes.
+int skgexa(int* ier);
 
 // ---- Result generation -------------------------------------------------------------------------
 // Connection surfaces where two extrapolations of one fillet meet, their faces (appended to
