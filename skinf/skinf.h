@@ -51,6 +51,14 @@ int sktsk2();  // the current skin as the next main element
 int sknssk();  // back step of both: the last main element undone
 int sktcr2();  // the radius keyed in "VALST" checked and kept
 int sktcrw();  // the fillet radius shown after the prompt of "STD_RAD"
+int sktcvc();  // the side vector of the main element just selected, side sign 1
+int skncvc();  // back step: the last element's side vector deleted
+int skncsk();  // the same after a skin from faces; error word 4 for a count not 1 or 2
+int sktivc();  // the picked side vector reversed and its sign flipped
+int sktsbp();  // a plane or a skin picked as the next main element
+int sknsbp();  // back step: the highlight of a skin taken off, the last element undone
+int sknext();  // back step of an extrapolation: its pieces removed, its symbol shown again
+int skncpt();  // back step of the computation: its pieces, symbols and orders removed
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -130,6 +138,8 @@ int skgwtg(const int* record, const int* end, int* flag, int* ier);
 int skgdbl(const void* record, int* ier);
 // For a face (topological number) the point of its face-point record and that of the next one.
 int skgext(const int* face_number, int* pair, int* ier);
+// Presets "KEY_EXTR" of the current panel: 0 for all, or the one order an extrapolation takes.
+int skgexa(int* ier);
 
 // ---- Result generation -------------------------------------------------------------------------
 // Connection surfaces where two extrapolations of one fillet meet, their faces (appended to

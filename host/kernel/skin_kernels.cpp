@@ -1,6 +1,7 @@
 // Fillet mesh objects, the lists of fillet results and the declared skin kernels.
 #include "host/kernel/skin_kernels.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/endian.h"
@@ -208,15 +209,24 @@ int skgdmh(const int* n, const int* mark, int* ier) {
 
 int sksost(const int* list, const int* position, int* ier) {
     if (int e = host::journal::enter("SKSOST")) return host::fail(ier, e);
-    std::vector<int> v;
-    if (!items(*list, v, ier)) return host::kFailed;
-    if (*position < 1 || static_cast<std::size_t>(*position) > v.size())
+    // Any record size: the stacks of result, symbol and extrapolation records are taken from too.
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    if (*position < 1 || *position > count)
         return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position}));
-    v.erase(v.begin() + (*position - 1));
+    const std::size_t bytes = static_cast<std::size_t>(std::max(size, 1));
+    std::vector<unsigned char> kept;
+    kept.reserve(bytes * static_cast<std::size_t>(count));
+    std::vector<unsigned char> rec(bytes);
+    for (int i = 1; i <= count; ++i) {
+        if (i == *position) continue;
+        if (gusrea(list, &i, rec.data(), ier)) return host::kFailed;
+        kept.insert(kept.end(), rec.begin(), rec.end());
+    }
     if (gusemp(list, ier)) return host::kFailed;
-    for (int e : v) {
-        int at = 0;
-        if (guspus(list, &e, &at, ier)) return host::kFailed;
+    for (std::size_t at = 0; at < kept.size(); at += bytes) {
+        int pos = 0;
+        if (guspus(list, kept.data() + at, &pos, ier)) return host::kFailed;
     }
     return host::succeed(ier);
 }
@@ -412,6 +422,29 @@ int gisedg(const int* n, const int* element, const int* previous, int* edge, int
     *edge = p.ints[0];
     *last = p.ints[1];
     *bounded = p.ints[2];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int sksbvc(const int* element, const int* point, int* vector, int* ier) {
+    *vector = 0;
+    return made_skin("SKSBVC", key_of({*element, *point}), vector, ier);
+}
+
+int sksevc(const int* list, const int* element, int* vector, int* ier) {
+    *vector = 0;
+    bool ok = false;
+    const std::string entries = list_key(*list, ier, ok);
+    if (!ok) return host::kFailed;
+    return made_skin("SKSEVC", entries + " / " + std::to_string(*element), vector, ier);
+}
+
+int sksivc(const int* vector, int* ier) {
+    Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKSIVC", key_of({*vector}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
 }

@@ -88,6 +88,12 @@ int gslimp(const int* n, const int* curve, const int* mode, double* positions, i
 // lists, the candidate boundaries and the crossings.
 int gswhpb(const int* n, const int* curve, const int* element, int* status, int* candidates, int* crossings,
            int* ier);
+// The side vector of a main element (HM035): on an element at a pick point (key "element
+// point"), or on an element towards those of a list (key: the list's entries, "/", the element);
+// the vector element made. sksivc reverses a side vector (key "vector"; only its code).
+int sksbvc(const int* element, const int* point, int* vector, int* ier);
+int sksevc(const int* list, const int* element, int* vector, int* ier);
+int sksivc(const int* vector, int* ier);
 // Whether an element is linked (key "element"): 1 or 0.
 int girnlk(const int* n, const int* element, int* linked, int* ier);
 // The edge of an element after a previous one (0: the first; key "element previous"): the edge

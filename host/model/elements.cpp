@@ -315,3 +315,15 @@ int gictmm(const int* mode, int* ier) {
 }
 
 }  // extern "C"
+
+int girtps(const int* n, const int* elem, int* type, int* form, int* code, int* ier) {
+    *code = 0;
+    if (int e = host::journal::enter("GIRTPS")) return host::fail(ier, e);
+    return on_element(n, elem, ier, [&](Model&, const Word* r) {
+        const Header h = header(r);
+        *type = h.type;
+        *form = h.form;
+        *code = (h.state & host::model::kTemporary) ? 1 : 0;
+        return 0;
+    });
+}

@@ -603,3 +603,7 @@ int gimtas(const int* n, int* ier);
 int vr1wri(const int* n, const int* overwrite, const int* length, const char* name, int* ier,
            std::size_t name_len);
 }  // extern "C"
+
+// girtps with the element's origin as well: code 1 for an element the pick itself made (held
+// temporary, as the picks make their elements), else 0.
+int girtps(const int* n, const int* elem, int* type, int* form, int* code, int* ier);

@@ -2,6 +2,7 @@
 // The dialogue side of the form tools: the compiled program that the module registers with the
 // host's dialogue monitor, and its routine-name list.
 #include "host/dialogue/program.h"
+#include "skinf/skinf.h"
 
 namespace skinf::dialogue {
 
@@ -16,5 +17,24 @@ const host::dialogue::Tables& program_tables();
 // The number of menu items the menu arguments announce (the item table also holds its root
 // entry and two trailing zeros).
 inline constexpr int kMenuItems = 13;
+
+// The selection conventions of the main elements. report: a numbered error through gueror,
+// true when it stands. pick_point: the point element at the pick position of a pick with flag,
+// 0 when the pick carries none. record_selection: the element (its type kept for a second one)
+// with its pick point as the next main element of a pair. The last two give true on failure.
+int report(int code, int* ier);
+int pick_point(int flag, int& point, int* ier);
+int record_selection(int element, int type, int point, int* ier);
+
+// The frame of a step that leaves a failure pending for the monitor: the debug hook at its start
+// and end.
+template <class F>
+int debug_step(F body) {
+    skgdbg();
+    int ier = 0;
+    body(&ier);
+    skgdbg();
+    return 0;
+}
 
 }  // namespace skinf::dialogue

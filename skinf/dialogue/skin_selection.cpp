@@ -10,6 +10,7 @@
 #include "host/kernel/skin_kernels.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "skinf/dialogue/dialogue.h"
 #include "skinf/engine/engine.h"
 #include "skinf/skinf.h"
 #include "skinf/work_areas.h"
@@ -60,7 +61,10 @@ int offer_current_skin(int* ier, int* call) {
 
 constexpr int kSameSkin = 20001, kBadCount = 4, kSkin = 13;
 
-// A numbered error through gueror: true when it stands.
+}  // namespace
+
+namespace skinf::dialogue {
+
 int report(int code, int* ier) {
     *ier = code;
     return gueror(ier);
@@ -86,6 +90,26 @@ int pick_point(int flag, int& point, int* ier) {
     return giitns(&model, &point, &one, ier);
 }
 
+int record_selection(int element, int type, int point, int* ier) {
+    using namespace skinf::area;
+    std::int32_t nsel = 0;
+    if (read(kSelection, selection::kNsel, nsel, ier)) return 1;
+    nsel = (nsel == 2 ? 0 : nsel) + 1;
+    if (write(kSelection, selection::kNsel, nsel, ier)) return 1;
+    if (nsel == 1)
+        return write(kSelection, selection::kElem1, element, ier) || write(kSelection, selection::kHow1, 0, ier) ||
+               write(kSelection, selection::kPick1, point, ier);
+    return write(kSelection, selection::kElem2, element, ier) || write(kSelection, selection::kHow2, 0, ier) ||
+           write(kSelection, selection::kType2, type, ier) || write(kSelection, selection::kPick2, point, ier);
+}
+
+}  // namespace skinf::dialogue
+
+namespace {
+
+using skinf::dialogue::pick_point;
+using skinf::dialogue::report;
+
 // A skin recorded as the next main element: picked, or the current skin without a pick point.
 int select_skin(bool current) {
     using namespace skinf::area;
@@ -110,16 +134,7 @@ int select_skin(bool current) {
     if (skgvsk(&skin, &ier)) return 0;
     int point = 0;
     if (!current && pick_point(flag, point, &ier)) return 0;
-    nsel = (nsel == 2 ? 0 : nsel) + 1;
-    if (write(kSelection, selection::kNsel, nsel, &ier)) return 0;
-    if (nsel == 1) {
-        if (write(kSelection, selection::kElem1, skin, &ier) || write(kSelection, selection::kHow1, 0, &ier) ||
-            write(kSelection, selection::kPick1, point, &ier))
-            return 0;
-    } else if (write(kSelection, selection::kElem2, skin, &ier) || write(kSelection, selection::kHow2, 0, &ier) ||
-               write(kSelection, selection::kType2, kSkin, &ier) || write(kSelection, selection::kPick2, point, &ier)) {
-        return 0;
-    }
+    if (skinf::dialogue::record_selection(skin, kSkin, point, &ier)) return 0;
     const int on = 1;
     skshlt(&skin, &on, &ier);
     return 0;
