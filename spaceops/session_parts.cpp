@@ -17,7 +17,7 @@
 namespace spaceops {
 namespace {
 
-const host::Bound<decltype(::gdroid1)> stored_identity{"PDHOSTIF", "GDROID1"};
+const host::Bound<decltype(::gdroid1)> stored_identity1{"PDHOSTIF", "GDROID1"};
 const host::Bound<decltype(::g7mswa)> swap_in{"MULTIMDL", "G7MSWA"};
 const host::Bound<decltype(::mdlodel)> remove_object{"MULTIMDL", "MDLODEL"};
 
@@ -107,7 +107,7 @@ int csbinst(const int* wa, const int* model, const char* name, char* env, char* 
     if (!active.make(ier)) return failed();
     char c[8], d[8], e[8], table[18];
     const int by_reference = 1;
-    if (stored_identity(wa, &by_reference, model, c, d, e, table, ier, 8, 8, 8, 18)) return failed();
+    if (stored_identity1(wa, &by_reference, model, c, d, e, table, ier, 8, 8, 8, 18)) return failed();
     host::copy_out({c, 8}, coid, coid_len);
     host::copy_out({d, 8}, compid, compid_len);
     host::copy_out({e, 8}, env, env_len);

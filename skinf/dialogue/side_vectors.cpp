@@ -13,7 +13,7 @@ namespace {
 
 using namespace skinf::area;
 
-constexpr int kBadCount = 4, kCurve = 24, kMesh = 130;
+constexpr int kBadCountSideVectors = 4, kCurve = 24, kMeshSideVectors = 130;
 
 // The side vector of the element just selected, with side sign 1.
 int make_side_vector(int* ier) {
@@ -28,7 +28,7 @@ int make_side_vector(int* ier) {
         std::int32_t type2 = 0, elem2 = 0, pick2 = 0;
         if (read(kSelection, selection::kType2, type2, ier) || read(kSelection, selection::kElem2, elem2, ier))
             return 1;
-        if (type2 == kMesh || type2 == kCurve) {
+        if (type2 == kMeshSideVectors || type2 == kCurve) {
             // Towards the second element's curve chain, freed on every path.
             skinf::engine::OwnedList chain;
             const int model = 1;
@@ -61,7 +61,7 @@ int drop_last_vector(int* ier) {
 int drop_face_skin_vector(int* ier) {
     std::int32_t nsel = 0;
     if (read(kSelection, selection::kNsel, nsel, ier)) return 1;
-    if (nsel != 1 && nsel != 2) return *ier = kBadCount, 1;
+    if (nsel != 1 && nsel != 2) return *ier = kBadCountSideVectors, 1;
     return drop_vector(nsel == 1 ? selection::kVec1 : selection::kVec2, ier);
 }
 
@@ -73,7 +73,7 @@ int invert_vector(int* ier) {
     const int latest = 0;
     int picked = 0, flag = 0;
     if (gmisel(&latest, &picked, &flag, ier)) return 1;
-    if (picked == 0 || (picked != vec1 && picked != vec2)) return *ier = kBadCount, 1;
+    if (picked == 0 || (picked != vec1 && picked != vec2)) return *ier = kBadCountSideVectors, 1;
     const bool first = picked == vec1;
     const int sign_word = first ? selection::kSide1 : selection::kSide2;
     std::int32_t sign = 0;
