@@ -270,4 +270,27 @@ int gdo2pt(const int* n, const int* point, int* draft_point, int* ier) {
     return host::succeed(ier);
 }
 
+// A space line placed in the current view as gdo2pt places its points, made an unbounded
+// drafting line on the view's plane.
+int gixprd(const int* n, const int* line, int* draft_line, int* ier) {
+    *draft_line = 0;
+    if (int e = host::journal::enter("GIXPRD", std::to_string(*line))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !kind_arg(*m, *line, kind::kLine, 0, ier)) return host::kFailed;
+    const int view = static_cast<int>(m->g(ges::kView));
+    if (!kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
+    Placement p{};
+    const auto b = block(record(*m, *line));
+    if (!placement(*m, view, &p) || b.size() < 8) return refuse(ier, err::kBadValue, {}, {view});
+    const P3 o{get_real(b[5]), get_real(b[6]), get_real(b[7])};
+    const P3 to{o[0] + get_real(b[2]), o[1] + get_real(b[3]), o[2] + get_real(b[4])};
+    const P2 d0 = p.draft(o), d1 = p.draft(to);
+    const auto saved = m->g(ges::kBplane);
+    m->set_g(ges::kBplane, get32(block(record(*m, view))[0], 0));
+    const int code = make_draw_line(*m, d0.data(), 0, d1.data(), 0, draft_line);
+    m->set_g(ges::kBplane, saved);
+    if (code) return refuse(ier, code, {}, {*line});
+    return host::succeed(ier);
+}
+
 }  // extern "C"

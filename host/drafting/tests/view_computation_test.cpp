@@ -4,6 +4,7 @@
 
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
+#include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/tests/model_fixture.h"
 
@@ -116,6 +117,53 @@ TEST_F(ViewComputation, ASpacePointDroppedIntoTheViewLiesWhereItsDrawingIs) {
     EXPECT_EQ(made, 0);
     ASSERT_EQ(girvio(&n_, &view_, &kind, &ier), 0);
     EXPECT_EQ(kind, 0);
+}
+
+TEST_F(ViewComputation, ASpaceLineProjectedIntoTheViewIsAnUnboundedLineWhereItsDrawingIs) {
+    make(2, 90, 0, "line 3 0 5 3 4 5\n");
+    int ier = 0;
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    const int line = view_ + 1;
+    int made = 0;
+    ASSERT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
+    const host::model::Model& m = *host::model::slot(1);
+    ASSERT_TRUE(host::model::is_kind(m, made, kDrawLine, 1));
+    // (3, 0, 5) and (3, 1, 5) are drawn at (10, 26) and (8, 26): the line y = 26 running to -x.
+    const auto b = host::model::block(host::model::record(m, made));
+    EXPECT_EQ(host::model::get_real(b[0]), 0.0);
+    EXPECT_EQ(host::model::get_real(b[1]), -1.0);
+    EXPECT_NEAR(host::model::get_real(b[2]), -26.0, 1e-12);
+    // Unbounded: its end parameters are the model's infinity.
+    const double inf = m.gr(host::model::ges::kTolerances + 2);
+    EXPECT_EQ(host::model::get_real(b[3]), -inf);
+    EXPECT_EQ(host::model::get_real(b[4]), inf);
+}
+
+TEST_F(ViewComputation, ALineThatCannotBeProjectedMakesNothing) {
+    make(1, 0, 0, "line 1 1 0 1 1 7\npoint 1 1 1\n");
+    int ier = 0;
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    const host::model::Model& m = *host::model::slot(1);
+    const struct {
+        const char* what;
+        int elem, fault, error;
+    } cases[] = {
+        {"seen end on", view_ + 1, 0, host::model::err::kBadValue},
+        {"not a line", view_ + 2, 0, host::model::err::kWrongKind},
+        {"host failure", view_ + 1, 9300, 9300},
+    };
+    for (const auto& c : cases) {
+        host::journal::reset();
+        if (c.fault) host::journal::fail("GIXPRD", c.fault);
+        const int before = host::model::next_element(m, 0, kDrawLine);
+        int made = -1;
+        EXPECT_EQ(gixprd(&n_, &c.elem, &made, &ier), 1) << c.what;
+        EXPECT_EQ(ier, c.error) << c.what;
+        EXPECT_EQ(made, 0) << c.what;
+        EXPECT_EQ(host::model::next_element(m, 0, kDrawLine), before) << c.what;
+        guerjo();
+    }
+    host::journal::reset();
 }
 
 TEST_F(ViewComputation, ACircleIsDrawnByChordsOnItsCircle) {
