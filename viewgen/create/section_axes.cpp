@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "host/kernel/vector_routines.h"
 #include "host/model/routines.h"
 #include "viewgen/viewgen.h"
 
@@ -13,10 +14,18 @@ namespace {
 
 using V3 = std::array<double, 3>;
 
+const int kThree = 3;
+
 V3 cross(const V3& a, const V3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    V3 r{};
+    parvis(&kThree, a.data(), b.data(), r.data());
+    return r;
 }
-double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(const V3& a, const V3& b) {
+    double s = 0;
+    ynvpvv(&kThree, a.data(), b.data(), &s);
+    return s;
+}
 V3 neg(const V3& a) { return {-a[0], -a[1], -a[2]}; }
 void put(double* out, const V3& a) {
     for (std::size_t i = 0; i < 3; ++i) out[i] = a[i];
