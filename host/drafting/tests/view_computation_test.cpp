@@ -119,8 +119,13 @@ TEST_F(ViewComputation, ASpacePointDroppedIntoTheViewLiesWhereItsDrawingIs) {
     EXPECT_EQ(kind, 0);
 }
 
-TEST_F(ViewComputation, ASpaceLineProjectedIntoTheViewIsAnUnboundedLineWhereItsDrawingIs) {
-    make(2, 90, 0, "line 3 0 5 3 4 5\n");
+// The projected line lies in the view's own coordinates: those that the draft positions of the
+// view's drawing come back to when the view's origin, scale and angle are taken off, as the frame's
+// corners are brought back before they are measured along the line.
+TEST_P(PlacedLines, ASpaceLineProjectedIntoTheViewIsAnUnboundedLineInTheViewsCoordinates) {
+    const Placed& c = GetParam();
+    // The line from (1, 2, 5) along (3, 4, 0); (5, -1, 5) is 5 off it.
+    make(c.scale, c.angle, c.mirror, "line 1 2 5 4 6 5\npoint 1 2 5\npoint 4 6 5\npoint 5 -1 5\n");
     int ier = 0;
     ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
     const int line = view_ + 1;
@@ -128,15 +133,44 @@ TEST_F(ViewComputation, ASpaceLineProjectedIntoTheViewIsAnUnboundedLineWhereItsD
     ASSERT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
     const host::model::Model& m = *host::model::slot(1);
     ASSERT_TRUE(host::model::is_kind(m, made, kDrawLine, 1));
-    // (3, 0, 5) and (3, 1, 5) are drawn at (10, 26) and (8, 26): the line y = 26 running to -x.
     const auto b = host::model::block(host::model::record(m, made));
-    EXPECT_EQ(host::model::get_real(b[0]), 0.0);
-    EXPECT_EQ(host::model::get_real(b[1]), -1.0);
-    EXPECT_NEAR(host::model::get_real(b[2]), -26.0, 1e-12);
+    const double nx = host::model::get_real(b[0]), ny = host::model::get_real(b[1]);
+    const double offset = host::model::get_real(b[2]);
+    EXPECT_NEAR(std::hypot(nx, ny), 1.0, 1e-15);
+    const double a = -c.angle * M_PI / 180.0;
+    const double off[] = {0, 0, 5};
+    for (int i = 0; i < 3; ++i) {
+        const int point = view_ + 2 + i;
+        int drawn = 0;
+        ASSERT_EQ(gdo2pt(&n_, &point, &drawn, &ier), 0);
+        const auto d = host::model::element_polyline(m, drawn)[0];
+        const double x = (d[0] - 10) / c.scale, y = (d[1] - 20) / c.scale;
+        const double w[2] = {std::cos(a) * x - std::sin(a) * y, std::sin(a) * x + std::cos(a) * y};
+        EXPECT_NEAR(std::fabs(nx * w[0] + ny * w[1] - offset), off[i], 1e-12) << i;
+    }
     // Unbounded: its end parameters are the model's infinity.
     const double inf = m.gr(host::model::ges::kTolerances + 2);
     EXPECT_EQ(host::model::get_real(b[3]), -inf);
     EXPECT_EQ(host::model::get_real(b[4]), inf);
+}
+
+// A line seen nearly end on, far from the view's origin, keeps its direction.
+TEST_F(ViewComputation, ALineSeenNearlyEndOnKeepsItsDirection) {
+    make(1, 0, 0, "line 5000 5000 0 5000.000001 5000.000002 1000\n");
+    int ier = 0;
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    const int line = view_ + 1;
+    int made = 0;
+    ASSERT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
+    const host::model::Model& m = *host::model::slot(1);
+    const auto l = host::model::block(host::model::record(m, line));
+    const double dx = host::model::get_real(l[2]), dy = host::model::get_real(l[3]);
+    const auto b = host::model::block(host::model::record(m, made));
+    // The normal is square to the line's direction in the plane of the view.
+    EXPECT_NEAR((host::model::get_real(b[0]) * dx + host::model::get_real(b[1]) * dy) / std::hypot(dx, dy), 0.0,
+                1e-12);
+    EXPECT_NEAR(host::model::get_real(b[2]), host::model::get_real(b[0]) * 5000 + host::model::get_real(b[1]) * 5000,
+                1e-9);
 }
 
 TEST_F(ViewComputation, ALineThatCannotBeProjectedMakesNothing) {
