@@ -294,10 +294,13 @@ int gixprd(const int* n, const int* line, int* draft_line, int* ier) {
     const double len = std::hypot(d[0], d[1]);
     // Seen end on, or damaged: no line to draw.
     if (!(len > 0.0) || !std::isfinite(len)) return refuse(ier, err::kBadValue, {}, {*line});
-    const P2 w1{w0[0] + d[0] / len, w0[1] + d[1] / len};
+    // Drawn from the foot of the view's origin: the line's own origin may lie anywhere along it.
+    const P2 e{d[0] / len, d[1] / len};
+    const double t = w0[0] * e[0] + w0[1] * e[1];
+    const P2 f{w0[0] - t * e[0], w0[1] - t * e[1]}, f1{f[0] + e[0], f[1] + e[1]};
     const auto saved = m->g(ges::kBplane);
     m->set_g(ges::kBplane, get32(block(record(*m, view))[0], 0));
-    const int code = make_draw_line(*m, w0.data(), 0, w1.data(), 0, draft_line);
+    const int code = make_draw_line(*m, f.data(), 0, f1.data(), 0, draft_line);
     m->set_g(ges::kBplane, saved);
     if (code) return refuse(ier, code, {}, {*line});
     return host::succeed(ier);

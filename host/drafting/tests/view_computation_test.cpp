@@ -173,6 +173,23 @@ TEST_F(ViewComputation, ALineSeenNearlyEndOnKeepsItsDirection) {
                 1e-9);
 }
 
+// Where the line's own origin lies along it does not matter: the line through the view's origin
+// is drawn even when that origin is farther from the plane's than the model's dimension.
+TEST_F(ViewComputation, ALineWhoseOriginLiesFarAlongItIsStillProjected) {
+    put(1, "draft D1\nbplane -90000 0 0 1 0 0 0 1 0\nview 1 0 0 0 -100 100 100 -100\nline 90000 0 0 90001 0 0\n");
+    int draft = 0, end = 0, ier = 0;
+    const int any_plane = 0, first = 0;
+    gircdr(&n_, &draft, &ier);
+    gisvi1(&n_, &any_plane, &draft, &first, &view_, &end, &ier);
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    const int line = view_ + 1;
+    int made = 0;
+    ASSERT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
+    const auto b = host::model::block(host::model::record(*host::model::slot(1), made));
+    EXPECT_EQ(std::fabs(host::model::get_real(b[1])), 1.0);
+    EXPECT_EQ(host::model::get_real(b[2]), 0.0);
+}
+
 TEST_F(ViewComputation, ALineThatCannotBeProjectedMakesNothing) {
     make(1, 0, 0, "line 1 1 0 1 1 7\npoint 1 1 1\n");
     int ier = 0;
