@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "host/errors/errors.h"
 #include "host/kernel/vector_routines.h"
 #include "host/model/routines.h"
 #include "viewgen/viewgen.h"
@@ -48,6 +49,7 @@ int a1aang(const int* model, const int* view, const int* plane, const int* flip,
     if (*plane != 0) {
         double d[9];
         if (viewgen::read_reals(&m, plane, 9, d, ier)) {
+            guerjo();
             *ier = 0;
             return 0;
         }

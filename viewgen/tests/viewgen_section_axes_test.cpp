@@ -118,6 +118,8 @@ TEST_F(SectionAxes, AnUnreadablePlaneOrViewGivesZeros) {
     const V3 n{0, 1, 0};
     const Result no_plane = aang(front, 9999, 0, n);
     EXPECT_EQ(no_plane.ier, 0);
+    // Cleared in the host too: a later report would give it as its own.
+    EXPECT_EQ(host::pending_error(), 0);
     const Result no_view = aang(9999, 0, 0, n);
     EXPECT_NE(no_view.ier, 0);
     for (const Result& r : {no_plane, no_view}) {
