@@ -72,6 +72,12 @@ void expect_vec(const V3& got, const V3& want, const std::string& what) {
 
 TEST_F(SectionAxes, ByTheCutNormalAgainstTheViewAxes) {
     const V3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const double deg = 180.0 / M_PI;
+    // First components at and just below 0.999999, and an angle of 179.9989965 degrees: above the
+    // single-precision 179.999 the angle is compared with, below the double one.
+    const double at = 0.999999, at_s = std::sqrt(1 - at * at);
+    const double below = 0.9999989, below_s = std::sqrt(1 - below * below);
+    const double phi = 1.7515e-5, c = std::cos(phi), s = std::sin(phi);
     const struct {
         const char* what;
         V3 uv, vv, n;
@@ -86,6 +92,12 @@ TEST_F(SectionAxes, ByTheCutNormalAgainstTheViewAxes) {
         {"normal at 135 degrees", x, y, {-k, k, 0}, 45, {k, k, 0}, {0, 0, 1}},
         {"a second component below 1e-10 counts as 0", x, y, {-1, -1e-11, 0}, 0, {0, 0, -1 - 1e-22}, {-1e-11, 1, 0}},
         {"side view", y, z, {0, 0, 1}, 0, {0, 1, 0}, {1, 0, 0}},
+        {"a first component of 0.999999 takes minus the first axis", x, y, {at, at_s, 0},
+         90 - std::atan2(at_s, at) * deg, {0, 1, 0}, {0, 0, -at}},
+        {"a first component just below 0.999999 keeps the normal", x, y, {below, below_s, 0},
+         std::atan2(below_s, below) * deg - 90, {below_s, -below, 0}, {0, 0, below_s * below_s + below * below}},
+        {"an angle at the single-precision bound is not below it", x, y, {-c, s, 0}, 0, {0, 0, -(s * s + c * c)},
+         {s, c, 0}},
     };
     for (const auto& c : cases) {
         const Result r = aang(view(c.uv, c.vv), 0, 0, c.n);
