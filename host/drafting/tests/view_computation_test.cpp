@@ -1,6 +1,7 @@
 // The view computation stand-in: a view marked for update is drawn from the model's space
 // elements, placed by its definition and clipped to its frame.
 #include <cmath>
+#include <span>
 
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
@@ -21,13 +22,26 @@ class ViewComputation : public ModelTest {
 protected:
     // A view of the XY plane with scale, angle, origin (10, 20), frame -100..100, mirror flag.
     void make(double scale, double angle, int mirror, const std::string& space) {
-        put(1, "draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview " + std::to_string(scale) + " " + std::to_string(angle) +
-                   " 10 20 -100 100 100 -100 mirror=" + std::to_string(mirror) + "\n" + space);
+        take("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview " + std::to_string(scale) + " " + std::to_string(angle) +
+             " 10 20 -100 100 100 -100 mirror=" + std::to_string(mirror) + "\n" + space);
+    }
+    // A model of one draft and its first view.
+    void take(const std::string& description) {
+        put(1, description);
         int draft = 0, end = 0, ier = 0;
         const int any_plane = 0, first = 0;
         gircdr(&n_, &draft, &ier);
         gisvi1(&n_, &any_plane, &draft, &first, &view_, &end, &ier);
         ASSERT_NE(view_, 0);
+    }
+    // The data of the drafting line that a space line projects to in the view, made current.
+    std::span<const host::model::Word> projected(int line) {
+        int ier = 0, made = 0;
+        EXPECT_EQ(gicvie(&n_, &view_, &ier), 0);
+        EXPECT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
+        const host::model::Model& m = *host::model::slot(1);
+        if (!host::model::is_kind(m, made, kDrawLine, 1)) return {};
+        return host::model::block(host::model::record(m, made));
     }
     int update() {
         int ier = 0;
@@ -126,14 +140,10 @@ TEST_P(PlacedLines, ASpaceLineProjectedIntoTheViewIsAnUnboundedLineInTheViewsCoo
     const Placed& c = GetParam();
     // The line from (1, 2, 5) along (3, 4, 0); (5, -1, 5) is 5 off it.
     make(c.scale, c.angle, c.mirror, "line 1 2 5 4 6 5\npoint 1 2 5\npoint 4 6 5\npoint 5 -1 5\n");
-    int ier = 0;
-    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
-    const int line = view_ + 1;
-    int made = 0;
-    ASSERT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
+    const auto b = projected(view_ + 1);
+    ASSERT_EQ(b.size(), 5u);
     const host::model::Model& m = *host::model::slot(1);
-    ASSERT_TRUE(host::model::is_kind(m, made, kDrawLine, 1));
-    const auto b = host::model::block(host::model::record(m, made));
+    int ier = 0;
     const double nx = host::model::get_real(b[0]), ny = host::model::get_real(b[1]);
     const double offset = host::model::get_real(b[2]);
     EXPECT_NEAR(std::hypot(nx, ny), 1.0, 1e-15);
@@ -157,15 +167,10 @@ TEST_P(PlacedLines, ASpaceLineProjectedIntoTheViewIsAnUnboundedLineInTheViewsCoo
 // A line seen nearly end on, far from the view's origin, keeps its direction.
 TEST_F(ViewComputation, ALineSeenNearlyEndOnKeepsItsDirection) {
     make(1, 0, 0, "line 5000 5000 0 5000.000001 5000.000002 1000\n");
-    int ier = 0;
-    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
-    const int line = view_ + 1;
-    int made = 0;
-    ASSERT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
-    const host::model::Model& m = *host::model::slot(1);
-    const auto l = host::model::block(host::model::record(m, line));
+    const auto b = projected(view_ + 1);
+    ASSERT_EQ(b.size(), 5u);
+    const auto l = host::model::block(host::model::record(*host::model::slot(1), view_ + 1));
     const double dx = host::model::get_real(l[2]), dy = host::model::get_real(l[3]);
-    const auto b = host::model::block(host::model::record(m, made));
     // The normal is square to the line's direction in the plane of the view.
     EXPECT_NEAR((host::model::get_real(b[0]) * dx + host::model::get_real(b[1]) * dy) / std::hypot(dx, dy), 0.0,
                 1e-12);
@@ -176,16 +181,9 @@ TEST_F(ViewComputation, ALineSeenNearlyEndOnKeepsItsDirection) {
 // Where the line's own origin lies along it does not matter: the line through the view's origin
 // is drawn even when that origin is farther from the plane's than the model's dimension.
 TEST_F(ViewComputation, ALineWhoseOriginLiesFarAlongItIsStillProjected) {
-    put(1, "draft D1\nbplane -90000 0 0 1 0 0 0 1 0\nview 1 0 0 0 -100 100 100 -100\nline 90000 0 0 90001 0 0\n");
-    int draft = 0, end = 0, ier = 0;
-    const int any_plane = 0, first = 0;
-    gircdr(&n_, &draft, &ier);
-    gisvi1(&n_, &any_plane, &draft, &first, &view_, &end, &ier);
-    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
-    const int line = view_ + 1;
-    int made = 0;
-    ASSERT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
-    const auto b = host::model::block(host::model::record(*host::model::slot(1), made));
+    take("draft D1\nbplane -90000 0 0 1 0 0 0 1 0\nview 1 0 0 0 -100 100 100 -100\nline 90000 0 0 90001 0 0\n");
+    const auto b = projected(view_ + 1);
+    ASSERT_EQ(b.size(), 5u);
     EXPECT_EQ(std::fabs(host::model::get_real(b[1])), 1.0);
     EXPECT_EQ(host::model::get_real(b[2]), 0.0);
 }
