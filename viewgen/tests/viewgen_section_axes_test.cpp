@@ -11,6 +11,7 @@
 #include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "viewgen/tests/view_test_fixture.h"
 
 namespace {
 
@@ -45,14 +46,7 @@ protected:
         return view;
     }
     // A plane element through the origin with axes a and b.
-    static int plane(V3 a, V3 b) {
-        std::vector<host::model::Word> w;
-        for (int row = 0; row < 3; ++row)
-            for (double x : {0.0, a[std::size_t(row)], b[std::size_t(row)]}) w.push_back(host::model::real_word(x));
-        int e = 0;
-        EXPECT_EQ(host::model::add_element(*host::model::slot(kModel), host::model::kind::kPlane, 1, w, &e), 0);
-        return e;
-    }
+    static int plane(V3 a, V3 b) { return viewtest::plane_element(a.data(), b.data()); }
     struct Result {
         double angle = -1;
         V3 u{9, 9, 9}, v{9, 9, 9};
@@ -139,6 +133,29 @@ TEST_F(SectionAxes, AnUnreadablePlaneOrViewGivesZeros) {
         expect_vec(r.u, {}, "u");
         expect_vec(r.v, {}, "v");
     }
+}
+
+// A failing read of the plane is cleared, one of the view is handed back; either gives zeros.
+TEST_F(SectionAxes, AFailingHostCallGivesZeros) {
+    int front = 0, cut = 0;
+    Result r;
+    viewtest::sweep(
+        {"GIRMAT", "GIRVIE", "GCRBPL"},
+        [&] {
+            front = view({1, 0, 0}, {0, 1, 0});
+            cut = plane({1, 0, 0}, {0, 0, 1});
+        },
+        [&](int* ier) {
+            r = aang(front, cut, 0, {0, 1, 0});
+            *ier = r.ier;
+            return 0;
+        },
+        [&](int, int ier, const char* routine) {
+            EXPECT_EQ(ier, std::string(routine) == "GIRMAT" ? 0 : 9708);
+            EXPECT_EQ(r.angle, 0.0);
+            expect_vec(r.u, {}, "u");
+            expect_vec(r.v, {}, "v");
+        });
 }
 
 }  // namespace
