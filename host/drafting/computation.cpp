@@ -31,11 +31,16 @@ struct Placement {
     bool mirror;
     double xmin, xmax, ymin, ymax;
 
-    P2 draft(const P3& p) const {
-        const P3 d = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
-        double x = (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / uu;
+    // A space vector in the view's own coordinates, those that the view's scale, angle and
+    // origin carry to the draft: the plane's, mirrored when the view is.
+    P2 along(const P3& d) const {
+        const double x = (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / uu;
         const double y = (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) / vv;
-        if (mirror) x = -x;
+        return {mirror ? -x : x, y};
+    }
+    P2 view(const P3& p) const { return along({p[0] - o[0], p[1] - o[1], p[2] - o[2]}); }
+    P2 draft(const P3& p) const {
+        const auto [x, y] = view(p);
         const double c = std::cos(angle * M_PI / 180.0), s = std::sin(angle * M_PI / 180.0);
         return {ox + scale * (c * x - s * y), oy + scale * (s * x + c * y)};
     }
@@ -267,6 +272,37 @@ int gdo2pt(const int* n, const int* point, int* draft_point, int* ier) {
     const int code = make_draw_point(*m, d.data(), draft_point);
     m->set_g(ges::kBplane, saved);
     if (code) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+// A space line placed in the current view's own coordinates, where the frame's corners brought
+// back from the draft lie, made an unbounded drafting line on the view's plane. Its direction is
+// carried as a vector, so that a line seen nearly end on keeps it.
+int gixprd(const int* n, const int* line, int* draft_line, int* ier) {
+    *draft_line = 0;
+    if (int e = host::journal::enter("GIXPRD", std::to_string(*line))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !kind_arg(*m, *line, kind::kLine, 0, ier)) return host::kFailed;
+    const int view = static_cast<int>(m->g(ges::kView));
+    if (!kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
+    Placement p{};
+    if (!placement(*m, view, &p)) return refuse(ier, err::kBadValue, {}, {view});
+    const auto b = block(record(*m, *line));
+    if (b.size() < 8) return refuse(ier, err::kBadValue, {}, {*line});
+    const P2 w0 = p.view({get_real(b[5]), get_real(b[6]), get_real(b[7])});
+    const P2 d = p.along({get_real(b[2]), get_real(b[3]), get_real(b[4])});
+    const double len = std::hypot(d[0], d[1]);
+    // Seen end on, or damaged: no line to draw.
+    if (!(len > 0.0) || !std::isfinite(len)) return refuse(ier, err::kBadValue, {}, {*line});
+    // Drawn from the foot of the view's origin: the line's own origin may lie anywhere along it.
+    const P2 e{d[0] / len, d[1] / len};
+    const double t = w0[0] * e[0] + w0[1] * e[1];
+    const P2 f{w0[0] - t * e[0], w0[1] - t * e[1]}, f1{f[0] + e[0], f[1] + e[1]};
+    const auto saved = m->g(ges::kBplane);
+    m->set_g(ges::kBplane, get32(block(record(*m, view))[0], 0));
+    const int code = make_draw_line(*m, f.data(), 0, f1.data(), 0, draft_line);
+    m->set_g(ges::kBplane, saved);
+    if (code) return refuse(ier, code, {}, {*line});
     return host::succeed(ier);
 }
 

@@ -48,5 +48,10 @@ int girvio(const int* n, const int* view, int* kind, int* ier);
 // Projects a space point into the current view: a new drafting point on the view's plane, where
 // the view's drawing puts that point.
 int gdo2pt(const int* n, const int* point, int* draft_point, int* ier);
+// Projects a space line into the current view: a new unbounded drafting line on the view's plane
+// (its data the unit normal and offset, as every drafting line's) in the view's own coordinates,
+// those that its draft positions come back to without the view's origin, scale and angle.
+// kBadValue for a line seen end on.
+int gixprd(const int* n, const int* line, int* draft_line, int* ier);
 
 }  // extern "C"

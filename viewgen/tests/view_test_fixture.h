@@ -15,12 +15,24 @@
 #include "host/drafting/records.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
 namespace viewtest {
 
 inline const int kModel = 1;
+
+// A plane element through the origin with axes a and b (three values each): the columns of
+// its data after the origin.
+inline int plane_element(const double* a, const double* b) {
+    std::vector<host::model::Word> w;
+    for (int row = 0; row < 3; ++row)
+        for (double x : {0.0, a[row], b[row]}) w.push_back(host::model::real_word(x));
+    int e = 0;
+    EXPECT_EQ(host::model::add_element(*host::model::slot(kModel), host::model::kind::kPlane, 1, w, &e), 0);
+    return e;
+}
 
 template <class F>
 F routine(const char* name) {

@@ -14,6 +14,7 @@
 #include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "viewgen/tests/view_test_fixture.h"
 
 namespace {
 
@@ -43,14 +44,7 @@ protected:
         guerjo();
     }
     // A plane element through the origin with axes a and b.
-    static int plane(V3 a, V3 b) {
-        std::vector<host::model::Word> w;
-        for (int row = 0; row < 3; ++row)
-            for (double x : {0.0, a[std::size_t(row)], b[std::size_t(row)]}) w.push_back(host::model::real_word(x));
-        int e = 0;
-        EXPECT_EQ(host::model::add_element(*host::model::slot(kModelPlaneAxes), host::model::kind::kPlane, 1, w, &e), 0);
-        return e;
-    }
+    static int plane(V3 a, V3 b) { return viewtest::plane_element(a.data(), b.data()); }
     struct Axes {
         V3 u, v, w;
         int special = -1;

@@ -1,9 +1,11 @@
 // The view computation stand-in: a view marked for update is drawn from the model's space
 // elements, placed by its definition and clipped to its frame.
 #include <cmath>
+#include <span>
 
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
+#include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/tests/model_fixture.h"
 
@@ -20,13 +22,26 @@ class ViewComputation : public ModelTest {
 protected:
     // A view of the XY plane with scale, angle, origin (10, 20), frame -100..100, mirror flag.
     void make(double scale, double angle, int mirror, const std::string& space) {
-        put(1, "draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview " + std::to_string(scale) + " " + std::to_string(angle) +
-                   " 10 20 -100 100 100 -100 mirror=" + std::to_string(mirror) + "\n" + space);
+        take("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview " + std::to_string(scale) + " " + std::to_string(angle) +
+             " 10 20 -100 100 100 -100 mirror=" + std::to_string(mirror) + "\n" + space);
+    }
+    // A model of one draft and its first view.
+    void take(const std::string& description) {
+        put(1, description);
         int draft = 0, end = 0, ier = 0;
         const int any_plane = 0, first = 0;
         gircdr(&n_, &draft, &ier);
         gisvi1(&n_, &any_plane, &draft, &first, &view_, &end, &ier);
         ASSERT_NE(view_, 0);
+    }
+    // The data of the drafting line that a space line projects to in the view, made current.
+    std::span<const host::model::Word> projected(int line) {
+        int ier = 0, made = 0;
+        EXPECT_EQ(gicvie(&n_, &view_, &ier), 0);
+        EXPECT_EQ(gixprd(&n_, &line, &made, &ier), 0) << host::error_message(ier);
+        const host::model::Model& m = *host::model::slot(1);
+        if (!host::model::is_kind(m, made, kDrawLine, 1)) return {};
+        return host::model::block(host::model::record(m, made));
     }
     int update() {
         int ier = 0;
@@ -116,6 +131,88 @@ TEST_F(ViewComputation, ASpacePointDroppedIntoTheViewLiesWhereItsDrawingIs) {
     EXPECT_EQ(made, 0);
     ASSERT_EQ(girvio(&n_, &view_, &kind, &ier), 0);
     EXPECT_EQ(kind, 0);
+}
+
+// The projected line lies in the view's own coordinates: those that the draft positions of the
+// view's drawing come back to when the view's origin, scale and angle are taken off, as the frame's
+// corners are brought back before they are measured along the line.
+TEST_P(PlacedLines, ASpaceLineProjectedIntoTheViewIsAnUnboundedLineInTheViewsCoordinates) {
+    const Placed& c = GetParam();
+    // The line from (1, 2, 5) along (3, 4, 0); (5, -1, 5) is 5 off it.
+    make(c.scale, c.angle, c.mirror, "line 1 2 5 4 6 5\npoint 1 2 5\npoint 4 6 5\npoint 5 -1 5\n");
+    const auto b = projected(view_ + 1);
+    ASSERT_EQ(b.size(), 5u);
+    const host::model::Model& m = *host::model::slot(1);
+    int ier = 0;
+    const double nx = host::model::get_real(b[0]), ny = host::model::get_real(b[1]);
+    const double offset = host::model::get_real(b[2]);
+    EXPECT_NEAR(std::hypot(nx, ny), 1.0, 1e-15);
+    const double a = -c.angle * M_PI / 180.0;
+    const double off[] = {0, 0, 5};
+    for (int i = 0; i < 3; ++i) {
+        const int point = view_ + 2 + i;
+        int drawn = 0;
+        ASSERT_EQ(gdo2pt(&n_, &point, &drawn, &ier), 0);
+        const auto d = host::model::element_polyline(m, drawn)[0];
+        const double x = (d[0] - 10) / c.scale, y = (d[1] - 20) / c.scale;
+        const double w[2] = {std::cos(a) * x - std::sin(a) * y, std::sin(a) * x + std::cos(a) * y};
+        EXPECT_NEAR(std::fabs(nx * w[0] + ny * w[1] - offset), off[i], 1e-12) << i;
+    }
+    // Unbounded: its end parameters are the model's infinity.
+    const double inf = m.gr(host::model::ges::kTolerances + 2);
+    EXPECT_EQ(host::model::get_real(b[3]), -inf);
+    EXPECT_EQ(host::model::get_real(b[4]), inf);
+}
+
+// A line seen nearly end on, far from the view's origin, keeps its direction.
+TEST_F(ViewComputation, ALineSeenNearlyEndOnKeepsItsDirection) {
+    make(1, 0, 0, "line 5000 5000 0 5000.000001 5000.000002 1000\n");
+    const auto b = projected(view_ + 1);
+    ASSERT_EQ(b.size(), 5u);
+    const auto l = host::model::block(host::model::record(*host::model::slot(1), view_ + 1));
+    const double dx = host::model::get_real(l[2]), dy = host::model::get_real(l[3]);
+    // The normal is square to the line's direction in the plane of the view.
+    EXPECT_NEAR((host::model::get_real(b[0]) * dx + host::model::get_real(b[1]) * dy) / std::hypot(dx, dy), 0.0,
+                1e-12);
+    EXPECT_NEAR(host::model::get_real(b[2]), host::model::get_real(b[0]) * 5000 + host::model::get_real(b[1]) * 5000,
+                1e-9);
+}
+
+// Where the line's own origin lies along it does not matter: the line through the view's origin
+// is drawn even when that origin is farther from the plane's than the model's dimension.
+TEST_F(ViewComputation, ALineWhoseOriginLiesFarAlongItIsStillProjected) {
+    take("draft D1\nbplane -90000 0 0 1 0 0 0 1 0\nview 1 0 0 0 -100 100 100 -100\nline 90000 0 0 90001 0 0\n");
+    const auto b = projected(view_ + 1);
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(std::fabs(host::model::get_real(b[1])), 1.0);
+    EXPECT_EQ(host::model::get_real(b[2]), 0.0);
+}
+
+TEST_F(ViewComputation, ALineThatCannotBeProjectedMakesNothing) {
+    make(1, 0, 0, "line 1 1 0 1 1 7\npoint 1 1 1\n");
+    int ier = 0;
+    ASSERT_EQ(gicvie(&n_, &view_, &ier), 0);
+    const host::model::Model& m = *host::model::slot(1);
+    const struct {
+        const char* what;
+        int elem, fault, error;
+    } cases[] = {
+        {"seen end on", view_ + 1, 0, host::model::err::kBadValue},
+        {"not a line", view_ + 2, 0, host::model::err::kWrongKind},
+        {"host failure", view_ + 1, 9300, 9300},
+    };
+    for (const auto& c : cases) {
+        host::journal::reset();
+        if (c.fault) host::journal::fail("GIXPRD", c.fault);
+        const int before = host::model::next_element(m, 0, kDrawLine);
+        int made = -1;
+        EXPECT_EQ(gixprd(&n_, &c.elem, &made, &ier), 1) << c.what;
+        EXPECT_EQ(ier, c.error) << c.what;
+        EXPECT_EQ(made, 0) << c.what;
+        EXPECT_EQ(host::model::next_element(m, 0, kDrawLine), before) << c.what;
+        guerjo();
+    }
+    host::journal::reset();
 }
 
 TEST_F(ViewComputation, ACircleIsDrawnByChordsOnItsCircle) {
