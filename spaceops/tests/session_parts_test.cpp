@@ -216,6 +216,18 @@ TEST_P(SessionParts, NameTextNeverChangesTheStatement) {
     EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"A'B"});
 }
 
+TEST_P(SessionParts, NameWithNulRefusedBeforeTheRowGoes) {
+    one_stored_model();
+    ASSERT_EQ(run_inst(1, "OLD").rc, 0);
+    sr::set_active_model(active_, 1);
+    host::storage_refs::set_number(1, active_);
+    const Inst r = run_inst(1, std::string("A\0B", 3));
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.ier, 16410);
+    EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"OLD"});
+    guerjo();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SessionParts, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
