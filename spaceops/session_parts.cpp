@@ -37,7 +37,9 @@ public:
         if (!swapped_) return;
         swapped_ = false;
         int own = 0;  // the routine's own error stays
-        swap_in(wa_, &restore_to, &kOne, &kOne, &own);
+        const bool nothing_pending = host::pending_error() == 0;
+        // A failed undo is not the routine's result: a call that succeeds leaves no error pending.
+        if (swap_in(wa_, &restore_to, &kOne, &kOne, &own) != 0 && nothing_pending) guerjo();
     }
     ActiveModel(const ActiveModel&) = delete;
     ActiveModel& operator=(const ActiveModel&) = delete;

@@ -123,6 +123,21 @@ TEST_P(SessionParts, SwapUndoneOnFailure) {
     guerjo();
 }
 
+TEST_P(SessionParts, FailedUndoLeavesNoErrorPending) {
+    const int former = model_object(), loose = model_object();
+    stored(active_, 1, "P1", "C1");
+    entry("LOOSE", {loose});
+    entry("ASSY", {active_});
+    sr::set_active_model(former, 1);
+    host::journal::fail("MDLWA", 77, 3);  // the undo
+    const Inst r = run_inst(1, "PUMP-1");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.ier, 0);
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"PUMP-1"});
+    guerjo();
+}
+
 TEST_P(SessionParts, NoModelThatCanBeActive) {
     // The active model is none the session holds, and the session has no entries to try.
     stored(active_, 1, "P1", "C1");
