@@ -37,7 +37,9 @@ public:
         if (!swapped_) return;
         swapped_ = false;
         int own = 0;  // the routine's own error stays
-        swap_in(wa_, &restore_to, &kOne, &kOne, &own);
+        const bool nothing_pending = host::pending_error() == 0;
+        // A failed undo is not the routine's result: a call that succeeds leaves no error pending.
+        if (swap_in(wa_, &restore_to, &kOne, &kOne, &own) != 0 && nothing_pending) guerjo();
     }
     ActiveModel(const ActiveModel&) = delete;
     ActiveModel& operator=(const ActiveModel&) = delete;
@@ -163,19 +165,29 @@ int csbins1(const int* wa, const char* name, const char* env, const char* coid, 
     if (found == 0) return *ier = host::post_error(kNoEntryNamed, {host::rtrim(name8)}), failed();
     if (dmzmg2(&found, ier) || dmzcmo(&found, &active.active, ier)) return failed();
     if (active.flag != 0) {
+        // A later failure gives the active model back to the entry that held it, so that no entry
+        // is left without it or both hold it.
+        bool detached = false;
+        const auto undo = [&] {
+            int own = 0;  // the routine's own error stays
+            if (detached) dmzcmo(&active.entry, &active.active, &own);
+            dmzdmo(&found, &active.active, &own);
+            return failed();
+        };
         int m = 0;
         char held_by[8];
         double placement[12], extra = 0;
         if (dmzrgr(&active.entry, &m, held_by, placement, &extra, ier, 8) ||
             dmzdmo(&active.entry, &active.active, ier))
-            return failed();
+            return undo();
+        detached = true;
         // What the calling application left for this call: $COID, $COMPID, environment, table.
         char area[kWorkAreaLen];
         const int length = kWorkAreaLen, offset = 0, one = 1;
-        if (giarea("CSBINS1 ", &length, &offset, area, ier, 8) || giadel("CSBINS1 ", ier, 8)) return failed();
+        if (giarea("CSBINS1 ", &length, &offset, area, ier, 8) || giadel("CSBINS1 ", ier, 8)) return undo();
         int result = 0;
         if (gdrpam(wa, area, area + 8, area + 16, area + 24, &one, held_by, &result, ier, 8, 8, 8, 18, 8))
-            return failed();
+            return undo();
     }
     active.restore();
     bracket.ok();

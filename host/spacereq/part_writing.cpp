@@ -34,6 +34,8 @@ PartWrite part_write(const char* routine, const char* coid, const char* compid, 
 int write_part_row(const PartWrite& w, int* ier) {
     for (std::string_view n : {std::string_view(w.env), std::string_view(w.table)})
         if (!link_name(n)) return host::fail(ier, host::post_error(kRefusedName, {n}));
+    // A NUL would end the statement text inside the literal: the old row would go, no new one come.
+    if (w.name.find('\0') != std::string::npos) return host::fail(ier, host::post_error(kRefusedName, {w.name}));
     const std::string table = std::string(host::rtrim(w.env)) + "." + std::string(host::rtrim(w.table));
     const std::string key = " WHERE $COID = " + link_hex(w.coid.data()) + " AND $COMPID = " + link_hex(w.compid.data());
     qdb::Dbca pair[2]{};

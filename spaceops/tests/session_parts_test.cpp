@@ -123,6 +123,21 @@ TEST_P(SessionParts, SwapUndoneOnFailure) {
     guerjo();
 }
 
+TEST_P(SessionParts, FailedUndoLeavesNoErrorPending) {
+    const int former = model_object(), loose = model_object();
+    stored(active_, 1, "P1", "C1");
+    entry("LOOSE", {loose});
+    entry("ASSY", {active_});
+    sr::set_active_model(former, 1);
+    host::journal::fail("MDLWA", 77, 3);  // the undo
+    const Inst r = run_inst(1, "PUMP-1");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.ier, 0);
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"PUMP-1"});
+    guerjo();
+}
+
 TEST_P(SessionParts, NoModelThatCanBeActive) {
     // The active model is none the session holds, and the session has no entries to try.
     stored(active_, 1, "P1", "C1");
@@ -214,6 +229,62 @@ TEST_P(SessionParts, NameTextNeverChangesTheStatement) {
     const Inst r = run_inst(1, "A'B");
     ASSERT_EQ(r.rc, 0) << r.ier;
     EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"A'B"});
+}
+
+TEST_P(SessionParts, NameWithNulRefusedBeforeTheRowGoes) {
+    one_stored_model();
+    ASSERT_EQ(run_inst(1, "OLD").rc, 0);
+    sr::set_active_model(active_, 1);
+    host::storage_refs::set_number(1, active_);
+    const Inst r = run_inst(1, std::string("A\0B", 3));
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.ier, 16410);
+    EXPECT_EQ(part_rows("P1"), std::vector<std::string>{"OLD"});
+    guerjo();
+}
+
+// A failure after the active model was attached to the entry of the name leaves the entries as
+// they were: the model stays with the entry that held it, and only there.
+TEST_P(SessionParts, EntriesAsTheyWereAfterALateFailure) {
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    // DMZRGR: the walk reads the two entries, then the one that holds the active model; "" runs
+    // without the work area the calling application leaves.
+    for (const Case& c : {Case{"DMZRGR", 3}, Case{"DMZDMO", 1}, Case{"GIAREA", 1}, Case{"GDRPAM", 1}, Case{"", 0}}) {
+        SCOPED_TRACE(c.routine);
+        sr::reset_entries();
+        sr::reset_part_writing();
+        host::storage_refs::clear();
+        const int m2 = model_object();
+        stored(active_, 1, "P1", "C1");
+        in_work_area(m2, 2, false, "", "", 1);
+        const int holder = entry("ASSY", {active_});
+        const int target = entry("PUMP", {m2});
+        sr::set_active_model(active_, 1);
+        int ier = 0;
+        if (*c.routine) {
+            const std::string area = id("P9") + id("C9") + env8_ + pad("VELKA_MODEL", 18);
+            const int len = int(area.size());
+            ASSERT_EQ(giawri("CSBINS1 ", &len, area.data(), &ier, 8), 0) << ier;
+            host::journal::fail(c.routine, 77, c.nth);
+        }
+        EXPECT_EQ(run_ins1("PUMP", "P7", &ier), 1);
+        EXPECT_NE(ier, 0);
+        if (*c.routine) {
+            EXPECT_EQ(ier, 77);
+        }
+        EXPECT_EQ(sr::entry(holder)->model, active_);
+        EXPECT_EQ(sr::entry(target)->model, m2);
+        EXPECT_TRUE(sr::entry(target)->more_models.empty());
+        host::journal::reset();
+        const int zero = 0;
+        char back[42];
+        const int len = 42;
+        if (giarea("CSBINS1 ", &len, &zero, back, &ier, 8) == 0) giadel("CSBINS1 ", &ier, 8);
+        guerjo();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SessionParts, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
