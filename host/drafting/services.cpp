@@ -55,10 +55,7 @@ int rekv2d(const int* word, int* graphic) {
 }
 
 int girtp3(const int* n, const int* elem, int* type, int* form, int* third, int* ier) {
-    *third = 0;
-    if (girtps(n, elem, type, form, ier)) return host::kFailed;
-    *third = (header(record(*model_arg(n, ier), *elem)).state & kTemporary) ? 1 : 0;
-    return host::kOk;
+    return girtps(n, elem, type, form, third, ier);
 }
 
 int gictem(const int* n, int* ier) {

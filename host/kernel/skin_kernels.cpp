@@ -1,7 +1,6 @@
 // Fillet mesh objects, the lists of fillet results and the declared skin kernels.
 #include "host/kernel/skin_kernels.h"
 
-#include <algorithm>
 #include <string>
 
 #include "host/endian.h"
@@ -209,26 +208,8 @@ int skgdmh(const int* n, const int* mark, int* ier) {
 
 int sksost(const int* list, const int* position, int* ier) {
     if (int e = host::journal::enter("SKSOST")) return host::fail(ier, e);
-    // Any record size: the stacks of result, symbol and extrapolation records are taken from too.
-    int size = 0, count = 0;
-    if (gusinf(list, &size, &count, ier)) return host::kFailed;
-    if (*position < 1 || *position > count)
-        return host::fail(ier, host::post_error(host::err::kListPosition, {}, {*position}));
-    const std::size_t bytes = static_cast<std::size_t>(std::max(size, 1));
-    std::vector<unsigned char> kept;
-    kept.reserve(bytes * static_cast<std::size_t>(count));
-    std::vector<unsigned char> rec(bytes);
-    for (int i = 1; i <= count; ++i) {
-        if (i == *position) continue;
-        if (gusrea(list, &i, rec.data(), ier)) return host::kFailed;
-        kept.insert(kept.end(), rec.begin(), rec.end());
-    }
-    if (gusemp(list, ier)) return host::kFailed;
-    for (std::size_t at = 0; at < kept.size(); at += bytes) {
-        int pos = 0;
-        if (guspus(list, kept.data() + at, &pos, ier)) return host::kFailed;
-    }
-    return host::succeed(ier);
+    // Records of any size: the stacks of result, symbol and extrapolation records are taken from too.
+    return host::list_erase(*list, *position, ier);
 }
 
 int skgvpf(const int* list, const int* value, int* found, int* ier) {

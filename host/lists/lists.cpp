@@ -50,6 +50,17 @@ std::size_t live_lists() noexcept {
     return lists().size();
 }
 
+int list_erase(int handle, int position, int* ier) noexcept {
+    List* l = lists().find(handle);
+    if (!l) return refuse(ier, err::kNoSuchList, {handle});
+    if (position < 1 || static_cast<std::size_t>(position) > l->count)
+        return refuse(ier, err::kListPosition, {position, handle, static_cast<int>(l->count)});
+    unsigned char* at = element(*l, static_cast<std::size_t>(position) - 1);
+    std::memmove(at, at + l->elem, (l->count - static_cast<std::size_t>(position)) * l->elem);
+    --l->count;
+    return succeed(ier);
+}
+
 HostStorageCounts host_storage_counts() noexcept {
     return {live_lists(), live_areas(), live_tables()};
 }

@@ -81,6 +81,10 @@ const void* table_anchor() noexcept;
 // The first element of a live table, nullptr for any other handle.
 void* table_data(int handle) noexcept;
 
+// Takes entry `position` (from 1) off a list, the later ones moving up, in one piece: a refused
+// handle or position leaves the list as it was (host routines that remove entries build on it).
+int list_erase(int handle, int position, int* ier) noexcept;
+
 // What is alive, for checks that the creators freed what they made.
 struct HostStorageCounts {
     std::size_t lists = 0;

@@ -148,13 +148,8 @@ int make_ellipse(Model& m, const double* plane, const double* centre, double maj
 extern "C" {
 
 int girtps(const int* n, const int* elem, int* type, int* form, int* ier) {
-    if (int e = host::journal::enter("GIRTPS")) return host::fail(ier, e);
-    return on_element(n, elem, ier, [&](Model&, const Word* r) {
-        const Header h = header(r);
-        *type = h.type;
-        *form = h.form;
-        return 0;
-    });
+    int code = 0;
+    return girtps(n, elem, type, form, &code, ier);
 }
 
 int girsiz(const int* n, const int* elem, int* words, int* ier) {

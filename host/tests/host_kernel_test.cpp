@@ -1,7 +1,9 @@
 // The analytic kernel's distances and the playback of declared kernel results.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
@@ -183,6 +185,49 @@ TEST_F(Kernel, AnAttributeOutsideTheRecordIsRefused) {
         guerjo();
     }
     host::kernel::reset_error_records();
+}
+
+TEST_F(Kernel, TakingAnEntryOffAListKeepsTheOthersInOrderOrLeavesThemAll) {
+    // Records of odd sizes as well as the stacks' own; a refused position or a failure on the
+    // way leaves every entry where it was.
+    struct Case {
+        int size, position;
+        const char* inject;  // a list routine told to fail, or nullptr
+        int answer;          // -1: either, as long as the list is whole or short of that entry only
+    };
+    const Case cases[] = {
+        {1, 1, nullptr, 0},    {3, 2, nullptr, 0},    {36, 3, nullptr, 0},  {16, 1, "GUSPUS", -1},
+        {36, 2, "GUSREA", -1}, {12, 0, nullptr, 1}, {12, 4, nullptr, 1}, {12, -1, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " position " << c.position);
+        int list = 0, ier = 0, at = 0;
+        ASSERT_EQ(gusini(&c.size, &list, &ier), 0);
+        std::vector<unsigned char> rec(std::size_t(c.size));
+        for (unsigned char v : {10, 20, 30}) {
+            std::fill(rec.begin(), rec.end(), v);
+            ASSERT_EQ(guspus(&list, rec.data(), &at, &ier), 0);
+        }
+        if (c.inject) host::journal::fail(c.inject, 9);
+        const int answer = sksost(&list, &c.position, &ier);
+        host::journal::reset();
+        if (c.answer >= 0) {
+            EXPECT_EQ(answer, c.answer);
+        }
+        std::vector<int> left;
+        int size = 0, count = 0;
+        ASSERT_EQ(gusinf(&list, &size, &count, &ier), 0);
+        for (int i = 1; i <= count; ++i) {
+            ASSERT_EQ(gusrea(&list, &i, rec.data(), &ier), 0);
+            EXPECT_TRUE(std::all_of(rec.begin(), rec.end(), [&](unsigned char b) { return b == rec[0]; }));
+            left.push_back(rec[0]);
+        }
+        std::vector<int> expected{10, 20, 30};
+        if (answer == 0) expected.erase(expected.begin() + (c.position - 1));
+        EXPECT_EQ(left, expected);
+        gusend(&list, &ier);
+        guerjo();
+    }
 }
 
 }  // namespace

@@ -31,8 +31,11 @@ int undo_extrapolation(int* ier) {
     if (read(kStacks, stacks::kExtrapDone, done, ier) || read(kStacks, stacks::kExtrapStack, order, ier) ||
         read(kStacks, stacks::kResultStack, results, ier) || read(kStacks, stacks::kSymbolStack, symbols, ier))
         return 1;
-    int c = 0;
-    if (skinf::engine::count_records(done, 16, c, ier)) return 1;
+    // Each stack is popped into, read into or pushed from a buffer of its record size.
+    int c = 0, n = 0;
+    if (skinf::engine::count_records(done, 16, c, ier) || skinf::engine::count_records(order, 4, n, ier) ||
+        skinf::engine::count_records(results, 36, n, ier) || skinf::engine::count_records(symbols, 16, n, ier))
+        return 1;
     if (c == 0) return 0;
     int k = 0, empty = 0;
     if (guspop(&order, &k, &empty, ier)) return 1;

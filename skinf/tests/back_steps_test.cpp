@@ -130,4 +130,30 @@ TEST_F(SkinfBackSteps, UndoingAnExtrapolationRemovesAllItsPiecesAndShowsItsSymbo
     EXPECT_EQ(host::pending_error(), 0);
 }
 
+TEST_F(SkinfBackSteps, UndoingAnExtrapolationRefusesStacksOfTheWrongRecordSize) {
+    // A damaged context: one of the stacks the step pops, reads or pushes names a list of other
+    // records. The step ends with nothing taken off and nothing written past its buffers.
+    piece();
+    push(stack(stacks::kExtrapDone), rec<16>({1, 1, 0, 0}).data());
+    int one = 1;
+    push(stack(stacks::kExtrapStack), &one);
+    for (int word : {stacks::kExtrapStack, stacks::kResultStack, stacks::kSymbolStack}) {
+        SCOPED_TRACE(word);
+        const int saved = stack(word), size = 40;
+        int wide = 0, ier = 0, at = 0;
+        ASSERT_EQ(gusini(&size, &wide, &ier), 0);
+        const std::array<unsigned char, 40> r = rec<40>({1, 1});
+        ASSERT_EQ(guspus(&wide, r.data(), &at, &ier), 0);
+        set(skinf::area::kStacks, word, wide);
+        step("SKNEXT");
+        set(skinf::area::kStacks, word, saved);
+        EXPECT_EQ(count(wide), 1);
+        EXPECT_EQ(count(stack(stacks::kExtrapDone)), 1);
+        EXPECT_EQ(count(stack(stacks::kResultStack)), 1);
+        EXPECT_EQ(items(stack(stacks::kExtrapStack)), std::vector<int>{1});
+        free_list(wide);
+    }
+}
+
+
 }  // namespace

@@ -139,6 +139,27 @@ TEST_F(SkinfSideVectors, EachMainElementGetsItsVectorWithSignOne) {
     }
 }
 
+TEST_F(SkinfSideVectors, TheVectorsGoWithTheCommand) {
+    using namespace selection;
+    declare_vector("SKSBVC", key_of({11, 7}));
+    declare_vector("SKSBVC", key_of({12, 8}));
+    select(1, 11, 7);
+    step("SKTCVC");
+    const int v1 = get(kVec1);
+    select(2, 12, 8);
+    step("SKTCVC");
+    const int v2 = get(kVec2);
+    ASSERT_TRUE(live(v1));
+    ASSERT_TRUE(live(v2));
+    // The second one is taken back before the command is left: the exit passes it over silently.
+    step("SKNCVC");
+    EXPECT_FALSE(live(v2));
+    step("SKUMEX");
+    EXPECT_FALSE(live(v1));
+    EXPECT_TRUE(lines_.empty());
+    guerjo();
+}
+
 TEST_F(SkinfSideVectors, AFailingKernelLeavesNoVectorAndTheChainFreed) {
     using namespace selection;
     select(1, 11, 7);
