@@ -13,14 +13,14 @@ namespace {
 
 using Axis = std::array<double, 12>;
 
-inline const host::Bound<int(const int*, const double*, const double*, const int*, int*)> mdlsxa{"MULTIMDL",
+inline const host::Bound<int(const int*, const double*, const double*, const int*, int*)> mdlsxa_axes{"MULTIMDL",
                                                                                                 "MDLSXA"};
 inline const host::Bound<int(const int*, const double*, const double*, const int*, int*, int*)> mdlsxa2{
     "MULTIMDL", "MDLSXA2"};
-inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs{"MULTIMDL", "MDLAXS"};
+inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs_axes{"MULTIMDL", "MDLAXS"};
 inline const host::Bound<int(const int*, int*, int*, int*)> mdlaxn{"MULTIMDL", "MDLAXN"};
 
-constexpr Axis kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+constexpr Axis kIdentityAxes{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 // A quarter turn about z, at (15, 5, 0) of the work area.
 constexpr Axis kTurned{0, -1, 0, 1, 0, 0, 0, 0, 1, 15, 5, 0};
 // The model object placed 10 along x: the turned axis lies at (5, 5, 0) of the model.
@@ -78,7 +78,7 @@ class AxisSystemsTest : public SessionTest {
         Read r{0, -1, -1, {}};
         r.axis.fill(-7);
         int ier = 0;
-        r.result = mdlaxs(&model, &mode, &r.found, r.axis.data(), &r.fixed, &ier);
+        r.result = mdlaxs_axes(&model, &mode, &r.found, r.axis.data(), &r.fixed, &ier);
         return r;
     }
     struct Removed {
@@ -157,7 +157,7 @@ TEST_F(AxisSystemsTest, SubtypeFollowsOrientationAndFixedFlag) {
         int fixed, subtype;
     } cases[] = {{kTurned, 0, 0}, {kTurned, 1, 1}, {kMirrored, 0, 2}, {kMirrored, 1, 3}};
     for (const Case& c : cases) {
-        const int axis = kept(1, kIdentity, c.axis, c.fixed);
+        const int axis = kept(1, kIdentityAxes, c.axis, c.fixed);
         EXPECT_EQ(subtype_of(1, axis), c.subtype);
         const Read r = read(1, 1);
         EXPECT_EQ(r.found, 1);
@@ -170,7 +170,7 @@ TEST_F(AxisSystemsTest, SubtypeFollowsOrientationAndFixedFlag) {
 TEST_F(AxisSystemsTest, AxisEqualToAnExistingOneIsReusedWithoutRecord) {
     const int existing = host_axis(1, kTurned, 1);
     const int before = static_cast<int>(axis_elements(1).size());
-    EXPECT_EQ(kept(1, kIdentity, kTurned), existing);
+    EXPECT_EQ(kept(1, kIdentityAxes, kTurned), existing);
     EXPECT_EQ(static_cast<int>(axis_elements(1).size()), before);
     EXPECT_EQ(current_axis(1), existing);
     EXPECT_EQ(kept_record(1, existing).first, -1);
@@ -184,7 +184,7 @@ TEST_F(AxisSystemsTest, ReplacedKeptAxisGivesBackTheAxisCurrentBeforeTheFirst) {
     const int one = 1;
     int ier = 0;
     ASSERT_EQ(giccax(&one, &base, &ier), 0);
-    const int first = kept(1, kIdentity, kTurned);
+    const int first = kept(1, kIdentityAxes, kTurned);
     EXPECT_EQ(kept_record(1, first).first, base);
     EXPECT_EQ(remove(1).reset, 1);
     EXPECT_EQ(current_axis(1), base);
@@ -197,7 +197,7 @@ TEST_F(AxisSystemsTest, ReplacedKeptAxisGivesBackTheAxisCurrentBeforeTheFirst) {
 }
 
 TEST_F(AxisSystemsTest, TwoModelsKeepTheirAxesApart) {
-    const int a = kept(1, kIdentity, kTurned);
+    const int a = kept(1, kIdentityAxes, kTurned);
     const int b = kept(2, kShifted, kMirrored);
     expect_axis(read(1, 2).axis, kTurned);
     Axis mirrored_in_model = kMirrored;
@@ -213,7 +213,7 @@ TEST_F(AxisSystemsTest, TwoModelsKeepTheirAxesApart) {
 }
 
 TEST_F(AxisSystemsTest, KeptAxisNotCurrentIsRemovedAndTheCurrentOneStays) {
-    const int axis = kept(1, kIdentity, kTurned);
+    const int axis = kept(1, kIdentityAxes, kTurned);
     const int other = host_axis(1, kMirrored, 0);
     const int one = 1;
     int ier = 0;
@@ -231,7 +231,7 @@ TEST_F(AxisSystemsTest, SavedAxisGoneFallsBackOnAFixedIndirectAxis) {
     int ier = 0;
     const int saved = host_axis(1, kTurned, 0);
     ASSERT_EQ(giccax(&one, &saved, &ier), 0);
-    const int axis = kept(1, kIdentity, kMirrored, 1);  // itself fixed and indirect
+    const int axis = kept(1, kIdentityAxes, kMirrored, 1);  // itself fixed and indirect
     int saved_copy = saved;
     ASSERT_EQ(gieras(&one, &saved_copy, &ier), 0);
 
@@ -279,16 +279,16 @@ TEST_F(AxisSystemsTest, RefusedArgumentsChangeNothing) {
     const int model = 1, two = 2;
     int ier = 0, made = -1;
     const Axis singular{};
-    EXPECT_EQ(mdlsxa2(&model, kIdentity.data(), kTurned.data(), &two, &made, &ier), 1);
+    EXPECT_EQ(mdlsxa2(&model, kIdentityAxes.data(), kTurned.data(), &two, &made, &ier), 1);
     EXPECT_EQ(ier, host::model::err::kBadValue);
     EXPECT_EQ(made, 0);
     const int zero = 0;
-    EXPECT_EQ(mdlsxa(&model, singular.data(), kTurned.data(), &zero, &ier), 1);
+    EXPECT_EQ(mdlsxa_axes(&model, singular.data(), kTurned.data(), &zero, &ier), 1);
     EXPECT_EQ(ier, host::model::err::kBadValue);
-    EXPECT_EQ(mdlsxa(&model, kIdentity.data(), singular.data(), &zero, &ier), 1);
+    EXPECT_EQ(mdlsxa_axes(&model, kIdentityAxes.data(), singular.data(), &zero, &ier), 1);
     EXPECT_EQ(ier, host::model::err::kBadValue);
     const int empty = 9;
-    EXPECT_EQ(mdlsxa(&empty, kIdentity.data(), kTurned.data(), &zero, &ier), 1);
+    EXPECT_EQ(mdlsxa_axes(&empty, kIdentityAxes.data(), kTurned.data(), &zero, &ier), 1);
     EXPECT_EQ(ier, host::model::err::kBadSlot);
     EXPECT_TRUE(axis_elements(1).empty());
     EXPECT_EQ(current_axis(1), 0);
@@ -305,7 +305,7 @@ TEST_F(AxisSystemsTest, InjectedFailuresOfTheSetterLeaveTheModelAsItWas) {
                                 "GICCAX"}) {
         host::journal::fail(routine, kInjected);
         const int fixed = 0;
-        EXPECT_EQ(mdlsxa(&one, kIdentity.data(), kTurned.data(), &fixed, &ier), 1) << routine;
+        EXPECT_EQ(mdlsxa_axes(&one, kIdentityAxes.data(), kTurned.data(), &fixed, &ier), 1) << routine;
         EXPECT_EQ(ier, kInjected) << routine;
         EXPECT_EQ(axis_elements(1), std::vector<int>{base}) << routine;
         EXPECT_EQ(current_axis(1), base) << routine;
@@ -329,7 +329,7 @@ TEST_F(AxisSystemsTest, InjectedFailuresOfTheRemoverReachItsBranches) {
         {"GIERAS", 0, 0, 1, false},
     };
     for (const Case& c : cases) {
-        const int axis = kept(1, kIdentity, kTurned);
+        const int axis = kept(1, kIdentityAxes, kTurned);
         host::journal::fail(c.routine, kInjected);
         int removed = -1, reset = -1, ier = 0;
         EXPECT_EQ(mdlaxn(&one, &removed, &reset, &ier), c.result) << c.routine;

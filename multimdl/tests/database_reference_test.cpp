@@ -30,15 +30,16 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::install_event_routine;
+using mmdl_test::lines_image;
 namespace mm = host::mmsession;
 namespace da = host::dmareas;
 namespace fs = std::filesystem;
 using da::Column;
 using da::Row;
 
-const host::Bound<decltype(mrefcre)> create{"MULTIMDL", "MREFCRE"};
-const host::Bound<decltype(mrefwri)> write{"MULTIMDL", "MREFWRI"};
+const host::Bound<decltype(mrefcre)> create_dbref{"MULTIMDL", "MREFCRE"};
+const host::Bound<decltype(mrefwri)> write_dbref{"MULTIMDL", "MREFWRI"};
 const host::Bound<int(const char*, void*, std::size_t)> dmexec{"PDSQLCOR", "DMEXEC"};
 const host::Bound<int(int*)> dmbcw{"PDSQLCOR", "DMBCW"};
 const host::Bound<int(const int*, void*, int*)> dmgrop{"PDQRYOBJ", "DMGROP"};
@@ -135,7 +136,7 @@ TEST_F(DatabaseReferenceTest, AModelWrittenThroughADatabaseReferenceIsFoundInThe
     int len = int(from.size()), ier = 0, zone = 0;
     const int reuse = 0, memory[4] = {}, buffer = 1;
     ASSERT_EQ(
-        create("DBMS", &len, from.data(), &reuse, memory, &buffer, &zone, &ier, 4, from.size()), 0)
+        create_dbref("DBMS", &len, from.data(), &reuse, memory, &buffer, &zone, &ier, 4, from.size()), 0)
         << host::error_message(ier);
     const int number = mm::record_ints(zone, 401).at(5);
     // The description the host keeps with the model: its part row and its model row.
@@ -158,7 +159,7 @@ TEST_F(DatabaseReferenceTest, AModelWrittenThroughADatabaseReferenceIsFoundInThe
 
     len = int(to.size());
     const int none = 0, replace = 1;
-    ASSERT_EQ(write(&zone, &none, "DBMX", &len, to.data(), &replace, &ier, 4, to.size()), 0)
+    ASSERT_EQ(write_dbref(&zone, &none, "DBMX", &len, to.data(), &replace, &ier, 4, to.size()), 0)
         << host::error_message(ier);
     // The host completes the write with the statements it queued, and commits.
     const int release = 1;
@@ -184,7 +185,7 @@ class GivenDescriptionTest : public DatabaseReferenceTest {
         mm::store("DBMS", ref, lines_image(2));
         int len = int(ref.size()), ier = 0, zone = 0;
         const int reuse = 0, memory[4] = {}, buffer = 1;
-        EXPECT_EQ(create("DBMS", &len, ref.data(), &reuse, memory, &buffer, &zone, &ier, 4, ref.size()), 0)
+        EXPECT_EQ(create_dbref("DBMS", &len, ref.data(), &reuse, memory, &buffer, &zone, &ier, 4, ref.size()), 0)
             << host::error_message(ier);
         zone_ = zone;
         return mm::record_ints(zone, 401).at(5);
@@ -200,7 +201,7 @@ class GivenDescriptionTest : public DatabaseReferenceTest {
     void store(const std::string& ref) {
         int len = int(ref.size()), ier = 0;
         const int none = 0, replace = 1, release = 1;
-        ASSERT_EQ(write(&zone_, &none, "DBMS", &len, ref.data(), &replace, &ier, 4, ref.size()), 0)
+        ASSERT_EQ(write_dbref(&zone_, &none, "DBMS", &len, ref.data(), &replace, &ier, 4, ref.size()), 0)
             << host::error_message(ier);
         ASSERT_EQ(dmgrop(&release, pair_, &ier), 0) << host::error_message(ier);
         ASSERT_EQ(dmbcw(&ier), 0) << ier;
@@ -304,7 +305,7 @@ TEST_F(GivenDescriptionTest, RefusedNamesAndFailedCallsGiveNoDescriptionAndStore
     // Without a description the write fails before a row is written, and the session rolls back.
     int len = 4, ier = 0;
     const int none = 0, replace = 1;
-    EXPECT_NE(write(&zone_, &none, "DBMS", &len, "plan", &replace, &ier, 4, 4), 0);
+    EXPECT_NE(write_dbref(&zone_, &none, "DBMS", &len, "plan", &replace, &ier, 4, 4), 0);
     EXPECT_EQ(ier, da::kNoArea);
     guerjo();
     ASSERT_EQ(exec("ROLLBACK WORK"), 0);
@@ -323,7 +324,7 @@ TEST_F(GivenDescriptionTest, AHostFailureAtAnyCallOfAStoreLeavesNoHalfWrittenRow
         if (give(number, kDefault, "B-200", ref, &made)) return false;
         int len = int(ref.size());
         const int none = 0, replace = 1, release = 1;
-        if (write(&zone_, &none, "DBMS", &len, ref.data(), &replace, &ier, 4, ref.size()) || ier) return false;
+        if (write_dbref(&zone_, &none, "DBMS", &len, ref.data(), &replace, &ier, 4, ref.size()) || ier) return false;
         if (dmgrop(&release, pair_, &ier) || ier) return false;
         return dmbcw(&ier) == 0;
     };

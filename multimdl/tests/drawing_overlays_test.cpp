@@ -7,9 +7,11 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::born;
+using mmdl_test::SceneTest;
+namespace mm = host::mmsession;
 
-constexpr int kNumber = 3;
+constexpr int kNumberOverlays = 3;
 
 inline const host::Bound<int(const int*, int*, int*)> ovlgel{"MULTIMDL", "OVLGEL"};
 
@@ -17,7 +19,7 @@ class DrawingOverlaysTest : public SceneTest {
   protected:
     void SetUp() override {
         SceneTest::SetUp();
-        host::model::put(kNumber, host::model::make_model(1000.0, 1.0));
+        host::model::put(kNumberOverlays, host::model::make_model(1000.0, 1.0));
         visu = scene.visu();
         a = scene.model_object();
         scene.link(visu, a);
@@ -33,12 +35,12 @@ class DrawingOverlaysTest : public SceneTest {
             scene.link(visu, mo);
         }
         int ier = 0;
-        ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
-        ASSERT_EQ(giuchg(&kNumber, &ier), 0);
+        ASSERT_EQ(born(kNumberOverlays, visu, a, &ier), 0) << host::error_message(ier);
+        ASSERT_EQ(giuchg(&kNumberOverlays, &ier), 0);
         host::journal::record(true);
     }
     static std::size_t loaded_overlays() {
-        const auto l = mm::loaded(kNumber);
+        const auto l = mm::loaded(kNumberOverlays);
         return l ? l->overlays.size() : 0;
     }
     static int call(int mode, int* flag, int* ier) { return ovlgel(&mode, flag, ier); }
@@ -78,11 +80,11 @@ TEST_F(DrawingOverlaysTest, DrawingOverlayTakesThePassiveOverlaysOffAndBack) {
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(loaded_overlays(), 0u);
     EXPECT_EQ(host::journal::count("OVLDEL"), 0);
-    EXPECT_EQ(host::model::current(), kNumber) << "the drawing works on the model";
+    EXPECT_EQ(host::model::current(), kNumberOverlays) << "the drawing works on the model";
     ASSERT_EQ(call(1, &flag, &ier), 0) << host::error_message(ier);
     EXPECT_EQ(loaded_overlays(), 2u);
     EXPECT_EQ(host::journal::count("OVLRES"), 0);
-    EXPECT_EQ(mm::loaded(kNumber)->active, a);
+    EXPECT_EQ(mm::loaded(kNumberOverlays)->active, a);
 }
 
 TEST_F(DrawingOverlaysTest, OtherModesDoNothing) {
@@ -118,27 +120,27 @@ TEST_F(DrawingOverlaysTest, InjectedHostFailuresFailTheCallTheyHit) {
 TEST_F(DrawingOverlaysTest, ModelHeadersChainTheLoadedModelsAndCountOverlays) {
     overlays({true, false});
     host::model::put(1, host::model::make_model(1000.0, 1.0));
-    mm::set_model_name(kNumber, "TESTLIB", "A title");
+    mm::set_model_name(kNumberOverlays, "TESTLIB", "A title");
     const auto vir = mm::vir();
     namespace hm = host::model;
     auto word = [&](int n, std::size_t w) { return hm::get_int(vir[hm::model_header_offset(n) + w - 1]); };
-    EXPECT_EQ(word(1, mm::header::kNext), hm::model_header_offset(kNumber));
-    EXPECT_EQ(word(kNumber, mm::header::kNext), hm::model_header_offset(1));
-    EXPECT_EQ(word(kNumber, mm::header::kNumber), kNumber);
-    EXPECT_EQ(word(kNumber, mm::header::kOverlays), 2);
+    EXPECT_EQ(word(1, mm::header::kNext), hm::model_header_offset(kNumberOverlays));
+    EXPECT_EQ(word(kNumberOverlays, mm::header::kNext), hm::model_header_offset(1));
+    EXPECT_EQ(word(kNumberOverlays, mm::header::kNumber), kNumberOverlays);
+    EXPECT_EQ(word(kNumberOverlays, mm::header::kOverlays), 2);
     EXPECT_EQ(word(1, mm::header::kOverlays), 0);
-    EXPECT_EQ(hm::get_text(vir.subspan(hm::model_header_offset(kNumber) + mm::header::kDdn - 1, 1), 8), "TESTLIB");
-    EXPECT_EQ(hm::get_text(vir.subspan(hm::model_header_offset(kNumber) + mm::header::kTitle - 1, 9), 72),
+    EXPECT_EQ(hm::get_text(vir.subspan(hm::model_header_offset(kNumberOverlays) + mm::header::kDdn - 1, 1), 8), "TESTLIB");
+    EXPECT_EQ(hm::get_text(vir.subspan(hm::model_header_offset(kNumberOverlays) + mm::header::kTitle - 1, 9), 72),
               "A title");
     int ier = 0;
-    ASSERT_EQ(giuchg(&kNumber, &ier), 0);
-    EXPECT_EQ(hm::decale(25), hm::model_header_offset(kNumber));
-    EXPECT_EQ(hm::decale(26), hm::model_header_offset(kNumber));
+    ASSERT_EQ(giuchg(&kNumberOverlays, &ier), 0);
+    EXPECT_EQ(hm::decale(25), hm::model_header_offset(kNumberOverlays));
+    EXPECT_EQ(hm::decale(26), hm::model_header_offset(kNumberOverlays));
     // Another model in the slot has a name of its own.
-    hm::remove(kNumber);
-    hm::put(kNumber, hm::make_model(1000.0, 1.0));
+    hm::remove(kNumberOverlays);
+    hm::put(kNumberOverlays, hm::make_model(1000.0, 1.0));
     const auto again = mm::vir();
-    EXPECT_EQ(hm::get_text(again.subspan(hm::model_header_offset(kNumber) + mm::header::kDdn - 1, 1), 8), "");
+    EXPECT_EQ(hm::get_text(again.subspan(hm::model_header_offset(kNumberOverlays) + mm::header::kDdn - 1, 1), 8), "");
 }
 
 }  // namespace

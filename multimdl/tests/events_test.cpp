@@ -5,7 +5,13 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::events;
+using mmdl_test::evtswpx;
+using mmdl_test::install_event_routine;
+using mmdl_test::popevt;
+using mmdl_test::set_variable;
+using mmdl_test::swpdem;
+using mmdl_test::variable;
 
 constexpr int kEventsOff = 78;
 
@@ -75,22 +81,22 @@ TEST_F(SessionTest, EventRoutineErrorFailsUnlessWithdrawn) {
 
 // ---- swap events
 
-struct Swap {
+struct SwapEvents {
     int number = 0, overlay = 0;
     std::string event;
     std::array<double, 12> placement{};
 };
-std::vector<Swap>& swaps() {
-    static std::vector<Swap> s;
+std::vector<SwapEvents>& swaps_events() {
+    static std::vector<SwapEvents> s;
     return s;
 }
 int swap_failure = 0;
 
 extern "C" int fake_evtswp(const int* number, const char* event, const int* overlay, const double* placement,
                            int* ier) {
-    Swap s{*number, *overlay, std::string(event, 10), {}};
+    SwapEvents s{*number, *overlay, std::string(event, 10), {}};
     std::copy(placement, placement + 12, s.placement.begin());
-    swaps().push_back(s);
+    swaps_events().push_back(s);
     *ier = swap_failure;
     return swap_failure != 0;
 }
@@ -99,7 +105,7 @@ class SwapTest : public SessionTest {
   protected:
     void SetUp() override {
         SessionTest::SetUp();
-        swaps().clear();
+        swaps_events().clear();
         swap_failure = 0;
         // Three registered modules; the second has no swap routine.
         for (const char* m : {"SWAPA", "SWAPB", "SWAPC"}) host::mmsession::register_daemon("MDLSWAP", m);
@@ -123,13 +129,13 @@ class SwapTest : public SessionTest {
 TEST_F(SwapTest, SwapReachesEveryRegisteredModuleWithASwapRoutine) {
     for (const auto& [phase, name] : {std::pair{0, "SWAP_BEFOR"}, std::pair{1, "SWAP_AFTER"}}) {
         SCOPED_TRACE(name);
-        swaps().clear();
+        swaps_events().clear();
         int called = -1, ier = -1;
         EXPECT_EQ(swap(phase, &called, &ier), 0);
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(called, 2);
-        ASSERT_EQ(swaps().size(), 2u);
-        for (const Swap& s : swaps()) {
+        ASSERT_EQ(swaps_events().size(), 2u);
+        for (const SwapEvents& s : swaps_events()) {
             EXPECT_EQ(s.event, name);
             EXPECT_EQ(s.number, 5);
             EXPECT_EQ(s.overlay, 2);
@@ -147,10 +153,10 @@ TEST_F(SwapTest, AModuleNameTooLongReachesNoModule) {
     EXPECT_EQ(swpdem("SWAPAAAAB", &value, &reached, &ier, 9), 0);
     EXPECT_EQ(reached, 0);
     EXPECT_EQ(ier, 0);
-    EXPECT_TRUE(swaps().empty());
+    EXPECT_TRUE(swaps_events().empty());
     EXPECT_EQ(swpdem("SWAPAAAA ", &value, &reached, &ier, 9), 0);
     EXPECT_EQ(reached, 1);
-    EXPECT_EQ(swaps().size(), 1u);
+    EXPECT_EQ(swaps_events().size(), 1u);
     host::binder::unregister_module("SWAPAAAA");
 }
 
@@ -159,7 +165,7 @@ TEST_F(SwapTest, OtherPhasePostsNothing) {
     EXPECT_EQ(swap(2, &called, &ier), 0);
     EXPECT_EQ(called, 0);
     EXPECT_EQ(ier, 0);
-    EXPECT_TRUE(swaps().empty());
+    EXPECT_TRUE(swaps_events().empty());
 }
 
 TEST_F(SwapTest, FailingSwapRoutineOrDaemonServiceFailsTheSwap) {
@@ -169,7 +175,7 @@ TEST_F(SwapTest, FailingSwapRoutineOrDaemonServiceFailsTheSwap) {
     };
     for (const Case& c : {Case{"swap routine", 756, 0, 1}, Case{"daemon service", 0, 790, 0}}) {
         SCOPED_TRACE(c.what);
-        swaps().clear();
+        swaps_events().clear();
         guerjo();
         swap_failure = c.routine_error;
         if (c.daemon_fault) host::journal::fail("DEMONS", c.daemon_fault);
@@ -177,7 +183,7 @@ TEST_F(SwapTest, FailingSwapRoutineOrDaemonServiceFailsTheSwap) {
         EXPECT_EQ(swap(0, &called, &ier), 1);
         EXPECT_EQ(ier, c.routine_error + c.daemon_fault);
         // The first module's failure stops the round.
-        EXPECT_EQ(static_cast<int>(swaps().size()), c.reached);
+        EXPECT_EQ(static_cast<int>(swaps_events().size()), c.reached);
         EXPECT_EQ(called, 0);
     }
 }

@@ -20,14 +20,19 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::kIdentity;
+using mmdl_test::lines_image;
+using mmdl_test::SceneTest;
+using mmdl_test::set_variable;
+using mmdl_test::variable;
+namespace mm = host::mmsession;
 namespace hm = host::model;
 
-const host::Bound<decltype(g7mrea)> read_model{"MULTIMDL", "G7MREA"};
-const host::Bound<decltype(g7mswa)> swap_in{"MULTIMDL", "G7MSWA"};
-const host::Bound<decltype(g7madr)> address{"MULTIMDL", "G7MADR"};
+const host::Bound<decltype(g7mrea)> read_model_addressing{"MULTIMDL", "G7MREA"};
+const host::Bound<decltype(g7mswa)> swap_in_addressing{"MULTIMDL", "G7MSWA"};
+const host::Bound<decltype(g7madr)> address_addressing{"MULTIMDL", "G7MADR"};
 
-constexpr int kNumber = 5;
+constexpr int kNumberAddressing = 5;
 
 int lines_of(int n) {
     const hm::Model* m = hm::slot(n);
@@ -75,14 +80,14 @@ class ModelAddressing : public SceneTest {
         mdaend(&area_, &ier);
         SceneTest::TearDown();
     }
-    // Reads a stored model of n lines into the work area of kNumber; its model object.
+    // Reads a stored model of n lines into the work area of kNumberAddressing; its model object.
     int read(const std::string& place, int lines, int kind = 0) {
         mm::store("USER", place, lines_image(lines));
         std::string ref = place;
-        int len = int(ref.size()), number = kNumber, model_object = 0, ident_len = 0, ier = 0;
+        int len = int(ref.size()), number = kNumberAddressing, model_object = 0, ident_len = 0, ier = 0;
         const int reuse = 0, draw = 1, image = 0, options[5] = {};
         char ident[80];
-        EXPECT_EQ(read_model(&number, "USER", &len, ref.data(), &reuse, options, kIdentity.data(),
+        EXPECT_EQ(read_model_addressing(&number, "USER", &len, ref.data(), &reuse, options, kIdentity.data(),
                              &draw, &kind, &image, &model_object, &ident_len, ident, &ier, 4,
                              ref.size(), sizeof ident),
                   0)
@@ -100,9 +105,9 @@ class ModelAddressing : public SceneTest {
     int behind() {
         const int first = read("first", 2);
         const int second = read("second", 3, 2);
-        const int image = 0, axis = 0, number = kNumber;
+        const int image = 0, axis = 0, number = kNumberAddressing;
         int ier = 0;
-        EXPECT_EQ(swap_in(&number, &second, &image, &axis, &ier), 0) << host::error_message(ier);
+        EXPECT_EQ(swap_in_addressing(&number, &second, &image, &axis, &ier), 0) << host::error_message(ier);
         return zone_of(first);
     }
     static int memory_lines(int zone) {
@@ -111,7 +116,7 @@ class ModelAddressing : public SceneTest {
         return lines_of(number);
     }
     int run(int zone, std::array<int, 3> mode, int* ier) {
-        return address(&zone, mode.data(), add_line, &area_, ier);
+        return address_addressing(&zone, mode.data(), add_line, &area_, ier);
     }
 
     std::int64_t area_ = 0;
@@ -133,7 +138,7 @@ TEST_F(ModelAddressing, AModelInTheWorkAreaIsChangedThroughATemporaryCopy) {
     set_variable(85, 3);
     const int entry = hm::current();
     for (const Case& c : cases) {
-        const int before = lines_of(kNumber);
+        const int before = lines_of(kNumberAddressing);
         SCOPED_TRACE(testing::Message() << "mode " << c.mode[0] << " status " << c.status);
         give_status = c.status;
         seen = {};
@@ -142,10 +147,10 @@ TEST_F(ModelAddressing, AModelInTheWorkAreaIsChangedThroughATemporaryCopy) {
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(seen.calls, 1);
         EXPECT_EQ(seen.number, mmdl::kTemporaryMarker);
-        EXPECT_NE(seen.current, kNumber) << "the routine works on the copy";
+        EXPECT_NE(seen.current, kNumberAddressing) << "the routine works on the copy";
         EXPECT_EQ(seen.variable, 3 | 64);
         EXPECT_EQ(variable(85), 3);
-        EXPECT_EQ(lines_of(kNumber), before + c.added);
+        EXPECT_EQ(lines_of(kNumberAddressing), before + c.added);
         EXPECT_EQ(hm::current(), entry);
         EXPECT_EQ(mm::open_temporaries(), 0);
         EXPECT_EQ(mm::open_brackets(), 0);
@@ -171,12 +176,12 @@ TEST_F(ModelAddressing, AConsultingRoutineWorksOnTheModelItself) {
     host::journal::record(true);
     set_variable(85, 1);
     int ier = 0;
-    const int before = lines_of(kNumber);
+    const int before = lines_of(kNumberAddressing);
     ASSERT_EQ(run(zone, {1, 0, 0}, &ier), 0) << host::error_message(ier);
-    EXPECT_EQ(seen.number, kNumber);
-    EXPECT_EQ(seen.current, kNumber);
+    EXPECT_EQ(seen.number, kNumberAddressing);
+    EXPECT_EQ(seen.current, kNumberAddressing);
     EXPECT_EQ(seen.variable, 1) << "no temporary, no bit";
-    EXPECT_EQ(lines_of(kNumber), before + 1);
+    EXPECT_EQ(lines_of(kNumberAddressing), before + 1);
     EXPECT_EQ(host::journal::count("TEMPCRE") + host::journal::count("TEMPDEL"), 0);
 
     // Outside the work area: the consult marker, the model loaded from its reference and freed.
@@ -217,7 +222,7 @@ TEST_F(ModelAddressing, AModelOutsideTheWorkAreaIsLoadedAndFreed) {
 
 TEST_F(ModelAddressing, ModeFiveKeepsTheTemporaryAndNamesItInTheArea) {
     const int zone = zone_of(read("kept", 1));
-    const int before = lines_of(kNumber);
+    const int before = lines_of(kNumberAddressing);
     int ier = 0;
     ASSERT_EQ(run(zone, {5, 10, 10}, &ier), 0) << host::error_message(ier);
     ASSERT_EQ(mm::open_temporaries(), 1);
@@ -227,7 +232,7 @@ TEST_F(ModelAddressing, ModeFiveKeepsTheTemporaryAndNamesItInTheArea) {
     ASSERT_EQ(found, 1);
     const int temporary = std::stoi(std::string(value, sizeof value));
     EXPECT_EQ(lines_of(temporary), before + 1);
-    EXPECT_EQ(lines_of(kNumber), before + 1);
+    EXPECT_EQ(lines_of(kNumberAddressing), before + 1);
     ASSERT_EQ(tempdel(&temporary, &ier), 0);
 
     // A temporary the area cannot name is not kept.
@@ -239,7 +244,7 @@ TEST_F(ModelAddressing, ModeFiveKeepsTheTemporaryAndNamesItInTheArea) {
 
 TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
     const int zone = zone_of(read("refused", 1));
-    const int before = lines_of(kNumber);
+    const int before = lines_of(kNumberAddressing);
     struct Case {
         const char* what;
         std::vector<int> record;  // record 2 of the zone object, empty: none
@@ -251,7 +256,7 @@ TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
     };
     const auto saved = mm::record_ints(zone, 2);
     // Entered from a drawing model: every exit makes it current again.
-    const int entry = kNumber;
+    const int entry = kNumberAddressing;
     ASSERT_EQ(mdlswa(&entry), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,7 +269,7 @@ TEST_F(ModelAddressing, ZoneObjectsThatCannotBeAddressedAreRefused) {
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(host::gmacer().int_at(host::gm::kInts), c.param);
         EXPECT_EQ(seen.calls, 0);
-        EXPECT_EQ(lines_of(kNumber), before);
+        EXPECT_EQ(lines_of(kNumberAddressing), before);
         EXPECT_EQ(hm::current(), entry);
         EXPECT_EQ(mm::open_temporaries(), 0);
         EXPECT_EQ(mm::open_brackets(), 0);

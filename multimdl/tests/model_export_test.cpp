@@ -33,12 +33,7 @@ constexpr const char* kDrawing =
     "dline 0 10 10 0 layer=7\n"
     "dcircle 5 5 2 0 360\n";
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using mmdl_test::slurp;
 
 // What a command prints, its errors with it.
 std::string output(const std::string& command) {
@@ -226,8 +221,6 @@ TEST_F(ModelExport, AFailedPreparationWritesNothing) {
     EXPECT_TRUE(fs::exists(dir_ / "plan.wrl"));
     EXPECT_FALSE(fs::exists(dir_ / "plan.dxf"));
 }
-
-}  // namespace
 
 // The multi-model API's write of a model read into the work area: a file reference is written by
 // the type its name ends in, through the same export.
@@ -439,3 +432,5 @@ TEST_F(ApiWrite, AFailingCallOfTheWriteLeavesTheSessionAsItWas) {
         }
     }
 }
+
+}  // namespace

@@ -9,29 +9,36 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::born;
+using mmdl_test::ev;
+using mmdl_test::events;
+using mmdl_test::Placement;
+using mmdl_test::Scene;
+using mmdl_test::SceneTest;
+using mmdl_test::shifted;
+namespace mm = host::mmsession;
 
-constexpr int kNumber = 3;
+constexpr int kNumberChange = 3;
 
 inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, int*, int*)>
     mdlochg{"MULTIMDL", "MDLOCHG"};
-inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs{"MULTIMDL", "MDLAXS"};
+inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs_change{"MULTIMDL", "MDLAXS"};
 
-struct Swap {
+struct SwapChange {
     int number, overlay;
     std::string event;
     Placement placement;
 };
-std::vector<Swap>& swaps() {
-    static std::vector<Swap> s;
+std::vector<SwapChange>& swaps_change() {
+    static std::vector<SwapChange> s;
     return s;
 }
 
 extern "C" int change_evtswp(const int* number, const char* event, const int* overlay, const double* placement,
                              int* ier) {
-    Swap s{*number, *overlay, std::string(event, 10), {}};
+    SwapChange s{*number, *overlay, std::string(event, 10), {}};
     std::copy(placement, placement + 12, s.placement.begin());
-    swaps().push_back(s);
+    swaps_change().push_back(s);
     *ier = 0;
     return 0;
 }
@@ -40,10 +47,10 @@ class ModelObjectChangeTest : public SceneTest {
   protected:
     void SetUp() override {
         SceneTest::SetUp();
-        swaps().clear();
+        swaps_change().clear();
         host::mmsession::register_daemon("MDLSWAP", "SWAPA");
         host::binder::register_routine("SWAPA", "EVTSWP", reinterpret_cast<void*>(&change_evtswp));
-        host::model::put(kNumber, host::model::make_model(1000.0, 1.0));
+        host::model::put(kNumberChange, host::model::make_model(1000.0, 1.0));
         visu = scene.visu();
         a = scene.model_object(shifted(10, 0, 0));
         b = scene.model_object(shifted(0, 5, 0));
@@ -56,7 +63,7 @@ class ModelObjectChangeTest : public SceneTest {
     }
     void show() {
         int ier = 0;
-        ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+        ASSERT_EQ(born(kNumberChange, visu, a, &ier), 0) << host::error_message(ier);
         events().clear();
     }
     int change(int mo, std::vector<int> action, int image, int axis, int* shown, int* ier) {
@@ -72,15 +79,15 @@ TEST_F(ModelObjectChangeTest, AddedOverlayPostsTheChangeButNoSwap) {
     int shown = -1, ier = -1;
     ASSERT_EQ(change(c, {2}, 1, 1, &shown, &ier), 0) << host::error_message(ier);
     EXPECT_EQ(shown, 1);
-    const auto loaded = mm::loaded(kNumber);
+    const auto loaded = mm::loaded(kNumberChange);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->active, a);
     ASSERT_EQ(loaded->overlays.size(), 2u);
     EXPECT_EQ(loaded->overlays[1].model_object, c);
     ASSERT_GE(events().size(), 2u);
-    EXPECT_EQ(events().front(), ev("BEF_VARR", kNumber, visu));
-    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
-    EXPECT_TRUE(swaps().empty());
+    EXPECT_EQ(events().front(), ev("BEF_VARR", kNumberChange, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumberChange, visu));
+    EXPECT_TRUE(swaps_change().empty());
     EXPECT_EQ(mm::record_ints(visu, 2), std::vector<int>{-1});
 }
 
@@ -92,7 +99,7 @@ TEST_F(ModelObjectChangeTest, LoadWarningIsPostedAndTheChangeGoesOn) {
     int shown = -1, ier = -1;
     ASSERT_EQ(change(c, {2}, 0, 0, &shown, &ier), 0) << host::error_message(ier);
     EXPECT_EQ(ier, 0);
-    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumberChange, visu));
     EXPECT_EQ(mm::posted_warnings(), std::vector<int>{282});
 }
 
@@ -104,13 +111,13 @@ TEST_F(ModelObjectChangeTest, PassiveModelNotLoadedIsWarnedOnce) {
     int shown = -1, ier = -1;
     ASSERT_EQ(change(b, {-2}, 0, 0, &shown, &ier), 0) << host::error_message(ier);
     EXPECT_EQ(ier, 0);
-    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumberChange, visu));
     EXPECT_EQ(mm::posted_warnings(), std::vector<int>{285});
 }
 
 TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAxis) {
     show();
-    const int n = kNumber;
+    const int n = kNumberChange;
     int ier = 0;
     // A window whose origin and eye the old active model's placement carries, and an axis of its own.
     const std::array<double, 13> window{2, 1, 1, 1, 0, 0, 1, 0, 1, 0, 4, 4, 40};
@@ -125,19 +132,19 @@ TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAx
 
     int shown = -1;
     ASSERT_EQ(change(b, {6, -2, 0, 0, 0, 0}, 1, 1, &shown, &ier), 0) << host::error_message(ier);
-    const auto loaded = mm::loaded(kNumber);
+    const auto loaded = mm::loaded(kNumberChange);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->active, b);
 
-    ASSERT_EQ(swaps().size(), 2u);
-    EXPECT_EQ(swaps()[0].event, "SWAP_BEFOR");
-    EXPECT_EQ(swaps()[0].number, kNumber);
-    EXPECT_EQ(swaps()[0].overlay, 1);
-    EXPECT_EQ(swaps()[1].event, "SWAP_AFTER");
-    EXPECT_EQ(swaps()[1].overlay, Scene::overlay_of(la));
-    EXPECT_EQ(swaps()[1].placement, swaps()[0].placement);
-    EXPECT_EQ(events().front(), ev("BEF_VARR", kNumber, visu));
-    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    ASSERT_EQ(swaps_change().size(), 2u);
+    EXPECT_EQ(swaps_change()[0].event, "SWAP_BEFOR");
+    EXPECT_EQ(swaps_change()[0].number, kNumberChange);
+    EXPECT_EQ(swaps_change()[0].overlay, 1);
+    EXPECT_EQ(swaps_change()[1].event, "SWAP_AFTER");
+    EXPECT_EQ(swaps_change()[1].overlay, Scene::overlay_of(la));
+    EXPECT_EQ(swaps_change()[1].placement, swaps_change()[0].placement);
+    EXPECT_EQ(events().front(), ev("BEF_VARR", kNumberChange, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumberChange, visu));
 
     // The window's points went through the old active model's placement (10 along x).
     std::array<double, 4 * 13> got{};
@@ -155,7 +162,7 @@ TEST_F(ModelObjectChangeTest, SwapPostsItsSwapEventsInOrderAndCarriesScreenAndAx
     const int kept_mode = 2;
     int found = 0, fixed = -1;
     std::array<double, 12> kept{};
-    ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+    ASSERT_EQ(mdlaxs_change(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(fixed, 0);
 }
@@ -176,7 +183,7 @@ TEST_F(ModelObjectChangeTest, SwapKeepsTheAxisWhereItStoodInTheWorkArea) {
         SetUp();
         mm::write_record(a, 2, {}, c.old_placement);
         show();
-        const int n = kNumber;
+        const int n = kNumberChange;
         int ier = 0, axis = 0;
         const double o[3] = {1, 2, 3}, x[3] = {0, 1, 0}, y[3] = {-1, 0, 0};
         const int subtype = 0;
@@ -187,7 +194,7 @@ TEST_F(ModelObjectChangeTest, SwapKeepsTheAxisWhereItStoodInTheWorkArea) {
         const int kept_mode = 2;
         int found = 0, fixed = -1;
         std::array<double, 12> kept{};
-        ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+        ASSERT_EQ(mdlaxs_change(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
         ASSERT_EQ(found, 1) << c.what;
         for (std::size_t i = 0; i < 12; ++i) EXPECT_NEAR(kept[i], c.kept[i], 1e-12) << c.what << " term " << i + 1;
         TearDown();
@@ -198,14 +205,14 @@ TEST_F(ModelObjectChangeTest, SwapKeepsTheAxisWhereItStoodInTheWorkArea) {
 // The old model's own axes, which have no element, are carried as the other axes are.
 TEST_F(ModelObjectChangeTest, SwapCarriesTheModelsOwnAxes) {
     show();
-    const int n = kNumber;
+    const int n = kNumberChange;
     int shown = -1, ier = 0;
     ASSERT_EQ(change(b, {-2}, 0, 1, &shown, &ier), 0) << host::error_message(ier);
-    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumber, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_OK", kNumberChange, visu));
     const int kept_mode = 2;
     int found = 0, fixed = -1;
     std::array<double, 12> kept{};
-    ASSERT_EQ(mdlaxs(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
+    ASSERT_EQ(mdlaxs_change(&n, &kept_mode, &found, kept.data(), &fixed, &ier), 0);
     ASSERT_EQ(found, 1);
     // A's axes at 10 along x stand at (10, -5, 0) of B, which lies 5 along y.
     const std::array<double, 12> want{1, 0, 0, 0, 1, 0, 0, 0, 1, 10, -5, 0};
@@ -232,7 +239,7 @@ TEST_F(ModelObjectChangeTest, RefusedChangesLeaveTheVisuObjectAsItWas) {
     int shown = -1, ier = 0;
     EXPECT_EQ(change(a, {-2}, 0, 0, &shown, &ier), 1);
     EXPECT_EQ(ier, 6324);
-    EXPECT_EQ(events().back(), ev("AFT_V_KO", kNumber, visu));
+    EXPECT_EQ(events().back(), ev("AFT_V_KO", kNumberChange, visu));
 }
 
 // A host failure after the change was announced posts its failure before the failure exit.
@@ -245,8 +252,8 @@ TEST_F(ModelObjectChangeTest, InjectedFailuresAfterTheAnnouncementPostItsFailure
         EXPECT_EQ(change(b, {-2}, 1, 1, &shown, &ier), 1) << routine;
         EXPECT_EQ(ier, 4321) << routine;
         ASSERT_FALSE(events().empty()) << routine;
-        EXPECT_EQ(events().front(), ev("BEF_VARR", kNumber, visu)) << routine;
-        EXPECT_EQ(events().back(), ev("AFT_V_KO", kNumber, visu)) << routine;
+        EXPECT_EQ(events().front(), ev("BEF_VARR", kNumberChange, visu)) << routine;
+        EXPECT_EQ(events().back(), ev("AFT_V_KO", kNumberChange, visu)) << routine;
         EXPECT_EQ(host::mmsession::open_brackets(), 0) << routine;
         TearDown();
     }

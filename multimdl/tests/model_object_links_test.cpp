@@ -3,9 +3,22 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::born;
+using mmdl_test::ev;
+using mmdl_test::events;
+using mmdl_test::kIdentity;
+using mmdl_test::kill;
+using mmdl_test::mdlkchk;
+using mmdl_test::mdlocre;
+using mmdl_test::mdlodel;
+using mmdl_test::mdlolnk;
+using mmdl_test::Placement;
+using mmdl_test::Scene;
+using mmdl_test::SceneTest;
+using mmdl_test::shifted;
+namespace mm = host::mmsession;
 
-constexpr int kNumber = 5;
+constexpr int kNumberLinks = 5;
 
 class ModelObjectLinksTest : public SceneTest {
   protected:
@@ -73,8 +86,8 @@ TEST_F(ModelObjectLinksTest, CreatedModelsLoadAndDeleteEndToEnd) {
     const int a = created(visu, kIdentity);
     const int b = created(visu, shifted(0, 0, 2));
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
-    const auto m = mm::loaded(kNumber);
+    ASSERT_EQ(born(kNumberLinks, visu, a, &ier), 0) << host::error_message(ier);
+    const auto m = mm::loaded(kNumberLinks);
     ASSERT_TRUE(m);
     ASSERT_EQ(m->overlays.size(), 1u);
     EXPECT_EQ(*m->overlays[0].moved, shifted(0, 0, 2));
@@ -93,16 +106,16 @@ TEST_F(ModelObjectLinksTest, DeletingAnOverlayRenumbersTheOnesBehindAndTellsOfTh
     std::vector<int> o;
     for (int i = 0; i < 4; ++i) o.push_back(created(visu, kIdentity));
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(born(kNumberLinks, visu, a, &ier), 0) << host::error_message(ier);
     events().clear();
     const int mode = 0;
     ASSERT_EQ(mdlodel(&visu, &o[1], &mode, &ier), 0) << host::error_message(ier);
-    EXPECT_EQ(events(), (std::vector<std::string>{ev("BEF_DROP", kNumber, o[1]), ev("AFT_DROP", kNumber, o[1])}));
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("BEF_DROP", kNumberLinks, o[1]), ev("AFT_DROP", kNumberLinks, o[1])}));
     EXPECT_FALSE(mm::object_live(o[1]));
     EXPECT_EQ(Scene::overlay_of(link_of(o[0], visu)), 1);
     EXPECT_EQ(Scene::overlay_of(link_of(o[2], visu)), 2);
     EXPECT_EQ(Scene::overlay_of(link_of(o[3], visu)), 3);
-    const auto m = mm::loaded(kNumber);
+    const auto m = mm::loaded(kNumberLinks);
     ASSERT_EQ(m->overlays.size(), 3u);
     EXPECT_EQ(m->overlays[1].model_object, o[2]);
 }
@@ -115,14 +128,14 @@ TEST_F(ModelObjectLinksTest, RemovingAnOverlayAfterAnUnloadRenumbersByTheLinkRec
     std::vector<int> o;
     for (int i = 0; i < 3; ++i) o.push_back(created(visu, kIdentity));
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(born(kNumberLinks, visu, a, &ier), 0) << host::error_message(ier);
     ASSERT_EQ(kill(visu, 1, 1, &ier), 0) << host::error_message(ier);
     ASSERT_EQ(Scene::overlay_of(link_of(o[1], visu)), 1);
     const int mode = -1;
     ASSERT_EQ(mdlodel(&visu, &o[1], &mode, &ier), 0) << host::error_message(ier);
     EXPECT_EQ(Scene::overlay_of(link_of(o[0], visu)), -1);
     EXPECT_EQ(Scene::overlay_of(link_of(o[2], visu)), 1);
-    const auto m = mm::loaded(kNumber);
+    const auto m = mm::loaded(kNumberLinks);
     ASSERT_EQ(m->overlays.size(), 1u);
     EXPECT_EQ(m->overlays[0].model_object, o[2]);
 }
@@ -148,7 +161,7 @@ TEST_F(ModelObjectLinksTest, ActiveModelOrOneNotShownIsNotRemoved) {
     const int a = created(visu, kIdentity);
     const int b = created(other, kIdentity);
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    ASSERT_EQ(born(kNumberLinks, visu, a, &ier), 0);
     struct Case {
         const char* what;
         int visu, mo, code;

@@ -4,9 +4,24 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::born;
+using mmdl_test::ev;
+using mmdl_test::events;
+using mmdl_test::install_event_routine;
+using mmdl_test::kIdentity;
+using mmdl_test::kill;
+using mmdl_test::mdlflag;
+using mmdl_test::mdlinst;
+using mmdl_test::mdlkchk;
+using mmdl_test::Placement;
+using mmdl_test::Scene;
+using mmdl_test::SceneTest;
+using mmdl_test::set_variable;
+using mmdl_test::shifted;
+using mmdl_test::variable;
+namespace mm = host::mmsession;
 
-constexpr int kNumber = 3;
+constexpr int kNumberObjects = 3;
 
 class ModelObjectsTest : public SceneTest {
   protected:
@@ -33,9 +48,9 @@ class ModelObjectsTest : public SceneTest {
 TEST_F(ModelObjectsTest, BornLoadsActiveModelAndOverlaysWithTheirPlacements) {
     three_models();
     int ier = -1;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << ier;
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0) << ier;
     EXPECT_EQ(ier, 0);
-    const auto loaded = mm::loaded(kNumber);
+    const auto loaded = mm::loaded(kNumberObjects);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->active, a);
     ASSERT_EQ(loaded->overlays.size(), 2u);
@@ -53,8 +68,8 @@ TEST_F(ModelObjectsTest, BornLoadsActiveModelAndOverlaysWithTheirPlacements) {
     EXPECT_EQ(Scene::overlay_of(lb), 1);
     EXPECT_EQ(Scene::placement_of(lb), kIdentity);
     EXPECT_EQ(Scene::overlay_of(lc), 2);
-    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumber, a), ev("AFT_ADD ", kNumber, b),
-                                                  ev("AFT_ADD ", kNumber, c)}));
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumberObjects, a), ev("AFT_ADD ", kNumberObjects, b),
+                                                  ev("AFT_ADD ", kNumberObjects, c)}));
     expect_cleaned_up();
 }
 
@@ -71,13 +86,13 @@ TEST_F(ModelObjectsTest, OverlayOfATurnedActiveModelIsPlacedInItsCoordinates) {
         lb = scene.link(visu, b);
         int ier = 0;
         if (through_inst) {
-            ASSERT_EQ(mdlinst(&kNumber, &visu, &a, &ier), 0) << ier;
-            ASSERT_EQ(mdlinst(&kNumber, &visu, &b, &ier), 0) << ier;
+            ASSERT_EQ(mdlinst(&kNumberObjects, &visu, &a, &ier), 0) << ier;
+            ASSERT_EQ(mdlinst(&kNumberObjects, &visu, &b, &ier), 0) << ier;
         } else {
-            ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << ier;
+            ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0) << ier;
         }
         EXPECT_EQ(Scene::placement_of(lb), relative) << (through_inst ? "MDLINST" : "MDLBORN");
-        const auto loaded = mm::loaded(kNumber);
+        const auto loaded = mm::loaded(kNumberObjects);
         ASSERT_TRUE(loaded && loaded->overlays.size() == 1 && loaded->overlays[0].moved);
         EXPECT_EQ(*loaded->overlays[0].moved, relative);
         ASSERT_EQ(kill(visu, 0, 1, &ier), 0) << ier;
@@ -93,7 +108,7 @@ TEST_F(ModelObjectsTest, BornTracesItsStepsWhenDebugging) {
         host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
         host::set_debug_switch(true);
     }
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
     {
         host::binder::ModuleScope in(host::binder::block_of("MULTIMDL"));
         host::set_debug_switch(false);
@@ -148,18 +163,18 @@ TEST_F(ModelObjectsTest, TwoModelsOverlaidStayApart) {
 TEST_F(ModelObjectsTest, BornWithoutModelObjectReloadsOverlaysSilently) {
     three_models();
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
     // The passive models out, the active one kept.
     ASSERT_EQ(kill(visu, -1, 1, &ier), 0) << ier;
-    ASSERT_TRUE(mm::loaded(kNumber));
-    EXPECT_TRUE(mm::loaded(kNumber)->overlays.empty());
+    ASSERT_TRUE(mm::loaded(kNumberObjects));
+    EXPECT_TRUE(mm::loaded(kNumberObjects)->overlays.empty());
     EXPECT_EQ(Scene::overlay_of(lb), -1);
     events().clear();
     host::journal::record(true);
-    ASSERT_EQ(born(kNumber, visu, 0, &ier), 0) << ier;
+    ASSERT_EQ(born(kNumberObjects, visu, 0, &ier), 0) << ier;
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(host::journal::count("MDLACT"), 0);
-    EXPECT_EQ(mm::loaded(kNumber)->overlays.size(), 2u);
+    EXPECT_EQ(mm::loaded(kNumberObjects)->overlays.size(), 2u);
     EXPECT_EQ(Scene::overlay_of(lb), 1);
     EXPECT_EQ(Scene::overlay_of(lc), 2);
 }
@@ -175,9 +190,9 @@ TEST_F(ModelObjectsTest, PassiveModelsThatFailGoLastWithAWarning) {
     host::journal::fail("MDLOVL", 756, 1);
     host::journal::fail("MDLOVL", 756, 1);  // the second call from now: p2
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 2);
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 2);
     EXPECT_EQ(ier, 285);
-    const auto m = mm::loaded(kNumber);
+    const auto m = mm::loaded(kNumberObjects);
     ASSERT_TRUE(m);
     EXPECT_EQ(Scene::targets(visu), (std::vector<int>{m->element, a, p3, p2, p1}));
     EXPECT_EQ(Scene::overlay_of(l1), -1);
@@ -185,8 +200,8 @@ TEST_F(ModelObjectsTest, PassiveModelsThatFailGoLastWithAWarning) {
     EXPECT_EQ(Scene::overlay_of(l3), 1);
     EXPECT_EQ(m->warnings, 2);
     EXPECT_EQ(mm::posted_warnings(), std::vector<int>{285});
-    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumber, a), ev("BEF_DROP", kNumber, p1),
-                                                  ev("BEF_DROP", kNumber, p2), ev("AFT_ADD ", kNumber, p3)}));
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumberObjects, a), ev("BEF_DROP", kNumberObjects, p1),
+                                                  ev("BEF_DROP", kNumberObjects, p2), ev("AFT_ADD ", kNumberObjects, p3)}));
     expect_cleaned_up();
 }
 
@@ -205,7 +220,7 @@ TEST_F(ModelObjectsTest, WarningOrFailureWithdrawnByTheHostGivesZero) {
         host::set_withdraw_errors(true);
         host::journal::fail(c.routine, c.code);
         int ier = -1;
-        EXPECT_EQ(born(kNumber, visu, a, &ier), 0);
+        EXPECT_EQ(born(kNumberObjects, visu, a, &ier), 0);
         EXPECT_EQ(ier, 0);
         expect_cleaned_up();
         host::set_withdraw_errors(false);
@@ -239,7 +254,7 @@ TEST_F(ModelObjectsTest, InjectedHostFailuresReachTheFailureExit) {
         host::journal::fail(k.routine, k.expected == mm::err::kNoMetaModel ? 9999 : k.expected, k.nth);
         const int before = mm::failed_brackets();
         int ier = 0;
-        EXPECT_EQ(born(kNumber, visu, a, &ier), 1);
+        EXPECT_EQ(born(kNumberObjects, visu, a, &ier), 1);
         EXPECT_EQ(ier, k.expected);
         EXPECT_EQ(mm::failed_brackets(), before + 1);
         expect_cleaned_up();
@@ -278,14 +293,14 @@ TEST_F(ModelObjectsTest, DamagedRecordsAndUnknownObjectsAreRefused) {
         three_models();
         int ier = 0;
         if (k.kill) {
-            ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+            ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
         }
         if (k.record) mm::write_record(lb, k.record, k.ints, k.doubles);
         if (k.kill) {
             EXPECT_EQ(kill(visu, 0, 0, &ier), 1);
             EXPECT_EQ(variable(31), 0);
         } else {
-            EXPECT_EQ(born(kNumber, k.visu ? k.visu : visu, a, &ier), 1);
+            EXPECT_EQ(born(kNumberObjects, k.visu ? k.visu : visu, a, &ier), 1);
             expect_cleaned_up();
         }
         EXPECT_EQ(ier, k.code);
@@ -326,7 +341,7 @@ TEST_F(ModelObjectsTest, InjectedHostFailuresFailKillAndInst) {
         scene.link(visu, a);
         scene.link(visu, b);
         int ier = 0;
-        ASSERT_EQ(born(kNumber, visu, a, &ier), 0) << host::error_message(ier);
+        ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0) << host::error_message(ier);
         if (k.inst) scene.link(visu, c);
         set_variable(31, 17);
         // For the call by name, the event routine refuses the event: that fails the routine too.
@@ -335,7 +350,7 @@ TEST_F(ModelObjectsTest, InjectedHostFailuresFailKillAndInst) {
             install_event_routine(6326);
         else
             host::journal::fail(k.routine, 9999, k.nth);
-        EXPECT_EQ(k.inst ? mdlinst(&kNumber, &visu, &c, &ier) : kill(visu, 0, 0, &ier, 5), 1);
+        EXPECT_EQ(k.inst ? mdlinst(&kNumberObjects, &visu, &c, &ier) : kill(visu, 0, 0, &ier, 5), 1);
         EXPECT_EQ(ier, event ? 6326 : 9999);
         EXPECT_EQ(variable(31), 17);
         if (std::string(k.routine) == "GIERAS" && k.nth == 7) {
@@ -350,19 +365,19 @@ TEST_F(ModelObjectsTest, InjectedHostFailuresFailKillAndInst) {
 TEST_F(ModelObjectsTest, KillingTheActiveModelDeletesItsObjectsAndDropsTheModel) {
     three_models();
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
-    const int host_model = mm::loaded(kNumber)->element;
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
+    const int host_model = mm::loaded(kNumberObjects)->element;
     int zone_a = 0;
     const int key = mm::kMetaModel;
     gmares(&key, &a, &zone_a, &ier);
     events().clear();
     ASSERT_EQ(kill(visu, 0, 0, &ier), 0) << host::error_message(ier);
     EXPECT_EQ(ier, 0);
-    EXPECT_EQ(events(), (std::vector<std::string>{ev("BEF_DROP", kNumber, c), ev("AFT_DROP", kNumber, c),
-                                                  ev("BEF_DROP", kNumber, b), ev("AFT_DROP", kNumber, b),
-                                                  ev("BEF_DROP", kNumber, a), ev("AFT_DROP", kNumber, a)}));
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("BEF_DROP", kNumberObjects, c), ev("AFT_DROP", kNumberObjects, c),
+                                                  ev("BEF_DROP", kNumberObjects, b), ev("AFT_DROP", kNumberObjects, b),
+                                                  ev("BEF_DROP", kNumberObjects, a), ev("AFT_DROP", kNumberObjects, a)}));
     for (int e : {visu, a, b, c, la, lb, lc, zone_a, host_model}) EXPECT_FALSE(mm::object_live(e)) << e;
-    EXPECT_FALSE(mm::loaded(kNumber));
+    EXPECT_FALSE(mm::loaded(kNumberObjects));
     EXPECT_TRUE(mm::object_live(scene.default_visu));
     EXPECT_EQ(variable(31), 0);
 }
@@ -384,11 +399,11 @@ TEST_F(ModelObjectsTest, KillingOneOverlayRenumbersTheOnesBehind) {
             links.push_back(scene.link(visu, mos.back()));
         }
         int ier = 0;
-        ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+        ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
         const int minus_one = -1;
         mm::write_record(links[3], 3, std::span(&minus_one, 1), kIdentity);
         ASSERT_EQ(kill(visu, 2, mode, &ier), 0) << host::error_message(ier);
-        const auto m = mm::loaded(kNumber);
+        const auto m = mm::loaded(kNumberObjects);
         ASSERT_EQ(m->overlays.size(), 3u);
         EXPECT_EQ(m->overlays[1].model_object, mos[2]);
         EXPECT_EQ(mm::object_live(mos[1]), kept);
@@ -406,7 +421,7 @@ TEST_F(ModelObjectsTest, KillingOneOverlayRenumbersTheOnesBehind) {
 TEST_F(ModelObjectsTest, KillingAnOverlayUnloadedBeforeDropsNothing) {
     three_models();
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
     ASSERT_EQ(kill(visu, 1, 1, &ier), 0);
     ASSERT_EQ(Scene::overlay_of(lb), -1);
     ASSERT_EQ(Scene::overlay_of(lc), 1);
@@ -414,7 +429,7 @@ TEST_F(ModelObjectsTest, KillingAnOverlayUnloadedBeforeDropsNothing) {
         SCOPED_TRACE(mode);
         EXPECT_EQ(kill(visu, 1, mode, &ier), 0) << host::error_message(ier);
         EXPECT_EQ(Scene::overlay_of(lc), 1);
-        const auto m = mm::loaded(kNumber);
+        const auto m = mm::loaded(kNumberObjects);
         ASSERT_EQ(m->overlays.size(), 1u);
         EXPECT_EQ(m->overlays[0].model_object, c);
     }
@@ -426,7 +441,7 @@ TEST_F(ModelObjectsTest, KillingAnOverlayUnloadedBeforeDropsNothing) {
 TEST_F(ModelObjectsTest, KillStopsBeforeDeletingWhenAModelObjectIsUsedElsewhere) {
     three_models();
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
     mm::add_relation(mm::make_object(1, 1), b, 3);
     events().clear();
     const auto before = mm::relations(visu);
@@ -437,7 +452,7 @@ TEST_F(ModelObjectsTest, KillStopsBeforeDeletingWhenAModelObjectIsUsedElsewhere)
         EXPECT_EQ(ier, 6327);
         EXPECT_EQ(mm::relations(visu), before);
         for (int e : {a, b, c, la, lb, lc}) EXPECT_TRUE(mm::object_live(e)) << e;
-        EXPECT_EQ(mm::loaded(kNumber)->overlays.size(), 2u);
+        EXPECT_EQ(mm::loaded(kNumberObjects)->overlays.size(), 2u);
         EXPECT_TRUE(events().empty());
     }
 }
@@ -454,7 +469,7 @@ TEST_F(ModelObjectsTest, VariablesTheHostCannotReadAreLeftAsTheyWere) {
         set_variable(number, kept);
         host::journal::fail("LDMVDYN", 9999, 1, std::to_string(number));
         int ier = 0;
-        EXPECT_EQ(in_born ? born(kNumber, visu, a, &ier) : kill(visu, 0, 1, &ier, 5), 0);
+        EXPECT_EQ(in_born ? born(kNumberObjects, visu, a, &ier) : kill(visu, 0, 1, &ier, 5), 0);
         host::journal::reset();
         EXPECT_EQ(variable(number), kept);
     }
@@ -474,13 +489,13 @@ TEST_F(ModelObjectsTest, InstFailingAfterTheLoadLeavesNoOverlay) {
         b = scene.model_object(shifted(0, 1, 0));
         scene.link(visu, a);
         int ier = 0;
-        ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+        ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
         lb = scene.link(visu, b);
         host::journal::fail(routine, 9999);
-        EXPECT_EQ(mdlinst(&kNumber, &visu, &b, &ier), 1);
+        EXPECT_EQ(mdlinst(&kNumberObjects, &visu, &b, &ier), 1);
         EXPECT_EQ(ier, 9999);
         host::journal::reset();
-        EXPECT_TRUE(mm::loaded(kNumber)->overlays.empty());
+        EXPECT_TRUE(mm::loaded(kNumberObjects)->overlays.empty());
         EXPECT_EQ(Scene::overlay_of(lb), -1);
     }
 }
@@ -488,7 +503,7 @@ TEST_F(ModelObjectsTest, InstFailingAfterTheLoadLeavesNoOverlay) {
 TEST_F(ModelObjectsTest, KillRefusesWhatIsNotAVisuObjectOrOutOfRange) {
     three_models();
     int ier = 0;
-    ASSERT_EQ(born(kNumber, visu, a, &ier), 0);
+    ASSERT_EQ(born(kNumberObjects, visu, a, &ier), 0);
     const int not_visu = mm::make_object(40, 1, 3);
     mm::add_relation(not_visu, not_visu, 5);
     const int bad_owner = mm::make_object(40, 3, 3);
@@ -554,22 +569,22 @@ TEST_F(ModelObjectsTest, InstActivatesThenAddsOverlays) {
     la = scene.link(visu, a);
     lb = scene.link(visu, b);
     int ier = -1;
-    ASSERT_EQ(mdlinst(&kNumber, &visu, &a, &ier), 0) << ier;
-    auto m = mm::loaded(kNumber);
+    ASSERT_EQ(mdlinst(&kNumberObjects, &visu, &a, &ier), 0) << ier;
+    auto m = mm::loaded(kNumberObjects);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->active, a);
     EXPECT_EQ(Scene::overlay_of(la), 0);
     EXPECT_EQ(Scene::placement_of(la), kIdentity);
-    ASSERT_EQ(mdlinst(&kNumber, &visu, &b, &ier), 0) << ier;
-    m = mm::loaded(kNumber);
+    ASSERT_EQ(mdlinst(&kNumberObjects, &visu, &b, &ier), 0) << ier;
+    m = mm::loaded(kNumberObjects);
     ASSERT_EQ(m->overlays.size(), 1u);
     EXPECT_EQ(m->overlays[0].model_object, b);
     EXPECT_EQ(Scene::overlay_of(lb), 1);
     EXPECT_EQ(Scene::placement_of(lb), shifted(0, 3, 0));
     EXPECT_EQ(Scene::targets(visu), (std::vector<int>{m->element, a, b}));
-    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumber, a), ev("AFT_ADD ", kNumber, b)}));
+    EXPECT_EQ(events(), (std::vector<std::string>{ev("AFT_ADD ", kNumberObjects, a), ev("AFT_ADD ", kNumberObjects, b)}));
     // The active model cannot be added again.
-    EXPECT_EQ(mdlinst(&kNumber, &visu, &a, &ier), 1);
+    EXPECT_EQ(mdlinst(&kNumberObjects, &visu, &a, &ier), 1);
     EXPECT_EQ(ier, 280);
 }
 

@@ -18,15 +18,19 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::events;
+using mmdl_test::install_event_routine;
+using mmdl_test::lines_image;
+using mmdl_test::set_variable;
+using mmdl_test::variable;
 namespace mm = host::mmsession;
 namespace hm = host::model;
 namespace fs = std::filesystem;
 
-const host::Bound<decltype(mrefcre)> create{"MULTIMDL", "MREFCRE"};
-const host::Bound<decltype(mrefwri)> write{"MULTIMDL", "MREFWRI"};
+const host::Bound<decltype(mrefcre)> create_refs{"MULTIMDL", "MREFCRE"};
+const host::Bound<decltype(mrefwri)> write_refs{"MULTIMDL", "MREFWRI"};
 const host::Bound<decltype(mrefext)> extend{"MULTIMDL", "MREFEXT"};
-const host::Bound<decltype(mrefadr)> address{"MULTIMDL", "MREFADR"};
+const host::Bound<decltype(mrefadr)> address_refs{"MULTIMDL", "MREFADR"};
 const host::Bound<decltype(gizdeno)> clean{"MULTIMDL", "GIZDENO"};
 const host::Bound<decltype(mdlsxa)> set_axis{"MULTIMDL", "MDLSXA"};
 const host::Bound<decltype(mdlaxs)> read_axis{"MULTIMDL", "MDLAXS"};
@@ -38,7 +42,7 @@ int models_held() {
     return count;
 }
 
-std::string field(int zone, int item, const std::string& key) {
+std::string field_refs(int zone, int item, const std::string& key) {
     for (const auto& [k, v] : mm::description(zone, item))
         if (k == key) return v;
     return "<none>";
@@ -70,12 +74,12 @@ class ModelReferencesTest : public SessionTest {
     int made(const std::string& method, const std::string& where, int* ier, int buffer = 1) {
         const int len = int(where.size()), reuse = 0, memory[3] = {0, 0, 0};
         int zone = -1;
-        const int r = create(method.data(), &len, where.data(), &reuse, memory, &buffer, &zone, ier, 4, where.size());
+        const int r = create_refs(method.data(), &len, where.data(), &reuse, memory, &buffer, &zone, ier, 4, where.size());
         return r == 0 ? zone : -r;
     }
     int written(int zone, const std::string& method, const std::string& where, int option, int* ier) {
         const int len = int(where.size()), number = 0;
-        return write(&zone, &number, method.data(), &len, where.data(), &option, ier, 4, where.size());
+        return write_refs(&zone, &number, method.data(), &len, where.data(), &option, ier, 4, where.size());
     }
     fs::path dir_;
 };
@@ -104,8 +108,8 @@ TEST_F(ModelReferencesTest, AModelOfEachMethodIsReadFromItsPlaceAndWrittenToItsN
         const auto model = hm::read_image(*back, &why);
         ASSERT_TRUE(model) << why;
         EXPECT_EQ(hm::next_element(*model, hm::next_element(*model, hm::next_element(*model, 0, 2), 2), 2) != 0, true);
-        EXPECT_EQ(field(zone, 20, "REF"), to);
-        EXPECT_EQ(field(zone, 25, "REF"), "<none>");
+        EXPECT_EQ(field_refs(zone, 20, "REF"), to);
+        EXPECT_EQ(field_refs(zone, 25, "REF"), "<none>");
         // The zone object first, then the number of the model written.
         EXPECT_EQ(events(), std::vector<std::string>{"AFT_WRIT " + std::to_string(zone) + " " +
                                                      std::to_string(mm::record_ints(zone, 401).at(5))});
@@ -122,8 +126,8 @@ TEST_F(ModelReferencesTest, ACopyLeavesTheOriginAndPostsNothing) {
     events().clear();
     ASSERT_EQ(written(zone, "FILX", to, 0, &ier), 0) << host::error_message(ier);
     EXPECT_TRUE(fs::exists(to));
-    EXPECT_EQ(field(zone, 20, "REF"), from);
-    EXPECT_EQ(field(zone, 3, "REF"), to);
+    EXPECT_EQ(field_refs(zone, 20, "REF"), from);
+    EXPECT_EQ(field_refs(zone, 3, "REF"), to);
     EXPECT_TRUE(events().empty());
 }
 
@@ -138,7 +142,7 @@ TEST_F(ModelReferencesTest, AnExistingFileWithoutOverwriteIsLeftUntouched) {
     EXPECT_EQ(ier, mm::err::kPlaceTaken);
     std::ifstream in(to);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
-    EXPECT_EQ(field(zone, 20, "REF"), from);
+    EXPECT_EQ(field_refs(zone, 20, "REF"), from);
     EXPECT_EQ(mm::open_brackets(), 0);
     EXPECT_EQ(mm::open_descriptor_areas(), 0);
 }
@@ -151,7 +155,7 @@ TEST_F(ModelReferencesTest, NamesWithQuotesAndBlanksAreStoredAsGiven) {
     ASSERT_GT(zone, 0) << host::error_message(ier);
     ASSERT_EQ(written(zone, "USER", to, 0, &ier), 0) << host::error_message(ier);
     EXPECT_TRUE(mm::stored("USER", to).has_value());
-    EXPECT_EQ(field(zone, 20, "REF"), to);
+    EXPECT_EQ(field_refs(zone, 20, "REF"), to);
 }
 
 TEST_F(ModelReferencesTest, AReferenceThatNamesNoModelMakesNoZoneObject) {
@@ -181,7 +185,7 @@ TEST_F(ModelReferencesTest, AHeldZoneObjectIsGivenBackAsItIs) {
     char ref[4];
     std::memcpy(ref, &held, 4);
     int zone = 0, ier = 0;
-    EXPECT_EQ(create("JOBJ", &len, ref, &reuse, memory, &buffer, &zone, &ier, 4, 4), 0);
+    EXPECT_EQ(create_refs("JOBJ", &len, ref, &reuse, memory, &buffer, &zone, &ier, 4, 4), 0);
     EXPECT_EQ(zone, held);
 }
 
@@ -218,7 +222,7 @@ TEST_F(ModelReferencesTest, InjectedHostFailuresLeaveNothingHalfMade) {
         host::journal::fail(routine, 78);
         EXPECT_EQ(written(zone, "USER", "c", 1, &ier), 1);
         EXPECT_EQ(ier, 78);
-        EXPECT_EQ(field(zone, 20, "REF"), "b");
+        EXPECT_EQ(field_refs(zone, 20, "REF"), "b");
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
         EXPECT_EQ(mm::open_brackets(), 0);
     }
@@ -241,7 +245,7 @@ TEST_F(ModelReferencesTest, ADatabaseWriteThatCannotOpenItsSessionWritesNothing)
         EXPECT_EQ(host::journal::count("MDLWRI"), 0) << host::error_message(ier);
         EXPECT_EQ(host::journal::count("MREFMDA"), 0);
         EXPECT_FALSE(mm::stored("DBMS", "axle").has_value());
-        EXPECT_EQ(field(zone, 20, "REF"), "wheel");
+        EXPECT_EQ(field_refs(zone, 20, "REF"), "wheel");
         EXPECT_EQ(mm::open_descriptor_areas(), 0);
     }
 }
@@ -264,14 +268,14 @@ TEST_F(ModelReferencesTest, AReferenceShownInTheWorkAreaIsReusedAndItsModelMadeC
     const int len = int(where.size()), reuse = 1, memory[3] = {}, buffer = 1;
     int again = 0;
     const int last = hm::slot(mm::kMetaModel)->elements();
-    ASSERT_EQ(create("USER", &len, where.data(), &reuse, memory, &buffer, &again, &ier, 4, where.size()), 0);
+    ASSERT_EQ(create_refs("USER", &len, where.data(), &reuse, memory, &buffer, &again, &ier, 4, where.size()), 0);
     EXPECT_EQ(again, zone);
     EXPECT_EQ(hm::current(), number);
     EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last) << "nothing is created";
 
     // A model that cannot be made current fails the reuse with an error of its own.
     host::journal::fail("MDLSWA", 1);
-    EXPECT_EQ(create("USER", &len, where.data(), &reuse, memory, &buffer, &again, &ier, 4, where.size()), 1);
+    EXPECT_EQ(create_refs("USER", &len, where.data(), &reuse, memory, &buffer, &again, &ier, 4, where.size()), 1);
     EXPECT_EQ(ier, mm::err::kNoHostModel);
     EXPECT_EQ(again, 0);
     EXPECT_EQ(hm::slot(mm::kMetaModel)->elements(), last);
@@ -341,7 +345,7 @@ TEST_F(ModelReferencesTest, AZoneObjectNotLoadedIsLoadedWhenAddressed) {
     ASSERT_GT(zone, 0);
     const int none = 0;
     int zone_out = 0, number = 0, current = 0, loaded = 0;
-    ASSERT_EQ(address(&none, &zone, &zone_out, &number, &current, &loaded, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(address_refs(&none, &zone, &zone_out, &number, &current, &loaded, &ier), 0) << host::error_message(ier);
     EXPECT_EQ(zone_out, zone);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(hm::current(), number);
@@ -399,7 +403,7 @@ TEST_F(ModelReferencesTest, AKeptAxisIsLeftOutOfTheWrittenModelAndPutBack) {
     ASSERT_GT(zone, 0);
     const int none = 0;
     int zone_out = 0, number = 0, current = 0, loaded = 0;
-    ASSERT_EQ(address(&none, &zone, &zone_out, &number, &current, &loaded, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(address_refs(&none, &zone, &zone_out, &number, &current, &loaded, &ier), 0) << host::error_message(ier);
     const int before = axis_elements(*hm::slot(number));
     const double turned[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 0};
     const int unfixed = 0;

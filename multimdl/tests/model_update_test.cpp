@@ -15,7 +15,7 @@ namespace hm = host::model;
 
 inline const host::Bound<int(int*)> g7mupt{"MULTIMDL", "G7MUPT"};
 
-constexpr int kRecord = 253;
+constexpr int kRecordUpdate = 253;
 constexpr int kMarkType = 2;  // the kind of element the stored origins carry
 
 // Models 1 and 2 loaded, each shown by a model object of its own zone object (its model memory in
@@ -74,7 +74,7 @@ class ModelUpdateTest : public mmdl_test::SceneTest {
     }
     void out_of_date(int n) const {
         const int state[1] = {1};
-        mm::write_record(zones[n], kRecord, state, {});
+        mm::write_record(zones[n], kRecordUpdate, state, {});
     }
     int zones[3] = {};
 };
@@ -94,8 +94,8 @@ TEST_F(ModelUpdateTest, OnlyModelsWithANewerOriginAreReadAgain) {
         // The work area's model read again is active in its number again.
         EXPECT_EQ(marked(1), c.first);
         // A model read again is up to date: its record goes.
-        EXPECT_FALSE(mm::has_record(zones[1], kRecord));
-        EXPECT_FALSE(mm::has_record(zones[2], kRecord));
+        EXPECT_FALSE(mm::has_record(zones[1], kRecordUpdate));
+        EXPECT_FALSE(mm::has_record(zones[2], kRecordUpdate));
         EXPECT_EQ(mm::open_brackets(), 0);
         TearDown();
     }
@@ -104,11 +104,11 @@ TEST_F(ModelUpdateTest, OnlyModelsWithANewerOriginAreReadAgain) {
 TEST_F(ModelUpdateTest, KeptOrLostStatesAreNotUpdates) {
     for (int state : {2, 3}) {
         const int ints[1] = {state};
-        mm::write_record(zones[2], kRecord, ints, {});
+        mm::write_record(zones[2], kRecordUpdate, ints, {});
         int ier = -1;
         ASSERT_EQ(g7mupt(&ier), 0) << host::error_message(ier);
         EXPECT_FALSE(updated(2));
-        EXPECT_TRUE(mm::has_record(zones[2], kRecord));
+        EXPECT_TRUE(mm::has_record(zones[2], kRecordUpdate));
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(ModelUpdateTest, DamagedOriginFailsAndKeepsTheModel) {
     EXPECT_EQ(g7mupt(&ier), 1);
     EXPECT_EQ(ier, mm::err::kDamagedPlace);
     EXPECT_FALSE(updated(2));
-    EXPECT_TRUE(mm::has_record(zones[2], kRecord));
+    EXPECT_TRUE(mm::has_record(zones[2], kRecordUpdate));
 }
 
 TEST_F(ModelUpdateTest, HostFailuresPassThrough) {

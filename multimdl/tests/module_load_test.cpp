@@ -2,7 +2,9 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::ldm1e;
+using mmdl_test::ldm1i;
+using mmdl_test::ldm1o;
 
 TEST_F(SessionTest, ModuleLoadsByNameWithItsHooks) {
     int ier = 0;

@@ -18,18 +18,21 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::kIdentity;
+using mmdl_test::Scene;
+using mmdl_test::SceneTest;
+namespace mm = host::mmsession;
 namespace hm = host::model;
 
-const host::Bound<decltype(g7mrea)> read_model{"MULTIMDL", "G7MREA"};
-const host::Bound<decltype(g7mswa)> swap_in{"MULTIMDL", "G7MSWA"};
+const host::Bound<decltype(g7mrea)> read_model_api{"MULTIMDL", "G7MREA"};
+const host::Bound<decltype(g7mswa)> swap_in_api{"MULTIMDL", "G7MSWA"};
 const host::Bound<decltype(g7mwri)> write_model{"MULTIMDL", "G7MWRI"};
 const host::Bound<decltype(g7mact)> make_current{"MULTIMDL", "G7MACT"};
 const host::Bound<decltype(g7mtact)> make_active{"MULTIMDL", "G7MTACT"};
 const host::Bound<decltype(g7mtdel)> delete_temporary{"MULTIMDL", "G7MTDEL"};
 
 // A model of n lines, as its file image.
-std::vector<unsigned char> lines(int n) {
+std::vector<unsigned char> lines_api(int n) {
     auto m = hm::make_model(1000.0, 1.0);
     for (int i = 0; i < n; ++i) {
         const double a[3] = {0, double(i), 0}, b[3] = {1, double(i), 0};
@@ -82,7 +85,7 @@ class MultiModelApi : public SceneTest {
         int len = int(ref.size());
         const int reuse = 0, draw = 1, image = 0;
         char ident[80];
-        out.r = read_model(&number_, method.data(), &len, ref.data(), &reuse, options.data(), kIdentity.data(), &draw,
+        out.r = read_model_api(&number_, method.data(), &len, ref.data(), &reuse, options.data(), kIdentity.data(), &draw,
                            &kind, &image, &out.model_object, &out.ident_len, ident, &out.ier, 4, ref.size(),
                            sizeof ident);
         out.ident.assign(ident, sizeof ident);
@@ -90,13 +93,13 @@ class MultiModelApi : public SceneTest {
     }
     int swap(int model_object, int* ier) {
         const int image = 0, axis = 0;
-        return swap_in(&number_, &model_object, &image, &axis, ier);
+        return swap_in_api(&number_, &model_object, &image, &axis, ier);
     }
     int number_ = 5;
 };
 
 TEST_F(MultiModelApi, AModelIsReadIntoTheWorkAreaWithItsIdentifier) {
-    mm::store("USER", "one", lines(1));
+    mm::store("USER", "one", lines_api(1));
     const Read r = read("USER", "one", 2);
     ASSERT_EQ(r.r, 0) << host::error_message(r.ier);
     EXPECT_EQ(r.ier, 0);
@@ -137,7 +140,7 @@ TEST_F(MultiModelApi, AReferenceLongerThanItsTextIsRefused) {
     int len = 400, model_object = -1, ident_len = 0, ier = 0;
     const int reuse = 0, draw = 1, image = 0, kind = 2, options[5] = {};
     char ident[80];
-    EXPECT_EQ(read_model(&number_, "USER", &len, ref.data(), &reuse, options, kIdentity.data(), &draw, &kind, &image,
+    EXPECT_EQ(read_model_api(&number_, "USER", &len, ref.data(), &reuse, options, kIdentity.data(), &draw, &kind, &image,
                          &model_object, &ident_len, ident, &ier, 4, ref.size(), sizeof ident),
               1);
     EXPECT_EQ(ier, mm::err::kBadReference);
@@ -153,7 +156,7 @@ TEST_F(MultiModelApi, ARefusedReadInARolledSessionRestoresIt) {
     rolled(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " kind " << c.kind);
-        mm::store("USER", "rolled", lines(1));
+        mm::store("USER", "rolled", lines_api(1));
         const int before = mm::rolls_restored();
         host::journal::fail("MDLAM", c.code);
         const Read r = read("USER", "rolled", c.kind);
@@ -169,7 +172,7 @@ TEST_F(MultiModelApi, InjectedFailuresOfTheReadReachItsErrorExit) {
     rolled(true);
     for (const char* routine : {"ROLOUT", "GIRIDE", "MDLAM"}) {
         SCOPED_TRACE(routine);
-        mm::store("USER", "failing", lines(1));
+        mm::store("USER", "failing", lines_api(1));
         // The read's own call of the routine is its last one.
         host::journal::reset();
         host::journal::record(true);
@@ -187,8 +190,8 @@ TEST_F(MultiModelApi, InjectedFailuresOfTheReadReachItsErrorExit) {
 }
 
 TEST_F(MultiModelApi, TwoModelsReadAndSwappedKeepTheirElementsApart) {
-    mm::store("USER", "two", lines(2));
-    mm::store("USER", "three", lines(3));
+    mm::store("USER", "two", lines_api(2));
+    mm::store("USER", "three", lines_api(3));
     const Read a = read("USER", "two", 0);
     ASSERT_EQ(a.r, 0) << host::error_message(a.ier);
     const Read b = read("USER", "three", 2);
@@ -244,8 +247,8 @@ TEST_F(MultiModelApi, TwoModelsReadAndSwappedKeepTheirElementsApart) {
 // A replacing read brings the stored model into the number as its active model; the next one
 // takes its place there.
 TEST_F(MultiModelApi, AReplacingReadLoadsTheModelIntoTheNumber) {
-    mm::store("USER", "two", lines(2));
-    mm::store("USER", "four", lines(4));
+    mm::store("USER", "two", lines_api(2));
+    mm::store("USER", "four", lines_api(4));
     const Read a = read("USER", "two", -1);
     ASSERT_EQ(a.r, 0) << host::error_message(a.ier);
     EXPECT_EQ(lines_in(number_), 2);
@@ -263,8 +266,8 @@ TEST_F(MultiModelApi, AReplacingReadLoadsTheModelIntoTheNumber) {
 }
 
 TEST_F(MultiModelApi, ActivatingAModelWhoseOriginIsDamagedChangesNothing) {
-    mm::store("USER", "two", lines(2));
-    mm::store("USER", "four", lines(4));
+    mm::store("USER", "two", lines_api(2));
+    mm::store("USER", "four", lines_api(4));
     const Read a = read("USER", "two", -1);
     // Kind 4 adds an overlay without loading it.
     const Read b = read("USER", "four", 4);
@@ -282,9 +285,9 @@ TEST_F(MultiModelApi, ActivatingAModelWhoseOriginIsDamagedChangesNothing) {
 // A number that holds another model object's memory is not taken by an activation: that model
 // keeps its elements.
 TEST_F(MultiModelApi, ActivatingIntoTheNumberOfAnotherModelsMemoryKeepsThatModel) {
-    mm::store("USER", "two", lines(2));
-    mm::store("USER", "three", lines(3));
-    mm::store("USER", "four", lines(4));
+    mm::store("USER", "two", lines_api(2));
+    mm::store("USER", "three", lines_api(3));
+    mm::store("USER", "four", lines_api(4));
     const Read a = read("USER", "two", 0);
     const Read b = read("USER", "three", 2);
     const Read c = read("USER", "four", 4);
@@ -306,8 +309,8 @@ TEST_F(MultiModelApi, ActivatingIntoTheNumberOfAnotherModelsMemoryKeepsThatModel
 
 // A number deleted outside the session and read into again shows only the model read last.
 TEST_F(MultiModelApi, AModelDeletedAndReadAgainIsNotTheFormerModelObjects) {
-    mm::store("USER", "two", lines(2));
-    mm::store("USER", "four", lines(4));
+    mm::store("USER", "two", lines_api(2));
+    mm::store("USER", "four", lines_api(4));
     const Read a = read("USER", "two", -1);
     ASSERT_EQ(a.r, 0) << host::error_message(a.ier);
     int ier = 0;
@@ -322,9 +325,9 @@ TEST_F(MultiModelApi, AModelDeletedAndReadAgainIsNotTheFormerModelObjects) {
 
 // An overlay's copy deleted outside the session leaves its number free for the next model.
 TEST_F(MultiModelApi, AnOverlaysDeletedCopyIsNotTheNextModelReadThere) {
-    mm::store("USER", "two", lines(2));
-    mm::store("USER", "three", lines(3));
-    mm::store("USER", "four", lines(4));
+    mm::store("USER", "two", lines_api(2));
+    mm::store("USER", "three", lines_api(3));
+    mm::store("USER", "four", lines_api(4));
     ASSERT_EQ(read("USER", "two", 0).r, 0);
     const Read b = read("USER", "three", 2);
     ASSERT_EQ(b.r, 0) << host::error_message(b.ier);
@@ -341,8 +344,8 @@ TEST_F(MultiModelApi, AnOverlaysDeletedCopyIsNotTheNextModelReadThere) {
 }
 
 TEST_F(MultiModelApi, ASwapThatCannotBeMadeLeavesTheActiveModel) {
-    mm::store("USER", "two", lines(2));
-    mm::store("USER", "three", lines(3));
+    mm::store("USER", "two", lines_api(2));
+    mm::store("USER", "three", lines_api(3));
     const Read a = read("USER", "two", 0);
     const Read b = read("USER", "three", 2);
     ASSERT_EQ(a.r + b.r, 0);

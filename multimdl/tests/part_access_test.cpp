@@ -30,12 +30,7 @@ const host::Bound<Mpadel> mpadel{"MULTIMDL", "MPADEL"};
 const host::Bound<Codedec> codedec{"MULTIMDL", "CODEDEC"};
 const host::Bound<Chdecal> chdecal{"MULTIMDL", "CHDECAL"};
 
-std::string slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using mmdl_test::slurp;
 
 // A stand-in part access program: it writes its arguments one a line, makes the part file that
 // PART_FILE names and ends with the exit code PTBM_EXIT (a signal with PTBM_KILL).

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,14 @@ inline std::vector<unsigned char> lines_image(int count) {
 }
 
 // The events that reached the site's event routine, as "EVENT number object".
+// A file's whole text.
+inline std::string slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 std::vector<std::string>& events();
 // Puts the site's event routine in place; fail_with makes it set that error.
 void install_event_routine(int fail_with = 0);

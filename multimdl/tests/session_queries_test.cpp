@@ -23,7 +23,7 @@ inline const host::Bound<int(const int*, const int*, int*, int*, int*)> g7mele{"
 inline const host::Bound<int(const int*, const double*, const int*, int*, int*)> g7mcax{"MULTIMDL",
                                                                                         "G7MCAX"};
 inline const host::Bound<int(const int*, double*, int*, int*)> g7mrax{"MULTIMDL", "G7MRAX"};
-inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs{"MULTIMDL",
+inline const host::Bound<int(const int*, const int*, int*, double*, int*, int*)> mdlaxs_queries{"MULTIMDL",
                                                                                         "MDLAXS"};
 
 std::string pad(std::string s, std::size_t n) {
@@ -324,7 +324,7 @@ TEST_F(SessionQueriesTest, AxisChangeKeepsTheAxisInModelCoordinates) {
     ASSERT_EQ(g7mcax(&model, wanted.data(), &fixed, &made, &ier), 0) << host::error_message(ier);
     Placement kept{};
     int found = 0, mode = 1;
-    ASSERT_EQ(mdlaxs(&model, &mode, &found, kept.data(), &fixed, &ier), 0);
+    ASSERT_EQ(mdlaxs_queries(&model, &mode, &found, kept.data(), &fixed, &ier), 0);
     ASSERT_EQ(found, 1);
     // p R + t of the placement, written out: rows are where the axes go.
     const auto place = [&](const double* p, bool point) {

@@ -30,7 +30,7 @@ inline const host::Bound<int(const int*, const int*, const char*, const int*, co
                              std::size_t, std::size_t)>
     g7mrorg{"MULTIMDL", "G7MRORG"};
 
-constexpr int kRecord = 253;
+constexpr int kRecordState = 253;
 const int kKey = mm::kMetaModel;
 
 struct Record {
@@ -98,7 +98,7 @@ class UpdateStateTest : public mmdl_test::SceneTest {
         double doubles[1];
         char texts[21 * 8];
         EXPECT_EQ(gmuppl("MULTIMOD", &ier, 8), 0);
-        EXPECT_EQ(gmdrdv(&kKey, &zone, &kRecord, &exists, &ni, ints, &nr, reals, &nd, doubles, &nt,
+        EXPECT_EQ(gmdrdv(&kKey, &zone, &kRecordState, &exists, &ni, ints, &nr, reals, &nd, doubles, &nt,
                          texts, &ier, 8),
                   0);
         r.exists = exists == 1;
@@ -109,7 +109,7 @@ class UpdateStateTest : public mmdl_test::SceneTest {
     }
     void put_record(int state) const {
         const int ints[1] = {state};
-        mm::write_record(zone, kRecord, ints, {});
+        mm::write_record(zone, kRecordState, ints, {});
     }
     int update(int z) const {
         int ier = -1;
@@ -268,11 +268,11 @@ TEST_F(UpdateStateTest, ADamagedUpdateRecordIsReplacedOrPutBackWhole) {
     const std::vector<int> ints(600, 0);
     const std::vector<double> doubles(700, 2.5);
     for (bool fails : {true, false}) {
-        mm::write_record(zone, kRecord, ints, doubles);
+        mm::write_record(zone, kRecordState, ints, doubles);
         if (fails) host::journal::fail("GMDWRI", 9999);
         EXPECT_EQ(upo("FILE", origin_), fails ? 1 : 0);
         int exists = 0, ni = 0, nr = 0, nd = 0, nt = 0, ier = 0;
-        ASSERT_EQ(gmdrdl(&kKey, &zone, &kRecord, &exists, &ni, &nr, &nd, &nt, &ier), 0);
+        ASSERT_EQ(gmdrdl(&kKey, &zone, &kRecordState, &exists, &ni, &nr, &nd, &nt, &ier), 0);
         EXPECT_EQ(exists, 1);
         EXPECT_EQ(ni, fails ? 600 : 1) << fails;
         EXPECT_EQ(nd, fails ? 700 : 0) << fails;

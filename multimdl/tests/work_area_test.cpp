@@ -12,7 +12,11 @@
 
 namespace {
 
-using namespace mmdl_test;
+using mmdl_test::kIdentity;
+using mmdl_test::lines_image;
+using mmdl_test::Scene;
+using mmdl_test::SceneTest;
+namespace mm = host::mmsession;
 
 const host::Bound<decltype(mwkacre)> work_area{"MULTIMDL", "MWKACRE"};
 const host::Bound<decltype(mwkains)> instantiate{"MULTIMDL", "MWKAINS"};

@@ -28,7 +28,7 @@ decltype(&dmgwdd) own_dmgwdd() {
     return f;
 }
 
-std::string pad(std::string s, std::size_t n) {
+std::string pad_descriptors(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
@@ -49,7 +49,7 @@ protected:
         hm::set_identifier(elem_, "DET1");
         const int zero = 0;
         int ier = 0;
-        ASSERT_EQ(dmccev(&zero, pad("ENVA.", 27).data(), &ier, 27), 0);
+        ASSERT_EQ(dmccev(&zero, pad_descriptors("ENVA.", 27).data(), &ier, 27), 0);
     }
     void TearDown() override {
         hm::set_identifier(elem_, "");
@@ -75,11 +75,11 @@ TEST_F(EntryDescriptors, ANewEntryGetsItsRecordTablesAndKey) {
     const auto d = descriptors();
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].record, std::string(16, ' ') + "OBJ00001CMP00001VLKMD   ITEM0001");
-    EXPECT_EQ(d[0].table1, pad("ENVA.PART_LIST", 27));
-    EXPECT_EQ(d[0].table2, pad("ENVA.VELKA_DETAIL", 27));
+    EXPECT_EQ(d[0].table1, pad_descriptors("ENVA.PART_LIST", 27));
+    EXPECT_EQ(d[0].table2, pad_descriptors("ENVA.VELKA_DETAIL", 27));
     EXPECT_EQ(d[0].word, 7);
     EXPECT_EQ(d[0].value, 1);
-    EXPECT_EQ(d[0].text, pad("  1DET1", 256));
+    EXPECT_EQ(d[0].text, pad_descriptors("  1DET1", 256));
 }
 
 TEST_F(EntryDescriptors, TheSameKeyIsUpdatedAnotherFormatIsNew) {
@@ -93,12 +93,12 @@ TEST_F(EntryDescriptors, TheSameKeyIsUpdatedAnotherFormatIsNew) {
     EXPECT_EQ(d[1].text.substr(0, 19), "  3DET1            ");
 }
 
-struct Fault {
+struct FaultDescriptors {
     const char* routine;
     int nth;
 };
 
-class DescriptorFault : public EntryDescriptors, public ::testing::WithParamInterface<Fault> {};
+class DescriptorFault : public EntryDescriptors, public ::testing::WithParamInterface<FaultDescriptors> {};
 
 TEST_P(DescriptorFault, WritesNothingAndKeepsWhatWasThere) {
     ASSERT_EQ(write('1', "OBJ00001"), 0);
@@ -112,8 +112,8 @@ TEST_P(DescriptorFault, WritesNothingAndKeepsWhatWasThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, DescriptorFault,
-                         ::testing::Values(Fault{"DMGRDC", 1}, Fault{"DMLRDC", 1}, Fault{"DMLRDC", 2},
-                                           Fault{"DMCQOW", 1}, Fault{"DMGUDC", 1}),
+                         ::testing::Values(FaultDescriptors{"DMGRDC", 1}, FaultDescriptors{"DMLRDC", 1}, FaultDescriptors{"DMLRDC", 2},
+                                           FaultDescriptors{"DMCQOW", 1}, FaultDescriptors{"DMGUDC", 1}),
                          [](const auto& info) {
                              return std::string(info.param.routine) + "_" + std::to_string(info.param.nth);
                          });

@@ -38,12 +38,13 @@ namespace {
 
 namespace hm = host::model;
 namespace journal = host::journal;
-using objtest::Request, objtest::Result, objtest::Rows, objtest::pad;
+using objtest::Request, objtest::Result, objtest::Rows;
+using pdqtest::pad;
 
 const host::Bound<decltype(dmggwd)> gwd{"PDQRYOBJ", "DMGGWD"};
 const host::Bound<decltype(dmgwex)> gwex{"PDMODSTO", "DMGWEX"};
 
-constexpr int kModel = 3;
+constexpr int kModelObjectWrite = 3;
 
 class ExternalObjectWrite : public pdmtest::StoredModels {
 protected:
@@ -56,7 +57,7 @@ protected:
         StoredModels::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ::setenv("VLKCSB_DBMS_LOCK", "NO", 1);
-        host::dm::set_model_size(kModel, 0.0);
+        host::dm::set_model_size(kModelObjectWrite, 0.0);
         host::dm::reset_element_descriptors();
         host::dm::reset_library_writes();
         std::string why;
@@ -64,16 +65,16 @@ protected:
         ASSERT_TRUE(m) << why;
         symbol_ = hm::next_element(*m, 0, hm::kind::kSymbol);
         point_ = hm::next_element(*m, 0, hm::kind::kPoint);
-        hm::put(kModel, std::move(m));
+        hm::put(kModelObjectWrite, std::move(m));
         int ier = 0;
-        ASSERT_EQ(giuchg(&kModel, &ier), 0) << ier;
-        for (int e : {symbol_, point_}) host::dm::set_detail(kModel, e, {"BRACKET", 94, 0, 0, 0});
+        ASSERT_EQ(giuchg(&kModelObjectWrite, &ier), 0) << ier;
+        for (int e : {symbol_, point_}) host::dm::set_detail(kModelObjectWrite, e, {"BRACKET", 94, 0, 0, 0});
         hm::set_identifier(symbol_, "BRACKET");
         hm::set_identifier(point_, "PIN");
-        for (int e = point_ + 1; e <= hm::slot(kModel)->elements(); ++e) {
+        for (int e = point_ + 1; e <= hm::slot(kModelObjectWrite)->elements(); ++e) {
             hm::set_identifier(e, "TOOL" + std::to_string(e));
-            const hm::Header h = hm::header(hm::record(*hm::slot(kModel), e));
-            host::dm::set_detail(kModel, e, {"TOOL", h.type, h.form, 0, 0});
+            const hm::Header h = hm::header(hm::record(*hm::slot(kModelObjectWrite), e));
+            host::dm::set_detail(kModelObjectWrite, e, {"TOOL", h.type, h.form, 0, 0});
         }
         det_ = pdmtest::own_routine<unsigned char>("dmcdet");
     }
@@ -85,9 +86,9 @@ protected:
         ::unsetenv("VLKCSB_DBMS_LOCK");
         hm::set_identifier(symbol_, "");
         hm::set_identifier(point_, "");
-        if (const hm::Model* m = hm::slot(kModel))
+        if (const hm::Model* m = hm::slot(kModelObjectWrite))
             for (int e = point_ + 1; e <= m->elements(); ++e) hm::set_identifier(e, "");
-        hm::remove(kModel);
+        hm::remove(kModelObjectWrite);
         journal::reset();
         StoredModels::TearDown();
     }
@@ -100,7 +101,7 @@ protected:
         res.compid = std::string(8, ' ');
         const std::string mt = pad("PART_LIST", 18), ot = pad("VELKA_DETAIL", 18), store = pad("B", 8),
                           place = pad("DBLFAIX.BIN PATH DETAIL" + std::to_string(++places_), 263);
-        res.r = gwd(&kModel, &elem, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
+        res.r = gwd(&kModelObjectWrite, &elem, &q.nmas, &q.nobj, q.names.data(), q.texts.data(), env8_.data(), mt.data(),
                     ot.data(), store.data(), place.data(), res.flags, res.coid.data(), res.compid.data(), pair_,
                     &res.ier, 18, 512, 8, 18, 18, 8, 263, 8, 8);
         return res;
@@ -111,9 +112,9 @@ protected:
         return gwex(&kind, n.data(), &ier, 16) ? ier : 0;
     }
     // The library entry the write stored, read back.
-    pdmtest::DetailBack read_back() { return pdmtest::read_detail_back(4, kModel); }
+    pdmtest::DetailBack read_back() { return pdmtest::read_detail_back(4, kModelObjectWrite); }
     std::vector<hm::Word> record_of(int elem) const {
-        const hm::Word* r = hm::record(*hm::slot(kModel), elem);
+        const hm::Word* r = hm::record(*hm::slot(kModelObjectWrite), elem);
         return {r, r + hm::kHeaderWords + hm::header(r).length};
     }
     Rows rows() { return objtest::rows(pair_, "SELECT $COID, C_TYPE FROM " + env_ + ".VELKA_DETAIL", 2); }
@@ -187,7 +188,7 @@ TEST_P(ExternalObjectWrite, AWrittenSymbolReadsBackThroughTheLibraryReader) {
     EXPECT_TRUE(std::equal(rec.begin() + hm::kHeaderWords, rec.end(), got + hm::kHeaderWords));
     EXPECT_EQ(hm::check(m), "");
     hm::remove(kOther);
-    ASSERT_EQ(giuchg(&kModel, &ier), 0);
+    ASSERT_EQ(giuchg(&kModelObjectWrite, &ier), 0);
 }
 
 // A second write of the same object in the session, after the first was committed, stores the
@@ -306,7 +307,7 @@ TEST_P(ExternalObjectWrite, RequestsAndElementsOfAnotherKindAreRefusedBeforeAnyW
 TEST_P(ExternalObjectWrite, AnElementOfALibraryAlreadyIsRefusedWithTheLibrarysMessage) {
     ASSERT_EQ(prepare(symbol_).r, 0);
     const std::vector<hm::Word> block(8, 0);
-    hm::set_element_block(*hm::slot(kModel), symbol_, kLibraryBlock, block);
+    hm::set_element_block(*hm::slot(kModelObjectWrite), symbol_, kLibraryBlock, block);
     journal::record(true);
     EXPECT_EQ(write(2), 16178);
     ASSERT_EQ(host::dm::library_messages().size(), 1u);
@@ -361,14 +362,14 @@ protected:
         detail_ = hm::next_element(*m, 1, hm::kind::kWorkspace);
         bolt_ = hm::next_element(*m, 0, hm::kind::kSymbol);
         tool_ = hm::next_element(*m, 0, hm::kind::kTool);
-        hm::remove(kModel);
-        hm::put(kModel, std::move(m));
+        hm::remove(kModelObjectWrite);
+        hm::put(kModelObjectWrite, std::move(m));
         int ier = 0;
-        ASSERT_EQ(giuchg(&kModel, &ier), 0) << ier;
-        hm::Model& model = *hm::slot(kModel);
-        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, 0});
-        host::dm::set_detail(kModel, bolt_, {"BOLT", 94, 0, 0, 0});
-        host::dm::set_detail(kModel, tool_, {"LATHE", 78, 4, 0, 0});
+        ASSERT_EQ(giuchg(&kModelObjectWrite, &ier), 0) << ier;
+        hm::Model& model = *hm::slot(kModelObjectWrite);
+        host::dm::set_detail(kModelObjectWrite, detail_, {"GEAR", 1000, 2, 0, 0});
+        host::dm::set_detail(kModelObjectWrite, bolt_, {"BOLT", 94, 0, 0, 0});
+        host::dm::set_detail(kModelObjectWrite, tool_, {"LATHE", 78, 4, 0, 0});
         hm::set_identifier(detail_, "GEAR");
         hm::set_identifier(bolt_, "BOLT");
         hm::set_identifier(tool_, "LATHE");
@@ -455,7 +456,7 @@ TEST_P(DetailWrite, ADetailIsWrittenAfterItsExternalElements) {
     ASSERT_EQ(host::dm::element_descriptors(detail_).size(), 1u);
     EXPECT_EQ(read_back().ier, 0);
     int at = 0, size = 0;
-    EXPECT_FALSE(hm::element_block_at(*hm::slot(kModel), detail_, kLibraryBlock, &at, &size));
+    EXPECT_FALSE(hm::element_block_at(*hm::slot(kModelObjectWrite), detail_, kLibraryBlock, &at, &size));
 }
 
 // A detail written a second time finds its external elements by the descriptors the first write
@@ -483,7 +484,7 @@ TEST_P(DetailWrite, ADetailIsWrittenAgainOverItsFirstWrite) {
 TEST_P(DetailWrite, ADetailOfALibraryAlreadyIsRefusedWithTheLibrarysMessage) {
     stored_before(bolt_, '1', "BOLT");
     stored_before(tool_, '3', "LATHE");
-    hm::set_element_block(*hm::slot(kModel), detail_, kLibraryBlock, words("GEAR-ID COMP-ID DATABASE"));
+    hm::set_element_block(*hm::slot(kModelObjectWrite), detail_, kLibraryBlock, words("GEAR-ID COMP-ID DATABASE"));
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed ? "DMGWEXB" : "DMGWEX");
         host::dm::reset_library_writes();
@@ -551,7 +552,7 @@ TEST_P(DetailWrite, AnExternalElementNotStoredIsListedAndTheDetailWaits) {
 TEST_P(DetailWrite, AnExternalElementOfAnotherLibraryFailsTheDetailWrite) {
     stored_before(bolt_, '1', "BOLT");
     stored_before(tool_, '3', "LATHE");
-    hm::set_element_block(*hm::slot(kModel), tool_, kLibraryBlock, words(id_of(tool_) + "OTHERLIB"));
+    hm::set_element_block(*hm::slot(kModelObjectWrite), tool_, kLibraryBlock, words(id_of(tool_) + "OTHERLIB"));
     ASSERT_EQ(prepare(detail_).r, 0);
     journal::record(true);
     const Listed l = write_detail(40);
@@ -588,7 +589,7 @@ TEST_P(DetailWrite, WithinAProjectTheStoredDetailsStateDecides) {
         SCOPED_TRACE(c.what);
         stored_before(bolt_, '1', "BOLT");
         stored_before(tool_, '3', "LATHE");
-        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, c.carried ? detail_ : 0});
+        host::dm::set_detail(kModelObjectWrite, detail_, {"GEAR", 1000, 2, 0, c.carried ? detail_ : 0});
         host::dm::set_object_state(detail_, c.state);
         ASSERT_EQ(prepare(detail_).r, 0);
         project(1);
@@ -616,7 +617,7 @@ TEST_P(DetailWrite, WithinAProjectAFailingStateQueryStoresNothing) {
         ++round;
         stored_before(bolt_, '1', "BOLT");
         stored_before(tool_, '3', "LATHE");
-        host::dm::set_detail(kModel, detail_, {"GEAR", 1000, 2, 0, detail_});
+        host::dm::set_detail(kModelObjectWrite, detail_, {"GEAR", 1000, 2, 0, detail_});
         host::dm::set_object_state(detail_, 1);
         ASSERT_EQ(prepare(detail_).r, 0);
         project(1);
@@ -689,12 +690,12 @@ TEST_P(DetailWrite, AWrittenDetailReadsBackByItsDescriptor) {
         char env_before[27], env_after[27];
         int e = 0;
         dmcqev(env_before, &e, 27);
-        hm::Model& m = *hm::slot(kModel);
+        hm::Model& m = *hm::slot(kModelObjectWrite);
         const std::string before = hm::print(m);
         const int ip = int(m.g(hm::ges::kIndexUsed)) + 1, dp = int(m.g(hm::ges::kDataUsed)) + 1;
         int piece1[6] = {}, ri = -1, rd = -1, ier = -1;
         const std::string name = pad("GEAR", 16);
-        const int r = grf2(&kModel, &detail_, name.data(), piece1, &ip, &dp, &ri, &rd, &ier, 16);
+        const int r = grf2(&kModelObjectWrite, &detail_, name.data(), piece1, &ip, &dp, &ri, &rd, &ier, 16);
         EXPECT_EQ(r != 0, c.ier != 0);
         EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
         int left = -1;
@@ -718,7 +719,7 @@ TEST_P(DetailWrite, AWrittenDetailReadsBackByItsDescriptor) {
 // The library details of a model: each element of the database library is written as a library
 // model under its format code; one never stored fails, or is dropped when the option says so.
 TEST_P(DetailWrite, TheLibraryDetailsOfAModelAreWrittenByTheirOrigin) {
-    hm::Model& m = *hm::slot(kModel);
+    hm::Model& m = *hm::slot(kModelObjectWrite);
     const auto gwdm = pdmtest::own_routine<decltype(dmgwdm)>("dmgwdm");
     ASSERT_NE(gwdm, nullptr);
     struct Case {

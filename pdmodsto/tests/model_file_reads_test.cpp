@@ -29,18 +29,16 @@ using pdmtest::file_header;
 using pdmtest::pad;
 
 const host::Bound<decltype(dmgrfm)> grfm{"PDMODSTO", "DMGRFM"};
-const host::Bound<decltype(dmgsvf)> gsvf{"PDMODSTO", "DMGSVF"};
-const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> birf{
+const host::Bound<decltype(dmgsvf)> gsvf_file_reads{"PDMODSTO", "DMGSVF"};
+const host::Bound<int(const char*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)> birf_file_reads{
     "PDSQLCOR", "DMBIRF"};
-const host::Bound<int(const int*, const int*, int*, int*)> brlf{"PDSQLCOR", "DMBRLF"};
-const host::Bound<int(int*)> bplf{"PDSQLCOR", "DMBPLF"};
+const host::Bound<int(const int*, const int*, int*, int*)> brlf_file_reads{"PDSQLCOR", "DMBRLF"};
+const host::Bound<int(int*)> bplf_file_reads{"PDSQLCOR", "DMBPLF"};
 const host::Bound<int(const char*, char*, int*, const int*, const char*, const int*, const int*, int*, char*,
                       qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
     orreif{"QDBFRONT", "ORREIF"};
 
-std::string bytes_of(const std::vector<hm::Word>& w) {
-    return std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
-}
+using pdmtest::bytes_of;
 
 class ModelFileReads : public pdmtest::StoredModels {
 protected:
@@ -189,10 +187,10 @@ TEST_P(ModelFileReads, ADetailFileIsWrittenWithThisMachinesCodes) {
     int ier = -1;
     // The stored sizes come back, and the pieces as written.
     int si = -1, sd = -1;
-    ASSERT_EQ(gsvf(nullptr, "DETAIL01", "DETAIL01", "DETDATA1", qualified_.data(), &si, &sd, pair_, &ier, 8, 8, 8, 27),
+    ASSERT_EQ(gsvf_file_reads(nullptr, "DETAIL01", "DETAIL01", "DETDATA1", qualified_.data(), &si, &sd, pair_, &ier, 8, 8, 8, 27),
               0);
     EXPECT_EQ(std::make_pair(si, sd), std::make_pair(3, 5));
-    ASSERT_EQ(birf("DETAIL01", "DETDATA1", qualified_.data(), &ier, 8, 8, 27), 0) << ier;
+    ASSERT_EQ(birf_file_reads("DETAIL01", "DETDATA1", qualified_.data(), &ier, 8, 8, 27), 0) << ier;
     // This machine's codes in the information row.
     {
         char method[8], mdata[254], father[8], names[90];
@@ -217,11 +215,11 @@ TEST_P(ModelFileReads, ADetailFileIsWrittenWithThisMachinesCodes) {
     for (;;) {
         const int address = int(b), room = 256;
         int got = 0;
-        if (brlf(&address, &room, &got, &ier)) break;
+        if (brlf_file_reads(&address, &room, &got, &ier)) break;
         records.emplace_back(host::ptr_as<char>(b), std::size_t(got));
     }
     host::arena_free(b);
-    bplf(&ier);
+    bplf_file_reads(&ier);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0], file_header(std::string(24, ' '), std::string(24, ' '), std::string(40, ' ')));
     EXPECT_EQ(host::load_be32(records[1].data()), 3u);

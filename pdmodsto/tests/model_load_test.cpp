@@ -42,11 +42,9 @@ namespace hm = host::model;
 using pdmtest::file_header;
 using pdmtest::pad;
 
-const host::Bound<decltype(dmgrem)> grem{"PDMODSTO", "DMGREM"};
+const host::Bound<decltype(dmgrem)> grem_load{"PDMODSTO", "DMGREM"};
 
-std::string bytes_of(const std::vector<hm::Word>& w) {
-    return std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
-}
+using pdmtest::bytes_of;
 
 // A drawing of a few kinds of elements.
 std::unique_ptr<hm::Model> drawing() {
@@ -126,7 +124,7 @@ protected:
             std::memcpy(v, &value, 4);
             mdacre(&area_, key, "I", &one, &four, v, &e, 4, 1, 4);
         }
-        return grem(nullptr, &area_, ier);
+        return grem_load(nullptr, &area_, ier);
     }
     // The catalogue write given a model area of the source model's pieces, built here: the codes
     // (2, 1, 1), the code read's error number and, in mode 1, a catalogue record; the handle of the

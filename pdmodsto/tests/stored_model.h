@@ -13,6 +13,7 @@
 #include "host/arena/arena.h"
 #include "host/dmdict/dmdict.h"
 #include "host/endian.h"
+#include "host/model/model.h"
 #include "pdqryobj/pdqryobj.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdsqlcor/tests/lf_site_table.h"
@@ -46,6 +47,11 @@ inline const host::Bound<int(int*, char*, char*, char*, int*, std::size_t, std::
 inline const host::Bound<int(const char*, const char*, const int*, const int*, const char*, const int*, const int*,
                              const int*, const char*, qdb::Dbca*, std::size_t, std::size_t, std::size_t, std::size_t)>
     orwrif_{"QDBFRONT", "ORWRIF"};
+
+// The bytes of a model file piece as the host holds it in memory.
+inline std::string bytes_of(const std::vector<host::model::Word>& w) {
+    return std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
+}
 
 // The 12-byte header of a stored model file of these pieces.
 inline std::string file_header(const std::string& p1, const std::string& p2, const std::string& p3) {

@@ -35,14 +35,7 @@ std::vector<std::string> params(const qdb::Dbca& d) {
     return out;
 }
 
-std::string pool_value(const std::string& pool, const std::string& name) {
-    const std::string p = qdb::fixed(pool, 27);
-    char buf[1024];
-    const int ln = int(name.size()), lm = 1024;
-    int lr = 0, rc = 0;
-    dbswre(p.data(), name.data(), &ln, buf, &lm, &lr, &rc, 27, name.size(), sizeof buf);
-    return rc == 0 ? std::string(buf, std::size_t(lr)) : "<" + std::to_string(rc) + ">";
-}
+using cmdtest::pool_value;
 
 // The driver moves the token starts of this program's own token table, whatever test binds it first.
 const bool token_table_bound = [] {

@@ -1,11 +1,14 @@
 #pragma once
 // Puts a command text where the analysis finds the current command, as a fetch leaves it.
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "host/arena/arena.h"
 #include "host/endian.h"
 #include "qdbfront/cmdlang/internal.h"
+#include "qdbfront/runtime/internal.h"
+#include "qdbfront/runtime/runtime.h"
 
 namespace cmdtest {
 
@@ -53,6 +56,16 @@ inline int count_subcommands(std::string_view t) {
         }
     }
     return n;
+}
+
+// A value of a pool as the front end reads it back, or "<rc>" when the read fails.
+inline std::string pool_value(const std::string& pool, const std::string& name) {
+    const std::string p = qdb::fixed(pool, 27);
+    char buf[1024];
+    const int ln = int(name.size()), lm = 1024;
+    int lr = 0, rc = 0;
+    dbswre(p.data(), name.data(), &ln, buf, &lm, &lr, &rc, 27, name.size(), sizeof buf);
+    return rc == 0 ? std::string(buf, std::size_t(lr)) : "<" + std::to_string(rc) + ">";
 }
 
 }  // namespace cmdtest

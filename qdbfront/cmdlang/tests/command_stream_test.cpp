@@ -22,15 +22,15 @@ using LabD = int(const char*, Dbca*, std::size_t);
 using SvRe = int(char*, const char*, const int*, char*, const int*, int*, Dbca*, std::size_t, std::size_t,
                  std::size_t);
 using SvGp = int(const char*, char*, Dbca*, std::size_t, std::size_t);
-const host::Bound<Entry> dbxdec{"QDBFRONT", "DBXDEC"};
-const host::Bound<Entry> dbxfet{"QDBFRONT", "DBXFET"};
-const host::Bound<Entry> dbxexe{"QDBFRONT", "DBXEXE"};
-const host::Bound<Entry> dbxeye{"QDBFRONT", "DBXEYE"};
-const host::Bound<Entry> dbxclo{"QDBFRONT", "DBXCLO"};
-const host::Bound<Entry> dbxdes{"QDBFRONT", "DBXDES"};
-const host::Bound<LabD> dblabd{"QDBFRONT", "DBLABD"};
-const host::Bound<SvRe> dbsvre{"QDBFRONT", "DBSVRE"};
-const host::Bound<SvGp> dbsvgp{"QDBFRONT", "DBSVGP"};
+const host::Bound<Entry> dbxdec_stream{"QDBFRONT", "DBXDEC"};
+const host::Bound<Entry> dbxfet_stream{"QDBFRONT", "DBXFET"};
+const host::Bound<Entry> dbxexe_stream{"QDBFRONT", "DBXEXE"};
+const host::Bound<Entry> dbxeye_stream{"QDBFRONT", "DBXEYE"};
+const host::Bound<Entry> dbxclo_stream{"QDBFRONT", "DBXCLO"};
+const host::Bound<Entry> dbxdes_stream{"QDBFRONT", "DBXDES"};
+const host::Bound<LabD> dblabd_stream{"QDBFRONT", "DBLABD"};
+const host::Bound<SvRe> dbsvre_stream{"QDBFRONT", "DBSVRE"};
+const host::Bound<SvGp> dbsvgp_stream{"QDBFRONT", "DBSVGP"};
 
 struct Result {
     int summary;
@@ -55,11 +55,11 @@ protected:
     void TearDown() override {
         for (const std::string& s : declared_) {
             Dbca a{}, b{};
-            dbxclo(s.data(), &a, &b, s.size());
+            dbxclo_stream(s.data(), &a, &b, s.size());
         }
         for (auto& [name, at] : labels_) {
             Dbca x{};
-            dblabd(name.data(), &x, 18);
+            dblabd_stream(name.data(), &x, 18);
             host::arena_free(at);
         }
         Connected::TearDown();
@@ -82,12 +82,12 @@ protected:
         return {a.dbcod, b.dbcod, qdbtest::first_param(b)};
     }
     Result declare(const std::string& stream) {
-        const Result r = call(dbxdec, stream);
+        const Result r = call(dbxdec_stream, stream);
         if (r.summary == 0) declared_.push_back(qdb::fixed(stream, 19));
         return r;
     }
     Result close(const std::string& stream) {
-        const Result r = call(dbxclo, stream);
+        const Result r = call(dbxclo_stream, stream);
         if (r.summary == 0) std::erase(declared_, qdb::fixed(stream, 19));
         return r;
     }
@@ -113,11 +113,11 @@ protected:
     std::string global(const std::string& name) {
         char pool[27];
         Dbca x{};
-        dbsvgp("GLOBAL", pool, &x, 6, 27);
+        dbsvgp_stream("GLOBAL", pool, &x, 6, 27);
         char value[1024];
         const int ln = int(name.size()), lm = 1024;
         int lr = 0;
-        dbsvre(pool, name.data(), &ln, value, &lm, &lr, &x, 27, name.size(), sizeof value);
+        dbsvre_stream(pool, name.data(), &ln, value, &lm, &lr, &x, 27, name.size(), sizeof value);
         return x.dbcod == 0 ? std::string(value, std::size_t(lr)) : "<" + std::to_string(x.dbcod) + ">";
     }
 
@@ -170,8 +170,8 @@ TEST_P(Streams, CommandsRunOneAfterTheOtherAndAFailureLetsTheStreamGoOn) {
         {"ROLLBACK WORK", 0, 0, ""},
     };
     for (const Expect& x : expected) {
-        ASSERT_EQ(call(dbxfet, ":CMDS").summary, 0) << x.what;
-        const Result r = call(dbxexe, ":CMDS");
+        ASSERT_EQ(call(dbxfet_stream, ":CMDS").summary, 0) << x.what;
+        const Result r = call(dbxexe_stream, ":CMDS");
         EXPECT_EQ(r.summary, x.summary) << x.what;
         if (x.detail < 0) {
             EXPECT_NE(r.detail, 0) << x.what;
@@ -180,7 +180,7 @@ TEST_P(Streams, CommandsRunOneAfterTheOtherAndAFailureLetsTheStreamGoOn) {
         EXPECT_EQ(r.detail, x.detail) << x.what;
         EXPECT_EQ(r.param, x.param) << x.what;
     }
-    const Result end = call(dbxfet, ":CMDS");
+    const Result end = call(dbxfet_stream, ":CMDS");
     EXPECT_EQ(end.summary, 40);
     EXPECT_EQ(end.detail, 0);
     EXPECT_EQ(rows(), (std::vector<long>{1, 5, 7}));
@@ -199,11 +199,11 @@ TEST_P(Streams, EntriesRefuseStreamsNotDeclaredOrNotCurrent) {
     EXPECT_EQ(twice.param, ":A");
     ASSERT_EQ(declare(":B").summary, 0);
     // Executing before a fetch, then after a fetch from another stream.
-    EXPECT_EQ(call(dbxexe, ":A").detail, 985);
-    ASSERT_EQ(call(dbxfet, ":B").summary, 0);
-    EXPECT_EQ(call(dbxexe, ":A").detail, 985);
-    EXPECT_EQ(call(dbxeye, ":B").summary, 0);
-    for (const auto& e : {dbxfet, dbxexe, dbxclo}) {
+    EXPECT_EQ(call(dbxexe_stream, ":A").detail, 985);
+    ASSERT_EQ(call(dbxfet_stream, ":B").summary, 0);
+    EXPECT_EQ(call(dbxexe_stream, ":A").detail, 985);
+    EXPECT_EQ(call(dbxeye_stream, ":B").summary, 0);
+    for (const auto& e : {dbxfet_stream, dbxexe_stream, dbxclo_stream}) {
         const Result r = call(e, ":NONE");
         EXPECT_EQ(r.summary, 10);
         EXPECT_EQ(r.detail, 982);
@@ -233,19 +233,19 @@ TEST_P(Streams, MacrosThatExpandToNothingOrFailAreRefused) {
               "EXPANDED ;;"
               "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'M1' ' ; COMMIT WORK ;;");
     ASSERT_EQ(declare(":X").summary, 0);
-    Result r = call(dbxfet, ":X");
+    Result r = call(dbxfet_stream, ":X");
     EXPECT_EQ(r.summary, 10);
     EXPECT_EQ(r.detail, 390);
     EXPECT_EQ(r.param, "DBXEXP");
-    r = call(dbxfet, ":X");
+    r = call(dbxfet_stream, ":X");
     EXPECT_EQ(r.summary, 10);
     EXPECT_NE(r.detail, 0);
     // "EXPAND" followed by another character, and EXPAND as one of two sub-commands, are ordinary.
-    ASSERT_EQ(call(dbxfet, ":X").summary, 0);
-    EXPECT_EQ(call(dbxexe, ":X").detail, 312);
-    ASSERT_EQ(call(dbxfet, ":X").summary, 0);
-    EXPECT_EQ(call(dbxexe, ":X").detail, 312);
-    EXPECT_EQ(call(dbxfet, ":X").summary, 40);
+    ASSERT_EQ(call(dbxfet_stream, ":X").summary, 0);
+    EXPECT_EQ(call(dbxexe_stream, ":X").detail, 312);
+    ASSERT_EQ(call(dbxfet_stream, ":X").summary, 0);
+    EXPECT_EQ(call(dbxexe_stream, ":X").detail, 312);
+    EXPECT_EQ(call(dbxfet_stream, ":X").summary, 40);
 }
 
 // A macro text too short for its delimiters is the string routine's failure; nothing reaches
@@ -256,11 +256,11 @@ TEST_P(Streams, MacroTextsTooShortForTheirDelimitersFail) {
         const std::string name = "S" + std::to_string(std::strlen(text));
         bind(name, text);
         ASSERT_EQ(declare(":" + name).summary, 0);
-        const Result r = call(dbxfet, ":" + name);
+        const Result r = call(dbxfet_stream, ":" + name);
         EXPECT_EQ(r.summary, 10);
         EXPECT_EQ(r.detail, 2070);
         EXPECT_EQ(r.param, qdb::fmt_i(-24, 11));
-        EXPECT_EQ(call(dbxfet, ":" + name).summary, 40);
+        EXPECT_EQ(call(dbxfet_stream, ":" + name).summary, 40);
         ASSERT_EQ(close(":" + name).summary, 0);
     }
 }
@@ -269,9 +269,9 @@ TEST_P(Streams, MacroTextsTooShortForTheirDelimitersFail) {
 TEST_P(Streams, DescribeOfASubCommandTooLongFails) {
     bind("L", "COMMIT WORK ; SELECT '" + std::string(9000, 'x') + "' ;;");
     ASSERT_EQ(declare(":L").summary, 0);
-    ASSERT_EQ(call(dbxfet, ":L").summary, 0);
+    ASSERT_EQ(call(dbxfet_stream, ":L").summary, 0);
     ::testing::internal::CaptureStdout();
-    const Result r = call(dbxdes, ":L");
+    const Result r = call(dbxdes_stream, ":L");
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(r.summary, 10);
     EXPECT_EQ(r.detail, 2);
@@ -283,14 +283,14 @@ TEST_P(Streams, AMacroThatExpandsToItselfEndsAndTheStreamGoesOn) {
               "COMMIT WORK ;;");
     ASSERT_EQ(declare(":R").summary, 0);
     // Each expansion holds a level of the stream until its command is read past.
-    const Result r = call(dbxfet, ":R");
+    const Result r = call(dbxfet_stream, ":R");
     EXPECT_EQ(r.summary, 10);
     EXPECT_EQ(r.detail, 640);
-    ASSERT_EQ(call(dbxfet, ":R").summary, 0);
-    const Result commit = call(dbxexe, ":R");
+    ASSERT_EQ(call(dbxfet_stream, ":R").summary, 0);
+    const Result commit = call(dbxexe_stream, ":R");
     EXPECT_EQ(commit.summary, 0);
     EXPECT_EQ(commit.detail, 0);
-    EXPECT_EQ(call(dbxfet, ":R").summary, 40);
+    EXPECT_EQ(call(dbxfet_stream, ":R").summary, 40);
 }
 
 TEST_P(Streams, AMacroIsOneQueryAndNothingAfterIt) {
@@ -298,22 +298,22 @@ TEST_P(Streams, AMacroIsOneQueryAndNothingAfterIt) {
     bind("Q", "EXPAND 'SELECT MACRO_TEXT FROM " + e + ".MACRO_LIST WHERE MACRO_NAME = 'M1' ; "
               "INSERT INTO " + e + ".NUMS VALUES (3)' ;;");
     ASSERT_EQ(declare(":Q").summary, 0);
-    const Result r = call(dbxfet, ":Q");
+    const Result r = call(dbxfet_stream, ":Q");
     EXPECT_EQ(r.summary, 10);
     // The driver refuses the statement.
     EXPECT_EQ(r.detail, 410);
-    EXPECT_EQ(call(dbxfet, ":Q").summary, 40);
+    EXPECT_EQ(call(dbxfet_stream, ":Q").summary, 40);
     EXPECT_EQ(rows(), std::vector<long>{});
 }
 
 TEST_P(Streams, ClosingTheCurrentStreamLeavesNoCommandToDescribe) {
     bind("D", "COMMIT WORK ; ROLLBACK WORK ;;");
     ASSERT_EQ(declare(":D").summary, 0);
-    ASSERT_EQ(call(dbxfet, ":D").summary, 0);
+    ASSERT_EQ(call(dbxfet_stream, ":D").summary, 0);
     ASSERT_EQ(close(":D").summary, 0);
     // The module writes its description to the standard output.
     ::testing::internal::CaptureStdout();
-    const Result r = call(dbxdes, ":D");
+    const Result r = call(dbxdes_stream, ":D");
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(r.summary, 0);
     // The command lay in the stream's storage, which the close released.
@@ -330,7 +330,7 @@ int program(void*, Dbca* dbca) {
     const int ln = 8, lm = 1024;
     int lr = 0;
     Dbca x{};
-    dbsvre(pool, "$RUN_ARG", &ln, value, &lm, &lr, &x, 27, 8, sizeof value);
+    dbsvre_stream(pool, "$RUN_ARG", &ln, value, &lm, &lr, &x, 27, 8, sizeof value);
     run_arg = x.dbcod == 0 ? std::string(value, std::size_t(lr)) : "<none>";
     dbca->dbcod = 0;
     return 0;
@@ -383,8 +383,8 @@ protected:
 TEST_P(Functions, RunHandsTheRestOfTheCommandToTheFunction) {
     bind("F", "RUN MYFUNC ; SELECT ; DELETE ;; RUN MYFUNC ;; SET X (1) ; RUN MYFUNC ;; RUN ODDFUNC ;;");
     ASSERT_EQ(declare(":F").summary, 0);
-    for (const auto& e : {dbxexe, dbxeye}) {
-        ASSERT_EQ(call(dbxfet, ":F").summary, 0);
+    for (const auto& e : {dbxexe_stream, dbxeye_stream}) {
+        ASSERT_EQ(call(dbxfet_stream, ":F").summary, 0);
         const Result r = call(e, ":F");
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(run_arg, "SELECT ;DELETE ;");
@@ -395,18 +395,18 @@ TEST_P(Functions, RunHandsTheRestOfTheCommandToTheFunction) {
         ASSERT_EQ(close(":F").summary, 0);
         ASSERT_EQ(declare(":F").summary, 0);
     }
-    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
-    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
-    Result r = call(dbxexe, ":F");
+    ASSERT_EQ(call(dbxfet_stream, ":F").summary, 0);
+    ASSERT_EQ(call(dbxfet_stream, ":F").summary, 0);
+    Result r = call(dbxexe_stream, ":F");
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(run_arg, "<none>");
-    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
-    r = call(dbxexe, ":F");
+    ASSERT_EQ(call(dbxfet_stream, ":F").summary, 0);
+    r = call(dbxexe_stream, ":F");
     EXPECT_EQ(r.detail, 380);
     EXPECT_EQ(r.param, "RUN");
     // A function of another type than "M" is refused.
-    ASSERT_EQ(call(dbxfet, ":F").summary, 0);
-    r = call(dbxexe, ":F");
+    ASSERT_EQ(call(dbxfet_stream, ":F").summary, 0);
+    r = call(dbxexe_stream, ":F");
     EXPECT_EQ(r.summary, 10);
     EXPECT_EQ(r.detail, 81);
     EXPECT_EQ(r.param, "P");

@@ -19,7 +19,7 @@ using qdb::cmd::hr;
 using qdb::cmd::rec;
 
 // A description record of instance `inst`: its own record, or component `comp`.
-std::string desc(char inst, char comp) {
+std::string desc_streams(char inst, char comp) {
     const bool self = comp == 0;
     std::string r = "DESC" + std::string("\0\0\0\x53", 4) + "TYPEAAAA" + std::string(8, inst) +
                     (self ? std::string("!0000000") : std::string(8, comp)) + std::string(27, ' ') +
@@ -102,7 +102,7 @@ TEST_F(DataStreams, OpenedAsTheOptionsAskAndClosedWithTheirLengths) {
     // Not asked for: nothing is opened.
     EXPECT_EQ(open_slot("$FORCE_LIST_STREAM", &ier), 0);
     EXPECT_EQ(ier, 10);
-    const std::string r = desc('A', 0);
+    const std::string r = desc_streams('A', 0);
     int n = 0;
     wdesc(N("GEN.STR").data(), r.data(), &n, &d, 19, r.size());
     ASSERT_EQ(d.dbcod, 0);
@@ -149,8 +149,8 @@ TEST_F(DataStreams, RefusalsOfTheOpen) {
 }
 
 TEST_F(DataStreams, ExceptionListIsSortedAndFreeOfDoubles) {
-    stream_of("SUB.STR", {desc('C', 0), desc('C', '1'), desc('B', 0), desc('B', '2'), desc('B', '1'), desc('B', '1'),
-                          desc('A', 0), desc('\x80', 0), desc('\x7F', 0)});
+    stream_of("SUB.STR", {desc_streams('C', 0), desc_streams('C', '1'), desc_streams('B', 0), desc_streams('B', '2'), desc_streams('B', '1'), desc_streams('B', '1'),
+                          desc_streams('A', 0), desc_streams('\x80', 0), desc_streams('\x7F', 0)});
     variable("$SUBTRACT_LIST_STREAM", "SUB.STR");
     auto entries = [] {
         std::vector<std::string> out;
@@ -190,7 +190,7 @@ TEST_F(DataStreams, ExceptionListOfALongStreamIsReadInLinearTime) {
     std::vector<std::string> records;
     const int n = 40000;
     for (int k = 0; k < n; ++k) {
-        std::string r = desc('A', 0);
+        std::string r = desc_streams('A', 0);
         char id[16];
         std::snprintf(id, sizeof id, "%08d", k);
         r.replace(16, 8, id, 8);
@@ -223,22 +223,22 @@ TEST_F(DataStreams, ExceptionListOfALongStreamIsReadInLinearTime) {
 }
 
 TEST_F(DataStreams, InputAdvancesToTheNextInstance) {
-    stream_of("IN.STR", {desc('A', 0), desc('A', '1'), desc('A', '2'), desc('B', 0), desc('B', '1')});
+    stream_of("IN.STR", {desc_streams('A', 0), desc_streams('A', '1'), desc_streams('A', '2'), desc_streams('B', 0), desc_streams('B', '1')});
     ASSERT_EQ(open("IN.STR", 1), 0);
     std::memset(rec().comm.cdescr, ' ', sizeof rec().comm.cdescr);
     int no = 0, rc = -1;
     gsncoi(N("IN.STR").data(), &no, &rc, 19);
     EXPECT_EQ(rc, 0);
-    EXPECT_EQ(std::string(rec().comm.cdescr, 83), desc('A', 0));
+    EXPECT_EQ(std::string(rec().comm.cdescr, 83), desc_streams('A', 0));
     const int a = no;
     // The components of A are passed over.
     gsncoi(N("IN.STR").data(), &no, &rc, 19);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(no, a + 3);
-    EXPECT_EQ(std::string(rec().comm.cdescr, 83), desc('B', 0));
+    EXPECT_EQ(std::string(rec().comm.cdescr, 83), desc_streams('B', 0));
     gsncoi(N("IN.STR").data(), &no, &rc, 19);
     EXPECT_EQ(rc, 610);
-    EXPECT_EQ(std::string(rec().comm.cdescr, 83), desc('B', 0));
+    EXPECT_EQ(std::string(rec().comm.cdescr, 83), desc_streams('B', 0));
     ASSERT_EQ(close("IN.STR"), 0);
 }
 

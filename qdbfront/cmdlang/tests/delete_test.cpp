@@ -6,7 +6,15 @@
 
 namespace {
 
-using namespace modtest;
+using modtest::C;
+using modtest::D;
+using modtest::desc;
+using modtest::instance;
+using modtest::join;
+using modtest::lf_desc;
+using modtest::long_field;
+using modtest::Modify;
+using modtest::Rec;
 
 class Delete : public Modify {
 protected:

@@ -11,14 +11,14 @@
 
 namespace {
 
-struct Column {
+struct ColumnDescriptors {
     std::string name;
     int type;
     int len;
 };
 
 // An SQL descriptor area of 256 entries with the columns given.
-std::vector<char> area(const std::vector<Column>& cols) {
+std::vector<char> area_descriptors(const std::vector<ColumnDescriptors>& cols) {
     std::vector<char> a(11280, ' ');
     std::memcpy(a.data(), "SQLDA   ", 8);
     host::store_be32(a.data() + 8, std::uint32_t(16 + 44 * cols.size()));
@@ -47,13 +47,13 @@ std::vector<std::string> names(const std::vector<char>& a) {
 }
 
 TEST(Descriptors, RecordColumnsBoundInTheRecordsOrder) {
-    const std::vector<char> table = area({{"A", 452, 8}, {"B", 449, 20}});
+    const std::vector<char> table = area_descriptors({{"A", 452, 8}, {"B", 449, 20}});
     struct Case {
         int x_type;
         int ier;
     };
     for (const Case c : {Case{452, 8770}, Case{453, 0}}) {
-        const std::vector<char> record = area({{"B", 449, 20}, {"X", c.x_type, 4}, {"A", 452, 8}});
+        const std::vector<char> record = area_descriptors({{"B", 449, 20}, {"X", c.x_type, 4}, {"A", 452, 8}});
         std::vector<char> out(11280, ' ');
         int ier = -1;
         gsqlda(table.data(), record.data(), out.data(), &ier);
@@ -63,7 +63,7 @@ TEST(Descriptors, RecordColumnsBoundInTheRecordsOrder) {
         // The table's own entry is taken: its type and length.
         EXPECT_EQ(host::load_be16(out.data() + 16 + 2), 20u);
     }
-    const std::vector<char> none = area({{"Z", 453, 1}});
+    const std::vector<char> none = area_descriptors({{"Z", 453, 1}});
     std::vector<char> out(11280, ' ');
     int ier = 0;
     gsqlda(table.data(), none.data(), out.data(), &ier);
@@ -72,7 +72,7 @@ TEST(Descriptors, RecordColumnsBoundInTheRecordsOrder) {
 }
 
 TEST(Descriptors, ColumnRemovedByItsTenCharacterName) {
-    std::vector<char> a = area({{"ABC", 452, 1}, {"LONGERNAME1", 452, 1}, {"D", 452, 1}});
+    std::vector<char> a = area_descriptors({{"ABC", 452, 1}, {"LONGERNAME1", 452, 1}, {"D", 452, 1}});
     int ier = -1;
     gsratt("ABC       ", a.data(), &ier, 10);
     EXPECT_EQ(ier, 0);

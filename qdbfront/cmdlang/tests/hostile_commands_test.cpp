@@ -13,16 +13,8 @@
 
 namespace {
 
+using cmdtest::pool_value;
 using qdb::cmd::hr;
-
-std::string pool_value(const std::string& pool, const std::string& name) {
-    const std::string p = qdb::fixed(pool, 27);
-    char buf[1024];
-    const int ln = int(name.size()), lm = 1024;
-    int lr = 0, rc = 0;
-    dbswre(p.data(), name.data(), &ln, buf, &lm, &lr, &rc, 27, name.size(), sizeof buf);
-    return rc == 0 ? std::string(buf, std::size_t(lr)) : "<" + std::to_string(rc) + ">";
-}
 
 class Hostile : public ::testing::Test {
 protected:

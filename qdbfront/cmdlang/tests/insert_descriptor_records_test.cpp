@@ -4,7 +4,13 @@
 
 namespace {
 
-using namespace modtest;
+using modtest::B;
+using modtest::be32;
+using modtest::dbda;
+using modtest::instance;
+using modtest::kPieceColumns;
+using modtest::Modify;
+using modtest::Rec;
 
 class InsertDescriptors : public Modify {};
 

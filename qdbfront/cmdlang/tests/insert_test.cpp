@@ -5,7 +5,21 @@
 
 namespace {
 
-using namespace modtest;
+using modtest::B;
+using modtest::be16;
+using modtest::be32;
+using modtest::C;
+using modtest::Column;
+using modtest::D;
+using modtest::dbda;
+using modtest::desc;
+using modtest::instance;
+using modtest::join;
+using modtest::kPieceColumns;
+using modtest::long_field;
+using modtest::Modify;
+using modtest::piece_data;
+using modtest::Rec;
 
 
 class Insert : public Modify {};

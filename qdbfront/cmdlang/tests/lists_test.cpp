@@ -23,7 +23,7 @@ std::string ref(char inst, char comp) {
     return r;
 }
 
-int write(const std::string& r, int mode) {
+int write_lists(const std::string& r, int mode) {
     int ier = -1;
     gsxf1w(r.data(), &mode, &ier, 83);
     return ier;
@@ -38,17 +38,17 @@ std::string read(int* ier) {
 TEST(ReferenceList, WritesReadsAndDeletes) {
     int ier = 0;
     gsxf1i(&ier);
-    EXPECT_EQ(write(ref('A', '1'), 1), 0);
-    EXPECT_EQ(write(ref('A', '1'), 1), 2);  // the same reference is kept once
-    for (char c = '2'; c <= '9'; ++c) write(ref('A', c), 1);
-    write(ref('B', '1'), 1);
-    write(ref('C', '1'), 1);
+    EXPECT_EQ(write_lists(ref('A', '1'), 1), 0);
+    EXPECT_EQ(write_lists(ref('A', '1'), 1), 2);  // the same reference is kept once
+    for (char c = '2'; c <= '9'; ++c) write_lists(ref('A', c), 1);
+    write_lists(ref('B', '1'), 1);
+    write_lists(ref('C', '1'), 1);
     EXPECT_EQ(lists().ixf1.count, 11);
     EXPECT_EQ(lists().ixf1.capacity, 20);
     EXPECT_EQ(read(&ier), ref('A', '1'));
     EXPECT_EQ(read(&ier), ref('A', '2'));
     // Inserted in front after two reads: the next read still gives the third entry.
-    EXPECT_EQ(write(ref('Z', '0'), 2), 0);
+    EXPECT_EQ(write_lists(ref('Z', '0'), 2), 0);
     EXPECT_EQ(lists().ixf1.pos, 3);
     EXPECT_EQ(read(&ier), ref('A', '3'));
     // Deleting the entry just read: the next read gives the one after it.
@@ -76,7 +76,7 @@ TEST(ReferenceList, WritesReadsAndDeletes) {
 TEST(ReferenceList, GroupsOfAnInstanceStayTogetherOnlyWhileConsecutive) {
     int ier = 0, one = 1;
     gsxf1i(&ier);
-    for (auto [i, c] : {std::pair{'A', '1'}, {'A', '2'}, {'A', '3'}, {'B', '1'}, {'A', '4'}}) write(ref(i, c), 1);
+    for (auto [i, c] : {std::pair{'A', '1'}, {'A', '2'}, {'A', '3'}, {'B', '1'}, {'A', '4'}}) write_lists(ref(i, c), 1);
     gsxf1d(ref('A', '1').data(), &one, &ier, 83);
     EXPECT_EQ(lists().ixf1.count, 2);
     EXPECT_EQ(read(&ier), ref('B', '1'));

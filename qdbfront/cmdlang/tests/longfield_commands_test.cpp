@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace modtest;
+using modtest::Modify;
 
 class LongFieldCommands : public Modify {
 protected:

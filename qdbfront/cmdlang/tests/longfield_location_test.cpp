@@ -5,7 +5,13 @@
 
 namespace {
 
-using namespace modtest;
+using modtest::C;
+using modtest::D;
+using modtest::desc;
+using modtest::instance;
+using modtest::join;
+using modtest::long_field;
+using modtest::Modify;
 namespace fs = std::filesystem;
 
 class LongFieldLocation : public Modify {

@@ -6,7 +6,19 @@
 
 namespace {
 
-using namespace modtest;
+using modtest::B;
+using modtest::C;
+using modtest::D;
+using modtest::dbda;
+using modtest::desc;
+using modtest::instance;
+using modtest::join;
+using modtest::kPieceColumns;
+using modtest::long_field;
+using modtest::Modify;
+using modtest::piece_data;
+using modtest::Rec;
+using qdb::cmd::rec;
 namespace mod = qdb::cmd::mod;
 
 class Steps : public Modify {

@@ -18,7 +18,7 @@ namespace {
 using qdb::cmd::hr;
 using qdb::cmd::rec;
 
-void write(const std::string& pool, const std::string& name, const std::string& value) {
+void write_options(const std::string& pool, const std::string& name, const std::string& value) {
     const std::string p = qdb::fixed(pool, 27);
     int rc = 0;
     dbswcr(p.data(), &rc, 27);
@@ -118,8 +118,8 @@ TEST_F(Options, DefaultsFillTheContextInTableOrder) {
                              {"PROCESS_LF_RELATIONS", "NO"},
                          }));
     // An option set that the procedure does not have is left out; a list option is added.
-    write("$LOCAL_DM", "GEN_NEW_COID", "NO");
-    write("$LOCAL_DM", "GENERATE_LIST", "COMP");
+    write_options("$LOCAL_DM", "GEN_NEW_COID", "NO");
+    write_options("$LOCAL_DM", "GENERATE_LIST", "COMP");
     ASSERT_EQ(vaco("SELECT2", &ier), 0);
     EXPECT_EQ(context().size(), 11u);
     EXPECT_EQ(context().back(), (std::pair<std::string, std::string>{"GENERATE_LIST", "COMP"}));
@@ -137,12 +137,12 @@ TEST_F(Options, PoolsTakePrecedenceInTheirOrder) {
         return std::string(host::rtrim({v, 14}));
     };
     EXPECT_EQ(value(), "NEXT_COI");
-    write("$GLOBAL_DM", opt, "NEXT_COMM");
+    write_options("$GLOBAL_DM", opt, "NEXT_COMM");
     EXPECT_EQ(value(), "NEXT_COMM");
-    write("$GLOBAL_DM", opt, "NEXT_COI");
-    write("$GLOBAL_DM_TEMP", opt, "NEXT_COMM");
+    write_options("$GLOBAL_DM", opt, "NEXT_COI");
+    write_options("$GLOBAL_DM_TEMP", opt, "NEXT_COMM");
     EXPECT_EQ(value(), "NEXT_COMM");
-    write("$LOCAL_DM", opt, "NEXT_COI");
+    write_options("$LOCAL_DM", opt, "NEXT_COI");
     EXPECT_EQ(value(), "NEXT_COI");
 }
 
@@ -152,7 +152,7 @@ TEST_F(Options, RefusalsOfTheValidation) {
     EXPECT_EQ(vaco("SELECT3", &ier), 1);
     EXPECT_EQ(ier, 11);
     EXPECT_EQ(hr().service.dbcod, 240);
-    write("$LOCAL_DM", "IF_SELECT_FAILS", "NEXT_COMP");
+    write_options("$LOCAL_DM", "IF_SELECT_FAILS", "NEXT_COMP");
     EXPECT_EQ(vaco("SELECT2", &ier), 1);
     EXPECT_EQ(ier, 25);
     EXPECT_EQ(hr().service.dbcod, 220);
@@ -196,10 +196,10 @@ TEST_F(Options, ParametersEachProcedureNeeds) {
     for (const Case& c : cases) {
         drop("$LOCAL_DM");
         drop("$LOCAL");
-        write("$LOCAL", "UNUSED", "X");
-        write("$LOCAL_DM", "UNUSED", "X");
-        for (const auto& [o, v] : c.options) write("$LOCAL_DM", o, v);
-        for (const std::string& p : c.parameters) write("$LOCAL", p, "STREAM");
+        write_options("$LOCAL", "UNUSED", "X");
+        write_options("$LOCAL_DM", "UNUSED", "X");
+        for (const auto& [o, v] : c.options) write_options("$LOCAL_DM", o, v);
+        for (const std::string& p : c.parameters) write_options("$LOCAL", p, "STREAM");
         qdb::put_fixed(rec().apio.proc, 8, c.proc);
         hr().service.dbcod = 0;
         int ier = 0;

@@ -45,7 +45,7 @@ protected:
 };
 
 // An SQL descriptor area with one column of each name given.
-std::vector<char> area(const std::vector<std::string>& names) {
+std::vector<char> area_step_trace(const std::vector<std::string>& names) {
     std::vector<char> a(11280, ' ');
     std::memcpy(a.data(), "SQLDA   ", 8);
     host::store_be16(a.data() + 14, std::uint16_t(names.size()));
@@ -100,7 +100,7 @@ TEST_F(StepTrace, LinesOfTheSteps) {
          {" GSEXCP: DEBUT", " GSEXCP: FIN, IRETCO =           0 NBSUBS =           1", " * * * * SUBTR = "}},
         {"descriptor of the record's columns", 1,
          [&] {
-             const std::vector<char> table = area({"A"}), record = area({"A"});
+             const std::vector<char> table = area_step_trace({"A"}), record = area_step_trace({"A"});
              std::vector<char> out(11280, ' ');
              gsqlda(table.data(), record.data(), out.data(), &ier);
          },

@@ -8,7 +8,19 @@
 
 namespace {
 
-using namespace modtest;
+using modtest::B;
+using modtest::C;
+using modtest::Column;
+using modtest::D;
+using modtest::dbda;
+using modtest::desc;
+using modtest::instance;
+using modtest::join;
+using modtest::kPieceColumns;
+using modtest::long_field;
+using modtest::Modify;
+using modtest::piece_data;
+using modtest::Rec;
 
 // An instance's rows to change: (component identifier, N, TXT or null).
 std::vector<Rec> changes(const std::string& coi,

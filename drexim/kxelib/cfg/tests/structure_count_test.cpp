@@ -9,20 +9,20 @@ using tst::E;
 using tst::End;
 
 // One kind "k": a structure s {count c; int v[c]}.
-constexpr const char* kNames[] = {"s", "s.c", "s.v"};
-constexpr const char* kDescs[] = {""};
-constexpr MDA_TF kTF[] = {ddf_MakeTF(1, 0)};
-constexpr std::int16_t kFirst[] = {0};
-constexpr std::int16_t kCounts[] = {5};
-constexpr const char* kKindNames[] = {"k"};
-constexpr std::uint8_t kInfo[] = {0};
-constexpr std::uint32_t kUattrs[] = {0};
-struct Tables {
+constexpr const char* kNamesStructureCount[] = {"s", "s.c", "s.v"};
+constexpr const char* kDescsStructureCount[] = {""};
+constexpr MDA_TF kTFStructureCount[] = {ddf_MakeTF(1, 0)};
+constexpr std::int16_t kFirstStructureCount[] = {0};
+constexpr std::int16_t kCountsStructureCount[] = {5};
+constexpr const char* kKindNamesStructureCount[] = {"k"};
+constexpr std::uint8_t kInfoStructureCount[] = {0};
+constexpr std::uint32_t kUattrsStructureCount[] = {0};
+struct TablesStructureCount {
     std::array<DDF_FIELD, 5> fields;
     std::array<std::uint16_t, 1> sizes;
 };
-constexpr Tables kTables = [] {
-    Tables t{{{
+constexpr TablesStructureCount kTablesStructureCount = [] {
+    TablesStructureCount t{{{
                  Rec(DDF_STRUCT, 0, 0, 0, 1, E(1), {}, 3),
                  Rec(DDF_COUNT, 1, 0, 0, 1, E(-1)),
                  Rec(DDF_INT, 2, DDF_ARRAY | DDF_PTRFIXED, 0, 1, E(-1)),
@@ -33,9 +33,11 @@ constexpr Tables kTables = [] {
     t.sizes[0] = static_cast<std::uint16_t>(ddf_LayoutKind(&t.fields[0]));
     return t;
 }();
-const DDF kDict =
-    ddf_Describe("cfgs", 1, 0, 1, kTF, kNames, kDescs, kTables.fields.data(), kFirst, kCounts,
-                 kKindNames, kKindNames, kUattrs, kTables.sizes.data(), kInfo);
+const DDF kDictStructureCount =
+    ddf_Describe("cfgs", 1, 0, 1, kTFStructureCount, kNamesStructureCount, kDescsStructureCount,
+                 kTablesStructureCount.fields.data(), kFirstStructureCount, kCountsStructureCount,
+                 kKindNamesStructureCount, kKindNamesStructureCount, kUattrsStructureCount,
+                 kTablesStructureCount.sizes.data(), kInfoStructureCount);
 
 struct Counted {
     MDA_ENTITY_HEADER h;
@@ -62,10 +64,10 @@ TEST_F(ConfigTest, StructureCountsAreBoundedByTheText) {
         SCOPED_TRACE(c.text);
         g_reports.clear();
         KXX_CODE rc = -1;
-        const int model = Parse(c.text, nullptr, &kDict, &rc);
+        const int model = Parse(c.text, nullptr, &kDictStructureCount, &rc);
         ASSERT_EQ(rc, 0) << Reports();
         MDA_PTR ptr = 0;
-        ASSERT_EQ(cfg_GetConfigEntity(model, kTF[0], &ptr), 0);
+        ASSERT_EQ(cfg_GetConfigEntity(model, kTFStructureCount[0], &ptr), 0);
         const auto* e = static_cast<const Counted*>(cfg__EntityMemory(ptr));
         EXPECT_EQ(e->s.c, c.c);
         EXPECT_EQ(Elements(e->s.v, sizeof(std::int32_t)), c.v.size());
