@@ -67,7 +67,7 @@ public:
         if (words <= 0) return *ier = kNoArea, false;
         int index = 0;
         if (gialr8(host::table_anchor(), &words, &handle_, &index, ier)) return false;
-        area_ = static_cast<unsigned char*>(const_cast<void*>(host::table_anchor())) + 8 * std::size_t(index);
+        area_ = static_cast<unsigned char*>(const_cast<void*>(host::table_anchor())) + 8 * std::ptrdiff_t(index);
         switch (owner) {
         case kModel: r = dmgrda(model, area_, &words, ier); break;
         case kDetail: r = dmgrds(model, number, area_, &words, ier); break;

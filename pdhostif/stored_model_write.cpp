@@ -91,7 +91,7 @@ public:
         if (dmgsda(model, &words, ier)) return false;
         lines.put(me, " DMGSDA OK ILENA=", words);
         if (gialr8(host::table_anchor(), &words, &array_, &index, ier)) return false;
-        area_ = static_cast<const unsigned char*>(host::table_anchor()) + 8 * std::size_t(index);
+        area_ = static_cast<const unsigned char*>(host::table_anchor()) + 8 * std::ptrdiff_t(index);
         if (dmgrda(model, const_cast<unsigned char*>(area_), &words, ier)) return false;
         bytes_ = 8 * words;
         return true;
