@@ -52,12 +52,12 @@ private:
     char* at_ = nullptr;
 };
 
-struct Label {
+struct LabelAttributeDataWrites {
     int length = 0;
     char kind[kLabelKind];
     const unsigned char* at = nullptr;
 };
-int look_up(const char* name, Label& l, int* ier) {
+int look_up_attribute_data_writes(const char* name, LabelAttributeDataWrites& l, int* ier) {
     int address = 0;
     if (dmlbre(name, &l.length, l.kind, &address, ier, kLabelName, kLabelKind)) return 1;
     l.at = static_cast<const unsigned char*>(host::ptr(host::A32(address)));
@@ -68,14 +68,14 @@ int look_up(const char* name, Label& l, int* ier) {
 // 20,000 bytes (its content kept) and the record is written again.
 template <class Write>
 int write_grown(const char* stream, std::string_view routine, Write&& write, int* ier) {
-    Label l;
-    if (look_up(stream, l, ier)) return 1;
+    LabelAttributeDataWrites l;
+    if (look_up_attribute_data_writes(stream, l, ier)) return 1;
     Dbca ca{};
     write(ca);
     while (ca.dbcod == kFull) {
         if (l.length > kMaxStream - kStep) return fail_named(kStreamTooLarge, stream, ier);
         const int grown = l.length + kStep;
-        if (dmlbal(stream, &grown, l.kind, ier, kLabelName, kLabelKind) || look_up(stream, l, ier)) return 1;
+        if (dmlbal(stream, &grown, l.kind, ier, kLabelName, kLabelKind) || look_up_attribute_data_writes(stream, l, ier)) return 1;
         ca = Dbca{};
         write(ca);
     }
@@ -88,7 +88,7 @@ void put(char* at, const char* value, std::size_t len, std::size_t n) {
     host::copy_out(std::string_view(value, std::min(len, n)), at, n);
 }
 
-constexpr std::string_view kRelation[] = {"LOC_SELF", "APPLICAT", "LGFLDREL", "LNGFIELD"};
+constexpr std::string_view kRelationAttributeDataWrites[] = {"LOC_SELF", "APPLICAT", "LGFLDREL", "LNGFIELD"};
 
 int fail_kind(const char* stream, int* ier) { return fail_named(kBadRecordKind, stream, ier); }
 
@@ -123,7 +123,7 @@ int dmwadc(const char* stream, const int* kind, int* ier, const char* complexid,
         put(rec + 32, table, table_len, 27);
         put(rec + 59, tablecompid, tablecompid_len, 8);
     }
-    std::memcpy(rec + 67, kRelation[k - 1].data(), 8);
+    std::memcpy(rec + 67, kRelationAttributeDataWrites[k - 1].data(), 8);
     std::memcpy(rec + 75, "RESERVED", 8);
     if (k == 4) {
         rec[83] = '*';
@@ -152,8 +152,8 @@ int dmwada(const char* stream, const int* kind, int* ier, const char* sqldalabel
     const char* rec = fixed;
     int len = 24;
     if (*kind == 1) {
-        Label s;
-        if (look_up(sqldalabel, s, ier)) return t.exit(1, ier);
+        LabelAttributeDataWrites s;
+        if (look_up_attribute_data_writes(sqldalabel, s, ier)) return t.exit(1, ier);
         // The total length the area gives for itself, held to the label's memory.
         const int total = s.length >= 12 ? std::int32_t(host::load_be32(s.at + 8)) : -1;
         if (total < 16 || total > s.length) {
@@ -191,11 +191,11 @@ int dmwadd(const char* stream, const int* kind, int* ier, const char* datalabel,
     if (*kind != 1 && *kind != 2) return t.exit(fail_kind(stream, ier), ier);
     if (*kind == 2) {
         // A long field's data go by other records: the stream is only looked up.
-        Label l;
-        return t.exit(look_up(stream, l, ier), ier);
+        LabelAttributeDataWrites l;
+        return t.exit(look_up_attribute_data_writes(stream, l, ier), ier);
     }
-    Label d;
-    if (look_up(datalabel, d, ier)) return t.exit(1, ier);
+    LabelAttributeDataWrites d;
+    if (look_up_attribute_data_writes(datalabel, d, ier)) return t.exit(1, ier);
     // The row size the kind gives, held to the label's memory.
     const int row = std::int32_t(host::load_be32(d.kind + 12));
     if (row < 0 || row > d.length) {

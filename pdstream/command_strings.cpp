@@ -15,6 +15,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ using qdb::Dbca;
 using namespace pdstream;
 
 using StreamCall = int(const char*, Dbca*, Dbca*, std::size_t);
-const host::Bound<int(const char*, const void*, const int*, Dbca*, std::size_t)> dblabw{"QDBFRONT",
+const host::Bound<int(const char*, const void*, const int*, Dbca*, std::size_t)> dblabw_command_strings{"QDBFRONT",
                                                                                         "DBLABW"};
-const host::Bound<int(const char*, Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+using pdstream::dblabd;
 const host::Bound<StreamCall> dbxdec{"QDBFRONT", "DBXDEC"};
 const host::Bound<StreamCall> dbxfet{"QDBFRONT", "DBXFET"};
 const host::Bound<StreamCall> dbxexe{"QDBFRONT", "DBXEXE"};
@@ -33,7 +34,7 @@ const host::Bound<StreamCall> dbxclo{"QDBFRONT", "DBXCLO"};
 constexpr int kEndOfStream = 40;
 constexpr int kGrowStep = 20000, kMaxArea = 5000000, kSlack = 10;
 
-struct Switches {
+struct SwitchesCommandStrings {
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
 };
 
@@ -73,7 +74,7 @@ class Run {
         if (length_ < 0 || length_ > kMaxCommandString || std::size_t(length_) > command_len_)
             return fail_named(host::err::kBadLength, label_, ier);
         trace_input(t);
-        dblabw(label_, command_, &length_, &global_, kLabelName);
+        dblabw_command_strings(label_, command_, &length_, &global_, kLabelName);
         if (global_.dbcod != 0 && global_.dbcod != 845) return front_end_failure(t, ier);
         if (step(dbxdec)) return front_end_failure(t, ier);
         if (step(dbxfet) && global_.dbcod != kEndOfStream) return front_end_failure(t, ier);
@@ -184,12 +185,12 @@ class Run {
     int length_;
     std::size_t command_len_;
     bool extract_;
-    Switches sw_;
+    SwitchesCommandStrings sw_;
     Dbca global_{}, local_{};
     ResultArea area_{};
 };
 
-int run(std::string_view routine, host::dmtrace::Block& b, const char* label, const char* command,
+int run_command_strings(std::string_view routine, host::dmtrace::Block& b, const char* label, const char* command,
         const int* length, int* ier, std::size_t command_len, bool extract) {
     const Traced t(b);
     Run r(routine, label, command, *length, command_len, extract);
@@ -203,13 +204,13 @@ extern "C" {
 int dmcsex(const char* label, const char* command, const int* length, int* ier, std::size_t,
            std::size_t command_len) {
     static host::dmtrace::Block b = host::dmtrace::block("DMCSEX");
-    return run("DMCSEX", b, label, command, length, ier, command_len, true);
+    return run_command_strings("DMCSEX", b, label, command, length, ier, command_len, true);
 }
 
 int dmcsin(const char* label, const char* command, const int* length, int* ier, std::size_t,
            std::size_t command_len) {
     static host::dmtrace::Block b = host::dmtrace::block("DMCSIN");
-    return run("DMCSIN", b, label, command, length, ier, command_len, false);
+    return run_command_strings("DMCSIN", b, label, command, length, ier, command_len, false);
 }
 
 }  // extern "C"

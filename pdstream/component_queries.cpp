@@ -12,6 +12,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ using namespace pdstream;
 const host::Bound<int(const char*, char*, char*, char*, int*, char*, int*, int*, std::size_t, std::size_t,
                       std::size_t, std::size_t, std::size_t)>
     dmuqid{"PDSQLCOR", "DMUQID"};
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+using pdstream::dbchhx;
 
-constexpr int kNoRow = 16176, kNoWorkArray = 16263, kFixedWork = 50;
-constexpr std::size_t kName = 30, kValue = 256, kId = 8, kHexLiteral = 19, kQualified = 27;
+constexpr int kNoRowComponentQueries = 16176, kNoWorkArray = 16263, kFixedWork = 50;
+constexpr std::size_t kNameComponentQueries = 30, kValueComponentQueries = 256, kIdComponentQueries = 8, kHexLiteral = 19, kQualifiedComponentQueries = 27;
 
 // The located lengths: a fixed array for the usual row, host storage for a wider one.
 class WorkLengths {
@@ -57,7 +58,7 @@ int attributes(const char* sqldalabel, const char* datalabel, int capacity, int 
     *count = 0;
     if (capacity < 1 || component < 1) return host::fail(ier, kBadMode);
     // More columns than capacity is only a warning here: locating the listed ones then fails.
-    if (dmdali(sqldalabel, &capacity, count, names, namelengths, ier, kLabelName, kName) == 1) return 1;
+    if (dmdali(sqldalabel, &capacity, count, names, namelengths, ier, kLabelName, kNameComponentQueries) == 1) return 1;
     if (*ier == kListCut) {
         if (host::pending_error() == kListCut) guerjo();
         *ier = 0;
@@ -66,10 +67,10 @@ int attributes(const char* sqldalabel, const char* datalabel, int capacity, int 
     if (lengths.make(*count, ier)) return 1;
     // The positions are not wanted: the indicators hold them until the values are read.
     if (dmdare(sqldalabel, count, names, namelengths, lengths.data(), indicators, indicators, types, ier,
-               kLabelName, kName) != 0)
+               kLabelName, kNameComponentQueries) != 0)
         return 1;
     return dmdatx(datalabel, sqldalabel, &component, count, names, lengths.data(), values, valuelengths, indicators,
-                  types, ier, kLabelName, kLabelName, kName, kValue);
+                  types, ier, kLabelName, kLabelName, kNameComponentQueries, kValueComponentQueries);
 }
 
 // The three work labels of the query, any leftover of their names freed.
@@ -95,39 +96,39 @@ struct WorkLabels {
     bool made = false;
 };
 
-int query(const char* rowid, int capacity, int* count, char* names, int* namelengths, char* values, int* types,
+int query_component_queries(const char* rowid, int capacity, int* count, char* names, int* namelengths, char* values, int* types,
           int* valuelengths, int* indicators, int* ier) {
     *ier = 0;
     *count = 0;
     if (capacity < 1) return host::fail(ier, kBadMode);
-    char coid[kId], compid[kId], env[8], table[18];
+    char coid[kIdComponentQueries], compid[kIdComponentQueries], env[8], table[18];
     int envlen = 0, tablen = 0;
-    if (dmuqid(rowid, coid, compid, env, &envlen, table, &tablen, ier, 42, kId, kId, sizeof env, sizeof table))
+    if (dmuqid(rowid, coid, compid, env, &envlen, table, &tablen, ier, 42, kIdComponentQueries, kIdComponentQueries, sizeof env, sizeof table))
         return 1;
     std::string qualified = std::string(env, std::size_t(envlen)) + "." + std::string(table, std::size_t(tablen));
-    qualified.resize(kQualified, ' ');
+    qualified.resize(kQualifiedComponentQueries, ' ');
     WorkLabels labels;
     if (labels.make(ier)) return 1;
     // The identifiers are any bytes: as hexadecimal literals no byte of them changes the clause.
     char hexcoid[kHexLiteral], hexcompid[kHexLiteral];
-    dbchhx(coid, hexcoid, kId, kHexLiteral);
-    dbchhx(compid, hexcompid, kId, kHexLiteral);
+    dbchhx(coid, hexcoid, kIdComponentQueries, kHexLiteral);
+    dbchhx(compid, hexcompid, kIdComponentQueries, kHexLiteral);
     std::string condition = "$COID = " + std::string(hexcoid, kHexLiteral) + " AND $COMPID = " +
                             std::string(hexcompid, kHexLiteral);
     const int one = 1, tables = 1;
     if (dmdsxs(labels.stream, &one, &one, &one, &one, &tables, qualified.data(), condition.data(), ier, kLabelName,
-               kQualified, condition.size()))
+               kQualifiedComponentQueries, condition.size()))
         return 1;
     const int none = 0;
     int rows = 0;
-    const char blank[kName + 512] = {};
-    if (dmdsre(labels.stream, qualified.data(), labels.sqlda, labels.data, &none, blank, blank + kName, &rows, ier,
-               kLabelName, kQualified, kLabelName, kLabelName, kName, 512))
+    const char blank[kNameComponentQueries + 512] = {};
+    if (dmdsre(labels.stream, qualified.data(), labels.sqlda, labels.data, &none, blank, blank + kNameComponentQueries, &rows, ier,
+               kLabelName, kQualifiedComponentQueries, kLabelName, kLabelName, kNameComponentQueries, 512))
         return 1;
-    if (rows == 0) return host::fail(ier, kNoRow);
+    if (rows == 0) return host::fail(ier, kNoRowComponentQueries);
     const int first = 1;
     return dmuqat(labels.sqlda, labels.data, &capacity, &first, count, names, namelengths, values, types,
-                  valuelengths, indicators, ier, kLabelName, kLabelName, kName, kValue);
+                  valuelengths, indicators, ier, kLabelName, kLabelName, kNameComponentQueries, kValueComponentQueries);
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ int dmuqcp(const char* rowid, const int* capacity, int* count, char* names, int*
            int* types, int* valuelengths, int* indicators, int* ier, std::size_t, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMUQCP");
     const Traced t(b);
-    return t.exit(query(rowid, *capacity, count, names, namelengths, values, types, valuelengths, indicators, ier),
+    return t.exit(query_component_queries(rowid, *capacity, count, names, namelengths, values, types, valuelengths, indicators, ier),
                   ier);
 }
 

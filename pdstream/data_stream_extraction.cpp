@@ -19,6 +19,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 using qdb::Dbca;
 using namespace pdstream;
 
-const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstream::oclos;
 
 constexpr std::size_t kLine = kStreamLine, kOptions = 173;
 constexpr char kRunLabel[] = ":READ_DATA_STREAM  ";
@@ -68,7 +69,7 @@ int significant(const char* text, std::size_t len) {
     return std::max(sig, 0);
 }
 
-int extract(const Traced& t, const char* stream, const int* codes, int count, const char* tables,
+int extract_data_stream_extraction(const Traced& t, const char* stream, const int* codes, int count, const char* tables,
             const char* clauses, std::size_t clause_len, int* ier) {
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
     dmtrqe(&unit, &in, &out, &loc, &dump);
@@ -184,7 +185,7 @@ int dmdsxs(const char* stream, const int* cursor, const int* components, const i
     static host::dmtrace::Block b = host::dmtrace::block("DMDSXS");
     const Traced t(b);
     const int codes[] = {*cursor, *components, *process, *longfields};
-    const int r = extract(t, stream, codes, *count, tables, clauses, clause_len, ier);
+    const int r = extract_data_stream_extraction(t, stream, codes, *count, tables, clauses, clause_len, ier);
     if (r != 0) {
         int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
         dmtrqe(&unit, &in, &out, &loc, &dump);

@@ -15,6 +15,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using namespace pdstream;
 using qdb::Dbca;
 
-const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstream::oclos;
 
 // What tells the two commands apart.
 struct Command {
@@ -51,10 +52,10 @@ int row_tables(const char* stream, int, int* count, char* tables, int* ier) {
 
 const Command kInsert{":INS_DATA_STREAM   ", "' TO GLOBAL_$CURINSTREAM ;", "GLOBAL_$VI_", 88, kNewIdOption,
                       kInsertFailsNext, " INSERT ;;", row_tables};
-const Command kDelete{":DEL_DATA_STREAM   ", "' TO $FORCE_LIST_STREAM ;", "$VD_", 80, kForceListOption,
+const Command kDeleteDataStreamInsertion{":DEL_DATA_STREAM   ", "' TO $FORCE_LIST_STREAM ;", "$VD_", 80, kForceListOption,
                       kDeleteFailsNext, " DELETE ;;", tables_by_code};
 
-int run(const Command& c, const char* stream, int code, int longfields, int* ier) {
+int run_data_stream_insertion(const Command& c, const char* stream, int code, int longfields, int* ier) {
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
     dmtrqe(&unit, &in, &out, &loc, &dump);
     if (in > 0) {
@@ -104,7 +105,7 @@ int run(const Command& c, const char* stream, int code, int longfields, int* ier
 extern "C" {
 
 int dmdsxi(const char* stream, const int* newids, const int* longfields, int* ier, std::size_t) {
-    const int r = run(kInsert, stream, *newids, *longfields, ier);
+    const int r = run_data_stream_insertion(kInsert, stream, *newids, *longfields, ier);
     if (r != 0) {
         int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
         dmtrqe(&unit, &in, &out, &loc, &dump);
@@ -116,7 +117,7 @@ int dmdsxi(const char* stream, const int* newids, const int* longfields, int* ie
 int dmdsxd(const char* stream, const int* forcelist, const int* longfields, int* ier, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMDSXD");
     const Traced t(b);
-    const int r = run(kDelete, stream, *forcelist, *longfields, ier);
+    const int r = run_data_stream_insertion(kDeleteDataStreamInsertion, stream, *forcelist, *longfields, ier);
     if (r != 0) {
         int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
         dmtrqe(&unit, &in, &out, &loc, &dump);

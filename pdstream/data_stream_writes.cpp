@@ -9,6 +9,7 @@
 #include "host/dmtrace/dmtrace.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "pdstream/command_texts.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/stream_writes.h"
 #include "pdstream/tables.h"
@@ -17,8 +18,8 @@ namespace {
 
 using namespace pdstream;
 
-constexpr int kBadCode = 16450, kNotRecorded = 16999, kStreamLength = 20000;
-constexpr std::size_t kTable = 27, kId = 8, kName = 30;
+constexpr int kBadCodeDataStreamWrites = 16450, kNotRecordedDataStreamWrites = 16999, kStreamLength = 20000;
+constexpr std::size_t kTableDataStreamWrites = 27, kIdDataStreamWrites = 8, kNameDataStreamWrites = 30;
 
 struct Args {
     const char* stream;
@@ -29,12 +30,6 @@ struct Args {
     std::size_t table_len;
 };
 
-std::string fixed(std::string_view s, std::size_t n) {
-    std::string v(s.substr(0, std::min(s.size(), n)));
-    v.resize(n, ' ');
-    return v;
-}
-
 int label_of(const char* name, int& length, char* kind, int* ier) {
     int address = 0;
     return dmlbre(name, &length, kind, &address, ier, kLabelName, kLabelKind);
@@ -42,24 +37,24 @@ int label_of(const char* name, int& length, char* kind, int* ier) {
 
 // by_dictionary: the table's identifiers from the work area or the dictionary, else zero bytes.
 int write_row(const Args& a, bool by_dictionary, int* ier) {
-    char stream[kLabelName], table[kTable];
+    char stream[kLabelName], table[kTableDataStreamWrites];
     host::copy_out({a.stream, kLabelName}, stream, kLabelName);
-    host::copy_out({a.table, std::min(a.table_len, kTable)}, table, kTable);
+    host::copy_out({a.table, std::min(a.table_len, kTableDataStreamWrites)}, table, kTableDataStreamWrites);
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
     dmtrqe(&unit, &in, &out, &loc, &dump);
     if (in > 0) {
-        const int n = kLabelName, t = int(kTable);
+        const int n = kLabelName, t = int(kTableDataStreamWrites);
         dmtwch(&n, stream, "<IN : DATASTR     >", kLabelName, 19);
         dmtwi4(&a.cursor, "<IN : CURS CUROUT >", 19);
         dmtwi4(&a.list, "<IN : GENER LIST  >", 19);
-        dmtwch(&t, table, "<IN : TABLE       >", kTable, 19);
+        dmtwch(&t, table, "<IN : TABLE       >", kTableDataStreamWrites, 19);
         dmtwch(&n, a.sqlda, "<IN : SQLDA       >", kLabelName, 19);
         dmtwch(&n, a.data, "<IN : DATA        >", kLabelName, 19);
     }
     *ier = 0;
     for (const int code : {a.cursor, a.list})
         if (code != 1 && code != 2) {
-            *ier = host::post_error(kBadCode, {std::string_view(stream, kLabelName)}, {code});
+            *ier = host::post_error(kBadCodeDataStreamWrites, {std::string_view(stream, kLabelName)}, {code});
             return write_failed(stream, ier);
         }
     int length = 0;
@@ -68,30 +63,30 @@ int write_row(const Args& a, bool by_dictionary, int* ier) {
         return write_failed(stream, ier);
 
     if (a.cursor == 1) {
-        const std::string k = fixed("DSTREAM", kLabelKind);
+        const std::string k = padded("DSTREAM", kLabelKind);
         if (dmlbal(stream, &kStreamLength, k.data(), ier, kLabelName, kLabelKind)) return write_failed(stream, ier);
     }
 
-    char cplx[kId], compid[kId];
-    std::memset(cplx, 0, kId);
-    std::memset(compid, 0, kId);
-    if (by_dictionary && dmlqdi(table, cplx, compid, ier, kTable, kId, kId)) {
-        if (*ier != kNotRecorded || dmkccd(table, cplx, compid, ier, kTable, kId, kId))
+    char cplx[kIdDataStreamWrites], compid[kIdDataStreamWrites];
+    std::memset(cplx, 0, kIdDataStreamWrites);
+    std::memset(compid, 0, kIdDataStreamWrites);
+    if (by_dictionary && dmlqdi(table, cplx, compid, ier, kTableDataStreamWrites, kIdDataStreamWrites, kIdDataStreamWrites)) {
+        if (*ier != kNotRecordedDataStreamWrites || dmkccd(table, cplx, compid, ier, kTableDataStreamWrites, kIdDataStreamWrites, kIdDataStreamWrites))
             return write_failed(stream, ier);
         guerjo();
         *ier = 0;
     }
 
     // The row's own identifiers, from the first row of its data label.
-    const std::string names = fixed("$COID", kName) + fixed("$COMPID", kName);
-    const int row = 1, two = 2, max[2] = {int(kId), int(kId)};
-    char values[2 * kId];
+    const std::string names = padded("$COID", kNameDataStreamWrites) + padded("$COMPID", kNameDataStreamWrites);
+    const int row = 1, two = 2, max[2] = {int(kIdDataStreamWrites), int(kIdDataStreamWrites)};
+    char values[2 * kIdDataStreamWrites];
     int lengths[2] = {}, indicators[2] = {}, types[2] = {};
     if (dmdatx(a.data, a.sqlda, &row, &two, names.data(), max, values, lengths, indicators, types, ier, kLabelName,
-               kLabelName, kName, kId))
+               kLabelName, kNameDataStreamWrites, kIdDataStreamWrites))
         return write_failed(stream, ier);
     const char* coid = values;
-    const char* rowcompid = values + kId;
+    const char* rowcompid = values + kIdDataStreamWrites;
 
     // Opened new after the label was made, or appended to.
     if (a.cursor == 1 ? open_for_writing(stream, 0, ier, "DMDSWR")
@@ -100,13 +95,13 @@ int write_row(const Args& a, bool by_dictionary, int* ier) {
 
     const int one = 1, table_kind = 2;
     const char none[256] = {};
-    if (dmwadc(stream, &one, ier, cplx, coid, none, none, none, none, none, kLabelName, kId, kId, kId, kTable, kId,
-               kId, 256))
+    if (dmwadc(stream, &one, ier, cplx, coid, none, none, none, none, none, kLabelName, kIdDataStreamWrites, kIdDataStreamWrites, kIdDataStreamWrites, kTableDataStreamWrites, kIdDataStreamWrites,
+               kIdDataStreamWrites, 256))
         return write_failed(stream, ier);
     if (a.list == 1) {
         const int rowlength = std::int32_t(host::load_be32(datakind + 12));
-        if (dmwadc(stream, &table_kind, ier, cplx, coid, rowcompid, table, compid, none, none, kLabelName, kId, kId,
-                   kId, kTable, kId, kId, 256) ||
+        if (dmwadc(stream, &table_kind, ier, cplx, coid, rowcompid, table, compid, none, none, kLabelName, kIdDataStreamWrites, kIdDataStreamWrites,
+                   kIdDataStreamWrites, kTableDataStreamWrites, kIdDataStreamWrites, kIdDataStreamWrites, 256) ||
             dmwada(stream, &one, ier, a.sqlda, &rowlength, kLabelName, kLabelName) ||
             dmwadd(stream, &one, ier, a.data, kLabelName, kLabelName))
             return write_failed(stream, ier);

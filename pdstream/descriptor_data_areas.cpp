@@ -25,7 +25,7 @@ namespace {
 using namespace pdstream;
 using host::dmtrace::Block;
 
-constexpr int kHead = 16, kEntrySize = 44, kName = 30;
+constexpr int kHeadDescriptorDataAreas = 16, kEntrySize = 44, kNameDescriptorDataAreas = 30;
 constexpr std::string_view kSqldaKind = "SQLDA  ", kDataKind = "DATA   ";
 
 enum Sql : int {
@@ -67,13 +67,13 @@ int fail_int(int code, int value, int* ier) {
 }
 
 // A label's memory and kind through the label table.
-struct Label {
+struct LabelDescriptorDataAreas {
     unsigned char* at = nullptr;
     int length = 0;
     char kind[kLabelKind];
 };
 
-int look_up(const char* name, Label& l, int* ier) {
+int look_up_descriptor_data_areas(const char* name, LabelDescriptorDataAreas& l, int* ier) {
     int address = 0;
     if (dmlbre(name, &l.length, l.kind, &address, ier, kLabelName, kLabelKind)) return 1;
     l.at = static_cast<unsigned char*>(host::ptr(host::A32(address)));
@@ -95,10 +95,10 @@ bool within(long long offset, long long length, int size) { return offset >= 0 &
 // The number of entries an area's header gives (SQLN or SQLD), refused when the entries do not
 // lie in the area.
 int entry_count(const char* name, const unsigned char* area, int size, int at, int& count, int* ier) {
-    if (size < kHead) return outside(name, 0, kHead, size, ier);
+    if (size < kHeadDescriptorDataAreas) return outside(name, 0, kHeadDescriptorDataAreas, size, ier);
     count = std::int16_t(host::load_be16(area + at));
-    if (count < 0 || !within(kHead, (long long)count * kEntrySize, size))
-        return outside(name, kHead, (long long)count * kEntrySize, size, ier);
+    if (count < 0 || !within(kHeadDescriptorDataAreas, (long long)count * kEntrySize, size))
+        return outside(name, kHeadDescriptorDataAreas, (long long)count * kEntrySize, size, ier);
     return 0;
 }
 
@@ -106,9 +106,9 @@ struct EntryView {
     int type, length, data, indicator;
     std::string_view name;  // cut to its name length (at most 30)
 };
-EntryView entry(const unsigned char* area, int i) {
-    const unsigned char* e = area + kHead + i * kEntrySize;
-    const int n = std::clamp<int>(std::int16_t(host::load_be16(e + 12)), 0, kName);
+EntryView entry_descriptor_data_areas(const unsigned char* area, int i) {
+    const unsigned char* e = area + kHeadDescriptorDataAreas + i * kEntrySize;
+    const int n = std::clamp<int>(std::int16_t(host::load_be16(e + 12)), 0, kNameDescriptorDataAreas);
     return {std::int16_t(host::load_be16(e)), std::int16_t(host::load_be16(e + 2)), std::int32_t(host::load_be32(e + 4)),
             std::int32_t(host::load_be32(e + 8)), std::string_view(reinterpret_cast<const char*>(e + 14), std::size_t(n))};
 }
@@ -159,16 +159,16 @@ int build(const Build& a, int* ier) {
         row += value_bytes(a.types[i], a.lengths[i]) + 4;
     }
     if (row > INT32_MAX / 2) return fail_int(host::err::kBadLength, n, ier);
-    const int size = int(row), sqlda_len = kHead + kEntrySize * n;
+    const int size = int(row), sqlda_len = kHeadDescriptorDataAreas + kEntrySize * n;
     char kind[kLabelKind];
     host::copy_out(kSqldaKind, kind, kLabelKind);
-    Label s, d;
-    if (dmlbal(a.sqlda_label, &sqlda_len, kind, ier, kLabelName, kLabelKind) || look_up(a.sqlda_label, s, ier))
+    LabelDescriptorDataAreas s, d;
+    if (dmlbal(a.sqlda_label, &sqlda_len, kind, ier, kLabelName, kLabelKind) || look_up_descriptor_data_areas(a.sqlda_label, s, ier))
         return 1;
     host::copy_out(kDataKind, kind, kLabelKind);
     host::store_be32(kind + 8, 1);
     host::store_be32(kind + 12, std::uint32_t(size));
-    if (dmlbal(a.data_label, &size, kind, ier, kLabelName, kLabelKind) || look_up(a.data_label, d, ier)) return 1;
+    if (dmlbal(a.data_label, &size, kind, ier, kLabelName, kLabelKind) || look_up_descriptor_data_areas(a.data_label, d, ier)) return 1;
     if (s.length < sqlda_len) return outside(a.sqlda_label, 0, sqlda_len, s.length, ier);
     if (d.length < size) return outside(a.data_label, 0, size, d.length, ier);
 
@@ -192,14 +192,14 @@ int build(const Build& a, int* ier) {
         }
         const int bytes = value_bytes(type, len);
         const int entry_len = t == kDecimal ? len * 256 + scale : t == kSmallint || t == kInteger || t == kFloat ? bytes : len;
-        unsigned char* e = s.at + kHead + i * kEntrySize;
+        unsigned char* e = s.at + kHeadDescriptorDataAreas + i * kEntrySize;
         host::store_be16(e, std::uint16_t(type));
         host::store_be16(e + 2, std::uint16_t(entry_len));
         host::store_be32(e + 4, std::uint32_t(p + 1));
         host::store_be32(e + 8, std::uint32_t(p + bytes + 3));
-        host::store_be16(e + 12, kName);
-        std::memset(e + 14, ' ', kName);
-        std::memcpy(e + 14, a.names + std::size_t(i) * kName, kName);
+        host::store_be16(e + 12, kNameDescriptorDataAreas);
+        std::memset(e + 14, ' ', kNameDescriptorDataAreas);
+        std::memcpy(e + 14, a.names + std::size_t(i) * kNameDescriptorDataAreas, kNameDescriptorDataAreas);
         if (dmtkcv(v, &type, &text, &scale, d.at + p, ier, a.value_len)) return 1;
         host::store_be16(d.at + p + bytes, std::uint16_t(len));
         host::store_be16(d.at + p + bytes + 2, std::uint16_t(a.indicators[i]));
@@ -221,12 +221,12 @@ struct Extract {
     std::size_t value_len;
 };
 
-int extract(const Extract& a, int* ier) {
+int extract_descriptor_data_areas(const Extract& a, int* ier) {
     *ier = 0;
-    Label s, d;
-    if (look_up(a.sqlda_label, s, ier)) return 1;
+    LabelDescriptorDataAreas s, d;
+    if (look_up_descriptor_data_areas(a.sqlda_label, s, ier)) return 1;
     if (!std::string_view(s.kind, kLabelKind).starts_with(kSqldaKind)) return fail_named(kNotSqlda, a.sqlda_label, ier);
-    if (look_up(a.data_label, d, ier)) return 1;
+    if (look_up_descriptor_data_areas(a.data_label, d, ier)) return 1;
     if (!std::string_view(d.kind, kLabelKind).starts_with(kDataKind)) return fail_named(kNotData, a.data_label, ier);
     const int rows = std::int32_t(host::load_be32(d.kind + 8)), row = std::int32_t(host::load_be32(d.kind + 12));
     if (a.component < 1 || a.component > rows) return host::fail(ier, kNoComponent);
@@ -238,15 +238,15 @@ int extract(const Extract& a, int* ier) {
     const int wanted = a.count >= 1 ? a.count : in_use;
     const unsigned char* r = d.at + first;
     for (int k = 0; k < wanted; ++k) {
-        const auto entry_name = [&](int i) { return s.at + kHead + i * kEntrySize + 14; };
-        const void* name = a.count >= 1 ? static_cast<const void*>(a.names + std::size_t(k) * kName) : entry_name(k);
+        const auto entry_name = [&](int i) { return s.at + kHeadDescriptorDataAreas + i * kEntrySize + 14; };
+        const void* name = a.count >= 1 ? static_cast<const void*>(a.names + std::size_t(k) * kNameDescriptorDataAreas) : entry_name(k);
         int max = int(std::min<std::size_t>(a.value_len, INT32_MAX));
         if (a.count >= 1) max = std::min(max, a.maxlengths[k]);
         int found = -1;
         for (int i = 0; i < in_use && found < 0; ++i)
-            if (std::memcmp(entry_name(i), name, kName) == 0) found = i;
+            if (std::memcmp(entry_name(i), name, kNameDescriptorDataAreas) == 0) found = i;
         if (found < 0) return host::fail(ier, kNoAttribute);
-        const EntryView e = entry(s.at, found);
+        const EntryView e = entry_descriptor_data_areas(s.at, found);
         const int t = base_type(e.type);
         // A decimal's entry length is its precision and scale; its value is 8 bytes.
         int len = t == kDecimal ? 8 : e.length + (t == kVarchar || t == kLongVarchar ? 2 : 0);
@@ -282,9 +282,9 @@ int list(const char* label, int capacity, int* count, char* names, int* nameleng
     }
     *count = n;
     for (int i = 0; i < n; ++i) {
-        const EntryView e = entry(at, i);
+        const EntryView e = entry_descriptor_data_areas(at, i);
         namelengths[i] = int(e.name.size());
-        host::copy_out(e.name, names + std::size_t(i) * kName, kName);
+        host::copy_out(e.name, names + std::size_t(i) * kNameDescriptorDataAreas, kNameDescriptorDataAreas);
     }
     return r;
 }
@@ -306,11 +306,11 @@ int locate(const Locate& a, int* ier) {
     bool cut = false;
     if (*a.count > n) *a.count = n, cut = true;
     for (int i = 0; i < n; ++i) {
-        const EntryView e = entry(at, i);
+        const EntryView e = entry_descriptor_data_areas(at, i);
         int j = 0;
         while (j < *a.count) {
-            const int len = std::clamp(a.namelengths[j], 0, kName);
-            if (trimmed(std::string_view(a.names + std::size_t(j) * kName, std::size_t(len))) == trimmed(e.name)) break;
+            const int len = std::clamp(a.namelengths[j], 0, kNameDescriptorDataAreas);
+            if (trimmed(std::string_view(a.names + std::size_t(j) * kNameDescriptorDataAreas, std::size_t(len))) == trimmed(e.name)) break;
             ++j;
         }
         if (j == *a.count) return fail_named(kUnlistedEntry, a.label, ier);
@@ -354,7 +354,7 @@ int dmdatx(const char* datalabel, const char* sqldalabel, const int* component, 
         t.value("COMPOSANT", *component);
         t.value("NB ATTRIBUTS", *count);
     }
-    return t.exit(extract({datalabel, sqldalabel, *component, *count, names, maxlengths, values, valuelengths,
+    return t.exit(extract_descriptor_data_areas({datalabel, sqldalabel, *component, *count, names, maxlengths, values, valuelengths,
                            indicators, types, values_len},
                           ier),
                   ier);

@@ -18,28 +18,29 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/statement_run.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 
 namespace {
 
 using pdstream::Traced;
 
-constexpr int kNoRow = 16520, kDescribedLen = 1644, kEntries = 5;
-constexpr std::size_t kList = 100, kQualified = 27, kOwner = 8, kTable = 18, kId = 8;
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+constexpr int kNoRowDictionaryQueries = 16520, kDescribedLenDictionaryQueries = 1644, kEntriesDictionaryQueries = 5;
+constexpr std::size_t kList = 100, kQualifiedDictionaryQueries = 27, kOwner = 8, kTableDictionaryQueries = 18, kIdDictionaryQueries = 8;
+using pdstream::dbchhx;
 const host::Bound<int(char*, char*, std::size_t, std::size_t)> dmcsta{"PDSQLCOR", "DMCSTA"};
 
 // What the front end reads and writes through addresses: host storage. The descriptor area has
 // the room its label is registered with, its five entries first.
-struct Work {
+struct WorkDictionaryQueries {
     char statement[pdsql::kStatementLen];
-    alignas(8) unsigned char described[kDescribedLen];
-    char obj[2 + kTable + 2];
+    alignas(8) unsigned char described[kDescribedLenDictionaryQueries];
+    char obj[2 + kTableDictionaryQueries + 2];
     char creator[kOwner];
-    char coid[kId], compid[kId];
+    char coid[kIdDictionaryQueries], compid[kIdDictionaryQueries];
     host::be_i16 indicator;
 };
-Work& work() {
-    static Work* w = host::arena_new<Work>("pdstream: no host storage for the dictionary queries");
+WorkDictionaryQueries& work_dictionary_queries() {
+    static WorkDictionaryQueries* w = host::arena_new<WorkDictionaryQueries>("pdstream: no host storage for the dictionary queries");
     return *w;
 }
 
@@ -50,7 +51,7 @@ int bad_value(std::string_view value, int code, int* ier) {
 
 // The value with every blank removed, or false with ier set.
 bool compact(std::string_view value, std::string& out, int* ier) {
-    char buf[kQualified];
+    char buf[kQualifiedDictionaryQueries];
     const int mode = 1, in = int(std::min(value.size(), sizeof buf));
     int n = int(sizeof buf), err = 0;
     if (crksup(&mode, value.data(), &in, buf, &n, &err, value.size(), sizeof buf) != 0 || err != 0)
@@ -76,9 +77,9 @@ bool literal(std::string_view value, std::string& out, int* ier) {
 
 // The dictionary table as one qualified name without blanks.
 bool dictionary(std::string& out, int* ier) {
-    char env[kOwner], table[kTable];
+    char env[kOwner], table[kTableDictionaryQueries];
     dmcsta(env, table, sizeof env, sizeof table);
-    const std::string o(host::rtrim(std::string_view(env, kOwner))), t(host::rtrim(std::string_view(table, kTable)));
+    const std::string o(host::rtrim(std::string_view(env, kOwner))), t(host::rtrim(std::string_view(table, kTableDictionaryQueries)));
     std::string q = o + "." + t;
     int len = int(q.size()), err = 0;
     if (crktas(q.data(), &len, &err, q.size()) != 0 || err != 0 || o.empty() || t.empty() ||
@@ -97,11 +98,11 @@ struct Column {
 // The common frame: the statement declared over the dictionary, described into "DBDA2", its
 // columns pointed at the buffers, each row handed to row (false to stop), the cursor closed and
 // purged and the label dropped on every end. 0, or 1 with ier set.
-int query(const Traced& t, std::string_view before, std::string_view after, std::initializer_list<Column> columns,
+int query_dictionary_queries(const Traced& t, std::string_view before, std::string_view after, std::initializer_list<Column> columns,
           const std::function<bool()>& row, int* ier) {
     std::string dict;
     if (!dictionary(dict, ier)) return 1;
-    Work& w = work();
+    WorkDictionaryQueries& w = work_dictionary_queries();
     pdsql::ErrorPair& p = pdstream::module_pair();
     const auto run = [&](std::string_view s) {
         pdqry::Buffer b(w.statement, sizeof w.statement);
@@ -120,7 +121,7 @@ int query(const Traced& t, std::string_view before, std::string_view after, std:
         return 1;
     };
     const std::string text = std::string(before) + dict + std::string(after);
-    if (text.size() > sizeof w.statement) return bad_value(text.substr(0, kQualified), 1, ier);
+    if (text.size() > sizeof w.statement) return bad_value(text.substr(0, kQualifiedDictionaryQueries), 1, ier);
     if (t.level() >= 3) {
         t.comment("<LOC: BEGIN SELECT ORDER .... >");
         t.text("<LOC: SELECT ORDER>", text);
@@ -128,8 +129,8 @@ int query(const Traced& t, std::string_view before, std::string_view after, std:
     }
     if (run(text) == 1) return failed();
     std::memset(w.described, 0, sizeof w.described);
-    qdb::Sqlda& d = pdqry::head(w.described, kEntries, 0);
-    if (pdqry::label("DBDA2", w.described, kDescribedLen, p)) return failed();
+    qdb::Sqlda& d = pdqry::head(w.described, kEntriesDictionaryQueries, 0);
+    if (pdqry::label("DBDA2", w.described, kDescribedLenDictionaryQueries, p)) return failed();
     if (run("DESCRIBE CURS1 INTO DESCRIPTOR :DBDA2") == 1) return failed();
     if (int(d.sqld) != int(columns.size())) return *ier = pdstream::kBadMode, close(), 1;
     int i = 0;
@@ -153,9 +154,9 @@ int query(const Traced& t, std::string_view before, std::string_view after, std:
 
 // The name of the varchar fetched into obj, blank-padded, or false after the host's report.
 bool fetched_table(std::string& table) {
-    char fixed[kTable];
+    char fixed[kTableDictionaryQueries];
     int code = 0;
-    if (pdqry::dbc2fv(fixed, work().obj, &code, sizeof fixed, sizeof work().obj) != 0 || code != 0) {
+    if (pdqry::dbc2fv(fixed, work_dictionary_queries().obj, &code, sizeof fixed, sizeof work_dictionary_queries().obj) != 0 || code != 0) {
         dberab();
         return false;
     }
@@ -164,30 +165,30 @@ bool fetched_table(std::string& table) {
 }
 
 void put_name(char* at, const std::string& owner, const std::string& table) {
-    host::copy_out(owner + "." + table, at, kQualified);
+    host::copy_out(owner + "." + table, at, kQualifiedDictionaryQueries);
 }
 
 // The component tables of a list query: count and up to 100 names. Rows beyond the list's room
 // are not taken.
 int list_query(const Traced& t, std::string_view before, std::string_view after, bool with_creator,
                const std::string& owner, int* count, char* names, int* ier) {
-    Work& w = work();
+    WorkDictionaryQueries& w = work_dictionary_queries();
     bool bad = false;
-    std::initializer_list<Column> one{{nullptr, 448, int(kTable), w.obj}};
-    std::initializer_list<Column> two{{nullptr, 448, int(kTable), w.obj}, {nullptr, 452, int(kOwner), w.creator}};
-    const int r = query(t, before, after, with_creator ? two : one, [&] {
+    std::initializer_list<Column> one{{nullptr, 448, int(kTableDictionaryQueries), w.obj}};
+    std::initializer_list<Column> two{{nullptr, 448, int(kTableDictionaryQueries), w.obj}, {nullptr, 452, int(kOwner), w.creator}};
+    const int r = query_dictionary_queries(t, before, after, with_creator ? two : one, [&] {
         std::string table, o = owner;
         if (!fetched_table(table)) return bad = true, false;
         if (std::size_t(*count) >= kList) return false;
         if (with_creator && !compact(std::string_view(w.creator, kOwner), o, ier)) return bad = true, false;
-        put_name(names + kQualified * std::size_t(*count), o, table);
+        put_name(names + kQualifiedDictionaryQueries * std::size_t(*count), o, table);
         ++*count;
         return true;
     }, ier);
     if (r || bad) return 1;
     if (t.items()) {
         t.value("<OUT: TABLE NUMBR >", *count);
-        for (int i = 0; i < *count; ++i) t.text("<OUT: TABLE       >", names + kQualified * std::size_t(i), kQualified);
+        for (int i = 0; i < *count; ++i) t.text("<OUT: TABLE       >", names + kQualifiedDictionaryQueries * std::size_t(i), kQualifiedDictionaryQueries);
     }
     return 0;
 }
@@ -202,7 +203,7 @@ int dmksod(const char* environment, int* count, char* names, int* ier, std::size
     const Traced t(block);
     *ier = 0;
     *count = 0;
-    std::memset(names, ' ', kList * kQualified);
+    std::memset(names, ' ', kList * kQualifiedDictionaryQueries);
     const std::string_view env(environment, std::min(environment_len, kOwner));
     std::string owner, value;
     if (!compact(env, owner, ier) || !literal(env, value, ier)) return t.exit(1, ier);
@@ -218,9 +219,9 @@ int dmksoc(const char* coid, int* count, char* names, int* ier, std::size_t coid
     const Traced t(block);
     *ier = 0;
     *count = 0;
-    std::memset(names, ' ', kList * kQualified);
+    std::memset(names, ' ', kList * kQualifiedDictionaryQueries);
     std::string value;
-    if (!literal(std::string_view(coid, std::min(coid_len, kId)), value, ier)) return t.exit(1, ier);
+    if (!literal(std::string_view(coid, std::min(coid_len, kIdDictionaryQueries)), value, ier)) return t.exit(1, ier);
     const int r = list_query(t, "DECLARE CURS1 CURSOR FOR SELECT DISTINCT $OBJ, $CREATOR        FROM ",
                              " WHERE $COR_NAME='CO_COMPONENT' AND        $EDBS_FLAG='Y' AND  $COID = " + value, true,
                              "", count, names, ier);
@@ -231,27 +232,27 @@ int dmkroo(const char* coid, char* root, int* ier, std::size_t, std::size_t root
     static host::dmtrace::Block block = host::dmtrace::block("DMKROO");
     const Traced t(block);
     *ier = 0;
-    std::memset(root, ' ', std::min(root_len, kQualified));
+    std::memset(root, ' ', std::min(root_len, kQualifiedDictionaryQueries));
     char hex[19];
-    dbchhx(coid, hex, kId, sizeof hex);
+    dbchhx(coid, hex, kIdDictionaryQueries, sizeof hex);
     const std::string_view value(hex, sizeof hex);
-    Work& w = work();
+    WorkDictionaryQueries& w = work_dictionary_queries();
     bool found = false, bad = false;
     std::string owner, table;
-    const int r = query(t, "DECLARE CURS1 CURSOR FOR SELECT DISTINCT $CREATOR, $OBJ FROM ",
+    const int r = query_dictionary_queries(t, "DECLARE CURS1 CURSOR FOR SELECT DISTINCT $CREATOR, $OBJ FROM ",
                         " WHERE $COR_NAME='ROOT' AND $EDBS_FLAG='Y' AND  $COID = " + std::string(value),
-                        {{nullptr, 452, int(kOwner), w.creator}, {nullptr, 448, int(kTable), w.obj}}, [&] {
+                        {{nullptr, 452, int(kOwner), w.creator}, {nullptr, 448, int(kTableDictionaryQueries), w.obj}}, [&] {
                             if (!fetched_table(table)) return bad = true, false;
                             if (!compact(std::string_view(w.creator, kOwner), owner, ier)) return bad = true, false;
                             found = true;
                             return false;
                         }, ier);
     if (r || bad) return t.exit(1, ier);
-    if (!found) return *ier = host::post_error(kNoRow, {value}), t.exit(1, ier);
-    char name[kQualified];
+    if (!found) return *ier = host::post_error(kNoRowDictionaryQueries, {value}), t.exit(1, ier);
+    char name[kQualifiedDictionaryQueries];
     put_name(name, owner, table);
-    std::memcpy(root, name, std::min(root_len, kQualified));
-    if (t.items()) t.text("<OUT: TABLE ROOT  >", name, kQualified);
+    std::memcpy(root, name, std::min(root_len, kQualifiedDictionaryQueries));
+    if (t.items()) t.text("<OUT: TABLE ROOT  >", name, kQualifiedDictionaryQueries);
     return t.exit(0, ier);
 }
 
@@ -260,29 +261,29 @@ int dmkccd(const char* table, char* coid, char* compid, int* ier, std::size_t ta
     static host::dmtrace::Block block = host::dmtrace::block("DMKCCD");
     const Traced t(block);
     *ier = 0;
-    const std::string_view qualified(table, std::min(table_len, kQualified));
-    char owner[kOwner], name[kTable];
+    const std::string_view qualified(table, std::min(table_len, kQualifiedDictionaryQueries));
+    char owner[kOwner], name[kTableDictionaryQueries];
     int err = 0;
     if (dbc2ex(qualified.data(), owner, name, &err, qualified.size(), sizeof owner, sizeof name) != 0 || err != 0)
         return t.exit(bad_value(qualified, err ? err : 1, ier), ier);
     std::string o, n;
-    if (!literal(std::string_view(owner, kOwner), o, ier) || !literal(std::string_view(name, kTable), n, ier))
+    if (!literal(std::string_view(owner, kOwner), o, ier) || !literal(std::string_view(name, kTableDictionaryQueries), n, ier))
         return t.exit(1, ier);
-    Work& w = work();
+    WorkDictionaryQueries& w = work_dictionary_queries();
     bool found = false;
-    const int r = query(t, "DECLARE CURS1 CURSOR FOR SELECT DISTINCT $COID, $COMPID FROM ",
+    const int r = query_dictionary_queries(t, "DECLARE CURS1 CURSOR FOR SELECT DISTINCT $COID, $COMPID FROM ",
                         " WHERE $COR_NAME='CO_COMPONENT' AND $EDBS_FLAG='Y' AND  $CREATOR = " + o + " AND $OBJ = " + n,
-                        {{"$COID", 452, int(kId), w.coid}, {"$COMPID", 452, int(kId), w.compid}}, [&] {
+                        {{"$COID", 452, int(kIdDictionaryQueries), w.coid}, {"$COMPID", 452, int(kIdDictionaryQueries), w.compid}}, [&] {
                             found = true;
                             return false;
                         }, ier);
     if (r) return t.exit(1, ier);
-    if (!found) return *ier = host::post_error(kNoRow, {qualified}), t.exit(1, ier);
-    std::memcpy(coid, w.coid, kId);
-    std::memcpy(compid, w.compid, kId);
+    if (!found) return *ier = host::post_error(kNoRowDictionaryQueries, {qualified}), t.exit(1, ier);
+    std::memcpy(coid, w.coid, kIdDictionaryQueries);
+    std::memcpy(compid, w.compid, kIdDictionaryQueries);
     if (t.items()) {
-        t.text("<OUT: COID OBJECT >", coid, kId);
-        t.text("<OUT: COMP OBJECT >", compid, kId);
+        t.text("<OUT: COID OBJECT >", coid, kIdDictionaryQueries);
+        t.text("<OUT: COMP OBJECT >", compid, kIdDictionaryQueries);
     }
     return t.exit(0, ier);
 }

@@ -14,21 +14,21 @@ namespace {
 
 using namespace pdstream;
 
-constexpr int kStoreFull = 16998, kNotRecorded = 16999;
-constexpr std::size_t kTable = 27, kId = 8, kEntries = 100;
+constexpr int kStoreFull = 16998, kNotRecordedIdentifierStore = 16999;
+constexpr std::size_t kTableIdentifierStore = 27, kIdIdentifierStore = 8, kEntriesIdentifierStore = 100;
 
 // Selector 1 the first table, any other value the second.
-char* entry(int selector, std::size_t i) { return wds().entry[selector == 1 ? 0 : 1][i]; }
+char* entry_identifier_store(int selector, std::size_t i) { return wds().entry[selector == 1 ? 0 : 1][i]; }
 
-std::string_view name27(const char* table, std::size_t len) { return {table, std::min(len, kTable)}; }
+std::string_view name27(const char* table, std::size_t len) { return {table, std::min(len, kTableIdentifierStore)}; }
 
 bool same(const char* e, std::string_view table) {
-    char key[kTable];
-    host::copy_out(table, key, kTable);
-    return std::memcmp(e, key, kTable) == 0;
+    char key[kTableIdentifierStore];
+    host::copy_out(table, key, kTableIdentifierStore);
+    return std::memcmp(e, key, kTableIdentifierStore) == 0;
 }
 
-bool free_entry(const char* e) { return std::string_view(e, kTable).find_first_not_of(' ') == std::string_view::npos; }
+bool free_entry(const char* e) { return std::string_view(e, kTableIdentifierStore).find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 
@@ -51,8 +51,8 @@ int dmlwge(const char* table, const int* selector, const char* COID, const char*
     *ier = 0;
     const std::string_view t = name27(table, table_len);
     char* target = nullptr;
-    for (std::size_t i = 0; i < kEntries; ++i) {
-        char* e = entry(*selector, i);
+    for (std::size_t i = 0; i < kEntriesIdentifierStore; ++i) {
+        char* e = entry_identifier_store(*selector, i);
         if (same(e, t)) {
             target = e;
             break;
@@ -61,9 +61,9 @@ int dmlwge(const char* table, const int* selector, const char* COID, const char*
     }
     if (!target)
         return *ier = host::post_error(kStoreFull, {t}), 1;
-    host::copy_out(t, target, kTable);
-    std::memcpy(target + kTable, COID, kId);
-    std::memcpy(target + kTable + kId, COMPID, kId);
+    host::copy_out(t, target, kTableIdentifierStore);
+    std::memcpy(target + kTableIdentifierStore, COID, kIdIdentifierStore);
+    std::memcpy(target + kTableIdentifierStore + kIdIdentifierStore, COMPID, kIdIdentifierStore);
     return 0;
 }
 
@@ -71,14 +71,14 @@ int dmlqge(const char* table, const int* selector, char* COID, char* COMPID, int
            std::size_t, std::size_t) {
     *ier = 0;
     const std::string_view t = name27(table, table_len);
-    for (std::size_t i = 0; i < kEntries; ++i) {
-        const char* e = entry(*selector, i);
+    for (std::size_t i = 0; i < kEntriesIdentifierStore; ++i) {
+        const char* e = entry_identifier_store(*selector, i);
         if (free_entry(e) || !same(e, t)) continue;
-        std::memcpy(COID, e + kTable, kId);
-        std::memcpy(COMPID, e + kTable + kId, kId);
+        std::memcpy(COID, e + kTableIdentifierStore, kIdIdentifierStore);
+        std::memcpy(COMPID, e + kTableIdentifierStore + kIdIdentifierStore, kIdIdentifierStore);
         return 0;
     }
-    *ier = host::post_error(kNotRecorded, {t});
+    *ier = host::post_error(kNotRecordedIdentifierStore, {t});
     return 1;
 }
 
@@ -88,8 +88,8 @@ int dmlwdi(const char* table, const char* COID, const char* COMPID, int* ier, st
     const Traced t(block);
     if (t.items()) {
         t.text("TAB=", name27(table, table_len));
-        t.text("COID=", COID, kId);
-        t.text("COMPID=", COMPID, kId);
+        t.text("COID=", COID, kIdIdentifierStore);
+        t.text("COMPID=", COMPID, kIdIdentifierStore);
     }
     const int second = 2;
     const int r = dmlwge(table, &second, COID, COMPID, ier, table_len, COID_len, COMPID_len);
@@ -104,12 +104,12 @@ int dmlqdi(const char* table, char* COID, char* COMPID, int* ier, std::size_t ta
     if (t.items()) t.text("TAB=", name27(table, table_len));
     const int second = 2;
     if (dmlqge(table, &second, COID, COMPID, ier, table_len, COID_len, COMPID_len)) {
-        *ier = host::post_error(kNotRecorded, {name27(table, table_len)});
+        *ier = host::post_error(kNotRecordedIdentifierStore, {name27(table, table_len)});
         return t.exit(1, ier);
     }
     if (t.items()) {
-        t.text("COID=", COID, kId);
-        t.text("COMPID=", COMPID, kId);
+        t.text("COID=", COID, kIdIdentifierStore);
+        t.text("COMPID=", COMPID, kIdIdentifierStore);
     }
     return t.exit(0, ier);
 }

@@ -15,6 +15,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ using namespace pdstream;
 
 const host::Bound<int(const char*, void*, const int*, Dbca*, std::size_t)> dblabw{"QDBFRONT", "DBLABW"};
 const host::Bound<int(const char*, host::A32*, int*, Dbca*, std::size_t)> dblabr{"QDBFRONT", "DBLABR"};
-const host::Bound<int(const char*, Dbca*, std::size_t)> dblabd{"QDBFRONT", "DBLABD"};
+using pdstream::dblabd;
 
 // The one-byte area that label storage is addressed from.
-unsigned char* base() {
+unsigned char* base_labels() {
     static unsigned char* b = [] {
         const host::A32 a = host::arena_alloc(8);
         if (a == 0) host::trap("pdstream: no host storage for the label base");
@@ -40,13 +41,13 @@ bool file_stream(const char* name, std::string_view kind) { return name[0] != ':
 
 using host::dmtrace::Block;
 
-constexpr std::string_view kEntry = "****** ARGUMENTS D'ENTREE ******", kEntryEnd = "** FIN DES ARGUMENTS D'ENTREE **";
+constexpr std::string_view kEntryLabels = "****** ARGUMENTS D'ENTREE ******", kEntryEnd = "** FIN DES ARGUMENTS D'ENTREE **";
 constexpr std::string_view kExit = "****** ARGUMENTS DE SORTIE ******", kExitEnd = "** FIN DES ARGUMENTS DE SORTIE **";
 
 // The label's name between the entry lines.
-void entry(const Traced& t, const char* name) {
+void entry_labels(const Traced& t, const char* name) {
     if (!t.items()) return;
-    dmtwco(kEntry.data(), kEntry.size());
+    dmtwco(kEntryLabels.data(), kEntryLabels.size());
     t.text("IDT_LABEL=", name, kLabelName);
     dmtwco(kEntryEnd.data(), kEntryEnd.size());
 }
@@ -108,7 +109,7 @@ int label_memory(const char* name, unsigned char*& at, int& length, int* ier, st
     return 0;
 }
 
-unsigned char* storage_base() { return base(); }
+unsigned char* storage_base() { return base_labels(); }
 
 int find_label(const char* name, bool trace_each) {
     for (int i = 0; i < kLabelSlots; ++i) {
@@ -146,8 +147,8 @@ int allocate(const char* name, const int* length, const char* kind, int* ier, st
     if (slot == 0) return fail_named(kTableFull, name, ier);
     int handle = k ? int(label_table().slot[k - 1].handle) : 0, index = 1;
     const int bytes = 0;
-    if (storage && altes(base(), &bytes, length, &index, &handle, ier)) return fail_named(kNoStorage, name, ier);
-    unsigned char* area = storage ? base() + index - 1 : base();
+    if (storage && altes(base_labels(), &bytes, length, &index, &handle, ier)) return fail_named(kNoStorage, name, ier);
+    unsigned char* area = storage ? base_labels() + index - 1 : base_labels();
     ca = Dbca{};
     dblabw(name, area, length, &ca, kLabelName);
     if (ca.dbcod != 0 && ca.dbcod != 845) {
@@ -203,7 +204,7 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
     static Block b = host::dmtrace::block("DMLBAL");
     const Traced t(b);
     if (t.items()) {
-        dmtwco(kEntry.data(), kEntry.size());
+        dmtwco(kEntryLabels.data(), kEntryLabels.size());
         t.text("IDT_LABEL=", name, kLabelName);
         t.value("LNG_LABEL=", *length);
         t.text("TYP_LABEL=", kind, std::min<std::size_t>(kind_len, kLabelKind));
@@ -215,7 +216,7 @@ int dmlbal(const char* name, const int* length, const char* kind, int* ier, std:
 int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, std::size_t, std::size_t kind_len) {
     static Block b = host::dmtrace::block("DMLBRE");
     const Traced t(b);
-    entry(t, name);
+    entry_labels(t, name);
     const int r = read_label(name, length, kind, address, ier, kind_len);
     if (r == 0 && t.items()) {
         dmtwco(kExit.data(), kExit.size());
@@ -230,7 +231,7 @@ int dmlbre(const char* name, int* length, char* kind, int* address, int* ier, st
 int dmlbde(const char* name, int* ier, std::size_t) {
     static Block b = host::dmtrace::block("DMLBDE");
     const Traced t(b);
-    entry(t, name);
+    entry_labels(t, name);
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
     dmtrqe(&unit, &in, &out, &loc, &dump);
     return t.exit(drop(name, ier, t.level() > 0 && loc > 0), ier);

@@ -8,6 +8,7 @@
 #include "host/callconv.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
+#include "pdstream/command_texts.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/stream_writes.h"
 #include "pdstream/tables.h"
@@ -18,17 +19,11 @@ namespace {
 using namespace pdstream;
 
 constexpr int kBadSwitch = 16450, kForeignComponent = 16455, kListLength = 20000;
-constexpr std::size_t kTable = 27, kId = 8, kText = 80;
+constexpr std::size_t kTableListStreamWrite = 27, kIdListStreamWrite = 8, kTextListStreamWrite = 80;
 
 int bad_switch(int value, const char* stream, int* ier) {
     *ier = host::post_error(kBadSwitch, {std::string_view(stream, kLabelName)}, {value});
     return 1;
-}
-
-std::string padded(std::string_view s, std::size_t n) {
-    std::string v(s.substr(0, std::min(s.size(), n)));
-    v.resize(n, ' ');
-    return v;
 }
 
 }  // namespace
@@ -40,10 +35,10 @@ int dmlswr(const char* LISTSTREAM, const int* CUROUT, const int* compswitch, con
            std::size_t instance_len, std::size_t COID_len, std::size_t comptables_len, std::size_t COMPID_len) {
     static host::dmtrace::Block block = host::dmtrace::block("DMLSWR");
     const Traced t(block);
-    char stream[kLabelName], table[kTable], coid[kId];
+    char stream[kLabelName], table[kTableListStreamWrite], coid[kIdListStreamWrite];
     host::copy_out({LISTSTREAM, std::min<std::size_t>(LISTSTREAM_len, kLabelName)}, stream, kLabelName);
-    host::copy_out({instance, std::min(instance_len, kTable)}, table, kTable);
-    host::copy_out({COID, std::min(COID_len, kId)}, coid, kId);
+    host::copy_out({instance, std::min(instance_len, kTableListStreamWrite)}, table, kTableListStreamWrite);
+    host::copy_out({COID, std::min(COID_len, kIdListStreamWrite)}, coid, kIdListStreamWrite);
     const bool components = *compswitch == 1;
     const int count = components ? std::max(*n, 0) : 0;
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
@@ -51,14 +46,14 @@ int dmlswr(const char* LISTSTREAM, const int* CUROUT, const int* compswitch, con
     if (in > 0) {
         t.text("<IN : LISTSTREAM  >", stream, kLabelName);
         t.value("<IN : CURS CUROUT >", *CUROUT);
-        t.text("<IN : CPLX INSTAN >", table, kTable);
-        t.text("<IN : COID        >", coid, kId);
+        t.text("<IN : CPLX INSTAN >", table, kTableListStreamWrite);
+        t.text("<IN : COID        >", coid, kIdListStreamWrite);
         if (components) {
             t.value("<IN : COMP NBR    >", *n);
             for (int k = 0; k < count; ++k) {
                 t.text("<IN : CPLX COID   >", comptables + std::size_t(k) * comptables_len,
-                       std::min(comptables_len, kTable));
-                t.text("<IN : COMPID      >", COMPID + std::size_t(k) * COMPID_len, std::min(COMPID_len, kId));
+                       std::min(comptables_len, kTableListStreamWrite));
+                t.text("<IN : COMPID      >", COMPID + std::size_t(k) * COMPID_len, std::min(COMPID_len, kIdListStreamWrite));
             }
         }
     }
@@ -76,26 +71,26 @@ int dmlswr(const char* LISTSTREAM, const int* CUROUT, const int* compswitch, con
         return fail();
     }
 
-    char cplx[kId], compid[kId];
-    if (dmkccd(table, cplx, compid, ier, kTable, kId, kId)) return fail();
+    char cplx[kIdListStreamWrite], compid[kIdListStreamWrite];
+    if (dmkccd(table, cplx, compid, ier, kTableListStreamWrite, kIdListStreamWrite, kIdListStreamWrite)) return fail();
     const int instance_kind = 1, component_kind = 2;
     const char none[256] = {};
-    if (dmwadc(stream, &instance_kind, ier, cplx, coid, none, none, none, none, none, kLabelName, kId, kId, kId,
-               kTable, kId, kId, 256))
+    if (dmwadc(stream, &instance_kind, ier, cplx, coid, none, none, none, none, none, kLabelName, kIdListStreamWrite, kIdListStreamWrite, kIdListStreamWrite,
+               kTableListStreamWrite, kIdListStreamWrite, kIdListStreamWrite, 256))
         return fail();
 
     for (int k = 0; k < count; ++k) {
-        char ctable[kTable], ccplx[kId], ccompid[kId], cid[kId];
-        host::copy_out({comptables + std::size_t(k) * comptables_len, std::min(comptables_len, kTable)}, ctable,
-                       kTable);
-        host::copy_out({COMPID + std::size_t(k) * COMPID_len, std::min(COMPID_len, kId)}, cid, kId);
-        if (dmkccd(ctable, ccplx, ccompid, ier, kTable, kId, kId)) return fail();
-        if (std::memcmp(ccplx, cplx, kId) != 0) {
-            *ier = host::post_error(kForeignComponent, {padded({ctable, kTable}, kText), padded({table, kTable}, kText)});
+        char ctable[kTableListStreamWrite], ccplx[kIdListStreamWrite], ccompid[kIdListStreamWrite], cid[kIdListStreamWrite];
+        host::copy_out({comptables + std::size_t(k) * comptables_len, std::min(comptables_len, kTableListStreamWrite)}, ctable,
+                       kTableListStreamWrite);
+        host::copy_out({COMPID + std::size_t(k) * COMPID_len, std::min(COMPID_len, kIdListStreamWrite)}, cid, kIdListStreamWrite);
+        if (dmkccd(ctable, ccplx, ccompid, ier, kTableListStreamWrite, kIdListStreamWrite, kIdListStreamWrite)) return fail();
+        if (std::memcmp(ccplx, cplx, kIdListStreamWrite) != 0) {
+            *ier = host::post_error(kForeignComponent, {padded({ctable, kTableListStreamWrite}, kTextListStreamWrite), padded({table, kTableListStreamWrite}, kTextListStreamWrite)});
             return fail();
         }
-        if (dmwadc(stream, &component_kind, ier, ccplx, coid, cid, ctable, ccompid, none, none, kLabelName, kId, kId,
-                   kId, kTable, kId, kId, 256))
+        if (dmwadc(stream, &component_kind, ier, ccplx, coid, cid, ctable, ccompid, none, none, kLabelName, kIdListStreamWrite, kIdListStreamWrite,
+                   kIdListStreamWrite, kTableListStreamWrite, kIdListStreamWrite, kIdListStreamWrite, 256))
             return fail();
     }
 

@@ -21,27 +21,27 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/statement_run.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 
 namespace {
 
-constexpr int kNoArea = 21105, kNotDeleted = 21135;
+constexpr int kNoAreaListStreams = 21105, kNotDeleted = 21135;
 constexpr std::size_t kCommandRoom = 4096, kSelectPrefix = 198, kListPrefix = 290, kDeleteLen = 250, kOutLen = 250;
 // The sort command is made in 300 characters and bound with its first 150.
 constexpr std::size_t kSortLen = 300, kSortBound = 150, kSortValue = 202, kEnvironment = 27;
 // List records: behind the 42-byte head of the list area, every 96 bytes; each a 13-byte record
 // prefix, then its tag, the object identifier at byte 16 behind the tag.
-constexpr std::size_t kFirstRecord = 42, kRecord = 96, kTag = 13, kRecordId = kTag + 16, kId = 8;
+constexpr std::size_t kFirstRecord = 42, kRecord = 96, kTag = 13, kRecordId = kTag + 16, kIdListStreams = 8;
 
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+using pdstream::dmlabw;
+using pdstream::dmlabd;
 const host::Bound<int(const int*, const char*, char*, int*, std::size_t, std::size_t)> dmparr{"PDVARVWS", "DMPARR"};
 
 constexpr std::string_view kGsSelect =
     "ASSIGN ':GSCMD' TO $GENERATE_LIST_STREAM; SET GENERATE_LIST(COI);SET EXTRACT_COMPONENTS(NO);ASSIGN ";
 constexpr std::string_view kSelect =
     "ASSIGN  ':CFSTR' TO $GENERATE_LIST_STREAM; SET GENERATE_LIST(COI);SET EXTRACT_COMPONENTS(NO);";
-constexpr std::string_view kDelete =
+constexpr std::string_view kDeleteListStreams =
     "ASSIGN':CFSTR'TO $FORCE_LIST_STREAM; SET      FORCE_LIST(COI);SET PROCESS_LOCKS(YES);SET GENERATE_LIST(COI);"
     "    ASSIGN':COUT'TO $GENERATE_LIST_STREAM;SET EXTRACT_COMPONENTS    (NO); SELECT";
 
@@ -85,13 +85,13 @@ int put_command(std::string_view prefix, std::size_t prefix_len, const char* com
 void* list_area(int maximum, int* handle, int* size, int* ier) {
     *handle = 0;
     const std::int64_t bytes = std::int64_t{std::max(maximum, 0)} * 100 + 142;
-    if (bytes > std::numeric_limits<int>::max()) return *ier = kNoArea, nullptr;
+    if (bytes > std::numeric_limits<int>::max()) return *ier = kNoAreaListStreams, nullptr;
     *size = int(bytes);
     const int kind = -*size, one = 1;
     int index = 0, err = 0;
     if (altes(host::table_anchor(), &kind, &one, &index, handle, &err) || err != 0) {
         *handle = 0;
-        return *ier = kNoArea, nullptr;
+        return *ier = kNoAreaListStreams, nullptr;
     }
     return host::table_at(host::table_anchor(), index, std::size_t(*size));
 }
@@ -139,7 +139,7 @@ int dmbde1(int* ier) {
     *ier = 0;
     Commands& c = commands();
     std::memset(c.text, ' ', kDeleteLen);
-    std::memcpy(c.text, kDelete.data(), kDelete.size());
+    std::memcpy(c.text, kDeleteListStreams.data(), kDeleteListStreams.size());
     std::memcpy(c.text + kDeleteLen - 2, ";;", 2);
     std::memset(c.out, ' ', sizeof c.out);
     if (!bind(":INTERNA", c.text, int(kDeleteLen)) || !bind(":COUT", c.out, int(kOutLen)))
@@ -221,7 +221,7 @@ int dmbsel(const char* command, const int* maximum, int* count, char* ids, int* 
 
     for (std::size_t at = kFirstRecord; *count < *maximum && at + kRecord <= std::size_t(size); at += kRecord) {
         if (std::memcmp(list + at + kTag, "TRAI", 4) == 0) break;
-        std::memcpy(ids + kId * std::size_t(*count), list + at + kRecordId, kId);
+        std::memcpy(ids + kIdListStreams * std::size_t(*count), list + at + kRecordId, kIdListStreams);
         ++*count;
     }
     release();

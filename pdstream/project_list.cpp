@@ -18,15 +18,16 @@
 #include "pdstream/statement_run.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 
 namespace {
 
 using pdqry::Buffer;
 
 constexpr int kNoProjectRow = 16111, kFetchEnd = 2;
-constexpr std::size_t kProject = 80, kHex = 19, kId = 8, kText = 160;
-const std::string_view kTable = "VELKA.PROJECT              ";
-const host::Bound<int(const char*, char*, std::size_t, std::size_t)> dbchhx{"QDBFRONT", "DBCHHX"};
+constexpr std::size_t kProject = 80, kHex = 19, kIdProjectList = 8, kTextProjectList = 160;
+const std::string_view kTableProjectList = "VELKA.PROJECT              ";
+using pdstream::dbchhx;
 const host::Bound<int(char*, const char*, int*, std::size_t, std::size_t)> dbc2fv{"QDBFRONT", "DBC2FV"};
 
 // The list's stream lives from a successful count to the next listing; its work labels inside one call.
@@ -34,8 +35,8 @@ constexpr char kListStream[] = ":$$$PROJ           ", kListSqlda[] = "$$$SQLDAVE
                kListData[] = "$$$DATAVELKAPROJET ";
 static_assert(sizeof kListStream == pdstream::kLabelName + 1 && sizeof kListSqlda == pdstream::kLabelName + 1 &&
               sizeof kListData == pdstream::kLabelName + 1);
-constexpr int kFewerProjects = 6126, kNothingSelected = 16176, kNoDescriptor = 16454;
-constexpr std::size_t kClause = 8000, kName = 30, kFilterValue = 512, kVarying = 82;
+constexpr int kFewerProjects = 6126, kNothingSelected = 16176, kNoDescriptorProjectList = 16454;
+constexpr std::size_t kClause = 8000, kNameProjectList = 30, kFilterValue = 512, kVarying = 82;
 
 // Drops the labels named; what each drop answers stays out of the caller's error.
 void drop_all(std::initializer_list<const char*> labels) {
@@ -49,16 +50,16 @@ void drop_all(std::initializer_list<const char*> labels) {
 // The project table's rows read back from the list's stream into the work labels.
 int read_list(int* rows, int* ier) {
     const int none = 0;
-    const char blank[kName + kFilterValue] = {};
-    return dmdsre(kListStream, kTable.data(), kListSqlda, kListData, &none, blank, blank + kName, rows, ier,
-                  pdstream::kLabelName, kTable.size(), pdstream::kLabelName, pdstream::kLabelName, kName,
+    const char blank[kNameProjectList + kFilterValue] = {};
+    return dmdsre(kListStream, kTableProjectList.data(), kListSqlda, kListData, &none, blank, blank + kNameProjectList, rows, ier,
+                  pdstream::kLabelName, kTableProjectList.size(), pdstream::kLabelName, pdstream::kLabelName, kNameProjectList,
                   kFilterValue);
 }
 
 // What the fetch writes through addresses: host storage.
 struct Fetched {
     alignas(8) unsigned char described[qdb::sqlda_size(1)];
-    char statement[kText];
+    char statement[kTextProjectList];
     char project[kProject];
     host::be_i16 indicator;
 };
@@ -90,13 +91,13 @@ int dmipnp(int* count, int* ier) {
         return t.exit(1, ier);
     };
     char environment[8];
-    if (dmqdi2(kTable.data(), environment, ier, kTable.size(), sizeof environment)) return failed();
+    if (dmqdi2(kTableProjectList.data(), environment, ier, kTableProjectList.size(), sizeof environment)) return failed();
     std::string clause = "S_PROJECT <>'META-PROJECT'";
     clause.resize(kClause, ' ');
     const int one = 1;
     int rows = 0;
-    if (dmdsxs(kListStream, &one, &one, &one, &one, &one, kTable.data(), clause.data(), ier, pdstream::kLabelName,
-               kTable.size(), kClause)) {
+    if (dmdsxs(kListStream, &one, &one, &one, &one, &one, kTableProjectList.data(), clause.data(), ier, pdstream::kLabelName,
+               kTableProjectList.size(), kClause)) {
         // The front end finds no row to select: no project, an answer and not a failure. The
         // stream's label stays for the listing.
         if (*ier != kNothingSelected) return failed();
@@ -124,12 +125,12 @@ int dmiplp(const int* count, char* names, int* ier, std::size_t names_len) {
     if (dmlbre(kListStream, &length, kind, &address, ier, pdstream::kLabelName, pdstream::kLabelKind))
         return failed();
     char environment[8];
-    if (dmqdi2(kTable.data(), environment, ier, kTable.size(), sizeof environment)) return failed();
+    if (dmqdi2(kTableProjectList.data(), environment, ier, kTableProjectList.size(), sizeof environment)) return failed();
     int rows = 0;
     // A stream without the table's descriptor holds no project.
     if (read_list(&rows, ier)) {
-        if (*ier != kNoDescriptor) return failed();
-        if (host::pending_error() == kNoDescriptor) guerjo();
+        if (*ier != kNoDescriptorProjectList) return failed();
+        if (host::pending_error() == kNoDescriptorProjectList) guerjo();
         *ier = 0;
     }
     if (rows < *count) {
@@ -137,13 +138,13 @@ int dmiplp(const int* count, char* names, int* ier, std::size_t names_len) {
         return failed();
     }
     const char attribute[] = "S_PROJECT                     ";
-    static_assert(sizeof attribute == kName + 1);
+    static_assert(sizeof attribute == kNameProjectList + 1);
     const int one = 1, varying = int(kVarying);
     for (int i = 1; i <= *count; ++i) {
         char value[kVarying];
         int valuelength = 0, indicator = 0, type = 0;
         if (dmdatx(kListData, kListSqlda, &i, &one, attribute, &varying, value, &valuelength, &indicator, &type, ier,
-                   pdstream::kLabelName, pdstream::kLabelName, kName, kVarying))
+                   pdstream::kLabelName, pdstream::kLabelName, kNameProjectList, kVarying))
             return failed();
         int code = 0;
         char* name = names + std::size_t(i - 1) * names_len;
@@ -167,23 +168,23 @@ int dmippr(char* project, int* ier, std::size_t project_len) {
     *ier = 0;
     Fetched& f = fetched();
     pdsql::ErrorPair& p = pdstream::module_pair();
-    const auto run = [&](std::string_view s) { return Buffer(f.statement, kText).put(1, s).run(p); };
+    const auto run = [&](std::string_view s) { return Buffer(f.statement, kTextProjectList).put(1, s).run(p); };
 
-    char coid[kId];
+    char coid[kIdProjectList];
     {
         HostTable table;
         int position = 0;
         if (dmklpj("PRJ     ", &table.handle, &position, ier, 8)) return t.exit(1, ier);
         const unsigned char* at = host::table_at(host::ensor().bytes().data(), position, 8);
-        std::memcpy(coid, at + 8, kId);
+        std::memcpy(coid, at + 8, kIdProjectList);
     }
     qdb::Sqlda& d = pdqry::head(f.described, 1, 1);
     if (pdqry::label("VLK_SQDA1", f.described, int(sizeof f.described), p)) return dmbver(&p, ier), t.exit(1, ier);
     // On any later end the cursor and the label go, so that the next call can declare them again.
     const auto give_back = [&] {
         pdsql::ErrorPair scratch{};
-        Buffer(f.statement, kText).put(1, "CLOSE CURS1").run(scratch);
-        Buffer(f.statement, kText).put(1, "PURGE CURS1").run(scratch);
+        Buffer(f.statement, kTextProjectList).put(1, "CLOSE CURS1").run(scratch);
+        Buffer(f.statement, kTextProjectList).put(1, "PURGE CURS1").run(scratch);
         pdqry::drop("VLK_SQDA1", scratch);
         return t.exit(1, ier);
     };
@@ -193,10 +194,10 @@ int dmippr(char* project, int* ier, std::size_t project_len) {
     };
     // The identifier goes into the statement as a hexadecimal literal: no value changes it.
     char hex[kHex];
-    dbchhx(coid, hex, kId, kHex);
+    dbchhx(coid, hex, kIdProjectList, kHex);
     char environment[8];
-    if (dmqdi2(kTable.data(), environment, ier, kTable.size(), sizeof environment)) return give_back();
-    const std::string declare = "DECLARE CURS1 CURSOR FOR SELECT S_PROJECT FROM " + std::string(kTable) +
+    if (dmqdi2(kTableProjectList.data(), environment, ier, kTableProjectList.size(), sizeof environment)) return give_back();
+    const std::string declare = "DECLARE CURS1 CURSOR FOR SELECT S_PROJECT FROM " + std::string(kTableProjectList) +
                                 " WHERE $COID = " + std::string(hex, kHex);
     if (run(declare) == 1) return failed();
     std::memset(f.project, ' ', kProject);

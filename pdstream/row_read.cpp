@@ -20,41 +20,41 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/stream_areas.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
+#include "pdstream/statement_run.h"
 #include "qdbfront/dbca.h"
 
 namespace {
 
 using namespace pdstream;
 
-constexpr int kNoArea = 16263, kHead = 16, kDescribed = 255, kEntry = 44;
-constexpr int kDescribedLen = 16 + kDescribed * kEntry;  // 11236
-constexpr std::size_t kQualified = 27, kTable = 18, kKey = 64;
+constexpr int kNoAreaRowRead = 16263, kHeadRowRead = 16, kDescribed = 255, kEntryRowRead = 44;
+constexpr int kDescribedLenRowRead = 16 + kDescribed * kEntryRowRead;  // 11236
+constexpr std::size_t kQualifiedRowRead = 27, kTableRowRead = 18, kKey = 64;
 
 using Exec = int(const char*, qdb::Dbca*, qdb::Dbca*, std::size_t);
-using Stream = int(const char*, void*, std::size_t);
 const host::Bound<Exec> dbexc{"QDBFRONT", "DBEXC"};
-const host::Bound<int(const char*, const char*, void*, const int*, void*, std::size_t, std::size_t, std::size_t)>
-    dmlabw{"PDSQLCOR", "DMLABW"};
-const host::Bound<int(const char*, void*, std::size_t)> dmlabd{"PDSQLCOR", "DMLABD"};
+using pdstream::dmlabw;
+using pdstream::dmlabd;
 const host::Bound<int(char*, int*, std::size_t)> dmcqdb{"PDSQLCOR", "DMCQDB"};
-const host::Bound<Stream> dmxdec{"PDSQLCOR", "DMXDEC"};
-const host::Bound<Stream> dmxfet{"PDSQLCOR", "DMXFET"};
-const host::Bound<Stream> dmxexe{"PDSQLCOR", "DMXEXE"};
-const host::Bound<Stream> dmxclo{"PDSQLCOR", "DMXCLO"};
+using pdstream::dmxdec;
+using pdstream::dmxfet;
+using pdstream::dmxexe;
+using pdstream::dmxclo;
 
 constexpr std::string_view kAssign = "ASSIGN ':OUTSTR' TO GLOBAL_$CUROUTSTREAM;   SELECT*FROM &$VIEWS_";
 
 // What the front end reads through labels: host storage, since it is handed addresses.
-struct Work {
+struct WorkRowRead {
     char statement[4096];
     char cursor[512];
-    unsigned char described[kDescribedLen];
+    unsigned char described[kDescribedLenRowRead];
     unsigned char input1[148], input2[104];
     char coid[8], compid[8];
     std::int16_t zero;
 };
-Work& work() {
-    static Work* w = host::arena_new<Work>("pdstream: no host storage for the row read");
+WorkRowRead& work_row_read() {
+    static WorkRowRead* w = host::arena_new<WorkRowRead>("pdstream: no host storage for the row read");
     return *w;
 }
 
@@ -73,7 +73,7 @@ int bad_text(int code, int* ier) {
 // The bytes the rows of a table take in the stream, from its description; fallback when the
 // table cannot be described.
 int measure(std::string_view table, std::size_t width, int base, int per_column, int fallback) {
-    Work& w = work();
+    WorkRowRead& w = work_row_read();
     pdsql::ErrorPair scratch = own_pair();
     const auto run = [&](const std::string& text) {
         std::memset(w.cursor, ' ', sizeof w.cursor);
@@ -86,7 +86,7 @@ int measure(std::string_view table, std::size_t width, int base, int per_column,
     name.resize(width, ' ');
     int size = fallback;
     if (run("DECLARE CDMBRDA CURSOR FOR SELECT * FROM &$VIEWS_" + name + " WHERE 1=0 ;") == 0) {
-        const int len = kDescribedLen;
+        const int len = kDescribedLenRowRead;
         std::memset(w.described, 0, sizeof w.described);
         if (dmlabw("DESCRIPTOR", "LDMBRDA", w.described, &len, &scratch, 10, 7, sizeof w.described) == 0) {
             host::store_be16(w.described + 12, kDescribed);
@@ -94,9 +94,9 @@ int measure(std::string_view table, std::size_t width, int base, int per_column,
             label.resize(20, ' ');
             if (run("DESCRIBE CDMBRDA INTO DESCRIPTOR :" + label + ";") == 0) {
                 const int n = std::clamp<int>(std::int16_t(host::load_be16(w.described + 14)), 0, kDescribed);
-                size = base + kEntry * n + kEntry;
+                size = base + kEntryRowRead * n + kEntryRowRead;
                 for (int i = 0; i < n; ++i) {
-                    const unsigned char* e = w.described + 16 + i * kEntry;
+                    const unsigned char* e = w.described + 16 + i * kEntryRowRead;
                     const int type = std::int16_t(host::load_be16(e)), length = host::load_be16(e + 2);
                     size += (type == 484 || type == 485) ? 12 : (type == 448 || type == 449) ? length + 2 : length;
                     size += per_column;
@@ -110,14 +110,14 @@ int measure(std::string_view table, std::size_t width, int base, int per_column,
 
 // The input descriptor of n identifiers ($COID, $COID again for three, $COMPID).
 void input_area(unsigned char* a, int n) {
-    Work& w = work();
-    std::memset(a, 0, std::size_t(16 + n * kEntry));
+    WorkRowRead& w = work_row_read();
+    std::memset(a, 0, std::size_t(16 + n * kEntryRowRead));
     std::memcpy(a, "SQLDA   ", 8);
-    host::store_be32(a + 8, std::uint32_t(16 + n * kEntry));
+    host::store_be32(a + 8, std::uint32_t(16 + n * kEntryRowRead));
     host::store_be16(a + 12, std::uint16_t(n));
     host::store_be16(a + 14, std::uint16_t(n));
     for (int i = 0; i < n; ++i) {
-        unsigned char* e = a + 16 + i * kEntry;
+        unsigned char* e = a + 16 + i * kEntryRowRead;
         const bool compid = n > 1 && i == n - 1;
         const char* name = compid ? "$COMPID" : "$COID";
         host::store_be16(e, 452);
@@ -170,10 +170,10 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
     *length = 0;
     int size = 20480;
 
-    char current[kQualified], owner[8], name[kQualified], dict[8];
+    char current[kQualifiedRowRead], owner[8], name[kQualifiedRowRead], dict[8];
     int err = 0;
-    if (dmcqev(current, &err, kQualified) || err != 0) return t.exit(bad_text(err ? err : 1, ier), ier);
-    const std::string_view cur(current, kQualified);
+    if (dmcqev(current, &err, kQualifiedRowRead) || err != 0) return t.exit(bad_text(err ? err : 1, ier), ier);
+    const std::string_view cur(current, kQualifiedRowRead);
     const std::size_t point = cur.find('.');
     // A current entry without a point has no table part: its owner is all of it.
     std::memset(owner, ' ', sizeof owner);
@@ -182,7 +182,7 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
         const std::string o = rtrim(cur);
         if (o.empty() || o.size() > 8) return t.exit(bad_text(2, ier), ier);
         std::memcpy(owner, o.data(), o.size());
-    } else if (dbc2ex(current, owner, name, &err, kQualified, 8, 18) || err != 0) {
+    } else if (dbc2ex(current, owner, name, &err, kQualifiedRowRead, 8, 18) || err != 0) {
         return t.exit(bad_text(err ? err : 1, ier), ier);
     }
     int dict_len = 0;
@@ -192,28 +192,28 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
     const std::string own = rtrim({owner, 8});
     const std::string master = own == rtrim({dict, 8}) ? "PROJECT" : "PART_LIST";
 
-    const std::string table = rtrim({table_arg, std::min(table_len, kTable)});
+    const std::string table = rtrim({table_arg, std::min(table_len, kTableRowRead)});
     // The table goes into the statement as a name.
     {
-        const int n = int(kTable);
+        const int n = int(kTableRowRead);
         int cls = 0, sig = 0, code = 0;
-        char padded[kTable];
-        std::memset(padded, ' ', kTable);
+        char padded[kTableRowRead];
+        std::memset(padded, ' ', kTableRowRead);
         std::memcpy(padded, table.data(), table.size());
-        if (crktst(padded, &n, &cls, &sig, &code, kTable) || code != 0) return t.exit(bad_text(code ? code : 3, ier), ier);
+        if (crktst(padded, &n, &cls, &sig, &code, kTableRowRead) || code != 0) return t.exit(bad_text(code ? code : 3, ier), ier);
     }
     const bool second = table != master;
 
-    Work& w = work();
+    WorkRowRead& w = work_row_read();
     std::memcpy(w.coid, std::string(coid, std::min<std::size_t>(coid_len, 8)).append(8, ' ').data(), 8);
     std::memcpy(w.compid, std::string(compid, std::min<std::size_t>(compid_len, 8)).append(8, ' ').data(), 8);
     w.zero = 0;
 
     std::string statement = std::string(kAssign) + master + " WHERE $COID=?";
-    size = measure(master, kQualified, 263, 6, 20480);
+    size = measure(master, kQualifiedRowRead, 263, 6, 20480);
     if (second) {
         statement += ";SELECT*FROM &$VIEWS_" + table + " WHERE $COID=? AND $COMPID=?";
-        size = measure(table, kTable, size + 125, 4, size);
+        size = measure(table, kTableRowRead, size + 125, 4, size);
     }
     statement += " ;;";
     size = (size + 42) / 16 * 16 + 16;
@@ -222,7 +222,7 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
     int index = 0;
     if (altes(host::table_anchor(), &kind, &one, &index, handle, &err) || err != 0) {
         *handle = 0;
-        return t.exit((*ier = kNoArea, 1), ier);
+        return t.exit((*ier = kNoAreaRowRead, 1), ier);
     }
     Area guard{handle};
     auto* block_at = host::table_at<unsigned char>(host::table_anchor(), index, std::size_t(size));
@@ -233,9 +233,9 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
         dmbver(&p, ier);
         return t.exit(1, ier);
     };
-    const int out_len = size - kHead;
-    if (dmlabw("DESCRIPTOR", ":OUTSTR", block_at + kHead, &out_len, &p, 10, 7, std::size_t(out_len))) return failed();
-    std::memset(block_at, ' ', kHead);
+    const int out_len = size - kHeadRowRead;
+    if (dmlabw("DESCRIPTOR", ":OUTSTR", block_at + kHeadRowRead, &out_len, &p, 10, 7, std::size_t(out_len))) return failed();
+    std::memset(block_at, ' ', kHeadRowRead);
     block_at[0] = '1';
     if (dmcqdb(reinterpret_cast<char*>(block_at) + 8, ier, 8)) return t.exit(1, ier);
 
@@ -290,7 +290,7 @@ int dmbrda(const unsigned char* area, const char* coid, const char* compid, cons
     Record r;
     int used = 0, code = 0;
     while ((code = stream.next(0, r)) == kRead)
-        used = int(r.bytes - (block_at + kHead)) + 1 + r.len;
+        used = int(r.bytes - (block_at + kHeadRowRead)) + 1 + r.len;
     if (code != kEnd) return stream_failed(code);
     if (int c = stream.close(); c != 0) return stream_failed(c);
     *length = std::min(used + 37, size);

@@ -16,6 +16,7 @@
 #include "pdstream/stream_readers.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -23,20 +24,19 @@ namespace {
 using namespace pdstream;
 using qdb::Dbca;
 
-const host::Bound<int(const char*, const int*, const int*, Dbca*, std::size_t)> oopen2{"QDBFRONT",
-                                                                                       "OOPEN2"};
-const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstream::oopen2;
+using pdstream::oclos;
 const host::Bound<int(const char*, const int*, int*, const int*, const char*, int*, int*, int*,
                       char*, Dbca*, std::size_t, std::size_t, std::size_t)>
     rxxxx{"QDBFRONT", "RXXXX"};
 
-constexpr int kEnd = 610;
-constexpr std::size_t kDescMin = 83, kTable = 27, kId = 8, kMaxObjects = 100, kDictList = 100;
+constexpr int kEndStreamReaders = 610;
+constexpr std::size_t kDescMin = 83, kTableStreamReaders = 27, kIdStreamReaders = 8, kMaxObjects = 100, kDictList = 100;
 constexpr std::string_view kComponent = "APPLICAT", kSelf = "LOC_SELF";
 
-struct Switches {
+struct SwitchesStreamReaders {
     int unit = 0, in = 0, out = 0, loc = 0, dump = 0;
-    Switches() { dmtrqe(&unit, &in, &out, &loc, &dump); }
+    SwitchesStreamReaders() { dmtrqe(&unit, &in, &out, &loc, &dump); }
 };
 
 bool is_desc(std::string_view r) {
@@ -46,7 +46,7 @@ std::string_view relation(std::string_view r) {
     return r.substr(67, 8);
 }
 std::string_view complex_id(std::string_view r) {
-    return r.substr(8, kId);
+    return r.substr(8, kIdStreamReaders);
 }
 // The front end's extraction leaves the area's eye-catcher blank, the toolkit's writers do not;
 // a long field's record there says "LFDA".
@@ -56,11 +56,11 @@ bool is_sqlda(std::string_view r) {
 // Tables outside the dictionary all carry zero identifiers: their rows are told apart by name.
 bool is_row_of(std::string_view r, std::string_view coid, std::string_view compid,
                std::string_view table) {
-    static constexpr char kZero[2 * kId] = {};
+    static constexpr char kZero[2 * kIdStreamReaders] = {};
     const bool unnamed =
-        std::memcmp(coid.data(), kZero, kId) == 0 && std::memcmp(compid.data(), kZero, kId) == 0;
+        std::memcmp(coid.data(), kZero, kIdStreamReaders) == 0 && std::memcmp(compid.data(), kZero, kIdStreamReaders) == 0;
     return is_desc(r) && relation(r) == kComponent && complex_id(r) == coid &&
-           r.substr(59, kId) == compid && (!unnamed || r.substr(32, kTable) == table);
+           r.substr(59, kIdStreamReaders) == compid && (!unnamed || r.substr(32, kTableStreamReaders) == table);
 }
 
 // The row whose descriptor record DMRDSC read last: its data record is the next one to read.
@@ -99,7 +99,7 @@ int StreamReader::next(bool descriptions_only, int* ier) {
     type_ = ' ';
     rxxxx(stream_, &seq, &unused, &number, reinterpret_cast<const char*>(storage_base()), &ix, &len,
           &at, &type_, &ca_, kLabelName, 1, 1);
-    if (ca_.dbcod == kEnd) return ended_ = true, 0;
+    if (ca_.dbcod == kEndStreamReaders) return ended_ = true, 0;
     if (ca_.dbcod != 0) return failed(ier);
     record_ = std::string_view(reinterpret_cast<const char*>(storage_base()) + ix - 1,
                                std::size_t(std::max(len, 0)));
@@ -173,7 +173,7 @@ void keep(char* list, int maximum, int count, std::string_view value, int* compl
         *complete = 0;
 }
 
-int fail_exit(const Traced& t, const Switches& s, int* ier) {
+int fail_exit(const Traced& t, const SwitchesStreamReaders& s, int* ier) {
     if (t.level() > 0 && s.out > 0) t.value("<OUT: ERREUR **** >", *ier);
     return t.exit(1, ier);
 }
@@ -216,7 +216,7 @@ int start_list(const int* maximum, int* count, char* entries, std::size_t width,
 }
 
 // The entries a list reader found, as its trace shows them.
-void trace_list(const Traced& t, const Switches& s, std::string_view count_label, std::string_view entry_label,
+void trace_list(const Traced& t, const SwitchesStreamReaders& s, std::string_view count_label, std::string_view entry_label,
                 int count, int max, const char* entries, std::size_t width) {
     if (t.level() <= 0 || s.out <= 0) return;
     t.value(count_label, count);
@@ -231,8 +231,8 @@ int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int
            int* ier, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRCMP");
     const Traced t(b);
-    const Switches s;
-    const int max = start_list(maximum, count, tables, kTable, complete, ier);
+    const SwitchesStreamReaders s;
+    const int max = start_list(maximum, count, tables, kTableStreamReaders, complete, ier);
     if (t.level() > 0 && s.in > 0) {
         t.text("<IN : DATA STREAM  >", stream, kLabelName);
         t.value("<IN : NBTAB MAX    >", *maximum);
@@ -244,7 +244,7 @@ int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int
         r,
         [&](std::string_view rec) {
             if (relation(rec) != kComponent) return false;
-            const std::string_view table = rec.substr(32, kTable);
+            const std::string_view table = rec.substr(32, kTableStreamReaders);
             if (std::find(seen.begin(), seen.end(), table) != seen.end()) return false;
             seen.emplace_back(table);
             keep(tables, max, ++*count, table, complete);
@@ -252,7 +252,7 @@ int dmrcmp(const char* stream, const int* maximum, int* count, char* tables, int
         },
         ier);
     if (rc) return fail_exit(t, s, ier);
-    trace_list(t, s, "<OUT: TABLE NUMBER >", "<OUT: TABLE NAME   >", *count, max, tables, kTable);
+    trace_list(t, s, "<OUT: TABLE NUMBER >", "<OUT: TABLE NAME   >", *count, max, tables, kTableStreamReaders);
     return t.exit(0, ier);
 }
 
@@ -260,8 +260,8 @@ int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int
            int* ier, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRCPL");
     const Traced t(b);
-    const Switches s;
-    const int max = start_list(maximum, count, tables, kTable, complete, ier);
+    const SwitchesStreamReaders s;
+    const int max = start_list(maximum, count, tables, kTableStreamReaders, complete, ier);
     if (t.level() > 0 && s.in > 0) {
         t.text("<IN : DATA STREAM  >", stream, kLabelName);
         t.value("<IN : NBTAB MAX    >", *maximum);
@@ -283,16 +283,16 @@ int dmrcpl(const char* stream, const int* maximum, int* count, char* tables, int
         },
         ier);
     if (rc) return fail_exit(t, s, ier);
-    std::vector<char> answer(kDictList * kTable);
+    std::vector<char> answer(kDictList * kTableStreamReaders);
     for (const std::string& id : ids) {
         int n = 0;
-        if (dmksoc(id.data(), &n, answer.data(), ier, kId, answer.size()))
+        if (dmksoc(id.data(), &n, answer.data(), ier, kIdStreamReaders, answer.size()))
             return fail_exit(t, s, ier);
         for (int j = 1; j <= n; ++j)
-            keep(tables, max, *count + j, {answer.data() + (j - 1) * kTable, kTable}, complete);
+            keep(tables, max, *count + j, {answer.data() + (j - 1) * kTableStreamReaders, kTableStreamReaders}, complete);
         *count += n;
     }
-    trace_list(t, s, "<OUT: TABLE NUMBER >", "<OUT: TABLE NAME   >", *count, max, tables, kTable);
+    trace_list(t, s, "<OUT: TABLE NUMBER >", "<OUT: TABLE NAME   >", *count, max, tables, kTableStreamReaders);
     return t.exit(0, ier);
 }
 
@@ -300,16 +300,16 @@ int dmrcoi(const char* stream, const char* root, const int* maximum, int* count,
            int* complete, int* ier, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRCOI");
     const Traced t(b);
-    const Switches s;
-    const int max = start_list(maximum, count, ids, kId, complete, ier);
+    const SwitchesStreamReaders s;
+    const int max = start_list(maximum, count, ids, kIdStreamReaders, complete, ier);
     if (t.level() > 0 && s.in > 0) {
         t.text("<IN : DATA STREAM  >", stream, kLabelName);
-        t.text("<IN : TABLE MASTER >", root, kTable);
+        t.text("<IN : TABLE MASTER >", root, kTableStreamReaders);
         t.value("<IN : NBCOID MAX   >", *maximum);
     }
     if (label_exists(stream, ier)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRCOI");
-    const std::string_view wanted(root, kTable);
+    const std::string_view wanted(root, kTableStreamReaders);
     // The dictionary is asked once for each complex object met.
     std::vector<std::pair<std::string, bool>> roots;
     std::vector<std::string> seen;
@@ -321,13 +321,13 @@ int dmrcoi(const char* stream, const char* root, const int* maximum, int* count,
             auto it = std::find_if(roots.begin(), roots.end(),
                                    [&](const auto& e) { return e.first == coid; });
             if (it == roots.end()) {
-                char found[kTable];
-                if (dmkroo(coid.data(), found, ier, kId, kTable)) return true;
-                roots.emplace_back(std::string(coid), std::string_view(found, kTable) == wanted);
+                char found[kTableStreamReaders];
+                if (dmkroo(coid.data(), found, ier, kIdStreamReaders, kTableStreamReaders)) return true;
+                roots.emplace_back(std::string(coid), std::string_view(found, kTableStreamReaders) == wanted);
                 it = roots.end() - 1;
             }
             if (!it->second) return false;
-            const std::string_view instance = rec.substr(16, kId);
+            const std::string_view instance = rec.substr(16, kIdStreamReaders);
             if (std::find(seen.begin(), seen.end(), instance) != seen.end()) return false;
             seen.emplace_back(instance);
             keep(ids, max, ++*count, instance, complete);
@@ -335,7 +335,7 @@ int dmrcoi(const char* stream, const char* root, const int* maximum, int* count,
         },
         ier);
     if (rc) return fail_exit(t, s, ier);
-    trace_list(t, s, "<OUT: COID NUMBER  >", "<OUT: COID         >", *count, max, ids, kId);
+    trace_list(t, s, "<OUT: COID NUMBER  >", "<OUT: COID         >", *count, max, ids, kIdStreamReaders);
     return t.exit(0, ier);
 }
 
@@ -343,19 +343,19 @@ int dmrdsc(const char* stream, const char* table, const char* sqldalabel, int* e
            std::size_t, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRDSC");
     const Traced t(b);
-    const Switches s;
+    const SwitchesStreamReaders s;
     *ier = 0;
     *end = 0;
     if (t.level() > 0 && s.in > 0) {
         t.text("<IN : DATA STREAM  >", stream, kLabelName);
-        t.text("<IN : TABLE        >", table, kTable);
+        t.text("<IN : TABLE        >", table, kTableStreamReaders);
         t.text("<IN : SQLDA        >", sqldalabel, kLabelName);
     }
     if (label_exists(stream, ier)) return fail_exit(t, s, ier);
-    char coid[kId], compid[kId];
-    if (dmlqdi(table, coid, compid, ier, kTable, kId, kId)) return fail_exit(t, s, ier);
+    char coid[kIdStreamReaders], compid[kIdStreamReaders];
+    if (dmlqdi(table, coid, compid, ier, kTableStreamReaders, kIdStreamReaders, kIdStreamReaders)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRDSC");
-    if (r.reopen(ier) || r.find_row({table, kTable}, {coid, kId}, {compid, kId}, false, ier))
+    if (r.reopen(ier) || r.find_row({table, kTableStreamReaders}, {coid, kIdStreamReaders}, {compid, kIdStreamReaders}, false, ier))
         return fail_exit(t, s, ier);
     if (!r.ended()) {
         const std::string area(r.record().substr(16));
@@ -373,19 +373,19 @@ int dmrdat(const char* stream, const char* table, const char* datalabel, int* en
            std::size_t, std::size_t, std::size_t) {
     static host::dmtrace::Block b = host::dmtrace::block("DMRDAT");
     const Traced t(b);
-    const Switches s;
+    const SwitchesStreamReaders s;
     *ier = 0;
     *end = 0;
     if (t.items()) {
         t.text("IDENT DATA STREAM", stream, kLabelName);
-        t.text("IDENT TABLE", table, kTable);
+        t.text("IDENT TABLE", table, kTableStreamReaders);
         t.text("IDENT DATA", datalabel, kLabelName);
     }
     if (label_exists(stream, ier)) return fail_exit(t, s, ier);
-    char coid[kId], compid[kId];
-    if (dmlqdi(table, coid, compid, ier, kTable, kId, kId)) return fail_exit(t, s, ier);
+    char coid[kIdStreamReaders], compid[kIdStreamReaders];
+    if (dmlqdi(table, coid, compid, ier, kTableStreamReaders, kIdStreamReaders, kIdStreamReaders)) return fail_exit(t, s, ier);
     StreamReader r(stream, "DMRDAT");
-    if (r.find_row({table, kTable}, {coid, kId}, {compid, kId}, true, ier))
+    if (r.find_row({table, kTableStreamReaders}, {coid, kIdStreamReaders}, {compid, kIdStreamReaders}, true, ier))
         return fail_exit(t, s, ier);
     if (!r.ended()) {
         const std::string row(r.record());

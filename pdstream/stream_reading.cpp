@@ -15,6 +15,7 @@
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
 #include "pdstream/trace.h"
+#include "pdstream/bindings.h"
 #include "qdbfront/dbca.h"
 
 namespace {
@@ -22,10 +23,10 @@ namespace {
 using namespace pdstream;
 using qdb::Dbca;
 
-const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstream::oclos;
 
-constexpr std::size_t kTable = 27, kId = 8, kAttr = 30, kValue = 512;
-constexpr int kMaxAttributes = 256, kNoDescriptor = 16454;
+constexpr std::size_t kTableStreamReading = 27, kIdStreamReading = 8, kAttr = 30, kValueStreamReading = 512;
+constexpr int kMaxAttributes = 256, kNoDescriptorStreamReading = 16454;
 const char kRowLabel[] = "$$$TLKQLM1$$$      ";
 static_assert(sizeof kRowLabel == kLabelName + 1);
 
@@ -33,7 +34,7 @@ struct Found {
     int length = 0;
     unsigned char* at = nullptr;
 };
-int look_up(const char* name, Found& f, int* ier) {
+int look_up_stream_reading(const char* name, Found& f, int* ier) {
     int address = 0;
     char kind[kLabelKind];
     if (dmlbre(name, &f.length, kind, &address, ier, kLabelName, kLabelKind)) return 1;
@@ -46,20 +47,20 @@ int matches(const char* sqldalabel, int n, const char* names, const char* wanted
             int* ier) {
     match = true;
     if (n == 0) return 0;
-    std::vector<char> values(std::size_t(n) * kValue, ' ');
+    std::vector<char> values(std::size_t(n) * kValueStreamReading, ' ');
     const std::size_t m = std::size_t(n);
-    std::vector<int> max(m, int(kValue)), lengths(m), indicators(m), types(m);
+    std::vector<int> max(m, int(kValueStreamReading)), lengths(m), indicators(m), types(m);
     const int row = 1;
     if (dmdatx(kRowLabel, sqldalabel, &row, &n, names, max.data(), values.data(), lengths.data(),
-               indicators.data(), types.data(), ier, kLabelName, kLabelName, kAttr, kValue))
+               indicators.data(), types.data(), ier, kLabelName, kLabelName, kAttr, kValueStreamReading))
         return 1;
     for (int i = 0; i < n && match; ++i) {
         // The caller's value is taken whole: compared over the row's length only, a longer value
         // (or any value, against a blank one) would match.
         int e = 0, result = 0;
-        const int len = lengths[std::size_t(i)], whole = int(kValue);
-        crcomp(values.data() + std::size_t(i) * kValue, &len, wanted + std::size_t(i) * kValue,
-               &whole, &e, &result, kValue, kValue);
+        const int len = lengths[std::size_t(i)], whole = int(kValueStreamReading);
+        crcomp(values.data() + std::size_t(i) * kValueStreamReading, &len, wanted + std::size_t(i) * kValueStreamReading,
+               &whole, &e, &result, kValueStreamReading, kValueStreamReading);
         if (e != 0 && e != 1) return *ier = e, 1;
         match = e == 0 && result == 0;
     }
@@ -76,7 +77,7 @@ int append(const char* datalabel, const Found& row, int count, int* ier) {
     const int size = row.length * (count + 1);
     Found data;
     if (dmlbal(datalabel, &size, kind, ier, kLabelName, kLabelKind) ||
-        look_up(datalabel, data, ier))
+        look_up_stream_reading(datalabel, data, ier))
         return 1;
     std::memcpy(data.at + std::size_t(row.length) * std::size_t(count), row.at,
                 std::size_t(row.length));
@@ -94,13 +95,13 @@ int read_rows(const Traced* t, const char* stream, const char* table, const char
     *count = 0;
     if (tracing && in > 0) {
         t->text("<IN : DATA STREAM  >", stream, kLabelName);
-        t->text("<IN : TABLE        >", table, kTable);
+        t->text("<IN : TABLE        >", table, kTableStreamReading);
         t->text("<IN : SQLDA        >", sqldalabel, kLabelName);
         t->text("<IN : DATA         >", datalabel, kLabelName);
         t->value("<IN : NBR ATTR     >", *n);
         for (int i = 0; i < std::clamp(*n, 0, kMaxAttributes); ++i) {
             t->text("<IN : IDT ATTR     >", names + std::size_t(i) * kAttr, kAttr);
-            t->text("<IN : VAL ATTR     >", values + std::size_t(i) * kValue, kValue);
+            t->text("<IN : VAL ATTR     >", values + std::size_t(i) * kValueStreamReading, kValueStreamReading);
         }
     }
     const auto fail = [&] {
@@ -113,32 +114,32 @@ int read_rows(const Traced* t, const char* stream, const char* table, const char
     // The work arrays hold 256 attributes.
     if (*n < 0 || *n > kMaxAttributes) return fail_named(kTooManyAsked, table, ier), fail();
 
-    char coid[kId], compid[kId];
-    std::memset(coid, 0, kId);
-    std::memset(compid, 0, kId);
-    if (t != nullptr && dmkccd(table, coid, compid, ier, kTable, kId, kId)) return fail();
-    if (dmlwdi(table, coid, compid, ier, kTable, kId, kId)) return fail();
+    char coid[kIdStreamReading], compid[kIdStreamReading];
+    std::memset(coid, 0, kIdStreamReading);
+    std::memset(compid, 0, kIdStreamReading);
+    if (t != nullptr && dmkccd(table, coid, compid, ier, kTableStreamReading, kIdStreamReading, kIdStreamReading)) return fail();
+    if (dmlwdi(table, coid, compid, ier, kTableStreamReading, kIdStreamReading, kIdStreamReading)) return fail();
 
     Found data;
-    if (look_up(datalabel, data, ier)) {
+    if (look_up_stream_reading(datalabel, data, ier)) {
         if (*ier != kNoLabel) return fail_named(kLabelTaken, datalabel, ier), fail();
         guerjo();  // absent: the first match creates it
         *ier = 0;
     }
     int end = 0;
-    if (dmrdsc(stream, table, sqldalabel, &end, ier, kLabelName, kTable, kLabelName)) return fail();
+    if (dmrdsc(stream, table, sqldalabel, &end, ier, kLabelName, kTableStreamReading, kLabelName)) return fail();
     if (end != 0) {
         *ier = host::post_error(
-            kNoDescriptor, {std::string_view(table, kTable), std::string_view(stream, kLabelName)});
+            kNoDescriptorStreamReading, {std::string_view(table, kTableStreamReading), std::string_view(stream, kLabelName)});
         return fail();
     }
     for (;;) {
-        if (dmrdat(stream, table, kRowLabel, &end, ier, kLabelName, kTable, kLabelName))
+        if (dmrdat(stream, table, kRowLabel, &end, ier, kLabelName, kTableStreamReading, kLabelName))
             return fail();
         if (end != 0) break;
         Found row;
         bool match = false;
-        if (look_up(kRowLabel, row, ier) || matches(sqldalabel, *n, names, values, match, ier))
+        if (look_up_stream_reading(kRowLabel, row, ier) || matches(sqldalabel, *n, names, values, match, ier))
             return fail();
         if (!match) continue;
         if (append(datalabel, row, *count, ier)) return fail();

@@ -9,14 +9,15 @@
 #include "host/strings/strings.h"
 #include "pdstream/pdstream.h"
 #include "pdstream/tables.h"
+#include "pdstream/bindings.h"
 #include "qdbfront/dbca.h"
 
 namespace {
 
 using qdb::Dbca;
 
-const host::Bound<int(const char*, const int*, const int*, Dbca*, std::size_t)> oopen2{"QDBFRONT", "OOPEN2"};
-const host::Bound<int(const char*, int*, Dbca*, std::size_t)> oclos{"QDBFRONT", "OCLOS"};
+using pdstream::oopen2;
+using pdstream::oclos;
 
 constexpr int kWriter = 2, kTrailerTail = 20, kRoom = 20000, kNotOpen = 9980;
 

@@ -20,7 +20,7 @@ namespace {
 using namespace pdstream;
 using host::dmtrace::Block;
 
-constexpr std::size_t kValue = 512, kName = 18;
+constexpr std::size_t kValueTypedRowRead = 512, kNameTypedRowRead = 18;
 
 bool begins(std::string_view name, std::initializer_list<std::string_view> words) {
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return name.starts_with(w); });
@@ -120,12 +120,12 @@ private:
             }
             if (!master_ && table.starts_with("PART")) {
                 master_ = true;
-                host::copy_out(std::string_view(table).substr(0, kName), o_.mstnam, kName);
+                host::copy_out(std::string_view(table).substr(0, kNameTypedRowRead), o_.mstnam, kNameTypedRowRead);
                 return rows(s, true, ier);
             }
             if (master_ && !object_ && (table.starts_with("VELKA") || table.starts_with("MOD"))) {
                 object_ = true;
-                host::copy_out(std::string_view(table).substr(0, kName), o_.objnam, kName);
+                host::copy_out(std::string_view(table).substr(0, kNameTypedRowRead), o_.objnam, kNameTypedRowRead);
                 return rows(s, false, ier);
             }
             if (master_ && object_) return host::kOk;
@@ -175,7 +175,7 @@ private:
 
     int take(const Entry& e, const std::string& name, const Record& data, int* ier) {
         const int k = ++k_;
-        host::copy_out(std::string_view(name).substr(0, kName), o_.names + kName * std::size_t(k - 1), kName);
+        host::copy_out(std::string_view(name).substr(0, kNameTypedRowRead), o_.names + kNameTypedRowRead * std::size_t(k - 1), kNameTypedRowRead);
         const bool decimal = e.type == 484 || e.type == 485;
         const int length = decimal ? (e.length & 0xffff) / 256 : e.length;
         o_.lengths[k - 1] = length;
@@ -184,26 +184,26 @@ private:
         if (!data_bytes(data, e.indicator, 2, at)) return stream_failed(kDamaged, ier);
         o_.indicators[k - 1] = std::int16_t(host::load_be16(at));
         // The bytes of the value as far as the row holds them.
-        const int n = data_upto(data, e.data, std::min(length + 2, int(kValue)), at);
+        const int n = data_upto(data, e.data, std::min(length + 2, int(kValueTypedRowRead)), at);
         if (n < 0) return stream_failed(kDamaged, ier);
-        std::array<char, kValue> buffer;
+        std::array<char, kValueTypedRowRead> buffer;
         buffer.fill(' ');
         std::memcpy(buffer.data(), at, std::size_t(n));
-        char* value = o_.values + kValue * std::size_t(k - 1);
-        std::memset(value, ' ', kValue);
+        char* value = o_.values + kValueTypedRowRead * std::size_t(k - 1);
+        std::memset(value, ' ', kValueTypedRowRead);
         int& kind = o_.kinds[k - 1];
         kind = 0;
         switch (e.type) {
         case 448: case 449: case 456: case 457:
-            std::memcpy(value, buffer.data(), std::size_t(std::clamp(length + 2, 0, int(kValue))));
+            std::memcpy(value, buffer.data(), std::size_t(std::clamp(length + 2, 0, int(kValueTypedRowRead))));
             kind = std::int16_t(host::load_be16(buffer.data())) + 10;
             break;
         case 452: case 453: {
-            int out = int(kValue), err = 0;
-            const int in = std::clamp(length, 0, int(kValue)), trailing = 2;
-            crksup(&trailing, buffer.data(), &in, value, &out, &err, kValue, kValue);
+            int out = int(kValueTypedRowRead), err = 0;
+            const int in = std::clamp(length, 0, int(kValueTypedRowRead)), trailing = 2;
+            crksup(&trailing, buffer.data(), &in, value, &out, &err, kValueTypedRowRead, kValueTypedRowRead);
             if (err != 0) return text_failed(err, ier);
-            std::memset(value + out, ' ', kValue - std::size_t(out));
+            std::memset(value + out, ' ', kValueTypedRowRead - std::size_t(out));
             kind = out + 10;
             break;
         }
@@ -211,11 +211,11 @@ private:
         case 496: case 497: std::memcpy(value, buffer.data(), 4); kind = 4; break;
         case 500: case 501: std::memcpy(value, buffer.data(), 2); kind = 2; break;
         case 484: case 485:
-            std::memcpy(value, buffer.data(), std::size_t(std::clamp(length + 2, 0, int(kValue))));
+            std::memcpy(value, buffer.data(), std::size_t(std::clamp(length + 2, 0, int(kValueTypedRowRead))));
             kind = 9;
             break;
         default:
-            std::memcpy(value, buffer.data(), std::size_t(std::clamp(length + 2, 0, int(kValue))));
+            std::memcpy(value, buffer.data(), std::size_t(std::clamp(length + 2, 0, int(kValueTypedRowRead))));
             kind = length + 10;
         }
         if (t_.level() >= 5) {
@@ -240,7 +240,7 @@ private:
         default: break;
         }
         const std::size_t from = type == 448 || type == 449 || type == 456 || type == 457 ? 2 : 0;
-        return {value + from, std::size_t(std::clamp(kind - 10, 0, int(kValue - from)))};
+        return {value + from, std::size_t(std::clamp(kind - 10, 0, int(kValueTypedRowRead - from)))};
     }
 
     const Traced& t_;
@@ -264,16 +264,16 @@ int dmbird(const unsigned char* area, const int* start, const int* length, const
     *ier = 0;
     *NBMAST = *NBOBJ = 0;
     std::memset(OWNER, ' ', 8);
-    std::memset(MSTNAM, ' ', kName);
-    std::memset(OBJNAM, ' ', kName);
+    std::memset(MSTNAM, ' ', kNameTypedRowRead);
+    std::memset(OBJNAM, ' ', kNameTypedRowRead);
     Out o{*fill, *select, OWNER, MSTNAM, OBJNAM, NBMAST, NBOBJ, names, values, types, lengths, indicators, kinds};
     Reader r(t, area, *start, *length, o);
     const int result = r.run(ier);
     if (result == 0 && t.level() >= 3) {
         t.text("       OWNER =>", OWNER, 8);
         t.value("<= LG:", int(host::rtrim(std::string_view(OWNER, 8)).size()));
-        t.text("       MSTNAM=>", MSTNAM, kName);
-        t.text("       OBJNAM=>", OBJNAM, kName);
+        t.text("       MSTNAM=>", MSTNAM, kNameTypedRowRead);
+        t.text("       OBJNAM=>", OBJNAM, kNameTypedRowRead);
         t.value(" REEL  NBMAST =", *NBMAST);
         t.value(" REEL  NBOBJ  =", *NBOBJ);
     }
