@@ -82,10 +82,13 @@ int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine
         return damaged();
     hm::Word& slot = m->indexe[std::size_t(index_position) - 1];
     const std::int64_t at = hm::get_int(slot);
-    if (at < 1 || at > data_words) return damaged();
+    if (at < 1 || at - 1 + std::int64_t(hm::kHeaderWords) > data_words) return damaged();
     hm::Word* rec = m->data.data() + (data_position - 1) + (at - 1);
     const hm::Header h = hm::header(rec);
     if (std::int64_t(at) - 1 + std::int64_t(hm::kHeaderWords + h.length) > data_words) return damaged();
+    // What every reader of the model trusts of a record is checked before it joins the model.
+    if (!hm::header_fault(h).empty() || !hm::block_fault(h, hm::block(rec)).empty())
+        return damaged();
     hm::set_int(slot, data_position - 1 + at);
     // The writer's workspace and owner are not this model's: the element joins the master.
     hm::set32(rec[2], 0, std::int32_t(m->g(hm::ges::kMaster)));

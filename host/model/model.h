@@ -212,6 +212,8 @@ int make_ellipse(Model& m, const double* plane, const double* centre, double maj
 // a drafting element on its background plane); empty for a kind without one.
 std::vector<std::array<double, 3>> element_polyline(const Model& m, int elem);
 
+// What is wrong with the type or layer of a record's header, or "".
+std::string header_fault(const Header& h);
 // What is wrong with the data block of a live element for what its readers rely on, or "".
 std::string block_fault(const Header& h, std::span<const Word> block);
 // Checks that the words of a model hold together (sizes, index entries, records, current

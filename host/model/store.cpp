@@ -198,6 +198,12 @@ int next_element(const Model& m, int after, int type, int form) noexcept {
     return 0;
 }
 
+std::string header_fault(const Header& h) {
+    if (h.type <= 0) return "bad type";
+    if (h.layer < 0 || h.layer > 255) return "bad layer";
+    return {};
+}
+
 std::string block_fault(const Header& h, std::span<const Word> b) {
     // The store's own records are read at fixed word positions.
     const std::size_t need = h.type == kind::kView                                ? kViewWords
@@ -282,8 +288,7 @@ std::string check(const Model& m) {
         if (len > m.data.size() - at - kHeaderWords)
             return "element " + std::to_string(e) + ": data block outside the data area";
         const Header h = header(r);
-        if (h.type <= 0) return "element " + std::to_string(e) + ": bad type";
-        if (h.layer < 0 || h.layer > 255) return "element " + std::to_string(e) + ": bad layer";
+        if (std::string fault = header_fault(h); !fault.empty()) return "element " + std::to_string(e) + ": " + fault;
         if (a > 0) {
             if (std::string fault = block_fault(h, {r + kHeaderWords, len}); !fault.empty())
                 return "element " + std::to_string(e) + ": " + fault;

@@ -34,6 +34,8 @@ int put_entry(const void*, const void*, const void*, const void*, const void*, i
     m.data.resize(std::max<std::size_t>(m.data.size(), std::size_t(*dp - 1) + entry.data.size()));
     for (std::size_t i = 0; i < entry.index.size(); ++i) hm::set_int(m.indexe[std::size_t(*ip - 1) + i], entry.index[i]);
     std::copy(entry.data.begin(), entry.data.end(), m.data.begin() + (*dp - 1));
+    // No room past the words read: a look beyond them is a fault the sanitizer sees.
+    m.data.shrink_to_fit();
     *iw = int(entry.index.size());
     *dw = int(entry.data.size());
     return *ier = 0, 0;
@@ -43,10 +45,11 @@ int refuse_type = 0;
 int type_check(const int*, int* ier) { return refuse_type ? (*ier = refuse_type, 1) : (*ier = 0, 0); }
 
 // A symbol's record of the writer's model: workspace 7, owner 9, a two-word block.
-std::vector<hm::Word> symbol_record(std::size_t length = 2) {
+std::vector<hm::Word> symbol_record(std::size_t length = 2, int type = hm::kind::kSymbol, int layer = 0) {
     std::vector<hm::Word> r(hm::kHeaderWords + 2, 0);
-    hm::set16(r[0], 0, hm::kind::kSymbol);
+    hm::set16(r[0], 0, std::int16_t(type));
     hm::set32(r[0], 4, std::int32_t(length));
+    hm::set16(r[1], 4, std::int16_t(layer));
     hm::set32(r[2], 0, 7);
     hm::set32(r[2], 4, 9);
     hm::set_int(r[3], 1234);
@@ -113,6 +116,11 @@ TEST_F(LibraryReads, RefusedOrDamagedEntryLeavesTheModel) {
         {"entry outside the data", "DATABASE", {{9}, symbol_record()}, 0, 0, host::dm::kDamagedEntry},
         {"no entry", "DATABASE", {{0}, symbol_record()}, 0, 0, host::dm::kDamagedEntry},
         {"record longer than the data", "DATABASE", {{1}, symbol_record(3)}, 0, 0, host::dm::kDamagedEntry},
+        {"header past the data", "DATABASE", {{5}, symbol_record()}, 0, 0, host::dm::kDamagedEntry},
+        {"no kind", "DATABASE", {{1}, symbol_record(2, 0)}, 0, 0, host::dm::kDamagedEntry},
+        {"layer out of range", "DATABASE", {{1}, symbol_record(2, hm::kind::kSymbol, 300)}, 0, 0,
+         host::dm::kDamagedEntry},
+        {"view block too short", "DATABASE", {{1}, symbol_record(2, hm::kind::kView)}, 0, 0, host::dm::kDamagedEntry},
         {"callback failed", "DATABASE", {{1}, symbol_record(), 16161}, 0, 0, 16161},
         {"wrong kind", "DATABASE", {{1}, symbol_record()}, 27, 0, 27},
         {"reader failed", "DATABASE", {{1}, symbol_record()}, 0, 591, 591},
