@@ -121,10 +121,12 @@ int j70ruae(const int* model, const int* element, const int* code, const int* mo
     int type = 0, form = 0;
     if (girtps(model, element, &type, &form, ier)) return fail();
     if (type == kSetType) {
-        const int reserved = 0;
-        for (int n = 1;; ++n) {
-            int member = 0, end = 0;
-            if (gmasel(model, element, code, &reserved, &n, &member, &end, ier)) return fail();
+        // The previous member and its rank both go in: a set of a host model is walked from the
+        // one, of the meta model by the other.
+        for (int n = 1, member = 0;; ++n) {
+            const int previous = member;
+            int end = 0;
+            if (gmasel(model, element, code, &previous, &n, &member, &end, ier)) return fail();
             if (end) break;
             int member_type = 0, member_form = 0;
             if (hulparts::push_word(*elements, member, ier) || girtps(model, &member, &member_type, &member_form, ier) ||

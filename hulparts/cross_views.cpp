@@ -19,6 +19,7 @@
 #include "hulparts/hulparts.h"
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
+#include "hulparts/views.h"
 
 namespace {
 
@@ -50,6 +51,38 @@ int rule(int show, int state) {
 bool is_group(int type, int subtype) { return subtype == 1 && (type == 2 || type == 3 || (type >= 20 && type <= 23)); }
 
 }  // namespace
+
+namespace hulparts {
+
+// A view number counts the model's views in the order of the host's walk over all of them.
+int view_count(const int* model, int* count, int* ier) {
+    *count = 0;
+    const int any = 0;
+    for (int view = 0, end = 0;;) {
+        const int previous = view;
+        if (gisvi1(model, &any, &any, &previous, &view, &end, ier)) return host::kFailed;
+        if (end) return host::kOk;
+        ++*count;
+    }
+}
+
+int numbered_view(const int* model, int number, int* view, int* ier) {
+    *view = 0;
+    if (number < 1) return host::kOk;
+    const int any = 0;
+    int seen = 0;
+    for (int v = 0, end = 0;;) {
+        const int previous = v;
+        if (gisvi1(model, &any, &any, &previous, &v, &end, ier)) return host::kFailed;
+        if (end) return host::kOk;
+        if (++seen == number) {
+            *view = v;
+            return host::kOk;
+        }
+    }
+}
+
+}  // namespace hulparts
 
 extern "C" {
 
@@ -209,34 +242,140 @@ int j70xcvp(const int* model, const int* part, const int* view, const int* apply
     return hulparts::report(ier, "J70XCVP ");
 }
 
-int j70xvli(const int* model, int* elements, int* names, int* count, int* ier) {
+int j70xvls(const int* model, const int* number, int* elements, int* names, int* count, int* ier) {
     *ier = 0;
     *elements = *names = *count = 0;
     auto fail = [&] {
         hulparts::free_stack(elements);
         hulparts::free_stack(names);
         *count = 0;
-        return failed(ier, "J70XVLI ");
+        return failed(ier, *number == 0 ? "J70XVLI " : "J70XVLS ");
     };
     if (gmuppl(hulparts::kApplication, ier, 8)) return fail();
+    // A view with records goes on the two stacks with its identifier.
+    auto take = [&](int view) {
+        int records = 0;
+        if (gmdrnd(model, &view, &records, ier)) return host::kFailed;
+        if (records <= 0) return host::kOk;
+        char ident[80];
+        int length = 0, at = 0;
+        if (giride(model, &view, &length, ident, ier, sizeof ident)) return host::kFailed;
+        if ((*elements == 0 && hulparts::new_stack(4, elements, ier)) ||
+            (*names == 0 && hulparts::new_stack(16, names, ier)) || hulparts::push_word(*elements, view, ier) ||
+            guspus(names, ident, &at, ier))
+            return host::kFailed;
+        *count = at;
+        return host::kOk;
+    };
+    if (*number != 0) {
+        int view = 0;
+        if (hulparts::numbered_view(model, *number, &view, ier) || (view != 0 && take(view))) return fail();
+        return host::kOk;
+    }
     const int any = 0;
     for (int view = 0, end = 0;;) {
         const int previous = view;
         if (gisvi1(model, &any, &any, &previous, &view, &end, ier)) return fail();
         if (end) break;
-        int records = 0;
-        if (gmdrnd(model, &view, &records, ier)) return fail();
-        if (records <= 0) continue;
-        char ident[80];
-        int length = 0, at = 0;
-        if (giride(model, &view, &length, ident, ier, sizeof ident)) return fail();
-        if ((*elements == 0 && hulparts::new_stack(4, elements, ier)) ||
-            (*names == 0 && hulparts::new_stack(16, names, ier)) || hulparts::push_word(*elements, view, ier) ||
-            guspus(names, ident, &at, ier))
-            return fail();
-        *count = at;
+        if (take(view)) return fail();
     }
     return host::kOk;
+}
+
+int j70xvli(const int* model, int* elements, int* names, int* count, int* ier) {
+    const int all = 0;
+    return j70xvls(model, &all, elements, names, count, ier);
+}
+
+int j70xvi2(const int* model, const int* number, int* ier) {
+    *ier = 0;
+    constexpr int kTablePosition = 293, kEntry = 24, kPartData = 15;
+    const int position = kTablePosition, four = 4;
+    int table = 0;
+    if (j70xreo(&position, &four, &table, ier)) return failed(ier, "J70XVI2 ");
+    // A table made here is the caller's only once it is stored.
+    bool made = false;
+    hulparts::OwnedStack fresh, elements, names, codes, view_elements, view_names;
+    auto fail = [&] {
+        if (made) hulparts::free_stack(&table);
+        return failed(ier, "J70XVI2 ");
+    };
+    if (table == 0) {
+        if (hulparts::new_stack(4, &table, ier)) return fail();
+        made = true;
+    } else if (hulparts::of_items(table, 4, ier)) {
+        return fail();
+    }
+    int views = 0;
+    if (hulparts::view_count(model, &views, ier)) return fail();
+    if (*number < 0 || *number > views) {
+        if (made) hulparts::free_stack(&table);
+        return hulparts::raise_and_report(ier, hulparts::kErrBadRequest, "J70XVI2 ");
+    }
+    int view = 0, n = 0, listed = 0;
+    const int mode = 3;
+    if ((*number != 0 && hulparts::numbered_view(model, *number, &view, ier)) ||
+        j70xpli(model, &mode, &view, &elements.handle, &names.handle, &codes.handle, &n, ier) ||
+        j70xvls(model, number, &view_elements.handle, &view_names.handle, &listed, ier))
+        return fail();
+    if (listed > 0) {
+        if (j70xcop(&view_elements.handle, &elements.handle, ier) || j70xcop(&view_names.handle, &names.handle, ier))
+            return fail();
+        for (int i = 0; i < listed; ++i)
+            if (hulparts::push_word(codes.handle, kPartData, ier)) return fail();
+    }
+    const int total = n + listed;
+    // The view's entries are built apart and take the old ones' place only when complete, so
+    // that a failure leaves the table as it was; the first entry carries the view number.
+    int old = 0, old_at = 0;
+    if (total > 0) {
+        std::vector<int> inners;
+        if (hulparts::read_words(table, inners, ier)) return fail();
+        for (std::size_t i = 0; i < inners.size() && old == 0; ++i) {
+            int inner = inners[i], size = 0, count = 0;
+            if (hulparts::of_items(inner, kEntry, ier) || hulparts::stack_info(inner, &size, &count, ier))
+                return fail();
+            if (count < 1) continue;
+            unsigned char head[kEntry];
+            const int first = 1;
+            if (gusrea(&inner, &first, head, ier)) return fail();
+            if (static_cast<std::int32_t>(host::load_be32(head)) == *number) {
+                old = inner;
+                old_at = static_cast<int>(i) + 1;
+            }
+        }
+        unsigned char entry[kEntry] = {};
+        host::store_be32(entry, static_cast<std::uint32_t>(*number));
+        int at = 0;
+        if (hulparts::new_stack(kEntry, &fresh.handle, ier) || guspus(&fresh.handle, entry, &at, ier)) return fail();
+        for (int i = 1; i <= total; ++i) {
+            int element = 0, code = 0;
+            if (hulparts::read_word(elements.handle, i, &element, ier) || hulparts::read_word(codes.handle, i, &code, ier) ||
+                gusrea(&names.handle, &i, entry + 4, ier))
+                return fail();
+            host::store_be32(entry, static_cast<std::uint32_t>(code));
+            host::store_be32(entry + 20, static_cast<std::uint32_t>(element));
+            if (guspus(&fresh.handle, entry, &at, ier)) return fail();
+        }
+    }
+    if (made && fresh.handle) {
+        if (hulparts::push_word(table, fresh.handle, ier)) return fail();
+        fresh.handle = 0;  // the table holds it now
+    }
+    if (j70xmoo(&position, &four, &table, ier)) {
+        if (made) hulparts::free_stack_of_stacks(&table);
+        return failed(ier, "J70XVI2 ");
+    }
+    made = false;
+    if (fresh.handle) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(fresh.handle));
+        if (old != 0 ? j70stw2(&table, &old_at, w, ier) : hulparts::push_word(table, fresh.handle, ier))
+            return failed(ier, "J70XVI2 ");
+        fresh.handle = 0;
+        if (old != 0) hulparts::free_stack(&old);
+    }
+    return hulparts::report(ier, "J70XVI2 ");
 }
 
 int j70rvi2(const int* unused, const int* type, const char* name, int* element, int* ier, std::size_t name_len) {

@@ -211,6 +211,30 @@ int sh2x3dg(const int* model, const int* part, int* list, int* count, int* ier);
 int j70xmae(const int* model, const char* name, const int* pick, const int* colour, const int* layer,
             const int* highlight, const int* show, int* ier, std::size_t name_len);
 
+// The application elements of an element with a code (0: any, their host types too), on stacks
+// made at the first; position is the last push.
+int j70xcue(const int* model, const int* element, const int* code, int* position, int* elements, int* types,
+            int* ier);
+// Creates a part's sub-elements (element code 300) from record kinds, piles and link lists, each
+// with its record and its links (the referenced elements, kind 1, then the link list, kind 2), and
+// refreshes what shows the part; the new sub-elements on a new stack.
+int j70xwsd(const int* model, const int* part, const int* codes, const int* kinds, const int* piles, const int* links,
+            const int* unused, const int* count, int* subs, int* ier);
+// Names a part's new sub-elements and links them (and the part, for its main record) into the
+// part's link group in place of the old ones, which are erased.
+int j70xipu(const int* model, const int* part, const int* old_count, const int* old_subs, const int* count,
+            const int* subs, const int* kinds, const int* piles, int* ier);
+// A sub-element's first record with its reference names restored, its identifier (16) and the
+// record's name (16); status 2 when the record has a name field, else 1.
+int j70xauf(const int* model, const int* sub, int* kind, int* pile, char* identifier, char* name, int* status,
+            int* ier, std::size_t identifier_len, std::size_t name_len);
+// A part picked in a view (view number 0: any): the record kind, the element and its main
+// element, all 0 when the pick ends, is refused or falls on no pickable record.
+int j70xgt3(const int* model, const int* pick, const int* view, int* kind, int* element, int* main, int* ier);
+int j70xgt0(const int* model, const int* pick, const int* view, int* kind, int* element, int* ier);
+int j70xgt2(const int* model, const int* pick, const int* view, int* element, int* ier);
+int j70xgtu(const int* model, const int* pick, int* element, int* ier);
+
 // ---- part extent fields and plane transform inverse
 // The box (minimum and maximum corners) around a part element's 3D graphics; (0,0,0) twice when it
 // has none. j70ienc also writes it into the part's kind-28 record (fields 103 to 109).
@@ -274,8 +298,14 @@ int j70dall(const int* model, const int* elements, const double* parameter, int*
 // Deletes an element nothing depends on and sets the argument to 0; 0 also when it cannot be read.
 int j70delt(const int* model, int* element, int* ier);
 
-// The views that carry part data, with their identifiers (16).
+// The views that carry part data, with their identifiers (16): all of them (j70xvli, or j70xvls
+// with view number 0), or the view of a number when it does.
+int j70xvls(const int* model, const int* number, int* elements, int* names, int* count, int* ier);
 int j70xvli(const int* model, int* elements, int* names, int* count, int* ier);
+// Rebuilds the reference table entry of a view number (0: the entries of no view): the view's
+// reference entries and its views with part data (type code 15); 20003 for a number above the
+// number of views.
+int j70xvi2(const int* model, const int* number, int* ier);
 // The element of a name (16) and type code (0: any) in the view reference table, 0 when none.
 int j70rvi2(const int* unused, const int* type, const char* name, int* element, int* ier, std::size_t name_len);
 

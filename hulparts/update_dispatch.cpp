@@ -173,7 +173,7 @@ int j70xruv(const int* model, const int* part, const int* request, const int* fi
         *position = 0;
         return failed(ier, "J70XRUV ");
     };
-    if (*request > 0 && *request != kCollect && hulparts::raise_and_report(ier, hulparts::kErrNotFound, nullptr))
+    if (*request > 0 && *request != kCollectUpdateDispatch && hulparts::raise_and_report(ier, hulparts::kErrNotFound, nullptr))
         return fail();
     *ier = 0;
     const int links = 2;

@@ -48,6 +48,12 @@ struct ModelRecords {
     std::map<int, std::map<int, Record>> elements;
 };
 
+// The links of the application elements of a host model (type kApplicationElement), by element:
+// kept while the element lives and the model stays in its slot.
+struct ModelLinks {
+    std::map<int, std::vector<std::pair<int, int>>> elements;
+};
+
 struct Objects {
     bool open = false;
     // The application whose user data the records of host-model elements are (gmuppl, gmappl).
@@ -55,6 +61,7 @@ struct Objects {
     std::map<int, Object> objects;
     std::set<std::pair<int, int>> sets;  // (structure, set)
     std::map<std::pair<std::string, int>, ModelRecords> models;  // by application and slot
+    std::map<int, ModelLinks> links;                              // by slot
 };
 
 Objects& store() {
@@ -219,6 +226,7 @@ std::string parse_records(std::span<const unsigned char> bytes, const hm::Model&
     };
     h.placed = [](int n, const hm::Model* m) {
         std::erase_if(store().models, [n](const auto& e) { return e.first.second == n; });
+        store().links.erase(n);
         if (!m || n == kMetaModel) return;
         Kept kept;
         const auto& bytes = m->kept[static_cast<std::size_t>(hm::Section::kRecords)];
@@ -229,16 +237,46 @@ std::string parse_records(std::span<const unsigned char> bytes, const hm::Model&
     h.cut = [](const hm::Model& m, int elements) {
         for (auto& [k, mr] : store().models)
             if (hm::slot(k.second) == &m) std::erase_if(mr.elements, [elements](const auto& e) { return e.first > elements; });
+        for (auto& [n, ml] : store().links)
+            if (hm::slot(n) == &m) std::erase_if(ml.elements, [elements](const auto& e) { return e.first > elements; });
     };
     hm::set_section_hooks(hm::Section::kRecords, std::move(h));
     return true;
 }();
 
-bool position_ok(const Object& o, int position, int elem, int* ier) {
-    const int n = static_cast<int>(o.relations.size());
+using Links = std::vector<std::pair<int, int>>;
+
+bool position_ok(const Links& relations, int position, int elem, int* ier) {
+    const int n = static_cast<int>(relations.size());
     if (position >= 1 && position <= n) return true;
     refuse(ier, err::kBadPosition, {position, elem, n});
     return false;
+}
+
+// The host model whose number the key is (not the meta model), or nullptr.
+hm::Model* host_model_of(const int* key) {
+    return *key != kMetaModel && *key >= 1 && *key <= hm::kSlots ? hm::slot(*key) : nullptr;
+}
+
+// The links of a live application element of the host model whose number the key is. nullptr
+// with `own` false when the call is none of these (the meta model's answers hold), with `own`
+// true when the journal failed it.
+Links* model_links(std::string_view routine, const int* key, const int* elem, int* ier, bool* own) {
+    *own = false;
+    hm::Model* m = host_model_of(key);
+    if (!m) return nullptr;
+    ModelLinks& ml = store().links[*key];
+    if (!hm::is_kind(*m, *elem, kApplicationElement)) {
+        // An erased element keeps no links: a new element never gets its number.
+        ml.elements.erase(*elem);
+        return nullptr;
+    }
+    *own = true;
+    if (int e = host::journal::enter(routine)) {
+        host::fail(ier, e);
+        return nullptr;
+    }
+    return &ml.elements[*elem];
 }
 
 }  // namespace
@@ -340,6 +378,12 @@ int gmappl(const char* application, int* ier, std::size_t application_len) {
 }
 
 int gmarel(const int* key, const int* elem, int* count, int* ier) {
+    bool own = false;
+    if (const Links* l = model_links("GMAREL", key, elem, ier, &own)) {
+        *count = static_cast<int>(l->size());
+        return host::succeed(ier);
+    }
+    if (own) return host::kFailed;
     Object* o = checked("GMAREL", key, elem, ier);
     if (!o) return host::kFailed;
     *count = static_cast<int>(o->relations.size());
@@ -347,8 +391,16 @@ int gmarel(const int* key, const int* elem, int* count, int* ier) {
 }
 
 int gmarln(const int* key, const int* elem, const int* position, int* target, int* kind, int* ier) {
+    bool own = false;
+    if (const Links* l = model_links("GMARLN", key, elem, ier, &own)) {
+        if (!position_ok(*l, *position, *elem, ier)) return host::kFailed;
+        *target = (*l)[static_cast<std::size_t>(*position - 1)].first;
+        *kind = (*l)[static_cast<std::size_t>(*position - 1)].second;
+        return host::succeed(ier);
+    }
+    if (own) return host::kFailed;
     Object* o = checked("GMARLN", key, elem, ier);
-    if (!o || !position_ok(*o, *position, *elem, ier)) return host::kFailed;
+    if (!o || !position_ok(o->relations, *position, *elem, ier)) return host::kFailed;
     const auto& r = o->relations[static_cast<std::size_t>(*position - 1)];
     *target = r.first;
     *kind = r.second;
@@ -370,7 +422,29 @@ int gmatln(const int* key, const int* elem, const int* target, int* position, in
     return host::succeed(ier);
 }
 
-int gmasln(const int* key, const int* elem, const int*, const int* previous, int* found, int* end, int* ier) {
+int gmasln(const int* key, const int* elem, const int* view, const int* previous, int* found, int* end, int* ier) {
+    if (const hm::Model* m = host_model_of(key)) {
+        // In a host model the call is a pick in a view (0: any): the pick word (the element
+        // picked, as this store's references are element numbers; 0 or below when the user
+        // ended) gives the element in the fourth word, the end flag in the fifth and an error
+        // word in the sixth, set when what was picked is no application element or the view is
+        // none.
+        const int picked = *elem, in = *view;
+        int* const element = const_cast<int*>(previous);
+        int* const ended = found;
+        int* const error = end;
+        *element = 0;
+        *ended = 0;
+        *error = 0;
+        if (int e = host::journal::enter("GMASLN", std::to_string(picked))) return host::fail(ier, e);
+        if (picked <= 0)
+            *ended = 1;
+        else if ((in != 0 && !hm::is_kind(*m, in, hm::kind::kView)) || !hm::is_kind(*m, picked, kApplicationElement))
+            *error = err::kNoSuchObject;
+        else
+            *element = picked;
+        return host::succeed(ier);
+    }
     if (!checked("GMASLN", key, elem, ier)) return host::kFailed;
     // Read before found is written: a caller may pass one variable for both.
     const int after = std::max(*previous, 0);
@@ -390,25 +464,38 @@ int gmasln(const int* key, const int* elem, const int*, const int* previous, int
 
 int gmasub(const int* key, const int* elem, const int* position, const int* target, int* ier) {
     Object* o = checked("GMASUB", key, elem, ier);
-    if (!o || !position_ok(*o, *position, *elem, ier)) return host::kFailed;
+    if (!o || !position_ok(o->relations, *position, *elem, ier)) return host::kFailed;
     o->relations[static_cast<std::size_t>(*position - 1)].first = *target;
     return host::succeed(ier);
 }
 
 int gmalnk(const int* key, const int* elem, const int* after, const int* target, const int* kind, int* ier) {
-    Object* o = checked("GMALNK", key, elem, ier);
-    if (!o) return host::kFailed;
-    const int n = static_cast<int>(o->relations.size());
+    bool own = false;
+    Links* l = model_links("GMALNK", key, elem, ier, &own);
+    if (!l && own) return host::kFailed;
+    if (!l) {
+        Object* o = checked("GMALNK", key, elem, ier);
+        if (!o) return host::kFailed;
+        l = &o->relations;
+    }
+    const int n = static_cast<int>(l->size());
     if (*after < 0 || *after > n) return refuse(ier, err::kBadPosition, {*after, *elem, n});
     if (n >= kMaxRelations) return refuse(ier, err::kBadPosition, {n + 1, *elem, n});
-    o->relations.insert(o->relations.begin() + *after, {*target, *kind});
+    l->insert(l->begin() + *after, {*target, *kind});
     return host::succeed(ier);
 }
 
 int gmaunl(const int* key, const int* elem, const int* position, int* ier) {
-    Object* o = checked("GMAUNL", key, elem, ier);
-    if (!o || !position_ok(*o, *position, *elem, ier)) return host::kFailed;
-    o->relations.erase(o->relations.begin() + (*position - 1));
+    bool own = false;
+    Links* l = model_links("GMAUNL", key, elem, ier, &own);
+    if (!l && own) return host::kFailed;
+    if (!l) {
+        Object* o = checked("GMAUNL", key, elem, ier);
+        if (!o) return host::kFailed;
+        l = &o->relations;
+    }
+    if (!position_ok(*l, *position, *elem, ier)) return host::kFailed;
+    l->erase(l->begin() + (*position - 1));
     return host::succeed(ier);
 }
 
@@ -418,8 +505,25 @@ int gmasst(const int* key, const int* structure, const int*, const int* set, int
     return host::succeed(ier);
 }
 
-int gmasel(const int* key, const int* set, const int* kind, const int*, const int* n, int* elem, int* end,
+int gmasel(const int* key, const int* set, const int* kind, const int* previous, const int* n, int* elem, int* end,
            int* ier) {
+    if (const hm::Model* m = host_model_of(key)) {
+        // In a host model: the next application element of the element (`set`) after previous
+        // (0: the first) whose code is kind (0: any code).
+        const int owner = *set, code = *kind, after = std::max(*previous, 0);
+        *elem = 0;
+        *end = 1;
+        if (int e = host::journal::enter("GMASEL")) return host::fail(ier, e);
+        if (!hm::record(*m, owner)) return refuse(ier, err::kNoSuchObject, {owner});
+        for (int e = hm::next_element(*m, after, kApplicationElement, code); e != 0;
+             e = hm::next_element(*m, e, kApplicationElement, code))
+            if (hm::header(hm::record(*m, e)).owner == owner) {
+                *elem = e;
+                *end = 0;
+                break;
+            }
+        return host::succeed(ier);
+    }
     if (!enter("GMASEL", key, ier)) return host::kFailed;
     const int in = *set, wanted = *n, how = *kind;  // before the outputs are written
     *elem = 0;
@@ -468,6 +572,29 @@ int gmaces(const int* key, const int* container, const int* mode, const int*, co
         return refuse(ier, err::kBadPosition, {*mode, *container, 0});
     }
     if (*elem == 0) return refuse(ier, host::model::err::kModelFull);
+    return host::succeed(ier);
+}
+
+int gmacel(const int* key, const int* owner, const int* code, const int* count, const int* elements,
+           const int* kinds, int* elem, int* ier) {
+    *elem = 0;
+    if (int e = host::journal::enter("GMACEL")) return host::fail(ier, e);
+    hm::Model* m = host_model_of(key);
+    if (!m) return refuse(ier, err::kBadKey, {*key});
+    const hm::Word* r = hm::record(*m, *owner);
+    if (!r) return refuse(ier, err::kNoSuchObject, {*owner});
+    // The code is the element's form, a 16-bit word.
+    if (*code <= 0 || *code > 32767) return refuse(ier, err::kBadRecord, {*code, 0});
+    if (*count < 0 || *count > kMaxRelations) return refuse(ier, err::kBadPosition, {*count, *owner, 0});
+    Links links;
+    links.reserve(static_cast<std::size_t>(*count));
+    for (int i = 0; i < *count; ++i) links.emplace_back(elements[i], kinds[i]);
+    const hm::Word w{};
+    int made = 0;
+    if (int e = hm::add_element_in(*m, kApplicationElement, *code, {&w, 1}, hm::header(r).workspace, *owner, &made))
+        return refuse(ier, e);
+    store().links[*key].elements[made] = std::move(links);
+    *elem = made;
     return host::succeed(ier);
 }
 

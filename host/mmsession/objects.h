@@ -15,12 +15,19 @@ extern "C" {
 int gmuppl(const char* application, int* ier, std::size_t application_len);
 int gmappl(const char* application, int* ier, std::size_t application_len);
 
-// Relations of an element: an ordered list counted from 1, each a target and a kind.
+// Relations of an element: an ordered list counted from 1, each a target and a kind. With the
+// number of a host model as the key, gmarel, gmarln, gmalnk and gmaunl keep the links of that
+// model's application elements (kApplicationElement) the same way; for its other elements they
+// answer as before.
 int gmarel(const int* key, const int* elem, int* count, int* ier);
 int gmarln(const int* key, const int* elem, const int* position, int* target, int* kind, int* ier);
 // The first position of target among elem's relations (0 when absent) and its kind.
 int gmatln(const int* key, const int* elem, const int* target, int* position, int* kind, int* ier);
 // The next element after `previous` (0: the first) with a relation to elem; end 1 when none.
+// With the number of a host model as the key it is a pick in a view (0: any) instead:
+// gmasln(model, pick word, view, element out, end out, error word out, ier), the pick word being
+// the element picked (0 or below: the user ended); the error word is kNoSuchObject when that is
+// no application element of the model or the view is none. The fourth word is then written.
 int gmasln(const int* key, const int* elem, const int* reserved, const int* previous, int* found, int* end,
            int* ier);
 int gmasub(const int* key, const int* elem, const int* position, const int* target, int* ier);
@@ -30,8 +37,15 @@ int gmaunl(const int* key, const int* elem, const int* position, int* ier);
 // Whether a set exists in a structure (missing 1 when not).
 int gmasst(const int* key, const int* structure, const int* reserved, const int* set, int* missing, int* ier);
 // The n-th element of a set (kind 1: the zone object `set` itself, when it is live); end 1 when none.
+// With the number of a host model as the key: the next application element of the element `set`
+// after the element in the fourth word (0: the first) whose code is kind (0: any); n is not read.
 int gmasel(const int* key, const int* set, const int* kind, const int* reserved, const int* n, int* elem,
            int* end, int* ier);
+// Creates an application element of a host model (its number as the key) under an element of it,
+// with a code (its form, 1 to 32767) and count links (elements[i], kinds[i]), in that order.
+// gmares answers the element it was made under.
+int gmacel(const int* key, const int* owner, const int* code, const int* count, const int* elements,
+           const int* kinds, int* elem, int* ier);
 // Creates a set of a structure with its 4-character identifier and element kind.
 int gmacst(const int* key, const int* structure, const int* set, const char* identifier, const char* kind, int* ier,
            std::size_t identifier_len, std::size_t kind_len);
@@ -85,6 +99,9 @@ int wnmnmr(const int* dimension, double* matrix);
 }  // extern "C"
 
 namespace host::mmsession {
+
+// The host type of application elements of host models.
+inline constexpr int kApplicationElement = 130;
 
 namespace err {
 inline constexpr int kBadKey = 9780;         // I1 the key

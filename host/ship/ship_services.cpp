@@ -269,6 +269,7 @@ struct Declared {
     std::map<std::pair<std::string, std::string>, int> role_names;
     std::map<int, std::vector<unsigned char>> kept;  // by position
     std::map<std::pair<int, int>, int> highlights;
+    std::map<std::pair<int, int>, std::vector<host::ship::ViewReference>> view_references;
 };
 
 Declared& declared() {
@@ -303,6 +304,10 @@ void set_reference_context(int model, int object, std::initializer_list<ContextE
     auto& c = declared().contexts[{model, object}];
     c.clear();
     for (const ContextEntry& e : entries) c.push_back({e.element, std::string(e.name), e.second});
+}
+void set_view_references(int model, int view, std::initializer_list<ViewReference> references) {
+    auto& r = declared().view_references[{model, view}];
+    r.assign(references.begin(), references.end());
 }
 void set_geometry_word(int model, int element, int word) { declared().geometry_words[{model, element}] = word; }
 void set_role_name(std::string_view role, std::string_view name, int element) {
@@ -487,6 +492,27 @@ int gj7acshp(const int* model, const int* object, int* elements, int* names, int
                 free_all({elements, names, seconds});
                 return host::kFailed;
             }
+        }
+    return host::succeed(ier);
+}
+
+int j70xpli(const int* model, const int* mode, const int* view, int* elements, int* names, int* codes, int* count,
+            int* ier) {
+    (void)mode;
+    *elements = *names = *codes = *count = 0;
+    if (int e = host::journal::enter("J70XPLI")) return host::fail(ier, e);
+    if (new_stacks({{elements, 4}, {names, 16}, {codes, 4}}, ier)) return host::kFailed;
+    if (auto it = declared().view_references.find({*model, *view}); it != declared().view_references.end())
+        for (const auto& r : it->second) {
+            const host::Fixed<16> name(r.name);
+            int at = 0;
+            if (push_be32(elements, r.element, ier) || guspus(names, name.data(), &at, ier) ||
+                push_be32(codes, r.code, ier)) {
+                free_all({elements, names, codes});
+                *count = 0;
+                return host::kFailed;
+            }
+            *count = at;
         }
     return host::succeed(ier);
 }

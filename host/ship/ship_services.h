@@ -4,6 +4,7 @@
 // calling convention. Each passes through the call journal under its name.
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 extern "C" {
@@ -153,6 +154,27 @@ void set_contour(int model, int part, std::initializer_list<ContourItem> items);
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
 void set_geometry_word(int model, int element, int word);
 void set_role_name(std::string_view role, std::string_view name, int element);
+
+}  // namespace host::ship
+
+// The reference entries of a view (j70xpli with mode 3, as declared): three parallel stacks of
+// the element, its 16-character name and its type code, and their count; the caller frees them.
+// The mode (3 at every call site) is not read.
+extern "C" {
+
+int j70xpli(const int* model, const int* mode, const int* view, int* elements, int* names, int* codes, int* count,
+            int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+struct ViewReference {
+    int element = 0;
+    std::string name;
+    int code = 0;
+};
+void set_view_references(int model, int view, std::initializer_list<ViewReference> references);
 
 }  // namespace host::ship
 
