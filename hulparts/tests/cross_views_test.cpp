@@ -271,6 +271,126 @@ TEST_F(CrossViews, AHostFailureAnywhereInTheViewListHandsNothingBack) {
     });
 }
 
+TEST_F(CrossViews, AViewNumberListsThatViewWhenItCarriesPartData) {
+    int ier = 0;
+    const double thin = 0.0;
+    view_record(view0_, "ALL", &thin);
+    // The views count in the order of the host's walk: the view on z = 5 first.
+    const struct {
+        int number;
+        std::vector<int> views;
+    } cases[] = {{0, {view0_}}, {1, {}}, {2, {view0_}}, {3, {}}};
+    for (const auto& c : cases) {
+        int elements = -1, names = -1, count = -1;
+        ASSERT_EQ(j70xvls(&kModel, &c.number, &elements, &names, &count, &ier), 0) << c.number;
+        EXPECT_EQ(count, static_cast<int>(c.views.size())) << c.number;
+        if (c.views.empty()) {
+            EXPECT_EQ(elements + names, 0) << c.number;
+            continue;
+        }
+        const int one = 1;
+        unsigned char w[4];
+        ASSERT_EQ(gusrea(&elements, &one, w, &ier), 0);
+        EXPECT_EQ(static_cast<int>(host::load_be32(w)), c.views[0]) << c.number;
+        gusend(&elements, &ier);
+        gusend(&names, &ier);
+    }
+}
+
+// The view reference table as the rebuild of each view leaves it, read back through the lookup.
+class ViewReferenceTable : public CrossViews {
+protected:
+    void TearDown() override {
+        const int position = 293, four = 4;
+        int table = 0, ier = 0;
+        j70xreo(&position, &four, &table, &ier);
+        if (table) {
+            int size = 0, n = 0;
+            gusinf(&table, &size, &n, &ier);
+            for (int i = 1; i <= n; ++i) {
+                unsigned char w[4];
+                gusrea(&table, &i, w, &ier);
+                int inner = static_cast<int>(host::load_be32(w));
+                gusend(&inner, &ier);
+            }
+            gusend(&table, &ier);
+        }
+        CrossViews::TearDown();
+    }
+    static int lookup(int type, const std::string& name) {
+        const host::Fixed<16> n(name);
+        const int unused = 0;
+        int element = -1, ier = 0;
+        return j70rvi2(&unused, &type, n.data(), &element, &ier, 16) ? -2 : element;
+    }
+    // The view numbers the table's inner stacks describe, in order.
+    static std::vector<int> described() {
+        const int position = 293, four = 4;
+        int table = 0, ier = 0, size = 0, n = 0;
+        std::vector<int> out;
+        j70xreo(&position, &four, &table, &ier);
+        if (table == 0 || gusinf(&table, &size, &n, &ier)) return out;
+        for (int i = 1; i <= n; ++i) {
+            unsigned char w[4], head[24];
+            const int first = 1;
+            gusrea(&table, &i, w, &ier);
+            int inner = static_cast<int>(host::load_be32(w));
+            gusrea(&inner, &first, head, &ier);
+            out.push_back(static_cast<int>(host::load_be32(head)));
+        }
+        return out;
+    }
+};
+
+TEST_F(ViewReferenceTable, EachViewsEntriesAreRebuiltInPlace) {
+    int ier = 0;
+    const double thin = 0.0;
+    view_record(view0_, "ALL", &thin);
+    const int six = 6;
+    ASSERT_EQ(gicide(&kModel, &view0_, &six, "VIEW-0", &ier, 6), 0);
+    host::ship::set_view_references(kModel, view5_, {{101, "PLATE-A", 3}, {102, "PLATE-B", 4}});
+    const int first = 1, second = 2;
+    ASSERT_EQ(j70xvi2(&kModel, &first, &ier), 0);
+    ASSERT_EQ(j70xvi2(&kModel, &second, &ier), 0);
+    EXPECT_EQ(described(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(lookup(3, "PLATE-A"), 101);
+    EXPECT_EQ(lookup(15, "VIEW-0"), view0_);
+
+    // A rebuild replaces the view's entries and keeps the view number it describes.
+    host::ship::set_view_references(kModel, view5_, {{103, "PLATE-C", 5}});
+    ASSERT_EQ(j70xvi2(&kModel, &first, &ier), 0);
+    ASSERT_EQ(j70xvi2(&kModel, &first, &ier), 0);
+    EXPECT_EQ(described(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(lookup(0, "PLATE-A"), 0);
+    EXPECT_EQ(lookup(0, "PLATE-C"), 103);
+    EXPECT_EQ(lookup(15, "VIEW-0"), view0_);
+
+    for (int number : {3, -1}) {
+        EXPECT_EQ(j70xvi2(&kModel, &number, &ier), 1) << number;
+        EXPECT_EQ(ier, 20003) << number;
+        guerjo();
+    }
+
+    // A failing host call on a rebuild leaves the entries as they were, and no stack behind.
+    host::ship::set_view_references(kModel, view5_, {{104, "PLATE-D", 6}});
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        int e = 0;
+        const int failed = j70xvi2(&kModel, &first, &e);
+        call_made();
+        EXPECT_EQ(described(), (std::vector<int>{1, 2})) << routine << " " << nth;
+        EXPECT_EQ(lookup(0, "PLATE-C"), failed ? 103 : 0) << routine << " " << nth;
+        EXPECT_EQ(lookup(0, "PLATE-D"), failed ? 0 : 104) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+        if (!failed) {
+            host::ship::set_view_references(kModel, view5_, {{103, "PLATE-C", 5}});
+            ASSERT_EQ(j70xvi2(&kModel, &first, &e), 0);
+            host::ship::set_view_references(kModel, view5_, {{104, "PLATE-D", 6}});
+            host::journal::reset();
+        }
+    });
+}
+
 // A view reference table of two views, kept at its position.
 class ViewTable : public HostFixture {
 protected:

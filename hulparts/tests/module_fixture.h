@@ -202,3 +202,23 @@ inline const host::Bound<int(const int*, const char*, const int*, const int*, co
     j70xmae{"HULPARTS", "J70XMAE"};
 
 }  // namespace hulparts_test
+
+namespace hulparts_test {
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> j70xvls{"HULPARTS", "J70XVLS"};
+inline const host::Bound<int(const int*, const int*, int*)> j70xvi2{"HULPARTS", "J70XVI2"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int*, int*)> j70xcue{"HULPARTS",
+                                                                                                 "J70XCUE"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*,
+                             const int*, int*, int*)>
+    j70xwsd{"HULPARTS", "J70XWSD"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const int*,
+                             const int*, int*)>
+    j70xipu{"HULPARTS", "J70XIPU"};
+inline const host::Bound<int(const int*, const int*, int*, int*, char*, char*, int*, int*, std::size_t, std::size_t)>
+    j70xauf{"HULPARTS", "J70XAUF"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*, int*, int*)> j70xgt3{"HULPARTS",
+                                                                                                 "J70XGT3"};
+inline const host::Bound<int(const int*, const int*, int*, int*)> j70xgtu{"HULPARTS", "J70XGTU"};
+
+}  // namespace hulparts_test
