@@ -279,6 +279,16 @@ Links* model_links(std::string_view routine, const int* key, const int* elem, in
     return &ml.elements[*elem];
 }
 
+// The relations a call works on: those of an application element of a host model, or of an
+// object of the meta model; nullptr, ier set, when the call is refused.
+Links* relations_of(std::string_view routine, const int* key, const int* elem, int* ier) {
+    bool own = false;
+    if (Links* l = model_links(routine, key, elem, ier, &own)) return l;
+    if (own) return nullptr;
+    Object* o = checked(routine, key, elem, ier);
+    return o ? &o->relations : nullptr;
+}
+
 }  // namespace
 
 int make_object(int type, int subtype, int set, int structure, int container) {
@@ -378,30 +388,16 @@ int gmappl(const char* application, int* ier, std::size_t application_len) {
 }
 
 int gmarel(const int* key, const int* elem, int* count, int* ier) {
-    bool own = false;
-    if (const Links* l = model_links("GMAREL", key, elem, ier, &own)) {
-        *count = static_cast<int>(l->size());
-        return host::succeed(ier);
-    }
-    if (own) return host::kFailed;
-    Object* o = checked("GMAREL", key, elem, ier);
-    if (!o) return host::kFailed;
-    *count = static_cast<int>(o->relations.size());
+    const Links* l = relations_of("GMAREL", key, elem, ier);
+    if (!l) return host::kFailed;
+    *count = static_cast<int>(l->size());
     return host::succeed(ier);
 }
 
 int gmarln(const int* key, const int* elem, const int* position, int* target, int* kind, int* ier) {
-    bool own = false;
-    if (const Links* l = model_links("GMARLN", key, elem, ier, &own)) {
-        if (!position_ok(*l, *position, *elem, ier)) return host::kFailed;
-        *target = (*l)[static_cast<std::size_t>(*position - 1)].first;
-        *kind = (*l)[static_cast<std::size_t>(*position - 1)].second;
-        return host::succeed(ier);
-    }
-    if (own) return host::kFailed;
-    Object* o = checked("GMARLN", key, elem, ier);
-    if (!o || !position_ok(o->relations, *position, *elem, ier)) return host::kFailed;
-    const auto& r = o->relations[static_cast<std::size_t>(*position - 1)];
+    const Links* l = relations_of("GMARLN", key, elem, ier);
+    if (!l || !position_ok(*l, *position, *elem, ier)) return host::kFailed;
+    const auto& r = (*l)[static_cast<std::size_t>(*position - 1)];
     *target = r.first;
     *kind = r.second;
     return host::succeed(ier);
@@ -470,14 +466,8 @@ int gmasub(const int* key, const int* elem, const int* position, const int* targ
 }
 
 int gmalnk(const int* key, const int* elem, const int* after, const int* target, const int* kind, int* ier) {
-    bool own = false;
-    Links* l = model_links("GMALNK", key, elem, ier, &own);
-    if (!l && own) return host::kFailed;
-    if (!l) {
-        Object* o = checked("GMALNK", key, elem, ier);
-        if (!o) return host::kFailed;
-        l = &o->relations;
-    }
+    Links* l = relations_of("GMALNK", key, elem, ier);
+    if (!l) return host::kFailed;
     const int n = static_cast<int>(l->size());
     if (*after < 0 || *after > n) return refuse(ier, err::kBadPosition, {*after, *elem, n});
     if (n >= kMaxRelations) return refuse(ier, err::kBadPosition, {n + 1, *elem, n});
@@ -486,15 +476,8 @@ int gmalnk(const int* key, const int* elem, const int* after, const int* target,
 }
 
 int gmaunl(const int* key, const int* elem, const int* position, int* ier) {
-    bool own = false;
-    Links* l = model_links("GMAUNL", key, elem, ier, &own);
-    if (!l && own) return host::kFailed;
-    if (!l) {
-        Object* o = checked("GMAUNL", key, elem, ier);
-        if (!o) return host::kFailed;
-        l = &o->relations;
-    }
-    if (!position_ok(*l, *position, *elem, ier)) return host::kFailed;
+    Links* l = relations_of("GMAUNL", key, elem, ier);
+    if (!l || !position_ok(*l, *position, *elem, ier)) return host::kFailed;
     l->erase(l->begin() + (*position - 1));
     return host::succeed(ier);
 }

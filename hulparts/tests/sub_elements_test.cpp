@@ -240,6 +240,17 @@ TEST_F(PartSubElements, BadEntriesAreRefusedWithNothingMade) {
 }
 
 TEST_F(PartSubElements, AHostFailureAnywhereInTheCreationLeavesNoSubElement) {
+    // A view whose rule shows every part, so that the refresh applies it.
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, o[3] = {0, 0, 0};
+    const int one = 1, k38 = 38;
+    int plane = 0, view = 0, out = 0, ier = 0;
+    ASSERT_EQ(gcdbpl(&kModel, o, x, y, &one, &plane, &view, &out, &ier), 0);
+    int& rule = pile({{116, "ALL"}});
+    unsigned char thickness[52] = {};
+    host::store_be32(thickness, 121);
+    int at = 0;
+    ASSERT_EQ(guspus(&rule, thickness, &at, &ier), 0);
+    ASSERT_EQ(j70xwu(&kModel, &view, &k38, &rule, &ier), 0);
     int& p = pile({{3, "GUIDE LINE"}, {73, "SUB-A"}, {206, "HIDDEN"}});
     const Creation c = creation(44, p);
     objects::checkpoint();
