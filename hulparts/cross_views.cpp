@@ -242,14 +242,20 @@ int j70xcvp(const int* model, const int* part, const int* view, const int* apply
     return hulparts::report(ier, "J70XCVP ");
 }
 
-int j70xvls(const int* model, const int* number, int* elements, int* names, int* count, int* ier) {
+}  // extern "C"
+
+namespace {
+
+// The views with part data: all of them for number 0, else the view of the number.
+int list_views_with_data(const int* model, int number, const char* name, int* elements, int* names, int* count,
+                         int* ier) {
     *ier = 0;
     *elements = *names = *count = 0;
     auto fail = [&] {
         hulparts::free_stack(elements);
         hulparts::free_stack(names);
         *count = 0;
-        return failed(ier, *number == 0 ? "J70XVLI " : "J70XVLS ");
+        return failed(ier, name);
     };
     if (gmuppl(hulparts::kApplication, ier, 8)) return fail();
     // A view with records goes on the two stacks with its identifier.
@@ -267,9 +273,9 @@ int j70xvls(const int* model, const int* number, int* elements, int* names, int*
         *count = at;
         return host::kOk;
     };
-    if (*number != 0) {
+    if (number != 0) {
         int view = 0;
-        if (hulparts::numbered_view(model, *number, &view, ier) || (view != 0 && take(view))) return fail();
+        if (hulparts::numbered_view(model, number, &view, ier) || (view != 0 && take(view))) return fail();
         return host::kOk;
     }
     const int any = 0;
@@ -282,9 +288,16 @@ int j70xvls(const int* model, const int* number, int* elements, int* names, int*
     return host::kOk;
 }
 
+}  // namespace
+
+extern "C" {
+
+int j70xvls(const int* model, const int* number, int* elements, int* names, int* count, int* ier) {
+    return list_views_with_data(model, *number, "J70XVLS ", elements, names, count, ier);
+}
+
 int j70xvli(const int* model, int* elements, int* names, int* count, int* ier) {
-    const int all = 0;
-    return j70xvls(model, &all, elements, names, count, ier);
+    return list_views_with_data(model, 0, "J70XVLI ", elements, names, count, ier);
 }
 
 int j70xvi2(const int* model, const int* number, int* ier) {

@@ -2,6 +2,7 @@
 // and linked into the part's link group after an update, listed by code, and picked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -166,7 +167,11 @@ TEST_F(PartSubElements, ASubElementKeepsItsRecordAndLinksAndReadsBackWithItsName
     const std::string layer_before = objects::print();
     int& p = pile({{3, "GUIDE LINE"}, {73, "SUB-A"}, {206, "HIDDEN"}});
     int& subs = own();
+    host::journal::record(true);
     ASSERT_EQ(create(44, p, &subs, &ier), 0);
+    const auto calls = host::journal::calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.routine == "GJ0RJO"; }));
+    host::journal::reset();
     EXPECT_EQ(objects::print(), layer_before);
     EXPECT_EQ(objects::pending_changes(), 0u);
     const std::vector<int> made = read_words(subs);
@@ -366,11 +371,16 @@ TEST_F(PartSubElements, SubElementsThatCannotBeReadBackAreRefused) {
     const int k44 = 44, long_len = 20;
     ASSERT_EQ(j70xwu(&kModel, &sub, &k44, &p, &ier), 0);
     ASSERT_EQ(gicide(&kModel, &sub, &long_len, "SUB-NAME-TOO-LONG-20", &ier, 20), 0);
+    // A placeholder with no link behind it.
+    const int unlinked = app(300);
+    int& placeholder = pile({{3, "ID_POINT"}});
+    ASSERT_EQ(j70xwu(&kModel, &unlinked, &k44, &placeholder, &ier), 0);
     const struct {
         const char* what;
         int element, error;
     } cases[] = {{"not a sub-element", group, 20003}, {"a line", line_, 20003},
-                 {"identifier too long", sub, 20004}, {"no record", bare, 20004}};
+                 {"identifier too long", sub, 20004}, {"no record", bare, 20004},
+                 {"a placeholder without its link", unlinked, 20004}};
     for (const auto& c : cases) {
         int kind = -1, pile_out = -1, status = -1;
         char ident[16], name[16];
