@@ -136,10 +136,15 @@ std::map<int, Record>* records_of(std::string_view routine, const int* key, cons
 //   applications: count, each {name, elements (count, each {element, records (count, each
 //   {number, integers (count, each), reals (count, their bits), doubles (count, their 64 bits),
 //   texts (count, each)})})}
+// "VLKREC02" is the same followed by the links of the model's application elements: count, each
+// {element, links (count, each {target, kind})}. It is written only when a link is kept, so that
+// a model without one keeps the first form.
 
 constexpr char kRecordMagic[8] = {'V', 'L', 'K', 'R', 'E', 'C', '0', '1'};
+constexpr char kLinkedRecordMagic[8] = {'V', 'L', 'K', 'R', 'E', 'C', '0', '2'};
 
 using Kept = std::map<std::string, std::map<int, std::map<int, Record>>>;  // application -> element -> number
+using KeptLinks = std::map<int, std::vector<std::pair<int, int>>>;           // element -> (target, kind)
 
 std::vector<unsigned char> record_image(int n, const hm::Model& m) {
     Kept kept;
@@ -148,9 +153,14 @@ std::vector<unsigned char> record_image(int n, const hm::Model& m) {
         for (const auto& [elem, records] : mr.elements)
             if (!records.empty() && hm::record(m, elem)) kept[k.first][elem] = records;
     }
-    if (kept.empty()) return {};
+    KeptLinks links;
+    if (const auto it = store().links.find(n); it != store().links.end())
+        for (const auto& [elem, l] : it->second.elements)
+            if (!l.empty() && hm::is_kind(m, elem, kApplicationElement)) links[elem] = l;
+    if (kept.empty() && links.empty()) return {};
     host::ByteWriter w;
-    w.out.assign(kRecordMagic, kRecordMagic + 8);
+    const char* magic = links.empty() ? kRecordMagic : kLinkedRecordMagic;
+    w.out.assign(magic, magic + 8);
     w.u32(static_cast<std::uint32_t>(kept.size()));
     for (const auto& [application, elements] : kept) {
         w.text(application);
@@ -171,12 +181,23 @@ std::vector<unsigned char> record_image(int n, const hm::Model& m) {
             }
         }
     }
+    if (links.empty()) return w.out;
+    w.u32(static_cast<std::uint32_t>(links.size()));
+    for (const auto& [elem, l] : links) {
+        w.u32(static_cast<std::uint32_t>(elem));
+        w.u32(static_cast<std::uint32_t>(l.size()));
+        for (const auto& [target, kind] : l) {
+            w.u32(static_cast<std::uint32_t>(target));
+            w.u32(static_cast<std::uint32_t>(kind));
+        }
+    }
     return w.out;
 }
 
 // Reads the records a model's file keeps for its elements; "" or what is wrong.
-std::string parse_records(std::span<const unsigned char> bytes, const hm::Model& m, Kept& out) {
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kRecordMagic, 8) != 0) return "not a record image";
+std::string parse_records(std::span<const unsigned char> bytes, const hm::Model& m, Kept& out, KeptLinks& links) {
+    const bool linked = bytes.size() >= 8 && std::memcmp(bytes.data(), kLinkedRecordMagic, 8) == 0;
+    if (bytes.size() < 8 || (!linked && std::memcmp(bytes.data(), kRecordMagic, 8) != 0)) return "not a record image";
     host::ByteReader r{bytes};
     r.at = 8;
     // A count of at most what one call may hand over, of items of `least` bytes.
@@ -209,6 +230,20 @@ std::string parse_records(std::span<const unsigned char> bytes, const hm::Model&
         }
         if (elements.empty()) r.bad = true;
     }
+    for (std::uint32_t e = linked && !r.bad ? r.count(8) : 0; e > 0 && !r.bad; --e) {
+        const int elem = static_cast<int>(r.u32());
+        if (r.bad || links.count(elem)) {
+            r.bad = true;
+            break;
+        }
+        if (!hm::is_kind(m, elem, kApplicationElement))
+            return "element " + std::to_string(elem) + " is no application element of the model";
+        auto& l = links[elem];
+        for (std::uint32_t k = r.count(8); k > 0 && !r.bad; --k) {
+            const int target = static_cast<int>(r.u32());
+            l.emplace_back(target, static_cast<int>(r.u32()));
+        }
+    }
     if (r.bad || r.at != bytes.size()) return "damaged record image";
     return {};
 }
@@ -222,16 +257,19 @@ std::string parse_records(std::span<const unsigned char> bytes, const hm::Model&
     };
     h.check = [](const hm::Model& m, std::span<const unsigned char> bytes) {
         Kept kept;
-        return parse_records(bytes, m, kept);
+        KeptLinks links;
+        return parse_records(bytes, m, kept, links);
     };
     h.placed = [](int n, const hm::Model* m) {
         std::erase_if(store().models, [n](const auto& e) { return e.first.second == n; });
         store().links.erase(n);
         if (!m || n == kMetaModel) return;
         Kept kept;
+        KeptLinks links;
         const auto& bytes = m->kept[static_cast<std::size_t>(hm::Section::kRecords)];
-        if (bytes.empty() || !parse_records(bytes, *m, kept).empty()) return;
+        if (bytes.empty() || !parse_records(bytes, *m, kept, links).empty()) return;
         for (auto& [application, elements] : kept) store().models[{application, n}] = {std::move(elements)};
+        if (!links.empty()) store().links[n].elements = std::move(links);
     };
     // The elements cut off take their records along: a new element may get the same number.
     h.cut = [](const hm::Model& m, int elements) {

@@ -1,8 +1,10 @@
 // Application elements of a host model's elements: made under an element with a code and links,
 // walked by code, relinked, picked; the meta model's relations answer as before beside them.
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
@@ -99,6 +101,42 @@ TEST_F(ApplicationElements, AreMadeUnderAnElementAndKeepTheirLinksInOrder) {
     EXPECT_EQ(gmarel(&kModel, &sub, &n, &ier), 1);
     EXPECT_EQ(walk(part_, 0), std::vector<int>{group});
     guerjo();
+}
+
+TEST_F(ApplicationElements, LinksTravelWithTheModelInItsFile) {
+    int ier = 0;
+    const int sub = make(part_, 300, {{part_, 1}, {other_, 2}}, &ier);
+    make(part_, 500, {}, &ier);
+    const std::vector<unsigned char> bytes = hm::image(*hm::slot(kModel));
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t magic = text.find("VLKREC02");
+    ASSERT_NE(magic, std::string::npos);
+    std::string why;
+    auto back = hm::read_image(bytes, &why);
+    ASSERT_TRUE(back) << why;
+    const int copy = 3;
+    hm::put(copy, std::move(back));
+    int n = 0;
+    ASSERT_EQ(gmarel(&copy, &sub, &n, &ier), 0);
+    ASSERT_EQ(n, 2);
+    const int second = 2;
+    int target = 0, kind = 0;
+    ASSERT_EQ(gmarln(&copy, &sub, &second, &target, &kind, &ier), 0);
+    EXPECT_EQ(std::pair(target, kind), std::pair(other_, 2));
+    EXPECT_EQ(hm::image(*hm::slot(copy)), bytes) << "written again the same";
+
+    // No applications, one linked element, then its number: a link kept for no application
+    // element is refused.
+    auto bad = bytes;
+    host::store_be32(&bad[magic + 16], static_cast<std::uint32_t>(part_));
+    hm::seal(bad);
+    EXPECT_FALSE(hm::read_image(bad, &why));
+    EXPECT_EQ(why.rfind("records: element", 0), 0u) << why;
+
+    // Without links the model is written as before.
+    ASSERT_EQ(gieras(&kModel, &sub, &ier), 0);
+    const std::vector<unsigned char> plain = hm::image(*hm::slot(kModel));
+    EXPECT_EQ(std::string(plain.begin(), plain.end()).find("VLKREC"), std::string::npos);
 }
 
 TEST_F(ApplicationElements, BadArgumentsAreRefusedWithNothingMade) {
