@@ -168,6 +168,25 @@ int j70xipu(const int* model, const int* part, const int* old_count, const int* 
     if (j70xcue(model, part, &group_code, &found, &groups.handle, &types.handle, ier)) return failed(ier, "J70XIPU ");
     if (found != 1) return hulparts::raise_and_report(ier, hulparts::kErrNotFound, "J70XIPU ");
     if (hulparts::read_word(groups.handle, 1, &group, ier)) return failed(ier, "J70XIPU ");
+    // Every entry is read before anything changes, so that stacks shorter than their counts are
+    // refused with the old sub-elements and links in place.
+    struct Update {
+        int sub = 0, pile = 0, kind = 0;
+    };
+    // They grow as they are read: a count past its stack ends at the stack's end.
+    std::vector<Update> updates;
+    std::vector<int> olds;
+    for (int i = 1; i <= *count; ++i) {
+        Update u;
+        if (hulparts::read_word(*subs, i, &u.sub, ier) || hulparts::read_word(*piles, i, &u.pile, ier) ||
+            hulparts::read_word(*kinds, i, &u.kind, ier))
+            return failed(ier, "J70XIPU ");
+        updates.push_back(u);
+    }
+    for (int i = 1, old = 0; i <= *old_count; ++i) {
+        if (hulparts::read_word(*old_subs, i, &old, ier)) return failed(ier, "J70XIPU ");
+        olds.push_back(old);
+    }
     if (*old_count > 0) {
         int links = 0;
         if (gmarel(model, &group, &links, ier)) return failed(ier, "J70XIPU ");
@@ -178,16 +197,12 @@ int j70xipu(const int* model, const int* part, const int* old_count, const int* 
                 (kind == kSubNamedLink && gmaunl(model, &group, &r, ier)))
                 return failed(ier, "J70XIPU ");
         }
-        for (int i = 1; i <= *old_count; ++i) {
-            int old = 0;
-            if (hulparts::read_word(*old_subs, i, &old, ier) || gieras(model, &old, ier)) return failed(ier, "J70XIPU ");
-        }
+        for (int old : olds)
+            if (gieras(model, &old, ier)) return failed(ier, "J70XIPU ");
     }
-    for (int i = 1; i <= *count; ++i) {
-        int sub = 0, pile = 0, kind = 0, at = 0;
-        if (hulparts::read_word(*subs, i, &sub, ier) || hulparts::read_word(*piles, i, &pile, ier) ||
-            hulparts::read_word(*kinds, i, &kind, ier))
-            return failed(ier, "J70XIPU ");
+    for (Update& u : updates) {
+        const int sub = u.sub, kind = u.kind;
+        int pile = u.pile, at = 0;
         char name[kSubNameLen];
         if (kind != kSubMainRecord) {
             const int take = 2, position = 0, length = kSubNameLen;

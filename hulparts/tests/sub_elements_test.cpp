@@ -333,6 +333,23 @@ TEST_F(PartSubElements, AnUpdateWithoutOneGroupOrWithTwoMainRecordsIsRefused) {
     }
 }
 
+TEST_F(PartSubElements, AnUpdateWithStacksShorterThanTheirCountChangesNothing) {
+    const int group = app(500, {{part_, 2}, {77, 2}});
+    const int old = app(300), fresh = app(300);
+    int& p = pile({{73, "SUB-B"}});
+    int& olds = words({old});
+    int& subs = words({fresh});
+    int& kinds = words({45});
+    int& piles = words({p});
+    const int one = 1, three = 3;
+    int ier = 0;
+    EXPECT_EQ(j70xipu(&kModel, &part_, &one, &olds, &three, &subs, &kinds, &piles, &ier), 1);
+    EXPECT_EQ(links(group), (std::vector<std::pair<int, int>>{{part_, 2}, {77, 2}}));
+    EXPECT_EQ(applications(300), (std::vector<int>{old, fresh}));
+    EXPECT_EQ(identifier(fresh), "");
+    guerjo();
+}
+
 TEST_F(PartSubElements, TheApplicationElementsOfACodeAreListed) {
     const int a = app(300), group = app(500), b = app(300);
     const struct {
