@@ -23,7 +23,7 @@ bool result_named() { return !sessrply::field_text(sessrply::rdrco1().result_rec
 
 // A write into the result record: full is a warning; without a result record (blank name, 704)
 // there is nothing to write, as at the replay's start.
-int result_write(int rc, int e) {
+int result_write(int rc, const int& e) {  // e read once the write has set it
     if (rc == 0) return 0;
     if (e == 7) {
         sessrply::warn("THE FT12 IS FULL");
