@@ -38,11 +38,10 @@ void write_resulting_model() {
     auto& co1 = sessrply::rdrco1();
     const char* dd = co1.replay_model_dd;
     int e = 0;
-    bool before = false;
-    if (gifall("MODEL   ", dd, "3", &e, 8, 8, 1)) {
-        if (e == 228) before = true;
-        else sessrply::warn(e == 231 ? "DSNAME NOT FOUND" : "RESULTING MODEL FILE ALLOCATION PROBLEM");
-    }
+    // Freed afterwards only when allocated here: not when it was before, nor when it could not be.
+    const bool allocated = gifall("MODEL   ", dd, "3", &e, 8, 8, 1) == 0;
+    if (!allocated && e != 228)
+        sessrply::warn(e == 231 ? "DSNAME NOT FOUND" : "RESULTING MODEL FILE ALLOCATION PROBLEM");
     const int slot = host::model::current() > 0 ? host::model::current() : 1;
     const int zero = 0, word = 1;
     if (gidelt(&slot, &zero, &e) && e != 410) {
@@ -53,7 +52,7 @@ void write_resulting_model() {
     if (gimwri(&slot, dd, co1.replay_model, &word, &co1.replay_options[3], &e, 8, 80))
         sessrply::warn(e == 201 ? "RESULTING MODEL WRITE : ACCESS NOT ALLOWED" : "RESULTING MODEL WRITE PROBLEM");
     rollin(&e);
-    if (!before && gifres(dd, &e, 8)) sessrply::warn("RESULTING MODEL FILE DEALLOCATION PROBLEM");
+    if (allocated && gifres(dd, &e, 8)) sessrply::warn("RESULTING MODEL FILE DEALLOCATION PROBLEM");
 }
 
 // Steps of the end of a replay (state 2 or 5): 0 or the code that ends it.
