@@ -38,7 +38,7 @@ std::vector<char> interaction_of(int kind, std::string_view command, std::string
     store_be32(b.data() + 4, std::uint32_t(kind));
     std::memcpy(b.data() + (kCommandCell - 1) * 8, fixed(command, 8).data(), 8);
     store_be32(b.data() + (kTextCell - 1) * 8, std::uint32_t(text.size()));
-    std::memcpy(b.data() + kTextCell * 8, text.data(), text.size());
+    if (!text.empty()) std::memcpy(b.data() + kTextCell * 8, text.data(), text.size());
     return b;
 }
 

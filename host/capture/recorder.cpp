@@ -87,7 +87,7 @@ int mrcsto(const void* area, const int* len) {
 int mrcres(void* area, int* len) {
     host::journal::enter("MRCRES");
     const auto n = std::min<std::size_t>(std::size_t(std::max(*len, 0)), state().kept.size());
-    std::memcpy(area, state().kept.data(), n);
+    if (n > 0) std::memcpy(area, state().kept.data(), n);
     *len = int(n);
     return 0;
 }
