@@ -41,35 +41,50 @@ void add_abend_report(const char* code, std::size_t code_len, const char* dsname
 
 }  // namespace
 
+namespace {
+
+// Copies the fields that travel over an abend between the control areas and the abend area: into
+// the area when storing, back when recalling.
+void carry_abend_fields(bool store) {
+    auto& co1 = sessrply::rdrco1();
+    auto& co2 = sessrply::rdrco2();
+    auto& a = sessrply::rdrco4();
+    const auto carry = [store](void* area, void* control, std::size_t n) {
+        if (store) std::memcpy(area, control, n);
+        else std::memcpy(control, area, n);
+    };
+    carry(&a.abend_status, &co1.abend_status, sizeof(int));
+    carry(a.capture_dd, co1.capture_dd, 8);
+    carry(a.capture_model_dd, co1.capture_model_dd, 8);
+    carry(a.replay_model_dd, co1.replay_model_dd, 8);
+    carry(a.replay_dd, co1.replay_dd, 8);
+    carry(a.texts, co2.texts, sizeof a.texts);
+    carry(a.chain, co2.chain, 8);
+    carry(a.record, co1.record, 80);
+    carry(a.result_record, co1.result_record, 80);
+    carry(a.capture_model, co1.capture_model, 80);
+    carry(a.replay_model, co1.replay_model, 80);
+    carry(a.second_record, co1.second_record, 80);
+    carry(a.project_file, co1.project_file, 80);
+    carry(a.long_texts, co2.long_texts, sizeof a.long_texts);
+    carry(a.controls, &co1.capture_option1, sizeof a.controls);
+    carry(&a.result_status, &co1.result_status, sizeof(int));
+    carry(&a.state, &co1.state, sizeof(int));
+    carry(&a.interrupt, &co1.interrupt, sizeof(int));
+    carry(&a.replay_stop, &co1.replay_stop, sizeof(int));
+    carry(&a.interaction_limit, &co1.interaction_limit, sizeof(int));
+    carry(a.words, co2.words, sizeof a.words);
+    carry(&a.save_flag, &co1.save_flag, 1);
+    carry(a.bytes, co2.bytes, 3);
+}
+
+}  // namespace
+
 extern "C" {
 
 void rdrsto() {
-    const auto& co1 = sessrply::rdrco1();
-    const auto& co2 = sessrply::rdrco2();
+    carry_abend_fields(true);
     auto& a = sessrply::rdrco4();
-    a.abend_status = co1.abend_status;
-    std::memcpy(a.capture_dd, co1.capture_dd, 8);
-    std::memcpy(a.capture_model_dd, co1.capture_model_dd, 8);
-    std::memcpy(a.replay_model_dd, co1.replay_model_dd, 8);
-    std::memcpy(a.replay_dd, co1.replay_dd, 8);
-    std::memcpy(a.texts, co2.texts, sizeof a.texts);
-    std::memcpy(a.chain, co2.chain, 8);
-    std::memcpy(a.record, co1.record, 80);
-    std::memcpy(a.result_record, co1.result_record, 80);
-    std::memcpy(a.capture_model, co1.capture_model, 80);
-    std::memcpy(a.replay_model, co1.replay_model, 80);
-    std::memcpy(a.second_record, co1.second_record, 80);
-    std::memcpy(a.project_file, co1.project_file, 80);
-    std::memcpy(a.long_texts, co2.long_texts, sizeof a.long_texts);
-    std::memcpy(a.controls, &co1.capture_option1, sizeof a.controls);
-    a.result_status = co1.result_status;
-    a.state = co1.state;
-    a.interrupt = co1.interrupt;
-    a.replay_stop = co1.replay_stop;
-    a.interaction_limit = co1.interaction_limit;
-    std::memcpy(a.words, co2.words, sizeof a.words);
-    a.save_flag = co1.save_flag;
-    std::memcpy(a.bytes, co2.bytes, 3);
     const int len = int(sizeof a);
     rdcsto(&a, &len);
     abend_trace("RDRSTO", "ABEND INF. STORAGE: OK");
@@ -86,31 +101,7 @@ void rdrres() {
         abend_trace("RDRRES", "ABEND INF. RECALL A BLANC: OK");
         return;
     }
-    auto& co1 = sessrply::rdrco1();
-    auto& co2 = sessrply::rdrco2();
-    co1.abend_status = a.abend_status;
-    std::memcpy(co1.capture_dd, a.capture_dd, 8);
-    std::memcpy(co1.capture_model_dd, a.capture_model_dd, 8);
-    std::memcpy(co1.replay_model_dd, a.replay_model_dd, 8);
-    std::memcpy(co1.replay_dd, a.replay_dd, 8);
-    std::memcpy(co2.texts, a.texts, sizeof a.texts);
-    std::memcpy(co2.chain, a.chain, 8);
-    std::memcpy(co1.record, a.record, 80);
-    std::memcpy(co1.result_record, a.result_record, 80);
-    std::memcpy(co1.capture_model, a.capture_model, 80);
-    std::memcpy(co1.replay_model, a.replay_model, 80);
-    std::memcpy(co1.second_record, a.second_record, 80);
-    std::memcpy(co1.project_file, a.project_file, 80);
-    std::memcpy(co2.long_texts, a.long_texts, sizeof a.long_texts);
-    std::memcpy(&co1.capture_option1, a.controls, sizeof a.controls);
-    co1.result_status = a.result_status;
-    co1.state = a.state;
-    co1.interrupt = a.interrupt;
-    co1.replay_stop = a.replay_stop;
-    co1.interaction_limit = a.interaction_limit;
-    std::memcpy(co2.words, a.words, sizeof a.words);
-    co1.save_flag = a.save_flag;
-    std::memcpy(co2.bytes, a.bytes, 3);
+    carry_abend_fields(false);
     // Recalled once: the recorder keeps a cleared status from now on.
     a.abend_status = 0;
     const int four = 4;

@@ -343,6 +343,41 @@ void trace_arguments(const char* routine, std::initializer_list<std::pair<const 
     }
 }
 
+// The timing arguments: a negative mean time, a negative deviation, a deviation above the mean,
+// a negative count give `first` and the three codes after it.
+int timing_code(int meatim, int stdevi, int nbrint, int first) {
+    if (meatim < 0) return first;
+    if (stdevi < 0) return first + 1;
+    if (stdevi > meatim) return first + 2;
+    if (nbrint < 0) return first + 3;
+    return 0;
+}
+
+// The run's timing kept, the warning list emptied and the common initialisation called: its code,
+// or `started` with the run going on.
+int start_run(int meatim, int stdevi, int nbrint, int started) {
+    auto& co1 = sessrply::rdrco1();
+    co1.meatim = meatim;
+    co1.stdevi = stdevi;
+    co1.nbrint = nbrint;
+    co1.interaction_limit = nbrint;
+    const int empty = 0;
+    int none = 0;
+    rdrwar(&empty, nullptr, &none, 80);
+    int e = 0;
+    if (rdrrin(&e) == 0) return started;
+    co1.state = 0;
+    return e;
+}
+
+int finish_start(const char* routine, const char* what, int code, int started, bool trace, int* ier) {
+    if (trace) {
+        sessrply::trace_line(routine, std::string(what) + (code == started ? ": OK" : ": PB"));
+        sessrply::trace_line(routine, "IER SORTIE = " + std::to_string(code));
+    }
+    return host::fail(ier, code);
+}
+
 }  // namespace
 
 extern "C" {
@@ -385,10 +420,7 @@ int rdrein(const char* ddname, const char* recnam, const char* repnam, const cha
     int code = 0;
     if (co1.state != 0 && co1.state != 4) code = 25;
     else if (!all_zero_or_one(nstrep, 5)) code = 20;
-    else if (*meatim < 0) code = 21;
-    else if (*stdevi < 0) code = 22;
-    else if (*stdevi > *meatim) code = 23;
-    else if (*nbrint < 0) code = 24;
+    else code = timing_code(*meatim, *stdevi, *nbrint, 21);
     if (code == 0) {
         co1.state = 2;
         co1.abend_status = co1.interrupt = co1.result_status = co1.replay_stop = 0;
@@ -401,27 +433,10 @@ int rdrein(const char* ddname, const char* recnam, const char* repnam, const cha
         host::copy_out(nstrep[2] == 1 ? std::string_view(mdlnam, mdlnam_len) : std::string_view(),
                        co1.replay_model, 80);
         std::memcpy(co1.replay_options, nstrep, sizeof co1.replay_options);
-        co1.meatim = *meatim;
-        co1.stdevi = *stdevi;
-        co1.nbrint = *nbrint;
-        co1.interaction_limit = *nbrint;
-        const int empty = 0;
-        int none = 0;
-        rdrwar(&empty, nullptr, &none, 80);
-        int e = 0;
-        if (rdrrin(&e)) {
-            code = e;
-            co1.state = 0;
-        } else {
-            // Started: the replay goes on in state 2, so that its reading and its end find it.
-            code = 18;
-        }
+        // Started, the replay goes on in state 2, so that its reading and its end find it.
+        code = start_run(*meatim, *stdevi, *nbrint, 18);
     }
-    if (trace) {
-        sessrply::trace_line("RDREIN", code == 18 ? "REPLAY INITIALIZATION: OK" : "REPLAY INITIALIZATION: PB");
-        sessrply::trace_line("RDREIN", "IER SORTIE = " + std::to_string(code));
-    }
-    return host::fail(ier, code);
+    return finish_start("RDREIN", "REPLAY INITIALIZATION", code, 18, trace, ier);
 }
 
 int rdmoin(const char* ddname, const char* recnam, const char* modnam, const int* nstmod,
@@ -443,10 +458,7 @@ int rdmoin(const char* ddname, const char* recnam, const char* modnam, const int
     int code = 0;
     if (co1.state != 0) code = 22;
     else if (!all_zero_or_one(nstmod, 2)) code = 17;
-    else if (*meatim < 0) code = 18;
-    else if (*stdevi < 0) code = 19;
-    else if (*stdevi > *meatim) code = 20;
-    else if (*nbrint < 0) code = 21;
+    else code = timing_code(*meatim, *stdevi, *nbrint, 18);
     if (code == 0) {
         co1.state = 3;
         host::copy_out({ddname, ddname_len}, co1.replay_dd, 8);
@@ -456,26 +468,9 @@ int rdmoin(const char* ddname, const char* recnam, const char* modnam, const int
         host::pad(co1.result_record, sizeof co1.result_record);
         co1.modify_options[0] = nstmod[0];
         co1.modify_options[1] = nstmod[1];
-        co1.meatim = *meatim;
-        co1.stdevi = *stdevi;
-        co1.nbrint = *nbrint;
-        co1.interaction_limit = *nbrint;
-        const int empty = 0;
-        int none = 0;
-        rdrwar(&empty, nullptr, &none, 80);
-        int e = 0;
-        if (rdrrin(&e)) {
-            code = e;
-            co1.state = 0;
-        } else {
-            code = 15;
-        }
+        code = start_run(*meatim, *stdevi, *nbrint, 15);
     }
-    if (trace) {
-        sessrply::trace_line("RDMOIN", code == 15 ? "MODIFY INITIALIZATION: OK" : "MODIFY INITIALIZATION: PB");
-        sessrply::trace_line("RDMOIN", "IER SORTIE = " + std::to_string(code));
-    }
-    return host::fail(ier, code);
+    return finish_start("RDMOIN", "MODIFY INITIALIZATION", code, 15, trace, ier);
 }
 
 int rdrere(const int* nstrep, const int* meatim, const int* stdevi, const int* nbrint, int* ier) {
@@ -484,10 +479,7 @@ int rdrere(const int* nstrep, const int* meatim, const int* stdevi, const int* n
     int code = 0;
     if (co1.state != 2 && co1.state != 3) code = 4;
     else if (!all_zero_or_one(nstrep, 4)) code = 5;
-    else if (*meatim < 0) code = 6;
-    else if (*stdevi < 0) code = 7;
-    else if (*stdevi > *meatim) code = 8;
-    else if (*nbrint < 0) code = 9;
+    else code = timing_code(*meatim, *stdevi, *nbrint, 6);
     if (code == 0) {
         const int left = co1.interaction_limit - sessrply::rdrco3().replayed;
         int n = *nbrint > left ? 0 : *nbrint;

@@ -96,6 +96,13 @@ int open_item(const char* dd, std::size_t dd_len, const char* item, std::size_t 
     return 0;
 }
 
+int open_item_entry(const char* routine, const char* dd, std::size_t dd_len, const char* item,
+                    std::size_t item_len, std::string_view disposition, int* unit, int* ier) {
+    if (int e = host::journal::enter(routine, host::rtrim({item, item_len}))) return host::fail(ier, e);
+    const bool writing = host::rtrim(disposition) == "NEW";
+    return open_item(dd, dd_len, item, item_len, writing, unit) ? host::fail(ier, 1) : host::succeed(ier);
+}
+
 void close_item(std::map<int, Item>::iterator it) {
     if (it->second.fd >= 0) ::close(it->second.fd);
     if (it->second.writing && !it->second.temp.empty()) ::unlink(it->second.temp.c_str());
@@ -146,17 +153,13 @@ int filclo(const char* dd, int* ier, std::size_t dd_len) {
 
 int itmope(const char* dd, const char* item, const char* disposition, int* unit, int* ier,
            std::size_t dd_len, std::size_t item_len, std::size_t disposition_len) {
-    if (int e = host::journal::enter("ITMOPE", host::rtrim({item, item_len}))) return host::fail(ier, e);
-    const bool writing = host::rtrim({disposition, disposition_len}) == "NEW";
-    return open_item(dd, dd_len, item, item_len, writing, unit) ? host::fail(ier, 1) : host::succeed(ier);
+    return open_item_entry("ITMOPE", dd, dd_len, item, item_len, {disposition, disposition_len}, unit, ier);
 }
 
 int itmop3(const char* dd, const char* item, const char* disposition, const int* /*project*/,
            int* unit, int* ier, std::size_t dd_len, std::size_t item_len,
            std::size_t disposition_len) {
-    if (int e = host::journal::enter("ITMOP3", host::rtrim({item, item_len}))) return host::fail(ier, e);
-    const bool writing = host::rtrim({disposition, disposition_len}) == "NEW";
-    return open_item(dd, dd_len, item, item_len, writing, unit) ? host::fail(ier, 1) : host::succeed(ier);
+    return open_item_entry("ITMOP3", dd, dd_len, item, item_len, {disposition, disposition_len}, unit, ier);
 }
 
 int itmdel(const int* unit, int* ier) {
