@@ -205,7 +205,9 @@ int replay_start(StartState& st) {
     }
 
     // Hardware and software, line by line.
+    // A record holding fewer lines compares blanks for the rest.
     char was[5][20], now[5][20];
+    host::pad(&was[0][0], sizeof was);
     int count = 5;
     if (rdmh22(dd, rec, &count, &was[0][0], &e, 8, 80, 20)) return codes.manager(e);
     if (rdrhse(&now[0][0], &count, &e, 20)) return codes.pick(19, 16);

@@ -39,14 +39,20 @@ std::string library_folder(const char* dd, std::size_t dd_len) {
 // The model name a library file stands for: its name without ".vlm", %XX read back.
 bool model_name_of_file(const std::string& file, std::string* name) {
     if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".vlm") != 0) return false;
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
     name->clear();
-    for (std::size_t i = 0; i + 4 < file.size(); ++i) {
-        if (file[i] == '%' && i + 2 + 4 < file.size()) {
-            *name += char(std::stoi(file.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
+    const std::size_t end = file.size() - 4;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (file[i] != '%') {
             *name += file[i];
+            continue;
         }
+        // Not a name the library wrote: left out of the list.
+        if (i + 2 >= end || hex(file[i + 1]) < 0 || hex(file[i + 2]) < 0) return false;
+        *name += char(hex(file[i + 1]) * 16 + hex(file[i + 2]));
+        i += 2;
     }
     return name->size() <= 80;
 }
