@@ -165,12 +165,7 @@ int rdrabn(const int* kind, const char* code, std::size_t code_len) {
     if (modify)
         rdmwcd(dd, co1.second_record, &op1, &co1.last_record_interaction, blank, blank + 20, blank + 40,
                &co1.save_flag, &e, 8, 80, 20, 20, 16, 1);
-    if (co1.replay_options[0] == 1) {
-        const int six = 6;
-        const int ints[6] = {sessrply::rdrco3().replayed, co1.replay_options[4], co1.meatim, 0, co1.stdevi, 0};
-        rdmwfd(dd, co1.result_record, co1.record, &op1, blank, blank + 20, blank + 40, &six, ints,
-               co1.project_file, &co1.save_flag, &e, 8, 80, 80, 20, 20, 16, 80, 1);
-    }
+    if (co1.replay_options[0] == 1) sessrply::write_final_parameters(&e);
     if (capturing)
         rdmwcd(dd, co1.record, &op1, &co1.last_record_interaction, blank, blank + 20, blank + 40,
                &co1.save_flag, &e, 8, 80, 20, 20, 16, 1);

@@ -90,16 +90,7 @@ int complete_result_record() {
                                 &co1.replay_options[0], &e, 8, 80, 80, 80), e))
             return 2;
     }
-    if (co1.replay_options[0] == 1) {
-        const int op = 1, six = 6;
-        const int ints[6] = {co3.replayed - 1, co1.replay_options[4], co1.meatim, 0, co1.stdevi, 0};
-        int present[3];
-        char version[20], level[20], product[16], project[80];
-        rdrcda(present, version, level, product, project, &e, 20, 20, 16, 80);
-        if (result_write(rdmwfd(dd, co1.result_record, co1.record, &op, version, level, product, &six, ints,
-                                co1.project_file, &co1.save_flag, &e, 8, 80, 80, 20, 20, 16, 80, 1), e))
-            return 3;
-    }
+    if (co1.replay_options[0] == 1 && result_write(sessrply::write_final_parameters(&e), e)) return 3;
     const int ended = 1;
     if (result_write(rdmwri(dd, co1.result_record, &ended, &e, 8, 80), e))
         co1.result_status = co1.result_status == 2 ? 3 : 1;
@@ -125,6 +116,17 @@ int complete_modify_record() {
 }  // namespace
 
 namespace sessrply {
+
+int write_final_parameters(int* e) {
+    auto& co1 = rdrco1();
+    const int op = 1, six = 6;
+    const int ints[6] = {rdrco3().replayed - 1, co1.replay_options[4], co1.meatim, 0, co1.stdevi, 0};
+    int present[3];
+    char version[20], level[20], product[16], project[80];
+    rdrcda(present, version, level, product, project, e, 20, 20, 16, 80);
+    return rdmwfd(co1.replay_dd, co1.result_record, co1.record, &op, version, level, product, &six, ints,
+                  co1.project_file, &co1.save_flag, e, 8, 80, 80, 20, 20, 16, 80, 1);
+}
 
 int end_replay(bool stop, int* ier) {
     *ier = 0;

@@ -24,6 +24,10 @@ int make_capture_record(const char* dd, const char* record, int mode);
 // The process step pending, written as its PROCESS record with the values of the step's end.
 void write_pending_step(int v1, int v2, int v3);
 
+// The result record's PARAMETERS record rewritten with the run's numbers (operation 1): the
+// interactions replayed less one, then as at the start. Gives the manager's result.
+int write_final_parameters(int* e);
+
 // The end of a replay or a modify run; `stop` as RDREST enters it.
 int end_replay(bool stop, int* ier);
 
