@@ -205,7 +205,6 @@ TEST_F(Handles_, RoutinesRefuseAHandleThatLeavesNoneFree) {
     expectSound(handlesOf(slurp(path("out.dxf"))), "routines");
 }
 
-}  // namespace
 
 // An entry that shares its handle with another table item keeps every item that names it: lines
 // stay on their layers and line types, extended data under their applications.
@@ -520,3 +519,4 @@ TEST_F(Handles_, ADrawingWhoseHandlesReachTheTopTakesNewItems) {
         before = now;
     }
 }
+}  // namespace

@@ -24,7 +24,6 @@ class Dictionary : public ::testing::Test {
         mpm__Option = 0;
     }
 };
-}  // namespace
 
 TEST_F(Dictionary, KindsSortAsSignedNumbers) {
     const struct {
@@ -185,3 +184,4 @@ TEST_F(Dictionary, LayoutForFourBytePointers) {
     EXPECT_EQ(fields[tst::kShape].key, 16);
     EXPECT_EQ(fields[tst::kShape].let_index, 6);
 }
+}  // namespace

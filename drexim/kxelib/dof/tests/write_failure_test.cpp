@@ -19,7 +19,6 @@ class PagingFileWrites : public PagingFile {
         return back;
     }
 };
-}  // namespace
 
 // The zero pages that extend the file: the ones below the limit are made, the rest not.
 TEST_F(PagingFileWrites, ExtensionStopsAtTheFirstPageThatCannotBeWritten) {
@@ -152,3 +151,4 @@ TEST_F(PagingFileWrites, PagesWrittenTogetherThatStopPartWayKeepTheirData) {
         EXPECT_EQ(Read(p * 4096 + 8), texts[p]) << p;
     }
 }
+}  // namespace

@@ -11,7 +11,6 @@
 
 namespace {
 using SurfaceHostileInput = SurfaceFixture;
-}  // namespace
 
 TEST_F(SurfaceHostileInput, RectanglesThatAreNoNumbersAreRefused) {
     const struct {
@@ -52,7 +51,6 @@ TEST_F(SurfaceHostileInput, RectanglesThatAreNoNumbersAreRefused) {
     }
 }
 
-namespace {
 // A bicubic surface of 8 x 7 points over [0, 5] x [0, 4], curved, with uneven weights when
 // rational; open in both directions.
 struct EdgeFixture : SurfaceFixture {
@@ -69,7 +67,6 @@ struct EdgeFixture : SurfaceFixture {
     }
 };
 using SurfaceEdgeProjection = EdgeFixture;
-}  // namespace
 
 // Beyond an open edge the closest point is the foot of P on the edge curve: the result stays on
 // the bound at the v where S - P is perpendicular to the edge. On a sheared net the tangents are
@@ -230,3 +227,4 @@ TEST_F(SurfaceHostileInput, SpanCachesServeEachThreadAndSurfaceItsOwnValues) {
     for (const Pair& p : pairs)
         for (const MDA_PTR h : p.handle) mda_UnlockEntity(0, h);
 }
+}  // namespace

@@ -218,7 +218,6 @@ TEST_F(SurfaceKnotWorkTest, SplineFormRoundTrip) {
     EXPECT_EQ(gdx__NurbSurfToParmSpl(0, model_, rational.get(), 1e-9, &spl),
               GDX_ENTITYNOTSUPPORTED);
 }
-}  // namespace
 
 // Knot vectors that do not ascend (a NaN among them, a knot below the one before) are refused,
 // with the surface left as it was.
@@ -244,3 +243,4 @@ TEST_F(SurfaceKnotWorkTest, ElevationRefusesKnotsThatDoNotAscend) {
         EXPECT_EQ(s->num_of_u_ctrl_pts, nu);
     }
 }
+}  // namespace

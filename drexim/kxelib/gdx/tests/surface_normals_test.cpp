@@ -67,7 +67,6 @@ class SurfaceNormals : public SurfaceFixture {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tol) << "component " << k;
     }
 };
-}  // namespace
 
 TEST_F(SurfaceNormals, AnalyticKindsFollowTheirClosedForms) {
     const double a = 0.4, t = std::tan(a), ca = std::cos(a);
@@ -210,3 +209,4 @@ TEST_F(SurfaceNormals, NoNormalAnywhereIsRefused) {
     double n[3];
     EXPECT_EQ(gdx__EvalSurfaceNormal(0, lock.surf(), 0.5, 0.5, n), GDX_DEGEN_PARM);
 }
+}  // namespace
