@@ -52,6 +52,16 @@ std::string resolve_library(std::string_view raw) {
     return ddn;
 }
 
+void allocate_library(std::string_view ddn, const std::string& dir) {
+    const std::string key = upper(trim(ddn));
+    for (Library& l : libraries())
+        if (iequal(l.ddn, key)) {
+            l.dir = dir;
+            return;
+        }
+    libraries().push_back({key, dir, key});
+}
+
 std::string library_dir(std::string_view ddn) {
     for (const Library& l : libraries())
         if (iequal(l.ddn, trim(ddn))) return l.dir;
