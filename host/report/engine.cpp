@@ -176,6 +176,17 @@ std::vector<std::size_t> used_by_level(const Definition& d) {
     return by;
 }
 
+// The engine reports what it refused in a definition, as the reporter's errors are reported.
+int report_definition_error(const unsigned char* context, int* ier, int code, int kind, const std::string& text) {
+    *ier = code;
+    char t[80];
+    copy_out(text, t, sizeof t);
+    const int len = static_cast<int>(std::min(text.size(), sizeof t)), host_code = 0;
+    const char standalone = static_cast<char>(context[ctx::kStandalone]);
+    rpterr(ier, "RPTCHA  ", &standalone, &kind, &host_code, t, &len, 8, sizeof t);
+    return kFailed;
+}
+
 bool is_column(const Property& p) { return p.level > 0 && p.column != 3 && p.column != 4; }
 bool is_break(const Property& p) { return p.level > 0 && p.brk >= 1 && p.brk <= 4; }
 
@@ -266,15 +277,13 @@ int rptcha(unsigned char* context, const unsigned char*, int* ier) {
     std::string text, why;
     if (folder.empty() || name.empty() ||
         !read_regular_file((folder + "/" + name + ".rpt").c_str(), text, &why, kMaxDefinitionFile)) {
-        post_error(kUnreadableFile, {folder + "/" + name + ".rpt", why.empty() ? "no such definition" : why});
-        return fail(ier, kNoDefinition);
+        return report_definition_error(context, ier, kNoDefinition, -1, name);
     }
     Definition d;
     d.name = upper(name);
     int bad = 0;
     if (!parse_definition_text(text, d, &bad)) {
-        post_error(kUnreadableFile, {folder + "/" + name + ".rpt", "line " + std::to_string(bad)});
-        return fail(ier, kBadDefinition);
+        return report_definition_error(context, ier, kBadDefinition, -2, "LINE " + std::to_string(bad));
     }
     free_context_tables();
     const auto n = static_cast<std::int32_t>(d.properties.size());
