@@ -156,6 +156,7 @@ struct TextFile {
     // The service's own: the member being written.
     std::string path, temp;
     int fd = -1;
+    std::string pending;     // records not yet handed to the system
     std::size_t listed = 0;  // members listed so far by fsuann
 };
 // The next member of a library (after those listed before with the same file); true at the end.

@@ -41,6 +41,7 @@ std::string text_library_folder(const char* library, std::size_t len) {
 }
 
 void drop_member_temp(TextFile* f) noexcept {
+    f->pending.clear();
     if (f->fd >= 0) ::close(f->fd);
     f->fd = -1;
     if (!f->temp.empty()) ::unlink(f->temp.c_str());
@@ -111,26 +112,44 @@ int fslrecl(TextFile* file, int* ier, const char* library, const int* lrecl, std
     return succeed(ier);
 }
 
-int fsecri(TextFile* file, int* ier, const char*, const char* record, std::size_t, std::size_t record_len) {
-    if (file->fd < 0) return fail(ier, kMemberNotOpen);
-    std::string rec(record, std::min(record_len, static_cast<std::size_t>(file->lrecl)));
-    rec.resize(static_cast<std::size_t>(file->lrecl), ' ');
-    rec += '\n';
+namespace {
+constexpr std::size_t kMemberBuffer = std::size_t{1} << 16;
+
+// Hands the records written so far to the system.
+int flush_member(TextFile* file, int* ier) {
     std::size_t done = 0;
-    while (done < rec.size()) {
-        const ssize_t n = ::write(file->fd, rec.data() + done, rec.size() - done);
+    while (done < file->pending.size()) {
+        const ssize_t n = ::write(file->fd, file->pending.data() + done, file->pending.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             set_member_status(file, (n < 0 && (errno == ENOSPC || errno == EFBIG)) ? "FBRD37" : "FBWR01");
+            file->pending.clear();
             return fail(ier, kWriteFailed);
         }
         done += static_cast<std::size_t>(n);
     }
+    file->pending.clear();
+    return succeed(ier);
+}
+}  // namespace
+
+int fsecri(TextFile* file, int* ier, const char*, const char* record, std::size_t, std::size_t record_len) {
+    if (file->fd < 0) return fail(ier, kMemberNotOpen);
+    const std::size_t lrecl = static_cast<std::size_t>(file->lrecl), n = std::min(record_len, lrecl);
+    file->pending.append(record, n);
+    file->pending.append(lrecl - n, ' ');
+    file->pending += '\n';
+    if (file->pending.size() >= kMemberBuffer) return flush_member(file, ier);
     return succeed(ier);
 }
 
 int fsferm(TextFile* file, int* ier) {
     if (file->fd < 0) return fail(ier, kMemberNotOpen);
+    if (flush_member(file, ier)) {
+        drop_member_temp(file);
+        set_member_status(file, "FBCL08");
+        return fail(ier, kMemberRefused);
+    }
     const bool synced = ::fsync(file->fd) == 0;
     const bool closed = ::close(file->fd) == 0;
     file->fd = -1;
