@@ -1,5 +1,6 @@
 // The command file of the reporter: keywords and values, the echo, the completeness checks, the
 // logon and the libraries.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -80,7 +81,8 @@ bool flag_only(int c) { return c == kPrt || c == kRep || c == kPag; }
 // Grows a name table by a step when the count passes its capacity.
 bool grow_names(char* anchor, host::be_i32& offset, host::be_i32& status, int count, int& capacity, int* ier) {
     if (count <= capacity) return true;
-    capacity += kNameStep;
+    // Steps of at least a half keep the copies of a long list of names linear in its length.
+    capacity += std::max(kNameStep, capacity / 2);
     const int kind = -static_cast<int>(kNameEntry);
     int index = 0, handle = status;
     if (altes(anchor, &kind, &capacity, &index, &handle, ier)) return false;

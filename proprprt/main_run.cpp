@@ -222,8 +222,7 @@ int run(RunState& r, std::string_view parameter, int* ier) {
     host::copy_out(std::string_view(s.reporter, 16), reinterpret_cast<char*>(c + ctx::kReporterName), ctx::kReporterNameLen);
     const int two = 2, one = 1;
     int access = 0;
-    if (accesx(&two, ier, &one, s.reporter_library, &access, 8)) return host::kFailed;
-    if (!(access & (1 << 30))) return report(r, ier, 192);
+    if (accesx(&two, ier, &one, s.reporter_library, &access, 8) || !(access & (1 << 30))) return report(r, ier, 192);
     char text[36];
     if (rptini(ier, text, sizeof text)) return *ier == 501 ? report(r, ier, 501) : report(r, ier, 505, -2, text);
     const int kind = -72, count = 13;

@@ -55,6 +55,17 @@ std::int64_t attribute_value(const host::model::Model& m, std::int32_t elem, std
     }
 }
 
+// A definition is a file of the library's folder: its name reaches no other.
+bool definition_name_ok(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '$' || c == '#' || c == '@' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::string key_of(const char* p, std::size_t n) { return upper(trim(std::string_view(p, n))); }
 
 // The words of a definition line, a quoted text kept whole.
@@ -275,7 +286,7 @@ int rptcha(unsigned char* context, const unsigned char*, int* ier) {
     const std::string name(trim(get_text(context, ctx::kReporterName, 16)));
     const std::string folder = allocated_folder(library);
     std::string text, why;
-    if (folder.empty() || name.empty() ||
+    if (folder.empty() || !definition_name_ok(name) ||
         !read_regular_file((folder + "/" + name + ".rpt").c_str(), text, &why, kMaxDefinitionFile)) {
         return report_definition_error(context, ier, kNoDefinition, -1, name);
     }

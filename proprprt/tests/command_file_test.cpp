@@ -125,6 +125,19 @@ TEST_F(CommandFile, ModelNamesGrowTheirTable) {
     EXPECT_EQ(r.echo[13], " *READSESSION SESLIB");
 }
 
+TEST_F(CommandFile, AFileFromOutsideIsReadWithinItsSize) {
+    // A line of a megabyte keeps its first 72 characters; fifty thousand names are all kept.
+    std::string commands = "*MSL " + std::string(1 << 20, 'X') + "\n*MOD\n";
+    for (int i = 1; i <= 50000; ++i) commands += "M" + std::to_string(i) + "\n";
+    commands += std::string("\0\0garbage\n", 10) + "*RUN\n";
+    read(commands);
+    const proprprt::Crpstd& s = proprprt::crpstd();
+    EXPECT_EQ(field(s.selection, 72), std::string(67, 'X'));
+    ASSERT_EQ(s.model_count, 50001);
+    EXPECT_EQ(field(proprprt::model_name(50000), 80), "M50000");
+    EXPECT_EQ(field(proprprt::model_name(50001), 80), "garbage");
+}
+
 TEST_F(CommandFile, FlagsOnOneLineAreEchoedFromEachKeyword) {
     const ReadResult r = read("*PRT *REP\n*RUN\n");
     const proprprt::Crpstd& s = proprprt::crpstd();

@@ -163,6 +163,15 @@ TEST_F(ReportRun, RunErrorsGiveTheReturnCodeOfTheirSeverity) {
     }
 }
 
+TEST_F(ReportRun, ADefinitionNameReachesNoOtherFolder) {
+    write("LAYERS.rpt", "property LAYER 1 1\n");
+    std::string commands = head() + "*PRT\n*RUN\n", listing, errors;
+    commands.replace(commands.find("*RPT LAYERS"), 11, "*RPT ../LAYERS");
+    EXPECT_EQ(run(commands, &listing, &errors), 2);
+    EXPECT_NE(errors.find("RPTCHA ERROR 511 : THE REPORTER DEFINITION CANNOT BE READ : ../LAYERS"), std::string::npos)
+        << errors;
+}
+
 TEST_F(ReportRun, SessionsAreReadWhenNoModelIsNamed) {
     const std::string commands = "*GRP DESIGN\n*USR JDOE\n*PWD secret\n*PRJ DEMO\n*REARPT RPTLIB\n*RPT LAYERS\n"
                                  "*REASESS SESLIB\n*SES PLAN A\n*MSL *LN\n*PRT\n*RUN\n";
