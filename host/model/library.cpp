@@ -20,8 +20,10 @@ std::vector<Library>& libraries() {
     return l;
 }
 
-std::string listed_dir(std::string_view name) {
-    const char* env = std::getenv("VELKA_LIBRARIES");
+}  // namespace
+
+std::string listed_folder(const char* setting, std::string_view name) {
+    const char* env = std::getenv(setting);
     std::string_view list = env ? env : "";
     while (!list.empty()) {
         const std::size_t c = std::min(list.find(':'), list.size());
@@ -34,12 +36,10 @@ std::string listed_dir(std::string_view name) {
     return {};
 }
 
-}  // namespace
-
 std::string resolve_library(std::string_view raw) {
     const std::string_view name = trim(raw);
     if (name.empty()) return {};
-    std::string dir = listed_dir(name);
+    std::string dir = listed_folder("VELKA_LIBRARIES", name);
     if (dir.empty()) dir = std::string(name);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return {};

@@ -177,6 +177,18 @@ bool step_inputs(const char* report, std::size_t report_len, const char* data, s
     return true;
 }
 
+// One engine step over the data of a report: it follows step `stage` and, done, marks its own.
+template <class Step>
+int engine_step(const char* report, std::size_t report_len, const char* data, std::size_t data_len, int stage,
+                int* ier, Step&& step) {
+    const Definition* def = nullptr;
+    Data* d = nullptr;
+    if (!step_inputs(report, report_len, data, data_len, stage, &def, &d, ier)) return kFailed;
+    if (const int e = step(*def, *d)) return fail(ier, e);
+    d->stage = stage + 1;
+    return succeed(ier);
+}
+
 std::vector<std::size_t> used_by_level(const Definition& d) {
     std::vector<std::size_t> by;
     for (std::size_t i = 0; i < d.properties.size(); ++i)
@@ -377,59 +389,54 @@ int gx2xex(const char* report, const char* data, int* ier, std::size_t report_le
 }
 
 int gx2srt(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    const rp::Definition* def = nullptr;
-    rp::Data* d = nullptr;
-    if (!rp::step_inputs(report, report_len, data, data_len, 0, &def, &d, ier)) return host::kFailed;
-    if (d->extracted != d->rows.size()) return host::fail(ier, rp::kEngineOutOfOrder);
-    const auto keys = rp::used_by_level(*def);
-    d->order.resize(d->rows.size());
-    for (std::size_t i = 0; i < d->order.size(); ++i) d->order[i] = i;
-    // Equal keys keep the order the elements were handed over in.
-    std::stable_sort(d->order.begin(), d->order.end(), [&](std::size_t a, std::size_t b) {
-        const auto& va = d->rows[a].values;
-        const auto& vb = d->rows[b].values;
-        for (std::size_t k : keys)
-            if (va[k] != vb[k]) return va[k] < vb[k];
-        return false;
+    return rp::engine_step(report, report_len, data, data_len, 0, ier, [](const rp::Definition& def, rp::Data& d) {
+        if (d.extracted != d.rows.size()) return rp::kEngineOutOfOrder;
+        const auto keys = rp::used_by_level(def);
+        d.order.resize(d.rows.size());
+        for (std::size_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
+        // Equal keys keep the order the elements were handed over in.
+        std::stable_sort(d.order.begin(), d.order.end(), [&](std::size_t a, std::size_t b) {
+            const auto& va = d.rows[a].values;
+            const auto& vb = d.rows[b].values;
+            for (std::size_t k : keys)
+                if (va[k] != vb[k]) return va[k] < vb[k];
+            return false;
+        });
+        return 0;
     });
-    d->stage = 1;
-    return host::succeed(ier);
 }
 
+// The order of the groups is the sort's: a group-order level sorts within its group like any other.
 int gx2xor(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    const rp::Definition* def = nullptr;
-    rp::Data* d = nullptr;
-    if (!rp::step_inputs(report, report_len, data, data_len, 1, &def, &d, ier)) return host::kFailed;
-    d->stage = 2;
-    return host::succeed(ier);
+    return rp::engine_step(report, report_len, data, data_len, 1, ier, [](const rp::Definition&, rp::Data&) { return 0; });
 }
 
 int gx2grp(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    const rp::Definition* def = nullptr;
-    rp::Data* d = nullptr;
-    if (!rp::step_inputs(report, report_len, data, data_len, 2, &def, &d, ier)) return host::kFailed;
-    std::vector<std::size_t> breaks;
-    for (std::size_t k : rp::used_by_level(*def))
-        if (rp::is_break(def->properties[k])) breaks.push_back(k);
-    d->starts.assign(d->order.size(), 0);
-    for (std::size_t i = 0; i < d->order.size(); ++i) {
-        if (breaks.empty()) break;
-        if (i == 0) { d->starts[i] = 1; continue; }
-        const auto& a = d->rows[d->order[i - 1]].values;
-        const auto& b = d->rows[d->order[i]].values;
-        for (std::size_t k : breaks)
-            if (a[k] != b[k]) { d->starts[i] = 1; break; }
-    }
-    d->stage = 3;
-    return host::succeed(ier);
+    return rp::engine_step(report, report_len, data, data_len, 2, ier, [](const rp::Definition& def, rp::Data& d) {
+        std::vector<std::size_t> breaks;
+        for (std::size_t k : rp::used_by_level(def))
+            if (rp::is_break(def.properties[k])) breaks.push_back(k);
+        d.starts.assign(d.order.size(), 0);
+        for (std::size_t i = 0; i < d.order.size() && !breaks.empty(); ++i) {
+            if (i == 0) {
+                d.starts[i] = 1;
+                continue;
+            }
+            const auto& a = d.rows[d.order[i - 1]].values;
+            const auto& b = d.rows[d.order[i]].values;
+            for (std::size_t k : breaks)
+                if (a[k] != b[k]) {
+                    d.starts[i] = 1;
+                    break;
+                }
+        }
+        return 0;
+    });
 }
 
+// The values are dressed as the layout writes them: nothing is kept between.
 int gx2hab(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    const rp::Definition* def = nullptr;
-    rp::Data* d = nullptr;
-    if (!rp::step_inputs(report, report_len, data, data_len, 3, &def, &d, ier)) return host::kFailed;
-    d->stage = 4;
-    return host::succeed(ier);
+    return rp::engine_step(report, report_len, data, data_len, 3, ier, [](const rp::Definition&, rp::Data&) { return 0; });
 }
 
 int gx2out(const char* report, const char* data, const int* count, const char* key, const int* value, char*,

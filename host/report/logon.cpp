@@ -73,17 +73,7 @@ std::string project_folder(std::string_view project) {
         name = trim(fallback);
         if (name.empty()) return {};
     }
-    const char* env = std::getenv("VELKA_PROJECTS");
-    std::string_view list = env ? env : "";
-    while (!list.empty()) {
-        const std::size_t c = std::min(list.find(':'), list.size());
-        const std::string_view item = list.substr(0, c);
-        list.remove_prefix(std::min(c + 1, list.size()));
-        const std::size_t eq = item.find('=');
-        if (eq != std::string_view::npos && iequal(trim(item.substr(0, eq)), name))
-            return std::string(item.substr(eq + 1));
-    }
-    return {};
+    return host::model::listed_folder("VELKA_PROJECTS", name);
 }
 
 // The words of the non-comment lines of a project file; false when it cannot be read.
