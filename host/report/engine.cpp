@@ -8,6 +8,7 @@
 #include "host/arena/arena.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/files.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -177,10 +178,13 @@ bool step_inputs(const char* report, std::size_t report_len, const char* data, s
     return true;
 }
 
+constexpr const char* kEngineStepNames[] = {"GX2SRT", "GX2XOR", "GX2GRP", "GX2HAB"};
+
 // One engine step over the data of a report: it follows step `stage` and, done, marks its own.
 template <class Step>
 int engine_step(const char* report, std::size_t report_len, const char* data, std::size_t data_len, int stage,
                 int* ier, Step&& step) {
+    if (int e = journal::enter(kEngineStepNames[stage])) return fail(ier, e);
     const Definition* def = nullptr;
     Data* d = nullptr;
     if (!step_inputs(report, report_len, data, data_len, stage, &def, &d, ier)) return kFailed;
@@ -278,6 +282,10 @@ int rptco2(unsigned char* templ, int* ier) {
 }
 
 int rptini(int* ier, char* text, std::size_t text_len) {
+    if (int e = host::journal::enter("RPTINI")) {
+        host::CharOut(text, text_len).assign("ENGINE STORAGE REFUSED");
+        return host::fail(ier, e);
+    }
     host::CharOut(text, text_len).clear();
     state().initialised = true;
     return host::succeed(ier);
@@ -292,6 +300,7 @@ int egkmod(const char* program, const char*, const char* variable, const int*, c
 }
 
 int rptcha(unsigned char* context, const unsigned char*, int* ier) {
+    if (int e = host::journal::enter("RPTCHA")) return host::fail(ier, e);
     using namespace host;
     using namespace host::report;
     const std::string library(trim(get_text(context, ctx::kReporterLibrary, 8)));
@@ -345,6 +354,7 @@ int rptcha(unsigned char* context, const unsigned char*, int* ier) {
 }
 
 int gx2rrp(const char* library, const char* report, int* ier, std::size_t library_len, std::size_t report_len) {
+    if (int e = host::journal::enter("GX2RRP")) return host::fail(ier, e);
     if (rp::allocated_folder(std::string_view(library, library_len)).empty())
         return host::fail(ier, host::post_error(rp::kNotAllocated, {host::CharArg(library, library_len).text()}));
     const std::string key = rp::key_of(report, report_len);
@@ -355,6 +365,7 @@ int gx2rrp(const char* library, const char* report, int* ier, std::size_t librar
 }
 
 int gx2dae(const char* data, const int* words, const int* refs, const int* ints, int* ier, std::size_t data_len) {
+    if (int e = host::journal::enter("GX2DAE")) return host::fail(ier, e);
     int size = 0, count = 0, size2 = 0, count2 = 0, size3 = 0, count3 = 0;
     if (gusinf(words, &size, &count, ier) || gusinf(refs, &size2, &count2, ier) || gusinf(ints, &size3, &count3, ier))
         return host::kFailed;
@@ -372,6 +383,7 @@ int gx2dae(const char* data, const int* words, const int* refs, const int* ints,
 }
 
 int gx2xex(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
+    if (int e = host::journal::enter("GX2XEX")) return host::fail(ier, e);
     const rp::Definition* def = rp::definition(std::string_view(report, report_len));
     if (!def || !state().programs.count(rp::key_of(report, report_len))) return host::fail(ier, rp::kEngineOutOfOrder);
     rp::Data* d = rp::data_of(data, data_len, ier);
@@ -442,6 +454,7 @@ int gx2hab(const char* report, const char* data, int* ier, std::size_t report_le
 int gx2out(const char* report, const char* data, const int* count, const char* key, const int* value, char*,
            int* lines, int* values, int* ier, std::size_t report_len, std::size_t data_len, std::size_t key_len,
            std::size_t) {
+    if (int e = host::journal::enter("GX2OUT")) return host::fail(ier, e);
     const rp::Definition* def = nullptr;
     rp::Data* d = nullptr;
     if (!rp::step_inputs(report, report_len, data, data_len, 4, &def, &d, ier)) return host::kFailed;

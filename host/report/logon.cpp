@@ -11,6 +11,7 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/files.h"
 #include "host/model/model.h"
 #include "host/report/report.h"
@@ -147,6 +148,7 @@ extern "C" {
 int glogon(const char* project, const char* group, const char* user, const char*, const char* password,
            int* ier, std::size_t project_len, std::size_t group_len, std::size_t user_len, std::size_t,
            std::size_t password_len) {
+    if (int e = host::journal::enter("GLOGON")) return refuse_logon(ier, e);
     const host::CharArg prj(project, project_len), grp(group, group_len), usr(user, user_len),
         pwd(password, password_len);
     const std::string folder = host::report::project_folder(prj.raw());
@@ -178,6 +180,7 @@ int glogon(const char* project, const char* group, const char* user, const char*
 
 int ddlib(const char* kind, const char* name, char* dsn, char*, std::size_t kind_len, std::size_t name_len,
           std::size_t dsn_len, std::size_t) {
+    if (host::journal::enter("DDLIB", host::CharArg(kind, kind_len).text())) return 1;
     const auto& st = state();
     if (!st.logged_on) return 1;
     const host::CharArg k(kind, kind_len), n(name, name_len);
@@ -190,6 +193,7 @@ int ddlib(const char* kind, const char* name, char* dsn, char*, std::size_t kind
 
 int alodyn(const char* name, const char* dsn, const char* kind, char*, int* ier, char*, std::size_t name_len,
            std::size_t dsn_len, std::size_t kind_len, std::size_t, std::size_t) {
+    if (int e = host::journal::enter("ALODYN", host::CharArg(kind, kind_len).text())) return host::fail(ier, e);
     const host::CharArg n(name, name_len), d(dsn, dsn_len), k(kind, kind_len);
     std::error_code ec;
     const std::string dir = host::report::dataset_folder(d.text());
@@ -203,6 +207,7 @@ int alodyn(const char* name, const char* dsn, const char* kind, char*, int* ier,
 }
 
 int accesx(const int* mode, int* ier, const int*, const char* name, int* access, std::size_t name_len) {
+    if (int e = host::journal::enter("ACCESX", host::CharArg(name, name_len).text())) return host::fail(ier, e);
     const host::CharArg n(name, name_len);
     const std::string dir = host::report::allocated_folder(n.text());
     if (access) *access = 0;
@@ -216,6 +221,7 @@ int accesx(const int* mode, int* ier, const int*, const char* name, int* access,
 }
 
 int filclo(const char* name, int* ier, std::size_t name_len) {
+    if (int e = host::journal::enter("FILCLO")) return host::fail(ier, e);
     if (host::report::allocated_folder(host::CharArg(name, name_len).text()).empty())
         return host::fail(ier, host::post_error(host::report::kNotAllocated, {host::CharArg(name, name_len).text()}));
     return host::succeed(ier);
@@ -223,6 +229,7 @@ int filclo(const char* name, int* ier, std::size_t name_len) {
 
 int ficall(const char* name, const char* dsn, const char* disposition, int* ier, int*, int*,
            std::size_t name_len, std::size_t dsn_len, std::size_t disposition_len) {
+    if (int e = host::journal::enter("FICALL")) return host::fail(ier, e);
     const host::CharArg n(name, name_len), d(dsn, dsn_len), disp(disposition, disposition_len);
     std::error_code ec;
     const std::string dir = host::report::dataset_folder(d.text());

@@ -11,6 +11,7 @@
 #include "host/callconv.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/report/report.h"
@@ -43,18 +44,21 @@ extern "C" {
 
 int gimsiz(const char* library, const char* name, int* size1, int* size2, int* ier, std::size_t library_len,
            std::size_t name_len) {
+    if (int e = host::journal::enter("GIMSIZ")) return host::fail(ier, e);
     int date = 0, time = 0;
     if (gimdat(library, name, size1, size2, &date, &time, ier, library_len, name_len)) return host::kFailed;
     return host::succeed(ier);
 }
 
 int gizrea(const int*, const char* library, const char* name, int* ier, std::size_t library_len, std::size_t name_len) {
+    if (int e = host::journal::enter("GIZREA")) return host::fail(ier, e);
     const int one = 1, zero = 0;
     const host::Fixed<host::kModelNameLen> model(std::string_view(name, name_len));
     return gimrea(&one, library, model.data(), &zero, &zero, ier, library_len, model.size());
 }
 
 int giumsl(const char* text, const int* len, const int*, const int*, int* result, int* ier, std::size_t text_len) {
+    if (int e = host::journal::enter("GIUMSL")) return host::fail(ier, e);
     auto& st = rp::state();
     st.selected.clear();
     st.next_selected = 0;

@@ -13,6 +13,7 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/report/report.h"
 
 namespace host::report {
@@ -74,6 +75,7 @@ int fsuann(TextFile* file, int* ier, const char* library, char* member, std::siz
 
 int fsouvr(TextFile* file, int* ier, const char* library, const char* member, const int* mode, const int* lrecl,
            const int* flag, std::size_t library_len, std::size_t member_len) {
+    if (int e = journal::enter("FSOUVR")) return fail(ier, e);
     const std::string dir = text_library_folder(library, library_len);
     const std::string name(CharArg(member, member_len).text());
     if (dir.empty() || !member_name_ok(name) || *mode != 2 || *lrecl <= 0) {
@@ -134,6 +136,10 @@ int flush_member(TextFile* file, int* ier) {
 }  // namespace
 
 int fsecri(TextFile* file, int* ier, const char*, const char* record, std::size_t, std::size_t record_len) {
+    if (int e = journal::enter("FSECRI")) {
+        set_member_status(file, "FBRD37");
+        return fail(ier, e);
+    }
     if (file->fd < 0) return fail(ier, kMemberNotOpen);
     const std::size_t lrecl = static_cast<std::size_t>(file->lrecl), n = std::min(record_len, lrecl);
     file->pending.append(record, n);
@@ -144,6 +150,10 @@ int fsecri(TextFile* file, int* ier, const char*, const char* record, std::size_
 }
 
 int fsferm(TextFile* file, int* ier) {
+    if (int e = journal::enter("FSFERM")) {
+        drop_member_temp(file);
+        return fail(ier, e);
+    }
     if (file->fd < 0) return fail(ier, kMemberNotOpen);
     if (flush_member(file, ier)) {
         drop_member_temp(file);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/journal/journal.h"
 #include "proprprt/tests/reporter_fixture.h"
 
 namespace {
@@ -161,6 +162,43 @@ TEST_F(ReportRun, RunErrorsGiveTheReturnCodeOfTheirSeverity) {
         EXPECT_EQ(listing.find("REPORTER :"), std::string::npos);
         definition("LAYERS", "property LAYER 1 1\n");
     }
+}
+
+// Host services that fail: the reporter's error for each, and no report member left behind.
+TEST_F(ReportRun, HostFailuresGiveTheReportersErrors) {
+    struct Case {
+        const char* routine;
+        const char* key;
+        int nth;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DDLIB", "MODEL", 1, "CRPLEC ERROR 351 : THE MODEL OR SESSION LIBRARY CANNOT BE LOOKED UP\n"},
+        {"ALODYN", "MODEL", 1, "CRPLEC ERROR 370 : THE MODEL OR SESSION LIBRARY CANNOT BE ALLOCATED (HOST CODE 77)"},
+        {"ACCESX", "MODLIB", 1, "CRPLEC ERROR 821 : THE LIBRARY IS UNKNOWN IN THE PROJECT OR CANNOT BE READ : MODLIB"},
+        {"DDLIB", "REPORTER", 1, "CRPLEC ERROR 151 : THE REPORTER LIBRARY CANNOT BE LOOKED UP\n"},
+        {"ALODYN", "REPORTER", 1, "CRPLEC ERROR 170 : THE REPORTER LIBRARY CANNOT BE ALLOCATED (HOST CODE 77)"},
+        {"DDLIB", "TXTUSER", 1, "CRPLEC ERROR 251 : THE TEXT LIBRARY CANNOT BE LOOKED UP\n"},
+        {"FICALL", "", 1, "CRPLEC ERROR 270 : THE TEXT LIBRARY CANNOT BE ALLOCATED FOR WRITING (HOST CODE 77)"},
+        {"ALTES", "", 1, "CRPLEC ERROR 501 : STORAGE CANNOT BE OBTAINED\n"},
+        {"ACCESX", "RPTLIB", 2, "CRPMON ERROR 192 : THE REPORTER LIBRARY MAY NOT BE READ\n"},
+        {"RPTINI", "", 1, "CRPMON ERROR 505 : THE REPORT ENGINE CANNOT BE INITIALISED : ENGINE STORAGE REFUSED"},
+        {"GIUMSL", "", 1, "CRPMON ERROR 310 : THE MULTI-SELECTION FAILED\n"},
+        {"FSOUVR", "", 1, "CRPMON ERROR 204 : THE REPORT MEMBER CANNOT BE OPENED\n"},
+        {"FSECRI", "", 4, "CRPMON ERROR 285 : A RECORD OF THE REPORT IS REFUSED BY THE TEXT LIBRARY\n"},
+        {"FSFERM", "", 1, "CRPMON ERROR 205 : THE REPORT MEMBER CANNOT BE CLOSED\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::journal::reset();
+        host::journal::fail(c.routine, 77, c.nth, c.key);
+        std::string listing, errors;
+        EXPECT_EQ(run(head() + "*PRT\n*WRI TXTLIB\n*REPORT LAYREP\n*RUN\n", &listing, &errors), 2);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(root / "txt" / "LAYREP"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "txt"), {}), 0);
+    }
+    host::journal::reset();
 }
 
 TEST_F(ReportRun, ADefinitionNameReachesNoOtherFolder) {
