@@ -224,7 +224,7 @@ int run(RunState& r, std::string_view parameter, int* ier) {
     int access = 0;
     if (accesx(&two, ier, &one, s.reporter_library, &access, 8) || !(access & (1 << 30))) return report(r, ier, 192);
     char text[36];
-    if (rptini(ier, text, sizeof text)) return *ier == 501 ? report(r, ier, 501) : report(r, ier, 505, -2, text);
+    if (rptini(ier, text, sizeof text)) return *ier == 501 ? report(r, ier, 501) : report(r, ier, 505, -2, std::string_view(text, sizeof text));
     const int kind = -72, count = 13;
     int pos = 0;
     if (envget(&kind, &count, &pos, reinterpret_cast<const char*>(c + ctx::kWorkName), ier, 8)) return report(r, ier, 501);
