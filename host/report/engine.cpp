@@ -118,7 +118,7 @@ bool parse_definition_text(std::string_view text, Definition& d, int* bad_line) 
         const std::string key = w.empty() ? "" : upper(w[0]);
         if (ok && key == "TEXT" && w.size() == 2 && w[1].size() <= ctx::kTextLen) {
             d.text = w[1];
-        } else if (ok && key == "PAGE" && w.size() == 3 && small_int(w[1], 1, 999, &d.width) &&
+        } else if (ok && key == "PAGE" && w.size() == 3 && small_int(w[1], 1, 32000, &d.width) &&
                    small_int(w[2], 1, 99999, &d.length)) {
         } else if (ok && key == "SEPARATOR" && w.size() == 2 && small_int(w[1], 0, 9, &d.separator)) {
         } else if (ok && key == "LANGUAGE" && w.size() == 2 && small_int(w[1], 0, 3, &d.language)) {

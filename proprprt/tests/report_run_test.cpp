@@ -121,6 +121,24 @@ TEST_F(ReportRun, GroupOrderLanguageAndPaging) {
     EXPECT_EQ(lines, want);
 }
 
+TEST_F(ReportRun, RecordsWiderThanTheOutputStayBlankBeyondIt) {
+    // Eighty columns of 13 characters make a line of the whole 1000; a page of 1200 gets records
+    // whose characters from 1000 on stay blank. The box cannot show the width in its three places.
+    std::string def = "text \"WIDE\"\npage 1200 60\n";
+    for (int i = 0; i < 80; ++i) def += "property /ID/ 1 5\n";
+    definition("LAYERS", def);
+    write_model("PLAN A", "model 100000 10\nset GEO\npoint 1 2 3\n");
+    std::string listing, errors;
+    ASSERT_EQ(run(head("*PT") + "*WRI TXTLIB\n*REPORT LAYREP\n*RUN\n", &listing, &errors), 0) << errors;
+    EXPECT_NE(listing.find("|    PAGE WIDTH  : *** CHARACTERS        |"), std::string::npos);
+    const std::string m = member_text();
+    ASSERT_EQ(m.size(), 4 * 1201u);
+    std::string cells;
+    for (int i = 0; i < 80; ++i) cells += "           3 ";
+    EXPECT_EQ(m.substr(3 * 1201, 999), cells.substr(0, 999));
+    EXPECT_EQ(m.substr(3 * 1201 + 999, 202), std::string(201, ' ') + "\n");
+}
+
 TEST_F(ReportRun, AnExistingMemberIsReplacedOnlyWhenAsked) {
     write("txt/LAYREP", "OLD REPORT\n");
     std::string listing, errors;
