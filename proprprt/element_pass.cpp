@@ -71,6 +71,7 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
     const char* report = s.reporter;
     PassLists lists;
     int lines = 0, values = 0, line_table = 0;
+    bool model_read = false;
     const auto failed = [&](int code) {
         if (code) *ier = code;
         int shown = *ier;
@@ -80,6 +81,9 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
         if (lines) gusend(&lines, &e);
         if (values) gusend(&values, &e);
         if (line_table) detes(&line_table, &e);
+        // A model read for the pass is not left behind in its slot.
+        const int slot = 1;
+        if (model_read) gimdel(&slot, &e);
         const int one = 1, two = 2;
         gx2ddl(&one, report, &e, 16);
         gx2ddl(&two, report, &e, 16);
@@ -110,6 +114,7 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
                 gilerr(ier);
                 return failed(0);
             }
+            model_read = true;
         } else {
             static const int kSessionOptions[4] = {1, 0, 1, 0};
             if (gizrea(kSessionOptions, s.session_library, session_name(i), ier, 8, 60)) {
@@ -158,9 +163,12 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
         *ier = 0;
         if (gx2dae(report, &lists.words, &lists.refs, &lists.ints, ier, 16) || gx2xex(report, report, ier, 16, 16))
             return failed(0);
-        if (models && gimdel(&slot, ier)) {
-            gilerr(ier);
-            return failed(0);
+        if (models) {
+            model_read = false;
+            if (gimdel(&slot, ier)) {
+                gilerr(ier);
+                return failed(0);
+            }
         }
         if (gusemp(&lists.words, ier) || gusemp(&lists.refs, ier) || gusemp(&lists.ints, ier)) return failed(0);
     }

@@ -215,6 +215,7 @@ TEST_F(ReportRun, HostFailuresGiveTheReportersErrors) {
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
         EXPECT_FALSE(std::filesystem::exists(root / "txt" / "LAYREP"));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "txt"), {}), 0);
+        EXPECT_EQ(host::model::slot(1), nullptr);
     }
     host::journal::reset();
 }
