@@ -258,15 +258,14 @@ void reset() {
 
 }  // namespace host::report
 
-using host::report::state;
-namespace rp = host::report;
+namespace report_engine = host::report;
 
 extern "C" {
 
 int gx2dcl(int* mode, int* ier) {
     // A new run starts from nothing the last one left.
-    auto& s = state();
-    rp::free_context_tables();
+    auto& s = report_engine::state();
+    report_engine::free_context_tables();
     s.definitions.clear();
     s.programs.clear();
     s.data.clear();
@@ -277,7 +276,7 @@ int gx2dcl(int* mode, int* ier) {
 int rptco3(int* ier) { return host::succeed(ier); }
 
 int rptco2(unsigned char* templ, int* ier) {
-    rp::fill_context_template(templ);
+    report_engine::fill_context_template(templ);
     return host::succeed(ier);
 }
 
@@ -287,7 +286,7 @@ int rptini(int* ier, char* text, std::size_t text_len) {
         return host::fail(ier, e);
     }
     host::CharOut(text, text_len).clear();
-    state().initialised = true;
+    report_engine::state().initialised = true;
     return host::succeed(ier);
 }
 
@@ -295,7 +294,7 @@ int egkmod(const char* program, const char*, const char* variable, const int*, c
            const int* type, int* ier, std::size_t program_len, std::size_t, std::size_t variable_len) {
     if (host::trim(std::string_view(program, program_len)).empty() ||
         host::trim(std::string_view(variable, variable_len)).empty() || *index <= 0 || *type != -4)
-        return host::fail(ier, rp::kBadDefinition);
+        return host::fail(ier, report_engine::kBadDefinition);
     return host::succeed(ier);
 }
 
@@ -334,7 +333,7 @@ int rptcha(unsigned char* context, const unsigned char*, int* ier) {
         int index = 0, handle = 0;
         const int count = n * kBreakEntriesPerProperty;
         if (altes(context, &two, &count, &index, &handle, ier)) return kFailed;
-        state().context_tables.push_back(handle);
+        report_engine::state().context_tables.push_back(handle);
         set_i32(context, ctx::kBreakTable, index - 1);
         auto* breaks = table_at(context, index, 4);
         for (std::int32_t i = 0; i < n; ++i) {
@@ -349,18 +348,18 @@ int rptcha(unsigned char* context, const unsigned char*, int* ier) {
                 set_i32(breaks, 4 * std::size_t(i * kBreakEntriesPerProperty + 2 * p.level - 1), p.brk);
         }
     }
-    state().definitions[d.name] = std::move(d);
+    report_engine::state().definitions[d.name] = std::move(d);
     return succeed(ier);
 }
 
 int gx2rrp(const char* library, const char* report, int* ier, std::size_t library_len, std::size_t report_len) {
     if (int e = host::journal::enter("GX2RRP")) return host::fail(ier, e);
-    if (rp::allocated_folder(std::string_view(library, library_len)).empty())
-        return host::fail(ier, host::post_error(rp::kNotAllocated, {host::CharArg(library, library_len).text()}));
-    const std::string key = rp::key_of(report, report_len);
-    if (!rp::definition(key)) return host::fail(ier, rp::kNoDefinition);
-    state().programs[key] = true;
-    state().data.erase(key);
+    if (report_engine::allocated_folder(std::string_view(library, library_len)).empty())
+        return host::fail(ier, host::post_error(report_engine::kNotAllocated, {host::CharArg(library, library_len).text()}));
+    const std::string key = report_engine::key_of(report, report_len);
+    if (!report_engine::definition(key)) return host::fail(ier, report_engine::kNoDefinition);
+    report_engine::state().programs[key] = true;
+    report_engine::state().data.erase(key);
     return host::succeed(ier);
 }
 
@@ -370,9 +369,9 @@ int gx2dae(const char* data, const int* words, const int* refs, const int* ints,
     if (gusinf(words, &size, &count, ier) || gusinf(refs, &size2, &count2, ier) || gusinf(ints, &size3, &count3, ier))
         return host::kFailed;
     if (size != 8 || size2 != 80 || size3 != 4 || count != count2 || count != count3)
-        return host::fail(ier, rp::kEngineOutOfOrder);
-    rp::Data& d = state().data[rp::key_of(data, data_len)];
-    if (d.stage != 0) return host::fail(ier, rp::kEngineOutOfOrder);
+        return host::fail(ier, report_engine::kEngineOutOfOrder);
+    report_engine::Data& d = report_engine::state().data[report_engine::key_of(data, data_len)];
+    if (d.stage != 0) return host::fail(ier, report_engine::kEngineOutOfOrder);
     d.rows.reserve(d.rows.size() + std::size_t(count));
     unsigned char ref[80];
     for (int i = 1; i <= count; ++i) {
@@ -384,26 +383,26 @@ int gx2dae(const char* data, const int* words, const int* refs, const int* ints,
 
 int gx2xex(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
     if (int e = host::journal::enter("GX2XEX")) return host::fail(ier, e);
-    const rp::Definition* def = rp::definition(std::string_view(report, report_len));
-    if (!def || !state().programs.count(rp::key_of(report, report_len))) return host::fail(ier, rp::kEngineOutOfOrder);
-    rp::Data* d = rp::data_of(data, data_len, ier);
-    if (!d || d->stage != 0) return host::fail(ier, rp::kEngineOutOfOrder);
+    const report_engine::Definition* def = report_engine::definition(std::string_view(report, report_len));
+    if (!def || !report_engine::state().programs.count(report_engine::key_of(report, report_len))) return host::fail(ier, report_engine::kEngineOutOfOrder);
+    report_engine::Data* d = report_engine::data_of(data, data_len, ier);
+    if (!d || d->stage != 0) return host::fail(ier, report_engine::kEngineOutOfOrder);
     // Values are read while the elements' model is in its slot.
     for (; d->extracted < d->rows.size(); ++d->extracted) {
-        rp::Row& r = d->rows[d->extracted];
+        report_engine::Row& r = d->rows[d->extracted];
         const host::model::Model* m = host::model::slot(r.model);
         if (!m || !host::model::record(*m, r.elem))
             return host::fail(ier, host::post_error(host::model::err::kNoSuchElement, {}, {r.elem}));
         r.values.reserve(def->properties.size());
-        for (const rp::Property& p : def->properties) r.values.push_back(rp::attribute_value(*m, r.elem, p.number));
+        for (const report_engine::Property& p : def->properties) r.values.push_back(report_engine::attribute_value(*m, r.elem, p.number));
     }
     return host::succeed(ier);
 }
 
 int gx2srt(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    return rp::engine_step(report, report_len, data, data_len, 0, ier, [](const rp::Definition& def, rp::Data& d) {
-        if (d.extracted != d.rows.size()) return rp::kEngineOutOfOrder;
-        const auto keys = rp::used_by_level(def);
+    return report_engine::engine_step(report, report_len, data, data_len, 0, ier, [](const report_engine::Definition& def, report_engine::Data& d) {
+        if (d.extracted != d.rows.size()) return report_engine::kEngineOutOfOrder;
+        const auto keys = report_engine::used_by_level(def);
         d.order.resize(d.rows.size());
         for (std::size_t i = 0; i < d.order.size(); ++i) d.order[i] = i;
         // Equal keys keep the order the elements were handed over in.
@@ -420,14 +419,14 @@ int gx2srt(const char* report, const char* data, int* ier, std::size_t report_le
 
 // The order of the groups is the sort's: a group-order level sorts within its group like any other.
 int gx2xor(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    return rp::engine_step(report, report_len, data, data_len, 1, ier, [](const rp::Definition&, rp::Data&) { return 0; });
+    return report_engine::engine_step(report, report_len, data, data_len, 1, ier, [](const report_engine::Definition&, report_engine::Data&) { return 0; });
 }
 
 int gx2grp(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    return rp::engine_step(report, report_len, data, data_len, 2, ier, [](const rp::Definition& def, rp::Data& d) {
+    return report_engine::engine_step(report, report_len, data, data_len, 2, ier, [](const report_engine::Definition& def, report_engine::Data& d) {
         std::vector<std::size_t> breaks;
-        for (std::size_t k : rp::used_by_level(def))
-            if (rp::is_break(def.properties[k])) breaks.push_back(k);
+        for (std::size_t k : report_engine::used_by_level(def))
+            if (report_engine::is_break(def.properties[k])) breaks.push_back(k);
         d.starts.assign(d.order.size(), 0);
         for (std::size_t i = 0; i < d.order.size() && !breaks.empty(); ++i) {
             if (i == 0) {
@@ -448,21 +447,21 @@ int gx2grp(const char* report, const char* data, int* ier, std::size_t report_le
 
 // The values are dressed as the layout writes them: nothing is kept between.
 int gx2hab(const char* report, const char* data, int* ier, std::size_t report_len, std::size_t data_len) {
-    return rp::engine_step(report, report_len, data, data_len, 3, ier, [](const rp::Definition&, rp::Data&) { return 0; });
+    return report_engine::engine_step(report, report_len, data, data_len, 3, ier, [](const report_engine::Definition&, report_engine::Data&) { return 0; });
 }
 
 int gx2out(const char* report, const char* data, const int* count, const char* key, const int* value, char*,
            int* lines, int* values, int* ier, std::size_t report_len, std::size_t data_len, std::size_t key_len,
            std::size_t) {
     if (int e = host::journal::enter("GX2OUT")) return host::fail(ier, e);
-    const rp::Definition* def = nullptr;
-    rp::Data* d = nullptr;
-    if (!rp::step_inputs(report, report_len, data, data_len, 4, &def, &d, ier)) return host::kFailed;
+    const report_engine::Definition* def = nullptr;
+    report_engine::Data* d = nullptr;
+    if (!report_engine::step_inputs(report, report_len, data, data_len, 4, &def, &d, ier)) return host::kFailed;
     if (*count != 1 || !host::equal(std::string_view(key, key_len), "PAGEMODE") || (*value != 1 && *value != 2))
-        return host::fail(ier, rp::kBadDefinition);
+        return host::fail(ier, report_engine::kBadDefinition);
     *lines = 0;
     *values = 0;
-    const int line_size = static_cast<int>(rp::kLineLen), value_size = 4;
+    const int line_size = static_cast<int>(report_engine::kLineLen), value_size = 4;
     if (gusini(&line_size, lines, ier)) return host::kFailed;
     if (gusini(&value_size, values, ier)) {
         int e = 0;
@@ -479,25 +478,25 @@ int gx2out(const char* report, const char* data, const int* count, const char* k
     };
     std::vector<std::size_t> columns, breaks;
     for (std::size_t k = 0; k < def->properties.size(); ++k)
-        if (rp::is_column(def->properties[k])) columns.push_back(k);
-    for (std::size_t k : rp::used_by_level(*def))
-        if (rp::is_break(def->properties[k])) breaks.push_back(k);
+        if (report_engine::is_column(def->properties[k])) columns.push_back(k);
+    for (std::size_t k : report_engine::used_by_level(*def))
+        if (report_engine::is_break(def->properties[k])) breaks.push_back(k);
     std::string heading, rule;
     for (std::size_t k : columns) {
         char cell[32];
-        std::snprintf(cell, sizeof cell, "%-*.*s ", rp::kReportColumnWidth, rp::kReportColumnWidth, def->properties[k].name.c_str());
+        std::snprintf(cell, sizeof cell, "%-*.*s ", report_engine::kReportColumnWidth, report_engine::kReportColumnWidth, def->properties[k].name.c_str());
         heading += cell;
-        rule += std::string(rp::kReportColumnWidth, '-') + ' ';
+        rule += std::string(report_engine::kReportColumnWidth, '-') + ' ';
     }
     const auto headings = [&]() {
-        return rp::push_line(*lines, *values, def->text, 1, ier) && rp::push_line(*lines, *values, heading, 1, ier) &&
-               rp::push_line(*lines, *values, rule, 1, ier);
+        return report_engine::push_line(*lines, *values, def->text, 1, ier) && report_engine::push_line(*lines, *values, heading, 1, ier) &&
+               report_engine::push_line(*lines, *values, rule, 1, ier);
     };
     if (!headings()) return fail_out();
     int on_page = 3;
     std::string line;
     for (std::size_t i = 0; i < d->order.size(); ++i) {
-        const rp::Row& r = d->rows[d->order[i]];
+        const report_engine::Row& r = d->rows[d->order[i]];
         std::vector<std::string> group;
         if (d->starts[i])
             for (std::size_t k : breaks)
@@ -508,39 +507,39 @@ int gx2out(const char* report, const char* data, const int* count, const char* k
             on_page = 3;
         }
         for (const std::string& g : group) {
-            if (!rp::push_line(*lines, *values, g, 2, ier)) return fail_out();
+            if (!report_engine::push_line(*lines, *values, g, 2, ier)) return fail_out();
             ++on_page;
         }
         line.clear();
         for (std::size_t k : columns) {
             char cell[32];
-            std::snprintf(cell, sizeof cell, "%*lld ", rp::kReportColumnWidth, static_cast<long long>(r.values[k]));
+            std::snprintf(cell, sizeof cell, "%*lld ", report_engine::kReportColumnWidth, static_cast<long long>(r.values[k]));
             line += cell;
         }
-        if (!rp::push_line(*lines, *values, line, 0, ier)) return fail_out();
+        if (!report_engine::push_line(*lines, *values, line, 0, ier)) return fail_out();
         ++on_page;
     }
     return host::succeed(ier);
 }
 
 int gx2mrn(const char* report, int* properties, int* ier, std::size_t report_len) {
-    const rp::Definition* def = rp::definition(std::string_view(report, report_len));
-    if (!def) return host::fail(ier, rp::kEngineOutOfOrder);
+    const report_engine::Definition* def = report_engine::definition(std::string_view(report, report_len));
+    if (!def) return host::fail(ier, report_engine::kEngineOutOfOrder);
     *properties = static_cast<int>(def->properties.size());
     return host::succeed(ier);
 }
 
 int gx2mrv(const char* report, int* entries, int* ier, std::size_t report_len) {
-    if (!rp::definition(std::string_view(report, report_len))) return host::fail(ier, rp::kEngineOutOfOrder);
-    *entries = rp::kBreakEntriesPerProperty;
+    if (!report_engine::definition(std::string_view(report, report_len))) return host::fail(ier, report_engine::kEngineOutOfOrder);
+    *entries = report_engine::kBreakEntriesPerProperty;
     return host::succeed(ier);
 }
 
 int gx2ddl(const int* number, const char* name, int* ier, std::size_t name_len) {
-    const std::string key = rp::key_of(name, name_len);
-    if (*number == 1) state().programs.erase(key);
-    else if (*number == 2) state().data.erase(key);
-    else return host::fail(ier, rp::kEngineOutOfOrder);
+    const std::string key = report_engine::key_of(name, name_len);
+    if (*number == 1) report_engine::state().programs.erase(key);
+    else if (*number == 2) report_engine::state().data.erase(key);
+    else return host::fail(ier, report_engine::kEngineOutOfOrder);
     return host::succeed(ier);
 }
 

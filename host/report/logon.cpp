@@ -131,7 +131,8 @@ std::string allocated_folder(std::string_view name) {
 
 }  // namespace host::report
 
-using host::report::state;
+
+namespace report_logon = host::report;
 
 namespace {
 // A refused logon is reported here: the caller only logs that it failed.
@@ -165,7 +166,7 @@ int glogon(const char* project, const char* group, const char* user, const char*
     if (!admitted) return refuse_logon(ier, host::post_error(host::report::kLogonRefused, {usr.text(), prj.text()}));
     std::vector<std::vector<std::string>> libs;
     if (!host::report::project_lines(folder + "/libraries", libs)) return refuse_logon(ier, host::pending_error());
-    auto& st = state();
+    auto& st = report_logon::state();
     st.libraries.clear();
     for (const auto& w : libs) {
         // Kinds and names longer than the host's fields could never be asked for.
@@ -181,7 +182,7 @@ int glogon(const char* project, const char* group, const char* user, const char*
 int ddlib(const char* kind, const char* name, char* dsn, char*, std::size_t kind_len, std::size_t name_len,
           std::size_t dsn_len, std::size_t) {
     if (host::journal::enter("DDLIB", host::CharArg(kind, kind_len).text())) return 1;
-    const auto& st = state();
+    const auto& st = report_logon::state();
     if (!st.logged_on) return 1;
     const host::CharArg k(kind, kind_len), n(name, name_len);
     // The data-set name is the library's key in the project, which the allocation resolves.
@@ -199,7 +200,7 @@ int alodyn(const char* name, const char* dsn, const char* kind, char*, int* ier,
     const std::string dir = host::report::dataset_folder(d.text());
     if (n.text().empty() || dir.empty() || !std::filesystem::is_directory(dir, ec))
         return host::fail(ier, host::post_error(host::report::kNotAllocated, {n.text()}));
-    state().allocated[host::upper(n.text())] = dir;
+    report_logon::state().allocated[host::upper(n.text())] = dir;
     // Models are read from the library by its name.
     if (host::iequal(k.text(), "MODEL") || host::iequal(k.text(), "SESSION"))
         host::model::allocate_library(n.text(), dir);
@@ -236,7 +237,7 @@ int ficall(const char* name, const char* dsn, const char* disposition, int* ier,
     if (n.text().empty() || !host::equal(disp.text(), "SHR") || dir.empty() ||
         !std::filesystem::is_directory(dir, ec))
         return host::fail(ier, host::post_error(host::report::kNotAllocated, {n.text()}));
-    state().allocated[host::upper(n.text())] = dir;
+    report_logon::state().allocated[host::upper(n.text())] = dir;
     return host::succeed(ier);
 }
 

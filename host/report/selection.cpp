@@ -38,7 +38,7 @@ constexpr std::string_view kObjectWords[] = {"*APRT", "*ASTG"};
 }  // namespace
 }  // namespace host::report
 
-namespace rp = host::report;
+namespace report_selection = host::report;
 
 extern "C" {
 
@@ -59,7 +59,7 @@ int gizrea(const int*, const char* library, const char* name, int* ier, std::siz
 
 int giumsl(const char* text, const int* len, const int*, const int*, int* result, int* ier, std::size_t text_len) {
     if (int e = host::journal::enter("GIUMSL")) return host::fail(ier, e);
-    auto& st = rp::state();
+    auto& st = report_selection::state();
     st.selected.clear();
     st.next_selected = 0;
     *result = 0;
@@ -75,22 +75,22 @@ int giumsl(const char* text, const int* len, const int*, const int*, int* result
     std::vector<int> types;
     for (std::string_view w : words) {
         if (words.size() == 1)
-            for (std::string_view o : rp::kObjectWords)
+            for (std::string_view o : report_selection::kObjectWords)
                 if (host::iequal(w, o)) {
-                    *result = rp::kObjectWord;
+                    *result = report_selection::kObjectWord;
                     return host::succeed(ier);
                 }
         bool known = false;
         if (host::iequal(w, "*ALL")) known = every = true;
-        for (const auto& s : rp::kSelectionWords)
+        for (const auto& s : report_selection::kSelectionWords)
             if (host::iequal(w, s.word)) {
                 known = true;
                 for (int t : s.types)
                     if (t) types.push_back(t);
             }
         if (!known) {
-            *result = rp::kSelectionRefused;
-            return host::fail(ier, rp::kSelectionRefused);
+            *result = report_selection::kSelectionRefused;
+            return host::fail(ier, report_selection::kSelectionRefused);
         }
     }
     const int n = host::model::current();
@@ -108,7 +108,7 @@ int giumsl(const char* text, const int* len, const int*, const int*, int* result
 }
 
 int repgt1(int* ier) {
-    auto& st = rp::state();
+    auto& st = report_selection::state();
     if (st.next_selected >= st.selected.size()) return host::fail(ier, 0);
     comint[0] = st.selected[st.next_selected++];
     return host::succeed(ier);
