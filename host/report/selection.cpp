@@ -149,7 +149,9 @@ int gj0isf(const int*, const int*, int*, int* object, int* ier) {
 
 int gj0pgm(int* ier) { return host::succeed(ier); }
 
-int dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len) {
+}  // extern "C"
+
+int host::report::dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len) {
     static constexpr const char* kEnglish[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
                                                "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
     static constexpr const char* kFrench[] = {"JANVIER", "FEVRIER", "MARS", "AVRIL", "MAI", "JUIN", "JUILLET",
@@ -183,4 +185,3 @@ int dater(char* date, char* time, const int* format, std::size_t date_len, std::
     return 0;
 }
 
-}  // extern "C"
