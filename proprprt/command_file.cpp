@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/callconv.h"
+#include "host/capture/library.h"
 #include "host/dmhost/dmhost.h"
 #include "host/lists/lists.h"
 #include "host/report/report.h"

@@ -8,6 +8,7 @@
 
 #include "host/arena/arena.h"
 #include "host/callconv.h"
+#include "host/capture/library.h"
 #include "host/dmhost/dmhost.h"
 #include "host/lists/lists.h"
 #include "host/report/report.h"

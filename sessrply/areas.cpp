@@ -12,12 +12,16 @@ namespace sessrply {
 namespace {
 struct Areas {
     Rdrco1 co1;
+    Rdrco2 co2;
     Rdrco3 co3;
+    Rdrco4 co4;
     Rdrdbg dbg;
     Areas() { reset(); }
     void reset() {
         std::memset(&co1, 0, sizeof co1);
+        std::memset(&co2, 0, sizeof co2);
         std::memset(&co3, 0, sizeof co3);
+        std::memset(&co4, 0, sizeof co4);
         std::memset(&dbg, 0, sizeof dbg);
         // The text fields before the warning lines and the project file text start blank.
         host::pad(co1.capture_dd, sizeof co1.capture_dd);
@@ -29,6 +33,10 @@ struct Areas {
         host::pad(co1.replay_model, sizeof co1.replay_model);
         host::pad(co1.second_record, sizeof co1.second_record);
         host::pad(co1.project_file, sizeof co1.project_file);
+        for (const int w : {3, 5, 19, 21}) co2.words[w] = 1;
+        host::pad(&co2.texts[0][0], sizeof co2.texts);
+        host::pad(&co2.long_texts[0][0], sizeof co2.long_texts);
+        host::copy_out("CHNDEF", co2.chain, sizeof co2.chain);
     }
 };
 Areas& areas() {
@@ -38,7 +46,9 @@ Areas& areas() {
 }  // namespace
 
 Rdrco1& rdrco1() { return areas().co1; }
+Rdrco2& rdrco2() { return areas().co2; }
 Rdrco3& rdrco3() { return areas().co3; }
+Rdrco4& rdrco4() { return areas().co4; }
 Rdrdbg& rdrdbg() { return areas().dbg; }
 void reset_areas() { areas().reset(); }
 
@@ -46,6 +56,16 @@ bool tracing(int group) {
     const auto& on = rdrdbg().on;
     return on[4] != 0 || (group >= 1 && group <= 4 && on[group - 1] != 0);
 }
+
+void warn(std::string_view text) {
+    char line[kLine];
+    host::copy_out(text, line, sizeof line);
+    const int op = 1, one = 1;
+    int count = one;
+    rdrwar(&op, line, &count, sizeof line);
+}
+
+std::string_view field_text(const char* field, std::size_t n) { return host::rtrim({field, n}); }
 
 void trace_text(std::string_view text) {
     std::string line = "*** ";

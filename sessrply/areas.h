@@ -49,14 +49,48 @@ struct Rdrdbg {
     unsigned char on[5];
 };
 
+// Process information: the host's, kept between RDPIST and RDPIRE and over an abend.
+struct Rdrco2 {
+    int words[25];
+    char texts[4][8];
+    char long_texts[4][80];
+    char chain[8];  // "CHNDEF" at load
+    char bytes[3];
+};
+
+// Abend information, left with the recorder over the restart of a session.
+struct Rdrco4 {
+    int abend_status;
+    char capture_dd[8], capture_model_dd[8], replay_model_dd[8], replay_dd[8];
+    char texts[4][8];
+    char chain[8];
+    char record[80], result_record[80], capture_model[80], replay_model[80], second_record[80],
+        project_file[80];
+    char long_texts[4][80];
+    // rdrco1 from the first capture option to the recorder mode, then result status, state,
+    // interrupt flag, replay stop flag and interaction limit.
+    int controls[18];
+    int result_status, state, interrupt, replay_stop, interaction_limit;
+    int words[25];
+    char save_flag;
+    char bytes[3];
+};
+
 Rdrco1& rdrco1();
+Rdrco2& rdrco2();
 Rdrco3& rdrco3();
+Rdrco4& rdrco4();
 Rdrdbg& rdrdbg();
 // The areas as at load.
 void reset_areas();
 
 // True when trace switch `group` (1 to 4) or byte 5 is on.
 bool tracing(int group);
+// Adds one warning line (the text, then blanks).
+void warn(std::string_view text);
+// The text of a fixed field without its trailing blanks.
+std::string_view field_text(const char* field, std::size_t n);
+
 // "*** <text>" on standard output.
 void trace_text(std::string_view text);
 // "*** <routine>: <text>".

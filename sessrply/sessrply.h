@@ -56,3 +56,62 @@ void rdrtrc();
 void rdrvim();
 
 }
+
+extern "C" {
+
+// ---- capture start, restart and stop
+int rdcain(const char* ddname, const char* recnam, const int* options, const char* ddnmdl,
+           const char* mdlnam, int* ier, std::size_t ddname_len, std::size_t recnam_len,
+           std::size_t ddnmdl_len, std::size_t mdlnam_len);
+int rdcare(int* ier);
+int rdcast(const int* keep, int* ier);
+// Copies one item (a model) between libraries.
+int rdrcop(const char* from_dd, const char* from_item, const char* to_dd, const char* to_item,
+           int* ier, std::size_t from_dd_len, std::size_t from_item_len, std::size_t to_dd_len,
+           std::size_t to_item_len);
+
+// ---- interactions
+int rdrcin2(const void* buffer, const int* len, int* ier);
+int rdrdat(void* buffer, int* len, int* len2, int* ier);
+int rdrdat2(void* buffer, int* len, int* ier);
+// The model address an interaction carries (0 for none); notes a "RECORD" command.
+void rdrcui(const void* buffer, int* address);
+
+// ---- replay and modify start
+int rdrein(const char* ddname, const char* recnam, const char* repnam, const char* ddnmdl,
+           const char* mdlnam, const int* nstrep, const int* meatim, const int* stdevi,
+           const int* nbrint, int* ier, std::size_t ddname_len, std::size_t recnam_len,
+           std::size_t repnam_len, std::size_t ddnmdl_len, std::size_t mdlnam_len);
+int rdmoin(const char* ddname, const char* recnam, const char* modnam, const int* nstmod,
+           const int* meatim, const int* stdevi, const int* nbrint, int* ier,
+           std::size_t ddname_len, std::size_t recnam_len, std::size_t modnam_len);
+int rdrere(const int* nstrep, const int* meatim, const int* stdevi, const int* nbrint, int* ier);
+int rdrrin(int* ier);
+
+// ---- end of replay
+int rdrclo(int* ier);
+int rdrest(int* ier);
+int rdrpro(const char* text, const int* v1, const int* v2, const int* v3, std::size_t text_len);
+int rdrpdb(const int* op, char* lines, int* count, int* status, std::size_t line_len);
+
+// ---- abend and process information
+int rdrabn(const int* kind, const char* code, std::size_t code_len);
+int rdpist(const int* w1, const int* w2, const int* w9, const char* t1, const char* l1,
+           const char* t2, const char* l2, const char* l3, const char* l4, const int* w14,
+           const int* w16, const int* w18, const char* t3, const char* chain, const int* w19,
+           const char* bytes, const int* w20, const int* w22, const char* t4, const int* w24,
+           const int* w25, int* ier, std::size_t t1_len, std::size_t l1_len, std::size_t t2_len,
+           std::size_t l2_len, std::size_t l3_len, std::size_t l4_len, std::size_t t3_len,
+           std::size_t chain_len, std::size_t bytes_len, std::size_t t4_len);
+int rdpire(int* w1, int* w2, int* w9, char* t1, char* l1, char* t2, char* l2, char* l3, char* l4,
+           int* w14, int* w16, int* w18, char* t3, char* chain, int* w19, char* bytes, int* w20,
+           int* w22, char* t4, int* w24, int* w25, int* mode, int* abend, int* result, int* state,
+           int* ier, std::size_t t1_len, std::size_t l1_len, std::size_t t2_len,
+           std::size_t l2_len, std::size_t l3_len, std::size_t l4_len, std::size_t t3_len,
+           std::size_t chain_len, std::size_t bytes_len, std::size_t t4_len);
+int rdenre(int* ier);
+void rdrsto();
+void rdrres();
+void rdcqmo(char* name, std::size_t name_len);
+
+}

@@ -4,6 +4,8 @@
 //     every interaction before it), the CONFIG rewrite, end and close;
 //   - buffered: the same frames appended to a file through stdio's buffered writes, flushed once
 //     at the end.
+//   - replay: the same session read back, interaction by interaction, through rdmrid2 (the file
+//     opened, its index of frames read, each interaction read from the file).
 // Time per interaction at 10,000 and 100,000 shows how the cost grows.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -76,6 +78,35 @@ void Capture_Ours(benchmark::State& state) {
                                           benchmark::Counter::kInvert);
 }
 
+void Replay_Ours(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const auto path = file("capture_replay");
+    const std::string dd = field("FT12F001", 8), rec = field("BENCH SESSION", 80);
+    std::filesystem::remove(path);
+    host::capture::reset();
+    host::capture::assign("FT12F001", path.string());
+    int ier = 0;
+    const int make = 2, open = 3, zero = 0, cells = kCells, status = 0, max = host::capture::kMaxCells;
+    bool ok = rdmope(dd.data(), &ier, 8) == 0 && rdmrea(dd.data(), rec.data(), &make, &zero, &ier, 8, 80) == 0;
+    const std::vector<char> written = buffer(1);
+    for (int i = 0; ok && i < n; ++i) ok = rdmwid2(dd.data(), rec.data(), &cells, written.data(), &ier, 8, 80) == 0;
+    ok = ok && rdmwri(dd.data(), rec.data(), &status, &ier, 8, 80) == 0 && rdmclo(dd.data(), &ier, 8) == 0;
+    if (!ok) state.SkipWithError(("capture failed, code " + std::to_string(ier)).c_str());
+    std::vector<char> read(std::size_t(max) * host::capture::kCellBytes);
+    for (auto _ : state) {
+        int got = 0, len = 0;
+        ok = rdmope(dd.data(), &ier, 8) == 0 && rdmrea(dd.data(), rec.data(), &open, &zero, &ier, 8, 80) == 0;
+        while (ok && rdmrid2(dd.data(), rec.data(), &max, &len, read.data(), &ier, 8, 80) == 0) ++got;
+        ok = ok && ier == host::capture::kNoMore && got == n && rdmclo(dd.data(), &ier, 8) == 0;
+        if (!ok) state.SkipWithError(("replay failed, code " + std::to_string(ier)).c_str());
+    }
+    host::capture::reset();
+    std::filesystem::remove(path);
+    state.counters["per_interaction_ns"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
+                                          benchmark::Counter::kInvert);
+}
+
 void put_frame(std::FILE* f, char tag, const std::string& rec, const char* body, std::size_t len) {
     unsigned char w[4];
     host::store_be32(w, std::uint32_t(1 + 80 + len));
@@ -118,6 +149,7 @@ void Capture_Buffered(benchmark::State& state) {
 
 BENCHMARK(Capture_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Capture_Buffered)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Replay_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -365,6 +365,8 @@ void unregister_module(std::string_view module) {
     std::erase_if(reg, [&](const auto& kv) { return kv.first.first == m; });
 }
 
+void unload(std::string_view module) { state().modules.erase(key(module)); }
+
 void reset() {
     state().registered.clear();
     state().modules.clear();

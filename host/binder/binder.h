@@ -95,6 +95,10 @@ void* start_routine(std::string_view module, int* ier);
 void register_routine(std::string_view module, std::string_view routine, void* fn);
 void unregister_module(std::string_view module);
 
+// Unloads one module, as a session that ends does: loaded again, it starts with its data as at
+// load. Routines bound from it before must be bound again (Bound::unbind).
+void unload(std::string_view module);
+
 // Unloads every module and forgets registered routines (tests).
 void reset();
 

@@ -18,6 +18,7 @@
 #include "host/endian.h"
 #include "host/capture/recorder.h"
 #include "host/journal/journal.h"
+#include "host/model/model.h"
 
 namespace host::capture {
 namespace {
@@ -450,6 +451,81 @@ void reset() {
     assignments().clear();
 }
 
+namespace {
+// The record as its file holds it now, read afresh; null when the file or the record is not there.
+const Record* stored_record(std::unique_ptr<File>& f, std::string_view dd, std::string_view record) {
+    int code = 0;
+    f = open_assigned(std::string(rtrim(dd)), &code);
+    if (!f) return nullptr;
+    const auto r = f->records.find(std::string(rtrim(record.substr(0, std::min(record.size(), kRecordNameLen)))));
+    return r == f->records.end() ? nullptr : &r->second;
+}
+
+std::vector<std::vector<char>> stored_groups(std::string_view dd, std::string_view record, char tag) {
+    std::unique_ptr<File> f;
+    std::vector<std::vector<char>> out;
+    const Record* r = stored_record(f, dd, record);
+    if (!r) return out;
+    const auto g = r->groups.find(tag);
+    if (g == r->groups.end()) return out;
+    for (const Piece& p : g->second) {
+        std::vector<char> b(p.len);
+        if (read_at(f->fd, p.off, b.data(), p.len)) out.push_back(std::move(b));
+    }
+    return out;
+}
+
+std::vector<std::string> stored_lines(const std::vector<char>& b, std::size_t at, std::size_t width) {
+    std::vector<std::string> lines;
+    const int n = std::int32_t(load_be32(b.data() + at));
+    for (int i = 0; i < n; ++i) lines.emplace_back(b.data() + at + 4 + std::size_t(i) * width, width);
+    return lines;
+}
+}  // namespace
+
+bool record_exists(std::string_view dd, std::string_view record) {
+    std::unique_ptr<File> f;
+    return stored_record(f, dd, record) != nullptr;
+}
+
+std::string record_comment(std::string_view dd, std::string_view record) {
+    std::unique_ptr<File> f;
+    const Record* r = stored_record(f, dd, record);
+    return r ? r->comment : std::string();
+}
+
+std::vector<std::string> report_lines(std::string_view dd, std::string_view record) {
+    std::vector<std::string> lines;
+    for (const auto& b : stored_groups(dd, record, kReport))
+        for (auto& l : stored_lines(b, 160, 80)) lines.push_back(std::move(l));
+    return lines;
+}
+
+std::vector<std::string> reference_lines(std::string_view dd, std::string_view record) {
+    const auto groups = stored_groups(dd, record, kExtref);
+    return groups.empty() ? std::vector<std::string>{} : stored_lines(groups.back(), 4, 80);
+}
+
+std::vector<ProcessGroup> process_groups(std::string_view dd, std::string_view record) {
+    std::vector<ProcessGroup> out;
+    for (const auto& b : stored_groups(dd, record, kProcess)) {
+        ProcessGroup g;
+        g.op = std::int32_t(load_be32(b.data() + 80));
+        g.lines = stored_lines(b, 84, 80);
+        const std::size_t at = 88 + g.lines.size() * 80;
+        const int n = std::int32_t(load_be32(b.data() + at));
+        for (int i = 0; i < n; ++i) g.ints.push_back(std::int32_t(load_be32(b.data() + at + 4 + 4 * std::size_t(i))));
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+int interaction_count(std::string_view dd, std::string_view record) {
+    std::unique_ptr<File> f;
+    const Record* r = stored_record(f, dd, record);
+    return r ? int(r->interactions.size()) : -1;
+}
+
 }  // namespace host::capture
 
 using namespace host::capture;
@@ -751,8 +827,13 @@ int gifdsn(const char* /*kind*/, const char* dd, char* dsname, char* disposition
            std::size_t disposition_len) {
     const std::string d = key(dd, dd_len);
     if (int e = host::journal::enter("GIFDSN", d)) return host::fail(ier, e);
-    if (!describe(d, dsname, dsname_len, disposition, disposition_len))
-        return host::fail(ier, kUnusable);
+    if (!describe(d, dsname, dsname_len, disposition, disposition_len)) {
+        // A model library the host knows: its folder names it.
+        const std::string dir = host::model::library_dir(d);
+        if (dir.empty() || dir.size() > dsname_len) return host::fail(ier, kUnusable);
+        host::copy_out(dir, dsname, dsname_len);
+        host::copy_out("OLD", disposition, disposition_len);
+    }
     return host::succeed(ier);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host::capture {
 
@@ -46,6 +47,21 @@ bool describe(std::string_view dd, char* dsname, std::size_t dsname_len, char* d
               std::size_t disposition_len);
 // Forgets every assignment and closes every file (tests).
 void reset();
+
+// What a record holds in its file now, read afresh (tests and the recorder harness).
+struct ProcessGroup {
+    int op = 0;
+    std::vector<std::string> lines;
+    std::vector<int> ints;
+};
+bool record_exists(std::string_view dd, std::string_view record);
+std::string record_comment(std::string_view dd, std::string_view record);
+// Every REPORT line, in write order; the last EXTREF group's lines; the PROCESS groups.
+std::vector<std::string> report_lines(std::string_view dd, std::string_view record);
+std::vector<std::string> reference_lines(std::string_view dd, std::string_view record);
+std::vector<ProcessGroup> process_groups(std::string_view dd, std::string_view record);
+// The INTERACTION groups held; -1 when the record is not there.
+int interaction_count(std::string_view dd, std::string_view record);
 
 }  // namespace host::capture
 

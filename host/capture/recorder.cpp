@@ -2,7 +2,10 @@
 #include "host/capture/recorder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 
 #include "host/callconv.h"
 #include "host/capture/capture.h"
@@ -18,9 +21,28 @@ Environment& environment() {
     static Environment e;
     return e;
 }
+namespace {
+std::map<int, std::string>& units() {
+    static std::map<int, std::string> u;
+    return u;
+}
+}  // namespace
+
 void reset() {
     state() = State{};
     environment() = Environment{};
+    units().clear();
+}
+
+void connect_unit(int unit, std::string path) { units()[unit] = std::move(path); }
+
+void write_unit(int unit, std::string_view line) {
+    const auto u = units().find(unit);
+    std::FILE* f = u == units().end() ? stdout : std::fopen(u->second.c_str(), "a");
+    if (!f) return;
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fputc('\n', f);
+    if (f != stdout) std::fclose(f);
 }
 
 }  // namespace host::recorder
@@ -65,7 +87,7 @@ int mrcsto(const void* area, const int* len) {
 int mrcres(void* area, int* len) {
     host::journal::enter("MRCRES");
     const auto n = std::min<std::size_t>(std::size_t(std::max(*len, 0)), state().kept.size());
-    std::memcpy(area, state().kept.data(), n);
+    if (n > 0) std::memcpy(area, state().kept.data(), n);
     *len = int(n);
     return 0;
 }
@@ -73,6 +95,36 @@ int mrcres(void* area, int* len) {
 int mrcqrol(int* roll) {
     host::journal::enter("MRCQROL");
     *roll = state().roll;
+    return 0;
+}
+
+int mrcsts(int* words) {
+    host::journal::enter("MRCSTS");
+    words[0] = (state().capturing ? 1 : 0) | (state().replaying ? 2 : 0);
+    words[1] = state().status;
+    return 0;
+}
+
+int mrcv1ir() {
+    state().replaying = state().ratrap_replay = true;
+    return plain("MRCV1IR");
+}
+
+int dater(char* date, char* time, std::size_t date_len, std::size_t time_len) {
+    host::journal::enter("DATER");
+    std::string d = state().date, t = state().time;
+    if (d.empty() || t.empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&now, &tm);
+        char buf[16];
+        std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
+        if (d.empty()) d = buf;
+        std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+        if (t.empty()) t = buf;
+    }
+    host::copy_out(d, date, date_len);
+    host::copy_out(t, time, time_len);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // a model is loaded for a replay. Every routine passes through the call journal.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::recorder {
@@ -16,6 +17,8 @@ struct State {
     std::string items[3] = {std::string(8, ' '), std::string(8, ' '), std::string(8, ' ')};
     std::vector<int> params;     // NBRINT, MEATIM, STDEVI, flag words, status word
     std::vector<char> kept;      // the area left over an abend
+    bool ratrap_replay = false;  // switched into replay by mrcv1ir
+    std::string date, time;      // what dater answers; the clock's when empty
 };
 
 // What the version, screen and machine queries answer.
@@ -31,6 +34,11 @@ struct Environment {
 State& state();
 Environment& environment();
 void reset();
+
+// Lines written to a numbered output unit go to the file connected to it (appended), or to
+// standard output when none is.
+void connect_unit(int unit, std::string path);
+void write_unit(int unit, std::string_view line);
 
 }  // namespace host::recorder
 
@@ -51,6 +59,12 @@ int mrcsto(const void* area, const int* len);
 // Hands back the area kept (at most len bytes); len gets the bytes given.
 int mrcres(void* area, int* len);
 int mrcqrol(int* roll);
+// Two status words: 1 while capturing and 2 while replaying, then the recorder status value.
+int mrcsts(int* words);
+// Switches the recorder into replay in RATRAP mode.
+int mrcv1ir();
+// The date "YYYYMMDD" and time "HH:MM:SS" texts.
+int dater(char* date, char* time, std::size_t date_len, std::size_t time_len);
 int rdctim(int* result, int* ier);
 // Information item 1 or 2 of the session, `len` bytes.
 int rdcinf(const int* item, const int* len, void* data, int* ier);

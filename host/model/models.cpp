@@ -97,6 +97,7 @@ int gimdat(const char* ddn, const char* name, int* elements, int* words, int* da
 
 int gimwri(const int* n, const char* ddn, const char* name, const int*, const int*, int* ier,
            std::size_t ddn_len, std::size_t name_len) {
+    if (int e = host::journal::enter("GIMWRI")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const std::string dir = ddn_dir(ddn, ddn_len, ier);

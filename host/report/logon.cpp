@@ -123,11 +123,7 @@ std::string dataset_folder(std::string_view dsn) {
     return it == l.end() ? std::string() : it->second;
 }
 
-std::string allocated_folder(std::string_view name) {
-    auto& a = state().allocated;
-    const auto it = a.find(upper(trim(name)));
-    return it == a.end() ? std::string() : it->second;
-}
+std::string allocated_folder(std::string_view name) { return host::model::library_dir(upper(trim(name))); }
 
 }  // namespace host::report
 
@@ -195,36 +191,13 @@ int ddlib(const char* kind, const char* name, char* dsn, char*, std::size_t kind
 int alodyn(const char* name, const char* dsn, const char* kind, char*, int* ier, char*, std::size_t name_len,
            std::size_t dsn_len, std::size_t kind_len, std::size_t, std::size_t) {
     if (int e = host::journal::enter("ALODYN", host::CharArg(kind, kind_len).text())) return host::fail(ier, e);
-    const host::CharArg n(name, name_len), d(dsn, dsn_len), k(kind, kind_len);
+    const host::CharArg n(name, name_len), d(dsn, dsn_len);
     std::error_code ec;
     const std::string dir = host::report::dataset_folder(d.text());
     if (n.text().empty() || dir.empty() || !std::filesystem::is_directory(dir, ec))
         return host::fail(ier, host::post_error(host::report::kNotAllocated, {n.text()}));
-    report_logon::state().allocated[host::upper(n.text())] = dir;
-    // Models are read from the library by its name.
-    if (host::iequal(k.text(), "MODEL") || host::iequal(k.text(), "SESSION"))
-        host::model::allocate_library(n.text(), dir);
-    return host::succeed(ier);
-}
-
-int accesx(const int* mode, int* ier, const int*, const char* name, int* access, std::size_t name_len) {
-    if (int e = host::journal::enter("ACCESX", host::CharArg(name, name_len).text())) return host::fail(ier, e);
-    const host::CharArg n(name, name_len);
-    const std::string dir = host::report::allocated_folder(n.text());
-    if (access) *access = 0;
-    if (dir.empty()) return host::fail(ier, host::post_error(host::report::kNotAllocated, {n.text()}));
-    std::error_code ec;
-    const auto perms = std::filesystem::status(dir, ec).permissions();
-    const bool readable = !ec && (perms & std::filesystem::perms::owner_read) != std::filesystem::perms::none;
-    if (*mode == 2 && !readable) return host::fail(ier, host::post_error(host::report::kNotAllocated, {n.text()}));
-    if (access && readable) *access = 1 << 30;
-    return host::succeed(ier);
-}
-
-int filclo(const char* name, int* ier, std::size_t name_len) {
-    if (int e = host::journal::enter("FILCLO")) return host::fail(ier, e);
-    if (host::report::allocated_folder(host::CharArg(name, name_len).text()).empty())
-        return host::fail(ier, host::post_error(host::report::kNotAllocated, {host::CharArg(name, name_len).text()}));
+    // The host's libraries are known by their names, models and the others alike.
+    host::model::allocate_library(n.text(), dir);
     return host::succeed(ier);
 }
 
@@ -237,7 +210,7 @@ int ficall(const char* name, const char* dsn, const char* disposition, int* ier,
     if (n.text().empty() || !host::equal(disp.text(), "SHR") || dir.empty() ||
         !std::filesystem::is_directory(dir, ec))
         return host::fail(ier, host::post_error(host::report::kNotAllocated, {n.text()}));
-    report_logon::state().allocated[host::upper(n.text())] = dir;
+    host::model::allocate_library(n.text(), dir);
     return host::succeed(ier);
 }
 

@@ -40,14 +40,12 @@ int glogon(const char* project, const char* group, const char* user, const char*
 // project logged on.
 int ddlib(const char* kind, const char* name, char* dsn, char* work, std::size_t kind_len,
           std::size_t name_len, std::size_t dsn_len, std::size_t work_len);
-// Allocates a library under its name; ier non-zero when its folder is none.
+// Allocates a library under its name (host/model's libraries); ier non-zero when its folder is none.
 int alodyn(const char* name, const char* dsn, const char* kind, char* work8, int* ier, char* work6,
            std::size_t name_len, std::size_t dsn_len, std::size_t kind_len, std::size_t work8_len,
            std::size_t work6_len);
-// Checks that an allocated library can be read (mode 2); access receives bit 30 when it can.
-int accesx(const int* mode, int* ier, const int* option, const char* name, int* access,
-           std::size_t name_len);
-int filclo(const char* name, int* ier, std::size_t name_len);
+// (The access check and close of an allocated library, accesx and filclo, are the host
+// library services of host/capture/library.h.)
 // Allocates a text library for writing (disposition "SHR").
 int ficall(const char* name, const char* dsn, const char* disposition, int* ier, int* work1, int* work2,
            std::size_t name_len, std::size_t dsn_len, std::size_t disposition_len);

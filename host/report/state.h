@@ -39,7 +39,6 @@ struct Data {
 struct State {
     bool logged_on = false;
     std::map<std::string, std::string> libraries;  // "KIND.NAME" -> folder
-    std::map<std::string, std::string> allocated;  // library name -> folder
     bool initialised = false;
     std::map<std::string, Definition> definitions;  // by report name
     std::map<std::string, bool> programs;           // report programs loaded

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "host/binder/binder.h"
+#include "host/capture/capture.h"
+#include "host/capture/harness.h"
+#include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_descriptions.h"
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
@@ -68,6 +71,14 @@ int usage(FILE* to) {
         "                                   script over it (the steps are described in\n"
         "                                   host/dialogue/script.cpp), on a host model of a library\n"
         "                                   that is written back when the script has run\n"
+        "  script-capture MODULE SCRIPT FILE RECORD LIBRARY MODEL\n"
+        "                                   play a dialogue script while the session recorder\n"
+        "                                   captures it into record RECORD of the capture file FILE,\n"
+        "                                   the session starting from a host model of a library\n"
+        "  script-replay MODULE FILE RECORD RESULT LIBRARY\n"
+        "                                   replay a captured script over its dialogue module and\n"
+        "                                   compare: the result record RESULT gets the comparison of\n"
+        "                                   the environments, which is printed with the outcome\n"
         "The module path is VLK_MODULE_PATH (folders separated by ':'). A library is a directory,\n"
         "named directly or as NAME=directory in VELKA_LIBRARIES (entries separated by ':').\n",
         to);
@@ -302,6 +313,61 @@ int dialogue(const char* module, const char* script, const char* library, const 
     std::printf("dialogue of %s played, steps %zu%s%s\n", module, steps, library ? "; model saved: " : "",
                 library ? name : "");
     return 0;
+}
+
+// The session recorder's files: the capture file and the library of the session's model, which
+// is also the project file the environment names.
+bool recorder_files(const char* file, const char* library, host::Name8& ddn) {
+    int ier = 0;
+    if (!library_ddn(library, ddn, &ier)) {
+        if (ier) report(ier);
+        return false;
+    }
+    const std::string dd(host::rtrim(std::string_view(ddn.data(), ddn.size())));
+    const std::string dir = host::model::library_dir(dd);
+    host::capture::assign("FT12F001", file, host::capture::kDefaultMaxBytes, file);
+    host::capture::assign(dd, dir, host::capture::kDefaultMaxBytes, library);
+    host::capture::assign("PRJ", dir, host::capture::kDefaultMaxBytes, library);
+    host::dm::set_library(dd, "MODEL", library, dir);
+    return true;
+}
+
+int script_capture(const char* module, const char* script, const char* file, const char* record,
+                   const char* library, const char* model) {
+    std::string text, why;
+    if (!host::read_regular_file(script, text, &why, std::size_t(1) << 20)) {
+        std::fprintf(stderr, "%s cannot be read (%s)\n", script, why.c_str());
+        return 1;
+    }
+    host::Name8 ddn;
+    if (!model_name_fits(model) || !recorder_files(file, library, ddn)) return 1;
+    host::capture::CaptureStart start;
+    start.record = record;
+    start.model_dd = std::string(ddn.data(), ddn.size());
+    start.model = model;
+    host::capture::Recorder recorder;
+    host::capture::ScriptCapture done;
+    const bool ok = host::capture::capture_script(recorder, module, text, start, &done);
+    std::printf("script of %s captured into %s of %s: steps %d, capture start %d, stop %d, played %d\n", module,
+                record, file, done.steps, done.start, done.stop, done.played);
+    return ok ? 0 : 1;
+}
+
+int script_replay(const char* module, const char* file, const char* record, const char* result,
+                  const char* library) {
+    host::Name8 ddn;
+    if (!recorder_files(file, library, ddn)) return 1;
+    host::capture::ReplayStart start;
+    start.record = record;
+    start.result = result;
+    host::capture::Recorder recorder;
+    host::capture::ScriptReplay done;
+    const bool ok = host::capture::replay_script(recorder, module, start, &done);
+    std::printf("script %s of %s replayed: steps %d, replay start %d, end %d; %s\n", record, file, done.steps,
+                done.start, done.end, done.comparison.c_str());
+    for (const auto& line : host::capture::report_lines("FT12F001", result))
+        std::printf("  %s\n", std::string(host::rtrim(line)).c_str());
+    return ok && done.same && done.end == 0 ? 0 : 1;
 }
 
 // The model writer's road for ".dxf" and ".dwg": the exchange module's WG1WRI, bound by name.
@@ -663,6 +729,9 @@ int main(int argc, char** argv) {
     if (cmd == "call" && argc >= 4) return call(argv[2], argv[3], argc - 4, argv + 4);
     if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3], nullptr, nullptr);
     if (cmd == "dialogue" && argc == 6) return dialogue(argv[2], argv[3], argv[4], argv[5]);
+    if (cmd == "script-capture" && argc == 8)
+        return script_capture(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
+    if (cmd == "script-replay" && argc == 7) return script_replay(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (cmd == "modules" && argc == 2) return list_modules();
     if (cmd == "batch" && (argc == 3 || argc == 4)) return batch(argv[2], argc == 4 ? argv[3] : nullptr);
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
