@@ -126,6 +126,10 @@ constexpr Message kMessages[] = {
     {9799, "No session roll %T1 is held"},
     {9800, "Model %I1 is not a temporary model"},
     {9801, "Storage method %T1 is not known"},
+    {9870, "Project %T1 is not known to this host"},
+    {9871, "Logon of %T1 to project %T2 refused"},
+    {9872, "Library %T1 is not allocated"},
+    {9873, "File %T1 cannot be read: %T2"},
     {9805, "%T1 cannot stand in a model's description: %T2"},
     // the object layer
     {11201, "Object %I1 of model %I2 does not exist"},

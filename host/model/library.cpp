@@ -20,8 +20,10 @@ std::vector<Library>& libraries() {
     return l;
 }
 
-std::string listed_dir(std::string_view name) {
-    const char* env = std::getenv("VELKA_LIBRARIES");
+}  // namespace
+
+std::string listed_folder(const char* setting, std::string_view name) {
+    const char* env = std::getenv(setting);
     std::string_view list = env ? env : "";
     while (!list.empty()) {
         const std::size_t c = std::min(list.find(':'), list.size());
@@ -34,12 +36,10 @@ std::string listed_dir(std::string_view name) {
     return {};
 }
 
-}  // namespace
-
 std::string resolve_library(std::string_view raw) {
     const std::string_view name = trim(raw);
     if (name.empty()) return {};
-    std::string dir = listed_dir(name);
+    std::string dir = listed_folder("VELKA_LIBRARIES", name);
     if (dir.empty()) dir = std::string(name);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return {};
@@ -50,6 +50,16 @@ std::string resolve_library(std::string_view raw) {
     std::snprintf(ddn, sizeof ddn, "VLKL%04zu", (libraries().size() + 1) % 10000);
     libraries().push_back({key, dir, ddn});
     return ddn;
+}
+
+void allocate_library(std::string_view ddn, const std::string& dir) {
+    const std::string key = upper(trim(ddn));
+    for (Library& l : libraries())
+        if (iequal(l.ddn, key)) {
+            l.dir = dir;
+            return;
+        }
+    libraries().push_back({key, dir, key});
 }
 
 std::string library_dir(std::string_view ddn) {

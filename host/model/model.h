@@ -339,6 +339,11 @@ void reset_product_descriptors() noexcept;
 // resolved library gets a DD name ("VLKL0001", ...) for the rest of the process.
 // Gives the DD name, or "" when the library is unknown.
 std::string resolve_library(std::string_view name);
+// The folder of a name in a setting that lists NAME=folder entries separated by ':' (names
+// compared without regard to case), "" when it lists none.
+std::string listed_folder(const char* setting, std::string_view name);
+// Makes a library folder known under a DD name of its own (a library allocated by name).
+void allocate_library(std::string_view ddn, const std::string& dir);
 // The directory of a DD name, or "" when the DD name is unknown.
 std::string library_dir(std::string_view ddn);
 // The file of a model in a library directory: the model name (trailing blanks removed) with

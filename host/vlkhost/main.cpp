@@ -41,6 +41,9 @@ int usage(FILE* to) {
         "                                    its module's definition gives a count of integer\n"
         "                                    arguments); shows its result, ier and the arguments\n"
         "                                    after the call\n"
+        "  batch   MODULE [PARAMETER]       run a batch program with its start parameter, under the\n"
+        "                                   login name its header gives; its return code is\n"
+        "                                   vlkhost's\n"
         "  modules                          list the modules in the module path\n"
         "  model-build DESCRIPTION LIBRARY MODEL\n"
         "                                   build a host model from a text description and write\n"
@@ -258,6 +261,25 @@ int model_print(const char* library, const char* name) {
         return report(ier);
     std::fputs(host::model::print(*host::model::slot(n)).c_str(), stdout);
     return 0;
+}
+
+// Runs a batch program. Only a module whose header says it is one is started, and only under the
+// login name that header gives: a name given on the command line would be taken on trust.
+int batch(const char* module, const char* parameter) {
+    int ier = 0;
+    const host::binder::Module* m = host::binder::load(module, &ier);
+    if (!m) return report(ier);
+    if (m->header.kind != host::frame::Kind::Batch || m->header.login.text().empty()) {
+        std::fprintf(stderr, "vlkhost: %s is not a batch program with a login name\n", module);
+        return 2;
+    }
+    void* fn = host::binder::start_routine(module, &ier);
+    if (!fn) return report(ier);
+    using Start = int (*)(const char*, const int*, std::size_t);
+    const std::string param = parameter ? parameter : "";
+    const int len = static_cast<int>(param.size());
+    host::binder::ModuleScope running(m->block);
+    return reinterpret_cast<Start>(fn)(param.c_str(), &len, param.size());
 }
 
 // Registers a dialogue module's program and plays a script over it, on a host model read from a
@@ -711,6 +733,7 @@ int main(int argc, char** argv) {
         return script_capture(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
     if (cmd == "script-replay" && argc == 7) return script_replay(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (cmd == "modules" && argc == 2) return list_modules();
+    if (cmd == "batch" && (argc == 3 || argc == 4)) return batch(argv[2], argc == 4 ? argv[3] : nullptr);
     if (cmd == "model-build" && argc == 5) return model_build(argv[2], argv[3], argv[4]);
     if (cmd == "model-print" && argc == 4) return model_print(argv[2], argv[3]);
     if (cmd == "model-export" && argc == 5) return model_export(argv[2], argv[3], argv[4]);

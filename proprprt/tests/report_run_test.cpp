@@ -1,0 +1,249 @@
+// The main run and the element pass: a report of a model's elements, the summary box, the
+// report member, and the run's errors with their return codes.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/journal/journal.h"
+#include "proprprt/tests/reporter_fixture.h"
+
+namespace {
+
+using reporter_test::Reporter;
+using reporter_test::text_lines;
+
+class ReportRun : public Reporter {};
+
+// Four points on layers 2, 1, 2, 1 (elements 3 to 6 after the master and the set) and two lines
+// on layer 1 (7 and 8), sorted by layer, type and element, grouped by layer.
+const std::vector<std::string> kReportLines = {
+    "1POINTS AND LINES BY LAYER",
+    "LAYER        TYPE         /ID/         COLOUR",
+    "------------ ------------ ------------ ------------",
+    "LAYER : 1",
+    "           1            1            4            3",
+    "           1            1            6            1",
+    "           1            2            7            1",
+    "           1            2            8            1",
+    "LAYER : 2",
+    "           2            1            3            4",
+    "           2            1            5            2",
+};
+
+std::vector<std::string> after_box(const std::vector<std::string>& listing) {
+    std::size_t last_rule = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i)
+        if (listing[i] == "                      +----------------------------------------+") last_rule = i;
+    return {listing.begin() + static_cast<std::ptrdiff_t>(last_rule + 1), listing.end()};
+}
+
+TEST_F(ReportRun, ReportsTheSelectedElementsLineForLine) {
+    std::string listing, errors;
+    ASSERT_EQ(run(head() + "*PRT\n*WRI TXTLIB\n*REPORT LAYREP\n*RUN\n", &listing, &errors), 0) << errors;
+    auto lines = after_box(text_lines(listing));
+    EXPECT_EQ(lines, kReportLines);
+    // The member holds the same lines in records of the page width.
+    const std::vector<std::string> member = text_lines(member_text());
+    ASSERT_EQ(member.size(), kReportLines.size());
+    EXPECT_EQ(member[0], kReportLines[0].substr(1));
+    for (std::size_t i = 1; i < kReportLines.size(); ++i) EXPECT_EQ(member[i], kReportLines[i]);
+    EXPECT_EQ(member_text().substr(0, 61), std::string("POINTS AND LINES BY LAYER") + std::string(35, ' ') + "\n");
+}
+
+TEST_F(ReportRun, PrintsTheSummaryBox) {
+    std::string listing;
+    ASSERT_EQ(run(head() + "*PRT\n*RUN\n", &listing), 0);
+    const std::vector<std::string> all = text_lines(listing);
+    std::vector<std::string> box;
+    bool in = false;
+    for (const std::string& l : all) {
+        if (l == "1") in = true;
+        if (in) box.push_back(l);
+        if (in && box.size() == 26) break;
+    }
+    const std::string p(22, ' ');
+    const std::vector<std::string> want = {
+        "1", "", "",
+        p + "+----------------------------------------+",
+        p + "| 14/07/26  10.20.30" + std::string(21, ' ') + "|",
+        p + "|                                        |",
+        p + "|        REPORTER : LAYERS               |",
+        p + "+----------------------------------------+",
+        p + "| POINTS AND LINES BY LAYER              |",
+        p + "+----------------------------------------+",
+        p + "|    PAGE WIDTH  :  60 CHARACTERS        |",
+        p + "|    PAGE LENGTH :  60 LINES             |",
+        p + "|    NUMBER OF PROPERTIES :   4          |",
+        p + "+----------------------------------------+",
+        p + "|    NUMBER OF COLUMNS :   4             |",
+        p + "|    REPORT WIDTH      :  51 CHARACTERS  |",
+        p + "|                                        |",
+        p + "|    ELEMENTS PROCESSED  :     6         |",
+        p + "|    ACTIVE PROPERTIES   :     4         |",
+        p + "|    BREAK  PROPERTIES   :     1         |",
+        p + "|    MAXIMUM LEVEL USED  :     4         |",
+        p + "|                                        |",
+        // 5E + E + NP + 15 with one break property: 30 + 6 + 11 + 15
+        p + "|    MAXIMUM LENGTH      :    62 LINES   |",
+        p + "|    REPORT  LENGTH (NP) :    11 LINES   |",
+        p + "+----------------------------------------+",
+        "1POINTS AND LINES BY LAYER",
+    };
+    EXPECT_EQ(box, want);
+}
+
+TEST_F(ReportRun, GroupOrderLanguageAndPaging) {
+    definition("LAYERS", "text \"BY LAYER\"\npage 60 6\nlanguage 2\n"
+                         "property LAYER 1 1\nproperty COLOUR 9 5\nproperty /ID/ 3 5\n");
+    std::string listing, errors;
+    ASSERT_EQ(run(head("*PT+*APRT+*LN") + "*PRT\n*PAG\n*RUN\n", &listing, &errors), 0) << errors;
+    const std::vector<std::string> all = text_lines(listing);
+    const std::string p(22, ' ');
+    // Language 2 dates in French, and the reporter writes the month in English.
+    const std::string date = "14 JULY 2026" + std::string(10, ' ') + "10.20.30";
+    EXPECT_NE(std::find(all.begin(), all.end(), p + "| " + date + std::string(38 - date.size(), ' ') + " |"), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), p + "|         INCLUDING A GROUP ORDER        |"), all.end());
+    // Pages of 6 lines, each opened by the three heading lines.
+    std::vector<std::string> lines = after_box(all);
+    const std::vector<std::string> want = {
+        "1BY LAYER", "LAYER        COLOUR       /ID/", "------------ ------------ ------------",
+        "LAYER : 1",
+        "           1            3            4",
+        "           1            1            6",
+        "BY LAYER", "LAYER        COLOUR       /ID/", "------------ ------------ ------------",
+        "           1            1            7",
+        "           1            1            8",
+        "BY LAYER", "LAYER        COLOUR       /ID/", "------------ ------------ ------------",
+        "LAYER : 2",
+        "           2            4            3",
+        "           2            2            5",
+    };
+    EXPECT_EQ(lines, want);
+}
+
+TEST_F(ReportRun, RecordsWiderThanTheOutputStayBlankBeyondIt) {
+    // Eighty columns of 13 characters make a line of the whole 1000; a page of 1200 gets records
+    // whose characters from 1000 on stay blank. The box cannot show the width in its three places.
+    std::string def = "text \"WIDE\"\npage 1200 60\n";
+    for (int i = 0; i < 80; ++i) def += "property /ID/ 1 5\n";
+    definition("LAYERS", def);
+    write_model("PLAN A", "model 100000 10\nset GEO\npoint 1 2 3\n");
+    std::string listing, errors;
+    ASSERT_EQ(run(head("*PT") + "*WRI TXTLIB\n*REPORT LAYREP\n*RUN\n", &listing, &errors), 0) << errors;
+    EXPECT_NE(listing.find("|    PAGE WIDTH  : *** CHARACTERS        |"), std::string::npos);
+    const std::string m = member_text();
+    ASSERT_EQ(m.size(), 4 * 1201u);
+    std::string cells;
+    for (int i = 0; i < 80; ++i) cells += "           3 ";
+    EXPECT_EQ(m.substr(3 * 1201, 999), cells.substr(0, 999));
+    EXPECT_EQ(m.substr(3 * 1201 + 999, 202), std::string(201, ' ') + "\n");
+}
+
+TEST_F(ReportRun, AnExistingMemberIsReplacedOnlyWhenAsked) {
+    write("txt/LAYREP", "OLD REPORT\n");
+    std::string listing, errors;
+    EXPECT_EQ(run(head() + "*WRI TXTLIB\n*REPORT LAYREP\n*RUN\n", &listing, &errors), 1);
+    EXPECT_NE(errors.find("CRPMON ERROR 280 : THE REPORT MEMBER EXISTS AND IS NOT REPLACED : LAYREP"), std::string::npos)
+        << errors;
+    EXPECT_EQ(member_text(), "OLD REPORT\n");
+    EXPECT_EQ(run(head() + "*WRI TXTLIB\n*REPORT LAYREP\n*REPLACE\n*RUN\n", &listing, &errors), 0);
+    EXPECT_NE(errors.find("CRPMON ERROR 281 : THE REPORT MEMBER IS REPLACED : LAYREP"), std::string::npos);
+    EXPECT_EQ(text_lines(member_text())[0], "POINTS AND LINES BY LAYER");
+}
+
+TEST_F(ReportRun, RunErrorsGiveTheReturnCodeOfTheirSeverity) {
+    struct Case {
+        const char* what;
+        std::string definition;  // empty: the fixture's
+        std::string selection;
+        const char* message;
+        int rc;
+    };
+    const Case cases[] = {
+        {"a definition without property", "text \"EMPTY\"\n", "*PT", "CRPMON ERROR 513", 2},
+        {"no property is a column", "property LAYER 1 1 3\nproperty TYPE 2 5 4\n", "*PT", "CRPMON ERROR 512", 2},
+        {"a definition line it cannot take", "page 60 60\nproperty HEIGHT 1 1\n", "*PT",
+         "RPTCHA ERROR 514 : THE REPORTER DEFINITION HOLDS A STATEMENT IT CANNOT TAKE : LINE 2", 2},
+        {"no definition of that name", "", "*PT", "", 2},
+        {"a selection word that is none", "", "*PT+*XX", "CRPMON ERROR 301 : THE MULTI-SELECTION TEXT IS REFUSED", 2},
+        {"nothing selected", "", "*CI", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.definition.empty()) definition("LAYERS", c.definition);
+        if (std::string_view(c.what) == "no definition of that name") std::filesystem::remove(root / "rpt" / "LAYERS.rpt");
+        std::string listing, errors;
+        const int rc = run(head(c.selection) + "*PRT\n*RUN\n", &listing, &errors);
+        EXPECT_EQ(rc, c.rc);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        // No box and no report after a failed run.
+        EXPECT_EQ(listing.find("REPORTER :"), std::string::npos);
+        definition("LAYERS", "property LAYER 1 1\n");
+    }
+}
+
+// Host services that fail: the reporter's error for each, and no report member left behind.
+TEST_F(ReportRun, HostFailuresGiveTheReportersErrors) {
+    struct Case {
+        const char* routine;
+        const char* key;
+        int nth;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DDLIB", "MODEL", 1, "CRPLEC ERROR 351 : THE MODEL OR SESSION LIBRARY CANNOT BE LOOKED UP\n"},
+        {"ALODYN", "MODEL", 1, "CRPLEC ERROR 370 : THE MODEL OR SESSION LIBRARY CANNOT BE ALLOCATED (HOST CODE 77)"},
+        {"ACCESX", "MODLIB", 1, "CRPLEC ERROR 821 : THE LIBRARY IS UNKNOWN IN THE PROJECT OR CANNOT BE READ : MODLIB"},
+        {"DDLIB", "REPORTER", 1, "CRPLEC ERROR 151 : THE REPORTER LIBRARY CANNOT BE LOOKED UP\n"},
+        {"ALODYN", "REPORTER", 1, "CRPLEC ERROR 170 : THE REPORTER LIBRARY CANNOT BE ALLOCATED (HOST CODE 77)"},
+        {"DDLIB", "TXTUSER", 1, "CRPLEC ERROR 251 : THE TEXT LIBRARY CANNOT BE LOOKED UP\n"},
+        {"FICALL", "", 1, "CRPLEC ERROR 270 : THE TEXT LIBRARY CANNOT BE ALLOCATED FOR WRITING (HOST CODE 77)"},
+        {"ALTES", "", 1, "CRPLEC ERROR 501 : STORAGE CANNOT BE OBTAINED\n"},
+        {"ACCESX", "RPTLIB", 2, "CRPMON ERROR 192 : THE REPORTER LIBRARY MAY NOT BE READ\n"},
+        {"RPTINI", "", 1, "CRPMON ERROR 505 : THE REPORT ENGINE CANNOT BE INITIALISED : ENGINE STORAGE REFUSED"},
+        {"GIUMSL", "", 1, "CRPMON ERROR 310 : THE MULTI-SELECTION FAILED\n"},
+        {"FSOUVR", "", 1, "CRPMON ERROR 204 : THE REPORT MEMBER CANNOT BE OPENED\n"},
+        {"FSECRI", "", 4, "CRPMON ERROR 285 : A RECORD OF THE REPORT IS REFUSED BY THE TEXT LIBRARY\n"},
+        {"FSFERM", "", 1, "CRPMON ERROR 205 : THE REPORT MEMBER CANNOT BE CLOSED\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::journal::reset();
+        host::journal::fail(c.routine, 77, c.nth, c.key);
+        std::string listing, errors;
+        EXPECT_EQ(run(head() + "*PRT\n*WRI TXTLIB\n*REPORT LAYREP\n*RUN\n", &listing, &errors), 2);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(root / "txt" / "LAYREP"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "txt"), {}), 0);
+        EXPECT_EQ(host::model::slot(1), nullptr);
+    }
+    host::journal::reset();
+}
+
+TEST_F(ReportRun, ADefinitionNameReachesNoOtherFolder) {
+    write("LAYERS.rpt", "property LAYER 1 1\n");
+    std::string commands = head() + "*PRT\n*RUN\n", listing, errors;
+    commands.replace(commands.find("*RPT LAYERS"), 11, "*RPT ../LAYERS");
+    EXPECT_EQ(run(commands, &listing, &errors), 2);
+    EXPECT_NE(errors.find("RPTCHA ERROR 511 : THE REPORTER DEFINITION CANNOT BE READ : ../LAYERS"), std::string::npos)
+        << errors;
+}
+
+TEST_F(ReportRun, SessionsAreReadWhenNoModelIsNamed) {
+    const std::string commands = "*GRP DESIGN\n*USR JDOE\n*PWD secret\n*PRJ DEMO\n*REARPT RPTLIB\n*RPT LAYERS\n"
+                                 "*REASESS SESLIB\n*SES PLAN A\n*MSL *LN\n*PRT\n*RUN\n";
+    std::string listing, errors;
+    ASSERT_EQ(run(commands, &listing, &errors, ""), 0) << errors;
+    EXPECT_NE(listing.find("ELEMENTS PROCESSED  :     2"), std::string::npos);
+}
+
+TEST_F(ReportRun, ADamagedModelEndsTheRunAndNothingIsWritten) {
+    write("models/BROKEN.vlm", "not a model\n");
+    std::string commands = head() + "*WRI TXTLIB\n*REPORT LAYREP\n*RUN\n";
+    commands.replace(commands.find("*MOD PLAN A"), 11, "*MOD BROKEN");
+    std::string listing;
+    EXPECT_EQ(run(commands, &listing), 2);
+    EXPECT_FALSE(std::filesystem::exists(root / "txt" / "LAYREP"));
+}
+
+}  // namespace
