@@ -125,13 +125,26 @@ TEST_F(ApplicationElements, LinksTravelWithTheModelInItsFile) {
     EXPECT_EQ(std::pair(target, kind), std::pair(other_, 2));
     EXPECT_EQ(hm::image(*hm::slot(copy)), bytes) << "written again the same";
 
-    // No applications, one linked element, then its number: a link kept for no application
-    // element is refused.
-    auto bad = bytes;
-    host::store_be32(&bad[magic + 16], static_cast<std::uint32_t>(part_));
-    hm::seal(bad);
-    EXPECT_FALSE(hm::read_image(bad, &why));
-    EXPECT_EQ(why.rfind("records: element", 0), 0u) << why;
+    // No applications, one linked element, its number and its count of links: a link kept for
+    // no application element, or counts that do not match the bytes, are refused.
+    struct Damage {
+        const char* what;
+        std::size_t at;
+        std::uint32_t value;
+        const char* reason;
+    };
+    for (const Damage& d : {Damage{"no application element", magic + 16, static_cast<std::uint32_t>(part_),
+                                   "records: element"},
+                            Damage{"linked elements past the data", magic + 12, 0x7fffffff, "records: damaged"},
+                            Damage{"a second linked element missing", magic + 12, 2, "records: damaged"},
+                            Damage{"links past the data", magic + 20, 0x7fffffff, "records: damaged"},
+                            Damage{"fewer links than kept", magic + 20, 1, "records: damaged"}}) {
+        auto bad = bytes;
+        host::store_be32(&bad[d.at], d.value);
+        hm::seal(bad);
+        EXPECT_FALSE(hm::read_image(bad, &why)) << d.what;
+        EXPECT_EQ(why.rfind(d.reason, 0), 0u) << d.what << ": " << why;
+    }
 
     // Without links the model is written as before.
     ASSERT_EQ(gieras(&kModel, &sub, &ier), 0);
