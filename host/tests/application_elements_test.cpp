@@ -127,24 +127,18 @@ TEST_F(ApplicationElements, LinksTravelWithTheModelInItsFile) {
 
     // No applications, one linked element, its number and its count of links: a link kept for
     // no application element, or counts that do not match the bytes, are refused.
-    struct Damage {
-        const char* what;
-        std::size_t at;
-        std::uint32_t value;
-        const char* reason;
-    };
-    for (const Damage& d : {Damage{"no application element", magic + 16, static_cast<std::uint32_t>(part_),
-                                   "records: element"},
-                            Damage{"linked elements past the data", magic + 12, 0x7fffffff, "records: damaged"},
-                            Damage{"a second linked element missing", magic + 12, 2, "records: damaged"},
-                            Damage{"links past the data", magic + 20, 0x7fffffff, "records: damaged"},
-                            Damage{"fewer links than kept", magic + 20, 1, "records: damaged"}}) {
+    const auto refused_as = [&bytes](std::size_t at, std::uint32_t value) {
         auto bad = bytes;
-        host::store_be32(&bad[d.at], d.value);
+        host::store_be32(&bad[at], value);
         hm::seal(bad);
-        EXPECT_FALSE(hm::read_image(bad, &why)) << d.what;
-        EXPECT_EQ(why.rfind(d.reason, 0), 0u) << d.what << ": " << why;
-    }
+        std::string reason;
+        return hm::read_image(bad, &reason) ? std::string("read") : reason;
+    };
+    EXPECT_EQ(refused_as(magic + 16, static_cast<std::uint32_t>(part_)).rfind("records: element", 0), 0u);
+    EXPECT_EQ(refused_as(magic + 12, 0x7fffffff), "records: damaged record image") << "linked elements past the data";
+    EXPECT_EQ(refused_as(magic + 12, 2), "records: damaged record image") << "a second linked element missing";
+    EXPECT_EQ(refused_as(magic + 20, 0x7fffffff), "records: damaged record image") << "links past the data";
+    EXPECT_EQ(refused_as(magic + 20, 1), "records: damaged record image") << "fewer links than kept";
 
     // Without links the model is written as before.
     ASSERT_EQ(gieras(&kModel, &sub, &ier), 0);
