@@ -344,6 +344,13 @@ int j70xvi2(const int* model, const int* number, int* ier) {
     if (total > 0) {
         std::vector<int> inners;
         if (hulparts::read_words(table, inners, ier)) return fail();
+        // A handle held twice is damage: freeing the old entries would leave the other dangling.
+        std::vector<int> held = inners;
+        std::sort(held.begin(), held.end());
+        if (std::adjacent_find(held.begin(), held.end()) != held.end()) {
+            hulparts::set_code(ier, hulparts::kErrBadRequest);
+            return fail();
+        }
         for (std::size_t i = 0; i < inners.size() && old == 0; ++i) {
             int inner = inners[i], size = 0, count = 0;
             if (hulparts::of_items(inner, kEntry, ier) || hulparts::stack_info(inner, &size, &count, ier))

@@ -55,10 +55,11 @@ int j70xcue(const int* model, const int* element, const int* code, int* position
         *position = 0;
         return failed(ier, "J70XCUE ");
     };
-    const int constant = 1;
-    for (int app = 0, end = 0;;) {
+    // The previous element and its rank both go in: a host model's walk goes on from the one, the
+    // meta model's by the other (with a constant rank it would give the same element forever).
+    for (int app = 0, end = 0, rank = 1;; ++rank) {
         const int previous = app;
-        if (gmasel(model, element, code, &previous, &constant, &app, &end, ier)) return fail();
+        if (gmasel(model, element, code, &previous, &rank, &app, &end, ier)) return fail();
         if (end == 1) break;
         if ((*elements == 0 && hulparts::new_stack(4, elements, ier)) || hulparts::push_word(*elements, app, ier))
             return fail();
@@ -168,23 +169,27 @@ int j70xipu(const int* model, const int* part, const int* old_count, const int* 
     if (j70xcue(model, part, &group_code, &found, &groups.handle, &types.handle, ier)) return failed(ier, "J70XIPU ");
     if (found != 1) return hulparts::raise_and_report(ier, hulparts::kErrNotFound, "J70XIPU ");
     if (hulparts::read_word(groups.handle, 1, &group, ier)) return failed(ier, "J70XIPU ");
-    // Every entry is read before anything changes, so that stacks shorter than their counts are
-    // refused with the old sub-elements and links in place.
+    // Every entry is read and checked before anything changes, so that stacks shorter than their
+    // counts, a pile that is none and a sub-element that is none are refused with the old
+    // sub-elements and links in place.
     struct Update {
         int sub = 0, pile = 0, kind = 0;
     };
     // They grow as they are read: a count past its stack ends at the stack's end.
     std::vector<Update> updates;
     std::vector<int> olds;
+    int type = 0, form = 0;
     for (int i = 1; i <= *count; ++i) {
         Update u;
         if (hulparts::read_word(*subs, i, &u.sub, ier) || hulparts::read_word(*piles, i, &u.pile, ier) ||
-            hulparts::read_word(*kinds, i, &u.kind, ier))
+            hulparts::read_word(*kinds, i, &u.kind, ier) || hulparts::of_items(u.pile, hulparts::kEntryLen, ier) ||
+            (u.kind != kSubMainRecord && girtps(model, &u.sub, &type, &form, ier)))
             return failed(ier, "J70XIPU ");
         updates.push_back(u);
     }
     for (int i = 1, old = 0; i <= *old_count; ++i) {
-        if (hulparts::read_word(*old_subs, i, &old, ier)) return failed(ier, "J70XIPU ");
+        if (hulparts::read_word(*old_subs, i, &old, ier) || girtps(model, &old, &type, &form, ier))
+            return failed(ier, "J70XIPU ");
         olds.push_back(old);
     }
     if (*old_count > 0) {

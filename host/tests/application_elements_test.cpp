@@ -125,13 +125,20 @@ TEST_F(ApplicationElements, LinksTravelWithTheModelInItsFile) {
     EXPECT_EQ(std::pair(target, kind), std::pair(other_, 2));
     EXPECT_EQ(hm::image(*hm::slot(copy)), bytes) << "written again the same";
 
-    // No applications, one linked element, then its number: a link kept for no application
-    // element is refused.
-    auto bad = bytes;
-    host::store_be32(&bad[magic + 16], static_cast<std::uint32_t>(part_));
-    hm::seal(bad);
-    EXPECT_FALSE(hm::read_image(bad, &why));
-    EXPECT_EQ(why.rfind("records: element", 0), 0u) << why;
+    // No applications, one linked element, its number and its count of links: a link kept for
+    // no application element, or counts that do not match the bytes, are refused.
+    const auto refused_as = [&bytes](std::size_t at, std::uint32_t value) {
+        auto bad = bytes;
+        host::store_be32(&bad[at], value);
+        hm::seal(bad);
+        std::string reason;
+        return hm::read_image(bad, &reason) ? std::string("read") : reason;
+    };
+    EXPECT_EQ(refused_as(magic + 16, static_cast<std::uint32_t>(part_)).rfind("records: element", 0), 0u);
+    EXPECT_EQ(refused_as(magic + 12, 0x7fffffff), "records: damaged record image") << "linked elements past the data";
+    EXPECT_EQ(refused_as(magic + 12, 2), "records: damaged record image") << "a second linked element missing";
+    EXPECT_EQ(refused_as(magic + 20, 0x7fffffff), "records: damaged record image") << "links past the data";
+    EXPECT_EQ(refused_as(magic + 20, 1), "records: damaged record image") << "fewer links than kept";
 
     // Without links the model is written as before.
     ASSERT_EQ(gieras(&kModel, &sub, &ier), 0);

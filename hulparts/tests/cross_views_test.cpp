@@ -391,6 +391,61 @@ TEST_F(ViewReferenceTable, EachViewsEntriesAreRebuiltInPlace) {
     });
 }
 
+TEST_F(ViewReferenceTable, ADamagedTableIsRefusedAndLeftAsItWas) {
+    host::ship::set_view_references(kModel, view5_, {{101, "PLATE-A", 3}});
+    const int position = 293, four = 4, first = 1;
+    auto stack = [](int size) {
+        int h = 0, ier = 0;
+        gusini(&size, &h, &ier);
+        return h;
+    };
+    auto push = [](int s, const unsigned char* item) {
+        int at = 0, ier = 0;
+        guspus(&s, item, &at, &ier);
+    };
+    auto push_handle = [&](int s, int handle) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(handle));
+        push(s, w);
+    };
+    // The count of a live stack, -1 for one freed.
+    auto count = [](int s) {
+        int size = 0, n = 0, ier = 0;
+        return gusinf(&s, &size, &n, &ier) ? -1 : n;
+    };
+    unsigned char head[24] = {};
+    host::store_be32(head, 1);
+    const int inner = stack(24), narrow = stack(4);
+    push(inner, head);
+    const int of_entries = stack(24), of_a_word_stack = stack(4), twice = stack(4);
+    push(of_entries, head);
+    push_handle(of_a_word_stack, narrow);
+    push_handle(twice, inner);
+    push_handle(twice, inner);
+    const struct {
+        const char* what;
+        int table, count;
+    } cases[] = {{"entries in place of handles", of_entries, 1},
+                 {"a handle of a stack of words", of_a_word_stack, 1},
+                 {"the same view's entries twice", twice, 2}};
+    for (const auto& c : cases) {
+        int ier = 0, kept = 0;
+        ASSERT_EQ(j70xmoo(&position, &four, &c.table, &ier), 0);
+        EXPECT_EQ(j70xvi2(&kModel, &first, &ier), 1) << c.what;
+        EXPECT_EQ(ier, 20003) << c.what;
+        guerjo();
+        ASSERT_EQ(j70xreo(&position, &four, &kept, &ier), 0);
+        EXPECT_EQ(kept, c.table) << c.what;
+        EXPECT_EQ(count(c.table), c.count) << c.what;
+        EXPECT_EQ(count(inner), 1) << c.what;
+    }
+    const int none = 0;
+    int ier = 0;
+    ASSERT_EQ(j70xmoo(&position, &four, &none, &ier), 0);
+    for (int s : {inner, narrow, of_entries, of_a_word_stack, twice})
+        if (count(s) >= 0) gusend(&s, &ier);
+}
+
 // A view reference table of two views, kept at its position.
 class ViewTable : public HostFixture {
 protected:

@@ -15,6 +15,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
+#include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -333,21 +334,35 @@ TEST_F(PartSubElements, AnUpdateWithoutOneGroupOrWithTwoMainRecordsIsRefused) {
     }
 }
 
-TEST_F(PartSubElements, AnUpdateWithStacksShorterThanTheirCountChangesNothing) {
+TEST_F(PartSubElements, AnUpdateWithEntriesThatCannotBeUsedChangesNothing) {
     const int group = app(500, {{part_, 2}, {77, 2}});
     const int old = app(300), fresh = app(300);
     int& p = pile({{73, "SUB-B"}});
-    int& olds = words({old});
-    int& subs = words({fresh});
-    int& kinds = words({45});
-    int& piles = words({p});
-    const int one = 1, three = 3;
-    int ier = 0;
-    EXPECT_EQ(j70xipu(&kModel, &part_, &one, &olds, &three, &subs, &kinds, &piles, &ier), 1);
-    EXPECT_EQ(links(group), (std::vector<std::pair<int, int>>{{part_, 2}, {77, 2}}));
-    EXPECT_EQ(applications(300), (std::vector<int>{old, fresh}));
-    EXPECT_EQ(identifier(fresh), "");
-    guerjo();
+    const int not_a_pile = words({1, 2});
+    const struct {
+        const char* what;
+        int old_sub, sub, pile, count;
+    } cases[] = {
+        {"stacks shorter than their count", old, fresh, p, 3},
+        {"no pile", old, fresh, 0, 1},
+        {"a pile of words", old, fresh, not_a_pile, 1},
+        {"a sub-element that is none", old, 999, p, 1},
+        {"an old sub-element that is none", 999, fresh, p, 1},
+    };
+    for (const auto& c : cases) {
+        int& olds = words({c.old_sub});
+        int& subs = words({c.sub});
+        int& kinds = words({45});
+        int& piles = words({c.pile});
+        const int one = 1;
+        int ier = 0;
+        EXPECT_EQ(j70xipu(&kModel, &part_, &one, &olds, &c.count, &subs, &kinds, &piles, &ier), 1) << c.what;
+        EXPECT_EQ(links(group), (std::vector<std::pair<int, int>>{{part_, 2}, {77, 2}})) << c.what;
+        EXPECT_EQ(applications(300), (std::vector<int>{old, fresh})) << c.what;
+        EXPECT_EQ(identifier(fresh), "") << c.what;
+        EXPECT_EQ(host::error_trace().back().text, "J70XIPU ") << c.what;
+        guerjo();
+    }
 }
 
 TEST_F(PartSubElements, TheApplicationElementsOfACodeAreListed) {
@@ -379,6 +394,30 @@ TEST_F(PartSubElements, TheApplicationElementsOfACodeAreListed) {
             if (*s > 0) gusend(s, &ier);
         EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
     });
+}
+
+TEST_F(PartSubElements, TheMetaModelsWalkEndsAfterTheLastMember) {
+    // In the meta model the host walks a set by rank: the walk ends with its members.
+    const int set = mm::make_object(1003, 1);
+    std::vector<int> members;
+    for (int type : {5, 6, 7}) members.push_back(mm::make_object(type, 1, set, 1));
+    const host::Name8 multimod("MULTIMOD");
+    int ier = 0;
+    ASSERT_EQ(gmuppl(multimod.data(), &ier, 8), 0);
+    const int meta = mm::kMetaModel;
+    const struct {
+        int code;
+        std::vector<int> elements, types;
+    } cases[] = {{2, members, {}}, {0, members, {5, 6, 7}}, {1, {set}, {}}};
+    for (const auto& c : cases) {
+        int position = -1, elements = -1, types = -1;
+        ASSERT_EQ(j70xcue(&meta, &set, &c.code, &position, &elements, &types, &ier), 0) << c.code;
+        EXPECT_EQ(position, static_cast<int>(c.elements.size())) << c.code;
+        EXPECT_EQ(read_words(elements), c.elements) << c.code;
+        EXPECT_EQ(read_words(types), c.types) << c.code;
+        for (int* s : {&elements, &types})
+            if (*s) gusend(s, &ier);
+    }
 }
 
 TEST_F(PartSubElements, SubElementsThatCannotBeReadBackAreRefused) {
