@@ -201,6 +201,7 @@ int rdcain(const char* ddname, const char* recnam, const int* options, const cha
     const int op = 1;
     char comment[80];
     int made = sessrply::make_capture_record(dd, rec, mode);
+    const bool first_attempt = made == 0;
     if (made == 2) {
         if (rdmcom(dd, &op, rec, comment, &e, 8, 80, 80)) return failed(sessrply::capture_start_code(e));
         if (std::string_view(comment + 2, 6) != "REPLAY" && co1.capture_option2 != 1) return failed(3);
@@ -211,7 +212,7 @@ int rdcain(const char* ddname, const char* recnam, const int* options, const cha
     if (made != 0) return failed(sessrply::capture_start_code(made));
     created = true;
     if (rdmcom(dd, &op, rec, comment, &e, 8, 80, 80)) return failed(sessrply::capture_start_code(e));
-    if (options[2] == 1) {
+    if (options[2] == 1 && first_attempt) {
         comment[30] = '1';
         if (itmcom(dd, rec, comment, &e, 8, 80, 80)) return failed(sessrply::capture_start_code(e));
     }

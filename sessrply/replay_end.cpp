@@ -143,6 +143,7 @@ int end_replay(bool stop, int* ier) {
         rdcsrm();
         if (co1.save_flag == 'Y' && co1.state == 2) rdcpof();
         code = modify ? complete_modify_record() : complete_result_record();
+        rdrco3().step_pending = 0;  // the step under way when the replay ends is never written
         int e = 0;
         if (code == 0 && rdmclo(co1.replay_dd, &e, 8)) code = 2;
         if (code == 0 && (co1.result_status == 1 || co1.result_status == 3)) code = 3;

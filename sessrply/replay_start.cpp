@@ -151,6 +151,8 @@ int replay_start(StartState& st) {
         st.made_name = res;
     } else if (modify) {
         const char* mod = co1.second_record;
+        // Replaced, the record under replay would be gone before it is read.
+        if (std::memcmp(mod, rec, 80) == 0) return 4;
         const int mode = roll != 0 ? 3 : 2;
         int made = sessrply::make_capture_record(dd, mod, mode);
         if (made == 2) {
@@ -166,7 +168,7 @@ int replay_start(StartState& st) {
             if (rdmwrr(dd, rec, mod, &n, &lines[0][0], &zero, &e, 8, 80, 80, 80)) return codes.manager(e);
         }
         if (made == 2) made = sessrply::make_capture_record(dd, mod, mode);
-        if (made == 2) return 4;
+        if (made == 2 || made == 1) return 4;
         if (made != 0) return codes.manager(made);
         st.made = true;
         st.made_name = mod;

@@ -601,4 +601,90 @@ TEST_F(CaptureReplay, ProcessInformationAndTheRecorderMode) {
     }
 }
 
+// A modify run into the record it replays would delete that record before reading it: refused as
+// a name that may not be replaced, whatever the replace option says.
+TEST_F(CaptureReplay, ModifyRunIntoItsOwnRecordIsRefused) {
+    capture("S", 4);
+    const std::string rec = padded_text("S", 80);
+    const int zero = 0;
+    for (const std::array<int, 2> nstmod : {std::array<int, 2>{1, 0}, {0, 0}}) {
+        SCOPED_TRACE(nstmod[0]);
+        rdmoin("FT12F001", rec.data(), rec.data(), nstmod.data(), &zero, &zero, &zero, &ier_, 8, 80, 80);
+        EXPECT_EQ(ier_, 4);
+        EXPECT_EQ(sessrply::rdrco1().state, 0);
+        EXPECT_EQ(kind_of("S"), "RECORD");
+        EXPECT_EQ(cap::interaction_count("FT12F001", "S"), 5);
+    }
+    EXPECT_EQ(rein("S"), 18);
+}
+
+// The modify record refused by the manager (code 1) is a record that may not be made: 4.
+TEST_F(CaptureReplay, ModifyRecordRefusedByTheManager) {
+    capture("S", 2);
+    const std::string rec = padded_text("S", 80), mod = padded_text("MOD", 80);
+    const std::array<int, 2> nstmod{1, 0};
+    const int zero = 0;
+    host::journal::fail("RDMREA", 1, 2);  // the session record opens; the modify record is refused
+    rdmoin("FT12F001", rec.data(), mod.data(), nstmod.data(), &zero, &zero, &zero, &ier_, 8, 80, 80);
+    host::journal::reset();
+    EXPECT_EQ(ier_, 4);
+    EXPECT_EQ(sessrply::rdrco1().state, 0);
+    EXPECT_FALSE(cap::record_exists("FT12F001", "MOD"));
+    EXPECT_EQ(cap::interaction_count("FT12F001", "S"), 3);
+}
+
+// Column 31 is marked only on a record made at the first attempt, not on one that replaced a
+// replay's result record.
+TEST_F(CaptureReplay, MarkOptionLeavesARemadeRecordUnmarked) {
+    manager_record("TAKEN", 4);
+    ASSERT_EQ(cain("TAKEN", {0, 0, 1}), 0);
+    EXPECT_EQ(sessrply::rdrco1().state, 4);
+    EXPECT_EQ(kind_of("TAKEN"), "RECORD");
+    EXPECT_EQ(cap::record_comment("FT12F001", "TAKEN")[30], ' ');
+}
+
+// The step pending when a replay ends is never written: not into the next replay's result record.
+TEST_F(CaptureReplay, StepPendingAtTheEndIsNotCarriedToTheNextReplay) {
+    capture("S", 3);
+    const int v = 1;
+    ASSERT_EQ(rein("S", "R1"), 18);
+    rdrpro(padded_text("FIRST RUN", 80).data(), &v, &v, &v, 80);
+    ASSERT_EQ(clo(), 0);
+    ASSERT_EQ(rein("S", "R2"), 18);
+    for (const char* step : {"A", "B"}) rdrpro(padded_text(step, 80).data(), &v, &v, &v, 80);
+    ASSERT_EQ(clo(), 0);
+    std::vector<std::string> steps;
+    for (const auto& g : cap::process_groups("FT12F001", "R2"))
+        if (g.op == 1) steps.push_back(std::string(host::rtrim(g.lines[0])));
+    EXPECT_EQ(steps, std::vector<std::string>{"A"});
+    EXPECT_EQ(cap::process_groups("FT12F001", "R1").size(), 2u);  // start and end only
+}
+
+// An abend while capturing, or while idle, after a replay that wrote a result record leaves that
+// record alone and reports no result status.
+TEST_F(CaptureReplay, AbendOutsideAReplayLeavesTheLastResultRecord) {
+    capture("S", 2);
+    ASSERT_EQ(rein("S", "R"), 18);
+    ASSERT_EQ(clo(), 0);
+    const auto before = cap::process_groups("FT12F001", "R").size();
+    for (const bool capturing : {true, false}) {
+        SCOPED_TRACE(capturing);
+        if (capturing) {
+            ASSERT_EQ(cain("T"), 0);
+            ASSERT_EQ(cin(recorder_cells(6, "RECORD")), 0);
+        }
+        host::journal::record(true);
+        const int kind = 1;
+        rdrabn(&kind, "S0C4  ", 6);
+        EXPECT_EQ(host::journal::count("RDMWFD"), 0);
+        EXPECT_EQ(host::journal::count("RDMWEX"), 0);
+        host::journal::reset();
+        EXPECT_EQ(sessrply::rdrco1().result_status, 0);
+        EXPECT_EQ(sessrply::rdrco1().abend_status, capturing ? 5 : 3);
+        EXPECT_EQ(cap::process_groups("FT12F001", "R").size(), before);
+        EXPECT_TRUE(cap::report_lines("FT12F001", "R").empty());
+    }
+    EXPECT_EQ(cap::interaction_count("FT12F001", "T"), 1);
+}
+
 }  // namespace
