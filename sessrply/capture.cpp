@@ -84,6 +84,10 @@ int copy_model_library() {
     int access = 0;
     if (accesx(&kind, &ier, &one, "PRC     ", &access, 8) || (unsigned(access) & 0xF0000000u) == 0)
         return 2;
+    // Emptied first, a "PRC" that is the project library would lose the models it is to receive.
+    char project[44];
+    if (dsnamb("PRJ     ", project, disposition, &ier, 8, 44, 6) == 0 && std::memcmp(project, dsname, 44) == 0)
+        return 3;
     if (empty_library("PRC     ")) return 3;
     int count = 0;
     if (filope("PRJ     ", &ier, 8) || gimnum("PRJ     ", &count, &ier, 8)) return 3;

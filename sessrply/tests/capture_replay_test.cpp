@@ -687,4 +687,26 @@ TEST_F(CaptureReplay, AbendOutsideAReplayLeavesTheLastResultRecord) {
     EXPECT_EQ(cap::interaction_count("FT12F001", "T"), 1);
 }
 
+// The model library copy: "PRC" naming the project library itself is refused before anything is
+// deleted; a file of "PRC" whose name the library would not have written is not one of its models.
+TEST_F(CaptureReplay, ModelLibraryCopyKeepsWhatIsNotItsOwn) {
+    fs::create_directories(dir_ / "prjlib");
+    fs::create_directories(dir_ / "prclib");
+    const std::string prj = padded_text(host::model::resolve_library((dir_ / "prjlib").string()), 8);
+    write_model(prj, "A");
+    const fs::path a = host::model::model_path((dir_ / "prjlib").string(), "A");
+    cap::assign("PRJ", (dir_ / "prjlib").string(), cap::kDefaultMaxBytes, "PROJ.DATA.SET");
+    cap::assign("PRC", (dir_ / "prjlib").string(), cap::kDefaultMaxBytes, "PROJ.DATA.SET");
+    EXPECT_EQ(cain("S", {1, 0, 0}), 10);
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_FALSE(cap::record_exists("FT12F001", "S"));
+
+    cap::assign("PRC", (dir_ / "prclib").string(), cap::kDefaultMaxBytes, "CAPTURE.LIBRARY");
+    for (const char* foreign : {"a%41.vlm", "%2Ehidden.vlm", "b%2f.vlm", "c%20.vlm"})
+        std::ofstream(dir_ / "prclib" / foreign) << "not a model";
+    ASSERT_EQ(cain("S", {1, 0, 0}), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "prclib" / "A.vlm"));
+    EXPECT_TRUE(fs::exists(dir_ / "prclib" / "a%41.vlm"));
+}
+
 }  // namespace
