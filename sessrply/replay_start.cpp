@@ -1,5 +1,8 @@
 // Replay and modify start: the session record opened, the record the run writes prepared, the
 // environment of the capture compared with the present one, the capture model loaded.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -485,12 +488,12 @@ int rdrere(const int* nstrep, const int* meatim, const int* stdevi, const int* n
     else if (!all_zero_or_one(nstrep, 4)) code = 5;
     else code = timing_code(*meatim, *stdevi, *nbrint, 6);
     if (code == 0) {
-        const int left = co1.interaction_limit - sessrply::rdrco3().replayed;
+        const std::int64_t left = std::int64_t(co1.interaction_limit) - sessrply::rdrco3().replayed;
         int n = *nbrint > left ? 0 : *nbrint;
         co1.meatim = *meatim;
         co1.stdevi = *stdevi;
         if (nstrep[0] != 0) std::memcpy(co1.restart_options, nstrep, sizeof co1.restart_options);
-        if (n == 0) n = left + 1;
+        if (n == 0) n = int(std::min<std::int64_t>(left + 1, INT_MAX));
         co1.nbrint = n;
         hand_replay_parameters();
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -707,6 +708,40 @@ TEST_F(CaptureReplay, ModelLibraryCopyKeepsWhatIsNotItsOwn) {
     ASSERT_EQ(cain("S", {1, 0, 0}), 0);
     EXPECT_TRUE(fs::exists(dir_ / "prclib" / "A.vlm"));
     EXPECT_TRUE(fs::exists(dir_ / "prclib" / "a%41.vlm"));
+}
+
+// A session record whose count is the largest integer, as a damaged file may hold: the replay's
+// reading and its restart count past it without overflowing and end at the record's end.
+TEST_F(CaptureReplay, LargestInteractionCountReplays) {
+    ASSERT_EQ(cain("S"), 0);
+    ASSERT_EQ(cin(recorder_cells(5)), 0);
+    ASSERT_EQ(cin(recorder_cells(6, "RECORD")), 0);
+    const std::string r = padded_text("S", 80), blank(56, ' ');
+    const int op = 1, status = 0, count = INT_MAX;
+    int ier = 0;
+    ASSERT_EQ(rdmwcd("FT12F001", r.data(), &op, &count, blank.data(), blank.data() + 20, blank.data() + 40, "N",
+                     &ier, 8, 80, 20, 20, 16, 1), 0);
+    ASSERT_EQ(rdmwri("FT12F001", r.data(), &status, &ier, 8, 80), 0);
+    ASSERT_EQ(rdmclo("FT12F001", &ier, 8), 0);
+    sessrply::reset_areas();
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second);
+        ASSERT_EQ(rein("S", second ? "R2" : "R1"), 18);
+        EXPECT_EQ(sessrply::rdrco1().interaction_limit, INT_MAX);
+        const std::array<int, 4> nstrep{0, 0, 0, 0};
+        const int zero = 0;
+        rdrere(nstrep.data(), &zero, &zero, &zero, &ier_);
+        EXPECT_EQ(ier_, 0);
+        EXPECT_EQ(host::recorder::state().params[0], INT_MAX);
+        int delivered = 0;
+        if (second) {
+            while (dat2() != 2) ++delivered;
+        } else {
+            while (dat() != 2) ++delivered;
+        }
+        EXPECT_EQ(delivered, 2);
+        EXPECT_EQ(sessrply::rdrco1().state, 0);
+    }
 }
 
 }  // namespace
