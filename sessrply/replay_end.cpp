@@ -182,6 +182,7 @@ void write_pending_step(int v1, int v2, int v3) {
         host::recorder::write_unit(12, "       MSG: " + std::string(co3.message_text, sizeof co3.message_text));
     co3.sum_first += v1;
     co3.sum_second += v2;
+    co3.step_pending = 0;  // written once
 }
 
 }  // namespace sessrply

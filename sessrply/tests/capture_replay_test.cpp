@@ -659,6 +659,18 @@ TEST_F(CaptureReplay, StepPendingAtTheEndIsNotCarriedToTheNextReplay) {
         if (g.op == 1) steps.push_back(std::string(host::rtrim(g.lines[0])));
     EXPECT_EQ(steps, std::vector<std::string>{"A"});
     EXPECT_EQ(cap::process_groups("FT12F001", "R1").size(), 2u);  // start and end only
+    // Nor is the step an abend wrote written again by the next replay.
+    ASSERT_EQ(rein("S", "R3"), 18);
+    rdrpro(padded_text("C", 80).data(), &v, &v, &v, 80);
+    const int kind = 0;
+    rdrabn(&kind, "S0C4  ", 6);
+    ASSERT_EQ(rein("S", "R4"), 18);
+    for (const char* step : {"D", "E"}) rdrpro(padded_text(step, 80).data(), &v, &v, &v, 80);
+    ASSERT_EQ(clo(), 0);
+    steps.clear();
+    for (const auto& g : cap::process_groups("FT12F001", "R4"))
+        if (g.op == 1) steps.push_back(std::string(host::rtrim(g.lines[0])));
+    EXPECT_EQ(steps, std::vector<std::string>{"D"});
 }
 
 // An abend while capturing, or while idle, after a replay that wrote a result record leaves that
