@@ -139,7 +139,9 @@ int rdrabn(const int* kind, const char* code, std::size_t code_len) {
     if (modify || capturing) rdcscm();
     if (co1.save_flag == 'Y') rdcpof();
     if (replaying) sessrply::write_pending_step(0, 0, 0);
-    if (co1.replay_options[0] == 1) {
+    // A result record is under way only in a replay; the option may be left from an earlier one.
+    const bool result_record = replaying && co1.replay_options[0] == 1;
+    if (result_record) {
         const int refs_kind = 1;
         char refs[4][80];
         int count = 4;
@@ -165,11 +167,11 @@ int rdrabn(const int* kind, const char* code, std::size_t code_len) {
     if (modify)
         rdmwcd(dd, co1.second_record, &op1, &co1.last_record_interaction, blank, blank + 20, blank + 40,
                &co1.save_flag, &e, 8, 80, 20, 20, 16, 1);
-    if (co1.replay_options[0] == 1) sessrply::write_final_parameters(&e);
+    if (result_record) sessrply::write_final_parameters(&e);
     if (capturing)
         rdmwcd(dd, co1.record, &op1, &co1.last_record_interaction, blank, blank + 20, blank + 40,
                &co1.save_flag, &e, 8, 80, 20, 20, 16, 1);
-    if (co1.replay_options[0] == 1 && rdmwri(dd, co1.result_record, &ended, &e, 8, 80)) co1.result_status = 1;
+    if (result_record && rdmwri(dd, co1.result_record, &ended, &e, 8, 80)) co1.result_status = 1;
     if (modify) rdmwri(dd, co1.second_record, &status, &e, 8, 80);
     if (capturing || modify || replaying) rdmwri(dd, co1.record, &status, &e, 8, 80);
     rdmclo(dd, &e, 8);

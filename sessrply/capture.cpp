@@ -84,6 +84,10 @@ int copy_model_library() {
     int access = 0;
     if (accesx(&kind, &ier, &one, "PRC     ", &access, 8) || (unsigned(access) & 0xF0000000u) == 0)
         return 2;
+    // Emptied first, a "PRC" that is the project library would lose the models it is to receive.
+    char project[44];
+    if (dsnamb("PRJ     ", project, disposition, &ier, 8, 44, 6) == 0 && std::memcmp(project, dsname, 44) == 0)
+        return 3;
     if (empty_library("PRC     ")) return 3;
     int count = 0;
     if (filope("PRJ     ", &ier, 8) || gimnum("PRJ     ", &count, &ier, 8)) return 3;
@@ -201,6 +205,7 @@ int rdcain(const char* ddname, const char* recnam, const int* options, const cha
     const int op = 1;
     char comment[80];
     int made = sessrply::make_capture_record(dd, rec, mode);
+    const bool first_attempt = made == 0;
     if (made == 2) {
         if (rdmcom(dd, &op, rec, comment, &e, 8, 80, 80)) return failed(sessrply::capture_start_code(e));
         if (std::string_view(comment + 2, 6) != "REPLAY" && co1.capture_option2 != 1) return failed(3);
@@ -211,7 +216,7 @@ int rdcain(const char* ddname, const char* recnam, const int* options, const cha
     if (made != 0) return failed(sessrply::capture_start_code(made));
     created = true;
     if (rdmcom(dd, &op, rec, comment, &e, 8, 80, 80)) return failed(sessrply::capture_start_code(e));
-    if (options[2] == 1) {
+    if (options[2] == 1 && first_attempt) {
         comment[30] = '1';
         if (itmcom(dd, rec, comment, &e, 8, 80, 80)) return failed(sessrply::capture_start_code(e));
     }

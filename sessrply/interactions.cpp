@@ -1,4 +1,5 @@
 // Interactions written while capturing and read back while replaying.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,12 @@ constexpr int kInteractionTrace = 2;
 // Word `word` (1 or 2) of cell `cell` (from 1) of an interaction buffer.
 int cell_word(const void* buffer, int cell, int word) {
     return std::int32_t(host::load_be32(static_cast<const char*>(buffer) + (cell - 1) * 8 + (word - 1) * 4));
+}
+
+// True when a counter stands `by` past the interaction limit; a record's count may be the largest
+// integer.
+bool past_limit(int counter, int by) {
+    return std::int64_t(counter) == std::int64_t(sessrply::rdrco1().interaction_limit) + by;
 }
 
 std::string_view command_name(const void* buffer) {
@@ -84,7 +91,7 @@ int rdrcin2(const void* buffer, const int* len, int* ier) {
         return host::kFailed;
     }
     if (co1.recorder_mode == 4) co1.state = co3.captured == co1.interaction_limit ? 2 : 5;
-    if (co1.state == 3 && co3.captured == co1.interaction_limit + 1) {
+    if (co1.state == 3 && past_limit(co3.captured, 1)) {
         // The modify run's capture is complete.
         if (co1.save_flag == 'Y') rdcpof();
         co1.state = 0;
@@ -105,7 +112,7 @@ int rdrdat(void* buffer, int* len, int* len2, int* ier) {
     auto& co1 = sessrply::rdrco1();
     auto& co3 = sessrply::rdrco3();
     ++co3.replayed;
-    if (co3.replayed == co1.interaction_limit + 1 || co1.replay_stop == 1 || co1.replay_stop == 3)
+    if (past_limit(co3.replayed, 1) || co1.replay_stop == 1 || co1.replay_stop == 3)
         return end_of_reading("RDRDAT", ier);
     int e = 0;
     const int max = sessrply::kMaxInteraction;
@@ -147,8 +154,8 @@ int rdrdat2(void* buffer, int* len, int* ier) {
         return end_of_reading("RDRDAT2", ier);
     }
     if (*len >= 1 && cell_word(buffer, 1, 2) == 5) ++co3.replayed;
-    if (co3.replayed == co1.interaction_limit + 2) return end_of_reading("RDRDAT2", ier);
-    if (co3.replayed == co1.interaction_limit + 1) *ier = co1.state == 3 ? 3 : 1;
+    if (past_limit(co3.replayed, 2)) return end_of_reading("RDRDAT2", ier);
+    if (past_limit(co3.replayed, 1)) *ier = co1.state == 3 ? 3 : 1;
     if (sessrply::tracing(kInteractionTrace)) {
         sessrply::trace_line("RDRDAT2", "REPLAY DATA READ: OK");
         sessrply::trace_line("RDRDAT2", "NUMERO D INTERACTION = " + std::to_string(co3.replayed));

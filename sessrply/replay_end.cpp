@@ -143,6 +143,7 @@ int end_replay(bool stop, int* ier) {
         rdcsrm();
         if (co1.save_flag == 'Y' && co1.state == 2) rdcpof();
         code = modify ? complete_modify_record() : complete_result_record();
+        rdrco3().step_pending = 0;  // the step under way when the replay ends is never written
         int e = 0;
         if (code == 0 && rdmclo(co1.replay_dd, &e, 8)) code = 2;
         if (code == 0 && (co1.result_status == 1 || co1.result_status == 3)) code = 3;
@@ -181,6 +182,7 @@ void write_pending_step(int v1, int v2, int v3) {
         host::recorder::write_unit(12, "       MSG: " + std::string(co3.message_text, sizeof co3.message_text));
     co3.sum_first += v1;
     co3.sum_second += v2;
+    co3.step_pending = 0;  // written once
 }
 
 }  // namespace sessrply

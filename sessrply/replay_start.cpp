@@ -1,5 +1,8 @@
 // Replay and modify start: the session record opened, the record the run writes prepared, the
 // environment of the capture compared with the present one, the capture model loaded.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,6 +154,8 @@ int replay_start(StartState& st) {
         st.made_name = res;
     } else if (modify) {
         const char* mod = co1.second_record;
+        // Replaced, the record under replay would be gone before it is read.
+        if (std::memcmp(mod, rec, 80) == 0) return 4;
         const int mode = roll != 0 ? 3 : 2;
         int made = sessrply::make_capture_record(dd, mod, mode);
         if (made == 2) {
@@ -166,7 +171,7 @@ int replay_start(StartState& st) {
             if (rdmwrr(dd, rec, mod, &n, &lines[0][0], &zero, &e, 8, 80, 80, 80)) return codes.manager(e);
         }
         if (made == 2) made = sessrply::make_capture_record(dd, mod, mode);
-        if (made == 2) return 4;
+        if (made == 2 || made == 1) return 4;
         if (made != 0) return codes.manager(made);
         st.made = true;
         st.made_name = mod;
@@ -483,12 +488,12 @@ int rdrere(const int* nstrep, const int* meatim, const int* stdevi, const int* n
     else if (!all_zero_or_one(nstrep, 4)) code = 5;
     else code = timing_code(*meatim, *stdevi, *nbrint, 6);
     if (code == 0) {
-        const int left = co1.interaction_limit - sessrply::rdrco3().replayed;
+        const std::int64_t left = std::int64_t(co1.interaction_limit) - sessrply::rdrco3().replayed;
         int n = *nbrint > left ? 0 : *nbrint;
         co1.meatim = *meatim;
         co1.stdevi = *stdevi;
         if (nstrep[0] != 0) std::memcpy(co1.restart_options, nstrep, sizeof co1.restart_options);
-        if (n == 0) n = left + 1;
+        if (n == 0) n = int(std::min<std::int64_t>(left + 1, INT_MAX));
         co1.nbrint = n;
         hand_replay_parameters();
     }

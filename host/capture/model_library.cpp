@@ -62,7 +62,10 @@ std::vector<std::string> library_models(const std::string& dir) {
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         std::string name;
-        if (e.is_regular_file(ec) && model_name_of_file(e.path().filename().string(), &name))
+        const std::string file = e.path().filename().string();
+        // Only a file under the name the library writes for its model: another would not open.
+        if (e.is_regular_file(ec) && model_name_of_file(file, &name) &&
+            fs::path(host::model::model_path(dir, name)).filename() == file)
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

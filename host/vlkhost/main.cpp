@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -315,6 +316,17 @@ int dialogue(const char* module, const char* script, const char* library, const 
     return 0;
 }
 
+// Record names are 80 characters in the capture file: a longer one would name another record.
+bool record_names_fit(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (std::strlen(name) <= host::capture::kRecordNameLen) continue;
+        std::fprintf(stderr, "vlkhost: record name longer than %zu characters: %s\n",
+                     host::capture::kRecordNameLen, name);
+        return false;
+    }
+    return true;
+}
+
 // The session recorder's files: the capture file and the library of the session's model, which
 // is also the project file the environment names.
 bool recorder_files(const char* file, const char* library, host::Name8& ddn) {
@@ -340,7 +352,8 @@ int script_capture(const char* module, const char* script, const char* file, con
         return 1;
     }
     host::Name8 ddn;
-    if (!model_name_fits(model) || !recorder_files(file, library, ddn)) return 1;
+    if (!model_name_fits(model) || !record_names_fit({record}) || !recorder_files(file, library, ddn))
+        return 1;
     host::capture::CaptureStart start;
     start.record = record;
     start.model_dd = std::string(ddn.data(), ddn.size());
@@ -357,6 +370,7 @@ int script_replay(const char* module, const char* file, const char* record, cons
                   const char* library) {
     host::Name8 ddn;
     if (!recorder_files(file, library, ddn)) return 1;
+    if (!record_names_fit({record, result})) return 1;
     host::capture::ReplayStart start;
     start.record = record;
     start.result = result;

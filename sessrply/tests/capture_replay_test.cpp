@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -598,6 +599,160 @@ TEST_F(CaptureReplay, ProcessInformationAndTheRecorderMode) {
         rdenre(&ier_);
         EXPECT_EQ(ier_, c.end);
         EXPECT_EQ(host::recorder::state().ended, c.end == 0);
+    }
+}
+
+// A modify run into the record it replays would delete that record before reading it: refused as
+// a name that may not be replaced, whatever the replace option says.
+TEST_F(CaptureReplay, ModifyRunIntoItsOwnRecordIsRefused) {
+    capture("S", 4);
+    const std::string rec = padded_text("S", 80);
+    const int zero = 0;
+    for (const std::array<int, 2> nstmod : {std::array<int, 2>{1, 0}, {0, 0}}) {
+        SCOPED_TRACE(nstmod[0]);
+        rdmoin("FT12F001", rec.data(), rec.data(), nstmod.data(), &zero, &zero, &zero, &ier_, 8, 80, 80);
+        EXPECT_EQ(ier_, 4);
+        EXPECT_EQ(sessrply::rdrco1().state, 0);
+        EXPECT_EQ(kind_of("S"), "RECORD");
+        EXPECT_EQ(cap::interaction_count("FT12F001", "S"), 5);
+    }
+    EXPECT_EQ(rein("S"), 18);
+}
+
+// The modify record refused by the manager (code 1) is a record that may not be made: 4.
+TEST_F(CaptureReplay, ModifyRecordRefusedByTheManager) {
+    capture("S", 2);
+    const std::string rec = padded_text("S", 80), mod = padded_text("MOD", 80);
+    const std::array<int, 2> nstmod{1, 0};
+    const int zero = 0;
+    host::journal::fail("RDMREA", 1, 2);  // the session record opens; the modify record is refused
+    rdmoin("FT12F001", rec.data(), mod.data(), nstmod.data(), &zero, &zero, &zero, &ier_, 8, 80, 80);
+    host::journal::reset();
+    EXPECT_EQ(ier_, 4);
+    EXPECT_EQ(sessrply::rdrco1().state, 0);
+    EXPECT_FALSE(cap::record_exists("FT12F001", "MOD"));
+    EXPECT_EQ(cap::interaction_count("FT12F001", "S"), 3);
+}
+
+// Column 31 is marked only on a record made at the first attempt, not on one that replaced a
+// replay's result record.
+TEST_F(CaptureReplay, MarkOptionLeavesARemadeRecordUnmarked) {
+    manager_record("TAKEN", 4);
+    ASSERT_EQ(cain("TAKEN", {0, 0, 1}), 0);
+    EXPECT_EQ(sessrply::rdrco1().state, 4);
+    EXPECT_EQ(kind_of("TAKEN"), "RECORD");
+    EXPECT_EQ(cap::record_comment("FT12F001", "TAKEN")[30], ' ');
+}
+
+// The step pending when a replay ends is never written: not into the next replay's result record.
+TEST_F(CaptureReplay, StepPendingAtTheEndIsNotCarriedToTheNextReplay) {
+    capture("S", 3);
+    const int v = 1;
+    ASSERT_EQ(rein("S", "R1"), 18);
+    rdrpro(padded_text("FIRST RUN", 80).data(), &v, &v, &v, 80);
+    ASSERT_EQ(clo(), 0);
+    ASSERT_EQ(rein("S", "R2"), 18);
+    for (const char* step : {"A", "B"}) rdrpro(padded_text(step, 80).data(), &v, &v, &v, 80);
+    ASSERT_EQ(clo(), 0);
+    std::vector<std::string> steps;
+    for (const auto& g : cap::process_groups("FT12F001", "R2"))
+        if (g.op == 1) steps.push_back(std::string(host::rtrim(g.lines[0])));
+    EXPECT_EQ(steps, std::vector<std::string>{"A"});
+    EXPECT_EQ(cap::process_groups("FT12F001", "R1").size(), 2u);  // start and end only
+    // Nor is the step an abend wrote written again by the next replay.
+    ASSERT_EQ(rein("S", "R3"), 18);
+    rdrpro(padded_text("C", 80).data(), &v, &v, &v, 80);
+    const int kind = 0;
+    rdrabn(&kind, "S0C4  ", 6);
+    ASSERT_EQ(rein("S", "R4"), 18);
+    for (const char* step : {"D", "E"}) rdrpro(padded_text(step, 80).data(), &v, &v, &v, 80);
+    ASSERT_EQ(clo(), 0);
+    steps.clear();
+    for (const auto& g : cap::process_groups("FT12F001", "R4"))
+        if (g.op == 1) steps.push_back(std::string(host::rtrim(g.lines[0])));
+    EXPECT_EQ(steps, std::vector<std::string>{"D"});
+}
+
+// An abend while capturing, or while idle, after a replay that wrote a result record leaves that
+// record alone and reports no result status.
+TEST_F(CaptureReplay, AbendOutsideAReplayLeavesTheLastResultRecord) {
+    capture("S", 2);
+    ASSERT_EQ(rein("S", "R"), 18);
+    ASSERT_EQ(clo(), 0);
+    const auto before = cap::process_groups("FT12F001", "R").size();
+    for (const bool capturing : {true, false}) {
+        SCOPED_TRACE(capturing);
+        if (capturing) {
+            ASSERT_EQ(cain("T"), 0);
+            ASSERT_EQ(cin(recorder_cells(6, "RECORD")), 0);
+        }
+        host::journal::record(true);
+        const int kind = 1;
+        rdrabn(&kind, "S0C4  ", 6);
+        EXPECT_EQ(host::journal::count("RDMWFD"), 0);
+        EXPECT_EQ(host::journal::count("RDMWEX"), 0);
+        host::journal::reset();
+        EXPECT_EQ(sessrply::rdrco1().result_status, 0);
+        EXPECT_EQ(sessrply::rdrco1().abend_status, capturing ? 5 : 3);
+        EXPECT_EQ(cap::process_groups("FT12F001", "R").size(), before);
+        EXPECT_TRUE(cap::report_lines("FT12F001", "R").empty());
+    }
+    EXPECT_EQ(cap::interaction_count("FT12F001", "T"), 1);
+}
+
+// The model library copy: "PRC" naming the project library itself is refused before anything is
+// deleted; a file of "PRC" whose name the library would not have written is not one of its models.
+TEST_F(CaptureReplay, ModelLibraryCopyKeepsWhatIsNotItsOwn) {
+    fs::create_directories(dir_ / "prjlib");
+    fs::create_directories(dir_ / "prclib");
+    const std::string prj = padded_text(host::model::resolve_library((dir_ / "prjlib").string()), 8);
+    write_model(prj, "A");
+    const fs::path a = host::model::model_path((dir_ / "prjlib").string(), "A");
+    cap::assign("PRJ", (dir_ / "prjlib").string(), cap::kDefaultMaxBytes, "PROJ.DATA.SET");
+    cap::assign("PRC", (dir_ / "prjlib").string(), cap::kDefaultMaxBytes, "PROJ.DATA.SET");
+    EXPECT_EQ(cain("S", {1, 0, 0}), 10);
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_FALSE(cap::record_exists("FT12F001", "S"));
+
+    cap::assign("PRC", (dir_ / "prclib").string(), cap::kDefaultMaxBytes, "CAPTURE.LIBRARY");
+    for (const char* foreign : {"a%41.vlm", "%2Ehidden.vlm", "b%2f.vlm", "c%20.vlm"})
+        std::ofstream(dir_ / "prclib" / foreign) << "not a model";
+    ASSERT_EQ(cain("S", {1, 0, 0}), 0);
+    EXPECT_TRUE(fs::exists(dir_ / "prclib" / "A.vlm"));
+    EXPECT_TRUE(fs::exists(dir_ / "prclib" / "a%41.vlm"));
+}
+
+// A session record whose count is the largest integer, as a damaged file may hold: the replay's
+// reading and its restart count past it without overflowing and end at the record's end.
+TEST_F(CaptureReplay, LargestInteractionCountReplays) {
+    ASSERT_EQ(cain("S"), 0);
+    ASSERT_EQ(cin(recorder_cells(5)), 0);
+    ASSERT_EQ(cin(recorder_cells(6, "RECORD")), 0);
+    const std::string r = padded_text("S", 80), blank(56, ' ');
+    const int op = 1, status = 0, count = INT_MAX;
+    int ier = 0;
+    ASSERT_EQ(rdmwcd("FT12F001", r.data(), &op, &count, blank.data(), blank.data() + 20, blank.data() + 40, "N",
+                     &ier, 8, 80, 20, 20, 16, 1), 0);
+    ASSERT_EQ(rdmwri("FT12F001", r.data(), &status, &ier, 8, 80), 0);
+    ASSERT_EQ(rdmclo("FT12F001", &ier, 8), 0);
+    sessrply::reset_areas();
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second);
+        ASSERT_EQ(rein("S", second ? "R2" : "R1"), 18);
+        EXPECT_EQ(sessrply::rdrco1().interaction_limit, INT_MAX);
+        const std::array<int, 4> nstrep{0, 0, 0, 0};
+        const int zero = 0;
+        rdrere(nstrep.data(), &zero, &zero, &zero, &ier_);
+        EXPECT_EQ(ier_, 0);
+        EXPECT_EQ(host::recorder::state().params[0], INT_MAX);
+        int delivered = 0;
+        if (second) {
+            while (dat2() != 2) ++delivered;
+        } else {
+            while (dat() != 2) ++delivered;
+        }
+        EXPECT_EQ(delivered, 2);
+        EXPECT_EQ(sessrply::rdrco1().state, 0);
     }
 }
 
