@@ -14,6 +14,7 @@
 #include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/element_descriptors.h"
+#include "host/dmhost/external_reads.h"
 #include "host/dmhost/library_reads.h"
 #include "host/dmhost/library_writes.h"
 #include "host/errors/errors.h"
@@ -49,7 +50,7 @@ constexpr int kModelObjectWrite = 3;
 class ExternalObjectWrite : public pdmtest::StoredModels {
 protected:
     void SetUp() override {
-        more_schema_ = "CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+        more_schema_ = more_types_ + "CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
              "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_TYPE CHAR(1), C_VERSION INTEGER, C_REVISION CHAR(3), "
              "C_RESPONSIBLE CHAR(8), C_LASTMOD TIMESTAMP, C_LASTMOD_USER CHAR(8), C_CREATE TIMESTAMP, "
              "C_CREATE_USER CHAR(8), C_COMPNAME_DATA CHAR(18), C_COMPID_DATA CHAR(8), C_SIZE FLOAT, "
@@ -121,6 +122,7 @@ protected:
 
     unsigned char* det_ = nullptr;
     int symbol_ = 0, point_ = 0, places_ = 0;
+    std::string more_types_;
 };
 
 TEST_P(ExternalObjectWrite, ASymbolIsStoredAsALibraryEntryAndReadsBack) {
@@ -755,6 +757,199 @@ TEST_P(DetailWrite, TheLibraryDetailsOfAModelAreWrittenByTheirOrigin) {
     }
     hm::reset_library_origins();
 }
+
+// A stored external object read back by DMGREX into another model: the detail's elements after
+// what that model holds, renumbered, named and described as stored objects of the database.
+class ExternalObjectRead : public DetailWrite {
+protected:
+    static constexpr int kReader = 5;
+    void SetUp() override {
+        // The stored detail's table is a component type of the dictionary, as the row read needs.
+        more_types_ = "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) "
+                      "VALUES ('&ENV', 'VELKA_DETAIL', 'VLKMODEL', 'COMPDETL', 'VELKA_DETAIL', NULL, 3);\n"
+                      "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+                      "$SEQNO) VALUES ('VLKMODEL', 'VLKMODEL', 'COMPDETL', '&ENV', 'VELKA_DETAIL', 'CO_COMPONENT', "
+                      "NULL, 3);\n";
+        DetailWrite::SetUp();
+    }
+    void TearDown() override {
+        if (read_ > 0) hm::set_identifier(read_, "");
+        hm::remove(kReader);
+        host::dm::reset_element_objects();
+        DetailWrite::TearDown();
+    }
+    // Writes GEAR and makes the reader's model, holding elements when given some, current.
+    void stored_gear(const std::string& reader_model) {
+        stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        made_ = prepare(detail_);
+        ASSERT_EQ(made_.r, 0) << made_.ier;
+        ASSERT_EQ(write_detail(40).r, 0) << host::error_message(host::pending_error());
+        stored_update("C_NICKNAME = 'Gear'");
+        const Rows row = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL", 1);
+        ASSERT_EQ(row.size(), 1u);
+        made_.compid = row[0][0];
+        std::string why;
+        auto m = hm::build(reader_model, &why);
+        ASSERT_TRUE(m) << why;
+        const int base = m->elements();
+        hm::put(kReader, std::move(m));
+        int ier = 0;
+        ASSERT_EQ(giuchg(&kReader, &ier), 0);
+        expect_detail_at(base);
+    }
+    // The host's answers about the detail a read after base elements makes (this host keeps them
+    // as tests set them).
+    void expect_detail_at(int base) { host::dm::set_detail(kReader, base + detail_, {"GEAR", 1000, 2, 0, 0}); }
+    // Changes the stored row straight in the database.
+    void stored_update(const std::string& set) {
+        qdb::Dbca ca{};
+        qdb::drv::run_script("UPDATE &ENV.VELKA_DETAIL SET " + set + ";\n", env_, &ca);
+        ASSERT_EQ(ca.dbcod, 0);
+    }
+    int read(int kind, int* ier) {
+        static const host::Bound<decltype(dmgrex)> grex{"PDMODSTO", "DMGREX"};
+        const std::string table = pad("VELKA_DETAIL", 18);
+        read_ = -1;
+        *ier = -1;
+        return grex(&kReader, &kind, made_.coid.data(), made_.compid.data(), env8_.data(), table.data(), &read_,
+                    nullptr, ier, 8, 8, 8, 18);
+    }
+    Result made_;
+    int read_ = 0;
+};
+
+TEST_P(ExternalObjectRead, ADetailReadsBackAfterTheElementsOfTheModel) {
+    for (const char* reader : {"model 1000 1\n", "model 1000 1\npoint 9 9 9\ndetail WHEEL\npoint 1 1 1\nmaster\n"}) {
+        SCOPED_TRACE(reader);
+        stored_gear(reader);
+        const hm::Model& writer = *hm::slot(kModelObjectWrite);
+        const hm::Model& m = *hm::slot(kReader);
+        const int base = m.elements();
+        int ier = 0;
+        ASSERT_EQ(read(1, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+        EXPECT_TRUE(ier == 0 || ier == 16106) << ier;
+        EXPECT_EQ(read_, base + detail_);
+        EXPECT_EQ(hm::check(m), "");
+        // Element by element: the detail's own, in it; the writer's master stands for this one's.
+        for (int k = 1; k <= writer.elements(); ++k) {
+            SCOPED_TRACE(k);
+            const hm::Word* src = hm::record(writer, k);
+            const hm::Word* got = hm::record(m, base + k);
+            if (!src || (k != detail_ && hm::header(src).workspace != detail_)) {
+                EXPECT_EQ(got, nullptr);
+                continue;
+            }
+            ASSERT_NE(got, nullptr);
+            const hm::Header hs = hm::header(src), hg = hm::header(got);
+            EXPECT_EQ(std::make_pair(hg.type, hg.form), std::make_pair(hs.type, hs.form));
+            EXPECT_EQ(hg.workspace, k == detail_ ? m.g(hm::ges::kMaster) : read_);
+            EXPECT_TRUE(std::equal(src + hm::kHeaderWords, src + hm::kHeaderWords + hs.length, got + hm::kHeaderWords));
+        }
+        // Named, in the library, and described by the stored object it came from.
+        char ident[16];
+        int len = 0;
+        lecide(&read_, &len, ident, sizeof ident);
+        EXPECT_EQ(std::string(ident, std::size_t(len)), "GEAR");
+        int at = 0, size = 0;
+        ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
+        const auto lb = hm::data_words(at, size);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb.data()), 24), pad("GEAR", 16) + "DATABASE");
+        const auto d = host::dm::element_descriptors(read_);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].record.substr(16, 16), made_.coid + made_.compid);
+        EXPECT_EQ(d[0].text.substr(0, 19), "  1GEAR            ");
+        EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".VELKA_DETAIL");
+        EXPECT_EQ(host::dm::element_object(read_).substr(0, 16), made_.coid + made_.compid);
+        // Read again, the object replaces the element that carried it.
+        const int first = read_;
+        expect_detail_at(m.elements());
+        ASSERT_EQ(read(1, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+        EXPECT_GT(read_, first);
+        EXPECT_EQ(hm::record(m, first), nullptr);
+        hm::set_identifier(first, "");
+        hm::set_identifier(read_, "");
+        read_ = 0;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_P(ExternalObjectRead, AStoredObjectThatDoesNotFitIsRefusedAndPlacesNothing) {
+    struct Case {
+        const char* what, *update;
+        int kind, ier;
+    };
+    for (const Case c : {Case{"another name in the library", "C_NICKNAME = 'WHEEL'", 1, host::dm::kDamagedEntry},
+                         Case{"no name", "C_NICKNAME = ''", 1, 16180},
+                         Case{"a detail read as a symbol", "", 2, host::dm::kDamagedEntry},
+                         Case{"no kind", "", 7, 27}}) {
+        SCOPED_TRACE(c.what);
+        stored_gear("model 1000 1\npoint 9 9 9\n");
+        if (*c.update) stored_update(c.update);
+        const std::string before = hm::print(*hm::slot(kReader));
+        int ier = 0;
+        EXPECT_EQ(read(c.kind, &ier), 1);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        EXPECT_EQ(read_, 0);
+        EXPECT_EQ(hm::print(*hm::slot(kReader)), before);
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Each host call of the read that fails fails the read with its code, and leaves the model, the
+// element's host records and the database as they were.
+TEST_P(ExternalObjectRead, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
+    stored_gear("model 1000 1\npoint 9 9 9\n");
+    journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(read(1, &ier), 0) << ier;
+    // The read's own host calls, each seen in the read that succeeded.
+    const std::vector<std::string> routines = {"DMLOLB", "DMCCEV", "DMSTDA", "GIUCHG", "GIUTAS", "DMNOBJ",
+                                               "DMSCANG", "LBIINI", "LBRO01", "GIUVI2", "GIUPLA", "SUPD36",
+                                               "GICIDE", "AJOD36", "DMGEOT", "DMGRXD", "DMLRXD", "DMGRUD", "DMCREV"};
+    for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
+    hm::set_identifier(read_, "");
+    journal::reset();
+    const Rows stored = objtest::rows(pair_, "SELECT $COID, $COMPID, C_NICKNAME, C_TYPE FROM " + env_ + ".VELKA_DETAIL", 4);
+    for (const std::string& routine : routines) {
+        SCOPED_TRACE(routine);
+        hm::put(kReader, hm::build("model 1000 1\npoint 9 9 9\n", nullptr));
+        ASSERT_EQ(giuchg(&kReader, &ier), 0);
+        expect_detail_at(hm::slot(kReader)->elements());
+        const hm::Model& m = *hm::slot(kReader);
+        const std::string before = hm::print(m);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const int next = m.elements() + detail_;
+        journal::fail(routine, 591);
+        const int r = read(1, &ier);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(ier, 591);
+        if (r == 0) {
+            hm::set_identifier(read_, "");
+        } else {
+            EXPECT_EQ(hm::print(m), before);
+            EXPECT_EQ(m.indexe, index);
+            EXPECT_EQ(m.data, data);
+            EXPECT_TRUE(host::dm::element_descriptors(next).empty());
+            EXPECT_EQ(host::dm::element_object(next), "");
+            char ident[16];
+            int len = 0;
+            lecide(&next, &len, ident, sizeof ident);
+            EXPECT_EQ(len, 0);
+        }
+        EXPECT_EQ(objtest::rows(pair_, "SELECT $COID, $COMPID, C_NICKNAME, C_TYPE FROM " + env_ + ".VELKA_DETAIL", 4),
+                  stored);
+        journal::reset();
+        guerjo();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExternalObjectRead,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetailWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
