@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/dmdict/dmdict.h"
 #include "host/dmhost/external_reads.h"
 #include "host/dmhost/library_reads.h"
@@ -37,6 +38,7 @@ namespace {
 namespace hm = host::model;
 namespace da = pdmodsto::detail_area;
 
+constexpr int kIntegerColumn = 496;
 constexpr int kOtherName = 16173, kNoElementName = 16180, kSomeNotFound = 16106;
 const char* const kKindNames[] = {"Detail", "Symbol", "NC Lathe", "Section", "NC Mill", "Detail"};
 
@@ -132,11 +134,15 @@ int dmgrex(const int* model, const int* kind, const char* coid_arg, const char* 
     pdmodsto::CatalogueRow row;
     pdsql::ErrorPair& ca = pdsql::areas().dmcerr;
     if (row.read(coid, compid, table, &ca, ier) || dmstda(ier)) return failed();
-    pdmodsto::ColumnText data_name, data_id, nickname, type;
+    pdmodsto::ColumnText data_name, data_id, nickname, type, version;
     if (row.column(table, "C_COMPNAME_DATA", false, &data_name, ier) ||
+        row.column(table, "C_VERSION", false, &version, ier) ||
         row.column(table, "C_COMPID_DATA", false, &data_id, ier) ||
         row.column(table, "C_NICKNAME", false, &nickname, ier) || row.column(table, "C_TYPE", false, &type, ier))
         return failed();
+    // The version the element's descriptor keeps, which an update compares with the row's.
+    const int stored_version =
+        (version.type & ~1) == kIntegerColumn ? std::int32_t(host::load_be32(version.text)) : 0;
     char qualified[27];
     const std::string_view stored = host::rtrim({data_name.text, 256});
     if (stored.find('.') != std::string_view::npos) {
@@ -219,7 +225,7 @@ int dmgrex(const int* model, const int* kind, const char* coid_arg, const char* 
     // The element's descriptor names the stored object it came from.
     const char format = pdmod::kind_of(*kind, 0, 0).format;
     if (dmgrxd(&read, coid, compid, ier, 8, 8) || dmlrxd(&read, coid, compid, ier, 8, 8) ||
-        dmgrud(&read, &format, coid, compid, env, object_table, ier, 1, 8, 8, 8, 27))
+        dmgrud(&read, &format, coid, compid, env, object_table, &stored_version, ier, 1, 8, 8, 8, 27))
         return failed();
     if (parametrized && (supd36(&read, ier) || uapini(ier) || uapgen(&read, ier) ||
                          ajod36(&read, library_text, ier, sizeof library_text)))

@@ -73,6 +73,16 @@ int dmgrf2(const int* model, const int* detail, const char* name, int* piece1, c
 int dmgrex(const int* model, const int* kind, const char* coid, const char* compid, const char* env,
            const char* table, int* elem, const void* further, int* ier, std::size_t coid_len, std::size_t compid_len,
            std::size_t env_len, std::size_t table_len);
+// Brings the external object elem (a reference, 2 symbol, 3 NC lathe, 4 section, 5 NC mill) of
+// the model up to date with its stored row: when the row changed since the element's descriptor
+// was written, the element is replaced from the library "DATABASE" and elem becomes the replacing
+// element. False with ier 7434: replaced with the section replacement's remark. The three further
+// arguments are not read.
+int dmguex(const int* model, int* elem, const int* kind, const void* a4, const void* a5, const void* a6, int* ier);
+// The replacement itself: the element (in/out) of the kind fetched again from the library under
+// its name (16); symbols' and sections' occurrences then place the fetched element, a tool keeps
+// its element and takes the fetched one's data, rescaled to the model's length unit.
+int dmgufx(const int* kind, int* elem, const char* name, int* ier, std::size_t name_len);
 // Writes a detail's model file of the index and data areas given (words) with this machine's
 // data-format codes; dbca (a DBCA) receives the code write's result.
 int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,

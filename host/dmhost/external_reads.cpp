@@ -11,6 +11,7 @@
 #include "host/dmhost/element_descriptors.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
@@ -139,8 +140,8 @@ int dmlrxd(const int*, const char* coid, const char*, int* ier, std::size_t coid
 }
 
 int dmgrud(const int* elem, const char* format, const char* coid, const char* compid, const char* environment,
-           const char* qualified, int* ier, std::size_t format_len, std::size_t coid_len, std::size_t compid_len,
-           std::size_t environment_len, std::size_t qualified_len) {
+           const char* qualified, const int* version, int* ier, std::size_t format_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t qualified_len) {
     if (int e = host::journal::enter("DMGRUD", external_read_field(coid, coid_len, 8))) return host::fail(ier, e);
     char ident[16];
     std::memset(ident, ' ', sizeof ident);
@@ -155,8 +156,8 @@ int dmgrud(const int* elem, const char* format, const char* coid, const char* co
     host::copy_out(external_read_field(qualified, qualified_len, 27), table2, sizeof table2);
     host::copy_out("  " + std::string(external_read_field(format, format_len, 1)) + std::string(ident, sizeof ident),
                    text, sizeof text);
-    const int replace = 2, word = 0, value = 1;
-    return dmgudc(elem, &replace, record, table1, table2, &word, &value, text, ier, sizeof record, sizeof table1,
+    const int replace = 2, word = 0;
+    return dmgudc(elem, &replace, record, table1, table2, &word, version, text, ier, sizeof record, sizeof table1,
                   sizeof table2, sizeof text);
 }
 
@@ -172,6 +173,92 @@ int dmdtda() {
 
 int uapgen(const int* elem, int* ier) {
     if (int e = host::journal::enter("UAPGEN", std::to_string(*elem))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int cngeot(const int* model, int* ier) {
+    if (int e = host::journal::enter("CNGEOT", std::to_string(*model))) return host::fail(ier, e);
+    return giuchg(model, ier);
+}
+
+int rech39(int* ier) {
+    if (int e = host::journal::enter("RECH39")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int recesc(const int* elem, int* found, int* ier) {
+    *found = 0;
+    if (int e = host::journal::enter("RECESC", std::to_string(*elem))) return host::fail(ier, e);
+    const hm::Model* m = external_read_model(ier);
+    if (!m) return host::kFailed;
+    if (!hm::record(*m, *elem)) return host::fail(ier, host::post_error(hm::err::kNoSuchElement, {}, {*elem}));
+    *found = *elem;
+    return host::succeed(ier);
+}
+
+int lbrd36(const int* elem, char* member, char* second, char* library, int* ier, std::size_t member_len,
+           std::size_t second_len, std::size_t library_len) {
+    std::memset(member, ' ', member_len);
+    std::memset(second, ' ', second_len);
+    std::memset(library, ' ', library_len);
+    if (int e = host::journal::enter("LBRD36", std::to_string(*elem))) return host::fail(ier, e);
+    const hm::Model* m = external_read_model(ier);
+    if (!m) return host::kFailed;
+    int at = 0, size = 0;
+    if (!hm::element_block_at(*m, *elem, kLibraryBlock, &at, &size)) return host::succeed(ier);
+    const std::span<const hm::Word> w = hm::data_words(at, size);
+    char text[64];
+    std::memset(text, ' ', sizeof text);
+    std::memcpy(text, w.data(), std::min(sizeof text, w.size() * sizeof(hm::Word)));
+    std::memcpy(member, text, std::min<std::size_t>(member_len, 8));
+    std::memcpy(second, text + 8, std::min<std::size_t>(second_len, 8));
+    std::memcpy(library, text + 16, std::min<std::size_t>(library_len, 44));
+    return host::succeed(ier);
+}
+
+int lbcnus(const int* elem, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("LBCNUS", std::to_string(*elem))) return host::fail(ier, e);
+    const hm::Model* m = external_read_model(ier);
+    if (!m) return host::kFailed;
+    *count = int(hm::placements(*m, *elem).size());
+    return host::succeed(ier);
+}
+
+int lb00me(const char* family, int* ier, std::size_t family_len) {
+    if (int e = host::journal::enter("LB00ME", external_read_field(family, family_len, 8))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+namespace {
+
+// The occurrences of the old element made to place the new one.
+int replace_placements(std::string_view routine, const int* old_elem, const int* new_elem, int* ier) {
+    if (int e = host::journal::enter(routine, std::to_string(*old_elem))) return host::fail(ier, e);
+    hm::Model* m = external_read_model(ier);
+    if (!m) return host::kFailed;
+    if (!hm::record(*m, *old_elem) || !hm::record(*m, *new_elem))
+        return host::fail(ier, host::post_error(hm::err::kNoSuchElement, {}, {*old_elem, *new_elem}));
+    for (const int p : hm::placements(*m, *old_elem)) hm::set32(hm::block(hm::record(*m, p))[0], 0, *new_elem);
+    hm::reread_placements();
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+int sylrep(const int* old_elem, const int* new_elem, int* ier) {
+    return replace_placements("SYLREP", old_elem, new_elem, ier);
+}
+
+int sxlrep(const int* old_elem, const int* new_elem, int* ier) {
+    return replace_placements("SXLREP", old_elem, new_elem, ier);
+}
+
+int supele(const int* elem, int* ier) {
+    if (int e = host::journal::enter("SUPELE", std::to_string(*elem))) return host::fail(ier, e);
+    hm::Model* m = external_read_model(ier);
+    if (!m) return host::kFailed;
+    if (const int code = hm::erase_element(*m, *elem)) return host::fail(ier, host::post_error(code, {}, {*elem}));
     return host::succeed(ier);
 }
 

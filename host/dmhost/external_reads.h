@@ -33,16 +33,36 @@ int dmlrxd(const int* elem, const char* coid, const char* compid, int* ier, std:
            std::size_t compid_len);
 // Updates the element's descriptor of key format code and identifier (lecide): the record names
 // the stored object (coid at byte 17, compid at 25), the tables environment.PART_LIST and the
-// qualified table (27).
+// qualified table (27); its value is the stored row's version.
 int dmgrud(const int* elem, const char* format, const char* coid, const char* compid, const char* environment,
-           const char* qualified, int* ier, std::size_t format_len, std::size_t coid_len, std::size_t compid_len,
-           std::size_t environment_len, std::size_t qualified_len);
+           const char* qualified, const int* version, int* ier, std::size_t format_len, std::size_t coid_len,
+           std::size_t compid_len, std::size_t environment_len, std::size_t qualified_len);
 // Keeps the row the last data-stream read delivered.
 int dmstda(int* ier);
 // Ends the data-stream bookkeeping of a read (with dmdtdc and dmdtex).
 int dmdtda();
 // Generates the user-attribute program of an element.
 int uapgen(const int* elem, int* ier);
+
+// ---- Updates of an external object from its library.
+// Makes the model's tool context current; opens its tool list.
+int cngeot(const int* model, int* ier);
+int rech39(int* ier);
+// Looks the element up in the tool list: found receives the entry the list answers (the element).
+int recesc(const int* elem, int* found, int* ier);
+// The element's library block: member name (8), a second name (8) and library (44); blank when it
+// has none.
+int lbrd36(const int* elem, char* member, char* second, char* library, int* ier, std::size_t member_len,
+           std::size_t second_len, std::size_t library_len);
+// The number of uses of an element (the occurrences that place it).
+int lbcnus(const int* elem, int* count, int* ier);
+// Issues the host library's message family (8).
+int lb00me(const char* family, int* ier, std::size_t family_len);
+// Every occurrence of the old symbol places the new one; sxlrep does the same for sections.
+int sylrep(const int* old_elem, const int* new_elem, int* ier);
+int sxlrep(const int* old_elem, const int* new_elem, int* ier);
+// Erases an element.
+int supele(const int* elem, int* ier);
 
 }  // extern "C"
 

@@ -109,6 +109,11 @@ bool same_name(std::string_view a, std::string_view b) {
            });
 }
 
+// The object reader's body: the entry is one element alone.
+int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
+                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       std::size_t name_len);
+
 }  // namespace
 
 extern "C" {
@@ -116,10 +121,25 @@ extern "C" {
 int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine* type,
            LibraryReadCallback* callback, int* elem, int* ier, std::size_t, std::size_t library_len,
            std::size_t name_len) {
+    return read_entry_element("LBRO00", library, name, type, callback, elem, ier, library_len, name_len);
+}
+
+int lbfobj(const char*, const char* library, const char* name, LibraryReadCallback* callback, int* elem, int* ier,
+           std::size_t, std::size_t library_len, std::size_t name_len) {
+    return read_entry_element("LBFOBJ", library, name, nullptr, callback, elem, ier, library_len, name_len);
+}
+
+}  // extern "C"
+
+namespace {
+
+int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
+                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       std::size_t name_len) {
     *elem = 0;
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
     const std::string_view entry = host::rtrim(field(name, name_len, 16));
-    if (int e = host::journal::enter("LBRO00", lib)) return host::fail(ier, e);
+    if (int e = host::journal::enter(routine, lib)) return host::fail(ier, e);
     hm::Model* m = reading_model(lib, ier);
     if (!m) return 1;
     Before before(*m);
@@ -163,9 +183,15 @@ int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine
         before.restore();
         return 1;
     }
+    // The element read carries the entry's name.
+    hm::set_identifier(read, entry);
     *elem = read;
     return host::succeed(ier);
 }
+
+}  // namespace
+
+extern "C" {
 
 int lbiini(const void*, const int*, int* ier) {
     if (int e = host::journal::enter("LBIINI")) return host::fail(ier, e);

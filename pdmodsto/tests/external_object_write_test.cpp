@@ -21,6 +21,7 @@
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/propmem/propmem.h"
@@ -119,6 +120,23 @@ protected:
         return {r, r + hm::kHeaderWords + hm::header(r).length};
     }
     Rows rows() { return objtest::rows(pair_, "SELECT $COID, C_TYPE FROM " + env_ + ".VELKA_DETAIL", 2); }
+
+    // The stored objects' table as a component type of the dictionary, as the row reads need it.
+    static constexpr const char* kDetailComponent =
+        "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) "
+        "VALUES ('&ENV', 'VELKA_DETAIL', 'VLKMODEL', 'COMPDETL', 'VELKA_DETAIL', NULL, 3);\n"
+        "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+        "$SEQNO) VALUES ('VLKMODEL', 'VLKMODEL', 'COMPDETL', '&ENV', 'VELKA_DETAIL', 'CO_COMPONENT', NULL, 3);\n";
+    // Changes the stored row straight in the database.
+    void stored_update(const std::string& set) {
+        qdb::Dbca ca{};
+        qdb::drv::run_script("UPDATE &ENV.VELKA_DETAIL SET " + set + ";\n", env_, &ca);
+        ASSERT_EQ(ca.dbcod, 0);
+    }
+    std::string stored_compid() {
+        const Rows row = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL", 1);
+        return row.size() == 1 ? row[0][0] : std::string();
+    }
 
     unsigned char* det_ = nullptr;
     int symbol_ = 0, point_ = 0, places_ = 0;
@@ -764,12 +782,7 @@ class ExternalObjectRead : public DetailWrite {
 protected:
     static constexpr int kReader = 5;
     void SetUp() override {
-        // The stored detail's table is a component type of the dictionary, as the row read needs.
-        more_types_ = "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) "
-                      "VALUES ('&ENV', 'VELKA_DETAIL', 'VLKMODEL', 'COMPDETL', 'VELKA_DETAIL', NULL, 3);\n"
-                      "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
-                      "$SEQNO) VALUES ('VLKMODEL', 'VLKMODEL', 'COMPDETL', '&ENV', 'VELKA_DETAIL', 'CO_COMPONENT', "
-                      "NULL, 3);\n";
+        more_types_ = kDetailComponent;
         DetailWrite::SetUp();
     }
     void TearDown() override {
@@ -786,9 +799,7 @@ protected:
         ASSERT_EQ(made_.r, 0) << made_.ier;
         ASSERT_EQ(write_detail(40).r, 0) << host::error_message(host::pending_error());
         stored_update("C_NICKNAME = 'Gear'");
-        const Rows row = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL", 1);
-        ASSERT_EQ(row.size(), 1u);
-        made_.compid = row[0][0];
+        made_.compid = stored_compid();
         std::string why;
         auto m = hm::build(reader_model, &why);
         ASSERT_TRUE(m) << why;
@@ -801,12 +812,6 @@ protected:
     // The host's answers about the detail a read after base elements makes (this host keeps them
     // as tests set them).
     void expect_detail_at(int base) { host::dm::set_detail(kReader, base + detail_, {"GEAR", 1000, 2, 0, 0}); }
-    // Changes the stored row straight in the database.
-    void stored_update(const std::string& set) {
-        qdb::Dbca ca{};
-        qdb::drv::run_script("UPDATE &ENV.VELKA_DETAIL SET " + set + ";\n", env_, &ca);
-        ASSERT_EQ(ca.dbcod, 0);
-    }
     int read(int kind, int* ier) {
         static const host::Bound<decltype(dmgrex)> grex{"PDMODSTO", "DMGREX"};
         const std::string table = pad("VELKA_DETAIL", 18);
@@ -948,6 +953,152 @@ TEST_P(ExternalObjectRead, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExternalObjectRead,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+// A symbol read from the database library and placed, brought up to date with its stored row.
+class ExternalObjectUpdate : public ExternalObjectWrite {
+protected:
+    static constexpr int kReader = 5;
+    void SetUp() override {
+        more_types_ = kDetailComponent;
+        ExternalObjectWrite::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        static const host::Bound<decltype(dmgrex)> grex{"PDMODSTO", "DMGREX"};
+        made_ = prepare(symbol_);
+        ASSERT_EQ(made_.r, 0) << made_.ier;
+        ASSERT_EQ(write(2), 0) << host::error_message(host::pending_error());
+        stored_update("C_NICKNAME = 'BRACKET', C_VERSION = 1");
+        made_.compid = stored_compid();
+        hm::put(kReader, hm::make_model(1000.0, 1.0));
+        int ier = 0;
+        ASSERT_EQ(giuchg(&kReader, &ier), 0);
+        host::dm::set_detail(kReader, hm::slot(kReader)->elements() + 1, {"BRACKET", 94, 0, 0, 0});
+        const std::string table = pad("VELKA_DETAIL", 18);
+        const int kind = 2;
+        ASSERT_EQ(grex(&kReader, &kind, made_.coid.data(), made_.compid.data(), env8_.data(), table.data(), &symbol_read_,
+                       nullptr, &ier, 8, 8, 8, 18),
+                  0)
+            << ier << " " << host::error_message(host::pending_error());
+        // One occurrence places it.
+        std::vector<hm::Word> b(hm::kOccurrenceWords, 0);
+        hm::set32(b[0], 0, symbol_read_);
+        hm::Model& m = *hm::slot(kReader);
+        ASSERT_EQ(hm::add_element_in(m, hm::kind::kSymbolOccurrence, 1, b, int(m.g(hm::ges::kMaster)), 0, &occurrence_), 0);
+    }
+    void TearDown() override {
+        if (const hm::Model* m = hm::slot(kReader))
+            for (int e = 1; e <= m->elements(); ++e) hm::set_identifier(e, "");
+        hm::remove(kReader);
+        host::dm::reset_element_objects();
+        ExternalObjectWrite::TearDown();
+    }
+    int update(int* elem, int* ier, int kind = 2) {
+        static const host::Bound<decltype(dmguex)> guex{"PDMODSTO", "DMGUEX"};
+        *ier = -1;
+        return guex(&kReader, elem, &kind, nullptr, nullptr, nullptr, ier);
+    }
+    Result made_;
+    int symbol_read_ = 0, occurrence_ = 0;
+};
+
+TEST_P(ExternalObjectUpdate, ASymbolWhoseRowChangedIsReplacedAndItsOccurrencesFollow) {
+    hm::Model& m = *hm::slot(kReader);
+    // Unchanged since it was read: up to date, nothing changes.
+    const std::string before = hm::print(m);
+    int elem = symbol_read_, ier = 0;
+    EXPECT_EQ(update(&elem, &ier), 1);
+    EXPECT_EQ(ier, 5631);
+    EXPECT_EQ(elem, symbol_read_);
+    EXPECT_EQ(hm::print(m), before);
+    guerjo();
+    // A new version: the fetched symbol replaces it, the occurrence places the new one, and its
+    // descriptor keeps the row's version.
+    stored_update("C_VERSION = 2");
+    ASSERT_EQ(update(&elem, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(ier, 0);
+    EXPECT_GT(elem, occurrence_);
+    EXPECT_EQ(hm::header(hm::record(m, elem)).type, hm::kind::kSymbol);
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence_))[0], 0), elem);
+    EXPECT_EQ(hm::placements(m, elem), std::vector<int>{occurrence_});
+    const auto d = host::dm::element_descriptors(elem);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].value, 2);
+    EXPECT_EQ(d[0].text.substr(0, 19), "  1BRACKET         ");
+    EXPECT_EQ(hm::check(m), "");
+    // Up to date again.
+    int again = elem;
+    EXPECT_EQ(update(&again, &ier), 1);
+    EXPECT_EQ(ier, 5631);
+}
+
+TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool unplaced, no_descriptor;
+        int ier;
+    };
+    for (const Case c : {Case{"a symbol updated as a section", 4, false, false, 27},
+                         Case{"no descriptor of its key", 2, false, true, 16187},
+                         Case{"a symbol without uses", 2, true, false, 5630}}) {
+        SCOPED_TRACE(c.what);
+        hm::Model& m = *hm::slot(kReader);
+        const auto descriptors = host::dm::element_descriptors(symbol_read_);
+        if (c.no_descriptor) host::dm::set_element_descriptors(symbol_read_, {});
+        if (c.unplaced) hm::erase_element(m, occurrence_);
+        stored_update("C_VERSION = 3");
+        const std::string before = hm::print(m);
+        int elem = symbol_read_, ier = 0;
+        EXPECT_EQ(update(&elem, &ier, c.kind), 1);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        EXPECT_EQ(elem, symbol_read_);
+        EXPECT_EQ(hm::print(m), before);
+        host::dm::set_element_descriptors(symbol_read_, descriptors);
+        guerjo();
+    }
+}
+
+// Each host call of the update that fails fails it with its code and leaves the model, the
+// element's descriptor and the database as they were.
+TEST_P(ExternalObjectUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
+    stored_update("C_VERSION = 2");
+    const std::vector<std::string> routines = {"DMLOLB", "DMCQEV", "GIUCHG", "GIUCNV", "DMGRDC", "DMLRDC",
+                                               "DMCCEV", "GIUREC", "LBRD36", "LBCNUS", "LBFOBJ", "LB00ME",
+                                               "SYLREP", "DMGRXD", "DMSTDA", "DMGRUD"};
+    const std::string rows_query = "SELECT $COID, $COMPID, C_NICKNAME, C_VERSION FROM " + env_ + ".VELKA_DETAIL";
+    const Rows stored = objtest::rows(pair_, rows_query, 4);
+    hm::Model& m = *hm::slot(kReader);
+    for (const std::string& routine : routines) {
+        SCOPED_TRACE(routine);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const auto descriptors = host::dm::element_descriptors(symbol_read_);
+        journal::fail(routine, 591);
+        int elem = symbol_read_, ier = 0;
+        EXPECT_EQ(update(&elem, &ier), 1);
+        EXPECT_EQ(ier, 591);
+        EXPECT_EQ(elem, symbol_read_);
+        EXPECT_EQ(m.indexe, index);
+        EXPECT_EQ(m.data, data);
+        EXPECT_EQ(hm::placements(m, symbol_read_), std::vector<int>{occurrence_});
+        EXPECT_EQ(host::dm::element_descriptors(symbol_read_).size(), descriptors.size());
+        char ident[16];
+        int len = 0;
+        const int next = m.elements() + 1;
+        lecide(&next, &len, ident, sizeof ident);
+        EXPECT_EQ(len, 0);
+        EXPECT_EQ(objtest::rows(pair_, rows_query, 4), stored);
+        journal::reset();
+        guerjo();
+    }
+    // With nothing injected the same update goes through.
+    journal::record(true);
+    int elem = symbol_read_, ier = 0;
+    ASSERT_EQ(update(&elem, &ier), 0) << ier;
+    for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExternalObjectUpdate,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
 
