@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,30 @@ hm::Model* reading_model(std::string_view lib, int* ier) {
     hm::Model* m = hm::slot(hm::current());
     if (!m) host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {hm::current()}));
     return m;
+}
+
+// What the readers share: the journal's entry, the library check, and the callback's words put
+// after what the model holds. False with ier (the model as it was) on failure.
+struct EntryWords {
+    hm::Model* m = nullptr;
+    std::optional<Before> before;
+    int index_position = 0, data_position = 0, index_words = 0, data_words = 0;
+};
+bool read_entry_words(std::string_view routine, std::string_view lib, LibraryReadCallback* callback, EntryWords& w,
+                      int* ier) {
+    if (int e = host::journal::enter(routine, lib)) return host::fail(ier, e), false;
+    w.m = reading_model(lib, ier);
+    if (!w.m) return false;
+    w.before.emplace(*w.m);
+    w.index_position = int(w.before->index_used) + 1;
+    w.data_position = int(w.before->data_used) + 1;
+    int piece1[6] = {};
+    if (callback(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &w.index_position, &w.data_position,
+                 &w.index_words, &w.data_words, ier)) {
+        w.before->restore();
+        return false;
+    }
+    return true;
 }
 
 // Which elements of a detail file read at base (elements base + 1 to base + n) form the detail:
@@ -139,18 +164,12 @@ int read_entry_element(std::string_view routine, const char* library, const char
     *elem = 0;
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
     const std::string_view entry = host::rtrim(field(name, name_len, 16));
-    if (int e = host::journal::enter(routine, lib)) return host::fail(ier, e);
-    hm::Model* m = reading_model(lib, ier);
-    if (!m) return 1;
-    Before before(*m);
-    // The entry's words go after what the model holds.
-    const int index_position = int(before.index_used) + 1, data_position = int(before.data_used) + 1;
-    int piece1[6] = {}, index_words = 0, data_words = 0;
-    if (callback(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &index_position, &data_position, &index_words,
-                 &data_words, ier)) {
-        before.restore();
-        return 1;
-    }
+    EntryWords w;
+    if (!read_entry_words(routine, lib, callback, w, ier)) return 1;
+    hm::Model* m = w.m;
+    Before& before = *w.before;
+    const int index_position = w.index_position, data_position = w.data_position;
+    const int index_words = w.index_words, data_words = w.data_words;
     // One element alone: its index entry names its record, which the data words hold whole.
     const auto damaged = [&] {
         before.restore();
@@ -203,18 +222,12 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
     *elem = 0;
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
     const std::string_view entry = host::rtrim(field(name, name_len, 16));
-    if (int e = host::journal::enter("LBRO01", lib)) return host::fail(ier, e);
-    hm::Model* m = reading_model(lib, ier);
-    if (!m) return 1;
-    Before before(*m);
-    const int base = int(before.index_used), data_base = int(before.data_used);
-    const int index_position = base + 1, data_position = data_base + 1;
-    int piece1[6] = {}, n = 0, data_words = 0;
-    if (callback(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &index_position, &data_position, &n,
-                 &data_words, ier)) {
-        before.restore();
-        return 1;
-    }
+    EntryWords w;
+    if (!read_entry_words("LBRO01", lib, callback, w, ier)) return 1;
+    hm::Model* m = w.m;
+    Before& before = *w.before;
+    const int base = w.index_position - 1, data_base = w.data_position - 1, n = w.index_words,
+              data_words = w.data_words;
     const auto damaged = [&] {
         before.restore();
         return host::fail(ier, host::post_error(host::dm::kDamagedEntry, {entry}));
