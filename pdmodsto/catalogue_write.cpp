@@ -17,6 +17,7 @@
 #include "host/dmhost/data_formats.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_saving.h"
+#include "host/dmhost/stored_links.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
@@ -38,6 +39,9 @@
 
 namespace pdmodsto {
 namespace {
+
+const host::Bound<int(const unsigned char*, const int*, const int*, int*, int*, int*, int*)> dmbima_record{"PDSTREAM",
+                                                                                                         "DMBIMA"};
 
 namespace hm = host::model;
 
@@ -96,14 +100,25 @@ bool put_block(int number, const unsigned char* bytes, int n, int words, int* ie
                                                       : ajodat(&directory, &number, &words, w.data(), ier) != 0;
 }
 
-// The catalogue record (R bytes) as block 140, its last word filled up so that no byte is cut;
-// code on a failure.
+// The catalogue record (R bytes) as block 140, its last word filled up so that no byte is cut
+// (the model's descriptor area follows it from then on); its texts tested, and what the test
+// found recorded in the model's workspace. code on a failure.
 bool store_block(int number, const unsigned char* bytes, int r, int code, int* ier) {
     if (r <= 0) return false;
     const int directory = 0;
     int answer = 0, index = 0, size = 0;
     lecila(&directory, &answer, &index, &size);
     if (answer != 1 || put_block(number, bytes, r, (r + 7) / 8, ier)) return *ier = code, true;
+    const int start = 1;
+    int flag = 0, valid = 1, position = 0;
+    // A record that is no stream fails; a text test that could not run has reported through the
+    // database error report (ier 0) and leaves nothing to record.
+    if (dmbima_record(bytes, &start, &r, &flag, &valid, &position, ier)) {
+        if (*ier != 0) return true;
+        guerjo();
+        flag = 0;
+    }
+    if (flag != 0 && ajolng(&directory, &valid, ier)) return *ier = code, true;
     return false;
 }
 
@@ -118,7 +133,14 @@ bool store_links(const unsigned char* bytes, int l, int* ier) {
         if (adres1(&directory, &number, &index, &size) && supdat(&directory, &number, ier)) return *ier = err::kLinks, true;
         return false;
     }
-    if (put_block(number, bytes, l, l / 8 + 1, ier)) return *ier = err::kLinks, true;
+    // The host prepares the links before they are stored, and may report a value of them.
+    std::vector<unsigned char> links(std::size_t(l / 8 + 1) * 8, 0);
+    std::memcpy(links.data(), bytes, std::size_t(l));
+    const int words = l / 8 + 1;
+    int value = 0;
+    if (dmv142(links.data(), &words, &value, ier)) return true;
+    if (put_block(number, links.data(), int(links.size()), words, ier)) return *ier = err::kLinks, true;
+    if (value != 0 && ajolng(&directory, &value, ier)) return *ier = err::kLinks, true;
     return false;
 }
 

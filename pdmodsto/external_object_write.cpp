@@ -55,23 +55,6 @@ const host::Bound<int(const char*, const char*, const char*, const char*, char*,
                       std::size_t)>
     dmbdat{"PDQRYOBJ", "DMBDAT"};
 
-// The one-character data-format code of an external object's kind, and whether the element's
-// type and subtype fit it (another kind takes any element and the code of a detail).
-struct Kind {
-    char format = '1';
-    bool fits = true;
-};
-Kind kind_of(int kind, int type, int subtype) {
-    switch (kind) {
-        case 1: return {'1', type == hm::kind::kWorkspace && subtype != hm::kind::kMasterForm};
-        case 2: return {'1', type == hm::kind::kSymbol};
-        case 3: return {'3', type == hm::kind::kTool && subtype == 4};
-        case 4: return {'2', type == hm::kind::kSection};
-        case 5: return {'4', type == hm::kind::kTool && (subtype == 1 || subtype == 2 || subtype == 8)};
-        default: return {'1', true};
-    }
-}
-
 // A name the host's string test refuses: 16410 with its code and the text.
 bool refused_text(const char* text, std::size_t len, int* ier) {
     const int n = int(len);
@@ -141,7 +124,7 @@ int file_write(int mode, int kind, const char* library, const char* name, const 
     host::copy_out({item, std::min(item_len, kItem)}, desc, kItem);
     host::copy_out({coid, std::min<std::size_t>(coid_len, 8)}, id, 8);
     host::copy_out({compid, std::min<std::size_t>(compid_len, 8)}, comp, 8);
-    const char format = mode ? '1' : kind_of(kind, 0, 0).format;
+    const char format = mode ? '1' : pdmod::kind_of(kind, 0, 0).format;
     if (refused_text(lib, kLibrary, ier) || refused_text(entry, kNameExternalObjectWrite, ier) || refused_text(desc, kItem, ier))
         return t.exit(1, ier);
     // An element that carries a library block is an entry of a library already: a detail as
@@ -401,7 +384,7 @@ int external_write(int mode, int kind_arg, const char* name, std::size_t name_le
 
     int converted = 0, type = 0, subtype = 0, fourth = 0;
     if (giuchg(&model, ier) || giucnv(&ref[0], &converted, &type, &subtype, &fourth, ier)) return failed();
-    if (!mode && !kind_of(*kind, type, subtype).fits) {
+    if (!mode && !pdmod::kind_of(*kind, type, subtype).fits) {
         int shown = 0, shown_sub = 0, own = 0;
         giuuty(&converted, &shown, &shown_sub, &own);
         *ier = host::post_error(kWrongKind, {}, {converted, type, subtype});
@@ -508,3 +491,18 @@ int dmgwex(const int* kind, const char* name, int* ier, std::size_t name_len) {
 }
 
 }  // extern "C"
+
+namespace pdmod {
+
+Kind kind_of(int kind, int type, int subtype) {
+    switch (kind) {
+        case 1: return {'1', type == hm::kind::kWorkspace && subtype != hm::kind::kMasterForm};
+        case 2: return {'1', type == hm::kind::kSymbol};
+        case 3: return {'3', type == hm::kind::kTool && subtype == 4};
+        case 4: return {'2', type == hm::kind::kSection};
+        case 5: return {'4', type == hm::kind::kTool && (subtype == 1 || subtype == 2 || subtype == 8)};
+        default: return {'1', true};
+    }
+}
+
+}  // namespace pdmod

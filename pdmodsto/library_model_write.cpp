@@ -36,7 +36,7 @@ namespace hm = host::model;
 
 constexpr int kWritten = 0, kNotWritten = 1, kFailed = 2;
 constexpr int kHeaderRefused = 16118, kNoDescriptorBlock = 30116, kNoProjectLibraryModelWrite = 16602;
-constexpr std::size_t kIdent = 16, kLibrary = 48, kWord = 8, kQualified = 27, kTable = 18, kEnv = 8;
+constexpr std::size_t kIdent = 16, kLibraryOfModelWrite = 48, kWord = 8, kQualified = 27, kTable = 18, kEnv = 8;
 constexpr std::string_view kDatabase = "DATABASE";
 
 bool is_database(std::string_view library) { return host::rtrim(library) == kDatabase; }
@@ -47,7 +47,7 @@ bool write_header(const int* elem, const char* word1, const char* word2, const c
     char header[64];
     std::memcpy(header, word1, kWord);
     std::memcpy(header + kWord, word2, kWord);
-    host::copy_out(kDatabase, header + 2 * kWord, kLibrary);
+    host::copy_out(kDatabase, header + 2 * kWord, kLibraryOfModelWrite);
     const int library = kLibraryBlock, words = int(sizeof header / 8);
     int at = 0, size = 0;
     const bool has = adres1(elem, &library, &at, &size) == 1;
@@ -73,9 +73,9 @@ int dmlwdm(const char* ident, const int* state, const char* library, const char*
         t.exit(a == kWritten ? 0 : 1, ier);
         return a;
     };
-    char id[kIdent], lib[kLibrary], w1[kWord], w2[kWord], desc[kWord];
+    char id[kIdent], lib[kLibraryOfModelWrite], w1[kWord], w2[kWord], desc[kWord];
     host::copy_out({ident, std::min(ident_len, kIdent)}, id, kIdent);
-    host::copy_out({library, std::min(library_len, kLibrary)}, lib, kLibrary);
+    host::copy_out({library, std::min(library_len, kLibraryOfModelWrite)}, lib, kLibraryOfModelWrite);
     host::copy_out({word1, std::min(word1_len, kWord)}, w1, kWord);
     host::copy_out({word2, std::min(word2_len, kWord)}, w2, kWord);
     host::copy_out({item, std::min(item_len, kWord)}, desc, kWord);
@@ -88,7 +88,7 @@ int dmlwdm(const char* ident, const int* state, const char* library, const char*
         return answer(kFailed);
 
     char qualified[kQualified];
-    if (is_database({lib, kLibrary})) {
+    if (is_database({lib, kLibraryOfModelWrite})) {
         // The stored object of a library element is the one its descriptor of the same key names.
         const std::string key = std::string(1, code) + std::string(id, kIdent);
         pdmod::EntryDescriptor d;
@@ -211,10 +211,10 @@ int dmgwdm(const char*, const int* word, const int* option, int* rolled_out, voi
             if (rolout(ier)) return t.exit(1, ier);
             *rolled_out = 1;
         }
-        char lib[kLibrary];
-        host::copy_out({origin, sizeof origin}, lib, kLibrary);
+        char lib[kLibraryOfModelWrite];
+        host::copy_out({origin, sizeof origin}, lib, kLibraryOfModelWrite);
         const int state = 0;
-        const int r = dmlwdm(ident, &state, lib, w1, w2, &j, "        ", &at, word, &code, dbca, ier, kIdent, kLibrary,
+        const int r = dmlwdm(ident, &state, lib, w1, w2, &j, "        ", &at, word, &code, dbca, ier, kIdent, kLibraryOfModelWrite,
                              kWord, kWord, kWord, 1);
         if (r == kWritten) continue;
         if (r == kNotWritten && *option != 0) {

@@ -54,6 +54,14 @@ struct LongField {
     bool restore(int* ier) const { return dmbilf(method, &length, data, id, ier, 8, 256, 8) != 0; }
 };
 
+// The one-character data-format code of an external object's kind, and whether an element's type
+// and subtype fit it (another kind takes any element and the code of a detail).
+struct Kind {
+    char format = '1';
+    bool fits = true;
+};
+Kind kind_of(int kind, int type, int subtype);
+
 // The data-format code of an element by its type and subtype: sections "2", lathe tools "3", mill
 // tools "4", anything else (symbols included) "1".
 char format_code(int type, int subtype);

@@ -65,6 +65,24 @@ int dmgrfd(const void* a1, const void* a2, const void* a3, const void* a4, const
 // being the name, read as DMGRFD reads one. A failure's code also stays in the detail area.
 int dmgrf2(const int* model, const int* detail, const char* name, int* piece1, const int* index_position,
            const int* data_position, int* index_words, int* data_words, int* ier, std::size_t name_len);
+// Reads the external object (coid, compid) of env.table, of a kind (1 detail, 2 symbol, 3 NC
+// lathe, 4 section, 5 NC mill, 6 parametrized detail), from the library "DATABASE" into the model
+// as the element elem (out), named by its row's nickname; an element that carried the object
+// before gives way to it. False with ier 16106: read, some nested external objects not found.
+// The further argument is not read.
+int dmgrex(const int* model, const int* kind, const char* coid, const char* compid, const char* env,
+           const char* table, int* elem, const void* further, int* ier, std::size_t coid_len, std::size_t compid_len,
+           std::size_t env_len, std::size_t table_len);
+// Brings the external object elem (a reference, 2 symbol, 3 NC lathe, 4 section, 5 NC mill) of
+// the model up to date with its stored row: when the row changed since the element's descriptor
+// was written, the element is replaced from the library "DATABASE" and elem becomes the replacing
+// element. False with ier 7434: replaced with the section replacement's remark. The three further
+// arguments are not read.
+int dmguex(const int* model, int* elem, const int* kind, const void* a4, const void* a5, const void* a6, int* ier);
+// The replacement itself: the element (in/out) of the kind fetched again from the library under
+// its name (16); symbols' and sections' occurrences then place the fetched element, a tool keeps
+// its element and takes the fetched one's data, rescaled to the model's length unit.
+int dmgufx(const int* kind, int* elem, const char* name, int* ier, std::size_t name_len);
 // Writes a detail's model file of the index and data areas given (words) with this machine's
 // data-format codes; dbca (a DBCA) receives the code write's result.
 int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,

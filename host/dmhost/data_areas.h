@@ -31,7 +31,8 @@ int dmmclo(const int* handle, int* code);
 
 // ---- HM051: stored-object descriptor areas, fetched size first (in 8-byte words), then copied
 // into the caller's array of that many words. ier 16125 when the model (or its detail or
-// session model of that number) has no area, 16126 when the array is smaller than the area.
+// session model of that number) has no area, 16126 when the array is smaller than the area. A
+// model's own area is its catalogue record (model data block 140) once that block is written.
 int dmgsda(const int* model, int* size, int* ier);
 int dmgrda(const int* model, void* area, const int* size, int* ier);
 int dmgsds(const int* model, const int* number, int* size, int* ier);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "host/callconv.h"
 #include "host/dmhost/data_areas.h"
 #include "host/endian.h"
 #include "host/journal/journal.h"
+#include "host/model/model_blocks.h"
 
 namespace {
 
@@ -22,8 +24,21 @@ std::map<Key, std::vector<unsigned char>>& areas() {
 
 int words_of(const std::vector<unsigned char>& a) { return int(a.size() / 8); }
 
+// A model's own area follows the catalogue record it was loaded with: its block 140, once
+// written, is the area.
+constexpr int kCatalogueRecordBlock = 140;
+std::optional<std::vector<unsigned char>> record_block(Owner o, int model, int number) {
+    if (o != Owner::model || number != 0) return std::nullopt;
+    const auto b = host::model::model_block(model, kCatalogueRecordBlock);
+    if (!b) return std::nullopt;
+    std::vector<unsigned char> bytes(b->size() * sizeof(host::model::Word));
+    if (!bytes.empty()) std::memcpy(bytes.data(), b->data(), bytes.size());
+    return bytes;
+}
+
 int size_of(Owner o, int model, int number, int* size, int* ier) {
     *size = 0;
+    if (const auto r = record_block(o, model, number)) return *size = words_of(*r), host::succeed(ier);
     const auto it = areas().find({o, model, number});
     if (it == areas().end()) return host::fail(ier, host::dmareas::kNoArea);
     *size = words_of(it->second);
@@ -31,10 +46,12 @@ int size_of(Owner o, int model, int number, int* size, int* ier) {
 }
 
 int copy_of(Owner o, int model, int number, void* to, int size, int* ier) {
+    const auto r = record_block(o, model, number);
     const auto it = areas().find({o, model, number});
-    if (it == areas().end()) return host::fail(ier, host::dmareas::kNoArea);
-    if (size < words_of(it->second)) return host::fail(ier, host::dmareas::kArrayTooSmall);
-    std::memcpy(to, it->second.data(), it->second.size());
+    if (!r && it == areas().end()) return host::fail(ier, host::dmareas::kNoArea);
+    const std::vector<unsigned char>& a = r ? *r : it->second;
+    if (size < words_of(a)) return host::fail(ier, host::dmareas::kArrayTooSmall);
+    std::memcpy(to, a.data(), a.size());
     return host::succeed(ier);
 }
 

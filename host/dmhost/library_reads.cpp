@@ -2,7 +2,9 @@
 #include "host/dmhost/library_reads.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +47,98 @@ struct Before {
     }
 };
 
+// The current model, when the library is the one the catalogue names; else nullptr with the
+// error posted.
+hm::Model* reading_model(std::string_view lib, int* ier) {
+    const std::span<const char> catalogue = host::dm::lbbcat();
+    const std::string_view named =
+        host::rtrim({catalogue.data() + host::dm::kCatalogueLibrary, host::dm::kLibraryName});
+    if (lib.empty() || lib != named) return host::fail(ier, host::post_error(host::dm::kNoSuchLibrary, {lib})), nullptr;
+    hm::Model* m = hm::slot(hm::current());
+    if (!m) host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {hm::current()}));
+    return m;
+}
+
+// What the readers share: the journal's entry, the library check, and the callback's words put
+// after what the model holds. False with ier (the model as it was) on failure.
+struct EntryWords {
+    hm::Model* m = nullptr;
+    std::optional<Before> before;
+    int index_position = 0, data_position = 0, index_words = 0, data_words = 0;
+};
+bool read_entry_words(std::string_view routine, std::string_view lib, LibraryReadCallback* callback, EntryWords& w,
+                      int* ier) {
+    if (int e = host::journal::enter(routine, lib)) return host::fail(ier, e), false;
+    w.m = reading_model(lib, ier);
+    if (!w.m) return false;
+    w.before.emplace(*w.m);
+    w.index_position = int(w.before->index_used) + 1;
+    w.data_position = int(w.before->data_used) + 1;
+    int piece1[6] = {};
+    if (callback(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &w.index_position, &w.data_position,
+                 &w.index_words, &w.data_words, ier)) {
+        w.before->restore();
+        return false;
+    }
+    return true;
+}
+
+// Which elements of a detail file read at base (elements base + 1 to base + n) form the detail:
+// the detail itself, what lies in it, and the records those own.
+std::vector<bool> detail_members(const hm::Model& m, int base, int n, int detail) {
+    // Each element's children by workspace and, for the kinds an element owns, by owner.
+    std::vector<int> count(std::size_t(n) + 2, 0), children(std::size_t(n) * 2);
+    const auto parents = [&](int k, auto&& each) {
+        const hm::Word* r = hm::record(m, base + k);
+        if (!r) return;
+        const hm::Header h = hm::header(r);
+        each(h.workspace);
+        const bool owned = h.type == hm::kind::kIdentifier || h.type == hm::kind::kParameter ||
+                           h.type == hm::kind::kAnnotationData || h.type == hm::kind::kHatching;
+        if (owned && h.owner != h.workspace) each(h.owner);
+    };
+    for (int k = 1; k <= n; ++k)
+        parents(k, [&](int p) {
+            if (p >= 1 && p <= n) ++count[std::size_t(p) + 1];
+        });
+    for (int p = 1; p <= n; ++p) count[std::size_t(p) + 1] += count[std::size_t(p)];
+    std::vector<int> fill(count.begin(), count.end());
+    for (int k = 1; k <= n; ++k)
+        parents(k, [&](int p) {
+            if (p >= 1 && p <= n) children[std::size_t(fill[std::size_t(p)]++)] = k;
+        });
+    std::vector<bool> in(std::size_t(n) + 1, false);
+    std::vector<int> todo{detail};
+    in[std::size_t(detail)] = true;
+    while (!todo.empty()) {
+        const int p = todo.back();
+        todo.pop_back();
+        for (int i = count[std::size_t(p)]; i < count[std::size_t(p) + 1]; ++i) {
+            const int c = children[std::size_t(i)];
+            if (!in[std::size_t(c)]) in[std::size_t(c)] = true, todo.push_back(c);
+        }
+    }
+    // A shape's pattern record belongs to it alone.
+    for (int k = 1; k <= n; ++k) {
+        const hm::Word* r = hm::record(m, base + k);
+        if (!in[std::size_t(k)] || !r || hm::header(r).type != hm::kind::kShape || hm::header(r).length <= 3) continue;
+        const int pr = hm::get32(hm::block(r)[3], 0);
+        if (pr >= 1 && pr <= n) in[std::size_t(pr)] = true;
+    }
+    return in;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The object reader's body: the entry is one element alone.
+int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
+                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       std::size_t name_len);
+
 }  // namespace
 
 extern "C" {
@@ -52,25 +146,30 @@ extern "C" {
 int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine* type,
            LibraryReadCallback* callback, int* elem, int* ier, std::size_t, std::size_t library_len,
            std::size_t name_len) {
+    return read_entry_element("LBRO00", library, name, type, callback, elem, ier, library_len, name_len);
+}
+
+int lbfobj(const char*, const char* library, const char* name, LibraryReadCallback* callback, int* elem, int* ier,
+           std::size_t, std::size_t library_len, std::size_t name_len) {
+    return read_entry_element("LBFOBJ", library, name, nullptr, callback, elem, ier, library_len, name_len);
+}
+
+}  // extern "C"
+
+namespace {
+
+int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
+                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       std::size_t name_len) {
     *elem = 0;
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
     const std::string_view entry = host::rtrim(field(name, name_len, 16));
-    if (int e = host::journal::enter("LBRO00", lib)) return host::fail(ier, e);
-    const std::span<const char> catalogue = host::dm::lbbcat();
-    const std::string_view named =
-        host::rtrim({catalogue.data() + host::dm::kCatalogueLibrary, host::dm::kLibraryName});
-    if (lib.empty() || lib != named) return host::fail(ier, host::post_error(host::dm::kNoSuchLibrary, {lib}));
-    hm::Model* m = hm::slot(hm::current());
-    if (!m) return host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {hm::current()}));
-    Before before(*m);
-    // The entry's words go after what the model holds.
-    const int index_position = int(before.index_used) + 1, data_position = int(before.data_used) + 1;
-    int piece1[6] = {}, index_words = 0, data_words = 0;
-    if (callback(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &index_position, &data_position, &index_words,
-                 &data_words, ier)) {
-        before.restore();
-        return 1;
-    }
+    EntryWords w;
+    if (!read_entry_words(routine, lib, callback, w, ier)) return 1;
+    hm::Model* m = w.m;
+    Before& before = *w.before;
+    const int index_position = w.index_position, data_position = w.data_position;
+    const int index_words = w.index_words, data_words = w.data_words;
     // One element alone: its index entry names its record, which the data words hold whole.
     const auto damaged = [&] {
         before.restore();
@@ -103,7 +202,90 @@ int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine
         before.restore();
         return 1;
     }
+    // The element read carries the entry's name.
+    hm::set_identifier(read, entry);
     *elem = read;
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int lbiini(const void*, const int*, int* ier) {
+    if (int e = host::journal::enter("LBIINI")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int lbro01(const char*, const char* library, const char* name, LibraryReadCallback* callback, int* elem, int* ier,
+           std::size_t, std::size_t library_len, std::size_t name_len) {
+    *elem = 0;
+    const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
+    const std::string_view entry = host::rtrim(field(name, name_len, 16));
+    EntryWords w;
+    if (!read_entry_words("LBRO01", lib, callback, w, ier)) return 1;
+    hm::Model* m = w.m;
+    Before& before = *w.before;
+    const int base = w.index_position - 1, data_base = w.data_position - 1, n = w.index_words,
+              data_words = w.data_words;
+    const auto damaged = [&] {
+        before.restore();
+        return host::fail(ier, host::post_error(host::dm::kDamagedEntry, {entry}));
+    };
+    if (n < 1 || data_words < 0 || m->indexe.size() < std::size_t(base) + std::size_t(n) ||
+        m->data.size() < std::size_t(data_base) + std::size_t(data_words))
+        return damaged();
+    m->indexe.resize(std::size_t(base) + std::size_t(n));
+    m->data.resize(std::size_t(data_base) + std::size_t(data_words));
+    m->set_g(hm::ges::kIndexUsed, base + n);
+    m->set_g(hm::ges::kDataUsed, data_base + data_words);
+    // The file's entries address its own words: each record must lie whole inside them.
+    for (int k = 1; k <= n; ++k) {
+        hm::Word& slot = m->indexe[std::size_t(base + k - 1)];
+        const std::int64_t v = hm::get_int(slot);
+        if (v == 0) continue;
+        if (v == INT64_MIN) return damaged();
+        const std::int64_t a = v < 0 ? -v : v;
+        if (a - 1 + std::int64_t(hm::kHeaderWords) > data_words) return damaged();
+        const hm::Header h = hm::header(m->data.data() + data_base + (a - 1));
+        if (a - 1 + std::int64_t(hm::kHeaderWords + h.length) > data_words) return damaged();
+        hm::set_int(slot, v < 0 ? -(a + data_base) : a + data_base);
+    }
+    if (!hm::check(*m).empty()) return damaged();
+    // The detail of the entry's name; the writer's master stands for this model's.
+    int detail = 0;
+    std::vector<bool> master(std::size_t(n) + 1, false);
+    for (int k = 1; k <= n; ++k) {
+        const hm::Word* r = hm::record(*m, base + k);
+        if (!r || hm::header(r).type != hm::kind::kWorkspace) continue;
+        if (hm::header(r).form == hm::kind::kMasterForm)
+            master[std::size_t(k)] = true;
+        else if (!detail && same_name(host::rtrim(hm::get_text(hm::block(r).first(hm::kNameWords), 16)), entry))
+            detail = k;
+    }
+    if (!detail) return damaged();
+    const std::vector<bool> in = detail_members(*m, base, n, detail);
+    const std::int32_t to_master = std::int32_t(m->g(hm::ges::kMaster));
+    const hm::ReferenceMap renumber = [&](std::int32_t& e) {
+        if (e < 1 || e > n) return false;
+        if (master[std::size_t(e)]) return e = to_master, true;
+        if (!in[std::size_t(e)]) return false;
+        e += base;
+        return true;
+    };
+    for (int k = 1; k <= n; ++k) {
+        hm::Word& slot = m->indexe[std::size_t(base + k - 1)];
+        if (!in[std::size_t(k)]) {
+            // Whatever else the writer's model held is not read in.
+            if (hm::get_int(slot) > 0) hm::set_int(slot, -hm::get_int(slot));
+            continue;
+        }
+        if (hm::Word* r = hm::record(*m, base + k); r && !hm::renumber_references(r, renumber)) return damaged();
+    }
+    if (!hm::check(*m).empty()) return damaged();
+    const hm::Word* r = hm::record(*m, base + detail);
+    hm::set_identifier(base + detail, host::rtrim(hm::get_text(hm::block(r).first(hm::kNameWords), 16)));
+    *elem = base + detail;
     return host::succeed(ier);
 }
 

@@ -19,11 +19,28 @@ using ObjectTypeRoutine = int(const int* elem, int* ier);
 
 // Reads the entry name (16) of the library (44) the catalogue area names into the current model
 // as one element (elem, out), its words through the callback, its kind checked by the type
-// routine. The entry is one element alone: one index entry and its record. kNoSuchLibrary as the
+// routine, and given the entry's name as its identifier. The entry is one element alone: one
+// index entry and its record. kNoSuchLibrary as the
 // writers; a damaged entry gives kDamagedEntry; any failure leaves the model as it was.
 int lbro00(const char* catalogue, const char* library, const char* name, ObjectTypeRoutine* type,
            LibraryReadCallback* callback, int* elem, int* ier, std::size_t catalogue_len, std::size_t library_len,
            std::size_t name_len);
+
+// The same for an object fetched to replace one of the model (no type check).
+int lbfobj(const char* catalogue, const char* library, const char* name, LibraryReadCallback* callback, int* elem,
+           int* ier, std::size_t catalogue_len, std::size_t library_len, std::size_t name_len);
+// Prepares the reading of details (the library's type routine and a value, not used here).
+int lbiini(const void* routine, const int* value, int* ier);
+// Reads the detail entry name (16) of the library (44) the catalogue area names into the current
+// model, its words through the callback: the writer's model file, of which the detail of that
+// name (its workspace's name, case not counted) is read in, with what lies in it and the records
+// those own, and the rest of the file left out. Its elements get the numbers after the model's;
+// every reference they hold is renumbered, a reference to the writer's master becoming one to
+// this model's. elem (out) is the detail, given the identifier of its stored name. A file whose
+// words do not hold together, without such a detail, or whose detail refers to an element
+// outside it gives kDamagedEntry; any failure leaves the model as it was.
+int lbro01(const char* catalogue, const char* library, const char* name, LibraryReadCallback* callback, int* elem,
+           int* ier, std::size_t catalogue_len, std::size_t library_len, std::size_t name_len);
 
 }  // extern "C"
 

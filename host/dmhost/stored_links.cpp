@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "host/callconv.h"
@@ -17,6 +18,7 @@ struct LinksOfObjects {
     std::map<Key, std::vector<host::dmlinks::Link>> links;
     std::vector<host::dmlinks::Link> kept;  // the traversal dmbrex began
     bool open = false;
+    int reported = 0;  // what dmv142 reports
 };
 LinksOfObjects& links_state() {
     static LinksOfObjects s;
@@ -74,6 +76,13 @@ int dmdtex() {
     return 0;
 }
 
+int dmv142(void*, const int* words, int* value, int* ier) {
+    *value = 0;
+    if (int e = host::journal::enter("DMV142", std::to_string(*words))) return host::fail(ier, e);
+    *value = links_state().reported;
+    return host::succeed(ier);
+}
+
 }  // extern "C"
 
 namespace host::dmlinks {
@@ -84,6 +93,8 @@ void set_links(std::string_view coid, std::string_view compid, std::string_view 
 }
 
 void reset() { links_state() = LinksOfObjects{}; }
+
+void set_links_value(int value) { links_state().reported = value; }
 
 bool traversal_open() { return links_state().open; }
 

@@ -21,6 +21,9 @@ int dmlrex(const int* count, const int* number, char* f1, char* f2, char* f3, ch
            std::size_t f6_len, std::size_t name1_len, std::size_t name2_len, std::size_t text_len,
            std::size_t bytes_len);
 int dmdtex();
+// Prepares the links block (words) before it is stored; value receives what the host reports of
+// it, 0 for nothing (tests set it).
+int dmv142(void* links, const int* words, int* value, int* ier);
 
 }  // extern "C"
 
@@ -38,6 +41,8 @@ struct Link {
 void set_links(std::string_view coid, std::string_view compid, std::string_view table, std::string_view kind,
                std::vector<Link> links);
 void reset();
+// What dmv142 reports of the next links blocks (reset: 0).
+void set_links_value(int value);
 // Whether a traversal begun by dmbrex is still open.
 bool traversal_open();
 

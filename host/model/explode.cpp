@@ -276,14 +276,13 @@ int copy_elements(Model& m, int ws, int plane, int to_ws, int to, const Placemen
         copy_of[e] = c;
         made.push_back(c);
     }
-    for (int s : sets) {
-        const auto sb = block(record(m, s));
-        if (!member_list_fits(sb, 1)) continue;
-        for (Word& w : sb.subspan(2, static_cast<std::size_t>(get32(sb[1], 0)))) {
-            const auto it = copy_of.find(get32(w, 0));
-            if (it != copy_of.end()) set32(w, 0, it->second);
-        }
-    }
+    // A copied set lists the copies of its members.
+    const ReferenceMap to_copy = [&](std::int32_t& e) {
+        const auto it = copy_of.find(e);
+        if (it != copy_of.end()) e = it->second;
+        return true;
+    };
+    for (int s : sets) renumber_references(record(m, s), to_copy);
     // A copied dimension measures the copies of its parents.
     for (auto& [c, a] : components) {
         for (Parent& parent : a.parents) {

@@ -49,6 +49,8 @@ class ElementGroups {
         std::erase_if(it->second, [&](int e) { return !belongs(m, e, key); });
         return it->second;
     }
+    // The next look-up reads every element's key again.
+    void forget() noexcept { built_ = {}; }
 
   private:
     void keep_up(const Model& m) {
@@ -160,10 +162,11 @@ int owned_identifier(const Model& m, int owner) {
     return found.empty() ? 0 : found.back();
 }
 
-std::vector<int> placements(const Model& m, int placed) {
-    thread_local ElementGroups x(0, by_placed);
-    return x.members(m, placed);
-}
+thread_local ElementGroups placed_by(0, by_placed);
+
+std::vector<int> placements(const Model& m, int placed) { return placed_by.members(m, placed); }
+
+void reread_placements() noexcept { placed_by.forget(); }
 
 std::vector<int> colour_assignments(const Model& m) {
     thread_local ElementGroups x(kind::kColourAssignment, as_one);

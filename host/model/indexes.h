@@ -20,6 +20,9 @@ std::vector<int> owned_components(const Model& m, int owner);
 int owned_identifier(const Model& m, int owner);
 // The dittos (drafting and space) that place a detail, or the occurrences of a symbol.
 std::vector<int> placements(const Model& m, int placed);
+// Makes the next placements read what each ditto or occurrence places again: a placement changed
+// in place through the data area is not seen otherwise.
+void reread_placements() noexcept;
 // The colour assignments of the model.
 std::vector<int> colour_assignments(const Model& m);
 // The dimension set that lists an element among its members, 0 when none and for a set (a set

@@ -216,6 +216,12 @@ std::vector<std::array<double, 3>> element_polyline(const Model& m, int elem);
 std::string header_fault(const Header& h);
 // What is wrong with the data block of a live element for what its readers rely on, or "".
 std::string block_fault(const Header& h, std::span<const Word> block);
+// Gives each element reference a record holds (its header's workspace and owner, and those its
+// data block holds by its kind, as layout.h lists them; 0, no element, is passed by) to the map,
+// which may change it. False when the map refuses one or the block does not hold its references
+// together; the record may then be changed in part.
+using ReferenceMap = std::function<bool(std::int32_t&)>;
+bool renumber_references(Word* record, const ReferenceMap& map);
 // Checks that the words of a model hold together (sizes, index entries, records, current
 // elements), so that every routine can trust them. Gives "" or what is wrong.
 std::string check(const Model& m);

@@ -11,7 +11,9 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/model/layout.h"
+#include "host/model/annotation_data.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 
 namespace {
 
@@ -144,3 +146,158 @@ TEST_F(LibraryReads, RefusedOrDamagedEntryLeavesTheModel) {
 }
 
 }  // namespace
+
+// The detail reader: a writer's model file, of which the named detail and what lies in it are read
+// in after what the model holds, each reference they hold renumbered.
+namespace detail_reads {
+
+namespace hm = host::model;
+
+const hm::Model* file_model = nullptr;
+
+// Puts the writer's model's index and data words at the positions the reader gives.
+int put_file(const void*, const void*, const void*, const void*, const void*, int*, const int* ip, const int* dp,
+             int* iw, int* dw, int* ier) {
+    hm::Model& m = *hm::slot(hm::current());
+    m.indexe.resize(std::size_t(*ip - 1));
+    m.data.resize(std::size_t(*dp - 1));
+    m.indexe.insert(m.indexe.end(), file_model->indexe.begin(), file_model->indexe.end());
+    m.data.insert(m.data.end(), file_model->data.begin(), file_model->data.end());
+    *iw = int(file_model->indexe.size());
+    *dw = int(file_model->data.size());
+    return *ier = 0, 0;
+}
+
+class DetailReads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        // Elements 2 and 3: a master point and another detail, neither read with GEAR.
+        const std::string head = "model 1000 1\npoint 5 5 5\ndetail OTHER\nmaster\ndetail Gear\n"
+                                 "bplane 0 0 0 1 0 0 0 1 0\ndline 0 0 10 0\ndline 0 10 10 10\n";
+        auto probe = hm::build(head, &why);
+        ASSERT_TRUE(probe) << why;
+        other_ = hm::next_element(*probe, 1, hm::kind::kWorkspace);
+        gear_ = hm::next_element(*probe, other_, hm::kind::kWorkspace);
+        line1_ = hm::next_element(*probe, 0, hm::kind::kDrawLine);
+        line2_ = hm::next_element(*probe, line1_, hm::kind::kDrawLine);
+        writer_ = hm::build(head + "dimension " + std::to_string(line1_) + " 5 -2\nelement 98:3 i:11,0 i:2,0 i:" +
+                                std::to_string(line1_) + ",0 i:" + std::to_string(line2_) + ",0\nmaster\n",
+                            &why);
+        ASSERT_TRUE(writer_) << why;
+        dimension_ = hm::next_element(*writer_, line2_, hm::kind::kAnnotation);
+        set_ = hm::next_element(*writer_, dimension_, hm::kind::kAnnotation);
+        file_model = writer_.get();
+        auto target = hm::build("model 1000 1\npoint 1 2 3\ndpoint 4 5\nset S1\npoint 7 8 9\n", &why);
+        ASSERT_TRUE(target) << why;
+        hm::put(1, std::move(target));
+        std::string lib = "DATABASE";
+        lib.resize(host::dm::kLibraryName, ' ');
+        std::memcpy(host::dm::lbbcat().data() + host::dm::kCatalogueLibrary, lib.data(), lib.size());
+    }
+    void TearDown() override {
+        hm::clear_all();
+        host::journal::reset();
+    }
+    static int read(const char* name, int* elem, int* ier) {
+        const std::span<const char> c = host::dm::lbbcat();
+        const std::string lib = "DATABASE" + std::string(36, ' ');
+        std::string n(name);
+        n.resize(16, ' ');
+        return lbro01(c.data(), lib.data(), n.data(), &put_file, elem, ier, c.size(), 44, 16);
+    }
+    std::unique_ptr<hm::Model> writer_;
+    int other_ = 0, gear_ = 0, line1_ = 0, line2_ = 0, dimension_ = 0, set_ = 0;
+};
+
+TEST_F(DetailReads, TheDetailComesAfterTheModelsElementsWithItsReferencesRenumbered) {
+    hm::Model& m = *hm::slot(1);
+    const int base = m.elements();
+    const hm::Model before = m;
+    int elem = 0, ier = -1;
+    ASSERT_EQ(read("GEAR", &elem, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(elem, base + gear_);
+    EXPECT_EQ(hm::check(m), "");
+    // What the model held stays as it was.
+    for (int e = 1; e <= base; ++e) {
+        const hm::Word* a = hm::record(before, e);
+        const hm::Word* b = hm::record(m, e);
+        ASSERT_EQ(a == nullptr, b == nullptr) << e;
+        if (a) {
+            EXPECT_TRUE(std::equal(a, a + hm::kHeaderWords + hm::header(a).length, b)) << e;
+        }
+    }
+    // Element by element: the detail's own lie in it, renumbered; the rest of the file is not read.
+    for (int k = 1; k <= writer_->elements(); ++k) {
+        SCOPED_TRACE(k);
+        const hm::Word* src = hm::record(*writer_, k);
+        const hm::Word* got = hm::record(m, base + k);
+        const bool in_detail = src && (k == gear_ || hm::header(src).workspace == gear_ ||
+                                       hm::header(src).workspace == dimension_ || hm::header(src).owner == dimension_);
+        if (!in_detail) {
+            EXPECT_EQ(got, nullptr);
+            continue;
+        }
+        ASSERT_NE(got, nullptr);
+        const hm::Header hs = hm::header(src), hg = hm::header(got);
+        EXPECT_EQ(hg.type, hs.type);
+        EXPECT_EQ(hg.form, hs.form);
+        EXPECT_EQ(hg.workspace, k == gear_ ? m.g(hm::ges::kMaster) : hs.workspace + base);
+        EXPECT_EQ(hg.owner, hs.owner == 0 ? 0 : hs.owner + base);
+        if (k == set_) continue;
+        if (hs.type == hm::kind::kAnnotationData) continue;
+        EXPECT_TRUE(std::equal(src + hm::kHeaderWords, src + hm::kHeaderWords + hs.length, got + hm::kHeaderWords));
+    }
+    const auto set = hm::block(hm::record(m, base + set_));
+    EXPECT_EQ(hm::get32(set[2], 0), base + line1_);
+    EXPECT_EQ(hm::get32(set[3], 0), base + line2_);
+    const hm::AnnotationData a = hm::load_annotation(m, base + dimension_);
+    ASSERT_EQ(a.parents.size(), 1u);
+    EXPECT_EQ(a.parents[0].elem, base + line1_);
+    char ident[16];
+    int len = 0;
+    lecide(&elem, &len, ident, sizeof ident);
+    EXPECT_EQ(std::string(ident, std::size_t(len)), "Gear");
+    hm::set_identifier(elem, "");
+}
+
+TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
+    enum Fault { kNone, kDitto, kPastData };
+    struct Case {
+        const char* what, *name;
+        Fault fault;
+        int inject, code;
+    };
+    const Case cases[] = {
+        {"a ditto of a detail outside it", "GEAR", kDitto, 0, host::dm::kDamagedEntry},
+        {"no detail of the name", "WHEEL", kNone, 0, host::dm::kDamagedEntry},
+        {"an index entry past the data", "GEAR", kPastData, 0, host::dm::kDamagedEntry},
+        {"reader failed", "GEAR", kNone, 591, 591},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = std::make_unique<hm::Model>(*writer_);
+        if (c.fault == kDitto) {
+            std::vector<hm::Word> b(hm::kDrawDittoWords, 0);
+            hm::set32(b[0], 0, other_);
+            int e = 0;
+            ASSERT_EQ(hm::add_element_in(*w, hm::kind::kDrawDitto, 1, b, gear_, 0, &e), 0);
+        }
+        if (c.fault == kPastData) hm::set_int(w->indexe[std::size_t(line2_ - 1)], 1 << 30);
+        file_model = w.get();
+        const hm::Model& m = *hm::slot(1);
+        const std::vector<hm::Word> ges = m.ges, index = m.indexe, data = m.data;
+        if (c.inject) host::journal::fail("LBRO01", c.inject);
+        int elem = -1, ier = 0;
+        EXPECT_EQ(read(c.name, &elem, &ier), 1);
+        EXPECT_EQ(ier, c.code);
+        EXPECT_EQ(elem, 0);
+        EXPECT_EQ(m.ges, ges);
+        EXPECT_EQ(m.indexe, index);
+        EXPECT_EQ(m.data, data);
+        host::journal::reset();
+    }
+}
+
+}  // namespace detail_reads

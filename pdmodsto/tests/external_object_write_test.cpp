@@ -14,12 +14,14 @@
 #include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/element_descriptors.h"
+#include "host/dmhost/external_reads.h"
 #include "host/dmhost/library_reads.h"
 #include "host/dmhost/library_writes.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/propmem/propmem.h"
@@ -49,7 +51,7 @@ constexpr int kModelObjectWrite = 3;
 class ExternalObjectWrite : public pdmtest::StoredModels {
 protected:
     void SetUp() override {
-        more_schema_ = "CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
+        more_schema_ = more_types_ + "CREATE TABLE &ENV.VELKA_DETAIL ($COID CHAR(8) NOT NULL, $COMPID CHAR(8) NOT NULL, "
              "S_TYPE_REP CHAR(8), C_NICKNAME VARCHAR(80), C_TYPE CHAR(1), C_VERSION INTEGER, C_REVISION CHAR(3), "
              "C_RESPONSIBLE CHAR(8), C_LASTMOD TIMESTAMP, C_LASTMOD_USER CHAR(8), C_CREATE TIMESTAMP, "
              "C_CREATE_USER CHAR(8), C_COMPNAME_DATA CHAR(18), C_COMPID_DATA CHAR(8), C_SIZE FLOAT, "
@@ -119,8 +121,26 @@ protected:
     }
     Rows rows() { return objtest::rows(pair_, "SELECT $COID, C_TYPE FROM " + env_ + ".VELKA_DETAIL", 2); }
 
+    // The stored objects' table as a component type of the dictionary, as the row reads need it.
+    static constexpr const char* kDetailComponent =
+        "INSERT INTO QLMSYS.$OBJECTS ($CREATOR, $TABLE, $COID, $COMPID, $OBJ, $PARAM, $SEQNO) "
+        "VALUES ('&ENV', 'VELKA_DETAIL', 'VLKMODEL', 'COMPDETL', 'VELKA_DETAIL', NULL, 3);\n"
+        "INSERT INTO QLMSYS.$STRUCTURE ($CXNMID, $COID, $COMPID, $QUALIFIER, $TABLE, $ROLE, $PARAM, "
+        "$SEQNO) VALUES ('VLKMODEL', 'VLKMODEL', 'COMPDETL', '&ENV', 'VELKA_DETAIL', 'CO_COMPONENT', NULL, 3);\n";
+    // Changes the stored row straight in the database.
+    void stored_update(const std::string& set) {
+        qdb::Dbca ca{};
+        qdb::drv::run_script("UPDATE &ENV.VELKA_DETAIL SET " + set + ";\n", env_, &ca);
+        ASSERT_EQ(ca.dbcod, 0);
+    }
+    std::string stored_compid() {
+        const Rows row = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL", 1);
+        return row.size() == 1 ? row[0][0] : std::string();
+    }
+
     unsigned char* det_ = nullptr;
     int symbol_ = 0, point_ = 0, places_ = 0;
+    std::string more_types_;
 };
 
 TEST_P(ExternalObjectWrite, ASymbolIsStoredAsALibraryEntryAndReadsBack) {
@@ -755,6 +775,332 @@ TEST_P(DetailWrite, TheLibraryDetailsOfAModelAreWrittenByTheirOrigin) {
     }
     hm::reset_library_origins();
 }
+
+// A stored external object read back by DMGREX into another model: the detail's elements after
+// what that model holds, renumbered, named and described as stored objects of the database.
+class ExternalObjectRead : public DetailWrite {
+protected:
+    static constexpr int kReader = 5;
+    void SetUp() override {
+        more_types_ = kDetailComponent;
+        DetailWrite::SetUp();
+    }
+    void TearDown() override {
+        if (read_ > 0) hm::set_identifier(read_, "");
+        hm::remove(kReader);
+        host::dm::reset_element_objects();
+        DetailWrite::TearDown();
+    }
+    // Writes GEAR and makes the reader's model, holding elements when given some, current.
+    void stored_gear(const std::string& reader_model) {
+        stored_before(bolt_, '1', "BOLT");
+        stored_before(tool_, '3', "LATHE");
+        made_ = prepare(detail_);
+        ASSERT_EQ(made_.r, 0) << made_.ier;
+        ASSERT_EQ(write_detail(40).r, 0) << host::error_message(host::pending_error());
+        stored_update("C_NICKNAME = 'Gear'");
+        made_.compid = stored_compid();
+        std::string why;
+        auto m = hm::build(reader_model, &why);
+        ASSERT_TRUE(m) << why;
+        const int base = m->elements();
+        hm::put(kReader, std::move(m));
+        int ier = 0;
+        ASSERT_EQ(giuchg(&kReader, &ier), 0);
+        expect_detail_at(base);
+    }
+    // The host's answers about the detail a read after base elements makes (this host keeps them
+    // as tests set them).
+    void expect_detail_at(int base) { host::dm::set_detail(kReader, base + detail_, {"GEAR", 1000, 2, 0, 0}); }
+    int read(int kind, int* ier) {
+        static const host::Bound<decltype(dmgrex)> grex{"PDMODSTO", "DMGREX"};
+        const std::string table = pad("VELKA_DETAIL", 18);
+        read_ = -1;
+        *ier = -1;
+        return grex(&kReader, &kind, made_.coid.data(), made_.compid.data(), env8_.data(), table.data(), &read_,
+                    nullptr, ier, 8, 8, 8, 18);
+    }
+    Result made_;
+    int read_ = 0;
+};
+
+TEST_P(ExternalObjectRead, ADetailReadsBackAfterTheElementsOfTheModel) {
+    for (const char* reader : {"model 1000 1\n", "model 1000 1\npoint 9 9 9\ndetail WHEEL\npoint 1 1 1\nmaster\n"}) {
+        SCOPED_TRACE(reader);
+        stored_gear(reader);
+        const hm::Model& writer = *hm::slot(kModelObjectWrite);
+        const hm::Model& m = *hm::slot(kReader);
+        const int base = m.elements();
+        int ier = 0;
+        ASSERT_EQ(read(1, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+        EXPECT_TRUE(ier == 0 || ier == 16106) << ier;
+        EXPECT_EQ(read_, base + detail_);
+        EXPECT_EQ(hm::check(m), "");
+        // Element by element: the detail's own, in it; the writer's master stands for this one's.
+        for (int k = 1; k <= writer.elements(); ++k) {
+            SCOPED_TRACE(k);
+            const hm::Word* src = hm::record(writer, k);
+            const hm::Word* got = hm::record(m, base + k);
+            if (!src || (k != detail_ && hm::header(src).workspace != detail_)) {
+                EXPECT_EQ(got, nullptr);
+                continue;
+            }
+            ASSERT_NE(got, nullptr);
+            const hm::Header hs = hm::header(src), hg = hm::header(got);
+            EXPECT_EQ(std::make_pair(hg.type, hg.form), std::make_pair(hs.type, hs.form));
+            EXPECT_EQ(hg.workspace, k == detail_ ? m.g(hm::ges::kMaster) : read_);
+            EXPECT_TRUE(std::equal(src + hm::kHeaderWords, src + hm::kHeaderWords + hs.length, got + hm::kHeaderWords));
+        }
+        // Named, in the library, and described by the stored object it came from.
+        char ident[16];
+        int len = 0;
+        lecide(&read_, &len, ident, sizeof ident);
+        EXPECT_EQ(std::string(ident, std::size_t(len)), "GEAR");
+        int at = 0, size = 0;
+        ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
+        const auto lb = hm::data_words(at, size);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb.data()), 24), pad("GEAR", 16) + "DATABASE");
+        const auto d = host::dm::element_descriptors(read_);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].record.substr(16, 16), made_.coid + made_.compid);
+        EXPECT_EQ(d[0].text.substr(0, 19), "  1GEAR            ");
+        EXPECT_EQ(host::rtrim(d[0].table2), env_ + ".VELKA_DETAIL");
+        EXPECT_EQ(host::dm::element_object(read_).substr(0, 16), made_.coid + made_.compid);
+        // Read again, the object replaces the element that carried it.
+        const int first = read_;
+        expect_detail_at(m.elements());
+        ASSERT_EQ(read(1, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+        EXPECT_GT(read_, first);
+        EXPECT_EQ(hm::record(m, first), nullptr);
+        hm::set_identifier(first, "");
+        hm::set_identifier(read_, "");
+        read_ = 0;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_P(ExternalObjectRead, AStoredObjectThatDoesNotFitIsRefusedAndPlacesNothing) {
+    struct Case {
+        const char* what, *update;
+        int kind, ier;
+    };
+    for (const Case c : {Case{"another name in the library", "C_NICKNAME = 'WHEEL'", 1, host::dm::kDamagedEntry},
+                         Case{"no name", "C_NICKNAME = ''", 1, 16180},
+                         Case{"a detail read as a symbol", "", 2, host::dm::kDamagedEntry},
+                         Case{"no kind", "", 7, 27}}) {
+        SCOPED_TRACE(c.what);
+        stored_gear("model 1000 1\npoint 9 9 9\n");
+        if (*c.update) stored_update(c.update);
+        const std::string before = hm::print(*hm::slot(kReader));
+        int ier = 0;
+        EXPECT_EQ(read(c.kind, &ier), 1);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        EXPECT_EQ(read_, 0);
+        EXPECT_EQ(hm::print(*hm::slot(kReader)), before);
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Each host call of the read that fails fails the read with its code, and leaves the model, the
+// element's host records and the database as they were.
+TEST_P(ExternalObjectRead, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
+    stored_gear("model 1000 1\npoint 9 9 9\n");
+    journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(read(1, &ier), 0) << ier;
+    // The read's own host calls, each seen in the read that succeeded.
+    const std::vector<std::string> routines = {"DMLOLB", "DMCCEV", "DMSTDA", "GIUCHG", "GIUTAS", "DMNOBJ",
+                                               "DMSCANG", "LBIINI", "LBRO01", "GIUVI2", "GIUPLA", "SUPD36",
+                                               "GICIDE", "AJOD36", "DMGEOT", "DMGRXD", "DMLRXD", "DMGRUD", "DMCREV"};
+    for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
+    hm::set_identifier(read_, "");
+    journal::reset();
+    const Rows stored = objtest::rows(pair_, "SELECT $COID, $COMPID, C_NICKNAME, C_TYPE FROM " + env_ + ".VELKA_DETAIL", 4);
+    for (const std::string& routine : routines) {
+        SCOPED_TRACE(routine);
+        hm::put(kReader, hm::build("model 1000 1\npoint 9 9 9\n", nullptr));
+        ASSERT_EQ(giuchg(&kReader, &ier), 0);
+        expect_detail_at(hm::slot(kReader)->elements());
+        const hm::Model& m = *hm::slot(kReader);
+        const std::string before = hm::print(m);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const int next = m.elements() + detail_;
+        journal::fail(routine, 591);
+        const int r = read(1, &ier);
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(ier, 591);
+        if (r == 0) {
+            hm::set_identifier(read_, "");
+        } else {
+            EXPECT_EQ(hm::print(m), before);
+            EXPECT_EQ(m.indexe, index);
+            EXPECT_EQ(m.data, data);
+            EXPECT_TRUE(host::dm::element_descriptors(next).empty());
+            EXPECT_EQ(host::dm::element_object(next), "");
+            char ident[16];
+            int len = 0;
+            lecide(&next, &len, ident, sizeof ident);
+            EXPECT_EQ(len, 0);
+        }
+        EXPECT_EQ(objtest::rows(pair_, "SELECT $COID, $COMPID, C_NICKNAME, C_TYPE FROM " + env_ + ".VELKA_DETAIL", 4),
+                  stored);
+        journal::reset();
+        guerjo();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExternalObjectRead,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
+
+// A symbol read from the database library and placed, brought up to date with its stored row.
+class ExternalObjectUpdate : public ExternalObjectWrite {
+protected:
+    static constexpr int kReader = 5;
+    void SetUp() override {
+        more_types_ = kDetailComponent;
+        ExternalObjectWrite::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        static const host::Bound<decltype(dmgrex)> grex{"PDMODSTO", "DMGREX"};
+        made_ = prepare(symbol_);
+        ASSERT_EQ(made_.r, 0) << made_.ier;
+        ASSERT_EQ(write(2), 0) << host::error_message(host::pending_error());
+        stored_update("C_NICKNAME = 'BRACKET', C_VERSION = 1");
+        made_.compid = stored_compid();
+        hm::put(kReader, hm::make_model(1000.0, 1.0));
+        int ier = 0;
+        ASSERT_EQ(giuchg(&kReader, &ier), 0);
+        host::dm::set_detail(kReader, hm::slot(kReader)->elements() + 1, {"BRACKET", 94, 0, 0, 0});
+        const std::string table = pad("VELKA_DETAIL", 18);
+        const int kind = 2;
+        ASSERT_EQ(grex(&kReader, &kind, made_.coid.data(), made_.compid.data(), env8_.data(), table.data(), &symbol_read_,
+                       nullptr, &ier, 8, 8, 8, 18),
+                  0)
+            << ier << " " << host::error_message(host::pending_error());
+        // One occurrence places it.
+        std::vector<hm::Word> b(hm::kOccurrenceWords, 0);
+        hm::set32(b[0], 0, symbol_read_);
+        hm::Model& m = *hm::slot(kReader);
+        ASSERT_EQ(hm::add_element_in(m, hm::kind::kSymbolOccurrence, 1, b, int(m.g(hm::ges::kMaster)), 0, &occurrence_), 0);
+    }
+    void TearDown() override {
+        if (const hm::Model* m = hm::slot(kReader))
+            for (int e = 1; e <= m->elements(); ++e) hm::set_identifier(e, "");
+        hm::remove(kReader);
+        host::dm::reset_element_objects();
+        ExternalObjectWrite::TearDown();
+    }
+    int update(int* elem, int* ier, int kind = 2) {
+        static const host::Bound<decltype(dmguex)> guex{"PDMODSTO", "DMGUEX"};
+        *ier = -1;
+        return guex(&kReader, elem, &kind, nullptr, nullptr, nullptr, ier);
+    }
+    Result made_;
+    int symbol_read_ = 0, occurrence_ = 0;
+};
+
+TEST_P(ExternalObjectUpdate, ASymbolWhoseRowChangedIsReplacedAndItsOccurrencesFollow) {
+    hm::Model& m = *hm::slot(kReader);
+    // Unchanged since it was read: up to date, nothing changes.
+    const std::string before = hm::print(m);
+    int elem = symbol_read_, ier = 0;
+    EXPECT_EQ(update(&elem, &ier), 1);
+    EXPECT_EQ(ier, 5631);
+    EXPECT_EQ(elem, symbol_read_);
+    EXPECT_EQ(hm::print(m), before);
+    guerjo();
+    // A new version: the fetched symbol replaces it, the occurrence places the new one, and its
+    // descriptor keeps the row's version.
+    stored_update("C_VERSION = 2");
+    ASSERT_EQ(update(&elem, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(ier, 0);
+    EXPECT_GT(elem, occurrence_);
+    EXPECT_EQ(hm::header(hm::record(m, elem)).type, hm::kind::kSymbol);
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence_))[0], 0), elem);
+    EXPECT_EQ(hm::placements(m, elem), std::vector<int>{occurrence_});
+    const auto d = host::dm::element_descriptors(elem);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].value, 2);
+    EXPECT_EQ(d[0].text.substr(0, 19), "  1BRACKET         ");
+    EXPECT_EQ(hm::check(m), "");
+    // Up to date again.
+    int again = elem;
+    EXPECT_EQ(update(&again, &ier), 1);
+    EXPECT_EQ(ier, 5631);
+}
+
+TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {
+    struct Case {
+        const char* what;
+        int kind;
+        bool unplaced, no_descriptor;
+        int ier;
+    };
+    for (const Case c : {Case{"a symbol updated as a section", 4, false, false, 27},
+                         Case{"no descriptor of its key", 2, false, true, 16187},
+                         Case{"a symbol without uses", 2, true, false, 5630}}) {
+        SCOPED_TRACE(c.what);
+        hm::Model& m = *hm::slot(kReader);
+        const auto descriptors = host::dm::element_descriptors(symbol_read_);
+        if (c.no_descriptor) host::dm::set_element_descriptors(symbol_read_, {});
+        if (c.unplaced) hm::erase_element(m, occurrence_);
+        stored_update("C_VERSION = 3");
+        const std::string before = hm::print(m);
+        int elem = symbol_read_, ier = 0;
+        EXPECT_EQ(update(&elem, &ier, c.kind), 1);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        EXPECT_EQ(elem, symbol_read_);
+        EXPECT_EQ(hm::print(m), before);
+        host::dm::set_element_descriptors(symbol_read_, descriptors);
+        guerjo();
+    }
+}
+
+// Each host call of the update that fails fails it with its code and leaves the model, the
+// element's descriptor and the database as they were.
+TEST_P(ExternalObjectUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
+    stored_update("C_VERSION = 2");
+    const std::vector<std::string> routines = {"DMLOLB", "DMCQEV", "GIUCHG", "GIUCNV", "DMGRDC", "DMLRDC",
+                                               "DMCCEV", "GIUREC", "LBRD36", "LBCNUS", "LBFOBJ", "LB00ME",
+                                               "SYLREP", "DMGRXD", "DMSTDA", "DMGRUD"};
+    const std::string rows_query = "SELECT $COID, $COMPID, C_NICKNAME, C_VERSION FROM " + env_ + ".VELKA_DETAIL";
+    const Rows stored = objtest::rows(pair_, rows_query, 4);
+    hm::Model& m = *hm::slot(kReader);
+    for (const std::string& routine : routines) {
+        SCOPED_TRACE(routine);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const auto descriptors = host::dm::element_descriptors(symbol_read_);
+        journal::fail(routine, 591);
+        int elem = symbol_read_, ier = 0;
+        EXPECT_EQ(update(&elem, &ier), 1);
+        EXPECT_EQ(ier, 591);
+        EXPECT_EQ(elem, symbol_read_);
+        EXPECT_EQ(m.indexe, index);
+        EXPECT_EQ(m.data, data);
+        EXPECT_EQ(hm::placements(m, symbol_read_), std::vector<int>{occurrence_});
+        EXPECT_EQ(host::dm::element_descriptors(symbol_read_).size(), descriptors.size());
+        char ident[16];
+        int len = 0;
+        const int next = m.elements() + 1;
+        lecide(&next, &len, ident, sizeof ident);
+        EXPECT_EQ(len, 0);
+        EXPECT_EQ(objtest::rows(pair_, rows_query, 4), stored);
+        journal::reset();
+        guerjo();
+    }
+    // With nothing injected the same update goes through.
+    journal::record(true);
+    int elem = symbol_read_, ier = 0;
+    ASSERT_EQ(update(&elem, &ier), 0) << ier;
+    for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ExternalObjectUpdate,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetailWrite, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);

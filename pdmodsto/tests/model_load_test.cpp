@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/dmhost/code_pages.h"
+#include "host/dmhost/data_areas.h"
 #include "host/dmhost/data_formats.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_saving.h"
@@ -180,8 +181,11 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     link.fields = {"LINKED01", "LINKED02", "", "", "", ""};
     link.value = 5;
     host::dmlinks::set_links("OBJECT01", "MODEL001", "VELKA_MODEL", "VLKMD", {link, link, link});
+    host::dmlinks::set_links_value(7);
     int ier = -1;
-    ASSERT_EQ(read("OBJECT01", "MODEL001", &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    const int read_back = read("OBJECT01", "MODEL001", &ier);
+    host::dmlinks::set_links_value(0);
+    ASSERT_EQ(read_back, 0) << ier << " " << host::error_message(host::pending_error());
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(hm::print(*hm::slot(2)), printed_);
     EXPECT_EQ(hm::check(*hm::slot(2)), "");
@@ -206,6 +210,17 @@ TEST_P(ModelLoad, AStoredModelReadBackPrintsTheSameElements) {
     const auto* lb = reinterpret_cast<const unsigned char*>(links->data());
     EXPECT_EQ(host::load_be32(lb + 16), 3u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb + 32 + 520 + 8), 8), "LINKED01");
+    // What the host reported of the links is recorded in the model's workspace; the model's
+    // descriptor area is now the catalogue record.
+    const std::vector<int> values = hm::workspace_values(2);
+    EXPECT_NE(std::find(values.begin(), values.end(), 7), values.end());
+    const int model = 2;
+    int words = 0, e2 = 0;
+    ASSERT_EQ(dmgsda(&model, &words, &e2), 0);
+    ASSERT_EQ(std::size_t(words), record->size());
+    std::vector<hm::Word> area(record->size());
+    ASSERT_EQ(dmgrda(&model, area.data(), &words, &e2), 0);
+    EXPECT_EQ(area, *record);
 }
 
 TEST_P(ModelLoad, AFileWithoutCodesIsReadWithTheDefaults) {
@@ -488,15 +503,38 @@ TEST_P(ModelLoad, ACodeReadErrorInTheAreaRefusesTheLoad) {
     }
 }
 
-// The catalogue record becomes block 140 whole, whatever its length in bytes.
+// The catalogue record becomes block 140 whole, whatever its length in bytes, and the model's
+// descriptor area from then on; a record that is no stream area is refused and loads nothing.
 TEST_P(ModelLoad, TheWholeCatalogueRecordBecomesBlock140) {
     host::dm::set_machine_codes({2, 1, 1});
-    const std::string record = "THIRTEEN BYTE";
-    int ier = -1, handle = 0;
-    ASSERT_EQ(load_area(0, record, &ier, &handle), 0) << ier;
+    namespace da = host::dmareas;
+    da::Row row;
+    row.table = env_ + ".VELKA_MODEL";
+    row.coid = "OBJECT09";
+    row.compid = "MODEL009";
+    row.columns = {{"C_NICKNAME", 452, 8, da::fixed("WHEEL", 8), 0}};
+    std::vector<unsigned char> stream = da::area_of({row});
+    // Without the filling the stream ends on a byte that no word boundary cuts.
+    while (!stream.empty() && stream.back() == ' ') stream.pop_back();
+    ASSERT_NE(stream.size() % 8, 0u);
+    const std::string record(stream.begin(), stream.end());
+    const int model = 2;
+    int ier = -1, handle = 0, words = 0;
+    ASSERT_EQ(load_area(0, record, &ier, &handle), 0) << ier << " " << host::error_message(host::pending_error());
     const auto block = hm::model_block(2, 140);
     ASSERT_TRUE(block);
-    EXPECT_EQ(bytes_of(*block), record + std::string(3, '\0'));
+    EXPECT_EQ(bytes_of(*block), record + std::string((8 - record.size() % 8) % 8, '\0'));
+    ASSERT_EQ(dmgsda(&model, &words, &ier), 0);
+    std::vector<hm::Word> area(std::size_t(std::max(words, 0)));
+    ASSERT_EQ(dmgrda(&model, area.data(), &words, &ier), 0);
+    EXPECT_EQ(area, *block);
+
+    hm::put_model_block(2, 140, std::nullopt);
+    const std::string before = hm::print(*hm::slot(2));
+    EXPECT_EQ(load_area(0, "THIRTEEN BYTE", &ier, &handle), 1);
+    EXPECT_EQ(ier, 16156);
+    EXPECT_FALSE(hm::model_block(2, 140));
+    guerjo();
 }
 
 // The external objects of a model read by the model path are identified again unless the
