@@ -38,6 +38,7 @@ struct Field {
     int pointer = 0;        // current position of a list variable, 0 = none
     int modified = 0;       // times marked modified
     int events = 0;         // times its event was raised
+    int events_cleared = 0; // events an item without a value had when last reset
     int presentation = 0;   // presentation mode
     int user_changed = 0;   // what GMIMDQ answers
     bool available = true;  // task routines of the program make items available or not
