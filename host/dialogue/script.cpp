@@ -25,7 +25,8 @@
 // call of the program stops the script with an error that names its line. A segment that names
 // an exit step (operation 3) has it called when its dialogue is left, and the global segment's
 // end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
-// stays the one reported.
+// stays the one reported. The session's panel presentation value (the work area "MOTIF_EN") is
+// made plain when the session has none.
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -34,6 +35,7 @@
 
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 
 namespace host::dialogue {
 
@@ -389,10 +391,24 @@ private:
 
 }  // namespace
 
+// The session's panel presentation value, which the dialogue modules read: plain (0) unless the
+// session has set one.
+namespace {
+void presentation_area() {
+    const host::Name8 area("MOTIF_EN");
+    const int length = 4, plain = 0;
+    int ier = 0, found = 0;
+    if (giarea(area.data(), &length, &plain, &found, &ier, area.size()) == kOk) return;
+    guerjo();
+    if (giawri(area.data(), &length, &plain, &ier, area.size())) guerjo();
+}
+}  // namespace
+
 int play(std::string_view module, std::string_view script, std::string_view name, int* ier) {
     *ier = 0;
     const Program* p = program(module);
     if (!p) return fail(ier, post_error(err::kNoProgram, {module}));
+    presentation_area();
     if (script.size() > kMaxScript)
         return fail(ier, post_error(err::kScriptError, {name, "the script is larger than 1 MiB"}, {0}));
     Player player(*p, parse(script), std::string(name));

@@ -26,8 +26,10 @@ int a1tnvp() {
     static int ier;
     ier = 0;
     [] {
-        const int keep = 1, add = 2, again = 3;
-        if (a1sg21(&keep, &ier) || a1sg07(&add, &ier) || viewgen::has_value("QUAD_NON", &ier)) return;
+        // The marker point is renewed, not added: the creation showed one already, which adding
+        // would leave in the drawing with nothing to remove it.
+        const int keep = 1, renew = 1, again = 3;
+        if (a1sg21(&keep, &ier) || a1sg07(&renew, &ier) || viewgen::has_value("QUAD_NON", &ier)) return;
         viewgen::DialogueAccess& a = viewgen::a1sapi();
         if (a.integer == 1) {
             // The whole value goes back as it was: kind, integer, real and text.
