@@ -2,6 +2,7 @@
 // scripts drive the program's segments: menu words, choices, values, selections and answers.
 #include "dialogue_fixture.h"
 #include "host/endian.h"
+#include "host/lists/lists.h"
 
 namespace dlgtest {
 namespace {
@@ -228,6 +229,24 @@ TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {
     EXPECT_EQ(play("TESTDLG", "leave\n", "deep.dlg", &ier), host::kFailed);
     EXPECT_NE(host::error_message(ier).find("deeper than 256"), std::string::npos) << host::error_message(ier);
     EXPECT_TRUE(seen().empty());
+}
+
+// The session gives the dialogue a plain panel presentation when it has none, and keeps one it has.
+TEST_F(Scripts, ThePanelPresentationIsPlainUnlessTheSessionSetOne) {
+    const host::Name8 area("MOTIF_EN");
+    const int length = 4, offset = 0;
+    int ier = 0;
+    for (const int given : {-1, 3}) {
+        giadel(area.data(), &ier, area.size());
+        guerjo();
+        if (given >= 0) ASSERT_EQ(giawri(area.data(), &length, &given, &ier, area.size()), 0);
+        ASSERT_EQ(play("leave\n"), host::kOk);
+        int value = -7;
+        ASSERT_EQ(giarea(area.data(), &length, &offset, &value, &ier, area.size()), 0);
+        EXPECT_EQ(value, given >= 0 ? given : 0);
+    }
+    giadel(area.data(), &ier, area.size());
+    guerjo();
 }
 
 }  // namespace
