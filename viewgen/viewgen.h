@@ -29,6 +29,19 @@ int a1tig4();
 int a1tig8();
 int a1tig1(const int* affi_new);
 int a1tiv1();
+// The plane definition's work area; the AEC view kind chosen; the scale of the current view and
+// the scale the user gave, in a message.
+int a1tint();
+int a1tiv2();
+int a1tiz0();
+int a1tiz1();
+// The lists and panel of the "Del" choice: the draft's views, again after a deletion, a view
+// chosen or chosen again, the current view selected; the deletion panel.
+int a1tiv3();
+int a1tiv4();
+int a1tiv6();
+int a1tiv7();
+int a1tav7();
 
 // Panel builders: the actions panel of a case, the view kinds, lock, process, cut options, view
 // information and the name of a new view. Each takes the ids its dialogue call names.

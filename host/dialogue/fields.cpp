@@ -560,6 +560,12 @@ int hmkhlt(const char* name, int* ier, std::size_t name_len) {
 
 int hmkcur(const char* name, int* ier, std::size_t name_len) {
     *ier = 0;
+    // A blank name puts the cursor on no object.
+    if (host::CharArg(name, name_len).text().empty()) {
+        if (int e = host::journal::enter("HMKCUR")) return host::fail(ier, e);
+        panels().make_current("");
+        return host::kOk;
+    }
     host::dialogue::PanelObject* o = nullptr;
     if (panel_name_fail("HMKCUR", name, name_len, ier, &o)) return host::kFailed;
     panels().make_current(host::upper(host::CharArg(name, name_len).text()));

@@ -166,6 +166,7 @@ int hmkatt(const char* attribute, const char* text, int* ier, std::size_t attrib
 int hmkavl(const char* name, const int* value, int* ier, std::size_t name_len);
 int hmkobv(const char* name, const int* value, int* ier, std::size_t name_len);
 int hmkhlt(const char* name, int* ier, std::size_t name_len);
+// Puts the panel's cursor on the object; a blank name puts it on none.
 int hmkcur(const char* name, int* ier, std::size_t name_len);
 // exists 1 when a panel object of the name exists, else 0.
 int hmkqee(const char* name, int* exists, int* ier, std::size_t name_len);

@@ -26,7 +26,7 @@
 // an exit step (operation 3) has it called when its dialogue is left, and the global segment's
 // end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
 // stays the one reported. The session's panel presentation value (the work area "MOTIF_EN") is
-// made plain when the session has none.
+// plain for the dialogue when the session has none.
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -389,28 +389,38 @@ private:
     int depth_ = 0;
 };
 
-}  // namespace
+// The session's panel presentation value, which the dialogue modules read: plain (0) for the
+// dialogue's length when the session has set none.
+class PresentationArea {
+public:
+    PresentationArea() {
+        const int length = 4, plain = 0;
+        int ier = 0, found = 0;
+        if (giarea(area_.data(), &length, &plain, &found, &ier, area_.size()) == kOk) return;
+        guerjo();
+        made_ = giawri(area_.data(), &length, &plain, &ier, area_.size()) == kOk;
+        if (!made_) guerjo();
+    }
+    ~PresentationArea() {
+        int ier = 0;
+        if (made_ && giadel(area_.data(), &ier, area_.size())) guerjo();
+    }
+    PresentationArea(const PresentationArea&) = delete;
+    PresentationArea& operator=(const PresentationArea&) = delete;
 
-// The session's panel presentation value, which the dialogue modules read: plain (0) unless the
-// session has set one.
-namespace {
-void presentation_area() {
-    const host::Name8 area("MOTIF_EN");
-    const int length = 4, plain = 0;
-    int ier = 0, found = 0;
-    if (giarea(area.data(), &length, &plain, &found, &ier, area.size()) == kOk) return;
-    guerjo();
-    if (giawri(area.data(), &length, &plain, &ier, area.size())) guerjo();
-}
+private:
+    const host::Name8 area_{"MOTIF_EN"};
+    bool made_ = false;
+};
 }  // namespace
 
 int play(std::string_view module, std::string_view script, std::string_view name, int* ier) {
     *ier = 0;
     const Program* p = program(module);
     if (!p) return fail(ier, post_error(err::kNoProgram, {module}));
-    presentation_area();
     if (script.size() > kMaxScript)
         return fail(ier, post_error(err::kScriptError, {name, "the script is larger than 1 MiB"}, {0}));
+    const PresentationArea presentation;
     Player player(*p, parse(script), std::string(name));
     return player.run(ier);
 }

@@ -2,6 +2,7 @@
 // and the panel options of the caller, when a function starts; the view-kind lists of "New"; the
 // choice the caller asked to start.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "host/drafting/services_applications.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/model/routines.h"
+#include "viewgen/dialogue/plane_areas.h"
 #include "viewgen/viewgen.h"
 
 extern "C" {
@@ -234,6 +237,56 @@ int a1tig1(const int* affi_new) {
 int a1tiv1() {
     int ier = 0;
     start_asked_choice(&ier);
+    return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+int aec_kind(int* ier) {
+    if (viewgen::read_text("VIEW_NUM", ier)) return host::kFailed;
+    // The row names its kind and, in characters 9 to 12, its number.
+    const viewgen::DialogueAccess& a = viewgen::a1sapi();
+    const int number = std::atoi(std::string(a.text + 8, 4).c_str());
+    if (std::string_view(a.text, 8) != "VIEW_AEC" || number < 1 || number > 9) {
+        *ier = 21008;
+        return host::kFailed;
+    }
+    return viewgen::write_integer("CAS_AECV", number, ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int a1tint() {
+    static int ier;
+    ier = 0;
+    const int expected = 0;
+    int previous = 0;
+    gueact(&expected, &previous);
+    const host::Name8 area(viewgen::kPlaneWordsArea);
+    const viewgen::PlaneWords zero{};
+    const int length = int(sizeof zero), offset = 0;
+    // An area left from an earlier definition is cleared instead.
+    if (giawri(area.data(), &length, &zero, &ier, area.size()) &&
+        giamod(area.data(), &length, &offset, &zero, &ier, area.size())) {
+        const int name_len = 7;
+        bftier(&ier, "A1TINT;", &name_len, 7);
+    } else {
+        ier = 0;
+    }
+    gueact(&previous, &previous);
+    if (ier != 0) gueror(&ier);
+    return 0;
+}
+
+int a1tiv2() {
+    static int ier;
+    ier = 0;
+    aec_kind(&ier);
+    gueror(&ier);
     return 0;
 }
 

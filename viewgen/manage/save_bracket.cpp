@@ -2,6 +2,7 @@
 // keeping or not, once it is done; A1SG21 also brings back the background plane current at the
 // opening.
 #include "host/callconv.h"
+#include "host/dialogue/fields.h"
 #include "host/drafting/services_applications.h"
 #include "host/mmsession/references.h"
 #include "host/model/routines.h"

@@ -8,7 +8,6 @@
 #include "host/drafting/internal.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
-#include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
 #include "vlk_test_paths.h"
@@ -27,13 +26,6 @@ std::string file_text(const std::string& path) {
 class NewViewRoad : public viewtest::ViewTest {
 protected:
     void SetUp() override { begin(); }
-    // The session's presentation value, which the script player made, goes with the session.
-    void TearDown() override {
-        int ier = 0;
-        const host::Name8 area("MOTIF_EN");
-        giadel(area.data(), &ier, area.size());
-        ViewTest::TearDown();
-    }
     void begin() {
         start(file_text(std::string(kScriptDir) + "/box_and_circle.vld"), {});
         int ier = 0;

@@ -120,7 +120,9 @@ TEST_P(EachBuilder, MakesItsPanelWithItsTypeOffsetAndLocation) {
     EXPECT_EQ(attribute(c.panel, "PNLLOC"), c.location);
     EXPECT_EQ(attribute(c.panel, "PMTWIDTH"), c.type == 1 ? 0 : -1);
     EXPECT_EQ(object(c.panel)->visible, c.shown);
-    if (*c.variable) EXPECT_EQ(hd::fields().by_key(c.variable)->events, 1);
+    if (*c.variable) {
+        EXPECT_EQ(hd::fields().by_key(c.variable)->events, 1);
+    }
 }
 
 const BuiltPanel kBuiltPanels[] = {
@@ -316,8 +318,9 @@ TEST_P(ActionsPanel, OffersTheActionsWhoseStateIsTwoInTheCasesOrder) {
             << n;
     EXPECT_EQ(attribute("MOD1_COM", "DSPDIR"), 1);
     EXPECT_EQ(object("MOD1_COM")->parent, "OPTI_REG");
-    if (std::find(c.choices.begin(), c.choices.end(), "VAECP_C0") != c.choices.end())
+    if (std::find(c.choices.begin(), c.choices.end(), "VAECP_C0") != c.choices.end()) {
         EXPECT_EQ(hd::fields().by_key("VAECP_C0")->prompt, "Tower view");
+    }
 }
 
 const std::vector<const char*> kAllViewStates = {"VUPDA_M0", "VCREA_M0", "VDELE_M0", "VMOVE_M0",

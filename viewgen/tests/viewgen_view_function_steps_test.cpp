@@ -140,8 +140,12 @@ TEST_P(HandedChoice, StartsTheChoiceTheCallerNamed) {
         EXPECT_EQ(get("DROITEMP"), 77);
         EXPECT_FALSE(has("C0M_JELE"));
     }
-    if (choice == "VDELE_C0") EXPECT_FALSE(has("C0M_JELE"));
-    if (choice == "VMOVE_C0") EXPECT_EQ(text("VIEW_VLI"), "VIEW_SEC0001");
+    if (choice == "VDELE_C0") {
+        EXPECT_FALSE(has("C0M_JELE"));
+    }
+    if (choice == "VMOVE_C0") {
+        EXPECT_EQ(text("VIEW_VLI"), "VIEW_SEC0001");
+    }
 }
 
 const Handed kHanded[] = {
@@ -266,7 +270,9 @@ TEST_F(ViewFunctionSteps, TheQuadrantIsKeptAndPutBackAfterTheCreation) {
         EXPECT_EQ(step("A1TNVP"), 0);
         EXPECT_TRUE(messages_.empty());
         EXPECT_EQ(has("QUADRANT"), kept);
-        if (kept) EXPECT_EQ(get("QUADRANT"), 3);
+        if (kept) {
+            EXPECT_EQ(get("QUADRANT"), 3);
+        }
         EXPECT_EQ(raised("VAR_SAVE"), 0);
     }
 }

@@ -231,22 +231,26 @@ TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {
     EXPECT_TRUE(seen().empty());
 }
 
-// The session gives the dialogue a plain panel presentation when it has none, and keeps one it has.
+// The session gives the dialogue a plain panel presentation when it has none, for the dialogue's
+// length, and keeps one it has.
 TEST_F(Scripts, ThePanelPresentationIsPlainUnlessTheSessionSetOne) {
     const host::Name8 area("MOTIF_EN");
     const int length = 4, offset = 0;
     int ier = 0;
-    for (const int given : {-1, 3}) {
-        giadel(area.data(), &ier, area.size());
-        guerjo();
-        if (given >= 0) ASSERT_EQ(giawri(area.data(), &length, &given, &ier, area.size()), 0);
-        ASSERT_EQ(play("leave\n"), host::kOk);
-        int value = -7;
-        ASSERT_EQ(giarea(area.data(), &length, &offset, &value, &ier, area.size()), 0);
-        EXPECT_EQ(value, given >= 0 ? given : 0);
-    }
-    giadel(area.data(), &ier, area.size());
+    host::journal::record(true);
+    ASSERT_EQ(play("leave\n"), host::kOk) << host::error_message(ier_);
+    EXPECT_EQ(host::journal::count("GIAWRI"), 1);
+    host::journal::reset();
+    // Made for the dialogue, it goes with it.
+    int value = 0;
+    EXPECT_EQ(giarea(area.data(), &length, &offset, &value, &ier, area.size()), 1);
     guerjo();
+    const int given = 3;
+    ASSERT_EQ(giawri(area.data(), &length, &given, &ier, area.size()), 0);
+    ASSERT_EQ(play("leave\n"), host::kOk);
+    ASSERT_EQ(giarea(area.data(), &length, &offset, &value, &ier, area.size()), 0);
+    EXPECT_EQ(value, 3);
+    giadel(area.data(), &ier, area.size());
 }
 
 }  // namespace
