@@ -3,6 +3,7 @@
 // list, the kind told to the dialogue, the quadrant of the indicated point, and the save bracket.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "host/drafting/services_applications.h"
 #include "host/errors/errors.h"
@@ -306,6 +307,79 @@ TEST_F(ViewFunctionSteps, TheSaveBracketOpensOnceAndBringsBackItsPlane) {
     EXPECT_EQ(step("A1TNVP"), 0);
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(host::journal::count("G6ARES"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Offered {
+    const char* step;
+    std::vector<const char*> modes;    // set to 2
+    std::vector<std::string> choices;  // whose availability the step sets, in order
+};
+
+class ChoiceAvailability : public ViewFunctionSteps, public ::testing::WithParamInterface<Offered> {};
+
+TEST_P(ChoiceAvailability, IsSetOnlyForTheActionsTheirModesOffer) {
+    const Offered& c = GetParam();
+    int ier = 0;
+    for (const char* k : {"VISOL_C0", "VLINK_C0", "VPROS_C0", "VDRES_C0", "VUPDA_C0"})
+        ASSERT_EQ(hmkcre("        ", "CHOICE  ", host::Name8(k).data(), &ier, 8, 8, 8), 0);
+    for (const char* k : c.modes) put(k, 2);
+    put("VAR_DRXE", 1);
+    put("CAS_VIEW", 1);
+    host::journal::record(true);
+    EXPECT_EQ(step(c.step), 0);
+    EXPECT_TRUE(messages_.empty());
+    std::vector<std::string> touched;
+    for (const auto& call : host::journal::calls())
+        if (call.routine == "HMKAVL") touched.push_back(call.key);
+    EXPECT_EQ(touched, c.choices);
+    // Without a drafting view the offered choice is not available.
+    for (const std::string& k : c.choices) EXPECT_FALSE(hd::panels().find(k)->available) << k;
+}
+
+const Offered kOffered[] = {
+    {"A1TG02", {}, {}},
+    {"A1TG02", {"VISOL_M0"}, {"VISOL_C0"}},
+    {"A1TG04", {"VLINK_M0"}, {"VLINK_C0"}},
+    {"A1TG11", {"VPROS_M0", "VDRES_M0"}, {"VPROS_C0", "VDRES_C0"}},
+    {"A1TG11", {"VDRES_M0"}, {"VDRES_C0"}},
+    {"A1TG03", {"VUPDA_M0"}, {"VUPDA_C0"}},
+};
+INSTANTIATE_TEST_SUITE_P(Steps, ChoiceAvailability, ::testing::ValuesIn(kOffered),
+                         [](const auto& i) { return std::string(i.param.step) + "_" + std::to_string(i.index); });
+
+using ThreeIds = int (*)(const int*, const int*, const int*);
+
+TEST_F(ViewFunctionSteps, TheDeleteAndMoveActionsAreHandedToTheCaller) {
+    const int swit = id("C0M_SWIT"), vcre = id("C0M_VCRE"), jele = id("C0M_JELE"), list = id("C0M_LIST");
+    ASSERT_EQ(viewtest::step_address<ThreeIds>("A1TG93")(&swit, &vcre, &jele), 0);
+    EXPECT_EQ(get("C0M_SWIT"), -1);
+    EXPECT_EQ(text("C0M_VCRE"), "VDELE_C0");
+    EXPECT_EQ(get("C0M_JELE"), -1);
+    put("VIEW_VLI", std::string("VIEW_DET0001"));
+    ASSERT_EQ(viewtest::step_address<ThreeIds>("A1TG94")(&swit, &vcre, &list), 0);
+    EXPECT_EQ(text("C0M_VCRE"), "VMOVE_C0");
+    EXPECT_EQ(text("C0M_LIST"), "VIEW_DET0001");
+}
+
+TEST_F(ViewFunctionSteps, TheSaveBracketStaysOpenOnlyForAHandedOnAction) {
+    for (const auto& [choice, companion, kept] :
+         {std::tuple{"VMOVE_C0", "C0M_LIST", true}, std::tuple{"VCREA_C0", "C0M_JELE", true},
+          std::tuple{"VCREA_C0", "", false}, std::tuple{"VISOL_C0", "C0M_JELE", false}}) {
+        for (const char* k : {"C0M_LIST", "C0M_JELE"}) hd::fields().by_key(k)->values.clear();
+        put("C0M_VCRE", std::string(choice));
+        if (*companion) {
+            put(companion, 5);
+        }
+        EXPECT_EQ(step("A1TG97"), 0);
+        ASSERT_EQ(raised("VAR_SAVE"), 1);
+        EXPECT_EQ(viewtest::step_address<int (*)()>("A1TBVC")(), 0);
+        EXPECT_EQ(raised("VAR_SAVE"), kept ? 1 : 0) << choice << " " << companion;
+        hd::fields().by_key("VAR_SAVE")->events_cleared = hd::fields().by_key("VAR_SAVE")->events;
+    }
 }
 
 }  // namespace
