@@ -100,6 +100,14 @@ int a1tbv4();
 int a1tbvc();
 int a1tbv6();
 int a1tbvv();
+int a1tbv1();
+int a1tbvi();
+int a1tbv0();
+int a1tbv7();
+int a1tbvp();
+int a1tb94();
+int a1tbcr();
+int a1tbcs();
 
 // The panel presentation value and the two one-word areas of other modules.
 int a1slmo(const int* mode, int* value, int* ier);

@@ -383,3 +383,77 @@ TEST_F(ViewFunctionSteps, TheSaveBracketStaysOpenOnlyForAHandedOnAction) {
 }
 
 }  // namespace
+
+namespace {
+
+using Callback = int (*)();
+
+TEST_F(ViewFunctionSteps, PanelCallbacksHideTheirPanels) {
+    int ier = 0;
+    for (const char* k : {"PANEL8", "PANEL12", "PANEL16", "PANEL21"}) {
+        ASSERT_EQ(hmkcre("        ", "PANEL   ", host::Name8(k).data(), &ier, 8, 8, 8), 0);
+        hd::panels().find(k)->visible = true;
+    }
+    for (const auto& [callback, panel] : {std::pair{"A1TBV6", "PANEL8"}, std::pair{"A1TBV0", "PANEL12"},
+                                          std::pair{"A1TBV7", "PANEL16"}, std::pair{"A1TBVI", "PANEL21"}}) {
+        EXPECT_EQ(viewtest::step_address<Callback>(callback)(), 0) << callback;
+        EXPECT_FALSE(hd::panels().find(panel)->visible) << callback;
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ViewFunctionSteps, TheNameCallbackStoresTheSeparatorGiven) {
+    int ier = 0;
+    ASSERT_EQ(hmkcre("        ", "PANEL   ", "PANEL21 ", &ier, 8, 8, 8), 0);
+    put("CSEPAR", std::string("-"));
+    put("NSEPAR", 2);
+    EXPECT_EQ(viewtest::step_address<Callback>("A1TBVI")(), 0);
+    char separator[80];
+    int number = 0;
+    ASSERT_EQ(a10rst(&kModel, "CSEPAR  ", separator, &ier, 8, sizeof separator), 0);
+    ASSERT_EQ(a10rst(&kModel, "NSEPAR  ", &number, &ier, 8, 4), 0);
+    EXPECT_EQ(separator[0], '-');
+    EXPECT_EQ(number, 2);
+    // A failing hide is reported and answers 1.
+    host::journal::fail("HMKOBV", 7001);
+    EXPECT_EQ(viewtest::step_address<Callback>("A1TBVI")(), 1);
+    EXPECT_TRUE(reported(7001));
+}
+
+TEST_F(ViewFunctionSteps, TheKindListIsEmptiedWhenNoKindWasChosen) {
+    int ier = 0;
+    ASSERT_EQ(hmkcre("        ", "LIST    ", "VIEW_VLI", &ier, 8, 8, 8), 0);
+    const Callback bv1 = viewtest::step_address<Callback>("A1TBV1");
+    put("VIEW_VLI", std::string("VIEW_PRO0001"));
+    put("VIEW_PRO", 1);
+    EXPECT_EQ(bv1(), 0);
+    EXPECT_TRUE(has("VIEW_VLI"));  // a kind was chosen: the list stays
+    EXPECT_TRUE(messages_.empty());
+    hd::fields().by_key("VIEW_PRO")->values.clear();
+    EXPECT_EQ(bv1(), 0);
+    EXPECT_FALSE(has("VIEW_VLI"));
+    EXPECT_EQ(hd::panels().find("VIEW_VLI")->redisplays, 1);
+    // Two kinds at once are an error.
+    put("VIEW_PRO", 1);
+    put("VIEW_SEC", 1);
+    EXPECT_EQ(bv1(), 0);
+    EXPECT_TRUE(reported(21008));
+}
+
+TEST_F(ViewFunctionSteps, OneValueCallbacksResetOnlyAVariableOfOneValue) {
+    const Callback bvp = viewtest::step_address<Callback>("A1TBVP"), b94 = viewtest::step_address<Callback>("A1TB94");
+    put("QUADRANT", 2);
+    EXPECT_EQ(bvp(), 0);
+    EXPECT_FALSE(has("QUADRANT"));
+    hd::Field* list = hd::fields().by_key("VIEW_VLI");
+    list->values.assign(2, hd::Value{hd::kName, 0, 0, "VIEW_PRO0001"});
+    EXPECT_EQ(b94(), 0);
+    EXPECT_EQ(list->values.size(), 2u);
+    EXPECT_EQ(list->modified, 0);
+    list->values.resize(1);
+    EXPECT_EQ(b94(), 0);
+    EXPECT_TRUE(list->values.empty());
+    EXPECT_EQ(list->modified, 1);
+}
+
+}  // namespace
