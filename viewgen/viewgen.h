@@ -3,6 +3,7 @@
 // routines of its header.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "host/dialogue/program.h"
 
@@ -22,6 +23,91 @@ extern const host::dialogue::FunctionEntry* lmfonc;
 // Dialogue initialisation and action cases.
 int a1tig9();
 int a1sig0(int* ier);
+// The current view, plane and drafting mode; the caller's panel options; the view-kind lists of
+// "New" (AFFI_NEW); the choice the caller asked to start.
+int a1tig4();
+int a1tig8();
+int a1tig1(const int* affi_new);
+int a1tiv1();
+// The plane definition's work area; the AEC view kind chosen; the scale of the current view and
+// the scale the user gave, in a message.
+int a1tint();
+int a1tiv2();
+int a1tiz0();
+int a1tiz1();
+// The lists and panel of the "Del" choice: the draft's views, again after a deletion, a view
+// chosen or chosen again, the current view selected; the deletion panel.
+int a1tiv3();
+int a1tiv4();
+int a1tiv6();
+int a1tiv7();
+int a1tav7();
+
+// Panel builders: the actions panel of a case, the view kinds, lock, process, cut options, view
+// information and the name of a new view. Each takes the ids its dialogue call names.
+int a1tag0(const int* case_id);
+int a1tav0(const int* affi_new);
+int a1tav1(const int* affi_lck);
+int a1tav2(const int* affi_fil);
+int a1tav3(const int* affi_sec);
+int a1tav4(const int* affi_inf, const int* sortiepa);
+int a1tavi(const int* affi_nom);
+// Panel definitions: the actions command of a case (by prefixes, or by the codes of other
+// modules), and the switch and list panels.
+int a1sag3(const char* panel, const int* case_number, int* ier, std::size_t panel_len);
+int a1sag0(const char* panel, const int* case_number, int* ier, std::size_t panel_len);
+int a1sav3(const char* panel, int* ier, std::size_t panel_len);
+int a1sav2(const char* panel, int* ier, std::size_t panel_len);
+int a1sav1(const char* panel, int* ier, std::size_t panel_len);
+int a1sav0(const char* panel, int* ier, std::size_t panel_len);
+
+// The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
+int a1sg21(const int* mode, int* ier);
+int a1sg23(const int* mode, int* ier);
+
+// Steps of the actions panel and the view lists.
+int a1tg02();
+int a1tg04();
+int a1tg11();
+int a1tg03(const int* case_id);
+int a1tg08();
+int a1tg06();
+int a1tg07();
+int a1tg93(const int* swit, const int* vcre, const int* jele);
+int a1tg94(const int* swit, const int* vcre, const int* list);
+int a1tg91();
+int a1tg98(const int* selection);
+int a1tg95();
+int a1tg19();
+int a1tg22();
+int a1tg97();
+int a1tg00();
+
+// Steps of a new view's definition and their follow-ups, and panel callbacks.
+int a1tgvi();
+int a1tgv0();
+int a1tgv1();
+int a1tgv2(const int* indicated, const int* creation, const int* modification, const int* quadrant);
+int a1tgv5(const int* quadrant);
+int a1tgg5();
+int a1tgg1();
+int a1tgg0();
+int a1tvv2();
+int a1tnvb();
+int a1tnvp();
+int a1tlid();
+int a1tbv4();
+int a1tbvc();
+int a1tbv6();
+int a1tbvv();
+int a1tbv1();
+int a1tbvi();
+int a1tbv0();
+int a1tbv7();
+int a1tbvp();
+int a1tb94();
+int a1tbcr();
+int a1tbcs();
 
 // The panel presentation value and the two one-word areas of other modules.
 int a1slmo(const int* mode, int* value, int* ier);
@@ -148,6 +234,12 @@ int look_up(const char* key, int* ier);          // the id of the variable into 
 int read_integer(const char* key, int* ier);     // the value into the block's integer value
 int write_integer(const char* key, int value, int* ier);
 int has_value(const char* key, int* ier);        // the count into the block's integer value
+int read_text(const char* key, int* ier);        // the text into the block's text and length
+// A mode or state variable's integer; one without a value counts as 1.
+int state_of(const char* key, int* value, int* ier);
+// Writes one text value of kind 3 (a name) or 4 (a text).
+int write_text(const char* key, std::string_view text, int kind, int* ier);
+int raise_event(const char* key, int* ier);
 
 // The view's axis element when the word names one, 0 when it names none or another element.
 int axis_element(const int* model, int elem);

@@ -185,6 +185,9 @@ int gmiqva(const int* id, int* count, int* ier) {
     // A list variable at a row counts its rows; a cleared value is no value.
     *count = int(std::count_if(f->values.begin(), f->values.end(),
                                [](const auto& v) { return v.kind != host::dialogue::kNoValue; }));
+    // An item declared without a value (an event, a choice) holds one while its event stands,
+    // until it is reset.
+    if (f->kinds.empty() && *count == 0 && f->events > f->events_cleared) *count = 1;
     return host::kOk;
 }
 
@@ -261,6 +264,7 @@ int gmoraz(const int* id, int* ier) {
     *ier = 0;
     Field* f = field_of("GMORAZ", id, ier);
     if (!f) return host::kFailed;
+    if (f->kinds.empty()) f->events_cleared = f->events;
     if (f->pointer > 0) {
         // The row at the current position is taken out of the list.
         const std::size_t w = std::size_t(host::dialogue::row_width(*f));
@@ -556,6 +560,12 @@ int hmkhlt(const char* name, int* ier, std::size_t name_len) {
 
 int hmkcur(const char* name, int* ier, std::size_t name_len) {
     *ier = 0;
+    // A blank name puts the cursor on no object.
+    if (host::CharArg(name, name_len).text().empty()) {
+        if (int e = host::journal::enter("HMKCUR")) return host::fail(ier, e);
+        panels().make_current("");
+        return host::kOk;
+    }
     host::dialogue::PanelObject* o = nullptr;
     if (panel_name_fail("HMKCUR", name, name_len, ier, &o)) return host::kFailed;
     panels().make_current(host::upper(host::CharArg(name, name_len).text()));

@@ -38,6 +38,7 @@ struct Field {
     int pointer = 0;        // current position of a list variable, 0 = none
     int modified = 0;       // times marked modified
     int events = 0;         // times its event was raised
+    int events_cleared = 0; // events an item without a value had when last reset
     int presentation = 0;   // presentation mode
     int user_changed = 0;   // what GMIMDQ answers
     bool available = true;  // task routines of the program make items available or not
@@ -165,6 +166,7 @@ int hmkatt(const char* attribute, const char* text, int* ier, std::size_t attrib
 int hmkavl(const char* name, const int* value, int* ier, std::size_t name_len);
 int hmkobv(const char* name, const int* value, int* ier, std::size_t name_len);
 int hmkhlt(const char* name, int* ier, std::size_t name_len);
+// Puts the panel's cursor on the object; a blank name puts it on none.
 int hmkcur(const char* name, int* ier, std::size_t name_len);
 // exists 1 when a panel object of the name exists, else 0.
 int hmkqee(const char* name, int* exists, int* ier, std::size_t name_len);

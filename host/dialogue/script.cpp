@@ -25,7 +25,8 @@
 // call of the program stops the script with an error that names its line. A segment that names
 // an exit step (operation 3) has it called when its dialogue is left, and the global segment's
 // end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
-// stays the one reported.
+// stays the one reported. The session's panel presentation value (the work area "MOTIF_EN") is
+// plain for the dialogue when the session has none.
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -34,6 +35,7 @@
 
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 
 namespace host::dialogue {
 
@@ -387,6 +389,29 @@ private:
     int depth_ = 0;
 };
 
+// The session's panel presentation value, which the dialogue modules read: plain (0) for the
+// dialogue's length when the session has set none.
+class PresentationArea {
+public:
+    PresentationArea() {
+        const int length = 4, plain = 0;
+        int ier = 0, found = 0;
+        if (giarea(area_.data(), &length, &plain, &found, &ier, area_.size()) == kOk) return;
+        guerjo();
+        made_ = giawri(area_.data(), &length, &plain, &ier, area_.size()) == kOk;
+        if (!made_) guerjo();
+    }
+    ~PresentationArea() {
+        int ier = 0;
+        if (made_ && giadel(area_.data(), &ier, area_.size())) guerjo();
+    }
+    PresentationArea(const PresentationArea&) = delete;
+    PresentationArea& operator=(const PresentationArea&) = delete;
+
+private:
+    const host::Name8 area_{"MOTIF_EN"};
+    bool made_ = false;
+};
 }  // namespace
 
 int play(std::string_view module, std::string_view script, std::string_view name, int* ier) {
@@ -395,6 +420,7 @@ int play(std::string_view module, std::string_view script, std::string_view name
     if (!p) return fail(ier, post_error(err::kNoProgram, {module}));
     if (script.size() > kMaxScript)
         return fail(ier, post_error(err::kScriptError, {name, "the script is larger than 1 MiB"}, {0}));
+    const PresentationArea presentation;
     Player player(*p, parse(script), std::string(name));
     return player.run(ier);
 }

@@ -63,4 +63,35 @@ int has_value(const char* key, int* ier) {
     return gmiqva(&a.id, &a.integer, ier);
 }
 
+int state_of(const char* key, int* value, int* ier) {
+    *value = 1;
+    if (has_value(key, ier)) return host::kFailed;
+    if (a1sapi().integer < 1) return host::kOk;
+    if (read_integer(key, ier)) return host::kFailed;
+    *value = a1sapi().integer;
+    return host::kOk;
+}
+
+int read_text(const char* key, int* ier) {
+    if (look_up(key, ier)) return host::kFailed;
+    DialogueAccess& a = a1sapi();
+    a.position = 1;
+    return gmikch(&a.id, &a.position, &a.text_len, a.text, ier, sizeof a.text);
+}
+
+int write_text(const char* key, std::string_view text, int kind, int* ier) {
+    if (look_up(key, ier)) return host::kFailed;
+    DialogueAccess& a = a1sapi();
+    a.position = 1;
+    a.kind = kind;
+    a.text_len = int(std::min(text.size(), sizeof a.text));
+    host::copy_out(text.substr(0, std::size_t(a.text_len)), a.text, sizeof a.text);
+    return gmokey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
+}
+
+int raise_event(const char* key, int* ier) {
+    if (look_up(key, ier)) return host::kFailed;
+    return gmoevt(&a1sapi().id, ier);
+}
+
 }  // namespace viewgen

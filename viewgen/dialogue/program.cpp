@@ -38,10 +38,17 @@ void picking(ProgramBuilder& b, std::string_view name, std::string_view result,
     b.end_body();
 }
 
+// A routine the panel machinery calls when the panel or item in work is left.
+void callback(ProgramBuilder& b, std::string_view token_text) {
+    const host::dialogue::CallToken c = host::dialogue::parse_call(token_text);
+    if (!c.params.empty()) b.op(host::dialogue::kToken, b.token(token_text));
+    b.op(host::dialogue::kCallback, b.routine_number(c.routine));
+}
+
 void function_segment(ProgramBuilder& b, std::string_view name, int reference, std::string_view integers,
                       std::string_view names, std::string_view reals, std::string_view texts,
                       std::vector<std::string> entry_calls, std::string_view prompts = "",
-                      void (*choices)(ProgramBuilder&) = nullptr) {
+                      void (*choices)(ProgramBuilder&) = nullptr, std::vector<std::string> callbacks = {}) {
     b.segment(name, reference);
     b.begin_declarations();
     b.variables(kInteger, kCommonGroup);
@@ -55,24 +62,44 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_declarations();
     b.prologue();
     for (const auto& c : entry_calls) b.call(c);
+    for (const auto& c : callbacks) callback(b, c);
     if (choices) choices(b);
     b.end_body();
 }
 
-// "New" on the actions panel, the projection kind, the indicated point and the creation.
+// "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
+// the creation.
 void view_choices(ProgramBuilder& b) {
     b.open_block();
     b.open_item("VCREA_C0");
-    for (const char* c : {"A1TIG1", "A1TAV0", "A1TGG5"}) b.call(c);
+    b.call("A1TIG1  (AFFI_NEW=>)");
+    b.call("A1TAV0  (AFFI_NEW<=>)");
+    b.call("A1TGG5");
+    callback(b, "A1TBV6");
     b.open_block();
+    b.open_item("VIEW_VLI");
+    b.call("A1TG06");
+    callback(b, "A1TBV1");
+    callback(b, "A1TG08");
+    b.close_item();
     b.open_item("VIEW_PRO");
-    for (const char* c : {"A1TAVI", "A1TGVI", "A1TLID", "A1TBV6", "A1TAV4", "A1TGV0", "A1TGV1"}) b.call(c);
+    b.call("A1TAVI  (AFFI_NOM<=>)");
+    for (const char* c : {"A1TGVI", "A1TLID", "A1TBV6"}) b.call(c);
+    b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
+    for (const char* c : {"A1TGV0", "A1TGV1"}) b.call(c);
+    for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
     b.open_block();
+    b.open_item("VIEW_PRI");
+    b.call("A1TVV2");
+    for (const char* c : {"A1TG95", "A1TBVP", "A1TBVV"}) callback(b, c);
+    b.call("A1TNVB", true);
+    b.close_item();
     b.open_item("PTD_INDI");
     b.call("A1TGV2  (PTD_INDI=>,CREATION<=,MODIFICA<=,QUA_INDI<=)");
     b.close_item();
     b.open_item("CREATION");
-    for (const char* c : {"A1TGV5", "A1TBVV", "A1TG97"}) b.call(c);
+    b.call("A1TGV5  (QUA_INDI=>)");
+    for (const char* c : {"A1TBVV", "A1TG97"}) b.call(c);
     b.call("A1TCVP  (PTD_INDI=>,QUA_INDI=>,VUE_CREE<=)");
     b.call("A1TLID");
     b.call("A1TVV2");
@@ -101,7 +128,7 @@ host::dialogue::Tables build() {
     b.variables(kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
     b.variables(kName, "SELNAME");
     b.variables(kText, "IND_US LST_US VAL_US");
-    b.items("PNLUS TYP_CREA CONTINU1");
+    b.items("PNLUS TYP_CREA CONTINU1 VAR_SAVE");
     b.end_declarations();
     b.prologue();
     b.call("A1TIG9");
@@ -141,7 +168,11 @@ host::dialogue::Tables build() {
                      "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_VIEW=>)", "A1TG02", "A1TG04", "A1TG11", "A1TG03  (CAS_VIEW=>)",
                       "A1TG19", "A1TIV1"},
-                     "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO", view_choices);
+                     "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO EVENT_C3 SORTIENO AFFI_NEW AFFI_NOM "
+                     "AFFI_INF SORTIEPA VIEW_PRI VIEW_PRM VIEW_COU VIEW_DET VIEW_AUX VIEW_SEC VIEW_ISO VIEW_SAM VIEW_SHM "
+                     "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
+                     "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN",
+                     view_choices, {"A1TBV4", "A1TBVC"});
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",

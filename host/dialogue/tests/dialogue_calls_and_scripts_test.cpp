@@ -2,6 +2,7 @@
 // scripts drive the program's segments: menu words, choices, values, selections and answers.
 #include "dialogue_fixture.h"
 #include "host/endian.h"
+#include "host/lists/lists.h"
 
 namespace dlgtest {
 namespace {
@@ -228,6 +229,28 @@ TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {
     EXPECT_EQ(play("TESTDLG", "leave\n", "deep.dlg", &ier), host::kFailed);
     EXPECT_NE(host::error_message(ier).find("deeper than 256"), std::string::npos) << host::error_message(ier);
     EXPECT_TRUE(seen().empty());
+}
+
+// The session gives the dialogue a plain panel presentation when it has none, for the dialogue's
+// length, and keeps one it has.
+TEST_F(Scripts, ThePanelPresentationIsPlainUnlessTheSessionSetOne) {
+    const host::Name8 area("MOTIF_EN");
+    const int length = 4, offset = 0;
+    int ier = 0;
+    host::journal::record(true);
+    ASSERT_EQ(play("leave\n"), host::kOk) << host::error_message(ier_);
+    EXPECT_EQ(host::journal::count("GIAWRI"), 1);
+    host::journal::reset();
+    // Made for the dialogue, it goes with it.
+    int value = 0;
+    EXPECT_EQ(giarea(area.data(), &length, &offset, &value, &ier, area.size()), 1);
+    guerjo();
+    const int given = 3;
+    ASSERT_EQ(giawri(area.data(), &length, &given, &ier, area.size()), 0);
+    ASSERT_EQ(play("leave\n"), host::kOk);
+    ASSERT_EQ(giarea(area.data(), &length, &offset, &value, &ier, area.size()), 0);
+    EXPECT_EQ(value, 3);
+    giadel(area.data(), &ier, area.size());
 }
 
 }  // namespace

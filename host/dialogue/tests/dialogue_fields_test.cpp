@@ -256,3 +256,30 @@ TEST_F(Fields, AnAttributeBeforeAnyObjectIsRefused) {
 
 }  // namespace
 }  // namespace dlgtest
+
+// An item declared without a value (an event, a choice) holds one from its event until it is
+// reset; its events stay counted.
+TEST(FieldEvents, AnEventHoldsAValueUntilItIsReset) {
+    host::dialogue::reset();
+    auto& store = host::dialogue::fields();
+    const int item = store.declare("VAR_SAVE", 1, {}).id;
+    const int variable = store.declare("VAR_VIEW", 1, {host::dialogue::kInteger}).id;
+    store.enter(1);
+    int count = -1, ier = 0;
+    ASSERT_EQ(gmiqva(&item, &count, &ier), 0);
+    EXPECT_EQ(count, 0);
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_EQ(gmoevt(&item, &ier), 0);
+        ASSERT_EQ(gmiqva(&item, &count, &ier), 0);
+        EXPECT_EQ(count, 1);
+        ASSERT_EQ(gmoraz(&item, &ier), 0);
+        ASSERT_EQ(gmiqva(&item, &count, &ier), 0);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(store.by_id(item)->events, round);
+    }
+    // A variable's event is no value of it.
+    ASSERT_EQ(gmoevt(&variable, &ier), 0);
+    ASSERT_EQ(gmiqva(&variable, &count, &ier), 0);
+    EXPECT_EQ(count, 0);
+    host::dialogue::reset();
+}

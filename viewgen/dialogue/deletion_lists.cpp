@@ -1,0 +1,202 @@
+// The lists of the "Del" choice: the views of the current draft that can be deleted, each a row
+// of its identification text, and the rows the user chose, in the deletion panel.
+#include <string>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/dialogue/fields.h"
+#include "host/drafting/view_records.h"
+#include "host/errors/errors.h"
+#include "host/model/routines.h"
+#include "viewgen/dialogue/panel_objects.h"
+#include "viewgen/viewgen.h"
+
+namespace {
+
+using viewgen::kModel;
+
+constexpr int kRowLen = 80;
+constexpr int kNotListable = 21178;
+
+// A view's row: a blank, then its identification text, blank-filled.
+int view_row(int view, std::string* row, int* ier) {
+    char ident[80];
+    int length = 0;
+    host::pad(ident, sizeof ident);
+    if (giride(&kModel, &view, &length, ident, ier, sizeof ident)) return host::kFailed;
+    *row = " " + std::string(ident, std::size_t(std::clamp(length, 0, kRowLen - 1)));
+    row->resize(kRowLen, ' ');
+    return host::kOk;
+}
+
+// Whether a view of the kind can be listed: any kind not above 0, or 2; for the list after a
+// deletion only 0 or 2.
+bool listable(int kind, bool after_deletion) { return after_deletion ? kind == 0 || kind == 2 : kind <= 0 || kind == 2; }
+
+int view_kind(int view, int* kind, int* ier) { return girvio(&kModel, &view, kind, ier); }
+
+int draft_of(int view, int* draft, int* ier) {
+    int ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    return girvie(&kModel, &view, draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin, frame, &flag,
+                  ier);
+}
+
+int append_row(int list, const std::string& row, int* ier) {
+    int position = 0, count = 0;
+    if (gmiptr(&list, &position, &count, ier)) return host::kFailed;
+    const int next = count + 1, one = 1, len = kRowLen;
+    return gmoptr(&list, &next, ier) || gmokch(&list, &one, &len, row.data(), ier, row.size());
+}
+
+// The rows of "VAL1" anew from the views of the draft, shown again.
+int list_views(int draft, bool after_deletion, int* ier) {
+    if (viewgen::has_value("VAL1", ier)) return host::kFailed;
+    const int values = viewgen::a1sapi().id;
+    if (viewgen::a1sapi().integer >= 1 && gmoral(&values, ier)) return host::kFailed;
+    const int any_plane = 0;
+    int view = 0, end = 0;
+    for (;;) {
+        int next = 0;
+        if (gisvi1(&kModel, &any_plane, &draft, &view, &next, &end, ier)) return host::kFailed;
+        if (end == 1 || next == 0) break;
+        view = next;
+        int kind = 0;
+        if (view_kind(view, &kind, ier)) return host::kFailed;
+        if (!listable(kind, after_deletion)) continue;
+        std::string row;
+        if (view_row(view, &row, ier) || append_row(values, row, ier)) return host::kFailed;
+    }
+    const host::Name8 panel("VAL1");
+    return hmkhlt(panel.data(), ier, panel.size());
+}
+
+int list_of_draft(int* ier) {
+    if (viewgen::read_integer("VAR_VIEW", ier)) return host::kFailed;
+    int draft = 0;
+    if (draft_of(viewgen::a1sapi().integer, &draft, ier) || viewgen::write_integer("CURDRAFT", draft, ier))
+        return host::kFailed;
+    // A placeholder row written and taken out again leaves the chosen list empty.
+    const std::string placeholder = "CHAINE BIDON";
+    if (viewgen::write_text("LST1", placeholder, host::dialogue::kText, ier) ||
+        gmoral(&viewgen::a1sapi().id, ier))
+        return host::kFailed;
+    return list_views(draft, false, ier);
+}
+
+int choose_row(int* ier) {
+    if (viewgen::read_integer("CURDRAFT", ier)) return host::kFailed;
+    const int draft = viewgen::a1sapi().integer;
+    if (viewgen::look_up("LST1", ier)) return host::kFailed;
+    const int chosen = viewgen::a1sapi().id;
+    int position = 0, count = 0;
+    if (gmiptr(&chosen, &position, &count, ier) || viewgen::look_up("VIEW_SUP", ier)) return host::kFailed;
+    int view = 0, second = 0;
+    if (gmisel(&viewgen::a1sapi().id, &view, &second, ier)) return host::kFailed;
+    std::string row;
+    int view_draft = 0;
+    if (view_row(view, &row, ier) || draft_of(view, &view_draft, ier)) return host::kFailed;
+    if (view_draft != draft) return host::kOk;
+    int kind = 0;
+    if (view_kind(view, &kind, ier)) return host::kFailed;
+    if (!listable(kind, false)) {
+        *ier = kNotListable;
+        return host::kFailed;
+    }
+    bool found = false;
+    viewgen::DialogueAccess& a = viewgen::a1sapi();
+    for (int i = 1; i <= count && !found; ++i) {
+        const int one = 1;
+        if (gmoptr(&chosen, &i, ier) || gmikch(&chosen, &one, &a.text_len, a.text, ier, sizeof a.text))
+            return host::kFailed;
+        std::string listed(a.text, std::size_t(std::clamp(a.text_len, 0, kRowLen)));
+        listed.resize(kRowLen, ' ');
+        // A view chosen again leaves the list.
+        if (listed == row) {
+            found = true;
+            if (gmoraz(&chosen, ier)) return host::kFailed;
+        }
+    }
+    if (!found && append_row(chosen, row, ier)) return host::kFailed;
+    const host::Name8 panel("VAL1");
+    return hmkhlt(panel.data(), ier, panel.size());
+}
+
+// The step's end: 1 after a failing call, which stays pending; else the error reported when one
+// stands, and the host's answer given back.
+int list_step_end(int failed, int* ier) {
+    if (failed) return 1;
+    return *ier != 0 ? gueror(ier) : 0;
+}
+
+int deletion_panel(int* ier) {
+    if (viewgen::has_value("DELPAN", ier)) return host::kFailed;
+    if (viewgen::a1sapi().integer >= 1) return viewgen::show_object("PNL1", 1, ier);
+    bool special = false;
+    if (viewgen::special_presentation(&special, ier) || viewgen::create_object("SESSION", "PANEL", "PNL1", ier) ||
+        viewgen::set_attribute("PNLLOC", 1, ier) || viewgen::set_attribute("DSPDIR", 0, ier) ||
+        viewgen::read_integer("VAR_TRAN", ier))
+        return host::kFailed;
+    const bool first_type = viewgen::a1sapi().integer == 1;
+    if (first_type ? viewgen::set_attribute("PNLTYPE", 1, ier) || viewgen::set_attribute("PMTWIDTH", 0, ier) ||
+                         viewgen::set_attribute("OFFSET", special ? 7 : 6, ier)
+                   : viewgen::set_attribute("PNLTYPE", 2, ier) || viewgen::set_attribute("OFFSET", special ? 9 : 8, ier))
+        return host::kFailed;
+    if (viewgen::create_object("PNL1", "REGION", "DREG0", ier) || viewgen::set_attribute("CENTER", 1, ier) ||
+        viewgen::set_attribute("DSPDIR", 0, ier) || viewgen::create_object("DREG0", "REGION", "DREG1", ier) ||
+        viewgen::create_object("DREG0", "REGION", "DREG2", ier) || viewgen::set_attribute("DSPDIR", 1, ier) ||
+        viewgen::create_object("DREG2", "REGION", "DREG3", ier) || viewgen::set_attribute("CENTER", 1, ier) ||
+        viewgen::create_object("DREG2", "REGION", "DREG4", ier) || viewgen::set_attribute("CENTER", 1, ier) ||
+        viewgen::create_object("DREG1", "LIST", "LST1", ier) || viewgen::set_attribute("LSTWIDTH", 19, ier) ||
+        viewgen::set_attribute("PMTWIDTH", 0, ier) || viewgen::create_object("LST1", "COLUMN", "VAL1", ier) ||
+        viewgen::set_attribute("PMTWIDTH", 0, ier) || viewgen::create_object("DREG3", "COMMAND", "CMD1", ier) ||
+        viewgen::create_object("CMD1", "CHOICE", "CMD1CHO1", ier) || viewgen::create_object("DREG4", "COMMAND", "CMD2", ier) ||
+        viewgen::create_object("CMD2", "CHOICE", "CMD1CHO2", ier))
+        return host::kFailed;
+    return viewgen::raise_event("DELPAN", ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int a1tiv3() {
+    static int ier;
+    ier = 0;
+    return list_step_end(list_of_draft(&ier), &ier);
+}
+
+int a1tiv4() {
+    static int ier;
+    ier = 0;
+    int failed = viewgen::read_integer("CURDRAFT", &ier);
+    if (!failed) failed = list_views(viewgen::a1sapi().integer, true, &ier);
+    return list_step_end(failed, &ier);
+}
+
+int a1tiv6() {
+    static int ier;
+    ier = 0;
+    return list_step_end(choose_row(&ier), &ier);
+}
+
+int a1tiv7() {
+    static int ier;
+    ier = 0;
+    int failed = viewgen::read_integer("VAR_VIEW", &ier);
+    if (!failed) {
+        const int view = viewgen::a1sapi().integer;
+        failed = viewgen::look_up("VIEW_SUP", &ier) || gmosel(&viewgen::a1sapi().id, &view, &ier);
+    }
+    return list_step_end(failed, &ier);
+}
+
+int a1tav7() {
+    static int ier;
+    ier = 0;
+    if (deletion_panel(&ier)) return 1;
+    if (ier > 0 && gueror(&ier)) return 1;
+    return 0;
+}
+
+}  // extern "C"

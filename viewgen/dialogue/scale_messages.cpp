@@ -1,0 +1,100 @@
+// The message that shows the scale of the current view or the scale the user gave, as an
+// 11-character text written the way the drawing shows scales.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
+#include "host/model/routines.h"
+#include "viewgen/viewgen.h"
+
+namespace {
+
+constexpr int kScaleMessage = 21158;
+constexpr int kScaleWidth = 11;
+
+// A real in w characters with d decimals; a value that does not fit fills them with '*'.
+std::string fixed_text(double x, int w, int d) {
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", w, d, x);
+    return n > w || n < 0 ? std::string(std::size_t(w), '*') : std::string(buffer);
+}
+
+// A real in w characters with d significant digits: fixed with four trailing blanks for a
+// magnitude from 0.1 below 10^d, else as 0.dddd and a two-digit exponent.
+std::string general_text(double x, int w, int d) {
+    const double m = std::fabs(x);
+    if (m >= 0.1 && m < std::pow(10.0, d)) {
+        const int before = m < 1 ? 0 : int(std::floor(std::log10(m))) + 1;
+        return fixed_text(x, w - 4, d - before) + "    ";
+    }
+    int exponent = 0;
+    double mantissa = 0;
+    if (m > 0) {
+        exponent = int(std::floor(std::log10(m))) + 1;
+        mantissa = m / std::pow(10.0, exponent);
+        // Rounding may carry the mantissa to 1.
+        if (std::round(mantissa * std::pow(10.0, d)) >= std::pow(10.0, d)) {
+            mantissa /= 10;
+            ++exponent;
+        }
+    }
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.*f", d, mantissa);
+    char buffer[64];
+    const int n = std::snprintf(buffer, sizeof buffer, "%s%sE%c%02d", x < 0 ? "-" : "", digits,
+                                exponent < 0 ? '-' : '+', std::abs(exponent));
+    if (n < 0 || n > w) return std::string(std::size_t(w), '*');
+    return std::string(std::size_t(w - n), ' ') + buffer;
+}
+
+int show_scale(double scale, int* ier) {
+    const host::Name8 none("");
+    if (hmkcur(none.data(), ier, none.size())) return host::kFailed;
+    const std::string text = scale >= 0.0009999 && scale <= 10000.0 ? fixed_text(scale, kScaleWidth, 5)
+                                                                      : general_text(scale, kScaleWidth, 4);
+    char parameter[80];
+    host::pad(parameter, sizeof parameter);
+    host::copy_out(text, parameter, sizeof parameter);
+    *ier = kScaleMessage;
+    const int none_count = 0, one = 1, len = kScaleWidth;
+    return guepar(ier, &none_count, nullptr, &none_count, nullptr, &one, &len, parameter, sizeof parameter);
+}
+
+}  // namespace
+
+extern "C" {
+
+int a1tiz0() {
+    static int ier;
+    ier = 0;
+    [] {
+        if (viewgen::read_integer("VAR_VIEW", &ier)) return;
+        const int view = viewgen::a1sapi().integer;
+        int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0;
+        double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+        if (girvie(&viewgen::kModel, &view, &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin,
+                   frame, &flag, &ier))
+            return;
+        show_scale(scale, &ier);
+    }();
+    gueror(&ier);
+    return 0;
+}
+
+int a1tiz1() {
+    static int ier;
+    ier = 0;
+    if (!viewgen::look_up("ECH_VALU", &ier)) {
+        viewgen::DialogueAccess& a = viewgen::a1sapi();
+        a.position = 1;
+        if (!gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, sizeof a.text))
+            show_scale(a.real, &ier);
+    }
+    gueror(&ier);
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,186 @@
+// The road of one request through the monitor: "ACT VIEW", "New", the projection kind and a point
+// beside the view of the drawing make a projection view, computed at once, with its panels built
+// on the way; a failure at any host call of the road leaves no half-made view.
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "host/drafting/internal.h"
+#include "host/drafting/view_records.h"
+#include "host/errors/errors.h"
+#include "host/model/internal.h"
+#include "viewgen/tests/view_test_fixture.h"
+#include "vlk_test_paths.h"
+
+namespace {
+
+using viewtest::kModel;
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class NewViewRoad : public viewtest::ViewTest {
+protected:
+    void SetUp() override { begin(); }
+    void begin() {
+        start(file_text(std::string(kScriptDir) + "/box_and_circle.vld"), {});
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+        defining_ = views().at(0);
+    }
+    int play() {
+        messages_.clear();
+        int ier = 0;
+        host::dialogue::play("VIEWGEN", script_, "new_projection_view.dlg", &ier);
+        return ier;
+    }
+    bool reported(int number) const {
+        for (const std::string& m : messages_)
+            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+        return false;
+    }
+    // The elements of the drawing; the drafting settings the steps write (the pending identifier,
+    // the identifier counter) are not counted.
+    static int elements() {
+        const auto& m = *host::model::slot(1);
+        int n = 0;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0))
+            if (!host::model::is_kind(m, e, host::model::kind::kParameter, 0)) ++n;
+        return n;
+    }
+    static const host::dialogue::PanelObject* panel(const char* name) { return host::dialogue::panels().find(name); }
+    const std::string script_ = file_text(std::string(kScriptDir) + "/new_projection_view.dlg");
+    int defining_ = 0;
+};
+
+TEST_F(NewViewRoad, TheScriptMakesAComputedProjectionViewBesideTheView) {
+    ASSERT_EQ(play(), 0);
+    EXPECT_TRUE(reported(21023));
+    const auto after = views();
+    ASSERT_EQ(after.size(), 2u);
+    const int view = after[1];
+    int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0, ier = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    ASSERT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin, frame,
+                     &flag, &ier), 0);
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_EQ(angle, 0.0);
+    EXPECT_EQ(origin[0], 100.0);
+    EXPECT_EQ(origin[1], 0.0);
+    // On the right in the first-angle convention: seen from the left, U along Z and V along Y.
+    double o[3], u[3], v[3];
+    ASSERT_EQ(gcrbpl(&kModel, &plane, o, u, v, &ier), 0);
+    const double expected_u[3] = {0, 0, 1}, expected_v[3] = {0, 1, 0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(o[i], 0.0);
+        EXPECT_EQ(u[i], expected_u[i]) << i;
+        EXPECT_EQ(v[i], expected_v[i]) << i;
+    }
+    // Its drawing is the box's 30 x 20 outline and the circle's diameter, at the origin (100, 0).
+    std::vector<int> made;
+    ASSERT_TRUE(host::drafting::drawing_of(*host::model::slot(1), view, &made));
+    double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+    int lines = 0;
+    for (int e : made) {
+        if (!host::model::is_kind(*host::model::slot(1), e, host::model::kind::kDrawLine, 0)) continue;
+        ++lines;
+        for (const auto& p : host::model::element_polyline(*host::model::slot(1), e)) {
+            xmin = std::min(xmin, p[2]);
+            xmax = std::max(xmax, p[2]);
+            ymin = std::min(ymin, p[1]);
+            ymax = std::max(ymax, p[1]);
+        }
+    }
+    EXPECT_GE(lines, 9);
+    EXPECT_NEAR(xmin, 100, 1e-9);
+    EXPECT_NEAR(xmax, 130, 1e-9);
+    EXPECT_NEAR(ymin, -5, 1e-9);
+    EXPECT_NEAR(ymax, 20, 1e-9);
+    // Computed: its update mark no longer asks for a computation.
+    int indicator = -1, date = 0;
+    ASSERT_EQ(a10rvi(&kModel, &view, &indicator, &date, &ier), 0);
+    EXPECT_EQ(indicator, 0);
+    EXPECT_EQ(date, 20261228);
+    // The defining view is current again, and the bracket of the function is closed on its plane.
+    int cur[6] = {};
+    gircur(&kModel, &cur[0], &cur[1], &cur[2], &cur[3], &cur[4], &cur[5], &ier);
+    EXPECT_EQ(cur[4], defining_);
+    int current_plane = 0;
+    girbpl(&kModel, &current_plane, &ier);
+    EXPECT_NE(current_plane, plane);
+}
+
+TEST_F(NewViewRoad, ThePanelsOfTheRoadAreBuiltOnTheWay) {
+    ASSERT_EQ(play(), 0);
+    ASSERT_NE(panel("SESSION"), nullptr);
+    const auto* actions = panel("PANEL5");
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->parent, "SESSION");
+    // The caller handed in no panel type: the first, in the plain presentation.
+    EXPECT_EQ(actions->ints.at("PNLTYPE"), 1);
+    EXPECT_EQ(actions->ints.at("OFFSET"), 3);
+    ASSERT_NE(panel("MOD1_COM"), nullptr);
+    // No action state was handed in: no choice is offered.
+    for (const auto& [name, o] : host::dialogue::panels().all()) EXPECT_NE(o.parent, "MOD1_COM") << name;
+    const auto* kinds = panel("PANEL8");
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_FALSE(kinds->visible);  // hidden again once the kind was chosen
+    EXPECT_EQ(panel("VIEW_VLI")->ints.at("LSTSIZE"), 8);
+    EXPECT_EQ(panel("VIEW_VLI")->texts.at("INDEX"), "VIEW_CLI");
+    EXPECT_EQ(panel("VIEW_COL")->parent, "VIEW_VLI");
+    EXPECT_TRUE(panel("PANEL21")->visible);
+    EXPECT_EQ(panel("PANEL21")->ints.at("PNLLOC"), 4);
+    EXPECT_EQ(panel("RG1VALU1")->parent, "PAN21RG1");
+    EXPECT_TRUE(panel("PANEL16")->visible);
+    EXPECT_EQ(panel("INFO_VUE")->parent, "PANEL16");
+}
+
+// Each host call the road makes, failed in turn: the script stops with that failure or goes on
+// past a step that reports it; either way the drawing holds the defining view and at most one
+// new view, which is then whole: computed, with its drawing.
+TEST_F(NewViewRoad, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
+    host::journal::record(true);
+    ASSERT_EQ(play(), 0);
+    const int whole = elements();
+    std::vector<std::string> calls;
+    for (const auto& c : host::journal::calls())
+        if (c.routine != "STEP") calls.push_back(c.routine);
+    host::journal::reset();
+    ASSERT_GT(calls.size(), 100u);
+    std::map<std::string, int> seen;
+    int refused = 0;
+    for (const std::string& routine : calls) {
+        const int nth = ++seen[routine];
+        begin();
+        const int count = elements();
+        host::journal::fail(routine, 7001, nth);
+        const std::string where = routine + " #" + std::to_string(nth);
+        SCOPED_TRACE(where);
+        play();
+        host::journal::reset();
+        const auto after = views();
+        ASSERT_GE(after.size(), 1u);
+        ASSERT_LE(after.size(), 2u);
+        if (after.size() == 1) {
+            ++refused;
+            // Only the marker point of the defining view may have been shown.
+            EXPECT_LE(elements(), count + 1);
+            continue;
+        }
+        std::vector<int> made;
+        ASSERT_TRUE(host::drafting::drawing_of(*host::model::slot(1), after[1], &made));
+        int indicator = -1, date = 0, ier = 0;
+        a10rvi(&kModel, &after[1], &indicator, &date, &ier);
+        EXPECT_FALSE(made.empty() && indicator != 0);
+        // Nothing beyond what the road makes when nothing fails, but for a temporary element whose
+        // deletion the host refused.
+        EXPECT_LE(elements(), whole + (routine == "GIDELT" ? 1 : 0));
+    }
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
