@@ -26,6 +26,7 @@ namespace {
 
 constexpr const char* kCutRecord = "A10CU";
 constexpr int kNothingSelected = 188;
+constexpr int kPointsCoincide = 5347;
 constexpr int kPlaneForm = 1;
 
 using Vec3 = std::array<double, 3>;
@@ -209,6 +210,27 @@ void end_list(int* list) {
     *list = 0;
 }
 
+// A typed reader: answer 1 with the count and position of the element's doubles when it is of
+// the type (a count of 0 marks a curve: answer 2), else 0.
+int typed_reader(const int* ref, int type, int doubles, int* answer, int* count, int* position) {
+    *answer = *count = *position = 0;
+    const int n = current();
+    Model* m = slot(n);
+    const Word* r = m ? record(*m, *ref) : nullptr;
+    if (!r || header(r).type != type) return host::kOk;
+    if (doubles == 0) {
+        *answer = 2;
+        return host::kOk;
+    }
+    const int data_block = 2;
+    int index = 0, size = 0;
+    if (adres1(ref, &data_block, &index, &size) != 1 || size < doubles) return host::kOk;
+    *answer = 1;
+    *count = doubles;
+    *position = index;
+    return host::kOk;
+}
+
 }  // namespace
 
 namespace host::drafting {
@@ -357,6 +379,57 @@ int gso3pt(const int* n, const int* point, int* space_point, int* ier) {
     for (std::size_t i = 0; i < 3; ++i) p[i] = get_real(bb[i]) + x * get_real(bb[3 + i]) + y * get_real(bb[6 + i]);
     if (const int code = make_point(*m, p, space_point)) return refuse(ier, code);
     return host::succeed(ier);
+}
+
+int gdlcoo(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line, int* ier) {
+    *line = 0;
+    if (int e = host::journal::enter("GDLCOO")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    double p[2][2];
+    for (int k = 0; k < 2; ++k) {
+        const int elem = k == 0 ? *first : *second;
+        const Word* r = kind_arg(*m, elem, kind::kDrawPoint, 0, ier);
+        if (!r) return host::kFailed;
+        const auto b = block(r);
+        if (b.size() < 2) return refuse(ier, err::kBadValue, {}, {elem});
+        p[k][0] = get_real(b[0]);
+        p[k][1] = get_real(b[1]);
+    }
+    if (p[0][0] == p[1][0] && p[0][1] == p[1][1]) return refuse(ier, kPointsCoincide);
+    if (const int code = make_draw_line(*m, p[0], *f1, p[1], *f2, line)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+int giriti(const int* n, const int* elem, int* item, int* ier) {
+    *item = 0;
+    if (int e = host::journal::enter("GIRITI")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !element_arg(*m, *elem, ier)) return host::kFailed;
+    *item = *elem;
+    return host::succeed(ier);
+}
+
+int adrpnt(const int* ref, int* answer, int* count, int* position) {
+    return typed_reader(ref, kind::kPoint, 3, answer, count, position);
+}
+int adrlne(const int* ref, int* answer, int* count, int* position) {
+    return typed_reader(ref, kind::kLine, 8, answer, count, position);
+}
+int adrcrv(const int* ref, int* answer, int* count, int* position) {
+    return typed_reader(ref, kind::kCurve, 0, answer, count, position);
+}
+int a2rpnt(const int* ref, int* answer, int* count, int* position) {
+    return typed_reader(ref, kind::kDrawPoint, 2, answer, count, position);
+}
+int a2rlne(const int* ref, int* answer, int* count, int* position) {
+    return typed_reader(ref, kind::kDrawLine, 5, answer, count, position);
+}
+int a2rcir(const int* ref, int* answer, int* count, int* position) {
+    return typed_reader(ref, kind::kDrawCircle, 5, answer, count, position);
+}
+int a2rcrv(const int* ref, int* answer, int* count, int* position) {
+    return typed_reader(ref, kind::kDrawCurve, 0, answer, count, position);
 }
 
 int gumsel(const int* n, const int* len, const char* filter, const int*, const int*, const int*, const int*,

@@ -32,6 +32,24 @@ int gdopol(const int* n, const int* point, const int* line, int* foot, int* ier)
 // coordinates, those gixprd's lines are given in.
 int gso3pt(const int* n, const int* point, int* space_point, int* ier);
 
+// A drafting line between two drafting point elements, a flag per end as gcdln takes it; 5347
+// when the points coincide.
+int gdlcoo(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line, int* ier);
+// The element whose data an element stands on: in this store every element keeps its own.
+int giriti(const int* n, const int* elem, int* item, int* ier);
+// The typed data readers of an element reference (giucnz): answer 1 when the element is of the
+// reader's kind, with the number of its doubles and the position of the first in the model's data
+// area (counted from 1, as adres1 gives it); 0 when it is not; the curve readers answer 2 for a
+// curve, whose data are no run of doubles here. Space point, line, curve; drafting point, line,
+// circle, curve.
+int adrpnt(const int* ref, int* answer, int* count, int* position);
+int adrlne(const int* ref, int* answer, int* count, int* position);
+int adrcrv(const int* ref, int* answer, int* count, int* position);
+int a2rpnt(const int* ref, int* answer, int* count, int* position);
+int a2rlne(const int* ref, int* answer, int* count, int* position);
+int a2rcir(const int* ref, int* answer, int* count, int* position);
+int a2rcrv(const int* ref, int* answer, int* count, int* position);
+
 // The elements of the model's current workspace of the classes of the filter (len characters:
 // "*SOL", "*POL", "*PIP", "*STR", "*DIT", "*GPR", "*SUR", "*FAC", "*SKI" joined by "+"; the four
 // values are not read): a new host list of element numbers, the caller's to free. 188 and no

@@ -37,6 +37,8 @@ constexpr Message kMessages[] = {
     {7, "The model is full"},
     {1997, "A coordinate lies outside the model dimension"},
     {1726, "The pattern has no data"},
+    {188, "No element of the classes asked for was found"},
+    {5347, "The two points of the line coincide"},
     {5643, "The detail cannot be loaded"},
     {9701, "Library %T1 is not known"},
     {9702, "Model %T1 is not in library %T2"},

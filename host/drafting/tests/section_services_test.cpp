@@ -151,6 +151,33 @@ TEST_F(SectionServices, OnlyKnownClassesOfBodiesAreSelected) {
     }
 }
 
+// A typed reader knows its own kind only, and points at the element's doubles in the data area.
+TEST_F(SectionServices, TypedReadersFindTheDataOfTheirKind) {
+    int line = 0, ier = 0;
+    const double a[2] = {0, 3}, b[2] = {4, 3};
+    const int ends = 1;
+    ASSERT_EQ(gcdln(&kSectionSlot, a, &ends, b, &ends, &line, &ier), 0);
+    const int space = point({1, 2, 3});
+    struct Case {
+        int elem;
+        int (*reader)(const int*, int*, int*, int*);
+        int answer, count;
+        double first;
+    };
+    const Case cases[] = {{line, a2rlne, 1, 5, 0.0}, {space, adrpnt, 1, 3, 1.0}, {line, adrpnt, 0, 0, 0.0},
+                          {space, a2rcir, 0, 0, 0.0}};
+    for (const Case& c : cases) {
+        int ref = 0, answer = -1, count = -1, position = -1;
+        ASSERT_EQ(giucnz(&c.elem, &ref, &ier), 0);
+        c.reader(&ref, &answer, &count, &position);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(count, c.count);
+        if (answer == 1) {
+            EXPECT_EQ(host::model::get_real(host::model::data_area()[std::size_t(position - 1)]), c.first);
+        }
+    }
+}
+
 // The record keeps copies: the elements given may go, and every read gives new copies.
 TEST_F(SectionServices, ACutRecordKeepsCopiesOfItsElements) {
     int view = 0, ier = 0;
