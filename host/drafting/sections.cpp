@@ -27,6 +27,7 @@ namespace {
 constexpr const char* kCutRecord = "A10CU";
 constexpr int kNothingSelected = 188;
 constexpr int kPointsCoincide = 5347;
+constexpr int kNoIntersection = 5348;
 constexpr int kPlaneForm = 1;
 
 using Vec3 = std::array<double, 3>;
@@ -398,6 +399,34 @@ int gdlcoo(const int* n, const int* first, const int* second, const int* f1, con
     }
     if (p[0][0] == p[1][0] && p[0][1] == p[1][1]) return refuse(ier, kPointsCoincide);
     if (const int code = make_draw_line(*m, p[0], *f1, p[1], *f2, line)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+int gdoxll(const int* n, const int* first, const int* second, int* point, int* status, int* ier) {
+    *point = 0;
+    *status = 0;
+    if (int e = host::journal::enter("GDOXLL")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    double l[2][5];
+    for (int k = 0; k < 2; ++k) {
+        const int elem = k == 0 ? *first : *second;
+        const Word* r = kind_arg(*m, elem, kind::kDrawLine, 0, ier);
+        if (!r) return host::kFailed;
+        const auto b = block(r);
+        if (b.size() < 5) return refuse(ier, err::kBadValue, {}, {elem});
+        for (std::size_t i = 0; i < 5; ++i) l[k][i] = get_real(b[i]);
+    }
+    const double det = l[0][0] * l[1][1] - l[1][0] * l[0][1];
+    // Unit normals: the determinant is the sine of the angle between the lines.
+    if (!(std::fabs(det) > 1e-12)) return refuse(ier, kNoIntersection);
+    const double p[2] = {(l[0][2] * l[1][1] - l[1][2] * l[0][1]) / det, (l[0][0] * l[1][2] - l[1][0] * l[0][2]) / det};
+    const double tol = m->gr(ges::kTolerances + 1);
+    for (const auto& line : l) {
+        const double u = p[0] * line[1] - p[1] * line[0];
+        if (u < line[3] - tol || u > line[4] + tol) *status = 1;
+    }
+    if (const int code = make_draw_point(*m, p, point)) return refuse(ier, code);
     return host::succeed(ier);
 }
 

@@ -35,6 +35,10 @@ int gso3pt(const int* n, const int* point, int* space_point, int* ier);
 // A drafting line between two drafting point elements, a flag per end as gcdln takes it; 5347
 // when the points coincide.
 int gdlcoo(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line, int* ier);
+// Where two drafting lines meet: a new drafting point and a status, 0 when it lies within both
+// lines' extents (to the model's point tolerance), 1 when outside one of them; 5348 and no point
+// when the lines are parallel.
+int gdoxll(const int* n, const int* first, const int* second, int* point, int* status, int* ier);
 // The element whose data an element stands on: in this store every element keeps its own.
 int giriti(const int* n, const int* elem, int* item, int* ier);
 // The typed data readers of an element reference (giucnz): answer 1 when the element is of the

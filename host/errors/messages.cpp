@@ -39,6 +39,7 @@ constexpr Message kMessages[] = {
     {1726, "The pattern has no data"},
     {188, "No element of the classes asked for was found"},
     {5347, "The two points of the line coincide"},
+    {5348, "The two lines do not meet"},
     {5643, "The detail cannot be loaded"},
     {9701, "Library %T1 is not known"},
     {9702, "Model %T1 is not in library %T2"},

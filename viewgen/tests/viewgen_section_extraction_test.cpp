@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "host/drafting/draft_elements.h"
+#include "host/drafting/record_tables.h"
+#include "host/endian.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "viewgen/tests/view_test_fixture.h"
@@ -123,6 +125,166 @@ TEST_F(SectionExtraction, AFailedLineIsReportedAndWhatWasDrawnStaysListed) {
     ASSERT_EQ(display_(&remove, &points, arrows, &ier), 0);
     EXPECT_FALSE(has("PROF_PIL"));
     gusend(&points, &ier);
+}
+
+}  // namespace
+
+namespace {
+
+// A section table's record as the host keeps it.
+struct TableRecord {
+    host::be_i32 element, kind, side, role, face, spare;
+    host::be_f64 point[2], direction[2], extent[2];
+};
+using Table = int (*)(const int*, int*, int*);
+
+class SectionTable : public viewtest::ViewTest {
+protected:
+    void SetUp() override {
+        start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n", {"LIST_ELT"});
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+        const host::dialogue::Program* p = host::dialogue::program("VIEWGEN");
+        host::dialogue::open_segment(*p, 0);
+        host::dialogue::open_segment(*p, p->segment_named("VIEW"));
+        put("VAR_VIEW", views().at(0));
+        put("SWI1_CUT", std::string("GAUC_SWI"));
+        table_ = viewtest::routine<Table>("A1SSE0");
+        ASSERT_NE(table_, nullptr);
+    }
+    static void reals(const char* key, std::initializer_list<double> v) {
+        auto& f = host::dialogue::fields().by_key(key)->values;
+        f.clear();
+        for (double x : v) f.push_back(host::dialogue::Value{host::dialogue::kReal, 0, x, ""});
+    }
+    static std::vector<double> reals(const char* key) {
+        std::vector<double> out;
+        for (const auto& v : host::dialogue::fields().by_key(key)->values) out.push_back(v.real);
+        return out;
+    }
+    static void picks(std::initializer_list<int> elems) {
+        auto& f = host::dialogue::fields().by_key("LIST_ELT")->values;
+        f.clear();
+        for (int e : elems) f.push_back(host::dialogue::Value{host::dialogue::kInteger, e, 0, ""});
+    }
+    static int line(double x1, double y1, double x2, double y2) {
+        int e = 0, ier = 0;
+        const double a[2] = {x1, y1}, b[2] = {x2, y2};
+        const int ends = 1;
+        EXPECT_EQ(gcdln(&kModel, a, &ends, b, &ends, &e, &ier), 0);
+        return e;
+    }
+    static int point(double x, double y) {
+        int e = 0, ier = 0;
+        const double p[2] = {x, y};
+        EXPECT_EQ(gidpt(&kModel, p, &e, &ier), 0);
+        return e;
+    }
+    // Builds the table; its records, in order (none when it failed).
+    std::vector<TableRecord> build(int* result, int* error) {
+        std::vector<TableRecord> out;
+        const int list = id("LIST_ELT");
+        int table = -1;
+        *result = table_(&list, &table, error);
+        if (table <= 0) return out;
+        int count = 0, ier = 0;
+        yutinf(&table, &count, &ier);
+        for (int k = 1; k <= count; ++k) {
+            TableRecord r{};
+            yutrea(&table, &k, &r, &ier);
+            out.push_back(r);
+        }
+        yutend(&table, &ier);
+        return out;
+    }
+    Table table_ = nullptr;
+};
+
+TEST_F(SectionTable, APickedPointCutsAcrossTheWidenedFrame) {
+    const int p = point(3, 4);
+    picks({p});
+    int result = -1, ier = -1;
+    const auto t = build(&result, &ier);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(reals("REFERNCE"), (std::vector<double>{1, 0}));
+    EXPECT_EQ(reals("AROW_DIR"), (std::vector<double>{0, 1}));
+    EXPECT_EQ(reals("FRAMEVUE"), (std::vector<double>{-70, 70, -70, 70}));
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(int(t[0].role), 1);
+    EXPECT_EQ(double(t[0].point[0]), -70.0);
+    EXPECT_EQ(double(t[0].point[1]), 4.0);
+    EXPECT_EQ(int(t[1].element), p);
+    EXPECT_EQ(int(t[1].kind), 2);
+    EXPECT_EQ(int(t[1].role), 2);
+    EXPECT_EQ(int(t[1].side), 0);
+    EXPECT_EQ(double(t[1].point[0]), 3.0);
+    EXPECT_EQ(double(t[1].direction[0]), 1.0);
+    EXPECT_EQ(double(t[2].point[0]), 70.0);
+    EXPECT_EQ(double(t[2].point[1]), 4.0);
+    // The cut line and the frame's edges are gone; only the picked point stays with the view.
+    EXPECT_EQ(host::model::next_element(*host::model::slot(1), p, host::model::kind::kDrawLine), 0);
+    EXPECT_EQ(host::model::next_element(*host::model::slot(1), p, host::model::kind::kDrawPoint), 0);
+}
+
+TEST_F(SectionTable, AFirstPickedLineGivesTheCutItsDirection) {
+    reals("AROW_DIR", {1, 0});
+    put("SWI1_CUT", std::string("DROI_SWI"));
+    const int l = line(2, -5, 2, 5);
+    picks({l});
+    int result = -1, ier = -1;
+    const auto t = build(&result, &ier);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(reals("REFERNCE"), (std::vector<double>{0, 1}));
+    EXPECT_EQ(reals("AROW_DIR"), (std::vector<double>{1, 0}));
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(int(t[1].kind), 1);
+    EXPECT_EQ(int(t[1].side), 1);
+    EXPECT_EQ(double(t[1].point[0]), 2.0);
+    EXPECT_EQ(double(t[1].point[1]), 0.0);
+    EXPECT_EQ(double(t[1].extent[0]), -5.0);
+    EXPECT_EQ(double(t[1].extent[1]), 5.0);
+    // Vertical: it leaves the frame through the bottom and the top edges.
+    EXPECT_EQ(double(t[0].point[0]), 2.0);
+    EXPECT_EQ(double(t[0].point[1]), -70.0);
+    EXPECT_EQ(double(t[2].point[1]), 70.0);
+}
+
+TEST_F(SectionTable, CoincidingMidpointsAreSetApartAndACircleGivesItsCentre) {
+    const int a = line(-4, 0, 4, 0), b = line(-2, 0, 2, 0);
+    int ier = 0, circle = 0;
+    const double centre[2] = {6, 7}, r = 1, from = 0, to = 360;
+    gidcir(&kModel, centre, &r, &from, &to, &circle, &ier);
+    picks({a, b, circle});
+    int result = -1;
+    const auto t = build(&result, &ier);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(t.size(), 5u);
+    double curve = 0, t2 = 0, inf = 0, sag = 0, dist = 0;
+    girtol(&kModel, &curve, &t2, &inf, &sag, &dist, &ier);
+    EXPECT_EQ(double(t[1].point[0]), 0.0);
+    EXPECT_NEAR(double(t[2].point[0]), 10 * t2, 1e-15);
+    // The circle's record holds a point made at its centre.
+    const int centre_point = int(t[3].element);
+    EXPECT_NE(centre_point, circle);
+    EXPECT_TRUE(host::model::is_kind(*host::model::slot(1), centre_point, host::model::kind::kDrawPoint, 0));
+    EXPECT_EQ(double(t[3].point[0]), 6.0);
+    EXPECT_EQ(double(t[3].point[1]), 7.0);
+}
+
+TEST_F(SectionTable, AnElementOfAnotherKindIsRefusedAndNoTableIsHandedOn) {
+    int ier = 0, space = 0;
+    const double p[3] = {1, 2, 3};
+    giwpt(&kModel, p, &space, &ier);
+    picks({point(1, 1), space});
+    int result = -1;
+    const int list = id("LIST_ELT");
+    int table = -1;
+    messages_.clear();
+    EXPECT_EQ(table_(&list, &table, &ier), 1);
+    EXPECT_EQ(ier, 9707);
+    EXPECT_EQ(table, 0);
+    EXPECT_FALSE(messages_.empty());
+    (void)result;
 }
 
 }  // namespace
