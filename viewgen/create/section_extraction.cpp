@@ -140,7 +140,7 @@ extern "C" {
 int a1sse0(const int* list, int* table, int* ier) {
     *ier = 0;
     *table = 0;
-    int edges[4] = {}, cut_line = 0;
+    int edges[4] = {}, cut_line = 0, met[2] = {};
     int n = 0;
     viewgen::DialogueAccess& a = viewgen::a1sapi();
     [&] {
@@ -276,7 +276,7 @@ int a1sse0(const int* list, int* table, int* ier) {
             }
             if (gcdln(&kModel, q[0], &bounded, q[1], &bounded, &edges[k], ier)) return;
         }
-        int met[2] = {}, found = 0;
+        int found = 0;
         for (int k = 0; k < 4; ++k) {
             // An absent edge makes nothing, so it does not switch temporary creation on.
             if (edges[k] == 0) continue;
@@ -300,13 +300,10 @@ int a1sse0(const int* list, int* table, int* ier) {
         }
         double start[2], end[2];
         if (found == 2) {
-            const int r1 = viewgen::read_reals(&kModel, &met[0], 2, start, ier);
-            const int r2 = r1 ? 1 : viewgen::read_reals(&kModel, &met[1], 2, end, ier);
-            viewgen::delete_quietly(met[0]);
-            viewgen::delete_quietly(met[1]);
-            if (r1 || r2) return;
+            if (viewgen::read_reals(&kModel, &met[0], 2, start, ier) ||
+                viewgen::read_reals(&kModel, &met[1], 2, end, ier))
+                return;
         } else {
-            for (int k = 0; k < found; ++k) viewgen::delete_quietly(met[k]);
             for (int i = 0; i < 2; ++i) {
                 start[i] = p0[i] - 10 * reference[i];
                 end[i] = p0[i] + 10 * reference[i];
@@ -317,6 +314,9 @@ int a1sse0(const int* list, int* table, int* ier) {
         const int at_end = n + 2;
         if (yutwri(table, &one, &first, ier) || yutwri(table, &at_end, &last, ier)) return;
     }();
+    // The intersections, the edges and the cut line go on every path.
+    for (int e : met)
+        if (e != 0) viewgen::delete_quietly(e);
     for (int& e : edges)
         if (e != 0) viewgen::delete_quietly(e);
     if (cut_line != 0) viewgen::delete_quietly(cut_line);

@@ -271,6 +271,45 @@ TEST_F(SectionTable, CoincidingMidpointsAreSetApartAndACircleGivesItsCentre) {
     EXPECT_EQ(double(t[3].point[1]), 7.0);
 }
 
+// A failure at any host call leaves neither the cut line nor an edge of the frame, and hands on
+// no table.
+TEST_F(SectionTable, AFailureAtAnyHostCallLeavesNothingBehind) {
+    int before = 0;
+    const auto count = [] {
+        const auto& m = *host::model::slot(1);
+        int n = 0;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0)) ++n;
+        return n;
+    };
+    viewtest::sweep(
+        {"GIRTOL", "GMIKCH", "GMOMDR", "GMIQVA", "GMIKEY", "GMOKEY", "GMIPTR", "YUTINI", "GMOPTR", "GMISEL", "GIRTPS",
+         "A10LSS", "GIRITI", "GIRSIZ", "GIRMAT", "GICAXM", "YUTREA", "YUTWRI", "GIRVIF", "GCDLN", "GICTEM", "GDOXLL"},
+        [&] {
+            reals("REFERNCE", {});
+            reals("AROW_DIR", {});
+            reals("FRAMEVUE", {});
+            picks({point(0, 3), line(-4, 1, 4, 1)});
+            before = count();
+        },
+        [&](int* ier) {
+            const int list = id("LIST_ELT");
+            int table = -1;
+            const int r = table_(&list, &table, ier);
+            if (table > 0) {
+                int ignored = 0;
+                yutend(&table, &ignored);
+            } else {
+                EXPECT_EQ(table, 0);
+            }
+            return r;
+        },
+        [&](int r, int ier, const char* routine) {
+            EXPECT_EQ(r, 1) << routine;
+            EXPECT_EQ(ier, 9708) << routine;
+            EXPECT_EQ(count(), before) << routine;
+        });
+}
+
 TEST_F(SectionTable, AnElementOfAnotherKindIsRefusedAndNoTableIsHandedOn) {
     int ier = 0, space = 0;
     const double p[3] = {1, 2, 3};
