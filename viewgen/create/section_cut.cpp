@@ -409,8 +409,8 @@ int a1tcut(const int* case_id) {
         if (callout == 2 && perpendicular) {
             const int kind = kase == 1 ? 4 : 2;
             if (gicvie(&kModel, &current, &ier)) return;
-            // No element of this cut is left for the callout to stand on (see the report of the
-            // cut record): it is asked without one, and its refusal does not stop the creation.
+            // None of the cut's own elements outlives the step, so the callout is asked without
+            // one; its refusal does not stop the creation.
             const int none = 0;
             if (a10cca(&kModel, &created, &current, &kind, &none, d.data(), &ier)) {
                 guerjo();
