@@ -480,6 +480,15 @@ int gmisel(const int* id, int* element, int* second, int* ier) {
     if (!f) return host::kFailed;
     *element = f->element;
     *second = f->second;
+    // A list of picks gives the element of the row its pointer is on.
+    const std::size_t w = std::size_t(host::dialogue::row_width(*f));
+    if (f->pointer > 0 && std::size_t(f->pointer - 1) * w < f->values.size()) {
+        const host::dialogue::Value& v = f->values[std::size_t(f->pointer - 1) * w];
+        if (v.kind == host::dialogue::kInteger) {
+            *element = v.integer;
+            *second = 0;
+        }
+    }
     return host::kOk;
 }
 

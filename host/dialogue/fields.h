@@ -147,6 +147,7 @@ int gmiprp(const int* key_len, const char* key, const int* buffer_len, char* tex
 int gmiyes(const int* id, int* ier);
 
 // HM017: graphic selection.
+// The selection of a variable; a list of picks whose pointer is set gives the element of that row.
 int gmisel(const int* id, int* element, int* second, int* ier);
 int gmosel(const int* id, const int* element, int* ier);
 int gmiind(const int* id, int* point_word, double* point, int* ier);

@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"

@@ -67,6 +67,27 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_body();
 }
 
+// The section cut and section kinds: the cutting plane, then the position of the new view.
+void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view evaluation, std::string_view creation,
+                     bool cut) {
+    b.open_item(kind);
+    b.open_block();
+    b.open_item("PLANE1");
+    for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP", "A1TNP2"}) b.call(c);
+    b.close_item();
+    b.open_item("ALL_POSI");
+    b.call("TGOEVT  (TYP_CREA=>)");
+    b.call(evaluation);
+    b.call("A1TGMM  (TYP_EVAL=>,TYP_CREA=>)");
+    b.call("A1TG97");
+    b.call(creation);
+    if (cut) b.call("A1TMV8");
+    b.call("A1TG94");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -107,6 +128,8 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+    section_choices(b, "VIEW_COU", "TGOSET2 (TYP_EVAL=>)", "A1TCUT  (CAS_COUP=>)", true);
+    section_choices(b, "VIEW_SEC", "TGOSET3 (TYP_EVAL=>)", "A1TCUT  (CAS_SECT=>)", false);
     b.close_block();
     b.close_item();
     b.close_block();
@@ -162,7 +185,7 @@ host::dialogue::Tables build() {
     function_segment(b, "VIEW", 100,
                      "VDELE_M0 VCREA_M0 VMOVE_M0 VDRES_M0 VPROS_M0 VLINK_M0 VISOL_M0 VPARA_M0 VSCHE_M0 VSCFR_M0 "
                      "VROTA_M0 VUPDA_M0 VIEW_NUM CURDRAFT QUA_INDI QUADRANT VUE_CREE DROITEMP NIVEAUX0 PILE_CUT "
-                     "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV",
+                     "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV PERPENDI",
                      "VIEW_VLI VIEW_CLI SWI1_LOC SWI1_SEL SWI1_CUT IDENT_ST",
                      "PAN20_EC PAN20_RO REFERNCE(2) AROW_DIR(2) FRAMEVUE(4) SAVEW_DR(3)",
                      "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
@@ -171,7 +194,7 @@ host::dialogue::Tables build() {
                      "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO EVENT_C3 SORTIENO AFFI_NEW AFFI_NOM "
                      "AFFI_INF SORTIEPA VIEW_PRI VIEW_PRM VIEW_COU VIEW_DET VIEW_AUX VIEW_SEC VIEW_ISO VIEW_SAM VIEW_SHM "
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
-                     "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN",
+                     "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI",
                      view_choices, {"A1TBV4", "A1TBVC"});
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

@@ -103,6 +103,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TB94", reinterpret_cast<Routine>(&a1tb94)},
     {"A1TBCR", reinterpret_cast<Routine>(&a1tbcr)},
     {"A1TBCS", reinterpret_cast<Routine>(&a1tbcs)},
+    {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

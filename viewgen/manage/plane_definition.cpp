@@ -7,6 +7,7 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "viewgen/dialogue/plane_areas.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -27,16 +28,19 @@ int end_plane_definition(bool full) {
     gueact(&off, &previous);
     [&] {
         if (empty_if_one("PERPENDI", &ier)) return;
-        const host::Name8 first("**VLKPL1"), second("**VLKPL2");
-        int words[7] = {};
-        const int length = int(sizeof words), offset = 0;
-        if (giarea(first.data(), &length, &offset, words, &ier, first.size())) {
+        const host::Name8 first(viewgen::kPlaneWordsArea), second(viewgen::kPlaneVectorArea);
+        // The words as the plane definition writes them, big-endian.
+        viewgen::PlaneWords area{};
+        const int length = int(sizeof area), offset = 0;
+        if (giarea(first.data(), &length, &offset, &area, &ier, first.size())) {
             if (ier == host::err::kNoSuchArea) {
                 guerjo();
                 ier = 0;
             }
             return;
         }
+        const int words[7] = {area.flip,     area.normal_arrow, area.origin_point, area.plane,
+                              area.in_use,   area.first_arrow,  area.second_arrow};
         for (int w : {words[1], words[2]})
             if (w != 0) viewgen::delete_quietly(w);
         const int unhighlight = 0;

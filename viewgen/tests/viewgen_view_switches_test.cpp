@@ -5,6 +5,7 @@
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
+#include "viewgen/dialogue/plane_areas.h"
 #include "viewgen/tests/view_test_fixture.h"
 
 namespace {
@@ -158,9 +159,9 @@ TEST_F(Switches, TheEndOfAPlaneDefinitionKeepsThePickedPlane) {
     int ier = 0;
     const int on = 1;
     giihlt(&kModel, &lines_[0], &on, &ier);
-    const int words[7] = {0, 0, 0, lines_[0], 0, 0, 0};
+    const viewgen::PlaneWords words{0, 0, 0, lines_[0], 0, 0, 0};
     const int length = int(sizeof words);
-    ASSERT_EQ(giawri("**VLKPL1", &length, words, &ier, 8), 0);
+    ASSERT_EQ(giawri("**VLKPL1", &length, &words, &ier, 8), 0);
     EXPECT_EQ(step("A1TNP2"), 0);
     EXPECT_NE(host::model::record(*host::model::slot(1), lines_[0]), nullptr);
     EXPECT_FALSE(host::model::highlighted(*host::model::slot(1), lines_[0]));
@@ -176,10 +177,10 @@ TEST_F(Switches, TheEndOfAPlaneDefinitionTakesItsElementsAndAreas) {
     // Words 2 and 3 temporary elements, 4 the highlighted plane, 5 the flag that it is one made
     // in place of the picked plane: it goes, and element 1, which the flag is not, stays.
     ASSERT_NE(host::model::record(*host::model::slot(1), 1), nullptr);
-    const int words[7] = {0, temporary, 0, plane, 1, 0, 0};
+    const viewgen::PlaneWords words{0, temporary, 0, plane, 1, 0, 0};
     const int length = int(sizeof words);
-    ASSERT_EQ(giawri("**VLKPL1", &length, words, &ier, 8), 0);
-    ASSERT_EQ(giawri("**VLKPL2", &length, words, &ier, 8), 0);
+    ASSERT_EQ(giawri("**VLKPL1", &length, &words, &ier, 8), 0);
+    ASSERT_EQ(giawri("**VLKPL2", &length, &words, &ier, 8), 0);
     put("PERPENDI", 5);
     messages_.clear();
     EXPECT_EQ(step("A1TNP2"), 0);

@@ -1,0 +1,18 @@
+#pragma once
+// Record tables (HM015's YUT family): numbered records of one size, written and read by their
+// 1-based position. The creator ends the table.
+extern "C" {
+
+// A table of records of size bytes (1 to 4096) with room for capacity records (1 to 1,000,000).
+int yutini(const int* size, const int* capacity, int* handle, int* ier);
+// Writes a record at a position from 1 to the capacity; the table then holds at least that many
+// (positions never written read as zeros).
+int yutwri(const int* handle, const int* position, const void* record, int* ier);
+int yutrea(const int* handle, const int* position, void* record, int* ier);
+// Removes the record at a position, the later ones moving up.
+int yutdel(const int* handle, const int* position, int* ier);
+// The number of records the table holds.
+int yutinf(const int* handle, int* count, int* ier);
+int yutend(const int* handle, int* ier);
+
+}  // extern "C"

@@ -1,0 +1,245 @@
+// The host services of a section cut: feet on planes and lines, the line where two planes meet,
+// a line limited by a box, the selection of bodies, and a view's cut record kept as copies.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/drafting/sections.h"
+#include "host/drafting/services.h"
+#include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "host/model/layout.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace {
+
+using V3 = std::array<double, 3>;
+const int kSectionSlot = 1;
+
+class SectionServices : public ::testing::Test {
+protected:
+    void SetUp() override { load("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n"); }
+    void TearDown() override {
+        host::model::clear_all();
+        guerjo();
+    }
+    void load(const std::string& text) {
+        guerjo();
+        host::model::clear_all();
+        std::string why;
+        auto m = host::model::build(text, &why);
+        ASSERT_TRUE(m) << why;
+        host::model::put(kSectionSlot, std::move(m));
+    }
+    static int plane(V3 o, V3 u, V3 v) {
+        int p = 0, ier = 0;
+        EXPECT_EQ(gcwpln(&kSectionSlot, o.data(), u.data(), v.data(), &p, &ier), 0) << ier;
+        return p;
+    }
+    static int point(V3 p) {
+        int e = 0, ier = 0;
+        EXPECT_EQ(giwpt(&kSectionSlot, p.data(), &e, &ier), 0);
+        return e;
+    }
+    static V3 at(int elem) {
+        const auto pts = host::model::element_polyline(*host::model::slot(kSectionSlot), elem);
+        return {pts.at(0)[0], pts.at(0)[1], pts.at(0)[2]};
+    }
+};
+
+TEST_F(SectionServices, TwoPlanesMeetInALineThroughItsPointNearestTheOrigin) {
+    struct Case {
+        V3 o1, u1, v1, o2, u2, v2;
+        V3 point, direction;
+    };
+    const Case cases[] = {
+        // x = 5 and z = 0: along -y through (5, 0, 0).
+        {{5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {0, -1, 0}},
+        // x = 2 (axes not unit) and y = 3: along z through (2, 3, 0).
+        {{2, 7, 7}, {0, 4, 0}, {0, 0, 2}, {9, 3, 1}, {0, 0, 1}, {1, 0, 0}, {2, 3, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const int a = plane(c.o1, c.u1, c.v1), b = plane(c.o2, c.u2, c.v2);
+        int line = 0, ier = 0;
+        ASSERT_EQ(gslxpp(&kSectionSlot, &a, &b, &line, &ier), 0) << ier;
+        double data[8];
+        const int n = 8;
+        ASSERT_EQ(girmat(&kSectionSlot, &line, &n, data, &ier), 0);
+        for (int i = 0; i < 3; ++i) {
+            const auto* w = reinterpret_cast<const host::model::Word*>(data);
+            EXPECT_NEAR(host::model::get_real(w[2 + i]), c.direction[std::size_t(i)], 1e-15) << i;
+            EXPECT_NEAR(host::model::get_real(w[5 + i]), c.point[std::size_t(i)], 1e-14) << i;
+        }
+    }
+    // Parallel planes meet nowhere.
+    const int a = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), b = plane({0, 0, 4}, {0, 1, 0}, {1, 0, 0});
+    int line = 0, ier = 0;
+    EXPECT_EQ(gslxpp(&kSectionSlot, &a, &b, &line, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kBadValue);
+    EXPECT_EQ(line, 0);
+}
+
+TEST_F(SectionServices, ALineIsLimitedByTheBoxItCrosses) {
+    struct Case {
+        V3 point, direction;
+        int result;
+        double enter, leave;
+    };
+    const V3 lower{0, 0, 0}, upper{10, 20, 30};
+    const Case cases[] = {
+        {{5, -7, 3}, {0, 1, 0}, 0, 7, 27},
+        {{5, 0, 0}, {0, -1, 0}, 0, -20, 0},
+        {{-1, -1, 15}, {1, 1, 0}, 0, 1, 11},
+        {{11, 5, 5}, {0, 1, 0}, 1, 0, 0},  // parallel to a face, outside it
+        {{5, 5, 5}, {0, 0, 0}, 1, 0, 0},   // no direction
+        {{40, 0, 0}, {1, 1, 0}, 1, 0, 0},  // misses
+    };
+    for (const Case& c : cases) {
+        double enter = -1, leave = -1;
+        int ier = 0;
+        EXPECT_EQ(a1elim(&kSectionSlot, lower.data(), upper.data(), c.point.data(), c.direction.data(), &enter, &leave,
+                         &ier),
+                  c.result);
+        EXPECT_EQ(enter, c.enter);
+        EXPECT_EQ(leave, c.leave);
+        guerjo();
+    }
+}
+
+TEST_F(SectionServices, TheFootOfAPointOnAPlaneGivesItsPlaneCoordinates) {
+    const int p = plane({1, 2, 3}, {0, 2, 0}, {0, 0, 1});
+    const int q = point({9, 4, 8});
+    int foot = 0, ier = 0;
+    double values[2] = {};
+    ASSERT_EQ(gsopop(&kSectionSlot, &q, &p, &foot, values, &ier), 0) << ier;
+    EXPECT_EQ(at(foot), (V3{1, 4, 8}));
+    EXPECT_EQ(values[0], 1.0);
+    EXPECT_EQ(values[1], 5.0);
+    // A draft point is no space point.
+    int draft = 0;
+    const double xy[2] = {1, 1};
+    gidpt(&kSectionSlot, xy, &draft, &ier);
+    EXPECT_EQ(gsopop(&kSectionSlot, &draft, &p, &foot, values, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kWrongKind);
+}
+
+TEST_F(SectionServices, OnlyKnownClassesOfBodiesAreSelected) {
+    load("draft D1\nline 0 0 0 1 1 1\nsolid 0 0 0 1 0 0 0 1 0\n");
+    struct Case {
+        std::string filter;
+        int ier;
+        int found;
+    };
+    const Case cases[] = {{"*SOL+*GPR", 0, 1}, {"*SOL+*PIP", 188, 0}, {"*GPR+*NRBS", host::model::err::kBadValue, 0}};
+    for (const Case& c : cases) {
+        std::string filter = c.filter;
+        filter.resize(70, ' ');
+        const int len = 70, v = 1;
+        int list = 0, ier = 0;
+        EXPECT_EQ(gumsel(&kSectionSlot, &len, filter.data(), &v, &v, &v, &v, &list, &ier, filter.size()),
+                  c.ier ? 1 : 0);
+        EXPECT_EQ(ier, c.ier) << c.filter;
+        int size = 0, count = 0;
+        if (list != 0) gusinf(&list, &size, &count, &ier);
+        EXPECT_EQ(count, c.found) << c.filter;
+        if (list != 0) gusend(&list, &ier);
+        guerjo();
+    }
+}
+
+// A typed reader knows its own kind only, and points at the element's doubles in the data area.
+TEST_F(SectionServices, TypedReadersFindTheDataOfTheirKind) {
+    int line = 0, ier = 0;
+    const double a[2] = {0, 3}, b[2] = {4, 3};
+    const int ends = 1;
+    ASSERT_EQ(gcdln(&kSectionSlot, a, &ends, b, &ends, &line, &ier), 0);
+    const int space = point({1, 2, 3});
+    struct Case {
+        int elem;
+        int (*reader)(const int*, int*, int*, int*);
+        int answer, count;
+        double first;
+    };
+    const Case cases[] = {{line, a2rlne, 1, 5, 0.0}, {space, adrpnt, 1, 3, 1.0}, {line, adrpnt, 0, 0, 0.0},
+                          {space, a2rcir, 0, 0, 0.0}};
+    for (const Case& c : cases) {
+        int ref = 0, answer = -1, count = -1, position = -1;
+        ASSERT_EQ(giucnz(&c.elem, &ref, &ier), 0);
+        c.reader(&ref, &answer, &count, &position);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(count, c.count);
+        if (answer == 1) {
+            EXPECT_EQ(host::model::get_real(host::model::data_area()[std::size_t(position - 1)]), c.first);
+        }
+    }
+}
+
+// The record keeps copies: the elements given may go, and every read gives new copies.
+TEST_F(SectionServices, ACutRecordKeepsCopiesOfItsElements) {
+    int view = 0, ier = 0;
+    int end = 0, draft = 0;
+    gircdr(&kSectionSlot, &draft, &ier);
+    const int any = 0;
+    gisvi1(&kSectionSlot, &any, &draft, &view, &view, &end, &ier);
+    ASSERT_NE(view, 0);
+    const int p1 = point({5, 24, 0}), pl = plane({5, 0, 0}, {0, 1, 0}, {0, 0, 1}), p2 = point({5, -4, 0});
+    const int four = 4;
+    int first = 0, second = 0, at_ = 0;
+    gusini(&four, &first, &ier);
+    gusini(&four, &second, &ier);
+    for (int e : {p1, pl, p2}) guspus(&first, &e, &at_, &ier);
+    const int seven = 7;
+    guspus(&second, &seven, &at_, &ier);
+    const int kase = 1;
+    const double n[3] = {1, 0, 0};
+    ASSERT_EQ(a10ccu(&kSectionSlot, &view, &first, &second, &kase, n, &ier), 0) << ier;
+    gusend(&first, &ier);
+    gusend(&second, &ier);
+    for (int e : {p1, pl, p2}) gieras(&kSectionSlot, &e, &ier);
+    for (int read = 0; read < 2; ++read) {
+        int values[2] = {-1, -1};
+        ASSERT_EQ(a10rcu(&kSectionSlot, &view, &first, &second, values, &ier), 0) << ier;
+        EXPECT_EQ(values[0], 1);
+        int size = 0, count = 0;
+        gusinf(&first, &size, &count, &ier);
+        ASSERT_EQ(count, 3);
+        int e1 = 0, e3 = 0, e2 = 0, type = 0, form = 0;
+        const int i1 = 1, i2 = 2, i3 = 3;
+        gusrea(&first, &i1, &e1, &ier);
+        gusrea(&first, &i2, &e2, &ier);
+        gusrea(&first, &i3, &e3, &ier);
+        EXPECT_EQ(at(e1), (V3{5, 24, 0}));
+        EXPECT_EQ(at(e3), (V3{5, -4, 0}));
+        girtps(&kSectionSlot, &e2, &type, &form, &ier);
+        EXPECT_EQ(type, host::model::kind::kPlane);
+        gusinf(&second, &size, &count, &ier);
+        EXPECT_EQ(count, 1);
+        for (int e : {e1, e2, e3}) gieras(&kSectionSlot, &e, &ier);
+        gusend(&first, &ier);
+        gusend(&second, &ier);
+    }
+    host::drafting::CutRecord rec;
+    ASSERT_TRUE(host::drafting::cut_record(*host::model::slot(kSectionSlot), view, &rec));
+    EXPECT_EQ(rec.kase, 1);
+    EXPECT_EQ(rec.normal[0], 1.0);
+    // A drafting element is not copied into a record: nothing is written.
+    int draft_point = 0;
+    const double xy[2] = {0, 0};
+    gidpt(&kSectionSlot, xy, &draft_point, &ier);
+    gusini(&four, &first, &ier);
+    gusini(&four, &second, &ier);
+    guspus(&first, &draft_point, &at_, &ier);
+    const int other = 0;
+    EXPECT_EQ(a10ccu(&kSectionSlot, &view, &first, &second, &other, n, &ier), 1);
+    EXPECT_EQ(ier, host::model::err::kWrongKind);
+    gusend(&first, &ier);
+    gusend(&second, &ier);
+    ASSERT_TRUE(host::drafting::cut_record(*host::model::slot(kSectionSlot), view, &rec));
+    EXPECT_EQ(rec.kase, 1);
+}
+
+}  // namespace
