@@ -476,6 +476,14 @@ int gmisel(const int* id, int* element, int* second, int* ier) {
     if (!f) return host::kFailed;
     *element = f->element;
     *second = f->second;
+    // A list of picks at a row gives the element that row holds.
+    if (f->pointer > 0) {
+        const int i = host::dialogue::value_index(*f, 1);
+        if (i >= 0 && std::size_t(i) < f->values.size() && f->values[std::size_t(i)].kind == host::dialogue::kInteger) {
+            *element = f->values[std::size_t(i)].integer;
+            *second = 0;
+        }
+    }
     return host::kOk;
 }
 

@@ -146,6 +146,7 @@ int gmiprp(const int* key_len, const char* key, const int* buffer_len, char* tex
 int gmiyes(const int* id, int* ier);
 
 // HM017: graphic selection.
+// A list variable at a row (a list of picks) gives the element the row holds as its integer.
 int gmisel(const int* id, int* element, int* second, int* ier);
 int gmosel(const int* id, const int* element, int* ier);
 int gmiind(const int* id, int* point_word, double* point, int* ier);

@@ -49,6 +49,19 @@ int profile_line_of(const Model& m, int elem, ProfileLine* l) {
     return 0;
 }
 
+// The direction of an angle in degrees, exact on the axes, so that a line at a right angle
+// meets another where it should.
+Xy direction_of(double degrees) {
+    const double turns = degrees / 90.0;
+    if (turns == std::floor(turns) && std::fabs(turns) < 1e15) {
+        const int q = int(std::fmod(std::fmod(turns, 4.0) + 4.0, 4.0));
+        const Xy axes[4] = {{1.0, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {0.0, -1.0}};
+        return axes[q];
+    }
+    const double t = degrees * M_PI / 180.0;
+    return {std::cos(t), std::sin(t)};
+}
+
 bool same_point(const Xy& a, const Xy& b) { return a[0] == b[0] && a[1] == b[1]; }
 
 }  // namespace
@@ -98,8 +111,8 @@ int gdlsan(const int* n, const int* point, const double* angle, int* line, int* 
         Xy p;
         if (int e = profile_point_at(m, *point, &p)) return e;
         if (!std::isfinite(*angle)) return err::kBadValue;
-        const double t = *angle * M_PI / 180.0;
-        const double q[2] = {p[0] + std::cos(t), p[1] + std::sin(t)};
+        const Xy d = direction_of(*angle);
+        const double q[2] = {p[0] + d[0], p[1] + d[1]};
         return make_draw_line(m, p.data(), 0, q, 0, line);
     });
 }
@@ -121,7 +134,9 @@ int gsoxm2(const int* n, const int* a, const int* b, int* count, int* list, int*
     const Xy x{l1.at[0] + s * l1.d[0], l1.at[1] + s * l1.d[1]};
     // The parameters of a line's ends are along its direction from the origin's foot.
     const double p1 = x[0] * l1.d[0] + x[1] * l1.d[1], p2 = x[0] * l2.d[0] + x[1] * l2.d[1];
-    if (p1 < l1.u0 || p1 > l1.u1 || p2 < l2.u0 || p2 > l2.u1) return host::succeed(ier);
+    // An end reached within the point tolerance is reached.
+    const double tol = m->gr(ges::kTolerances + 1);
+    if (p1 < l1.u0 - tol || p1 > l1.u1 + tol || p2 < l2.u0 - tol || p2 > l2.u1 + tol) return host::succeed(ier);
     int point = 0;
     if (int e = make_draw_point(*m, x.data(), &point)) return refuse(ier, e);
     const int size = 4;

@@ -215,6 +215,13 @@ int a1spro(const double* point, int* flag, int* ier) {
         gueact(&off, &previous);
         for (int e : {at, between, through, crossing})
             if (e) gieras(&kModel, &e, &quiet);
+        // A crossing not read yet is found on its list.
+        int size = 0, made = 0;
+        if (list && crossing == 0 && gusinf(&list, &size, &made, &quiet) == 0)
+            for (int i = 1; i <= made; ++i) {
+                int e = 0;
+                if (gusrea(&list, &i, &e, &quiet) == 0) gieras(&kModel, &e, &quiet);
+            }
         if (list) gusend(&list, &quiet);
         gueact(&previous, &previous);
         guerjo();

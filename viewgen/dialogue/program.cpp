@@ -2,6 +2,7 @@
 // function segments declare their variables and run their entry steps; their choices are added
 // with the steps they call.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dialogue/fields.h"
@@ -59,6 +60,28 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_body();
 }
 
+// The detail kind: the profile's points, a face to clip around, the scale and the position.
+void detail_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_DET");
+    b.open_block();
+    const std::pair<const char*, std::vector<const char*>> items[] = {
+        {"PROF_LST", {"A1TALD", "A1TNL0"}},
+        {"FSUR_DR0", {"A1TLK0"}},
+        {"YES_PROF", {"TGKCUR0", "A1TIZ0"}},
+        {"FSUR_DR1", {"A1TSLK", "A1TNLK"}},
+        {"FSUR_DRS", {"A1TSLK", "A1TNLK"}},
+        {"ECH_VALU", {"A1TIZ1"}},
+        {"ALL_POSI", {"A1TG97", "A1TCVD", "A1TMV8", "A1TG94"}},
+    };
+    for (const auto& [key, calls] : items) {
+        b.open_item(key);
+        for (const char* c : calls) b.call(c);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel, the projection kind, the indicated point and the creation.
 void view_choices(ProgramBuilder& b) {
     b.open_block();
@@ -82,6 +105,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+    detail_choice(b);
     b.close_block();
 }
 
@@ -141,7 +165,9 @@ host::dialogue::Tables build() {
                      "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_VIEW=>)", "A1TG02", "A1TG04", "A1TG11", "A1TG03  (CAS_VIEW=>)",
                       "A1TG19", "A1TIV1"},
-                     "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO", view_choices);
+                     "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO VIEW_DET PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
+                     "ALL_POSI",
+                     view_choices);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
