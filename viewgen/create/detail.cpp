@@ -128,7 +128,9 @@ int build_detail_profile(DetailRun& r, double* centre, double* radius, int* ier)
         if (made_by_pick == 1) viewgen::delete_quietly(picked_elem);
         std::array<double, 2> q{};
         const int to_view = 2;
-        const bool failed = gicbpl(&kModel, &r.created_plane, ier) || gdo2pt(&kModel, &space, &dropped, ier) ||
+        // This host projects into the current view: the detail view is made current with its plane.
+        const bool failed = gicbpl(&kModel, &r.created_plane, ier) || gicvie(&kModel, &r.created, ier) ||
+                            gdo2pt(&kModel, &space, &dropped, ier) ||
                             viewgen::read_reals(&kModel, &dropped, 2, q.data(), ier);
         viewgen::delete_quietly(space);
         if (dropped) viewgen::delete_quietly(dropped);
@@ -211,6 +213,9 @@ int create_detail_view(DetailRun& r) {
     if (a1scor(&kModel, &to_draft, &r.defining, p, pd, &ier)) return host::kFailed;
     DetailDefinition placed = def;
     placed.mirror = made.mirror;
+    // This host's frames lie on the draft: the frame goes with the origin, so that the detail
+    // stays within its own frame.
+    for (int i = 0; i < 4; ++i) placed.frame[i] += pd[i / 2] - def.origin[i / 2];
     placed.origin[0] = pd[0];
     placed.origin[1] = pd[1];
     if (define_detail_view(r.created, placed, &ier)) return host::kFailed;
@@ -350,6 +355,11 @@ void end_detail_view(DetailRun& r) {
     }
     guerjo();
     if (r.created == 0) return;
+    if (r.created_plane == 0) {
+        DetailDefinition made;
+        if (read_detail_view(r.created, &made, &quiet) == 0) r.created_plane = made.bplane;
+        guerjo();
+    }
     if (r.ier == kRemovedAgain) {
         int status = 0;
         const int two = 2;
