@@ -228,14 +228,14 @@ protected:
 
 struct Crossing {
     const char* name;
-    double angle_b, point[2];
+    double angle_a, angle_b, point[2];
     int flag;
 };
 class Crossings : public ArrowCrossing, public ::testing::WithParamInterface<Crossing> {};
 
 TEST_P(Crossings, TellWhetherThePointLiesAcrossTheArrows) {
     const Crossing& c = GetParam();
-    arrows(M_PI / 2, c.angle_b);
+    arrows(c.angle_a, c.angle_b);
     const int before = elements();
     int flag = -1, ier = -1;
     EXPECT_EQ(pro_(c.point, &flag, &ier), 0);
@@ -243,12 +243,15 @@ TEST_P(Crossings, TellWhetherThePointLiesAcrossTheArrows) {
     EXPECT_EQ(flag, c.flag);
     EXPECT_EQ(elements(), before);
 }
-// The arrows at (0, 0) and (10, 0) point along Y.
+// The arrows stand at (0, 0) and (10, 0).
 const Crossing kCrossings[] = {
-    {"Between", M_PI / 2, {5, 7}, 1},
-    {"OnTheLineThroughTheFirstArrow", M_PI / 2, {0, 4}, 1},
-    {"Beyond", M_PI / 2, {12, 3}, 0},
-    {"ArrowsOfDifferentAngles", M_PI / 3, {5, 7}, 0},
+    {"Between", M_PI / 2, M_PI / 2, {5, 7}, 1},
+    {"OnTheLineThroughTheFirstArrow", M_PI / 2, M_PI / 2, {0, 4}, 1},
+    {"Beyond", M_PI / 2, M_PI / 2, {12, 3}, 0},
+    {"SlantedArrowsBetween", M_PI / 4, M_PI / 4, {8, 3}, 1},
+    {"SlantedArrowsBeyond", M_PI / 4, M_PI / 4, {3, 8}, 0},
+    {"ArrowsAlongTheirSegmentCrossNothing", M_PI, M_PI, {5, 3}, 0},
+    {"ArrowsOfDifferentAngles", M_PI / 2, M_PI / 3, {5, 7}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(A1SPRO, Crossings, ::testing::ValuesIn(kCrossings),
                          [](const auto& i) { return std::string(i.param.name); });

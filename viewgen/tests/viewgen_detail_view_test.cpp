@@ -188,6 +188,46 @@ TEST_F(DetailView, TheDrawingIsWhatTheCircleClipsWithTheCircle) {
     for (const auto& [a, b] : segments) EXPECT_GT(std::min(a[0], b[0]), 89.0 - 1e-9);
 }
 
+TEST_F(DetailView, ADetailOfADetailTakesItsOwnProfileAndRecord) {
+    pick({100, 0}, {{5, 0}, {15, 0}}, nullptr);
+    const int first = create();
+    ASSERT_NE(first, 0);
+    put("VAR_VIEW", first);
+    // Points and position in the first detail's coordinates: around (10, 0), placed at (200, 0),
+    // which its origin (90, 0) puts at (290, 0) on the draft.
+    pick({200, 0}, {{9, 0}, {11, 0}}, nullptr);
+    const int second = create();
+    ASSERT_NE(second, 0);
+    EXPECT_TRUE(reported(21023));
+    int how[4] = {}, ier = 0, callout = 0;
+    ASSERT_EQ(a10rop(&kModel, &second, how, &ier), 0);
+    EXPECT_EQ(how[1], 4001);
+    ASSERT_EQ(a10rct(&kModel, &second, &callout, &ier), 0);
+    EXPECT_EQ(callout, 3);
+    // Its drawing lies within its own circle of radius 1 about (290, 0).
+    const auto segments = drawing(second);
+    ASSERT_FALSE(segments.empty());
+    for (const auto& [a, b] : segments)
+        for (const P2& p : {a, b}) EXPECT_LE(std::hypot(p[0] - 290, p[1]), 1 + 1e-9);
+}
+
+TEST_F(DetailView, AClippingSurfaceIsKeptWithTheRecordAndNotErased) {
+    pick({100, 0}, {{5, 0}, {15, 0}}, nullptr);
+    const int surface = point({40, 40});
+    auto* f = host::dialogue::fields().by_key("FSUR_DR1");
+    f->element = surface;
+    f->values.assign(1, {host::dialogue::kInteger, surface, 0, ""});
+    const int view = create();
+    ASSERT_NE(view, 0);
+    EXPECT_NE(host::model::record(*host::model::slot(1), surface), nullptr);
+    const auto& m = *host::model::slot(1);
+    const int record = host::model::find_parameter(m, host::drafting::kClipSurface, view);
+    ASSERT_NE(record, 0);
+    int kept = 0;
+    host::model::read_parameter_values(host::model::block(host::model::record(m, record)), 4, 1, &kept);
+    EXPECT_EQ(kept, surface);
+}
+
 TEST_F(DetailView, WithoutComputationTheViewWaitsForIt) {
     put("VAR_UPDA", 1);
     pick({100, 0}, {{5, 0}, {15, 0}}, nullptr);
