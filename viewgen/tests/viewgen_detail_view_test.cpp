@@ -254,7 +254,8 @@ TEST_F(DetailView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
     viewtest::sweep(
         {"GMIKEY", "GMIKCH", "GICAXM", "GIRVIE", "GMISEL", "GIRTPS", "GUMKHN", "A10CVD", "A10SMC", "A10ROP", "A10RST",
          "GBUCOH", "A10COP", "GICDVI", "GMIPTR", "GMOPTR", "GICBPL", "GSO3PT", "GDO2PT", "GIRMAT", "GIDPT", "GUSINI",
-         "A10CCL", "GICVIE", "A10CTX", "A10CCA", "A10MVI", "A10COM"},
+         "A10CCL", "GICVIE", "A10CTX", "A10CCA", "A10MVI", "A10COM", "GUSPUS", "GUSREA", "GUSINF", "GUSEND", "GMORAZ",
+         "GMOMDR", "GIDELT", "GIERAS", "GISELB"},
         [&] {
             SetUp();
             const double scale = 2.0;
