@@ -20,7 +20,7 @@ using host::drafting::view_model;
 
 namespace {
 
-constexpr int kReals = 8;
+constexpr int kClipReals = 8;
 constexpr int kFewestProfilePoints = 3;
 
 void erase_clipping(Model& m, int view) {
@@ -37,9 +37,9 @@ bool host::drafting::clipping_of(const Model& m, int view, std::vector<std::arra
     const auto b = block(record(m, e));
     if (b.size() < 2 || !parameter_fits(b)) return false;
     const int code = get32(b[1], 0), count = get32(b[1], 4);
-    if (code != kReals || count % 2 != 0 || count < 2 * kFewestProfilePoints) return false;
+    if (code != kClipReals || count % 2 != 0 || count < 2 * kFewestProfilePoints) return false;
     std::vector<double> xy(std::size_t(count), 0.0);
-    read_parameter_values(b, kReals, count, xy.data());
+    read_parameter_values(b, kClipReals, count, xy.data());
     for (std::size_t i = 0; i < xy.size(); i += 2) {
         if (!std::isfinite(xy[i]) || !std::isfinite(xy[i + 1])) return false;
         out->push_back({xy[i], xy[i + 1]});
@@ -79,7 +79,7 @@ int a10ccl(const int* n, const int* view, const int* stack, const int* surface, 
     }
     // Both records or neither.
     erase_clipping(*m, *view);
-    int e = set_parameter(*m, kClipProfile, kReals, int(xy.size()), xy.data(), *view);
+    int e = set_parameter(*m, kClipProfile, kClipReals, int(xy.size()), xy.data(), *view);
     if (!e) e = set_parameter(*m, kClipSurface, kIntegers, 1, &face, *view);
     if (e) {
         erase_clipping(*m, *view);

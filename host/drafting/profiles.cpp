@@ -51,7 +51,7 @@ int profile_line_of(const Model& m, int elem, ProfileLine* l) {
 
 // The direction of an angle in degrees, exact on the axes, so that a line at a right angle
 // meets another where it should.
-Xy direction_of(double degrees) {
+Xy profile_direction(double degrees) {
     const double turns = degrees / 90.0;
     if (turns == std::floor(turns) && std::fabs(turns) < 1e15) {
         const int q = int(std::fmod(std::fmod(turns, 4.0) + 4.0, 4.0));
@@ -111,7 +111,7 @@ int gdlsan(const int* n, const int* point, const double* angle, int* line, int* 
         Xy p;
         if (int e = profile_point_at(m, *point, &p)) return e;
         if (!std::isfinite(*angle)) return err::kBadValue;
-        const Xy d = direction_of(*angle);
+        const Xy d = profile_direction(*angle);
         const double q[2] = {p[0] + d[0], p[1] + d[1]};
         return make_draw_line(m, p.data(), 0, q, 0, line);
     });

@@ -26,7 +26,7 @@ using viewgen::kModel;
 
 constexpr int kDetailRecord = 4001;
 constexpr int kKeptOnPlane = 83;
-constexpr int kDetailProfile = 3;
+constexpr int kDetailProfileKind = 3;
 constexpr int kCircleSteps = 20;
 constexpr int kRemovedAgain = 21163;
 constexpr int kDetailCallout = 3;
@@ -266,7 +266,7 @@ int create_detail_view(DetailRun& r) {
             return host::kFailed;
         break;
     }
-    const int with_surface = r.surface != 0 ? 1 : 0, remove = 1, profile_kind = kDetailProfile;
+    const int with_surface = r.surface != 0 ? 1 : 0, remove = 1, profile_kind = kDetailProfileKind;
     if (a10ccl(&kModel, &r.created, &r.stack, &with_surface, &ier) || gicbpl(&kModel, &r.defining_plane, &ier))
         return host::kFailed;
     int shown_error = 0;
@@ -349,7 +349,7 @@ void end_detail_view(DetailRun& r) {
         gmoptr(&r.list, &start, &quiet);
         gmomdr(&r.list, &quiet);
         if (r.defining_plane != 0) gicbpl(&kModel, &r.defining_plane, &quiet);
-        const int remove = 1, profile_kind = kDetailProfile;
+        const int remove = 1, profile_kind = kDetailProfileKind;
         int shown = 0;
         a1sclp(&remove, &profile_kind, &r.list, &shown);
     }

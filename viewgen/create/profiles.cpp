@@ -129,7 +129,7 @@ struct ProfileDisplay {
 };
 
 // The stack handle of a variable that holds one; 0 when it holds none.
-int stack_of(const char* key, int* handle, int* ier) {
+int profile_stack_of(const char* key, int* handle, int* ier) {
     *handle = 0;
     if (viewgen::has_value(key, ier)) return host::kFailed;
     viewgen::DialogueAccess& a = viewgen::a1sapi();
@@ -149,7 +149,7 @@ int a1sclp(const int* mode, const int* kind, const int* list, int* ier) {
     bool noted = false;
     viewgen::DialogueAccess& a = viewgen::a1sapi();
     [&] {
-        if (stack_of("PROF_PIL", &d.stack, ier)) return;
+        if (profile_stack_of("PROF_PIL", &d.stack, ier)) return;
         if (d.stack == 0) {
             const int size = 4;
             if (gusini(&size, &d.stack, ier)) return;
@@ -191,8 +191,8 @@ int a1spro(const double* point, int* flag, int* ier) {
     *flag = 0;
     *ier = 0;
     int stack = 0;
-    if (stack_of("PROF_PIL", &stack, ier)) return host::kFailed;
-    if (stack == 0 && stack_of("PILE_CUT", &stack, ier)) return host::kFailed;
+    if (profile_stack_of("PROF_PIL", &stack, ier)) return host::kFailed;
+    if (stack == 0 && profile_stack_of("PILE_CUT", &stack, ier)) return host::kFailed;
     if (stack == 0) return host::kOk;
     int size = 0, n = 0;
     if (gusinf(&stack, &size, &n, ier)) return host::kFailed;

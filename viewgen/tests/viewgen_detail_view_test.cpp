@@ -12,7 +12,7 @@
 namespace {
 
 using viewtest::kModel;
-using P2 = std::array<double, 2>;
+using DraftXy = std::array<double, 2>;
 
 // The box and circle of the projection view's model, seen in its XY plane at scale 1.
 const char* const kBoxAndCircle =
@@ -22,12 +22,12 @@ const char* const kBoxAndCircle =
     "line 0 0 0 0 0 30\nline 10 0 0 10 0 30\nline 0 20 0 0 20 30\nline 10 20 0 10 20 30\n"
     "circle 0 1 0 0 0 1 0 0 0 0 0 0 5 0 360\n";
 
-struct Definition {
+struct DetailViewValues {
     int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0;
     double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
 };
-Definition definition(int view) {
-    Definition d;
+DetailViewValues view_values(int view) {
+    DetailViewValues d;
     int ier = 0;
     EXPECT_EQ(girvie(&kModel, &view, &d.draft, &d.ws, &d.filter, &d.plane, &d.axis, &d.scale, &d.mirror, &d.angle,
                      d.origin, d.frame, &d.flag, &ier),
@@ -52,13 +52,13 @@ protected:
         put("VAR_UPDA", 2);
         for (const char* k : {"ICALLOD ", "IIDENTD "}) setting(k, 1);
     }
-    static int point(const P2& p) {
+    static int point(const DraftXy& p) {
         int e = 0, ier = 0;
         EXPECT_EQ(gidpt(&kModel, p.data(), &e, &ier), 0);
         return e;
     }
     // The position picked in the defining view, the profile's points and the scale asked for.
-    void pick(const P2& at, const std::vector<P2>& profile, const double* scale) {
+    void pick(const DraftXy& at, const std::vector<DraftXy>& profile, const double* scale) {
         host::dialogue::fields().by_key("ALL_POSI")->element = point(at);
         auto* f = host::dialogue::fields().by_key("PROF_LST");
         f->values.clear();
@@ -82,13 +82,13 @@ protected:
         });
     }
     // The segments of a view's drawing on the draft.
-    static std::vector<std::pair<P2, P2>> drawing(int view) {
+    static std::vector<std::pair<DraftXy, DraftXy>> drawing(int view) {
         std::vector<int> made;
         EXPECT_TRUE(host::drafting::drawing_of(*host::model::slot(1), view, &made));
-        std::vector<std::pair<P2, P2>> out;
+        std::vector<std::pair<DraftXy, DraftXy>> out;
         for (int e : made) {
             const auto line = host::model::element_polyline(*host::model::slot(1), e);
-            if (line.size() == 2) out.push_back({P2{line[0][0], line[0][1]}, P2{line[1][0], line[1][1]}});
+            if (line.size() == 2) out.push_back({DraftXy{line[0][0], line[0][1]}, DraftXy{line[1][0], line[1][1]}});
         }
         return out;
     }
@@ -103,21 +103,21 @@ protected:
 
 struct Detail {
     const char* name;
-    std::vector<P2> profile;
+    std::vector<DraftXy> profile;
     bool has_scale;
     double scale_asked, scale;
-    P2 origin;
+    DraftXy origin;
 };
 class Details : public DetailView, public ::testing::WithParamInterface<Detail> {};
 
 TEST_P(Details, PlaceTheProfilesCentreAtThePositionAtTheirScale) {
     const Detail& c = GetParam();
-    const P2 at{100, 0};
+    const DraftXy at{100, 0};
     pick(at, c.profile, c.has_scale ? &c.scale_asked : nullptr);
     const int view = create();
     ASSERT_NE(view, 0);
     EXPECT_TRUE(reported(21023));
-    const Definition d = definition(view);
+    const DetailViewValues d = view_values(view);
     EXPECT_EQ(d.scale, c.scale);
     EXPECT_EQ(d.angle, 0.0);
     EXPECT_NEAR(d.origin[0], c.origin[0], 1e-12);
@@ -126,7 +126,7 @@ TEST_P(Details, PlaceTheProfilesCentreAtThePositionAtTheirScale) {
     EXPECT_NEAR(d.frame[0], c.origin[0] - 50, 1e-12);
     EXPECT_NEAR(d.frame[1], c.origin[0] + 50, 1e-12);
     // Its own plane, as the defining view's.
-    const Definition def = definition(defining_);
+    const DetailViewValues def = view_values(defining_);
     EXPECT_NE(d.plane, def.plane);
     double o[3], u[3], v[3];
     int ier = 0;
@@ -167,8 +167,8 @@ TEST_F(DetailView, TheDrawingIsWhatTheCircleClipsWithTheCircle) {
     ASSERT_NE(view, 0);
     const auto segments = drawing(view);
     // The circle about (10, 0) of radius 5 comes to (100, 0) at twice its size.
-    const P2 centre{100, 0};
-    auto distance = [&](const P2& p) { return std::hypot(p[0] - centre[0], p[1] - centre[1]); };
+    const DraftXy centre{100, 0};
+    auto distance = [&](const DraftXy& p) { return std::hypot(p[0] - centre[0], p[1] - centre[1]); };
     int rim = 0;
     bool bottom = false, side = false;
     for (const auto& [a, b] : segments) {
@@ -177,7 +177,7 @@ TEST_F(DetailView, TheDrawingIsWhatTheCircleClipsWithTheCircle) {
         if (std::fabs(distance(a) - 10) < 1e-9 && std::fabs(distance(b) - 10) < 1e-9) ++rim;
         // The edge along X at Y 0, from the rim at X 5 to the corner at X 10; the edge along Y at
         // X 10 up to the rim at Y 5.
-        auto is = [](const P2& p, double x, double y) { return std::fabs(p[0] - x) < 1e-9 && std::fabs(p[1] - y) < 1e-9; };
+        auto is = [](const DraftXy& p, double x, double y) { return std::fabs(p[0] - x) < 1e-9 && std::fabs(p[1] - y) < 1e-9; };
         if ((is(a, 90, 0) && is(b, 100, 0)) || (is(a, 100, 0) && is(b, 90, 0))) bottom = true;
         if ((is(a, 100, 0) && is(b, 100, 10)) || (is(a, 100, 10) && is(b, 100, 0))) side = true;
     }
@@ -208,7 +208,7 @@ TEST_F(DetailView, ADetailOfADetailTakesItsOwnProfileAndRecord) {
     const auto segments = drawing(second);
     ASSERT_FALSE(segments.empty());
     for (const auto& [a, b] : segments)
-        for (const P2& p : {a, b}) EXPECT_LE(std::hypot(p[0] - 290, p[1]), 1 + 1e-9);
+        for (const DraftXy& p : {a, b}) EXPECT_LE(std::hypot(p[0] - 290, p[1]), 1 + 1e-9);
 }
 
 TEST_F(DetailView, AClippingSurfaceIsKeptWithTheRecordAndNotErased) {
@@ -235,7 +235,7 @@ TEST_F(DetailView, WithoutComputationTheViewWaitsForIt) {
     ASSERT_NE(view, 0);
     EXPECT_TRUE(reported(21022));
     EXPECT_TRUE(drawing(view).empty());
-    EXPECT_EQ(definition(view).flag, 1);
+    EXPECT_EQ(view_values(view).flag, 1);
 }
 
 TEST_F(DetailView, TooFewProfilePointsLeaveNoView) {
