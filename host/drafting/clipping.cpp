@@ -97,7 +97,7 @@ int a10acl(const int* n, const int* view, int* flag, int* ier) {
     return host::succeed(ier);
 }
 
-int a10dcl(const int* n, const int* view, const int*, int* ier) {
+int a10dcl(const int* n, const int* view, int* ier) {
     if (int e = host::journal::enter("A10DCL", std::to_string(*view))) return host::fail(ier, e);
     Model* m = view_model(n, *view, ier);
     if (!m) return host::kFailed;

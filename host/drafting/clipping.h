@@ -11,7 +11,7 @@ extern "C" {
 int a10ccl(const int* n, const int* view, const int* stack, const int* surface, int* ier);
 // Flag 1 when the view has a clipping record, else 0.
 int a10acl(const int* n, const int* view, int* flag, int* ier);
-// Deletes the view's clipping record (none is no error); the mode is not used.
-int a10dcl(const int* n, const int* view, const int* mode, int* ier);
+// Deletes the view's clipping record (none is no error).
+int a10dcl(const int* n, const int* view, int* ier);
 
 }  // extern "C"

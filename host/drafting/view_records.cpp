@@ -285,7 +285,7 @@ int a10mit(const int* n, const int* view, const int* type, int* ier) {
 
 // ---- The view itself ---------------------------------------------------------------------------
 
-int a10cvd(const int* n, const int*, const int* view, const char* text, const int* text_len, int* copy, int* ier,
+int a10cvd(const int* n, const int* view, const char* text, const int* text_len, int* copy, int* ier,
            std::size_t text_size) {
     *copy = 0;
     if (int e = host::journal::enter("A10CVD", std::to_string(*view))) return host::fail(ier, e);

@@ -20,9 +20,9 @@ int a10mit(const int* n, const int* view, const int* type, int* ier);
 // A copy of a view to show a detail of it: a new background plane as the view's, in its
 // workspace, and a view of that plane in the view's draft, placed as the view, with the view's
 // record under the text given (text_len characters, at most text_size and 80) and its clipping
-// record. Its drawing, identification text and callout stay with the view. The mode is not used.
-int a10cvd(const int* n, const int* mode, const int* view, const char* text, const int* text_len, int* copy,
-           int* ier, std::size_t text_size);
+// record. Its drawing, identification text and callout stay with the view.
+int a10cvd(const int* n, const int* view, const char* text, const int* text_len, int* copy, int* ier,
+           std::size_t text_size);
 
 // Deletes the view with its records and its drawing.
 int a10dvi(const int* n, const int* view, int* ier);

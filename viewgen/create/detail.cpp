@@ -54,10 +54,10 @@ int dress_detail_copy(int created, const char* text, int length, int* ier) {
     int options[4] = {};
     if (a10rop(&kModel, &created, options, ier)) return host::kFailed;
     if (options[0] != 0) {
-        const int code = kDetailRecord, one = 1;
+        const int code = kDetailRecord;
         int flag = 0, list = 0;
         if (a10mit(&kModel, &created, &code, ier) || a10acl(&kModel, &created, &flag, ier)) return host::kFailed;
-        if (flag == 1 && a10dcl(&kModel, &created, &one, ier)) return host::kFailed;
+        if (flag == 1 && a10dcl(&kModel, &created, ier)) return host::kFailed;
         if (a10rca(&kModel, &created, &list, ier)) return host::kFailed;
         if (list != 0) {
             const int failed = a10dca(&kModel, &created, ier);
@@ -198,7 +198,7 @@ int create_detail_view(DetailRun& r) {
     int length = std::clamp(a.text_len, 0, int(sizeof text));
     if (gumkhn(&chain, text, &length, &ier, sizeof text)) return host::kFailed;
     r.identifier = viewgen::pending_identifier();
-    if (a10cvd(&kModel, &one, &r.defining, text, &length, &r.created, &ier, sizeof text)) return host::kFailed;
+    if (a10cvd(&kModel, &r.defining, text, &length, &r.created, &ier, sizeof text)) return host::kFailed;
     DetailDefinition made;
     if (read_detail_view(r.created, &made, &ier)) return host::kFailed;
     r.created_plane = made.bplane;

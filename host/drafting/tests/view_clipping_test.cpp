@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(A10CCL, Refusals, ::testing::ValuesIn(kRefusals),
 TEST_F(ViewClipping, TheCopyOfAViewCarriesItsPlacePlaneAndClippingNotItsDrawing) {
     ASSERT_EQ(clip(corners({{0, 0}, {10, 0}, {10, 10}})), 0);
     int ier = 0, copy = 0;
-    const int one = 1, len = 2;
-    ASSERT_EQ(a10cvd(&n_, &one, &view_, "B ", &len, &copy, &ier, 2), 0) << ier;
+    const int len = 2;
+    ASSERT_EQ(a10cvd(&n_, &view_, "B ", &len, &copy, &ier, 2), 0) << ier;
     int draft = 0, ws = 0, filter = 0, plane = 0, set = 0, mirror = 0, flag = 0;
     double scale = 0, angle = 0, origin[2], window[4];
     ASSERT_EQ(girvie(&n_, &copy, &draft, &ws, &filter, &plane, &set, &scale, &mirror, &angle, origin, window, &flag,
@@ -127,8 +127,7 @@ TEST_F(ViewClipping, TheCopyOfAViewCarriesItsPlacePlaneAndClippingNotItsDrawing)
     int f = 0;
     ASSERT_EQ(a10acl(&n_, &copy, &f, &ier), 0);
     EXPECT_EQ(f, 1);
-    const int mode = 1;
-    ASSERT_EQ(a10dcl(&n_, &copy, &mode, &ier), 0);
+    ASSERT_EQ(a10dcl(&n_, &copy, &ier), 0);
     ASSERT_EQ(a10acl(&n_, &copy, &f, &ier), 0);
     EXPECT_EQ(f, 0);
     // The view's own stays.
