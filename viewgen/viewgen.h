@@ -81,6 +81,10 @@ int a1sbvs(const int* mode, int* ier);
 // The end of a cutting plane's definition (A1TNP3 also clears the rotation's elements).
 int a1tnp2();
 int a1tnp3();
+// Step: the section cut (and section) view on the cutting plane of "PLANE1", of the case whose
+// variable it names. The box of the model's bodies, (0, 0, 0) twice when it has none.
+int a1tcut(const int* case_id);
+int a1aenc(const int* model, double* lower, double* upper, int* ier);
 
 }  // extern "C"
 

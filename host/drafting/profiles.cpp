@@ -152,23 +152,6 @@ int gsoxm2(const int* n, const int* a, const int* b, int* count, int* list, int*
     return host::succeed(ier);
 }
 
-int gso3pt(const int* n, const int* point, int* space_point, int* ier) {
-    *space_point = 0;
-    if (int e = host::journal::enter("GSO3PT", std::to_string(*point))) return host::fail(ier, e);
-    return on_model(n, ier, [&](Model& m) {
-        Xy p;
-        if (int e = profile_point_at(m, *point, &p)) return e;
-        const int plane = static_cast<int>(m.g(ges::kBplane));
-        const Word* r = record(m, plane);
-        if (!r || header(r).type != kind::kPlane || header(r).form != kind::kBplaneForm) return err::kNoSuchElement;
-        const auto b = block(r);
-        double s[3];
-        for (std::size_t k = 0; k < 3; ++k)
-            s[k] = get_real(b[k]) + p[0] * get_real(b[3 + k]) + p[1] * get_real(b[6 + k]);
-        return make_point(m, s, space_point);
-    });
-}
-
 int cadis(const int* dim, const double* a, const double* b, double* squared) {
     *squared = 0.0;
     if (*dim != 2 && *dim != 3) return host::kOk;

@@ -1,7 +1,7 @@
 #pragma once
 // Drafting construction services of the profiles the drafting-view module draws and measures:
 // middles, circles and segments of drafting points, lines at an angle, the crossing of two
-// drafting lines, a drafting point lifted into space, and squared distances. Points, lines and
+// drafting lines, and squared distances. Points, lines and
 // circles are made on the current background plane, temporary while the model's temporary mode
 // says so.
 
@@ -22,9 +22,6 @@ int gdlsan(const int* n, const int* point, const double* angle, int* line, int* 
 // to free) holding the drafting point made there; count 0 and list 0 for parallel lines or
 // lines that do not reach each other.
 int gsoxm2(const int* n, const int* a, const int* b, int* count, int* list, int* ier);
-// A drafting point lifted onto the current background plane: a new space point at the plane's
-// origin + x first axis + y second axis.
-int gso3pt(const int* n, const int* point, int* space_point, int* ier);
 // The squared distance of two points of dimension 2 or 3 (any other dimension gives 0).
 int cadis(const int* dim, const double* a, const double* b, double* squared);
 

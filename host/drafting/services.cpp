@@ -124,21 +124,6 @@ int a10rlu(const int* n, const int* view, int* value, int* ier) {
     return host::succeed(ier);
 }
 
-int a10rcu(const int* n, const int* view, int* first, int* second, int* values, int* ier) {
-    *first = *second = 0;
-    values[0] = values[1] = 0;
-    if (int e = host::journal::enter("A10RCU", std::to_string(*view))) return host::fail(ier, e);
-    if (!view_model(n, *view, ier)) return host::kFailed;
-    if (empty_stack(first, ier)) return host::kFailed;
-    if (empty_stack(second, ier)) {
-        int ignored = 0;
-        gusend(first, &ignored);
-        *first = 0;
-        return host::kFailed;
-    }
-    return host::succeed(ier);
-}
-
 int a10smc(const int* n, const int* from, const int* to, int* ier) {
     if (int e = host::journal::enter("A10SMC", std::to_string(*to))) return host::fail(ier, e);
     Model* m = view_model(n, *from, ier);

@@ -20,8 +20,8 @@ int gircda(const int* n, int* context, int* ier);
 // A view's update mark (A10MLU writes, A10RLU reads; 0 when never written).
 int a10mlu(const int* n, const int* view, const int* value, int* ier);
 int a10rlu(const int* n, const int* view, int* value, int* ier);
-// A section view's cut data: two lists (new host stacks, empty here: this store makes no
-// section views) and two integers (0).
+// A view's cut data: two lists (new host stacks, the caller's to free; empty for a view without a
+// cut record) and two integers (the case, 0). A10CCU writes the record (sections.h).
 int a10rcu(const int* n, const int* view, int* first, int* second, int* values, int* ier);
 // Copies the drafting settings of a view (its layer filter and switch lists) to another view.
 int a10smc(const int* n, const int* from, const int* to, int* ier);

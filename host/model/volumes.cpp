@@ -50,6 +50,26 @@ int element_box(const Model& m, int elem, Box& box) {
     return err::kWrongKind;
 }
 
+// The box of a polyhedral solid or graphic primitive: that of its vertices (solid_block in
+// blocks.h). Only gcwbox measures solids; the volume of a model stays that of its points and lines.
+int solid_box(const Model& m, int elem, Box& box) {
+    const Word* r = record(m, elem);
+    if (!r) return err::kNoSuchElement;
+    const Header h = header(r);
+    const auto b = block(r);
+    box = empty_box();
+    if ((h.type == 16 || h.type == 17 || h.type == kind::kGraphicPrimitive) && !b.empty()) {
+        const std::size_t count = std::size_t(std::uint16_t(get16(b[0], 0)));
+        if (count == 0 || b.size() < 1 + 3 * count) return err::kWrongKind;
+        for (std::size_t k = 0; k < count; ++k) {
+            const double p[3] = {get_real(b[1 + 3 * k]), get_real(b[2 + 3 * k]), get_real(b[3 + 3 * k])};
+            widen(box, p);
+        }
+        return 0;
+    }
+    return err::kWrongKind;
+}
+
 // The image of a point under a placement of 12 reals by columns.
 void place(const double* t, const double* p, double* out) {
     for (int k = 0; k < 3; ++k) out[k] = t[k] * p[0] + t[3 + k] * p[1] + t[6 + k] * p[2] + t[9 + k];
@@ -197,7 +217,9 @@ int gcwbox(const int* n, const int* elem, const int*, double* min, double* max, 
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     Box box;
-    if (const int code = element_box(*m, *elem, box)) return refuse(ier, code, {}, {*elem});
+    int code = element_box(*m, *elem, box);
+    if (code == err::kWrongKind) code = solid_box(*m, *elem, box);
+    if (code) return refuse(ier, code, {}, {*elem});
     put(box, min, max);
     return host::succeed(ier);
 }

@@ -11,6 +11,7 @@
 #include "host/drafting/clipping.h"
 #include "host/drafting/profiles.h"
 #include "host/drafting/records.h"
+#include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
@@ -116,8 +117,11 @@ int build_detail_profile(DetailRun& r, double* centre, double* radius, int* ier)
     std::vector<std::array<double, 2>> picked;
     for (int i = 1; i <= count; ++i) {
         int picked_elem = 0, second = 0, space = 0, dropped = 0;
+        // The host lifts a point from the current view's plane: the defining view is made current
+        // with its plane.
         if (gmoptr(&r.list, &i, ier) || gmisel(&r.list, &picked_elem, &second, ier) ||
-            gicbpl(&kModel, &r.defining_plane, ier) || gso3pt(&kModel, &picked_elem, &space, ier))
+            gicbpl(&kModel, &r.defining_plane, ier) || gicvie(&kModel, &r.defining, ier) ||
+            gso3pt(&kModel, &picked_elem, &space, ier))
             return host::kFailed;
         // A point the pick itself made is the host's to take back.
         int type = 0, form = 0, made_by_pick = 0;

@@ -60,6 +60,27 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_body();
 }
 
+// The section cut and section kinds: the cutting plane, then the position of the new view.
+void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view evaluation, std::string_view creation,
+                     bool cut) {
+    b.open_item(kind);
+    b.open_block();
+    b.open_item("PLANE1");
+    for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP", "A1TNP2"}) b.call(c);
+    b.close_item();
+    b.open_item("ALL_POSI");
+    b.call("TGOEVT  (TYP_CREA=>)");
+    b.call(evaluation);
+    b.call("A1TGMM  (TYP_EVAL=>,TYP_CREA=>)");
+    b.call("A1TG97");
+    b.call(creation);
+    if (cut) b.call("A1TMV8");
+    b.call("A1TG94");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // The detail kind: the profile's points, a face to clip around, the scale and the position.
 void detail_choice(ProgramBuilder& b) {
     b.open_item("VIEW_DET");
@@ -103,9 +124,11 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+    section_choices(b, "VIEW_COU", "TGOSET2 (TYP_EVAL=>)", "A1TCUT  (CAS_COUP=>)", true);
+    section_choices(b, "VIEW_SEC", "TGOSET3 (TYP_EVAL=>)", "A1TCUT  (CAS_SECT=>)", false);
+    detail_choice(b);
     b.close_block();
     b.close_item();
-    detail_choice(b);
     b.close_block();
 }
 
@@ -159,14 +182,14 @@ host::dialogue::Tables build() {
     function_segment(b, "VIEW", 100,
                      "VDELE_M0 VCREA_M0 VMOVE_M0 VDRES_M0 VPROS_M0 VLINK_M0 VISOL_M0 VPARA_M0 VSCHE_M0 VSCFR_M0 "
                      "VROTA_M0 VUPDA_M0 VIEW_NUM CURDRAFT QUA_INDI QUADRANT VUE_CREE DROITEMP NIVEAUX0 PILE_CUT "
-                     "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV",
+                     "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV PERPENDI",
                      "VIEW_VLI VIEW_CLI SWI1_LOC SWI1_SEL SWI1_CUT IDENT_ST",
                      "PAN20_EC PAN20_RO REFERNCE(2) AROW_DIR(2) FRAMEVUE(4) SAVEW_DR(3)",
                      "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_VIEW=>)", "A1TG02", "A1TG04", "A1TG11", "A1TG03  (CAS_VIEW=>)",
                       "A1TG19", "A1TIV1"},
-                     "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO VIEW_DET PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
-                     "ALL_POSI",
+                     "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO VIEW_COU VIEW_SEC PLANE1 ALL_POSI VIEW_DET "
+                     "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS",
                      view_choices);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

@@ -44,6 +44,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TPC1", reinterpret_cast<Routine>(&a1tpc1)},
     {"A1TPA3", reinterpret_cast<Routine>(&a1tpa3)},
     {"A1TPA4", reinterpret_cast<Routine>(&a1tpa4)},
+    {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

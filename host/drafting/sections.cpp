@@ -1,0 +1,506 @@
+// The host services of a section cut (see sections.h).
+#include "host/drafting/sections.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/drafting/internal.h"
+#include "host/drafting/records.h"
+#include "host/drafting/services.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+
+using namespace host::model;
+using host::drafting::kIntegers;
+using host::drafting::view_model;
+
+namespace {
+
+constexpr const char* kCutRecord = "A10CU";
+constexpr int kNothingSelected = 188;
+constexpr int kPlaneForm = 1;
+
+using Vec3 = std::array<double, 3>;
+
+double dot3(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec3 cross3(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+bool finite3(const double* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+// A plane element's origin and axes: its data are three rows of (origin, first, second axis).
+struct SectionPlane {
+    Vec3 o{}, u{}, v{};
+};
+bool plane_of(const Word* r, SectionPlane* p) {
+    const auto b = block(r);
+    if (b.size() < 9) return false;
+    for (std::size_t row = 0; row < 3; ++row) {
+        p->o[row] = get_real(b[3 * row]);
+        p->u[row] = get_real(b[3 * row + 1]);
+        p->v[row] = get_real(b[3 * row + 2]);
+    }
+    return true;
+}
+
+// A space line's point and unit direction (data: two parameters, direction, point).
+bool line_of(const Word* r, Vec3* point, Vec3* direction) {
+    const auto b = block(r);
+    if (b.size() < 8) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        (*direction)[i] = get_real(b[2 + i]);
+        (*point)[i] = get_real(b[5 + i]);
+    }
+    return true;
+}
+
+bool space_point_of(const Word* r, Vec3* p) {
+    const auto b = block(r);
+    if (b.size() < 3) return false;
+    for (std::size_t i = 0; i < 3; ++i) (*p)[i] = get_real(b[i]);
+    return true;
+}
+
+// The foot of a point on a line element, with its parameter along the line.
+bool foot_on_line(const Word* line, const Vec3& p, Vec3* foot, double* t) {
+    Vec3 o{}, d{};
+    if (!line_of(line, &o, &d)) return false;
+    const double dd = dot3(d, d);
+    if (!(dd > 0.0)) return false;
+    *t = (dot3(p, d) - dot3(o, d)) / dd;
+    for (std::size_t i = 0; i < 3; ++i) (*foot)[i] = o[i] + *t * d[i];
+    return true;
+}
+
+// The foot of a space point element on a plane or line element as a new point, with its two values.
+int section_foot(const int* n, const int* point, const int* target, int* foot, double* values, bool planes,
+                 int* ier) {
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* pr = kind_arg(*m, *point, kind::kPoint, 0, ier);
+    if (!pr) return host::kFailed;
+    const Word* tr = element_arg(*m, *target, ier);
+    if (!tr) return host::kFailed;
+    Vec3 p{}, f{};
+    if (!space_point_of(pr, &p)) return refuse(ier, err::kBadValue, {}, {*point});
+    const Header h = header(tr);
+    if (h.type == kind::kLine) {
+        if (!foot_on_line(tr, p, &f, &values[0])) return refuse(ier, err::kBadValue, {}, {*target});
+        values[1] = 0.0;
+    } else if (planes && h.type == kind::kPlane && h.form == kPlaneForm) {
+        SectionPlane pl;
+        if (!plane_of(tr, &pl)) return refuse(ier, err::kBadValue, {}, {*target});
+        const Vec3 nrm = cross3(pl.u, pl.v);
+        const double nn = dot3(nrm, nrm);
+        if (!(nn > 0.0)) return refuse(ier, err::kBadValue, {}, {*target});
+        const Vec3 d{p[0] - pl.o[0], p[1] - pl.o[1], p[2] - pl.o[2]};
+        const double s = dot3(d, nrm) / nn;
+        for (std::size_t i = 0; i < 3; ++i) f[i] = p[i] - s * nrm[i];
+        // Coordinates of the foot in the plane's axes (a 2 x 2 solve, as the axes need not be
+        // orthonormal).
+        const Vec3 w{f[0] - pl.o[0], f[1] - pl.o[1], f[2] - pl.o[2]};
+        const double uu = dot3(pl.u, pl.u), uv = dot3(pl.u, pl.v), vv = dot3(pl.v, pl.v);
+        const double det = uu * vv - uv * uv, wu = dot3(w, pl.u), wv = dot3(w, pl.v);
+        values[0] = (wu * vv - wv * uv) / det;
+        values[1] = (wv * uu - wu * uv) / det;
+    } else {
+        return refuse(ier, err::kWrongKind, {}, {*target, h.type});
+    }
+    if (const int code = make_point(*m, f.data(), foot)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+// The classes of bodies that the selection knows, by their filter names.
+struct BodyClass {
+    std::string_view name;
+    int types[2];
+};
+constexpr BodyClass kBodyClasses[] = {
+    {"*SOL", {16, 17}}, {"*POL", {5, 0}},  {"*PIP", {13, 0}}, {"*STR", {6, 0}},  {"*DIT", {28, 0}},
+    {"*GPR", {64, 0}},  {"*SUR", {18, 0}}, {"*FAC", {35, 0}}, {"*SKI", {63, 0}},
+};
+
+// The cut record's integers: the case, the normal's three doubles as two words each, the count
+// and elements of the first list (type, form, word count, then each word as two integers), the
+// count and integers of the second.
+void push_real(std::vector<int>& out, double v) {
+    const Word w = real_word(v);
+    std::uint32_t halves[2];
+    std::memcpy(halves, &w, sizeof halves);
+    out.push_back(int(halves[0]));
+    out.push_back(int(halves[1]));
+}
+Word word_of(int a, int b) {
+    const std::uint32_t halves[2] = {std::uint32_t(a), std::uint32_t(b)};
+    Word w;
+    std::memcpy(&w, halves, sizeof w);
+    return w;
+}
+
+// The stored cut record's integers: false when it is damaged; empty when there is none.
+bool cut_integers(const Model& m, int view, std::vector<int>* out) {
+    out->clear();
+    std::span<const Word> b;
+    if (!host::drafting::stored(m, kCutRecord, false, &b, view, 1)) return false;
+    if (b.empty()) return true;
+    const int count = get32(b[1], 4);
+    if (count < 8) return false;
+    out->resize(std::size_t(count));
+    read_parameter_values(b, kIntegers, count, out->data());
+    return true;
+}
+
+// Walks the stored record: the case and normal, each stored element, then the second list;
+// false when its counts do not hold together.
+struct CutWalk {
+    int kase = 0;
+    double normal[3] = {};
+    struct Stored {
+        int type, form;
+        std::vector<Word> words;
+    };
+    std::vector<Stored> elements;
+    std::vector<int> second;
+};
+bool walk_cut(const std::vector<int>& v, CutWalk* w) {
+    std::size_t at = 0;
+    auto take = [&](int* x) {
+        if (at >= v.size()) return false;
+        *x = v[at++];
+        return true;
+    };
+    if (!take(&w->kase)) return false;
+    for (double& c : w->normal) {
+        int a = 0, b = 0;
+        if (!take(&a) || !take(&b)) return false;
+        c = get_real(word_of(a, b));
+    }
+    int count = 0;
+    if (!take(&count) || count < 0 || std::size_t(count) > v.size()) return false;
+    for (int k = 0; k < count; ++k) {
+        CutWalk::Stored s{};
+        int words = 0;
+        if (!take(&s.type) || !take(&s.form) || !take(&words) || words < 0 || std::size_t(words) > v.size())
+            return false;
+        for (int i = 0; i < words; ++i) {
+            int a = 0, b = 0;
+            if (!take(&a) || !take(&b)) return false;
+            s.words.push_back(word_of(a, b));
+        }
+        w->elements.push_back(std::move(s));
+    }
+    int second = 0;
+    if (!take(&second) || second < 0 || std::size_t(second) > v.size() - at) return false;
+    w->second.assign(v.begin() + std::ptrdiff_t(at), v.begin() + std::ptrdiff_t(at) + second);
+    return at + std::size_t(second) == v.size();
+}
+
+void end_list(int* list) {
+    int ignored = 0;
+    if (*list != 0) gusend(list, &ignored);
+    *list = 0;
+}
+
+}  // namespace
+
+namespace host::drafting {
+bool cut_record(const Model& m, int view, CutRecord* out) {
+    std::vector<int> v;
+    CutWalk w;
+    if (!cut_integers(m, view, &v) || v.empty() || !walk_cut(v, &w)) return false;
+    out->kase = w.kase;
+    std::copy(w.normal, w.normal + 3, out->normal);
+    return true;
+}
+}  // namespace host::drafting
+
+extern "C" {
+
+int gsopop(const int* n, const int* point, const int* target, int* foot, double* values, int* ier) {
+    *foot = 0;
+    values[0] = values[1] = 0.0;
+    if (int e = host::journal::enter("GSOPOP")) return host::fail(ier, e);
+    return section_foot(n, point, target, foot, values, true, ier);
+}
+
+int gsopol(const int* n, const int* point, const int* line, int* foot, int* ier) {
+    *foot = 0;
+    if (int e = host::journal::enter("GSOPOL")) return host::fail(ier, e);
+    double values[2] = {};
+    return section_foot(n, point, line, foot, values, false, ier);
+}
+
+int gcwpln(const int* n, const double* origin, const double* u, const double* v, int* plane, int* ier) {
+    *plane = 0;
+    if (int e = host::journal::enter("GCWPLN")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (!finite3(origin) || !finite3(u) || !finite3(v)) return refuse(ier, err::kBadValue);
+    const Vec3 nrm = cross3({u[0], u[1], u[2]}, {v[0], v[1], v[2]});
+    if (!(dot3(nrm, nrm) > 0.0)) return refuse(ier, err::kBadValue);
+    std::array<Word, 9> w;
+    for (std::size_t row = 0; row < 3; ++row) {
+        w[3 * row] = real_word(origin[row]);
+        w[3 * row + 1] = real_word(u[row]);
+        w[3 * row + 2] = real_word(v[row]);
+    }
+    if (const int code = add_element(*m, kind::kPlane, kPlaneForm, w, plane)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+int gslxpp(const int* n, const int* first, const int* second, int* line, int* ier) {
+    *line = 0;
+    if (int e = host::journal::enter("GSLXPP")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    SectionPlane a, b;
+    const Word* ra = kind_arg(*m, *first, kind::kPlane, kPlaneForm, ier);
+    if (!ra) return host::kFailed;
+    const Word* rb = kind_arg(*m, *second, kind::kPlane, kPlaneForm, ier);
+    if (!rb) return host::kFailed;
+    if (!plane_of(ra, &a) || !plane_of(rb, &b)) return refuse(ier, err::kBadValue, {}, {*first});
+    Vec3 na = cross3(a.u, a.v), nb = cross3(b.u, b.v);
+    const double la = std::sqrt(dot3(na, na)), lb = std::sqrt(dot3(nb, nb));
+    if (!(la > 0.0) || !(lb > 0.0)) return refuse(ier, err::kBadValue, {}, {*first});
+    for (std::size_t i = 0; i < 3; ++i) {
+        na[i] /= la;
+        nb[i] /= lb;
+    }
+    const Vec3 d = cross3(na, nb);
+    const double dd = dot3(d, d);
+    // Planes closer to parallel than this meet, if at all, beyond any model.
+    if (!(dd > 1e-20)) return refuse(ier, err::kBadValue, {}, {*second});
+    const double ca = dot3(na, a.o), cb = dot3(nb, b.o);
+    const Vec3 s = cross3(nb, d), t = cross3(d, na);
+    Vec3 p{}, q{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        p[i] = (ca * s[i] + cb * t[i]) / dd;
+        q[i] = p[i] + d[i];
+    }
+    const int runs_on = 0;
+    if (const int code = make_line(*m, p.data(), runs_on, q.data(), runs_on, line)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+int a1elim(const int* n, const double* lower, const double* upper, const double* point, const double* direction,
+           double* enter, double* leave, int* ier) {
+    *enter = *leave = 0.0;
+    if (int e = host::journal::enter("A1ELIM")) return host::fail(ier, e);
+    if (!model_arg(n, ier)) return host::kFailed;
+    double t0 = -HUGE_VAL, t1 = HUGE_VAL;
+    bool moves = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(point[i]) || !std::isfinite(direction[i])) return refuse(ier, err::kBadValue);
+        if (direction[i] == 0.0) {
+            if (point[i] < lower[i] || point[i] > upper[i]) return refuse(ier, err::kBadValue);
+            continue;
+        }
+        moves = true;
+        double a = (lower[i] - point[i]) / direction[i], b = (upper[i] - point[i]) / direction[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (!moves || t0 > t1) return refuse(ier, err::kBadValue);
+    *enter = t0;
+    *leave = t1;
+    return host::succeed(ier);
+}
+
+int gdopol(const int* n, const int* point, const int* line, int* foot, int* ier) {
+    *foot = 0;
+    if (int e = host::journal::enter("GDOPOL")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* pr = kind_arg(*m, *point, kind::kDrawPoint, 0, ier);
+    if (!pr) return host::kFailed;
+    const Word* lr = kind_arg(*m, *line, kind::kDrawLine, 0, ier);
+    if (!lr) return host::kFailed;
+    const auto pb = block(pr);
+    const auto lb = block(lr);
+    if (pb.size() < 2 || lb.size() < 3) return refuse(ier, err::kBadValue, {}, {*line});
+    const double x = get_real(pb[0]), y = get_real(pb[1]);
+    const double a = get_real(lb[0]), b = get_real(lb[1]), c = get_real(lb[2]);
+    const double s = a * x + b * y - c;
+    const double f[2] = {x - s * a, y - s * b};
+    if (const int code = make_draw_point(*m, f, foot)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+int gso3pt(const int* n, const int* point, int* space_point, int* ier) {
+    *space_point = 0;
+    if (int e = host::journal::enter("GSO3PT")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const Word* pr = kind_arg(*m, *point, kind::kDrawPoint, 0, ier);
+    if (!pr) return host::kFailed;
+    // The plane of the current view, whose coordinates the point is given in; without a current
+    // view, the current background plane.
+    int bplane = int(m->g(ges::kBplane));
+    if (const Word* vr = record(*m, int(m->g(ges::kView))); vr && header(vr).type == kind::kView)
+        bplane = get32(block(vr)[0], 0);
+    const Word* br = kind_arg(*m, bplane, kind::kPlane, kind::kBplaneForm, ier);
+    if (!br) return host::kFailed;
+    const auto pb = block(pr);
+    const auto bb = block(br);
+    if (pb.size() < 2 || bb.size() < 9) return refuse(ier, err::kBadValue, {}, {*point});
+    const double x = get_real(pb[0]), y = get_real(pb[1]);
+    double p[3];
+    for (std::size_t i = 0; i < 3; ++i) p[i] = get_real(bb[i]) + x * get_real(bb[3 + i]) + y * get_real(bb[6 + i]);
+    if (const int code = make_point(*m, p, space_point)) return refuse(ier, code);
+    return host::succeed(ier);
+}
+
+int gumsel(const int* n, const int* len, const char* filter, const int*, const int*, const int*, const int*,
+           int* list, int* ier, std::size_t filter_len) {
+    *list = 0;
+    if (int e = host::journal::enter("GUMSEL")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const std::size_t used = std::min<std::size_t>(std::size_t(std::max(*len, 0)), filter_len);
+    const std::string_view text = host::rtrim(std::string_view(filter, used));
+    std::vector<int> types;
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t plus = std::min(text.find('+', from), text.size());
+        const std::string_view name = text.substr(from, plus - from);
+        const auto c = std::find_if(std::begin(kBodyClasses), std::end(kBodyClasses),
+                                    [name](const BodyClass& k) { return k.name == name; });
+        if (c == std::end(kBodyClasses)) return refuse(ier, err::kBadValue, {name});
+        for (int t : c->types)
+            if (t != 0) types.push_back(t);
+        from = plus + 1;
+    }
+    const int ws = int(m->g(ges::kWorkspace));
+    std::vector<int> found;
+    for (int e = 1; e <= m->elements(); ++e) {
+        const Word* r = record(*m, e);
+        if (!r) continue;
+        const Header h = header(r);
+        if (h.workspace == ws && std::find(types.begin(), types.end(), h.type) != types.end()) found.push_back(e);
+    }
+    if (found.empty()) return refuse(ier, kNothingSelected);
+    const int four = 4;
+    if (gusini(&four, list, ier)) return host::kFailed;
+    for (int e : found) {
+        int at = 0;
+        if (guspus(list, &e, &at, ier)) {
+            end_list(list);
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int a1eens(const int* n, const int* elem, const int*, const int*, double* lower, double* upper, int* ier) {
+    if (int e = host::journal::enter("A1EENS")) return host::fail(ier, e);
+    return girenc(n, elem, lower, upper, ier);
+}
+
+int a10ccu(const int* n, const int* view, const int* first, const int* second, const int* kase, const double* normal,
+           int* ier) {
+    if (int e = host::journal::enter("A10CCU", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    if (!finite3(normal)) return refuse(ier, err::kBadValue, {}, {*view});
+    std::vector<int> v{*kase};
+    for (int i = 0; i < 3; ++i) push_real(v, normal[i]);
+    int size = 0, count = 0;
+    if (gusinf(first, &size, &count, ier)) return host::kFailed;
+    if (size != 4) return refuse(ier, err::kBadValue, {}, {size});
+    v.push_back(count);
+    for (int k = 1; k <= count; ++k) {
+        int elem = 0;
+        if (gusrea(first, &k, &elem, ier)) return host::kFailed;
+        const Word* r = element_arg(*m, elem, ier);
+        if (!r) return host::kFailed;
+        const Header h = header(r);
+        // Only elements whose data are all reals are copied word for word.
+        if (h.type != kind::kPoint && h.type != kind::kLine && !(h.type == kind::kPlane && h.form == kPlaneForm))
+            return refuse(ier, err::kWrongKind, {}, {elem, h.type});
+        const auto b = block(r);
+        v.push_back(h.type);
+        v.push_back(h.form);
+        v.push_back(int(b.size()));
+        for (const Word& w : b) push_real(v, get_real(w));
+    }
+    if (gusinf(second, &size, &count, ier)) return host::kFailed;
+    if (size != 4) return refuse(ier, err::kBadValue, {}, {size});
+    v.push_back(count);
+    for (int k = 1; k <= count; ++k) {
+        int value = 0;
+        if (gusrea(second, &k, &value, ier)) return host::kFailed;
+        v.push_back(value);
+    }
+    if (v.size() > std::size_t(kMaxParameterValues)) return refuse(ier, err::kModelFull);
+    if (const int e = set_parameter(*m, kCutRecord, kIntegers, int(v.size()), v.data(), *view)) return refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int a10rcu(const int* n, const int* view, int* first, int* second, int* values, int* ier) {
+    *first = *second = 0;
+    values[0] = values[1] = 0;
+    if (int e = host::journal::enter("A10RCU", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    std::vector<int> v;
+    CutWalk w;
+    if (!cut_integers(*m, *view, &v) || (!v.empty() && !walk_cut(v, &w)))
+        return refuse(ier, err::kBadValue, {kCutRecord}, {*view});
+    const int four = 4;
+    std::vector<int> made;
+    auto undo = [&] {
+        for (int e : made) erase_element(*m, e);
+        end_list(first);
+        end_list(second);
+        return host::kFailed;
+    };
+    if (gusini(&four, first, ier) || gusini(&four, second, ier)) return undo();
+    for (const auto& s : w.elements) {
+        int e = 0, at = 0;
+        if (const int code = add_element(*m, s.type, s.form, s.words, &e)) {
+            refuse(ier, code);
+            return undo();
+        }
+        made.push_back(e);
+        if (guspus(first, &e, &at, ier)) return undo();
+    }
+    for (int x : w.second) {
+        int at = 0;
+        if (guspus(second, &x, &at, ier)) return undo();
+    }
+    values[0] = w.kase;
+    return host::succeed(ier);
+}
+
+int a10mem(const int* n, const int* view, int* flag, int* mark, int* third, int* indicator, int* date, int* ier) {
+    *flag = *mark = *third = *indicator = *date = 0;
+    if (int e = host::journal::enter("A10MEM", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    int d = 0, ws = 0, filter = 0, bplane = 0, axis = 0, mirror = 0;
+    double scale = 0, angle = 0, origin[2], frame[4];
+    if (girvie(n, view, &d, &ws, &filter, &bplane, &axis, &scale, &mirror, &angle, origin, frame, flag, ier) ||
+        a10rlu(n, view, mark, ier) || a10rvi(n, view, indicator, date, ier))
+        return host::kFailed;
+    return host::succeed(ier);
+}
+
+int a10mvs(const int* n, const int* view, const int* mark, const int* due, const int* indicator, const int* date,
+           int* ier) {
+    if (int e = host::journal::enter("A10MVS", std::to_string(*view))) return host::fail(ier, e);
+    if (!view_model(n, *view, ier)) return host::kFailed;
+    if (*due != 0 && *due != 1) return refuse(ier, err::kBadValue, {}, {*due});
+    const int written = *due == 1 ? 1 : *indicator;
+    if (a10mlu(n, view, mark, ier) || a10mvi(n, view, &written, date, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+}  // extern "C"
