@@ -156,6 +156,14 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id);
 int a1tdv0();
 int a1tdt0();
 int a1tdc0();
+// The detail view step.
+int a1tcvd();
+// The display of a clipping profile from the points of a list variable (mode 1 removes it, 2
+// draws it anew); whether a point lies across the end arrows of the current section profile;
+// the emptying of a section's definition variables (mode 2 keeps "SORTIE").
+int a1sclp(const int* mode, const int* kind, const int* list, int* ier);
+int a1spro(const double* point, int* flag, int* ier);
+int a1sbvs(const int* mode, int* ier);
 // The end of a cutting plane's definition (A1TNP3 also clears the rotation's elements).
 int a1tnp2();
 int a1tnp3();

@@ -1,7 +1,8 @@
 // The host's view computation stand-in: a view marked for update is drawn anew from the model's
 // space elements (points, lines, circles and ellipses, arcs by chords), projected onto the
 // view's background plane, placed by the view's scale, angle, origin and mirror flag and clipped
-// to its frame. No hidden lines are removed.
+// to its frame. A view with a clipping profile shows only what lies within the profile, and the
+// profile itself. No hidden lines are removed.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -39,8 +40,10 @@ struct Placement {
         return {mirror ? -x : x, y};
     }
     P2 view(const P3& p) const { return along({p[0] - o[0], p[1] - o[1], p[2] - o[2]}); }
-    P2 draft(const P3& p) const {
-        const auto [x, y] = view(p);
+    P2 draft(const P3& p) const { return placed(view(p)); }
+    // A point of the view's own coordinates placed on the draft.
+    P2 placed(const P2& q) const {
+        const auto [x, y] = q;
         const double c = std::cos(angle * M_PI / 180.0), s = std::sin(angle * M_PI / 180.0);
         return {ox + scale * (c * x - s * y), oy + scale * (s * x + c * y)};
     }
@@ -92,6 +95,44 @@ bool placement(const Model& m, int view, Placement* out) {
     return p.uu > 0 && p.vv > 0 && std::isfinite(p.uu) && std::isfinite(p.vv);
 }
 
+// Even-odd: whether a point of the view lies within the profile.
+bool within_profile(const std::vector<P2>& poly, const P2& q) {
+    bool in = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const P2 &a = poly[i], &b = poly[j];
+        if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < (b[0] - a[0]) * (q[1] - a[1]) / (b[1] - a[1]) + a[0]) in = !in;
+    }
+    return in;
+}
+
+// The pieces of the segment a-b that lie within the profile.
+std::vector<std::pair<P2, P2>> profile_pieces(const std::vector<P2>& poly, const P2& a, const P2& b) {
+    std::vector<double> ts{0.0, 1.0};
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const P2 &c = poly[j], &d = poly[i];
+        const double ex = d[0] - c[0], ey = d[1] - c[1];
+        const double det = dx * (-ey) - dy * (-ex);
+        if (det == 0.0) continue;
+        const double rx = c[0] - a[0], ry = c[1] - a[1];
+        const double t = (rx * (-ey) - ry * (-ex)) / det, u = (dx * ry - dy * rx) / det;
+        if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) ts.push_back(t);
+    }
+    std::sort(ts.begin(), ts.end());
+    std::vector<std::pair<P2, P2>> out;
+    for (std::size_t k = 1; k < ts.size(); ++k) {
+        const double t0 = ts[k - 1], t1 = ts[k];
+        if (t1 <= t0) continue;
+        const double tm = 0.5 * (t0 + t1);
+        if (!within_profile(poly, {a[0] + tm * dx, a[1] + tm * dy})) continue;
+        const P2 p0{a[0] + t0 * dx, a[1] + t0 * dy}, p1{a[0] + t1 * dx, a[1] + t1 * dy};
+        // Pieces that meet go on as one.
+        if (!out.empty() && out.back().second == p0) out.back().second = p1;
+        else out.emplace_back(p0, p1);
+    }
+    return out;
+}
+
 }  // namespace
 
 // A record of another form, or naming anything but drafting points and lines, is damaged:
@@ -119,26 +160,39 @@ int compute(Model& m, int view) {
     std::vector<int> point_from, segment_from;
     std::vector<int> old;
     if (!host::drafting::drawing_of(m, view, &old)) return err::kBadValue;
+    std::vector<P2> profile;
+    if (!host::drafting::clipping_of(m, view, &profile)) return err::kBadValue;
+    // A piece in the view's own coordinates, placed and clipped to the frame; source 0 for the
+    // profile itself.
+    auto add_segment = [&](const P2& va, const P2& vb, int source) {
+        P2 a = p.placed(va), b = p.placed(vb);
+        if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) {
+            segments.emplace_back(a, b);
+            segment_from.push_back(source);
+        }
+    };
     for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
         const Header h = header(record(m, e));
         if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
             continue;
         const auto line = element_polyline(m, e);
         if (line.size() == 1) {
-            const P2 d = p.draft(line[0]);
-            if (p.inside(d)) {
+            const P2 v = p.view(line[0]), d = p.placed(v);
+            if (p.inside(d) && (profile.empty() || within_profile(profile, v))) {
                 points.push_back(d);
                 point_from.push_back(e);
             }
         }
         for (std::size_t i = 1; i < line.size(); ++i) {
-            P2 a = p.draft(line[i - 1]), b = p.draft(line[i]);
-            if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) {
-                segments.emplace_back(a, b);
-                segment_from.push_back(e);
+            const P2 a = p.view(line[i - 1]), b = p.view(line[i]);
+            if (profile.empty()) {
+                add_segment(a, b, e);
+                continue;
             }
+            for (const auto& [c, d] : profile_pieces(profile, a, b)) add_segment(c, d, e);
         }
     }
+    for (std::size_t i = 0, j = profile.size() - 1; i < profile.size(); j = i++) add_segment(profile[j], profile[i], 0);
     if (points.size() + segments.size() > std::size_t(kMaxParameterValues)) return err::kModelFull;
     // The new drawing goes on the view's plane; the current plane comes back after.
     const auto saved = m.g(ges::kBplane);

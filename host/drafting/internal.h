@@ -1,6 +1,7 @@
 #pragma once
 // What the drafting records' files share: the size codes of their model parameters and the read
 // of a stored record.
+#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -32,4 +33,13 @@ inline host::model::Model* view_model(const int* n, int view, int* ier) {
 // The drafting elements a view was drawn with; false when its record is of another form or names
 // other kinds.
 bool drawing_of(const host::model::Model& m, int view, std::vector<int>* out);
+}  // namespace host::drafting
+
+namespace host::drafting {
+// Owned by a view: its clipping profile (reals, x and y of each point) and surface (an integer).
+inline constexpr const char* kClipProfile = "A10CLP";
+inline constexpr const char* kClipSurface = "A10CLS";
+// The view's clipping profile in its own coordinates (empty when it has none); false when the
+// record is damaged.
+bool clipping_of(const host::model::Model& m, int view, std::vector<std::array<double, 2>>* out);
 }  // namespace host::drafting

@@ -270,7 +270,71 @@ int a10rop(const int* n, const int* view, int* values, int* ier) {
     return host::succeed(ier);
 }
 
+int a10mit(const int* n, const int* view, const int* type, int* ier) {
+    if (int e = host::journal::enter("A10MIT", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    int all[kMadeHowValues];
+    bool found = false;
+    if (!read_ints(*m, *view, kMadeHow, kMadeHowValues, all, &found)) return damaged(ier, kMadeHow, *view);
+    if (!found) return refuse(ier, err::kNoSuchElement, {kMadeHow}, {*view});
+    all[1] = *type;
+    if (const int e = set_parameter(*m, kMadeHow, kIntegers, kMadeHowValues, all, *view)) return refuse(ier, e);
+    return host::succeed(ier);
+}
+
 // ---- The view itself ---------------------------------------------------------------------------
+
+int a10cvd(const int* n, const int* view, const char* text, const int* text_len, int* copy, int* ier,
+           std::size_t text_size) {
+    *copy = 0;
+    if (int e = host::journal::enter("A10CVD", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    const int room = int(std::min<std::size_t>(text_size, host::drafting::kMaxText));
+    if (*text_len < 0 || *text_len > room) return refuse(ier, err::kBadValue, {}, {*view, *text_len});
+    const Header vh = header(record(*m, *view));
+    std::vector<Word> vb(block(record(*m, *view)).begin(), block(record(*m, *view)).end());
+    if (vb.size() < kViewWords) return damaged(ier, "view", *view);
+    const int plane = get32(vb[0], 0);
+    if (!kind_arg(*m, plane, kind::kPlane, kind::kBplaneForm, ier)) return host::kFailed;
+    const Header ph = header(record(*m, plane));
+    const std::vector<Word> pb(block(record(*m, plane)).begin(), block(record(*m, plane)).end());
+    int how[kMadeHowValues];
+    bool has_how = false;
+    if (!read_ints(*m, *view, kMadeHow, kMadeHowValues, how, &has_how)) return damaged(ier, kMadeHow, *view);
+    std::vector<std::array<double, 2>> clip;
+    if (!host::drafting::clipping_of(*m, *view, &clip)) return damaged(ier, host::drafting::kClipProfile, *view);
+    int surface[1] = {0};
+    bool has_surface = false;
+    if (!clip.empty() && !read_ints(*m, *view, host::drafting::kClipSurface, 1, surface, &has_surface))
+        return damaged(ier, host::drafting::kClipSurface, *view);
+    // Made whole or not at all: what was added is cut off again on a failure.
+    const Snapshot before(*m);
+    int p = 0, v = 0;
+    int e = add_element_in(*m, kind::kPlane, kind::kBplaneForm, pb, ph.workspace, ph.owner, &p);
+    if (!e) {
+        set32(vb[0], 0, p);
+        e = add_element_in(*m, kind::kView, vh.form, vb, vh.workspace, vh.owner, &v);
+    }
+    if (!e && has_how) {
+        how[5] = *text_len;
+        if (*text_len > 0) e = set_parameter(*m, kMadeText, kTextBase + *text_len, 1, text, v);
+        if (!e) e = set_parameter(*m, kMadeHow, kIntegers, kMadeHowValues, how, v);
+    }
+    if (!e && !clip.empty()) {
+        std::vector<double> xy;
+        for (const auto& q : clip) xy.insert(xy.end(), {q[0], q[1]});
+        e = set_parameter(*m, host::drafting::kClipProfile, 8, int(xy.size()), xy.data(), v);
+        if (!e) e = set_parameter(*m, host::drafting::kClipSurface, kIntegers, 1, surface, v);
+    }
+    if (e) {
+        before.restore(*m);
+        return refuse(ier, e, {}, {*view});
+    }
+    *copy = v;
+    return host::succeed(ier);
+}
 
 int a10dvi(const int* n, const int* view, int* ier) {
     if (int e = host::journal::enter("A10DVI", std::to_string(*view))) return host::fail(ier, e);
@@ -366,7 +430,7 @@ int a10cca(const int* n, const int* view, const int* from, const int* type, cons
     if (!m) return host::kFailed;
     if (*from != 0 && !kind_arg(*m, *from, kind::kView, 0, ier)) return host::kFailed;
     if (!further_record(*type)) return refuse(ier, err::kBadValue, {kCalloutType}, {*view, *type});
-    if (!element_arg(*m, *element, ier)) return host::kFailed;
+    if (*element != 0 && !element_arg(*m, *element, ier)) return host::kFailed;
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(direction[i])) return refuse(ier, err::kBadValue, {}, {*view});
     // The further record starts with the direction; its point elements come with A10MC*.
@@ -378,7 +442,9 @@ int a10cca(const int* n, const int* view, const int* from, const int* type, cons
     for (const char* name : {"A10CP", "A10CS", "A10CD"})
         if (name != std::string_view(further_record(*type))) erase_record(*m, *view, name);
     int e = set_parameter(*m, further_record(*type), kIntegers, kCalloutValues, further.data(), *view);
-    if (!e) e = set_parameter(*m, kCalloutList, kIntegers, 1, element, *view);
+    // A callout on no element has no list.
+    erase_record(*m, *view, kCalloutList);
+    if (!e && *element != 0) e = set_parameter(*m, kCalloutList, kIntegers, 1, element, *view);
     if (!e) e = set_parameter(*m, kCalloutType, kIntegers, 1, type, *view);
     if (e) {
         erase_callout(*m, *view);

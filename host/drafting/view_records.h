@@ -15,6 +15,14 @@ int a10cop(const int* n, const int* view, const int* type, const char* text, con
            const char* exact_key, const char* attr_key, const int* text_size, int* ier, std::size_t text_chars,
            std::size_t exact_len, std::size_t attr_len);
 int a10rop(const int* n, const int* view, int* values, int* ier);
+// Rewrites the type of the view's record (kNoSuchElement when it has none).
+int a10mit(const int* n, const int* view, const int* type, int* ier);
+// A copy of a view to show a detail of it: a new background plane as the view's, in its
+// workspace, and a view of that plane in the view's draft, placed as the view, with the view's
+// record under the text given (text_len characters, at most text_size and 80) and its clipping
+// record. Its drawing, identification text and callout stay with the view.
+int a10cvd(const int* n, const int* view, const char* text, const int* text_len, int* copy, int* ier,
+           std::size_t text_size);
 
 // Deletes the view with its records and its drawing.
 int a10dvi(const int* n, const int* view, int* ier);
@@ -31,7 +39,7 @@ int a10mtx(const int* n, const int* view, const int* values, int* ier);
 int a10dtx(const int* n, const int* view, int* ier);
 
 // The callout: A10CCA makes one of a type 1 to 4 for the view, from another view (0: none),
-// on an element, along a direction (3 doubles), in place of any it had. A10RCA gives its list
+// on an element (0: none), along a direction (3 doubles), in place of any it had. A10RCA gives its list
 // of elements (0 when the view has none), A10RCT its type (0: none). Its further record, four
 // reals, two draft point elements and a word, is read and written by type: CP for type 1, CS
 // for types 2 and 4, CD for type 3; another type is refused. A10DCA deletes the callout.

@@ -7,6 +7,7 @@
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "viewgen/create/half_made.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -61,40 +62,6 @@ bool axes_of(int quadrant, int convention, const double* u, const double* v, con
         return false;
     }
     return true;
-}
-
-// The standard's automatic identifier, pending until a new view takes it (1); read with the
-// host's error reporting suspended, 0 when it cannot be read.
-int pending_identifier() {
-    int previous = 0, value = 0, quiet = 0;
-    const int off = 0;
-    gueact(&off, &previous);
-    if (a10rst(&kModel, "IAUTOID ", &value, &quiet, 8, sizeof value)) {
-        guerjo();
-        value = 0;
-    }
-    gueact(&previous, &previous);
-    return value;
-}
-
-// Removes a view begun by the step, with its plane and identification text, and the hand-over
-// of it, the host's error reporting suspended so that the step's own error is the one reported.
-// An automatic identifier that was pending is pending again for the next view, and the plane
-// current before it current again: drafting elements are made on the current plane.
-void undo(int view, int bplane, const int* created_id, int identifier, int plane_before) {
-    int previous = 0, quiet = 0;
-    const int off = 0;
-    gueact(&off, &previous);
-    if (identifier == 1) a10mst(&kModel, "IAUTOID ", &identifier, &quiet, 8, sizeof identifier);
-    if (plane_before != 0) gicbpl(&kModel, &plane_before, &quiet);
-    int text = 0, flag = 0, values[3] = {};
-    if (view != 0 && a10rtx(&kModel, &view, &flag, values, &quiet) == 0 && flag == 1)
-        a10stx(&kModel, &view, &text, &quiet);
-    if (view != 0) a10dvi(&kModel, &view, &quiet);
-    if (text != 0) gieras(&kModel, &text, &quiet);
-    if (bplane != 0) gieras(&kModel, &bplane, &quiet);
-    if (created_id) gmoraz(created_id, &quiet);
-    gueact(&previous, &previous);
 }
 
 }  // namespace
@@ -165,7 +132,7 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
         int axis = 0, quiet = 0;
         girbpl(&kModel, &plane_before, &quiet);
         if (gcdbpl(&kModel, frame_origin, xaxis, yaxis, &def.flag, &bplane, &created, &axis, &ier)) return;
-        identifier = pending_identifier();
+        identifier = viewgen::pending_identifier();
         Definition made;
         double position[2] = {target[0], target[1]};
         int automatic = 0, flag_out = 0;
@@ -205,7 +172,7 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
     // A failure after the view was begun takes it away with all it was given, so that no
     // half-made view stays behind.
     if (ier != 0 && ier != 21022 && ier != 21023 && (created != 0 || bplane != 0))
-        undo(created, bplane, handed_on ? created_id : nullptr, identifier, plane_before);
+        viewgen::remove_half_made_view(created, bplane, handed_on ? created_id : nullptr, identifier, plane_before);
     int own = 0;
     if (defining != 0) gicvie(&kModel, &defining, &own);
     if (marker_removed) {

@@ -2,6 +2,7 @@
 // function segments declare their variables and run their entry steps; their choices are added
 // with the steps they call.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dialogue/fields.h"
@@ -88,6 +89,28 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.close_item();
 }
 
+// The detail kind: the profile's points, a face to clip around, the scale and the position.
+void detail_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_DET");
+    b.open_block();
+    const std::pair<const char*, std::vector<const char*>> items[] = {
+        {"PROF_LST", {"A1TALD", "A1TNL0"}},
+        {"FSUR_DR0", {"A1TLK0"}},
+        {"YES_PROF", {"TGKCUR0", "A1TIZ0"}},
+        {"FSUR_DR1", {"A1TSLK", "A1TNLK"}},
+        {"FSUR_DRS", {"A1TSLK", "A1TNLK"}},
+        {"ECH_VALU", {"A1TIZ1"}},
+        {"ALL_POSI", {"A1TG97", "A1TCVD", "A1TMV8", "A1TG94"}},
+    };
+    for (const auto& [key, calls] : items) {
+        b.open_item(key);
+        for (const char* c : calls) b.call(c);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -130,6 +153,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     section_choices(b, "VIEW_COU", "TGOSET2 (TYP_EVAL=>)", "A1TCUT  (CAS_COUP=>)", true);
     section_choices(b, "VIEW_SEC", "TGOSET3 (TYP_EVAL=>)", "A1TCUT  (CAS_SECT=>)", false);
+    detail_choice(b);
     b.close_block();
     b.close_item();
     b.close_block();
@@ -194,7 +218,8 @@ host::dialogue::Tables build() {
                      "VCREA_C0 VIEW_PRO PTD_INDI CREATION MODIFICA DEL_KO EVENT_C3 SORTIENO AFFI_NEW AFFI_NOM "
                      "AFFI_INF SORTIEPA VIEW_PRI VIEW_PRM VIEW_COU VIEW_DET VIEW_AUX VIEW_SEC VIEW_ISO VIEW_SAM VIEW_SHM "
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
-                     "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI",
+                     "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
+                     "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS",
                      view_choices, {"A1TBV4", "A1TBVC"});
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

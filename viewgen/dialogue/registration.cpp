@@ -20,6 +20,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TIG9", reinterpret_cast<Routine>(&a1tig9)},
     {"MTQDX", reinterpret_cast<Routine>(&mtqdx)},
     {"A1TCVP", reinterpret_cast<Routine>(&a1tcvp)},
+    {"A1TCVD", reinterpret_cast<Routine>(&a1tcvd)},
     {"A1TDV0", reinterpret_cast<Routine>(&a1tdv0)},
     {"A1TDT0", reinterpret_cast<Routine>(&a1tdt0)},
     {"A1TDC0", reinterpret_cast<Routine>(&a1tdc0)},
