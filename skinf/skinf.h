@@ -59,6 +59,7 @@ int sktsbp();  // a plane or a skin picked as the next main element
 int sknsbp();  // back step: the highlight of a skin taken off, the last element undone
 int sknext();  // back step of an extrapolation: its pieces removed, its symbol shown again
 int skncpt();  // back step of the computation: its pieces, symbols and orders removed
+int sktccp();  // the fillet computed and judged: result, order and symbol records
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -149,6 +150,10 @@ int skgmge(const int* hgen, const int* skins, const int* faces, int* ier);
 int skgcsy(const int* order, int* symbol, int* ier);
 // Appends the curves of the command's results to a list (made when its handle is 0).
 int skgmcv(int* list, int* ier);
+// How an end (1, 2) of a piece record (36 bytes) meets the two skins, a sum: 2 the end points
+// touch, 4 the normals are parallel, 8 both points lie on their skins' boundaries; 0 when the
+// piece lacks a result on either skin.
+int skgana(const void* record, const int* end, int* code, int* ier);
 
 // ---- Kernel error diagnostics ------------------------------------------------------------------
 // Reports the kernel error word and the error numbers of the kernel's error records, drawing

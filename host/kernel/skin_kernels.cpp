@@ -212,6 +212,16 @@ int sksost(const int* list, const int* position, int* ier) {
     return host::list_erase(*list, *position, ier);
 }
 
+int skstri(const int* list, const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("SKSTRI")) return host::fail(ier, e);
+    return host::list_sort(*list, false, ier);
+}
+
+int skstas(const int* list, const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("SKSTAS")) return host::fail(ier, e);
+    return host::list_sort(*list, true, ier);
+}
+
 int skgvpf(const int* list, const int* value, int* found, int* ier) {
     *found = 0;
     if (int e = host::journal::enter("SKGVPF")) return host::fail(ier, e);

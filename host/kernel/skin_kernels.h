@@ -45,6 +45,10 @@ int gsdmhn(const int* n, const int* result, int* ier);
 int skgdmh(const int* n, const int* mark, int* ier);
 // Removes the entry at a position (1-based) from a list of 4-byte entries.
 int sksost(const int* list, const int* position, int* ier);
+// Sort and pack of a list of 4-byte entries: skstri sorts it ascending, skstas then keeps each
+// value once. Both take the flag pair (1, 0), the only one the host's callers hand them.
+int skstri(const int* list, const int* ascending, const int* reserved, int* ier);
+int skstas(const int* list, const int* ascending, const int* reserved, int* ier);
 // Whether a value is in a list of 4-byte entries: found 1, else 0.
 int skgvpf(const int* list, const int* value, int* found, int* ier);
 // Appends the 4-byte entries of a list to another.

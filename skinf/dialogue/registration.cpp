@@ -55,6 +55,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNSBP", address(&sknsbp)},
     {"SKNEXT", address(&sknext)},
     {"SKNCPT", address(&skncpt)},
+    {"SKTCCP", address(&sktccp)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},
