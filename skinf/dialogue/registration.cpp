@@ -100,6 +100,8 @@ int mtqdx() {
     gggg50(&segments, t.code_segments.data(), t.pool_segments.data(), &instructions, t.code.data(), &pool,
            t.pool.data(), &routines, &name_len, t.routine_names.data(), g_routine_work, &zero, g_work8, &two,
            "SKFHELP SKFERRS ", g_work4, 1, 8, 8, 8);
+    // Operation 2 of this program names each alternative's back step.
+    host::dialogue::take_back_steps();
     const int groups = t.group_count, words = t.words, items = skinf::dialogue::kMenuItems;
     const int menus = t.menu_count, names = t.names;
     gggg60(&groups, t.groups.data(), &words, &name_len, t.command_words.data(), &items, t.menu_entries.data(), &menus,

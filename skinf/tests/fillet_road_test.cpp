@@ -48,4 +48,29 @@ TEST_F(SkinfFilletRoad, BothSkinsGetTheirSideVectorsAndTheFilletIsComputedBefore
     guerjo();
 }
 
+TEST_F(SkinfFilletRoad, BackingOutOfTheSecondSkinUndoesItsSelectionAndLetsItBePickedAgain) {
+    Answer vector;
+    vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
+    host::kernel::declare("SKSBVC", key_of({s_.skin_a, 0}), vector);
+    host::kernel::declare("SKSBVC", key_of({s_.skin_b, 0}), vector);
+    const std::string a = std::to_string(s_.skin_a), b = std::to_string(s_.skin_b);
+    host::journal::record(true);
+    // Backed out of at the radius stage: the second skin's back step runs at its own stage.
+    EXPECT_TRUE(play("menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\npick SKIN1 " + a + "\npick SKIN2 " + b +
+                     "\nback\npick SKIN2 " + b + "\n"))
+        << message_;
+    std::vector<std::string> road;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "SKSBVC" || c.routine == "GIDELT" || (c.routine == "SKSHLT" && c.key == "0"))
+            road.push_back(c.routine);
+    // The side vector of the second skin is deleted and its highlight taken off before it is picked
+    // again; the end of the command then removes what stands.
+    ASSERT_GE(road.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 5),
+              (std::vector<std::string>{"SKSBVC", "SKSBVC", "SKSHLT", "GIDELT", "SKSBVC"}));
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kLine), s_.edge);
+    EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+}
+
 }  // namespace
