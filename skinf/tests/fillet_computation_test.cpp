@@ -156,13 +156,7 @@ class SkinfFilletComputation : public SkinfModuleTest {
     }
     // Both ends of every result curve at one point: each result is closed on its skin.
     static void declare_closed_ends() {
-        std::vector<std::int32_t> at;
-        for (double v : {0.0, 0.0, 0.0}) {
-            unsigned char b[8];
-            host::store_be_f64(b, v);
-            at.push_back(std::int32_t(host::load_be32(b)));
-            at.push_back(std::int32_t(host::load_be32(b + 4)));
-        }
+        const std::vector<std::int32_t> at = skinf_test::point_ints(0, 0, 0);
         Answer e;
         e.creates = {{host::model::kind::kPoint, 1, at}, {host::model::kind::kPoint, 1, at}};
         e.ints = {made(1), made(2), 0, 0};

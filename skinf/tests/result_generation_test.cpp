@@ -213,20 +213,6 @@ TEST_F(SkinfTest, TheSymbolOfAnOrderRecordIsDrawnFromWhatItAsksFor) {
     }
 }
 
-namespace {
-
-std::vector<std::int32_t> point_block(double x, double y, double z) {
-    std::vector<std::int32_t> out;
-    for (double v : {x, y, z}) {
-        unsigned char b[8];
-        host::store_be_f64(b, v);
-        out.push_back(std::int32_t(host::load_be32(b)));
-        out.push_back(std::int32_t(host::load_be32(b + 4)));
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST_F(SkinfTest, TheEndsOfAPieceAreClassifiedByTheirPointsNormalsAndBoundaries) {
     const host::Bound<int(const void*, I, int*, int*)> skgana{"SKINF", "SKGANA"};
@@ -255,8 +241,8 @@ TEST_F(SkinfTest, TheEndsOfAPieceAreClassifiedByTheirPointsNormalsAndBoundaries)
         }
         // End 2 of the piece: on the first skin's result end 2, on the second's end 1.
         Answer p1, p2;
-        p1.creates = {{host::model::kind::kPoint, 1, point_block(0, 10, 0)}};
-        p2.creates = {{host::model::kind::kPoint, 1, point_block(c.second_x, 10, 0)}};
+        p1.creates = {{host::model::kind::kPoint, 1, point_ints(0, 10, 0)}};
+        p2.creates = {{host::model::kind::kPoint, 1, point_ints(c.second_x, 10, 0)}};
         host::kernel::declare("SKSMPL", key_of({s_.edge, 2}), p1);
         host::kernel::declare("SKSMPL", key_of({s_.curve, 1}), p2);
         Answer first, second;

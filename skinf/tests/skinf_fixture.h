@@ -54,6 +54,18 @@ inline const host::Bound<int(void*, int*)> skgcdf{"SKINF", "SKGCDF"};
 inline const host::Bound<int(I, I, int*, int*)> skgdia{"SKINF", "SKGDIA"};
 inline const host::Bound<int(I, int*, int*)> skgext{"SKINF", "SKGEXT"};
 
+// The data block of a point element at (x, y, z): three 64-bit reals as pairs of integers.
+inline std::vector<std::int32_t> point_ints(double x, double y, double z) {
+    std::vector<std::int32_t> out;
+    for (double v : {x, y, z}) {
+        unsigned char b[8];
+        host::store_be_f64(b, v);
+        out.push_back(std::int32_t(host::load_be32(b)));
+        out.push_back(std::int32_t(host::load_be32(b + 4)));
+    }
+    return out;
+}
+
 // The elements of the scene.
 struct Scene {
     int plane = 0;             // the plane z = 0 (type 4), basis of face a2
