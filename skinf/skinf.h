@@ -166,6 +166,9 @@ int skgdmp(int* ier);
 // Error 20002, reported, where a face of the skin lies farther than the point tolerance from the
 // others; true when the error stands.
 int skgvsk(const int* skin, int* ier);
+// Highlights a radius text (value 1) or takes its highlight off (0), with the points of its
+// radius points.
+int skghtx(const int* text, const int* value, int* ier);
 
 // ---- Options panel -----------------------------------------------------------------------------
 // The options panel with the EXTRAPOL switch (CONCATEN made unavailable where it stands), and with

@@ -246,3 +246,42 @@ TEST_F(SkinfTest, AStackOfAnotherRecordSizeIsNotRead) {
     }
     free_list(other);
 }
+
+TEST_F(SkinfTest, ARadiusTextIsHighlightedWithThePointsOfItsRadiusPoints) {
+    const host::Bound<int(I, I, int*)> skghtx{"SKINF", "SKGHTX"};
+    const auto point = [&](double x) {
+        const double p[3] = {x, 0, 0};
+        int e = 0;
+        EXPECT_EQ(host::model::make_point(model(), p, &e), 0);
+        return e;
+    };
+    const int text = point(0), other = point(1), p1 = point(2), p2 = point(3), p3 = point(4);
+    const int points = stack(st::kRadPts), eight = 8;
+    int ends = 0, ier = 0;
+    ASSERT_EQ(gusini(&eight, &ends, &ier), 0);
+    set(skinf::area::kStacks, st::kEndPts, ends);
+    push(points, radius_point(text, 1, 5.0, 1, p1, 0.5).data());
+    push(points, radius_point(other, 1, 6.0, 1, p3, 0.2).data());
+    push(points, radius_point(text, -2, 5.0, 1, p2, 0.7).data());  // inactive: highlighted all the same
+    const auto lit = [&](int e) { return host::model::highlighted(model(), e); };
+    for (int value : {1, 0}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(skghtx(&text, &value, &ier), 0) << ier;
+        EXPECT_EQ(lit(text), value == 1);
+        EXPECT_EQ(lit(p1), value == 1);
+        EXPECT_EQ(lit(p2), value == 1);
+        EXPECT_FALSE(lit(other));
+        EXPECT_FALSE(lit(p3));
+    }
+    // A failing highlight of a point is traced at its call site.
+    host::journal::fail("GIIHLT", 77, 3);
+    const int on = 1;
+    EXPECT_EQ(skghtx(&text, &on, &ier), 1);
+    ASSERT_FALSE(host::error_trace().empty());
+    EXPECT_EQ(host::error_trace().back().code, 10077);
+    EXPECT_EQ(host::error_trace().back().text, "SKGHTX;");
+    EXPECT_TRUE(lit(p1));
+    EXPECT_FALSE(lit(p2));
+    guerjo();
+    free_list(ends);
+}
