@@ -166,6 +166,9 @@ int skgdmp(int* ier);
 // Error 20002, reported, where a face of the skin lies farther than the point tolerance from the
 // others; true when the error stands.
 int skgvsk(const int* skin, int* ier);
+// Shows the faces of skin s (1-based in the topology) and its face end points as its active
+// radius points ask: highlight and text value per face, the inactive flag per end point.
+int skgvsa(const int* skin, int* ier);
 // Highlights a radius text (value 1) or takes its highlight off (0), with the points of its
 // radius points.
 int skghtx(const int* text, const int* value, int* ier);
