@@ -237,6 +237,57 @@ TEST_F(SkinfFilletComputation, ClosedResultsAreKeptWithTheirNoteAndGiveNoOrder) 
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
 }
 
+// A result on skin B alone whose ends both meet it: (3, 10), one order (i, 1, 1) in TRIM ALL,
+// its symbol drawn, and the extrapolation key preset to that one order.
+TEST_F(SkinfFilletComputation, AnAcceptedPieceGivesItsOrderAndSymbol) {
+    for (double x : {0.0, 50.0, 0.0, 50.0}) {  // the end curves of the result, apart
+        Answer e;
+        e.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(x, 0, 0)}};
+        e.creates.push_back(e.creates.front());
+        e.ints = {made(1), made(2), 0, 0};
+        host::kernel::declare("GSLIMP", "", e);
+    }
+    Answer meets, plain, unlinked;
+    meets.ints = {0};
+    meets.lists = {{s_.edge}, {s_.curve}};  // one crossing, one boundary that stays
+    host::kernel::declare("GSWHPB", "", meets);
+    plain.ints = {0, 1, 0};
+    host::kernel::declare("GISEDG", key_of({s_.edge, 0}), plain);
+    unlinked.ints = {0};
+    host::kernel::declare("GIRNLK", key_of({s_.curve}), unlinked);
+    Answer a;
+    MeshRecord r{s_.curve, 1, {{s_.skin_b, 1}, {0, s_.curve}, {s_.curve, 1}, {0, s_.curve}}};
+    a.creates = {{host::model::kind::kFace, 1, {bases_[0], 0}},
+                 {host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({r}, {made(1)})}};
+    a.lists = {{made(2)}, {}, {}, {made(2)}, {1}};
+    host::kernel::declare("GSSTSK", key(), a);
+    // The end analysis: only the end on skin B has a contact curve.
+    Answer chain, end_point, symbol;
+    chain.lists = {{s_.curve}};
+    end_point.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(0, 3, 4)}};
+    symbol.creates = {{host::model::kind::kPoint, 1, {}}};
+    host::kernel::declare("SKSMPL", key_of({s_.curve, 1}), end_point);
+    host::kernel::declare("SKSMPL", key_of({s_.curve, 2}), end_point);
+    host::kernel::declare("SKSBSY", key_of({s_.curve, 1}), symbol);
+    const int result = bases_[2] + 2;
+    host::kernel::declare("SKGMHN", key_of({result}), chain);
+    set_key_extr(7);
+    const auto before = host::host_storage_counts();
+    ASSERT_TRUE(step("SKTCCP"));
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    ASSERT_EQ(attributes(result).type, host::kernel::kFilletMesh);
+    // Word 5: the side value 1 times skin B's side -1.
+    EXPECT_EQ(records(st::kResultStack, 9), (std::vector<std::vector<int>>{{s_.curve, 0, result, 0, -1, 0, 0, 0, 0}}));
+    EXPECT_EQ(records(st::kOrderStack, 3), (std::vector<std::vector<int>>{{1, 1, 1}}));
+    const auto symbols = records(st::kSymbolStack, 4);
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0][0], 1);
+    EXPECT_EQ(attributes(symbols[0][1]).type, host::model::kind::kPoint);
+    EXPECT_EQ((std::vector<int>{symbols[0][2], symbols[0][3]}), (std::vector<int>{0, 0}));
+    EXPECT_EQ(key_extr(), 1);
+    EXPECT_EQ(host::host_storage_counts().lists, before.lists);
+}
+
 TEST_F(SkinfFilletComputation, AKernelErrorIsShownAndThePiecesItGaveAreStillJudged) {
     declare_closed_ends();
     host::kernel::declare("GSSTSK", key(), fillet(3001));
