@@ -60,6 +60,8 @@ int sknsbp();  // back step: the highlight of a skin taken off, the last element
 int sknext();  // back step of an extrapolation: its pieces removed, its symbol shown again
 int skncpt();  // back step of the computation: its pieces, symbols and orders removed
 int sktccp();  // the fillet computed and judged: result, order and symbol records
+int skteex();  // the symbols of the results removed, so that the next sktest executes
+int sktest();  // the results made, the skins cut and grouped, the stacks reset
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -125,6 +127,10 @@ int skgdia(const int* result, const int* element, int* found, int* ier);
 // Appends to hrec (36-byte result records) one record per element where skin and other meet:
 // the element, its side for the first skin times sign_a, for the second times sign_b.
 int skgrcp(const int* skin, const int* sign_b, const int* other, const int* sign_a, const int* hrec, int* ier);
+// Cuts the command's skins by the elements of its result records and sorts the pieces into hres
+// (a new list the caller owns); the kernel's new skins go to hadd, generated elements to hgen. A
+// partial cut is reported and the routine succeeds.
+int skgrbk(const int* hgen, int* hres, const int* hadd, int* ier);
 // Clears the selection state and the point lists of a relimit that is left.
 int skgrfn(int* ier);
 

@@ -49,7 +49,8 @@ int sksost(const int* list, const int* position, int* ier);
 // value once. Both take the flag pair (1, 0), the only one the host's callers hand them.
 int skstri(const int* list, const int* ascending, const int* reserved, int* ier);
 int skstas(const int* list, const int* ascending, const int* reserved, int* ier);
-// Whether a value is in a list of 4-byte entries: found 1, else 0.
+// Where a value is in a list of 4-byte entries: the position of its first entry (1-based), 0 when
+// it is not there.
 int skgvpf(const int* list, const int* value, int* found, int* ier);
 // Appends the 4-byte entries of a list to another.
 int skgapb(const int* list, const int* from, int* ier);
@@ -57,10 +58,32 @@ int skgapb(const int* list, const int* from, int* ier);
 int skgcas(const int* n, const int* element, const int* mode, int* list, int* ier);
 // Registers a finished result skin with the kernel.
 int skskgr(const int* skin, int* ier);
+// Takes out of a list of 4-byte entries every value that another list holds.
+int skgamb(const int* list, const int* remove, int* ier);
+// Deletes the elements of a list that still stand.
+int skgkil(const int* n, const int* list, int* ier);
+// Finishing of a new element (skin, face or curve) for the skin tools.
+int skskg2(const int* n, const int* element, const int* reserved, const int* mode, int* ier);
+// The relimit marks of a piece handed to the skin boundary kernel: the kernel's list of them, new.
+int skgvmh(const int* n, const int* piece, int* list, int* ier);
+// Passes the marks of a cutting element onto a piece of the skin it cut.
+int gstmhs(const int* n, const int* element, const int* skin, int* ier);
+// Settles a curve on a skin it lies on.
+int gscici(const int* n, const int* curve, const int* skin, int* ier);
 
 // Declared kernels. Keys (key_of): gsstsk "skin1 side1 skin2 side2"; sksski the key elements;
 // skssk2 the key elements, then "/" and the stops (4-byte entries), then, with a face list, "/"
 // and the faces; sksfac the boundary elements.
+// The cut of a skin by the elements of a cutting list, one side sign each in the side list (key
+// "skin / cutting elements / sides"): the declared first list replaces the cutting list's
+// entries (the pieces of the skin), the next three are the three output lists; the code (4905,
+// 4906, 422 and others) comes with them.
+int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, int* out1, int* out2, int* out3,
+           int* ier);
+// Whether a piece stays bounded by an element (key "piece element"): the flag, a declared int.
+int skgamh(const int* n, const int* piece, const int* element, int* flag, int* ier);
+// Whether an element left over by a cut must stay (key "element"): the flag, a declared int.
+int sksdsk(const int* element, int* flag, int* ier);
 // The skin-skin fillet: the results, per skin its results and their side values; the declared
 // code in ier (2997 and others come with their results).
 int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2,

@@ -56,6 +56,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNEXT", address(&sknext)},
     {"SKNCPT", address(&skncpt)},
     {"SKTCCP", address(&sktccp)},
+    {"SKTEST", address(&sktest)},
+    {"SKTEEX", address(&skteex)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

@@ -23,7 +23,7 @@ class SkinfFilletRoad : public SkinfModuleTest {
     std::string message_;
 };
 
-TEST_F(SkinfFilletRoad, BothSkinsGetTheirSideVectorsAndTheFilletIsComputedBeforeTheResultStep) {
+TEST_F(SkinfFilletRoad, AFilletWithoutPiecesRunsToItsEndAndLeavesNoTemporaryElement) {
     Answer vector;
     vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
     // Picks without a position: each vector is asked of its skin at no pick point.
@@ -35,17 +35,21 @@ TEST_F(SkinfFilletRoad, BothSkinsGetTheirSideVectorsAndTheFilletIsComputedBefore
     EXPECT_TRUE(play(skins)) << message_;
     EXPECT_EQ(host::journal::count("SKSBVC"), 2);
     EXPECT_TRUE(lines_.empty()) << lines_.front();
-    // The standard radius accepted: the fillet of both skins, side signs 1, is computed (the kernel
-    // gives no piece) and the result step is the next the road calls.
+    // The standard radius accepted: the fillet of both skins, side signs 1, gives no piece, so no
+    // symbol is left and the result step carries the command out at once.
     Answer none;
     none.lists = {{}, {}, {}, {}, {}};
     host::kernel::declare("GSSTSK", key_of({s_.skin_a, 1, s_.skin_b, 1}), none);
     host::journal::reset();
     host::journal::record(true);
-    EXPECT_FALSE(play(skins + "choose YES_STD\n"));
+    EXPECT_TRUE(play(skins + "choose YES_STD\n")) << message_;
     EXPECT_EQ(host::journal::count("GSSTSK"), 1);
-    EXPECT_NE(message_.find("Routine SKTEST has no address"), std::string::npos) << message_;
-    guerjo();
+    EXPECT_EQ(host::journal::count("GSSRSK"), 0);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    // Both side vectors are gone with the command; the skins stand.
+    EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+    EXPECT_TRUE(live(s_.skin_a));
+    EXPECT_TRUE(live(s_.skin_b));
 }
 
 TEST_F(SkinfFilletRoad, BackingOutOfTheSecondSkinUndoesItsSelectionAndLetsItBePickedAgain) {
