@@ -374,10 +374,11 @@ int RelimitBreak::report_partial() {
         error = kPartialFirst;
     }
     *ier_ = error;
-    const int three = 3, none = 0, len = kRelimitTextBytes;
+    const int three = 3, none = 0;
+    const int lengths[3] = {kRelimitTextBytes, kRelimitTextBytes, kRelimitTextBytes};
     char texts[3 * kRelimitTextBytes];
     for (std::size_t k = 0; k < 3; ++k) std::memcpy(texts + k * kRelimitTextBytes, msg_.texts[k].data(), kRelimitTextBytes);
-    guepar(ier_, &three, msg_.numbers.data(), &none, nullptr, &three, &len, texts, sizeof texts);
+    guepar(ier_, &three, msg_.numbers.data(), &none, nullptr, &three, lengths, texts, kRelimitTextBytes);
     gueror(ier_);
     *ier_ = 0;
     return 0;

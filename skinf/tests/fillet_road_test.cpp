@@ -11,6 +11,8 @@ namespace {
 using namespace skinf::area;
 using host::kernel::Answer;
 using host::kernel::key_of;
+using host::kernel::made;
+using host::kernel::MeshRecord;
 
 class SkinfFilletRoad : public SkinfModuleTest {
   protected:
@@ -75,6 +77,76 @@ TEST_F(SkinfFilletRoad, BackingOutOfTheSecondSkinUndoesItsSelectionAndLetsItBePi
     EXPECT_TRUE(lines_.empty()) << lines_.front();
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kLine), s_.edge);
     EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+}
+
+// One fillet result on skin B whose ends both meet it: its order and symbol lead to the result
+// level; accepting it erases the symbol and carries the command out.
+TEST_F(SkinfFilletRoad, AnAcceptedResultIsGeneratedAndCutsTheSecondSkinAtTheEndOfTheRoad) {
+    Answer vector;
+    vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
+    host::kernel::declare("SKSBVC", key_of({s_.skin_a, 0}), vector);
+    host::kernel::declare("SKSBVC", key_of({s_.skin_b, 0}), vector);
+    for (double x : {0.0, 50.0, 0.0, 50.0}) {  // the end curves of the result, apart
+        Answer e;
+        e.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(x, 0, 0)}};
+        e.creates.push_back(e.creates.front());
+        e.ints = {made(1), made(2), 0, 0};
+        host::kernel::declare("GSLIMP", "", e);
+    }
+    Answer meets, plain, unlinked;
+    meets.ints = {0};
+    meets.lists = {{s_.edge}, {s_.curve}};
+    host::kernel::declare("GSWHPB", "", meets);
+    plain.ints = {0, 1, 0};
+    host::kernel::declare("GISEDG", key_of({s_.edge, 0}), plain);
+    unlinked.ints = {0};
+    host::kernel::declare("GIRNLK", key_of({s_.curve}), unlinked);
+    const std::array<double, 9> tilted{0, 0, 0, 1, 0, 0, 0, 0.7071067811865476, 0.7071067811865476};
+    int base = 0;
+    ASSERT_EQ(host::model::make_planar_surface(model(), tilted, &base), 0);
+    Answer a;
+    MeshRecord r{s_.curve, 1, {{s_.skin_b, 1}, {0, s_.curve}, {s_.curve, 1}, {0, s_.curve}}};
+    a.creates = {{host::model::kind::kFace, 1, {base, 0}},
+                 {host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({r}, {made(1)})}};
+    a.lists = {{made(2)}, {}, {}, {made(2)}, {1}};
+    host::kernel::declare("GSSTSK", key_of({s_.skin_a, 1, s_.skin_b, 1}), a);
+    Answer chain, end_point, symbol;
+    chain.lists = {{s_.curve}};
+    end_point.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(0, 3, 4)}};
+    symbol.creates = {{host::model::kind::kPoint, 1, {}}};
+    host::kernel::declare("SKSMPL", key_of({s_.curve, 1}), end_point);
+    host::kernel::declare("SKSMPL", key_of({s_.curve, 2}), end_point);
+    host::kernel::declare("SKSBSY", key_of({s_.curve, 1}), symbol);
+    // The two side vectors come first: the face and the result follow them.
+    const int result = base + 4;
+    host::kernel::declare("SKGMHN", key_of({result}), chain);
+    // The second skin is cut by the result into a piece bounded on its three sides; the first skin
+    // has no contact curve to be cut by.
+    Answer cut;
+    MeshRecord piece{s_.edge, 1, {{s_.edge, 0}, {s_.curve, 0}, {result, 0}}};
+    cut.creates = {{host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({piece}, {})}};
+    cut.lists = {{made(1)}, {}, {}, {}};
+    host::kernel::declare("GSSRSK", std::to_string(s_.skin_b) + " / " + std::to_string(result) + " / 1", cut);
+    const std::string road = "menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\npick SKIN1 " +
+                             std::to_string(s_.skin_a) + "\npick SKIN2 " + std::to_string(s_.skin_b) +
+                             "\nchoose YES_STD\nchoose YES_RELI\n";
+    host::journal::record(true);
+    EXPECT_TRUE(play(road)) << message_;
+    EXPECT_EQ(host::journal::count("SKSBSY"), 1);
+    EXPECT_EQ(host::journal::count("GSSRSK"), 1);
+    // The first skin had no contact curve to be cut by: reported once, the command ends all the same.
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_.front().find("20050"), std::string::npos) << lines_.front();
+    // Left in the model: the skins, the fillet result with its face and the piece of the cut; the
+    // side vectors, the symbol and the end points made on the way are gone.
+    EXPECT_TRUE(live(s_.skin_a));
+    EXPECT_TRUE(live(s_.skin_b));
+    EXPECT_EQ(attributes(result).type, host::kernel::kFilletMesh);
+    const int cut_piece = host::model::next_element(model(), result, host::kernel::kFilletMesh);
+    EXPECT_NE(cut_piece, 0);
+    EXPECT_EQ(host::model::next_element(model(), cut_piece, 0), 0);
+    EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+    EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
 }
 
 }  // namespace
