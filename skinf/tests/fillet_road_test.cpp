@@ -25,33 +25,43 @@ class SkinfFilletRoad : public SkinfModuleTest {
     std::string message_;
 };
 
-TEST_F(SkinfFilletRoad, AFilletWithoutPiecesRunsToItsEndAndLeavesNoTemporaryElement) {
-    Answer vector;
-    vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
-    // Picks without a position: each vector is asked of its skin at no pick point.
-    host::kernel::declare("SKSBVC", key_of({s_.skin_a, 0}), vector);
-    host::kernel::declare("SKSBVC", key_of({s_.skin_b, 0}), vector);
-    const std::string skins = "menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\npick SKIN1 " +
-                              std::to_string(s_.skin_a) + "\npick SKIN2 " + std::to_string(s_.skin_b) + "\n";
-    host::journal::record(true);
-    EXPECT_TRUE(play(skins)) << message_;
-    EXPECT_EQ(host::journal::count("SKSBVC"), 2);
-    EXPECT_TRUE(lines_.empty()) << lines_.front();
-    // The standard radius accepted: the fillet of both skins, side signs 1, gives no piece, so no
-    // symbol is left and the result step carries the command out at once.
-    Answer none;
-    none.lists = {{}, {}, {}, {}, {}};
-    host::kernel::declare("GSSTSK", key_of({s_.skin_a, 1, s_.skin_b, 1}), none);
-    host::journal::reset();
-    host::journal::record(true);
-    EXPECT_TRUE(play(skins + "choose YES_STD\n")) << message_;
-    EXPECT_EQ(host::journal::count("GSSTSK"), 1);
-    EXPECT_EQ(host::journal::count("GSSRSK"), 0);
-    EXPECT_TRUE(lines_.empty()) << lines_.front();
-    // Both side vectors are gone with the command; the skins stand.
-    EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
-    EXPECT_TRUE(live(s_.skin_a));
-    EXPECT_TRUE(live(s_.skin_b));
+TEST_F(SkinfFilletRoad, AFilletWithoutPiecesRunsToItsEndInEveryTrimModeAndLeavesNoTemporaryElement) {
+    struct Case {
+        const char* mode;
+        const char* second;  // the pick of the second skin
+    };
+    for (const Case c : {Case{"TRIM ALL", "SKIN2"}, Case{"TRIM EL1", "BIPAR"}, Case{"NO TRIM", "BIPAR"}}) {
+        SCOPED_TRACE(c.mode);
+        host::kernel::reset();
+        Answer vector;
+        vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
+        // Picks without a position: each vector is asked of its skin at no pick point.
+        host::kernel::declare("SKSBVC", key_of({s_.skin_a, 0}), vector);
+        host::kernel::declare("SKSBVC", key_of({s_.skin_b, 0}), vector);
+        const std::string skins = std::string("menu FILLET\nmenu SKINSKIN\nmenu ") + c.mode + "\npick SKIN1 " +
+                                  std::to_string(s_.skin_a) + "\npick " + c.second + " " +
+                                  std::to_string(s_.skin_b) + "\n";
+        host::journal::reset();
+        host::journal::record(true);
+        EXPECT_TRUE(play(skins)) << message_;
+        EXPECT_EQ(host::journal::count("SKSBVC"), 2);
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+        // The standard radius accepted: the fillet of both skins, side signs 1, gives no piece, so
+        // no symbol is left and the result step carries the command out at once.
+        Answer none;
+        none.lists = {{}, {}, {}, {}, {}};
+        host::kernel::declare("GSSTSK", key_of({s_.skin_a, 1, s_.skin_b, 1}), none);
+        host::journal::reset();
+        host::journal::record(true);
+        EXPECT_TRUE(play(skins + "choose YES_STD\n")) << message_;
+        EXPECT_EQ(host::journal::count("GSSTSK"), 1);
+        EXPECT_EQ(host::journal::count("GSSRSK"), 0);
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+        // Both side vectors are gone with the command; the skins stand.
+        EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+        EXPECT_TRUE(live(s_.skin_a));
+        EXPECT_TRUE(live(s_.skin_b));
+    }
 }
 
 TEST_F(SkinfFilletRoad, BackingOutOfTheSecondSkinUndoesItsSelectionAndLetsItBePickedAgain) {
