@@ -14,6 +14,7 @@ using host::kernel::made;
 using host::kernel::MeshRecord;
 
 const host::Bound<int(I, int*, I, int*)> skgrbk{"SKINF", "SKGRBK"};
+const host::Bound<int(I, I, I, I, I, int*)> skgrcp{"SKINF", "SKGRCP"};
 
 class SkinfRelimitBreak : public SkinfTest {
   protected:
@@ -80,8 +81,8 @@ class SkinfRelimitBreak : public SkinfTest {
         ier_ = ier;
         return failed;
     }
-    std::string cut_key(std::initializer_list<int> cutting, std::initializer_list<int> sides) const {
-        std::string k = std::to_string(s_.skin_a) + " /";
+    std::string cut_key(std::initializer_list<int> cutting, std::initializer_list<int> sides, int skin = 0) const {
+        std::string k = std::to_string(skin ? skin : s_.skin_a) + " /";
         for (int e : cutting) k += " " + std::to_string(e);
         k += " /";
         for (int v : sides) k += " " + std::to_string(v);
@@ -195,6 +196,32 @@ TEST_F(SkinfRelimitBreak, AHostFailureGivesTheCallSiteAndTheCalleesError) {
     EXPECT_EQ(host::error_trace().back().text, "SKGRBK;");
     EXPECT_EQ(host::error_trace().back().code, 220000 + ier_);
     guerjo();
+}
+
+TEST_F(SkinfRelimitBreak, TrimAllCutsTheSecondSkinByThePiecesOfTheFirstThatTouchIt) {
+    set(kSettings, settings::kCommandCode, 11);
+    // The records come from where the skins meet: the edge, side 1 on skin A and -1 on skin B.
+    Answer meet;
+    meet.lists = {{s_.edge}, {1}, {-1}};
+    host::kernel::declare("GSCXSK", host::kernel::key_of({s_.skin_a, s_.skin_b}), meet);
+    const int one = 1;
+    int ier = 0, results = stack(stacks::kResultStack);
+    ASSERT_EQ(skgrcp(&s_.skin_a, &one, &s_.skin_b, &one, &results, &ier), 0) << ier;
+    // Skin A falls into a piece along skin B and one away from it.
+    const int p1 = drawn_ + 1, p2 = drawn_ + 2, q1 = drawn_ + 3;
+    declare_cut(cut_key({s_.edge}, {1}), {{s_.edge, s_.skin_b}, {s_.edge}}, 0);
+    // Skin B is cut by the first piece alone, on its side times minus the product of the skins'
+    // sides (1 and -1): 1.
+    declare_cut(cut_key({p1}, {1}, s_.skin_b), {{p1, s_.edge}}, 0);
+    declare_flag("SKGAMH", host::kernel::key_of({q1, p1}), 0);
+    host::journal::record(true);
+    EXPECT_EQ(run(), 0) << ier_;
+    EXPECT_EQ(host::journal::count("GSSRSK"), 2);
+    // Every piece of the first skin is a result; the unbounded piece of the second is let go.
+    EXPECT_EQ(items(hres_), (std::vector<int>{p1, p2}));
+    EXPECT_EQ(host::journal::count("SKGVMH"), 1);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    EXPECT_FALSE(live(drawn_));
 }
 
 }  // namespace
