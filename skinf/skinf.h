@@ -62,6 +62,18 @@ int skncpt();  // back step of the computation: its pieces, symbols and orders r
 int sktccp();  // the fillet computed and judged: result, order and symbol records
 int skteex();  // the symbols of the results removed, so that the next sktest executes
 int sktest();  // the results made, the skins cut and grouped, the stacks reset
+// THIN OFS: the side vector drawn, reversed and erased; the thickness proposed and remembered; the
+// offset computed; diagnostics erased; a face taken out of the source skin and handed back.
+int sktvec();
+int sktoff();
+int sktnet();
+int sktinv();
+int sktsns();
+int sktmus();
+int sktexe();
+int sktdsu();
+int sktdel();
+int skndel();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

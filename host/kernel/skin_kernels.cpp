@@ -2,6 +2,7 @@
 #include "host/kernel/skin_kernels.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "host/endian.h"
@@ -134,6 +135,19 @@ using namespace host::kernel;
 using host::model::Model;
 
 namespace {
+// Erases the listed elements that still stand.
+int kill_listed(const int* n, const int* list, int* ier) {
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    std::vector<int> v;
+    if (!items(*list, v, ier)) return host::kFailed;
+    // A list may name an element twice, or one a cut already took away.
+    for (int e : v)
+        if (e != 0 && host::model::record(*m, e))
+            if (int code = host::model::erase_element(*m, e)) return host::fail(ier, code);
+    return host::succeed(ier);
+}
+
 // A flag the kernel answers through a declared integer.
 int declared_flag(std::string_view routine, const std::string& key, int* flag, int* ier) {
     *flag = 0;
@@ -475,16 +489,14 @@ int skgamb(const int* list, const int* remove, int* ier) {
 
 int skgkil(const int* n, const int* list, int* ier) {
     if (int e = host::journal::enter("SKGKIL")) return host::fail(ier, e);
-    Model* m = host::model::model_arg(n, ier);
-    if (!m) return host::kFailed;
-    std::vector<int> v;
-    if (!items(*list, v, ier)) return host::kFailed;
-    // A list may name an element twice, or one a cut already took away.
-    for (int e : v)
-        if (e != 0 && host::model::record(*m, e))
-            if (int code = host::model::erase_element(*m, e)) return host::fail(ier, code);
-    return host::succeed(ier);
+    return kill_listed(n, list, ier);
 }
+
+int gisras(const int* n, const int* list, const int*, int* ier) {
+    if (int e = host::journal::enter("GISRAS")) return host::fail(ier, e);
+    return kill_listed(n, list, ier);
+}
+
 
 int skskg2(const int* n, const int* element, const int*, const int*, int* ier) {
     if (int e = host::journal::enter("SKSKG2", key_of({*element}))) return host::fail(ier, e);
@@ -559,5 +571,75 @@ int skgamh(const int* n, const int* piece, const int* element, int* flag, int* i
 }
 
 int sksdsk(const int* element, int* flag, int* ier) { return declared_flag("SKSDSK", key_of({*element}), flag, ier); }
+
+int gssosk(const int* n, const int* skin, const double* thickness, int* result, int* ier) {
+    *result = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    char t[32];
+    std::snprintf(t, sizeof t, "%g", *thickness);
+    if (int e = play("GSSOSK", std::to_string(*skin) + " " + t, *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    *result = !p.made.empty() ? p.made.front() : !p.ints.empty() ? p.ints.front() : 0;
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gbpse1(const int* n, int*, int* stack1, int* stack2, int* stack3, int* ier) {
+    *stack1 = *stack2 = *stack3 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GBPSE1", "", *m, p)) return host::fail(ier, e);
+    hand_out(p, {stack1, stack2, stack3});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int sksbpl(const int* skin, const int* face, int* point, double* direction, int* ier) {
+    *point = 0;
+    Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKSBPL", key_of({*skin, *face}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (p.code == 0 && (p.made.empty() || p.reals.size() < 3)) {
+        for (int e : p.made) host::model::erase_element(*m, e);
+        return host::fail(ier, host::post_error(kNotDeclared, {"SKSBPL", "no point and direction"}));
+    }
+    if (!p.made.empty()) *point = p.made.front();
+    for (std::size_t i = 0; i < 3 && i < p.reals.size(); ++i) direction[i] = p.reals[i];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* stack, int* ier) {
+    *count = *stack = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::element_arg(*m, *point, ier)) return host::kFailed;
+    Played p;
+    if (int e = play("GSOXMB", key_of({*skin}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {stack});
+    if (*stack) {
+        int size = 0;
+        gusinf(stack, &size, count, ier);
+    }
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int ytcrvi(const int* skin, int* count, int* base, int*, int* ier) {
+    *count = *base = 0;
+    return declared_flag("YTCRVI", key_of({*skin}), count, ier);
+}
+
+int gsfmsk(const int* n, int* skin, const int* face, int*, int*, int* ier) {
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    int out = 0;
+    if (declared_flag("GSFMSK", key_of({*skin, *face}), &out, ier)) return host::kFailed;
+    *skin = out;
+    return host::succeed(ier);
+}
 
 }  // extern "C"

@@ -62,6 +62,8 @@ int skskgr(const int* skin, int* ier);
 int skgamb(const int* list, const int* remove, int* ier);
 // Deletes the elements of a list that still stand.
 int skgkil(const int* n, const int* list, int* ier);
+// The same for the diagnostic stacks (mode 1, the only one its callers give).
+int gisras(const int* n, const int* list, const int* mode, int* ier);
 // Finishing of a new element (skin, face or curve) for the skin tools.
 int skskg2(const int* n, const int* element, const int* reserved, const int* mode, int* ier);
 // The relimit marks of a piece handed to the skin boundary kernel: the kernel's list of them, new.
@@ -80,6 +82,21 @@ int gscici(const int* n, const int* curve, const int* skin, int* ier);
 // 4906, 422 and others) comes with them.
 int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, int* out1, int* out2, int* out3,
            int* ier);
+// The offset of a skin by a thickness (key "skin thickness", the thickness as %g writes it): the result (its first element made or its
+// first integer, 0 for none) comes out with the declared code, which may go with a result.
+int gssosk(const int* n, const int* skin, const double* thickness, int* result, int* ier);
+// The three stacks of diagnostic elements of the last offset (key ""), new lists.
+int gbpse1(const int* n, int* work, int* stack1, int* stack2, int* stack3, int* ier);
+// A point element on a skin, on its face when face is not 0 (key "skin face"), and a direction
+// there: the point made, three declared reals.
+int sksbpl(const int* skin, const int* face, int* point, double* direction, int* ier);
+// The faces of a skin at a point element (key "skin"): their count and a new list of them.
+int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* stack, int* ier);
+// The count of the fillet curves of a skin (key "skin"), a declared integer.
+int ytcrvi(const int* skin, int* count, int* base, int* work, int* ier);
+// Takes a face out of a skin, or hands it back when it was taken out (key "skin face"): the skin
+// as it comes out, a declared integer.
+int gsfmsk(const int* n, int* skin, const int* face, int* work1, int* work2, int* ier);
 // Whether a piece stays bounded by an element (key "piece element"): the flag, a declared int.
 int skgamh(const int* n, const int* piece, const int* element, int* flag, int* ier);
 // Whether an element left over by a cut must stay (key "element"): the flag, a declared int.

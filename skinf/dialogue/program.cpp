@@ -285,7 +285,7 @@ host::dialogue::Tables build() {
     b.prologue();
     b.open_block();
     const Stage thickness = [&] {
-        guarded(b, "SKBERR", [&] { stay(b, "FACE_DEL", {"SKTDEL"}, 3); });
+        guarded(b, "SKBERR", [&] { stay(b, "FACE_DEL", {"SKTDEL"}, 3, "SKNDEL"); });
         guarded(b, "SKBERR", [&] { stay(b, "YES_END", {"SKTDSU", "TGOSET0 (ERR_OFFS)"}, 2); });
     };
     b.open_item("SKIN");
@@ -293,9 +293,9 @@ host::dialogue::Tables build() {
             "TGORAZ  (PILDIAG3)", "SKTOFF"});
     b.op(host::dialogue::kCallback, b.routine_number("SKTNET"));
     b.open_block();
-    stay(b, "VECTEUR", {"SKTINV"}, 2);
-    into(b, "OFFSET", {"SKTMUS", "SKTEXE"}, thickness);
-    into(b, "YES_STD", {"SKTOFF", "SKTEXE"}, thickness);
+    stay(b, "VECTEUR", {"SKTINV"}, 2, "SKTINV");
+    into(b, "OFFSET", {"SKTMUS", "SKTEXE"}, thickness, {}, "SKTDSU");
+    into(b, "YES_STD", {"SKTOFF", "SKTEXE"}, thickness, {}, "SKTDSU");
     b.close_block();
     b.op(kContinuation, 1);
     b.close_item(1);
