@@ -634,11 +634,16 @@ int ytcrvi(const int* skin, int* count, int* base, int*, int* ier) {
     return declared_flag("YTCRVI", key_of({*skin}), count, ier);
 }
 
-int gsfmsk(const int* n, int* skin, const int* face, int*, int*, int* ier) {
-    if (!host::model::model_arg(n, ier)) return host::kFailed;
-    int out = 0;
-    if (declared_flag("GSFMSK", key_of({*skin, *face}), &out, ier)) return host::kFailed;
-    *skin = out;
+int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier) {
+    *result = *list = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSFMSK", key_of({*skin, *piece}), *m, p, 1)) return host::fail(ier, e);
+    hand_out(p, {list});
+    if (!p.ints.empty()) *skin = p.ints[0];
+    if (p.ints.size() > 1) *result = p.ints[1];
+    if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
 }
 

@@ -94,9 +94,9 @@ int sksbpl(const int* skin, const int* face, int* point, double* direction, int*
 int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* stack, int* ier);
 // The count of the fillet curves of a skin (key "skin"), a declared integer.
 int ytcrvi(const int* skin, int* count, int* base, int* work, int* ier);
-// Takes a face out of a skin, or hands it back when it was taken out (key "skin face"): the skin
-// as it comes out, a declared integer.
-int gsfmsk(const int* n, int* skin, const int* face, int* work1, int* work2, int* ier);
+// Puts a piece into a skin, or takes it out when it is in (key "skin piece"): the skin as it
+// comes out and the result (3: the piece is out afterwards) as declared integers, and a list.
+int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier);
 // Whether a piece stays bounded by an element (key "piece element"): the flag, a declared int.
 int skgamh(const int* n, const int* piece, const int* element, int* flag, int* ier);
 // Whether an element left over by a cut must stay (key "element"): the flag, a declared int.

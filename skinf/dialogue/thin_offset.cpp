@@ -264,10 +264,11 @@ int compute_offset(int* ier) {
 // Takes a face out of the source skin, or hands the last one back.
 int mask_face(std::string_view face_key, bool taking_out, int* ier) {
     const int model = 1;
-    int skin = 0, face = 0, work1 = 0, work2 = 0;
+    int skin = 0, face = 0, result = 0;
     if (read_selection("SOU_SKIN", skin, ier) || read_selection(face_key, face, ier)) return 1;
     if (taking_out && record_selection_of("FACENDEL", face, ier)) return 1;
-    if (gsfmsk(&model, &skin, &face, &work1, &work2, ier)) return 1;
+    OwnedList listed;
+    if (gsfmsk(&model, &skin, &face, &result, listed.handle(), ier)) return 1;
     if (taking_out) {
         const int on = 1;
         if (giihlt(&model, &skin, &on, ier)) return 1;
