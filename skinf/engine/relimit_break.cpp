@@ -244,7 +244,7 @@ int RelimitBreak::cut(RelimitSkin& s, int k) {
     if (skinf::engine::count(s.cutting.get(), n, ier_)) return failed(10);
     if (n == 1) {
         const int one = 1;
-        if (gusrea(s.cutting.handle(), &one, &first, ier_)) return failed(10);
+        if (gusrea(s.cutting.handle(), &one, &first, ier_)) return failed(33);
     }
     int code = kNothingToCut;
     if (n != 1 || first != 0) {
@@ -255,7 +255,7 @@ int RelimitBreak::cut(RelimitSkin& s, int k) {
     // Cutting elements the cut used up are no longer generated elements.
     if (skgamb(s.copy.handle(), s.cutting.handle(), ier_)) return failed(11);
     std::vector<int> used;
-    if (skinf::engine::list_items(s.copy.get(), used, ier_)) return failed(11);
+    if (skinf::engine::list_items(s.copy.get(), used, ier_)) return failed(34);
     for (int e : used) {
         bool gone = false;
         if (taken_away(e, gone)) return failed(12);
@@ -267,7 +267,7 @@ int RelimitBreak::cut(RelimitSkin& s, int k) {
         std::vector<int> cutters;
         if (skinf::engine::list_items(s.cutting.get(), cutters, ier_)) return failed(14);
         for (int c : cutters)
-            if (gstmhs(&model, &c, &s.skin, ier_)) return failed(14);
+            if (gstmhs(&model, &c, &s.skin, ier_)) return failed(35);
     }
     if (s.status == -1) {
         skinf::engine::hand_to_monitor(kernel_word_);
@@ -275,7 +275,7 @@ int RelimitBreak::cut(RelimitSkin& s, int k) {
         skger1(&model, &kernel_word_, &number, &diag);
         if (k == 1 && command_ == kTrimAll && gusemp(&hres_, ier_)) return failed(15);
         for (auto& o : s.out)
-            if (o.get() != 0 && (skgkil(&model, o.handle(), ier_) || gusemp(o.handle(), ier_))) return failed(15);
+            if (o.get() != 0 && (skgkil(&model, o.handle(), ier_) || gusemp(o.handle(), ier_))) return failed(36);
     } else if (s.status != 0) {
         guedis(&kernel_word_, &kernel_word_);
     }
@@ -286,7 +286,7 @@ int RelimitBreak::cut(RelimitSkin& s, int k) {
             if (s.how != 0 && giitns(&model, &s.skin, &off, ier_)) return failed(17);
             auto& text = msg_.texts[static_cast<std::size_t>(k)];
             if (giride(&model, &s.skin, &msg_.numbers[static_cast<std::size_t>(k)], text.data(), ier_, text.size()))
-                return failed(17);
+                return failed(37);
         }
         // The first skin's third list goes first, the second skin's first.
         const int a = k == 0 ? 2 : 0, b = 2 - a;
