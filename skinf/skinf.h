@@ -59,6 +59,21 @@ int sktsbp();  // a plane or a skin picked as the next main element
 int sknsbp();  // back step: the highlight of a skin taken off, the last element undone
 int sknext();  // back step of an extrapolation: its pieces removed, its symbol shown again
 int skncpt();  // back step of the computation: its pieces, symbols and orders removed
+int sktccp();  // the fillet computed and judged: result, order and symbol records
+int skteex();  // the symbols of the results removed, so that the next sktest executes
+int sktest();  // the results made, the skins cut and grouped, the stacks reset
+// THIN OFS: the side vector drawn, reversed and erased; the thickness proposed and remembered; the
+// offset computed; diagnostics erased; a face taken out of the source skin and handed back.
+int sktvec();
+int sktoff();
+int sktnet();
+int sktinv();
+int sktsns();
+int sktmus();
+int sktexe();
+int sktdsu();
+int sktdel();
+int skndel();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -124,6 +139,10 @@ int skgdia(const int* result, const int* element, int* found, int* ier);
 // Appends to hrec (36-byte result records) one record per element where skin and other meet:
 // the element, its side for the first skin times sign_a, for the second times sign_b.
 int skgrcp(const int* skin, const int* sign_b, const int* other, const int* sign_a, const int* hrec, int* ier);
+// Cuts the command's skins by the elements of its result records and sorts the pieces into hres
+// (a new list the caller owns); the kernel's new skins go to hadd, generated elements to hgen. A
+// partial cut is reported and the routine succeeds.
+int skgrbk(const int* hgen, int* hres, const int* hadd, int* ier);
 // Clears the selection state and the point lists of a relimit that is left.
 int skgrfn(int* ier);
 
@@ -149,6 +168,10 @@ int skgmge(const int* hgen, const int* skins, const int* faces, int* ier);
 int skgcsy(const int* order, int* symbol, int* ier);
 // Appends the curves of the command's results to a list (made when its handle is 0).
 int skgmcv(int* list, int* ier);
+// How an end (1, 2) of a piece record (36 bytes) meets the two skins, a sum: 2 the end points
+// touch, 4 the normals are parallel, 8 both points lie on their skins' boundaries; 0 when the
+// piece lacks a result on either skin.
+int skgana(const void* record, const int* end, int* code, int* ier);
 
 // ---- Kernel error diagnostics ------------------------------------------------------------------
 // Reports the kernel error word and the error numbers of the kernel's error records, drawing
@@ -161,6 +184,12 @@ int skgdmp(int* ier);
 // Error 20002, reported, where a face of the skin lies farther than the point tolerance from the
 // others; true when the error stands.
 int skgvsk(const int* skin, int* ier);
+// Shows the faces of skin s (1-based in the topology) and its face end points as its active
+// radius points ask: highlight and text value per face, the inactive flag per end point.
+int skgvsa(const int* skin, int* ier);
+// Highlights a radius text (value 1) or takes its highlight off (0), with the points of its
+// radius points.
+int skghtx(const int* text, const int* value, int* ier);
 
 // ---- Options panel -----------------------------------------------------------------------------
 // The options panel with the EXTRAPOL switch (CONCATEN made unavailable where it stands), and with

@@ -107,6 +107,10 @@ void reset() {
     panels().clear();
 }
 
+void take_back_steps() {
+    if (!registering().empty()) current().program.back_steps = true;
+}
+
 int register_module(std::string_view module, int* ier) {
     *ier = 0;
     const std::string m = upper(trim(module));

@@ -33,6 +33,10 @@ int call_routine(const Program& p, int number, std::string_view token, int* answ
 // Calls a routine by name: with the call token of its first call in the program, or none.
 int call_step(std::string_view module, std::string_view routine, int* answer, int* ier);
 
+// Called by a module while it registers its program: operation 2 of that program names the back
+// step of an alternative rather than a step called in turn.
+void take_back_steps();
+
 // Declares the fields of a segment (0-based) and makes it a running segment.
 void open_segment(const Program& p, int seg);
 void close_segment(int seg);

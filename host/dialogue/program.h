@@ -105,6 +105,9 @@ struct Program {
     std::vector<std::array<int, 5>> menus;   // first slot, slots, group, parent, reference
     std::vector<std::string> segment_names;  // one per segment after the first
     bool has_menu = false;
+    // Operation 2 names the alternative's back step, called when the user backs out of it; by
+    // default it is a step called in turn.
+    bool back_steps = false;
 
     // The pool of a segment (0-based index) and its token at a 1-based position ("" when none).
     std::string_view segment_pool(int seg) const;

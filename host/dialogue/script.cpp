@@ -17,6 +17,9 @@
 //                         a sub-dialogue ends: each VAR takes its VALUE (an integer, else a
 //                         real, else a text), then KEY, its end event, is raised
 //   leave                 leave the sub-dialogue running (at the menu: go back to the parent menu)
+//   back                  back out of the latest alternative that names a back step (a program
+//                         whose operation 2 names back steps): its back step is called and the
+//                         dialogue awaits again the items of that alternative's stage
 //   quit                  end the dialogue
 //
 // Each step answers the item that the running block awaits; the item's branch then runs, and the
@@ -26,7 +29,9 @@
 // an exit step (operation 3) has it called when its dialogue is left, and the global segment's
 // end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
 // stays the one reported. The session's panel presentation value (the work area "MOTIF_EN") is
-// plain for the dialogue when the session has none.
+// plain for the dialogue when the session has none. An alternative's back step can be backed out
+// of while its stage or a stage it opened is awaited; leaving a stage forgets the back steps named
+// in it.
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -86,7 +91,7 @@ bool whole_integer(const std::string& w, int* out) {
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
-enum class Flow { kGoOn, kBack, kLeft, kQuit, kFailed };
+enum class Flow { kGoOn, kBack, kLeft, kQuit, kFailed, kTakeBack };
 
 class Player {
 public:
@@ -310,8 +315,14 @@ private:
                     break;
                 }
                 case kToken: token = in.operand; break;
-                case kCall:
                 case kCallLast:
+                    if (p_.back_steps) {  // named for a back out, not called now
+                        if (in.operand > 0) back_.push_back({blocks_, seg, in.operand});
+                        token = 0;
+                        break;
+                    }
+                    [[fallthrough]];
+                case kCall:
                     if (in.operand > 0) {
                         if (call(seg, in.operand, token) == Flow::kFailed) return Flow::kFailed;
                         token = 0;
@@ -365,9 +376,28 @@ private:
             }
         }
         *end = k;
+        struct Level {
+            int& n;
+            std::vector<BackStep>& named;
+            explicit Level(int& v, std::vector<BackStep>& b) : n(++v), named(b) {}
+            ~Level() {
+                while (!named.empty() && named.back().block >= n) named.pop_back();
+                --n;
+            }
+        } level(blocks_, back_);
         while (const Step* s = peek()) {
             if (s->verb == "quit") return ++next_, Flow::kQuit;
             if (s->verb == "leave") return ++next_, Flow::kLeft;
+            if (s->verb == "back") {
+                if (back_.empty() || back_.back().block < 1) return error(s, "no alternative is to be backed out of");
+                // Named at an outer stage: that stage takes the step back.
+                if (back_.back().block < blocks_) return Flow::kTakeBack;
+                ++next_;
+                const BackStep b = back_.back();
+                back_.pop_back();
+                if (call(b.seg, b.routine, 0) == Flow::kFailed) return Flow::kFailed;
+                continue;
+            }
             const ItemAt* hit = nullptr;
             for (const auto& it : items)
                 if (names(*s, it.key)) hit = &it;
@@ -376,6 +406,7 @@ private:
             if (Flow f = apply(*s); f != Flow::kGoOn) return f;
             Flow f = exec(seg, hit->from, hit->to);
             if (f == Flow::kFailed || f == Flow::kQuit || f == Flow::kLeft) return f;
+            // kTakeBack: the back verb is taken at this stage on the next turn.
         }
         return Flow::kQuit;
     }
@@ -387,6 +418,12 @@ private:
     int answer_ = 0;
     int ier_ = 0;
     int depth_ = 0;
+    // Back steps named by the alternatives taken, with the stage (block level) they were taken at.
+    struct BackStep {
+        int block, seg, routine;
+    };
+    std::vector<BackStep> back_;
+    int blocks_ = 0;
 };
 
 // The session's panel presentation value, which the dialogue modules read: plain (0) for the

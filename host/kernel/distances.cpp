@@ -6,6 +6,7 @@
 
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
+#include "host/model/routines.h"
 
 namespace host::kernel {
 
@@ -64,20 +65,42 @@ double distance(const Segment& s, const Segment& t) {
 
 extern "C" {
 
-int gsoioo(const int* n, const int* first, const int* second, double* distance, int* ier) {
-    *distance = 0.0;
-    if (int e = host::journal::enter("GSOIOO")) return host::fail(ier, e);
+namespace {
+
+// The distance of two elements for the routine `name`, with the model they lie in.
+host::model::Model* measure_elements(const char* name, const int* n, const int* first, const int* second, double& d,
+                             int* ier) {
+    d = 0.0;
+    if (int e = host::journal::enter(name)) return host::fail(ier, e), nullptr;
     host::model::Model* m = host::model::model_arg(n, ier);
-    if (!m) return host::kFailed;
+    if (!m) return nullptr;
     for (const int* e : {first, second})
-        if (!host::model::element_arg(*m, *e, ier)) return host::kFailed;
+        if (!host::model::element_arg(*m, *e, ier)) return nullptr;
     const auto s = host::kernel::segment_of(*m, *first), t = host::kernel::segment_of(*m, *second);
     if (!s || !t) {
         const int bad = s ? *second : *first;
-        return host::model::refuse(ier, host::model::err::kWrongKind, {},
-                                   {bad, host::model::header(host::model::record(*m, bad)).type});
+        host::model::refuse(ier, host::model::err::kWrongKind, {},
+                            {bad, host::model::header(host::model::record(*m, bad)).type});
+        return nullptr;
     }
-    *distance = host::kernel::distance(*s, *t);
+    d = host::kernel::distance(*s, *t);
+    return m;
+}
+
+}  // namespace
+
+int gsoioo(const int* n, const int* first, const int* second, double* distance, int* ier) {
+    if (!measure_elements("GSOIOO", n, first, second, *distance, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int gsoiee(const int* n, const int* first, const int* second, int* relation, int* ier) {
+    *relation = 0;
+    double d = 0.0;
+    if (!measure_elements("GSOIEE", n, first, second, d, ier)) return host::kFailed;
+    double curve = 0, point = 0, infinity = 0, sag = 0, distance = 0;
+    if (girtol(n, &curve, &point, &infinity, &sag, &distance, ier)) return host::kFailed;
+    *relation = d <= point ? 1 : 0;
     return host::succeed(ier);
 }
 

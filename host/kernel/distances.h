@@ -25,4 +25,7 @@ double distance(const Segment& s, const Segment& t);
 extern "C" {
 // The distance between two elements, each a point or a line; kWrongKind for another element.
 int gsoioo(const int* n, const int* first, const int* second, double* distance, int* ier);
+// Whether two elements (points or lines) touch: relation 1 when they come within the model's
+// point tolerance, else 0; the same refusals as gsoioo.
+int gsoiee(const int* n, const int* first, const int* second, int* relation, int* ier);
 }

@@ -1,6 +1,8 @@
 // Fillet mesh objects, the lists of fillet results and the declared skin kernels.
 #include "host/kernel/skin_kernels.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "host/endian.h"
@@ -132,6 +134,34 @@ void reset_skin_kernels() noexcept { registered().clear(); }
 using namespace host::kernel;
 using host::model::Model;
 
+namespace {
+// Erases the listed elements that still stand.
+int kill_listed(const int* n, const int* list, int* ier) {
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    std::vector<int> v;
+    if (!items(*list, v, ier)) return host::kFailed;
+    // A list may name an element twice, or one a cut already took away.
+    for (int e : v)
+        if (e != 0 && host::model::record(*m, e))
+            if (int code = host::model::erase_element(*m, e)) return host::fail(ier, code);
+    return host::succeed(ier);
+}
+
+// A flag the kernel answers through a declared integer.
+int declared_flag(std::string_view routine, const std::string& key, int* flag, int* ier) {
+    *flag = 0;
+    Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play(routine, key, *m, p, 1)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (!p.ints.empty()) *flag = p.ints.front();
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+}  // namespace
+
 extern "C" {
 
 int gsamhn(const int* n, const int* result, int* list, int* ier) {
@@ -212,13 +242,23 @@ int sksost(const int* list, const int* position, int* ier) {
     return host::list_erase(*list, *position, ier);
 }
 
+int skstri(const int* list, const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("SKSTRI")) return host::fail(ier, e);
+    return host::list_sort(*list, false, ier);
+}
+
+int skstas(const int* list, const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("SKSTAS")) return host::fail(ier, e);
+    return host::list_sort(*list, true, ier);
+}
+
 int skgvpf(const int* list, const int* value, int* found, int* ier) {
     *found = 0;
     if (int e = host::journal::enter("SKGVPF")) return host::fail(ier, e);
     std::vector<int> v;
     if (!items(*list, v, ier)) return host::kFailed;
-    for (int e : v)
-        if (e == *value) *found = 1;
+    const auto at = std::find(v.begin(), v.end(), *value);
+    if (at != v.end()) *found = static_cast<int>(at - v.begin()) + 1;
     return host::succeed(ier);
 }
 
@@ -426,6 +466,183 @@ int sksivc(const int* vector, int* ier) {
     Played p;
     if (int e = play("SKSIVC", key_of({*vector}), *m, p)) return host::fail(ier, e);
     hand_out(p, {});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+
+int skgamb(const int* list, const int* remove, int* ier) {
+    if (int e = host::journal::enter("SKGAMB")) return host::fail(ier, e);
+    std::vector<int> v, gone;
+    if (!items(*list, v, ier) || !items(*remove, gone, ier)) return host::kFailed;
+    std::vector<int> kept;
+    for (int e : v)
+        if (std::find(gone.begin(), gone.end(), e) == gone.end()) kept.push_back(e);
+    if (kept.size() == v.size()) return host::succeed(ier);
+    if (gusemp(list, ier)) return host::kFailed;
+    for (int e : kept) {
+        int at = 0;
+        if (guspus(list, &e, &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int skgkil(const int* n, const int* list, int* ier) {
+    if (int e = host::journal::enter("SKGKIL")) return host::fail(ier, e);
+    return kill_listed(n, list, ier);
+}
+
+int gisras(const int* n, const int* list, const int*, int* ier) {
+    if (int e = host::journal::enter("GISRAS")) return host::fail(ier, e);
+    return kill_listed(n, list, ier);
+}
+
+
+int skskg2(const int* n, const int* element, const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("SKSKG2", key_of({*element}))) return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::element_arg(*m, *element, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int skgvmh(const int* n, const int* piece, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("SKGVMH", key_of({*piece}))) return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::element_arg(*m, *piece, ier)) return host::kFailed;
+    // The stand-in keeps no marks on pieces: the list is empty.
+    const int four = 4;
+    return gusini(&four, list, ier);
+}
+
+int gstmhs(const int* n, const int* element, const int* skin, int* ier) {
+    if (int e = host::journal::enter("GSTMHS", key_of({*element, *skin}))) return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::element_arg(*m, *element, ier) || !host::model::element_arg(*m, *skin, ier))
+        return host::kFailed;
+    return host::succeed(ier);
+}
+
+int gscici(const int* n, const int* curve, const int* skin, int* ier) {
+    if (int e = host::journal::enter("GSCICI", key_of({*curve, *skin}))) return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::element_arg(*m, *curve, ier) || !host::model::element_arg(*m, *skin, ier))
+        return host::kFailed;
+    return host::succeed(ier);
+}
+
+int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, int* out1, int* out2, int* out3,
+           int* ier) {
+    *out1 = *out2 = *out3 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    bool ok = false;
+    std::string key = std::to_string(*skin) + " / " + list_key(*cutting, ier, ok);
+    if (!ok) return host::kFailed;
+    key += " / " + list_key(*sides, ier, ok);
+    if (!ok) return host::kFailed;
+    Played p;
+    if (int e = play("GSSRSK", key, *m, p)) return host::fail(ier, e);
+    int pieces = 0;
+    hand_out(p, {&pieces, out1, out2, out3});
+    std::vector<int> v;
+    ok = pieces == 0 || items(pieces, v, ier);
+    if (ok && gusemp(cutting, ier)) ok = false;
+    for (std::size_t k = 0; ok && k < v.size(); ++k) {
+        int at = 0;
+        ok = !guspus(cutting, &v[k], &at, ier);
+    }
+    int ignored = 0;
+    if (pieces) gusend(&pieces, &ignored);
+    if (!ok) {
+        for (int* o : {out1, out2, out3})
+            if (*o) gusend(o, &ignored), *o = 0;
+        return host::kFailed;
+    }
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+
+int skgamh(const int* n, const int* piece, const int* element, int* flag, int* ier) {
+    *flag = 0;
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    return declared_flag("SKGAMH", key_of({*piece, *element}), flag, ier);
+}
+
+int sksdsk(const int* element, int* flag, int* ier) { return declared_flag("SKSDSK", key_of({*element}), flag, ier); }
+
+int gssosk(const int* n, const int* skin, const double* thickness, int* result, int* ier) {
+    *result = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    char t[32];
+    std::snprintf(t, sizeof t, "%g", *thickness);
+    if (int e = play("GSSOSK", std::to_string(*skin) + " " + t, *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    *result = !p.made.empty() ? p.made.front() : !p.ints.empty() ? p.ints.front() : 0;
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gbpse1(const int* n, int*, int* stack1, int* stack2, int* stack3, int* ier) {
+    *stack1 = *stack2 = *stack3 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GBPSE1", "", *m, p)) return host::fail(ier, e);
+    hand_out(p, {stack1, stack2, stack3});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int sksbpl(const int* skin, const int* face, int* point, double* direction, int* ier) {
+    *point = 0;
+    Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("SKSBPL", key_of({*skin, *face}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (p.code == 0 && (p.made.empty() || p.reals.size() < 3)) {
+        for (int e : p.made) host::model::erase_element(*m, e);
+        return host::fail(ier, host::post_error(kNotDeclared, {"SKSBPL", "no point and direction"}));
+    }
+    if (!p.made.empty()) *point = p.made.front();
+    for (std::size_t i = 0; i < 3 && i < p.reals.size(); ++i) direction[i] = p.reals[i];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* stack, int* ier) {
+    *count = *stack = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m || !host::model::element_arg(*m, *point, ier)) return host::kFailed;
+    Played p;
+    if (int e = play("GSOXMB", key_of({*skin}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {stack});
+    if (*stack) {
+        int size = 0;
+        gusinf(stack, &size, count, ier);
+    }
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int ytcrvi(const int* skin, int* count, int* base, int*, int* ier) {
+    *count = *base = 0;
+    return declared_flag("YTCRVI", key_of({*skin}), count, ier);
+}
+
+int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier) {
+    *result = *list = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSFMSK", key_of({*skin, *piece}), *m, p, 1)) return host::fail(ier, e);
+    hand_out(p, {list});
+    if (!p.ints.empty()) *skin = p.ints[0];
+    if (p.ints.size() > 1) *result = p.ints[1];
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
 }

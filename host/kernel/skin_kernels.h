@@ -45,7 +45,12 @@ int gsdmhn(const int* n, const int* result, int* ier);
 int skgdmh(const int* n, const int* mark, int* ier);
 // Removes the entry at a position (1-based) from a list of 4-byte entries.
 int sksost(const int* list, const int* position, int* ier);
-// Whether a value is in a list of 4-byte entries: found 1, else 0.
+// Sort and pack of a list of 4-byte entries: skstri sorts it ascending, skstas then keeps each
+// value once. Both take the flag pair (1, 0), the only one the host's callers hand them.
+int skstri(const int* list, const int* ascending, const int* reserved, int* ier);
+int skstas(const int* list, const int* ascending, const int* reserved, int* ier);
+// Where a value is in a list of 4-byte entries: the position of its first entry (1-based), 0 when
+// it is not there.
 int skgvpf(const int* list, const int* value, int* found, int* ier);
 // Appends the 4-byte entries of a list to another.
 int skgapb(const int* list, const int* from, int* ier);
@@ -53,10 +58,49 @@ int skgapb(const int* list, const int* from, int* ier);
 int skgcas(const int* n, const int* element, const int* mode, int* list, int* ier);
 // Registers a finished result skin with the kernel.
 int skskgr(const int* skin, int* ier);
+// Takes out of a list of 4-byte entries every value that another list holds.
+int skgamb(const int* list, const int* remove, int* ier);
+// Deletes the elements of a list that still stand.
+int skgkil(const int* n, const int* list, int* ier);
+// The same for the diagnostic stacks (mode 1, the only one its callers give).
+int gisras(const int* n, const int* list, const int* mode, int* ier);
+// Finishing of a new element (skin, face or curve) for the skin tools.
+int skskg2(const int* n, const int* element, const int* reserved, const int* mode, int* ier);
+// The relimit marks of a piece handed to the skin boundary kernel: the kernel's list of them, new.
+int skgvmh(const int* n, const int* piece, int* list, int* ier);
+// Passes the marks of a cutting element onto a piece of the skin it cut.
+int gstmhs(const int* n, const int* element, const int* skin, int* ier);
+// Settles a curve on a skin it lies on.
+int gscici(const int* n, const int* curve, const int* skin, int* ier);
 
 // Declared kernels. Keys (key_of): gsstsk "skin1 side1 skin2 side2"; sksski the key elements;
 // skssk2 the key elements, then "/" and the stops (4-byte entries), then, with a face list, "/"
 // and the faces; sksfac the boundary elements.
+// The cut of a skin by the elements of a cutting list, one side sign each in the side list (key
+// "skin / cutting elements / sides"): the declared first list replaces the cutting list's
+// entries (the pieces of the skin), the next three are the three output lists; the code (4905,
+// 4906, 422 and others) comes with them.
+int gssrsk(const int* n, const int* skin, const int* cutting, const int* sides, int* out1, int* out2, int* out3,
+           int* ier);
+// The offset of a skin by a thickness (key "skin thickness", the thickness as %g writes it): the result (its first element made or its
+// first integer, 0 for none) comes out with the declared code, which may go with a result.
+int gssosk(const int* n, const int* skin, const double* thickness, int* result, int* ier);
+// The three stacks of diagnostic elements of the last offset (key ""), new lists.
+int gbpse1(const int* n, int* work, int* stack1, int* stack2, int* stack3, int* ier);
+// A point element on a skin, on its face when face is not 0 (key "skin face"), and a direction
+// there: the point made, three declared reals.
+int sksbpl(const int* skin, const int* face, int* point, double* direction, int* ier);
+// The faces of a skin at a point element (key "skin"): their count and a new list of them.
+int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* stack, int* ier);
+// The count of the fillet curves of a skin (key "skin"), a declared integer.
+int ytcrvi(const int* skin, int* count, int* base, int* work, int* ier);
+// Puts a piece into a skin, or takes it out when it is in (key "skin piece"): the skin as it
+// comes out and the result (3: the piece is out afterwards) as declared integers, and a list.
+int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier);
+// Whether a piece stays bounded by an element (key "piece element"): the flag, a declared int.
+int skgamh(const int* n, const int* piece, const int* element, int* flag, int* ier);
+// Whether an element left over by a cut must stay (key "element"): the flag, a declared int.
+int sksdsk(const int* element, int* flag, int* ier);
 // The skin-skin fillet: the results, per skin its results and their side values; the declared
 // code in ier (2997 and others come with their results).
 int gsstsk(const int* n, const int* skin1, const int* side1, const int* skin2, const int* side2,

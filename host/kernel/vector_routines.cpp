@@ -49,3 +49,12 @@ int ynmpmv(const int* m, const int* n, const double* matrix, const double* v, do
 }
 
 }  // extern "C"
+
+extern "C" int devor(double* v, const int* n) {
+    const int k = *n < 0 ? 0 : *n;
+    const double len = std::sqrt(dot_n(k, v, v));
+    // A zero vector has no direction: it is left as it is.
+    if (len > 0.0)
+        for (int i = 0; i < k; ++i) v[i] /= len;
+    return 0;
+}

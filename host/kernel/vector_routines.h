@@ -15,4 +15,6 @@ int parvis(const int* dim, const double* a, const double* b, double* r);
 // The product of an m x n matrix (row by row) and a vector of n values, into r of m values.
 int ynmpmv(const int* m, const int* n, const double* matrix, const double* v, double* r);
 
+// Normalises a vector of n values in place; a zero vector stays as it is.
+int devor(double* v, const int* n);
 }  // extern "C"

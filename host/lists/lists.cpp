@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
@@ -58,6 +59,19 @@ int list_erase(int handle, int position, int* ier) noexcept {
     unsigned char* at = element(*l, static_cast<std::size_t>(position) - 1);
     std::memmove(at, at + l->elem, (l->count - static_cast<std::size_t>(position)) * l->elem);
     --l->count;
+    return succeed(ier);
+}
+
+int list_sort(int handle, bool pack, int* ier) noexcept {
+    List* l = lists().find(handle);
+    if (!l) return refuse(ier, err::kNoSuchList, {handle});
+    if (l->elem != 4) return refuse(ier, err::kBadLength, {static_cast<int>(l->elem)});
+    std::vector<std::int32_t> v(l->count);
+    if (!v.empty()) std::memcpy(v.data(), element(*l, 0), v.size() * 4);
+    std::sort(v.begin(), v.end());
+    if (pack) v.erase(std::unique(v.begin(), v.end()), v.end());
+    if (!v.empty()) std::memcpy(element(*l, 0), v.data(), v.size() * 4);
+    l->count = v.size();
     return succeed(ier);
 }
 

@@ -84,6 +84,9 @@ void* table_data(int handle) noexcept;
 // Takes entry `position` (from 1) off a list, the later ones moving up, in one piece: a refused
 // handle or position leaves the list as it was (host routines that remove entries build on it).
 int list_erase(int handle, int position, int* ier) noexcept;
+// Sorts the 4-byte entries of a list as signed integers, ascending, in one piece; with pack each
+// value is kept once. A list of another element size is refused (kBadLength) and left as it was.
+int list_sort(int handle, bool pack, int* ier) noexcept;
 
 // What is alive, for checks that the creators freed what they made.
 struct HostStorageCounts {

@@ -270,7 +270,8 @@ int giihlt(const int* n, const int* elem, const int* flag, int* ier) {
 }
 
 int giitns(const int* n, const int* elem, const int* flag, int* ier) {
-    if (int e = host::journal::enter("GIITNS")) return host::fail(ier, e);
+    if (int e = host::journal::enter("GIITNS", std::to_string(*elem) + " " + std::to_string(*flag)))
+        return host::fail(ier, e);
     return on_element(n, elem, ier, [&](Model&, Word*) { return *flag != 0 && *flag != 1 ? err::kBadValue : 0; });
 }
 

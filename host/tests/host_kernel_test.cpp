@@ -77,6 +77,60 @@ TEST_F(Kernel, DistancesBetweenPointsAndSegments) {
     EXPECT_EQ(ier, err::kWrongKind);
 }
 
+TEST_F(Kernel, PointsTouchWithinThePointTolerance) {
+    double curve = 0, tol = 0, infinity = 0, sag = 0, distance = 0;
+    int ier = 0;
+    ASSERT_EQ(girtol(&one_, &curve, &tol, &infinity, &sag, &distance, &ier), 0);
+    ASSERT_GT(tol, 0.0);
+    const int o = point(0, 0, 0), near = point(0.9 * tol, 0, 0), far = point(1.1 * tol, 0, 0);
+    for (auto [other, want] : {std::pair{near, 1}, {far, 0}}) {
+        int relation = -1;
+        ASSERT_EQ(gsoiee(&one_, &o, &other, &relation, &ier), 0);
+        EXPECT_EQ(relation, want);
+    }
+    const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    int plane = 0, relation = 0;
+    ASSERT_EQ(make_plane(*slot(1), z0, &plane), 0);
+    EXPECT_EQ(gsoiee(&one_, &o, &plane, &relation, &ier), 1);
+    EXPECT_EQ(ier, err::kWrongKind);
+    guerjo();
+}
+
+TEST_F(Kernel, ErrorCodeListsAreSortedThenPackedInOnePiece) {
+    const int four = 4, eight = 8, one = 1, zero = 0;
+    int list = 0, ier = 0, at = 0;
+    ASSERT_EQ(gusini(&four, &list, &ier), 0);
+    for (int v : {20030, 20016, -4, 20016, 20017, 20030}) ASSERT_EQ(guspus(&list, &v, &at, &ier), 0);
+    const auto entries = [&] {
+        std::vector<int> out;
+        int size = 0, count = 0;
+        EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
+        for (int i = 1; i <= count; ++i) {
+            int v = 0;
+            EXPECT_EQ(gusrea(&list, &i, &v, &ier), 0);
+            out.push_back(v);
+        }
+        return out;
+    };
+    ASSERT_EQ(skstri(&list, &one, &zero, &ier), 0);
+    EXPECT_EQ(entries(), (std::vector<int>{-4, 20016, 20016, 20017, 20030, 20030}));
+    ASSERT_EQ(skstas(&list, &one, &zero, &ier), 0);
+    EXPECT_EQ(entries(), (std::vector<int>{-4, 20016, 20017, 20030}));
+    // A list of wider entries is refused and left as it was.
+    int wide = 0;
+    const unsigned char rec[8] = {9, 9, 9, 9, 1, 1, 1, 1};
+    ASSERT_EQ(gusini(&eight, &wide, &ier), 0);
+    ASSERT_EQ(guspus(&wide, rec, &at, &ier), 0);
+    EXPECT_EQ(skstri(&wide, &one, &zero, &ier), 1);
+    EXPECT_EQ(ier, host::err::kBadLength);
+    int size = 0, count = 0;
+    EXPECT_EQ(gusinf(&wide, &size, &count, &ier), 0);
+    EXPECT_EQ(count, 1);
+    gusend(&wide, &ier);
+    gusend(&list, &ier);
+    guerjo();
+}
+
 TEST_F(Kernel, DeclaredResultsArePlayedIntoTheStoreInOrder) {
     Answer first;
     first.creates = {{1, 1, {}}, {kind::kSkin, 1, {1, 0, made(1), 1}}};

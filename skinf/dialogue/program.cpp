@@ -51,19 +51,27 @@ void run(ProgramBuilder& b, Steps steps) {
     for (const char* s : steps) b.call(s);
 }
 
+// The step that undoes an alternative when the user backs out of it, named after its steps.
+void back_step(ProgramBuilder& b, const char* back) {
+    if (back) b.op(host::dialogue::kCallLast, b.routine_number(back));
+}
+
 // An alternative that runs its steps and goes on at a stage of its own level.
-void stay(ProgramBuilder& b, std::string_view key, Steps steps, int stage) {
+void stay(ProgramBuilder& b, std::string_view key, Steps steps, int stage, const char* back = nullptr) {
     b.open_item(key);
     run(b, steps);
+    back_step(b, back);
     b.op(kContinuation, 2);
     b.close_item(stage);
 }
 
 // An alternative that runs its steps and opens the next stage; when that ends, the steps after
 // it run and stage 1 follows.
-void into(ProgramBuilder& b, std::string_view key, Steps steps, const Stage& next, Steps after = {}) {
+void into(ProgramBuilder& b, std::string_view key, Steps steps, const Stage& next, Steps after = {},
+          const char* back = nullptr) {
     b.open_item(key);
     run(b, steps);
+    back_step(b, back);
     b.open_block();
     next();
     b.close_block();
@@ -97,17 +105,20 @@ void guarded(ProgramBuilder& b, const char* test, const Stage& alternative) {
 
 // The face loop of a selection: first face, next faces, the last one ending the loop.
 void face_loop(ProgramBuilder& b, const char* first, const char* next, const char* end, Steps end_steps,
-               int stage, const Stage& after) {
-    into(b, first, {"SKTSF1"}, [&] {
-        stay(b, next, {"SKTSF2"}, stage);
-        into(b, end, end_steps, after);
-    });
+               int stage, const Stage& after, const char* end_back = "SKNCSK") {
+    into(
+        b, first, {"SKTSF1"},
+        [&] {
+            stay(b, next, {"SKTSF2"}, stage, "SKNSF2");
+            into(b, end, end_steps, after, {}, end_back);
+        },
+        {}, "SKNSF1");
 }
 
 // The result stage: the extrapolations offered while symbols stand, and the final answer.
 void result_stage(ProgramBuilder& b, const Variant& v, int stage) {
-    guarded(b, "SKBEXX", [&] { stay(b, "SEL_EXTR", {"SKTSSY", "SKTEST"}, stage); });
-    guarded(b, "SKBEXX", [&] { stay(b, "KEY_EXTR", {"SKTKSY", "SKTEST"}, stage); });
+    guarded(b, "SKBEXX", [&] { stay(b, "SEL_EXTR", {"SKTSSY", "SKTEST"}, stage, "SKNEXT"); });
+    guarded(b, "SKBEXX", [&] { stay(b, "KEY_EXTR", {"SKTKSY", "SKTEST"}, stage, "SKNEXT"); });
     stay(b, v.answer, {"SKTEEX", "SKTEST"}, stage);
 }
 
@@ -116,8 +127,8 @@ void first_stage(ProgramBuilder& b, const char* skin, Steps picked, Steps curren
                  const Stage& second) {
     option(b, "CONCATEN", {"SKTUVW"});
     option(b, "EXTRAPOL", {"SKTEXT"});
-    into(b, skin, picked, second);
-    guarded(b, "SKTSKI", [&] { into(b, "YES_CURR", current, second); });
+    into(b, skin, picked, second, {}, "SKNSSK");
+    guarded(b, "SKTSKI", [&] { into(b, "YES_CURR", current, second, {}, "SKNSSK"); });
     face_loop(b, "FST_FAC", "NXT_FAC", "END_FAC", faces_end, 1, second);
 }
 
@@ -126,15 +137,15 @@ void fillet_stages(ProgramBuilder& b, const Variant& v) {
     const Stage result = [&] { result_stage(b, v, 4); };
     const Stage radius = [&] {
         stay(b, "INVVEC", {"SKTIVC"}, 3);
-        into(b, "YES_STD", {"SKTCRW", "SKTCCP", "SKTEST"}, result);
-        into(b, "KEY_RAD", {"SKTCR2", "SKTCRW", "SKTCCP", "SKTEST"}, result);
+        into(b, "YES_STD", {"SKTCRW", "SKTCCP", "SKTEST"}, result, {}, "SKNCPT");
+        into(b, "KEY_RAD", {"SKTCR2", "SKTCRW", "SKTCCP", "SKTEST"}, result, {}, "SKNCPT");
     };
     const Stage second = [&] {
         stay(b, "INVVEC", {"SKTIVC"}, 2);
         if (std::string_view(v.skins).find("SKIN2") != std::string_view::npos)
-            into(b, "SKIN2", {"SKTSSK", "SKTCVC"}, radius);
+            into(b, "SKIN2", {"SKTSSK", "SKTCVC"}, radius, {}, "SKNSSK");
         else
-            into(b, "BIPAR", {"SKTSBP", "SKTCVC"}, radius);
+            into(b, "BIPAR", {"SKTSBP", "SKTCVC"}, radius, {}, "SKNSBP");
         face_loop(b, "FST_FAC2", "NXT_FAC2", "END_FAC2", {"SKTSF3", "SKTCVC"}, 2, radius);
     };
     b.open_block();
@@ -149,25 +160,31 @@ void relimit_stages(ProgramBuilder& b, const Variant& v) {
     const Stage result = [&] { result_stage(b, v, breaking ? 3 : 4); };
     const Stage compute = [&] {
         if (all) stay(b, "INVVEC", {"SKTIVC"}, 3);
-        into(b, "YES_COMP", {"SKTRCP", "SKTEST"}, result, all ? Steps{"SKURAI"} : Steps{});
+        into(b, "YES_COMP", {"SKTRCP", "SKTEST"}, result, all ? Steps{"SKURAI"} : Steps{}, "SKNCPT");
     };
     // The limits of a break compute at once and lead to the result.
     const Stage& next = breaking ? result : compute;
     const Stage limits = [&] {
         if (all) stay(b, "INVVEC", {"SKTIVC"}, 2);
-        into(b, "FRST_MNP", all ? Steps{"SKTSM1", "SKTSMA"} : Steps{"SKTSM1"}, [&] {
-            stay(b, "NEXT_MNP", {"SKTSM2"}, 2);
-            into(b, "END_MNP", breaking ? Steps{"SKTRCP", "SKTEST"} : Steps{"SKTCVC"}, next);
-        });
+        into(
+            b, "FRST_MNP", all ? Steps{"SKTSM1", "SKTSMA"} : Steps{"SKTSM1"},
+            [&] {
+                stay(b, "NEXT_MNP", {"SKTSM2"}, 2, "SKNSM2");
+                into(b, "END_MNP", breaking ? Steps{"SKTRCP", "SKTEST"} : Steps{"SKTCVC"}, next, {},
+                     breaking ? "SKNCPT" : "SKNCVC");
+            },
+            {}, all ? "SKNSMA" : "SKNSM1");
         guarded(b, "SKBCCV", [&] {
-            if (breaking) into(b, "CCV", {"SKTSCV", "SKTRCP", "SKTEST"}, next);
-            else into(b, "CCV", all ? Steps{"SKTSCC", "SKTCVC"} : Steps{"SKTSCV", "SKTCVC"}, next);
+            if (breaking) into(b, "CCV", {"SKTSCV", "SKTRCP", "SKTEST"}, next, {}, "SKNCPT");
+            else if (all) into(b, "CCV", {"SKTSCC", "SKTCVC"}, next, {}, "SKNSCC");
+            else into(b, "CCV", {"SKTSCV", "SKTCVC"}, next, {}, "SKNSCV");
         });
-        if (all) into(b, "SKIN2", {"SKTSSK", "SKTCVC"}, next);
-        else if (breaking) into(b, "BIPAR", {"SKTSBP", "SKTRCP", "SKTEST"}, next);
-        else into(b, "BIPAR", {"SKTSBP", "SKTCVC"}, next);
+        if (all) into(b, "SKIN2", {"SKTSSK", "SKTCVC"}, next, {}, "SKNSSK");
+        else if (breaking) into(b, "BIPAR", {"SKTSBP", "SKTRCP", "SKTEST"}, next, {}, "SKNCPT");
+        else into(b, "BIPAR", {"SKTSBP", "SKTCVC"}, next, {}, "SKNSBP");
         face_loop(b, "FST_FAC2", "NXT_FAC2", "END_FAC2",
-                  breaking ? Steps{"SKTSF3", "SKTRCP", "SKTEST"} : Steps{"SKTSF3", "SKTCVC"}, 2, next);
+                  breaking ? Steps{"SKTSF3", "SKTRCP", "SKTEST"} : Steps{"SKTSF3", "SKTCVC"}, 2, next,
+                  breaking ? "SKNCPT" : "SKNCSK");
     };
     b.open_block();
     if (all)
@@ -268,7 +285,7 @@ host::dialogue::Tables build() {
     b.prologue();
     b.open_block();
     const Stage thickness = [&] {
-        guarded(b, "SKBERR", [&] { stay(b, "FACE_DEL", {"SKTDEL"}, 3); });
+        guarded(b, "SKBERR", [&] { stay(b, "FACE_DEL", {"SKTDEL"}, 3, "SKNDEL"); });
         guarded(b, "SKBERR", [&] { stay(b, "YES_END", {"SKTDSU", "TGOSET0 (ERR_OFFS)"}, 2); });
     };
     b.open_item("SKIN");
@@ -276,9 +293,9 @@ host::dialogue::Tables build() {
             "TGORAZ  (PILDIAG3)", "SKTOFF"});
     b.op(host::dialogue::kCallback, b.routine_number("SKTNET"));
     b.open_block();
-    stay(b, "VECTEUR", {"SKTINV"}, 2);
-    into(b, "OFFSET", {"SKTMUS", "SKTEXE"}, thickness);
-    into(b, "YES_STD", {"SKTOFF", "SKTEXE"}, thickness);
+    stay(b, "VECTEUR", {"SKTINV"}, 2, "SKTINV");
+    into(b, "OFFSET", {"SKTMUS", "SKTEXE"}, thickness, {}, "SKTDSU");
+    into(b, "YES_STD", {"SKTOFF", "SKTEXE"}, thickness, {}, "SKTDSU");
     b.close_block();
     b.op(kContinuation, 1);
     b.close_item(1);

@@ -55,6 +55,19 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNSBP", address(&sknsbp)},
     {"SKNEXT", address(&sknext)},
     {"SKNCPT", address(&skncpt)},
+    {"SKTCCP", address(&sktccp)},
+    {"SKTEST", address(&sktest)},
+    {"SKTEEX", address(&skteex)},
+    {"SKTVEC", address(&sktvec)},
+    {"SKTOFF", address(&sktoff)},
+    {"SKTNET", address(&sktnet)},
+    {"SKTINV", address(&sktinv)},
+    {"SKTSNS", address(&sktsns)},
+    {"SKTMUS", address(&sktmus)},
+    {"SKTEXE", address(&sktexe)},
+    {"SKTDSU", address(&sktdsu)},
+    {"SKTDEL", address(&sktdel)},
+    {"SKNDEL", address(&skndel)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},
@@ -99,6 +112,8 @@ int mtqdx() {
     gggg50(&segments, t.code_segments.data(), t.pool_segments.data(), &instructions, t.code.data(), &pool,
            t.pool.data(), &routines, &name_len, t.routine_names.data(), g_routine_work, &zero, g_work8, &two,
            "SKFHELP SKFERRS ", g_work4, 1, 8, 8, 8);
+    // Operation 2 of this program names each alternative's back step.
+    host::dialogue::take_back_steps();
     const int groups = t.group_count, words = t.words, items = skinf::dialogue::kMenuItems;
     const int menus = t.menu_count, names = t.names;
     gggg60(&groups, t.groups.data(), &words, &name_len, t.command_words.data(), &items, t.menu_entries.data(), &menus,

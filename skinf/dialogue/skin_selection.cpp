@@ -59,7 +59,7 @@ int offer_current_skin(int* ier, int* call) {
     return 0;
 }
 
-constexpr int kSameSkin = 20001, kBadCount = 4, kSkin = 13;
+constexpr int kSameSkinSelected = 20001, kBadSelectionCount = 4, kSkinSelected = 13;
 
 }  // namespace
 
@@ -129,12 +129,12 @@ int select_skin(bool current) {
     }
     if (nsel == 1) {
         if (read(kSelection, selection::kElem1, elem1, &ier)) return 0;
-        if (skin == elem1 && report(kSameSkin, &ier)) return 0;
+        if (skin == elem1 && report(kSameSkinSelected, &ier)) return 0;
     }
     if (skgvsk(&skin, &ier)) return 0;
     int point = 0;
     if (!current && pick_point(flag, point, &ier)) return 0;
-    if (skinf::dialogue::record_selection(skin, kSkin, point, &ier)) return 0;
+    if (skinf::dialogue::record_selection(skin, kSkinSelected, point, &ier)) return 0;
     const int on = 1;
     skshlt(&skin, &on, &ier);
     return 0;
@@ -153,7 +153,7 @@ int sknssk() {
     std::int32_t nsel = 0, elem = 0;
     if (read(kSelection, selection::kNsel, nsel, &ier)) return 0;
     if (nsel != 1 && nsel != 2) {
-        report(kBadCount, &ier);
+        report(kBadSelectionCount, &ier);
         return 0;
     }
     if (read(kSelection, nsel == 2 ? selection::kElem2 : selection::kElem1, elem, &ier)) return 0;

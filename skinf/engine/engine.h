@@ -15,6 +15,9 @@ inline int trace(int code, std::string_view text) {
     return 1;
 }
 
+// Hands an error word on to the dialogue monitor on a blank line; gives the monitor's error word.
+int hand_to_monitor(int code);
+
 // A host list owned by the routine that made it: freed at scope exit unless released.
 class OwnedList {
   public:

@@ -81,6 +81,17 @@ int draw_group(const int* model, const Word* words, int size, const Kind& k, int
 
 }  // namespace
 
+namespace skinf::engine {
+
+int hand_to_monitor(int code) {
+    int answer = 0, shown = 0;
+    // The monitor shows the pending error with the word as its three words.
+    giistp(kBlanks, &code, &code, &code, &answer, &shown, 35);
+    return shown;
+}
+
+}  // namespace skinf::engine
+
 extern "C" {
 
 int skger1(const int* model, const int* kernel_error, int* number, int* ier) {
@@ -142,17 +153,15 @@ int skger1(const int* model, const int* kernel_error, int* number, int* ier) {
             numbers.push_back(k.number);
         }
     }
-    const int blank_len = 35;
     if (*kernel_error != 0) {
-        int e = *kernel_error, answer = 0, shown = 0;
+        int e = *kernel_error;
         gueror(&e);
-        // The monitor shows the pending error with the kernel error word as its three words.
-        giistp(kBlanks, &e, &e, &e, &answer, &shown, blank_len);
+        skinf::engine::hand_to_monitor(e);
     }
     for (int n : numbers) {
-        int e = n, answer = 0, shown = 0;
+        int e = n;
         gueror(&e);
-        giistp(kBlanks, &e, &e, &e, &answer, &shown, blank_len);
+        skinf::engine::hand_to_monitor(e);
         *number = n;
     }
     return end(0);

@@ -1,13 +1,17 @@
 // Result generation of the skin fillet: the connection surfaces where two extrapolations of one
-// fillet meet, with their faces and the fillet skins; and the curves of the results.
+// fillet meet, with their faces and the fillet skins; the curves of the results, the pick symbols
+// of the orders, and how the two ends of a piece meet the skins.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "host/endian.h"
 
 #include "host/errors/errors.h"
+#include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -225,6 +229,57 @@ int skgmcv(int* list, int* ier) {
         }
     }
     return 0;
+}
+
+int skgana(const void* record, const int* end, int* code, int* ier) {
+    using namespace skinf::area;
+    *ier = 0;
+    *code = 0;
+    std::array<std::int32_t, 2> skins{};
+    if (read(kSelection, selection::kElem1, skins[0], ier) || read(kSelection, selection::kElem2, skins[1], ier))
+        return 1;
+    const auto* rec = static_cast<const unsigned char*>(record);
+    const std::array<int, 2> curves{static_cast<int>(host::load_be32(rec + 4)),
+                                    static_cast<int>(host::load_be32(rec + 8))};
+    // The given end on the first skin faces the other end on the second.
+    const std::array<int, 2> ends{*end, 3 - *end};
+    const int model = 1;
+    std::array<int, 2> points{};
+    std::array<std::array<double, 3>, 2> normals{};
+    int failed = 0;
+    for (std::size_t k = 0; k < 2 && !failed; ++k) {
+        if (curves[k] == 0) continue;
+        OwnedList chain;
+        double tangent[3] = {};
+        if (skgmhn(&model, &curves[k], chain.handle(), ier) ||
+            sksmpl(chain.handle(), &ends[k], &points[k], tangent, ier) ||
+            sksbnm(&skins[k], &points[k], normals[k].data(), ier))
+            failed = 1;
+    }
+    if (!failed && points[0] != 0 && points[1] != 0) {
+        const int three = 3;
+        int touching = 0;
+        double scalar = 0.0;
+        if (gsoiee(&model, &points[0], &points[1], &touching, ier)) failed = 1;
+        else {
+            if (touching == 1) *code += 2;
+            gumsca(normals[0].data(), normals[1].data(), &three, &scalar);
+            if (1.0 - std::fabs(scalar) < 0.001) *code += 4;
+        }
+        bool both = true;
+        for (std::size_t k = 0; k < 2 && !failed && both; ++k) {
+            OwnedList candidates, crossings;
+            int status = 0;
+            if (gswhpb(&model, &points[k], &skins[k], &status, candidates.handle(), crossings.handle(), ier))
+                failed = 1;
+            else both = crossings.get() != 0;
+        }
+        if (!failed && both) *code += 8;
+    }
+    int dropped = 0;
+    for (int& p : points)
+        if (p) gieras(&model, &p, &dropped);
+    return failed;
 }
 
 }  // extern "C"

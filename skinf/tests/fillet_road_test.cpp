@@ -11,41 +11,11 @@ namespace {
 using namespace skinf::area;
 using host::kernel::Answer;
 using host::kernel::key_of;
+using host::kernel::made;
+using host::kernel::MeshRecord;
 
-// The dialogue makes the command context itself: the fixture's areas give way to it and stand
-// again for the fixture's own clean-up.
-class SkinfFilletRoad : public SkinfTest {
+class SkinfFilletRoad : public SkinfModuleTest {
   protected:
-    void SetUp() override {
-        SkinfTest::SetUp();
-        for (int word : {stacks::kTemp, stacks::kRadPts, stacks::kEdges, stacks::kResultStack, stacks::kOrderStack,
-                         stacks::kExtrapDone, stacks::kRadiusStack})
-            free_list(stack(word));
-        drop_areas();
-        host::dialogue::reset();
-        int ier = 0;
-        ASSERT_EQ(host::dialogue::register_module("SKINF", &ier), host::kOk) << host::error_message(ier);
-    }
-    void TearDown() override {
-        host::dialogue::reset();
-        drop_areas();
-        for (auto [name, words] : {std::pair{kSettings, kSettingsWords}, {kSelection, kSelectionWords},
-                                   {skinf::area::kStacks, kStacksWords}, {kContext, kContextWords}})
-        {
-            std::vector<unsigned char> zero(4 * std::size_t(words));
-            int len = words * 4, ier = 0;
-            giawri(name, &len, zero.data(), &ier, 8);
-        }
-        SkinfTest::TearDown();
-    }
-    static void drop_areas() {
-        for (const char* a : {kSettings, kSelection, skinf::area::kStacks, kContext}) {
-            int ier = 0;
-            std::int32_t v = 0;
-            if (read(a, 1, v, &ier) == 0) giadel(a, &ier, 8);
-            guerjo();
-        }
-    }
     bool play(const std::string& script) {
         int ier = 0;
         const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
@@ -55,22 +25,138 @@ class SkinfFilletRoad : public SkinfTest {
     std::string message_;
 };
 
-TEST_F(SkinfFilletRoad, BothSkinsGetTheirSideVectorsAndTheRoadReachesTheComputation) {
+TEST_F(SkinfFilletRoad, AFilletWithoutPiecesRunsToItsEndInEveryTrimModeAndLeavesNoTemporaryElement) {
+    struct Case {
+        const char* mode;
+        const char* second;  // the pick of the second skin
+    };
+    for (const Case c : {Case{"TRIM ALL", "SKIN2"}, Case{"TRIM EL1", "BIPAR"}, Case{"NO TRIM", "BIPAR"}}) {
+        SCOPED_TRACE(c.mode);
+        host::kernel::reset();
+        Answer vector;
+        vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
+        // Picks without a position: each vector is asked of its skin at no pick point.
+        host::kernel::declare("SKSBVC", key_of({s_.skin_a, 0}), vector);
+        host::kernel::declare("SKSBVC", key_of({s_.skin_b, 0}), vector);
+        const std::string skins = std::string("menu FILLET\nmenu SKINSKIN\nmenu ") + c.mode + "\npick SKIN1 " +
+                                  std::to_string(s_.skin_a) + "\npick " + c.second + " " +
+                                  std::to_string(s_.skin_b) + "\n";
+        host::journal::reset();
+        host::journal::record(true);
+        EXPECT_TRUE(play(skins)) << message_;
+        EXPECT_EQ(host::journal::count("SKSBVC"), 2);
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+        // The standard radius accepted: the fillet of both skins, side signs 1, gives no piece, so
+        // no symbol is left and the result step carries the command out at once.
+        Answer none;
+        none.lists = {{}, {}, {}, {}, {}};
+        host::kernel::declare("GSSTSK", key_of({s_.skin_a, 1, s_.skin_b, 1}), none);
+        host::journal::reset();
+        host::journal::record(true);
+        EXPECT_TRUE(play(skins + "choose YES_STD\n")) << message_;
+        EXPECT_EQ(host::journal::count("GSSTSK"), 1);
+        EXPECT_EQ(host::journal::count("GSSRSK"), 0);
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+        // Both side vectors are gone with the command; the skins stand.
+        EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+        EXPECT_TRUE(live(s_.skin_a));
+        EXPECT_TRUE(live(s_.skin_b));
+    }
+}
+
+TEST_F(SkinfFilletRoad, BackingOutOfTheSecondSkinUndoesItsSelectionAndLetsItBePickedAgain) {
     Answer vector;
     vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
-    // Picks without a position: each vector is asked of its skin at no pick point.
     host::kernel::declare("SKSBVC", key_of({s_.skin_a, 0}), vector);
     host::kernel::declare("SKSBVC", key_of({s_.skin_b, 0}), vector);
-    const std::string skins = "menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\npick SKIN1 " +
-                              std::to_string(s_.skin_a) + "\npick SKIN2 " + std::to_string(s_.skin_b) + "\n";
+    const std::string a = std::to_string(s_.skin_a), b = std::to_string(s_.skin_b);
     host::journal::record(true);
-    EXPECT_TRUE(play(skins)) << message_;
-    EXPECT_EQ(host::journal::count("SKSBVC"), 2);
+    // Backed out of at the radius stage: the second skin's back step runs at its own stage.
+    EXPECT_TRUE(play("menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\npick SKIN1 " + a + "\npick SKIN2 " + b +
+                     "\nback\npick SKIN2 " + b + "\n"))
+        << message_;
+    std::vector<std::string> road;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "SKSBVC" || c.routine == "GIDELT" || (c.routine == "SKSHLT" && c.key == "0"))
+            road.push_back(c.routine);
+    // The side vector of the second skin is deleted and its highlight taken off before it is picked
+    // again; the end of the command then removes what stands.
+    ASSERT_GE(road.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 5),
+              (std::vector<std::string>{"SKSBVC", "SKSBVC", "SKSHLT", "GIDELT", "SKSBVC"}));
     EXPECT_TRUE(lines_.empty()) << lines_.front();
-    // The standard radius accepted: the computation step is the next the road calls.
-    EXPECT_FALSE(play(skins + "choose YES_STD\n"));
-    EXPECT_NE(message_.find("Routine SKTCCP has no address"), std::string::npos) << message_;
-    guerjo();
+    EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kLine), s_.edge);
+    EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+}
+
+// One fillet result on skin B whose ends both meet it: its order and symbol lead to the result
+// level; accepting it erases the symbol and carries the command out.
+TEST_F(SkinfFilletRoad, AnAcceptedResultIsGeneratedAndCutsTheSecondSkinAtTheEndOfTheRoad) {
+    Answer vector;
+    vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
+    host::kernel::declare("SKSBVC", key_of({s_.skin_a, 0}), vector);
+    host::kernel::declare("SKSBVC", key_of({s_.skin_b, 0}), vector);
+    for (double x : {0.0, 50.0, 0.0, 50.0}) {  // the end curves of the result, apart
+        Answer e;
+        e.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(x, 0, 0)}};
+        e.creates.push_back(e.creates.front());
+        e.ints = {made(1), made(2), 0, 0};
+        host::kernel::declare("GSLIMP", "", e);
+    }
+    Answer meets, plain, unlinked;
+    meets.ints = {0};
+    meets.lists = {{s_.edge}, {s_.curve}};
+    host::kernel::declare("GSWHPB", "", meets);
+    plain.ints = {0, 1, 0};
+    host::kernel::declare("GISEDG", key_of({s_.edge, 0}), plain);
+    unlinked.ints = {0};
+    host::kernel::declare("GIRNLK", key_of({s_.curve}), unlinked);
+    const std::array<double, 9> tilted{0, 0, 0, 1, 0, 0, 0, 0.7071067811865476, 0.7071067811865476};
+    int base = 0;
+    ASSERT_EQ(host::model::make_planar_surface(model(), tilted, &base), 0);
+    Answer a;
+    MeshRecord r{s_.curve, 1, {{s_.skin_b, 1}, {0, s_.curve}, {s_.curve, 1}, {0, s_.curve}}};
+    a.creates = {{host::model::kind::kFace, 1, {base, 0}},
+                 {host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({r}, {made(1)})}};
+    a.lists = {{made(2)}, {}, {}, {made(2)}, {1}};
+    host::kernel::declare("GSSTSK", key_of({s_.skin_a, 1, s_.skin_b, 1}), a);
+    Answer chain, end_point, symbol;
+    chain.lists = {{s_.curve}};
+    end_point.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(0, 3, 4)}};
+    symbol.creates = {{host::model::kind::kPoint, 1, {}}};
+    host::kernel::declare("SKSMPL", key_of({s_.curve, 1}), end_point);
+    host::kernel::declare("SKSMPL", key_of({s_.curve, 2}), end_point);
+    host::kernel::declare("SKSBSY", key_of({s_.curve, 1}), symbol);
+    // The two side vectors come first: the face and the result follow them.
+    const int result = base + 4;
+    host::kernel::declare("SKGMHN", key_of({result}), chain);
+    // The second skin is cut by the result into a piece bounded on its three sides; the first skin
+    // has no contact curve to be cut by.
+    Answer cut;
+    MeshRecord piece{s_.edge, 1, {{s_.edge, 0}, {s_.curve, 0}, {result, 0}}};
+    cut.creates = {{host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({piece}, {})}};
+    cut.lists = {{made(1)}, {}, {}, {}};
+    host::kernel::declare("GSSRSK", std::to_string(s_.skin_b) + " / " + std::to_string(result) + " / 1", cut);
+    const std::string road = "menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\npick SKIN1 " +
+                             std::to_string(s_.skin_a) + "\npick SKIN2 " + std::to_string(s_.skin_b) +
+                             "\nchoose YES_STD\nchoose YES_RELI\n";
+    host::journal::record(true);
+    EXPECT_TRUE(play(road)) << message_;
+    EXPECT_EQ(host::journal::count("SKSBSY"), 1);
+    EXPECT_EQ(host::journal::count("GSSRSK"), 1);
+    // The first skin had no contact curve to be cut by: reported once, the command ends all the same.
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_.front().find("20050"), std::string::npos) << lines_.front();
+    // Left in the model: the skins, the fillet result with its face and the piece of the cut; the
+    // side vectors, the symbol and the end points made on the way are gone.
+    EXPECT_TRUE(live(s_.skin_a));
+    EXPECT_TRUE(live(s_.skin_b));
+    EXPECT_EQ(attributes(result).type, host::kernel::kFilletMesh);
+    const int cut_piece = host::model::next_element(model(), result, host::kernel::kFilletMesh);
+    EXPECT_NE(cut_piece, 0);
+    EXPECT_EQ(host::model::next_element(model(), cut_piece, 0), 0);
+    EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+    EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
 }
 
 }  // namespace

@@ -212,3 +212,67 @@ TEST_F(SkinfTest, TheSymbolOfAnOrderRecordIsDrawnFromWhatItAsksFor) {
         }
     }
 }
+
+
+TEST_F(SkinfTest, TheEndsOfAPieceAreClassifiedByTheirPointsNormalsAndBoundaries) {
+    const host::Bound<int(const void*, I, int*, int*)> skgana{"SKINF", "SKGANA"};
+    using host::kernel::key_of;
+    struct Case {
+        const char* name;
+        int second_skin, second_result;
+        double second_x;                          // where the second end point lies
+        std::vector<std::vector<std::int32_t>> boundary1;  // what the boundary test answers for the first
+        int code, boundary_tests;
+    };
+    const Case cases[] = {
+        {"touching ends on both boundaries, skins at an angle", s_.skin_b, s_.curve, 0.0, {{}, {}}, 10, 2},
+        {"ends apart on parallel skins, the first off its boundary", s_.skin_a, s_.curve, 50.0, {{}}, 4, 1},
+        {"no result on the second skin", s_.skin_b, 0, 0.0, {{}, {}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::kernel::reset();
+        set(skinf::area::kSelection, skinf::area::selection::kElem1, s_.skin_a);
+        set(skinf::area::kSelection, skinf::area::selection::kElem2, c.second_skin);
+        for (int curve : {s_.edge, s_.curve}) {
+            Answer chain;
+            chain.lists = {{curve}};
+            host::kernel::declare("SKGMHN", key_of({curve}), chain);
+        }
+        // End 2 of the piece: on the first skin's result end 2, on the second's end 1.
+        Answer p1, p2;
+        p1.creates = {{host::model::kind::kPoint, 1, point_ints(0, 10, 0)}};
+        p2.creates = {{host::model::kind::kPoint, 1, point_ints(c.second_x, 10, 0)}};
+        host::kernel::declare("SKSMPL", key_of({s_.edge, 2}), p1);
+        host::kernel::declare("SKSMPL", key_of({s_.curve, 1}), p2);
+        Answer first, second;
+        first.ints = {0};
+        first.lists = c.boundary1;
+        second.ints = {0};
+        second.lists = {{}, {}};
+        host::kernel::declare("GSWHPB", key_of({model().elements() + 1, s_.skin_a}), first);
+        host::kernel::declare("GSWHPB", key_of({model().elements() + 2, c.second_skin}), second);
+        unsigned char rec[36] = {};
+        host::store_be32(rec, std::uint32_t(s_.edge));
+        host::store_be32(rec + 4, std::uint32_t(s_.edge));
+        host::store_be32(rec + 8, std::uint32_t(c.second_result));
+        host::journal::record(true);
+        const int end = 2;
+        int code = -1, ier = -1;
+        EXPECT_EQ(skgana(rec, &end, &code, &ier), 0) << ier;
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(host::journal::count("GSWHPB"), c.boundary_tests);
+        EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+        host::journal::reset();
+    }
+    // A failing normal ends the routine, its points erased all the same.
+    host::journal::fail("SKSBNM", 55, 2);
+    unsigned char rec[36] = {};
+    host::store_be32(rec + 4, std::uint32_t(s_.edge));
+    host::store_be32(rec + 8, std::uint32_t(s_.curve));
+    const int end = 2;
+    int code = -1, ier = 0;
+    EXPECT_EQ(skgana(rec, &end, &code, &ier), 1);
+    EXPECT_EQ(ier, 55);
+    EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+}

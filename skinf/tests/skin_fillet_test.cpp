@@ -339,23 +339,11 @@ TEST_F(SkinFillet, ResultsTouchingThroughKeyElementsAreGroupedIntoOneSkin) {
 
 namespace {
 
-// The words of a point at (x, y, z) as declared integers.
-std::vector<std::int32_t> point_at(double x, double y, double z) {
-    std::vector<std::int32_t> out;
-    for (double v : {x, y, z}) {
-        unsigned char b[8];
-        host::store_be_f64(b, v);
-        out.push_back(std::int32_t(host::load_be32(b)));
-        out.push_back(std::int32_t(host::load_be32(b + 4)));
-    }
-    return out;
-}
-
 // The end curves of the result: end 1 at a, end 2 at b.
 void declare_ends_at(double a, double b) {
     for (double x : {a, b}) {
         Answer e;
-        e.creates = {{host::model::kind::kPoint, 1, point_at(x, 0, 0)}, {host::model::kind::kPoint, 1, point_at(x, 5, 0)}};
+        e.creates = {{host::model::kind::kPoint, 1, point_ints(x, 0, 0)}, {host::model::kind::kPoint, 1, point_ints(x, 5, 0)}};
         e.ints = {made(1), made(2), 0, 0};
         host::kernel::declare("GSLIMP", "", e);
     }

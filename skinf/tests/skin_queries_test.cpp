@@ -246,3 +246,139 @@ TEST_F(SkinfTest, AStackOfAnotherRecordSizeIsNotRead) {
     }
     free_list(other);
 }
+
+TEST_F(SkinfTest, ARadiusTextIsHighlightedWithThePointsOfItsRadiusPoints) {
+    const host::Bound<int(I, I, int*)> skghtx{"SKINF", "SKGHTX"};
+    const auto point = [&](double x) {
+        const double p[3] = {x, 0, 0};
+        int e = 0;
+        EXPECT_EQ(host::model::make_point(model(), p, &e), 0);
+        return e;
+    };
+    const int text = point(0), other = point(1), p1 = point(2), p2 = point(3), p3 = point(4);
+    const int points = stack(st::kRadPts), eight = 8;
+    int ends = 0, ier = 0;
+    ASSERT_EQ(gusini(&eight, &ends, &ier), 0);
+    set(skinf::area::kStacks, st::kEndPts, ends);
+    push(points, radius_point(text, 1, 5.0, 1, p1, 0.5).data());
+    push(points, radius_point(other, 1, 6.0, 1, p3, 0.2).data());
+    push(points, radius_point(text, -2, 5.0, 1, p2, 0.7).data());  // inactive: highlighted all the same
+    const auto lit = [&](int e) { return host::model::highlighted(model(), e); };
+    for (int value : {1, 0}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(skghtx(&text, &value, &ier), 0) << ier;
+        EXPECT_EQ(lit(text), value == 1);
+        EXPECT_EQ(lit(p1), value == 1);
+        EXPECT_EQ(lit(p2), value == 1);
+        EXPECT_FALSE(lit(other));
+        EXPECT_FALSE(lit(p3));
+    }
+    // A failing highlight of a point is traced at its call site.
+    host::journal::fail("GIIHLT", 77, 3);
+    const int on = 1;
+    EXPECT_EQ(skghtx(&text, &on, &ier), 1);
+    ASSERT_FALSE(host::error_trace().empty());
+    EXPECT_EQ(host::error_trace().back().code, 10077);
+    EXPECT_EQ(host::error_trace().back().text, "SKGHTX;");
+    EXPECT_TRUE(lit(p1));
+    EXPECT_FALSE(lit(p2));
+    guerjo();
+    free_list(ends);
+}
+
+// Skin A (faces 1 and 2) and skin B (faces 3 and 4, open) with radius points: the faces get their
+// highlight and text value, the face end points their inactive flag.
+TEST_F(SkinfTest, ASkinShowsItsFacesAndEndPointsAsItsRadiusPointsAsk) {
+    const host::Bound<int(I, int*)> skgvsa{"SKINF", "SKGVSA"};
+    namespace t = host::skin_topology;
+    const auto point = [&] {
+        const double p[3] = {0, 0, 0};
+        int e = 0;
+        EXPECT_EQ(host::model::make_point(model(), p, &e), 0);
+        return e;
+    };
+    const std::array<int, 4> face_elems{s_.a1, s_.a2, s_.b1, s_.b2};
+    std::array<int, 4> marks{};
+    std::array<int, 5> ends{};
+    for (int& m : marks) m = point();
+    for (int& e : ends) e = point();
+    const int edges = stack(st::kEdges), eight = 8;
+    for (std::size_t f = 0; f < 4; ++f) {
+        std::array<unsigned char, 20> r{};
+        host::store_be32(&r[0], std::uint32_t(marks[f]));
+        host::store_be32(&r[4], std::uint32_t(s_.edge));
+        host::store_be32(&r[8], std::uint32_t(face_elems[f]));
+        push(edges, r.data());
+    }
+    int endpts = 0, ier = 0;
+    ASSERT_EQ(gusini(&eight, &endpts, &ier), 0);
+    set(skinf::area::kStacks, st::kEndPts, endpts);
+    // Skin A: its two end points (closed); skin B: three (open).
+    for (auto [e, f] : {std::pair{ends[0], 1}, {ends[1], 2}, {ends[2], 3}, {ends[3], 4}, {ends[4], 4}}) {
+        std::array<unsigned char, 8> r{};
+        host::store_be32(&r[0], std::uint32_t(e));
+        host::store_be32(&r[4], std::uint32_t(f));
+        push(endpts, r.data());
+    }
+    struct Point {
+        int code, face, skin;
+        double position;
+    };
+    struct Case {
+        const char* name;
+        int skin;
+        std::array<std::int32_t, 4> ids;
+        std::vector<Point> points;
+        std::vector<std::array<int, 2>> shown;  // per face of the skin: highlight, text value
+        std::vector<int> flags;                 // per end point of the skin
+    };
+    const Case cases[] = {
+        {"no radius point", 2, {11, -12, 21, 22}, {}, {{0, 1}, {0, 1}}, {1, 1, 1}},
+        {"a run beyond the middle of its face", 2, {11, -12, 21, 22},
+         {{7, 3, 2, 0.7}, {9, 1, 1, 0.5}, {7, 3, 2, 0.8}}, {{1, 1}, {1, 3}}, {0, 0, 0}},
+        {"a run that crosses to the next face", 2, {11, -12, 21, 22},
+         {{7, 3, 2, 0.7}, {7, 3, 2, 0.2}}, {{1, 3}, {1, 1}}, {0, 0, 0}},
+        {"points without runs", 2, {11, -12, 21, 22}, {{7, 4, 2, 0.2}, {8, 3, 2, 0.9}}, {{1, 3}, {1, 3}},
+         {0, 0, 0}},
+        {"inactive faces of a closed skin", 1, {-11, -12, 21, 22}, {{7, 1, 1, 0.2}}, {{0, 1}, {0, 1}}, {1, 1}},
+        {"a point on an inactive face counts for nothing", 1, {11, -12, 21, 22}, {{7, -2, 1, 0.2}},
+         {{0, 1}, {0, 1}}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t::clear();
+        t::set(t::word::kSkins, 2);
+        t::set(t::word::kFaces, 4);
+        const std::int32_t counts[] = {2, 2}, closed[] = {1, 0};
+        t::set(t::word::kFaceCount, t::put_table(counts));
+        t::set(t::word::kFaceElem, t::put_table(std::array<std::int32_t, 4>{s_.a1, s_.a2, s_.b1, s_.b2}));
+        t::set(t::word::kFaceId, t::put_table(c.ids));
+        t::set(t::word::kClosed, t::put_table(closed));
+        int points = stack(st::kRadPts);
+        ASSERT_EQ(gusemp(&points, &ier), 0);
+        for (const Point& p : c.points) push(points, radius_point(p.code, p.face, 5.0, p.skin, 0, p.position).data());
+        host::journal::reset();
+        host::journal::record(true);
+        ASSERT_EQ(skgvsa(&c.skin, &ier), 0) << ier;
+        const std::size_t first = c.skin == 1 ? 0 : 2;
+        for (std::size_t f = 0; f < c.shown.size(); ++f) {
+            EXPECT_EQ(host::model::highlighted(model(), marks[first + f]), c.shown[f][0] == 1) << f;
+            EXPECT_EQ(attributes(marks[first + f]).line_type, c.shown[f][1]) << f;
+        }
+        std::vector<int> flags;
+        for (const auto& call : host::journal::calls())
+            if (call.routine == "GIITNS") flags.push_back(call.key.back() - '0');
+        EXPECT_EQ(flags, c.flags);
+    }
+    // A failing highlight is traced at its call site.
+    host::journal::reset();
+    host::journal::fail("GIIHLT", 77);
+    const int skin = 1;
+    EXPECT_EQ(skgvsa(&skin, &ier), 1);
+    ASSERT_FALSE(host::error_trace().empty());
+    EXPECT_EQ(host::error_trace().back().code, 170077);
+    EXPECT_EQ(host::error_trace().back().text, "SKGVSA;");
+    guerjo();
+    host::journal::reset();
+    free_list(endpts);
+}

@@ -266,7 +266,6 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
 TEST_F(SkinfDialogue, EdgeThinOffsetAndSimplifyBeginWithTheirOwnSteps) {
     const std::pair<const char*, const char*> cases[] = {
         {"menu FILLET\nmenu EDGE\n", "Routine SKTPAN has no address"},  // after SKUCST
-        {"menu THIN OFS\npick SKIN 5\n", "Routine SKTVEC has no address"},
         {"menu THIN OFS\nchoose YES_STD\n", "YES_STD is not awaited here"},
         {"menu SIMPLIFY\n", "Routine SKNINT has no address"},
     };

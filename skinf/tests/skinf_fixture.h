@@ -13,6 +13,7 @@
 #include "../../host/tests/host_fixture.h"
 #include "host/binder/binder.h"
 #include "host/decl/user_values.h"
+#include "host/dialogue/monitor.h"
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
@@ -52,6 +53,18 @@ inline const host::Bound<int(I, I, I, I, I, int*, int*)> skgccp{"SKINF", "SKGCCP
 inline const host::Bound<int(void*, int*)> skgcdf{"SKINF", "SKGCDF"};
 inline const host::Bound<int(I, I, int*, int*)> skgdia{"SKINF", "SKGDIA"};
 inline const host::Bound<int(I, int*, int*)> skgext{"SKINF", "SKGEXT"};
+
+// The data block of a point element at (x, y, z): three 64-bit reals as pairs of integers.
+inline std::vector<std::int32_t> point_ints(double x, double y, double z) {
+    std::vector<std::int32_t> out;
+    for (double v : {x, y, z}) {
+        unsigned char b[8];
+        host::store_be_f64(b, v);
+        out.push_back(std::int32_t(host::load_be32(b)));
+        out.push_back(std::int32_t(host::load_be32(b + 4)));
+    }
+    return out;
+}
 
 // The elements of the scene.
 struct Scene {
@@ -193,4 +206,47 @@ class SkinfTest : public HostTest {
         {{skinf::area::stacks::kTemp, 4}, {skinf::area::stacks::kRadPts, 32}, {skinf::area::stacks::kEdges, 20},
          {skinf::area::stacks::kResultStack, 36}, {skinf::area::stacks::kOrderStack, 12},
          {skinf::area::stacks::kExtrapDone, 16}, {skinf::area::stacks::kRadiusStack, 8}}};
+};
+
+// The scene of SkinfTest with the command context made by the module itself: the fixture's
+// areas give way to it and stand again, zeroed, for the fixture's own clean-up.
+class SkinfModuleTest : public SkinfTest {
+  protected:
+    void SetUp() override {
+        SkinfTest::SetUp();
+        namespace st = skinf::area::stacks;
+        for (int word : {st::kTemp, st::kRadPts, st::kEdges, st::kResultStack, st::kOrderStack, st::kExtrapDone,
+                         st::kRadiusStack})
+            free_list(stack(word));
+        drop_areas();
+        host::dialogue::reset();
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("SKINF", &ier), host::kOk) << host::error_message(ier);
+    }
+    void TearDown() override {
+        host::dialogue::reset();
+        drop_areas();
+        using namespace skinf::area;
+        for (auto [name, words] : {std::pair{kSettings, kSettingsWords}, {kSelection, kSelectionWords},
+                                   {skinf::area::kStacks, kStacksWords}, {kContext, kContextWords}}) {
+            std::vector<unsigned char> zero(4 * std::size_t(words));
+            int len = words * 4, ier = 0;
+            giawri(name, &len, zero.data(), &ier, 8);
+        }
+        SkinfTest::TearDown();
+    }
+    static void drop_areas() {
+        using namespace skinf::area;
+        for (const char* a : {kSettings, kSelection, skinf::area::kStacks, kContext}) {
+            int ier = 0;
+            std::int32_t v = 0;
+            if (read(a, 1, v, &ier) == 0) giadel(a, &ier, 8);
+            guerjo();
+        }
+    }
+    // A step of the program called by name; false when the monitor could not call it.
+    static bool step(const char* name) {
+        int answer = 0, ier = 0;
+        return host::dialogue::call_step("SKINF", name, &answer, &ier) == host::kOk;
+    }
 };

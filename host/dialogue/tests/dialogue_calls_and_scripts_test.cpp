@@ -150,6 +150,34 @@ const BadScript kBadScripts[] = {
 INSTANTIATE_TEST_SUITE_P(Steps, BadScripts, ::testing::ValuesIn(kBadScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// SUB names STEP0 with operation 2: in a program of back steps it runs only when the script backs
+// out of SUB, and once.
+TEST_F(DialogueTest, ABackStepRunsWhenTheScriptBacksOutOfItsAlternative) {
+    module().back_steps = true;
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    const auto play = [&](std::string_view script) {
+        seen().clear();
+        return host::dialogue::play("TESTDLG", script, "test.dlg", &ier);
+    };
+    const auto routines = [] {
+        std::vector<std::string> r;
+        for (const auto& s : seen()) r.push_back(s.routine);
+        return r;
+    };
+    ASSERT_EQ(play("menu GO\nanswer SUB RESULT=1\nchoose CHO\nback\nchoose CHO\nleave\n"), host::kOk)
+        << host::error_message(ier);
+    EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0", "STEP1", "STEP0", "STEP1"}));
+    // Nothing named, or all taken back already: the script stops at that line.
+    for (std::string_view script : {"menu GO\nchoose CHO\nback\n", "menu GO\nanswer SUB\nback\nback\n"}) {
+        EXPECT_EQ(play(script), host::kFailed) << script;
+        EXPECT_EQ(ier, host::err::kScriptError);
+        const std::string message = host::error_message(ier);
+        EXPECT_NE(message.find("no alternative is to be backed out of"), std::string::npos) << message;
+        guerjo();
+    }
+}
+
 TEST_F(Scripts, AFailingStepStopsTheScript) {
     host::journal::fail("step", 77, 2);  // the second call: STEP1 after the global STEP0
     EXPECT_EQ(play("menu GO\nchoose CHO\nchoose CHO\n"), host::kFailed);

@@ -52,6 +52,7 @@ struct Module {
     const host::dialogue::FunctionEntry* table_word = nullptr;
     std::string format = "V4R1";
     std::string members = "TSTHELP TSTERRS ";
+    bool back_steps = false;  // operation 2 names back steps
 };
 inline Module& module() {
     static Module m;
@@ -150,6 +151,7 @@ extern "C" inline int dlg_entry() {
     gggg53(&segments, t.code_segments.data(), t.pool_segments.data(), &instructions, t.code.data(), &pool,
            t.pool.data(), &routines, &name_len, t.routine_names.data(), work1, &zero, work2, &two, m.members.data(),
            work3, &m.table_word, 1, 1, 8, 8);
+    if (m.back_steps) host::dialogue::take_back_steps();
     const int groups = t.group_count, words = t.words, slots = t.entry_count - 1, menus = t.menu_count;
     const int names = t.names;
     gggg60(&groups, t.groups.data(), &words, &name_len, t.command_words.data(), &slots, t.menu_entries.data(), &menus,

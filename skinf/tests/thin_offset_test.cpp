@@ -1,0 +1,106 @@
+// THIN OFS through the dialogue: the side vector on the skin, the offset by the remembered
+// thickness, a failed offset's diagnostics and a face taken out before computing again.
+#include <array>
+#include <string>
+
+#include "host/decl/user_values.h"
+#include "host/dialogue/fields.h"
+#include "host/dialogue/monitor.h"
+#include "skinf_fixture.h"
+
+namespace {
+
+using host::kernel::Answer;
+using host::kernel::key_of;
+
+class SkinfThinOffset : public SkinfModuleTest {
+  protected:
+    bool play(const std::string& script) {
+        int ier = 0;
+        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
+        if (!ok) message_ = host::error_message(ier);
+        return ok;
+    }
+    // The side vector stands at the origin of skin A, along z.
+    void declare_side() {
+        Answer at;
+        at.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(0, 0, 0)}};
+        at.reals = {0, 0, 3};
+        host::kernel::declare("SKSBPL", key_of({s_.skin_a, 0}), at);
+        Answer none;
+        none.ints = {0};
+        host::kernel::declare("YTCRVI", key_of({s_.skin_a}), none);
+        const int eight = 8;
+        const double thickness = 2.5;
+        int ier = 0;
+        ASSERT_EQ(vexput("FRMTOF  ", "FRMTOFF7", &eight, &thickness, &ier, 8, 8), 0);
+    }
+    // The vector line standing in the model, 0 when none.
+    int vector_line() { return host::model::next_element(model(), s_.curve, host::model::kind::kLine); }
+    void TearDown() override {
+        // The offset kernel's request area outlives the command.
+        int ier = 0;
+        giadel("SODIAGNO", &ier, 8);
+        guerjo();
+        SkinfModuleTest::TearDown();
+    }
+    std::string message_;
+};
+
+TEST_F(SkinfThinOffset, TheSkinIsOffsetTowardsTheSideTheVectorShows) {
+    declare_side();
+    Answer offset;
+    offset.creates = {{host::model::kind::kFace, 1, {s_.surface_b, 0}}};
+    // Reversing the vector hands the kernel the negated thickness.
+    host::kernel::declare("GSSOSK", std::to_string(s_.skin_a) + " -2.5", offset);
+    const std::string skin = "menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\n";
+    ASSERT_TRUE(play(skin)) << message_;
+    const int first = vector_line();
+    ASSERT_NE(first, 0);
+    host::journal::record(true);
+    ASSERT_TRUE(play(skin + "pick VECTEUR " + std::to_string(first) + "\nchoose YES_STD\n")) << message_;
+    EXPECT_EQ(host::journal::count("GSSOSK"), 1);
+    EXPECT_EQ(host::journal::count("SKSKG2"), 1);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    // The result stands and no point is left over. The vector drawn was replaced by its opposite,
+    // of the display length; the player does not run the clean-up step, so both vectors shown
+    // (the first script's and the reversed one) are still there.
+    EXPECT_NE(host::model::next_element(model(), s_.b2, host::model::kind::kFace), 0);
+    EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+    const int reversed = host::model::next_element(model(), first, host::model::kind::kLine);
+    ASSERT_NE(reversed, 0);
+    EXPECT_EQ(host::model::next_element(model(), reversed, host::model::kind::kLine), 0);
+    std::array<unsigned char, 64> b{};
+    const int one = 1, words = 8;
+    int ier = 0;
+    ASSERT_EQ(girmat(&one, &reversed, &words, b.data(), &ier), 0);
+    EXPECT_DOUBLE_EQ(host::load_be_f64(&b[8]), 20.0);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(host::load_be_f64(&b[8 * (2 + i)]), i == 2 ? -1.0 : 0.0);
+}
+
+TEST_F(SkinfThinOffset, AFailedOffsetShowsItsDiagnosticsAndAFaceTakenOutLetsItBeComputedAgain) {
+    declare_side();
+    const std::string key = std::to_string(s_.skin_a) + " 2.5";
+    Answer failed, diagnostics;
+    failed.code = 3000;
+    host::kernel::declare("GSSOSK", key, failed);
+    diagnostics.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 0)}};
+    diagnostics.lists = {{host::kernel::made(1)}, {}, {}};
+    host::kernel::declare("GBPSE1", "", diagnostics);
+    Answer masked;
+    masked.ints = {s_.skin_a};
+    host::kernel::declare("GSFMSK", key_of({s_.skin_a, s_.a1}), masked);
+    host::journal::record(true);
+    ASSERT_TRUE(play("menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\nchoose YES_STD\npick FACE_DEL " +
+                     std::to_string(s_.a1) + "\nchoose YES_END\n"))
+        << message_;
+    // The failure drew its diagnostic thick and in colour 1 and offered the face removal; the end
+    // of the removal erased the diagnostic.
+    EXPECT_EQ(host::journal::count("GICTHK"), 1);
+    EXPECT_EQ(host::journal::count("GICCOL"), 1);
+    EXPECT_EQ(host::journal::count("GSFMSK"), 1);
+    EXPECT_EQ(host::journal::count("GSSOSK"), 1);
+    EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+}
+
+}  // namespace
