@@ -92,18 +92,6 @@ int gcdci2(const int* n, const int* centre, const int* through, int* circle, int
     });
 }
 
-int gdlcoo(const int* n, const int* from, const int* to, const int* f1, const int* f2, int* line, int* ier) {
-    *line = 0;
-    if (int e = host::journal::enter("GDLCOO", std::to_string(*from))) return host::fail(ier, e);
-    return on_model(n, ier, [&](Model& m) {
-        Xy a, b;
-        if (int e = profile_point_at(m, *from, &a)) return e;
-        if (int e = profile_point_at(m, *to, &b)) return e;
-        if (same_point(a, b)) return kCoincident;
-        return make_draw_line(m, a.data(), *f1, b.data(), *f2, line);
-    });
-}
-
 int gdlsan(const int* n, const int* point, const double* angle, int* line, int* ier) {
     *line = 0;
     if (int e = host::journal::enter("GDLSAN", std::to_string(*point))) return host::fail(ier, e);

@@ -13,9 +13,6 @@ extern "C" {
 int gdoooo(const int* n, const int* first, int* second, const double* real, const int* option, int* ier);
 // A drafting circle about a drafting point through another one; kCoincident when they coincide.
 int gcdci2(const int* n, const int* centre, const int* through, int* circle, int* ier);
-// A drafting line from one drafting point to another, a flag per end as gcdln takes them;
-// kCoincident when they coincide.
-int gdlcoo(const int* n, const int* from, const int* to, const int* f1, const int* f2, int* line, int* ier);
 // An unbounded drafting line through a drafting point at an angle in degrees.
 int gdlsan(const int* n, const int* point, const double* angle, int* line, int* ier);
 // The crossing of two drafting lines: count 1 and a new host list (4-byte elements, the caller's

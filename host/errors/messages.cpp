@@ -49,7 +49,6 @@ constexpr Message kMessages[] = {
     {9706, "Element %I1 does not exist"},
     {9707, "Element %I1 is of type %I2, not the kind asked for"},
     {9708, "Value %I1 refused"},
-    {5347, "Two points of the profile coincide"},
     {9709, "Current-state parameter %T1 is not set"},
     {9710, "File type %T1 is not known"},
     {9711, "Host resource %T1 does not exist"},

@@ -6,6 +6,7 @@
 #include "host/dialogue/fields.h"
 #include "host/drafting/profiles.h"
 #include "host/drafting/records.h"
+#include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"

@@ -28,7 +28,7 @@ double dot(const V3& a, const V3& b) {
     return s;
 }
 V3 neg(const V3& a) { return {-a[0], -a[1], -a[2]}; }
-void put(double* out, const V3& a) {
+void put_axis(double* out, const V3& a) {
     for (std::size_t i = 0; i < 3; ++i) out[i] = a[i];
 }
 
@@ -42,8 +42,8 @@ int a1aang(const int* model, const int* view, const int* plane, const int* flip,
     const int m = 1;
     *ier = 0;
     *angle = 0.0;
-    put(u, {});
-    put(v, {});
+    put_axis(u, {});
+    put_axis(v, {});
 
     V3 n{direction[0], direction[1], direction[2]};
     if (*plane != 0) {
@@ -85,12 +85,12 @@ int a1aang(const int* model, const int* view, const int* plane, const int* flip,
     if (deg < 0.0) deg += 360.0;
     // The bound is the single-precision constant the angle was always compared with.
     if (deg > 0.0 && deg < double(179.999f)) {
-        put(u, bb);
-        put(v, cc);
+        put_axis(u, bb);
+        put_axis(v, cc);
         *angle = deg - 90.0;
     } else {
-        put(u, neg(cc));
-        put(v, bb);
+        put_axis(u, neg(cc));
+        put_axis(v, bb);
         *angle = 0.0;
     }
     return 0;

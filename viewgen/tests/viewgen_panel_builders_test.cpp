@@ -218,7 +218,7 @@ TEST_F(PanelBuilders, TheNameOfAnIsometricViewTakesNoCursor) {
         EXPECT_EQ(step("A1TAVI"), 0);
         EXPECT_EQ(hd::panels().current(), cursor) << row;
         int pending = -1, ier = 0;
-        a10rst(&kModel, "IAUTOID ", &pending, &ier, 8, 4);
+        a10rst(&viewtest::kModel, "IAUTOID ", &pending, &ier, 8, 4);
         EXPECT_EQ(pending, 0);
         EXPECT_EQ(object("RG1VALU1")->cls, "VALUE");
         EXPECT_EQ(attribute("PAN21RG1", "DSPDIR"), 1);
