@@ -71,7 +71,7 @@ int report(RunState& r, int* ier, int code, int kind = 0, std::string_view text 
 std::string box_header(int language) {
     language = std::clamp(language, 0, 3);
     char date[28], time[8];
-    rp::dater(date, time, &kDateFormat[language], sizeof date, sizeof time);
+    dater(date, time, &kDateFormat[language], sizeof date, sizeof time);
     std::string d(date, 28);
     if (language == 2) {
         bool done = false;

@@ -137,12 +137,6 @@ inline constexpr int kObjectWord = 1008;
 // The folder of an allocated library (by its 8-character name), "" when none.
 std::string allocated_folder(std::string_view name);
 
-// The current date in a host format (0 "dd/mm/yy", 1 "dd MONTH yyyy" with the French month
-// name, 2 "MONTH dd, yyyy", 4 "WEEKDAY dd MONTH yyyy") and the time "hh.mm.ss". VELKA_DATE (yyyy-mm-dd hh:mm:ss)
-// fixes them, for reports that must come out the same.
-int dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len);
-// (Not a C name: another host service of that name takes no format.)
-
 // The text-library file service (HM183) over the members of an allocated text library: each
 // member is a file of the library's folder. A member written is replaced only when it is closed
 // complete.

@@ -65,7 +65,7 @@ TEST_F(ReportRun, PrintsTheSummaryBox) {
     const std::vector<std::string> want = {
         "1", "", "",
         p + "+----------------------------------------+",
-        p + "| 14/07/26  10.20.30" + std::string(21, ' ') + "|",
+        p + "| 20260714  10:20:30" + std::string(21, ' ') + "|",
         p + "|                                        |",
         p + "|        REPORTER : LAYERS               |",
         p + "+----------------------------------------+",
@@ -100,7 +100,7 @@ TEST_F(ReportRun, GroupOrderLanguageAndPaging) {
     const std::vector<std::string> all = text_lines(listing);
     const std::string p(22, ' ');
     // Language 2 dates in French, and the reporter writes the month in English.
-    const std::string date = "14 JULY 2026" + std::string(10, ' ') + "10.20.30";
+    const std::string date = "14 JULY 2026" + std::string(10, ' ') + "10:20:30";
     EXPECT_NE(std::find(all.begin(), all.end(), p + "| " + date + std::string(38 - date.size(), ' ') + " |"), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), p + "|         INCLUDING A GROUP ORDER        |"), all.end());
     // Pages of 6 lines, each opened by the three heading lines.
