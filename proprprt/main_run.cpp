@@ -176,6 +176,8 @@ int write_member(RunState& r, int* ier) {
             exists = true;
             break;
         }
+    // A list that failed cannot tell whether the member exists: writing could replace it unasked.
+    if (!exists && *ier != 0) return report(r, ier, 204);
     int mode = 2, flag = 1, lrecl = rp::get_i32(c, rp::ctx::kPageWidth);
     if (exists) {
         if (!s.given[kRep - 1]) return report(r, ier, 280, -1, std::string_view(s.member, 8));

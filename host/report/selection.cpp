@@ -115,6 +115,7 @@ int repgt1(int* ier) {
 int gumkst(const char* text, const int* len, const char* word, const int* word_len, const int* occurrence,
            char* before, int* before_len, char* after, int* after_len, int* found, int* ier, std::size_t text_size,
            std::size_t word_size, std::size_t before_size, std::size_t after_size) {
+    if (int e = host::journal::enter("GUMKST")) return host::fail(ier, e);
     const std::string_view t(text, std::min<std::size_t>(text_size, std::size_t(std::max(*len, 0))));
     const std::string_view w(word, std::min<std::size_t>(word_size, std::size_t(std::max(*word_len, 0))));
     *found = 0;
@@ -142,9 +143,13 @@ int stproj() { return 0; }
 
 int gj0isf(const int*, const int*, int*, int* object, int* ier) {
     *object = 0;
+    if (int e = host::journal::enter("GJ0ISF")) return host::fail(ier, e);
     return host::succeed(ier);
 }
 
-int gj0pgm(int* ier) { return host::succeed(ier); }
+int gj0pgm(int* ier) {
+    if (int e = host::journal::enter("GJ0PGM")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
 
 }  // extern "C"

@@ -54,6 +54,7 @@ void drop_member_temp(TextFile* f) noexcept {
 int fsuann(TextFile* file, int* ier, const char* library, char* member, std::size_t library_len,
            std::size_t member_len) {
     CharOut(member, member_len).clear();
+    if (int e = journal::enter("FSUANN")) return fail(ier, e);
     const std::string dir = text_library_folder(library, library_len);
     if (dir.empty()) return fail(ier, kMemberRefused);
     std::vector<std::string> names;
@@ -101,6 +102,7 @@ int fsouvr(TextFile* file, int* ier, const char* library, const char* member, co
 }
 
 int fseffa(TextFile* file, int* ier, const char*, std::size_t) {
+    if (int e = journal::enter("FSEFFA")) return fail(ier, e);
     // The old member goes only when the new one takes its place: a run that fails before that
     // leaves the report that was there.
     if (file->fd < 0) return fail(ier, kMemberNotOpen);
@@ -109,6 +111,7 @@ int fseffa(TextFile* file, int* ier, const char*, std::size_t) {
 }
 
 int fslrecl(TextFile* file, int* ier, const char* library, const int* lrecl, std::size_t library_len) {
+    if (int e = journal::enter("FSLRECL")) return fail(ier, e);
     if (text_library_folder(library, library_len).empty() || *lrecl <= 0) return fail(ier, kMemberRefused);
     file->lrecl = *lrecl;
     return succeed(ier);
