@@ -36,7 +36,8 @@ struct CommandReader {
 };
 
 // One record of the command file: its first 72 characters, blank-padded; the rest of a longer
-// line is passed over without being kept.
+// line is passed over without being kept. A tab separates like a blank: "*PWD<tab>secret" is the
+// password command, not a line to be refused or echoed with the password in it.
 bool read_command_record(std::FILE* in, char* rec) {
     host::pad(rec, kRecord);
     std::size_t n = 0;
@@ -45,7 +46,7 @@ bool read_command_record(std::FILE* in, char* rec) {
     while ((c = std::fgetc(in)) != EOF) {
         any = true;
         if (c == '\n') return true;
-        if (n < kRecord) rec[n++] = static_cast<char>(c == '\r' || c == '\0' ? ' ' : c);
+        if (n < kRecord) rec[n++] = static_cast<char>(c == '\r' || c == '\0' || c == '\t' ? ' ' : c);
     }
     return any && !std::ferror(in);
 }
