@@ -120,6 +120,28 @@ TEST_F(CommandFile, APasswordAfterATabIsStillThePassword) {
     }
 }
 
+// A password command after keywords whose rest is read as a further keyword: the line's echo
+// masks it there too.
+TEST_F(CommandFile, APasswordAfterOtherKeywordsOnItsLineIsMasked) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> echo;
+    };
+    const Case cases[] = {
+        {"*PRT *PWD secret", {" *PRT *PWD ********", " *PWD ********"}},
+        {"*PRJ *PRT *PASSWORD secret", {" *PRJ *PRT *PASSWORD ********", " *PRT *PASSWORD ********", " *PASSWORD ********"}},
+        {"*PRT *PWD", {" *PRT *PWD", " *PWD", " ********"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        proprprt::reset_crpstd();
+        const bool own_line = std::string_view(c.line).ends_with("*PWD");
+        const ReadResult r = read(std::string(c.line) + (own_line ? "\nsecret" : "") + "\n*RUN\n");
+        EXPECT_EQ(field(proprprt::crpstd().password, 8), "secret");
+        EXPECT_EQ(r.echo, c.echo);
+    }
+}
+
 TEST_F(CommandFile, ModelNamesGrowTheirTable) {
     std::string commands = "*MOD\n";
     for (int i = 1; i <= 11; ++i) commands += "  MODEL " + std::to_string(i) + "\n";
