@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/report/context.h"
 
@@ -150,9 +151,11 @@ struct TextFile {
     std::string path, temp;
     int fd = -1;
     std::string pending;     // records not yet handed to the system
-    std::size_t listed = 0;  // members listed so far by fsuann
+    std::vector<std::string> members;  // the library's members when fsuann began the list
+    std::size_t listed = 0;            // members listed so far by fsuann
 };
 // The next member of a library (after those listed before with the same file); true at the end.
+// The library is read once, when the list begins: a list is what the library held then.
 int fsuann(TextFile* file, int* ier, const char* library, char* member, std::size_t library_len,
            std::size_t member_len);
 // Opens a member; mode 2 creates it (written into a new file that replaces it at fsferm).

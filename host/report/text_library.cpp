@@ -55,22 +55,26 @@ int fsuann(TextFile* file, int* ier, const char* library, char* member, std::siz
            std::size_t member_len) {
     CharOut(member, member_len).clear();
     if (int e = journal::enter("FSUANN")) return fail(ier, e);
-    const std::string dir = text_library_folder(library, library_len);
-    if (dir.empty()) return fail(ier, kMemberRefused);
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (e.is_regular_file(ec) && member_name_ok(n)) names.push_back(n);
+    if (file->listed == 0) {
+        const std::string dir = text_library_folder(library, library_len);
+        if (dir.empty()) return fail(ier, kMemberRefused);
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+            const std::string n = e.path().filename().string();
+            if (e.is_regular_file(ec) && member_name_ok(n)) names.push_back(n);
+        }
+        if (ec) return fail(ier, kMemberRefused);
+        std::sort(names.begin(), names.end());
+        file->members = std::move(names);
     }
-    if (ec) return fail(ier, kMemberRefused);
-    std::sort(names.begin(), names.end());
-    if (file->listed >= names.size()) {
+    if (file->listed >= file->members.size()) {
         file->listed = 0;
+        file->members.clear();
         succeed(ier);
         return kFailed;  // the end of the list
     }
-    CharOut(member, member_len).assign(names[file->listed++]);
+    CharOut(member, member_len).assign(file->members[file->listed++]);
     return succeed(ier);
 }
 
