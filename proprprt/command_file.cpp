@@ -36,7 +36,8 @@ struct CommandReader {
 };
 
 // One record of the command file: its first 72 characters, blank-padded; the rest of a longer
-// line is passed over without being kept.
+// line is passed over without being kept. A tab separates like a blank: "*PWD<tab>secret" is the
+// password command, not a line to be refused or echoed with the password in it.
 bool read_command_record(std::FILE* in, char* rec) {
     host::pad(rec, kRecord);
     std::size_t n = 0;
@@ -45,7 +46,7 @@ bool read_command_record(std::FILE* in, char* rec) {
     while ((c = std::fgetc(in)) != EOF) {
         any = true;
         if (c == '\n') return true;
-        if (n < kRecord) rec[n++] = static_cast<char>(c == '\r' || c == '\0' ? ' ' : c);
+        if (n < kRecord) rec[n++] = static_cast<char>(c == '\r' || c == '\0' || c == '\t' ? ' ' : c);
     }
     return any && !std::ferror(in);
 }
@@ -78,6 +79,30 @@ int find_command(std::string_view keyword, int* len) {
 
 bool optional_value(int c) { return c == kPrj || c == kGrp || c == kPwd; }
 bool flag_only(int c) { return c == kPrt || c == kRep || c == kPag; }
+
+// The keyword of a text that starts with no blank: what comes before the first blank within the
+// first 12 characters.
+std::string_view keyword_of(std::string_view t) {
+    const std::size_t blank = t.substr(0, std::min(t.size(), kKeywordLen)).find(' ');
+    return t.substr(0, std::min({blank, kKeywordLen, t.size()}));
+}
+
+// The echo of a keyword line. The rest of the line after a keyword of commands 1, 2, 4, 12, 15
+// and 16 is read as a further keyword, so a password command may follow them on the line: what
+// follows that command is masked wherever it stands.
+std::string masked_echo(std::string_view t) {
+    std::size_t at = 0;
+    for (;;) {
+        while (at < t.size() && t[at] == ' ') ++at;
+        const std::string_view keyword = keyword_of(t.substr(at));
+        int len = 0;
+        const int c = find_command(keyword, &len);
+        if (c == kPwd && !host::trim(t.substr(at + keyword.size())).empty())
+            return std::string(t.substr(0, at + keyword.size())) + " ********";
+        if (c == 0 || c == kPwd || !(optional_value(c) || flag_only(c))) return std::string(t);
+        at += keyword.size();
+    }
+}
 
 // Grows a name table by a step when the count passes its capacity.
 bool grow_names(char* anchor, host::be_i32& offset, host::be_i32& status, int count, int& capacity, int* ier) {
@@ -165,8 +190,7 @@ int take_line(CommandReader& r, std::string_view text, bool* run, int* ier) {
         while (!lead.empty() && lead.front() == ' ') lead.remove_prefix(1);
         host::copy_out(lead, line, kRecord);
         const std::string_view t(line, host::rtrim(lead).size());
-        const std::size_t blank = t.substr(0, std::min(t.size(), kKeywordLen)).find(' ');
-        const std::string_view keyword = t.substr(0, std::min({blank, kKeywordLen, t.size()}));
+        const std::string_view keyword = keyword_of(t);
         int klen = 0;
         const int c = find_command(keyword, &klen);
         if (c == 0) return take_value(r, text, ier);
@@ -191,7 +215,7 @@ int take_line(CommandReader& r, std::string_view text, bool* run, int* ier) {
             r.echo_values = true;
             return host::kOk;
         }
-        echo_record(c == kPwd ? std::string(keyword) + " ********" : std::string(t));
+        echo_record(masked_echo(t));
         r.echo_values = false;
         if (!(optional_value(c) || flag_only(c))) return take_value(r, rest, ier);
         // The rest of the line is tried as a further keyword.

@@ -71,7 +71,7 @@ int report(RunState& r, int* ier, int code, int kind = 0, std::string_view text 
 std::string box_header(int language) {
     language = std::clamp(language, 0, 3);
     char date[28], time[8];
-    rp::dater(date, time, &kDateFormat[language], sizeof date, sizeof time);
+    dater(date, time, &kDateFormat[language], sizeof date, sizeof time);
     std::string d(date, 28);
     if (language == 2) {
         bool done = false;
@@ -176,6 +176,8 @@ int write_member(RunState& r, int* ier) {
             exists = true;
             break;
         }
+    // A list that failed cannot tell whether the member exists: writing could replace it unasked.
+    if (!exists && *ier != 0) return report(r, ier, 204);
     int mode = 2, flag = 1, lrecl = rp::get_i32(c, rp::ctx::kPageWidth);
     if (exists) {
         if (!s.given[kRep - 1]) return report(r, ier, 280, -1, std::string_view(s.member, 8));

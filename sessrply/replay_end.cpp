@@ -9,6 +9,7 @@
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_saving.h"
 #include "host/mmsession/session_roll.h"
+#include "host/strings/strings.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "sessrply/areas.h"
@@ -204,8 +205,10 @@ int rdrpro(const char* text, const int* v1, const int* v2, const int* v3, std::s
 int rdrpdb(const int* op, char* lines, int* count, int* status, std::size_t line_len) {
     host::pad(lines, 2 * line_len);
     if (*op == 0 || *op == 2) {
-        char date[8], time[8];
-        dater(date, time, sizeof date, sizeof time);
+        // Format 0 is "YYYYMMDD": characters 3 to 8 are the two-digit year, month and day.
+        const int format = 0;
+        char date[28], time[8];
+        dater(date, time, &format, sizeof date, sizeof time);
         host::copy_out({date + 2, 6}, lines, line_len);
         host::copy_out({time, 8}, lines + line_len, line_len);
     }

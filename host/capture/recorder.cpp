@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <map>
 
 #include "host/callconv.h"
@@ -108,24 +107,6 @@ int mrcsts(int* words) {
 int mrcv1ir() {
     state().replaying = state().ratrap_replay = true;
     return plain("MRCV1IR");
-}
-
-int dater(char* date, char* time, std::size_t date_len, std::size_t time_len) {
-    host::journal::enter("DATER");
-    std::string d = state().date, t = state().time;
-    if (d.empty() || t.empty()) {
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        char buf[16];
-        std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
-        if (d.empty()) d = buf;
-        std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
-        if (t.empty()) t = buf;
-    }
-    host::copy_out(d, date, date_len);
-    host::copy_out(t, time, time_len);
-    return 0;
 }
 
 int rdctim(int* result, int* ier) {

@@ -18,7 +18,6 @@ struct State {
     std::vector<int> params;     // NBRINT, MEATIM, STDEVI, flag words, status word
     std::vector<char> kept;      // the area left over an abend
     bool ratrap_replay = false;  // switched into replay by mrcv1ir
-    std::string date, time;      // what dater answers; the clock's when empty
 };
 
 // What the version, screen and machine queries answer.
@@ -63,8 +62,6 @@ int mrcqrol(int* roll);
 int mrcsts(int* words);
 // Switches the recorder into replay in RATRAP mode.
 int mrcv1ir();
-// The date "YYYYMMDD" and time "HH:MM:SS" texts.
-int dater(char* date, char* time, std::size_t date_len, std::size_t time_len);
 int rdctim(int* result, int* ier);
 // Information item 1 or 2 of the session, `len` bytes.
 int rdcinf(const int* item, const int* len, void* data, int* ier);

@@ -263,6 +263,7 @@ namespace report_engine = host::report;
 extern "C" {
 
 int gx2dcl(int* mode, int* ier) {
+    if (int e = host::journal::enter("GX2DCL")) return host::fail(ier, e);
     // A new run starts from nothing the last one left.
     auto& s = report_engine::state();
     report_engine::free_context_tables();
@@ -273,9 +274,13 @@ int gx2dcl(int* mode, int* ier) {
     return host::succeed(ier);
 }
 
-int rptco3(int* ier) { return host::succeed(ier); }
+int rptco3(int* ier) {
+    if (int e = host::journal::enter("RPTCO3")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
 
 int rptco2(unsigned char* templ, int* ier) {
+    if (int e = host::journal::enter("RPTCO2")) return host::fail(ier, e);
     report_engine::fill_context_template(templ);
     return host::succeed(ier);
 }
@@ -292,6 +297,7 @@ int rptini(int* ier, char* text, std::size_t text_len) {
 
 int egkmod(const char* program, const char*, const char* variable, const int*, const int*, const int* index,
            const int* type, int* ier, std::size_t program_len, std::size_t, std::size_t variable_len) {
+    if (int e = host::journal::enter("EGKMOD", host::rtrim(std::string_view(variable, variable_len)))) return host::fail(ier, e);
     if (host::trim(std::string_view(program, program_len)).empty() ||
         host::trim(std::string_view(variable, variable_len)).empty() || *index <= 0 || *type != -4)
         return host::fail(ier, report_engine::kBadDefinition);
@@ -523,6 +529,7 @@ int gx2out(const char* report, const char* data, const int* count, const char* k
 }
 
 int gx2mrn(const char* report, int* properties, int* ier, std::size_t report_len) {
+    if (int e = host::journal::enter("GX2MRN")) return host::fail(ier, e);
     const report_engine::Definition* def = report_engine::definition(std::string_view(report, report_len));
     if (!def) return host::fail(ier, report_engine::kEngineOutOfOrder);
     *properties = static_cast<int>(def->properties.size());
@@ -530,6 +537,7 @@ int gx2mrn(const char* report, int* properties, int* ier, std::size_t report_len
 }
 
 int gx2mrv(const char* report, int* entries, int* ier, std::size_t report_len) {
+    if (int e = host::journal::enter("GX2MRV")) return host::fail(ier, e);
     if (!report_engine::definition(std::string_view(report, report_len))) return host::fail(ier, report_engine::kEngineOutOfOrder);
     *entries = report_engine::kBreakEntriesPerProperty;
     return host::succeed(ier);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/report/context.h"
 
@@ -137,12 +138,6 @@ inline constexpr int kObjectWord = 1008;
 // The folder of an allocated library (by its 8-character name), "" when none.
 std::string allocated_folder(std::string_view name);
 
-// The current date in a host format (0 "dd/mm/yy", 1 "dd MONTH yyyy" with the French month
-// name, 2 "MONTH dd, yyyy", 4 "WEEKDAY dd MONTH yyyy") and the time "hh.mm.ss". VELKA_DATE (yyyy-mm-dd hh:mm:ss)
-// fixes them, for reports that must come out the same.
-int dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len);
-// (Not a C name: another host service of that name takes no format.)
-
 // The text-library file service (HM183) over the members of an allocated text library: each
 // member is a file of the library's folder. A member written is replaced only when it is closed
 // complete.
@@ -156,9 +151,11 @@ struct TextFile {
     std::string path, temp;
     int fd = -1;
     std::string pending;     // records not yet handed to the system
-    std::size_t listed = 0;  // members listed so far by fsuann
+    std::vector<std::string> members;  // the library's members when fsuann began the list
+    std::size_t listed = 0;            // members listed so far by fsuann
 };
 // The next member of a library (after those listed before with the same file); true at the end.
+// The library is read once, when the list begins: a list is what the library held then.
 int fsuann(TextFile* file, int* ier, const char* library, char* member, std::size_t library_len,
            std::size_t member_len);
 // Opens a member; mode 2 creates it (written into a new file that replaces it at fsferm).

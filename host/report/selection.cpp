@@ -1,10 +1,8 @@
 // Model sizes and session reads from allocated libraries, the multi-selection over the current
-// model, word search in a selection text, and the date of a report.
+// model and word search in a selection text.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -117,6 +115,7 @@ int repgt1(int* ier) {
 int gumkst(const char* text, const int* len, const char* word, const int* word_len, const int* occurrence,
            char* before, int* before_len, char* after, int* after_len, int* found, int* ier, std::size_t text_size,
            std::size_t word_size, std::size_t before_size, std::size_t after_size) {
+    if (int e = host::journal::enter("GUMKST")) return host::fail(ier, e);
     const std::string_view t(text, std::min<std::size_t>(text_size, std::size_t(std::max(*len, 0))));
     const std::string_view w(word, std::min<std::size_t>(word_size, std::size_t(std::max(*word_len, 0))));
     *found = 0;
@@ -144,44 +143,13 @@ int stproj() { return 0; }
 
 int gj0isf(const int*, const int*, int*, int* object, int* ier) {
     *object = 0;
+    if (int e = host::journal::enter("GJ0ISF")) return host::fail(ier, e);
     return host::succeed(ier);
 }
 
-int gj0pgm(int* ier) { return host::succeed(ier); }
-
-}  // extern "C"
-
-int host::report::dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len) {
-    static constexpr const char* kEnglish[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
-                                               "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-    static constexpr const char* kFrench[] = {"JANVIER", "FEVRIER", "MARS", "AVRIL", "MAI", "JUIN", "JUILLET",
-                                              "AOUT", "SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DECEMBRE"};
-    static constexpr const char* kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
-    std::tm tm{};
-    const char* fixed = std::getenv("VELKA_DATE");
-    if (!fixed || std::sscanf(fixed, "%d-%d-%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                              &tm.tm_min, &tm.tm_sec) != 6) {
-        const std::time_t now = std::time(nullptr);
-        gmtime_r(&now, &tm);
-    } else {
-        tm.tm_year -= 1900;
-        tm.tm_mon -= 1;
-        std::mktime(&tm);  // the weekday
-    }
-    const int mon = std::clamp(tm.tm_mon, 0, 11);
-    char d[64];
-    switch (*format) {
-    case 0: std::snprintf(d, sizeof d, "%02d/%02d/%02d", tm.tm_mday % 100, mon + 1, tm.tm_year % 100); break;
-    case 1: std::snprintf(d, sizeof d, "%02d %s %04d", tm.tm_mday % 100, kFrench[mon], (tm.tm_year + 1900) % 10000); break;
-    case 2: std::snprintf(d, sizeof d, "%s %02d, %04d", kEnglish[mon], tm.tm_mday % 100, (tm.tm_year + 1900) % 10000); break;
-    default:
-        std::snprintf(d, sizeof d, "%s %02d %s %04d", kDays[std::clamp(tm.tm_wday, 0, 6)], tm.tm_mday % 100,
-                      kEnglish[mon], (tm.tm_year + 1900) % 10000);
-    }
-    char t[16];
-    std::snprintf(t, sizeof t, "%02d.%02d.%02d", tm.tm_hour % 100, tm.tm_min % 100, tm.tm_sec % 100);
-    host::copy_out(d, date, date_len);
-    host::copy_out(t, time, time_len);
-    return 0;
+int gj0pgm(int* ier) {
+    if (int e = host::journal::enter("GJ0PGM")) return host::fail(ier, e);
+    return host::succeed(ier);
 }
 
+}  // extern "C"

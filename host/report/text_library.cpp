@@ -54,22 +54,27 @@ void drop_member_temp(TextFile* f) noexcept {
 int fsuann(TextFile* file, int* ier, const char* library, char* member, std::size_t library_len,
            std::size_t member_len) {
     CharOut(member, member_len).clear();
-    const std::string dir = text_library_folder(library, library_len);
-    if (dir.empty()) return fail(ier, kMemberRefused);
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (e.is_regular_file(ec) && member_name_ok(n)) names.push_back(n);
+    if (int e = journal::enter("FSUANN")) return fail(ier, e);
+    if (file->listed == 0) {
+        const std::string dir = text_library_folder(library, library_len);
+        if (dir.empty()) return fail(ier, kMemberRefused);
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+            const std::string n = e.path().filename().string();
+            if (e.is_regular_file(ec) && member_name_ok(n)) names.push_back(n);
+        }
+        if (ec) return fail(ier, kMemberRefused);
+        std::sort(names.begin(), names.end());
+        file->members = std::move(names);
     }
-    if (ec) return fail(ier, kMemberRefused);
-    std::sort(names.begin(), names.end());
-    if (file->listed >= names.size()) {
+    if (file->listed >= file->members.size()) {
         file->listed = 0;
+        file->members.clear();
         succeed(ier);
         return kFailed;  // the end of the list
     }
-    CharOut(member, member_len).assign(names[file->listed++]);
+    CharOut(member, member_len).assign(file->members[file->listed++]);
     return succeed(ier);
 }
 
@@ -101,6 +106,7 @@ int fsouvr(TextFile* file, int* ier, const char* library, const char* member, co
 }
 
 int fseffa(TextFile* file, int* ier, const char*, std::size_t) {
+    if (int e = journal::enter("FSEFFA")) return fail(ier, e);
     // The old member goes only when the new one takes its place: a run that fails before that
     // leaves the report that was there.
     if (file->fd < 0) return fail(ier, kMemberNotOpen);
@@ -109,6 +115,7 @@ int fseffa(TextFile* file, int* ier, const char*, std::size_t) {
 }
 
 int fslrecl(TextFile* file, int* ier, const char* library, const int* lrecl, std::size_t library_len) {
+    if (int e = journal::enter("FSLRECL")) return fail(ier, e);
     if (text_library_folder(library, library_len).empty() || *lrecl <= 0) return fail(ier, kMemberRefused);
     file->lrecl = *lrecl;
     return succeed(ier);

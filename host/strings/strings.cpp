@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,6 +31,36 @@ void put(char* dst, int* dlen, std::string_view s) {
 }
 
 std::string_view view(const char* p, const int* n) { return {p, static_cast<std::size_t>(count_of(n))}; }
+
+constexpr const char* kDaterEnglishMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                               "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+constexpr const char* kDaterFrenchMonths[] = {"JANVIER", "FEVRIER", "MARS",      "AVRIL",   "MAI",      "JUIN",
+                                              "JUILLET", "AOUT",    "SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DECEMBRE"};
+constexpr const char* kDaterWeekdays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
+
+// The date and time that VELKA_DATE fixes; false when it is not set or is no such date.
+bool dater_fixed_time(std::tm& tm) {
+    const char* s = std::getenv("VELKA_DATE");
+    if (!s || std::strlen(s) != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+        return false;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (!host::decimal_digits(s, 4, y) || !host::decimal_digits(s + 5, 2, mo) || !host::decimal_digits(s + 8, 2, d) ||
+        !host::decimal_digits(s + 11, 2, h) || !host::decimal_digits(s + 14, 2, mi) ||
+        !host::decimal_digits(s + 17, 2, se) || y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59)
+        return false;
+    // The weekday of the civil date (days counted from 1 March of year 0).
+    const int yy = mo <= 2 ? y - 1 : y, m3 = (mo + 9) % 12;
+    const long days = 365L * yy + yy / 4 - yy / 100 + yy / 400 + (153 * m3 + 2) / 5 + d - 1;
+    tm = std::tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = se;
+    tm.tm_wday = static_cast<int>((days + 3) % 7);  // 1 March of year 0 was a Wednesday
+    return true;
+}
 
 }  // namespace
 
@@ -111,6 +142,30 @@ int dater0(char* date, char* time, std::size_t date_len, std::size_t time_len) {
     char d[40], h[40];
     std::snprintf(d, sizeof d, "%02d%02d.%03d", (tm.tm_year + 1900) / 100 % 100, tm.tm_year % 100,
                   tm.tm_yday + 1);
+    std::snprintf(h, sizeof h, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    host::copy_out(d, date, date_len);
+    host::copy_out(h, time, time_len);
+    return 0;
+}
+
+int dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len) {
+    host::journal::enter("DATER");
+    std::tm tm{};
+    if (!dater_fixed_time(tm)) {
+        const std::time_t t = clock_fn() ? clock_fn()() : std::time(nullptr);
+        localtime_r(&t, &tm);
+    }
+    const int mon = std::clamp(tm.tm_mon, 0, 11), year = tm.tm_year + 1900;
+    char d[64], h[16];
+    switch (format ? *format : 0) {
+    case 1: std::snprintf(d, sizeof d, "%02d %s %04d", tm.tm_mday, kDaterFrenchMonths[mon], year); break;
+    case 2: std::snprintf(d, sizeof d, "%s %02d, %04d", kDaterEnglishMonths[mon], tm.tm_mday, year); break;
+    case 4:
+        std::snprintf(d, sizeof d, "%s %02d %s %04d", kDaterWeekdays[std::clamp(tm.tm_wday, 0, 6)], tm.tm_mday,
+                      kDaterEnglishMonths[mon], year);
+        break;
+    default: std::snprintf(d, sizeof d, "%04d%02d%02d", year, mon + 1, tm.tm_mday);
+    }
     std::snprintf(h, sizeof h, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
     host::copy_out(d, date, date_len);
     host::copy_out(h, time, time_len);

@@ -41,6 +41,11 @@ host::A32 iaddr(const void* arg);
 // Current date (characters 3-8: two-digit year, ".", three-digit day of the year) and time
 // ("HH:MM:SS").
 int dater0(char* date, char* time, std::size_t date_len, std::size_t time_len);
+// The current date in a host format and the time "HH:MM:SS". Formats: 0 "YYYYMMDD", 1 "DD MONTH
+// YYYY" with the French month name, 2 "MONTH DD, YYYY", 4 "WEEKDAY DD MONTH YYYY" (at most 28
+// characters); any other gives format 0's. The setting VELKA_DATE ("YYYY-MM-DD HH:MM:SS") fixes
+// date and time, for listings that must come out the same; otherwise dater0's clock is read.
+int dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len);
 // HM718: the calendar date "YY/MM/DD" of a day-of-year date "YY.DDD" (a year divisible by 4 is a
 // leap year); 1 for a text that is no such date, the date untouched. A text without the "." is
 // left alone with 0.

@@ -1,7 +1,10 @@
 // Host string routines: blank suppression, searches, substitution and the call chain.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "host/globals/globals.h"
@@ -157,4 +160,50 @@ TEST(HostStrings, NumbersInTheFormsOfTheirKinds) {
         bcnv(field, &c.kind, &c.width, &c.decimals, text, sizeof text);
         EXPECT_EQ(std::string(text, sizeof text), (c.text + std::string(12, ' ')).substr(0, 12));
     }
+}
+
+// The date in each host format, and the time, from a fixed setting and from the clock.
+TEST(HostStrings, DateInEachHostFormat) {
+    struct Case {
+        const char* setting;
+        int format;
+        std::string date;
+    };
+    const Case cases[] = {
+        {"2026-07-14 10:20:30", 0, "20260714"},
+        {"2026-07-14 10:20:30", 1, "14 JUILLET 2026"},
+        {"2026-07-14 10:20:30", 2, "JULY 14, 2026"},
+        {"2026-07-14 10:20:30", 4, "TUESDAY 14 JULY 2026"},
+        {"2000-02-29 10:20:30", 4, "TUESDAY 29 FEBRUARY 2000"},
+        {"2026-09-30 10:20:30", 4, "WEDNESDAY 30 SEPTEMBER 2026"},  // the longest, 27 characters
+        {"2026-07-14 10:20:30", 3, "20260714"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " format " + std::to_string(c.format));
+        ::setenv("VELKA_DATE", c.setting, 1);
+        char date[28], time[8];
+        dater(date, time, &c.format, sizeof date, sizeof time);
+        EXPECT_EQ(std::string(date, 28), c.date + std::string(28 - c.date.size(), ' '));
+        EXPECT_EQ(std::string(time, 8), "10:20:30");
+    }
+    // Without the setting, or with one that is no date, the clock's local date and time.
+    const std::time_t at = 1'000'000'000;
+    const host::Clock before = host::set_clock([at] { return at; });
+    std::tm tm{};
+    localtime_r(&at, &tm);
+    char want[64];
+    std::snprintf(want, sizeof want, "%04d%02d%02d%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    for (const char* setting : {static_cast<const char*>(nullptr), "2026-13-01 10:20:30", "99999999999999999999",
+                                "2026-07-14 25:00:00", "0000-01-01 00:00:00"}) {
+        SCOPED_TRACE(setting ? setting : "no setting");
+        if (setting) ::setenv("VELKA_DATE", setting, 1);
+        else ::unsetenv("VELKA_DATE");
+        const int format = 0;
+        char date[8], time[8];
+        dater(date, time, &format, sizeof date, sizeof time);
+        EXPECT_EQ(std::string(date, 8) + std::string(time, 8), want);
+    }
+    host::set_clock(before);
+    ::unsetenv("VELKA_DATE");
 }

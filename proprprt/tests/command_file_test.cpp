@@ -1,5 +1,6 @@
 // Reading and checking the command file, the echo with the password masked, the logon and the
 // libraries.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,42 @@ TEST_F(CommandFile, ValuesOnTheirOwnLinesAndOptionalValues) {
     EXPECT_EQ(field(s.password, 8), "secret99");
     const std::vector<std::string> want = {" *PRJ", " *GRP DESIGN", " *USR", " *GRP DESIGNX", " *PWD", " ********"};
     EXPECT_EQ(r.echo, want);
+}
+
+// A tab after the password keyword separates like a blank: the password is neither refused with
+// its line nor taken and echoed as a model name.
+TEST_F(CommandFile, APasswordAfterATabIsStillThePassword) {
+    for (const std::string before : {"*USR JDOE\n", "*USR JDOE\n*REAMOD MODLIB\n*MOD\nPLAN A\n"}) {
+        SCOPED_TRACE(before);
+        proprprt::reset_crpstd();
+        const ReadResult r = read("*GRP DESIGN\n" + before + "*PWD\tsecret\n*RUN\n");
+        EXPECT_EQ(field(proprprt::crpstd().password, 8), "secret");
+        EXPECT_NE(std::find(r.echo.begin(), r.echo.end(), " *PWD ********"), r.echo.end());
+        for (const std::string& line : r.echo) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(r.errors.find("secret"), std::string::npos) << r.errors;
+    }
+}
+
+// A password command after keywords whose rest is read as a further keyword: the line's echo
+// masks it there too.
+TEST_F(CommandFile, APasswordAfterOtherKeywordsOnItsLineIsMasked) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> echo;
+    };
+    const Case cases[] = {
+        {"*PRT *PWD secret", {" *PRT *PWD ********", " *PWD ********"}},
+        {"*PRJ *PRT *PASSWORD secret", {" *PRJ *PRT *PASSWORD ********", " *PRT *PASSWORD ********", " *PASSWORD ********"}},
+        {"*PRT *PWD", {" *PRT *PWD", " *PWD", " ********"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        proprprt::reset_crpstd();
+        const bool own_line = std::string_view(c.line).ends_with("*PWD");
+        const ReadResult r = read(std::string(c.line) + (own_line ? "\nsecret" : "") + "\n*RUN\n");
+        EXPECT_EQ(field(proprprt::crpstd().password, 8), "secret");
+        EXPECT_EQ(r.echo, c.echo);
+    }
 }
 
 TEST_F(CommandFile, ModelNamesGrowTheirTable) {

@@ -65,7 +65,7 @@ TEST_F(ReportRun, PrintsTheSummaryBox) {
     const std::vector<std::string> want = {
         "1", "", "",
         p + "+----------------------------------------+",
-        p + "| 14/07/26  10.20.30" + std::string(21, ' ') + "|",
+        p + "| 20260714  10:20:30" + std::string(21, ' ') + "|",
         p + "|                                        |",
         p + "|        REPORTER : LAYERS               |",
         p + "+----------------------------------------+",
@@ -100,7 +100,7 @@ TEST_F(ReportRun, GroupOrderLanguageAndPaging) {
     const std::vector<std::string> all = text_lines(listing);
     const std::string p(22, ' ');
     // Language 2 dates in French, and the reporter writes the month in English.
-    const std::string date = "14 JULY 2026" + std::string(10, ' ') + "10.20.30";
+    const std::string date = "14 JULY 2026" + std::string(10, ' ') + "10:20:30";
     EXPECT_NE(std::find(all.begin(), all.end(), p + "| " + date + std::string(38 - date.size(), ' ') + " |"), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), p + "|         INCLUDING A GROUP ORDER        |"), all.end());
     // Pages of 6 lines, each opened by the three heading lines.
@@ -215,6 +215,35 @@ TEST_F(ReportRun, HostFailuresGiveTheReportersErrors) {
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
         EXPECT_FALSE(std::filesystem::exists(root / "txt" / "LAYREP"));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "txt"), {}), 0);
+        EXPECT_EQ(host::model::slot(1), nullptr);
+    }
+    host::journal::reset();
+}
+
+// The engine's, the selection's and the text library's own services failing: the run ends with
+// return code 2, the report that was there stays, and no model is left read.
+TEST_F(ReportRun, EngineAndLibraryServicesThatFailEndTheRun) {
+    struct Case {
+        const char* routine;
+        int nth;
+        const char* message;  // empty: the failing service has reported it
+    };
+    const Case cases[] = {
+        {"GX2DCL", 1, ""},  {"RPTCO3", 1, ""},  {"RPTCO2", 1, ""},  {"EGKMOD", 2, ""},
+        {"GJ0PGM", 1, ""},  {"GUMKST", 1, "CRPMON ERROR 310"},     {"GUMKST", 2, "CRPMON ERROR 310"},
+        {"GJ0ISF", 3, ""},  {"GX2MRN", 1, ""},  {"GX2MRV", 1, ""},
+        {"FSLRECL", 1, "CRPMON ERROR 204"},    {"FSUANN", 1, "CRPMON ERROR 204"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.routine) + " call " + std::to_string(c.nth));
+        write("txt/LAYREP", "OLD REPORT\n");
+        host::journal::reset();
+        host::journal::fail(c.routine, 77, c.nth);
+        std::string listing, errors;
+        EXPECT_EQ(run(head() + "*PRT\n*WRI TXTLIB\n*REPORT LAYREP\n*REPLACE\n*RUN\n", &listing, &errors), 2);
+        EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+        EXPECT_EQ(member_text(), "OLD REPORT\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "txt"), {}), 1);
         EXPECT_EQ(host::model::slot(1), nullptr);
     }
     host::journal::reset();

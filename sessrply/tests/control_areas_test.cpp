@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,6 +108,24 @@ TEST_F(ControlAreas, SmallEntries) {
     int flag = 0;
     rdrsav(&flag);
     EXPECT_EQ(flag, 1);
+}
+
+// The replay's date lines: the two-digit year, month and day, and the time; other operations
+// leave both lines blank.
+TEST_F(ControlAreas, ReplayDateLines) {
+    ::setenv("VELKA_DATE", "2026-07-14 10:20:30", 1);
+    for (int op : {0, 1, 2}) {
+        SCOPED_TRACE(op);
+        char lines[2][80];
+        int count = 0, status = 9;
+        rdrpdb(&op, &lines[0][0], &count, &status, 80);
+        const bool dated = op != 1;
+        EXPECT_EQ(std::string(lines[0], 80), (dated ? std::string("260714") : std::string()) + std::string(dated ? 74 : 80, ' '));
+        EXPECT_EQ(std::string(lines[1], 80), (dated ? std::string("10:20:30") : std::string()) + std::string(dated ? 72 : 80, ' '));
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(status, 0);
+    }
+    ::unsetenv("VELKA_DATE");
 }
 
 // The host's call-by-name codes as the module answers them, the routine's name attached.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/report/report.h"
@@ -98,6 +99,25 @@ TEST_F(ProjectLibraries, AnAbandonedMemberLeavesTheOldOneAndNoFile) {
     EXPECT_EQ(read("OLD"), "OLD LINE\n");
     EXPECT_EQ(files(), 1u);
     EXPECT_EQ(rp::fsferm(&f, &ier), 1);
+}
+
+// A member list is the library as it was when the list began: a member made meanwhile neither
+// repeats nor hides one listed.
+TEST_F(ProjectLibraries, AMemberListIsTheLibraryAtItsStart) {
+    for (const char* m : {"P1", "P2"}) std::ofstream(root / "txt" / m) << "LINE\n";
+    rp::TextFile f;
+    int ier = 0;
+    char member[8];
+    std::vector<std::string> listed;
+    while (rp::fsuann(&f, &ier, "TXT     ", member, 8, sizeof member) == 0) {
+        listed.emplace_back(host::rtrim(std::string_view(member, 8)));
+        if (listed.size() == 1) std::ofstream(root / "txt" / "A1") << "LINE\n";
+    }
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(listed, (std::vector<std::string>{"OLD", "P1", "P2"}));
+    // The next list reads the library again.
+    ASSERT_EQ(rp::fsuann(&f, &ier, "TXT     ", member, 8, sizeof member), 0);
+    EXPECT_EQ(std::string(member, 8), "A1      ");
 }
 
 TEST_F(ProjectLibraries, MemberNamesStayInTheLibrary) {
