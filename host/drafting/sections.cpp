@@ -232,6 +232,14 @@ int typed_reader(const int* ref, int type, int doubles, int* answer, int* count,
     return host::kOk;
 }
 
+// A drafting line or meeting that is not made ends a temporary mode set for it (gictem), or the
+// next lasting element of the model would be made temporary.
+int end_unused_temporary(const int* n, const int* made, int result) {
+    Model* m = *made == 0 ? slot(*n) : nullptr;
+    if (m && !m->ges.empty() && m->g(ges::kTempMode) == ges::kTemporaryNext) m->set_g(ges::kTempMode, 0);
+    return result;
+}
+
 }  // namespace
 
 namespace host::drafting {
@@ -382,8 +390,13 @@ int gso3pt(const int* n, const int* point, int* space_point, int* ier) {
     return host::succeed(ier);
 }
 
-int gdlcoo(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line, int* ier) {
-    *line = 0;
+}  // extern "C"
+
+namespace {
+
+// The bodies of gdlcoo and gdoxll.
+int draft_line_between(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line,
+                       int* ier) {
     if (int e = host::journal::enter("GDLCOO")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
@@ -402,9 +415,7 @@ int gdlcoo(const int* n, const int* first, const int* second, const int* f1, con
     return host::succeed(ier);
 }
 
-int gdoxll(const int* n, const int* first, const int* second, int* point, int* status, int* ier) {
-    *point = 0;
-    *status = 0;
+int draft_lines_meeting(const int* n, const int* first, const int* second, int* point, int* status, int* ier) {
     if (int e = host::journal::enter("GDOXLL")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
@@ -428,6 +439,21 @@ int gdoxll(const int* n, const int* first, const int* second, int* point, int* s
     }
     if (const int code = make_draw_point(*m, p, point)) return refuse(ier, code);
     return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int gdlcoo(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line, int* ier) {
+    *line = 0;
+    return end_unused_temporary(n, line, draft_line_between(n, first, second, f1, f2, line, ier));
+}
+
+int gdoxll(const int* n, const int* first, const int* second, int* point, int* status, int* ier) {
+    *point = 0;
+    *status = 0;
+    return end_unused_temporary(n, point, draft_lines_meeting(n, first, second, point, status, ier));
 }
 
 int giriti(const int* n, const int* elem, int* item, int* ier) {

@@ -10,6 +10,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
@@ -240,6 +241,50 @@ TEST_F(SectionServices, ACutRecordKeepsCopiesOfItsElements) {
     gusend(&second, &ier);
     ASSERT_TRUE(host::drafting::cut_record(*host::model::slot(kSectionSlot), view, &rec));
     EXPECT_EQ(rec.kase, 1);
+}
+
+// A line or intersection that is not made leaves no temporary mode behind it: the next element
+// the model makes, whatever it is, would be made temporary and go with the display.
+TEST_F(SectionServices, ADraftingLineOrMeetingNotMadeEndsTheTemporaryModeSetForIt) {
+    struct Case {
+        const char* name;
+        bool meeting;  // the meeting of two parallel lines, else a line between coinciding points
+        bool refused;  // the routine made to fail
+        int error;
+    };
+    const Case cases[] = {
+        {"parallel lines", true, false, 5348},
+        {"coinciding points", false, false, 5347},
+        {"meeting refused", true, true, 9708},
+        {"line refused", false, true, 9708},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        int ier = 0, a = 0, b = 0, made = 0;
+        const double p[2] = {0, 0}, q[2] = {10, 0}, r[2] = {0, 5}, s[2] = {10, 5};
+        const int ends = 1;
+        ASSERT_EQ(gcdln(&kSectionSlot, p, &ends, q, &ends, &a, &ier), 0);
+        ASSERT_EQ(gcdln(&kSectionSlot, r, &ends, s, &ends, &b, &ier), 0);
+        int first = 0, second = 0;
+        ASSERT_EQ(gidpt(&kSectionSlot, p, &first, &ier), 0);
+        ASSERT_EQ(gidpt(&kSectionSlot, p, &second, &ier), 0);
+        host::journal::reset();
+        if (c.refused) host::journal::fail(c.meeting ? "GDOXLL" : "GDLCOO", 9708);
+        ASSERT_EQ(gictem(&kSectionSlot, &ier), 0);
+        int status = 0;
+        const int failed = c.meeting ? gdoxll(&kSectionSlot, &a, &b, &made, &status, &ier)
+                                     : gdlcoo(&kSectionSlot, &first, &second, &ends, &ends, &made, &ier);
+        host::journal::reset();
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(ier, c.error);
+        EXPECT_EQ(made, 0);
+        guerjo();
+        int lasting = 0, type = 0, form = 0, temporary = -1;
+        ASSERT_EQ(gidpt(&kSectionSlot, s, &lasting, &ier), 0);
+        ASSERT_EQ(girtp3(&kSectionSlot, &lasting, &type, &form, &temporary, &ier), 0);
+        EXPECT_EQ(temporary, 0);
+    }
 }
 
 }  // namespace
