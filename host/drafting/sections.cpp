@@ -205,6 +205,14 @@ bool walk_cut(const std::vector<int>& v, CutWalk* w) {
     return at + std::size_t(second) == v.size();
 }
 
+// The kinds a cut record keeps, those whose data are all reals, each with the least data its
+// kind has: a stored element of another is damaged.
+bool cut_kind(int type, int form, std::size_t words) {
+    if (type == kind::kPoint) return words >= 3;
+    if (type == kind::kLine) return words >= 8;
+    return type == kind::kPlane && form == kPlaneForm && words >= 9;
+}
+
 void end_list(int* list) {
     int ignored = 0;
     if (*list != 0) gusend(list, &ignored);
@@ -551,9 +559,8 @@ int a10ccu(const int* n, const int* view, const int* first, const int* second, c
         if (!r) return host::kFailed;
         const Header h = header(r);
         // Only elements whose data are all reals are copied word for word.
-        if (h.type != kind::kPoint && h.type != kind::kLine && !(h.type == kind::kPlane && h.form == kPlaneForm))
-            return refuse(ier, err::kWrongKind, {}, {elem, h.type});
         const auto b = block(r);
+        if (!cut_kind(h.type, h.form, b.size())) return refuse(ier, err::kWrongKind, {}, {elem, h.type});
         v.push_back(h.type);
         v.push_back(h.form);
         v.push_back(int(b.size()));
@@ -580,7 +587,9 @@ int a10rcu(const int* n, const int* view, int* first, int* second, int* values, 
     if (!m) return host::kFailed;
     std::vector<int> v;
     CutWalk w;
-    if (!cut_integers(*m, *view, &v) || (!v.empty() && !walk_cut(v, &w)))
+    const auto kept = [](const CutWalk::Stored& s) { return cut_kind(s.type, s.form, s.words.size()); };
+    if (!cut_integers(*m, *view, &v) || (!v.empty() && !walk_cut(v, &w)) ||
+        !std::all_of(w.elements.begin(), w.elements.end(), kept))
         return refuse(ier, err::kBadValue, {kCutRecord}, {*view});
     const int four = 4;
     std::vector<int> made;

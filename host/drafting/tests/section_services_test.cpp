@@ -287,4 +287,40 @@ TEST_F(SectionServices, ADraftingLineOrMeetingNotMadeEndsTheTemporaryModeSetForI
     }
 }
 
+// A stored cut record read back makes only the kinds a cut record is written with, each with
+// the data its kind has: a damaged one is refused and makes nothing.
+TEST_F(SectionServices, ADamagedCutRecordMakesNoElementOfItsOwn) {
+    int view = 0, ier = 0, end = 0, draft = 0;
+    gircdr(&kSectionSlot, &draft, &ier);
+    const int any = 0;
+    gisvi1(&kSectionSlot, &any, &draft, &view, &view, &end, &ier);
+    ASSERT_NE(view, 0);
+    struct Case {
+        const char* name;
+        int type, form, words;
+    };
+    const Case cases[] = {
+        {"a view", host::model::kind::kView, 0, 1},
+        {"a drafting point", host::model::kind::kDrawPoint, 0, 2},
+        {"a space point without its coordinates", host::model::kind::kPoint, 0, 1},
+        {"a plane of another form", host::model::kind::kPlane, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The case, the normal (two words per double), one element and an empty second list.
+        std::vector<int> v{1, 0, 0, 0, 0, 0, 0, 1, c.type, c.form, c.words};
+        for (int i = 0; i < 2 * c.words; ++i) v.push_back(0);
+        v.push_back(0);
+        ASSERT_EQ(host::model::set_parameter(*host::model::slot(kSectionSlot), "A10CU", 4, int(v.size()), v.data(),
+                                             view), 0);
+        const int before = host::model::slot(kSectionSlot)->elements();
+        int first = 0, second = 0, values[2] = {};
+        EXPECT_EQ(a10rcu(&kSectionSlot, &view, &first, &second, values, &ier), 1);
+        EXPECT_EQ(ier, host::model::err::kBadValue);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(host::model::slot(kSectionSlot)->elements(), before);
+        guerjo();
+    }
+}
+
 }  // namespace
