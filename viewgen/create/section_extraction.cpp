@@ -26,16 +26,6 @@ using viewgen::kModel;
 
 constexpr int kCoincide = 5347;
 
-// Deletes an element of the profile display with the host's error reporting off; never fails.
-void delete_profile_element(int elem) {
-    int previous = 0, ignored = 0;
-    const int off = 0;
-    gueact(&off, &previous);
-    gidelt(&kModel, &elem, &ignored);
-    guerjo();
-    gueact(&previous, &previous);
-}
-
 // The stack of the profile display, named by the value of "PROF_PIL"; made when it has none.
 int profile_stack(int* stack, int* ier) {
     if (viewgen::has_value("PROF_PIL", ier)) return host::kFailed;
@@ -379,7 +369,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
                 int elem = 0, empty = 0;
                 if (guspop(&stack, &elem, &empty, ier)) return;
                 if (empty == 1) break;
-                delete_profile_element(elem);
+                viewgen::delete_quietly(elem);
                 *ier = 0;
             }
             if (*mode == 1) {
@@ -411,7 +401,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
             }
             if (failed) return;
             if (guspus(&stack, &line, &at, ier)) {
-                delete_profile_element(line);
+                viewgen::delete_quietly(line);
                 return;
             }
             previous = point;
@@ -424,7 +414,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
             int arrow = 0, at = 0;
             if (gcdtve(&kModel, &link, &head, &at_points[k], arrows + 2 * k, &arrow, ier)) return;
             if (guspus(&stack, &arrow, &at, ier)) {
-                delete_profile_element(arrow);
+                viewgen::delete_quietly(arrow);
                 return;
             }
         }
