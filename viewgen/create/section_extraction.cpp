@@ -26,13 +26,23 @@ using viewgen::kModel;
 
 constexpr int kCoincide = 5347;
 
+// The number of entries of a stack of elements; one of wider entries is refused, as reading
+// one into an element number would write past it.
+int profile_entries(int stack, int* count, int* ier) {
+    int size = 0;
+    if (gusinf(&stack, &size, count, ier)) return host::kFailed;
+    if (size != 4) return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {stack, size}));
+    return host::kOk;
+}
+
 // The stack of the profile display, named by the value of "PROF_PIL"; made when it has none.
 int profile_stack(int* stack, int* ier) {
     if (viewgen::has_value("PROF_PIL", ier)) return host::kFailed;
     if (viewgen::a1sapi().integer == 1) {
         if (viewgen::read_integer("PROF_PIL", ier)) return host::kFailed;
         *stack = viewgen::a1sapi().integer;
-        return host::kOk;
+        int count = 0;
+        return profile_entries(*stack, &count, ier);
     }
     const int four = 4;
     if (gusini(&four, stack, ier)) return host::kFailed;
@@ -381,8 +391,8 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
         const int absolute = 0;
         if (gicaxm(&kModel, &absolute, ier)) return;
         if (*mode != 2) return;
-        int size = 0, count = 0;
-        if (gusinf(points, &size, &count, ier)) return;
+        int count = 0;
+        if (profile_entries(*points, &count, ier)) return;
         if (count < 2) return;
         int previous = 0, last = 0;
         const int one = 1;
