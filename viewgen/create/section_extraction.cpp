@@ -321,13 +321,15 @@ int a1sse0(const int* list, int* table, int* ier) {
         if (e != 0) viewgen::delete_quietly(e);
     if (cut_line != 0) viewgen::delete_quietly(cut_line);
     if (*ier == 0) return host::kOk;
-    // No half-built table is handed on.
+    // No half-built table is handed on, and without one the step has failed even when the host
+    // withdraws the error it reported.
     if (*table != 0) {
         int ignored = 0;
         yutend(table, &ignored);
         *table = 0;
     }
-    return gueror(ier) ? host::kFailed : host::kOk;
+    gueror(ier);
+    return host::kFailed;
 }
 
 int a1sse0x(const int* model, const int* element, int* count, double* values, int* ier) {

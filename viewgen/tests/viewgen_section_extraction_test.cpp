@@ -342,6 +342,21 @@ TEST_F(SectionTable, AFailureAtAnyHostCallLeavesNothingBehind) {
         });
 }
 
+// A failure the host withdraws once reported still hands on no table: it is not a success.
+TEST_F(SectionTable, AWithdrawnFailureStillFails) {
+    int ier = 0, space = 0;
+    const double p[3] = {1, 2, 3};
+    giwpt(&kModel, p, &space, &ier);
+    picks({space});
+    const int list = id("LIST_ELT");
+    int table = -1;
+    host::set_withdraw_errors(true);
+    const int r = table_(&list, &table, &ier);
+    host::set_withdraw_errors(false);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(table, 0);
+}
+
 TEST_F(SectionTable, AnElementOfAnotherKindIsRefusedAndNoTableIsHandedOn) {
     int ier = 0, space = 0;
     const double p[3] = {1, 2, 3};
