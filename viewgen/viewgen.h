@@ -171,14 +171,14 @@ int a1tnp3();
 // variable it names. The box of the model's bodies, (0, 0, 0) twice when it has none.
 int a1tcut(const int* case_id);
 int a1aenc(const int* model, double* lower, double* upper, int* ier);
-// The numeric data of an element, also of one whose data stand in another: count is the room in
-// values on entry and the number read on exit; ier 1 on any failure. The section profile's
-// display (mode 1 removes it, 2 draws it anew from a stack of drafting points and two arrow
-// directions, any other only makes its stack).
 // The section table of the elements picked in the list variable: a record table of 72-byte
 // records (the ends of the cut line first and last), the caller's to end.
 int a1sse0(const int* list, int* table, int* ier);
+// The numeric data of an element, also of one whose data stand in another: count is the room in
+// values on entry and the number read on exit; ier 1 on any failure.
 int a1sse0x(const int* model, const int* element, int* count, double* values, int* ier);
+// The section profile's display: mode 1 removes it, 2 draws it anew from a stack of drafting
+// points and two arrow directions, any other only makes its stack.
 int a1ssed(const int* mode, const int* points, const double* arrows, int* ier);
 
 }  // extern "C"

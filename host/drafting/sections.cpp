@@ -205,6 +205,14 @@ bool walk_cut(const std::vector<int>& v, CutWalk* w) {
     return at + std::size_t(second) == v.size();
 }
 
+// The kinds a cut record keeps, those whose data are all reals, each with the least data its
+// kind has: a stored element of another is damaged.
+bool cut_kind(int type, int form, std::size_t words) {
+    if (type == kind::kPoint) return words >= 3;
+    if (type == kind::kLine) return words >= 8;
+    return type == kind::kPlane && form == kPlaneForm && words >= 9;
+}
+
 void end_list(int* list) {
     int ignored = 0;
     if (*list != 0) gusend(list, &ignored);
@@ -230,6 +238,14 @@ int typed_reader(const int* ref, int type, int doubles, int* answer, int* count,
     *count = doubles;
     *position = index;
     return host::kOk;
+}
+
+// A drafting line or meeting that is not made ends a temporary mode set for it (gictem), or the
+// next lasting element of the model would be made temporary.
+int end_unused_temporary(const int* n, const int* made, int result) {
+    Model* m = *made == 0 ? slot(*n) : nullptr;
+    if (m && !m->ges.empty() && m->g(ges::kTempMode) == ges::kTemporaryNext) m->set_g(ges::kTempMode, 0);
+    return result;
 }
 
 }  // namespace
@@ -382,8 +398,13 @@ int gso3pt(const int* n, const int* point, int* space_point, int* ier) {
     return host::succeed(ier);
 }
 
-int gdlcoo(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line, int* ier) {
-    *line = 0;
+}  // extern "C"
+
+namespace {
+
+// The bodies of gdlcoo and gdoxll.
+int draft_line_between(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line,
+                       int* ier) {
     if (int e = host::journal::enter("GDLCOO")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
@@ -402,9 +423,7 @@ int gdlcoo(const int* n, const int* first, const int* second, const int* f1, con
     return host::succeed(ier);
 }
 
-int gdoxll(const int* n, const int* first, const int* second, int* point, int* status, int* ier) {
-    *point = 0;
-    *status = 0;
+int draft_lines_meeting(const int* n, const int* first, const int* second, int* point, int* status, int* ier) {
     if (int e = host::journal::enter("GDOXLL")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
@@ -428,6 +447,21 @@ int gdoxll(const int* n, const int* first, const int* second, int* point, int* s
     }
     if (const int code = make_draw_point(*m, p, point)) return refuse(ier, code);
     return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int gdlcoo(const int* n, const int* first, const int* second, const int* f1, const int* f2, int* line, int* ier) {
+    *line = 0;
+    return end_unused_temporary(n, line, draft_line_between(n, first, second, f1, f2, line, ier));
+}
+
+int gdoxll(const int* n, const int* first, const int* second, int* point, int* status, int* ier) {
+    *point = 0;
+    *status = 0;
+    return end_unused_temporary(n, point, draft_lines_meeting(n, first, second, point, status, ier));
 }
 
 int giriti(const int* n, const int* elem, int* item, int* ier) {
@@ -525,9 +559,8 @@ int a10ccu(const int* n, const int* view, const int* first, const int* second, c
         if (!r) return host::kFailed;
         const Header h = header(r);
         // Only elements whose data are all reals are copied word for word.
-        if (h.type != kind::kPoint && h.type != kind::kLine && !(h.type == kind::kPlane && h.form == kPlaneForm))
-            return refuse(ier, err::kWrongKind, {}, {elem, h.type});
         const auto b = block(r);
+        if (!cut_kind(h.type, h.form, b.size())) return refuse(ier, err::kWrongKind, {}, {elem, h.type});
         v.push_back(h.type);
         v.push_back(h.form);
         v.push_back(int(b.size()));
@@ -554,7 +587,9 @@ int a10rcu(const int* n, const int* view, int* first, int* second, int* values, 
     if (!m) return host::kFailed;
     std::vector<int> v;
     CutWalk w;
-    if (!cut_integers(*m, *view, &v) || (!v.empty() && !walk_cut(v, &w)))
+    const auto kept = [](const CutWalk::Stored& s) { return cut_kind(s.type, s.form, s.words.size()); };
+    if (!cut_integers(*m, *view, &v) || (!v.empty() && !walk_cut(v, &w)) ||
+        !std::all_of(w.elements.begin(), w.elements.end(), kept))
         return refuse(ier, err::kBadValue, {kCutRecord}, {*view});
     const int four = 4;
     std::vector<int> made;

@@ -18,6 +18,7 @@
 #include "host/model/axis_systems.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "viewgen/create/modification.h"
 #include "viewgen/create/section_axes.h"
 #include "viewgen/dialogue/plane_areas.h"
 #include "viewgen/viewgen.h"
@@ -28,16 +29,6 @@ using viewgen::kModel;
 using CutVec = std::array<double, 3>;
 
 constexpr int kNothingFound = 188;
-
-struct CutView {
-    int draft = 0, ws = 0, filter = 0, bplane = 0, axis = 0, mirror = 0, flag = 0;
-    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
-};
-
-int read_cut_view(int view, CutView* d, int* ier) {
-    return girvie(&kModel, &view, &d->draft, &d->ws, &d->filter, &d->bplane, &d->axis, &d->scale, &d->mirror,
-                  &d->angle, d->origin, d->frame, &d->flag, ier);
-}
 
 int cut_setting(const char* key, int* value, int* ier) { return a10rst(&kModel, key, value, ier, 8, sizeof(int)); }
 
@@ -65,12 +56,7 @@ int read_space_point(int elem, double* p, int* ier) { return viewgen::read_reals
 
 // Erases an element the step made for a while; its failure does not count.
 void erase_made(int* elem) {
-    if (*elem == 0) return;
-    int previous = 0, ignored = 0;
-    const int off = 0;
-    gueact(&off, &previous);
-    gieras(&kModel, elem, &ignored);
-    gueact(&previous, &previous);
+    viewgen::erase_quietly(*elem);
     *elem = 0;
 }
 
@@ -246,8 +232,8 @@ int a1tcut(const int* case_id) {
         if (a1scor(&kModel, &to_draft, &current, pxy, target, &ier)) return;
 
         if (gicvie(&kModel, &created, &ier)) return;
-        CutView made;
-        if (read_cut_view(created, &made, &ier)) return;
+        viewgen::ViewDefinition made;
+        if (viewgen::read_view(created, made, &ier)) return;
         // This host gives views without an axis element; one that has one gets the plain system.
         if (const int old = viewgen::axis_element(&kModel, made.axis); old != 0) {
             const double at[2] = {0, 0}, ex[2] = {1, 0}, ey[2] = {0, 1};
@@ -295,11 +281,12 @@ int a1tcut(const int* case_id) {
             if (guspus(&second, &nil, &at, &ier)) return;
         }
 
-        CutView cv;
+        viewgen::ViewDefinition cv;
         int through = 0;
         if (perpendicular) {
             CutVec co{}, cu{}, cvv{};
-            if (read_cut_view(current, &cv, &ier) || gcrbpl(&kModel, &cv.bplane, co.data(), cu.data(), cvv.data(), &ier) ||
+            if (viewgen::read_view(current, cv, &ier) ||
+                gcrbpl(&kModel, &cv.bplane, co.data(), cu.data(), cvv.data(), &ier) ||
                 gcwpln(&kModel, co.data(), cu.data(), cvv.data(), &through, &ier))
                 return;
         } else {
@@ -422,9 +409,10 @@ int a1tcut(const int* case_id) {
             if (gicvie(&kModel, &created, &ier)) return;
         }
 
-        CutView now;
+        viewgen::ViewDefinition now;
         CutVec bo{}, bu{}, bv{}, f{};
-        if (read_cut_view(created, &now, &ier) || gcrbpl(&kModel, &now.bplane, bo.data(), bu.data(), bv.data(), &ier) ||
+        if (viewgen::read_view(created, now, &ier) ||
+            gcrbpl(&kModel, &now.bplane, bo.data(), bu.data(), bv.data(), &ier) ||
             foot_of(zero3, line, false, f.data(), &ier))
             return;
         if (perpendicular && took != 1) {
@@ -438,8 +426,8 @@ int a1tcut(const int* case_id) {
             if (gicdvi(&kModel, &created, &cv.scale, &now.mirror, &angle, now.origin, now.frame, &now.flag, &ier))
                 return;
         } else {
-            CutView seen;
-            if (read_cut_view(current, &seen, &ier) ||
+            viewgen::ViewDefinition seen;
+            if (viewgen::read_view(current, seen, &ier) ||
                 gicdvi(&kModel, &created, &seen.scale, &now.mirror, &now.angle, now.origin, now.frame, &now.flag, &ier))
                 return;
         }

@@ -26,14 +26,13 @@ using viewgen::kModel;
 
 constexpr int kCoincide = 5347;
 
-// Deletes an element of the profile display with the host's error reporting off; never fails.
-void delete_profile_element(int elem) {
-    int previous = 0, ignored = 0;
-    const int off = 0;
-    gueact(&off, &previous);
-    gidelt(&kModel, &elem, &ignored);
-    guerjo();
-    gueact(&previous, &previous);
+// The number of entries of a stack of elements; one of wider entries is refused, as reading
+// one into an element number would write past it.
+int profile_entries(int stack, int* count, int* ier) {
+    int size = 0;
+    if (gusinf(&stack, &size, count, ier)) return host::kFailed;
+    if (size != 4) return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {stack, size}));
+    return host::kOk;
 }
 
 // The stack of the profile display, named by the value of "PROF_PIL"; made when it has none.
@@ -42,7 +41,8 @@ int profile_stack(int* stack, int* ier) {
     if (viewgen::a1sapi().integer == 1) {
         if (viewgen::read_integer("PROF_PIL", ier)) return host::kFailed;
         *stack = viewgen::a1sapi().integer;
-        return host::kOk;
+        int count = 0;
+        return profile_entries(*stack, &count, ier);
     }
     const int four = 4;
     if (gusini(&four, stack, ier)) return host::kFailed;
@@ -321,13 +321,15 @@ int a1sse0(const int* list, int* table, int* ier) {
         if (e != 0) viewgen::delete_quietly(e);
     if (cut_line != 0) viewgen::delete_quietly(cut_line);
     if (*ier == 0) return host::kOk;
-    // No half-built table is handed on.
+    // No half-built table is handed on, and without one the step has failed even when the host
+    // withdraws the error it reported.
     if (*table != 0) {
         int ignored = 0;
         yutend(table, &ignored);
         *table = 0;
     }
-    return gueror(ier) ? host::kFailed : host::kOk;
+    gueror(ier);
+    return host::kFailed;
 }
 
 int a1sse0x(const int* model, const int* element, int* count, double* values, int* ier) {
@@ -379,7 +381,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
                 int elem = 0, empty = 0;
                 if (guspop(&stack, &elem, &empty, ier)) return;
                 if (empty == 1) break;
-                delete_profile_element(elem);
+                viewgen::delete_quietly(elem);
                 *ier = 0;
             }
             if (*mode == 1) {
@@ -391,8 +393,8 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
         const int absolute = 0;
         if (gicaxm(&kModel, &absolute, ier)) return;
         if (*mode != 2) return;
-        int size = 0, count = 0;
-        if (gusinf(points, &size, &count, ier)) return;
+        int count = 0;
+        if (profile_entries(*points, &count, ier)) return;
         if (count < 2) return;
         int previous = 0, last = 0;
         const int one = 1;
@@ -411,7 +413,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
             }
             if (failed) return;
             if (guspus(&stack, &line, &at, ier)) {
-                delete_profile_element(line);
+                viewgen::delete_quietly(line);
                 return;
             }
             previous = point;
@@ -424,7 +426,7 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier) {
             int arrow = 0, at = 0;
             if (gcdtve(&kModel, &link, &head, &at_points[k], arrows + 2 * k, &arrow, ier)) return;
             if (guspus(&stack, &arrow, &at, ier)) {
-                delete_profile_element(arrow);
+                viewgen::delete_quietly(arrow);
                 return;
             }
         }

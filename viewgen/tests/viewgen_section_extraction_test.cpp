@@ -127,6 +127,38 @@ TEST_F(SectionExtraction, AFailedLineIsReportedAndWhatWasDrawnStaysListed) {
     gusend(&points, &ier);
 }
 
+// A stack of wider entries, as the point list or as the display's own stack named by a damaged
+// "PROF_PIL", is refused before an entry is read: nothing is drawn and nothing deleted.
+TEST_F(SectionExtraction, AStackOfOtherEntriesIsRefused) {
+    struct Case {
+        const char* name;
+        bool own;  // the display's stack, else the point list
+    };
+    for (const Case c : {Case{"point list", false}, Case{"display stack", true}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const int a = draft_point(0, 0), b = draft_point(10, 0);
+        int wide = 0, ier = 0, at = 0;
+        const int eight = 8;
+        ASSERT_EQ(gusini(&eight, &wide, &ier), 0);
+        for (int e : {a, b}) {
+            const long long entry = e;
+            guspus(&wide, &entry, &at, &ier);
+        }
+        const int narrow = stack_of({a, b});
+        if (c.own) put("PROF_PIL", wide);
+        const double arrows[4] = {0, 1, 0, -1};
+        const int draw = 2;
+        const int points = c.own ? narrow : wide;
+        EXPECT_EQ(display_(&draw, &points, arrows, &ier), 1);
+        EXPECT_EQ(ier, host::model::err::kBadValue);
+        guerjo();
+        EXPECT_TRUE(live(a) && live(b));
+        EXPECT_EQ(host::model::next_element(*host::model::slot(1), b, 0), 0);
+        for (int s : {wide, narrow}) gusend(&s, &ier);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -308,6 +340,21 @@ TEST_F(SectionTable, AFailureAtAnyHostCallLeavesNothingBehind) {
             EXPECT_EQ(ier, 9708) << routine;
             EXPECT_EQ(count(), before) << routine;
         });
+}
+
+// A failure the host withdraws once reported still hands on no table: it is not a success.
+TEST_F(SectionTable, AWithdrawnFailureStillFails) {
+    int ier = 0, space = 0;
+    const double p[3] = {1, 2, 3};
+    giwpt(&kModel, p, &space, &ier);
+    picks({space});
+    const int list = id("LIST_ELT");
+    int table = -1;
+    host::set_withdraw_errors(true);
+    const int r = table_(&list, &table, &ier);
+    host::set_withdraw_errors(false);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(table, 0);
 }
 
 TEST_F(SectionTable, AnElementOfAnotherKindIsRefusedAndNoTableIsHandedOn) {

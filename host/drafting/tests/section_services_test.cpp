@@ -10,6 +10,7 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
+#include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
@@ -240,6 +241,86 @@ TEST_F(SectionServices, ACutRecordKeepsCopiesOfItsElements) {
     gusend(&second, &ier);
     ASSERT_TRUE(host::drafting::cut_record(*host::model::slot(kSectionSlot), view, &rec));
     EXPECT_EQ(rec.kase, 1);
+}
+
+// A line or intersection that is not made leaves no temporary mode behind it: the next element
+// the model makes, whatever it is, would be made temporary and go with the display.
+TEST_F(SectionServices, ADraftingLineOrMeetingNotMadeEndsTheTemporaryModeSetForIt) {
+    struct Case {
+        const char* name;
+        bool meeting;  // the meeting of two parallel lines, else a line between coinciding points
+        bool refused;  // the routine made to fail
+        int error;
+    };
+    const Case cases[] = {
+        {"parallel lines", true, false, 5348},
+        {"coinciding points", false, false, 5347},
+        {"meeting refused", true, true, 9708},
+        {"line refused", false, true, 9708},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        int ier = 0, a = 0, b = 0, made = 0;
+        const double p[2] = {0, 0}, q[2] = {10, 0}, r[2] = {0, 5}, s[2] = {10, 5};
+        const int ends = 1;
+        ASSERT_EQ(gcdln(&kSectionSlot, p, &ends, q, &ends, &a, &ier), 0);
+        ASSERT_EQ(gcdln(&kSectionSlot, r, &ends, s, &ends, &b, &ier), 0);
+        int first = 0, second = 0;
+        ASSERT_EQ(gidpt(&kSectionSlot, p, &first, &ier), 0);
+        ASSERT_EQ(gidpt(&kSectionSlot, p, &second, &ier), 0);
+        host::journal::reset();
+        if (c.refused) host::journal::fail(c.meeting ? "GDOXLL" : "GDLCOO", 9708);
+        ASSERT_EQ(gictem(&kSectionSlot, &ier), 0);
+        int status = 0;
+        const int failed = c.meeting ? gdoxll(&kSectionSlot, &a, &b, &made, &status, &ier)
+                                     : gdlcoo(&kSectionSlot, &first, &second, &ends, &ends, &made, &ier);
+        host::journal::reset();
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(ier, c.error);
+        EXPECT_EQ(made, 0);
+        guerjo();
+        int lasting = 0, type = 0, form = 0, temporary = -1;
+        ASSERT_EQ(gidpt(&kSectionSlot, s, &lasting, &ier), 0);
+        ASSERT_EQ(girtp3(&kSectionSlot, &lasting, &type, &form, &temporary, &ier), 0);
+        EXPECT_EQ(temporary, 0);
+    }
+}
+
+// A stored cut record read back makes only the kinds a cut record is written with, each with
+// the data its kind has: a damaged one is refused and makes nothing.
+TEST_F(SectionServices, ADamagedCutRecordMakesNoElementOfItsOwn) {
+    int view = 0, ier = 0, end = 0, draft = 0;
+    gircdr(&kSectionSlot, &draft, &ier);
+    const int any = 0;
+    gisvi1(&kSectionSlot, &any, &draft, &view, &view, &end, &ier);
+    ASSERT_NE(view, 0);
+    struct Case {
+        const char* name;
+        int type, form, words;
+    };
+    const Case cases[] = {
+        {"a view", host::model::kind::kView, 0, 1},
+        {"a drafting point", host::model::kind::kDrawPoint, 0, 2},
+        {"a space point without its coordinates", host::model::kind::kPoint, 0, 1},
+        {"a plane of another form", host::model::kind::kPlane, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The case, the normal (two words per double), one element and an empty second list.
+        std::vector<int> v{1, 0, 0, 0, 0, 0, 0, 1, c.type, c.form, c.words};
+        for (int i = 0; i < 2 * c.words; ++i) v.push_back(0);
+        v.push_back(0);
+        ASSERT_EQ(host::model::set_parameter(*host::model::slot(kSectionSlot), "A10CU", 4, int(v.size()), v.data(),
+                                             view), 0);
+        const int before = host::model::slot(kSectionSlot)->elements();
+        int first = 0, second = 0, values[2] = {};
+        EXPECT_EQ(a10rcu(&kSectionSlot, &view, &first, &second, values, &ier), 1);
+        EXPECT_EQ(ier, host::model::err::kBadValue);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(host::model::slot(kSectionSlot)->elements(), before);
+        guerjo();
+    }
 }
 
 }  // namespace
