@@ -21,6 +21,7 @@
 #include "viewgen/create/modification.h"
 #include "viewgen/create/section_axes.h"
 #include "viewgen/dialogue/plane_areas.h"
+#include "viewgen/create/half_made.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -77,21 +78,6 @@ int foot_of(const double* p, int target, bool plane, double* foot, int* ier) {
     erase_made(&made);
     erase_made(&point);
     return failed;
-}
-
-// Takes away a cut view begun by the step with its plane, its identification and its text, the
-// host's error reporting suspended so that the step's own error is the one reported.
-void undo_cut(int view, int bplane) {
-    int previous = 0, quiet = 0;
-    const int off = 0;
-    gueact(&off, &previous);
-    int text = 0, flag = 0, values[3] = {};
-    if (view != 0 && a10rtx(&kModel, &view, &flag, values, &quiet) == 0 && flag == 1)
-        a10stx(&kModel, &view, &text, &quiet);
-    if (view != 0) a10dvi(&kModel, &view, &quiet);
-    if (text != 0) gieras(&kModel, &text, &quiet);
-    if (bplane != 0) gieras(&kModel, &bplane, &quiet);
-    gueact(&previous, &previous);
 }
 
 }  // namespace
@@ -154,6 +140,7 @@ int a1aenc(const int* model, double* lower, double* upper, int* ier) {
 
 int a1tcut(const int* case_id) {
     int ier = 0, current = 0, created = 0, bplane = 0, first = 0, second = 0, line = 0, ends[2] = {};
+    int identifier = 0, plane_before = 0;
     int code = 0;
     bool marker_removed = false, reported = false;
     viewgen::DialogueAccess& a = viewgen::a1sapi();
@@ -203,11 +190,12 @@ int a1tcut(const int* case_id) {
         const double zero3[3] = {0, 0, 0};
         if (foot_of(zero3, plane, true, o.data(), &ier)) return;
 
-        int axis = 0;
+        int axis = 0, quiet = 0;
         const int update = 1;
-        if (gcdbpl(&kModel, o.data(), u.data(), v.data(), &update, &bplane, &created, &axis, &ier) ||
-            gicbpe(&kModel, &bplane, o.data(), u.data(), v.data(), &ier) || gicaxm(&kModel, &absolute, &ier))
-            return;
+        girbpl(&kModel, &plane_before, &quiet);
+        if (gcdbpl(&kModel, o.data(), u.data(), v.data(), &update, &bplane, &created, &axis, &ier)) return;
+        identifier = viewgen::pending_identifier();
+        if (gicbpe(&kModel, &bplane, o.data(), u.data(), v.data(), &ier) || gicaxm(&kModel, &absolute, &ier)) return;
 
         CutVec po{};
         if (gcrbpl(&kModel, &bplane, po.data(), u.data(), v.data(), &ier)) return;
@@ -456,7 +444,7 @@ int a1tcut(const int* case_id) {
     end_cut_list(&second);
     const bool made_it = ier == 0 || ier == 21022 || ier == 21023;
     // A failure after the view was begun takes it away, so that no half-made view stays behind.
-    if (!made_it && (created != 0 || bplane != 0)) undo_cut(created, bplane);
+    if (!made_it && (created != 0 || bplane != 0)) viewgen::remove_half_made_view(created, bplane, nullptr, identifier, plane_before);
     int own = 0;
     if (current != 0) gicvie(&kModel, &current, &own);
     if (marker_removed) {
