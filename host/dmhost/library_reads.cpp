@@ -118,12 +118,19 @@ std::vector<bool> detail_members(const hm::Model& m, int base, int n, int detail
             if (!in[std::size_t(c)]) in[std::size_t(c)] = true, todo.push_back(c);
         }
     }
-    // A shape's pattern record belongs to it alone.
+    // A shape's pattern record belongs to it alone; the host pattern it names, which the writer
+    // keeps in its master, comes with it.
     for (int k = 1; k <= n; ++k) {
         const hm::Word* r = hm::record(m, base + k);
         if (!in[std::size_t(k)] || !r || hm::header(r).type != hm::kind::kShape || hm::header(r).length <= 3) continue;
         const int pr = hm::get32(hm::block(r)[3], 0);
-        if (pr >= 1 && pr <= n) in[std::size_t(pr)] = true;
+        if (pr < 1 || pr > n) continue;
+        in[std::size_t(pr)] = true;
+        const hm::Word* p = hm::record(m, base + pr);
+        if (!p || hm::header(p).type != hm::kind::kShapePattern || hm::header(p).length < 1) continue;
+        const int host_pattern = hm::get32(hm::block(p)[0], 0);
+        if (host_pattern >= 1 && host_pattern <= n && hm::is_kind(m, base + host_pattern, hm::kind::kPattern))
+            in[std::size_t(host_pattern)] = true;
     }
     return in;
 }

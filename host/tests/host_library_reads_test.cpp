@@ -262,6 +262,29 @@ TEST_F(DetailReads, TheDetailComesAfterTheModelsElementsWithItsReferencesRenumbe
     hm::set_identifier(elem, "");
 }
 
+TEST_F(DetailReads, AHatchedShapeComesWithItsHostPattern) {
+    // The writer's host pattern lies in its master, outside the detail that uses it.
+    std::string why;
+    auto w = hm::build("model 1000 1\npattern HATCH 1 0 2.5\ndetail Gear\nbplane 0 0 0 1 0 0 0 1 0\n"
+                       "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1 pattern=2\nmaster\n",
+                       &why);
+    ASSERT_TRUE(w) << why;
+    file_model = w.get();
+    hm::Model& m = *hm::slot(1);
+    const int base = m.elements();
+    int elem = 0, ier = -1;
+    ASSERT_EQ(read("GEAR", &elem, &ier), 0) << ier;
+    EXPECT_EQ(hm::check(m), "");
+    const int shape = hm::next_element(m, base, hm::kind::kShape);
+    ASSERT_NE(shape, 0);
+    const int pattern_record = hm::get32(hm::block(hm::record(m, shape))[3], 0);
+    ASSERT_TRUE(hm::is_kind(m, pattern_record, hm::kind::kShapePattern));
+    const int pattern = hm::get32(hm::block(hm::record(m, pattern_record))[0], 0);
+    ASSERT_TRUE(hm::is_kind(m, pattern, hm::kind::kPattern));
+    EXPECT_EQ(hm::get_text(hm::block(hm::record(m, pattern)).first(hm::kNameWords), 16), "HATCH");
+    hm::set_identifier(elem, "");
+}
+
 TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
     enum Fault { kNone, kDitto, kPastData };
     struct Case {
