@@ -271,6 +271,9 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
             detail = k;
     }
     if (!detail) return damaged();
+    // The writer keeps its details in its master: one inside what it holds would hold itself.
+    const int detail_ws = hm::header(hm::record(*m, base + detail)).workspace;
+    if (detail_ws < 1 || detail_ws > n || !master[std::size_t(detail_ws)]) return damaged();
     const std::vector<bool> in = detail_members(*m, base, n, detail);
     const std::int32_t to_master = std::int32_t(m->g(hm::ges::kMaster));
     const hm::ReferenceMap renumber = [&](std::int32_t& e) {

@@ -286,7 +286,7 @@ TEST_F(DetailReads, AHatchedShapeComesWithItsHostPattern) {
 }
 
 TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
-    enum Fault { kNone, kDitto, kPastData };
+    enum Fault { kNone, kDitto, kPastData, kCycle };
     struct Case {
         const char* what, *name;
         Fault fault;
@@ -296,6 +296,7 @@ TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
         {"a ditto of a detail outside it", "GEAR", kDitto, 0, host::dm::kDamagedEntry},
         {"no detail of the name", "WHEEL", kNone, 0, host::dm::kDamagedEntry},
         {"an index entry past the data", "GEAR", kPastData, 0, host::dm::kDamagedEntry},
+        {"a detail inside its own line", "GEAR", kCycle, 0, host::dm::kDamagedEntry},
         {"reader failed", "GEAR", kNone, 591, 591},
     };
     for (const Case& c : cases) {
@@ -308,6 +309,7 @@ TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
             ASSERT_EQ(hm::add_element_in(*w, hm::kind::kDrawDitto, 1, b, gear_, 0, &e), 0);
         }
         if (c.fault == kPastData) hm::set_int(w->indexe[std::size_t(line2_ - 1)], 1 << 30);
+        if (c.fault == kCycle) hm::set32(hm::record(*w, gear_)[2], 0, line1_);
         file_model = w.get();
         const hm::Model& m = *hm::slot(1);
         const std::vector<hm::Word> ges = m.ges, index = m.indexe, data = m.data;
