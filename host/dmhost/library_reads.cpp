@@ -195,6 +195,10 @@ int read_entry_element(std::string_view routine, const char* library, const char
     // What every reader of the model trusts of a record is checked before it joins the model.
     if (!hm::header_fault(h).empty() || !hm::block_fault(h, hm::block(rec)).empty())
         return damaged();
+    // The elements it names in the writer's model (a symbol's detail, a pattern) are not read
+    // with it: here they would name whatever element has their number.
+    const hm::ReferenceMap none_here = [](std::int32_t& e) { return e = 0, true; };
+    if (!hm::renumber_references(rec, none_here) || !hm::block_fault(h, hm::block(rec)).empty()) return damaged();
     hm::set_int(slot, data_position - 1 + at);
     // The writer's workspace and owner are not this model's: the element joins the master.
     hm::set32(rec[2], 0, std::int32_t(m->g(hm::ges::kMaster)));

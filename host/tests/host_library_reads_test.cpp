@@ -103,6 +103,18 @@ TEST_F(LibraryReads, EntryBecomesAnElementOfTheMaster) {
     EXPECT_EQ(m.indexe.size(), std::size_t(elem));
 }
 
+TEST_F(LibraryReads, AnEntryNamesNoElementOfTheWritersModel) {
+    // The writer's symbol names its detail, element 1 there; here element 1 is the master.
+    entry.data = symbol_record(3);
+    entry.data.push_back(0);
+    hm::set32(entry.data[hm::kHeaderWords + 2], 0, 1);
+    int elem = 0, ier = -1;
+    ASSERT_EQ(read("DATABASE", &elem, &ier), 0) << ier;
+    hm::Model& m = *hm::slot(1);
+    EXPECT_EQ(hm::symbol_detail(hm::block(hm::record(m, elem))), 0);
+    EXPECT_EQ(hm::check(m), "");
+}
+
 TEST_F(LibraryReads, RefusedOrDamagedEntryLeavesTheModel) {
     struct Case {
         const char* what;
