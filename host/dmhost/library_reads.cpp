@@ -141,9 +141,9 @@ bool same_name(std::string_view a, std::string_view b) {
            });
 }
 
-// The object reader's body: the entry is one element alone.
+// The object reader's body: the entry is one element alone (replacing one of the library's).
 int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
-                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       bool replacing, LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
                        std::size_t name_len);
 
 }  // namespace
@@ -153,12 +153,12 @@ extern "C" {
 int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine* type,
            LibraryReadCallback* callback, int* elem, int* ier, std::size_t, std::size_t library_len,
            std::size_t name_len) {
-    return read_entry_element("LBRO00", library, name, type, callback, elem, ier, library_len, name_len);
+    return read_entry_element("LBRO00", library, name, type, false, callback, elem, ier, library_len, name_len);
 }
 
 int lbfobj(const char*, const char* library, const char* name, LibraryReadCallback* callback, int* elem, int* ier,
            std::size_t, std::size_t library_len, std::size_t name_len) {
-    return read_entry_element("LBFOBJ", library, name, nullptr, callback, elem, ier, library_len, name_len);
+    return read_entry_element("LBFOBJ", library, name, nullptr, true, callback, elem, ier, library_len, name_len);
 }
 
 }  // extern "C"
@@ -166,7 +166,7 @@ int lbfobj(const char*, const char* library, const char* name, LibraryReadCallba
 namespace {
 
 int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
-                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       bool replacing, LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
                        std::size_t name_len) {
     *elem = 0;
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
@@ -213,7 +213,9 @@ int read_entry_element(std::string_view routine, const char* library, const char
         before.restore();
         return 1;
     }
-    // The element read carries the entry's name.
+    // The element read carries the entry's name; one fetched to replace an element of the
+    // library is the library's too, as the element it replaces was.
+    if (replacing) host::dm::set_library_block(*m, read, entry, lib);
     hm::set_identifier(read, entry);
     *elem = read;
     return host::succeed(ier);

@@ -26,7 +26,8 @@ int lbro00(const char* catalogue, const char* library, const char* name, ObjectT
            LibraryReadCallback* callback, int* elem, int* ier, std::size_t catalogue_len, std::size_t library_len,
            std::size_t name_len);
 
-// The same for an object fetched to replace one of the model (no type check).
+// The same for an object fetched to replace one of the model (no type check), which is given
+// the library block of the entry and the library.
 int lbfobj(const char* catalogue, const char* library, const char* name, LibraryReadCallback* callback, int* elem,
            int* ier, std::size_t catalogue_len, std::size_t library_len, std::size_t name_len);
 // Prepares the reading of details (the library's type routine and a value, not used here).

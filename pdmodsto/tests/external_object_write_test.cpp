@@ -1030,6 +1030,13 @@ TEST_P(ExternalObjectUpdate, ASymbolWhoseRowChangedIsReplacedAndItsOccurrencesFo
     int again = elem;
     EXPECT_EQ(update(&again, &ier), 1);
     EXPECT_EQ(ier, 5631);
+    guerjo();
+    // The symbol that replaced it is one of the library's too: a later version replaces it.
+    stored_update("C_VERSION = 3");
+    ASSERT_EQ(update(&again, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_GT(again, elem);
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence_))[0], 0), again);
+    EXPECT_EQ(host::dm::element_descriptors(again).at(0).value, 3);
 }
 
 TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {
