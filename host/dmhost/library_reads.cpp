@@ -299,8 +299,8 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
         if (hm::Word* r = hm::record(*m, base + k); r && !hm::renumber_references(r, renumber)) return damaged();
     }
     if (!hm::check(*m).empty()) return damaged();
-    const hm::Word* r = hm::record(*m, base + detail);
-    hm::set_identifier(base + detail, host::rtrim(hm::get_text(hm::block(r).first(hm::kNameWords), 16)));
+    // The detail read carries the entry's name, whatever the case its workspace was named in.
+    hm::set_identifier(base + detail, entry);
     *elem = base + detail;
     return host::succeed(ier);
 }

@@ -270,7 +270,7 @@ TEST_F(DetailReads, TheDetailComesAfterTheModelsElementsWithItsReferencesRenumbe
     char ident[16];
     int len = 0;
     lecide(&elem, &len, ident, sizeof ident);
-    EXPECT_EQ(std::string(ident, std::size_t(len)), "Gear");
+    EXPECT_EQ(std::string(ident, std::size_t(len)), "GEAR");
     hm::set_identifier(elem, "");
 }
 
