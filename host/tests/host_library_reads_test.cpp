@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "host/dmhost/external_reads.h"
 #include "host/dmhost/library_reads.h"
 #include "host/dmhost/library_writes.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/model/layout.h"
 #include "host/model/annotation_data.h"
+#include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
@@ -113,6 +115,28 @@ TEST_F(LibraryReads, AnEntryNamesNoElementOfTheWritersModel) {
     hm::Model& m = *hm::slot(1);
     EXPECT_EQ(hm::symbol_detail(hm::block(hm::record(m, elem))), 0);
     EXPECT_EQ(hm::check(m), "");
+}
+
+TEST_F(LibraryReads, OccurrencesFollowOnlyAnElementOfTheKindTheyPlace) {
+    std::string why;
+    auto built = hm::build("model 1000 1\nsymbol OLD\nsymbol NEW\npoint 1 2 3\n", &why);
+    ASSERT_TRUE(built) << why;
+    hm::put(1, std::move(built));
+    hm::Model& m = *hm::slot(1);
+    const int old_symbol = hm::next_element(m, 0, hm::kind::kSymbol);
+    const int new_symbol = hm::next_element(m, old_symbol, hm::kind::kSymbol);
+    const int point = hm::next_element(m, 0, hm::kind::kPoint);
+    std::vector<hm::Word> b(hm::kOccurrenceWords, 0);
+    hm::set32(b[0], 0, old_symbol);
+    int occurrence = 0, ier = -1;
+    ASSERT_EQ(hm::add_element_in(m, hm::kind::kSymbolOccurrence, 1, b, int(m.g(hm::ges::kMaster)), 0, &occurrence), 0);
+    // A fetched entry that is no symbol would leave the occurrence placing a point.
+    EXPECT_EQ(sylrep(&old_symbol, &point, &ier), 1);
+    EXPECT_EQ(ier, hm::err::kWrongKind);
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence))[0], 0), old_symbol);
+    EXPECT_EQ(sylrep(&old_symbol, &new_symbol, &ier), 0) << ier;
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence))[0], 0), new_symbol);
+    EXPECT_EQ(hm::placements(m, new_symbol), std::vector<int>{occurrence});
 }
 
 TEST_F(LibraryReads, RefusedOrDamagedEntryLeavesTheModel) {
