@@ -281,6 +281,9 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
     const int detail_ws = hm::header(hm::record(*m, base + detail)).workspace;
     if (detail_ws < 1 || detail_ws > n || !master[std::size_t(detail_ws)]) return damaged();
     const std::vector<bool> in = detail_members(*m, base, n, detail);
+    // A master inside the detail would bring what it holds into this model's master.
+    for (int k = 1; k <= n; ++k)
+        if (in[std::size_t(k)] && master[std::size_t(k)]) return damaged();
     const std::int32_t to_master = std::int32_t(m->g(hm::ges::kMaster));
     const hm::ReferenceMap renumber = [&](std::int32_t& e) {
         if (e < 1 || e > n) return false;

@@ -322,7 +322,7 @@ TEST_F(DetailReads, AHatchedShapeComesWithItsHostPattern) {
 }
 
 TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
-    enum Fault { kNone, kDitto, kPastData, kCycle };
+    enum Fault { kNone, kDitto, kPastData, kCycle, kInnerMaster };
     struct Case {
         const char* what, *name;
         Fault fault;
@@ -333,6 +333,7 @@ TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
         {"no detail of the name", "WHEEL", kNone, 0, host::dm::kDamagedEntry},
         {"an index entry past the data", "GEAR", kPastData, 0, host::dm::kDamagedEntry},
         {"a detail inside its own line", "GEAR", kCycle, 0, host::dm::kDamagedEntry},
+        {"a master inside the detail", "GEAR", kInnerMaster, 0, host::dm::kDamagedEntry},
         {"reader failed", "GEAR", kNone, 591, 591},
     };
     for (const Case& c : cases) {
@@ -346,6 +347,14 @@ TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
         }
         if (c.fault == kPastData) hm::set_int(w->indexe[std::size_t(line2_ - 1)], 1 << 30);
         if (c.fault == kCycle) hm::set32(hm::record(*w, gear_)[2], 0, line1_);
+        if (c.fault == kInnerMaster) {
+            // What lies in it would be read into this model's master.
+            hm::set16(hm::record(*w, other_)[0], 2, std::int16_t(hm::kind::kMasterForm));
+            hm::set32(hm::record(*w, other_)[2], 0, gear_);
+            std::vector<hm::Word> p(3, 0);
+            int e = 0;
+            ASSERT_EQ(hm::add_element_in(*w, hm::kind::kPoint, 1, p, other_, 0, &e), 0);
+        }
         file_model = w.get();
         const hm::Model& m = *hm::slot(1);
         const std::vector<hm::Word> ges = m.ges, index = m.indexe, data = m.data;
