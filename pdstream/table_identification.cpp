@@ -117,13 +117,17 @@ int identify(StreamArea& s, const char* table, const char* column, char* environ
     return host::succeed(ier);
 }
 
-// The host's text test over n bytes: 0 with its answers, 1 when the test itself failed.
+// The host's double-byte test of a free text over n bytes: 0 with its answers (valid 1 and
+// position 0 for an accepted text), 1 when the test itself failed. The name test would refuse
+// the blanks and punctuation of ordinary catalogue values.
 int text_test(const void* text, int n, int* valid, int* position) {
-    int err = 0;
-    crktst(static_cast<const char*>(text), &n, valid, position, &err, std::size_t(std::max(n, 0)));
-    if (err == 0) return 0;
-    dberab();
-    return 1;
+    if (int err = 0; host::text_refused(static_cast<const char*>(text), n, &err)) {
+        dberab();
+        return 1;
+    }
+    *valid = 1;
+    *position = 0;
+    return 0;
 }
 
 bool is_text(int type) { return type == 448 || type == 449 || type == 452 || type == 453; }

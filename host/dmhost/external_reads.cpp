@@ -239,6 +239,10 @@ int replace_placements(std::string_view routine, const int* old_elem, const int*
     if (!m) return host::kFailed;
     if (!hm::record(*m, *old_elem) || !hm::record(*m, *new_elem))
         return host::fail(ier, host::post_error(hm::err::kNoSuchElement, {}, {*old_elem, *new_elem}));
+    // An occurrence places an element of its kind only: what replaces it must be one too.
+    const hm::Header was = hm::header(hm::record(*m, *old_elem)), is = hm::header(hm::record(*m, *new_elem));
+    if (is.type != was.type || is.form != was.form)
+        return host::fail(ier, host::post_error(hm::err::kWrongKind, {}, {*new_elem, is.type}));
     for (const int p : hm::placements(*m, *old_elem)) hm::set32(hm::block(hm::record(*m, p))[0], 0, *new_elem);
     hm::reread_placements();
     return host::succeed(ier);

@@ -118,12 +118,19 @@ std::vector<bool> detail_members(const hm::Model& m, int base, int n, int detail
             if (!in[std::size_t(c)]) in[std::size_t(c)] = true, todo.push_back(c);
         }
     }
-    // A shape's pattern record belongs to it alone.
+    // A shape's pattern record belongs to it alone; the host pattern it names, which the writer
+    // keeps in its master, comes with it.
     for (int k = 1; k <= n; ++k) {
         const hm::Word* r = hm::record(m, base + k);
         if (!in[std::size_t(k)] || !r || hm::header(r).type != hm::kind::kShape || hm::header(r).length <= 3) continue;
         const int pr = hm::get32(hm::block(r)[3], 0);
-        if (pr >= 1 && pr <= n) in[std::size_t(pr)] = true;
+        if (pr < 1 || pr > n) continue;
+        in[std::size_t(pr)] = true;
+        const hm::Word* p = hm::record(m, base + pr);
+        if (!p || hm::header(p).type != hm::kind::kShapePattern || hm::header(p).length < 1) continue;
+        const int host_pattern = hm::get32(hm::block(p)[0], 0);
+        if (host_pattern >= 1 && host_pattern <= n && hm::is_kind(m, base + host_pattern, hm::kind::kPattern))
+            in[std::size_t(host_pattern)] = true;
     }
     return in;
 }
@@ -134,9 +141,9 @@ bool same_name(std::string_view a, std::string_view b) {
            });
 }
 
-// The object reader's body: the entry is one element alone.
+// The object reader's body: the entry is one element alone (replacing one of the library's).
 int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
-                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       bool replacing, LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
                        std::size_t name_len);
 
 }  // namespace
@@ -146,12 +153,12 @@ extern "C" {
 int lbro00(const char*, const char* library, const char* name, ObjectTypeRoutine* type,
            LibraryReadCallback* callback, int* elem, int* ier, std::size_t, std::size_t library_len,
            std::size_t name_len) {
-    return read_entry_element("LBRO00", library, name, type, callback, elem, ier, library_len, name_len);
+    return read_entry_element("LBRO00", library, name, type, false, callback, elem, ier, library_len, name_len);
 }
 
 int lbfobj(const char*, const char* library, const char* name, LibraryReadCallback* callback, int* elem, int* ier,
            std::size_t, std::size_t library_len, std::size_t name_len) {
-    return read_entry_element("LBFOBJ", library, name, nullptr, callback, elem, ier, library_len, name_len);
+    return read_entry_element("LBFOBJ", library, name, nullptr, true, callback, elem, ier, library_len, name_len);
 }
 
 }  // extern "C"
@@ -159,7 +166,7 @@ int lbfobj(const char*, const char* library, const char* name, LibraryReadCallba
 namespace {
 
 int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
-                       LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
+                       bool replacing, LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
                        std::size_t name_len) {
     *elem = 0;
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
@@ -188,6 +195,10 @@ int read_entry_element(std::string_view routine, const char* library, const char
     // What every reader of the model trusts of a record is checked before it joins the model.
     if (!hm::header_fault(h).empty() || !hm::block_fault(h, hm::block(rec)).empty())
         return damaged();
+    // The elements it names in the writer's model (a symbol's detail, a pattern) are not read
+    // with it: here they would name whatever element has their number.
+    const hm::ReferenceMap none_here = [](std::int32_t& e) { return e = 0, true; };
+    if (!hm::renumber_references(rec, none_here) || !hm::block_fault(h, hm::block(rec)).empty()) return damaged();
     hm::set_int(slot, data_position - 1 + at);
     // The writer's workspace and owner are not this model's: the element joins the master.
     hm::set32(rec[2], 0, std::int32_t(m->g(hm::ges::kMaster)));
@@ -202,7 +213,9 @@ int read_entry_element(std::string_view routine, const char* library, const char
         before.restore();
         return 1;
     }
-    // The element read carries the entry's name.
+    // The element read carries the entry's name; one fetched to replace an element of the
+    // library is the library's too, as the element it replaces was.
+    if (replacing) host::dm::set_library_block(*m, read, entry, lib);
     hm::set_identifier(read, entry);
     *elem = read;
     return host::succeed(ier);
@@ -264,7 +277,13 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
             detail = k;
     }
     if (!detail) return damaged();
+    // The writer keeps its details in its master: one inside what it holds would hold itself.
+    const int detail_ws = hm::header(hm::record(*m, base + detail)).workspace;
+    if (detail_ws < 1 || detail_ws > n || !master[std::size_t(detail_ws)]) return damaged();
     const std::vector<bool> in = detail_members(*m, base, n, detail);
+    // A master inside the detail would bring what it holds into this model's master.
+    for (int k = 1; k <= n; ++k)
+        if (in[std::size_t(k)] && master[std::size_t(k)]) return damaged();
     const std::int32_t to_master = std::int32_t(m->g(hm::ges::kMaster));
     const hm::ReferenceMap renumber = [&](std::int32_t& e) {
         if (e < 1 || e > n) return false;
@@ -283,8 +302,8 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
         if (hm::Word* r = hm::record(*m, base + k); r && !hm::renumber_references(r, renumber)) return damaged();
     }
     if (!hm::check(*m).empty()) return damaged();
-    const hm::Word* r = hm::record(*m, base + detail);
-    hm::set_identifier(base + detail, host::rtrim(hm::get_text(hm::block(r).first(hm::kNameWords), 16)));
+    // The detail read carries the entry's name, whatever the case its workspace was named in.
+    hm::set_identifier(base + detail, entry);
     *elem = base + detail;
     return host::succeed(ier);
 }

@@ -26,7 +26,8 @@ int lbro00(const char* catalogue, const char* library, const char* name, ObjectT
            LibraryReadCallback* callback, int* elem, int* ier, std::size_t catalogue_len, std::size_t library_len,
            std::size_t name_len);
 
-// The same for an object fetched to replace one of the model (no type check).
+// The same for an object fetched to replace one of the model (no type check), which is given
+// the library block of the entry and the library.
 int lbfobj(const char* catalogue, const char* library, const char* name, LibraryReadCallback* callback, int* elem,
            int* ier, std::size_t catalogue_len, std::size_t library_len, std::size_t name_len);
 // Prepares the reading of details (the library's type routine and a value, not used here).
@@ -36,7 +37,7 @@ int lbiini(const void* routine, const int* value, int* ier);
 // name (its workspace's name, case not counted) is read in, with what lies in it and the records
 // those own, and the rest of the file left out. Its elements get the numbers after the model's;
 // every reference they hold is renumbered, a reference to the writer's master becoming one to
-// this model's. elem (out) is the detail, given the identifier of its stored name. A file whose
+// this model's. elem (out) is the detail, given the entry's name as its identifier. A file whose
 // words do not hold together, without such a detail, or whose detail refers to an element
 // outside it gives kDamagedEntry; any failure leaves the model as it was.
 int lbro01(const char* catalogue, const char* library, const char* name, LibraryReadCallback* callback, int* elem,

@@ -68,15 +68,7 @@ int lbwdet(const char*, const char* library, const char* name, const int* elem, 
     const bool lent = m && hm::record(*m, *elem) && !hm::element_block_at(*m, *elem, kLibraryBlock, &at, &size);
     const std::size_t data_before = m ? m->data.size() : 0;
     const std::int64_t used_before = m ? m->g(hm::ges::kDataUsed) : 0;
-    if (lent) {
-        char text[64];
-        std::memset(text, ' ', sizeof text);
-        std::memcpy(text, entry, sizeof entry);
-        host::copy_out(lib, text + sizeof entry, host::dm::kLibraryName);
-        std::vector<hm::Word> words(sizeof text / sizeof(hm::Word));
-        std::memcpy(words.data(), text, sizeof text);
-        hm::set_element_block(*m, *elem, kLibraryBlock, words);
-    }
+    if (lent) host::dm::set_library_block(*m, *elem, {entry, sizeof entry}, lib);
     const int failed = callback(entry, ier, sizeof entry);
     if (lent) {
         hm::remove_element_block(*m, *elem, kLibraryBlock);
@@ -155,5 +147,15 @@ std::span<char> lbbcat() noexcept { return library_writes().catalogue; }
 const std::vector<LibraryMessage>& library_messages() { return library_writes().messages; }
 void reset_library_writes() { library_writes() = LibraryWrites{}; }
 void set_object_state(int elem, int state) { library_writes().states[elem] = state; }
+
+void set_library_block(host::model::Model& m, int elem, std::string_view entry, std::string_view library) {
+    char text[64];
+    std::memset(text, ' ', sizeof text);
+    host::copy_out(entry.substr(0, std::min<std::size_t>(entry.size(), 16)), text, 16);
+    host::copy_out(library.substr(0, std::min(library.size(), kLibraryName)), text + 16, kLibraryName);
+    std::vector<host::model::Word> words(sizeof text / sizeof(host::model::Word));
+    std::memcpy(words.data(), text, sizeof text);
+    host::model::set_element_block(m, elem, kLibraryBlock, words);
+}
 
 }  // namespace host::dm

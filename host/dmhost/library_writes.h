@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -67,6 +68,10 @@ int drpobj(const int* elem);
 
 }  // extern "C"
 
+namespace host::model {
+struct Model;
+}
+
 namespace host::dm {
 
 inline constexpr int kNoSuchLibrary = 9821;  // T1 the library name
@@ -81,5 +86,7 @@ struct LibraryMessage {
 const std::vector<LibraryMessage>& library_messages();
 void reset_library_writes();
 void set_object_state(int elem, int state);
+// Gives an element of the model its library block: the entry's name (16) and the library (44).
+void set_library_block(host::model::Model& m, int elem, std::string_view entry, std::string_view library);
 
 }  // namespace host::dm

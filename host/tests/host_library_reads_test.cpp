@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "host/dmhost/external_reads.h"
 #include "host/dmhost/library_reads.h"
 #include "host/dmhost/library_writes.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/model/layout.h"
 #include "host/model/annotation_data.h"
+#include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 
@@ -101,6 +103,40 @@ TEST_F(LibraryReads, EntryBecomesAnElementOfTheMaster) {
     EXPECT_EQ(hm::get_int(rec[3]), 1234);
     EXPECT_EQ(hm::check(m), "");
     EXPECT_EQ(m.indexe.size(), std::size_t(elem));
+}
+
+TEST_F(LibraryReads, AnEntryNamesNoElementOfTheWritersModel) {
+    // The writer's symbol names its detail, element 1 there; here element 1 is the master.
+    entry.data = symbol_record(3);
+    entry.data.push_back(0);
+    hm::set32(entry.data[hm::kHeaderWords + 2], 0, 1);
+    int elem = 0, ier = -1;
+    ASSERT_EQ(read("DATABASE", &elem, &ier), 0) << ier;
+    hm::Model& m = *hm::slot(1);
+    EXPECT_EQ(hm::symbol_detail(hm::block(hm::record(m, elem))), 0);
+    EXPECT_EQ(hm::check(m), "");
+}
+
+TEST_F(LibraryReads, OccurrencesFollowOnlyAnElementOfTheKindTheyPlace) {
+    std::string why;
+    auto built = hm::build("model 1000 1\nsymbol OLD\nsymbol NEW\npoint 1 2 3\n", &why);
+    ASSERT_TRUE(built) << why;
+    hm::put(1, std::move(built));
+    hm::Model& m = *hm::slot(1);
+    const int old_symbol = hm::next_element(m, 0, hm::kind::kSymbol);
+    const int new_symbol = hm::next_element(m, old_symbol, hm::kind::kSymbol);
+    const int point = hm::next_element(m, 0, hm::kind::kPoint);
+    std::vector<hm::Word> b(hm::kOccurrenceWords, 0);
+    hm::set32(b[0], 0, old_symbol);
+    int occurrence = 0, ier = -1;
+    ASSERT_EQ(hm::add_element_in(m, hm::kind::kSymbolOccurrence, 1, b, int(m.g(hm::ges::kMaster)), 0, &occurrence), 0);
+    // A fetched entry that is no symbol would leave the occurrence placing a point.
+    EXPECT_EQ(sylrep(&old_symbol, &point, &ier), 1);
+    EXPECT_EQ(ier, hm::err::kWrongKind);
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence))[0], 0), old_symbol);
+    EXPECT_EQ(sylrep(&old_symbol, &new_symbol, &ier), 0) << ier;
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence))[0], 0), new_symbol);
+    EXPECT_EQ(hm::placements(m, new_symbol), std::vector<int>{occurrence});
 }
 
 TEST_F(LibraryReads, RefusedOrDamagedEntryLeavesTheModel) {
@@ -258,12 +294,35 @@ TEST_F(DetailReads, TheDetailComesAfterTheModelsElementsWithItsReferencesRenumbe
     char ident[16];
     int len = 0;
     lecide(&elem, &len, ident, sizeof ident);
-    EXPECT_EQ(std::string(ident, std::size_t(len)), "Gear");
+    EXPECT_EQ(std::string(ident, std::size_t(len)), "GEAR");
+    hm::set_identifier(elem, "");
+}
+
+TEST_F(DetailReads, AHatchedShapeComesWithItsHostPattern) {
+    // The writer's host pattern lies in its master, outside the detail that uses it.
+    std::string why;
+    auto w = hm::build("model 1000 1\npattern HATCH 1 0 2.5\ndetail Gear\nbplane 0 0 0 1 0 0 0 1 0\n"
+                       "shape 0 0 polygon 1 0 0 1 0 1 1 material 1 0 domain 1 pattern=2\nmaster\n",
+                       &why);
+    ASSERT_TRUE(w) << why;
+    file_model = w.get();
+    hm::Model& m = *hm::slot(1);
+    const int base = m.elements();
+    int elem = 0, ier = -1;
+    ASSERT_EQ(read("GEAR", &elem, &ier), 0) << ier;
+    EXPECT_EQ(hm::check(m), "");
+    const int shape = hm::next_element(m, base, hm::kind::kShape);
+    ASSERT_NE(shape, 0);
+    const int pattern_record = hm::get32(hm::block(hm::record(m, shape))[3], 0);
+    ASSERT_TRUE(hm::is_kind(m, pattern_record, hm::kind::kShapePattern));
+    const int pattern = hm::get32(hm::block(hm::record(m, pattern_record))[0], 0);
+    ASSERT_TRUE(hm::is_kind(m, pattern, hm::kind::kPattern));
+    EXPECT_EQ(hm::get_text(hm::block(hm::record(m, pattern)).first(hm::kNameWords), 16), "HATCH");
     hm::set_identifier(elem, "");
 }
 
 TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
-    enum Fault { kNone, kDitto, kPastData };
+    enum Fault { kNone, kDitto, kPastData, kCycle, kInnerMaster };
     struct Case {
         const char* what, *name;
         Fault fault;
@@ -273,6 +332,8 @@ TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
         {"a ditto of a detail outside it", "GEAR", kDitto, 0, host::dm::kDamagedEntry},
         {"no detail of the name", "WHEEL", kNone, 0, host::dm::kDamagedEntry},
         {"an index entry past the data", "GEAR", kPastData, 0, host::dm::kDamagedEntry},
+        {"a detail inside its own line", "GEAR", kCycle, 0, host::dm::kDamagedEntry},
+        {"a master inside the detail", "GEAR", kInnerMaster, 0, host::dm::kDamagedEntry},
         {"reader failed", "GEAR", kNone, 591, 591},
     };
     for (const Case& c : cases) {
@@ -285,6 +346,15 @@ TEST_F(DetailReads, AFileThatDoesNotHoldTogetherLeavesTheModel) {
             ASSERT_EQ(hm::add_element_in(*w, hm::kind::kDrawDitto, 1, b, gear_, 0, &e), 0);
         }
         if (c.fault == kPastData) hm::set_int(w->indexe[std::size_t(line2_ - 1)], 1 << 30);
+        if (c.fault == kCycle) hm::set32(hm::record(*w, gear_)[2], 0, line1_);
+        if (c.fault == kInnerMaster) {
+            // What lies in it would be read into this model's master.
+            hm::set16(hm::record(*w, other_)[0], 2, std::int16_t(hm::kind::kMasterForm));
+            hm::set32(hm::record(*w, other_)[2], 0, gear_);
+            std::vector<hm::Word> p(3, 0);
+            int e = 0;
+            ASSERT_EQ(hm::add_element_in(*w, hm::kind::kPoint, 1, p, other_, 0, &e), 0);
+        }
         file_model = w.get();
         const hm::Model& m = *hm::slot(1);
         const std::vector<hm::Word> ges = m.ges, index = m.indexe, data = m.data;

@@ -880,6 +880,19 @@ TEST_P(ExternalObjectRead, ADetailReadsBackAfterTheElementsOfTheModel) {
     }
 }
 
+TEST_P(ExternalObjectRead, ADetailNamedInSmallLettersReadsBackUnderItsEntrysName) {
+    // The workspace keeps the case it was named in; the library entry is the upper-cased name.
+    hm::Model& writer = *hm::slot(kModelObjectWrite);
+    hm::set_text(hm::block(hm::record(writer, detail_)).first(hm::kNameWords), "Gear");
+    stored_gear("model 1000 1\n");
+    int ier = 0;
+    ASSERT_EQ(read(1, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    char ident[16];
+    int len = 0;
+    lecide(&read_, &len, ident, sizeof ident);
+    EXPECT_EQ(host::rtrim({ident, std::size_t(len)}), "GEAR");
+}
+
 TEST_P(ExternalObjectRead, AStoredObjectThatDoesNotFitIsRefusedAndPlacesNothing) {
     struct Case {
         const char* what, *update;
@@ -1030,6 +1043,13 @@ TEST_P(ExternalObjectUpdate, ASymbolWhoseRowChangedIsReplacedAndItsOccurrencesFo
     int again = elem;
     EXPECT_EQ(update(&again, &ier), 1);
     EXPECT_EQ(ier, 5631);
+    guerjo();
+    // The symbol that replaced it is one of the library's too: a later version replaces it.
+    stored_update("C_VERSION = 3");
+    ASSERT_EQ(update(&again, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_GT(again, elem);
+    EXPECT_EQ(hm::get32(hm::block(hm::record(m, occurrence_))[0], 0), again);
+    EXPECT_EQ(host::dm::element_descriptors(again).at(0).value, 3);
 }
 
 TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {

@@ -258,6 +258,25 @@ TEST_F(StreamAreas, TextTestPassesEmptyStreamsAndSkipsTheComponentData) {
     EXPECT_EQ(ier, 0);
 }
 
+TEST_F(StreamAreas, TextTestPassesOrdinaryCatalogueTexts) {
+    // Free texts as a catalogue holds them: blanks, punctuation, a path, an empty value.
+    Row r = model_row();
+    r.columns.push_back(varchar("C_DESCRIPTION", "Wheel, front (left) - 2nd rev.", 40));
+    r.columns.push_back(varchar("C_COMMENT", "", 10));
+    r.columns.push_back(chars("C_OWNER", "J. Doe", 12));
+    const auto area = da::area_of({r, part_row()});
+    const int start = 1, len = int(area.size());
+    int flag = -1, valid = -1, position = -1, ier = -1;
+    host::journal::record(true);
+    EXPECT_EQ(dmbima(area.data(), &start, &len, &flag, &valid, &position, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(valid, 1);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(host::journal::count("DBERAB"), 0);
+    host::journal::record(false);
+}
+
 TEST_F(StreamAreas, TextTestReadsTheStreamOnceWhateverItsRows) {
     // Every row is tested, and each record is read once: the work grows with the stream.
     const std::vector<Row> rows(300, part_row());
