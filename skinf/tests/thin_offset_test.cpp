@@ -53,21 +53,22 @@ TEST_F(SkinfThinOffset, TheSkinIsOffsetTowardsTheSideTheVectorShows) {
     offset.creates = {{host::model::kind::kFace, 1, {s_.surface_b, 0}}};
     // Reversing the vector hands the kernel the negated thickness.
     host::kernel::declare("GSSOSK", std::to_string(s_.skin_a) + " -2.5", offset);
-    const std::string skin = "menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\n";
-    ASSERT_TRUE(play(skin)) << message_;
-    const int first = vector_line();
-    ASSERT_NE(first, 0);
+    const std::string script =
+        "menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\npick VECTEUR 0\nchoose YES_STD\n";
     host::journal::record(true);
-    ASSERT_TRUE(play(skin + "pick VECTEUR " + std::to_string(first) + "\nchoose YES_STD\n")) << message_;
+    ASSERT_TRUE(play(script)) << message_;
     EXPECT_EQ(host::journal::count("GSSOSK"), 1);
     EXPECT_EQ(host::journal::count("SKSKG2"), 1);
     EXPECT_TRUE(lines_.empty()) << lines_.front();
-    // The result stands and no point is left over. The vector drawn was replaced by its opposite,
-    // of the display length; the player does not run the clean-up step, so both vectors shown
-    // (the first script's and the reversed one) are still there.
+    // The result stands; the vector replaced and the one shown at the end are gone, no point left.
     EXPECT_NE(host::model::next_element(model(), s_.b2, host::model::kind::kFace), 0);
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
-    const int reversed = host::model::next_element(model(), first, host::model::kind::kLine);
+    EXPECT_EQ(vector_line(), 0);
+    // Held back from the clean-up, the vector shown is the opposite of the first, of the display
+    // length.
+    host::journal::fail("step", 99, 1, "SKTNET");
+    EXPECT_FALSE(play(script));
+    const int reversed = vector_line();
     ASSERT_NE(reversed, 0);
     EXPECT_EQ(host::model::next_element(model(), reversed, host::model::kind::kLine), 0);
     std::array<unsigned char, 64> b{};
@@ -92,15 +93,17 @@ TEST_F(SkinfThinOffset, AFailedOffsetShowsItsDiagnosticsAndAFaceTakenOutLetsItBe
     host::kernel::declare("GSFMSK", key_of({s_.skin_a, s_.a1}), masked);
     host::journal::record(true);
     ASSERT_TRUE(play("menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\nchoose YES_STD\npick FACE_DEL " +
-                     std::to_string(s_.a1) + "\nchoose YES_END\n"))
+                     std::to_string(s_.a1) + "\nchoose YES_END\nchoose YES_STD\nchoose YES_END\n"))
         << message_;
-    // The failure drew its diagnostic thick and in colour 1 and offered the face removal; the end
-    // of the removal erased the diagnostic.
-    EXPECT_EQ(host::journal::count("GICTHK"), 1);
-    EXPECT_EQ(host::journal::count("GICCOL"), 1);
+    // Each failure drew its diagnostic thick and in colour 1 and offered the face removal; its end
+    // erased the diagnostic and went back to the thickness, where the source skin was offset
+    // again. The clean-up took the vector away.
+    EXPECT_EQ(host::journal::count("GICTHK"), 2);
+    EXPECT_EQ(host::journal::count("GICCOL"), 2);
     EXPECT_EQ(host::journal::count("GSFMSK"), 1);
-    EXPECT_EQ(host::journal::count("GSSOSK"), 1);
+    EXPECT_EQ(host::journal::count("GSSOSK"), 2);
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+    EXPECT_EQ(vector_line(), 0);
 }
 
 }  // namespace
