@@ -28,10 +28,13 @@
 // call of the program stops the script with an error that names its line. A segment that names
 // an exit step (operation 3) has it called when its dialogue is left, and the global segment's
 // end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
-// stays the one reported. The session's panel presentation value (the work area "MOTIF_EN") is
-// plain for the dialogue when the session has none. An alternative's back step can be backed out
-// of while its stage or a stage it opened is awaited; leaving a stage forgets the back steps named
-// in it.
+// stays the one reported; so is the clean-up step (17) that a segment's steps named last, before
+// its exit step. The session's panel presentation value (the work area "MOTIF_EN") is plain for
+// the dialogue when the session has none. An alternative that goes on at a stage lower than its
+// own (the highest its block's alternatives stay at) leaves that block for the enclosing one of
+// that stage. An alternative's back step can be backed out of while its stage or a stage it opened
+// is awaited; leaving a stage forgets the back steps named in it.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -91,7 +94,7 @@ bool whole_integer(const std::string& w, int* out) {
     return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
-enum class Flow { kGoOn, kBack, kLeft, kQuit, kFailed, kTakeBack };
+enum class Flow { kGoOn, kBack, kLeft, kQuit, kFailed, kTakeBack, kToStage };
 
 class Player {
 public:
@@ -102,6 +105,7 @@ public:
         open_segment(p_, 0);
         Flow f = exec(0, body_start(0), p_.segment(0).code_count);
         if (f != Flow::kFailed) f = menu_loop();
+        f = cleanup_step(0, f);
         f = closing_step(0, kEndStep, f);
         while (!fields().running().empty()) close_segment(fields().running().back());
         if (f == Flow::kFailed) return fail(ier, ier_);
@@ -161,6 +165,7 @@ private:
     Flow run_segment(int seg) {
         open_segment(p_, seg);
         Flow f = exec(seg, body_start(seg), p_.segment(seg).code_count);
+        f = cleanup_step(seg, f);
         f = closing_step(seg, kExitStep, f);
         close_segment(seg);
         return f == Flow::kLeft ? Flow::kGoOn : f;
@@ -170,18 +175,30 @@ private:
     // failure, so that what the module made is released, the first failure being the one given
     // with its parameters.
     Flow closing_step(int seg, int op, Flow f) {
-        for (int k = body_start(seg); k < p_.segment(seg).code_count; ++k) {
-            if (at(seg, k).op != op) continue;
-            if (f != Flow::kFailed) return call(seg, at(seg, k).operand, 0) == Flow::kFailed ? Flow::kFailed : f;
-            const int first = ier_;
-            {
-                const KeptError kept;
-                call(seg, at(seg, k).operand, 0);
-            }
-            ier_ = first;
-            break;
-        }
+        for (int k = body_start(seg); k < p_.segment(seg).code_count; ++k)
+            if (at(seg, k).op == op) return closing_call(seg, at(seg, k).operand, 0, f);
         return f;
+    }
+
+    Flow closing_call(int seg, int routine, int token, Flow f) {
+        if (f != Flow::kFailed) return call(seg, routine, token) == Flow::kFailed ? Flow::kFailed : f;
+        const int first = ier_;
+        {
+            const KeptError kept;
+            call(seg, routine, token);
+        }
+        ier_ = first;
+        return f;
+    }
+
+    // Calls the clean-up step the segment named last, as its dialogue is left: what the steps
+    // left for it (temporaries shown to the user) goes with the dialogue, also after a failure.
+    Flow cleanup_step(int seg, Flow f) {
+        const auto c = std::find_if(cleanups_.begin(), cleanups_.end(), [&](const CleanupStep& n) { return n.seg == seg; });
+        if (c == cleanups_.end()) return f;
+        const CleanupStep named = *c;
+        cleanups_.erase(c);
+        return closing_call(seg, named.routine, named.token, f);
     }
 
     // The item awaited at k (16 or 19 then 9): its key ("" for none) and branch [from, to).
@@ -196,6 +213,13 @@ private:
         it.from = k + 2;
         it.to = std::min(p_.segment(seg).code_count, it.from + count);
         return it;
+    }
+
+    // The stage an alternative's branch goes on at (its closing 8), 0 for none.
+    int branch_stage(int seg, const ItemAt& it) const {
+        if (it.to <= it.from) return 0;
+        const Instruction last = at(seg, it.to - 1);
+        return last.op == kBranchEnd ? std::max(0, last.operand) : 0;
     }
 
     // Applies a step to its item: the field's value, selection or event as the step gives it.
@@ -328,7 +352,13 @@ private:
                         token = 0;
                     }
                     break;
-                case kCallback: token = 0; break;  // called by the panel machinery, not in sequence
+                case kCallback:  // named now, called as the segment's dialogue is left
+                    if (in.operand > 0) {
+                        std::erase_if(cleanups_, [&](const CleanupStep& c) { return c.seg == seg; });
+                        cleanups_.push_back({seg, in.operand, token});
+                    }
+                    token = 0;
+                    break;
                 case kAnswerBranch:
                     if (answer_ != 0) k += std::max(0, in.operand);
                     break;
@@ -376,6 +406,10 @@ private:
             }
         }
         *end = k;
+        // The stage this block is: the highest its alternatives stay at. An alternative that goes
+        // on at a lower stage leaves this one for the enclosing stage of that number.
+        int stage = 0;
+        for (const auto& it : items) stage = std::max(stage, branch_stage(seg, it));
         struct Level {
             int& n;
             std::vector<BackStep>& named;
@@ -406,6 +440,14 @@ private:
             if (Flow f = apply(*s); f != Flow::kGoOn) return f;
             Flow f = exec(seg, hit->from, hit->to);
             if (f == Flow::kFailed || f == Flow::kQuit || f == Flow::kLeft) return f;
+            if (f == Flow::kGoOn) {
+                const int next = branch_stage(seg, *hit);
+                if (next >= 1 && next < stage) {
+                    to_stage_ = next;
+                    return Flow::kToStage;
+                }
+            }
+            if (f == Flow::kToStage && !(stage >= 1 && stage <= to_stage_)) return f;
             // kTakeBack: the back verb is taken at this stage on the next turn.
         }
         return Flow::kQuit;
@@ -424,6 +466,12 @@ private:
     };
     std::vector<BackStep> back_;
     int blocks_ = 0;
+    // The clean-up step each running segment named last, with its call token.
+    struct CleanupStep {
+        int seg, routine, token;
+    };
+    std::vector<CleanupStep> cleanups_;
+    int to_stage_ = 0;  // the stage a kToStage goes back to
 };
 
 // The session's panel presentation value, which the dialogue modules read: plain (0) for the

@@ -2,6 +2,7 @@
 // thickness, a failed offset's diagnostics and a face taken out before computing again.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "host/decl/user_values.h"
 #include "host/dialogue/fields.h"
@@ -22,14 +23,14 @@ class SkinfThinOffset : public SkinfModuleTest {
         return ok;
     }
     // The side vector stands at the origin of skin A, along z.
-    void declare_side() {
+    void declare_side(int fillets = 0) {
         Answer at;
         at.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(0, 0, 0)}};
         at.reals = {0, 0, 3};
         host::kernel::declare("SKSBPL", key_of({s_.skin_a, 0}), at);
-        Answer none;
-        none.ints = {0};
-        host::kernel::declare("YTCRVI", key_of({s_.skin_a}), none);
+        Answer check;
+        check.ints = {fillets};
+        host::kernel::declare("YTCRVI", key_of({s_.skin_a}), check);
         const int eight = 8;
         const double thickness = 2.5;
         int ier = 0;
@@ -53,21 +54,22 @@ TEST_F(SkinfThinOffset, TheSkinIsOffsetTowardsTheSideTheVectorShows) {
     offset.creates = {{host::model::kind::kFace, 1, {s_.surface_b, 0}}};
     // Reversing the vector hands the kernel the negated thickness.
     host::kernel::declare("GSSOSK", std::to_string(s_.skin_a) + " -2.5", offset);
-    const std::string skin = "menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\n";
-    ASSERT_TRUE(play(skin)) << message_;
-    const int first = vector_line();
-    ASSERT_NE(first, 0);
+    const std::string script =
+        "menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\npick VECTEUR 0\nchoose YES_STD\n";
     host::journal::record(true);
-    ASSERT_TRUE(play(skin + "pick VECTEUR " + std::to_string(first) + "\nchoose YES_STD\n")) << message_;
+    ASSERT_TRUE(play(script)) << message_;
     EXPECT_EQ(host::journal::count("GSSOSK"), 1);
     EXPECT_EQ(host::journal::count("SKSKG2"), 1);
     EXPECT_TRUE(lines_.empty()) << lines_.front();
-    // The result stands and no point is left over. The vector drawn was replaced by its opposite,
-    // of the display length; the player does not run the clean-up step, so both vectors shown
-    // (the first script's and the reversed one) are still there.
+    // The result stands; the vector replaced and the one shown at the end are gone, no point left.
     EXPECT_NE(host::model::next_element(model(), s_.b2, host::model::kind::kFace), 0);
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
-    const int reversed = host::model::next_element(model(), first, host::model::kind::kLine);
+    EXPECT_EQ(vector_line(), 0);
+    // Held back from the clean-up, the vector shown is the opposite of the first, of the display
+    // length.
+    host::journal::fail("step", 99, 1, "SKTNET");
+    EXPECT_FALSE(play(script));
+    const int reversed = vector_line();
     ASSERT_NE(reversed, 0);
     EXPECT_EQ(host::model::next_element(model(), reversed, host::model::kind::kLine), 0);
     std::array<unsigned char, 64> b{};
@@ -92,15 +94,62 @@ TEST_F(SkinfThinOffset, AFailedOffsetShowsItsDiagnosticsAndAFaceTakenOutLetsItBe
     host::kernel::declare("GSFMSK", key_of({s_.skin_a, s_.a1}), masked);
     host::journal::record(true);
     ASSERT_TRUE(play("menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\nchoose YES_STD\npick FACE_DEL " +
-                     std::to_string(s_.a1) + "\nchoose YES_END\n"))
+                     std::to_string(s_.a1) + "\nchoose YES_END\nchoose YES_STD\nchoose YES_END\n"))
         << message_;
-    // The failure drew its diagnostic thick and in colour 1 and offered the face removal; the end
-    // of the removal erased the diagnostic.
-    EXPECT_EQ(host::journal::count("GICTHK"), 1);
-    EXPECT_EQ(host::journal::count("GICCOL"), 1);
+    // Each failure drew its diagnostic thick and in colour 1 and offered the face removal; its end
+    // erased the diagnostic and went back to the thickness, where the source skin was offset
+    // again. The clean-up took the vector away.
+    EXPECT_EQ(host::journal::count("GICTHK"), 2);
+    EXPECT_EQ(host::journal::count("GICCOL"), 2);
     EXPECT_EQ(host::journal::count("GSFMSK"), 1);
-    EXPECT_EQ(host::journal::count("GSSOSK"), 1);
+    EXPECT_EQ(host::journal::count("GSSOSK"), 2);
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
+    EXPECT_EQ(vector_line(), 0);
 }
+
+// How one computation ends, by what the kernel answers: the diagnostics fetched only from code
+// 3000 on, a result that came out in spite of an error kept as it is, and the two errors of the
+// command's own. A kernel's error is shown as it is dismissed.
+struct OffsetOutcome {
+    const char* name;
+    int kernel_code;
+    bool result;
+    bool diagnostics_fail;
+    int fillets;  // fillet curves the skin check finds
+    int fetches, finishes;
+    std::vector<std::string> shown;  // the errors shown, in order
+};
+
+class SkinfThinOffsetOutcomes : public SkinfThinOffset, public ::testing::WithParamInterface<OffsetOutcome> {};
+
+TEST_P(SkinfThinOffsetOutcomes, OneComputation) {
+    const OffsetOutcome& c = GetParam();
+    declare_side(c.fillets);
+    Answer offset;
+    offset.code = c.kernel_code;
+    if (c.result) offset.creates = {{host::model::kind::kFace, 1, {s_.surface_b, 0}}};
+    host::kernel::declare("GSSOSK", std::to_string(s_.skin_a) + " 2.5", offset);
+    Answer diagnostics;
+    diagnostics.code = c.diagnostics_fail ? 4711 : 0;
+    host::kernel::declare("GBPSE1", "", diagnostics);
+    host::journal::record(true);
+    ASSERT_TRUE(play("menu THIN OFS\npick SKIN " + std::to_string(s_.skin_a) + "\nchoose YES_STD\n")) << message_;
+    EXPECT_EQ(host::journal::count("GSSOSK"), 1);
+    EXPECT_EQ(host::journal::count("GBPSE1"), c.fetches);
+    EXPECT_EQ(host::journal::count("SKSKG2"), c.finishes);
+    EXPECT_EQ(host::model::next_element(model(), s_.b2, host::model::kind::kFace) != 0, c.result);
+    ASSERT_EQ(lines_.size(), c.shown.size());
+    for (std::size_t i = 0; i < c.shown.size(); ++i)
+        EXPECT_EQ(lines_[i].rfind("*** Error " + c.shown[i] + " ", 0), 0u) << lines_[i];
+}
+
+const OffsetOutcome kOffsetOutcomes[] = {
+    {"AResultInSpiteOfAnError", 3100, true, false, 0, 0, 0, {"3100"}},
+    {"BelowTheDiagnosedCodes", 2999, false, false, 0, 0, 0, {"2999"}},
+    {"DiagnosticsNotFetched", 3000, false, true, 0, 1, 0, {"3000", "4711", "20152"}},
+    {"ASkinWithFillets", 0, true, false, 1, 0, 1, {"20153"}},
+};
+INSTANTIATE_TEST_SUITE_P(Kernel, SkinfThinOffsetOutcomes, ::testing::ValuesIn(kOffsetOutcomes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -235,6 +235,85 @@ TEST_F(DialogueTest, ExitAndEndStepsRunAlsoAfterAFailureThatStaysTheOneReported)
     }
 }
 
+// WORK: CHO runs STEP0, names PRED its clean-up step and opens stage 2, where SUB runs STEP0 and
+// stays, and SEL opens stage 3, where VALUE stays and TITLE goes back to stage 2.
+struct StagedScript {
+    const char* name;
+    const char* script;
+    int fail_at;  // the step call made to fail, 0 for none
+    std::vector<std::string> routines;
+};
+
+class StagedScripts : public DialogueTest, public ::testing::WithParamInterface<StagedScript> {};
+
+TEST_P(StagedScripts, CleanUpAndStageMoves) {
+    using namespace host::dialogue;
+    ProgramBuilder b(kRoutines);
+    b.segment("", 0);
+    b.token("TESTDLG");
+    b.op(kCall, -3);
+    b.call("STEP0");
+    b.end_body();
+    b.segment("WORK", 100);
+    b.begin_declarations();
+    b.variable("VALUE", {kInteger});
+    b.variable("TITLE", {kText});
+    b.item("SEL");
+    b.item("CHO");
+    b.item("SUB");
+    b.end_declarations();
+    b.open_block();
+    b.open_item("CHO");
+    b.call("STEP0");
+    b.op(kCallback, b.routine_number("PRED"));
+    b.open_block();
+    b.open_item("SUB");
+    b.call("STEP0");
+    b.close_item(2);
+    b.open_item("SEL");
+    b.open_block();
+    b.open_item("VALUE");
+    b.close_item(3);
+    b.open_item("TITLE");
+    b.close_item(2);
+    b.close_block();
+    b.close_item(1);
+    b.close_block();
+    b.close_item(1);
+    b.close_block();
+    b.end_body();
+    b.segment("$CATALOG", 0);
+    const int work = b.token("WORK");
+    b.end_body();
+    b.command_group({"GO"});
+    b.menu(1, 1, 1, 0, 0);
+    b.menu_entries({1, -(kMenuBase + work)});
+    module().tables = b.build();
+    int ier = 0;
+    ASSERT_EQ(register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    const StagedScript& c = GetParam();
+    if (c.fail_at) host::journal::fail("step", 77, c.fail_at);
+    EXPECT_EQ(play("TESTDLG", c.script, "staged.dlg", &ier), c.fail_at ? host::kFailed : host::kOk)
+        << host::error_message(ier);
+    EXPECT_EQ(ier, c.fail_at ? 77 : 0);
+    std::vector<std::string> r;
+    for (const auto& s : seen()) r.push_back(s.routine);
+    EXPECT_EQ(r, c.routines);
+}
+
+const StagedScript kStagedScripts[] = {
+    // Back at stage 2, SUB is awaited again; the script's end leaves the dialogue and its clean-up.
+    {"BackToAnOuterStage", "menu GO\nchoose CHO\nchoose SEL\nchoose VALUE\nchoose TITLE\nchoose SUB\n", 0,
+     {"STEP0", "STEP0", "STEP0", "PRED"}},
+    // Called once, as the dialogue is left, and not named again by the next run of it.
+    {"CleanUpOnLeaving", "menu GO\nchoose CHO\nleave\nmenu GO\nleave\n", 0, {"STEP0", "STEP0", "PRED"}},
+    // A failing step still has the clean-up called, its error staying the one reported.
+    {"CleanUpAfterAFailure", "menu GO\nchoose CHO\nchoose SUB\n", 3, {"STEP0", "STEP0", "PRED"}},
+    {"NothingNamedNothingCalled", "menu GO\nleave\n", 0, {"STEP0"}},
+};
+INSTANTIATE_TEST_SUITE_P(Scripts, StagedScripts, ::testing::ValuesIn(kStagedScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A program that nests its branches without end is refused before the stack runs out.
 TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {
     using namespace host::dialogue;
