@@ -1,7 +1,8 @@
 // The host's view computation stand-in: a view marked for update is drawn anew from the model's
 // space elements (points, lines, circles and ellipses, arcs by chords), projected onto the
 // view's background plane, placed by the view's scale, angle, origin and mirror flag and clipped
-// to its frame. No hidden lines are removed.
+// to its frame. No hidden lines are removed. A view with a cut shows what lies beyond its plane,
+// seen along the cut's direction, and a point where each element crosses the plane.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "host/drafting/records.h"
 #include "host/drafting/internal.h"
+#include "host/drafting/sections.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
 
@@ -119,20 +121,40 @@ int compute(Model& m, int view) {
     std::vector<int> point_from, segment_from;
     std::vector<int> old;
     if (!host::drafting::drawing_of(m, view, &old)) return err::kBadValue;
+    host::drafting::CutRecord cut{};
+    const bool section = host::drafting::cut_record(m, view, &cut) &&
+                         std::hypot(cut.normal[0], cut.normal[1], cut.normal[2]) > 0.0;
+    // How far a point lies beyond the cut, along its direction; everything counts without a cut.
+    const auto beyond = [&](const P3& q) {
+        if (!section) return 0.0;
+        return (q[0] - p.o[0]) * cut.normal[0] + (q[1] - p.o[1]) * cut.normal[1] + (q[2] - p.o[2]) * cut.normal[2];
+    };
+    const auto add_point = [&](const P3& q, int e) {
+        const P2 d = p.draft(q);
+        if (p.inside(d)) {
+            points.push_back(d);
+            point_from.push_back(e);
+        }
+    };
     for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0)) {
         const Header h = header(record(m, e));
         if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
             continue;
         const auto line = element_polyline(m, e);
-        if (line.size() == 1) {
-            const P2 d = p.draft(line[0]);
-            if (p.inside(d)) {
-                points.push_back(d);
-                point_from.push_back(e);
-            }
-        }
+        if (line.size() == 1 && beyond(line[0]) >= 0.0) add_point(line[0], e);
         for (std::size_t i = 1; i < line.size(); ++i) {
-            P2 a = p.draft(line[i - 1]), b = p.draft(line[i]);
+            P3 qa = line[i - 1], qb = line[i];
+            const double da = beyond(qa), db = beyond(qb);
+            if (da < 0.0 && db < 0.0) continue;
+            if ((da < 0.0) != (db < 0.0)) {
+                // The element crosses the cut: the crossing is part of the section, the rest
+                // before the cut is not drawn.
+                const double t = da / (da - db);
+                const P3 x{qa[0] + t * (qb[0] - qa[0]), qa[1] + t * (qb[1] - qa[1]), qa[2] + t * (qb[2] - qa[2])};
+                add_point(x, e);
+                (da < 0.0 ? qa : qb) = x;
+            }
+            P2 a = p.draft(qa), b = p.draft(qb);
             if (p.clip(a, b) && std::hypot(b[0] - a[0], b[1] - a[1]) > 0) {
                 segments.emplace_back(a, b);
                 segment_from.push_back(e);

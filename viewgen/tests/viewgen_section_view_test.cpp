@@ -1,6 +1,7 @@
 // The section view through the box of the fixture: its plane and cut record from a picked point
 // or from the indicated path, its dressing, text and placement from the standard, the selector's
 // error, and a host failure at each call, after which nothing but the begun view stays.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -90,10 +91,11 @@ protected:
         }
         hd::fields().by_key("INFO_ELT")->pointer = 1;
     }
-    int call(int selector, const std::array<double, 4>& directions, int* ier) {
+    int call(int selector, const std::array<double, 4>& directions, int* ier,
+             const std::array<double, 4>& frame = {-10, 10, -5, 5}) {
         code_ = update_ = -1;
         arrow_ = {7, 7, 7};
-        frame_ = {-10, 10, -5, 5};
+        frame_ = frame;
         const double angle = 0, scale = 1, origin[2] = {100, 50};
         const int mirror = 0;
         return scvc_(&view_, &source_plane_, &selector, &angle, directions.data(), arrow_.data(), &source_, &code_,
@@ -242,6 +244,71 @@ TEST_F(SectionView, TheIndicatedPathIsTheCutWithoutALastSegmentOffItsDirection) 
         EXPECT_EQ(host::model::next_element(*host::model::slot(1), 0, host::model::kind::kDrawPoint), 0);
         EXPECT_EQ(host::model::next_element(*host::model::slot(1), 0, host::model::kind::kPoint), 0);
         EXPECT_GE(elements(), before);
+    }
+}
+
+TEST_F(SectionView, TheComputedViewShowsTheSectionAndWhatLiesBeyondTheCut) {
+    using D2 = std::array<double, 2>;
+    struct Case {
+        std::array<double, 2> arrow;
+        std::vector<D2> profile;
+        std::vector<std::array<D2, 2>> lines;
+    };
+    // The cut x = 5 across the box, the view placed at (100, 50). Seen towards +x the box's far
+    // face x = 10 is drawn; towards -x its face x = 0. The edges along x cross the cut at the
+    // four corners of the section and are seen end on beyond it.
+    const Case cases[] = {
+        {{1, 0},
+         {{100, 50}, {100, 70}, {130, 50}, {130, 70}},
+         {{{{100, 50}, {100, 70}}}, {{{130, 50}, {130, 70}}}, {{{100, 50}, {130, 50}}}, {{{100, 70}, {130, 70}}}}},
+        {{-1, 0},
+         {{70, 50}, {70, 70}, {100, 50}, {100, 70}},
+         {{{{70, 50}, {70, 70}}}, {{{100, 50}, {100, 70}}}, {{{70, 50}, {100, 50}}}, {{{70, 70}, {100, 70}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrow[0]);
+        fresh();
+        begin();
+        picked_point(5, 10);
+        reals("REFERNCE", {0, 1});
+        reals("AROW_DIR", {c.arrow[0], c.arrow[1]});
+        int ier = -1;
+        ASSERT_EQ(call(1, {0, 1, c.arrow[0], c.arrow[1]}, &ier, {-200, 200, 200, -200}), 0) << ier;
+        const int one = 1, two = 2, date = 20261228;
+        int status = 0;
+        ASSERT_EQ(a10mvi(&kModel, &view_, &one, &date, &ier), 0);
+        ASSERT_EQ(a10com(&kModel, &two, &status, &ier), 0) << ier;
+        SV3 o, u, v;
+        plane(&o, &u, &v);
+        // Draft coordinates of a drafting element's point, which lies on the view's plane.
+        const auto draft = [&](const auto& q) {
+            const SV3 d{q[0] - o[0], q[1] - o[1], q[2] - o[2]};
+            const double x = d[0] * u[0] + d[1] * u[1] + d[2] * u[2], y = d[0] * v[0] + d[1] * v[1] + d[2] * v[2];
+            return D2{std::round(x * 1e9) / 1e9, std::round(y * 1e9) / 1e9};
+        };
+        std::vector<int> made;
+        ASSERT_TRUE(host::drafting::drawing_of(*host::model::slot(1), view_, &made));
+        std::vector<D2> profile;
+        std::vector<std::array<D2, 2>> lines;
+        for (int e : made) {
+            const auto pts = host::model::element_polyline(*host::model::slot(1), e);
+            if (host::model::is_kind(*host::model::slot(1), e, host::model::kind::kDrawPoint, 0)) {
+                ASSERT_EQ(pts.size(), 1u);
+                profile.push_back(draft(pts[0]));
+            } else {
+                ASSERT_EQ(pts.size(), 2u);
+                std::array<D2, 2> l{draft(pts[0]), draft(pts[1])};
+                std::sort(l.begin(), l.end());
+                lines.push_back(l);
+            }
+        }
+        std::sort(profile.begin(), profile.end());
+        std::sort(lines.begin(), lines.end());
+        auto want_lines = c.lines;
+        for (auto& l : want_lines) std::sort(l.begin(), l.end());
+        std::sort(want_lines.begin(), want_lines.end());
+        EXPECT_EQ(profile, c.profile);
+        EXPECT_EQ(lines, want_lines);
     }
 }
 
