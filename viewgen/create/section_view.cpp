@@ -153,9 +153,14 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
         std::memcpy(text, a.text, sizeof text);
         const int text_size = int(sizeof text);
         if (a10cop(&kModel, view, &record_code, text, &length, &attribute, keys[kExact], keys[kAttr], &text_size, ier,
-                   sizeof text, 8, 8) ||
-            a1side(view, ier) || gicvie(&kModel, source, ier))
+                   sizeof text, 8, 8))
             return true;
+        // The identifier's failure is reported where it happens.
+        if (a1side(view, ier)) {
+            reported = true;
+            return true;
+        }
+        if (gicvie(&kModel, source, ier)) return true;
 
         // The cut comes from the picked elements when there are any, else from the indicated path.
         int picked = 0;
@@ -357,8 +362,11 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
         return false;
     }();
     if (!failed) return host::kOk;
-    // Nothing made for a while outlives a failure.
-    if (temporary) {
+    // Reported first, while the host still holds the failure's parameters.
+    if (!reported) gueror(ier);
+    // Nothing made for a while outlives a failure, and no later element is made temporary: also
+    // a mode for the next element left by a failed call below this step ends here.
+    {
         const int off = 0;
         int ignored = 0;
         gictmm(&off, &ignored);
@@ -371,13 +379,14 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
         int previous = 0, quiet = 0;
         const int off = 0;
         gueact(&off, &previous);
-        while (path != 0 && erase_path_ends(path, &ends_gone, &quiet)) ++ends_gone;
+        // A record that cannot be read is passed over; the path has two.
+        for (int tries = 0; path != 0 && tries < 4 && erase_path_ends(path, &ends_gone, &quiet); ++tries) ++ends_gone;
         guerjo();
         gueact(&previous, &previous);
     }
     end_section_table(&path);
     end_section_table(&table);
-    if (!reported) gueror(ier);
+    guerjo();
     return host::kFailed;
 }
 

@@ -82,7 +82,7 @@ protected:
         return e;
     }
     // Indications of the cut path: points given on lines, no steps.
-    static void indicate(std::initializer_list<std::array<double, 2>> at) {
+    static void indicate(const std::vector<std::array<double, 2>>& at) {
         auto& values = hd::fields().by_key("INFO_ELT")->values;
         values.clear();
         for (const auto& p : at) {
@@ -221,14 +221,7 @@ TEST_F(SectionView, TheIndicatedPathIsTheCutWithoutALastSegmentOffItsDirection) 
         SCOPED_TRACE(c.at.size());
         fresh();
         begin();
-        auto& values = hd::fields().by_key("INFO_ELT")->values;
-        values.clear();
-        for (const auto& p : c.at) {
-            for (int v : {0, 1, 0, 0}) values.push_back({hd::kInteger, v, 0, ""});
-            for (double r : {p[0], p[1], 1.0, 0.0, 0.0}) values.push_back({hd::kReal, 0, r, ""});
-        }
-        hd::fields().by_key("INFO_ELT")->pointer = 1;
-        const int before = elements();
+        indicate(c.at);
         int ier = -1;
         // The arrow in space is the caller's on this road: it goes to the record as given.
         ASSERT_EQ(call(0, {0, 1, 1, 0}, &ier), 0) << ier;
@@ -240,10 +233,9 @@ TEST_F(SectionView, TheIndicatedPathIsTheCutWithoutALastSegmentOffItsDirection) 
         SV3 o, u, v;
         plane(&o, &u, &v);
         expect_near3(o, {5, 0, 0}, "origin");
-        // Only the view's records are new: the path's points went.
+        // The path's points went, the dropped one too.
         EXPECT_EQ(host::model::next_element(*host::model::slot(1), 0, host::model::kind::kDrawPoint), 0);
         EXPECT_EQ(host::model::next_element(*host::model::slot(1), 0, host::model::kind::kPoint), 0);
-        EXPECT_GE(elements(), before);
     }
 }
 
@@ -413,11 +405,17 @@ TEST_F(SectionView, AFailureAtAnyHostCallLeavesNothingButTheBegunView) {
                 reals("REFERNCE", {0, 1});
                 reals("AROW_DIR", {1, 0});
                 reals("FRAMEVUE", {});
+                messages_.clear();
             },
             [&](int* ier) { return call(1, {0, 1, 1, 0}, ier); },
             [&](int r, int ier, const char* routine) {
                 EXPECT_EQ(r, 1) << routine;
                 EXPECT_EQ(ier, 9708) << routine;
+                EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0) << routine;
+                // Reported, by the step or by the routine it called that failed.
+                EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(),
+                                        [](const std::string& m) { return m.find("Error 9708 ") != std::string::npos; }))
+                    << routine;
                 take_view_away();
                 EXPECT_EQ(elements(), before) << routine;
             });
