@@ -180,6 +180,14 @@ int a1sse0x(const int* model, const int* element, int* count, double* values, in
 // The section profile's display: mode 1 removes it, 2 draws it anew from a stack of drafting
 // points and two arrow directions, any other only makes its stack.
 int a1ssed(const int* mode, const int* points, const double* arrows, int* ier);
+// Completes a section view just begun on the source view: its dressing, its cut (from the picked
+// elements of "LIST_ELT", else from the indicated path), its plane through the cut, its text,
+// placement, callout and update mark. directions holds the cut's reference and arrow (four
+// reals); arrow gets the arrow in space; code the automatic update value plus 1; update the
+// view's update flag.
+int a1scvc(const int* view, const int* bplane, const int* selector, const double* angle, const double* directions,
+           double* arrow, const int* source, int* code, int* update, const double* scale, const int* mirror,
+           const double* origin, double* frame, int* ier);
 
 }  // extern "C"
 

@@ -2,7 +2,8 @@
 // space elements (points, lines, circles and ellipses, arcs by chords), projected onto the
 // view's background plane, placed by the view's scale, angle, origin and mirror flag and clipped
 // to its frame. A view with a clipping profile shows only what lies within the profile, and the
-// profile itself. No hidden lines are removed.
+// profile itself. A view with a cut shows what lies beyond its plane, seen along the cut's
+// direction, and a point where each element crosses the plane. No hidden lines are removed.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "host/drafting/records.h"
 #include "host/drafting/internal.h"
+#include "host/drafting/sections.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
 
@@ -162,6 +164,21 @@ int compute(Model& m, int view) {
     if (!host::drafting::drawing_of(m, view, &old)) return err::kBadValue;
     std::vector<P2> profile;
     if (!host::drafting::clipping_of(m, view, &profile)) return err::kBadValue;
+    host::drafting::CutRecord cut{};
+    const bool section = host::drafting::cut_record(m, view, &cut) &&
+                         std::hypot(cut.normal[0], cut.normal[1], cut.normal[2]) > 0.0;
+    // How far a point lies beyond the cut, along its direction; everything counts without a cut.
+    const auto beyond = [&](const P3& q) {
+        if (!section) return 0.0;
+        return (q[0] - p.o[0]) * cut.normal[0] + (q[1] - p.o[1]) * cut.normal[1] + (q[2] - p.o[2]) * cut.normal[2];
+    };
+    const auto add_point = [&](const P3& q, int e) {
+        const P2 v = p.view(q), d = p.placed(v);
+        if (p.inside(d) && (profile.empty() || within_profile(profile, v))) {
+            points.push_back(d);
+            point_from.push_back(e);
+        }
+    };
     // A piece in the view's own coordinates, placed and clipped to the frame; source 0 for the
     // profile itself.
     auto add_segment = [&](const P2& va, const P2& vb, int source) {
@@ -176,15 +193,20 @@ int compute(Model& m, int view) {
         if (h.type != kind::kPoint && h.type != kind::kLine && h.type != kind::kCircle && h.type != kind::kEllipse)
             continue;
         const auto line = element_polyline(m, e);
-        if (line.size() == 1) {
-            const P2 v = p.view(line[0]), d = p.placed(v);
-            if (p.inside(d) && (profile.empty() || within_profile(profile, v))) {
-                points.push_back(d);
-                point_from.push_back(e);
-            }
-        }
+        if (line.size() == 1 && beyond(line[0]) >= 0.0) add_point(line[0], e);
         for (std::size_t i = 1; i < line.size(); ++i) {
-            const P2 a = p.view(line[i - 1]), b = p.view(line[i]);
+            P3 qa = line[i - 1], qb = line[i];
+            const double da = beyond(qa), db = beyond(qb);
+            if (da < 0.0 && db < 0.0) continue;
+            if ((da < 0.0) != (db < 0.0)) {
+                // The element crosses the cut: the crossing is part of the section, the rest
+                // before the cut is not drawn.
+                const double t = da / (da - db);
+                const P3 x{qa[0] + t * (qb[0] - qa[0]), qa[1] + t * (qb[1] - qa[1]), qa[2] + t * (qb[2] - qa[2])};
+                add_point(x, e);
+                (da < 0.0 ? qa : qb) = x;
+            }
+            const P2 a = p.view(qa), b = p.view(qb);
             if (profile.empty()) {
                 add_segment(a, b, e);
                 continue;

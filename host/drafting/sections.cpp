@@ -10,6 +10,7 @@
 
 #include "host/callconv.h"
 #include "host/drafting/internal.h"
+#include "host/drafting/record_tables.h"
 #include "host/drafting/records.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
@@ -29,6 +30,8 @@ constexpr int kNothingSelected = 188;
 constexpr int kPointsCoincide = 5347;
 constexpr int kNoIntersection = 5348;
 constexpr int kPlaneForm = 1;
+// The section builders work on the current model.
+constexpr int kSectionModel = 1;
 
 using Vec3 = std::array<double, 3>;
 
@@ -637,6 +640,101 @@ int a10mvs(const int* n, const int* view, const int* mark, const int* due, const
     if (*due != 0 && *due != 1) return refuse(ier, err::kBadValue, {}, {*due});
     const int written = *due == 1 ? 1 : *indicator;
     if (a10mlu(n, view, mark, ier) || a10mvi(n, view, &written, date, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
+int a1iuc1(const int* table, const double* reference, int* path, int* ier) {
+    *path = 0;
+    if (int e = host::journal::enter("A1IUC1", std::to_string(*table))) return host::fail(ier, e);
+    Model* m = model_arg(&kSectionModel, ier);
+    if (!m) return host::kFailed;
+    int count = 0;
+    if (yutinf(table, &count, ier)) return host::kFailed;
+    if (count < 2) return refuse(ier, err::kBadValue, {}, {count});
+    const double rl = std::hypot(reference[0], reference[1]);
+    if (!(rl > 0.0) || !std::isfinite(rl)) return refuse(ier, err::kBadValue, {}, {*table});
+    const double r[2] = {reference[0] / rl, reference[1] / rl};
+    std::vector<host::drafting::SectionRecord> in(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k)
+        if (yutrea(table, &k, &in[std::size_t(k - 1)], ier)) return host::kFailed;
+    const double a[2] = {in.front().point[0], in.front().point[1]};
+    const double b[2] = {in.back().point[0], in.back().point[1]};
+    const double span = std::hypot(b[0] - a[0], b[1] - a[1]);
+    const double tol = 1.0e-6 * (1.0 + span);
+    for (int k = 1; k <= count; ++k) {
+        const auto& rec = in[std::size_t(k - 1)];
+        if (int(rec.kind) == 3) return refuse(ier, err::kWrongKind, {}, {k, 36});
+        // Off the straight line through the first end along the cut: a stepped cut.
+        const double dx = double(rec.point[0]) - a[0], dy = double(rec.point[1]) - a[1];
+        if (!(std::fabs(dx * r[1] - dy * r[0]) <= tol)) return refuse(ier, err::kBadValue, {}, {k});
+    }
+    if (!(span > tol)) return refuse(ier, err::kBadValue, {}, {count});
+    const int size = int(sizeof(host::drafting::SectionRecord)), two = 2;
+    if (yutini(&size, &two, path, ier)) return host::kFailed;
+    int made[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        host::drafting::SectionRecord out = k == 0 ? in.front() : in.back();
+        const double p[2] = {out.point[0], out.point[1]};
+        const int at = k + 1;
+        int code = make_draw_point(*m, p, &made[k]);
+        out.element = made[k];
+        out.role = 1;
+        if (code) refuse(ier, code);
+        if (code || yutwri(path, &at, &out, ier)) {
+            for (int e : made)
+                if (e) erase_element(*m, e);
+            int ignored = 0;
+            yutend(path, &ignored);
+            *path = 0;
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int a1iuc2(const int* path, const double* reference, const double* arrow, int* points, int* spatial, int* flags,
+           double* c, double* s, int* ier) {
+    *points = *spatial = *flags = 0;
+    *c = *s = 0.0;
+    if (int e = host::journal::enter("A1IUC2", std::to_string(*path))) return host::fail(ier, e);
+    Model* m = model_arg(&kSectionModel, ier);
+    if (!m) return host::kFailed;
+    const double rl = std::hypot(reference[0], reference[1]);
+    if (!(rl > 0.0) || !std::isfinite(rl)) return refuse(ier, err::kBadValue, {}, {*path});
+    // The arrow is taken across the cut: only that part says from which side the section is seen.
+    const double r[2] = {reference[0] / rl, reference[1] / rl};
+    const double along = arrow[0] * r[0] + arrow[1] * r[1];
+    const double across[2] = {arrow[0] - along * r[0], arrow[1] - along * r[1]};
+    const double al = std::hypot(across[0], across[1]);
+    if (!(al > 1.0e-10 * (1.0 + std::hypot(arrow[0], arrow[1]))) || !std::isfinite(al))
+        return refuse(ier, err::kBadValue, {}, {*path});
+    int count = 0;
+    if (yutinf(path, &count, ier)) return host::kFailed;
+    std::vector<int> made;
+    auto undo = [&] {
+        for (int e : made) erase_element(*m, e);
+        end_list(points);
+        end_list(spatial);
+        end_list(flags);
+        return host::kFailed;
+    };
+    const int four = 4, none = 0;
+    if (gusini(&four, points, ier) || gusini(&four, spatial, ier) || gusini(&four, flags, ier)) return undo();
+    for (int k = 1; k <= count; ++k) {
+        host::drafting::SectionRecord rec{};
+        if (yutrea(path, &k, &rec, ier)) return undo();
+        const double p[2] = {rec.point[0], rec.point[1]};
+        int e = 0, at = 0;
+        if (const int code = make_draw_point(*m, p, &e)) {
+            refuse(ier, code);
+            return undo();
+        }
+        made.push_back(e);
+        if (guspus(points, &e, &at, ier) || guspus(spatial, &none, &at, ier) || guspus(flags, &none, &at, ier))
+            return undo();
+    }
+    *c = across[0] / al;
+    *s = across[1] / al;
     return host::succeed(ier);
 }
 

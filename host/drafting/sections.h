@@ -5,6 +5,7 @@
 // takes the model first and goes through the call journal.
 #include <cstddef>
 
+#include "host/endian.h"
 #include "host/model/model.h"
 
 extern "C" {
@@ -70,6 +71,18 @@ int a1eens(const int* n, const int* elem, const int* count, const int* types, do
 int a10ccu(const int* n, const int* view, const int* first, const int* second, const int* kase, const double* normal,
            int* ier);
 
+// The path of a straight cut from a section table (records of host::drafting::SectionRecord, the
+// cut line's ends first and last): a new table of the path's two ends, role 1, each with a new
+// drafting point, the caller's to end and erase. kWrongKind for a face record, kBadValue (the
+// record's position) for a picked point off the line of the ends along reference: stepped cuts
+// and faces are not cut by this host.
+int a1iuc1(const int* table, const double* reference, int* path, int* ier);
+// The section elements of such a path: a new stack of drafting points, one per record, a parallel
+// stack of space elements (0: none), a stack of flags (0: no step), and the arrow's unit
+// direction (c, s) across reference. kBadValue for an arrow along the cut or of no length.
+int a1iuc2(const int* path, const double* reference, const double* arrow, int* points, int* spatial, int* flags,
+           double* c, double* s, int* ier);
+
 // The update values of a view: its definition's update flag, its update mark, 0, its update
 // indicator and its date. A10MVS writes the mark and the date, and the indicator 1 when due is
 // 1 (the next computation draws the view), the given indicator otherwise.
@@ -80,6 +93,13 @@ int a10mvs(const int* n, const int* view, const int* mark, const int* due, const
 }  // extern "C"
 
 namespace host::drafting {
+// One record of a section table, big-endian as the host keeps it.
+struct SectionRecord {
+    host::be_i32 element, kind, side, role, face, spare;
+    host::be_f64 point[2], direction[2], extent[2];
+};
+static_assert(sizeof(SectionRecord) == 72);
+
 // What a view's cut record holds beside its lists; false when it has none.
 struct CutRecord {
     int kase = 0;

@@ -233,4 +233,16 @@ int ynjool(const int* dim, const double* point, const double* a, const double* b
     return host::kOk;
 }
 
+int ynjovh(const int* dim, const double* normal, const double* vec, double* out) {
+    const int d = *dim == 3 ? 3 : 2;
+    double vn = 0.0, nn = 0.0;
+    for (int i = 0; i < d; ++i) {
+        vn += vec[i] * normal[i];
+        nn += normal[i] * normal[i];
+    }
+    const double k = nn > 0.0 ? vn / nn : 0.0;
+    for (int i = 0; i < d; ++i) out[i] = vec[i] - k * normal[i];
+    return host::kOk;
+}
+
 }  // extern "C"

@@ -57,6 +57,9 @@ int ynvvvv(const int* dim, const double* pair, double* out);
 // The parameter t of the foot of point on the line through a and b, in dimension 2 or 3; 0 when
 // a and b coincide.
 int ynjool(const int* dim, const double* point, const double* a, const double* b, double* t);
+// The part of vec that lies in the plane (dimension 3) or on the line (2) normal to normal, into
+// out; vec itself for a zero normal.
+int ynjovh(const int* dim, const double* normal, const double* vec, double* out);
 
 }  // extern "C"
 

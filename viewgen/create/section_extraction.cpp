@@ -58,12 +58,7 @@ int profile_stack(int* stack, int* ier) {
 constexpr int kFaceNotCut = 9707;
 constexpr int kNoMeeting = 5348;
 
-// One record of the section table, big-endian as the host keeps it.
-struct SectionRecord {
-    host::be_i32 element, kind, side, role, face, spare;
-    host::be_f64 point[2], direction[2], extent[2];
-};
-static_assert(sizeof(SectionRecord) == 72);
+using host::drafting::SectionRecord;
 
 SectionRecord section_record(int element, int kind, int side, int role, const double* p, const double* d,
                              double lo = 0, double hi = 0) {
