@@ -132,7 +132,8 @@ TEST_F(NewViewRoad, ThePanelsOfTheRoadAreBuiltOnTheWay) {
     EXPECT_EQ(panel("VIEW_VLI")->ints.at("LSTSIZE"), 8);
     EXPECT_EQ(panel("VIEW_VLI")->texts.at("INDEX"), "VIEW_CLI");
     EXPECT_EQ(panel("VIEW_COL")->parent, "VIEW_VLI");
-    EXPECT_TRUE(panel("PANEL21")->visible);
+    // Built on the way, and hidden again by its callback once the dialogue was left.
+    EXPECT_FALSE(panel("PANEL21")->visible);
     EXPECT_EQ(panel("PANEL21")->ints.at("PNLLOC"), 4);
     EXPECT_EQ(panel("RG1VALU1")->parent, "PAN21RG1");
     EXPECT_TRUE(panel("PANEL16")->visible);

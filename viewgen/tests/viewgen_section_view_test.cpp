@@ -7,6 +7,7 @@
 
 #include "host/drafting/internal.h"
 #include "host/drafting/sections.h"
+#include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
