@@ -98,8 +98,10 @@ protected:
     }
 
     // The object API's preparation of the element's detail write.
-    Result prepare(int elem) {
-        const Request q({{"S_PART_NUMBER", "'A-100'"}}, {{"S_TYPE_REP", "'SYMBOL'"}});
+    // Each part number is a stored object of its own: a second element under the same one updates the
+    // first one's object, which the object API refuses for another name.
+    Result prepare(int elem, const std::string& part = "'A-100'") {
+        const Request q({{"S_PART_NUMBER", part}}, {{"S_TYPE_REP", "'SYMBOL'"}});
         Result res;
         res.coid = std::string(8, ' ');
         res.compid = std::string(8, ' ');
@@ -1059,6 +1061,43 @@ TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {
         host::dm::set_element_descriptors(symbol_read_, descriptors);
         guerjo();
     }
+}
+
+// A tool keeps its element: the fetched copy gives way once its data is taken, and the
+// descriptor keeps the new version.
+TEST_P(ExternalObjectUpdate, AToolWhoseRowChangedKeepsItsElement) {
+    static const host::Bound<decltype(dmgrex)> grex{"PDMODSTO", "DMGREX"};
+    const int tool = point_ + 1;
+    const Result part = prepare(tool, "'T-200'");
+    ASSERT_EQ(part.r, 0) << part.ier << " " << host::error_message(host::pending_error());
+    ASSERT_EQ(write(3), 0) << host::error_message(host::pending_error());
+    const Rows ids = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL WHERE $COID = '" + part.coid + "'", 1);
+    ASSERT_EQ(ids.size(), 1u);
+    stored_update("C_NICKNAME = 'TOOL" + std::to_string(tool) + "', C_VERSION = 1");
+    hm::Model& m = *hm::slot(kReader);
+    int ier = 0;
+    ASSERT_EQ(giuchg(&kReader, &ier), 0);
+    host::dm::set_detail(kReader, m.elements() + 1, {"TOOL", 78, 4, 0, 0});
+    const std::string table = pad("VELKA_DETAIL", 18), compid = pad(ids[0][0], 8);
+    int kind = 3, read = 0;
+    ASSERT_EQ(grex(&kReader, &kind, part.coid.data(), compid.data(), env8_.data(), table.data(), &read, nullptr, &ier, 8,
+                   8, 8, 18),
+              0)
+        << ier << " " << host::error_message(host::pending_error());
+    stored_update("C_VERSION = 2");
+    const int elements = m.elements();
+    int elem = read;
+    ASSERT_EQ(update(&elem, &ier, 3), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(elem, read);
+    EXPECT_EQ(hm::header(hm::record(m, read)).type, 78);
+    for (int e = elements + 1; e <= m.elements(); ++e) EXPECT_EQ(hm::record(m, e), nullptr) << e;
+    EXPECT_EQ(hm::check(m), "");
+    const auto d = host::dm::element_descriptors(read);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].value, 2);
+    // Up to date now.
+    EXPECT_EQ(update(&elem, &ier, 3), 1);
+    EXPECT_EQ(ier, 8167);
 }
 
 // Each host call of the update that fails fails it with its code and leaves the model, the
