@@ -98,8 +98,10 @@ bool default_detail_date(const int* detail, int* ier) {
     int at = 0, size = 0;
     if (!m || !hm::element_block_at(*m, *detail, kLibraryBlock, &at, &size)) return false;
     std::vector<hm::Word> w(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
-    std::memcpy(w.data(), date, std::min<std::size_t>(8, w.size() * sizeof(hm::Word)));
-    if (w.size() >= 2) std::memcpy(reinterpret_cast<char*>(w.data()) + 8, time, 8);
+    // A block too short to hold them is left as it is.
+    if (w.size() < 2) return false;
+    std::memcpy(w.data(), date, 8);
+    std::memcpy(reinterpret_cast<char*>(w.data()) + 8, time, 8);
     const int number = kLibraryBlock, words = int(w.size());
     return moddat(detail, &number, &words, w.data(), ier) != 0;
 }
