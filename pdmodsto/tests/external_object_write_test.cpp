@@ -1157,18 +1157,22 @@ protected:
         hm::set32(b[0], 0, read_);
         ASSERT_EQ(hm::add_element_in(m, hm::kind::kSpaceDitto, 1, b, int(m.g(hm::ges::kMaster)), 0, &ditto_), 0);
         hm::set_identifier(ditto_, "GEAR-1");
+        describe_detail();
         namespace da = host::dmareas;
-        const auto column = [](const std::string& name, const std::string& text, int length) {
-            return da::Column{name, 452, length, da::fixed(text, length), 0};
-        };
-        da::put(da::Owner::detail, kReader, read_,
-                da::area_of({{env_ + ".VELKA_DETAIL", made_.coid, made_.compid,
-                              {column("$COID", made_.coid, 8), column("$COMPID", made_.compid, 8),
-                               column("C_TYPE", "D", 1),
-                               da::Column{"C_NICKNAME", 449, 80, da::varchar("GEAR", 80), 0}}}}));
         da::put(da::Owner::model, kReader, 0,
                 da::area_of({{env_ + ".VELKA_MODEL", "MODCOID1", "MODCOMP1",
-                              {column("$COID", "MODCOID1", 8), column("$COMPID", "MODCOMP1", 8)}}}));
+                              {chars("$COID", "MODCOID1", 8), chars("$COMPID", "MODCOMP1", 8)}}}));
+    }
+    static host::dmareas::Column chars(const std::string& name, const std::string& text, int length) {
+        return {name, 452, length, host::dmareas::fixed(text, length), 0};
+    }
+    // The host's descriptor data of the detail read_: the stored object it came from.
+    void describe_detail() {
+        namespace da = host::dmareas;
+        da::put(da::Owner::detail, kReader, read_,
+                da::area_of({{env_ + ".VELKA_DETAIL", made_.coid, made_.compid,
+                              {chars("$COID", made_.coid, 8), chars("$COMPID", made_.compid, 8), chars("C_TYPE", "D", 1),
+                               da::Column{"C_NICKNAME", 449, 80, da::varchar("GEAR", 80), 0}}}}));
     }
     void TearDown() override {
         if (ditto_ > 0) hm::set_identifier(ditto_, "");
@@ -1254,18 +1258,14 @@ TEST_P(DetailUpdate, TheDeclarationKeepsOrRenamesTheDittos) {
         SCOPED_TRACE(c.value);
         hm::set_identifier(ditto_, "GEAR-1");
         host::decl::reset();
-        if (*c.value)
+        if (*c.value) {
             ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.RENAME_UPDATED_DITTOS STRING ") + c.value +
                                               "\n"));
+        }
         int ier = 0;
         ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
         read_ = placed();
-        host::dmareas::put(host::dmareas::Owner::detail, kReader, read_,
-                           host::dmareas::area_of({{env_ + ".VELKA_DETAIL", made_.coid, made_.compid,
-                                                    {{"$COID", 452, 8, host::dmareas::fixed(made_.coid, 8), 0},
-                                                     {"$COMPID", 452, 8, host::dmareas::fixed(made_.compid, 8), 0},
-                                                     {"C_TYPE", 452, 1, host::dmareas::fixed("D", 1), 0},
-                                                     {"C_NICKNAME", 449, 80, host::dmareas::varchar("GEAR", 80), 0}}}}));
+        describe_detail();
         EXPECT_EQ(ditto_name(), c.kept ? "GEAR-1" : "");
     }
     host::decl::reset();
