@@ -51,13 +51,19 @@ const unsigned char* CatalogueRow::record() const { return stream_base() + start
 
 bool CatalogueRow::column(const char* table18, std::string_view name, bool convert, ColumnText* out,
                           int* ier) const {
+    return area_column(stream_base(), start_, length_, table18, name, convert, out, ier);
+}
+
+bool area_column(const unsigned char* base, int start, int length, const char* table18, std::string_view name,
+                 bool convert, ColumnText* out, int* ier, char* env8) {
     char column[18], env[8], value[258];
     host::copy_out(name, column, sizeof column);
     std::memset(value, ' ', sizeof value);
     std::int16_t type = 0, len = 0, ind = 0;
-    if (dmbida(stream_base(), &start_, &length_, table18, column, env, &type, &len, &ind, value, ier, 18, 18, 8,
-               sizeof value, 0))
+    if (dmbida(base, &start, &length, table18, column, env, &type, &len, &ind, value, ier, 18, 18, 8, sizeof value,
+               0))
         return true;
+    if (env8) std::memcpy(env8, env, sizeof env);
     out->type = type;
     out->declared = len;
     std::memset(out->text, ' ', sizeof out->text);

@@ -32,6 +32,11 @@ private:
     int handle_ = 0, start_ = 0, length_ = 0;
 };
 
+// The value of a column of the table's row in a stream area (base, start from 1, length), as
+// CatalogueRow::column gives it; env8, when given, receives the table's environment.
+bool area_column(const unsigned char* base, int start, int length, const char* table18, std::string_view name,
+                 bool convert, ColumnText* out, int* ier, char* env8 = nullptr);
+
 // 16410 with the code as integer parameter and, when text is given, n characters of it.
 int refuse_text(int* ier, int code, const char* text = nullptr, int n = 0);
 // The select views of the tables (18 characters each, blank-padded here) for the environment.

@@ -11,6 +11,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/dmdict/dmdict.h"
+#include "host/dmhost/element_descriptors.h"
 #include "host/dmhost/external_reads.h"
 #include "host/dmhost/library_reads.h"
 #include "host/dmhost/library_writes.h"

@@ -83,6 +83,13 @@ int dmguex(const int* model, int* elem, const int* kind, const void* a4, const v
 // its name (16); symbols' and sections' occurrences then place the fetched element, a tool keeps
 // its element and takes the fetched one's data, rescaled to the model's length unit.
 int dmgufx(const int* kind, int* elem, const char* name, int* ier, std::size_t name_len);
+// Brings the library detail (a workspace of the current model) up to date with its stored
+// version: the host reads it again through DMGRF2, the dittos following it (renamed unless the
+// declaration VLKQLMA.RENAME_UPDATED_DITTOS begins "NO"); it takes its stored row's date, and the
+// model's external objects are identified again. The four further arguments go to the host's
+// detail update unread.
+int dmgued(const int* model, const int* detail, const void* a1, const void* a2, const void* a3, const void* a4,
+           int* ier);
 // Writes a detail's model file of the index and data areas given (words) with this machine's
 // data-format codes; dbca (a DBCA) receives the code write's result.
 int dmbwdt(const char* coid, const char* compid, const char* qualified, const int* value4, const void* index,

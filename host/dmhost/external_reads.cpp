@@ -52,6 +52,13 @@ std::string element_object(int elem) {
 
 void forget_element_object(int elem) { element_objects().erase({hm::current(), elem}); }
 
+void move_element_object(int from, int to) {
+    const auto it = element_objects().find({hm::current(), from});
+    if (it == element_objects().end()) return;
+    element_objects()[{hm::current(), to}] = it->second;
+    element_objects().erase({hm::current(), from});
+}
+
 void reset_element_objects() { element_objects().clear(); }
 
 }  // namespace host::dm

@@ -72,6 +72,8 @@ namespace host::dm {
 std::string element_object(int elem);
 // The element has no element object any more (a read that failed takes back what it gave).
 void forget_element_object(int elem);
+// The element object of from goes to to (a detail read again in its place).
+void move_element_object(int from, int to);
 void reset_element_objects();
 
 }  // namespace host::dm

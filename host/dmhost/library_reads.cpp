@@ -4,16 +4,23 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/dmhost/detail_updates.h"
+#include "host/dmhost/external_reads.h"
+#include "host/dmhost/element_descriptors.h"
 #include "host/dmhost/library_writes.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/model/indexes.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 
 namespace {
 
@@ -66,7 +73,16 @@ struct EntryWords {
     std::optional<Before> before;
     int index_position = 0, data_position = 0, index_words = 0, data_words = 0;
 };
-bool read_entry_words(std::string_view routine, std::string_view lib, LibraryReadCallback* callback, EntryWords& w,
+// The words of one entry as a reader's callback delivers them: piece 1, the positions given, the
+// index and data words read.
+using EntryRead = std::function<int(int* piece1, const int* index_position, const int* data_position,
+                                    int* index_words, int* data_words, int* ier)>;
+EntryRead library_callback(LibraryReadCallback* callback) {
+    return [callback](int* piece1, const int* ip, const int* dp, int* iw, int* dw, int* ier) {
+        return callback(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, ip, dp, iw, dw, ier);
+    };
+}
+bool read_entry_words(std::string_view routine, std::string_view lib, const EntryRead& deliver, EntryWords& w,
                       int* ier) {
     if (int e = host::journal::enter(routine, lib)) return host::fail(ier, e), false;
     w.m = reading_model(lib, ier);
@@ -75,8 +91,7 @@ bool read_entry_words(std::string_view routine, std::string_view lib, LibraryRea
     w.index_position = int(w.before->index_used) + 1;
     w.data_position = int(w.before->data_used) + 1;
     int piece1[6] = {};
-    if (callback(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &w.index_position, &w.data_position,
-                 &w.index_words, &w.data_words, ier)) {
+    if (deliver(piece1, &w.index_position, &w.data_position, &w.index_words, &w.data_words, ier)) {
         w.before->restore();
         return false;
     }
@@ -145,6 +160,9 @@ bool same_name(std::string_view a, std::string_view b) {
 int read_entry_element(std::string_view routine, const char* library, const char* name, ObjectTypeRoutine* type,
                        bool replacing, LibraryReadCallback* callback, int* elem, int* ier, std::size_t library_len,
                        std::size_t name_len);
+// The detail reader's body: the detail of the entry's name out of the writer's model file.
+int read_detail_entry(std::string_view routine, std::string_view lib, std::string_view entry, const EntryRead& deliver,
+                      int* elem, int* ier);
 
 }  // namespace
 
@@ -172,7 +190,7 @@ int read_entry_element(std::string_view routine, const char* library, const char
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
     const std::string_view entry = host::rtrim(field(name, name_len, 16));
     EntryWords w;
-    if (!read_entry_words(routine, lib, callback, w, ier)) return 1;
+    if (!read_entry_words(routine, lib, library_callback(callback), w, ier)) return 1;
     hm::Model* m = w.m;
     Before& before = *w.before;
     const int index_position = w.index_position, data_position = w.data_position;
@@ -235,8 +253,17 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
     *elem = 0;
     const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
     const std::string_view entry = host::rtrim(field(name, name_len, 16));
+    return read_detail_entry("LBRO01", lib, entry, library_callback(callback), elem, ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+int read_detail_entry(std::string_view routine, std::string_view lib, std::string_view entry, const EntryRead& deliver,
+                      int* elem, int* ier) {
     EntryWords w;
-    if (!read_entry_words("LBRO01", lib, callback, w, ier)) return 1;
+    if (!read_entry_words(routine, lib, deliver, w, ier)) return 1;
     hm::Model* m = w.m;
     Before& before = *w.before;
     const int base = w.index_position - 1, data_base = w.data_position - 1, n = w.index_words,
@@ -305,6 +332,49 @@ int lbro01(const char*, const char* library, const char* name, LibraryReadCallba
     // The detail read carries the entry's name, whatever the case its workspace was named in.
     hm::set_identifier(base + detail, entry);
     *elem = base + detail;
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int glmdt2(const char*, const char* library, int* detail, DetailUpdateCallback* callback, const void*, const void*,
+           const void*, const void*, const int* rename, int* ier, std::size_t, std::size_t library_len) {
+    const std::string_view lib = host::rtrim(field(library, library_len, host::dm::kLibraryName));
+    const int old = *detail, model = hm::current();
+    hm::Model* m = hm::slot(model);
+    const hm::Word* r = m ? hm::record(*m, old) : nullptr;
+    if (!r || hm::header(r).type != hm::kind::kWorkspace || hm::header(r).form == hm::kind::kMasterForm)
+        return host::fail(ier, host::post_error(hm::err::kNoSuchElement, {}, {old}));
+    char name[16];
+    std::memset(name, ' ', sizeof name);
+    int len = 0;
+    lecide(&old, &len, name, sizeof name);
+    const EntryRead deliver = [&](int* piece1, const int* ip, const int* dp, int* iw, int* dw, int* e) {
+        return callback(&model, &old, name, piece1, ip, dp, iw, dw, e, sizeof name);
+    };
+    int fresh = 0;
+    if (read_detail_entry("GLMDT2", lib, host::rtrim({name, sizeof name}), deliver, &fresh, ier)) return 1;
+    // The dittos place the new version; the old one goes with what it held.
+    for (const int p : hm::placements(*m, old)) {
+        hm::set32(hm::block(hm::record(*m, p))[0], 0, fresh);
+        if (*rename == 1) hm::set_identifier(p, "");
+    }
+    int at = 0, size = 0;
+    if (hm::element_block_at(*m, old, kLibraryBlock, &at, &size)) {
+        const std::vector<hm::Word> words(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
+        hm::set_element_block(*m, fresh, kLibraryBlock, words);
+    }
+    for (const int e : hm::workspace_elements(*m, old)) hm::erase_element(*m, e);
+    hm::erase_element(*m, old);
+    hm::reread_placements();
+    host::dm::set_element_descriptors(fresh, host::dm::element_descriptors(old));
+    host::dm::set_element_descriptors(old, {});
+    host::dm::move_element_object(old, fresh);
+    hm::set_identifier(old, "");
+    hm::set_identifier(fresh, host::rtrim({name, sizeof name}));
+    *detail = fresh;
     return host::succeed(ier);
 }
 

@@ -16,6 +16,7 @@
 #include "host/mmsession/internal.h"
 #include "host/mmsession/mmsession.h"
 #include "host/mmsession/objects.h"
+#include "host/mmsession/references.h"
 #include "host/model/model.h"
 
 namespace host::mmsession {

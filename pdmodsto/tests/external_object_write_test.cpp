@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/dmdict/dmdict.h"
+#include "host/decl/decl.h"
+#include "host/dmhost/data_areas.h"
 #include "host/dmhost/detail_queries.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/element_descriptors.h"
@@ -96,8 +98,10 @@ protected:
     }
 
     // The object API's preparation of the element's detail write.
-    Result prepare(int elem) {
-        const Request q({{"S_PART_NUMBER", "'A-100'"}}, {{"S_TYPE_REP", "'SYMBOL'"}});
+    // Each part number is a stored object of its own: a second element under the same one updates the
+    // first one's object, which the object API refuses for another name.
+    Result prepare(int elem, const std::string& part = "'A-100'") {
+        const Request q({{"S_PART_NUMBER", part}}, {{"S_TYPE_REP", "'SYMBOL'"}});
         Result res;
         res.coid = std::string(8, ' ');
         res.compid = std::string(8, ' ');
@@ -1079,6 +1083,43 @@ TEST_P(ExternalObjectUpdate, RefusedUpdatesLeaveTheModel) {
     }
 }
 
+// A tool keeps its element: the fetched copy gives way once its data is taken, and the
+// descriptor keeps the new version.
+TEST_P(ExternalObjectUpdate, AToolWhoseRowChangedKeepsItsElement) {
+    static const host::Bound<decltype(dmgrex)> grex{"PDMODSTO", "DMGREX"};
+    const int tool = point_ + 1;
+    const Result part = prepare(tool, "'T-200'");
+    ASSERT_EQ(part.r, 0) << part.ier << " " << host::error_message(host::pending_error());
+    ASSERT_EQ(write(3), 0) << host::error_message(host::pending_error());
+    const Rows ids = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL WHERE $COID = '" + part.coid + "'", 1);
+    ASSERT_EQ(ids.size(), 1u);
+    stored_update("C_NICKNAME = 'TOOL" + std::to_string(tool) + "', C_VERSION = 1");
+    hm::Model& m = *hm::slot(kReader);
+    int ier = 0;
+    ASSERT_EQ(giuchg(&kReader, &ier), 0);
+    host::dm::set_detail(kReader, m.elements() + 1, {"TOOL", 78, 4, 0, 0});
+    const std::string table = pad("VELKA_DETAIL", 18), compid = pad(ids[0][0], 8);
+    int kind = 3, read = 0;
+    ASSERT_EQ(grex(&kReader, &kind, part.coid.data(), compid.data(), env8_.data(), table.data(), &read, nullptr, &ier, 8,
+                   8, 8, 18),
+              0)
+        << ier << " " << host::error_message(host::pending_error());
+    stored_update("C_VERSION = 2");
+    const int elements = m.elements();
+    int elem = read;
+    ASSERT_EQ(update(&elem, &ier, 3), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(elem, read);
+    EXPECT_EQ(hm::header(hm::record(m, read)).type, 78);
+    for (int e = elements + 1; e <= m.elements(); ++e) EXPECT_EQ(hm::record(m, e), nullptr) << e;
+    EXPECT_EQ(hm::check(m), "");
+    const auto d = host::dm::element_descriptors(read);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].value, 2);
+    // Up to date now.
+    EXPECT_EQ(update(&elem, &ier, 3), 1);
+    EXPECT_EQ(ier, 8167);
+}
+
 // Each host call of the update that fails fails it with its code and leaves the model, the
 // element's descriptor and the database as they were.
 TEST_P(ExternalObjectUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
@@ -1117,6 +1158,222 @@ TEST_P(ExternalObjectUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase)
     ASSERT_EQ(update(&elem, &ier), 0) << ier;
     for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
 }
+
+// A stored detail read into a model and placed there by a ditto, brought up to date by DMGUED:
+// the host reads it again, the ditto follows the new version, the detail takes the row's date.
+class DetailUpdate : public ExternalObjectRead {
+protected:
+    void SetUp() override {
+        ExternalObjectRead::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        stored_gear("model 1000 1\npoint 9 9 9\n");
+        if (HasFatalFailure()) return;
+        int ier = 0;
+        ASSERT_EQ(read(1, &ier), 0) << ier << " " << host::error_message(host::pending_error());
+        // The detail read back is named as its row now is: the host's read compares the two.
+        stored_update("C_NICKNAME = 'GEAR'");
+        hm::Model& m = *hm::slot(kReader);
+        std::vector<hm::Word> b(hm::kSpaceDittoWords, 0);
+        hm::set32(b[0], 0, read_);
+        ASSERT_EQ(hm::add_element_in(m, hm::kind::kSpaceDitto, 1, b, int(m.g(hm::ges::kMaster)), 0, &ditto_), 0);
+        hm::set_identifier(ditto_, "GEAR-1");
+        describe_detail();
+        namespace da = host::dmareas;
+        da::put(da::Owner::model, kReader, 0,
+                da::area_of({{env_ + ".VELKA_MODEL", "MODCOID1", "MODCOMP1",
+                              {chars("$COID", "MODCOID1", 8), chars("$COMPID", "MODCOMP1", 8)}}}));
+    }
+    static host::dmareas::Column chars(const std::string& name, const std::string& text, int length) {
+        return {name, 452, length, host::dmareas::fixed(text, length), 0};
+    }
+    // The host's descriptor data of the detail read_: the stored object it came from.
+    void describe_detail() {
+        namespace da = host::dmareas;
+        da::put(da::Owner::detail, kReader, read_,
+                da::area_of({{env_ + ".VELKA_DETAIL", made_.coid, made_.compid,
+                              {chars("$COID", made_.coid, 8), chars("$COMPID", made_.compid, 8), chars("C_TYPE", "D", 1),
+                               da::Column{"C_NICKNAME", 449, 80, da::varchar("GEAR", 80), 0}}}}));
+    }
+    void TearDown() override {
+        if (ditto_ > 0) hm::set_identifier(ditto_, "");
+        host::dmareas::clear();
+        ExternalObjectRead::TearDown();
+    }
+    int update(int* ier) {
+        static const host::Bound<decltype(dmgued)> gued{"PDMODSTO", "DMGUED"};
+        *ier = -1;
+        return gued(&kReader, &read_, nullptr, nullptr, nullptr, nullptr, ier);
+    }
+    // The detail the ditto places.
+    int placed() const { return hm::get32(hm::block(hm::record(*hm::slot(kReader), ditto_))[0], 0); }
+    std::string ditto_name() const {
+        char ident[16];
+        int len = 0;
+        lecide(&ditto_, &len, ident, sizeof ident);
+        return std::string(ident, std::size_t(len));
+    }
+    int ditto_ = 0;
+};
+
+TEST_P(DetailUpdate, TheDittoFollowsTheStoredVersionAndTheDetailTakesItsDate) {
+    hm::Model& m = *hm::slot(kReader);
+    // An element of the detail lost here comes back with the stored version.
+    const std::vector<int> members = hm::workspace_elements(m, read_);
+    ASSERT_FALSE(members.empty());
+    ASSERT_EQ(hm::erase_element(m, members.back()), 0);
+    const int old = read_, before_elements = m.elements();
+    stored_update("C_LASTMOD = S'2026-02-03-04.05.06.000000'");
+    int ier = 0;
+    ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(hm::check(m), "");
+    const int fresh = placed();
+    EXPECT_GT(fresh, before_elements);
+    EXPECT_EQ(hm::record(m, old), nullptr);
+    EXPECT_EQ(hm::workspace_elements(m, old), std::vector<int>{});
+    EXPECT_EQ(hm::workspace_elements(m, fresh).size(), members.size());
+    EXPECT_EQ(hm::placements(m, fresh), std::vector<int>{ditto_});
+    // It stands where the old one did: named, in the library, described by the same stored object.
+    char ident[16];
+    int len = 0;
+    lecide(&fresh, &len, ident, sizeof ident);
+    EXPECT_EQ(std::string(ident, std::size_t(len)), "GEAR");
+    int at = 0, size = 0;
+    ASSERT_TRUE(hm::element_block_at(m, fresh, kLibraryBlock, &at, &size));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hm::data_words(at, size).data()) + 16, 8), "DATABASE");
+    const auto d = host::dm::element_descriptors(fresh);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].record.substr(16, 16), made_.coid + made_.compid);
+    EXPECT_TRUE(host::dm::element_descriptors(old).empty());
+    EXPECT_EQ(host::dm::element_object(fresh).substr(0, 16), made_.coid + made_.compid);
+    // The row's last modification, in the host's date form.
+    ASSERT_TRUE(hm::element_block_at(m, fresh, kPropertyBlock, &at, &size));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hm::data_words(at, size).data()), 14), "26.034 4.05.06");
+    // The declaration missing, the ditto is renamed.
+    EXPECT_EQ(ditto_name(), "");
+}
+
+// A library block whose date and time are blank takes the default date and time before the
+// update, and the new version keeps the block.
+TEST_P(DetailUpdate, ABlankDateTakesTheDefault) {
+    hm::Model& m = *hm::slot(kReader);
+    int at = 0, size = 0;
+    ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
+    std::vector<hm::Word> w(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
+    std::memset(w.data(), ' ', 16);
+    ASSERT_TRUE(hm::replace_element_block(m, read_, kLibraryBlock, w));
+    int ier = 0;
+    ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+    ASSERT_TRUE(hm::element_block_at(m, placed(), kLibraryBlock, &at, &size));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hm::data_words(at, size).data()), 24),
+              "  65.17002.00.00DATABASE");
+}
+
+TEST_P(DetailUpdate, TheDeclarationKeepsOrRenamesTheDittos) {
+    struct Case {
+        const char* value;
+        bool kept;
+    };
+    for (const Case c : {Case{"NO", true}, Case{"NONE", true}, Case{"YES", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.value);
+        hm::set_identifier(ditto_, "GEAR-1");
+        host::decl::reset();
+        if (*c.value) {
+            ASSERT_TRUE(host::decl::load_text(std::string("[VLKQLMA]\nVLKQLMA.RENAME_UPDATED_DITTOS STRING ") + c.value +
+                                              "\n"));
+        }
+        int ier = 0;
+        ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+        read_ = placed();
+        describe_detail();
+        EXPECT_EQ(ditto_name(), c.kept ? "GEAR-1" : "");
+    }
+    host::decl::reset();
+}
+
+TEST_P(DetailUpdate, RefusedUpdatesLeaveTheModelAndTheDescriptor) {
+    struct Case {
+        const char* what;
+        bool outside, no_area;
+        const char* update;
+        int ier;
+    };
+    for (const Case c : {Case{"placed and stored outside", true, false, "", 16116},
+                         Case{"no stored descriptor data", false, true, "", 16125},
+                         Case{"another name in the row", false, false, "C_NICKNAME = 'WHEEL'", 16173}}) {
+        SCOPED_TRACE(c.what);
+        hm::Model& m = *hm::slot(kReader);
+        // The workspace's third word tells a detail stored outside the model.
+        if (c.outside) hm::set32(hm::block(hm::record(m, read_))[2], 0, 1);
+        if (c.no_area) host::dmareas::remove(host::dmareas::Owner::detail, kReader, read_);
+        if (*c.update) stored_update(c.update);
+        const std::string before = hm::print(m);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const auto descriptors = host::dm::element_descriptors(read_);
+        int ier = 0;
+        EXPECT_EQ(update(&ier), 1);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        EXPECT_EQ(hm::print(m), before);
+        EXPECT_EQ(m.indexe, index);
+        EXPECT_EQ(placed(), read_);
+        EXPECT_EQ(host::dm::element_descriptors(read_).size(), descriptors.size());
+        EXPECT_EQ(ditto_name(), "GEAR-1");
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Each host call of the update that fails fails it with its code, and leaves the model, the
+// detail's descriptor and the database as they were.
+TEST_P(DetailUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
+    const std::vector<std::string> routines = {"GIRIDE", "DTLUSE", "DMJDAT", "DMLOLB", "DMCQEV", "DMGSDS",
+                                               "DMGRDS", "GLMDT2", "GIUCHG", "DMCCEV", "DMCREV", "AJODAT",
+                                               "DMGSDA", "DMGRDA", "DTLADET"};
+    // The descriptor data and the date have codes of their own.
+    const auto code_of = [](const std::string& routine) {
+        return routine == "DMGSDS" ? 16125 : routine == "AJODAT" ? 16154 : 591;
+    };
+    const std::string rows_query = "SELECT $COID, $COMPID, C_NICKNAME, C_VERSION FROM " + env_ + ".VELKA_DETAIL";
+    const Rows stored = objtest::rows(pair_, rows_query, 4);
+    hm::Model& m = *hm::slot(kReader);
+    for (const std::string& routine : routines) {
+        SCOPED_TRACE(routine);
+        const std::string before = hm::print(m);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const auto descriptors = host::dm::element_descriptors(read_);
+        journal::fail(routine, 591);
+        int ier = 0;
+        EXPECT_EQ(update(&ier), 1);
+        EXPECT_EQ(ier, code_of(routine));
+        EXPECT_EQ(hm::print(m), before);
+        EXPECT_EQ(m.indexe, index);
+        EXPECT_EQ(m.data, data);
+        EXPECT_EQ(placed(), read_);
+        EXPECT_EQ(hm::placements(m, read_), std::vector<int>{ditto_});
+        EXPECT_EQ(host::dm::element_descriptors(read_).size(), descriptors.size());
+        EXPECT_EQ(ditto_name(), "GEAR-1");
+        char ident[16];
+        int len = 0;
+        lecide(&read_, &len, ident, sizeof ident);
+        EXPECT_EQ(std::string(ident, std::size_t(len)), "GEAR");
+        EXPECT_EQ(objtest::rows(pair_, rows_query, 4), stored);
+        journal::reset();
+        guerjo();
+    }
+    // The host's warning from the detail update is no failure; with nothing injected each call runs.
+    journal::fail("GLMDT2", 5618);
+    int ier = 0;
+    EXPECT_EQ(update(&ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    journal::reset();
+    journal::record(true);
+    ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+    for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DetailUpdate, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExternalObjectUpdate,
                          ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
