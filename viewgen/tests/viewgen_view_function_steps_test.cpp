@@ -457,3 +457,18 @@ TEST_F(ViewFunctionSteps, OneValueCallbacksResetOnlyAVariableOfOneValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Steps that take variables but that the program does not call yet get ids that name no
+// variable when called by name, so that they refuse them instead of reading stray addresses.
+TEST_F(ViewFunctionSteps, AStepWithArgumentsThatTheProgramNeverCallsNamesNoVariable) {
+    put("C0M_SWIT", 5);
+    for (const char* name : {"A1TG93", "A1TG94", "A1TG98", "A1TAV1"}) {
+        EXPECT_EQ(step(name), 0) << name;
+        guerjo();
+    }
+    EXPECT_EQ(get("C0M_SWIT"), 5);
+}
+
+}  // namespace
