@@ -182,9 +182,14 @@ int gmiqva(const int* id, int* count, int* ier) {
     *count = 0;
     Field* f = field_of("GMIQVA", id, ier);
     if (!f) return host::kFailed;
-    // A list variable at a row counts its rows; a cleared value is no value.
-    *count = int(std::count_if(f->values.begin(), f->values.end(),
-                               [](const auto& v) { return v.kind != host::dialogue::kNoValue; }));
+    // A list variable counts its rows, a variable of several fields its rows of them; a row
+    // whose values are all cleared holds none.
+    const std::size_t w = std::size_t(host::dialogue::row_width(*f));
+    for (std::size_t first = 0; first < f->values.size(); first += w) {
+        const auto row = f->values.begin() + long(first);
+        const auto end = f->values.begin() + long(std::min(first + w, f->values.size()));
+        if (std::any_of(row, end, [](const auto& v) { return v.kind != host::dialogue::kNoValue; })) ++*count;
+    }
     // An item declared without a value (an event, a choice) holds one while its event stands,
     // until it is reset.
     if (f->kinds.empty() && *count == 0 && f->events > f->events_cleared) *count = 1;

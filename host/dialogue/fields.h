@@ -118,6 +118,7 @@ extern "C" {
 // HM003: dialogue variables by id. While no dialogue runs, GMIQID, GMIKEY, GMIKCH, GMIPTR, GMOPTR
 // and GMOPTO answer from the batch request instead (host/batch/batch.h).
 int gmiqid(const int* key_len, const char* key, int* id, int* ier, std::size_t key_size);
+// count: the rows of the variable that hold a value (a row is one value of each declared field).
 int gmiqva(const int* id, int* count, int* ier);
 int gmikey(const int* id, const int* position, int* kind, int* integer, double* real, int* text_len,
            char* text, int* ier, std::size_t text_size);

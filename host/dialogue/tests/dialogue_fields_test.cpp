@@ -283,3 +283,26 @@ TEST(FieldEvents, AnEventHoldsAValueUntilItIsReset) {
     EXPECT_EQ(count, 0);
     host::dialogue::reset();
 }
+
+// A variable of several fields holds as many values as it has rows of them, given in part or in
+// whole; a row whose values were all cleared counts for none.
+TEST(FieldEvents, AVariableOfSeveralFieldsCountsItsRows) {
+    host::dialogue::reset();
+    auto& store = host::dialogue::fields();
+    using host::dialogue::kReal;
+    const int id = store.declare("PRM_SCR", 1, {kReal, kReal, kReal}).id;
+    store.enter(1);
+    host::dialogue::Field* f = store.by_id(id);
+    const host::dialogue::Value given{kReal, 0, 0.5, ""}, cleared{};
+    int count = -1, ier = 0;
+    for (const auto& [values, rows] :
+         {std::pair{std::vector<host::dialogue::Value>{given, given, given}, 1},
+          std::pair{std::vector<host::dialogue::Value>{given}, 1},
+          std::pair{std::vector<host::dialogue::Value>{given, given, given, cleared, cleared, given}, 2},
+          std::pair{std::vector<host::dialogue::Value>{cleared, cleared, cleared, given}, 1}}) {
+        f->values = values;
+        ASSERT_EQ(gmiqva(&id, &count, &ier), 0);
+        EXPECT_EQ(count, rows) << values.size();
+    }
+    host::dialogue::reset();
+}
