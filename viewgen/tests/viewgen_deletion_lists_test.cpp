@@ -196,6 +196,7 @@ TEST_P(ScaleMessage, WritesTheScaleInElevenCharacters) {
 const ScaleText kScaleTexts[] = {
     {1.0, "    1.00000"},  {10000.0, "10000.00000"}, {0.0009999, "    0.00100"}, {10000.5, " 0.1000E+05"},
     {0.0005, " 0.5000E-03"}, {-2.5, " -2.500    "}, {123456789.0, " 0.1235E+09"},
+    {0.0, "  0.000    "},    {-5000.0, " -5000.    "}, {-9999.7, "-0.1000E+05"}, {-0.099996, "-0.1000    "},
 };
 INSTANTIATE_TEST_SUITE_P(A1TIZ1, ScaleMessage, ::testing::ValuesIn(kScaleTexts),
                          [](const auto& i) { return "Scale" + std::to_string(i.index); });
