@@ -333,7 +333,7 @@ int tgoraz(int* id) {
     Field* f = task_field("TGORAZ", id);
     if (!f) return host::kFailed;
     f->values.clear();
-    f->events = 0;
+    f->events = f->events_cleared = 0;
     f->element = f->second = 0;
     return host::kOk;
 }

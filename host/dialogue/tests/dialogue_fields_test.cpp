@@ -281,6 +281,14 @@ TEST(FieldEvents, AnEventHoldsAValueUntilItIsReset) {
     ASSERT_EQ(gmoevt(&variable, &ier), 0);
     ASSERT_EQ(gmiqva(&variable, &count, &ier), 0);
     EXPECT_EQ(count, 0);
+    // Reset by the program's task routine, the item holds a value again from its next event.
+    int task_id = item;
+    ASSERT_EQ(tgoraz(&task_id), 0);
+    ASSERT_EQ(gmiqva(&item, &count, &ier), 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(gmoevt(&item, &ier), 0);
+    ASSERT_EQ(gmiqva(&item, &count, &ier), 0);
+    EXPECT_EQ(count, 1);
     host::dialogue::reset();
 }
 
