@@ -80,10 +80,23 @@ PanelObject* PanelTree::find(std::string_view name) {
 
 bool PanelTree::create(std::string_view parent, std::string_view cls, std::string_view name) {
     const std::string n = key_of(name);
-    if (objects_.count(n)) return false;
     PanelObject o;
     o.parent = key_of(parent);
     o.cls = key_of(cls);
+    if (const auto it = objects_.find(n); it != objects_.end()) {
+        if (it->second.parent != o.parent || it->second.cls != o.cls) return false;
+        // A sub-dialogue entered again builds its panels anew: the object starts over, without
+        // the objects made in it before.
+        std::vector<std::string> gone{n};
+        for (std::size_t i = 0; i < gone.size(); ++i)
+            for (const auto& [child, c] : objects_)
+                if (c.parent == gone[i] && std::find(gone.begin(), gone.end(), child) == gone.end())
+                    gone.push_back(child);
+        for (const std::string& g : gone) {
+            objects_.erase(g);
+            if (current_ == g) current_.clear();
+        }
+    }
     objects_.emplace(n, std::move(o));
     last_ = n;
     return true;

@@ -95,7 +95,8 @@ struct PanelObject {
 class PanelTree {
 public:
     PanelObject* find(std::string_view name);
-    // Creates the object and makes it the last created; false when one of that name exists.
+    // Creates the object and makes it the last created. One of that name, parent and class is
+    // made anew, the objects in it gone; false when one of that name has another parent or class.
     bool create(std::string_view parent, std::string_view cls, std::string_view name);
     PanelObject* last() { return find(last_); }
     const std::string& current() const { return current_; }

@@ -241,10 +241,35 @@ TEST_F(Fields, APanelObjectWrittenIsReadBack) {
     EXPECT_FALSE(o->available);
     EXPECT_TRUE(o->visible);
     EXPECT_EQ(o->redisplays, 1);
-    EXPECT_EQ(hmkcre("SESSION ", "PANEL   ", "PNLUS   ", &ier, 8, 8, 8), 1);
+    // Another class or parent under the same name is refused.
+    EXPECT_EQ(hmkcre("SESSION ", "REGION  ", "PNLUS   ", &ier, 8, 8, 8), 1);
+    EXPECT_EQ(ier, host::err::kPanelExists);
+    EXPECT_EQ(hmkcre("PANEL5  ", "PANEL   ", "PNLUS   ", &ier, 8, 8, 8), 1);
     EXPECT_EQ(ier, host::err::kPanelExists);
     EXPECT_EQ(hmkavl("PANEL5  ", &one, &ier, 8), 1);
     EXPECT_EQ(ier, host::err::kNoSuchPanel);
+}
+
+// A panel made again, as a sub-dialogue entered again makes it, starts over: its attributes and
+// the objects made in it before are gone, other objects stay.
+TEST_F(Fields, APanelMadeAgainStartsOverWithoutItsObjects) {
+    int ier = 0;
+    const int one = 1;
+    ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PANEL5  ", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkati("PNLLOC  ", &one, &ier, 8), 0);
+    ASSERT_EQ(hmkcre("PANEL5  ", "REGION  ", "OPTI_REG", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcre("OPTI_REG", "COMMAND ", "MOD1_COM", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcre("MOD1_COM", "CHOICE  ", "VDELE_C0", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PANEL8  ", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcur("VDELE_C0", &ier, 8), 0);
+    ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PANEL5  ", &ier, 8, 8, 8), 0);
+    auto& tree = host::dialogue::panels();
+    ASSERT_NE(tree.find("PANEL5"), nullptr);
+    EXPECT_TRUE(tree.find("PANEL5")->ints.empty());
+    for (const char* gone : {"OPTI_REG", "MOD1_COM", "VDELE_C0"}) EXPECT_EQ(tree.find(gone), nullptr) << gone;
+    EXPECT_NE(tree.find("PANEL8"), nullptr);
+    EXPECT_EQ(tree.current(), "");
+    EXPECT_EQ(tree.last(), tree.find("PANEL5"));
 }
 
 TEST_F(Fields, AnAttributeBeforeAnyObjectIsRefused) {
