@@ -137,6 +137,26 @@ TEST_F(DeletionLists, TheDeletionPanelIsMadeOnceThenShown) {
     EXPECT_TRUE(panels.find("PNL1")->visible);
 }
 
+// A panel whose building failed half-way is built whole by the next call.
+TEST_F(DeletionLists, ADeletionPanelLeftHalfMadeIsBuiltWholeNextTime) {
+    int ier = 0;
+    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
+    const host::Name8 area("MOTIF_EN");
+    const int length = 4, plain = 1;
+    ASSERT_EQ(giawri(area.data(), &length, &plain, &ier, area.size()), 0);
+    put("VAR_TRAN", 1);
+    host::journal::fail("HMKCRE", 7001, 5);
+    EXPECT_EQ(step("A1TAV7"), 1);
+    guerjo();
+    ASSERT_NE(hd::panels().find("PNL1"), nullptr);
+    EXPECT_EQ(hd::panels().find("CMD1CHO2"), nullptr);
+    messages_.clear();
+    EXPECT_EQ(step("A1TAV7"), 0);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    ASSERT_NE(hd::panels().find("CMD1CHO2"), nullptr);
+    EXPECT_EQ(hd::panels().find("CMD1CHO2")->parent, "CMD2");
+}
+
 TEST_F(DeletionLists, ThePlaneWorkAreaIsMadeOrClearedToSevenZeros) {
     const host::Name8 area(viewgen::kPlaneWordsArea);
     const int length = 28, offset = 0;
