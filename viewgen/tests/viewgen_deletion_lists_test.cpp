@@ -63,6 +63,16 @@ protected:
         int ier = 0;
         ASSERT_EQ(hmkcre("        ", "COLUMN  ", host::Name8(name).data(), &ier, 8, 8, 8), 0);
     }
+    // The session object, the plain presentation and the first panel type, as the deletion
+    // panel's caller has them.
+    static void deletion_panel_caller() {
+        int ier = 0;
+        ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
+        const host::Name8 area("MOTIF_EN");
+        const int length = 4, plain = 1;
+        ASSERT_EQ(giawri(area.data(), &length, &plain, &ier, area.size()), 0);
+        put("VAR_TRAN", 1);
+    }
     std::vector<int> views_;
 };
 
@@ -114,12 +124,7 @@ TEST_F(DeletionLists, AFailingCallEndsTheListStepWithOne) {
 }
 
 TEST_F(DeletionLists, TheDeletionPanelIsMadeOnceThenShown) {
-    int ier = 0;
-    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
-    const host::Name8 area("MOTIF_EN");
-    const int length = 4, plain = 1;
-    ASSERT_EQ(giawri(area.data(), &length, &plain, &ier, area.size()), 0);
-    put("VAR_TRAN", 1);
+    deletion_panel_caller();
     EXPECT_EQ(step("A1TAV7"), 0);
     EXPECT_TRUE(messages_.empty());
     auto& panels = hd::panels();
@@ -139,12 +144,7 @@ TEST_F(DeletionLists, TheDeletionPanelIsMadeOnceThenShown) {
 
 // A panel whose building failed half-way is built whole by the next call.
 TEST_F(DeletionLists, ADeletionPanelLeftHalfMadeIsBuiltWholeNextTime) {
-    int ier = 0;
-    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
-    const host::Name8 area("MOTIF_EN");
-    const int length = 4, plain = 1;
-    ASSERT_EQ(giawri(area.data(), &length, &plain, &ier, area.size()), 0);
-    put("VAR_TRAN", 1);
+    deletion_panel_caller();
     host::journal::fail("HMKCRE", 7001, 5);
     EXPECT_EQ(step("A1TAV7"), 1);
     guerjo();
