@@ -85,6 +85,11 @@ bool PanelTree::create(std::string_view parent, std::string_view cls, std::strin
     o.cls = key_of(cls);
     if (const auto it = objects_.find(n); it != objects_.end()) {
         if (it->second.parent != o.parent || it->second.cls != o.cls) return false;
+        // The session object stays, with the panels of every function under it.
+        if (o.cls == "SESSION") {
+            last_ = n;
+            return true;
+        }
         // A sub-dialogue entered again builds its panels anew: the object starts over, without
         // the objects made in it before.
         std::vector<std::string> gone{n};

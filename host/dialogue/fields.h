@@ -96,7 +96,8 @@ class PanelTree {
 public:
     PanelObject* find(std::string_view name);
     // Creates the object and makes it the last created. One of that name, parent and class is
-    // made anew, the objects in it gone; false when one of that name has another parent or class.
+    // made anew, the objects in it gone (the session object stays as it is); false when one of
+    // that name has another parent or class.
     bool create(std::string_view parent, std::string_view cls, std::string_view name);
     PanelObject* last() { return find(last_); }
     const std::string& current() const { return current_; }

@@ -255,6 +255,7 @@ TEST_F(Fields, APanelObjectWrittenIsReadBack) {
 TEST_F(Fields, APanelMadeAgainStartsOverWithoutItsObjects) {
     int ier = 0;
     const int one = 1;
+    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
     ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PANEL5  ", &ier, 8, 8, 8), 0);
     ASSERT_EQ(hmkati("PNLLOC  ", &one, &ier, 8), 0);
     ASSERT_EQ(hmkcre("PANEL5  ", "REGION  ", "OPTI_REG", &ier, 8, 8, 8), 0);
@@ -270,6 +271,10 @@ TEST_F(Fields, APanelMadeAgainStartsOverWithoutItsObjects) {
     EXPECT_NE(tree.find("PANEL8"), nullptr);
     EXPECT_EQ(tree.current(), "");
     EXPECT_EQ(tree.last(), tree.find("PANEL5"));
+    // The session object made again keeps the panels under it.
+    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
+    EXPECT_NE(tree.find("PANEL5"), nullptr);
+    EXPECT_NE(tree.find("PANEL8"), nullptr);
 }
 
 TEST_F(Fields, AnAttributeBeforeAnyObjectIsRefused) {
