@@ -80,10 +80,28 @@ PanelObject* PanelTree::find(std::string_view name) {
 
 bool PanelTree::create(std::string_view parent, std::string_view cls, std::string_view name) {
     const std::string n = key_of(name);
-    if (objects_.count(n)) return false;
     PanelObject o;
     o.parent = key_of(parent);
     o.cls = key_of(cls);
+    if (const auto it = objects_.find(n); it != objects_.end()) {
+        if (it->second.parent != o.parent || it->second.cls != o.cls) return false;
+        // The session object stays, with the panels of every function under it.
+        if (o.cls == "SESSION") {
+            last_ = n;
+            return true;
+        }
+        // A sub-dialogue entered again builds its panels anew: the object starts over, without
+        // the objects made in it before.
+        std::vector<std::string> gone{n};
+        for (std::size_t i = 0; i < gone.size(); ++i)
+            for (const auto& [child, c] : objects_)
+                if (c.parent == gone[i] && std::find(gone.begin(), gone.end(), child) == gone.end())
+                    gone.push_back(child);
+        for (const std::string& g : gone) {
+            objects_.erase(g);
+            if (current_ == g) current_.clear();
+        }
+    }
     objects_.emplace(n, std::move(o));
     last_ = n;
     return true;
@@ -182,9 +200,14 @@ int gmiqva(const int* id, int* count, int* ier) {
     *count = 0;
     Field* f = field_of("GMIQVA", id, ier);
     if (!f) return host::kFailed;
-    // A list variable at a row counts its rows; a cleared value is no value.
-    *count = int(std::count_if(f->values.begin(), f->values.end(),
-                               [](const auto& v) { return v.kind != host::dialogue::kNoValue; }));
+    // A list variable counts its rows, a variable of several fields its rows of them; a row
+    // whose values are all cleared holds none.
+    const std::size_t w = std::size_t(host::dialogue::row_width(*f));
+    for (std::size_t first = 0; first < f->values.size(); first += w) {
+        const auto row = f->values.begin() + long(first);
+        const auto end = f->values.begin() + long(std::min(first + w, f->values.size()));
+        if (std::any_of(row, end, [](const auto& v) { return v.kind != host::dialogue::kNoValue; })) ++*count;
+    }
     // An item declared without a value (an event, a choice) holds one while its event stands,
     // until it is reset.
     if (f->kinds.empty() && *count == 0 && f->events > f->events_cleared) *count = 1;

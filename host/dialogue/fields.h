@@ -95,7 +95,9 @@ struct PanelObject {
 class PanelTree {
 public:
     PanelObject* find(std::string_view name);
-    // Creates the object and makes it the last created; false when one of that name exists.
+    // Creates the object and makes it the last created. One of that name, parent and class is
+    // made anew, the objects in it gone (the session object stays as it is); false when one of
+    // that name has another parent or class.
     bool create(std::string_view parent, std::string_view cls, std::string_view name);
     PanelObject* last() { return find(last_); }
     const std::string& current() const { return current_; }
@@ -118,6 +120,7 @@ extern "C" {
 // HM003: dialogue variables by id. While no dialogue runs, GMIQID, GMIKEY, GMIKCH, GMIPTR, GMOPTR
 // and GMOPTO answer from the batch request instead (host/batch/batch.h).
 int gmiqid(const int* key_len, const char* key, int* id, int* ier, std::size_t key_size);
+// count: the rows of the variable that hold a value (a row is one value of each declared field).
 int gmiqva(const int* id, int* count, int* ier);
 int gmikey(const int* id, const int* position, int* kind, int* integer, double* real, int* text_len,
            char* text, int* ier, std::size_t text_size);

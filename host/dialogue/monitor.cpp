@@ -152,9 +152,10 @@ int invoke(Routine fn, std::array<int, kMaxArgs>& ids, std::size_t n) {
     }
 }
 
-}  // namespace
-
-int call_routine(const Program& p, int number, std::string_view token, int* answer, int* ier) {
+// Calls routine `number` with the ids of the token's variables; without a token, with `bare`
+// ids, each 0 (no variable).
+int call_with_token(const Program& p, int number, std::string_view token, std::size_t bare, int* answer,
+                    int* ier) {
     *ier = 0;
     *answer = 0;
     if (number < 1 || number > int(p.routines.size()))
@@ -163,7 +164,7 @@ int call_routine(const Program& p, int number, std::string_view token, int* answ
     const FunctionEntry& e = p.table[number];
     if (!e.address) return fail(ier, post_error(err::kNoRoutineAddress, {name}));
     std::array<int, kMaxArgs> ids{};
-    std::size_t n = 0;
+    std::size_t n = token.empty() ? bare : 0;
     if (!token.empty()) {
         const CallToken c = parse_call(token);
         if (c.params.size() > 8) return fail(ier, post_error(err::kBadProgram, {name + ": more than 8 parameters"}));
@@ -176,6 +177,12 @@ int call_routine(const Program& p, int number, std::string_view token, int* answ
     if (int code = journal::enter("step", name)) return fail(ier, code);
     *answer = invoke(e.address, ids, n);
     return kOk;
+}
+
+}  // namespace
+
+int call_routine(const Program& p, int number, std::string_view token, int* answer, int* ier) {
+    return call_with_token(p, number, token, 0, answer, ier);
 }
 
 int call_step(std::string_view module, std::string_view routine, int* answer, int* ier) {
@@ -196,7 +203,9 @@ int call_step(std::string_view module, std::string_view routine, int* answer, in
                 return call_routine(*p, number, p->token(int(s), a.operand), answer, ier);
         }
     }
-    return call_routine(*p, number, {}, answer, ier);
+    // The program never passes it variables: whatever it takes names none, rather than stray
+    // addresses.
+    return call_with_token(*p, number, {}, 8, answer, ier);
 }
 
 void open_segment(const Program& p, int seg) {
@@ -328,7 +337,7 @@ int tgoraz(int* id) {
     Field* f = task_field("TGORAZ", id);
     if (!f) return host::kFailed;
     f->values.clear();
-    f->events = 0;
+    f->events = f->events_cleared = 0;
     f->element = f->second = 0;
     return host::kOk;
 }

@@ -30,7 +30,8 @@ void reset();
 // the variables that the call token names. Gives kFailed with ier set when a variable is not
 // declared or the routine has no address; otherwise kOk and the routine's answer.
 int call_routine(const Program& p, int number, std::string_view token, int* answer, int* ier);
-// Calls a routine by name: with the call token of its first call in the program, or none.
+// Calls a routine by name: with the call token of its first call in the program; without one,
+// every argument it may take is the id 0, which names no variable.
 int call_step(std::string_view module, std::string_view routine, int* answer, int* ier);
 
 // Called by a module while it registers its program: operation 2 of that program names the back

@@ -15,21 +15,23 @@ namespace {
 constexpr int kScaleMessage = 21158;
 constexpr int kScaleWidth = 11;
 
-// A real in w characters with d decimals; a value that does not fit fills them with '*'.
+// A real in w characters with d decimals, its point written even without decimals; a value
+// that does not fit fills them with '*'.
 std::string fixed_text(double x, int w, int d) {
     char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%*.*f", w, d, x);
+    const int n = std::snprintf(buffer, sizeof buffer, "%#*.*f", w, d, x);
     return n > w || n < 0 ? std::string(std::size_t(w), '*') : std::string(buffer);
 }
 
-// A real in w characters with d significant digits: fixed with four trailing blanks for a
-// magnitude from 0.1 below 10^d, else as 0.dddd and a two-digit exponent.
+// A real in w characters with d significant digits: zero, and a magnitude that rounds to d
+// digits from 0.1 below 10^d, fixed with four trailing blanks; else as 0.dddd and a two-digit
+// exponent.
 std::string general_text(double x, int w, int d) {
     const double m = std::fabs(x);
-    if (m >= 0.1 && m < std::pow(10.0, d)) {
-        const int before = m < 1 ? 0 : int(std::floor(std::log10(m))) + 1;
-        return fixed_text(x, w - 4, d - before) + "    ";
-    }
+    if (m == 0) return fixed_text(x, w - 4, d - 1) + "    ";
+    if (m >= 0.1 - 0.5 * std::pow(10.0, -d - 1))
+        for (int k = 0; k <= d; ++k)
+            if (m < std::pow(10.0, k) - 0.5 * std::pow(10.0, k - d)) return fixed_text(x, w - 4, d - k) + "    ";
     int exponent = 0;
     double mantissa = 0;
     if (m > 0) {

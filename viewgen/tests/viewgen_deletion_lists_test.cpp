@@ -63,6 +63,16 @@ protected:
         int ier = 0;
         ASSERT_EQ(hmkcre("        ", "COLUMN  ", host::Name8(name).data(), &ier, 8, 8, 8), 0);
     }
+    // The session object, the plain presentation and the first panel type, as the deletion
+    // panel's caller has them.
+    static void deletion_panel_caller() {
+        int ier = 0;
+        ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
+        const host::Name8 area("MOTIF_EN");
+        const int length = 4, plain = 1;
+        ASSERT_EQ(giawri(area.data(), &length, &plain, &ier, area.size()), 0);
+        put("VAR_TRAN", 1);
+    }
     std::vector<int> views_;
 };
 
@@ -114,12 +124,7 @@ TEST_F(DeletionLists, AFailingCallEndsTheListStepWithOne) {
 }
 
 TEST_F(DeletionLists, TheDeletionPanelIsMadeOnceThenShown) {
-    int ier = 0;
-    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
-    const host::Name8 area("MOTIF_EN");
-    const int length = 4, plain = 1;
-    ASSERT_EQ(giawri(area.data(), &length, &plain, &ier, area.size()), 0);
-    put("VAR_TRAN", 1);
+    deletion_panel_caller();
     EXPECT_EQ(step("A1TAV7"), 0);
     EXPECT_TRUE(messages_.empty());
     auto& panels = hd::panels();
@@ -135,6 +140,21 @@ TEST_F(DeletionLists, TheDeletionPanelIsMadeOnceThenShown) {
     EXPECT_EQ(step("A1TAV7"), 0);
     EXPECT_EQ(host::journal::count("HMKCRE"), 0);
     EXPECT_TRUE(panels.find("PNL1")->visible);
+}
+
+// A panel whose building failed half-way is built whole by the next call.
+TEST_F(DeletionLists, ADeletionPanelLeftHalfMadeIsBuiltWholeNextTime) {
+    deletion_panel_caller();
+    host::journal::fail("HMKCRE", 7001, 5);
+    EXPECT_EQ(step("A1TAV7"), 1);
+    guerjo();
+    ASSERT_NE(hd::panels().find("PNL1"), nullptr);
+    EXPECT_EQ(hd::panels().find("CMD1CHO2"), nullptr);
+    messages_.clear();
+    EXPECT_EQ(step("A1TAV7"), 0);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    ASSERT_NE(hd::panels().find("CMD1CHO2"), nullptr);
+    EXPECT_EQ(hd::panels().find("CMD1CHO2")->parent, "CMD2");
 }
 
 TEST_F(DeletionLists, ThePlaneWorkAreaIsMadeOrClearedToSevenZeros) {
@@ -196,6 +216,7 @@ TEST_P(ScaleMessage, WritesTheScaleInElevenCharacters) {
 const ScaleText kScaleTexts[] = {
     {1.0, "    1.00000"},  {10000.0, "10000.00000"}, {0.0009999, "    0.00100"}, {10000.5, " 0.1000E+05"},
     {0.0005, " 0.5000E-03"}, {-2.5, " -2.500    "}, {123456789.0, " 0.1235E+09"},
+    {0.0, "  0.000    "},    {-5000.0, " -5000.    "}, {-9999.7, "-0.1000E+05"}, {-0.099996, "-0.1000    "},
 };
 INSTANTIATE_TEST_SUITE_P(A1TIZ1, ScaleMessage, ::testing::ValuesIn(kScaleTexts),
                          [](const auto& i) { return "Scale" + std::to_string(i.index); });

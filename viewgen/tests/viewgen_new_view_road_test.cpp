@@ -140,6 +140,19 @@ TEST_F(NewViewRoad, ThePanelsOfTheRoadAreBuiltOnTheWay) {
     EXPECT_EQ(panel("INFO_VUE")->parent, "PANEL16");
 }
 
+// The function entered again builds its panels again: a second "New" makes a second view.
+TEST_F(NewViewRoad, TheFunctionEnteredAgainBuildsItsPanelsAgain) {
+    const std::string road = "menu ACT VIEW\nchoose VCREA_C0\nset VIEW_VLI VIEW_PRO0001\nchoose VIEW_PRO\n";
+    const std::string script = road + "point PTD_INDI 100 0\nanswer CREATION IND_NEC=1 DAT_NEC=20261228\nleave\n" +
+                               road + "point PTD_INDI 0 -100\nanswer CREATION IND_NEC=1 DAT_NEC=20261228\nleave\n";
+    messages_.clear();
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::play("VIEWGEN", script, "twice.dlg", &ier), 0) << host::error_message(ier);
+    EXPECT_FALSE(reported(host::err::kPanelExists)) << messages_.front();
+    EXPECT_EQ(views().size(), 3u);
+    EXPECT_EQ(panel("VIEW_VLI")->ints.at("LSTSIZE"), 8);
+}
+
 // Each host call the road makes, failed in turn: the script stops with that failure or goes on
 // past a step that reports it; either way the drawing holds the defining view and at most one
 // new view, which is then whole: computed, with its drawing.

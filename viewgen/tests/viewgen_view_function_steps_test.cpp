@@ -457,3 +457,49 @@ TEST_F(ViewFunctionSteps, OneValueCallbacksResetOnlyAVariableOfOneValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Steps that take variables but that the program does not call yet get ids that name no
+// variable when called by name, so that they refuse them instead of reading stray addresses.
+TEST_F(ViewFunctionSteps, AStepWithArgumentsThatTheProgramNeverCallsNamesNoVariable) {
+    put("C0M_SWIT", 5);
+    for (const char* name : {"A1TG93", "A1TG94", "A1TG98", "A1TAV1"}) {
+        EXPECT_EQ(step(name), 0) << name;
+        guerjo();
+    }
+    EXPECT_EQ(get("C0M_SWIT"), 5);
+}
+
+// A variable of several fields holds one value when one row of them is given.
+TEST_F(ViewFunctionSteps, AGivenDirectionOfThreeRealsIsOneValueThatIsReset) {
+    for (const char* name : {"A1TBCR", "A1TBCS"}) {
+        const char* key = std::string_view(name) == "A1TBCR" ? "PRM_SCR" : "PRM_SEL";
+        hd::Field* f = hd::fields().by_key(key);
+        f->values.assign(3, hd::Value{hd::kReal, 0, 0.5, ""});
+        EXPECT_EQ(viewtest::step_address<int (*)()>(name)(), 0);
+        EXPECT_TRUE(f->values.empty()) << name;
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The caller's AEC kinds: one row of the prompts' ids in "C0M_NAME" lists the first three and
+// the detail, cut and copy kinds, with the prompts of its items.
+TEST_F(ViewFunctionSteps, TheCallersAecKindsAreListedFromItsRowOfPrompts) {
+    put("C0M_LAEC", 2);
+    const char* const prompts[12] = {"VIEW_PRO", "VIEW_PRI", "VIEW_COU", "VIEW_DET", "VIEW_AUX", "VIEW_SEC",
+                                     "VIEW_ISO", "VIEW_SAM", "VIEW_SHM", "VIEW_DET", "VIEW_COU", "VIEW_SAM"};
+    hd::Field* names = hd::fields().by_key("C0M_NAME");
+    names->values.clear();
+    for (const char* k : prompts) {
+        hd::fields().by_key(k)->prompt = std::string("Kind ") + k;
+        names->values.push_back(hd::Value{hd::kInteger, id(k), 0, ""});
+    }
+    EXPECT_EQ(step("A1TIG1"), 0);
+    EXPECT_EQ(rows("VIEW_CLI"), (std::vector<std::string>{"VIEW_AEC0001", "VIEW_AEC0002", "VIEW_AEC0003",
+                                                         "VIEW_DET0001", "VIEW_COU0001", "VIEW_SAM0001"}));
+    EXPECT_EQ(rows("VIEW_COL"), (std::vector<std::string>{"Kind VIEW_PRO", "Kind VIEW_PRI", "Kind VIEW_COU",
+                                                         "Kind VIEW_DET", "Kind VIEW_COU", "Kind VIEW_SAM"}));
+}
+
+}  // namespace

@@ -44,6 +44,15 @@ TEST_F(Scripts, AStepWhoseVariableIsNotDeclaredIsNotCalled) {
     EXPECT_TRUE(seen().empty());
 }
 
+// A routine that the program never calls has no token to take its variables from: each
+// argument it takes names no variable, and the routine refuses it.
+TEST_F(Scripts, AStepTheProgramNeverCallsGetsIdsOfNoVariable) {
+    host::dialogue::open_segment(*host::dialogue::program("TESTDLG"), 0);
+    int answer = 0, ier = 0;
+    ASSERT_EQ(host::dialogue::call_step("TESTDLG", "TGORAZ", &answer, &ier), host::kOk);
+    EXPECT_EQ(answer, 1);
+}
+
 TEST_F(Scripts, OpeningRunsTheGlobalSegmentAndLeavingEndsTheDialogue) {
     ASSERT_EQ(play("# nothing but the start\nleave\n"), host::kOk) << host::error_message(ier_);
     EXPECT_EQ(routines(), (std::vector<std::string>{"STEP0"}));

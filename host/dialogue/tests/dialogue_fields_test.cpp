@@ -241,10 +241,40 @@ TEST_F(Fields, APanelObjectWrittenIsReadBack) {
     EXPECT_FALSE(o->available);
     EXPECT_TRUE(o->visible);
     EXPECT_EQ(o->redisplays, 1);
-    EXPECT_EQ(hmkcre("SESSION ", "PANEL   ", "PNLUS   ", &ier, 8, 8, 8), 1);
+    // Another class or parent under the same name is refused.
+    EXPECT_EQ(hmkcre("SESSION ", "REGION  ", "PNLUS   ", &ier, 8, 8, 8), 1);
+    EXPECT_EQ(ier, host::err::kPanelExists);
+    EXPECT_EQ(hmkcre("PANEL5  ", "PANEL   ", "PNLUS   ", &ier, 8, 8, 8), 1);
     EXPECT_EQ(ier, host::err::kPanelExists);
     EXPECT_EQ(hmkavl("PANEL5  ", &one, &ier, 8), 1);
     EXPECT_EQ(ier, host::err::kNoSuchPanel);
+}
+
+// A panel made again, as a sub-dialogue entered again makes it, starts over: its attributes and
+// the objects made in it before are gone, other objects stay.
+TEST_F(Fields, APanelMadeAgainStartsOverWithoutItsObjects) {
+    int ier = 0;
+    const int one = 1;
+    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PANEL5  ", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkati("PNLLOC  ", &one, &ier, 8), 0);
+    ASSERT_EQ(hmkcre("PANEL5  ", "REGION  ", "OPTI_REG", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcre("OPTI_REG", "COMMAND ", "MOD1_COM", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcre("MOD1_COM", "CHOICE  ", "VDELE_C0", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PANEL8  ", &ier, 8, 8, 8), 0);
+    ASSERT_EQ(hmkcur("VDELE_C0", &ier, 8), 0);
+    ASSERT_EQ(hmkcre("SESSION ", "PANEL   ", "PANEL5  ", &ier, 8, 8, 8), 0);
+    auto& tree = host::dialogue::panels();
+    ASSERT_NE(tree.find("PANEL5"), nullptr);
+    EXPECT_TRUE(tree.find("PANEL5")->ints.empty());
+    for (const char* gone : {"OPTI_REG", "MOD1_COM", "VDELE_C0"}) EXPECT_EQ(tree.find(gone), nullptr) << gone;
+    EXPECT_NE(tree.find("PANEL8"), nullptr);
+    EXPECT_EQ(tree.current(), "");
+    EXPECT_EQ(tree.last(), tree.find("PANEL5"));
+    // The session object made again keeps the panels under it.
+    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
+    EXPECT_NE(tree.find("PANEL5"), nullptr);
+    EXPECT_NE(tree.find("PANEL8"), nullptr);
 }
 
 TEST_F(Fields, AnAttributeBeforeAnyObjectIsRefused) {
@@ -281,5 +311,36 @@ TEST(FieldEvents, AnEventHoldsAValueUntilItIsReset) {
     ASSERT_EQ(gmoevt(&variable, &ier), 0);
     ASSERT_EQ(gmiqva(&variable, &count, &ier), 0);
     EXPECT_EQ(count, 0);
+    // Reset by the program's task routine, the item holds a value again from its next event.
+    int task_id = item;
+    ASSERT_EQ(tgoraz(&task_id), 0);
+    ASSERT_EQ(gmiqva(&item, &count, &ier), 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(gmoevt(&item, &ier), 0);
+    ASSERT_EQ(gmiqva(&item, &count, &ier), 0);
+    EXPECT_EQ(count, 1);
+    host::dialogue::reset();
+}
+
+// A variable of several fields holds as many values as it has rows of them, given in part or in
+// whole; a row whose values were all cleared counts for none.
+TEST(FieldEvents, AVariableOfSeveralFieldsCountsItsRows) {
+    host::dialogue::reset();
+    auto& store = host::dialogue::fields();
+    using host::dialogue::kReal;
+    const int id = store.declare("PRM_SCR", 1, {kReal, kReal, kReal}).id;
+    store.enter(1);
+    host::dialogue::Field* f = store.by_id(id);
+    const host::dialogue::Value given{kReal, 0, 0.5, ""}, cleared{};
+    int count = -1, ier = 0;
+    for (const auto& [values, rows] :
+         {std::pair{std::vector<host::dialogue::Value>{given, given, given}, 1},
+          std::pair{std::vector<host::dialogue::Value>{given}, 1},
+          std::pair{std::vector<host::dialogue::Value>{given, given, given, cleared, cleared, given}, 2},
+          std::pair{std::vector<host::dialogue::Value>{cleared, cleared, cleared, given}, 1}}) {
+        f->values = values;
+        ASSERT_EQ(gmiqva(&id, &count, &ier), 0);
+        EXPECT_EQ(count, rows) << values.size();
+    }
     host::dialogue::reset();
 }
