@@ -239,6 +239,19 @@ TEST_F(DetailView, WithoutComputationTheViewWaitsForIt) {
     EXPECT_EQ(view_values(view).flag, 1);
 }
 
+// 21163 takes the new view away again without a word.
+TEST_F(DetailView, ErrorTwentyOneOneSixtyThreeRemovesTheViewSilently) {
+    pick({100, 0}, {{5, 0}, {15, 0}}, nullptr);
+    const int before = elements();
+    host::journal::fail("A10COM", 21163);
+    EXPECT_EQ(create(), 0);
+    host::journal::reset();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    // The picked points the step took are all that is missing.
+    EXPECT_LE(elements(), before);
+    EXPECT_GE(elements(), before - 3);
+}
+
 TEST_F(DetailView, TooFewProfilePointsLeaveNoView) {
     const int before = elements();
     pick({100, 0}, {{5, 0}}, nullptr);
