@@ -123,9 +123,11 @@ TEST_P(Details, PlaceTheProfilesCentreAtThePositionAtTheirScale) {
     EXPECT_EQ(d.angle, 0.0);
     EXPECT_NEAR(d.origin[0], c.origin[0], 1e-12);
     EXPECT_NEAR(d.origin[1], c.origin[1], 1e-12);
-    // The defining view's frame, moved with the origin.
-    EXPECT_NEAR(d.frame[0], c.origin[0] - 50, 1e-12);
-    EXPECT_NEAR(d.frame[1], c.origin[0] + 50, 1e-12);
+    // The defining view's frame, moved to the position about which the detail is drawn.
+    EXPECT_NEAR(d.frame[0], at[0] - 50, 1e-12);
+    EXPECT_NEAR(d.frame[1], at[0] + 50, 1e-12);
+    EXPECT_NEAR(d.frame[2], at[1] + 50, 1e-12);
+    EXPECT_NEAR(d.frame[3], at[1] - 50, 1e-12);
     // Its own plane, as the defining view's.
     const DetailViewValues def = view_values(defining_);
     EXPECT_NE(d.plane, def.plane);
@@ -237,6 +239,28 @@ TEST_F(DetailView, WithoutComputationTheViewWaitsForIt) {
     EXPECT_TRUE(reported(21022));
     EXPECT_TRUE(drawing(view).empty());
     EXPECT_EQ(view_values(view).flag, 1);
+}
+
+// A corner of the box away from the view's origin, enlarged: the detail is drawn about the
+// position, where its frame must be for it to show.
+TEST_F(DetailView, AnEnlargedRegionAwayFromTheOriginShowsWithinItsFrame) {
+    const double scale = 4.0;
+    pick({100, 0}, {{5, 20}, {15, 20}}, &scale);
+    const int view = create();
+    ASSERT_NE(view, 0);
+    const DetailViewValues d = view_values(view);
+    // The box's corner (10, 20) comes to the position.
+    EXPECT_NEAR(d.origin[0], 100 - 40, 1e-12);
+    EXPECT_NEAR(d.origin[1], 0 - 80, 1e-12);
+    EXPECT_LE(d.frame[0], 100 - 20);
+    EXPECT_GE(d.frame[1], 100 + 20);
+    EXPECT_GE(d.frame[2], 0 + 20);
+    EXPECT_LE(d.frame[3], 0 - 20);
+    int rim = 0;
+    for (const auto& [a, b] : drawing(view))
+        if (std::fabs(std::hypot(a[0] - 100, a[1]) - 20) < 1e-9 && std::fabs(std::hypot(b[0] - 100, b[1]) - 20) < 1e-9)
+            ++rim;
+    EXPECT_EQ(rim, 20);
 }
 
 // 21163 takes the new view away again without a word.
