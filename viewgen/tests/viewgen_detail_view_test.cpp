@@ -159,6 +159,7 @@ const Detail kDetails[] = {
     {"NoScaleKeepsTheDefiningViews", {{5, 0}, {15, 0}}, false, 0.0, 1.0, {90, 0}},
     {"PolygonAboutTheMiddleOfItsBox", {{2, 2}, {12, 2}, {12, 12}}, true, 1.0, 1.0, {93, -7}},
     {"PolygonWhoseBoxReachesTheOrigin", {{0, 0}, {10, 0}, {10, 10}}, true, 1.0, 1.0, {100, 0}},
+    {"EnlargedCornerAwayFromTheOrigin", {{5, 20}, {15, 20}}, true, 4.0, 4.0, {60, -80}},
 };
 INSTANTIATE_TEST_SUITE_P(A1TCVD, Details, ::testing::ValuesIn(kDetails),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -248,14 +249,7 @@ TEST_F(DetailView, AnEnlargedRegionAwayFromTheOriginShowsWithinItsFrame) {
     pick({100, 0}, {{5, 20}, {15, 20}}, &scale);
     const int view = create();
     ASSERT_NE(view, 0);
-    const DetailViewValues d = view_values(view);
-    // The box's corner (10, 20) comes to the position.
-    EXPECT_NEAR(d.origin[0], 100 - 40, 1e-12);
-    EXPECT_NEAR(d.origin[1], 0 - 80, 1e-12);
-    EXPECT_LE(d.frame[0], 100 - 20);
-    EXPECT_GE(d.frame[1], 100 + 20);
-    EXPECT_GE(d.frame[2], 0 + 20);
-    EXPECT_LE(d.frame[3], 0 - 20);
+    // The box's corner (10, 20) comes to the position with the circle about it.
     int rim = 0;
     for (const auto& [a, b] : drawing(view))
         if (std::fabs(std::hypot(a[0] - 100, a[1]) - 20) < 1e-9 && std::fabs(std::hypot(b[0] - 100, b[1]) - 20) < 1e-9)
