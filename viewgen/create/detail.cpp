@@ -217,8 +217,9 @@ int create_detail_view(DetailRun& r) {
     if (a1scor(&kModel, &to_draft, &r.defining, p, pd, &ier)) return host::kFailed;
     DetailDefinition placed = def;
     placed.mirror = made.mirror;
-    // This host's frames lie on the draft: the frame goes with the origin, so that the detail
-    // stays within its own frame.
+    // This host's frames lie on the draft and clip the drawing: the frame goes to the position,
+    // about which the detail is drawn, and stays there when the origin moves the profile's
+    // centre to it.
     for (int i = 0; i < 4; ++i) placed.frame[i] += pd[i / 2] - def.origin[i / 2];
     placed.origin[0] = pd[0];
     placed.origin[1] = pd[1];
@@ -255,7 +256,6 @@ int create_detail_view(DetailRun& r) {
     }
     double origin[2];
     if (a1scor(&kModel, &to_draft, &r.created, offset, origin, &ier)) return host::kFailed;
-    for (int i = 0; i < 4; ++i) now.frame[i] += origin[i / 2] - now.origin[i / 2];
     now.origin[0] = origin[0];
     now.origin[1] = origin[1];
     if (define_detail_view(r.created, now, &ier)) return host::kFailed;

@@ -39,6 +39,7 @@ struct ProfileDisplay {
     const int mode, kind;
     const int* list;
     int stack = 0;
+    bool dropped = false;  // this round took a point off the list
 
     // Pops and deletes every entry; mode 1 then frees the stack and forgets it.
     int remove(int* ier) {
@@ -88,6 +89,7 @@ struct ProfileDisplay {
         int position = 0, count = 0, elem = 0, second = 0;
         if (gmiptr(list, &position, &count, ier)) return host::kFailed;
         if (gmoptr(list, &count, ier) || gmisel(list, &elem, &second, ier) || gmoraz(list, ier)) return host::kFailed;
+        dropped = count > 0;
         if (gmiptr(list, &position, &count, ier)) return host::kFailed;
         return count == 1 ? gmomdr(list, ier) : host::kOk;
     }
@@ -167,11 +169,17 @@ int a1sclp(const int* mode, const int* kind, const int* list, int* ier) {
             }
         }
         if (*mode != 1 && *mode != 2) return;
-        // Each profile error drops one point of the list, so the rounds end.
+        // Each profile error drops one point of the list; one that drops none ends the rounds, so
+        // that they end even when the host keeps answering so.
         for (;;) {
             if (d.remove(ier) || *mode == 1) return;
+            d.dropped = false;
             if (d.draw(noted, ier) == 0) return;
             if (*ier != host::drafting::kCoincident && *ier != kAlsoProfileError) return;
+            if (noted && !d.dropped) {
+                *ier = 0;
+                return;
+            }
             guerjo();
             *ier = kProfileError;
             const int none = 0;

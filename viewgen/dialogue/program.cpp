@@ -89,22 +89,35 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.close_item();
 }
 
-// The detail kind: the profile's points, a face to clip around, the scale and the position.
+// The detail kind: the profile's points, a face to clip around, the scale and the position. A
+// call marked last ends its action before the dialogue waits again; after each point of the
+// profile the kind's items are awaited again.
 void detail_choice(ProgramBuilder& b) {
     b.open_item("VIEW_DET");
+    const int block = b.here();
     b.open_block();
-    const std::pair<const char*, std::vector<const char*>> items[] = {
-        {"PROF_LST", {"A1TALD", "A1TNL0"}},
-        {"FSUR_DR0", {"A1TLK0"}},
-        {"YES_PROF", {"TGKCUR0", "A1TIZ0"}},
-        {"FSUR_DR1", {"A1TSLK", "A1TNLK"}},
-        {"FSUR_DRS", {"A1TSLK", "A1TNLK"}},
-        {"ECH_VALU", {"A1TIZ1"}},
-        {"ALL_POSI", {"A1TG97", "A1TCVD", "A1TMV8", "A1TG94"}},
+    struct DetailCall {
+        const char* token;
+        bool last;
+    };
+    const std::pair<const char*, std::vector<DetailCall>> items[] = {
+        {"PROF_LST", {{"A1TALD", false}, {"A1TNL0", true}}},
+        {"FSUR_DR0", {{"A1TLK0", false}}},
+        {"YES_PROF",
+         {{"TGKCUR0", false},
+          {"TGORAZ  (TYP_CREA=>)", false},
+          {"TGOSET4 (TYP_EVAL=>)", false},
+          {"A1TGMM  (TYP_EVAL=>,TYP_CREA=>)", false},
+          {"A1TIZ0", true}}},
+        {"FSUR_DR1", {{"A1TSLK", false}, {"A1TNLK", true}}},
+        {"FSUR_DRS", {{"A1TSLK", false}, {"A1TNLK", true}}},
+        {"ECH_VALU", {{"A1TIZ1", false}}},
+        {"ALL_POSI", {{"A1TG97", false}, {"A1TCVD", false}, {"A1TMV8", false}, {"A1TG94", false}}},
     };
     for (const auto& [key, calls] : items) {
         b.open_item(key);
-        for (const char* c : calls) b.call(c);
+        for (const auto& c : calls) b.call(c.token, c.last);
+        if (std::string_view(key) == "PROF_LST") b.op(host::dialogue::kCount, block - b.here() - 1);
         b.close_item();
     }
     b.close_block();

@@ -153,6 +153,21 @@ TEST_F(ClippingProfiles, ARepeatedPointDropsItAndReportsTheProfileError) {
     EXPECT_NE(messages_[0].find("Error 21195 "), std::string::npos);
 }
 
+// A host that keeps answering 5300 where no point can be dropped: one more round, not one per
+// answer.
+TEST_F(ClippingProfiles, AProfileErrorThatDropsNoPointEndsTheRounds) {
+    pick({{{0, 0}}, {{10, 0}}, {{10, 10}}});
+    host::journal::record(true);
+    for (int i = 0; i < 50; ++i) host::journal::fail("A10RST", 5300);
+    draw(2, 3);
+    EXPECT_LE(host::journal::count("A10RST"), 2);
+    host::journal::reset();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(host::dialogue::fields().by_key("PROF_LST")->values.size(), 3u);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Error 21195 "), std::string::npos) << messages_[0];
+}
+
 TEST_F(ClippingProfiles, ModeOneFreesTheStackAndALaterDrawingMakesANewOne) {
     pick({{{0, 0}}, {{10, 0}}, {{10, 10}}});
     draw(2, 1);

@@ -37,8 +37,9 @@ DetailViewValues view_values(int view) {
 
 class DetailView : public viewtest::ViewTest {
 protected:
-    void SetUp() override {
-        start(kBoxAndCircle, {});
+    void SetUp() override { start_with(kBoxAndCircle); }
+    void start_with(const std::string& model) {
+        start(model, {});
         int ier = 0;
         ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
         const host::dialogue::Program* p = host::dialogue::program("VIEWGEN");
@@ -122,9 +123,11 @@ TEST_P(Details, PlaceTheProfilesCentreAtThePositionAtTheirScale) {
     EXPECT_EQ(d.angle, 0.0);
     EXPECT_NEAR(d.origin[0], c.origin[0], 1e-12);
     EXPECT_NEAR(d.origin[1], c.origin[1], 1e-12);
-    // The defining view's frame, moved with the origin.
-    EXPECT_NEAR(d.frame[0], c.origin[0] - 50, 1e-12);
-    EXPECT_NEAR(d.frame[1], c.origin[0] + 50, 1e-12);
+    // The defining view's frame, moved to the position about which the detail is drawn.
+    EXPECT_NEAR(d.frame[0], at[0] - 50, 1e-12);
+    EXPECT_NEAR(d.frame[1], at[0] + 50, 1e-12);
+    EXPECT_NEAR(d.frame[2], at[1] + 50, 1e-12);
+    EXPECT_NEAR(d.frame[3], at[1] - 50, 1e-12);
     // Its own plane, as the defining view's.
     const DetailViewValues def = view_values(defining_);
     EXPECT_NE(d.plane, def.plane);
@@ -156,6 +159,7 @@ const Detail kDetails[] = {
     {"NoScaleKeepsTheDefiningViews", {{5, 0}, {15, 0}}, false, 0.0, 1.0, {90, 0}},
     {"PolygonAboutTheMiddleOfItsBox", {{2, 2}, {12, 2}, {12, 12}}, true, 1.0, 1.0, {93, -7}},
     {"PolygonWhoseBoxReachesTheOrigin", {{0, 0}, {10, 0}, {10, 10}}, true, 1.0, 1.0, {100, 0}},
+    {"EnlargedCornerAwayFromTheOrigin", {{5, 20}, {15, 20}}, true, 4.0, 4.0, {60, -80}},
 };
 INSTANTIATE_TEST_SUITE_P(A1TCVD, Details, ::testing::ValuesIn(kDetails),
                          [](const auto& i) { return std::string(i.param.name); });
@@ -238,6 +242,34 @@ TEST_F(DetailView, WithoutComputationTheViewWaitsForIt) {
     EXPECT_EQ(view_values(view).flag, 1);
 }
 
+// A corner of the box away from the view's origin, enlarged: the detail is drawn about the
+// position, where its frame must be for it to show.
+TEST_F(DetailView, AnEnlargedRegionAwayFromTheOriginShowsWithinItsFrame) {
+    const double scale = 4.0;
+    pick({100, 0}, {{5, 20}, {15, 20}}, &scale);
+    const int view = create();
+    ASSERT_NE(view, 0);
+    // The box's corner (10, 20) comes to the position with the circle about it.
+    int rim = 0;
+    for (const auto& [a, b] : drawing(view))
+        if (std::fabs(std::hypot(a[0] - 100, a[1]) - 20) < 1e-9 && std::fabs(std::hypot(b[0] - 100, b[1]) - 20) < 1e-9)
+            ++rim;
+    EXPECT_EQ(rim, 20);
+}
+
+// 21163 takes the new view away again without a word.
+TEST_F(DetailView, ErrorTwentyOneOneSixtyThreeRemovesTheViewSilently) {
+    pick({100, 0}, {{5, 0}, {15, 0}}, nullptr);
+    const int before = elements();
+    host::journal::fail("A10COM", 21163);
+    EXPECT_EQ(create(), 0);
+    host::journal::reset();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    // The picked points the step took are all that is missing.
+    EXPECT_LE(elements(), before);
+    EXPECT_GE(elements(), before - 3);
+}
+
 TEST_F(DetailView, TooFewProfilePointsLeaveNoView) {
     const int before = elements();
     pick({100, 0}, {{5, 0}}, nullptr);
@@ -281,6 +313,44 @@ TEST_F(DetailView, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
                 EXPECT_EQ(added, 1) << routine;
             }
         });
+}
+
+// A defining view at scale 2, turned 30 degrees, its origin at (50, 50): the picks are in its own
+// coordinates and the detail comes to the position at its own scale, turned as the view.
+TEST_F(DetailView, OfATurnedScaledViewShowsThePickedRegionAtThePosition) {
+    std::string model = kBoxAndCircle;
+    const std::string plain = "view 1 0 0 0 -50 50 50 -50";
+    model.replace(model.find(plain), plain.size(), "view 2 30 50 50 -300 400 400 -300");
+    start_with(model);
+    const double scale = 4.0;
+    pick({100, 0}, {{5, 0}, {15, 0}}, &scale);
+    const int view = create();
+    ASSERT_NE(view, 0);
+    const double turn = 30 * M_PI / 180, c = std::cos(turn), s = std::sin(turn);
+    // The position on the draft, and the origin that brings the centre (10, 0) to it.
+    const DraftXy at{50 + 2 * 100 * c, 50 + 2 * 100 * s}, origin{at[0] - 4 * 10 * c, at[1] - 4 * 10 * s};
+    const DetailViewValues d = view_values(view);
+    EXPECT_EQ(d.scale, 4.0);
+    EXPECT_EQ(d.angle, 30.0);
+    EXPECT_NEAR(d.origin[0], origin[0], 1e-12);
+    EXPECT_NEAR(d.origin[1], origin[1], 1e-12);
+    // The rim of radius 5 at scale 4, and the box's corner (10, 0) at the position with its edges
+    // along X and along Y, turned.
+    const DraftXy x_end{at[0] - 20 * c, at[1] - 20 * s}, y_end{at[0] - 20 * s, at[1] + 20 * c};
+    auto same = [](const DraftXy& p, const DraftXy& q) { return std::hypot(p[0] - q[0], p[1] - q[1]) < 1e-9; };
+    int rim = 0;
+    bool along_x = false, along_y = false;
+    for (const auto& [a, b] : drawing(view)) {
+        const double ra = std::hypot(a[0] - at[0], a[1] - at[1]), rb = std::hypot(b[0] - at[0], b[1] - at[1]);
+        EXPECT_LE(ra, 20 + 1e-9);
+        EXPECT_LE(rb, 20 + 1e-9);
+        if (std::fabs(ra - 20) < 1e-9 && std::fabs(rb - 20) < 1e-9) ++rim;
+        along_x = along_x || (same(a, at) && same(b, x_end)) || (same(b, at) && same(a, x_end));
+        along_y = along_y || (same(a, at) && same(b, y_end)) || (same(b, at) && same(a, y_end));
+    }
+    EXPECT_EQ(rim, 20);
+    EXPECT_TRUE(along_x);
+    EXPECT_TRUE(along_y);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/binder/binder.h"
+#include "host/callconv.h"
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -108,6 +109,53 @@ TEST_F(ViewgenDialogue, CaseNumberingStopsAtTheFirstMissingVariable) {
     EXPECT_EQ(integer("CAS_DELE"), -1);
     store.leave();
     store.drop_segment(77);
+}
+
+// The detail kind's items, each with its calls in order (those that end an action last, before
+// the dialogue waits again); after the profile list the block's items are awaited again.
+TEST_F(ViewgenDialogue, TheDetailKindsItemsCallTheirSteps) {
+    using host::dialogue::Instruction;
+    const int seg = p_->segment_named("VIEW");
+    ASSERT_GT(seg, 0);
+    const host::dialogue::Segment& s = p_->segments[std::size_t(seg)];
+    auto at = [&](int k) { return p_->code[std::size_t(s.code_first - 1 + k)]; };
+    auto key = [&](int k) { return std::string(host::trim(p_->token(seg, at(k).operand))); };
+    int from = -1, to = -1;
+    for (int k = 0; k < s.code_count && from < 0; ++k)
+        if (at(k).op == host::dialogue::kAwait && key(k) == "VIEW_DET") from = k + 2, to = from + at(k + 1).operand;
+    ASSERT_GE(from, 0);
+    ASSERT_EQ(at(from).op, host::dialogue::kBlock);
+    struct Item {
+        const char* key;
+        std::vector<std::string> calls;
+        bool back;
+    };
+    const Item items[] = {
+        {"PROF_LST", {"A1TALD", "A1TNL0!"}, true},
+        {"FSUR_DR0", {"A1TLK0"}, false},
+        {"YES_PROF", {"TGKCUR0", "TGORAZ", "TGOSET4", "A1TGMM", "A1TIZ0!"}, false},
+        {"FSUR_DR1", {"A1TSLK", "A1TNLK!"}, false},
+        {"FSUR_DRS", {"A1TSLK", "A1TNLK!"}, false},
+        {"ECH_VALU", {"A1TIZ1"}, false},
+        {"ALL_POSI", {"A1TG97", "A1TCVD", "A1TMV8", "A1TG94"}, false},
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.key);
+        int k = from;
+        while (k < to && !(at(k).op == host::dialogue::kAwait && key(k) == item.key)) ++k;
+        ASSERT_LT(k, to);
+        std::vector<std::string> calls;
+        bool back = false;
+        for (int i = k + 2; i < k + 2 + at(k + 1).operand; ++i) {
+            const Instruction in = at(i);
+            if (in.op == host::dialogue::kCall || in.op == host::dialogue::kCallLast)
+                calls.push_back(std::string(host::trim(p_->routines[std::size_t(in.operand - 1)])) +
+                                (in.op == host::dialogue::kCallLast ? "!" : ""));
+            if (in.op == host::dialogue::kCount && in.operand < 0) back = i + in.operand + 1 == from;
+        }
+        EXPECT_EQ(calls, item.calls);
+        EXPECT_EQ(back, item.back);
+    }
 }
 
 // A step the module does not have yet is refused by name, and the dialogue stops there.
