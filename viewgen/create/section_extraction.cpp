@@ -82,7 +82,7 @@ int write_pair(const char* key, const double* v, int* ier);
 int pair_or_default(const char* key, double x, double y, double* out, int* ier) {
     viewgen::DialogueAccess& a = viewgen::a1sapi();
     if (viewgen::has_value(key, ier)) return host::kFailed;
-    if (a.integer >= 2) {
+    if (a.integer >= 1) {
         for (int k = 0; k < 2; ++k) {
             a.position = k + 1;
             if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
@@ -231,7 +231,7 @@ int a1sse0(const int* list, int* table, int* ier) {
         const int view = a.integer;
         double frame[4] = {};
         if (viewgen::has_value("FRAMEVUE", ier)) return;
-        if (a.integer >= 4) {
+        if (a.integer >= 1) {
             for (int k = 0; k < 4; ++k) {
                 a.position = k + 1;
                 if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))

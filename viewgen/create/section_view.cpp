@@ -43,7 +43,7 @@ int section_pair(const char* key, double x, double y, double* out, int* ier) {
     out[0] = x;
     out[1] = y;
     if (viewgen::has_value(key, ier)) return host::kFailed;
-    if (a.integer < 2) return host::kOk;
+    if (a.integer < 1) return host::kOk;
     for (int k = 0; k < 2; ++k) {
         a.position = k + 1;
         if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
