@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/objects/objects.h"
 #include "proprprt/tests/reporter_fixture.h"
 
 namespace {
@@ -233,6 +234,7 @@ TEST_F(ReportRun, EngineAndLibraryServicesThatFailEndTheRun) {
         {"GJ0PGM", 1, ""},  {"GUMKST", 1, "CRPMON ERROR 310"},     {"GUMKST", 2, "CRPMON ERROR 310"},
         {"GJ0ISF", 3, ""},  {"GX2MRN", 1, ""},  {"GX2MRV", 1, ""},
         {"FSLRECL", 1, "CRPMON ERROR 204"},    {"FSUANN", 1, "CRPMON ERROR 204"},
+        {"GJ0WCE", 1, ""},  {"GJ0SLC", 1, ""},  {"GJ0PSV", 1, ""},  {"EGPILC", 1, ""},  {"GJ0WMV", 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.routine) + " call " + std::to_string(c.nth));
@@ -246,6 +248,24 @@ TEST_F(ReportRun, EngineAndLibraryServicesThatFailEndTheRun) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "txt"), {}), 1);
         EXPECT_EQ(host::model::slot(1), nullptr);
     }
+    host::journal::reset();
+}
+
+// The first model's object layer works with the user's setups; a second model is not prepared.
+TEST_F(ReportRun, TheFirstModelTakesTheUsersSetups) {
+    write_model("PLAN B", reporter_test::kModelText);
+    host::objects::declare_setups("USER", {"HVACPRVT", "PIPEPRVT"});
+    host::journal::reset();
+    host::journal::record(true);
+    std::string commands = head() + "*PRT\n*RUN\n", listing, errors;
+    commands.replace(commands.find("*MOD PLAN A"), 11, "*MOD PLAN A\n*MOD PLAN B");
+    EXPECT_EQ(run(commands, &listing, &errors), 0) << errors;
+    host::objects::declare_setups("USER", {});
+    EXPECT_EQ(host::objects::work_setups(1), (std::vector<std::string>{"HVACPRVT", "PIPEPRVT"}));
+    EXPECT_EQ(host::journal::count("GJ0WCE"), 1);
+    EXPECT_EQ(host::journal::count("GJ0WMV"), 1);
+    EXPECT_NE(listing.find("ELEMENTS PROCESSED  :    12"), std::string::npos) << listing;
+    host::objects::clear();
     host::journal::reset();
 }
 
