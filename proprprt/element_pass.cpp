@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/callconv.h"
 #include "host/dmhost/dmhost.h"
 #include "host/drafting/services.h"
@@ -13,6 +14,7 @@
 #include "host/mmsession/references.h"
 #include "host/model/axis_systems.h"
 #include "host/model/routines.h"
+#include "host/objects/routines.h"
 #include "host/report/report.h"
 #include "host/strings/strings.h"
 #include "proprprt/areas.h"
@@ -43,6 +45,24 @@ bool drop_object_word(char* text, std::string_view word, int* result, int* ier) 
     if (alen >= 2) t.append(after, std::size_t(alen));
     host::copy_out(t, text, kSelectionLen);
     return true;
+}
+
+// The object layer of the first model works with the user's setups.
+bool prepare_object_layer(int model, int* ier) {
+    if (gj0wce(&model, ier)) return false;
+    char blank[8];
+    host::pad(blank, sizeof blank);
+    int work = 0;
+    const bool ok = [&] {
+        if (gj0slc(&model, "USER", blank, &work, blank, ier, 4, 8, 8) || gj0psv(&work, ier)) return false;
+        int count = 0, address = 0;
+        if (egpilc(&work, &count, &address, ier)) return false;
+        const char* names = count ? host::ptr_as<const char>(static_cast<host::A32>(address)) : blank;
+        return gj0wmv(&model, "ADD     ", &count, names, ier, 8, 8) == host::kOk;
+    }();
+    int e = 0;
+    if (work && gusend(&work, ok ? ier : &e) && ok) return false;
+    return ok;
 }
 
 struct PassLists {
@@ -125,6 +145,7 @@ extern "C" int crpaec(unsigned char* context, int* np, int* ier) {
         int model = 0;
         giunum(&model);
         if (i == 1) {
+            if (!prepare_object_layer(model, ier)) return failed(0);
             int lib_ier = 0;
             if (gx2rrp(crpstd().reporter_library, report, &lib_ier, 8, 16)) return failed(lib_ier);
         }

@@ -8,6 +8,7 @@
 
 #include "host/arena/arena.h"
 #include "host/callconv.h"
+#include "host/globals/globals.h"
 #include "host/capture/library.h"
 #include "host/dmhost/dmhost.h"
 #include "host/lists/lists.h"
@@ -52,17 +53,20 @@ std::string fit(std::string_view s, std::size_t n) {
 
 void box_line(std::string_view body) { std::fprintf(listing(), "%22s%.*s\n", "", int(body.size()), body.data()); }
 
+// The run's own errors where the engine or the host is silent.
+constexpr int kNoTemplate = 506, kNoWorkView = 507, kNoObjectLayer = 508;
+
 struct RunState {
     unsigned char* context = nullptr;
     char standalone = 1;
     int np = 0;
 };
 
-int report(RunState& r, int* ier, int code, int kind = 0, std::string_view text = {}) {
+int report(RunState& r, int* ier, int code, int kind = 0, std::string_view text = {}, int host_code = 0) {
     *ier = code;
     char t[80];
     host::copy_out(text, t, sizeof t);
-    const int len = static_cast<int>(std::min(text.size(), sizeof t)), host_code = 0;
+    const int len = static_cast<int>(std::min(text.size(), sizeof t));
     rpterr(ier, "CRPMON  ", &r.standalone, &kind, &host_code, t, &len, 8, sizeof t);
     return host::kFailed;
 }
@@ -91,13 +95,15 @@ struct Summary {
     bool group_order = false;
 };
 
-Summary count_properties(const unsigned char* c) {
+// Each property record, in table order, is the one at hand in the context while it is counted.
+Summary count_properties(unsigned char* c) {
     Summary s;
     const int n = rp::get_i32(c, rp::ctx::kProperties), k = rp::get_i32(c, rp::ctx::kBreakEntries);
     const int unused = rp::get_i32(c, rp::ctx::kUnusedLevel);
     const int props = rp::get_i32(c, rp::ctx::kPropertyTable), breaks = rp::get_i32(c, rp::ctx::kBreakTable);
     for (int i = 1; i <= n; ++i) {
         const auto* p = host::table_at<const unsigned char>(c, props + i, rp::kPropertyRecord);
+        std::memmove(c + rp::ctx::kProperty, p, rp::kPropertyRecord);
         const int column = rp::get_i32(p, rp::prop::kColumnType);
         if (column != 3 && column != 4) ++s.columns;
         const int level = rp::get_i32(p, rp::prop::kLevel);
@@ -214,7 +220,7 @@ int run(RunState& r, std::string_view parameter, int* ier) {
     if (gx2dcl(&mode, ier)) return host::kFailed;
     mode = 1;
     std::vector<unsigned char> templ(rp::kContextSize);
-    if (rptco3(ier) || rptco2(templ.data(), ier)) return host::kFailed;
+    if (rptco3(ier) || rptco2(templ.data(), ier)) return report(r, ier, kNoTemplate, 2, {}, *ier);
     std::memcpy(c, templ.data(), rp::kContextSize);
     r.standalone = parameter.find("CHAIN") == std::string_view::npos ? 1 : 0;
     c[ctx::kStandalone] = static_cast<unsigned char>(r.standalone);
@@ -232,13 +238,16 @@ int run(RunState& r, std::string_view parameter, int* ier) {
     int pos = 0;
     if (envget(&kind, &count, &pos, reinterpret_cast<const char*>(c + ctx::kWorkName), ier, 8)) return report(r, ier, 501);
     const int a = pos, a8 = 9 * a - 8, a4 = 2 * a8 - 1, type = -4;
+    // The first 8 bytes later name the user-data library: empty until then.
+    std::memset(host::ensor().bytes().data() + std::size_t(a - 1) * 8, 0, 8);
     for (const auto& [view, index] : {std::pair{"OFPGM4  ", a4}, std::pair{"OFPGM8  ", a8}, std::pair{"OFPG72  ", a}})
-        if (egkmod("PGMDKL  ", "PGMDKL  ", view, &one, &one, &index, &type, ier, 8, 8, 8)) return host::kFailed;
-    if (filclo(s.reporter_library, ier, 8)) return host::kFailed;
+        if (egkmod("PGMDKL  ", "PGMDKL  ", view, &one, &one, &index, &type, ier, 8, 8, 8))
+            return report(r, ier, kNoWorkView, -1, view);
+    if (filclo(s.reporter_library, ier, 8)) return report(r, ier, 821, -1, std::string_view(s.reporter_library, 8));
     c[ctx::kLoadFlag] = 0;
     if (rptcha(c, c + ctx::kLoaderByte, ier)) return host::kFailed;
     if (rp::get_i32(c, ctx::kProperties) == 0) return report(r, ier, 513);
-    if (gj0pgm(ier)) return host::kFailed;
+    if (gj0pgm(ier)) return report(r, ier, kNoObjectLayer, 2, {}, *ier);
     if (crpaec(c, &r.np, ier)) {
         if (*ier == 301 || *ier == 310) report(r, ier, *ier);
         return host::kFailed;

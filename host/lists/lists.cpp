@@ -146,6 +146,18 @@ int egxpil(const int* handle, int*, int* ier) {
     return host::succeed(ier);
 }
 
+int egpilc(const int* handle, int* count, int* address, int* ier) {
+    *count = 0;
+    *address = 0;
+    if (int e = host::journal::enter("EGPILC")) return host::fail(ier, e);
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    *count = static_cast<int>(l->count);
+    // An empty list has no storage to point at: 0, so that no caller reads through it.
+    *address = l->count ? static_cast<int>(l->data) : 0;
+    return host::succeed(ier);
+}
+
 int gusemp(const int* handle, int* ier) {
     List* l = find_list(handle, ier);
     if (!l) return host::kFailed;

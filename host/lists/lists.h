@@ -28,6 +28,9 @@ int gusend(const int* handle, int* ier);
 // HM038: hands a finished result list on to the host's stack display; the list stays the
 // caller's. Fails for a handle that is no list.
 int egxpil(const int* handle, int* spare, int* ier);
+// HM038: views a list as an array: its count and the host address (A32) of its first element, 0
+// when it is empty. The address holds until the list next grows or ends.
+int egpilc(const int* handle, int* count, int* address, int* ier);
 // HM038: appends the elements of one list to another in order; a target handle of 0 receives a
 // new list of the source's element size. The element sizes must agree.
 int egcpil(const int* from, int* to, int* ier);

@@ -21,6 +21,7 @@ struct Schema {
     std::map<std::string, std::vector<AttributeDef>, std::less<>> groups;
     std::map<std::string, std::string, std::less<>> inverse;
     std::set<std::string, std::less<>> holders;
+    std::map<std::string, std::vector<std::string>, std::less<>> setups;  // scope -> names
 };
 
 // A journal entry: how to undo the change, and what accepting it still has to do.
@@ -34,6 +35,8 @@ struct Store {
     std::vector<Link> links;  // in the order made
     std::map<std::string, int, std::less<>> modes;
     int current = 0;
+    std::set<int> open;                                // models opened for work
+    std::map<int, std::vector<std::string>> work_setups;
     std::vector<Entry> journal;  // since the last checkpoint, oldest first
 };
 
@@ -390,6 +393,39 @@ int set_work_mode(std::string_view mode, int value) {
 int work_mode(std::string_view mode) {
     auto it = store().modes.find(key(mode));
     return it == store().modes.end() ? 0 : it->second;
+}
+
+void declare_setups(std::string_view scope, std::vector<std::string> names) {
+    for (auto& n : names) n = key(n);
+    schema().setups[key(scope)] = std::move(names);
+}
+
+std::vector<std::string> setups(std::string_view scope) {
+    auto it = schema().setups.find(key(scope));
+    return it == schema().setups.end() ? std::vector<std::string>{} : it->second;
+}
+
+int open_work(int model) {
+    if (!model::slot(model)) return post_error(err::kNoModel, {}, {model});
+    store().open.insert(model);
+    return 0;
+}
+
+bool work_open(int model) { return store().open.count(model) != 0; }
+
+int add_work_setup(int model, std::string_view name) {
+    if (!model::slot(model)) return post_error(err::kNoModel, {}, {model});
+    auto& names = store().work_setups[model];
+    const std::string k = key(name);
+    if (std::find(names.begin(), names.end(), k) != names.end()) return 0;
+    names.push_back(k);
+    journal([model] { store().work_setups[model].pop_back(); });
+    return 0;
+}
+
+std::vector<std::string> work_setups(int model) {
+    auto it = store().work_setups.find(model);
+    return it == store().work_setups.end() ? std::vector<std::string>{} : it->second;
 }
 
 int select_model(int model) {

@@ -146,6 +146,16 @@ private:
     int previous_;
 };
 
+// Work setups: the setup names a selection scope ("USER") gives (a declaration), and the names
+// a model's object layer works with, in the order added (a name once).
+void declare_setups(std::string_view scope, std::vector<std::string> names);
+std::vector<std::string> setups(std::string_view scope);
+// Opens a model's object layer for work: kNoModel for an empty slot.
+int open_work(int model);
+bool work_open(int model);
+int add_work_setup(int model, std::string_view name);
+std::vector<std::string> work_setups(int model);
+
 // The current object-model number (gj0eox); gives the previous one.
 int select_model(int model);
 int current_model();

@@ -373,6 +373,51 @@ int gj0wmm(const char* mode, const int* value, int* previous, int* ier, std::siz
     return host::succeed(ier);
 }
 
+int gj0wce(const int* model, int* ier) {
+    VLK_ENTER("GJ0WCE");
+    return done(ier, objects::open_work(*model));
+}
+
+int gj0slc(const int* model, const char* scope, const char*, int* list, const char*, int* ier, std::size_t scope_len,
+           std::size_t, std::size_t) {
+    VLK_ENTER("GJ0SLC");
+    if (!objects::work_open(*model))
+        return host::fail(ier, host::post_error(objects::err::kNoModel, {}, {*model}));
+    // The caller works on the list whatever the scope gives: an empty one is still made.
+    const int size = static_cast<int>(objects::kClassLen);
+    if (*list == 0 && gusini(&size, list, ier)) return host::kFailed;
+    for (const std::string& n : objects::setups(CharArg(scope, scope_len).text())) {
+        char word[objects::kClassLen];
+        host::copy_out(n, word, sizeof word);
+        if (push(list, objects::kClassLen, word, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int gj0psv(const int* list, int* ier) {
+    VLK_ENTER("GJ0PSV");
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    if (size != static_cast<int>(objects::kClassLen))
+        return host::fail(ier, host::post_error(host::err::kBadLength, {}, {size}));
+    return host::succeed(ier);
+}
+
+int gj0wmv(const int* model, const char* operation, const int* count, const char* names, int* ier,
+           std::size_t operation_len, std::size_t names_len) {
+    VLK_ENTER("GJ0WMV");
+    const std::string op(CharArg(operation, operation_len).text());
+    if (op != "ADD") return host::fail(ier, host::post_error(objects::err::kBadRelation, {op}));
+    if (*count < 0) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {*count}));
+    for (int i = 0; i < *count; ++i) {
+        const std::string name(CharArg(names + std::size_t(i) * names_len, names_len).text());
+        if (name.size() > objects::kClassLen)
+            return host::fail(ier, host::post_error(objects::err::kTooLong, {name}, {int(objects::kClassLen)}));
+        if (int e = objects::add_work_setup(*model, name)) return host::fail(ier, e);
+    }
+    return host::succeed(ier);
+}
+
 int ibhcmo(const int* model, const int* object, const char* mark, int* ier, std::size_t mark_len) {
     VLK_ENTER("IBHCMO");
     return done(ier, objects::mark({*model, *object}, CharArg(mark, mark_len).text()));

@@ -80,6 +80,16 @@ int gj0rce(const int* model, const int* object, const char* relation, const char
 
 // Work modes ("DELTA", "REL_AUTH", ...): sets one, gives the previous value.
 int gj0wmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len);
+// Work setups. gj0wce opens a model's object layer for work; gj0slc gives, as a list of 8-byte
+// names (handle 0 creates it), the setups a scope ("USER") selects (the filter and qualifier
+// words are passed blank); gj0psv checks such a list before it is used; gj0wmv records count
+// names (fields of names_len) for the model under the operation "ADD     ".
+int gj0wce(const int* model, int* ier);
+int gj0slc(const int* model, const char* scope, const char* filter, int* list, const char* qualifier, int* ier,
+           std::size_t scope_len, std::size_t filter_len, std::size_t qualifier_len);
+int gj0psv(const int* list, int* ier);
+int gj0wmv(const int* model, const char* operation, const int* count, const char* names, int* ier,
+           std::size_t operation_len, std::size_t names_len);
 // Puts a change mark ("MODIFIED", ...) on an object.
 int ibhcmo(const int* model, const int* object, const char* mark, int* ier, std::size_t mark_len);
 

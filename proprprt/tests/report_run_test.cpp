@@ -1,10 +1,14 @@
 // The main run and the element pass: a report of a model's elements, the summary box, the
 // report member, and the run's errors with their return codes.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/dmhost/dmhost.h"
+#include "host/globals/globals.h"
 #include "host/journal/journal.h"
+#include "host/objects/objects.h"
 #include "proprprt/tests/reporter_fixture.h"
 
 namespace {
@@ -229,10 +233,16 @@ TEST_F(ReportRun, EngineAndLibraryServicesThatFailEndTheRun) {
         const char* message;  // empty: the failing service has reported it
     };
     const Case cases[] = {
-        {"GX2DCL", 1, ""},  {"RPTCO3", 1, ""},  {"RPTCO2", 1, ""},  {"EGKMOD", 2, ""},
-        {"GJ0PGM", 1, ""},  {"GUMKST", 1, "CRPMON ERROR 310"},     {"GUMKST", 2, "CRPMON ERROR 310"},
+        {"GX2DCL", 1, ""},
+        {"RPTCO3", 1, "CRPMON ERROR 506 : THE REPORT CONTEXT TEMPLATE CANNOT BE PREPARED (HOST CODE 77)\n"},
+        {"RPTCO2", 1, "CRPMON ERROR 506 : THE REPORT CONTEXT TEMPLATE CANNOT BE PREPARED (HOST CODE 77)\n"},
+        {"EGKMOD", 2, "CRPMON ERROR 507 : A VIEW OF THE PROGRAM WORK BLOCK CANNOT BE DECLARED : OFPGM8\n"},
+        {"FILCLO", 3, "CRPMON ERROR 821 : THE LIBRARY IS UNKNOWN IN THE PROJECT OR CANNOT BE READ : RPTLIB\n"},
+        {"GJ0PGM", 1, "CRPMON ERROR 508 : THE OBJECT LAYER CANNOT BE PREPARED FOR THE REPORTER (HOST CODE 77)\n"},
+        {"GUMKST", 1, "CRPMON ERROR 310"},     {"GUMKST", 2, "CRPMON ERROR 310"},
         {"GJ0ISF", 3, ""},  {"GX2MRN", 1, ""},  {"GX2MRV", 1, ""},
         {"FSLRECL", 1, "CRPMON ERROR 204"},    {"FSUANN", 1, "CRPMON ERROR 204"},
+        {"GJ0WCE", 1, ""},  {"GJ0SLC", 1, ""},  {"GJ0PSV", 1, ""},  {"EGPILC", 1, ""},  {"GJ0WMV", 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.routine) + " call " + std::to_string(c.nth));
@@ -246,6 +256,37 @@ TEST_F(ReportRun, EngineAndLibraryServicesThatFailEndTheRun) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root / "txt"), {}), 1);
         EXPECT_EQ(host::model::slot(1), nullptr);
     }
+    host::journal::reset();
+}
+
+// The program work block starts with its first two words 0, whatever its storage held.
+TEST_F(ReportRun, TheWorkBlockStartsEmpty) {
+    const int kind = -72, count = 13;
+    int pos = 0, ier = 0;
+    ASSERT_EQ(envget(&kind, &count, &pos, "REPORTER", &ier, 8), 0);
+    unsigned char* block = host::ensor().bytes().data() + std::size_t(pos - 1) * 8;
+    std::memset(block, 0xA5, 16);
+    std::string listing, errors;
+    ASSERT_EQ(run(head() + "*PRT\n*RUN\n", &listing, &errors), 0) << errors;
+    EXPECT_EQ(std::vector<unsigned char>(block, block + 8), std::vector<unsigned char>(8, 0));
+    EXPECT_EQ(block[8], 0xA5);
+}
+
+// The first model's object layer works with the user's setups; a second model is not prepared.
+TEST_F(ReportRun, TheFirstModelTakesTheUsersSetups) {
+    write_model("PLAN B", reporter_test::kModelText);
+    host::objects::declare_setups("USER", {"HVACPRVT", "PIPEPRVT"});
+    host::journal::reset();
+    host::journal::record(true);
+    std::string commands = head() + "*PRT\n*RUN\n", listing, errors;
+    commands.replace(commands.find("*MOD PLAN A"), 11, "*MOD PLAN A\n*MOD PLAN B");
+    EXPECT_EQ(run(commands, &listing, &errors), 0) << errors;
+    host::objects::declare_setups("USER", {});
+    EXPECT_EQ(host::objects::work_setups(1), (std::vector<std::string>{"HVACPRVT", "PIPEPRVT"}));
+    EXPECT_EQ(host::journal::count("GJ0WCE"), 1);
+    EXPECT_EQ(host::journal::count("GJ0WMV"), 1);
+    EXPECT_NE(listing.find("ELEMENTS PROCESSED  :    12"), std::string::npos) << listing;
+    host::objects::clear();
     host::journal::reset();
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "host/arena/arena.h"
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -397,6 +399,77 @@ TEST_F(ObjectLayer, ObjectsTravelWithTheirModelInItsFile) {
     host::model::seal(damaged);
     EXPECT_FALSE(host::model::read_image(damaged, &why));
     EXPECT_NE(why.find("objects"), std::string::npos) << why;
+}
+
+}  // namespace
+
+namespace {
+
+// The user's setups as the reporter takes them: selected, viewed as an array, and recorded.
+TEST_F(ObjectLayer, TheUsersSetupsAreRecordedForTheModelOnceEach) {
+    objects::declare_setups("USER", {"HVACPRVT", "PIPEPRVT"});
+    int ier = 0, list = 0;
+    EXPECT_EQ(gj0wce(&model_, &ier), 0) << ier;
+    EXPECT_EQ(gj0slc(&model_, "USER", "        ", &list, "        ", &ier, 4, 8, 8), 0) << ier;
+    EXPECT_EQ(gj0psv(&list, &ier), 0) << ier;
+    int count = 0, address = 0;
+    ASSERT_EQ(egpilc(&list, &count, &address, &ier), 0) << ier;
+    ASSERT_EQ(count, 2);
+    const char* names = host::ptr_as<const char>(static_cast<host::A32>(address));
+    EXPECT_EQ(std::string(names, 16), "HVACPRVTPIPEPRVT");
+    EXPECT_EQ(gj0wmv(&model_, "ADD     ", &count, names, &ier, 8, 8), 0) << ier;
+    const int one = 1;
+    EXPECT_EQ(gj0wmv(&model_, "ADD     ", &one, "PIPEPRVT", &ier, 8, 8), 0) << ier;
+    EXPECT_EQ(objects::work_setups(model_), (std::vector<std::string>{"HVACPRVT", "PIPEPRVT"}));
+    gusend(&list, &ier);
+    // What was recorded since the last accepted step goes with a roll-back.
+    gj0rjo();
+    EXPECT_TRUE(objects::work_setups(model_).empty());
+    objects::declare_setups("USER", {});
+}
+
+TEST_F(ObjectLayer, WorkSetupServicesRefuseWhatTheyCannotServe) {
+    const int empty_slot = 2, one = 1, minus = -1;
+    int ier = 0, list = 0, count = 7, address = 7;
+    EXPECT_EQ(gj0wce(&empty_slot, &ier), 1);
+    EXPECT_EQ(ier, objects::err::kNoModel);
+    // Selecting before the model was opened for work.
+    EXPECT_EQ(gj0slc(&model_, "USER", "        ", &list, "        ", &ier, 4, 8, 8), 1);
+    EXPECT_EQ(ier, objects::err::kNoModel);
+    EXPECT_EQ(list, 0);
+    EXPECT_EQ(gj0wmv(&model_, "DELETE  ", &one, "HVACPRVT", &ier, 8, 8), 1);
+    EXPECT_EQ(ier, objects::err::kBadRelation);
+    EXPECT_EQ(gj0wmv(&model_, "ADD     ", &minus, "HVACPRVT", &ier, 8, 8), 1);
+    EXPECT_EQ(gj0wmv(&model_, "ADD     ", &one, "HVACPRVTX", &ier, 8, 9), 1);
+    EXPECT_EQ(ier, objects::err::kTooLong);
+    EXPECT_EQ(gj0wmv(&empty_slot, "ADD     ", &one, "HVACPRVT", &ier, 8, 8), 1);
+    EXPECT_EQ(ier, objects::err::kNoModel);
+    EXPECT_TRUE(objects::work_setups(model_).empty());
+    // A list of other items is no list of setup names; an empty one has no array to point at.
+    const int four = 4;
+    ASSERT_EQ(gusini(&four, &list, &ier), 0);
+    EXPECT_EQ(gj0psv(&list, &ier), 1);
+    EXPECT_EQ(ier, host::err::kBadLength);
+    EXPECT_EQ(egpilc(&list, &count, &address, &ier), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(address, 0);
+    gusend(&list, &ier);
+    EXPECT_EQ(egpilc(&list, &count, &address, &ier), 1);
+    EXPECT_EQ(ier, host::err::kNoSuchList);
+    for (const char* routine : {"GJ0WCE", "GJ0PSV", "EGPILC", "GJ0WMV"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 4711);
+        int l = 0;
+        ASSERT_EQ(gusini(&four, &l, &ier), 0);
+        const int rc = std::string(routine) == "GJ0WCE"   ? gj0wce(&model_, &ier)
+                       : std::string(routine) == "GJ0PSV" ? gj0psv(&l, &ier)
+                       : std::string(routine) == "EGPILC" ? egpilc(&l, &count, &address, &ier)
+                                                          : gj0wmv(&model_, "ADD     ", &one, "HVACPRVT", &ier, 8, 8);
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(ier, 4711);
+        gusend(&l, &count);
+    }
 }
 
 }  // namespace
