@@ -235,6 +235,11 @@ int typed_reader(const int* ref, int type, int doubles, int* answer, int* count,
     return host::kOk;
 }
 
+// A table read into section records holds records of that size.
+bool section_records(int table) {
+    return host::drafting::record_table_size(table) == int(sizeof(host::drafting::SectionRecord));
+}
+
 }  // namespace
 
 namespace host::drafting {
@@ -615,6 +620,7 @@ int a1iuc1(const int* table, const double* reference, int* path, int* ier) {
     if (!m) return host::kFailed;
     int count = 0;
     if (yutinf(table, &count, ier)) return host::kFailed;
+    if (!section_records(*table)) return refuse(ier, err::kBadValue, {}, {*table});
     if (count < 2) return refuse(ier, err::kBadValue, {}, {count});
     const double rl = std::hypot(reference[0], reference[1]);
     if (!(rl > 0.0) || !std::isfinite(rl)) return refuse(ier, err::kBadValue, {}, {*table});
@@ -675,6 +681,7 @@ int a1iuc2(const int* path, const double* reference, const double* arrow, int* p
         return refuse(ier, err::kBadValue, {}, {*path});
     int count = 0;
     if (yutinf(path, &count, ier)) return host::kFailed;
+    if (!section_records(*path)) return refuse(ier, err::kBadValue, {}, {*path});
     std::vector<int> made;
     auto undo = [&] {
         for (int e : made) erase_element(*m, e);
