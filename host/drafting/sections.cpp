@@ -246,7 +246,8 @@ namespace host::drafting {
 bool cut_record(const Model& m, int view, CutRecord* out) {
     std::vector<int> v;
     CutWalk w;
-    if (!cut_integers(m, view, &v) || v.empty() || !walk_cut(v, &w)) return false;
+    out->damaged = !cut_integers(m, view, &v) || (!v.empty() && !walk_cut(v, &w));
+    if (out->damaged || v.empty()) return false;
     out->kase = w.kase;
     std::copy(w.normal, w.normal + 3, out->normal);
     return true;
