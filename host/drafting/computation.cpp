@@ -167,6 +167,8 @@ int compute(Model& m, int view) {
     host::drafting::CutRecord cut{};
     const bool section = host::drafting::cut_record(m, view, &cut) &&
                          std::hypot(cut.normal[0], cut.normal[1], cut.normal[2]) > 0.0;
+    // Drawn without its cut, a section would show what the cut takes away.
+    if (cut.damaged) return err::kBadValue;
     // How far a point lies beyond the cut, along its direction; everything counts without a cut.
     const auto beyond = [&](const P3& q) {
         if (!section) return 0.0;

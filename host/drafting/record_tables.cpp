@@ -103,3 +103,9 @@ int yutend(const int* handle, int* ier) {
 }
 
 }  // extern "C"
+
+int host::drafting::record_table_size(int handle) {
+    const auto& t = record_tables();
+    const auto it = t.find(handle);
+    return it == t.end() ? 0 : int(it->second.size);
+}

@@ -16,3 +16,9 @@ int yutinf(const int* handle, int* count, int* ier);
 int yutend(const int* handle, int* ier);
 
 }  // extern "C"
+
+namespace host::drafting {
+// The record size of a table, 0 when there is none: a reader that fills a record of its own
+// checks it first.
+int record_table_size(int handle);
+}  // namespace host::drafting

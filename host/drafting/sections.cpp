@@ -251,13 +251,19 @@ int end_unused_temporary(const int* n, const int* made, int result) {
     return result;
 }
 
+// A table read into section records holds records of that size.
+bool section_records(int table) {
+    return host::drafting::record_table_size(table) == int(sizeof(host::drafting::SectionRecord));
+}
+
 }  // namespace
 
 namespace host::drafting {
 bool cut_record(const Model& m, int view, CutRecord* out) {
     std::vector<int> v;
     CutWalk w;
-    if (!cut_integers(m, view, &v) || v.empty() || !walk_cut(v, &w)) return false;
+    out->damaged = !cut_integers(m, view, &v) || (!v.empty() && !walk_cut(v, &w));
+    if (out->damaged || v.empty()) return false;
     out->kase = w.kase;
     std::copy(w.normal, w.normal + 3, out->normal);
     return true;
@@ -650,6 +656,7 @@ int a1iuc1(const int* table, const double* reference, int* path, int* ier) {
     if (!m) return host::kFailed;
     int count = 0;
     if (yutinf(table, &count, ier)) return host::kFailed;
+    if (!section_records(*table)) return refuse(ier, err::kBadValue, {}, {*table});
     if (count < 2) return refuse(ier, err::kBadValue, {}, {count});
     const double rl = std::hypot(reference[0], reference[1]);
     if (!(rl > 0.0) || !std::isfinite(rl)) return refuse(ier, err::kBadValue, {}, {*table});
@@ -710,6 +717,7 @@ int a1iuc2(const int* path, const double* reference, const double* arrow, int* p
         return refuse(ier, err::kBadValue, {}, {*path});
     int count = 0;
     if (yutinf(path, &count, ier)) return host::kFailed;
+    if (!section_records(*path)) return refuse(ier, err::kBadValue, {}, {*path});
     std::vector<int> made;
     auto undo = [&] {
         for (int e : made) erase_element(*m, e);

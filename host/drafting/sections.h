@@ -100,10 +100,12 @@ struct SectionRecord {
 };
 static_assert(sizeof(SectionRecord) == 72);
 
-// What a view's cut record holds beside its lists; false when it has none.
+// What a view's cut record holds beside its lists; false when it has none or cannot be read,
+// damaged telling the second.
 struct CutRecord {
     int kase = 0;
     double normal[3] = {};
+    bool damaged = false;
 };
 bool cut_record(const host::model::Model& m, int view, CutRecord* out);
 }  // namespace host::drafting

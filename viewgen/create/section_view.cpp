@@ -117,7 +117,7 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
     *ier = 0;
     int points = 0, flags = 0, spatial = 0, space = 0, table = 0, path = 0, flat_gone = 0, space_gone = 0,
         ends_gone = 0;
-    bool temporary = false, reported = false;
+    bool reported = false;
     viewgen::DialogueAccess& a = viewgen::a1sapi();
     const int one = 1, two = 2;
     const bool failed = [&] {
@@ -197,7 +197,6 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
                 }
             }
             if (gusini(&four, &space, ier) || gictmm(&one, ier)) return true;
-            temporary = true;
             for (int k = 1; k <= n; ++k) {
                 int pe = 0, lifted = 0, at = 0;
                 if (gusrea(&points, &k, &pe, ier) || gso3pt(&kModel, &pe, &lifted, ier)) return true;
@@ -322,9 +321,9 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
             }
         }
         end_section_stack(&space);
+        // Also on the road of picked elements: no later element is made temporary.
         const int off = 0;
-        if (temporary && gictmm(&off, ier)) return true;
-        temporary = false;
+        if (gictmm(&off, ier)) return true;
 
         // The text, and the placement by its position; none made, no shift but the origin's.
         double position[2] = {0, 0};

@@ -423,4 +423,30 @@ TEST_F(SectionView, AFailureAtAnyHostCallLeavesNothingButTheBegunView) {
     }
 }
 
+// Temporary creation ends with the cut on either road: the text made after it is the view's
+// own, not a temporary element.
+TEST_F(SectionView, TheViewsTextIsNeverMadeTemporary) {
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "picked" : "indicated");
+        fresh();
+        setting("IIDENTSP", 1);
+        begin();
+        if (picked) picked_point(5, 10);
+        else indicate({{5, -20}, {5, 20}});
+        reals("REFERNCE", {0, 1});
+        reals("AROW_DIR", {1, 0});
+        int ier = -1;
+        const int on = 1;
+        ASSERT_EQ(gictmm(&on, &ier), 0);
+        ASSERT_EQ(call(1, {0, 1, 1, 0}, &ier), 0) << ier;
+        EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
+        int text = 0;
+        ASSERT_EQ(a10stx(&kModel, &view_, &text, &ier), 0) << ier;
+        const host::model::Word* r = host::model::record(*host::model::slot(1), text);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(host::model::header(r).state & host::model::kTemporary, 0u);
+    }
+}
+
 }  // namespace
+

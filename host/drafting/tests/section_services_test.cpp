@@ -2,11 +2,14 @@
 // a line limited by a box, the selection of bodies, and a view's cut record kept as copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "host/drafting/record_tables.h"
 #include "host/drafting/sections.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
@@ -320,6 +323,39 @@ TEST_F(SectionServices, ADamagedCutRecordMakesNoElementOfItsOwn) {
         EXPECT_EQ(first, 0);
         EXPECT_EQ(host::model::slot(kSectionSlot)->elements(), before);
         guerjo();
+
+// The section builders read the caller's table: records of another size are refused, never read
+// past the record they fill.
+TEST_F(SectionServices, TheSectionBuildersRefuseATableOfAnotherRecordSize) {
+    for (const int size : {int(sizeof(host::drafting::SectionRecord)) + 64, 8}) {
+        SCOPED_TRACE(size);
+        int table = 0, ier = 0;
+        const int two = 2;
+        ASSERT_EQ(yutini(&size, &two, &table, &ier), 0);
+        std::vector<unsigned char> bytes(std::size_t(size), 0);
+        for (int k = 1; k <= 2; ++k) {
+            host::drafting::SectionRecord r{};
+            r.kind = 2;
+            r.role = 1;
+            r.point[0] = 5;
+            r.point[1] = k == 1 ? -20 : 20;
+            std::memcpy(bytes.data(), &r, std::min(bytes.size(), sizeof r));
+            ASSERT_EQ(yutwri(&table, &k, bytes.data(), &ier), 0);
+        }
+        const double reference[2] = {0, 1}, arrow[2] = {1, 0};
+        int path = -1;
+        EXPECT_EQ(a1iuc1(&table, reference, &path, &ier), 1);
+        EXPECT_EQ(ier, host::model::err::kBadValue);
+        EXPECT_EQ(path, 0);
+        int points = -1, spatial = -1, flags = -1;
+        double c = 0, s = 0;
+        EXPECT_EQ(a1iuc2(&table, reference, arrow, &points, &spatial, &flags, &c, &s, &ier), 1);
+        EXPECT_EQ(ier, host::model::err::kBadValue);
+        EXPECT_EQ(points, 0);
+        guerjo();
+        yutend(&table, &ier);
+        // Nothing was made on the way.
+        EXPECT_EQ(host::model::next_element(*host::model::slot(kSectionSlot), 0, host::model::kind::kDrawPoint), 0);
     }
 }
 

@@ -2,6 +2,7 @@
 // elements, placed by its definition and clipped to its frame.
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
@@ -251,6 +252,19 @@ TEST_F(ViewComputation, ADamagedUpdateRecordIsRefused) {
     EXPECT_EQ(a10com(&n_, &two, &status, &ier), 1);
     EXPECT_EQ(ier, host::model::err::kBadValue);
     EXPECT_EQ(lines().size(), 0u);
+}
+
+// A cut record whose counts do not hold together, as a damaged model file may hold it, is
+// refused rather than drawn as a view without a cut.
+TEST_F(ViewComputation, ADamagedCutRecordIsRefused) {
+    const std::vector<std::vector<int>> records = {{1}, {0, 0, 0, 0, 0, 0, 0, 1000}};
+    for (const auto& v : records) {
+        SCOPED_TRACE(v.size());
+        make(1, 0, 0, "line 0 0 0 1 1 0\n");
+        ASSERT_EQ(host::model::set_parameter(*host::model::slot(1), "A10CU", 4, int(v.size()), v.data(), view_), 0);
+        EXPECT_EQ(update(), host::model::err::kBadValue);
+        EXPECT_EQ(lines().size(), 0u);
+    }
 }
 
 // A record of the view's drawing that names a space element, as a damaged model file may hold
