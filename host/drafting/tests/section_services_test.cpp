@@ -323,6 +323,8 @@ TEST_F(SectionServices, ADamagedCutRecordMakesNoElementOfItsOwn) {
         EXPECT_EQ(first, 0);
         EXPECT_EQ(host::model::slot(kSectionSlot)->elements(), before);
         guerjo();
+    }
+}
 
 // The section builders read the caller's table: records of another size are refused, never read
 // past the record they fill.
