@@ -673,6 +673,9 @@ void install(int model, Parsed p) {
     h.placed = [](int n, const model::Model* m) {
         checkpoint();
         drop_model(n);
+        // The next model in the slot is opened for work afresh.
+        store().open.erase(n);
+        store().work_setups.erase(n);
         Parsed p;
         if (!m) return;
         const auto& kept = m->kept[static_cast<std::size_t>(model::Section::kObjects)];

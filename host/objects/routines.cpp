@@ -409,12 +409,16 @@ int gj0wmv(const int* model, const char* operation, const int* count, const char
     const std::string op(CharArg(operation, operation_len).text());
     if (op != "ADD") return host::fail(ier, host::post_error(objects::err::kBadRelation, {op}));
     if (*count < 0) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {*count}));
+    // Every name is checked before any is recorded: a refused call records nothing.
+    std::vector<std::string> taken;
     for (int i = 0; i < *count; ++i) {
-        const std::string name(CharArg(names + std::size_t(i) * names_len, names_len).text());
+        std::string name(CharArg(names + std::size_t(i) * names_len, names_len).text());
         if (name.size() > objects::kClassLen)
             return host::fail(ier, host::post_error(objects::err::kTooLong, {name}, {int(objects::kClassLen)}));
-        if (int e = objects::add_work_setup(*model, name)) return host::fail(ier, e);
+        taken.push_back(std::move(name));
     }
+    for (const std::string& name : taken)
+        if (int e = objects::add_work_setup(*model, name)) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

@@ -187,8 +187,8 @@ TEST(HostStrings, DateInEachHostFormat) {
         EXPECT_EQ(std::string(time, 8), "10:20:30");
     }
     // Without the setting, or with one that is no date, the clock's local date and time.
-    const std::time_t at = 1'000'000'000;
-    const host::Clock before = host::set_clock([at] { return at; });
+    static constexpr std::time_t at = 1'000'000'000;
+    const host::Clock before = host::set_clock([] { return at; });
     std::tm tm{};
     localtime_r(&at, &tm);
     char want[64];

@@ -15,6 +15,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/objects/routines.h"
 
@@ -470,6 +471,33 @@ TEST_F(ObjectLayer, WorkSetupServicesRefuseWhatTheyCannotServe) {
         EXPECT_EQ(ier, 4711);
         gusend(&l, &count);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A name refused part way through a call records none of the call's names.
+TEST_F(ObjectLayer, ASetupNameRefusedRecordsNoneOfTheCall) {
+    const int two = 2;
+    int ier = 0;
+    EXPECT_EQ(gj0wmv(&model_, "ADD     ", &two, "HVACPRVT PIPEPRVTX", &ier, 8, 9), 1);
+    EXPECT_EQ(ier, objects::err::kTooLong);
+    EXPECT_TRUE(objects::work_setups(model_).empty());
+}
+
+// What a model's object layer worked with leaves the slot with the model.
+TEST_F(ObjectLayer, TheWorkSetupsLeaveWithTheirModel) {
+    const int one = 1;
+    int ier = 0, list = 0;
+    ASSERT_EQ(gj0wce(&model_, &ier), 0) << ier;
+    ASSERT_EQ(gj0wmv(&model_, "ADD     ", &one, "HVACPRVT", &ier, 8, 8), 0) << ier;
+    ASSERT_EQ(gimdel(&model_, &ier), 0) << ier;
+    host::model::put(1, host::model::make_model(1e5, 1.0));
+    EXPECT_TRUE(objects::work_setups(model_).empty());
+    EXPECT_EQ(gj0slc(&model_, "USER", "        ", &list, "        ", &ier, 4, 8, 8), 1);
+    EXPECT_EQ(ier, objects::err::kNoModel);
+    EXPECT_EQ(list, 0);
 }
 
 }  // namespace
