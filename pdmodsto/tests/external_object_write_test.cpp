@@ -863,7 +863,8 @@ TEST_P(ExternalObjectRead, ADetailReadsBackAfterTheElementsOfTheModel) {
         int at = 0, size = 0;
         ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
         const auto lb = hm::data_words(at, size);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb.data()), 24), pad("GEAR", 16) + "DATABASE");
+        // Its date and time not known yet.
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb.data()), 24), std::string(16, ' ') + "DATABASE");
         const auto d = host::dm::element_descriptors(read_);
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0].record.substr(16, 16), made_.coid + made_.compid);
@@ -1233,20 +1234,36 @@ TEST_P(DetailUpdate, TheDittoFollowsTheStoredVersionAndTheDetailTakesItsDate) {
     EXPECT_EQ(ditto_name(), "");
 }
 
-// A library block whose date and time are blank takes the default date and time before the
-// update, and the new version keeps the block.
-TEST_P(DetailUpdate, ABlankDateTakesTheDefault) {
-    hm::Model& m = *hm::slot(kReader);
-    int at = 0, size = 0;
-    ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
-    std::vector<hm::Word> w(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
-    std::memset(w.data(), ' ', 16);
-    ASSERT_TRUE(hm::replace_element_block(m, read_, kLibraryBlock, w));
-    int ier = 0;
-    ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
-    ASSERT_TRUE(hm::element_block_at(m, placed(), kLibraryBlock, &at, &size));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hm::data_words(at, size).data()), 24),
-              "  65.17002.00.00DATABASE");
+// The library block's first two words are the detail's date and time: a blank one takes the
+// default before the update, one given stays, and the new version keeps the block.
+TEST_P(DetailUpdate, ABlankDateOrTimeTakesTheDefault) {
+    struct Case {
+        const char* what;
+        const char* given;  // the block's first 16 characters, nullptr: as the read left them
+        const char* kept;
+    };
+    for (const Case c : {Case{"as read from the database", nullptr, "  65.17002.00.00"},
+                         Case{"both blank", "                ", "  65.17002.00.00"},
+                         Case{"time blank", "  26.034        ", "  26.03402.00.00"},
+                         Case{"date blank", "        04.05.06", "  65.17004.05.06"},
+                         Case{"both given", "  26.03404.05.06", "  26.03404.05.06"}}) {
+        SCOPED_TRACE(c.what);
+        hm::Model& m = *hm::slot(kReader);
+        int at = 0, size = 0;
+        ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
+        std::vector<hm::Word> w(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
+        if (c.given) {
+            std::memcpy(w.data(), c.given, 16);
+            ASSERT_TRUE(hm::replace_element_block(m, read_, kLibraryBlock, w));
+        }
+        int ier = 0;
+        ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+        ASSERT_TRUE(hm::element_block_at(m, placed(), kLibraryBlock, &at, &size));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(hm::data_words(at, size).data()), 24),
+                  std::string(c.kept) + "DATABASE");
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_P(DetailUpdate, TheDeclarationKeepsOrRenamesTheDittos) {
