@@ -1193,6 +1193,13 @@ protected:
         lecide(&ditto_, &len, ident, sizeof ident);
         return std::string(ident, std::size_t(len));
     }
+    // The words of an element's block of a kind, "none" when it has none.
+    static std::string block_text(int elem, int kind) {
+        int at = 0, size = 0;
+        if (!hm::element_block_at(*hm::slot(kReader), elem, kind, &at, &size)) return "none";
+        const auto w = hm::data_words(at, size);
+        return std::to_string(size) + ":" + std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
+    }
     int ditto_ = 0;
 };
 
@@ -1339,6 +1346,7 @@ TEST_P(DetailUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
         const std::string before = hm::print(m);
         const std::vector<hm::Word> index = m.indexe, data = m.data;
         const auto descriptors = host::dm::element_descriptors(read_);
+        const std::string library = block_text(read_, kLibraryBlock), dated = block_text(read_, kPropertyBlock);
         journal::fail(routine, 591);
         int ier = 0;
         EXPECT_EQ(update(&ier), 1);
@@ -1350,6 +1358,9 @@ TEST_P(DetailUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
         EXPECT_EQ(hm::placements(m, read_), std::vector<int>{ditto_});
         EXPECT_EQ(host::dm::element_descriptors(read_).size(), descriptors.size());
         EXPECT_EQ(ditto_name(), "GEAR-1");
+        // Its blocks as they were: the blank date of its library block not defaulted.
+        EXPECT_EQ(block_text(read_, kLibraryBlock), library);
+        EXPECT_EQ(block_text(read_, kPropertyBlock), dated);
         char ident[16];
         int len = 0;
         lecide(&read_, &len, ident, sizeof ident);
