@@ -1099,6 +1099,22 @@ TEST_P(ExternalObjectUpdate, AToolWhoseRowChangedKeepsItsElement) {
     // Up to date now.
     EXPECT_EQ(update(&elem, &ier, 3), 1);
     EXPECT_EQ(ier, 8167);
+    // A failure once the tool's blocks were rewritten gives them back as they were.
+    stored_update("C_VERSION = 3");
+    const auto block_text = [&](int kind) {
+        int at = 0, size = 0;
+        if (!hm::element_block_at(m, read, kind, &at, &size)) return std::string("none");
+        const auto w = hm::data_words(at, size);
+        return std::to_string(size) + ":" + std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
+    };
+    const std::string library = block_text(kLibraryBlock), tool_data = block_text(5);
+    journal::fail("SUPELE", 591);
+    EXPECT_EQ(update(&elem, &ier, 3), 1);
+    EXPECT_EQ(ier, 591);
+    journal::reset();
+    EXPECT_EQ(block_text(kLibraryBlock), library);
+    EXPECT_EQ(block_text(5), tool_data);
+    EXPECT_EQ(update(&elem, &ier, 3), 0) << ier << " " << host::error_message(host::pending_error());
 }
 
 // Each host call of the update that fails fails it with its code and leaves the model, the
