@@ -111,18 +111,13 @@ int dmgufx(const int* kind, int* elem, const char* name_arg, int* ier, std::size
     }
     pdmodsto::ModelBackup words(hm::slot(hm::current()));
     words.take();
-    // A tool's rewritten blocks lie after the words put back on failure: where they lay is kept.
-    struct BlockAt {
-        int kind, at = 0, size = 0;
-    } blocks[2] = {{kToolDataBlock}, {kLibraryBlock}};
-    if (const hm::Model* m = hm::slot(hm::current()))
-        for (BlockAt& b : blocks) hm::element_block_at(*m, ref, b.kind, &b.at, &b.size);
+    // A tool's blocks are rewritten: put back with the words on failure.
+    const pdmodsto::ElementBlocksAt tool_blocks(hm::slot(hm::current()), ref, {kToolDataBlock, kLibraryBlock});
     int fetched = 0;
     const auto failed = [&] {
         // The fetched element goes with the model's words put back: so does its name.
         if (fetched) hm::set_identifier(fetched, "");
-        if (const hm::Model* m = hm::slot(hm::current()))
-            for (const BlockAt& b : blocks) hm::put_element_block_at(*m, ref, b.kind, b.at, b.size);
+        tool_blocks.put_back();
         hm::reread_placements();
         return t.exit(1, ier);
     };
