@@ -64,11 +64,14 @@ struct DetailUpdateState {
     std::vector<host::dm::ElementDescriptor> descriptors;
     std::string identifier;
     std::vector<std::pair<int, std::string>> ditto_names;
+    // The detail's library and date blocks, rewritten by the update.
+    std::optional<pdmodsto::ElementBlocksAt> blocks;
     void take(const hm::Model& m, int d) {
         detail = d;
         descriptors = host::dm::element_descriptors(d);
         identifier = kept_identifier(d);
         for (const int p : hm::placements(m, d)) ditto_names.emplace_back(p, kept_identifier(p));
+        blocks.emplace(&m, d, std::initializer_list<int>{kLibraryBlock, kPropertyBlock});
     }
     // After the model's words were put back: the detail's own again, and nothing of the new one.
     void put_back(hm::Model& m, int fresh) const {
@@ -79,6 +82,7 @@ struct DetailUpdateState {
             host::dm::move_element_object(fresh, detail);
             hm::set_identifier(fresh, "");
         }
+        if (blocks) blocks->put_back();
         host::dm::set_element_descriptors(detail, descriptors);
         hm::set_identifier(detail, identifier);
         for (const auto& [p, name] : ditto_names) hm::set_identifier(p, name);

@@ -203,11 +203,12 @@ int dmgrex(const int* model, const int* kind, const char* coid_arg, const char* 
         return *ier = host::post_error(kOtherName, {std::string_view(ident, 16), std::string_view(name, 16)}),
                failed();
 
-    // Placed and named; an element that carried the object before gives way to it.
+    // Placed and named; an element that carried the object before gives way to it. The library
+    // block's first two words are the entry's date and time, which the read does not give: blank,
+    // they take the default when the detail is next brought up to date. The name is the identifier.
     int placed = 0;
     char library_text[64];
     std::memset(library_text, ' ', sizeof library_text);
-    std::memcpy(library_text, name, 16);
     std::memcpy(library_text + 16, library, host::dm::kLibraryName);
     const int name_len = int(host::rtrim({name, 16}).size());
     if (giuvi2(ier)) return failed();

@@ -111,10 +111,13 @@ int dmgufx(const int* kind, int* elem, const char* name_arg, int* ier, std::size
     }
     pdmodsto::ModelBackup words(hm::slot(hm::current()));
     words.take();
+    // A tool's blocks are rewritten: put back with the words on failure.
+    const pdmodsto::ElementBlocksAt tool_blocks(hm::slot(hm::current()), ref, {kToolDataBlock, kLibraryBlock});
     int fetched = 0;
     const auto failed = [&] {
         // The fetched element goes with the model's words put back: so does its name.
         if (fetched) hm::set_identifier(fetched, "");
+        tool_blocks.put_back();
         hm::reread_placements();
         return t.exit(1, ier);
     };

@@ -42,6 +42,20 @@ ModelBackup::~ModelBackup() {
     for (int i = 0; i < 2; ++i) hm::put_model_block(slot_, kLoadBlocks[i], blocks_[i]);
 }
 
+ElementBlocksAt::ElementBlocksAt(const hm::Model* m, int elem, std::initializer_list<int> kinds) : elem_(elem) {
+    for (const int kind : kinds) {
+        At b{kind};
+        if (m) hm::element_block_at(*m, elem, kind, &b.at, &b.size);
+        blocks_.push_back(b);
+    }
+}
+
+void ElementBlocksAt::put_back() const {
+    const hm::Model* m = hm::slot(hm::current());
+    if (!m) return;
+    for (const At& b : blocks_) hm::put_element_block_at(*m, elem_, b.kind, b.at, b.size);
+}
+
 void put_global_block(hm::Model& m, const unsigned char* block, std::size_t s0) {
     constexpr std::size_t kKept = 28;
     unsigned char* ges = reinterpret_cast<unsigned char*>(m.ges.data());

@@ -34,6 +34,21 @@ private:
     std::optional<std::vector<host::model::Word>> blocks_[2];
 };
 
+// Where an element's blocks of some kinds lay. A block rewritten goes after the model's words, so
+// a caller that puts the words back puts these back too.
+class ElementBlocksAt {
+public:
+    ElementBlocksAt(const host::model::Model* m, int elem, std::initializer_list<int> kinds);
+    void put_back() const;
+
+private:
+    struct At {
+        int kind, at = 0, size = 0;
+    };
+    int elem_;
+    std::vector<At> blocks_;
+};
+
 // Copies a stored global block (s0 bytes) over the model's, which keeps its first 28 bytes and
 // the sizes of its areas.
 void put_global_block(host::model::Model& m, const unsigned char* block, std::size_t s0);

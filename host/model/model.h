@@ -385,6 +385,9 @@ bool element_block_at(const Model& m, int elem, int kind, int* index, int* size)
 bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> words);
 // The element has no block of the kind any more (its words stay in the data area).
 void remove_element_block(const Model& m, int elem, int kind);
+// Puts back where an element's block of a kind lay, as element_block_at gave it (index 0: it had
+// none), for a caller that put the model's words back.
+void put_element_block_at(const Model& m, int elem, int kind, int index, int size);
 
 // ---- Library origins and sections -----------------------------------------------------------------
 // Where an element came from in a library, as glrdat gives it: kept beside the model's words.

@@ -53,6 +53,11 @@ bool replace_element_block(Model& m, int elem, int kind, std::span<const Word> w
 
 void remove_element_block(const Model& m, int elem, int kind) { blocks().erase({m.serial, elem, kind}); }
 
+void put_element_block_at(const Model& m, int elem, int kind, int index, int size) {
+    if (index < 1) return remove_element_block(m, elem, kind);
+    blocks()[{m.serial, elem, kind}] = {index, size};
+}
+
 bool element_block_at(const Model& m, int elem, int kind, int* index, int* size) {
     if (!record(m, elem)) return false;
     const auto it = blocks().find({m.serial, elem, kind});

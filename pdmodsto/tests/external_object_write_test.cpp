@@ -863,7 +863,8 @@ TEST_P(ExternalObjectRead, ADetailReadsBackAfterTheElementsOfTheModel) {
         int at = 0, size = 0;
         ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
         const auto lb = hm::data_words(at, size);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb.data()), 24), pad("GEAR", 16) + "DATABASE");
+        // Its date and time not known yet.
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(lb.data()), 24), std::string(16, ' ') + "DATABASE");
         const auto d = host::dm::element_descriptors(read_);
         ASSERT_EQ(d.size(), 1u);
         EXPECT_EQ(d[0].record.substr(16, 16), made_.coid + made_.compid);
@@ -1118,6 +1119,22 @@ TEST_P(ExternalObjectUpdate, AToolWhoseRowChangedKeepsItsElement) {
     // Up to date now.
     EXPECT_EQ(update(&elem, &ier, 3), 1);
     EXPECT_EQ(ier, 8167);
+    // A failure once the tool's blocks were rewritten gives them back as they were.
+    stored_update("C_VERSION = 3");
+    const auto block_text = [&](int kind) {
+        int at = 0, size = 0;
+        if (!hm::element_block_at(m, read, kind, &at, &size)) return std::string("none");
+        const auto w = hm::data_words(at, size);
+        return std::to_string(size) + ":" + std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
+    };
+    const std::string library = block_text(kLibraryBlock), tool_data = block_text(5);
+    journal::fail("SUPELE", 591);
+    EXPECT_EQ(update(&elem, &ier, 3), 1);
+    EXPECT_EQ(ier, 591);
+    journal::reset();
+    EXPECT_EQ(block_text(kLibraryBlock), library);
+    EXPECT_EQ(block_text(5), tool_data);
+    EXPECT_EQ(update(&elem, &ier, 3), 0) << ier << " " << host::error_message(host::pending_error());
 }
 
 // Each host call of the update that fails fails it with its code and leaves the model, the
@@ -1212,6 +1229,13 @@ protected:
         lecide(&ditto_, &len, ident, sizeof ident);
         return std::string(ident, std::size_t(len));
     }
+    // The words of an element's block of a kind, "none" when it has none.
+    static std::string block_text(int elem, int kind) {
+        int at = 0, size = 0;
+        if (!hm::element_block_at(*hm::slot(kReader), elem, kind, &at, &size)) return "none";
+        const auto w = hm::data_words(at, size);
+        return std::to_string(size) + ":" + std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
+    }
     int ditto_ = 0;
 };
 
@@ -1253,20 +1277,36 @@ TEST_P(DetailUpdate, TheDittoFollowsTheStoredVersionAndTheDetailTakesItsDate) {
     EXPECT_EQ(ditto_name(), "");
 }
 
-// A library block whose date and time are blank takes the default date and time before the
-// update, and the new version keeps the block.
-TEST_P(DetailUpdate, ABlankDateTakesTheDefault) {
-    hm::Model& m = *hm::slot(kReader);
-    int at = 0, size = 0;
-    ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
-    std::vector<hm::Word> w(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
-    std::memset(w.data(), ' ', 16);
-    ASSERT_TRUE(hm::replace_element_block(m, read_, kLibraryBlock, w));
-    int ier = 0;
-    ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
-    ASSERT_TRUE(hm::element_block_at(m, placed(), kLibraryBlock, &at, &size));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hm::data_words(at, size).data()), 24),
-              "  65.17002.00.00DATABASE");
+// The library block's first two words are the detail's date and time: a blank one takes the
+// default before the update, one given stays, and the new version keeps the block.
+TEST_P(DetailUpdate, ABlankDateOrTimeTakesTheDefault) {
+    struct Case {
+        const char* what;
+        const char* given;  // the block's first 16 characters, nullptr: as the read left them
+        const char* kept;
+    };
+    for (const Case c : {Case{"as read from the database", nullptr, "  65.17002.00.00"},
+                         Case{"both blank", "                ", "  65.17002.00.00"},
+                         Case{"time blank", "  26.034        ", "  26.03402.00.00"},
+                         Case{"date blank", "        04.05.06", "  65.17004.05.06"},
+                         Case{"both given", "  26.03404.05.06", "  26.03404.05.06"}}) {
+        SCOPED_TRACE(c.what);
+        hm::Model& m = *hm::slot(kReader);
+        int at = 0, size = 0;
+        ASSERT_TRUE(hm::element_block_at(m, read_, kLibraryBlock, &at, &size));
+        std::vector<hm::Word> w(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
+        if (c.given) {
+            std::memcpy(w.data(), c.given, 16);
+            ASSERT_TRUE(hm::replace_element_block(m, read_, kLibraryBlock, w));
+        }
+        int ier = 0;
+        ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+        ASSERT_TRUE(hm::element_block_at(m, placed(), kLibraryBlock, &at, &size));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(hm::data_words(at, size).data()), 24),
+                  std::string(c.kept) + "DATABASE");
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_P(DetailUpdate, TheDeclarationKeepsOrRenamesTheDittos) {
@@ -1342,6 +1382,7 @@ TEST_P(DetailUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
         const std::string before = hm::print(m);
         const std::vector<hm::Word> index = m.indexe, data = m.data;
         const auto descriptors = host::dm::element_descriptors(read_);
+        const std::string library = block_text(read_, kLibraryBlock), dated = block_text(read_, kPropertyBlock);
         journal::fail(routine, 591);
         int ier = 0;
         EXPECT_EQ(update(&ier), 1);
@@ -1353,6 +1394,9 @@ TEST_P(DetailUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
         EXPECT_EQ(hm::placements(m, read_), std::vector<int>{ditto_});
         EXPECT_EQ(host::dm::element_descriptors(read_).size(), descriptors.size());
         EXPECT_EQ(ditto_name(), "GEAR-1");
+        // Its blocks as they were: the blank date of its library block not defaulted.
+        EXPECT_EQ(block_text(read_, kLibraryBlock), library);
+        EXPECT_EQ(block_text(read_, kPropertyBlock), dated);
         char ident[16];
         int len = 0;
         lecide(&read_, &len, ident, sizeof ident);
