@@ -80,17 +80,9 @@ int write_pair(const char* key, const double* v, int* ier);
 
 // The two reals of a dialogue variable, or the default written into it when it has none.
 int pair_or_default(const char* key, double x, double y, double* out, int* ier) {
-    viewgen::DialogueAccess& a = viewgen::a1sapi();
-    if (viewgen::has_value(key, ier)) return host::kFailed;
-    if (a.integer >= 1) {
-        for (int k = 0; k < 2; ++k) {
-            a.position = k + 1;
-            if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
-                return host::kFailed;
-            out[k] = a.real;
-        }
-        return host::kOk;
-    }
+    int found = 0;
+    if (viewgen::read_reals(key, 2, out, &found, ier)) return host::kFailed;
+    if (found) return host::kOk;
     out[0] = x;
     out[1] = y;
     return write_pair(key, out, ier);
@@ -230,15 +222,9 @@ int a1sse0(const int* list, int* table, int* ier) {
         if (viewgen::read_integer("VAR_VIEW", ier)) return;
         const int view = a.integer;
         double frame[4] = {};
-        if (viewgen::has_value("FRAMEVUE", ier)) return;
-        if (a.integer >= 1) {
-            for (int k = 0; k < 4; ++k) {
-                a.position = k + 1;
-                if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
-                    return;
-                frame[k] = a.real;
-            }
-        } else {
+        int framed = 0;
+        if (viewgen::read_reals("FRAMEVUE", 4, frame, &framed, ier)) return;
+        if (!framed) {
             const int absolute = 0;
             if (gicaxm(&kModel, &absolute, ier) || girvif(&kModel, &view, &frame[0], &frame[1], &frame[2], &frame[3], ier))
                 return;

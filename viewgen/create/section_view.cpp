@@ -39,18 +39,10 @@ SectionVec section_cross(const SectionVec& a, const SectionVec& b) {
 
 // The two reals of a dialogue variable, or the given default when it has none.
 int section_pair(const char* key, double x, double y, double* out, int* ier) {
-    viewgen::DialogueAccess& a = viewgen::a1sapi();
     out[0] = x;
     out[1] = y;
-    if (viewgen::has_value(key, ier)) return host::kFailed;
-    if (a.integer < 1) return host::kOk;
-    for (int k = 0; k < 2; ++k) {
-        a.position = k + 1;
-        if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
-            return host::kFailed;
-        out[k] = a.real;
-    }
-    return host::kOk;
+    int found = 0;
+    return viewgen::read_reals(key, 2, out, &found, ier);
 }
 
 void end_section_stack(int* stack) {

@@ -63,6 +63,21 @@ int has_value(const char* key, int* ier) {
     return gmiqva(&a.id, &a.integer, ier);
 }
 
+int read_reals(const char* key, int count, double* out, int* found, int* ier) {
+    *found = 0;
+    if (has_value(key, ier)) return host::kFailed;
+    DialogueAccess& a = a1sapi();
+    if (a.integer < 1) return host::kOk;
+    for (int k = 0; k < count; ++k) {
+        a.position = k + 1;
+        if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
+            return host::kFailed;
+        out[k] = a.real;
+    }
+    *found = 1;
+    return host::kOk;
+}
+
 int state_of(const char* key, int* value, int* ier) {
     *value = 1;
     if (has_value(key, ier)) return host::kFailed;
