@@ -3,6 +3,7 @@
 // model's external objects are identified again. A failure leaves the model, the detail's
 // descriptor and the database as they were.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "host/dmhost/external_reads.h"
 #include "host/dmhost/library_writes.h"
 #include "host/dmhost/model_follow_ups.h"
+#include "host/dmhost/model_saving.h"
+#include "host/mmsession/screens.h"
 #include "host/dmtrace/dmtrace.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
@@ -47,6 +50,21 @@ constexpr int kUpdatedWithWarning = 5618;
 constexpr std::string_view kDefaultDate = "  65.170", kDefaultTime = "02.00.00";
 
 const host::Bound<int(const char*, char*, int*, std::size_t, std::size_t)> dmtim1_update{"PDSQLCOR", "DMTIM1"};
+
+// The project-property services a parametrized detail is valued through.
+constexpr std::size_t kValuedRow = 42, kValuedName = 18, kValuedText = 512;
+const host::Bound<int(int*)> gpinit_update{"PDHOSTIF", "GPINIT"};
+const host::Bound<int(int*)> gpiend_update{"PDHOSTIF", "GPIEND"};
+const host::Bound<int(const char*, const char*, const char*, const char*, char*, int*, std::size_t, std::size_t,
+                      std::size_t, std::size_t, std::size_t)>
+    gdugid_update{"PDHOSTIF", "GDUGID"};
+const host::Bound<int(const int*, char*, char*, int*, int*, int*, std::size_t, std::size_t)> gpipvd_update{"PDHOSTIF",
+                                                                                                         "GPIPVD"};
+const host::Bound<int(const int*, const int*, const int*, char*, char*, int*, int*, int*, int*, std::size_t,
+                      std::size_t)>
+    gpirvd_update{"PDHOSTIF", "GPIRVD"};
+const host::Bound<int(const char*, const int*, const char*, const char*, int*, std::size_t, std::size_t, std::size_t)>
+    gpicvv_update{"PDHOSTIF", "GPICVV"};
 
 bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -112,7 +130,7 @@ bool default_detail_date(const int* detail, int* ier) {
 
 // The columns of a descriptor area (host words) that the update reads.
 struct StoredIdentity {
-    char coid[8], compid[8];
+    char coid[8], compid[8], env[8];
     pdmodsto::ColumnText type, nickname;
 };
 bool read_stored_identity(const int* model, const int* detail, StoredIdentity* s, int* ier) {
@@ -127,7 +145,8 @@ bool read_stored_identity(const int* model, const int* detail, StoredIdentity* s
     const char* table = "VELKA_DETAIL      ";
     pdmodsto::ColumnText coid, compid;
     const int length = size * 8;
-    if (pdmodsto::area_column(area.data(), 1, length, table, "$COID", false, &coid, ier) ||
+    std::memset(s->env, ' ', sizeof s->env);
+    if (pdmodsto::area_column(area.data(), 1, length, table, "$COID", false, &coid, ier, s->env) ||
         pdmodsto::area_column(area.data(), 1, length, table, "$COMPID", false, &compid, ier) ||
         pdmodsto::area_column(area.data(), 1, length, table, "C_TYPE", false, &s->type, ier) ||
         pdmodsto::area_column(area.data(), 1, length, table, "C_NICKNAME", false, &s->nickname, ier))
@@ -160,6 +179,63 @@ bool write_detail_date(const int* detail, const pdmodsto::CatalogueRow& row, int
     return false;
 }
 
+// A parametrized detail's instance attributes, read before the update and set as the valuation of
+// its stored row, so that the detail read back is valued as the one in the model.
+bool value_parametrized_detail(const pdmodsto::Entry& t, const int* detail, const StoredIdentity& s, int* ier) {
+    if (t.level() >= 3) t.comment("--> Generate int det id");
+    // The owner is the detail's own environment: a pattern is no name the identifier accepts.
+    char row[kValuedRow];
+    if (gdugid_update(s.coid, s.compid, s.env, "VELKA_DETAIL      ", row, ier, 8, 8, 8, 18, kValuedRow)) return true;
+    if (t.level() >= 3) t.comment("Getting nb of inst attr");
+    char attribute[70], link[8];
+    int count = 0, second = 0;
+    if (gpipvd_update(detail, attribute, link, &count, &second, ier, sizeof attribute, sizeof link)) return true;
+    if (t.level() >= 3) t.text("<LOC: Number of attributes>", std::to_string(count));
+    if (count < 1) return false;
+    pdmodsto::HostBuffer names(std::size_t(count) * kValuedName), texts(std::size_t(count) * kValuedText),
+        numbers(std::size_t(count) * 3 * sizeof(int));
+    if (!names.ok() || !texts.ok() || !numbers.ok()) return *ier = host::post_error(host::err::kNoStorage), true;
+    if (t.level() >= 3) t.comment("Getting inst attr value");
+    int* lengths = reinterpret_cast<int*>(numbers.data());
+    const int stored_mode = 3;
+    if (gpirvd_update(detail, &stored_mode, &count, reinterpret_cast<char*>(names.data()),
+                      reinterpret_cast<char*>(texts.data()), lengths, lengths + count, lengths + 2 * count, ier,
+                      kValuedName, kValuedText))
+        return true;
+    if (t.level() >= 3) t.comment("Prepare detail valuation");
+    return gpicvv_update(row, &count, reinterpret_cast<const char*>(names.data()),
+                         reinterpret_cast<const char*>(texts.data()), ier, kValuedRow, kValuedName, kValuedText) != 0;
+}
+
+// After the update the parametrized detail gets its element object, its user-attribute program and
+// its library block again, under its workspace name.
+bool finish_parametrized_detail(const int* model, int* detail, const StoredIdentity& s, int* ier) {
+    std::string name(host::rtrim({s.nickname.text, 80}).substr(0, 16));
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const int one = 1, workspace = 1000, name_len = int(name.size());
+    int found = 0;
+    if (girad1(&one, &workspace, &name_len, name.data(), &found, ier, name.size())) return true;
+    *detail = found;
+    char member[8], other[8], library[44];
+    if (lbrd36(detail, member, other, library, ier, 8, 8, 44)) return true;
+    char block[64];
+    std::memcpy(block, member, 8);
+    std::memcpy(block + 8, other, 8);
+    std::memcpy(block + 16, library, 44);
+    std::memset(block + 60, ' ', 4);
+    if (dmgeot(detail, s.coid, s.compid, s.env, "VELKA_DETAIL      ", ier, 8, 8, 8, 18) || supd36(detail, ier) ||
+        gicide(model, detail, &name_len, name.data(), ier, name.size()))
+        return true;
+    if (uapini(ier) || uapgen(detail, ier)) {
+        guerjo();
+        return *ier = host::post_error(kNoDescriptorData), true;
+    }
+    char ident[72];
+    int len = 0;
+    return ajod36(detail, block, ier, sizeof block) || giride(model, detail, &len, ident, ier, sizeof ident) ||
+           dmscan(model, ier);
+}
+
 // The model's own stored object, as its descriptor data names it.
 bool model_stored_object(const int* model, char* coid, char* compid, char* env, int* ier) {
     int size = 0;
@@ -188,7 +264,7 @@ int dmgued(const int* model, const int* detail_arg, const void* a1, const void* 
     const int one = 1;
     int detail = *detail_arg;
     char saved[27];
-    bool env_saved = false, env_declared = false;
+    bool env_saved = false, env_declared = false, properties_open = false;
     hm::Model* m = hm::slot(hm::current());
     std::optional<pdmodsto::ModelBackup> words;
     DetailUpdateState before;
@@ -206,6 +282,10 @@ int dmgued(const int* model, const int* detail_arg, const void* a1, const void* 
         if (env_saved) {
             int own = 0;
             dmccev(&one, saved, &own, 27);
+        }
+        if (properties_open) {
+            int own = 0;
+            gpiend_update(&own);
         }
         if (words) {
             words.reset();
@@ -247,7 +327,13 @@ int dmgued(const int* model, const int* detail_arg, const void* a1, const void* 
         t.text("<LOC: type          >", {stored.type.text, 1});
         t.text("<LOC: nickname      >", host::rtrim({stored.nickname.text, 80}));
     }
-    if (stored.type.text[0] == 'G' && t.level() >= 3) t.comment("--> Parametrized detail");
+    const bool parametrized = stored.type.text[0] == 'G';
+    if (parametrized) {
+        if (t.level() >= 3) t.comment("--> Parametrized detail");
+        if (gpinit_update(ier)) return failed();
+        properties_open = true;
+        if (value_parametrized_detail(t, &detail, stored, ier)) return failed();
+    }
 
     char rename_value[8];
     std::memset(rename_value, ' ', sizeof rename_value);
@@ -271,6 +357,11 @@ int dmgued(const int* model, const int* detail_arg, const void* a1, const void* 
     }
     if (const int left = da::take_error()) return *ier = left, failed();
     detail = fresh;
+    if (parametrized) {
+        if (finish_parametrized_detail(model, &detail, stored, ier)) return failed();
+        properties_open = false;
+        if (gpiend_update(ier)) return failed();
+    }
 
     // The updated detail takes its stored row's date.
     const std::string detail_key = "1" + std::string(ident, 16);

@@ -1204,11 +1204,11 @@ protected:
         return {name, 452, length, host::dmareas::fixed(text, length), 0};
     }
     // The host's descriptor data of the detail read_: the stored object it came from.
-    void describe_detail() {
+    void describe_detail(const char* type = "D") {
         namespace da = host::dmareas;
         da::put(da::Owner::detail, kReader, read_,
                 da::area_of({{env_ + ".VELKA_DETAIL", made_.coid, made_.compid,
-                              {chars("$COID", made_.coid, 8), chars("$COMPID", made_.compid, 8), chars("C_TYPE", "D", 1),
+                              {chars("$COID", made_.coid, 8), chars("$COMPID", made_.compid, 8), chars("C_TYPE", type, 1),
                                da::Column{"C_NICKNAME", 449, 80, da::varchar("GEAR", 80), 0}}}}));
     }
     void TearDown() override {
@@ -1414,6 +1414,51 @@ TEST_P(DetailUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
     journal::record(true);
     ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
     for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
+}
+
+// Only a type beginning with an upper-case G is a parametrized detail: its valuation is prepared
+// through the project properties, and without a project loaded the update fails before the host
+// reads anything, leaving the model, the descriptor and the database as they were.
+TEST_P(DetailUpdate, AParametrizedDetailIsValuedThroughTheProjectProperties) {
+    struct Case {
+        const char* type;
+        const char* failing;  // a host call made to fail, or none
+        int ier;
+    };
+    for (const Case c : {Case{"g", "", 0}, Case{"G", "", 16602}, Case{"G", "PMMQEV", 591},
+                         Case{"G", "CRKTST", 16410}}) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.failing);
+        describe_detail(c.type);
+        const std::string rows_query = "SELECT $COID, $COMPID, C_NICKNAME, C_VERSION FROM " + env_ + ".VELKA_DETAIL";
+        const Rows stored = objtest::rows(pair_, rows_query, 4);
+        hm::Model& m = *hm::slot(kReader);
+        const std::string before = hm::print(m);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const auto descriptors = host::dm::element_descriptors(read_);
+        journal::record(true);
+        if (*c.failing) journal::fail(c.failing, 591);
+        int ier = 0;
+        EXPECT_EQ(update(&ier), c.ier ? 1 : 0);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        // The project properties are asked only for a parametrized detail.
+        if (*c.type != 'G') {
+            EXPECT_EQ(journal::count("PMMQEV"), 0);
+        }
+        if (c.ier) {
+            EXPECT_EQ(journal::count("GLMDT2"), 0);
+            EXPECT_EQ(hm::print(m), before);
+            EXPECT_EQ(m.indexe, index);
+            EXPECT_EQ(m.data, data);
+            EXPECT_EQ(placed(), read_);
+            EXPECT_EQ(host::dm::element_descriptors(read_).size(), descriptors.size());
+            EXPECT_EQ(ditto_name(), "GEAR-1");
+        }
+        EXPECT_EQ(objtest::rows(pair_, rows_query, 4), stored);
+        journal::reset();
+        guerjo();
+        TearDown();
+        SetUp();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetailUpdate, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
