@@ -65,6 +65,9 @@ public:
     // Reads the next record into room bytes at the host address; got = its length. A long field
     // already at its end gives 0 bytes, not a failure.
     bool read(int address, int room, int* got, int* ier);
+    // The length of the next record, which stays to be read (0 at the end of the long field): what
+    // the long field really holds, whatever a header stored in it announces.
+    bool next_length(int* length, int* ier);
     // DMBPLF: the read ends; true on failure.
     bool close(int* ier);
     bool is_open() const { return open_; }

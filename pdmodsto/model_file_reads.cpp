@@ -265,6 +265,10 @@ bool read_detail_file(hm::Model* m, const char* coid, const char* datacomp, cons
     if (s0 < 24) return wrong_count(ier, err::kDetailPiece1, s0, 24);
     std::vector<unsigned char> p1, p2, p3;
     const auto piece = [&](int n, int code, std::vector<unsigned char>& out) {
+        // The record's real length first: a damaged header may announce more than is stored.
+        int stored = 0;
+        if (lf.next_length(&stored, ier)) return true;
+        if (stored != n) return wrong_count(ier, code, stored, n), true;
         HostBuffer b(std::size_t(n) + 1);
         int count = 0;
         if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), true;

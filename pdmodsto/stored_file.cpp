@@ -53,6 +53,12 @@ bool LongFieldRead::read(int address, int room, int* got, int* ier) {
     return false;
 }
 
+bool LongFieldRead::next_length(int* length, int* ier) {
+    // Room 0 asks for the length only; nothing is written at the address.
+    const HostBuffer none(8);
+    return read(none.address(), 0, length, ier);
+}
+
 bool LongFieldRead::close(int* ier) {
     open_ = false;
     return dmbplf_stored_file(ier) != 0 || *ier != 0;

@@ -89,7 +89,7 @@ class Arena {
         return it->second;
     }
 
-    ArenaStats stats() const noexcept { return {live_.size(), live_bytes_, top_}; }
+    ArenaStats stats() const noexcept { return {live_.size(), live_bytes_, top_, high_}; }
 
   private:
     static constexpr std::size_t round_up(std::size_t n, std::size_t m) noexcept {

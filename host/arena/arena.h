@@ -54,7 +54,8 @@ std::size_t arena_block_size(A32 a) noexcept;
 struct ArenaStats {
     std::size_t live_blocks = 0;
     std::size_t live_bytes = 0;
-    std::size_t top = 0;  // end of the part ever handed out
+    std::size_t top = 0;   // end of the part ever handed out
+    std::size_t high = 0;  // the highest that end has ever been
 };
 ArenaStats arena_stats() noexcept;
 

@@ -11,6 +11,8 @@
 #include "host/dmhost/model_follow_ups.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/globals/globals.h"
+#include "host/arena/arena.h"
 #include "host/mmsession/model_load.h"
 #include "host/journal/journal.h"
 #include "host/mmsession/models.h"
@@ -273,6 +275,33 @@ TEST_P(ModelFileReads, ADetailFileReadsIntoThePositionsGiven) {
     EXPECT_EQ(grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &ip, &far_data, &ri, &rd, &ier), 1);
     EXPECT_EQ(ier, 203);
     EXPECT_EQ(hm::print(m), before);
+}
+
+// A damaged header that announces a piece 1 of a gigabyte is refused with the length the long
+// field really holds, before any room is made for it.
+TEST_P(ModelFileReads, ADetailHeaderAskingForMoreThanIsStoredIsRefusedBeforeRoomIsMade) {
+    static auto* det = pdmtest::own_routine<unsigned char>("dmcdet");
+    const host::Bound<decltype(dmgrfd)> grfd{"PDMODSTO", "DMGRFD"};
+    std::string head(12, '\0');
+    host::store_be32(head.data(), 1u << 30);
+    const std::string p1(24, 'p');
+    long_field("DETAIL04", "DETDATA4", {head, p1, "", ""}, {1, 1, 1});
+    std::memcpy(det, "DETAIL04", 8);
+    std::memcpy(det + 8, "DETDATA4", 8);
+    std::memcpy(det + 24, qualified_.data(), 27);
+    hm::Model& m = *hm::slot(2);
+    const int ip = int(m.g(hm::ges::kIndexUsed)) + 1, dp = int(m.g(hm::ges::kDataUsed)) + 1;
+    int piece1[6] = {}, ri = -1, rd = -1, ier = -1;
+    const std::size_t high = host::arena_stats().high;
+    EXPECT_EQ(grfd(nullptr, nullptr, nullptr, nullptr, nullptr, piece1, &ip, &dp, &ri, &rd, &ier), 1);
+    EXPECT_EQ(ier, 16161);
+    const host::HostArea g = host::gmacer();
+    EXPECT_EQ(g.int_at(host::gm::kIntCount), 2);
+    EXPECT_EQ(g.int_at(host::gm::kInts), 24);
+    EXPECT_EQ(g.int_at(host::gm::kInts + 4), 1 << 30);
+    EXPECT_LT(host::arena_stats().high - high, std::size_t{1} << 20);
+    EXPECT_EQ(hm::print(m), before_);
+    EXPECT_FALSE(host::dm::detail_conversion());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ModelFileReads,
