@@ -166,7 +166,13 @@ int gdugid(const char* coid, const char* compid, const char* env_arg, const char
     const pdhostif::In<kId> co(coid, coid_len), cp(compid, compid_len);
     const pdhostif::In<kEnv> e(env_arg, env_len);
     const pdhostif::In<kTable> t(table_arg, table_len);
-    if (!f.name_ok(e.data(), int(kEnv)) || !f.name_ok(t.data(), int(kTable))) return f.fail();
+    // The owner may be a pattern of environments, a name ending in "*" (a parametrized detail's
+    // identifier is built so): the name before it is what is tested.
+    char owner[kEnv];
+    std::memcpy(owner, e.data(), kEnv);
+    const std::size_t used = host::rtrim({owner, kEnv}).size();
+    if (used > 1 && owner[used - 1] == '*') owner[used - 1] = ' ';
+    if (!f.name_ok(owner, int(kEnv)) || !f.name_ok(t.data(), int(kTable))) return f.fail();
     if (dmugid(co.data(), cp.data(), e.data(), t.data(), out.data(), ier, kId, kId, kEnv, kTable, kRowId))
         return f.fail();
     return f.ok();

@@ -30,6 +30,7 @@
 #include "host/model/model.h"
 #include "host/model/model_blocks.h"
 #include "host/model/routines.h"
+#include "host/propmem/propmem.h"
 #include "host/strings/names.h"
 #include "pdmodsto/bindings.h"
 #include "pdmodsto/catalogue_columns.h"
@@ -99,6 +100,8 @@ struct DetailUpdateState {
             host::dm::set_element_descriptors(fresh, {});
             host::dm::move_element_object(fresh, detail);
             hm::set_identifier(fresh, "");
+            // The name the update gave the new version names the old detail again.
+            hm::set_element_name(m, hm::kind::kWorkspace, identifier, detail);
         }
         if (blocks) blocks->put_back();
         host::dm::set_element_descriptors(detail, descriptors);
@@ -156,8 +159,9 @@ bool read_stored_identity(const int* model, const int* detail, StoredIdentity* s
     return false;
 }
 
-// The stored row's last modification becomes the detail's descriptor data (kind 158): its date and
-// time as the detail write keeps them.
+// The stored row's last modification joins the detail's descriptor data (kind 158), its date and
+// time as the detail write keeps them: after the property values a parametrized detail's block
+// begins with, in place of the date an earlier update left there.
 bool write_detail_date(const int* detail, const pdmodsto::CatalogueRow& row, int* ier) {
     pdmodsto::ColumnText lastmod;
     if (row.column("VELKA_DETAIL      ", "C_LASTMOD", false, &lastmod, ier)) return true;
@@ -168,11 +172,20 @@ bool write_detail_date(const int* detail, const pdmodsto::CatalogueRow& row, int
         guerjo();
         return *ier = host::post_error(kDateNotWritten, {std::string_view(lastmod.text, 26)}), true;
     }
-    const int number = kPropertyBlock, words = 2;
     int at = 0, size = 0;
     const hm::Model* m = hm::slot(hm::current());
     const bool has = m && hm::element_block_at(*m, *detail, kPropertyBlock, &at, &size);
-    if (has ? moddat(detail, &number, &words, stamp, ier) : ajodat(detail, &number, &words, stamp, ier)) {
+    std::vector<hm::Word> block;
+    if (has) {
+        const auto old = hm::data_words(at, size);
+        const std::size_t values =
+            host::propmem::packed_words({reinterpret_cast<const unsigned char*>(old.data()), old.size() * 8});
+        block.assign(old.begin(), old.begin() + std::ptrdiff_t(values));
+    }
+    block.resize(block.size() + 2);
+    std::memcpy(block.data() + block.size() - 2, stamp, sizeof stamp);
+    const int number = kPropertyBlock, words = int(block.size());
+    if (has ? moddat(detail, &number, &words, block.data(), ier) : ajodat(detail, &number, &words, block.data(), ier)) {
         guerjo();
         return *ier = host::post_error(kDateNotWritten, {std::string_view(stamp, 14)}), true;
     }
@@ -183,9 +196,10 @@ bool write_detail_date(const int* detail, const pdmodsto::CatalogueRow& row, int
 // its stored row, so that the detail read back is valued as the one in the model.
 bool value_parametrized_detail(const pdmodsto::Entry& t, const int* detail, const StoredIdentity& s, int* ier) {
     if (t.level() >= 3) t.comment("--> Generate int det id");
-    // The owner is the detail's own environment: a pattern is no name the identifier accepts.
+    // The detail's valuation is the stored object's under any of the environments "VLK*" names.
     char row[kValuedRow];
-    if (gdugid_update(s.coid, s.compid, s.env, "VELKA_DETAIL      ", row, ier, 8, 8, 8, 18, kValuedRow)) return true;
+    if (gdugid_update(s.coid, s.compid, "VLK*    ", "VELKA_DETAIL      ", row, ier, 8, 8, 8, 18, kValuedRow))
+        return true;
     if (t.level() >= 3) t.comment("Getting nb of inst attr");
     char attribute[70], link[8];
     int count = 0, second = 0;

@@ -24,8 +24,9 @@ int dmsca3(const int* detail, int* ier);
 // Reads the detail (in/out) of the current model again from the library (44) the catalogue area
 // names, its words through the callback, as lbro01 reads a detail: the new version after the
 // model's elements, its references renumbered. The dittos then place it, the old detail and what
-// it held are erased, and the new one takes the old one's identifier, library block, descriptors
-// and element object; with rename 1 the dittos lose their own identifiers (the host names them
+// it held are erased, and the new one takes the old one's identifier, library and property blocks,
+// descriptors and element object, and girad1 finds it by its name under the workspace code
+// (1000); with rename 1 the dittos lose their own identifiers (the host names them
 // afresh), with 0 they keep them. The four further arguments are not read. Any failure leaves the
 // model as it was.
 int glmdt2(const char* catalogue, const char* library, int* detail, DetailUpdateCallback* callback, const void* a1,

@@ -361,11 +361,15 @@ int glmdt2(const char*, const char* library, int* detail, DetailUpdateCallback* 
         hm::set32(hm::block(hm::record(*m, p))[0], 0, fresh);
         if (*rename == 1) hm::set_identifier(p, "");
     }
-    int at = 0, size = 0;
-    if (hm::element_block_at(*m, old, kLibraryBlock, &at, &size)) {
+    // The new version keeps the detail's library entry and its property values (a parametrized
+    // detail is read back valued as it was here), and is found by its name.
+    for (const int kind : {kLibraryBlock, kPropertyBlock}) {
+        int at = 0, size = 0;
+        if (!hm::element_block_at(*m, old, kind, &at, &size)) continue;
         const std::vector<hm::Word> words(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
-        hm::set_element_block(*m, fresh, kLibraryBlock, words);
+        hm::set_element_block(*m, fresh, kind, words);
     }
+    hm::set_element_name(*m, hm::kind::kWorkspace, {name, sizeof name}, fresh);
     for (const int e : hm::workspace_elements(*m, old)) hm::erase_element(*m, e);
     hm::erase_element(*m, old);
     hm::reread_placements();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct State {
 // The memory (one per process). reset() forgets everything.
 State& state();
 void reset();
+
+// The 8-byte words that values packed as pmicfz packs them take at the start of these bytes (an
+// element's property block may hold more after them); 0 when the bytes begin with no values.
+std::size_t packed_words(std::span<const unsigned char> bytes);
 
 }  // namespace host::propmem
 

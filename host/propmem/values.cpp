@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -53,6 +54,15 @@ std::vector<pm::Value>* current_set() {
     return &current()->values[s.row];
 }
 
+// The number of values that words packed by pmicfz hold, bounded by their size: -1 when they
+// hold no values or are damaged.
+int packed_count(const unsigned char* p, std::size_t bytes) {
+    if (bytes < kHeader) return -1;
+    const int n = get_int(p);
+    if (n < 0 || std::size_t(n) > (bytes - kHeader) / kEntry) return -1;
+    return n;
+}
+
 // The values a zone holds, bounded by the zone's own size: 0 when it is no zone or damaged.
 const unsigned char* zone_values(int handle, int* count) {
     char name[8];
@@ -60,8 +70,8 @@ const unsigned char* zone_values(int handle, int* count) {
     *count = 0;
     if (dmzque(&handle, name, &kind, &words, &w3, &w4, &w5, &own, sizeof name)) return nullptr;
     const auto* p = host::ptr_as<unsigned char>(host::A32(handle));
-    const int n = get_int(p);
-    if (n < 0 || std::size_t(n) > (std::size_t(words) * 8 - kHeader) / kEntry) return nullptr;
+    const int n = packed_count(p, std::size_t(words) * 8);
+    if (n < 0) return nullptr;
     *count = n;
     return p + kHeader;
 }
@@ -185,3 +195,12 @@ int pmicvv(const char*, const int* n, const char*, const char* texts, const int*
 }
 
 }  // extern "C"
+
+namespace host::propmem {
+
+std::size_t packed_words(std::span<const unsigned char> bytes) {
+    const int n = packed_count(bytes.data(), bytes.size());
+    return n < 0 ? 0 : (kHeader + std::size_t(n) * kEntry + 7) / 8;
+}
+
+}  // namespace host::propmem

@@ -120,6 +120,19 @@ TEST_P(ObjectIdentifiers, RowIdentifierTextsAreMadeAndTakenApart) {
     EXPECT_EQ(ier, 16410);
     EXPECT_EQ(text, std::string(42, ' '));
     EXPECT_EQ(host::gmacer().text(host::gm::kName, 8), "BEFORE  ");
+
+    // An owner may be a pattern of environments: a name and a closing "*", nothing else.
+    struct Case {
+        const char* owner;
+        int result;
+    };
+    for (const Case c : {Case{"VLK*    ", 0}, Case{"*       ", 1}, Case{"VL*K    ", 1}, Case{"VLK**   ", 1},
+                         Case{"V'*     ", 1}}) {
+        SCOPED_TRACE(c.owner);
+        EXPECT_EQ(ugid("MODEL001", "COMP0001", c.owner, table.data(), text.data(), &ier, 8, 8, 8, 18, 42), c.result);
+        EXPECT_EQ(text, c.result ? std::string(42, ' ') : "MODEL001COMP0001" + std::string(c.owner) + table);
+        guerjo();
+    }
 }
 
 TEST_P(ObjectIdentifiers, TheLastCommunicationAreasOfTheSessionAreCopied) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/dmdict/dmdict.h"
 #include "host/decl/decl.h"
 #include "host/dmhost/data_areas.h"
@@ -27,6 +28,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/propmem/propmem.h"
+#include "host/propmem/zones.h"
 #include "pdmodsto/model_storage.h"
 #include "pdmodsto/pdmodsto.h"
 #include "pdmodsto/tests/detail_read_back.h"
@@ -1413,7 +1415,9 @@ TEST_P(DetailUpdate, AHostFailureAtEachCallLeavesTheModelAndTheDatabase) {
     journal::reset();
     journal::record(true);
     ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
-    for (const std::string& routine : routines) EXPECT_GT(journal::count(routine), 0) << routine;
+    // The date block came with the new version of the first update: this one rewrites it.
+    for (const std::string& routine : routines)
+        EXPECT_GT(journal::count(routine == "AJODAT" ? "MODDAT" : routine), 0) << routine;
 }
 
 // Only a type beginning with an upper-case G is a parametrized detail: its valuation is prepared
@@ -1456,6 +1460,104 @@ TEST_P(DetailUpdate, AParametrizedDetailIsValuedThroughTheProjectProperties) {
         EXPECT_EQ(objtest::rows(pair_, rows_query, 4), stored);
         journal::reset();
         guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+// A parametrized detail valued here: its values are checked against the attribute instance of its
+// stored object under the environments "VLK*"; the new version keeps them in its property block
+// with the stored row's date after them, and a second update leaves one date there. A value that
+// is no attribute of the instance fails the update before the host reads anything.
+TEST_P(DetailUpdate, AParametrizedDetailKeepsItsValuesAndTakesTheStoredDate) {
+    namespace pm = host::propmem;
+    using Rvd = int(const int*, const int*, const int*, char*, char*, int*, int*, int*, int*, std::size_t,
+                    std::size_t);
+    static const host::Bound<Rvd> gpirvd_update{"PDHOSTIF", "GPIRVD"};
+    struct Case {
+        const char* what;
+        const char* second;  // the name of the detail's second value
+        int ier;
+    };
+    for (const Case c : {Case{"values of the instance", "MODULE", 0}, Case{"a value of no attribute", "WIDTH", 16616}}) {
+        SCOPED_TRACE(c.what);
+        describe_detail("G");
+        pm::Project project;
+        project.code = "PG000001";
+        const std::string row = made_.coid + made_.compid + "VLK*    " + pad("VELKA_DETAIL", 18);
+        project.objects[row] = {"GEAR_PARAMS", "LNK1", 2, 0};
+        project.instances[{"GEAR_PARAMS", "LNK1"}] = {"00000009", {{"TEETH", 1, 4, ""}, {"MODULE", 2, 8, ""}}};
+        pm::state().projects["PROJ_G"] = project;
+        char code[8];
+        int loaded = 0, ier = 0;
+        ASSERT_EQ(pmmwev(pad("PROJ_G", 80).data(), code, &loaded, &ier, 80, 8), 0);
+        // The detail's values as the value writer packs them.
+        const int two = 2, lengths[2] = {2, 3}, types[2] = {4, 8}, indicators[2] = {0, 0}, ranges[2] = {0, 0};
+        const std::string names = pad("TEETH", 18) + pad(c.second, 18), texts = pad("24", 255) + pad("2.5", 255);
+        int zone = 0, kind = 0, words = 0, w = 0;
+        char zone_name[8];
+        ASSERT_EQ(pmicfz(&two, names.data(), texts.data(), lengths, types, indicators, ranges, &zone, &ier, 18, 255), 0);
+        ASSERT_EQ(dmzque(&zone, zone_name, &kind, &words, &w, &w, &w, &ier, 8), 0);
+        const std::vector<hm::Word> values(host::ptr_as<hm::Word>(host::A32(zone)),
+                                           host::ptr_as<hm::Word>(host::A32(zone)) + words);
+        dmzdel(&zone, &ier);
+        hm::Model& m = *hm::slot(kReader);
+        hm::set_property_block(m, read_, values);
+        stored_update("C_LASTMOD = S'2026-02-03-04.05.06.000000'");
+        const std::string before = hm::print(m), valued = block_text(read_, kPropertyBlock);
+        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        journal::record(true);
+        EXPECT_EQ(update(&ier), c.ier ? 1 : 0);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        if (c.ier) {
+            EXPECT_EQ(journal::count("GLMDT2"), 0);
+            EXPECT_EQ(hm::print(m), before);
+            EXPECT_EQ(m.indexe, index);
+            EXPECT_EQ(m.data, data);
+            EXPECT_EQ(placed(), read_);
+            EXPECT_EQ(block_text(read_, kPropertyBlock), valued);
+        } else {
+            const int fresh = placed();
+            EXPECT_NE(fresh, read_);
+            EXPECT_EQ(journal::count("PMICVV"), 1);
+            EXPECT_EQ(journal::count("UAPGEN"), 1);
+            EXPECT_EQ(host::dm::element_object(fresh).substr(0, 16), made_.coid + made_.compid);
+            const auto block_words = [&] {
+                int at = 0, size = 0;
+                if (!hm::element_block_at(m, fresh, kPropertyBlock, &at, &size)) return std::vector<hm::Word>{};
+                return std::vector<hm::Word>(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
+            };
+            std::vector<hm::Word> kept = block_words();
+            ASSERT_EQ(kept.size(), values.size() + 2);
+            EXPECT_EQ(std::vector<hm::Word>(kept.begin(), kept.begin() + std::ptrdiff_t(values.size())), values);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.data() + values.size()), 14), "26.034 4.05.06");
+            // The values read from the new version are the ones the detail had here.
+            const int mode = 0;
+            std::string back_names(2 * 18, '?'), back_texts(2 * 512, '?');
+            int back[6] = {};
+            ASSERT_EQ(gpirvd_update(&fresh, &mode, &two, back_names.data(), back_texts.data(), back, back + 2,
+                                    back + 4, &ier, 18, 512),
+                      0)
+                << ier;
+            EXPECT_EQ(back_names, names);
+            EXPECT_EQ(back_texts, pad("24", 512) + pad("2.5", 512));
+            // Updated again, the detail keeps its values and one date.
+            stored_update("C_LASTMOD = S'2026-03-04-05.06.07.000000'");
+            read_ = fresh;
+            describe_detail("G");
+            ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+            const int again = placed();
+            kept = std::vector<hm::Word>();
+            int at = 0, size = 0;
+            ASSERT_TRUE(hm::element_block_at(m, again, kPropertyBlock, &at, &size));
+            kept.assign(hm::data_words(at, size).begin(), hm::data_words(at, size).end());
+            ASSERT_EQ(kept.size(), values.size() + 2);
+            EXPECT_EQ(std::vector<hm::Word>(kept.begin(), kept.begin() + std::ptrdiff_t(values.size())), values);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.data() + values.size()), 14), "26.063 5.06.07");
+        }
+        journal::reset();
+        guerjo();
+        pm::reset();
         TearDown();
         SetUp();
     }
