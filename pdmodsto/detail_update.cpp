@@ -221,15 +221,17 @@ bool value_parametrized_detail(const pdmodsto::Entry& t, const int* detail, cons
                          reinterpret_cast<const char*>(texts.data()), ier, kValuedRow, kValuedName, kValuedText) != 0;
 }
 
-// After the update the parametrized detail gets its element object, its user-attribute program and
-// its library block again, under its workspace name.
-bool finish_parametrized_detail(const int* model, int* detail, const StoredIdentity& s, int* ier) {
+// A parametrized detail's workspace name: its nickname in capitals.
+std::string detail_workspace_name(const StoredIdentity& s) {
     std::string name(host::rtrim({s.nickname.text, 80}).substr(0, 16));
     for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-    const int one = 1, workspace = 1000, name_len = int(name.size());
-    int found = 0;
-    if (girad1(&one, &workspace, &name_len, name.data(), &found, ier, name.size())) return true;
-    *detail = found;
+    return name;
+}
+
+// The detail renamed with its library block taken off, and put back once what runs in between
+// (if anything) has run.
+template <class Between>
+bool rename_detail(const int* model, const int* detail, const std::string& name, Between between, int* ier) {
     char member[8], other[8], library[44];
     if (lbrd36(detail, member, other, library, ier, 8, 8, 44)) return true;
     char block[64];
@@ -237,17 +239,39 @@ bool finish_parametrized_detail(const int* model, int* detail, const StoredIdent
     std::memcpy(block + 8, other, 8);
     std::memcpy(block + 16, library, 44);
     std::memset(block + 60, ' ', 4);
-    if (dmgeot(detail, s.coid, s.compid, s.env, "VELKA_DETAIL      ", ier, 8, 8, 8, 18) || supd36(detail, ier) ||
-        gicide(model, detail, &name_len, name.data(), ier, name.size()))
-        return true;
-    if (uapini(ier) || uapgen(detail, ier)) {
+    const int name_len = int(name.size());
+    return supd36(detail, ier) || gicide(model, detail, &name_len, name.data(), ier, name.size()) || between() ||
+           ajod36(detail, block, ier, sizeof block);
+}
+
+// Before the update the parametrized detail takes its workspace name, which the stored row's name
+// is compared with when it is read again.
+bool name_parametrized_detail(const pdmodsto::Entry& t, const int* model, const int* detail,
+                              const StoredIdentity& s, int* ier) {
+    const std::string name = detail_workspace_name(s);
+    if (t.level() >= 3) t.text("<LOC: new det wsp name>", name);
+    return rename_detail(model, detail, name, [] { return false; }, ier) || dmscan(model, ier);
+}
+
+// After the update the parametrized detail gets its element object, its user-attribute program and
+// its library block again, under its workspace name.
+bool finish_parametrized_detail(const int* model, int* detail, const StoredIdentity& s, int* ier) {
+    const std::string name = detail_workspace_name(s);
+    const int one = 1, workspace = 1000, name_len = int(name.size());
+    int found = 0;
+    if (girad1(&one, &workspace, &name_len, name.data(), &found, ier, name.size())) return true;
+    *detail = found;
+    if (dmgeot(detail, s.coid, s.compid, s.env, "VELKA_DETAIL      ", ier, 8, 8, 8, 18)) return true;
+    const auto user_attributes = [&] {
+        if (uapini(ier) == 0 && uapgen(detail, ier) == 0) return false;
         guerjo();
-        return *ier = host::post_error(kNoDescriptorData), true;
-    }
+        *ier = host::post_error(kNoDescriptorData);
+        return true;
+    };
+    if (rename_detail(model, detail, name, user_attributes, ier)) return true;
     char ident[72];
     int len = 0;
-    return ajod36(detail, block, ier, sizeof block) || giride(model, detail, &len, ident, ier, sizeof ident) ||
-           dmscan(model, ier);
+    return giride(model, detail, &len, ident, ier, sizeof ident) || dmscan(model, ier);
 }
 
 // The model's own stored object, as its descriptor data names it.
@@ -346,7 +370,9 @@ int dmgued(const int* model, const int* detail_arg, const void* a1, const void* 
         if (t.level() >= 3) t.comment("--> Parametrized detail");
         if (gpinit_update(ier)) return failed();
         properties_open = true;
-        if (value_parametrized_detail(t, &detail, stored, ier)) return failed();
+        if (name_parametrized_detail(t, model, &detail, stored, ier) ||
+            value_parametrized_detail(t, &detail, stored, ier))
+            return failed();
     }
 
     char rename_value[8];

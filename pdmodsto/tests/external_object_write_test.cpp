@@ -1517,6 +1517,7 @@ TEST_P(DetailUpdate, AParametrizedDetailKeepsItsValuesAndTakesTheStoredDate) {
             EXPECT_EQ(placed(), read_);
             EXPECT_EQ(block_text(read_, kPropertyBlock), valued);
         } else {
+            EXPECT_EQ(hm::check(m), "");
             const int fresh = placed();
             EXPECT_NE(fresh, read_);
             EXPECT_EQ(journal::count("PMICVV"), 1);
