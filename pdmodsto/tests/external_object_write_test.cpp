@@ -1238,6 +1238,30 @@ protected:
         const auto w = hm::data_words(at, size);
         return std::to_string(size) + ":" + std::string(reinterpret_cast<const char*>(w.data()), w.size() * 8);
     }
+    // What a refused update leaves as it was: the model, the detail the ditto places and names,
+    // and the detail's descriptors and blocks.
+    struct Untouched {
+        std::string print, ditto, library, property;
+        std::vector<hm::Word> index, data;
+        int detail = 0;
+        std::size_t descriptors = 0;
+    };
+    Untouched untouched() const {
+        const hm::Model& m = *hm::slot(kReader);
+        return {hm::print(m), ditto_name(), block_text(read_, kLibraryBlock), block_text(read_, kPropertyBlock),
+                m.indexe, m.data, placed(), host::dm::element_descriptors(read_).size()};
+    }
+    void expect_untouched(const Untouched& u) const {
+        const hm::Model& m = *hm::slot(kReader);
+        EXPECT_EQ(hm::print(m), u.print);
+        EXPECT_EQ(m.indexe, u.index);
+        EXPECT_EQ(m.data, u.data);
+        EXPECT_EQ(placed(), u.detail);
+        EXPECT_EQ(ditto_name(), u.ditto);
+        EXPECT_EQ(host::dm::element_descriptors(u.detail).size(), u.descriptors);
+        EXPECT_EQ(block_text(u.detail, kLibraryBlock), u.library);
+        EXPECT_EQ(block_text(u.detail, kPropertyBlock), u.property);
+    }
     int ditto_ = 0;
 };
 
@@ -1435,10 +1459,7 @@ TEST_P(DetailUpdate, AParametrizedDetailIsValuedThroughTheProjectProperties) {
         describe_detail(c.type);
         const std::string rows_query = "SELECT $COID, $COMPID, C_NICKNAME, C_VERSION FROM " + env_ + ".VELKA_DETAIL";
         const Rows stored = objtest::rows(pair_, rows_query, 4);
-        hm::Model& m = *hm::slot(kReader);
-        const std::string before = hm::print(m);
-        const std::vector<hm::Word> index = m.indexe, data = m.data;
-        const auto descriptors = host::dm::element_descriptors(read_);
+        const Untouched before = untouched();
         journal::record(true);
         if (*c.failing) journal::fail(c.failing, 591);
         int ier = 0;
@@ -1450,12 +1471,7 @@ TEST_P(DetailUpdate, AParametrizedDetailIsValuedThroughTheProjectProperties) {
         }
         if (c.ier) {
             EXPECT_EQ(journal::count("GLMDT2"), 0);
-            EXPECT_EQ(hm::print(m), before);
-            EXPECT_EQ(m.indexe, index);
-            EXPECT_EQ(m.data, data);
-            EXPECT_EQ(placed(), read_);
-            EXPECT_EQ(host::dm::element_descriptors(read_).size(), descriptors.size());
-            EXPECT_EQ(ditto_name(), "GEAR-1");
+            expect_untouched(before);
         }
         EXPECT_EQ(objtest::rows(pair_, rows_query, 4), stored);
         journal::reset();
@@ -1504,18 +1520,13 @@ TEST_P(DetailUpdate, AParametrizedDetailKeepsItsValuesAndTakesTheStoredDate) {
         hm::Model& m = *hm::slot(kReader);
         hm::set_property_block(m, read_, values);
         stored_update("C_LASTMOD = S'2026-02-03-04.05.06.000000'");
-        const std::string before = hm::print(m), valued = block_text(read_, kPropertyBlock);
-        const std::vector<hm::Word> index = m.indexe, data = m.data;
+        const Untouched before = untouched();
         journal::record(true);
         EXPECT_EQ(update(&ier), c.ier ? 1 : 0);
         EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
         if (c.ier) {
             EXPECT_EQ(journal::count("GLMDT2"), 0);
-            EXPECT_EQ(hm::print(m), before);
-            EXPECT_EQ(m.indexe, index);
-            EXPECT_EQ(m.data, data);
-            EXPECT_EQ(placed(), read_);
-            EXPECT_EQ(block_text(read_, kPropertyBlock), valued);
+            expect_untouched(before);
         } else {
             EXPECT_EQ(hm::check(m), "");
             const int fresh = placed();
