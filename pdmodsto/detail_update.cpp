@@ -257,7 +257,7 @@ bool name_parametrized_detail(const pdmodsto::Entry& t, const int* model, const 
 // its library block again, under its workspace name.
 bool finish_parametrized_detail(const int* model, int* detail, const StoredIdentity& s, int* ier) {
     const std::string name = detail_workspace_name(s);
-    const int one = 1, workspace = 1000, name_len = int(name.size());
+    const int one = 1, workspace = hm::kind::kWorkspace, name_len = int(name.size());
     int found = 0;
     if (girad1(&one, &workspace, &name_len, name.data(), &found, ier, name.size())) return true;
     *detail = found;
