@@ -74,6 +74,13 @@ int sktexe();
 int sktdsu();
 int sktdel();
 int skndel();
+// A main element built from faces: the first piece makes its skin, the next ones go into it or
+// out again, the last closes the build; the back steps of the first and the next pieces.
+int sktsf1();
+int sktsf2();
+int sktsf3();
+int sknsf1();
+int sknsf2();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -184,6 +191,9 @@ int skgdmp(int* ier);
 // Error 20002, reported, where a face of the skin lies farther than the point tolerance from the
 // others; true when the error stands.
 int skgvsk(const int* skin, int* ier);
+// The skin of a selected face, chosen among its candidate skins by the user's pick, with the
+// surface standards of the command on its surfaces; 20014, reported, for a face selected before.
+int skgfsu(const int* face, int* skin, int* ier);
 // Shows the faces of skin s (1-based in the topology) and its face end points as its active
 // radius points ask: highlight and text value per face, the inactive flag per end point.
 int skgvsa(const int* skin, int* ier);

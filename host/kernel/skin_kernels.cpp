@@ -647,4 +647,48 @@ int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, in
     return host::succeed(ier);
 }
 
+int girpth(const int* n, const int* face, int* first, int* second, int* third, int* ier) {
+    *first = *second = *third = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GIRPTH", key_of({*face}), *m, p, 3)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (p.ints.size() >= 3) {
+        *first = p.ints[0];
+        *second = p.ints[1];
+        *third = p.ints[2];
+    }
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int girkrs(const int* n, const int* face, int* pieces, int* ier) {
+    *pieces = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GIRKRS", key_of({*face}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {pieces});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gcwvsf(const int* n, const int* path, const int* piece, int* skin, int* ier) {
+    *skin = 0;
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    return made_skin("GCWVSF", key_of({*path, *piece}), skin, ier);
+}
+
+int gsopob(const int* n, const int* skin, const int* element, int* crossings, int* ier) {
+    *crossings = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSOPOB", key_of({*skin, *element}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {crossings});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

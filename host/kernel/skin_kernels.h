@@ -144,4 +144,12 @@ int girnlk(const int* n, const int* element, int* linked, int* ier);
 // (0: none), a flag set when there is no further edge, a flag set for a bounded edge.
 int gisedg(const int* n, const int* element, const int* previous, int* edge, int* last, int* bounded,
            int* ier);
+// The candidate skins of a face. The face's path (key "face"): three declared integers, the second
+// of which names it to gcwvsf. Its candidate pieces (key "face"): a new list. A candidate skin of
+// a piece (key "path piece"): the element made. The crossings of a skin with an element (key "skin
+// element"): a new list of the elements made.
+int girpth(const int* n, const int* face, int* first, int* second, int* third, int* ier);
+int girkrs(const int* n, const int* face, int* pieces, int* ier);
+int gcwvsf(const int* n, const int* path, const int* piece, int* skin, int* ier);
+int gsopob(const int* n, const int* skin, const int* element, int* crossings, int* ier);
 }

@@ -74,4 +74,14 @@ int giihlt(const int* n, const int* elem, const int* flag, int* ier);
 int giitns(const int* n, const int* elem, const int* flag, int* ier);
 // Highlight of a skin of the current model on (1) or off (0).
 int skshlt(const int* skin, const int* flag, int* ier);
+// Skins built from faces. New faces of a surface, copies of those it bears (one face of the
+// whole surface when it bears none), as a new list.
+int gsfcsf(const int* n, const int* surface, int* list, int* ier);
+// A new open skin of the first count faces of an array, each of orientation 1 (mode 1; the work
+// area is not read).
+int gcwski(const int* n, const int* count, const int* faces, const void* work, const int* mode, int* skin, int* ier);
+// Takes the faces of a list out of a skin: how many went out and how many stay.
+int skgmsk(const int* n, const int* skin, const int* faces, int* removed, int* left, int* ier);
+// The elements a skin is made of (mode 1: its faces): their count and a new list of them.
+int skgpre(const int* n, const int* skin, const int* mode, int* count, int* list, int* ier);
 }

@@ -53,6 +53,7 @@ inline const host::Bound<int(I, I, I, I, I, int*, int*)> skgccp{"SKINF", "SKGCCP
 inline const host::Bound<int(void*, int*)> skgcdf{"SKINF", "SKGCDF"};
 inline const host::Bound<int(I, I, int*, int*)> skgdia{"SKINF", "SKGDIA"};
 inline const host::Bound<int(I, int*, int*)> skgext{"SKINF", "SKGEXT"};
+inline const host::Bound<int(I, I, I, I, I, int*)> skgrcp{"SKINF", "SKGRCP"};
 
 // The data block of a point element at (x, y, z): three 64-bit reals as pairs of integers.
 inline std::vector<std::int32_t> point_ints(double x, double y, double z) {

@@ -1,0 +1,190 @@
+// Face selection: the skin made of one selected face, chosen among its candidates by the user's
+// pick, with the surface standards of the command on its surfaces.
+#include <array>
+#include <cstdint>
+
+#include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
+#include "host/kernel/distances.h"
+#include "host/kernel/skin_kernels.h"
+#include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/model/skins.h"
+#include "skinf/engine/engine.h"
+#include "skinf/skinf.h"
+#include "skinf/work_areas.h"
+
+namespace {
+
+using namespace skinf::area;
+using skinf::engine::OwnedList;
+
+constexpr int kFaceSelectedTwice = 20014;
+constexpr int kFaceSelectionSurface = 5;
+
+// The elements of a list of 4-byte entries, deleted; each failure ends the routine.
+int delete_listed(OwnedList& list, int* ier) {
+    const int model = 1;
+    int count = 0;
+    if (skinf::engine::count_records(list.get(), 4, count, ier)) return 1;
+    for (int i = 1; i <= count; ++i) {
+        int e = 0;
+        if (gusrea(list.handle(), &i, &e, ier) || gidelt(&model, &e, ier)) return 1;
+    }
+    return 0;
+}
+
+// Calls f between temporary creation on and off; off also when f fails.
+template <class F>
+int temporarily(F f, int* ier) {
+    const int on = 1, off = 0;
+    if (gictmm(&on, ier)) return 1;
+    if (f()) {
+        int ignored = 0;
+        gictmm(&off, &ignored);
+        return 1;
+    }
+    return gictmm(&off, ier);
+}
+
+struct FaceSkinChoice {
+    int result = 0;
+    double best = 0;
+};
+
+// A candidate skin measured against the picked element: the least distance of their crossings.
+int crossing_distance(int skin, int picked, double start, double& least, int* ier) {
+    const int model = 1;
+    OwnedList crossings;
+    if (temporarily([&] { return gsopob(&model, &skin, &picked, crossings.handle(), ier); }, ier)) return 1;
+    least = start;
+    int count = 0;
+    if (skinf::engine::count_records(crossings.get(), 4, count, ier)) return 1;
+    for (int i = 1; i <= count; ++i) {
+        int e = 0;
+        double d = 0;
+        if (gusrea(crossings.handle(), &i, &e, ier) || gsoioo(&model, &e, &picked, &d, ier)) return 1;
+        if (d < least) least = d;
+        if (gidelt(&model, &e, ier)) return 1;
+    }
+    return 0;
+}
+
+int face_skin(int face, int* skin, int* ier) {
+    const int model = 1;
+    std::int32_t temp = 0, shown = 0, selected = 0;
+    std::array<std::int32_t, 3> standards{};
+    if (read(kStacks, stacks::kTemp, temp, ier) || read(kStacks, stacks::kColStand, standards, ier) ||
+        read(kStacks, stacks::kRadShown, shown, ier) || read(kStacks, stacks::kSelFaces, selected, ier))
+        return 1;
+    const auto [colour, layer, show_standard] = standards;
+    double curve = 0, point = 0, start = 0, sag = 0, distance = 0;
+    if (girtol(&model, &curve, &point, &start, &sag, &distance, ier)) return 1;
+    int path[3] = {};
+    if (girpth(&model, &face, &path[0], &path[1], &path[2], ier)) return 1;
+    int found = 0, at = 0;
+    if (skgvpf(&selected, &face, &found, ier)) return 1;
+    if (found != 0) {
+        *ier = kFaceSelectedTwice;
+        if (gueror(ier)) return 1;
+    } else if (guspus(&selected, &face, &at, ier)) {
+        return 1;
+    }
+    // The picked element is deleted on every way out.
+    struct Picked {
+        int elem = 0;
+        ~Picked() {
+            const int n = 1;
+            int dropped = 0;
+            if (elem) gidelt(&n, &elem, &dropped);
+        }
+    } picked;
+    OwnedList pieces;
+    if (girkrs(&model, &face, pieces.handle(), ier)) return 1;
+    int count = 0, picks = 0;
+    if (skinf::engine::count_records(pieces.get(), 4, count, ier)) return 1;
+    if (count > 1) {
+        const int latest = 0, one = 1;
+        int words[2] = {};
+        if (gmisew(&latest, words, ier)) return 1;
+        picks = words[1];
+        if (temporarily([&] { return gmiseg(&latest, &picks, &one, &picked.elem, ier); }, ier)) return 1;
+    }
+    FaceSkinChoice choice{*skin, start};
+    bool chosen = false;
+    for (int k = 1; k <= count; ++k) {
+        int piece = 0, candidate = 0;
+        if (gusrea(pieces.handle(), &k, &piece, ier) || gcwvsf(&model, &path[1], &piece, &candidate, ier)) return 1;
+        if (count == 1) {
+            choice.result = candidate;
+            chosen = true;
+        } else if (picks == 1) {
+            double d = 0;
+            if (crossing_distance(candidate, picked.elem, start, d, ier)) return 1;
+            if (!chosen) {
+                choice = {candidate, d};
+                chosen = true;
+            } else if (d < choice.best) {
+                if (gicdte(&model, &choice.result, ier)) return 1;
+                choice = {candidate, d};
+            } else if (gicdte(&model, &candidate, ier)) {
+                return 1;
+            }
+        } else {
+            OwnedList crossings;
+            int hits = 0;
+            if (temporarily(
+                    [&] { return gsoxmb(&model, &picked.elem, &candidate, &hits, crossings.handle(), ier); }, ier))
+                return 1;
+            if (hits > 0) {
+                choice.result = candidate;
+                if (delete_listed(crossings, ier)) return 1;
+                break;
+            }
+            if (gicdte(&model, &candidate, ier)) return 1;
+        }
+    }
+    *skin = choice.result;
+    // The surface standards of the command on the result's surfaces.
+    const int show = show_standard == -1 ? 0 : 1;
+    OwnedList faces, senses, third;
+    if (gsfisk(&model, skin, faces.handle(), senses.handle(), third.handle(), ier)) return 1;
+    int face_count = 0;
+    if (skinf::engine::count_records(faces.get(), 4, face_count, ier)) return 1;
+    for (int i = 1; i <= face_count; ++i) {
+        int f = 0, basis = 0, type = 0;
+        if (gusrea(faces.handle(), &i, &f, ier) || girbas(&model, &f, &basis, &type, ier)) return 1;
+        if (type != kFaceSelectionSurface) continue;
+        if ((layer != -1 && giclay(&model, &basis, &layer, ier)) ||
+            (colour != -1 && giccol(&model, &basis, &colour, ier)) || gicsho(&model, &basis, &show, ier) ||
+            guspus(&shown, &basis, &at, ier) || guspus(&temp, &basis, &at, ier))
+            return 1;
+    }
+    const int one = 1;
+    if (giitns(&model, skin, &one, ier)) return 1;
+    {
+        host::SilentErrors quiet;
+        OwnedList curves;
+        int dropped = 0;
+        if (!skgcas(&model, skin, &one, curves.handle(), &dropped)) {
+            int n = 0;
+            skinf::engine::count_records(curves.get(), 4, n, &dropped);
+            for (int i = 1; i <= n; ++i) {
+                int e = 0;
+                if (!gusrea(curves.handle(), &i, &e, &dropped)) gieras(&model, &e, &dropped);
+            }
+        }
+    }
+    return skgapb(&shown, faces.handle(), ier) || skgapb(&temp, faces.handle(), ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int skgfsu(const int* face, int* skin, int* ier) {
+    *ier = 0;
+    return face_skin(*face, skin, ier);
+}
+
+}  // extern "C"

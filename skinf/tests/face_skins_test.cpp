@@ -1,0 +1,263 @@
+// A main element built from faces: the skin made by the first piece, pieces toggled into it and
+// out again, the end of the build and the back steps, step by step and through the monitor.
+#include <string>
+
+#include "host/dialogue/fields.h"
+#include "host/dialogue/monitor.h"
+#include "host/drafting/services.h"
+#include "host/errors/errors.h"
+#include "skinf_fixture.h"
+
+namespace {
+
+using namespace skinf::area;
+using host::kernel::Answer;
+
+class SkinfFaceSkins : public SkinfModuleTest {
+  protected:
+    void SetUp() override {
+        SkinfModuleTest::SetUp();
+        p_ = host::dialogue::program("SKINF");
+        ASSERT_NE(p_, nullptr);
+        host::dialogue::open_segment(*p_, 0);
+        ASSERT_TRUE(step("SKUINI"));
+        host::dialogue::open_segment(*p_, 1);
+        ASSERT_TRUE(step("SKUCAI"));
+    }
+    void TearDown() override {
+        host::dialogue::close_segment(1);
+        step("SKUFIN");
+        host::dialogue::close_segment(0);
+        SkinfModuleTest::TearDown();
+    }
+    // The element picked for a selection prompt of the running dialogue.
+    void pick(const char* key, int e) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr) << key;
+        f->element = e;
+        f->second = 0;
+        host::dialogue::fields().latest_pick = f->id;
+    }
+    // Declares the toggle of a piece: the skin unchanged, result 3 when the piece goes out.
+    static void declare_toggle(int skin, bool out) {
+        Answer a;
+        a.ints = {skin, out ? 3 : 0};
+        a.lists = {{}};
+        host::kernel::declare("GSFMSK", "", a);
+    }
+    std::vector<int> faces_of(int skin) {
+        std::vector<host::model::SkinFace> fs;
+        EXPECT_TRUE(host::model::skin_faces(model(), skin, fs));
+        std::vector<int> out;
+        for (const auto& f : fs) out.push_back(f.face);
+        return out;
+    }
+    int sel(int word) { return get(kSelection, word); }
+    std::vector<int> temp() { return items(stack(stacks::kTemp)); }
+    std::vector<int> shown() { return items(stack(stacks::kRadShown)); }
+    std::vector<int> built() { return items(stack(stacks::kSelFaces)); }
+
+    const host::dialogue::Program* p_ = nullptr;
+};
+
+TEST_F(SkinfFaceSkins, FacesPickedOneByOneBuildTheFirstElementAndTheEndLeavesTheSeparator) {
+    using namespace selection;
+    pick("FST_FAC", s_.a1);
+    ASSERT_TRUE(step("SKTSF1"));
+    const int skin = sel(kElem1);
+    EXPECT_EQ(sel(kNsel), 1);
+    EXPECT_EQ(sel(kHow1), 1);
+    EXPECT_EQ(attributes(skin).type, host::model::kind::kSkin);
+    EXPECT_EQ(faces_of(skin), std::vector<int>{s_.a1});
+    EXPECT_EQ(temp(), std::vector<int>{skin});
+    EXPECT_EQ(shown(), std::vector<int>{skin});
+    EXPECT_TRUE(host::model::highlighted(model(), skin));
+    // The same face twice: in, then out again, its highlight following it.
+    declare_toggle(skin, false);
+    declare_toggle(skin, true);
+    for (const bool out : {false, true}) {
+        SCOPED_TRACE(out);
+        pick("NXT_FAC", s_.a2);
+        ASSERT_TRUE(step("SKTSF2"));
+        EXPECT_EQ(stack(stacks::kLastPiece), s_.a2);
+        EXPECT_EQ(host::model::highlighted(model(), s_.a2), !out);
+        EXPECT_TRUE(shown().empty());
+    }
+    ASSERT_TRUE(step("SKTSF3"));
+    EXPECT_EQ(built(), std::vector<int>{-1});
+    EXPECT_EQ(temp(), std::vector<int>{skin});
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+}
+
+TEST_F(SkinfFaceSkins, BackingOutOfTheSecondElementsFirstFaceKeepsTheFirstElement) {
+    using namespace selection;
+    pick("FST_FAC", s_.a1);
+    ASSERT_TRUE(step("SKTSF1"));
+    ASSERT_TRUE(step("SKTSF3"));
+    const int first = sel(kElem1);
+    pick("FST_FAC2", s_.b1);
+    ASSERT_TRUE(step("SKTSF1"));
+    const int second = sel(kElem2);
+    EXPECT_EQ(sel(kNsel), 2);
+    EXPECT_EQ(sel(kHow2), 1);
+    EXPECT_EQ(sel(kType2), host::model::kind::kSkin);
+    EXPECT_EQ(temp(), (std::vector<int>{first, second}));
+    EXPECT_EQ(built(), std::vector<int>{-1});
+    ASSERT_TRUE(step("SKNSF1"));
+    EXPECT_EQ(sel(kNsel), 1);
+    EXPECT_FALSE(live(second));
+    EXPECT_TRUE(live(first));
+    EXPECT_TRUE(live(s_.a1));
+    EXPECT_TRUE(live(s_.b1));
+    EXPECT_EQ(temp(), std::vector<int>{first});
+    EXPECT_TRUE(built().empty());
+    EXPECT_TRUE(shown().empty());
+    // Backing out of the first element deletes its skin too; the model's faces stay.
+    ASSERT_TRUE(step("SKNSF1"));
+    EXPECT_EQ(sel(kNsel), 0);
+    EXPECT_FALSE(live(first));
+    EXPECT_TRUE(temp().empty());
+    EXPECT_TRUE(live(s_.a1));
+}
+
+TEST_F(SkinfFaceSkins, ASurfaceGivesNewFacesThatItsBackStepDeletesAgain) {
+    using namespace selection;
+    pick("FST_FAC", s_.surface_b);
+    ASSERT_TRUE(step("SKTSF1"));
+    const int skin = sel(kElem1);
+    const std::vector<int> made = faces_of(skin);
+    ASSERT_EQ(made.size(), 2u);
+    for (int f : made) {
+        int basis = 0;
+        std::vector<int> boundary;
+        ASSERT_TRUE(host::model::face_parts(model(), f, basis, boundary));
+        EXPECT_EQ(basis, s_.surface_b);
+        EXPECT_NE(f, s_.b1);
+        EXPECT_NE(f, s_.b2);
+    }
+    EXPECT_EQ(temp(), (std::vector<int>{made[0], made[1], skin}));
+    // The next surface goes in through a piece skin of its own new face, which is erased at once.
+    declare_toggle(skin, false);
+    host::journal::record(true);
+    pick("NXT_FAC", s_.surface_a);
+    ASSERT_TRUE(step("SKTSF2"));
+    ASSERT_EQ(temp().size(), 4u);
+    const int face_a = temp().back();
+    EXPECT_EQ(shown(), std::vector<int>{face_a});
+    EXPECT_EQ(host::model::next_element(model(), skin, host::model::kind::kSkin), 0);
+    EXPECT_EQ(stack(stacks::kLastPiece), s_.surface_a);
+    ASSERT_TRUE(step("SKNSF2"));
+    EXPECT_FALSE(live(face_a));
+    EXPECT_EQ(temp(), (std::vector<int>{made[0], made[1], skin}));
+    EXPECT_TRUE(live(s_.a1));
+    EXPECT_TRUE(live(s_.surface_a));
+    EXPECT_EQ(host::pending_error(), 0);
+}
+
+TEST_F(SkinfFaceSkins, APieceOfTheFirstElementOrASurfaceThePickMadeIsRefused) {
+    using namespace selection;
+    pick("FST_FAC", s_.a1);
+    ASSERT_TRUE(step("SKTSF1"));
+    ASSERT_TRUE(step("SKTSF3"));
+    const int first = sel(kElem1);
+    pick("FST_FAC2", s_.a1);
+    ASSERT_TRUE(step("SKTSF1"));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_.back().find("20014"), std::string::npos) << lines_.back();
+    guerjo();
+    // The second element's next surface may not bear a face of the first.
+    set(kSelection, kNsel, 2);
+    set(kSelection, kElem2, first);
+    pick("NXT_FAC2", s_.surface_a);
+    ASSERT_TRUE(step("SKTSF2"));
+    ASSERT_EQ(lines_.size(), 2u);
+    EXPECT_NE(lines_.back().find("20014"), std::string::npos) << lines_.back();
+    guerjo();
+    // A surface made by the pick itself.
+    const int on = 1, off = 0;
+    int ier = 0, made = 0;
+    ASSERT_EQ(gictmm(&on, &ier), 0);
+    const std::array<double, 9> z1{0, 0, 1, 1, 0, 0, 0, 1, 0};
+    ASSERT_EQ(host::model::make_planar_surface(model(), z1, &made), 0);
+    ASSERT_EQ(gictmm(&off, &ier), 0);
+    pick("NXT_FAC2", made);
+    ASSERT_TRUE(step("SKTSF2"));
+    ASSERT_EQ(lines_.size(), 3u);
+    EXPECT_NE(lines_.back().find("20026"), std::string::npos) << lines_.back();
+    EXPECT_FALSE(live(made));
+    guerjo();
+}
+
+TEST_F(SkinfFaceSkins, AFailingCallOfTheEndStepRecordsItsGroup) {
+    pick("FST_FAC", s_.a1);
+    ASSERT_TRUE(step("SKTSF1"));
+    struct Case {
+        const char* routine;
+        int nth, group;
+    };
+    // The fourth area read is the first of the set-up; the list for the skins made later is its
+    // last call.
+    for (const Case c : {Case{"GIAREA", 1, 1}, Case{"GIAREA", 4, 2}, Case{"GUSINI", 1, 2}, Case{"SKGVPF", 1, 1},
+                         Case{"SKGAMB", 1, 1}}) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.nth));
+        const int routine_group = c.group;
+        host::journal::fail(c.routine, 9, c.nth);
+        ASSERT_TRUE(step("SKTSF3"));
+        ASSERT_FALSE(host::error_trace().empty());
+        EXPECT_EQ(host::error_trace().back().code, 10000 * routine_group + 9);
+        EXPECT_EQ(host::error_trace().back().text, "SKTSF3;");
+        guerjo();
+    }
+}
+
+
+
+// Through the monitor: the first skin built from faces, the second picked; the skin built is gone
+// with the command, the model's faces stay.
+class SkinfFaceSkinRoad : public SkinfModuleTest {
+  protected:
+    bool play(const std::string& script) {
+        int ier = 0;
+        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
+        if (!ok) message_ = host::error_message(ier);
+        return ok;
+    }
+    std::string message_;
+};
+
+TEST_F(SkinfFaceSkinRoad, ASkinBuiltFromFacesServesAsFirstElementAndGoesWithTheCommand) {
+    Answer vector, toggle;
+    vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
+    host::kernel::declare("SKSBVC", "", vector);
+    toggle.ints = {0, 0};
+    toggle.lists = {{}};
+    host::kernel::declare("GSFMSK", "", toggle);
+    const std::string start = "menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\npick FST_FAC " + std::to_string(s_.a1) + "\n";
+    struct Case {
+        const char* name;
+        std::string rest;
+        int vectors;  // side vectors asked
+    };
+    const Case cases[] = {
+        {"built, next face, second skin",
+         "pick NXT_FAC " + std::to_string(s_.a2) + "\nchoose END_FAC\npick SKIN2 " + std::to_string(s_.skin_b) + "\n",
+         2},
+        {"backed out of, then a skin picked", "back\npick SKIN1 " + std::to_string(s_.skin_a) + "\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::journal::reset();
+        host::journal::record(true);
+        EXPECT_TRUE(play(start + c.rest)) << message_;
+        EXPECT_EQ(host::journal::count("GCWSKI"), 1);
+        EXPECT_EQ(host::journal::count("SKSBVC"), c.vectors);
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+        // Only the scene's skins stand; its faces and the side vectors' absence as before.
+        EXPECT_EQ(host::model::next_element(model(), s_.skin_b, host::model::kind::kSkin), 0);
+        for (int f : {s_.a1, s_.a2, s_.b1, s_.b2}) EXPECT_TRUE(live(f));
+        EXPECT_EQ(host::model::next_element(model(), s_.curve, host::model::kind::kLine), 0);
+    }
+}
+
+}  // namespace
