@@ -154,6 +154,15 @@ int skgrbk(const int* hgen, int* hres, const int* hadd, int* ier);
 int skgrfn(int* ier);
 
 // ---- Extrapolation -----------------------------------------------------------------------------
+// Extrapolates the element of an order record (1-based) towards the skins it names; the new
+// results that start at its ends are kept with their extrapolation records, 20022 reported when
+// none is.
+int skgex1(const int* order, int* ier);
+// The planar face that leaves an end (1, 2) of a result record's element towards a skin (1, 2),
+// and the point it starts at; both belong to the caller.
+int skgex2(const int* record, const int* end, const int* target, int* face, int* point, int* ier);
+// The straight edge on a plane between two parameter points (u, v), and its curve.
+int sksisp(const int* plane, const double* first, const double* second, int* edge, int* curve, int* ier);
 // keep (one byte) 1 when the curve of a result record (36 bytes) starts at the point.
 int skgex3(const void* record, const int* command, const int* target, const int* point, unsigned char* keep,
            int* ier);

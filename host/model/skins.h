@@ -84,4 +84,14 @@ int gcwski(const int* n, const int* count, const int* faces, const void* work, c
 int skgmsk(const int* n, const int* skin, const int* faces, int* removed, int* left, int* ier);
 // The elements a skin is made of (mode 1: its faces): their count and a new list of them.
 int skgpre(const int* n, const int* skin, const int* mode, int* count, int* list, int* ier);
+// Planar faces built edge by edge. A straight edge on a plane made by gcwpln between two
+// parameter points, given by an 80-byte record (u and its increment at 48 and 56, v and its
+// increment at 64 and 72, big-endian reals): a bounded line carried by the plane, answered as the
+// edge and as its curve.
+int gcwedg(const int* n, const void* record, const int* plane, int* edge, int* curve, int* ier);
+// The face bounded by a loop of edges carried by one element (mode 1).
+int gcwfac(const int* n, const int* mode, const int* count, const int* edges, int* face, int* ier);
+// Deletes a face of the current model with its boundary elements and basis where no other face
+// uses them.
+int sksdfa(const int* face, int* ier);
 }
