@@ -58,6 +58,7 @@ int sktivc();  // the picked side vector reversed and its sign flipped
 int sktsbp();  // a plane or a skin picked as the next main element
 int sknsbp();  // back step: the highlight of a skin taken off, the last element undone
 int sknext();  // back step of an extrapolation: its pieces removed, its symbol shown again
+int sktksy();  // the pieces of the keyed symbol number (0: all) extrapolated, their symbols erased
 int skncpt();  // back step of the computation: its pieces, symbols and orders removed
 int sktccp();  // the fillet computed and judged: result, order and symbol records
 int skteex();  // the symbols of the results removed, so that the next sktest executes

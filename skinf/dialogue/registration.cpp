@@ -73,6 +73,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKTSF3", address(&sktsf3)},
     {"SKNSF1", address(&sknsf1)},
     {"SKNSF2", address(&sknsf2)},
+    {"SKTKSY", address(&sktksy)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

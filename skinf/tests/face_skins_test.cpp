@@ -13,31 +13,8 @@ namespace {
 using namespace skinf::area;
 using host::kernel::Answer;
 
-class SkinfFaceSkins : public SkinfModuleTest {
+class SkinfFaceSkins : public SkinfStepTest {
   protected:
-    void SetUp() override {
-        SkinfModuleTest::SetUp();
-        p_ = host::dialogue::program("SKINF");
-        ASSERT_NE(p_, nullptr);
-        host::dialogue::open_segment(*p_, 0);
-        ASSERT_TRUE(step("SKUINI"));
-        host::dialogue::open_segment(*p_, 1);
-        ASSERT_TRUE(step("SKUCAI"));
-    }
-    void TearDown() override {
-        host::dialogue::close_segment(1);
-        step("SKUFIN");
-        host::dialogue::close_segment(0);
-        SkinfModuleTest::TearDown();
-    }
-    // The element picked for a selection prompt of the running dialogue.
-    void pick(const char* key, int e) {
-        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
-        ASSERT_NE(f, nullptr) << key;
-        f->element = e;
-        f->second = 0;
-        host::dialogue::fields().latest_pick = f->id;
-    }
     // Declares the toggle of a piece: the skin unchanged, result 3 when the piece goes out.
     static void declare_toggle(int skin, bool out) {
         Answer a;
@@ -56,8 +33,6 @@ class SkinfFaceSkins : public SkinfModuleTest {
     std::vector<int> temp() { return items(stack(stacks::kTemp)); }
     std::vector<int> shown() { return items(stack(stacks::kRadShown)); }
     std::vector<int> built() { return items(stack(stacks::kSelFaces)); }
-
-    const host::dialogue::Program* p_ = nullptr;
 };
 
 TEST_F(SkinfFaceSkins, FacesPickedOneByOneBuildTheFirstElementAndTheEndLeavesTheSeparator) {

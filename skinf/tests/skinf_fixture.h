@@ -251,3 +251,34 @@ class SkinfModuleTest : public SkinfTest {
         return host::dialogue::call_step("SKINF", name, &answer, &ier) == host::kOk;
     }
 };
+
+// The module started and the dialogue of FILLET > SKINSKIN > TRIM ALL open, for its steps called
+// one by one with the picks a test sets.
+class SkinfStepTest : public SkinfModuleTest {
+  protected:
+    void SetUp() override {
+        SkinfModuleTest::SetUp();
+        p_ = host::dialogue::program("SKINF");
+        ASSERT_NE(p_, nullptr);
+        host::dialogue::open_segment(*p_, 0);
+        ASSERT_TRUE(step("SKUINI"));
+        host::dialogue::open_segment(*p_, 1);
+        ASSERT_TRUE(step("SKUCAI"));
+    }
+    void TearDown() override {
+        host::dialogue::close_segment(1);
+        step("SKUFIN");
+        host::dialogue::close_segment(0);
+        SkinfModuleTest::TearDown();
+    }
+    // The element picked for a selection prompt of the running dialogue.
+    void pick(const char* key, int e) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr) << key;
+        f->element = e;
+        f->second = 0;
+        host::dialogue::fields().latest_pick = f->id;
+    }
+
+    const host::dialogue::Program* p_ = nullptr;
+};
