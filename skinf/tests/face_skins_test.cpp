@@ -235,4 +235,55 @@ TEST_F(SkinfFaceSkinRoad, ASkinBuiltFromFacesServesAsFirstElementAndGoesWithTheC
     }
 }
 
+
+// The skin of one selected face: its single candidate, the command's surface standards on its
+// surface, and a face selected twice.
+class SkinfFaceSkinOfFace : public SkinfStepTest {
+  protected:
+    void SetUp() override {
+        SkinfStepTest::SetUp();
+        using namespace host::model;
+        const std::array<double, 9> z5{0, 0, 5, 1, 0, 0, 0, 1, 0};
+        ASSERT_EQ(make_planar_surface(model(), z5, &support_), 0);
+        ASSERT_EQ(make_face(model(), support_, std::vector<int>{}, &face_), 0);
+        Answer path, pieces, candidate, curves;
+        path.ints = {0, 77, 0};
+        host::kernel::declare("GIRPTH", host::kernel::key_of({s_.a1}), path);
+        pieces.lists = {{500}};
+        host::kernel::declare("GIRKRS", host::kernel::key_of({s_.a1}), pieces);
+        candidate.creates = {{kind::kSkin, 1, {1, 0, face_, 1}}};
+        host::kernel::declare("GCWVSF", host::kernel::key_of({77, 500}), candidate);
+        curves.lists = {{}};
+        host::kernel::declare("SKGCAS", "", curves);
+        // Colour 4, layer 9, shown.
+        set(skinf::area::kStacks, stacks::kColStand, 4);
+        set(skinf::area::kStacks, stacks::kLayStand, 9);
+        set(skinf::area::kStacks, stacks::kShoStand, 1);
+    }
+    int support_ = 0, face_ = 0;
+    const host::Bound<int(skinf_test::I, int*, int*)> skgfsu{"SKINF", "SKGFSU"};
+};
+
+TEST_F(SkinfFaceSkinOfFace, TheOnlyCandidateIsTheSkinWithTheStandardsOnItsSurface) {
+    int skin = 0, ier = 0;
+    ASSERT_EQ(skgfsu(&s_.a1, &skin, &ier), 0) << ier;
+    EXPECT_EQ(attributes(skin).type, host::model::kind::kSkin);
+    EXPECT_EQ(host::journal::count("GMISEW"), 0);  // one piece: no pick asked
+    EXPECT_EQ(attributes(support_).colour, 4);
+    EXPECT_EQ(attributes(support_).layer, 9);
+    EXPECT_TRUE(shown(support_));
+    EXPECT_EQ(items(stack(stacks::kSelFaces)), std::vector<int>{s_.a1});
+    EXPECT_EQ(items(stack(stacks::kTemp)), (std::vector<int>{support_, face_}));
+    EXPECT_EQ(items(stack(stacks::kRadShown)), (std::vector<int>{support_, face_}));
+    EXPECT_EQ(host::pending_error(), 0);
+    // The same face again: refused, and not taken twice.
+    int again = 0;
+    EXPECT_EQ(skgfsu(&s_.a1, &again, &ier), 1);
+    EXPECT_EQ(ier, 20014);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_.front().find("20014"), std::string::npos) << lines_.front();
+    EXPECT_EQ(items(stack(stacks::kSelFaces)), std::vector<int>{s_.a1});
+    guerjo();
+}
+
 }  // namespace
