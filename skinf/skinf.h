@@ -204,6 +204,9 @@ int skgvsk(const int* skin, int* ier);
 // The skin of a selected face, chosen among its candidate skins by the user's pick, with the
 // surface standards of the command on its surfaces; 20014, reported, for a face selected before.
 int skgfsu(const int* face, int* skin, int* ier);
+// Switches radius point k (1-based in hradpts) between active and inactive, redisplaying it and
+// its radius text.
+int skgdip(const int* index, int* ier);
 // Shows the faces of skin s (1-based in the topology) and its face end points as its active
 // radius points ask: highlight and text value per face, the inactive flag per end point.
 int skgvsa(const int* skin, int* ier);

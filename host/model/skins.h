@@ -44,6 +44,8 @@ void set_parent(const Model& m, int elem, int parent);
 
 // Whether an element is highlighted (giihlt).
 bool highlighted(const Model& m, int elem) noexcept;
+// The display type modtys gave an element (0: none).
+int display_type(const Model& m, int elem) noexcept;
 
 }  // namespace host::model
 
@@ -94,4 +96,7 @@ int gcwfac(const int* n, const int* mode, const int* count, const int* edges, in
 // Deletes a face of the current model with its boundary elements and basis where no other face
 // uses them.
 int sksdfa(const int* face, int* ier);
+// The display type of the element of a reference (giucnz), and its display brought up to date.
+int modtys(const int* ref, const int* type, int* ier);
+int visele(const int* ref, int* ier);
 }
