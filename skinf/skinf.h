@@ -204,6 +204,10 @@ int skgvsk(const int* skin, int* ier);
 // The skin of a selected face, chosen among its candidate skins by the user's pick, with the
 // surface standards of the command on its surfaces; 20014, reported, for a face selected before.
 int skgfsu(const int* face, int* skin, int* ier);
+// A point on an element: with the pick flag the user's last pick projected onto its surface (no
+// point without one), else a point of a face or the middle of any other element; the caller
+// deletes it.
+int skgfsp(const int* element, const int* pick_flag, int* point, int* ier);
 // Switches radius point k (1-based in hradpts) between active and inactive, redisplaying it and
 // its radius text.
 int skgdip(const int* index, int* ier);

@@ -691,4 +691,42 @@ int gsopob(const int* n, const int* skin, const int* element, int* crossings, in
     return host::succeed(ier);
 }
 
+int gsoipp(const int* n, const int* first, const int* second, double* distance, int* point1, int* point2, int* ier) {
+    *distance = 0;
+    *point1 = *point2 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSOIPP", key_of({*first, *second}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (p.code == 0 && p.made.size() < 2) {
+        for (int e : p.made) host::model::erase_element(*m, e);
+        return host::fail(ier, host::post_error(kNotDeclared, {"GSOIPP", "no two points"}));
+    }
+    if (p.made.size() >= 2) {
+        *point1 = p.made[0];
+        *point2 = p.made[1];
+    }
+    if (!p.reals.empty()) *distance = p.reals[0];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gseimp(const int* n, const int* curve, const int* segment, const double* parameter, const int* mode, int* point,
+           double* work, int* ier) {
+    *point = 0;
+    work[0] = 0;
+    char at[32];
+    std::snprintf(at, sizeof at, "%d %g", *segment, *parameter);
+    if (int e = host::journal::enter("GSEIMP", at)) return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSEIMP", key_of({*curve, *segment, *mode}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (!p.made.empty()) *point = p.made.front();
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

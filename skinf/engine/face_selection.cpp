@@ -1,5 +1,6 @@
 // Face selection: the skin made of one selected face, chosen among its candidates by the user's
-// pick, with the surface standards of the command on its surfaces.
+// pick, with the surface standards of the command on its surfaces; a point on an element, from
+// the user's pick or in its middle.
 #include <array>
 #include <cstdint>
 
@@ -178,6 +179,60 @@ int face_skin(int face, int* skin, int* ier) {
     return skgapb(&shown, faces.handle(), ier) || skgapb(&temp, faces.handle(), ier);
 }
 
+// The user's pick number `which` projected onto a support: the point there. The pick and the
+// kernel's second point are erased.
+int projected_pick(int support, int which, int* point, int* ier) {
+    const int model = 1, latest = 0, one = 1;
+    int pick = 0, other = 0;
+    double distance = 0;
+    if (gmiseg(&latest, &which, &one, &pick, ier)) return 1;
+    const int failed = gsoipp(&model, &support, &pick, &distance, point, &other, ier);
+    int dropped = 0;
+    if (other) gieras(&model, &other, &dropped);
+    if (failed) {
+        gieras(&model, &pick, &dropped);
+        return 1;
+    }
+    return gieras(&model, &pick, ier);
+}
+
+int point_on(int element, int pick_flag, int* point, int* ier) {
+    const int model = 1;
+    int type = 0, form = 0, support = element;
+    if (girtps(&model, &element, &type, &form, ier)) return 1;
+    if (type == host::model::kind::kFace) {
+        int basis_type = 0;
+        if (girbas(&model, &element, &support, &basis_type, ier)) return 1;
+    }
+    if (pick_flag) {
+        const int latest = 0;
+        int words[2] = {};
+        if (gmisew(&latest, words, ier)) return 1;
+        // One pick or two: the last one counts; any other count gives no point.
+        if (words[1] == 1 || words[1] == 2) return projected_pick(support, words[1], point, ier);
+        return 0;
+    }
+    if (type == host::model::kind::kFace) {
+        const int none = 0;
+        double direction[3] = {};
+        return sksbpl(&element, &none, point, direction, ier);
+    }
+    // The middle of the element between its limits.
+    const int whole = 0;
+    double t[2] = {};
+    int segment[2] = {}, work[2] = {};
+    if (gslimp(&model, &element, &whole, t, segment, work, ier)) return 1;
+    int at = segment[0];
+    double parameter = (t[0] + t[1]) * 0.5;
+    if (segment[0] != segment[1]) {
+        const double middle = (segment[0] + t[0] + segment[1] + t[1]) * 0.5;
+        at = static_cast<int>(middle);
+        parameter = middle - at;
+    }
+    double scratch[4] = {};
+    return gseimp(&model, &element, &at, &parameter, &whole, point, scratch, ier);
+}
+
 }  // namespace
 
 extern "C" {
@@ -185,6 +240,12 @@ extern "C" {
 int skgfsu(const int* face, int* skin, int* ier) {
     *ier = 0;
     return face_skin(*face, skin, ier);
+}
+
+int skgfsp(const int* element, const int* pick_flag, int* point, int* ier) {
+    *ier = 0;
+    *point = 0;
+    return point_on(*element, *pick_flag, point, ier);
 }
 
 }  // extern "C"

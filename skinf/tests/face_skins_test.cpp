@@ -286,4 +286,66 @@ TEST_F(SkinfFaceSkinOfFace, TheOnlyCandidateIsTheSkinWithTheStandardsOnItsSurfac
     guerjo();
 }
 
+// A point on an element: the projection of the user's pick, a point of a face, or the middle of a
+// curve between its limits.
+class SkinfFacePoint : public SkinfStepTest {
+  protected:
+    int point_on(int element, int pick_flag) {
+        int point = -1, ier = -1;
+        EXPECT_EQ(skgfsp(&element, &pick_flag, &point, &ier), 0) << ier;
+        return point;
+    }
+    std::vector<int> made_since(int after) {
+        std::vector<int> out;
+        for (int e = host::model::next_element(model(), after, 0); e; e = host::model::next_element(model(), e, 0))
+            out.push_back(e);
+        return out;
+    }
+    const host::Bound<int(skinf_test::I, skinf_test::I, int*, int*)> skgfsp{"SKINF", "SKGFSP"};
+};
+
+TEST_F(SkinfFacePoint, TheMiddleOfACurveIsEvaluatedOnItsMiddleSegment) {
+    struct Case {
+        int segments[2];
+        double t[2];
+        const char* evaluated;  // segment and parameter
+    };
+    for (const Case c : {Case{{1, 2}, {0.25, 0.75}, "2 0"}, Case{{1, 1}, {0.2, 0.6}, "1 0.4"}}) {
+        SCOPED_TRACE(c.evaluated);
+        host::kernel::reset();
+        host::journal::reset();
+        host::journal::record(true);
+        Answer limits, at;
+        limits.ints = {c.segments[0], c.segments[1], 0, 0};
+        limits.reals = {c.t[0], c.t[1]};
+        host::kernel::declare("GSLIMP", host::kernel::key_of({s_.curve, 0}), limits);
+        at.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 2, 3)}};
+        host::kernel::declare("GSEIMP", host::kernel::key_of({s_.curve, c.segments[1] == 2 ? 2 : 1, 0}), at);
+        const int point = point_on(s_.curve, 0);
+        EXPECT_EQ(attributes(point).type, host::model::kind::kPoint);
+        // The first entry is the routine's own, the next the declared answer's.
+        std::string key;
+        for (const auto& call : host::journal::calls())
+            if (call.routine == "GSEIMP" && key.empty()) key = call.key;
+        EXPECT_EQ(key, c.evaluated);
+    }
+}
+
+TEST_F(SkinfFacePoint, APickIsProjectedOntoTheFacesSurfaceAndOnlyThePointStays) {
+    Answer projection;
+    projection.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 0)},
+                          {host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 4)}};
+    projection.reals = {4.0};
+    host::kernel::declare("GSOIPP", "", projection);
+    // No position picked: no point, and no failure.
+    pick("FST_FAC", s_.a1);
+    EXPECT_EQ(point_on(s_.a1, 1), 0);
+    host::dialogue::fields().by_key("FST_FAC")->second = 1;
+    const int last = host::model::next_element(model(), s_.skin_b, 0);
+    EXPECT_EQ(last, 0);
+    const int point = point_on(s_.a1, 1);
+    EXPECT_EQ(made_since(s_.skin_b), std::vector<int>{point});
+    EXPECT_EQ(host::pending_error(), 0);
+}
+
 }  // namespace
