@@ -190,16 +190,7 @@ TEST_F(SkinfFaceSkins, AFailingCallOfTheEndStepRecordsItsGroup) {
 
 // Through the monitor: the first skin built from faces, the second picked; the skin built is gone
 // with the command, the model's faces stay.
-class SkinfFaceSkinRoad : public SkinfModuleTest {
-  protected:
-    bool play(const std::string& script) {
-        int ier = 0;
-        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
-        if (!ok) message_ = host::error_message(ier);
-        return ok;
-    }
-    std::string message_;
-};
+class SkinfFaceSkinRoad : public SkinfModuleTest {};
 
 TEST_F(SkinfFaceSkinRoad, ASkinBuiltFromFacesServesAsFirstElementAndGoesWithTheCommand) {
     Answer vector, toggle;

@@ -245,11 +245,20 @@ class SkinfModuleTest : public SkinfTest {
             guerjo();
         }
     }
+    // Plays a dialogue script through the monitor; true when it ran to its end, else the reason
+    // in message_.
+    bool play(const std::string& script) {
+        int ier = 0;
+        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
+        if (!ok) message_ = host::error_message(ier);
+        return ok;
+    }
     // A step of the program called by name; false when the monitor could not call it.
     static bool step(const char* name) {
         int answer = 0, ier = 0;
         return host::dialogue::call_step("SKINF", name, &answer, &ier) == host::kOk;
     }
+    std::string message_;
 };
 
 // The module started and the dialogue of FILLET > SKINSKIN > TRIM ALL open, for its steps called
