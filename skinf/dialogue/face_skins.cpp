@@ -150,14 +150,7 @@ int next_piece(int* ier) {
         }
     }
     // A piece skin made here is erased on every way out.
-    struct PieceSkin {
-        int elem = 0;
-        ~PieceSkin() {
-            const int n = 1;
-            int dropped = 0;
-            if (elem) gieras(&n, &elem, &dropped);
-        }
-    } made{piece};
+    skinf::engine::DroppedElement made(&gieras, piece);
     if (read(kSelection, nsel == 1 ? selection::kElem1 : selection::kElem2, skin, ier)) return 1;
     if (pick.type == kSurfaceType) {
         if (skstsf(&model, &pick.element, ier) || skin_of_surface(pick.element, temp, shown, piece, ier)) return 1;

@@ -92,14 +92,7 @@ int face_skin(int face, int* skin, int* ier) {
         return 1;
     }
     // The picked element is deleted on every way out.
-    struct Picked {
-        int elem = 0;
-        ~Picked() {
-            const int n = 1;
-            int dropped = 0;
-            if (elem) gidelt(&n, &elem, &dropped);
-        }
-    } picked;
+    skinf::engine::DroppedElement picked(&gidelt);
     OwnedList pieces;
     if (girkrs(&model, &face, pieces.handle(), ier)) return 1;
     int count = 0, picks = 0;

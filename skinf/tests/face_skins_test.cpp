@@ -33,6 +33,13 @@ class SkinfFaceSkins : public SkinfStepTest {
     std::vector<int> temp() { return items(stack(stacks::kTemp)); }
     std::vector<int> shown() { return items(stack(stacks::kRadShown)); }
     std::vector<int> built() { return items(stack(stacks::kSelFaces)); }
+    // The first element built of face a1 alone.
+    int build_first() {
+        pick("FST_FAC", s_.a1);
+        EXPECT_TRUE(step("SKTSF1"));
+        EXPECT_TRUE(step("SKTSF3"));
+        return sel(selection::kElem1);
+    }
 };
 
 TEST_F(SkinfFaceSkins, FacesPickedOneByOneBuildTheFirstElementAndTheEndLeavesTheSeparator) {
@@ -67,10 +74,7 @@ TEST_F(SkinfFaceSkins, FacesPickedOneByOneBuildTheFirstElementAndTheEndLeavesThe
 
 TEST_F(SkinfFaceSkins, BackingOutOfTheSecondElementsFirstFaceKeepsTheFirstElement) {
     using namespace selection;
-    pick("FST_FAC", s_.a1);
-    ASSERT_TRUE(step("SKTSF1"));
-    ASSERT_TRUE(step("SKTSF3"));
-    const int first = sel(kElem1);
+    const int first = build_first();
     pick("FST_FAC2", s_.b1);
     ASSERT_TRUE(step("SKTSF1"));
     const int second = sel(kElem2);
@@ -132,10 +136,7 @@ TEST_F(SkinfFaceSkins, ASurfaceGivesNewFacesThatItsBackStepDeletesAgain) {
 
 TEST_F(SkinfFaceSkins, APieceOfTheFirstElementOrASurfaceThePickMadeIsRefused) {
     using namespace selection;
-    pick("FST_FAC", s_.a1);
-    ASSERT_TRUE(step("SKTSF1"));
-    ASSERT_TRUE(step("SKTSF3"));
-    const int first = sel(kElem1);
+    const int first = build_first();
     pick("FST_FAC2", s_.a1);
     ASSERT_TRUE(step("SKTSF1"));
     ASSERT_EQ(lines_.size(), 1u);
