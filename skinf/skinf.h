@@ -208,6 +208,9 @@ int skgfsu(const int* face, int* skin, int* ier);
 // point without one), else a point of a face or the middle of any other element; the caller
 // deletes it.
 int skgfsp(const int* element, const int* pick_flag, int* point, int* ier);
+// The display flag (giitnp) of a skin's elements set to mode; with mode 1 its fillet curves are
+// recorded in hedges and the elements that carry them are left as they are.
+int skgfve(const int* skin, const int* mode, int* ier);
 // Switches radius point k (1-based in hradpts) between active and inactive, redisplaying it and
 // its radius text.
 int skgdip(const int* index, int* ier);

@@ -631,7 +631,39 @@ int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* sta
 
 int ytcrvi(const int* skin, int* count, int* base, int*, int* ier) {
     *count = *base = 0;
-    return declared_flag("YTCRVI", key_of({*skin}), count, ier);
+    Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("YTCRVI", key_of({*skin}), *m, p, 1)) return host::fail(ier, e);
+    hand_out(p, {});
+    const int n = p.ints.empty() ? 0 : std::max(0, int(p.ints.front()));
+    // The table: n records of five words, those not declared zero.
+    const int bytes = host::kernel::kFilletCurveWords * 4;
+    if (gusini(&bytes, base, ier)) return host::kFailed;
+    for (int r = 0; r < n; ++r) {
+        std::int32_t record[host::kernel::kFilletCurveWords] = {};
+        for (std::size_t w = 0; w < host::kernel::kFilletCurveWords; ++w) {
+            const std::size_t at = 1 + std::size_t(r) * host::kernel::kFilletCurveWords + w;
+            if (at < p.ints.size()) record[w] = p.ints[at];
+        }
+        int position = 0;
+        if (guspus(base, record, &position, ier)) {
+            int ignored = 0;
+            gusend(base, &ignored);
+            *base = 0;
+            return host::kFailed;
+        }
+    }
+    *count = n;
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gscoed(const int* n, const int* edge, const double* tolerance, int* curve, int* ier) {
+    *curve = 0;
+    if (!(*tolerance > 0)) return host::model::refuse(ier, host::model::err::kBadValue);
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    return made_skin("GSCOED", key_of({*edge}), curve, ier);
 }
 
 int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier) {

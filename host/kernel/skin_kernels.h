@@ -17,6 +17,8 @@ namespace host::kernel {
 
 inline constexpr int kFilletMesh = 130;
 inline constexpr int kMeshRecordBytes = 12, kMeshItemBytes = 8;
+// The words of a record of a skin's fillet-curve table (ytcrvi).
+inline constexpr std::size_t kFilletCurveWords = 5;
 
 struct MeshRecord {
     int element = 0, orientation = 1;
@@ -92,8 +94,12 @@ int gbpse1(const int* n, int* work, int* stack1, int* stack2, int* stack3, int* 
 int sksbpl(const int* skin, const int* face, int* point, double* direction, int* ier);
 // The faces of a skin at a point element (key "skin"): their count and a new list of them.
 int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* stack, int* ier);
-// The count of the fillet curves of a skin (key "skin"), a declared integer.
+// The fillet-curve table of a skin (key "skin"): the declared integers are the record count n,
+// then the records' words; base receives a new host list of n records of five 32-bit words (those
+// not declared zero), which the caller frees.
 int ytcrvi(const int* skin, int* count, int* base, int* work, int* ier);
+// A curve made for an edge within a tolerance (key "edge"): the element made.
+int gscoed(const int* n, const int* edge, const double* tolerance, int* curve, int* ier);
 // Puts a piece into a skin, or takes it out when it is in (key "skin piece"): the skin as it
 // comes out and the result (3: the piece is out afterwards) as declared integers, and a list.
 int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier);

@@ -1,12 +1,16 @@
 // Face selection: the skin made of one selected face, chosen among its candidates by the user's
 // pick, with the surface standards of the command on its surfaces; a point on an element, from
-// the user's pick or in its middle.
+// the user's pick or in its middle; the display flags of a skin's elements, but those that carry
+// its fillet curves, whose curves are recorded.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/dialogue/fields.h"
+#include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/kernel/distances.h"
+#include "host/kernel/record_arrays.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -226,6 +230,88 @@ int point_on(int element, int pick_flag, int* point, int* ier) {
     return gseimp(&model, &element, &at, &parameter, &whole, point, scratch, ier);
 }
 
+constexpr int kFilletCurvesUnread = 20039;
+constexpr int kCurveRecordWords = 5, kCurveKeyWord = 3;
+
+// The fillet-curve records of a skin kept in hedges with a curve made for each edge, then sorted
+// by the element that carries the edge and kept once per carrier. stage: where a failure fell.
+int fillet_curve_records(int skin, double tolerance, std::vector<int>& records, int& kept, int& stage, int* ier) {
+    const int model = 1, one_mode = 1;
+    std::int32_t edges = 0;
+    int count = 0, work = 0;
+    OwnedList table;
+    if (read(kStacks, stacks::kEdges, edges, ier)) return 1;
+    if (ytcrvi(&skin, &count, table.handle(), &work, ier)) {
+        *ier = kFilletCurvesUnread;
+        if (gueror(ier)) return 1;
+        *ier = 0;
+    }
+    if (gusemp(&edges, ier) || gictmm(&one_mode, ier)) return 1;
+    records.assign(std::size_t(count) * kCurveRecordWords, 0);
+    for (int r = 1; r <= count; ++r) {
+        int* rec = &records[std::size_t(r - 1) * kCurveRecordWords];
+        int curve = 0, parent = 0, at = 0;
+        const int one = 1;
+        if (gusrea(table.handle(), &r, rec, ier) || gscoed(&model, &rec[2], &tolerance, &curve, ier)) return 1;
+        unsigned char entry[kEdgeRecordBytes] = {};
+        const int values[5] = {curve, rec[2], rec[3], rec[0], rec[1]};
+        if (girmnp(&model, &rec[2], &one, &parent, ier)) return 1;
+        rec[2] = parent;
+        for (int w = 1; w <= 5; ++w)
+            if (skseqw(entry, &w, &values[w - 1], ier)) return 1;
+        if (guspus(&edges, entry, &at, ier)) return 1;
+    }
+    const int words = kCurveRecordWords, key = kCurveKeyWord;
+    gumsi4(records.data(), &words, &count, &key);
+    stage = 1;
+    tassi4(records.data(), &words, &count, &key, &kept);
+    return 0;
+}
+
+int face_flags(int skin, int mode, int* ier) {
+    const int model = 1;
+    int stage = 0;
+    const auto failed = [&](int at) { return skinf::engine::trace(100000 * at + *ier, "SKGFVE;"); };
+    double curve = 0, point = 0, infinity = 0, sag = 0, distance = 0;
+    if (girtol(&model, &curve, &point, &infinity, &sag, &distance, ier)) return failed(0);
+    std::vector<int> records;
+    int kept = 0, start = 0;
+    const int off = 0;
+    if (mode == 1) {
+        if (fillet_curve_records(skin, 2 * point, records, kept, stage, ier)) {
+            int ignored = 0;
+            gictmm(&off, &ignored);
+            return failed(stage);
+        }
+        // Edges that no element carries come first after the sort: they are left out.
+        if (kept > 0 && records[kCurveKeyWord - 1] == 0) start = 1, --kept;
+    }
+    OwnedList elements;
+    const int two = 2;
+    int count = 0;
+    if (skgcas(&model, &skin, &two, elements.handle(), ier)) return failed(2);
+    if (skinf::engine::count(elements.get(), count, ier)) return failed(3);
+    for (int i = 1; i <= count; ++i) {
+        int e = 0;
+        if (gusrea(elements.handle(), &i, &e, ier)) return failed(3);
+        if (kept > 0) {
+            const int words = kCurveRecordWords, key = kCurveKeyWord;
+            int first = 0, last = 0;
+            if (seari4(&records[std::size_t(start) * kCurveRecordWords], &words, &kept, &key, &e, &first, &last))
+                return *ier = 4, failed(4);
+            // An element that carries a fillet curve keeps its flag.
+            if (last >= first) {
+                start += first;
+                kept -= first;
+                continue;
+            }
+        }
+        if (giitnp(&model, &e, &mode, ier)) return failed(5);
+    }
+    if (mode == 1 && gictmm(&off, ier)) return failed(5);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -239,6 +325,11 @@ int skgfsp(const int* element, const int* pick_flag, int* point, int* ier) {
     *ier = 0;
     *point = 0;
     return point_on(*element, *pick_flag, point, ier);
+}
+
+int skgfve(const int* skin, const int* mode, int* ier) {
+    *ier = 0;
+    return face_flags(*skin, *mode, ier);
 }
 
 }  // extern "C"

@@ -340,4 +340,79 @@ TEST_F(SkinfFacePoint, APickIsProjectedOntoTheFacesSurfaceAndOnlyThePointStays) 
     EXPECT_EQ(host::pending_error(), 0);
 }
 
+// The display flags of a skin's elements: with the full treatment its fillet curves are recorded
+// and the element carrying one of them keeps its flag.
+class SkinfFilletCurveFlags : public SkinfStepTest {
+  protected:
+    void SetUp() override {
+        SkinfStepTest::SetUp();
+        Answer table, curve, elements;
+        // The edge is carried by face a1; the curve by nothing.
+        host::model::set_parent(model(), s_.edge, s_.a1);
+        table.ints = {2, 11, 12, s_.edge, 7, 0, 13, 14, s_.curve, 8, 0};
+        host::kernel::declare("YTCRVI", host::kernel::key_of({s_.skin_a}), table);
+        curve.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(16, 0)}};
+        host::kernel::declare("GSCOED", "", curve);
+        elements.lists = {{s_.a1, s_.a2}};
+        host::kernel::declare("SKGCAS", host::kernel::key_of({s_.skin_a, 2}), elements);
+    }
+    // The elements whose flag was set.
+    static std::vector<std::string> flagged() {
+        std::vector<std::string> out;
+        for (const auto& c : host::journal::calls())
+            if (c.routine == "GIITNP") out.push_back(c.key);
+        return out;
+    }
+    const host::Bound<int(skinf_test::I, skinf_test::I, int*)> skgfve{"SKINF", "SKGFVE"};
+};
+
+TEST_F(SkinfFilletCurveFlags, TheFullTreatmentRecordsTheCurvesAndSparesTheirCarrier) {
+    host::journal::record(true);
+    const int full = 1;
+    int ier = -1;
+    ASSERT_EQ(skgfve(&s_.skin_a, &full, &ier), 0) << ier;
+    EXPECT_EQ(flagged(), std::vector<std::string>{std::to_string(s_.a2)});
+    // One entry per record: the curve made, the edge, word 4 and the two faces.
+    const int edges = stack(stacks::kEdges);
+    int size = 0, count = 0;
+    ASSERT_EQ(gusinf(&edges, &size, &count, &ier), 0);
+    ASSERT_EQ(count, 2);
+    const int want[2][4] = {{s_.edge, 7, 11, 12}, {s_.curve, 8, 13, 14}};
+    for (int i = 1; i <= 2; ++i) {
+        unsigned char e[20];
+        ASSERT_EQ(gusrea(&edges, &i, e, &ier), 0);
+        EXPECT_EQ(attributes(int(host::load_be32(e))).type, host::model::kind::kLine);
+        for (std::size_t w = 0; w < 4; ++w)
+            EXPECT_EQ(int(host::load_be32(e + 4 * (w + 1))), want[i - 1][w]) << i << " " << w;
+    }
+    EXPECT_EQ(host::pending_error(), 0);
+}
+
+TEST_F(SkinfFilletCurveFlags, AnyOtherModeFlagsEveryElementAndReadsNoTable) {
+    host::journal::record(true);
+    const int mode = 0;
+    int ier = -1;
+    ASSERT_EQ(skgfve(&s_.skin_a, &mode, &ier), 0) << ier;
+    EXPECT_EQ(flagged(), (std::vector<std::string>{std::to_string(s_.a1), std::to_string(s_.a2)}));
+    EXPECT_EQ(host::journal::count("YTCRVI"), 0);
+}
+
+TEST_F(SkinfFilletCurveFlags, AFailureIsRecordedByItsStage) {
+    struct Case {
+        const char* routine;
+        int stage;
+    };
+    for (const Case c : {Case{"SKGCAS", 2}, Case{"GIITNP", 5}, Case{"GSCOED", 0}}) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, 9);
+        const int full = 1;
+        int ier = 0;
+        EXPECT_EQ(skgfve(&s_.skin_a, &full, &ier), 1);
+        ASSERT_FALSE(host::error_trace().empty());
+        EXPECT_EQ(host::error_trace().back().code, 100000 * c.stage + 9);
+        EXPECT_EQ(host::error_trace().back().text, "SKGFVE;");
+        guerjo();
+    }
+}
+
 }  // namespace
