@@ -304,6 +304,7 @@ TEST(KernelRecordArrays, RecordsAreSortedByTheirKeyPackedOncePerKeyAndSearched) 
         EXPECT_EQ(first, c.first) << c.value;
         EXPECT_EQ(last, c.last) << c.value;
     }
+    // A key word beyond the record is refused.
     const int outside = 3;
     int first = 0, last = 0;
     EXPECT_EQ(seari4(records, &words, &kept, &outside, &count, &first, &last), 1);

@@ -79,9 +79,10 @@ int extrapolation_start(const std::vector<int>& record, int element, int end, in
         const int whole = 0;
         double positions[2] = {}, tol[5] = {};
         int candidates[2] = {}, flags[2] = {};
-        if (gslimp(&model, &limit, &whole, positions, candidates, flags, ier) ||
-            girtol(&model, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier))
-            return 1;
+        if (gslimp(&model, &limit, &whole, positions, candidates, flags, ier)) return 1;
+        // The candidates not taken are erased on every way out.
+        skinf::engine::DroppedElement first(&gieras, candidates[0]), second(&gieras, candidates[1]);
+        if (girtol(&model, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier)) return 1;
         int chosen = -1;
         for (int k = 0; k < 2 && chosen < 0; ++k) {
             double d = 0;
@@ -91,9 +92,14 @@ int extrapolation_start(const std::vector<int>& record, int element, int end, in
         if (chosen >= 0) {
             if (gieras(&model, &point, ier)) return 1;
             point = candidates[chosen];
+            (chosen == 0 ? first : second).elem = 0;
         }
-        for (int k = 0; k < 2; ++k)
-            if (k != chosen && gieras(&model, &candidates[k], ier)) return 1;
+        for (skinf::engine::DroppedElement* other : {&first, &second}) {
+            if (other->elem == 0) continue;
+            const int e = other->elem;
+            other->elem = 0;
+            if (gieras(&model, &e, ier)) return 1;
+        }
     }
     const int one = 1;
     return giitns(&model, &point, &one, ier);

@@ -117,6 +117,34 @@ TEST_F(SkinfExtrapolationFaces, TheFaceLeavesTheEndAcrossTheTargetOrAlongTheNorm
     }
 }
 
+TEST_F(SkinfExtrapolationFaces, AnEndNearItsLimitElementMovesOntoIt) {
+    // Curve tolerance 1, point tolerance 0.01: a candidate 0.5 away is taken, one at the end is not.
+    const int one = 1;
+    const double curve = 1.0, point_tol = 0.01, infinity = 1e6, sag = 0.1, distance = 0.1;
+    int ier = 0;
+    ASSERT_EQ(gictol(&one, &curve, &point_tol, &infinity, &sag, &distance, &ier), 0);
+    int results = stack(stacks::kResultStack), empty = 0;
+    unsigned char dropped[36];
+    ASSERT_EQ(guspop(&results, dropped, &empty, &ier), 0);
+    push_words(stacks::kResultStack, {s_.curve, 0, 0, 0, 0, 0, s_.edge, 0, 0});
+    Answer candidates;
+    candidates.creates = {{host::model::kind::kPoint, 1, point_ints(100, 0, 0)},
+                          {host::model::kind::kPoint, 1, point_ints(100.5, 0, 0)}};
+    candidates.ints = {made(1), made(2), 0, 0};
+    host::kernel::declare("GSLIMP", key_of({s_.edge, 0}), candidates);
+    const int record = 1, end = 2, target = 2;
+    int face = 0, point = 0;
+    ASSERT_EQ(skgex2(&record, &end, &target, &face, &point, &ier), 0) << ier;
+    std::array<unsigned char, 24> b{};
+    const int words = 3;
+    ASSERT_EQ(girmat(&one, &point, &words, b.data(), &ier), 0);
+    EXPECT_DOUBLE_EQ(host::load_be_f64(&b[0]), 100.5);
+    // The end point and the other candidate are gone: the face's seven elements and the point.
+    EXPECT_EQ(made_since_scene().size(), 7u);
+    EXPECT_EQ(sksdfa(&face, &ier), 0);
+    EXPECT_EQ(made_since_scene(), std::vector<int>{point});
+}
+
 TEST_F(SkinfExtrapolationFaces, AFailedFaceLeavesNothingBehind) {
     for (const char* routine : {"GCWFAC", "GIITNS", "GCWBOX"}) {
         SCOPED_TRACE(routine);
