@@ -101,9 +101,10 @@ int sksdfa(const int* face, int* ier) {
     std::vector<int> boundary;
     if (!face_parts(*m, *face, basis, boundary)) return refuse(ier, err::kWrongKind, {}, {*face, kind::kFace});
     std::vector<int> owned;
-    for (int e : boundary)
-        if (record(*m, e) && !used_by_other_face(*m, e, *face) && std::find(owned.begin(), owned.end(), e) == owned.end())
-            owned.push_back(e);
+    for (int e : boundary) {
+        const bool listed = std::find(owned.begin(), owned.end(), e) != owned.end();
+        if (!listed && record(*m, e) && !used_by_other_face(*m, e, *face)) owned.push_back(e);
+    }
     if (record(*m, basis) && !used_by_other_face(*m, basis, *face)) owned.push_back(basis);
     if (const int code = erase_element(*m, *face)) return refuse(ier, code);
     for (int e : owned) erase_element(*m, e);

@@ -232,7 +232,8 @@ int skgdip(const int* index, int* ier) {
     bool active = false;
     for (int i = 1; i <= n_points && !active; ++i) {
         if (gusrea(&points, &i, moved, ier)) return failed(17);
-        active = static_cast<int>(host::load_be32(moved)) == code && static_cast<std::int32_t>(host::load_be32(moved + 4)) > 0;
+        const auto same_text = static_cast<int>(host::load_be32(moved)) == code;
+        active = same_text && static_cast<std::int32_t>(host::load_be32(moved + 4)) > 0;
     }
     const int flag = active ? 0 : 1;
     if (giitns(&model, &code, &flag, ier)) return failed(18);
