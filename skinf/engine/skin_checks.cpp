@@ -1,6 +1,7 @@
 // The check of a selected skin (its faces meet within the model's point tolerance), the display
 // state of a skin's faces and face end points after its radius points, the highlight of a radius
 // text with its radius points, and the switch of one radius point between active and inactive.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -197,17 +198,41 @@ int skgdip(const int* index, int* ier) {
     skinf::engine::OwnedList above;
     const int bytes = kRadiusPointBytes;
     if (gusini(&bytes, above.handle(), ier)) return failed(6);
-    unsigned char rec[kRadiusPointBytes] = {};
+    unsigned char rec[kRadiusPointBytes] = {}, moved[kRadiusPointBytes] = {};
     int empty = 0, at = 0;
-    for (int i = n_points; i > k; --i)
-        if (guspop(&points, rec, &empty, ier) || guspus(above.handle(), rec, &at, ier)) return failed(7);
-    if (guspop(&points, rec, &empty, ier)) return failed(8);
+    // A failure while the records are moved puts back what was taken off, so that none is lost.
+    bool held = false;
+    const auto restore = [&](int stage) {
+        int dropped = 0;
+        if (held) guspus(&points, rec, &at, &dropped);
+        for (;;) {
+            if (guspop(above.handle(), moved, &empty, &dropped) || empty) break;
+            guspus(&points, moved, &at, &dropped);
+        }
+        return failed(stage);
+    };
+    for (int i = n_points; i > k; --i) {
+        if (guspop(&points, moved, &empty, ier)) return restore(7);
+        if (guspus(above.handle(), moved, &at, ier)) {
+            std::copy(std::begin(moved), std::end(moved), std::begin(rec));
+            held = true;
+            return restore(7);
+        }
+    }
+    if (guspop(&points, rec, &empty, ier)) return restore(8);
+    held = true;
     const std::int32_t face = -static_cast<std::int32_t>(host::load_be32(rec + 4));
     host::store_be32(rec + 4, static_cast<std::uint32_t>(face));
-    if (guspus(&points, rec, &at, ier)) return failed(9);
-    unsigned char moved[kRadiusPointBytes] = {};
-    for (int i = n_points; i > k; --i)
-        if (guspop(above.handle(), moved, &empty, ier) || guspus(&points, moved, &at, ier)) return failed(10);
+    if (guspus(&points, rec, &at, ier)) return restore(9);
+    held = false;
+    for (int i = n_points; i > k; --i) {
+        if (guspop(above.handle(), moved, &empty, ier)) return restore(10);
+        if (guspus(&points, moved, &at, ier)) {
+            std::copy(std::begin(moved), std::end(moved), std::begin(rec));
+            held = true;
+            return restore(10);
+        }
+    }
     const int code = static_cast<int>(host::load_be32(rec)), point = static_cast<int>(host::load_be32(rec + 20));
     int type = 0, subtype = 0, made = 0;
     if (girtps(&model, &point, &type, &subtype, &made, ier)) return failed(11);

@@ -124,4 +124,43 @@ TEST_F(SkinfRadiusPointDisplay, AnIndexOutsideTheStackFailsWithoutTouchingIt) {
     }
 }
 
+TEST_F(SkinfRadiusPointDisplay, AFailingCallIsRecordedByItsCallSite) {
+    struct Case {
+        const char* routine;
+        int stage;
+    };
+    for (const Case c : {Case{"GIAREA", 1}, Case{"GUSINI", 6}, Case{"GIRTPS", 11}, Case{"MODTYS", 14},
+                         Case{"VISELE", 15}}) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, 9);
+        const int first = 1;
+        int ier = 0;
+        EXPECT_EQ(skgdip(&first, &ier), 1);
+        EXPECT_EQ(ier, 9);
+        ASSERT_FALSE(host::error_trace().empty());
+        EXPECT_EQ(host::error_trace().back().code, 1000 * c.stage + 9);
+        EXPECT_EQ(host::error_trace().back().text, "SKGDIP;");
+        guerjo();
+    }
+}
+
+TEST_F(SkinfRadiusPointDisplay, AFailureWhileTheRecordsAreMovedLosesNone) {
+    struct Case {
+        int nth, stage;  // the failing push, and the call site it is
+        std::vector<int> faces;
+    };
+    // Pushes: the two records above the first onto the work list, the first back, then the two.
+    // Each case starts from the state the one before left.
+    for (const Case& c : {Case{1, 7, {2, 3, 1}}, Case{3, 9, {-2, 3, 1}}, Case{4, 10, {2, 3, 1}}}) {
+        SCOPED_TRACE(c.nth);
+        host::journal::fail("GUSPUS", 9, c.nth);
+        const int first = 1;
+        int ier = 0;
+        EXPECT_EQ(skgdip(&first, &ier), 1);
+        EXPECT_EQ(host::error_trace().back().code, 1000 * c.stage + 9);
+        EXPECT_EQ(faces(), c.faces);
+        guerjo();
+    }
+}
+
 }  // namespace
