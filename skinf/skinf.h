@@ -58,6 +58,7 @@ int sktivc();  // the picked side vector reversed and its sign flipped
 int sktsbp();  // a plane or a skin picked as the next main element
 int sknsbp();  // back step: the highlight of a skin taken off, the last element undone
 int sknext();  // back step of an extrapolation: its pieces removed, its symbol shown again
+int sktksy();  // the pieces of the keyed symbol number (0: all) extrapolated, their symbols erased
 int skncpt();  // back step of the computation: its pieces, symbols and orders removed
 int sktccp();  // the fillet computed and judged: result, order and symbol records
 int skteex();  // the symbols of the results removed, so that the next sktest executes
@@ -74,6 +75,13 @@ int sktexe();
 int sktdsu();
 int sktdel();
 int skndel();
+// A main element built from faces: the first piece makes its skin, the next ones go into it or
+// out again, the last closes the build; the back steps of the first and the next pieces.
+int sktsf1();
+int sktsf2();
+int sktsf3();
+int sknsf1();
+int sknsf2();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
@@ -147,6 +155,15 @@ int skgrbk(const int* hgen, int* hres, const int* hadd, int* ier);
 int skgrfn(int* ier);
 
 // ---- Extrapolation -----------------------------------------------------------------------------
+// Extrapolates the element of an order record (1-based) towards the skins it names; the new
+// results that start at its ends are kept with their extrapolation records, 20022 reported when
+// none is.
+int skgex1(const int* order, int* ier);
+// The planar face that leaves an end (1, 2) of a result record's element towards a skin (1, 2),
+// and the point it starts at; both belong to the caller.
+int skgex2(const int* record, const int* end, const int* target, int* face, int* point, int* ier);
+// The straight edge on a plane between two parameter points (u, v), and its curve.
+int sksisp(const int* plane, const double* first, const double* second, int* edge, int* curve, int* ier);
 // keep (one byte) 1 when the curve of a result record (36 bytes) starts at the point.
 int skgex3(const void* record, const int* command, const int* target, const int* point, unsigned char* keep,
            int* ier);
@@ -184,6 +201,19 @@ int skgdmp(int* ier);
 // Error 20002, reported, where a face of the skin lies farther than the point tolerance from the
 // others; true when the error stands.
 int skgvsk(const int* skin, int* ier);
+// The skin of a selected face, chosen among its candidate skins by the user's pick, with the
+// surface standards of the command on its surfaces; 20014, reported, for a face selected before.
+int skgfsu(const int* face, int* skin, int* ier);
+// A point on an element: with the pick flag the user's last pick projected onto its surface (no
+// point without one), else a point of a face or the middle of any other element; the caller
+// deletes it.
+int skgfsp(const int* element, const int* pick_flag, int* point, int* ier);
+// The display flag (giitnp) of a skin's elements set to mode; with mode 1 its fillet curves are
+// recorded in hedges and the elements that carry them are left as they are.
+int skgfve(const int* skin, const int* mode, int* ier);
+// Switches radius point k (1-based in hradpts) between active and inactive, redisplaying it and
+// its radius text.
+int skgdip(const int* index, int* ier);
 // Shows the faces of skin s (1-based in the topology) and its face end points as its active
 // radius points ask: highlight and text value per face, the inactive flag per end point.
 int skgvsa(const int* skin, int* ier);

@@ -631,7 +631,39 @@ int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* sta
 
 int ytcrvi(const int* skin, int* count, int* base, int*, int* ier) {
     *count = *base = 0;
-    return declared_flag("YTCRVI", key_of({*skin}), count, ier);
+    Model* m = host::model::current_model(ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("YTCRVI", key_of({*skin}), *m, p, 1)) return host::fail(ier, e);
+    hand_out(p, {});
+    const int n = p.ints.empty() ? 0 : std::max(0, int(p.ints.front()));
+    // The table: n records of five words, those not declared zero.
+    const int bytes = host::kernel::kFilletCurveWords * 4;
+    if (gusini(&bytes, base, ier)) return host::kFailed;
+    for (int r = 0; r < n; ++r) {
+        std::int32_t record[host::kernel::kFilletCurveWords] = {};
+        for (std::size_t w = 0; w < host::kernel::kFilletCurveWords; ++w) {
+            const std::size_t at = 1 + std::size_t(r) * host::kernel::kFilletCurveWords + w;
+            if (at < p.ints.size()) record[w] = p.ints[at];
+        }
+        int position = 0;
+        if (guspus(base, record, &position, ier)) {
+            int ignored = 0;
+            gusend(base, &ignored);
+            *base = 0;
+            return host::kFailed;
+        }
+    }
+    *count = n;
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gscoed(const int* n, const int* edge, const double* tolerance, int* curve, int* ier) {
+    *curve = 0;
+    if (!(*tolerance > 0)) return host::model::refuse(ier, host::model::err::kBadValue);
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    return made_skin("GSCOED", key_of({*edge}), curve, ier);
 }
 
 int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier) {
@@ -643,6 +675,88 @@ int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, in
     hand_out(p, {list});
     if (!p.ints.empty()) *skin = p.ints[0];
     if (p.ints.size() > 1) *result = p.ints[1];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int girpth(const int* n, const int* face, int* first, int* second, int* third, int* ier) {
+    *first = *second = *third = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GIRPTH", key_of({*face}), *m, p, 3)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (p.ints.size() >= 3) {
+        *first = p.ints[0];
+        *second = p.ints[1];
+        *third = p.ints[2];
+    }
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int girkrs(const int* n, const int* face, int* pieces, int* ier) {
+    *pieces = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GIRKRS", key_of({*face}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {pieces});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gcwvsf(const int* n, const int* path, const int* piece, int* skin, int* ier) {
+    *skin = 0;
+    if (!host::model::model_arg(n, ier)) return host::kFailed;
+    return made_skin("GCWVSF", key_of({*path, *piece}), skin, ier);
+}
+
+int gsopob(const int* n, const int* skin, const int* element, int* crossings, int* ier) {
+    *crossings = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSOPOB", key_of({*skin, *element}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {crossings});
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gsoipp(const int* n, const int* first, const int* second, double* distance, int* point1, int* point2, int* ier) {
+    *distance = 0;
+    *point1 = *point2 = 0;
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSOIPP", key_of({*first, *second}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (p.code == 0 && p.made.size() < 2) {
+        for (int e : p.made) host::model::erase_element(*m, e);
+        return host::fail(ier, host::post_error(kNotDeclared, {"GSOIPP", "no two points"}));
+    }
+    if (p.made.size() >= 2) {
+        *point1 = p.made[0];
+        *point2 = p.made[1];
+    }
+    if (!p.reals.empty()) *distance = p.reals[0];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int gseimp(const int* n, const int* curve, const int* segment, const double* parameter, const int* mode, int* point,
+           double* work, int* ier) {
+    *point = 0;
+    work[0] = 0;
+    char at[32];
+    std::snprintf(at, sizeof at, "%d %g", *segment, *parameter);
+    if (int e = host::journal::enter("GSEIMP", at)) return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    Played p;
+    if (int e = play("GSEIMP", key_of({*curve, *segment, *mode}), *m, p)) return host::fail(ier, e);
+    hand_out(p, {});
+    if (!p.made.empty()) *point = p.made.front();
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
 }

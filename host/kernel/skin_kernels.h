@@ -17,6 +17,8 @@ namespace host::kernel {
 
 inline constexpr int kFilletMesh = 130;
 inline constexpr int kMeshRecordBytes = 12, kMeshItemBytes = 8;
+// The words of a record of a skin's fillet-curve table (ytcrvi).
+inline constexpr std::size_t kFilletCurveWords = 5;
 
 struct MeshRecord {
     int element = 0, orientation = 1;
@@ -92,8 +94,12 @@ int gbpse1(const int* n, int* work, int* stack1, int* stack2, int* stack3, int* 
 int sksbpl(const int* skin, const int* face, int* point, double* direction, int* ier);
 // The faces of a skin at a point element (key "skin"): their count and a new list of them.
 int gsoxmb(const int* n, const int* point, const int* skin, int* count, int* stack, int* ier);
-// The count of the fillet curves of a skin (key "skin"), a declared integer.
+// The fillet-curve table of a skin (key "skin"): the declared integers are the record count n,
+// then the records' words; base receives a new host list of n records of five 32-bit words (those
+// not declared zero), which the caller frees.
 int ytcrvi(const int* skin, int* count, int* base, int* work, int* ier);
+// A curve made for an edge within a tolerance (key "edge"): the element made.
+int gscoed(const int* n, const int* edge, const double* tolerance, int* curve, int* ier);
 // Puts a piece into a skin, or takes it out when it is in (key "skin piece"): the skin as it
 // comes out and the result (3: the piece is out afterwards) as declared integers, and a list.
 int gsfmsk(const int* n, int* skin, const int* piece, int* result, int* list, int* ier);
@@ -144,4 +150,18 @@ int girnlk(const int* n, const int* element, int* linked, int* ier);
 // (0: none), a flag set when there is no further edge, a flag set for a bounded edge.
 int gisedg(const int* n, const int* element, const int* previous, int* edge, int* last, int* bounded,
            int* ier);
+// The candidate skins of a face. The face's path (key "face"): three declared integers, the second
+// of which names it to gcwvsf. Its candidate pieces (key "face"): a new list. A candidate skin of
+// a piece (key "path piece"): the element made. The crossings of a skin with an element (key "skin
+// element"): a new list of the elements made.
+int girpth(const int* n, const int* face, int* first, int* second, int* third, int* ier);
+int girkrs(const int* n, const int* face, int* pieces, int* ier);
+int gcwvsf(const int* n, const int* path, const int* piece, int* skin, int* ier);
+int gsopob(const int* n, const int* skin, const int* element, int* crossings, int* ier);
+// The distance between two elements (key "first second"), as a declared real, and a new point on
+// each where it is measured. The point of a curve at a segment and parameter (key "curve segment
+// mode"; the journal key is the segment and the parameter as %g writes it): the point made.
+int gsoipp(const int* n, const int* first, const int* second, double* distance, int* point1, int* point2, int* ier);
+int gseimp(const int* n, const int* curve, const int* segment, const double* parameter, const int* mode, int* point,
+           double* work, int* ier);
 }

@@ -76,6 +76,8 @@ int gumvec(const double* a, const double* b, double* result) {
     return 0;
 }
 
+int gumve2(const double* a, const double* b, double* result) { return gumvec(a, b, result); }
+
 int sksbnm(const int* element, const int* point, double* normal, int* ier) {
     normal[0] = normal[1] = normal[2] = 0.0;
     if (int e = host::journal::enter("SKSBNM")) return host::fail(ier, e);

@@ -15,6 +15,8 @@ extern "C" {
 int gumsca(const double* a, const double* b, const int* n, double* result);
 // The vector product a x b of two vectors of three values (result may be a or b).
 int gumvec(const double* a, const double* b, double* result);
+// The same product, under the name the skin kernel gives it.
+int gumve2(const double* a, const double* b, double* result);
 // The unit normal of a skin or face at a point element; kWrongKind when it lies on no plane.
 int sksbnm(const int* element, const int* point, double* normal, int* ier);
 // The end point (a new point element) and the tangent at an end (1, 2) of a curve chain (key

@@ -580,8 +580,9 @@ int csbuivl(const int* n, const int* candidates, int* selection, int* ier);
 // The box (minimum, maximum corner) of a space ditto's shown points and lines, through its
 // shown dittos, in the coordinates of the workspace it lies in; kWrongKind when it holds none.
 int girenc(const int* n, const int* ditto, double* min, double* max, int* ier);
-// The box of a space point, bounded space line or polyhedral solid (types 16, 17, 64) in its
-// workspace's coordinates (the mode is not read); kWrongKind for any other element.
+// The box of a space point, bounded space line, polyhedral solid (types 16, 17, 64), face or skin
+// (their bounded boundary lines) in its workspace's coordinates (the mode is not read); kWrongKind
+// for any other element.
 int gcwbox(const int* n, const int* elem, const int* mode, double* min, double* max, int* ier);
 // result = then after first, placements of 12 reals by columns (linear part, then translation).
 int gumat4(const double* first, const double* then, double* result);

@@ -35,6 +35,10 @@ std::map<std::pair<std::uint64_t, int>, int>& parents() {
     static std::map<std::pair<std::uint64_t, int>, int> p;
     return p;
 }
+std::map<std::pair<std::uint64_t, int>, int>& display_types() {
+    static std::map<std::pair<std::uint64_t, int>, int> t;
+    return t;
+}
 std::string standard_name(std::string_view name) {
     std::string s(name.substr(0, std::min<std::size_t>(name.size(), 16)));
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -102,11 +106,17 @@ void reset_skin_store() noexcept {
     standards().clear();
     highlights().clear();
     parents().clear();
+    display_types().clear();
 }
 
 void set_parent(const Model& m, int elem, int parent) { parents()[{m.serial, elem}] = parent; }
 
 bool highlighted(const Model& m, int elem) noexcept { return highlights().count({m.serial, elem}) != 0; }
+
+int display_type(const Model& m, int elem) noexcept {
+    const auto it = display_types().find({m.serial, elem});
+    return it == display_types().end() ? 0 : it->second;
+}
 
 }  // namespace host::model
 
@@ -279,6 +289,25 @@ int skshlt(const int* skin, const int* flag, int* ier) {
     if (int e = host::journal::enter("SKSHLT", std::to_string(*flag))) return host::fail(ier, e);
     const int model = 1;
     return giihlt(&model, skin, flag, ier);
+}
+
+int modtys(const int* ref, const int* type, int* ier) {
+    if (int e = host::journal::enter("MODTYS", std::to_string(*type))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    // References of this store are element numbers.
+    if (!element_arg(*m, *ref, ier)) return host::kFailed;
+    if (*type < 0) return refuse(ier, err::kBadValue, {}, {*type});
+    display_types()[{m->serial, *ref}] = *type;
+    return host::succeed(ier);
+}
+
+int visele(const int* ref, int* ier) {
+    if (int e = host::journal::enter("VISELE")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (!element_arg(*m, *ref, ier)) return host::kFailed;
+    return host::succeed(ier);
 }
 
 }  // extern "C"

@@ -44,6 +44,8 @@ void set_parent(const Model& m, int elem, int parent);
 
 // Whether an element is highlighted (giihlt).
 bool highlighted(const Model& m, int elem) noexcept;
+// The display type modtys gave an element (0: none).
+int display_type(const Model& m, int elem) noexcept;
 
 }  // namespace host::model
 
@@ -74,4 +76,27 @@ int giihlt(const int* n, const int* elem, const int* flag, int* ier);
 int giitns(const int* n, const int* elem, const int* flag, int* ier);
 // Highlight of a skin of the current model on (1) or off (0).
 int skshlt(const int* skin, const int* flag, int* ier);
+// Skins built from faces. New faces of a surface, copies of those it bears (one face of the
+// whole surface when it bears none), as a new list.
+int gsfcsf(const int* n, const int* surface, int* list, int* ier);
+// A new open skin of the first count faces of an array, each of orientation 1 (mode 1; the work
+// area is not read).
+int gcwski(const int* n, const int* count, const int* faces, const void* work, const int* mode, int* skin, int* ier);
+// Takes the faces of a list out of a skin: how many went out and how many stay.
+int skgmsk(const int* n, const int* skin, const int* faces, int* removed, int* left, int* ier);
+// The elements a skin is made of (mode 1: its faces): their count and a new list of them.
+int skgpre(const int* n, const int* skin, const int* mode, int* count, int* list, int* ier);
+// Planar faces built edge by edge. A straight edge on a plane made by gcwpln between two
+// parameter points, given by an 80-byte record (u and its increment at 48 and 56, v and its
+// increment at 64 and 72, big-endian reals): a bounded line carried by the plane, answered as the
+// edge and as its curve.
+int gcwedg(const int* n, const void* record, const int* plane, int* edge, int* curve, int* ier);
+// The face bounded by a loop of edges carried by one element (mode 1).
+int gcwfac(const int* n, const int* mode, const int* count, const int* edges, int* face, int* ier);
+// Deletes a face of the current model with its boundary elements and basis where no other face
+// uses them.
+int sksdfa(const int* face, int* ier);
+// The display type of the element of a reference (giucnz), and its display brought up to date.
+int modtys(const int* ref, const int* type, int* ier);
+int visele(const int* ref, int* ier);
 }

@@ -1,5 +1,6 @@
 // What the volume of a model is measured with: the elements of the current workspace by type, an
-// element's box, a ditto's enclosing box, and placements applied to boxes.
+// element's box (a face or a skin by its boundary lines), a ditto's enclosing box, and placements
+// applied to boxes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 
 namespace host::model {
 namespace {
@@ -48,6 +50,35 @@ int element_box(const Model& m, int elem, Box& box) {
         return 0;
     }
     return err::kWrongKind;
+}
+
+// The box of a face's bounded boundary lines; kWrongKind for another element or a face without.
+int face_box(const Model& m, int face, Box& box) {
+    std::vector<int> boundary;
+    int basis = 0;
+    if (!face_parts(m, face, basis, boundary)) return err::kWrongKind;
+    box = empty_box();
+    for (int e : boundary) {
+        Box b;
+        if (element_box(m, e, b) != 0) continue;
+        widen(box, b.data());
+        widen(box, b.data() + 3);
+    }
+    return box[0] <= box[3] ? 0 : err::kWrongKind;
+}
+
+// The box of a face, or of a skin's faces.
+int boundary_box(const Model& m, int elem, Box& box) {
+    std::vector<SkinFace> faces;
+    if (!skin_faces(m, elem, faces)) return face_box(m, elem, box);
+    box = empty_box();
+    for (const SkinFace& f : faces) {
+        Box b;
+        if (face_box(m, f.face, b) != 0) continue;
+        widen(box, b.data());
+        widen(box, b.data() + 3);
+    }
+    return box[0] <= box[3] ? 0 : err::kWrongKind;
 }
 
 // The box of a polyhedral solid or graphic primitive: that of its vertices (solid_block in
@@ -219,6 +250,7 @@ int gcwbox(const int* n, const int* elem, const int*, double* min, double* max, 
     Box box;
     int code = element_box(*m, *elem, box);
     if (code == err::kWrongKind) code = solid_box(*m, *elem, box);
+    if (code == err::kWrongKind) code = boundary_box(*m, *elem, box);
     if (code) return refuse(ier, code, {}, {*elem});
     put(box, min, max);
     return host::succeed(ier);

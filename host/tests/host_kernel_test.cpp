@@ -9,6 +9,7 @@
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
 #include "host/kernel/error_records.h"
+#include "host/kernel/record_arrays.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/model/skins.h"
 #include "host/lists/lists.h"
@@ -282,6 +283,31 @@ TEST_F(Kernel, TakingAnEntryOffAListKeepsTheOthersInOrderOrLeavesThemAll) {
         gusend(&list, &ier);
         guerjo();
     }
+}
+
+TEST(KernelRecordArrays, RecordsAreSortedByTheirKeyPackedOncePerKeyAndSearched) {
+    // Five records of two words, keyed by the second.
+    int records[10] = {1, 30, 2, 10, 3, 30, 4, 0, 5, 10};
+    const int words = 2, count = 5, key = 2;
+    ASSERT_EQ(gumsi4(records, &words, &count, &key), 0);
+    EXPECT_EQ(std::vector<int>(records, records + 10), (std::vector<int>{4, 0, 2, 10, 5, 10, 1, 30, 3, 30}));
+    int kept = 0;
+    ASSERT_EQ(tassi4(records, &words, &count, &key, &kept), 0);
+    ASSERT_EQ(kept, 3);
+    EXPECT_EQ(std::vector<int>(records, records + 6), (std::vector<int>{4, 0, 2, 10, 1, 30}));
+    struct Case {
+        int value, first, last;
+    };
+    for (const Case c : {Case{10, 2, 2}, Case{20, 3, 2}, Case{40, 4, 3}, Case{-1, 1, 0}}) {
+        int first = 0, last = 0;
+        ASSERT_EQ(seari4(records, &words, &kept, &key, &c.value, &first, &last), 0);
+        EXPECT_EQ(first, c.first) << c.value;
+        EXPECT_EQ(last, c.last) << c.value;
+    }
+    // A key word beyond the record is refused.
+    const int outside = 3;
+    int first = 0, last = 0;
+    EXPECT_EQ(seari4(records, &words, &kept, &outside, &count, &first, &last), 1);
 }
 
 }  // namespace

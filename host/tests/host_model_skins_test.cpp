@@ -1,8 +1,10 @@
 // Faces and skins of the element store: their topology walks, damaged blocks, deletion of an
-// element, model standards, highlight and the user values.
+// element, model standards, highlight and the user values; skins built from faces and planar
+// faces built edge by edge.
 #include <array>
 
 #include "host/decl/user_values.h"
+#include "host/drafting/sections.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/skin_topology.h"
@@ -186,6 +188,77 @@ TEST_F(SkinStore, UserValuesKeepTheirBytesForTheProcess) {
     int part = 0;
     EXPECT_EQ(vexget("GEOMETRY", "RADIUS", &four, &part, &ier, 8, 6), 0);
     host::user_values::reset();
+}
+
+TEST_F(SkinStore, ASurfaceGivesNewFacesThatASkinIsMadeOfAndLosesAgain) {
+    Model& m = *slot(1);
+    const int one = 1;
+    int list = 0, ier = 0, size = 0, count = 0, face = 0;
+    ASSERT_EQ(gsfcsf(&one, &surface_, &list, &ier), 0);
+    ASSERT_EQ(gusinf(&list, &size, &count, &ier), 0);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(gusrea(&list, &one, &face, &ier), 0);
+    // A new face, a copy of the surface's own.
+    int basis = 0;
+    std::vector<int> boundary;
+    EXPECT_GT(face, skin_);
+    ASSERT_TRUE(face_parts(m, face, basis, boundary));
+    EXPECT_EQ(basis, surface_);
+    EXPECT_EQ(boundary, std::vector<int>{line_});
+    const std::array<int, 8> work{};
+    int built = 0;
+    ASSERT_EQ(gcwski(&one, &one, &face, work.data(), &one, &built, &ier), 0);
+    std::vector<SkinFace> fs;
+    ASSERT_TRUE(skin_faces(m, built, fs));
+    ASSERT_EQ(fs.size(), 1u);
+    EXPECT_EQ(fs[0].face, face);
+    // The box of a skin: the bounded boundary lines of its faces.
+    double low[3], high[3];
+    ASSERT_EQ(gcwbox(&one, &skin_, &one, low, high, &ier), 0);
+    EXPECT_EQ((std::array<double, 6>{low[0], low[1], low[2], high[0], high[1], high[2]}),
+              (std::array<double, 6>{0, 0, 0, 5, 0, 0}));
+    const int four = 4;
+    int out = 0, removed = 0, left = 0, at = 0, parts = 0;
+    ASSERT_EQ(gusini(&four, &out, &ier), 0);
+    ASSERT_EQ(guspus(&out, &f1_, &at, &ier), 0);
+    ASSERT_EQ(skgmsk(&one, &skin_, &out, &removed, &left, &ier), 0);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(left, 1);
+    ASSERT_TRUE(skin_faces(m, skin_, fs));
+    ASSERT_EQ(fs.size(), 1u);
+    EXPECT_EQ(fs[0].face, f2_);
+    EXPECT_EQ(fs[0].sense, -1);
+    ASSERT_EQ(skgpre(&one, &skin_, &one, &count, &parts, &ier), 0);
+    EXPECT_EQ(count, 1);
+    for (int h : {list, out, parts}) gusend(&h, &ier);
+}
+
+TEST_F(SkinStore, AFaceOfEdgesOnAPlaneIsDeletedWithWhatOnlyItUses) {
+    Model& m = *slot(1);
+    const int one = 1;
+    const double origin[3] = {0, 0, 1}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    int plane = 0, ier = 0;
+    ASSERT_EQ(gcwpln(&one, origin, u, v, &plane, &ier), 0);
+    std::array<unsigned char, 80> rec{};
+    host::store_be_f64(&rec[56], 2.0);  // from (0, 0) to (2, 0)
+    int edge = 0, curve = 0;
+    ASSERT_EQ(gcwedg(&one, rec.data(), &plane, &edge, &curve, &ier), 0);
+    // One edge shared by two faces on the plane: the first face's deletion keeps it.
+    int first = 0, second = 0;
+    ASSERT_EQ(gcwfac(&one, &one, &one, &edge, &first, &ier), 0);
+    ASSERT_EQ(gcwfac(&one, &one, &one, &edge, &second, &ier), 0);
+    ASSERT_EQ(sksdfa(&first, &ier), 0);
+    EXPECT_EQ(record(m, first), nullptr);
+    EXPECT_NE(record(m, edge), nullptr);
+    EXPECT_NE(record(m, plane), nullptr);
+    ASSERT_EQ(sksdfa(&second, &ier), 0);
+    EXPECT_EQ(record(m, edge), nullptr);
+    EXPECT_EQ(record(m, plane), nullptr);
+    // An edge that no element carries makes no face.
+    int none = 0;
+    EXPECT_EQ(gcwfac(&one, &one, &one, &line_, &none, &ier), 1);
+    EXPECT_EQ(none, 0);
+    guerjo();
 }
 
 }  // namespace

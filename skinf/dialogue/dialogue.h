@@ -21,10 +21,14 @@ inline constexpr int kMenuItems = 13;
 // The selection conventions of the main elements. report: a numbered error through gueror,
 // true when it stands. pick_point: the point element at the pick position of a pick with flag,
 // 0 when the pick carries none. record_selection: the element (its type kept for a second one)
-// with its pick point as the next main element of a pair. The last two give true on failure.
+// with its pick point and how it was given (0 picked, 1 built from faces) as the next main element
+// of a pair. piece_of_first: whether a face (looked up in the first main element's faces) or a
+// surface (the basis of one of them) belongs to the first main element. The last three give true
+// on failure.
 int report(int code, int* ier);
 int pick_point(int flag, int& point, int* ier);
-int record_selection(int element, int type, int point, int* ier);
+int record_selection(int element, int type, int point, int* ier, int how = 0);
+int piece_of_first(int element, int type, bool& hit, int* ier);
 
 // The frame of a step that leaves a failure pending for the monitor: the debug hook at its start
 // and end.

@@ -68,6 +68,12 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKTDSU", address(&sktdsu)},
     {"SKTDEL", address(&sktdel)},
     {"SKNDEL", address(&skndel)},
+    {"SKTSF1", address(&sktsf1)},
+    {"SKTSF2", address(&sktsf2)},
+    {"SKTSF3", address(&sktsf3)},
+    {"SKNSF1", address(&sknsf1)},
+    {"SKNSF2", address(&sknsf2)},
+    {"SKTKSY", address(&sktksy)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

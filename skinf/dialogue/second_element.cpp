@@ -51,10 +51,9 @@ int select_second(int* ier) {
             int last = 0, empty = 0;
             if (guspop(mine.faces.handle(), &last, &empty, ier)) return 1;
         } else if (type == kFace) {
-            if (first.read(elem1, ier)) return 1;
-            int found = 0;
-            if (skgvpf(first.faces.handle(), &element, &found, ier)) return 1;
-            if (found != 0 && skinf::dialogue::report(kFaceOfFirst, ier)) return 1;
+            bool hit = false;
+            if (skinf::dialogue::piece_of_first(element, type, hit, ier)) return 1;
+            if (hit && skinf::dialogue::report(kFaceOfFirst, ier)) return 1;
         }
     }
     int point = 0;

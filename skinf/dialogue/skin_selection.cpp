@@ -90,17 +90,41 @@ int pick_point(int flag, int& point, int* ier) {
     return giitns(&model, &point, &one, ier);
 }
 
-int record_selection(int element, int type, int point, int* ier) {
+int record_selection(int element, int type, int point, int* ier, int how) {
     using namespace skinf::area;
     std::int32_t nsel = 0;
     if (read(kSelection, selection::kNsel, nsel, ier)) return 1;
     nsel = (nsel == 2 ? 0 : nsel) + 1;
     if (write(kSelection, selection::kNsel, nsel, ier)) return 1;
     if (nsel == 1)
-        return write(kSelection, selection::kElem1, element, ier) || write(kSelection, selection::kHow1, 0, ier) ||
+        return write(kSelection, selection::kElem1, element, ier) || write(kSelection, selection::kHow1, how, ier) ||
                write(kSelection, selection::kPick1, point, ier);
-    return write(kSelection, selection::kElem2, element, ier) || write(kSelection, selection::kHow2, 0, ier) ||
+    return write(kSelection, selection::kElem2, element, ier) || write(kSelection, selection::kHow2, how, ier) ||
            write(kSelection, selection::kType2, type, ier) || write(kSelection, selection::kPick2, point, ier);
+}
+
+// Whether a piece belongs to the first main element: a face is looked up in its faces, a surface by
+// the basis of each of them.
+int piece_of_first(int element, int type, bool& hit, int* ier) {
+    hit = false;
+    std::int32_t elem1 = 0;
+    if (skinf::area::read(skinf::area::kSelection, skinf::area::selection::kElem1, elem1, ier)) return 1;
+    const int model = 1;
+    skinf::engine::OwnedList faces, senses, third;
+    if (gsfisk(&model, &elem1, faces.handle(), senses.handle(), third.handle(), ier)) return 1;
+    if (type != host::model::kind::kSurface) {
+        int found = 0;
+        if (skgvpf(faces.handle(), &element, &found, ier)) return 1;
+        hit = found != 0;
+        return 0;
+    }
+    for (;;) {
+        int face = 0, empty = 0, basis = 0, basis_type = 0;
+        if (guspop(faces.handle(), &face, &empty, ier)) return 1;
+        if (empty) return 0;
+        if (girbas(&model, &face, &basis, &basis_type, ier)) return 1;
+        if (basis == element) return hit = true, 0;
+    }
 }
 
 }  // namespace skinf::dialogue

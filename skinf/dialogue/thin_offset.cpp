@@ -117,8 +117,9 @@ int draw_side_vector(int* ier) {
     if (face != 0 && gieras(&model, &face, ier)) return 1;
     if (gieras(&model, &base, ier)) return 1;
     if (record_selection_of("VECT_VU", vector, ier)) return 1;
-    int fillets = 0, table = 0, work = 0;
-    if (ytcrvi(&skin, &fillets, &table, &work, ier)) return 1;
+    int fillets = 0, work = 0;
+    skinf::engine::OwnedList table;
+    if (ytcrvi(&skin, &fillets, table.handle(), &work, ier)) return 1;
     if (fillets > 0) report_with_skin(kSkinHasFillets, skin, ier);
     return 0;
 }

@@ -45,6 +45,26 @@ class OwnedList {
     int h_ = 0;
 };
 
+// An element of the current model that a routine made, dropped at scope exit (erased or
+// deleted, by the host routine given) when it is still set; the drop's failure is not reported.
+class DroppedElement {
+  public:
+    using Drop = int (*)(const int* model, const int* elem, int* ier);
+    explicit DroppedElement(Drop drop, int element = 0) noexcept : elem(element), drop_(drop) {}
+    ~DroppedElement() {
+        const int model = 1;
+        int dropped = 0;
+        if (elem) drop_(&model, &elem, &dropped);
+    }
+    DroppedElement(const DroppedElement&) = delete;
+    DroppedElement& operator=(const DroppedElement&) = delete;
+
+    int elem;  // 0: nothing to drop
+
+  private:
+    Drop drop_;
+};
+
 // The count of a list; true on failure.
 inline int count(int list, int& n, int* ier) {
     int size = 0;

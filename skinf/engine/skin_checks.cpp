@@ -1,6 +1,7 @@
 // The check of a selected skin (its faces meet within the model's point tolerance), the display
-// state of a skin's faces and face end points after its radius points, and the highlight of a
-// radius text with its radius points.
+// state of a skin's faces and face end points after its radius points, the highlight of a radius
+// text with its radius points, and the switch of one radius point between active and inactive.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -177,6 +178,90 @@ int skgvsa(const int* skin, int* ier) {
         if (giitns(&model, &point, &flag, ier)) return failed(22);
         carried = t;
     }
+    return 0;
+}
+
+int skgdip(const int* index, int* ier) {
+    using namespace skinf::area;
+    *ier = 0;
+    const auto failed = [&](int stage) { return skinf::engine::trace(1000 * stage + *ier, "SKGDIP;"); };
+    const int model = 1;
+    std::int32_t points = 0, ends = 0;
+    int n_points = 0, n_ends = 0;
+    if (read(kStacks, stacks::kRadPts, points, ier)) return failed(1);
+    if (skinf::engine::count_records(points, kRadiusPointBytes, n_points, ier)) return failed(2);
+    if (read(kStacks, stacks::kEndPts, ends, ier)) return failed(3);
+    if (skinf::engine::count_records(ends, kEndPointBytes, n_ends, ier)) return failed(4);
+    const int k = *index;
+    if (k < 1 || k > n_points) return failed(5);
+    // Record k changes in place: the records above it wait on a work list meanwhile.
+    skinf::engine::OwnedList above;
+    const int bytes = kRadiusPointBytes;
+    if (gusini(&bytes, above.handle(), ier)) return failed(6);
+    unsigned char rec[kRadiusPointBytes] = {}, moved[kRadiusPointBytes] = {};
+    int empty = 0, at = 0;
+    // A failure while the records are moved puts back what was taken off, so that none is lost.
+    bool held = false;
+    const auto restore = [&](int stage) {
+        int dropped = 0;
+        if (held) guspus(&points, rec, &at, &dropped);
+        for (;;) {
+            if (guspop(above.handle(), moved, &empty, &dropped) || empty) break;
+            guspus(&points, moved, &at, &dropped);
+        }
+        return failed(stage);
+    };
+    for (int i = n_points; i > k; --i) {
+        if (guspop(&points, moved, &empty, ier)) return restore(7);
+        if (guspus(above.handle(), moved, &at, ier)) {
+            std::copy(std::begin(moved), std::end(moved), std::begin(rec));
+            held = true;
+            return restore(7);
+        }
+    }
+    if (guspop(&points, rec, &empty, ier)) return restore(8);
+    held = true;
+    const std::int32_t face = -static_cast<std::int32_t>(host::load_be32(rec + 4));
+    host::store_be32(rec + 4, static_cast<std::uint32_t>(face));
+    if (guspus(&points, rec, &at, ier)) return restore(9);
+    held = false;
+    for (int i = n_points; i > k; --i) {
+        if (guspop(above.handle(), moved, &empty, ier)) return restore(10);
+        if (guspus(&points, moved, &at, ier)) {
+            std::copy(std::begin(moved), std::end(moved), std::begin(rec));
+            held = true;
+            return restore(10);
+        }
+    }
+    const int code = static_cast<int>(host::load_be32(rec)), point = static_cast<int>(host::load_be32(rec + 20));
+    int type = 0, subtype = 0, made = 0;
+    if (girtps(&model, &point, &type, &subtype, &made, ier)) return failed(11);
+    if (made == 1) {
+        const int inactive = face > 0 ? 0 : 1, display = face > 0 ? 7 : 12;
+        bool found = false;
+        for (int i = 1; i <= n_ends && !found; ++i) {
+            unsigned char entry[kEndPointBytes] = {};
+            if (gusrea(&ends, &i, entry, ier)) return failed(12);
+            found = static_cast<int>(host::load_be32(entry)) == point;
+        }
+        if (found) {
+            int ref = 0;
+            if (giucnz(&point, &ref, ier)) return failed(13);
+            if (modtys(&ref, &display, ier)) return failed(14);
+            if (visele(&ref, ier)) return failed(15);
+        } else if (giitns(&model, &point, &inactive, ier)) {
+            return failed(16);
+        }
+    }
+    // The radius text stays shown while one of its points is active.
+    bool active = false;
+    for (int i = 1; i <= n_points && !active; ++i) {
+        if (gusrea(&points, &i, moved, ier)) return failed(17);
+        const auto same_text = static_cast<int>(host::load_be32(moved)) == code;
+        active = same_text && static_cast<std::int32_t>(host::load_be32(moved + 4)) > 0;
+    }
+    const int flag = active ? 0 : 1;
+    if (giitns(&model, &code, &flag, ier)) return failed(18);
     return 0;
 }
 

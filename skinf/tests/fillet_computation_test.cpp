@@ -96,17 +96,11 @@ TEST(FilletPieceJudgement, APairNoRowJudgesOrAFailedAnalysisIsTold) {
 }
 
 // The step over a started module, FILLET TRIM ALL of skin A (side 1) and skin B (side -1).
-class SkinfFilletComputation : public SkinfModuleTest {
+class SkinfFilletComputation : public SkinfStepTest {
   protected:
     void SetUp() override {
-        SkinfModuleTest::SetUp();
-        program_ = host::dialogue::program("SKINF");
-        ASSERT_NE(program_, nullptr);
-        host::dialogue::open_segment(*program_, 0);
-        ASSERT_TRUE(step("SKUINI"));
-        host::dialogue::open_segment(*program_, 1);
+        SkinfStepTest::SetUp();
         using namespace skinf::area;
-        set(kSettings, settings::kCommandCode, 31);
         int ier = 0;
         ASSERT_EQ(write_real(kSettings, settings::kRadius, 12.5, &ier), 0);
         set(kSelection, selection::kElem1, s_.skin_a);
@@ -115,12 +109,6 @@ class SkinfFilletComputation : public SkinfModuleTest {
         set(kSelection, selection::kSide2, -1);
         const std::array<double, 9> tilted{0, 0, 0, 1, 0, 0, 0, 0.7071067811865476, 0.7071067811865476};
         for (int& b : bases_) ASSERT_EQ(host::model::make_planar_surface(model(), tilted, &b), 0);
-    }
-    void TearDown() override {
-        host::dialogue::close_segment(1);
-        step("SKUFIN");
-        host::dialogue::close_segment(0);
-        SkinfModuleTest::TearDown();
     }
     std::string key() const { return key_of({s_.skin_a, 1, s_.skin_b, -1}); }
     // Records of a stack as words.
@@ -182,7 +170,6 @@ class SkinfFilletComputation : public SkinfModuleTest {
         return a;
     }
 
-    const host::dialogue::Program* program_ = nullptr;
     std::array<int, 3> bases_{};
 };
 

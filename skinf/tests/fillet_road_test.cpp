@@ -14,16 +14,7 @@ using host::kernel::key_of;
 using host::kernel::made;
 using host::kernel::MeshRecord;
 
-class SkinfFilletRoad : public SkinfModuleTest {
-  protected:
-    bool play(const std::string& script) {
-        int ier = 0;
-        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
-        if (!ok) message_ = host::error_message(ier);
-        return ok;
-    }
-    std::string message_;
-};
+class SkinfFilletRoad : public SkinfModuleTest {};
 
 TEST_F(SkinfFilletRoad, AFilletWithoutPiecesRunsToItsEndInEveryTrimModeAndLeavesNoTemporaryElement) {
     struct Case {

@@ -12,9 +12,10 @@ using namespace skinf::area;
 using host::kernel::Answer;
 using host::kernel::made;
 using host::kernel::MeshRecord;
+using skinf_test::I;
+using skinf_test::skgrcp;
 
 const host::Bound<int(I, int*, I, int*)> skgrbk{"SKINF", "SKGRBK"};
-const host::Bound<int(I, I, I, I, I, int*)> skgrcp{"SKINF", "SKGRCP"};
 
 class SkinfRelimitBreak : public SkinfTest {
   protected:

@@ -7,7 +7,6 @@ using host::kernel::Answer;
 namespace st = skinf::area::stacks;
 
 namespace {
-const host::Bound<int(I, I, I, I, I, int*)> skgrcp{"SKINF", "SKGRCP"};
 const host::Bound<int(int*)> skgrfn{"SKINF", "SKGRFN"};
 }  // namespace
 

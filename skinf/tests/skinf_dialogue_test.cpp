@@ -227,13 +227,13 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
     const Case common[] = {
         {"set CONCATEN NO", "Routine SKTUVW has no address"},
         {"set EXTRAPOL ALL", "Routine SKTEXT has no address"},
-        {"pick FST_FAC 5", "Routine SKTSF1 has no address"},
+        {"pick FST_FAC 5\npick SKIN1 5", "SKIN1 is not awaited here"},
         {"pick SKIN2 5", "SKIN2 is not awaited here"},
         {"choose YES_STD", "YES_STD is not awaited here"},
         {"pick FRST_MNP 5", "FRST_MNP is not awaited here"},
     };
     // The skin picked: its step, then the side vector's where the command has one, and the next
-    // stage, whose first face runs its unbuilt step.
+    // stage, whose first face opens the face loop.
     struct Command {
         const char* menu;
         const char* skin;
@@ -241,10 +241,10 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
         const char* after_current;
     };
     const Command commands[] = {
-        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\n", "SKIN1", "pick FST_FAC2 5\n", "Routine SKTSF1 has no address"},
-        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM EL1\n", "SKIN1", "pick FST_FAC2 5\n", "Routine SKTSF1 has no address"},
-        {"menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\n", "SKIN1", "pick FST_FAC2 5\n", "Routine SKTSF1 has no address"},
-        {"menu RELIMIT\nmenu TRIM ALL\n", "SKIN1", "pick FST_FAC2 5\n", "Routine SKTSF1 has no address"},
+        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM ALL\n", "SKIN1", "pick FST_FAC2 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
+        {"menu FILLET\nmenu SKINSKIN\nmenu TRIM EL1\n", "SKIN1", "pick FST_FAC2 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
+        {"menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\n", "SKIN1", "pick FST_FAC2 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
+        {"menu RELIMIT\nmenu TRIM ALL\n", "SKIN1", "pick FST_FAC2 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
         {"menu RELIMIT\nmenu TRIM EL1\n", "SKI", "pick FRST_MNP 5\n", "Routine SKTSM1 has no address"},
         {"menu BREAK\n", "SKIN1", "pick FRST_MNP 5\n", "Routine SKTSM1 has no address"},
     };

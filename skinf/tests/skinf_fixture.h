@@ -53,6 +53,7 @@ inline const host::Bound<int(I, I, I, I, I, int*, int*)> skgccp{"SKINF", "SKGCCP
 inline const host::Bound<int(void*, int*)> skgcdf{"SKINF", "SKGCDF"};
 inline const host::Bound<int(I, I, int*, int*)> skgdia{"SKINF", "SKGDIA"};
 inline const host::Bound<int(I, int*, int*)> skgext{"SKINF", "SKGEXT"};
+inline const host::Bound<int(I, I, I, I, I, int*)> skgrcp{"SKINF", "SKGRCP"};
 
 // The data block of a point element at (x, y, z): three 64-bit reals as pairs of integers.
 inline std::vector<std::int32_t> point_ints(double x, double y, double z) {
@@ -244,9 +245,49 @@ class SkinfModuleTest : public SkinfTest {
             guerjo();
         }
     }
+    // Plays a dialogue script through the monitor; true when it ran to its end, else the reason
+    // in message_.
+    bool play(const std::string& script) {
+        int ier = 0;
+        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
+        if (!ok) message_ = host::error_message(ier);
+        return ok;
+    }
     // A step of the program called by name; false when the monitor could not call it.
     static bool step(const char* name) {
         int answer = 0, ier = 0;
         return host::dialogue::call_step("SKINF", name, &answer, &ier) == host::kOk;
     }
+    std::string message_;
+};
+
+// The module started and the dialogue of FILLET > SKINSKIN > TRIM ALL open, for its steps called
+// one by one with the picks a test sets.
+class SkinfStepTest : public SkinfModuleTest {
+  protected:
+    void SetUp() override {
+        SkinfModuleTest::SetUp();
+        p_ = host::dialogue::program("SKINF");
+        ASSERT_NE(p_, nullptr);
+        host::dialogue::open_segment(*p_, 0);
+        ASSERT_TRUE(step("SKUINI"));
+        host::dialogue::open_segment(*p_, 1);
+        ASSERT_TRUE(step("SKUCAI"));
+    }
+    void TearDown() override {
+        host::dialogue::close_segment(1);
+        step("SKUFIN");
+        host::dialogue::close_segment(0);
+        SkinfModuleTest::TearDown();
+    }
+    // The element picked for a selection prompt of the running dialogue.
+    void pick(const char* key, int e) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr) << key;
+        f->element = e;
+        f->second = 0;
+        host::dialogue::fields().latest_pick = f->id;
+    }
+
+    const host::dialogue::Program* p_ = nullptr;
 };

@@ -16,12 +16,6 @@ using host::kernel::key_of;
 
 class SkinfThinOffset : public SkinfModuleTest {
   protected:
-    bool play(const std::string& script) {
-        int ier = 0;
-        const bool ok = host::dialogue::play("SKINF", script, "test", &ier) == host::kOk;
-        if (!ok) message_ = host::error_message(ier);
-        return ok;
-    }
     // The side vector stands at the origin of skin A, along z.
     void declare_side(int fillets = 0) {
         Answer at;
@@ -45,7 +39,6 @@ class SkinfThinOffset : public SkinfModuleTest {
         guerjo();
         SkinfModuleTest::TearDown();
     }
-    std::string message_;
 };
 
 TEST_F(SkinfThinOffset, TheSkinIsOffsetTowardsTheSideTheVectorShows) {
