@@ -188,6 +188,9 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier);
 int a1scvc(const int* view, const int* bplane, const int* selector, const double* angle, const double* directions,
            double* arrow, const int* source, int* code, int* update, const double* scale, const int* mirror,
            const double* origin, double* frame, int* ier);
+// Step: the section view from the reference line of "REFERNCE" and the arrow of "AROW_DIR",
+// placed at "ALL_POSI", of the case whose variable it names.
+int a1tcvc(const int* case_id);
 
 }  // extern "C"
 
@@ -275,6 +278,9 @@ int raise_event(const char* key, int* ier);
 
 // The view's axis element when the word names one, 0 when it names none or another element.
 int axis_element(const int* model, int elem);
+// The reference point of a view with the axis element word given, in view coordinates: the
+// origin of its axis element, (0, 0) for a view without one.
+int reference_point(int axis_word, double* p, int* ier);
 // Reads the first count reals of an element's data.
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.
