@@ -191,6 +191,9 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
 // Step: the section view from the reference line of "REFERNCE" and the arrow of "AROW_DIR",
 // placed at "ALL_POSI", of the case whose variable it names.
 int a1tcvc(const int* case_id);
+// Step: the cut's reference direction along the line picked in the first variable and the arrow
+// across it, written into the other two.
+int a1tg55(const int* line_id, const int* reference_id, const int* arrow_id);
 
 }  // extern "C"
 

@@ -68,6 +68,28 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_body();
 }
 
+// The cut from a reference line: the elements picked for it, the line that gives its directions,
+// then, once it is defined, the position of the new view.
+void reference_line_choices(ProgramBuilder& b, std::string_view evaluation, std::string_view creation, bool cut) {
+    b.open_item("LIST_ELT");
+    b.close_item();
+    b.open_item("LND_REFR");
+    b.call("A1TG55  (LND_REFR,REFERNCE<=>,AROW_DIR<=>)");
+    b.close_item();
+    b.open_item("SORTIE");
+    b.call("TGOEVT  (TYP_CREA=>)");
+    b.call(evaluation);
+    b.open_block();
+    b.open_item("ALL_POSI");
+    b.call("A1TG97");
+    b.call(std::string("A1TCVC  ").append(creation.substr(8)));
+    if (cut) b.call("A1TMV8");
+    b.call("A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // The section cut and section kinds: the cutting plane, then the position of the new view.
 void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view evaluation, std::string_view creation,
                      bool cut) {
@@ -85,6 +107,7 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     if (cut) b.call("A1TMV8");
     b.call("A1TG94");
     b.close_item();
+    reference_line_choices(b, evaluation, creation, cut);
     b.close_block();
     b.close_item();
 }
@@ -222,7 +245,7 @@ host::dialogue::Tables build() {
     function_segment(b, "VIEW", 100,
                      "VDELE_M0 VCREA_M0 VMOVE_M0 VDRES_M0 VPROS_M0 VLINK_M0 VISOL_M0 VPARA_M0 VSCHE_M0 VSCFR_M0 "
                      "VROTA_M0 VUPDA_M0 VIEW_NUM CURDRAFT QUA_INDI QUADRANT VUE_CREE DROITEMP NIVEAUX0 PILE_CUT "
-                     "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV PERPENDI",
+                     "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV PERPENDI LIST_ELT",
                      "VIEW_VLI VIEW_CLI SWI1_LOC SWI1_SEL SWI1_CUT IDENT_ST",
                      "PAN20_EC PAN20_RO REFERNCE(2) AROW_DIR(2) FRAMEVUE(4) SAVEW_DR(3)",
                      "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
@@ -232,7 +255,7 @@ host::dialogue::Tables build() {
                      "AFFI_INF SORTIEPA VIEW_PRI VIEW_PRM VIEW_COU VIEW_DET VIEW_AUX VIEW_SEC VIEW_ISO VIEW_SAM VIEW_SHM "
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
-                     "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS",
+                     "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS LND_REFR SORTIE",
                      view_choices, {"A1TBV4", "A1TBVC"});
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

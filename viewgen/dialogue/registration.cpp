@@ -106,6 +106,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TBCS", reinterpret_cast<Routine>(&a1tbcs)},
     {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
     {"A1TCVC", reinterpret_cast<Routine>(&a1tcvc)},
+    {"A1TG55", reinterpret_cast<Routine>(&a1tg55)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
