@@ -189,6 +189,12 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
            double* arrow, const int* source, int* code, int* update, const double* scale, const int* mirror,
            const double* origin, double* frame, int* ier);
 
+// Steps: the auxiliary view on the fold line of its first variable, beside the point of its
+// second; the copy of the view of "VAR_VIEW"; the view of the plane of "PLN_NEW1".
+int a1tcva(const int* fold_id, const int* point_id);
+int a1tcvi();
+int a1tcv3();
+
 }  // extern "C"
 
 namespace viewgen {
