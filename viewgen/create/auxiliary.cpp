@@ -3,6 +3,7 @@
 // when the standard asks for one.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
@@ -30,7 +31,7 @@ int auxiliary_setting(const char* key, int* value, int* ier) { return a10rst(&kM
 // What the step made that a failure takes away again.
 struct AuxiliaryRun {
     int ier = 0, defining = 0, created = 0, bplane = 0, identifier = 0, plane_before = 0;
-    int indicated = 0, arrows[2] = {};
+    int indicated = 0, arrows[2] = {}, callout_points[2] = {};
     bool hidden = false, marker_removed = false, reported = false;
 };
 
@@ -209,7 +210,7 @@ int create_auxiliary_view(AuxiliaryRun& r, const int* fold_id, const int* point_
         if (a10cca(&kModel, &r.created, &r.defining, &kAuxiliaryCallout, &none, direction, &ier) ||
             a10mcp(&kModel, &r.created, reals, r.arrows, &word, &ier))
             return host::kFailed;
-        r.arrows[0] = r.arrows[1] = 0;
+        for (int i = 0; i < 2; ++i) std::swap(r.callout_points[i], r.arrows[i]);
     }
     if (r.hidden) {
         const int show = 1;
@@ -237,6 +238,7 @@ int a1tcva(const int* fold_id, const int* point_id) {
     // half-made view stays behind.
     if (create_auxiliary_view(r, fold_id, point_id) && (r.created != 0 || r.bplane != 0)) {
         for (int point : r.arrows) viewgen::delete_quietly(point);
+        for (int point : r.callout_points) viewgen::delete_quietly(point);
         viewgen::remove_half_made_view(r.created, r.bplane, nullptr, r.identifier, r.plane_before);
         int own = 0;
         if (r.defining != 0) gicvie(&kModel, &r.defining, &own);
@@ -249,7 +251,8 @@ int a1tcva(const int* fold_id, const int* point_id) {
         gicsho(&kModel, &r.indicated, &show, &shown);
     }
     if (!r.reported) viewgen::report_creation_end(r.ier);
-    viewgen::put_marker_back();
+    // Only a marker this step took away comes back: renewing one it never removed would add a point.
+    if (r.marker_removed) viewgen::put_marker_back();
     return 0;
 }
 

@@ -144,7 +144,8 @@ int a1tcv3() {
     if (create_plane_view(r) && (r.created != 0 || r.bplane != 0))
         viewgen::remove_half_made_view(r.created, r.bplane, nullptr, r.identifier, r.plane_before);
     if (!r.reported) viewgen::report_creation_end(r.ier);
-    if (r.ier != 0 || r.marker_removed) viewgen::put_marker_back();
+    // Only a marker this step took away comes back: renewing one it never removed would add a point.
+    if (r.marker_removed) viewgen::put_marker_back();
     return 0;
 }
 
