@@ -143,6 +143,13 @@ int a1tcvi() {
     if (create_view_copy(r)) {
         // Nothing of a copy that could not be finished stays behind, and the standard's automatic
         // identification is as it was.
+        if (r.copy != 0 && r.copy_plane == 0) {
+            host::SilentErrors silent;
+            viewgen::ViewDefinition made;
+            int quiet = 0;
+            if (viewgen::read_view(r.copy, made, &quiet) == 0) r.copy_plane = made.bplane;
+            guerjo();
+        }
         if (r.copy != 0)
             viewgen::remove_half_made_view(r.copy, r.copy_plane, nullptr, r.identifier, r.plane_before);
         if (r.automatic_set && r.identifier != 1) {

@@ -280,4 +280,170 @@ TEST_F(MoreViewKinds, AnAuxiliaryViewFailingAtAnyHostCallLeavesNothingHalfMade) 
         "A1TCVA", &before);
 }
 
+struct CopyPlacement {
+    const char* name;
+    const char* key;
+    double at[2];
+    double origin[2];
+};
+
+class CopyPlacements : public MoreViewKinds, public ::testing::WithParamInterface<CopyPlacement> {};
+
+// The offset comes first, then the position, then the indicated point; each is in the source
+// view's coordinates, here scale 1 about the origin.
+TEST_P(CopyPlacements, PlaceTheCopy) {
+    const CopyPlacement& c = GetParam();
+    const std::string key = c.key;
+    if (key == "POSI_DXY") {
+        host::dialogue::fields().by_key("POSI_DXY")->values = {
+            host::dialogue::Value{host::dialogue::kReal, 0, c.at[0], ""},
+            host::dialogue::Value{host::dialogue::kReal, 0, c.at[1], ""}};
+        host::dialogue::fields().by_key("POSI_DXY")->user_changed = 1;
+    } else if (key == "ALL_POS2") {
+        host::dialogue::fields().by_key("ALL_POS2")->element = draw_point(c.at[0], c.at[1]);
+        host::dialogue::fields().by_key("ALL_POS2")->user_changed = 1;
+    } else {
+        host::dialogue::Field* f = host::dialogue::fields().by_key("PTD_POSI");
+        f->point[0] = c.at[0];
+        f->point[1] = c.at[1];
+    }
+    put("VAR_UPDA", 1);
+    const int copy = step("A1TCVI");
+    ASSERT_NE(copy, 0);
+    EXPECT_TRUE(reported(21022));
+    const Placed d = placed(copy), source = placed(defining_);
+    EXPECT_NE(d.plane, source.plane);
+    expect_vector(d.u, source.u, "u");
+    expect_vector(d.v, source.v, "v");
+    EXPECT_NEAR(d.origin[0], c.origin[0], 1e-12);
+    EXPECT_NEAR(d.origin[1], c.origin[1], 1e-12);
+    EXPECT_NEAR(d.frame[0] - source.frame[0], c.origin[0], 1e-9);
+    EXPECT_NEAR(d.frame[2] - source.frame[2], c.origin[1], 1e-9);
+}
+
+const CopyPlacement kCopyPlacements[] = {
+    {"ByOffset", "POSI_DXY", {120, -30}, {120, -30}},
+    {"OnTopOfTheSource", "POSI_DXY", {0, 0}, {0, 0}},
+    {"ByPosition", "ALL_POS2", {-80, 10}, {-80, 10}},
+    {"ByIndicatedPoint", "PTD_POSI", {60, 70}, {60, 70}},
+};
+INSTANTIATE_TEST_SUITE_P(A1TCVI, CopyPlacements, ::testing::ValuesIn(kCopyPlacements),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(MoreViewKinds, ACopyFailingAtAnyHostCallLeavesNothingHalfMade) {
+    int before = 0;
+    expect_nothing_half_made(
+        {"GMIKEY", "GMIMDQ", "GMIIND", "GICAXM", "GIRMAT", "GIERAS", "A10ROP", "A10MST", "A10CVD", "GIRVIE", "A10SMC",
+         "GICDVI", "A10RST", "GIRIDE"},
+        [&] {
+            SetUp();
+            setting("IAUTOID ", 0);
+            host::dialogue::Field* f = host::dialogue::fields().by_key("PTD_POSI");
+            f->point[0] = 100;
+            f->point[1] = 0;
+            put("VAR_UPDA", 1);
+            // The marker point stands before, as the copy takes it away and puts it back.
+            const int add = 2;
+            int ier = 0;
+            ASSERT_EQ(viewtest::routine<int (*)(const int*, int*)>("A1SG07")(&add, &ier), 0);
+            before = elements();
+        },
+        "A1TCVI", &before);
+}
+
+struct PlaneCase {
+    const char* name;
+    double turn;
+    int flip;
+    bool in_space;
+    int turned;  // 0 as defined, 1 turned by the angle
+};
+
+class PlaneViews : public MoreViewKinds, public ::testing::WithParamInterface<PlaneCase> {
+protected:
+    // The plane through (1, 2, 3) with axes X and Z picked in "PLN_NEW1", the position (30, 40) in
+    // the current view at scale 2, and the plane definition's areas.
+    int make(double turn, int flip, bool in_space) {
+        const double a[3] = {1, 0, 0}, b[3] = {0, 0, 1};
+        const int plane = viewtest::plane_element(a, b);
+        auto& m = *host::model::slot(1);
+        auto data = host::model::block(host::model::record(m, plane));
+        host::model::set_real(data[0], 1);
+        host::model::set_real(data[3], 2);
+        host::model::set_real(data[6], 3);
+        host::dialogue::fields().by_key("PLN_NEW1")->element = plane;
+        host::dialogue::fields().by_key(in_space ? "POS_SPCV" : "ALL_POSI")->element = draw_point(30, 40);
+        if (in_space) {
+            host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", true);
+            host::dialogue::fields().by_key("SELSPACE")->values = {host::dialogue::Value{host::dialogue::kInteger, 1, 0, ""}};
+        }
+        viewgen::PlaneWords words{};
+        words.flip = flip;
+        viewgen::PlaneVector vector{};
+        vector.turn = turn;
+        drop_plane_areas();
+        int ier = 0;
+        const int wl = sizeof words, vl = sizeof vector;
+        EXPECT_EQ(giawri(viewgen::kPlaneWordsArea, &wl, &words, &ier, 8), 0);
+        EXPECT_EQ(giawri(viewgen::kPlaneVectorArea, &vl, &vector, &ier, 8), 0);
+        const int view = step("A1TCV3");
+        host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
+        return view;
+    }
+    static void drop_plane_areas() {
+        for (const char* a : {viewgen::kPlaneWordsArea, viewgen::kPlaneVectorArea}) {
+            const host::Name8 n(a);
+            int ier = 0;
+            giadel(n.data(), &ier, n.size());
+        }
+        guerjo();
+    }
+    void TearDown() override {
+        drop_plane_areas();
+        MoreViewKinds::TearDown();
+    }
+};
+
+TEST_P(PlaneViews, TakeTheDefinedPlaneTurnedAndFlipped) {
+    const PlaneCase& c = GetParam();
+    begin("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -50 50 50 -50\n");
+    const int plain = make(0.0, 0, false);
+    ASSERT_NE(plain, 0);
+    const Placed base = placed(plain);
+    const int view = make(c.turn, c.flip, c.in_space);
+    ASSERT_NE(view, 0);
+    EXPECT_TRUE(reported(21022));
+    const Placed d = placed(view);
+    expect_vector(d.o, {1, 2, 3}, "origin");
+    EXPECT_EQ(d.angle, 0.0);
+    EXPECT_EQ(d.scale, 2.0);
+    EXPECT_NEAR(d.origin[0], 60, 1e-12);
+    EXPECT_NEAR(d.origin[1], 80, 1e-12);
+    V3 u = base.u, v = base.v;
+    if (c.in_space) u = {1, 0, 0}, v = {0, 0, 1};
+    if (c.turned) {
+        const double r = c.turn * 0.017453292519943295, cs = std::cos(r), sn = std::sin(r);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double ui = u[i], vi = v[i];
+            u[i] = ui * cs + vi * sn;
+            v[i] = vi * cs - ui * sn;
+        }
+    }
+    if (c.flip && !c.in_space)
+        for (double& x : u) x = -x;
+    expect_vector(d.u, u, "u");
+    expect_vector(d.v, v, "v");
+}
+
+const PlaneCase kPlaneCases[] = {
+    {"AsDefined", 0.0, 0, false, 0},
+    {"TurnBelowTheLeast", 0.0009, 0, false, 0},
+    {"TurnAtTheLeast", 0.0010000000474974513, 0, false, 1},
+    {"TurnedThirty", 30.0, 0, false, 1},
+    {"Flipped", 0.0, 1, false, 0},
+    {"PlacedInSpace", 30.0, 1, true, 0},
+};
+INSTANTIATE_TEST_SUITE_P(A1TCV3, PlaneViews, ::testing::ValuesIn(kPlaneCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace
