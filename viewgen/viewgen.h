@@ -195,6 +195,12 @@ int a1tcvc(const int* case_id);
 // across it, written into the other two.
 int a1tg55(const int* line_id, const int* reference_id, const int* arrow_id);
 
+// Steps: the auxiliary view on the fold line of its first variable, beside the point of its
+// second; the copy of the view of "VAR_VIEW"; the view of the plane of "PLN_NEW1".
+int a1tcva(const int* fold_id, const int* point_id);
+int a1tcvi();
+int a1tcv3();
+
 }  // extern "C"
 
 namespace viewgen {
@@ -281,9 +287,6 @@ int raise_event(const char* key, int* ier);
 
 // The view's axis element when the word names one, 0 when it names none or another element.
 int axis_element(const int* model, int elem);
-// The reference point of a view with the axis element word given, in view coordinates: the
-// origin of its axis element, (0, 0) for a view without one.
-int reference_point(int axis_word, double* p, int* ier);
 // Reads the first count reals of an element's data.
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.

@@ -26,6 +26,19 @@ int read_view(const int* view, Definition* d, int* ier) {
                   &d->angle, d->origin, d->frame, &d->flag, ier);
 }
 
+// The origin of a view's axis element in view coordinates; (0, 0) for a view this host gives
+// without one.
+int reference_point(const Definition& d, double* p, int* ier) {
+    p[0] = p[1] = 0.0;
+    const int axis = viewgen::axis_element(&kModel, d.axis);
+    if (axis == 0) return host::kOk;
+    double data[6] = {};
+    if (viewgen::read_reals(&kModel, &axis, 6, data, ier)) return host::kFailed;
+    p[0] = data[4];
+    p[1] = data[5];
+    return host::kOk;
+}
+
 // The new view's axes from the quadrant and the standard's convention; false for no row.
 bool axes_of(int quadrant, int convention, const double* u, const double* v, const double* n, double* nu, double* nv) {
     const bool third = convention == 1, first = convention <= 0;
@@ -53,21 +66,6 @@ bool axes_of(int quadrant, int convention, const double* u, const double* v, con
 
 }  // namespace
 
-namespace viewgen {
-
-int reference_point(int axis_word, double* p, int* ier) {
-    p[0] = p[1] = 0.0;
-    const int axis = axis_element(&kModel, axis_word);
-    if (axis == 0) return host::kOk;
-    double data[6] = {};
-    if (read_reals(&kModel, &axis, 6, data, ier)) return host::kFailed;
-    p[0] = data[4];
-    p[1] = data[5];
-    return host::kOk;
-}
-
-}  // namespace viewgen
-
 extern "C" {
 
 int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
@@ -83,7 +81,7 @@ int a1tcvp(const int* point_id, const int* quadrant_id, const int* created_id) {
         if (gicaxm(&kModel, &absolute, &ier)) return;
         Definition def;
         double pv[2];
-        if (read_view(&defining, &def, &ier) || viewgen::reference_point(def.axis, pv, &ier)) return;
+        if (read_view(&defining, &def, &ier) || reference_point(def, pv, &ier)) return;
         int point = 0;
         double q[2] = {};
         if (gmiind(point_id, &point, q, &ier)) return;

@@ -11,6 +11,7 @@
 #include "host/errors/errors.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "viewgen/create/creation_course.h"
 #include "viewgen/create/half_made.h"
 #include "viewgen/create/modification.h"
 #include "viewgen/viewgen.h"
@@ -94,7 +95,7 @@ int a1tcvc(const int* case_id) {
         double pv[2];
         ReferenceVec o{}, u{}, v{};
         if (gicaxm(&kModel, &absolute, &ier) || viewgen::read_view(defining, def, &ier) ||
-            viewgen::reference_point(def.axis, pv, &ier) || gcrbpl(&kModel, &def.bplane, o.data(), u.data(), v.data(), &ier))
+            viewgen::reference_point(def, pv, &ier) || gcrbpl(&kModel, &def.bplane, o.data(), u.data(), v.data(), &ier))
             return;
 
         double directions[4] = {};
@@ -163,20 +164,7 @@ int a1tcvc(const int* case_id) {
         // Emptying the cut's definition fails nothing: the view stands.
         int emptied = 0;
         a1sbvs(&two, &emptied);
-        if (code == 2) {
-            const int remove = 0;
-            marker_removed = true;
-            if (a1sg07(&remove, &ier)) return;
-            if (viewgen::read_integer("IND_NEC", &ier)) return;
-            const int indicator = a.integer;
-            if (viewgen::read_integer("DAT_NEC", &ier)) return;
-            const int date = a.integer;
-            a10mvi(&kModel, &created, &indicator, &date, &ier);
-            int status = 0, ignored = 0;
-            a10msg(&status);
-            a10com(&kModel, &two, &status, ier ? &ignored : &ier);
-            if (ier != 0) return;
-        }
+        if (code == 2 && viewgen::compute_new_view(created, &marker_removed, &ier)) return;
         reported = a1sga0(&created, &code, &ier) != 0;
     }();
     // A failure after the view was begun takes it away, so that no half-made view stays behind.
@@ -184,17 +172,8 @@ int a1tcvc(const int* case_id) {
         viewgen::remove_half_made_view(created, bplane, nullptr, identifier, plane_before);
     int own = 0;
     if (defining != 0) gicvie(&kModel, &defining, &own);
-    if (marker_removed) {
-        const int show = 1;
-        int again = 0;
-        a1sg07(&show, &again);
-    }
-    if (ier >= 20100 && ier <= 20115) {
-        const int eight = 8;
-        guedis(&ier, &eight);
-    } else if (ier != 0 && !reported) {
-        gueror(&ier);
-    }
+    if (marker_removed) viewgen::put_marker_back();
+    if (!reported) viewgen::report_creation_end(ier);
     return 0;
 }
 
