@@ -107,7 +107,11 @@ int a1tcvc(const int* case_id) {
         const int one = 1, two = 2;
         if (viewgen::look_up("ALL_POSI", &ier)) return;
         const int position_id = a.id;
-        if (a1sptd(&one, &position_id, &temporary, &point, &ier)) return;
+        // The position's own failure is reported where it happens.
+        if (a1sptd(&one, &position_id, &temporary, &point, &ier)) {
+            reported = true;
+            return;
+        }
         double p[2] = {};
         int between = 0;
         const bool read = viewgen::read_reals(&kModel, &point, 2, p, &ier) == 0 && a1spro(p, &between, &ier) == 0;
@@ -123,7 +127,8 @@ int a1tcvc(const int* case_id) {
         }
         int marked = 0;
         if (gidpt(&kModel, p, &marked, &ier)) return;
-        const bool back = gicaxm(&kModel, &absolute, &ier) == 0 && viewgen::read_reals(&kModel, &marked, 2, p, &ier) == 0;
+        const bool back =
+            gicaxm(&kModel, &absolute, &ier) == 0 && viewgen::read_reals(&kModel, &marked, 2, p, &ier) == 0;
         if (!back) {
             viewgen::delete_quietly(marked);
             return;

@@ -93,10 +93,18 @@ void reference_line_choices(ProgramBuilder& b, std::string_view evaluation, std:
     b.close_item();
 }
 
-// The section cut and section kinds: the cutting plane, then the position of the new view.
+// The section cut and section kinds: their name, options and information panels, then the cutting
+// plane and the position of the new view, or the cut from a reference line.
 void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view evaluation, std::string_view creation,
                      bool cut) {
     b.open_item(kind);
+    b.call("A1TAVI  (AFFI_NOM<=>)");
+    for (const char* c : {"A1TGVI", "A1TLID", "A1TBV6"}) b.call(c);
+    b.call("A1TAV3  (AFFI_SEC<=>)");
+    b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
+    b.call("A1TGV0");
+    for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
+    b.call("A1TNVB");
     b.open_block();
     b.open_item("PLANE1");
     for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP", "A1TNP2"}) b.call(c);
@@ -314,7 +322,7 @@ host::dialogue::Tables build() {
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
-                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE",
+                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC",
                      view_choices, {"A1TBV4", "A1TBVC"});
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

@@ -228,6 +228,39 @@ TEST_F(ReferenceLineView, TheComputedViewShowsOnlyWhatLiesBeyondTheCut) {
     EXPECT_EQ(date, 20261228);
 }
 
+// A position between the end arrows of the section profile goes onto the line of the cut through
+// the view's origin; one beyond them stays where it was given.
+TEST_F(ReferenceLineView, APositionBetweenTheProfilesArrowsGoesOntoTheCutsLine) {
+    struct Case {
+        double x, y, origin_x, origin_y;
+    };
+    const Case cases[] = {{5, 60, 5, 0}, {-12, -40, -12, 0}, {30, 60, 30, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        begin();
+        define({1, 0}, {0, 1}, {{-20, 10}, {20, 10}});
+        // The end arrows at (-20, 10) and (20, 10), across the cut: drafting circles whose centre
+        // and radius stand for an arrow's point and angle.
+        int stack = 0, ier = 0, at = 0;
+        const int size = 4;
+        ASSERT_EQ(gusini(&size, &stack, &ier), 0);
+        const double a[2] = {-20, 10}, b[2] = {20, 10}, angle = M_PI / 2, zero = 0, full = 360;
+        for (const double* p : {a, b}) {
+            int e = 0;
+            ASSERT_EQ(gidcir(&kModel, p, &angle, &zero, &full, &e, &ier), 0);
+            guspus(&stack, &e, &at, &ier);
+        }
+        put("PROF_PIL", stack);
+        position(c.x, c.y);
+        const int view = create("CAS_SECT");
+        ASSERT_NE(view, 0);
+        const SectionViewPlacement d = placement_of(view);
+        EXPECT_EQ(d.origin[0], c.origin_x);
+        EXPECT_EQ(d.origin[1], c.origin_y);
+        gusend(&stack, &ier);
+    }
+}
+
 TEST_F(ReferenceLineView, AMissingDirectionMakesNoView) {
     for (const char* missing : {"REFERNCE", "AROW_DIR"}) {
         SCOPED_TRACE(missing);
@@ -239,6 +272,16 @@ TEST_F(ReferenceLineView, AMissingDirectionMakesNoView) {
         EXPECT_TRUE(reported(9708));
         EXPECT_EQ(elements(), before);
     }
+}
+
+// A position that names no element is refused where it is read, and reported once.
+TEST_F(ReferenceLineView, APositionOfNoElementIsReportedOnce) {
+    define({1, 0}, {0, 1}, {{-20, 10}, {20, 10}});
+    hd::fields().by_key("ALL_POSI")->element = 0;
+    const int before = elements();
+    EXPECT_EQ(create("CAS_SECT"), 0);
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(elements(), before);
 }
 
 TEST_F(ReferenceLineView, AFailureAtAnyHostCallLeavesNoViewBehind) {

@@ -105,6 +105,13 @@ TEST_F(SectionViewRoad, TheScriptMakesAComputedSectionViewOfWhatLiesBeyondTheCut
     ASSERT_EQ(a10rvi(&kModel, &view, &indicator, &date, &ier), 0);
     EXPECT_EQ(indicator, 0);
     EXPECT_EQ(date, 20261228);
+    // The section kind's name, cut options and information panels were built on the way.
+    for (const char* name : {"PANEL21", "PANEL14", "PANEL16"})
+        EXPECT_NE(host::dialogue::panels().find(name), nullptr) << name;
+    // The defining view is current again.
+    int cur[6] = {};
+    gircur(&kModel, &cur[0], &cur[1], &cur[2], &cur[3], &cur[4], &cur[5], &ier);
+    EXPECT_EQ(cur[4], defining_);
 }
 
 }  // namespace
