@@ -115,16 +115,15 @@ protected:
 
 struct SectionViewPlacement {
     int plane = 0;
-    double scale = 0, angle = 0, origin[2] = {};
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
     RV3 o{}, u{}, v{};
 };
 
 SectionViewPlacement placement_of(int view) {
     SectionViewPlacement d;
     int draft = 0, ws = 0, filter = 0, axis = 0, mirror = 0, flag = 0, ier = 0;
-    double frame[4] = {};
     EXPECT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &d.plane, &axis, &d.scale, &mirror, &d.angle, d.origin,
-                     frame, &flag, &ier), 0);
+                     d.frame, &flag, &ier), 0);
     EXPECT_EQ(gcrbpl(&kModel, &d.plane, d.o.data(), d.u.data(), d.v.data(), &ier), 0);
     return d;
 }
@@ -168,6 +167,10 @@ TEST_F(ReferenceLineView, TheArrowsSideGivesThePlaneAndTheAngleOfTheView) {
         EXPECT_EQ(d.scale, 1.0);
         EXPECT_EQ(d.origin[0], 100.0);
         EXPECT_EQ(d.origin[1], 50.0);
+        // The frame the new view was given, moved with it to its origin.
+        EXPECT_EQ(d.frame[0] + d.frame[1], 200.0);
+        EXPECT_EQ(d.frame[2] + d.frame[3], 100.0);
+        EXPECT_LT(d.frame[0], d.frame[1]);
         int how[4] = {}, ier = 0;
         ASSERT_EQ(a10rop(&kModel, &view, how, &ier), 0);
         EXPECT_EQ(how[1], 3001);
