@@ -188,6 +188,18 @@ int a1ssed(const int* mode, const int* points, const double* arrows, int* ier);
 int a1scvc(const int* view, const int* bplane, const int* selector, const double* angle, const double* directions,
            double* arrow, const int* source, int* code, int* update, const double* scale, const int* mirror,
            const double* origin, double* frame, int* ier);
+// Step: the section view from the reference line of "REFERNCE" and the arrow of "AROW_DIR",
+// placed at "ALL_POSI", of the case whose variable it names.
+int a1tcvc(const int* case_id);
+// Step: the cut's reference direction along the line picked in the first variable and the arrow
+// across it, written into the other two.
+int a1tg55(const int* line_id, const int* reference_id, const int* arrow_id);
+
+// Steps: the auxiliary view on the fold line of its first variable, beside the point of its
+// second; the copy of the view of "VAR_VIEW"; the view of the plane of "PLN_NEW1".
+int a1tcva(const int* fold_id, const int* point_id);
+int a1tcvi();
+int a1tcv3();
 
 }  // extern "C"
 

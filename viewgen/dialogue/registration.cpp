@@ -105,6 +105,11 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TBCR", reinterpret_cast<Routine>(&a1tbcr)},
     {"A1TBCS", reinterpret_cast<Routine>(&a1tbcs)},
     {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
+    {"A1TCVC", reinterpret_cast<Routine>(&a1tcvc)},
+    {"A1TG55", reinterpret_cast<Routine>(&a1tg55)},
+    {"A1TCVA", reinterpret_cast<Routine>(&a1tcva)},
+    {"A1TCVI", reinterpret_cast<Routine>(&a1tcvi)},
+    {"A1TCV3", reinterpret_cast<Routine>(&a1tcv3)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
