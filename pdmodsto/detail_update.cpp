@@ -254,8 +254,8 @@ bool name_parametrized_detail(const pdmodsto::Entry& t, const int* model, const 
 }
 
 // After the update the parametrized detail gets its element object, its user-attribute program and
-// its library block again, under its workspace name.
-bool finish_parametrized_detail(const int* model, int* detail, const StoredIdentity& s, int* ier) {
+// its library block again, under its workspace name, which then is its identifier (72).
+bool finish_parametrized_detail(const int* model, int* detail, const StoredIdentity& s, char* ident, int* ier) {
     const std::string name = detail_workspace_name(s);
     const int one = 1, workspace = hm::kind::kWorkspace, name_len = int(name.size());
     int found = 0;
@@ -269,9 +269,8 @@ bool finish_parametrized_detail(const int* model, int* detail, const StoredIdent
         return true;
     };
     if (rename_detail(model, detail, name, user_attributes, ier)) return true;
-    char ident[72];
     int len = 0;
-    return giride(model, detail, &len, ident, ier, sizeof ident) || dmscan(model, ier);
+    return giride(model, detail, &len, ident, ier, 72) || dmscan(model, ier);
 }
 
 // The model's own stored object, as its descriptor data names it.
@@ -398,7 +397,8 @@ int dmgued(const int* model, const int* detail_arg, const void* a1, const void* 
     if (const int left = da::take_error()) return *ier = left, failed();
     detail = fresh;
     if (parametrized) {
-        if (finish_parametrized_detail(model, &detail, stored, ier)) return failed();
+        // The detail now goes by its workspace name: its stored object is found under that.
+        if (finish_parametrized_detail(model, &detail, stored, ident, ier)) return failed();
         properties_open = false;
         if (gpiend_update(ier)) return failed();
     }

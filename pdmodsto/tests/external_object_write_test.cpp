@@ -1206,12 +1206,12 @@ protected:
         return {name, 452, length, host::dmareas::fixed(text, length), 0};
     }
     // The host's descriptor data of the detail read_: the stored object it came from.
-    void describe_detail(const char* type = "D") {
+    void describe_detail(const char* type = "D", const char* nickname = "GEAR") {
         namespace da = host::dmareas;
         da::put(da::Owner::detail, kReader, read_,
                 da::area_of({{env_ + ".VELKA_DETAIL", made_.coid, made_.compid,
                               {chars("$COID", made_.coid, 8), chars("$COMPID", made_.compid, 8), chars("C_TYPE", type, 1),
-                               da::Column{"C_NICKNAME", 449, 80, da::varchar("GEAR", 80), 0}}}}));
+                               da::Column{"C_NICKNAME", 449, 80, da::varchar(nickname, 80), 0}}}}));
     }
     void TearDown() override {
         if (ditto_ > 0) hm::set_identifier(ditto_, "");
@@ -1261,6 +1261,34 @@ protected:
         EXPECT_EQ(host::dm::element_descriptors(u.detail).size(), u.descriptors);
         EXPECT_EQ(block_text(u.detail, kLibraryBlock), u.library);
         EXPECT_EQ(block_text(u.detail, kPropertyBlock), u.property);
+    }
+    // The detail made parametrized: a project whose attribute instance of the stored object (under
+    // the environments "VLK*") has TEETH and MODULE, and the detail's property block holding the
+    // values TEETH 24 and the second one's 2.5 as the value writer packs them. Gives the block.
+    std::vector<hm::Word> parametrize(const char* second = "MODULE") {
+        namespace pm = host::propmem;
+        describe_detail("G");
+        pm::Project project;
+        project.code = "PG000001";
+        const std::string row = made_.coid + made_.compid + "VLK*    " + pad("VELKA_DETAIL", 18);
+        project.objects[row] = {"GEAR_PARAMS", "LNK1", 2, 0};
+        project.instances[{"GEAR_PARAMS", "LNK1"}] = {"00000009", {{"TEETH", 1, 4, ""}, {"MODULE", 2, 8, ""}}};
+        pm::state().projects["PROJ_G"] = project;
+        char code[8];
+        int loaded = 0, ier = 0;
+        if (pmmwev(pad("PROJ_G", 80).data(), code, &loaded, &ier, 80, 8) != 0) return {};
+        const int two = 2, lengths[2] = {2, 3}, types[2] = {4, 8}, indicators[2] = {0, 0}, ranges[2] = {0, 0};
+        const std::string names = pad("TEETH", 18) + pad(second, 18), texts = pad("24", 255) + pad("2.5", 255);
+        int zone = 0, kind = 0, words = 0, w = 0;
+        char zone_name[8];
+        if (pmicfz(&two, names.data(), texts.data(), lengths, types, indicators, ranges, &zone, &ier, 18, 255) != 0 ||
+            dmzque(&zone, zone_name, &kind, &words, &w, &w, &w, &ier, 8) != 0)
+            return {};
+        const std::vector<hm::Word> values(host::ptr_as<hm::Word>(host::A32(zone)),
+                                           host::ptr_as<hm::Word>(host::A32(zone)) + words);
+        dmzdel(&zone, &ier);
+        hm::set_property_block(*hm::slot(kReader), read_, values);
+        return values;
     }
     int ditto_ = 0;
 };
@@ -1497,28 +1525,12 @@ TEST_P(DetailUpdate, AParametrizedDetailKeepsItsValuesAndTakesTheStoredDate) {
     };
     for (const Case c : {Case{"values of the instance", "MODULE", 0}, Case{"a value of no attribute", "WIDTH", 16616}}) {
         SCOPED_TRACE(c.what);
-        describe_detail("G");
-        pm::Project project;
-        project.code = "PG000001";
-        const std::string row = made_.coid + made_.compid + "VLK*    " + pad("VELKA_DETAIL", 18);
-        project.objects[row] = {"GEAR_PARAMS", "LNK1", 2, 0};
-        project.instances[{"GEAR_PARAMS", "LNK1"}] = {"00000009", {{"TEETH", 1, 4, ""}, {"MODULE", 2, 8, ""}}};
-        pm::state().projects["PROJ_G"] = project;
-        char code[8];
-        int loaded = 0, ier = 0;
-        ASSERT_EQ(pmmwev(pad("PROJ_G", 80).data(), code, &loaded, &ier, 80, 8), 0);
-        // The detail's values as the value writer packs them.
-        const int two = 2, lengths[2] = {2, 3}, types[2] = {4, 8}, indicators[2] = {0, 0}, ranges[2] = {0, 0};
-        const std::string names = pad("TEETH", 18) + pad(c.second, 18), texts = pad("24", 255) + pad("2.5", 255);
-        int zone = 0, kind = 0, words = 0, w = 0;
-        char zone_name[8];
-        ASSERT_EQ(pmicfz(&two, names.data(), texts.data(), lengths, types, indicators, ranges, &zone, &ier, 18, 255), 0);
-        ASSERT_EQ(dmzque(&zone, zone_name, &kind, &words, &w, &w, &w, &ier, 8), 0);
-        const std::vector<hm::Word> values(host::ptr_as<hm::Word>(host::A32(zone)),
-                                           host::ptr_as<hm::Word>(host::A32(zone)) + words);
-        dmzdel(&zone, &ier);
+        int ier = 0;
+        const std::vector<hm::Word> values = parametrize(c.second);
+        ASSERT_FALSE(values.empty());
+        const int two = 2;
+        const std::string names = pad("TEETH", 18) + pad(c.second, 18);
         hm::Model& m = *hm::slot(kReader);
-        hm::set_property_block(m, read_, values);
         stored_update("C_LASTMOD = S'2026-02-03-04.05.06.000000'");
         const Untouched before = untouched();
         journal::record(true);
@@ -1570,6 +1582,57 @@ TEST_P(DetailUpdate, AParametrizedDetailKeepsItsValuesAndTakesTheStoredDate) {
         journal::reset();
         guerjo();
         pm::reset();
+        TearDown();
+        SetUp();
+    }
+}
+
+// A parametrized detail renamed in the model takes its nickname in capitals again before the
+// update, and its stored object is found under that name after it.
+TEST_P(DetailUpdate, ARenamedParametrizedDetailTakesItsNicknameAgain) {
+    ASSERT_FALSE(parametrize().empty());
+    describe_detail("G", "gear");
+    int ier = 0;
+    const int six = 6;
+    ASSERT_EQ(gicide(&kReader, &read_, &six, "GEAR_1", &ier, 6), 0);
+    stored_update("C_LASTMOD = S'2026-02-03-04.05.06.000000'");
+    ASSERT_EQ(update(&ier), 0) << ier << " " << host::error_message(host::pending_error());
+    const int fresh = placed();
+    EXPECT_NE(fresh, read_);
+    char ident[72];
+    int len = 0;
+    ASSERT_EQ(giride(&kReader, &fresh, &len, ident, &ier, sizeof ident), 0);
+    EXPECT_EQ(std::string(ident, std::size_t(len)), "GEAR");
+    int at = 0, size = 0;
+    ASSERT_TRUE(hm::element_block_at(*hm::slot(kReader), fresh, kPropertyBlock, &at, &size));
+    const auto w = hm::data_words(at, size);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.data() + w.size() - 2), 14), "26.034 4.05.06");
+}
+
+// Each host call of the parametrized steps that fails fails the update with its code and leaves
+// the model and the detail as they were.
+TEST_P(DetailUpdate, AHostFailureInTheParametrizedStepsLeavesTheModel) {
+    struct Case {
+        const char* routine;
+        int nth, ier;
+    };
+    for (const Case c : {Case{"LBRD36", 1, 591}, Case{"SUPD36", 1, 591}, Case{"GICIDE", 1, 591},
+                         Case{"AJOD36", 1, 591}, Case{"DMSCAN", 1, 591}, Case{"PMINFZ", 1, 591},
+                         Case{"PMILFZ", 1, 591}, Case{"PMICVV", 1, 591}, Case{"GIRAD1", 1, 591},
+                         Case{"DMGEOT", 1, 591}, Case{"SUPD36", 2, 591}, Case{"GICIDE", 2, 591},
+                         Case{"UAPINI", 1, 16125}, Case{"UAPGEN", 1, 16125}, Case{"AJOD36", 2, 591},
+                         Case{"GIRIDE", 2, 591}, Case{"DMSCAN", 2, 591}}) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.nth));
+        ASSERT_FALSE(parametrize().empty());
+        const Untouched before = untouched();
+        journal::fail(c.routine, 591, c.nth);
+        int ier = 0;
+        EXPECT_EQ(update(&ier), 1);
+        EXPECT_EQ(ier, c.ier) << host::error_message(host::pending_error());
+        expect_untouched(before);
+        journal::reset();
+        guerjo();
+        host::propmem::reset();
         TearDown();
         SetUp();
     }
