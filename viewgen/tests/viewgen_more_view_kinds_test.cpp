@@ -364,6 +364,12 @@ protected:
     // The plane through (1, 2, 3) with axes X and Z picked in "PLN_NEW1", the position (30, 40) in
     // the current view at scale 2, and the plane definition's areas.
     int make(double turn, int flip, bool in_space) {
+        prepare(turn, flip, in_space);
+        const int view = step("A1TCV3");
+        host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
+        return view;
+    }
+    void prepare(double turn, int flip, bool in_space) {
         const double a[3] = {1, 0, 0}, b[3] = {0, 0, 1};
         const int plane = viewtest::plane_element(a, b);
         auto& m = *host::model::slot(1);
@@ -386,9 +392,6 @@ protected:
         const int wl = sizeof words, vl = sizeof vector;
         EXPECT_EQ(giawri(viewgen::kPlaneWordsArea, &wl, &words, &ier, 8), 0);
         EXPECT_EQ(giawri(viewgen::kPlaneVectorArea, &vl, &vector, &ier, 8), 0);
-        const int view = step("A1TCV3");
-        host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
-        return view;
     }
     static void drop_plane_areas() {
         for (const char* a : {viewgen::kPlaneWordsArea, viewgen::kPlaneVectorArea}) {
@@ -433,6 +436,24 @@ TEST_P(PlaneViews, TakeTheDefinedPlaneTurnedAndFlipped) {
         for (double& x : u) x = -x;
     expect_vector(d.u, u, "u");
     expect_vector(d.v, v, "v");
+}
+
+TEST_P(PlaneViews, FailingAtAnyHostCallLeaveNothingHalfMade) {
+    const PlaneCase& c = GetParam();
+    int before = 0;
+    expect_nothing_half_made(
+        {"GMISEL", "RAVARO", "GMIQVA", "GIRTP3", "GICAXM", "GIRMAT", "GIERAS", "GIRCUR", "GIAREA", "GIRVIE", "GCDBPL",
+         "GICBPE", "GICDVI", "GBUCOH", "A10RST", "A10MVI", "A10COM", "GIRIDE"},
+        [&] {
+            begin("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -50 50 50 -50\nparam IAUTOUP int 1\n");
+            prepare(c.turn, c.flip, c.in_space);
+            const int add = 2;
+            int ier = 0;
+            ASSERT_EQ(viewtest::routine<int (*)(const int*, int*)>("A1SG07")(&add, &ier), 0);
+            before = elements();
+        },
+        "A1TCV3", &before);
+    host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
 }
 
 const PlaneCase kPlaneCases[] = {
