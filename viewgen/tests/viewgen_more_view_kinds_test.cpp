@@ -39,11 +39,7 @@ protected:
     void SetUp() override { begin(kKindsModel); }
     void begin(const std::string& text) {
         start(text, {});
-        int ier = 0;
-        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
-        const host::dialogue::Program* p = host::dialogue::program("VIEWGEN");
-        host::dialogue::open_segment(*p, 0);
-        host::dialogue::open_segment(*p, p->segment_named("VIEW"));
+        open_view_function();
         defining_ = views().at(0);
         put("VAR_VIEW", defining_);
         put("IND_NEC", 1);
@@ -90,14 +86,7 @@ protected:
             return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
         });
     }
-    // The model's elements but its parameters, which hold the standard's settings.
-    static int elements() {
-        const auto& m = *host::model::slot(1);
-        int n = 0;
-        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0))
-            if (!host::model::is_kind(m, e, host::model::kind::kParameter, 0)) ++n;
-        return n;
-    }
+    static int elements() { return elements_but_parameters(); }
     static void expect_vector(const V3& got, const V3& want, const char* what) {
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << what << " " << i;
     }
