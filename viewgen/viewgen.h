@@ -23,6 +23,14 @@ extern const host::dialogue::FunctionEntry* lmfonc;
 // Dialogue initialisation and action cases.
 int a1tig9();
 int a1sig0(int* ier);
+// The panel choice of action j (1 to 19) for object kind i (1 to 9): 8 characters.
+int a1sig1(const int* kind, const int* action, char* name, int* ier, std::size_t name_len);
+// Whether the current drafting view's callout belongs to the kind (result 2, else 1); the
+// callout actions of the kind from the current view's callout state (A1SIC0 reports its
+// failures), and from the given mode, callout and fit states.
+int a1sic2(const int* kind, int* result, int* ier);
+int a1sic0(const int* kind, int* ier);
+int a1sic1(const int* kind, const int* mode, const int* callout, const int* fit, int* ier);
 // The current view, plane and drafting mode; the caller's panel options; the view-kind lists of
 // "New" (AFFI_NEW); the choice the caller asked to start.
 int a1tig4();
