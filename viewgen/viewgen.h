@@ -68,6 +68,11 @@ int a1sav3(const char* panel, int* ier, std::size_t panel_len);
 int a1sav2(const char* panel, int* ier, std::size_t panel_len);
 int a1sav1(const char* panel, int* ier, std::size_t panel_len);
 int a1sav0(const char* panel, int* ier, std::size_t panel_len);
+// The levels panel with its switches preset, and its stacked choices shown from the level chosen
+// in "NIVO_DRS" ("PAN18SW2" when none was); the current-view panel (its integer is not read).
+int a1sav6(const char* panel, int* ier, std::size_t panel_len);
+int a1siv6(int* ier);
+int a1sav5(const char* panel, const int* unused, int* ier, std::size_t panel_len);
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);
