@@ -73,6 +73,10 @@ int a1sav0(const char* panel, int* ier, std::size_t panel_len);
 int a1sav6(const char* panel, int* ier, std::size_t panel_len);
 int a1siv6(int* ier);
 int a1sav5(const char* panel, const int* unused, int* ier, std::size_t panel_len);
+// The attributes panel with its state variables and fields preset; its objects shown from the
+// state variables the user changed.
+int a1sav7(const char* panel, int* ier, std::size_t panel_len);
+int a1siv7(int* ier);
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);
