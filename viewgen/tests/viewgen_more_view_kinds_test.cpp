@@ -445,6 +445,27 @@ TEST_P(PlaneViews, FailingAtAnyHostCallLeaveNothingHalfMade) {
     host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
 }
 
+// Without the functional level the selection in space is not looked at: the position comes from
+// "ALL_POSI" and the axes are the defined plane's, turned; the plane is not placed anew.
+TEST_F(PlaneViews, WithoutTheLevelTheSelectionInSpaceIsIgnored) {
+    begin("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -50 50 50 -50\n");
+    const int plain = make(30.0, 0, false);
+    ASSERT_NE(plain, 0);
+    const Placed base = placed(plain);
+    host::dialogue::fields().by_key("SELSPACE")->values = {host::dialogue::Value{host::dialogue::kInteger, 1, 0, ""}};
+    host::dialogue::fields().by_key("POS_SPCV")->element = draw_point(-30, -40);
+    host::journal::record(true);
+    const int view = make(30.0, 0, false);
+    ASSERT_NE(view, 0);
+    EXPECT_EQ(host::journal::count("GICBPE"), 0);
+    host::journal::reset();
+    const Placed d = placed(view);
+    expect_vector(d.u, base.u, "u");
+    expect_vector(d.v, base.v, "v");
+    EXPECT_NEAR(d.origin[0], 60, 1e-12);
+    EXPECT_NEAR(d.origin[1], 80, 1e-12);
+}
+
 const PlaneCase kPlaneCases[] = {
     {"AsDefined", 0.0, 0, false, 0},
     {"TurnBelowTheLeast", 0.0009, 0, false, 0},
