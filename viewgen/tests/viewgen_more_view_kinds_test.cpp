@@ -233,6 +233,30 @@ const Callout kCallouts[] = {
 INSTANTIATE_TEST_SUITE_P(A1TCVA, Callouts, ::testing::ValuesIn(kCallouts),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The indication, hidden while the view is made, is shown again, also when the step fails.
+TEST_F(MoreViewKinds, TheIndicatedPointIsShownAgain) {
+    for (bool failing : {false, true}) {
+        SCOPED_TRACE(failing);
+        SetUp();
+        const double fold[4] = {10, -50, 10, 50};
+        host::dialogue::fields().by_key("DROI_FSU")->element = draw_line(fold);
+        const int point = draw_point(40, 7);
+        host::dialogue::fields().by_key("PTD_INDI")->element = point;
+        if (failing) host::journal::fail("GICDVI", 9708);
+        messages_.clear();
+        int answer = 0, ier = 0;
+        ASSERT_EQ(host::dialogue::call_step("VIEWGEN", "A1TCVA", &answer, &ier), 0);
+        host::journal::reset();
+        EXPECT_EQ(views().size(), failing ? 1u : 2u);
+        EXPECT_TRUE(reported(failing ? 9708 : 21022));
+        const auto h = host::model::header(host::model::record(*host::model::slot(1), point));
+        EXPECT_NE(h.state & host::model::kShow, 0u);
+        if (!failing) {
+            EXPECT_NEAR(placed(views().back()).origin[0], 40, 1e-12);
+        }
+    }
+}
+
 TEST_F(MoreViewKinds, AComputedAuxiliaryViewIsReportedAsSuch) {
     setting("IAUTOUP ", 1);
     const double fold[4] = {10, -50, 10, 50};
