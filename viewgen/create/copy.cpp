@@ -42,23 +42,11 @@ int copy_placement(double* p, int* ier) {
         return viewgen::read_reals("POSI_DXY", 2, p, &found, ier);
     }
     if (copy_placement_given("ALL_POS2", &given, ier)) return host::kFailed;
-    int point = 0, temporary = 0;
-    const int absolute = 0;
-    if (given) {
-        const int selector = a.id;
-        if (a1sptd(&kModel, &selector, &temporary, &point, ier)) return host::kFailed;
-    } else {
-        if (viewgen::look_up("PTD_POSI", ier) || gmiind(&a.id, &point, p, ier)) return host::kFailed;
-        // A bare position is taken as it came.
-        if (point == 0) return host::kOk;
-        temporary = 1;
-    }
-    const bool read = gicaxm(&kModel, &absolute, ier) == 0 && viewgen::read_reals(&kModel, &point, 2, p, ier) == 0;
-    if (temporary == 1) {
-        int failed = 0;
-        if (gieras(&kModel, &point, read ? ier : &failed) && read) return host::kFailed;
-    }
-    return read ? host::kOk : host::kFailed;
+    if (given) return viewgen::read_selected_position(a.id, p, ier);
+    int point = 0;
+    if (viewgen::look_up("PTD_POSI", ier) || gmiind(&a.id, &point, p, ier)) return host::kFailed;
+    // A bare position is taken as it came.
+    return point == 0 ? host::kOk : viewgen::read_position_point(point, true, p, ier);
 }
 
 int create_view_copy(CopyRun& r) {

@@ -4,6 +4,7 @@
 #include "host/callconv.h"
 #include "host/drafting/records.h"
 #include "host/errors/errors.h"
+#include "host/model/routines.h"
 #include "viewgen/viewgen.h"
 
 namespace viewgen {
@@ -34,6 +35,22 @@ int compute_new_view(int view, bool* marker_removed, int* ier) {
     // A failed update mark stands before the computation's own error.
     a10com(&kModel, &two, &status, *ier ? &ignored : ier);
     return *ier != 0 ? host::kFailed : host::kOk;
+}
+
+int read_position_point(int point, bool temporary, double* p, int* ier) {
+    const int absolute = 0;
+    const bool read = gicaxm(&kModel, &absolute, ier) == 0 && read_reals(&kModel, &point, 2, p, ier) == 0;
+    if (temporary) {
+        int failed = 0;
+        if (gieras(&kModel, &point, read ? ier : &failed) && read) return host::kFailed;
+    }
+    return read ? host::kOk : host::kFailed;
+}
+
+int read_selected_position(int selector, double* p, int* ier) {
+    int temporary = 0, point = 0;
+    if (a1sptd(&kModel, &selector, &temporary, &point, ier)) return host::kFailed;
+    return read_position_point(point, temporary == 1, p, ier);
 }
 
 void report_creation_end(int ier) {

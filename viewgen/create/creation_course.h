@@ -14,6 +14,12 @@ int reference_point(const ViewDefinition& d, double* p, int* ier);
 // indicator and date from "IND_NEC" and "DAT_NEC", then the drafting module's computation.
 int compute_new_view(int view, bool* marker_removed, int* ier);
 
+// The position of a point element in the absolute axis system, the element erased when it is
+// temporary (always: the caller's indication, which only stands for its position).
+int read_position_point(int point, bool temporary, double* p, int* ier);
+// The position the user gave in a selection variable (A1SPTD), read as read_position_point does.
+int read_selected_position(int selector, double* p, int* ier);
+
 // Shows the error word that ends a creation: 20100 to 20115 with GUEDIS and 8, any other non-zero
 // one with GUEROR.
 void report_creation_end(int ier);

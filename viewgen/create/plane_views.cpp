@@ -65,17 +65,9 @@ int create_plane_view(PlaneViewRun& r) {
     }
     const bool in_space = std::strcmp(position_key, "POS_SPCV") == 0;
 
-    if (viewgen::look_up(position_key, &ier)) return host::kFailed;
-    const int selector = a.id, absolute = 0, current_axes = 1;
-    int temporary = 0, point = 0;
+    const int absolute = 0, current_axes = 1;
     double p[2] = {};
-    if (a1sptd(&kModel, &selector, &temporary, &point, &ier)) return host::kFailed;
-    const bool read = gicaxm(&kModel, &absolute, &ier) == 0 && viewgen::read_reals(&kModel, &point, 2, p, &ier) == 0;
-    if (temporary == 1) {
-        int failed = 0;
-        if (gieras(&kModel, &point, read ? &ier : &failed) && read) return host::kFailed;
-    }
-    if (!read) return host::kFailed;
+    if (viewgen::look_up(position_key, &ier) || viewgen::read_selected_position(a.id, p, &ier)) return host::kFailed;
     int cur[6] = {};
     if (gircur(&kModel, &cur[0], &cur[1], &cur[2], &cur[3], &cur[4], &cur[5], &ier)) return host::kFailed;
     const int current = cur[4];

@@ -158,6 +158,9 @@ void detail_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The hand-over of the move action to the caller, into the variables of the segment's interface.
+constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
+
 // The auxiliary kind: the fold line picked in the defining view, then the side of it.
 void auxiliary_choice(ProgramBuilder& b) {
     b.open_item("VIEW_AUX");
@@ -177,14 +180,16 @@ void auxiliary_choice(ProgramBuilder& b) {
 // when the item is left, so that the creation still finds them.
 void isometric_choice(ProgramBuilder& b) {
     b.open_item("VIEW_ISO");
-    for (const char* c : {"TGKCUR0", "A1TNVB"}) b.call(c);
+    // The plane's prompt is the item made current.
+    b.call("TGKCUR0 (PLN_NEW1=>)");
+    b.call("A1TNVB");
     b.open_block();
     b.open_item("PLN_NEW1");
     for (const char* c : {"A1TBV1", "A1TNP3"}) callback(b, c);
     for (const char* c : {"A1TNP3", "A1TINT", "A1TPL2"}) b.call(c);
     b.close_item();
     b.open_item("ALL_POSI");
-    for (const char* c : {"A1TG97", "A1TCV3", "A1TG94"}) b.call(c);
+    for (const char* c : {"A1TG97", "A1TCV3", kMoveHandOver}) b.call(c);
     b.close_item();
     b.close_block();
     b.close_item();
@@ -203,7 +208,7 @@ void copy_choice(ProgramBuilder& b) {
     b.open_block();
     for (const char* key : {"POSI_DXY", "PTD_POSI", "ALL_POS2"}) {
         b.open_item(key);
-        for (const char* c : {"A1TG97", "A1TCVI", "A1TG94"}) b.call(c);
+        for (const char* c : {"A1TG97", "A1TCVI", kMoveHandOver}) b.call(c);
         b.close_item();
     }
     b.close_block();

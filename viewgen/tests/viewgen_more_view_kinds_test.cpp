@@ -39,11 +39,7 @@ protected:
     void SetUp() override { begin(kKindsModel); }
     void begin(const std::string& text) {
         start(text, {});
-        int ier = 0;
-        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
-        const host::dialogue::Program* p = host::dialogue::program("VIEWGEN");
-        host::dialogue::open_segment(*p, 0);
-        host::dialogue::open_segment(*p, p->segment_named("VIEW"));
+        open_view_function();
         defining_ = views().at(0);
         put("VAR_VIEW", defining_);
         put("IND_NEC", 1);
@@ -90,14 +86,7 @@ protected:
             return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
         });
     }
-    // The model's elements but its parameters, which hold the standard's settings.
-    static int elements() {
-        const auto& m = *host::model::slot(1);
-        int n = 0;
-        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0))
-            if (!host::model::is_kind(m, e, host::model::kind::kParameter, 0)) ++n;
-        return n;
-    }
+    static int elements() { return elements_but_parameters(); }
     static void expect_vector(const V3& got, const V3& want, const char* what) {
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << what << " " << i;
     }
@@ -244,6 +233,30 @@ const Callout kCallouts[] = {
 INSTANTIATE_TEST_SUITE_P(A1TCVA, Callouts, ::testing::ValuesIn(kCallouts),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The indication, hidden while the view is made, is shown again, also when the step fails.
+TEST_F(MoreViewKinds, TheIndicatedPointIsShownAgain) {
+    for (bool failing : {false, true}) {
+        SCOPED_TRACE(failing);
+        SetUp();
+        const double fold[4] = {10, -50, 10, 50};
+        host::dialogue::fields().by_key("DROI_FSU")->element = draw_line(fold);
+        const int point = draw_point(40, 7);
+        host::dialogue::fields().by_key("PTD_INDI")->element = point;
+        if (failing) host::journal::fail("GICDVI", 9708);
+        messages_.clear();
+        int answer = 0, ier = 0;
+        ASSERT_EQ(host::dialogue::call_step("VIEWGEN", "A1TCVA", &answer, &ier), 0);
+        host::journal::reset();
+        EXPECT_EQ(views().size(), failing ? 1u : 2u);
+        EXPECT_TRUE(reported(failing ? 9708 : 21022));
+        const auto h = host::model::header(host::model::record(*host::model::slot(1), point));
+        EXPECT_NE(h.state & host::model::kShow, 0u);
+        if (!failing) {
+            EXPECT_NEAR(placed(views().back()).origin[0], 40, 1e-12);
+        }
+    }
+}
+
 TEST_F(MoreViewKinds, AComputedAuxiliaryViewIsReportedAsSuch) {
     setting("IAUTOUP ", 1);
     const double fold[4] = {10, -50, 10, 50};
@@ -364,6 +377,12 @@ protected:
     // The plane through (1, 2, 3) with axes X and Z picked in "PLN_NEW1", the position (30, 40) in
     // the current view at scale 2, and the plane definition's areas.
     int make(double turn, int flip, bool in_space) {
+        prepare(turn, flip, in_space);
+        const int view = step("A1TCV3");
+        host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
+        return view;
+    }
+    void prepare(double turn, int flip, bool in_space) {
         const double a[3] = {1, 0, 0}, b[3] = {0, 0, 1};
         const int plane = viewtest::plane_element(a, b);
         auto& m = *host::model::slot(1);
@@ -386,9 +405,6 @@ protected:
         const int wl = sizeof words, vl = sizeof vector;
         EXPECT_EQ(giawri(viewgen::kPlaneWordsArea, &wl, &words, &ier, 8), 0);
         EXPECT_EQ(giawri(viewgen::kPlaneVectorArea, &vl, &vector, &ier, 8), 0);
-        const int view = step("A1TCV3");
-        host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
-        return view;
     }
     static void drop_plane_areas() {
         for (const char* a : {viewgen::kPlaneWordsArea, viewgen::kPlaneVectorArea}) {
@@ -433,6 +449,45 @@ TEST_P(PlaneViews, TakeTheDefinedPlaneTurnedAndFlipped) {
         for (double& x : u) x = -x;
     expect_vector(d.u, u, "u");
     expect_vector(d.v, v, "v");
+}
+
+TEST_P(PlaneViews, FailingAtAnyHostCallLeaveNothingHalfMade) {
+    const PlaneCase& c = GetParam();
+    int before = 0;
+    expect_nothing_half_made(
+        {"GMISEL", "RAVARO", "GMIQVA", "GIRTP3", "GICAXM", "GIRMAT", "GIERAS", "GIRCUR", "GIAREA", "GIRVIE", "GCDBPL",
+         "GICBPE", "GICDVI", "GBUCOH", "A10RST", "A10MVI", "A10COM", "GIRIDE"},
+        [&] {
+            begin("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -50 50 50 -50\nparam IAUTOUP int 1\n");
+            prepare(c.turn, c.flip, c.in_space);
+            const int add = 2;
+            int ier = 0;
+            ASSERT_EQ(viewtest::routine<int (*)(const int*, int*)>("A1SG07")(&add, &ier), 0);
+            before = elements();
+        },
+        "A1TCV3", &before);
+    host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
+}
+
+// Without the functional level the selection in space is not looked at: the position comes from
+// "ALL_POSI" and the axes are the defined plane's, turned; the plane is not placed anew.
+TEST_F(PlaneViews, WithoutTheLevelTheSelectionInSpaceIsIgnored) {
+    begin("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -50 50 50 -50\n");
+    const int plain = make(30.0, 0, false);
+    ASSERT_NE(plain, 0);
+    const Placed base = placed(plain);
+    host::dialogue::fields().by_key("SELSPACE")->values = {host::dialogue::Value{host::dialogue::kInteger, 1, 0, ""}};
+    host::dialogue::fields().by_key("POS_SPCV")->element = draw_point(-30, -40);
+    host::journal::record(true);
+    const int view = make(30.0, 0, false);
+    ASSERT_NE(view, 0);
+    EXPECT_EQ(host::journal::count("GICBPE"), 0);
+    host::journal::reset();
+    const Placed d = placed(view);
+    expect_vector(d.u, base.u, "u");
+    expect_vector(d.v, base.v, "v");
+    EXPECT_NEAR(d.origin[0], 60, 1e-12);
+    EXPECT_NEAR(d.origin[1], 80, 1e-12);
 }
 
 const PlaneCase kPlaneCases[] = {
