@@ -115,6 +115,8 @@ int a1sg99(const int* element, int* code, int* state, int* ier) {
         *state = 2;
         return host::kOk;
     }
+    // Without a view there is nothing a line or text could be read against.
+    if (view == 0) return host::kOk;
     if (type == kind::kDrawLine || type == kind::kAnnotation) {
         int plane_kind = 0, plane = 0;
         if (girsbw(&kModel, &elem, &plane_kind, &plane, ier) || viewgen::read_integer("VAR_PLAN", ier))

@@ -245,6 +245,32 @@ TEST_F(ViewSelection, AScriptPickActivatesTheCalloutsView) {
     EXPECT_EQ(current(), views_[1]);
 }
 
+// On a drawing without views a pick names nothing and reports nothing.
+TEST_F(ViewSelection, WithoutViewsAPickNamesNothing) {
+    // A second start must not keep this fixture's sink as the one to put back.
+    host::set_message_sink(previous_sink_);
+    start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\ndline 0 0 10 0\ntext 1 1 0 \"T\"\n",
+          {"VAR_VIEW", "VAR_PLAN", "VAR_DRXE", "C0M_SWIT", "C0M_LAEC"});
+    for (const char* item : {"VUES", "VAR_SORT"}) hd::fields().declare(item, 5, {});
+    int ier = 0;
+    ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
+    const auto& m = *host::model::slot(1);
+    int plane = 0;
+    ASSERT_EQ(girbpl(&kModel, &plane, &ier), 0);
+    put("VAR_PLAN", plane);
+    put("VAR_DRXE", 2);
+    for (int k : {kind::kDrawLine, kind::kAnnotation}) {
+        SCOPED_TRACE(k);
+        const int elem = host::model::next_element(m, 0, k);
+        ASSERT_NE(elem, 0);
+        pick(elem);
+        int answer = -1;
+        ASSERT_EQ(hd::call_step("VIEWGEN", "A1TG99", &answer, &ier), 0);
+        EXPECT_EQ(get("C0M_SWIT"), -1);
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(ViewSelection, TheViewAnnouncedIsTheOneAsked) {
     using Announce = int (*)(const int*, int*);
     const auto announce = viewtest::routine<Announce>("A1SG20");
