@@ -17,6 +17,9 @@ namespace kind = host::model::kind;
 
 constexpr int kOtherDraft = 21036;
 
+// A view's identification text is a drafting point in this host, an annotation in others.
+constexpr bool text_type(int type) { return type == kind::kAnnotation || type == kind::kDrawPoint; }
+
 int picked_reported(int* ier) {
     gueror(ier);
     return host::kFailed;
@@ -117,12 +120,12 @@ int a1sg99(const int* element, int* code, int* state, int* ier) {
     }
     // Without a view there is nothing a line or text could be read against.
     if (view == 0) return host::kOk;
-    if (type == kind::kDrawLine || type == kind::kAnnotation) {
+    if (type == kind::kDrawLine || text_type(type)) {
         int plane_kind = 0, plane = 0;
         if (girsbw(&kModel, &elem, &plane_kind, &plane, ier) || viewgen::read_integer("VAR_PLAN", ier))
             return picked_reported(ier);
         const bool in_work = plane == a.integer;
-        if (type == kind::kAnnotation && in_work) {
+        if (text_type(type) && in_work) {
             if (viewgen::read_integer("VAR_DRXE", ier)) return picked_reported(ier);
             if (a.integer != 2) return host::kOk;
             int text = 0;
@@ -133,7 +136,7 @@ int a1sg99(const int* element, int* code, int* state, int* ier) {
             }
             return host::kOk;
         }
-        if (type == kind::kAnnotation)
+        if (text_type(type))
             return text_of_another_view(elem, plane, state, ier) ? picked_reported(ier) : host::kOk;
         if (!in_work) return host::kOk;
         return linked_pick(elem, view, code, state, ier) ? picked_reported(ier) : host::kOk;

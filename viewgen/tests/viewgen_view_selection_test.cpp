@@ -15,16 +15,19 @@ using viewtest::kModel;
 namespace hd = host::dialogue;
 namespace kind = host::model::kind;
 
-// Draft D1: plane 1 with view 1, two drafting lines on it; plane 2 with view 2. Draft D2: plane 3
-// with view 3 and a drafting line on it. Then a 3D line.
+// Draft D1: plane 1 with view 1, two drafting lines and two points on it; plane 2 with view 2 and a
+// point. Draft D2: plane 3 with view 3 and a drafting line on it. Then a 3D line.
 const char* const kSelectionModel =
     "draft D1\n"
     "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 0 0 -50 50 50 -50\n"
     "dline 0 0 10 0\n"
     "dline 0 5 10 5\n"
+    "dpoint 3 3\n"
+    "dpoint 4 4\n"
     "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 100 0 50 150 50 -50\n"
+    "dpoint 5 5\n"
     "draft D2\n"
     "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 0 0 -50 50 50 -50\n"
@@ -42,7 +45,9 @@ protected:
         for (int v = 0; (v = host::model::next_element(m, v, kind::kView)) != 0;) views_.push_back(v);
         for (int e = 0; (e = host::model::next_element(m, e, kind::kDrawLine)) != 0;) lines_.push_back(e);
         for (int p = 0; (p = host::model::next_element(m, p, kind::kPlane)) != 0;) planes_.push_back(p);
+        for (int e = 0; (e = host::model::next_element(m, e, kind::kDrawPoint)) != 0;) points_.push_back(e);
         source_ = host::model::next_element(m, 0, kind::kLine);
+        ASSERT_EQ(points_.size(), 3u);
         ASSERT_EQ(views_.size(), 3u);
         ASSERT_EQ(lines_.size(), 3u);
         ASSERT_EQ(planes_.size(), 3u);
@@ -52,9 +57,14 @@ protected:
         classify_ = viewtest::routine<Classify>("A1SG99");
         ASSERT_NE(classify_, nullptr);
     }
-    // View i current and in work, with its plane.
+    // View i current and in work, with its draft and plane.
     void work_in(std::size_t i) {
-        int ier = 0;
+        int ier = 0, draft = 0, ws = 0, filter = 0, plane = 0, set = 0, mirror = 0, flag = 0;
+        double scale = 0, angle = 0, origin[2] = {}, window[4] = {};
+        ASSERT_EQ(girvie(&kModel, &views_[i], &draft, &ws, &filter, &plane, &set, &scale, &mirror, &angle, origin,
+                         window, &flag, &ier),
+                  0);
+        ASSERT_EQ(gicdrf(&kModel, &draft, &ier), 0);
         ASSERT_EQ(gicvie(&kModel, &views_[i], &ier), 0);
         ASSERT_EQ(gicbpl(&kModel, &planes_[i], &ier), 0);
         put("VAR_VIEW", views_[i]);
@@ -84,7 +94,7 @@ protected:
             if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
         return false;
     }
-    std::vector<int> views_, lines_, planes_;
+    std::vector<int> views_, lines_, planes_, points_;
     int source_ = 0;
     Classify classify_ = nullptr;
 };
@@ -139,6 +149,47 @@ TEST_F(ViewSelection, OtherPicksNameNoView) {
         int code = 0, state = 0;
         EXPECT_EQ(classify_(&elem, &code, &state, &ier), 0);
         EXPECT_EQ(code, -1);
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(current(), views_[c.current]);
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The identification text of the view in work is named in the drafting mode only; the text of a
+// view on another plane makes that view current when it was made with options.
+TEST_F(ViewSelection, AnIdentificationTextNamesItsView) {
+    const int one = 1;
+    int ier = 0, text = 0;
+    double at[2] = {};
+    ASSERT_EQ(a10ctx(&kModel, &views_[0], &one, &one, &one, &points_[0], &text, at, &ier), 0);
+    ASSERT_EQ(a10ctx(&kModel, &views_[1], &one, &one, &one, &points_[2], &text, at, &ier), 0);
+    const struct {
+        const char* name;
+        std::size_t point;
+        int drxe;
+        bool options;
+        int code, state;
+        std::size_t current;
+    } cases[] = {
+        {"TextOfTheViewInWork", 0, 2, false, 3, 2, 0},
+        {"OutsideTheDraftingMode", 0, 1, false, -1, 1, 0},
+        {"AnotherPoint", 1, 2, false, -1, 1, 0},
+        {"TextOfAViewWithoutOptions", 2, 2, false, -1, 1, 0},
+        {"TextOfAViewWithOptions", 2, 2, true, -1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        work_in(0);
+        put("VAR_DRXE", c.drxe);
+        if (c.options) {
+            const char blank[1] = {' '};
+            const int zero = 0, len = 0, size = 80;
+            ASSERT_EQ(a10cop(&kModel, &views_[1], &one, blank, &len, &zero, "IEXACTP ", "IGRATT  ", &size, &ier, 1, 8, 8),
+                      0);
+        }
+        int code = 0, state = 0;
+        EXPECT_EQ(classify_(&points_[c.point], &code, &state, &ier), 0) << ier;
+        EXPECT_EQ(code, c.code);
         EXPECT_EQ(state, c.state);
         EXPECT_EQ(current(), views_[c.current]);
     }
