@@ -105,6 +105,9 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TBCR", reinterpret_cast<Routine>(&a1tbcr)},
     {"A1TBCS", reinterpret_cast<Routine>(&a1tbcs)},
     {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
+    {"A1TCVA", reinterpret_cast<Routine>(&a1tcva)},
+    {"A1TCVI", reinterpret_cast<Routine>(&a1tcvi)},
+    {"A1TCV3", reinterpret_cast<Routine>(&a1tcv3)},
     // View selection, frame choices, levels and attributes, switches.
     {"A1TG99", reinterpret_cast<Routine>(&a1tg99)},
     {"A1TG34", reinterpret_cast<Routine>(&a1tg34)},
