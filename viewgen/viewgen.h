@@ -233,6 +233,8 @@ int a1tg61();
 int a1tg65();
 int a1tg66();
 int a1tg63(const int* group_id);
+int a1tg62(const int* group_id);
+int a1tg64();
 // Steps of the switches panel.
 int a1tg14();
 int a1tg12();

@@ -118,6 +118,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TG65", reinterpret_cast<Routine>(&a1tg65)},
     {"A1TG66", reinterpret_cast<Routine>(&a1tg66)},
     {"A1TG63", reinterpret_cast<Routine>(&a1tg63)},
+    {"A1TG62", reinterpret_cast<Routine>(&a1tg62)},
+    {"A1TG64", reinterpret_cast<Routine>(&a1tg64)},
     {"A1TG14", reinterpret_cast<Routine>(&a1tg14)},
     {"A1TG12", reinterpret_cast<Routine>(&a1tg12)},
     {"A1TG13", reinterpret_cast<Routine>(&a1tg13)},
