@@ -160,8 +160,6 @@ void detail_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
-// The hand-over of the move action to the caller, into the variables of the segment's interface.
-constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
 
 // The auxiliary kind: the fold line picked in the defining view, then the side of it.
 void auxiliary_choice(ProgramBuilder& b) {
