@@ -286,6 +286,15 @@ int face_flags(int skin, int mode, int* ier) {
         // Edges that no element carries come first after the sort: they are left out.
         if (kept > 0 && records[kCurveKeyWord - 1] == 0) start = 1, --kept;
     }
+    // Temporary creation ends on every way out, so that no later element is made temporary.
+    struct CreationOff {
+        bool on;
+        ~CreationOff() {
+            const int off = 0;
+            int ignored = 0;
+            if (on) gictmm(&off, &ignored);
+        }
+    } creation{mode == 1};
     OwnedList elements;
     const int two = 2;
     int count = 0;
@@ -308,6 +317,7 @@ int face_flags(int skin, int mode, int* ier) {
         }
         if (giitnp(&model, &e, &mode, ier)) return failed(5);
     }
+    creation.on = false;
     if (mode == 1 && gictmm(&off, ier)) return failed(5);
     return 0;
 }

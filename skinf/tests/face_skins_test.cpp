@@ -411,6 +411,8 @@ TEST_F(SkinfFilletCurveFlags, AFailureIsRecordedByItsStage) {
         ASSERT_FALSE(host::error_trace().empty());
         EXPECT_EQ(host::error_trace().back().code, 100000 * c.stage + 9);
         EXPECT_EQ(host::error_trace().back().text, "SKGFVE;");
+        // Elements made after the failure are not temporary.
+        EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
         guerjo();
     }
 }
