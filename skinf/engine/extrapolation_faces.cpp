@@ -226,9 +226,10 @@ int extrapolate_end(int order, int index, int end, int reached, bool& kept, bool
             gueror(ier);
             *ier = 0;
         } else {
-            char lines[70 * 20];
+            // Lines of 70 characters, as many as the host fills at most.
+            char lines[kHostMessageLines][kHostMessageWidth];
             int n = 0, level = 0;
-            guerlm(&error, lines, &n, &level, sizeof lines);
+            guerlm(&error, lines[0], &n, &level, kHostMessageWidth);
             if (level <= 2 || extrapolation_relimits(command)) {
                 int shown = error;
                 gueror(&shown);

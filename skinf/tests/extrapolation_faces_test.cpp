@@ -235,3 +235,29 @@ TEST_F(SkinfExtrapolationFaces, TheNewResultsThatStartAtTheEndAreKeptWithTheirEx
 }
 
 }  // namespace
+
+namespace {
+
+// A kernel error whose message runs over several lines is read and reported whole.
+TEST_F(SkinfExtrapolationFaces, AKernelErrorOfSeveralLinesIsReportedWhole) {
+    push_words(stacks::kOrderStack, {1, 0, 2});
+    Answer cross, ends;
+    cross.code = host::err::kModuleNotLoadable;
+    cross.creates = {{host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({{s_.edge, 1, {}}}, {})}};
+    cross.lists = {{made(1)}, {1}, {1}};
+    host::kernel::declare("GSCXSK", "", cross);
+    ends.creates = {{host::model::kind::kPoint, 1, point_ints(100, 0, 0)},
+                    {host::model::kind::kPoint, 1, point_ints(150, 0, 0)}};
+    ends.ints = {made(1), made(2), 0, 0};
+    host::kernel::declare("GSLIMP", "", ends);
+    const std::string name(60, 'M'), file(60, 'F');
+    host::post_error(host::err::kModuleNotLoadable, {name, "", "cannot map", file});
+    const int order = 1;
+    int ier = 0;
+    ASSERT_EQ(skgex1(&order, &ier), 0) << ier;
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_NE(lines_.front().find(std::to_string(host::err::kModuleNotLoadable)), std::string::npos) << lines_.front();
+    guerjo();
+}
+
+}  // namespace
