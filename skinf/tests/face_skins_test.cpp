@@ -278,6 +278,38 @@ TEST_F(SkinfFaceSkinOfFace, TheOnlyCandidateIsTheSkinWithTheStandardsOnItsSurfac
     guerjo();
 }
 
+// Face a2 has two candidate pieces, told apart by one pick; a failure on the way leaves none of
+// the candidate skins in the model.
+TEST_F(SkinfFaceSkinOfFace, AFailureAmongTheCandidatesLeavesNoneOfThem) {
+    using namespace host::model;
+    Answer path, pieces, first, second, crossings;
+    path.ints = {0, 78, 0};
+    host::kernel::declare("GIRPTH", host::kernel::key_of({s_.a2}), path);
+    pieces.lists = {{600, 601}};
+    host::kernel::declare("GIRKRS", host::kernel::key_of({s_.a2}), pieces);
+    first.creates = {{kind::kSkin, 1, {1, 0, face_, 1}}};
+    host::kernel::declare("GCWVSF", host::kernel::key_of({78, 600}), first);
+    second.creates = {{kind::kSkin, 1, {1, 0, face_, 1}}};
+    host::kernel::declare("GCWVSF", host::kernel::key_of({78, 601}), second);
+    crossings.lists = {{}};
+    host::kernel::declare("GSOPOB", "", crossings);
+    for (const char* routine : {"GCWVSF", "GSOPOB"}) {
+        SCOPED_TRACE(routine);
+        const int h = stack(stacks::kSelFaces);
+        int ier = 0;
+        ASSERT_EQ(gusemp(&h, &ier), 0);
+        pick("FST_FAC", s_.a2);
+        host::dialogue::fields().by_key("FST_FAC")->second = 1;
+        // The second candidate's creation or crossing fails.
+        host::journal::fail(routine, 9, 2);
+        int skin = 0;
+        EXPECT_EQ(skgfsu(&s_.a2, &skin, &ier), 1);
+        EXPECT_EQ(ier, 9);
+        EXPECT_EQ(next_element(model(), s_.skin_b, kind::kSkin), 0);
+        guerjo();
+    }
+}
+
 // A point on an element: the projection of the user's pick, a point of a face, or the middle of a
 // curve between its limits.
 class SkinfFacePoint : public SkinfStepTest {
