@@ -9,6 +9,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "skinf/dialogue/dialogue.h"
@@ -213,7 +214,15 @@ int last_piece(int* ier, int* group) {
     // The skins made after the built one (the piece skins of the build) go.
     for (int i = at + 1; i <= count; ++i) {
         int e = 0, type = 0, form = 0;
-        if (gusrea(&temp, &i, &e, ier) || girtps(&model, &e, &type, &form, ier)) return 1;
+        if (gusrea(&temp, &i, &e, ier)) return 1;
+        // A side vector that a back step deleted stays listed until the command ends: passed over.
+        if (girtps(&model, &e, &type, &form, ier)) {
+            if (*ier != host::model::err::kNoSuchElement) return 1;
+            const int silent = 0;
+            guedis(&silent, &silent);
+            *ier = 0;
+            continue;
+        }
         if (type != kSkinType) continue;
         if (gieras(&model, &e, ier)) return 1;
         *group = 2;

@@ -211,6 +211,9 @@ TEST_F(SkinfFaceSkinRoad, ASkinBuiltFromFacesServesAsFirstElementAndGoesWithTheC
          "pick NXT_FAC " + std::to_string(s_.a2) + "\nchoose END_FAC\npick SKIN2 " + std::to_string(s_.skin_b) + "\n",
          2},
         {"backed out of, then a skin picked", "back\npick SKIN1 " + std::to_string(s_.skin_a) + "\n", 1},
+        // The side vector taken away by the back step stays listed, deleted, until the command ends.
+        {"ended, backed out of and ended again",
+         "choose END_FAC\nback\nchoose END_FAC\npick SKIN2 " + std::to_string(s_.skin_b) + "\n", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +223,7 @@ TEST_F(SkinfFaceSkinRoad, ASkinBuiltFromFacesServesAsFirstElementAndGoesWithTheC
         EXPECT_EQ(host::journal::count("GCWSKI"), 1);
         EXPECT_EQ(host::journal::count("SKSBVC"), c.vectors);
         EXPECT_TRUE(lines_.empty()) << lines_.front();
+        EXPECT_TRUE(host::error_trace().empty()) << host::error_trace().front().text;
         // Only the scene's skins stand; its faces and the side vectors' absence as before.
         EXPECT_EQ(host::model::next_element(model(), s_.skin_b, host::model::kind::kSkin), 0);
         for (int f : {s_.a1, s_.a2, s_.b1, s_.b2}) EXPECT_TRUE(live(f));
