@@ -100,11 +100,15 @@ int first_piece(int* ier) {
     // A new first element starts a new build.
     if (nsel != 1 && gusemp(&built, ier)) return 1;
     int skin = 0;
+    // The skin made here is deleted on the way out until it is listed for the clean-up.
+    skinf::engine::DroppedElement unlisted(&gidelt);
     if (pick.type == kSurfaceElementType) {
-        if (giihlt(&model, &pick.element, &off, ier) || skgfsu(&pick.element, &skin, ier) ||
-            write(kSelection, selection::kSrcSurf, pick.element, ier) || push_to(temp, skin, ier) ||
-            push_to(shown, skin, ier))
-            return 1;
+        if (giihlt(&model, &pick.element, &off, ier)) return 1;
+        const int failed = skgfsu(&pick.element, &skin, ier);
+        unlisted.elem = skin;
+        if (failed || write(kSelection, selection::kSrcSurf, pick.element, ier) || push_to(temp, skin, ier)) return 1;
+        unlisted.elem = 0;
+        if (push_to(shown, skin, ier)) return 1;
     }
     if (pick.type == kFaceType && nsel == 1) {
         bool hit = false;
@@ -121,7 +125,10 @@ int first_piece(int* ier) {
         } else if (skin_of_surface(pick.element, temp, shown, skin, ier)) {
             return 1;
         }
-        if (giitns(&model, &skin, &on, ier) || push_to(temp, skin, ier) || push_to(shown, skin, ier)) return 1;
+        unlisted.elem = skin;
+        if (giitns(&model, &skin, &on, ier) || push_to(temp, skin, ier)) return 1;
+        unlisted.elem = 0;
+        if (push_to(shown, skin, ier)) return 1;
     }
     if (skinf::dialogue::record_selection(skin, kSkinType, point, ier, 1)) return 1;
     if (pick.type == kSurfaceType && skstsf(&model, &pick.element, ier)) return 1;

@@ -165,6 +165,19 @@ TEST_F(SkinfFaceSkins, APieceOfTheFirstElementOrASurfaceThePickMadeIsRefused) {
     guerjo();
 }
 
+TEST_F(SkinfFaceSkins, AFirstPieceThatFailsLeavesNoUnlistedSkin) {
+    for (const char* routine : {"GIITNS", "GUSPUS"}) {
+        SCOPED_TRACE(routine);
+        pick("FST_FAC", s_.a1);
+        host::journal::fail(routine, 9);
+        ASSERT_TRUE(step("SKTSF1"));
+        // The skin, not yet listed for the clean-up, went with the failure.
+        EXPECT_EQ(host::model::next_element(model(), s_.skin_b, host::model::kind::kSkin), 0);
+        EXPECT_TRUE(temp().empty());
+        guerjo();
+    }
+}
+
 TEST_F(SkinfFaceSkins, AFailingCallOfTheEndStepRecordsItsGroup) {
     pick("FST_FAC", s_.a1);
     ASSERT_TRUE(step("SKTSF1"));
