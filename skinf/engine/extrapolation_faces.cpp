@@ -299,6 +299,9 @@ int skgex1(const int* order, int* ier) {
         return 1;
     if (*order < 1 || std::size_t(*order) > all.size()) return *ier = 4, 1;
     const std::vector<int>& rec = all[std::size_t(*order) - 1];
+    // Each end names skin 1 or 2 to reach, or none.
+    for (std::size_t w = 1; w <= 2; ++w)
+        if (rec[w] < 0 || rec[w] > 2) return *ier = 4, 1;
     bool kept = false, stop = false;
     for (int end = 1; end <= 2 && !stop; ++end) {
         const int reached = rec[std::size_t(end)];

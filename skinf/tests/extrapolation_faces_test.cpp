@@ -261,3 +261,26 @@ TEST_F(SkinfExtrapolationFaces, AKernelErrorOfSeveralLinesIsReportedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged order record or an order number outside the stack is refused before anything is made.
+TEST_F(SkinfExtrapolationFaces, AnOrderThatNamesNoSuchSkinOrRecordIsRefused) {
+    push_words(stacks::kOrderStack, {1, 0, 3});
+    push_words(stacks::kOrderStack, {1, -1, 0});
+    push_words(stacks::kOrderStack, {5, 0, 2});
+    for (const int order : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(order);
+        int ier = 0;
+        EXPECT_EQ(skgex1(&order, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        EXPECT_TRUE(made_since_scene().empty());
+        const int done = stack(stacks::kExtrapDone);
+        int size = 0, count = -1;
+        ASSERT_EQ(gusinf(&done, &size, &count, &ier), 0);
+        EXPECT_EQ(count, 0);
+        guerjo();
+    }
+}
+
+}  // namespace
