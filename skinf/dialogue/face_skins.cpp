@@ -146,9 +146,13 @@ int next_piece(int* ier) {
     std::int32_t nsel = 0, skin = 0;
     if (read(kSelection, selection::kNsel, nsel, ier)) return 1;
     int piece = 0;
+    // A piece skin made here is erased on every way out.
+    skinf::engine::DroppedElement made(&gieras);
     if (pick.type == kSurfaceElementType) {
-        if (write(kSelection, selection::kSrcSurf, pick.element, ier) || skgfsu(&pick.element, &piece, ier))
-            return 1;
+        if (write(kSelection, selection::kSrcSurf, pick.element, ier)) return 1;
+        const int failed = skgfsu(&pick.element, &piece, ier);
+        made.elem = piece;
+        if (failed) return 1;
     } else {
         if (write(kSelection, selection::kSrcSurf, 0, ier)) return 1;
         if (nsel == 2) {
@@ -157,8 +161,6 @@ int next_piece(int* ier) {
             if (hit && report(kFaceOfFirstElement, ier)) return 1;
         }
     }
-    // A piece skin made here is erased on every way out.
-    skinf::engine::DroppedElement made(&gieras, piece);
     if (read(kSelection, nsel == 1 ? selection::kElem1 : selection::kElem2, skin, ier)) return 1;
     if (pick.type == kSurfaceType) {
         if (skstsf(&model, &pick.element, ier) || skin_of_surface(pick.element, temp, shown, piece, ier)) return 1;

@@ -178,6 +178,27 @@ TEST_F(SkinfFaceSkins, AFirstPieceThatFailsLeavesNoUnlistedSkin) {
     }
 }
 
+// A surface element of type 36 as next piece, whose skin the engine makes and then fails on.
+TEST_F(SkinfFaceSkins, ANextPieceWhoseSkinFailsLeavesNoPieceSkin) {
+    using namespace host::model;
+    build_first();
+    int element = 0;
+    ASSERT_EQ(add_element(model(), 36, 1, std::vector<Word>(2), &element), 0);
+    Answer path, pieces, candidate;
+    path.ints = {0, 79, 0};
+    host::kernel::declare("GIRPTH", host::kernel::key_of({element}), path);
+    pieces.lists = {{700}};
+    host::kernel::declare("GIRKRS", host::kernel::key_of({element}), pieces);
+    candidate.creates = {{kind::kSkin, 1, {1, 0, s_.a2, 1}}};
+    host::kernel::declare("GCWVSF", host::kernel::key_of({79, 700}), candidate);
+    pick("NXT_FAC", element);
+    // The flag of the engine's skin, after it was made.
+    host::journal::fail("GIITNS", 9);
+    ASSERT_TRUE(step("SKTSF2"));
+    EXPECT_EQ(next_element(model(), sel(selection::kElem1), kind::kSkin), 0);
+    guerjo();
+}
+
 TEST_F(SkinfFaceSkins, AFailingCallOfTheEndStepRecordsItsGroup) {
     pick("FST_FAC", s_.a1);
     ASSERT_TRUE(step("SKTSF1"));
