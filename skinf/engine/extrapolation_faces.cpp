@@ -38,10 +38,12 @@ void put16(unsigned char* at, int v) {
 }
 
 // The points, faces and other elements made while extrapolating: erased and deleted on every way
-// out, the faces with what they are made of.
+// out, the faces with what they are made of. The failure being reported stays the pending error:
+// the elements a face took along fail to be found here.
 struct ExtrapolationLeftovers {
     std::vector<int> points, faces, elements;
     ~ExtrapolationLeftovers() {
+        const host::KeptError kept;
         host::SilentErrors quiet;
         const int model = 1;
         int dropped = 0;

@@ -155,6 +155,8 @@ TEST_F(SkinfExtrapolationFaces, AFailedFaceLeavesNothingBehind) {
         EXPECT_EQ(ier, 9);
         EXPECT_EQ(face, 0);
         EXPECT_TRUE(made_since_scene().empty());
+        // The clean-up leaves the failure's own error pending, not one of its own.
+        EXPECT_EQ(host::pending_error(), 0);
         guerjo();
     }
 }
