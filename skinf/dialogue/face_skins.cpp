@@ -9,6 +9,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "skinf/dialogue/dialogue.h"
@@ -99,11 +100,15 @@ int first_piece(int* ier) {
     // A new first element starts a new build.
     if (nsel != 1 && gusemp(&built, ier)) return 1;
     int skin = 0;
+    // The skin made here is deleted on the way out until it is listed for the clean-up.
+    skinf::engine::DroppedElement unlisted(&gidelt);
     if (pick.type == kSurfaceElementType) {
-        if (giihlt(&model, &pick.element, &off, ier) || skgfsu(&pick.element, &skin, ier) ||
-            write(kSelection, selection::kSrcSurf, pick.element, ier) || push_to(temp, skin, ier) ||
-            push_to(shown, skin, ier))
-            return 1;
+        if (giihlt(&model, &pick.element, &off, ier)) return 1;
+        const int failed = skgfsu(&pick.element, &skin, ier);
+        unlisted.elem = skin;
+        if (failed || write(kSelection, selection::kSrcSurf, pick.element, ier) || push_to(temp, skin, ier)) return 1;
+        unlisted.elem = 0;
+        if (push_to(shown, skin, ier)) return 1;
     }
     if (pick.type == kFaceType && nsel == 1) {
         bool hit = false;
@@ -120,7 +125,10 @@ int first_piece(int* ier) {
         } else if (skin_of_surface(pick.element, temp, shown, skin, ier)) {
             return 1;
         }
-        if (giitns(&model, &skin, &on, ier) || push_to(temp, skin, ier) || push_to(shown, skin, ier)) return 1;
+        unlisted.elem = skin;
+        if (giitns(&model, &skin, &on, ier) || push_to(temp, skin, ier)) return 1;
+        unlisted.elem = 0;
+        if (push_to(shown, skin, ier)) return 1;
     }
     if (skinf::dialogue::record_selection(skin, kSkinType, point, ier, 1)) return 1;
     if (pick.type == kSurfaceType && skstsf(&model, &pick.element, ier)) return 1;
@@ -138,9 +146,13 @@ int next_piece(int* ier) {
     std::int32_t nsel = 0, skin = 0;
     if (read(kSelection, selection::kNsel, nsel, ier)) return 1;
     int piece = 0;
+    // A piece skin made here is erased on every way out.
+    skinf::engine::DroppedElement made(&gieras);
     if (pick.type == kSurfaceElementType) {
-        if (write(kSelection, selection::kSrcSurf, pick.element, ier) || skgfsu(&pick.element, &piece, ier))
-            return 1;
+        if (write(kSelection, selection::kSrcSurf, pick.element, ier)) return 1;
+        const int failed = skgfsu(&pick.element, &piece, ier);
+        made.elem = piece;
+        if (failed) return 1;
     } else {
         if (write(kSelection, selection::kSrcSurf, 0, ier)) return 1;
         if (nsel == 2) {
@@ -149,8 +161,6 @@ int next_piece(int* ier) {
             if (hit && report(kFaceOfFirstElement, ier)) return 1;
         }
     }
-    // A piece skin made here is erased on every way out.
-    skinf::engine::DroppedElement made(&gieras, piece);
     if (read(kSelection, nsel == 1 ? selection::kElem1 : selection::kElem2, skin, ier)) return 1;
     if (pick.type == kSurfaceType) {
         if (skstsf(&model, &pick.element, ier) || skin_of_surface(pick.element, temp, shown, piece, ier)) return 1;
@@ -213,7 +223,15 @@ int last_piece(int* ier, int* group) {
     // The skins made after the built one (the piece skins of the build) go.
     for (int i = at + 1; i <= count; ++i) {
         int e = 0, type = 0, form = 0;
-        if (gusrea(&temp, &i, &e, ier) || girtps(&model, &e, &type, &form, ier)) return 1;
+        if (gusrea(&temp, &i, &e, ier)) return 1;
+        // A side vector that a back step deleted stays listed until the command ends: passed over.
+        if (girtps(&model, &e, &type, &form, ier)) {
+            if (*ier != host::model::err::kNoSuchElement) return 1;
+            const int silent = 0;
+            guedis(&silent, &silent);
+            *ier = 0;
+            continue;
+        }
         if (type != kSkinType) continue;
         if (gieras(&model, &e, ier)) return 1;
         *group = 2;

@@ -38,10 +38,12 @@ void put16(unsigned char* at, int v) {
 }
 
 // The points, faces and other elements made while extrapolating: erased and deleted on every way
-// out, the faces with what they are made of.
+// out, the faces with what they are made of. The failure being reported stays the pending error:
+// the elements a face took along fail to be found here.
 struct ExtrapolationLeftovers {
     std::vector<int> points, faces, elements;
     ~ExtrapolationLeftovers() {
+        const host::KeptError kept;
         host::SilentErrors quiet;
         const int model = 1;
         int dropped = 0;
@@ -226,9 +228,10 @@ int extrapolate_end(int order, int index, int end, int reached, bool& kept, bool
             gueror(ier);
             *ier = 0;
         } else {
-            char lines[70 * 20];
+            // Lines of 70 characters, as many as the host fills at most.
+            char lines[kHostMessageLines][kHostMessageWidth];
             int n = 0, level = 0;
-            guerlm(&error, lines, &n, &level, sizeof lines);
+            guerlm(&error, lines[0], &n, &level, kHostMessageWidth);
             if (level <= 2 || extrapolation_relimits(command)) {
                 int shown = error;
                 gueror(&shown);
@@ -298,6 +301,9 @@ int skgex1(const int* order, int* ier) {
         return 1;
     if (*order < 1 || std::size_t(*order) > all.size()) return *ier = 4, 1;
     const std::vector<int>& rec = all[std::size_t(*order) - 1];
+    // Each end names skin 1 or 2 to reach, or none.
+    for (std::size_t w = 1; w <= 2; ++w)
+        if (rec[w] < 0 || rec[w] > 2) return *ier = 4, 1;
     bool kept = false, stop = false;
     for (int end = 1; end <= 2 && !stop; ++end) {
         const int reached = rec[std::size_t(end)];

@@ -110,23 +110,32 @@ int face_skin(int face, int* skin, int* ier) {
     }
     FaceSkinChoice choice{*skin, start};
     bool chosen = false;
+    // The candidates made here go again when the routine fails before it answers one.
+    skinf::engine::DroppedElement held(&gicdte), trying(&gicdte);
+    const auto choose = [&](int candidate, double d) {
+        choice = {candidate, d};
+        chosen = true;
+        held.elem = candidate;
+        trying.elem = 0;
+    };
     for (int k = 1; k <= count; ++k) {
         int piece = 0, candidate = 0;
-        if (gusrea(pieces.handle(), &k, &piece, ier) || gcwvsf(&model, &path[1], &piece, &candidate, ier)) return 1;
+        const int made = gusrea(pieces.handle(), &k, &piece, ier) || gcwvsf(&model, &path[1], &piece, &candidate, ier);
+        trying.elem = candidate;
+        if (made) return 1;
         if (count == 1) {
-            choice.result = candidate;
-            chosen = true;
+            choose(candidate, start);
         } else if (picks == 1) {
             double d = 0;
             if (crossing_distance(candidate, picked.elem, start, d, ier)) return 1;
             if (!chosen) {
-                choice = {candidate, d};
-                chosen = true;
+                choose(candidate, d);
             } else if (d < choice.best) {
                 if (gicdte(&model, &choice.result, ier)) return 1;
-                choice = {candidate, d};
-            } else if (gicdte(&model, &candidate, ier)) {
-                return 1;
+                choose(candidate, d);
+            } else {
+                if (gicdte(&model, &candidate, ier)) return 1;
+                trying.elem = 0;
             }
         } else {
             OwnedList crossings;
@@ -135,13 +144,16 @@ int face_skin(int face, int* skin, int* ier) {
                     [&] { return gsoxmb(&model, &picked.elem, &candidate, &hits, crossings.handle(), ier); }, ier))
                 return 1;
             if (hits > 0) {
-                choice.result = candidate;
+                choose(candidate, start);
                 if (delete_listed(crossings, ier)) return 1;
                 break;
             }
             if (gicdte(&model, &candidate, ier)) return 1;
+            trying.elem = 0;
         }
     }
+    // The result is the caller's from here.
+    held.elem = 0;
     *skin = choice.result;
     // The surface standards of the command on the result's surfaces.
     const int show = show_standard == -1 ? 0 : 1;
@@ -286,6 +298,15 @@ int face_flags(int skin, int mode, int* ier) {
         // Edges that no element carries come first after the sort: they are left out.
         if (kept > 0 && records[kCurveKeyWord - 1] == 0) start = 1, --kept;
     }
+    // Temporary creation ends on every way out, so that no later element is made temporary.
+    struct CreationOff {
+        bool on;
+        ~CreationOff() {
+            const int off = 0;
+            int ignored = 0;
+            if (on) gictmm(&off, &ignored);
+        }
+    } creation{mode == 1};
     OwnedList elements;
     const int two = 2;
     int count = 0;
@@ -308,6 +329,7 @@ int face_flags(int skin, int mode, int* ier) {
         }
         if (giitnp(&model, &e, &mode, ier)) return failed(5);
     }
+    creation.on = false;
     if (mode == 1 && gictmm(&off, ier)) return failed(5);
     return 0;
 }

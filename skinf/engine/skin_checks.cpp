@@ -221,7 +221,8 @@ int skgdip(const int* index, int* ier) {
     }
     if (guspop(&points, rec, &empty, ier)) return restore(8);
     held = true;
-    const std::int32_t face = -static_cast<std::int32_t>(host::load_be32(rec + 4));
+    // Negated as an unsigned word: a damaged most negative number stays as it is, without overflow.
+    const auto face = static_cast<std::int32_t>(0u - host::load_be32(rec + 4));
     host::store_be32(rec + 4, static_cast<std::uint32_t>(face));
     if (guspus(&points, rec, &at, ier)) return restore(9);
     held = false;

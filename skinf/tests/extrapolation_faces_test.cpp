@@ -155,6 +155,8 @@ TEST_F(SkinfExtrapolationFaces, AFailedFaceLeavesNothingBehind) {
         EXPECT_EQ(ier, 9);
         EXPECT_EQ(face, 0);
         EXPECT_TRUE(made_since_scene().empty());
+        // The clean-up leaves the failure's own error pending, not one of its own.
+        EXPECT_EQ(host::pending_error(), 0);
         guerjo();
     }
 }
@@ -230,6 +232,55 @@ TEST_F(SkinfExtrapolationFaces, TheNewResultsThatStartAtTheEndAreKeptWithTheirEx
         }
         host::kernel::reset();
         declare_end();
+        guerjo();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A kernel error whose message runs over several lines is read and reported whole.
+TEST_F(SkinfExtrapolationFaces, AKernelErrorOfSeveralLinesIsReportedWhole) {
+    push_words(stacks::kOrderStack, {1, 0, 2});
+    Answer cross, ends;
+    cross.code = host::err::kModuleNotLoadable;
+    cross.creates = {{host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({{s_.edge, 1, {}}}, {})}};
+    cross.lists = {{made(1)}, {1}, {1}};
+    host::kernel::declare("GSCXSK", "", cross);
+    ends.creates = {{host::model::kind::kPoint, 1, point_ints(100, 0, 0)},
+                    {host::model::kind::kPoint, 1, point_ints(150, 0, 0)}};
+    ends.ints = {made(1), made(2), 0, 0};
+    host::kernel::declare("GSLIMP", "", ends);
+    const std::string name(60, 'M'), file(60, 'F');
+    host::post_error(host::err::kModuleNotLoadable, {name, "", "cannot map", file});
+    const int order = 1;
+    int ier = 0;
+    ASSERT_EQ(skgex1(&order, &ier), 0) << ier;
+    ASSERT_FALSE(lines_.empty());
+    EXPECT_NE(lines_.front().find(std::to_string(host::err::kModuleNotLoadable)), std::string::npos) << lines_.front();
+    guerjo();
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged order record or an order number outside the stack is refused before anything is made.
+TEST_F(SkinfExtrapolationFaces, AnOrderThatNamesNoSuchSkinOrRecordIsRefused) {
+    push_words(stacks::kOrderStack, {1, 0, 3});
+    push_words(stacks::kOrderStack, {1, -1, 0});
+    push_words(stacks::kOrderStack, {5, 0, 2});
+    for (const int order : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(order);
+        int ier = 0;
+        EXPECT_EQ(skgex1(&order, &ier), 1);
+        EXPECT_EQ(ier, 4);
+        EXPECT_TRUE(made_since_scene().empty());
+        const int done = stack(stacks::kExtrapDone);
+        int size = 0, count = -1;
+        ASSERT_EQ(gusinf(&done, &size, &count, &ier), 0);
+        EXPECT_EQ(count, 0);
         guerjo();
     }
 }

@@ -165,6 +165,40 @@ TEST_F(SkinfFaceSkins, APieceOfTheFirstElementOrASurfaceThePickMadeIsRefused) {
     guerjo();
 }
 
+TEST_F(SkinfFaceSkins, AFirstPieceThatFailsLeavesNoUnlistedSkin) {
+    for (const char* routine : {"GIITNS", "GUSPUS"}) {
+        SCOPED_TRACE(routine);
+        pick("FST_FAC", s_.a1);
+        host::journal::fail(routine, 9);
+        ASSERT_TRUE(step("SKTSF1"));
+        // The skin, not yet listed for the clean-up, went with the failure.
+        EXPECT_EQ(host::model::next_element(model(), s_.skin_b, host::model::kind::kSkin), 0);
+        EXPECT_TRUE(temp().empty());
+        guerjo();
+    }
+}
+
+// A surface element of type 36 as next piece, whose skin the engine makes and then fails on.
+TEST_F(SkinfFaceSkins, ANextPieceWhoseSkinFailsLeavesNoPieceSkin) {
+    using namespace host::model;
+    build_first();
+    int element = 0;
+    ASSERT_EQ(add_element(model(), 36, 1, std::vector<Word>(2), &element), 0);
+    Answer path, pieces, candidate;
+    path.ints = {0, 79, 0};
+    host::kernel::declare("GIRPTH", host::kernel::key_of({element}), path);
+    pieces.lists = {{700}};
+    host::kernel::declare("GIRKRS", host::kernel::key_of({element}), pieces);
+    candidate.creates = {{kind::kSkin, 1, {1, 0, s_.a2, 1}}};
+    host::kernel::declare("GCWVSF", host::kernel::key_of({79, 700}), candidate);
+    pick("NXT_FAC", element);
+    // The flag of the engine's skin, after it was made.
+    host::journal::fail("GIITNS", 9);
+    ASSERT_TRUE(step("SKTSF2"));
+    EXPECT_EQ(next_element(model(), sel(selection::kElem1), kind::kSkin), 0);
+    guerjo();
+}
+
 TEST_F(SkinfFaceSkins, AFailingCallOfTheEndStepRecordsItsGroup) {
     pick("FST_FAC", s_.a1);
     ASSERT_TRUE(step("SKTSF1"));
@@ -211,6 +245,9 @@ TEST_F(SkinfFaceSkinRoad, ASkinBuiltFromFacesServesAsFirstElementAndGoesWithTheC
          "pick NXT_FAC " + std::to_string(s_.a2) + "\nchoose END_FAC\npick SKIN2 " + std::to_string(s_.skin_b) + "\n",
          2},
         {"backed out of, then a skin picked", "back\npick SKIN1 " + std::to_string(s_.skin_a) + "\n", 1},
+        // The side vector taken away by the back step stays listed, deleted, until the command ends.
+        {"ended, backed out of and ended again",
+         "choose END_FAC\nback\nchoose END_FAC\npick SKIN2 " + std::to_string(s_.skin_b) + "\n", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +257,7 @@ TEST_F(SkinfFaceSkinRoad, ASkinBuiltFromFacesServesAsFirstElementAndGoesWithTheC
         EXPECT_EQ(host::journal::count("GCWSKI"), 1);
         EXPECT_EQ(host::journal::count("SKSBVC"), c.vectors);
         EXPECT_TRUE(lines_.empty()) << lines_.front();
+        EXPECT_TRUE(host::error_trace().empty()) << host::error_trace().front().text;
         // Only the scene's skins stand; its faces and the side vectors' absence as before.
         EXPECT_EQ(host::model::next_element(model(), s_.skin_b, host::model::kind::kSkin), 0);
         for (int f : {s_.a1, s_.a2, s_.b1, s_.b2}) EXPECT_TRUE(live(f));
@@ -276,6 +314,38 @@ TEST_F(SkinfFaceSkinOfFace, TheOnlyCandidateIsTheSkinWithTheStandardsOnItsSurfac
     EXPECT_NE(lines_.front().find("20014"), std::string::npos) << lines_.front();
     EXPECT_EQ(items(stack(stacks::kSelFaces)), std::vector<int>{s_.a1});
     guerjo();
+}
+
+// Face a2 has two candidate pieces, told apart by one pick; a failure on the way leaves none of
+// the candidate skins in the model.
+TEST_F(SkinfFaceSkinOfFace, AFailureAmongTheCandidatesLeavesNoneOfThem) {
+    using namespace host::model;
+    Answer path, pieces, first, second, crossings;
+    path.ints = {0, 78, 0};
+    host::kernel::declare("GIRPTH", host::kernel::key_of({s_.a2}), path);
+    pieces.lists = {{600, 601}};
+    host::kernel::declare("GIRKRS", host::kernel::key_of({s_.a2}), pieces);
+    first.creates = {{kind::kSkin, 1, {1, 0, face_, 1}}};
+    host::kernel::declare("GCWVSF", host::kernel::key_of({78, 600}), first);
+    second.creates = {{kind::kSkin, 1, {1, 0, face_, 1}}};
+    host::kernel::declare("GCWVSF", host::kernel::key_of({78, 601}), second);
+    crossings.lists = {{}};
+    host::kernel::declare("GSOPOB", "", crossings);
+    for (const char* routine : {"GCWVSF", "GSOPOB"}) {
+        SCOPED_TRACE(routine);
+        const int h = stack(stacks::kSelFaces);
+        int ier = 0;
+        ASSERT_EQ(gusemp(&h, &ier), 0);
+        pick("FST_FAC", s_.a2);
+        host::dialogue::fields().by_key("FST_FAC")->second = 1;
+        // The second candidate's creation or crossing fails.
+        host::journal::fail(routine, 9, 2);
+        int skin = 0;
+        EXPECT_EQ(skgfsu(&s_.a2, &skin, &ier), 1);
+        EXPECT_EQ(ier, 9);
+        EXPECT_EQ(next_element(model(), s_.skin_b, kind::kSkin), 0);
+        guerjo();
+    }
 }
 
 // A point on an element: the projection of the user's pick, a point of a face, or the middle of a
@@ -411,6 +481,8 @@ TEST_F(SkinfFilletCurveFlags, AFailureIsRecordedByItsStage) {
         ASSERT_FALSE(host::error_trace().empty());
         EXPECT_EQ(host::error_trace().back().code, 100000 * c.stage + 9);
         EXPECT_EQ(host::error_trace().back().text, "SKGFVE;");
+        // Elements made after the failure are not temporary.
+        EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 0);
         guerjo();
     }
 }

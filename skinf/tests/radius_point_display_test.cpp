@@ -1,5 +1,6 @@
 // A radius point switched between active and inactive: its face number changes sign in place, a
 // point made by a pick is redisplayed, and its radius text stays shown while one point is active.
+#include <limits>
 #include <string>
 
 #include "host/errors/errors.h"
@@ -122,6 +123,19 @@ TEST_F(SkinfRadiusPointDisplay, AnIndexOutsideTheStackFailsWithoutTouchingIt) {
         EXPECT_EQ(faces(), (std::vector<int>{2, 3, 1}));
         guerjo();
     }
+}
+
+TEST_F(SkinfRadiusPointDisplay, ADamagedFaceNumberIsSwitchedWithoutOverflow) {
+    // The last record's face number made the most negative one.
+    const int h = stack(stacks::kRadPts);
+    unsigned char r[32];
+    int empty = 0, at = 0, ier = 0;
+    ASSERT_EQ(guspop(&h, r, &empty, &ier), 0);
+    host::store_be32(r + 4, 0x80000000u);
+    ASSERT_EQ(guspus(&h, r, &at, &ier), 0);
+    const int last = 3;
+    ASSERT_EQ(skgdip(&last, &ier), 0) << ier;
+    EXPECT_EQ(faces(), (std::vector<int>{2, 3, std::numeric_limits<std::int32_t>::min()}));
 }
 
 TEST_F(SkinfRadiusPointDisplay, AFailingCallIsRecordedByItsCallSite) {
