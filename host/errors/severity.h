@@ -12,8 +12,9 @@ inline constexpr int kHostMessageWidth = 70;
 // The two further outputs receive 0.
 int guersm(const int* ier, int* severity, int* a, int* b);
 // The message of a host error, with the parameters of the pending error, cut into lines of 70
-// characters (blank padded): at most kHostMessageLines lines into lines, which must have room for
-// them. count receives the number of lines, severity as guersm.
+// characters (blank padded): at most kHostMessageLines lines into lines, one after another every
+// lines_len characters (the length of one line, as a text array passes it), which must have room
+// for them. count receives the number of lines, severity as guersm.
 int guerlm(const int* ier, char* lines, int* count, int* severity, std::size_t lines_len);
 
 }  // extern "C"

@@ -29,7 +29,7 @@ int axtx__GetVLKGEOError(int, MPM_CONVERSION* conv, va_list* args) {
     char lines[kHostMessageLines * kHostMessageWidth];
     int count = 0;
     int severity = 0;
-    guerlm(&ier, lines, &count, &severity, sizeof lines);
+    guerlm(&ier, lines, &count, &severity, kHostMessageWidth);  // the length of one line
     if (count < 0) count = 0;
     if (count > kHostMessageLines) count = kHostMessageLines;
     for (int i = 0; i < count; ++i) {

@@ -92,6 +92,15 @@ TEST_F(HostAccessTest, UnreadableModelIsAFileFailureWithTheHostMessage) {
     EXPECT_NE(All().find(", SEVERITY: 2)"), std::string::npos) << All();
 }
 
+TEST_F(HostAccessTest, AHostMessageOfSeveralLinesIsReportedWhole) {
+    // A message that needs a second line of 70 characters: each line must come out in order.
+    const int code = host::post_error(host::model::err::kDamagedModel,
+                                      {"/a/rather/long/library/path/of/models/PLAN.vlm", "checksum mismatch"});
+    mpm__SetError(MPM_ISSUENOW, AXTX_VELKA_READ_ERR, MPM_ERROR, code);
+    EXPECT_NE(All().find("is damaged:"), std::string::npos) << All();
+    EXPECT_NE(All().find("mismatch (ERROR: "), std::string::npos) << All();
+}
+
 TEST_F(HostAccessTest, LibraryNameLongerThanItsFieldIsRefused) {
     const std::string longer(45, 'a');
     EXPECT_EQ(axtx__LoadVELKA(1, longer.c_str(), "PLAN"), AXTX_PARAM_ERR);
