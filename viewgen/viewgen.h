@@ -189,6 +189,25 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
            double* arrow, const int* source, int* code, int* update, const double* scale, const int* mirror,
            const double* origin, double* frame, int* ier);
 
+// Generation and update steps: the resource check before views are computed, the update of
+// every view, the follow-ups after events, the verification steps and the view switches.
+int a1tgmm(const int* evaluation, const int* creation);
+int a1tsyn();
+int a1tcv1();
+int a1tnvu();
+int a1tng2();
+int a1tng3();
+int a1tnvd();
+int a1tnva();
+int a1tnv7();
+int a1tnv8();
+int a1tnv9();
+int a1tvv0(const int* selection);
+int a1tvv1(const int* level, const int* sortie, const int* reference, const int* arrow);
+int a1tgt0(const int* text_case);
+int a1tgt1();
+int a1tgsd();
+
 }  // extern "C"
 
 namespace viewgen {
