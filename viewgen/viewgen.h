@@ -207,6 +207,7 @@ int a1tvv1(const int* level, const int* sortie, const int* reference, const int*
 int a1tgt0(const int* text_case);
 int a1tgt1();
 int a1tgsd();
+int a1tgsu();
 
 }  // extern "C"
 

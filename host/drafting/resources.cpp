@@ -123,11 +123,19 @@ int gizmem(const int* n, const char* kind, int* size, double* real, int* ier, st
 int a10me2(const int* n, const int* view, const int* options, int* need1, int* need2, int* need3, int* need4,
            int* need5, int* ier) {
     *need1 = *need2 = *need3 = *need4 = *need5 = 0;
-    if (int e = host::journal::enter("A10ME2", std::to_string(*view))) return host::fail(ier, e);
+    // The journal keeps the view and the option words the request came with.
+    const bool seven = word_stack_count(options) == 7;
+    std::string key = std::to_string(*view);
+    for (int k = 1; seven && k <= 7; ++k) {
+        int w = 0, own = 0;
+        gusrea(options, &k, &w, &own);
+        key += " " + std::to_string(w);
+    }
+    if (int e = host::journal::enter("A10ME2", key)) return host::fail(ier, e);
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (*view != -1 && !host::model::kind_arg(*m, *view, kView, 0, ier)) return host::kFailed;
-    if (word_stack_count(options) != 7) return refuse(ier, err::kBadValue, {}, {*options});
+    if (*view > 0 && !host::model::kind_arg(*m, *view, kView, 0, ier)) return host::kFailed;
+    if (!seven) return refuse(ier, err::kBadValue, {}, {*options});
     needs_of(*m, *n, 1, need1, need2, need3, need4, need5);
     return host::succeed(ier);
 }

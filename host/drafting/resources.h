@@ -17,8 +17,9 @@ extern "C" {
 // "O" what its elements use now; the real is the same size. kBadValue for another kind.
 int gizmem(const int* n, const char* kind, int* size, double* real, int* ier, std::size_t kind_len);
 // The five needs of computing views: the views concerned, the elements projected, 0, the index
-// and the data memory (kilobytes). a10me2 for a new view (view -1) or an existing one made again,
-// whatever the option words (a host stack of seven 4-byte words: kBadValue for another stack).
+// and the data memory (kilobytes). a10me2 for a new view (view -1 or 0) or on an existing one,
+// whatever the option words (a host stack of seven 4-byte words: kBadValue for another stack);
+// its journal key is the view and the seven words.
 int a10me2(const int* n, const int* view, const int* options, int* need1, int* need2, int* need3, int* need4,
            int* need5, int* ier);
 // Prepares the view-operation interface; its outputs are zeros and blanks here.

@@ -121,6 +121,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TGT0", reinterpret_cast<Routine>(&a1tgt0)},
     {"A1TGT1", reinterpret_cast<Routine>(&a1tgt1)},
     {"A1TGSD", reinterpret_cast<Routine>(&a1tgsd)},
+    {"A1TGSU", reinterpret_cast<Routine>(&a1tgsu)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
