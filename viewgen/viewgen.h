@@ -208,6 +208,15 @@ int a1tgt0(const int* text_case);
 int a1tgt1();
 int a1tgsd();
 int a1tgsu();
+int a1tnv2();
+int a1tgvo();
+int a1tgvn();
+int a1tgvf();
+int a1tgvc();
+int a1tgvb();
+int a1tgv8(const int* level);
+int a1tgv6(const int* swit, const int* vcre, const int* list, const int* jele);
+int a1tgv4(const int* swit, const int* vcre, const int* list);
 
 }  // extern "C"
 

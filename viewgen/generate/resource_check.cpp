@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "host/callconv.h"
-#include "host/decl/pool.h"
 #include "host/dialogue/fields.h"
-#include "host/dmhost/dmhost.h"
 #include "host/drafting/resources.h"
 #include "host/drafting/sections.h"
 #include "host/drafting/view_operations.h"
@@ -17,6 +15,7 @@
 #include "host/errors/members.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
+#include "viewgen/generate/declarations.h"
 #include "viewgen/generate/resource_check.h"
 #include "viewgen/viewgen.h"
 
@@ -31,25 +30,8 @@ constexpr int kNoCutOfOperation = 594;
 
 // The memory check is made unless the declaration says otherwise.
 bool big_check_wanted() {
-    int dier = 0, loaded = 0;
-    const int mode = 2;
-    char root[27];
-    host::pad(root, sizeof root);
-    host::copy_out("VLKDRAW", root, sizeof root);
-    if (g7alod(&mode, root, &loaded, &dier, sizeof root)) return true;
-    const host::SilentErrors quiet;
-    static const std::string key = "VLKDRAW.AUXVIEW2.BIGACT";
-    const int key_len = int(key.size()), cap = 4;
-    int value = 1, len = 0;
-    char type[64];
-    host::pad(type, sizeof type);
-    host::copy_out("LOGICAL", type, sizeof type);
-    if (g7aquv(key.data(), &key_len, type, reinterpret_cast<char*>(&value), &cap, &len, &dier, key.size(),
-               sizeof type, sizeof value)) {
-        guerjo();
-        return true;
-    }
-    return value != 0;
+    bool on = true;
+    return !viewgen::drawing_switch("VLKDRAW.AUXVIEW2.BIGACT", &on) || on;
 }
 
 // Reads value k of a variable's current entry into the block.

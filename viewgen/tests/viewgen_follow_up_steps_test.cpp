@@ -1,0 +1,174 @@
+// The small steps of a view's definition and of its switches: levels, feature switch tests, the
+// temporary direction line given back, the switch field put back, the update switch cleared and
+// the verification that waits for the second level.
+#include <string>
+#include <vector>
+
+#include "host/drafting/services.h"
+#include "host/lists/lists.h"
+#include "host/model/skins.h"
+#include "viewgen/tests/view_test_fixture.h"
+
+namespace {
+
+using viewtest::kModel;
+
+const char* const kFollowUpDrawing =
+    "draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nline 0 0 0 10 0 0\n";
+
+class FollowUpSteps : public viewtest::ViewTest {
+protected:
+    void SetUp() override {
+        start(kFollowUpDrawing,
+              {"NIVEAUX0", "DROITEMP", "JELE_NON", "VAR_VIEW", "VAR_SWSL", "VAR_PILE", "SWSL_NON", "C0M_SWIT",
+               "VAR_DRXE", "VAR_SAVE", "VAR_POIN"},
+              {"SWI1_SEL"});
+        put("VAR_VIEW", views().at(0));
+    }
+    void TearDown() override {
+        host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
+        viewtest::ViewTest::TearDown();
+    }
+    static int drafting_line(double x) {
+        const double a[2] = {x, 0}, b[2] = {x, 10};
+        const int bounded = 1;
+        int line = 0, ier = 0;
+        EXPECT_EQ(gcdln(&kModel, a, &bounded, b, &bounded, &line, &ier), 0);
+        return line;
+    }
+    static bool alive(int elem) { return host::model::record(*host::model::slot(kModel), elem) != nullptr; }
+};
+
+TEST_F(FollowUpSteps, TheLevelOfADefinitionStepsOnFromNone) {
+    const auto step = viewtest::step_address<int (*)(const int*)>("A1TGV8");
+    ASSERT_NE(step, nullptr);
+    const int level = id("NIVEAUX0");
+    EXPECT_EQ(step(&level), 0);
+    EXPECT_EQ(get("NIVEAUX0"), 1);
+    put("NIVEAUX0", 3);
+    EXPECT_EQ(step(&level), 0);
+    EXPECT_EQ(get("NIVEAUX0"), 4);
+}
+
+// The feature switch answers the two tests the other way round; the verification waits for the
+// second level of the definition.
+TEST_F(FollowUpSteps, TheFeatureSwitchDecidesBothTests) {
+    const auto on = viewtest::step_address<int (*)()>("A1TGVO");
+    const auto off = viewtest::step_address<int (*)()>("A1TGVN");
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(on(), 1);
+    EXPECT_EQ(off(), 0);
+    host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", true);
+    EXPECT_EQ(on(), 0);
+    EXPECT_EQ(off(), 1);
+    // The declaration of isometric views is not made here: the test answers 1.
+    EXPECT_EQ(viewtest::step_address<int (*)()>("A1TGVF")(), 1);
+    const auto verify = viewtest::step_address<int (*)(const int*, const int*, const int*, const int*)>("A1TVV1");
+    ASSERT_NE(verify, nullptr);
+    put("NIVEAUX0", 1);
+    const int level = id("NIVEAUX0");
+    host::journal::record(true);
+    EXPECT_EQ(verify(&level, &level, &level, &level), 0);
+    EXPECT_TRUE(host::journal::calls().empty() ||
+                std::none_of(host::journal::calls().begin(), host::journal::calls().end(),
+                             [](const host::journal::Call& c) { return c.routine == "STEP"; }));
+    EXPECT_TRUE(messages_.empty());
+}
+
+// The direction line drawn last is erased and the one it replaced shown again; with neither,
+// nothing happens.
+TEST_F(FollowUpSteps, TheReplacedDirectionLineComesBack) {
+    const auto step = viewtest::step_address<int (*)()>("A1TNVA");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step(), 0);
+    EXPECT_FALSE(has("DROITEMP"));
+    EXPECT_TRUE(messages_.empty());
+    const int last = drafting_line(1), before = drafting_line(2);
+    put("DROITEMP", last);
+    put("JELE_NON", before);
+    EXPECT_EQ(step(), 0);
+    EXPECT_FALSE(alive(last));
+    EXPECT_TRUE(alive(before));
+    EXPECT_EQ(get("DROITEMP"), before);
+    EXPECT_FALSE(has("JELE_NON"));
+    EXPECT_TRUE(host::model::highlighted(*host::model::slot(kModel), before));
+}
+
+// The switch field follows the dialogue's value when it differs from the chosen one, the picked
+// elements are touched in either case, and an empty pile touches none.
+TEST_F(FollowUpSteps, TheSwitchFieldIsPutBackToTheDialoguesValue) {
+    const auto step = viewtest::step_address<int (*)()>("A1TNV2");
+    ASSERT_NE(step, nullptr);
+    int ier = 0;
+    ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);
+    for (const char* name : {"SWI1_SEL", "UNPJ_SWI", "REPJ_SWI", "UNCU_SWI", "RECU_SWI", "HLR_SWI", "NHR_SWI"})
+        ASSERT_EQ(hmkcre("SESSION ", "CHOICE  ", host::Name8(name).data(), &ier, 8, 8, 8), 0) << name;
+    struct Case {
+        int chosen, shown, elements;
+        const char* field;  // "" when the field is left
+    };
+    const Case cases[] = {{2, 2, 1, ""}, {2, 5, 2, "HLR_SWI"}, {1, 6, 0, "NHR_SWI"}, {3, 1, 1, "UNPJ_SWI"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chosen << " shown " << c.shown);
+        put("SWI1_SEL", std::string("KEPT"));
+        put("VAR_SAVE", 1);  // the save bracket of the function is open
+        int pile = 0;
+        const int four = 4;
+        ASSERT_EQ(gusini(&four, &pile, &ier), 0);
+        std::vector<int> picked;
+        for (int k = 0; k < c.elements; ++k) {
+            picked.push_back(drafting_line(20 + k));
+            int at = 0;
+            guspus(&pile, &picked.back(), &at, &ier);
+        }
+        put("VAR_PILE", pile);
+        put("VAR_SWSL", c.chosen);
+        put("SWSL_NON", c.shown);
+        host::journal::reset();
+        host::journal::record(true);
+        messages_.clear();
+        EXPECT_EQ(step(), 0);
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+        const int touched = host::journal::count(c.chosen == 1 || c.chosen == 3 ? "GIITNP" : "GIIHLT");
+        host::journal::reset();
+        EXPECT_GE(touched, c.elements);
+        const auto& field = host::dialogue::fields().by_key("SWI1_SEL")->values.at(0);
+        EXPECT_EQ(field.text, *c.field ? std::string(c.field) : std::string("KEPT"));
+        EXPECT_EQ(get("VAR_SWSL"), *c.field ? c.shown : c.chosen);
+        int own = 0;
+        gusend(&pile, &own);
+    }
+}
+
+// The update switch of the view's definition is cleared only when it is set.
+TEST_F(FollowUpSteps, TheUpdateSwitchOfTheDefinitionIsCleared) {
+    const auto step = viewtest::routine<int (*)()>("A1TGSD");
+    ASSERT_NE(step, nullptr);
+    const int view = views().at(0);
+    auto flag_of = [view] {
+        int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = -1, ier = 0;
+        double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+        EXPECT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin,
+                         frame, &flag, &ier),
+                  0);
+        return std::pair{flag, frame[2]};
+    };
+    for (int set : {1, 0}) {
+        SCOPED_TRACE(set);
+        int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0, ier = 0;
+        double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+        ASSERT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin,
+                         frame, &flag, &ier),
+                  0);
+        ASSERT_EQ(gicdvi(&kModel, &view, &scale, &mirror, &angle, origin, frame, &set, &ier), 0);
+        host::journal::record(true);
+        EXPECT_EQ(step(), 0);
+        EXPECT_EQ(host::journal::count("GICDVI"), set);
+        host::journal::reset();
+        EXPECT_EQ(flag_of().first, 0);
+        EXPECT_EQ(flag_of().second, frame[2]);
+    }
+}
+
+}  // namespace
