@@ -209,6 +209,7 @@ int a1tgt1();
 int a1tgsd();
 int a1tgsu();
 int a1tnv2();
+int a1tns0();
 int a1tgvo();
 int a1tgvn();
 int a1tgvf();

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         start(kFollowUpDrawing,
               {"NIVEAUX0", "DROITEMP", "JELE_NON", "VAR_VIEW", "VAR_SWSL", "VAR_PILE", "SWSL_NON", "C0M_SWIT",
-               "VAR_DRXE", "VAR_SAVE", "VAR_POIN"},
+               "VAR_DRXE", "VAR_SAVE", "VAR_POIN", "LIST_ELT", "EVENEMT", "REFERNCE", "PROF_PIL"},
               {"SWI1_SEL"});
         put("VAR_VIEW", views().at(0));
     }
@@ -169,6 +169,27 @@ TEST_F(FollowUpSteps, TheUpdateSwitchOfTheDefinitionIsCleared) {
         EXPECT_EQ(flag_of().first, 0);
         EXPECT_EQ(flag_of().second, frame[2]);
     }
+}
+
+// The first element of the section list starts the profile: the start event raised, the reference
+// and the level emptied, no section computed.
+TEST_F(FollowUpSteps, TheFirstSectionElementStartsTheProfile) {
+    const auto step = viewtest::step_address<int (*)()>("A1TNS0");
+    ASSERT_NE(step, nullptr);
+    put("LIST_ELT", 7);
+    host::dialogue::fields().by_key("LIST_ELT")->pointer = 1;
+    put("REFERNCE", 1);
+    put("NIVEAUX0", 2);
+    const int events = host::dialogue::fields().by_key("EVENEMT")->events;
+    host::journal::record(true);
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(host::journal::count("A1IUC1"), 0);
+    host::journal::reset();
+    EXPECT_EQ(host::dialogue::fields().by_key("EVENEMT")->events, events + 1);
+    EXPECT_FALSE(has("LIST_ELT"));
+    EXPECT_FALSE(has("REFERNCE"));
+    EXPECT_FALSE(has("NIVEAUX0"));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 }  // namespace
