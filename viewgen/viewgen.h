@@ -216,6 +216,7 @@ int a1tgvf();
 int a1tgvc();
 int a1tgvb();
 int a1tgv8(const int* level);
+int a1tgv7(const int* level, const int* kase, const int* list, const int* sortie);
 int a1tgv6(const int* swit, const int* vcre, const int* list, const int* jele);
 int a1tgv4(const int* swit, const int* vcre, const int* list);
 

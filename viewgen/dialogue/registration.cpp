@@ -129,6 +129,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TGVC", reinterpret_cast<Routine>(&a1tgvc)},
     {"A1TGVB", reinterpret_cast<Routine>(&a1tgvb)},
     {"A1TGV8", reinterpret_cast<Routine>(&a1tgv8)},
+    {"A1TGV7", reinterpret_cast<Routine>(&a1tgv7)},
     {"A1TGV6", reinterpret_cast<Routine>(&a1tgv6)},
     {"A1TGV4", reinterpret_cast<Routine>(&a1tgv4)},
     // The host's task routines, which the program calls like the module's own.

@@ -1,6 +1,7 @@
 // The small steps of a view's definition and of its switches: levels, feature switch tests, the
 // temporary direction line given back, the switch field put back, the update switch cleared and
 // the verification that waits for the second level.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,15 @@ protected:
     void SetUp() override {
         start(kFollowUpDrawing,
               {"NIVEAUX0", "DROITEMP", "JELE_NON", "VAR_VIEW", "VAR_SWSL", "VAR_PILE", "SWSL_NON", "C0M_SWIT",
-               "VAR_DRXE", "VAR_SAVE", "VAR_POIN", "LIST_ELT", "EVENEMT", "REFERNCE", "PROF_PIL"},
+               "VAR_DRXE", "VAR_SAVE", "VAR_POIN", "LIST_ELT", "EVENEMT", "REFERNCE", "PROF_PIL", "CAS_SELE",
+               "LIST_LND", "SORTIE"},
               {"SWI1_SEL"});
         put("VAR_VIEW", views().at(0));
+        using host::dialogue::kInteger;
+        using host::dialogue::kReal;
+        host::dialogue::fields().declare("INFO_ELT", 5,
+                                         {kInteger, kInteger, kInteger, kInteger, kReal, kReal, kReal, kReal, kReal});
+        host::dialogue::fields().enter(5);
     }
     void TearDown() override {
         host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
@@ -190,6 +197,68 @@ TEST_F(FollowUpSteps, TheFirstSectionElementStartsTheProfile) {
     EXPECT_FALSE(has("REFERNCE"));
     EXPECT_FALSE(has("NIVEAUX0"));
     EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// An element added to the cutting line at the first level: its entry after the current one, a
+// bounded line with its middle and direction, a point as it is; an unbounded line picked nowhere
+// is refused with 21019 and its pick taken back.
+TEST_F(FollowUpSteps, AnElementAddedToTheCuttingLineGetsItsEntry) {
+    const auto step = viewtest::step_address<int (*)(const int*, const int*, const int*, const int*)>("A1TGV7");
+    ASSERT_NE(step, nullptr);
+    const int level = id("NIVEAUX0"), kase = id("CAS_SELE"), list = id("LIST_LND"), sortie = id("SORTIE");
+    put("NIVEAUX0", 1);
+    auto* info = host::dialogue::fields().by_key("INFO_ELT");
+    auto* picks = host::dialogue::fields().by_key("LIST_LND");
+    struct Case {
+        const char* what;
+        double a[2], b[2];
+        int bounded, kase;
+        int kind;  // 0: refused
+        double reference[2];
+    };
+    const Case cases[] = {
+        {"a bounded line", {2, 4}, {12, 4}, 1, 0, 1, {7, 4}},
+        {"an indicated point", {3, 3}, {0, 0}, 1, 1, 2, {0, 0}},
+        {"an unbounded line picked nowhere", {0, 8}, {1, 8}, 0, 0, 0, {0, 0}},
+    };
+    int rows = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages_.clear();
+        int elem = 0, ier = 0;
+        if (c.kase == 1) {
+            ASSERT_EQ(gidpt(&kModel, c.a, &elem, &ier), 0);
+        } else {
+            ASSERT_EQ(gcdln(&kModel, c.a, &c.bounded, c.b, &c.bounded, &elem, &ier), 0);
+        }
+        put("CAS_SELE", c.kase);
+        put("LIST_LND", elem);
+        picks->element = elem;
+        picks->second = 0;
+        EXPECT_EQ(step(&level, &kase, &list, &sortie), 0);
+        if (c.kind == 0) {
+            EXPECT_TRUE(messages_.size() == 1 && messages_[0].find("Error 21019 ") != std::string::npos);
+            EXPECT_FALSE(has("LIST_LND"));
+            EXPECT_EQ(info->values.size(), std::size_t(9 * rows));
+            continue;
+        }
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+        ++rows;
+        ASSERT_EQ(info->values.size(), std::size_t(9 * rows));
+        info->pointer = rows;
+        const auto* row = &info->values[std::size_t(9 * (rows - 1))];
+        EXPECT_EQ(row[0].integer, elem);
+        EXPECT_EQ(row[1].integer, c.kind);
+        EXPECT_EQ(row[2].integer, 0);
+        EXPECT_EQ(row[3].integer, c.kase);
+        if (c.kind == 1) {
+            EXPECT_NEAR(row[4].real, c.reference[0], 1e-12);
+            EXPECT_NEAR(row[5].real, c.reference[1], 1e-12);
+            // The direction is the first vector of the line's data, across a horizontal line.
+            EXPECT_NEAR(row[6].real, 0.0, 1e-12);
+            EXPECT_NEAR(std::fabs(row[7].real), 1.0, 1e-12);
+        }
+    }
 }
 
 }  // namespace
