@@ -212,6 +212,10 @@ int a1tgmm(const int* evaluation, const int* creation);
 int a1tsyn();
 int a1tcv1();
 int a1tnvu();
+int a1tng0();
+int a1tng1();
+int a1tnz0();
+int a1tnc0();
 int a1tng2();
 int a1tng3();
 int a1tnvd();
@@ -236,6 +240,7 @@ int a1tgv8(const int* level);
 int a1tgv7(const int* level, const int* kase, const int* list, const int* sortie);
 int a1tgv6(const int* swit, const int* vcre, const int* list, const int* jele);
 int a1tgv4(const int* swit, const int* vcre, const int* list);
+int a1tgv3(const int* swit, const int* view_case, const int* other_case, const int* vcre);
 // Steps: the auxiliary view on the fold line of its first variable, beside the point of its
 // second; the copy of the view of "VAR_VIEW"; the view of the plane of "PLN_NEW1".
 int a1tcva(const int* fold_id, const int* point_id);

@@ -2,6 +2,7 @@
 // view list has a chosen row), the view chosen by name made current, the level of a section
 // definition stepped on, and the creation choice handed back to the caller's panel.
 #include <algorithm>
+#include <cstring>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
@@ -147,6 +148,27 @@ int a1tgv6(const int* swit, const int* vcre, const int* list, const int* jele) {
         return 0;
     a.position = 1;
     gmokey(jele, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, sizeof a.text);
+    return 0;
+}
+
+int a1tgv3(const int* swit, const int* view_case, const int* other_case, const int* vcre) {
+    static int ier;
+    ier = 0;
+    if (switch_value(swit, &ier) || viewgen::a1sapi().integer != -1 || switch_value(view_case, &ier)) return 0;
+    const int object = viewgen::a1sapi().integer;
+    if (switch_value(other_case, &ier)) return 0;
+    const int action = viewgen::a1sapi().integer;
+    // The choice-name builder indexes its tables by the two codes: codes outside them name no choice.
+    if (object < 1 || object > 9 || action < 1 || action > 19) return 0;
+    viewgen::DialogueAccess& a = viewgen::a1sapi();
+    char name[8];
+    if (a1sig1(&object, &action, name, &ier, sizeof name)) return 0;
+    a.position = 1;
+    a.kind = host::dialogue::kName;
+    a.text_len = 8;
+    host::pad(a.text, sizeof a.text);
+    std::memcpy(a.text, name, sizeof name);
+    gmokey(vcre, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, sizeof a.text);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Follow-up steps after the dialogue's events: the save state of the views switched and the
-// current view's identification shown again, the section definition's reference cleared, the
-// temporary direction line given back, and the last level of a cut definition undone.
+// current view's identification shown again, the current or new view shown, the callout panel
+// started, the section definition's reference cleared, the temporary direction line given back,
+// and the last level of a cut definition undone.
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
@@ -44,6 +45,12 @@ bool take_single(const char* key, int* element, bool* failed, int* ier) {
     return true;
 }
 
+// The identification refreshed, then the current view (0) or the view just made (1) shown.
+void show_view_after_event(int which, int* ier) {
+    const int refresh = 2;
+    if (!a1sg07(&refresh, ier)) a1sg20(&which, ier);
+}
+
 }  // namespace
 
 extern "C" {
@@ -53,6 +60,37 @@ int a1tnvu() {
     ier = 0;
     const int one = 1, two = 2;
     if (!a1sg21(&one, &ier)) a1sg07(&two, &ier);
+    gueror(&ier);
+    return 0;
+}
+
+int a1tng0() {
+    static int ier;
+    ier = 0;
+    show_view_after_event(0, &ier);
+    gueror(&ier);
+    return 0;
+}
+
+int a1tng1() {
+    static int ier;
+    ier = 0;
+    show_view_after_event(1, &ier);
+    gueror(&ier);
+    return 0;
+}
+
+int a1tnz0() {
+    a1tng0();
+    a1tiz0();
+    return 0;
+}
+
+int a1tnc0() {
+    static int ier;
+    ier = 0;
+    const int two = 2;
+    if (!a1sic0(&two, &ier)) a1sg07(&two, &ier);
     gueror(&ier);
     return 0;
 }

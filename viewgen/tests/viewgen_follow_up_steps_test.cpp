@@ -23,8 +23,8 @@ protected:
         start(kFollowUpDrawing,
               {"NIVEAUX0", "DROITEMP", "JELE_NON", "VAR_VIEW", "VAR_SWSL", "VAR_PILE", "SWSL_NON", "C0M_SWIT",
                "VAR_DRXE", "VAR_SAVE", "VAR_POIN", "LIST_ELT", "EVENEMT", "REFERNCE", "PROF_PIL", "CAS_SELE",
-               "LIST_LND", "SORTIE"},
-              {"SWI1_SEL"});
+               "LIST_LND", "SORTIE", "CAS_VIEW", "CAS_CREA"},
+              {"SWI1_SEL", "C0M_VCRE"});
         put("VAR_VIEW", views().at(0));
         using host::dialogue::kInteger;
         using host::dialogue::kReal;
@@ -175,6 +175,32 @@ TEST_F(FollowUpSteps, TheUpdateSwitchOfTheDefinitionIsCleared) {
         host::journal::reset();
         EXPECT_EQ(flag_of().first, 0);
         EXPECT_EQ(flag_of().second, frame[2]);
+    }
+}
+
+// The choice the caller's panel is to show, named from the two cases while the switch asks for it.
+TEST_F(FollowUpSteps, TheCaseChoiceIsNamedWhileTheSwitchAsks) {
+    const auto step = viewtest::step_address<int (*)(const int*, const int*, const int*, const int*)>("A1TGV3");
+    ASSERT_NE(step, nullptr);
+    const int swit = id("C0M_SWIT"), view = id("CAS_VIEW"), other = id("CAS_CREA"), vcre = id("C0M_VCRE");
+    struct Case {
+        int swit, view, other;
+        const char* choice;  // "" when nothing is written
+    };
+    const Case cases[] = {{-1, 1, 2, "VCREA_C0"}, {-1, 2, 1, "PDELE_C0"}, {0, 1, 2, ""}, {-1, 10, 1, ""}, {-1, 1, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.swit << " " << c.view << " " << c.other);
+        host::dialogue::fields().by_key("C0M_VCRE")->values.clear();
+        put("C0M_SWIT", c.swit);
+        put("CAS_VIEW", c.view);
+        put("CAS_CREA", c.other);
+        EXPECT_EQ(step(&swit, &view, &other, &vcre), 0);
+        if (*c.choice) {
+            ASSERT_TRUE(has("C0M_VCRE"));
+            EXPECT_EQ(host::dialogue::fields().by_key("C0M_VCRE")->values.at(0).text, c.choice);
+        } else {
+            EXPECT_FALSE(has("C0M_VCRE"));
+        }
     }
 }
 
