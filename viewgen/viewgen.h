@@ -212,6 +212,41 @@ int a1tcvc(const int* case_id);
 // across it, written into the other two.
 int a1tg55(const int* line_id, const int* reference_id, const int* arrow_id);
 
+// Generation and update steps: the resource check before views are computed, the update of
+// every view, the follow-ups after events, the verification steps and the view switches.
+int a1tgmm(const int* evaluation, const int* creation);
+int a1tsyn();
+int a1tcv1();
+int a1tnvu();
+int a1tng0();
+int a1tng1();
+int a1tnz0();
+int a1tnc0();
+int a1tng2();
+int a1tng3();
+int a1tnvd();
+int a1tnva();
+int a1tnv7();
+int a1tnv8();
+int a1tnv9();
+int a1tvv0(const int* selection);
+int a1tvv1(const int* level, const int* sortie, const int* reference, const int* arrow);
+int a1tgt0(const int* text_case);
+int a1tgt1();
+int a1tgsd();
+int a1tgsu();
+int a1tnv2();
+int a1tns0();
+int a1tgvo();
+int a1tgvn();
+int a1tgvf();
+int a1tgvc();
+int a1tgvb();
+int a1tgv8(const int* level);
+int a1tgv7(const int* level, const int* kase, const int* list, const int* sortie);
+int a1tgv6(const int* swit, const int* vcre, const int* list, const int* jele);
+int a1tgv4(const int* swit, const int* vcre, const int* list);
+int a1tgv3(const int* swit, const int* view_case, const int* other_case, const int* vcre);
 // Steps: the auxiliary view on the fold line of its first variable, beside the point of its
 // second; the copy of the view of "VAR_VIEW"; the view of the plane of "PLN_NEW1".
 int a1tcva(const int* fold_id, const int* point_id);

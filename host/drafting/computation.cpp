@@ -270,8 +270,14 @@ int a10mvi(const int* n, const int* view, const int* indicator, const int* date,
     if (int e = host::journal::enter("A10MVI", std::to_string(*view))) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
     const int values[2] = {*indicator, *date};
+    // View 0: every view of the model.
+    if (*view == 0) {
+        for (int v = next_element(*m, 0, kind::kView); v; v = next_element(*m, v, kind::kView))
+            if (const int e = set_parameter(*m, kUpdate, kIntegers, 2, values, v)) return refuse(ier, e);
+        return host::succeed(ier);
+    }
+    if (!kind_arg(*m, *view, kind::kView, 0, ier)) return host::kFailed;
     if (const int e = set_parameter(*m, kUpdate, kIntegers, 2, values, *view)) return refuse(ier, e);
     return host::succeed(ier);
 }

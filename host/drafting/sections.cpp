@@ -11,6 +11,7 @@
 #include "host/callconv.h"
 #include "host/drafting/internal.h"
 #include "host/drafting/record_tables.h"
+#include "host/drafting/resources.h"
 #include "host/drafting/records.h"
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
@@ -629,6 +630,8 @@ int a10rcu(const int* n, const int* view, int* first, int* second, int* values, 
 int a10mem(const int* n, const int* view, int* flag, int* mark, int* third, int* indicator, int* date, int* ier) {
     *flag = *mark = *third = *indicator = *date = 0;
     if (int e = host::journal::enter("A10MEM", std::to_string(*view))) return host::fail(ier, e);
+    // View 0: the needs of updating every view (resources.h).
+    if (*view == 0) return host::drafting::all_views_needs(n, flag, mark, third, indicator, date, ier);
     Model* m = view_model(n, *view, ier);
     if (!m) return host::kFailed;
     int d = 0, ws = 0, filter = 0, bplane = 0, axis = 0, mirror = 0;

@@ -149,6 +149,11 @@ constexpr Message kMessages[] = {
     {9820, "Descriptor kind %I1 is neither new (1) nor update (2)"},
     {9821, "Library %T1 is not the one the library catalogue names"},
     {9822, "Library entry %T1 is damaged"},
+    // The drafting-view module's generation and update of views.
+    {21003, "All views of the drawing were updated"},
+    {21181, "Not enough memory: index %I1 KB and data %I2 KB for a need of %I3 KB and %I4 KB"},
+    {21213, "The drawing holds NURBS elements"},
+    {21215, "A model of the session was read with DRAFT on"},
 };
 
 struct Params {
