@@ -37,7 +37,7 @@
 // that stage. An alternative's back step can be backed out of while its stage or a stage it opened
 // is awaited; leaving a stage forgets the back steps named in it. In a program that tests its
 // guards (test_guards), an alternative within the answer branch of a test step is awaited only
-// while that step answers 0: the steps are called each time the block awaits a step.
+// while that step answers 0: the steps are called for each step that answers one of its items.
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
