@@ -111,6 +111,10 @@ void take_back_steps() {
     if (!registering().empty()) current().program.back_steps = true;
 }
 
+void test_guards() {
+    if (!registering().empty()) current().program.test_guards = true;
+}
+
 int register_module(std::string_view module, int* ier) {
     *ier = 0;
     const std::string m = upper(trim(module));
@@ -182,7 +186,8 @@ int call_with_token(const Program& p, int number, std::string_view token, std::s
 }  // namespace
 
 int call_routine(const Program& p, int number, std::string_view token, int* answer, int* ier) {
-    return call_with_token(p, number, token, 0, answer, ier);
+    // A call without a token passes ids of no variable to whatever the routine takes.
+    return call_with_token(p, number, token, 8, answer, ier);
 }
 
 int call_step(std::string_view module, std::string_view routine, int* answer, int* ier) {

@@ -27,7 +27,8 @@ const Program* program(std::string_view module);
 void reset();
 
 // Calls routine `number` (1-based in the routine-name list) of a module's program with the ids of
-// the variables that the call token names. Gives kFailed with ier set when a variable is not
+// the variables that the call token names (without a token, every argument it may take is the id
+// 0, which names no variable). Gives kFailed with ier set when a variable is not
 // declared or the routine has no address; otherwise kOk and the routine's answer.
 int call_routine(const Program& p, int number, std::string_view token, int* answer, int* ier);
 // Calls a routine by name: with the call token of its first call in the program; without one,
@@ -37,6 +38,8 @@ int call_step(std::string_view module, std::string_view routine, int* answer, in
 // Called by a module while it registers its program: operation 2 of that program names the back
 // step of an alternative rather than a step called in turn.
 void take_back_steps();
+// Called likewise: the test steps before the alternatives of a block decide which are offered.
+void test_guards();
 
 // Declares the fields of a segment (0-based) and makes it a running segment.
 void open_segment(const Program& p, int seg);

@@ -108,6 +108,9 @@ struct Program {
     // Operation 2 names the alternative's back step, called when the user backs out of it; by
     // default it is a step called in turn.
     bool back_steps = false;
+    // The test steps before a block's alternatives are called to decide which are offered; by
+    // default every alternative is.
+    bool test_guards = false;
 
     // The pool of a segment (0-based index) and its token at a 1-based position ("" when none).
     std::string_view segment_pool(int seg) const;

@@ -12,6 +12,8 @@
 //                         with (a text or name takes the rest of the line)
 //   pick KEY ELEMENT [W]  select an element (and its second word) for a selection prompt
 //   point KEY X Y         indicate a position for an indication prompt
+//   add KEY ELEMENT       add a pick to a list of picks: a new row holding the element, the
+//                         list's pointer on it
 //   event KEY             raise an event
 //   answer KEY VAR=VALUE ...
 //                         a sub-dialogue ends: each VAR takes its VALUE (an integer, else a
@@ -33,7 +35,9 @@
 // the dialogue when the session has none. An alternative that goes on at a stage lower than its
 // own (the highest its block's alternatives stay at) leaves that block for the enclosing one of
 // that stage. An alternative's back step can be backed out of while its stage or a stage it opened
-// is awaited; leaving a stage forgets the back steps named in it.
+// is awaited; leaving a stage forgets the back steps named in it. In a program that tests its
+// guards (test_guards), an alternative within the answer branch of a test step is awaited only
+// while that step answers 0: the steps are called for each step that answers one of its items.
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -262,6 +266,19 @@ private:
             f->element = element;
             f->second = second;
             fields().latest_pick = f->id;
+        } else if (s.verb == "add") {
+            if (s.words.size() < 2) return error(&s, "add names no element");
+            int element = 0;
+            if (!whole_integer(s.words[1], &element)) return error(&s, s.words[1] + " is not an element");
+            const std::size_t w = std::size_t(row_width(*f));
+            if (f->values.size() + w > std::size_t(kMaxValues)) return error(&s, s.words[0] + " holds no more rows");
+            f->values.resize((f->values.size() + w - 1) / w * w);
+            f->values.push_back(Value{kInteger, element, 0, ""});
+            f->values.resize(f->values.size() + w - 1);
+            f->pointer = int(f->values.size() / w);
+            f->element = element;
+            f->second = 0;
+            fields().latest_pick = f->id;
         } else if (s.verb == "point") {
             if (s.words.size() < 3) return error(&s, "point needs two coordinates");
             for (int i = 0; i < 2; ++i) {
@@ -395,13 +412,34 @@ private:
     // A block of alternative branches from `from` to its 11: waits for steps that answer its items.
     Flow block(int seg, int from, int to, int* end) {
         std::vector<ItemAt> items;
-        int depth = 0, k = from;
+        // A test step whose answer branch (12) holds alternatives: they are offered while it
+        // answers 0. guard_of gives each item's innermost test, -1 for none.
+        struct Guard {
+            int routine = 0, token = 0, last = 0;
+        };
+        std::vector<Guard> guards;
+        std::vector<int> guard_of;
+        int depth = 0, k = from, token = 0, test_at = -1;
+        Guard test;
         for (; k < to; ++k) {
             const Instruction in = at(seg, k);
             if (in.op == kBlock) ++depth;
             if (in.op == kBlockEnd && depth-- == 0) break;
-            if (depth == 0 && (in.op == kAwait || in.op == kAwaitList)) {
+            if (depth != 0) continue;
+            if (in.op == kToken) {
+                token = in.operand;
+            } else if (in.op == kCall && in.operand > 0) {
+                test = {in.operand, token, 0};
+                test_at = k;
+                token = 0;
+            } else if (in.op == kAnswerBranch && test_at == k - 1 && p_.test_guards) {
+                test.last = k + std::max(0, in.operand);
+                guards.push_back(test);
+            } else if (in.op == kAwait || in.op == kAwaitList) {
                 items.push_back(item_at(seg, k));
+                int g = int(guards.size()) - 1;
+                while (g >= 0 && guards[std::size_t(g)].last < k) --g;
+                guard_of.push_back(g);
                 k = items.back().to - 1;
             }
         }
@@ -432,9 +470,15 @@ private:
                 if (call(b.seg, b.routine, 0) == Flow::kFailed) return Flow::kFailed;
                 continue;
             }
+            std::vector<int> answers(guards.size(), 0);
+            for (std::size_t g = 0; g < guards.size(); ++g) {
+                if (call(seg, guards[g].routine, guards[g].token) == Flow::kFailed) return Flow::kFailed;
+                answers[g] = answer_;
+            }
             const ItemAt* hit = nullptr;
-            for (const auto& it : items)
-                if (names(*s, it.key)) hit = &it;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if ((guard_of[i] < 0 || answers[std::size_t(guard_of[i])] == 0) && names(*s, items[i].key))
+                    hit = &items[i];
             if (!hit) return error(s, (s->words.empty() ? s->verb : s->words[0]) + " is not awaited here");
             ++next_;
             if (Flow f = apply(*s); f != Flow::kGoOn) return f;

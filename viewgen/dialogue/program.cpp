@@ -88,7 +88,7 @@ void reference_line_choices(ProgramBuilder& b, std::string_view evaluation, std:
     b.open_item("ALL_POSI");
     b.call("A1TG97");
     b.call(std::string("A1TCVC  ").append(creation.substr(8)));
-    if (cut) b.call("A1TMV8");
+    if (cut) b.call("A1TMV8  (C0M_LAEC=>)");
     b.call(kMoveHandOver);
     b.close_item();
     b.close_block();
@@ -109,7 +109,11 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call("A1TNVB");
     b.open_block();
     b.open_item("PLANE1");
-    for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP", "A1TNP2"}) b.call(c);
+    // The plane definition that the pick begins is ended by the cut once made, or by the item's
+    // callback when the branch is left without one: ended at once, it would be gone before the
+    // position is indicated.
+    callback(b, "A1TNP2");
+    for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP"}) b.call(c);
     b.close_item();
     b.open_item("ALL_POSI");
     b.call("TGOEVT  (TYP_CREA=>)");
@@ -117,7 +121,7 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call("A1TGMM  (TYP_EVAL=>,TYP_CREA=>)");
     b.call("A1TG97");
     b.call(creation);
-    if (cut) b.call("A1TMV8");
+    if (cut) b.call("A1TMV8  (C0M_LAEC=>)");
     b.call(kMoveHandOver);
     b.close_item();
     reference_line_choices(b, evaluation, creation, cut);
@@ -130,31 +134,44 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
 // profile the kind's items are awaited again.
 void detail_choice(ProgramBuilder& b) {
     b.open_item("VIEW_DET");
+    callback(b, "A1TBLK");
     const int block = b.here();
     b.open_block();
     struct DetailCall {
         const char* token;
         bool last;
     };
-    const std::pair<const char*, std::vector<DetailCall>> items[] = {
-        {"PROF_LST", {{"A1TALD", false}, {"A1TNL0", true}}},
-        {"FSUR_DR0", {{"A1TLK0", false}}},
+    // The profile is offered until a face is picked, the face until the profile has one point,
+    // its end once it has two.
+    const struct {
+        const char* key;
+        const char* test;
+        std::vector<DetailCall> calls;
+    } items[] = {
+        {"PROF_LST", "A1TZK2", {{"A1TALD", false}, {"A1TNL0", true}}},
+        {"FSUR_DR0", "A1TZK1", {{"A1TLK0", false}}},
         {"YES_PROF",
+         "A1TZVD",
          {{"TGKCUR0", false},
           {"TGORAZ  (TYP_CREA=>)", false},
           {"TGOSET4 (TYP_EVAL=>)", false},
           {"A1TGMM  (TYP_EVAL=>,TYP_CREA=>)", false},
           {"A1TIZ0", true}}},
-        {"FSUR_DR1", {{"A1TSLK", false}, {"A1TNLK", true}}},
-        {"FSUR_DRS", {{"A1TSLK", false}, {"A1TNLK", true}}},
-        {"ECH_VALU", {{"A1TIZ1", false}}},
-        {"ALL_POSI", {{"A1TG97", false}, {"A1TCVD", false}, {"A1TMV8", false}, {"A1TG94", false}}},
+        {"FSUR_DR1", nullptr, {{"A1TSLK", false}, {"A1TNLK", true}}},
+        {"FSUR_DRS", nullptr, {{"A1TSLK", false}, {"A1TNLK", true}}},
+        {"ECH_VALU", nullptr, {{"A1TIZ1", false}}},
+        {"ALL_POSI", nullptr, {{"A1TG97", false}, {"A1TCVD", false}, {"A1TMV8  (C0M_LAEC=>)", false}, {"A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)", false}}},
     };
-    for (const auto& [key, calls] : items) {
-        b.open_item(key);
-        for (const auto& c : calls) b.call(c.token, c.last);
-        if (std::string_view(key) == "PROF_LST") b.op(host::dialogue::kCount, block - b.here() - 1);
+    for (const auto& it : items) {
+        if (it.test) {
+            b.predicate(it.test);
+            b.open_answer_branch();
+        }
+        b.open_item(it.key);
+        for (const auto& c : it.calls) b.call(c.token, c.last);
+        if (std::string_view(it.key) == "PROF_LST") b.op(host::dialogue::kCount, block - b.here() - 1);
         b.close_item();
+        if (it.test) b.close_answer_branch();
     }
     b.close_block();
     b.close_item();

@@ -5,6 +5,7 @@
 
 #include "host/dialogue/monitor.h"
 #include "viewgen/create/moves.h"
+#include "viewgen/dialogue/detail_branch.h"
 #include "viewgen/dialogue/plane_definition.h"
 #include "viewgen/viewgen.h"
 
@@ -159,6 +160,12 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TG13", reinterpret_cast<Routine>(&a1tg13)},
     {"A1TG10", reinterpret_cast<Routine>(&a1tg10)},
     {"A1TG09", reinterpret_cast<Routine>(&a1tg09)},
+    {"A1TMT0", reinterpret_cast<Routine>(&a1tmt0)},
+    {"A1TPBN", reinterpret_cast<Routine>(&a1tpbn)},
+    {"A1TZK2", reinterpret_cast<Routine>(&a1tzk2)},
+    {"A1TZK1", reinterpret_cast<Routine>(&a1tzk1)},
+    {"A1TZVD", reinterpret_cast<Routine>(&a1tzvd)},
+    {"A1TBLK", reinterpret_cast<Routine>(&a1tblk)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
@@ -205,6 +212,8 @@ int mtqdx() {
     gggg52(&segments, t.code_segments.data(), t.pool_segments.data(), &instructions, t.code.data(), &pool,
            t.pool.data(), &routines, &name_len, t.routine_names.data(), g_routine_work, &zero, g_entry_work, &two,
            "VGNHELP VGNERRS ", g_member_work, 1, 8, 8, 8);
+    // The test steps of the program decide which of a block's prompts are offered.
+    host::dialogue::test_guards();
     const int groups = t.group_count, words = t.words, word_len = 8, slots = t.entry_count - 1;
     const int menus = t.menu_count, names = t.names;
     gggg60(&groups, t.groups.data(), &words, &word_len, t.command_words.data(), &slots, t.menu_entries.data(), &menus,

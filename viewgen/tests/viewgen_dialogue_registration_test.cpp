@@ -124,26 +124,40 @@ TEST_F(ViewgenDialogue, TheDetailKindsItemsCallTheirSteps) {
     for (int k = 0; k < s.code_count && from < 0; ++k)
         if (at(k).op == host::dialogue::kAwait && key(k) == "VIEW_DET") from = k + 2, to = from + at(k + 1).operand;
     ASSERT_GE(from, 0);
+    auto routine = [&](int k) { return std::string(host::trim(p_->routines[std::size_t(at(k).operand - 1)])); };
+    // The branch's callback, then its block.
+    ASSERT_EQ(at(from).op, host::dialogue::kCallback);
+    EXPECT_EQ(routine(from), "A1TBLK");
+    ++from;
     ASSERT_EQ(at(from).op, host::dialogue::kBlock);
     struct Item {
         const char* key;
+        const char* test;  // the step whose answer 0 offers the item
         std::vector<std::string> calls;
         bool back;
     };
     const Item items[] = {
-        {"PROF_LST", {"A1TALD", "A1TNL0!"}, true},
-        {"FSUR_DR0", {"A1TLK0"}, false},
-        {"YES_PROF", {"TGKCUR0", "TGORAZ", "TGOSET4", "A1TGMM", "A1TIZ0!"}, false},
-        {"FSUR_DR1", {"A1TSLK", "A1TNLK!"}, false},
-        {"FSUR_DRS", {"A1TSLK", "A1TNLK!"}, false},
-        {"ECH_VALU", {"A1TIZ1"}, false},
-        {"ALL_POSI", {"A1TG97", "A1TCVD", "A1TMV8", "A1TG94"}, false},
+        {"PROF_LST", "A1TZK2", {"A1TALD", "A1TNL0!"}, true},
+        {"FSUR_DR0", "A1TZK1", {"A1TLK0"}, false},
+        {"YES_PROF", "A1TZVD", {"TGKCUR0", "TGORAZ", "TGOSET4", "A1TGMM", "A1TIZ0!"}, false},
+        {"FSUR_DR1", nullptr, {"A1TSLK", "A1TNLK!"}, false},
+        {"FSUR_DRS", nullptr, {"A1TSLK", "A1TNLK!"}, false},
+        {"ECH_VALU", nullptr, {"A1TIZ1"}, false},
+        {"ALL_POSI", nullptr, {"A1TG97", "A1TCVD", "A1TMV8", "A1TG94"}, false},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.key);
         int k = from;
         while (k < to && !(at(k).op == host::dialogue::kAwait && key(k) == item.key)) ++k;
         ASSERT_LT(k, to);
+        const bool guarded = at(k - 1).op == host::dialogue::kAnswerBranch;
+        EXPECT_EQ(guarded, item.test != nullptr);
+        if (guarded && item.test) {
+            ASSERT_EQ(at(k - 2).op, host::dialogue::kCall);
+            EXPECT_EQ(routine(k - 2), item.test);
+            // The answer branch holds the item's branch and its closing 8.
+            EXPECT_EQ(k - 1 + at(k - 1).operand, k + 1 + at(k + 1).operand + 1);
+        }
         std::vector<std::string> calls;
         bool back = false;
         for (int i = k + 2; i < k + 2 + at(k + 1).operand; ++i) {

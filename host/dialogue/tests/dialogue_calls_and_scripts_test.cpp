@@ -187,6 +187,43 @@ TEST_F(DialogueTest, ABackStepRunsWhenTheScriptBacksOutOfItsAlternative) {
     }
 }
 
+// GRD stands in the answer branch of PRED: a program that tests its guards offers it only while
+// PRED answers 0, asking PRED for each step that answers an item; any other offers it always.
+TEST_F(DialogueTest, AGuardedAlternativeIsOfferedAsItsTestAnswers) {
+    const struct {
+        bool tested;
+        int answer;
+        bool offered;
+        int tests;  // calls of PRED
+    } cases[] = {{true, 0, true, 1}, {true, 1, false, 1}, {false, 1, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.tested ? "tested" : "not tested") << ", answer " << c.answer);
+        host::dialogue::reset();
+        seen().clear();
+        build();
+        module().test_guards = c.tested;
+        predicate_answer() = c.answer;
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+        const int r = host::dialogue::play("TESTDLG", "menu GO\nchoose GRD\nleave\n", "test.dlg", &ier);
+        int tests = 0, steps = 0;
+        for (const auto& s : seen()) {
+            tests += s.routine == "PRED";
+            steps += s.routine == "STEP0";
+        }
+        EXPECT_EQ(tests, c.tests);
+        if (c.offered) {
+            EXPECT_EQ(r, host::kOk) << host::error_message(ier);
+            EXPECT_EQ(steps, 2);  // the global segment's and GRD's
+        } else {
+            EXPECT_EQ(r, host::kFailed);
+            EXPECT_NE(host::error_message(ier).find("GRD is not awaited here"), std::string::npos)
+                << host::error_message(ier);
+            guerjo();
+        }
+    }
+}
+
 TEST_F(Scripts, AFailingStepStopsTheScript) {
     host::journal::fail("step", 77, 2);  // the second call: STEP1 after the global STEP0
     EXPECT_EQ(play("menu GO\nchoose CHO\nchoose CHO\n"), host::kFailed);

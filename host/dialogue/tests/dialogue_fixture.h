@@ -53,6 +53,7 @@ struct Module {
     std::string format = "V4R1";
     std::string members = "TSTHELP TSTERRS ";
     bool back_steps = false;  // operation 2 names back steps
+    bool test_guards = false;  // the test steps before alternatives decide which are offered
 };
 inline Module& module() {
     static Module m;
@@ -69,7 +70,7 @@ inline host::dialogue::FunctionEntry entry(std::string_view name, host::dialogue
 // Global segment: NIVEAUX0, ARROW_DR (integers), COUNT (integer), body calls STEP0.
 // Segment WORK: VALUE (integer), TITLE (text), SEL, CHO, SUB items, RESULT (integer); a block
 // awaiting CHO (STEP1 with VALUE), VALUE (STEP2 with NIVEAUX0, ARROW_DR), SEL (PRED decides
-// TGOSET9 on COUNT), SUB (STEP0), TITLE (nothing).
+// TGOSET9 on COUNT), SUB (STEP0), TITLE (nothing), and GRD (STEP0) where PRED answers 0.
 // $CATALOG: the entry "WORK". Menu: words "GO" (starts WORK) and "MORE" (opens menu 2, "BACK").
 inline void build() {
     using namespace host::dialogue;
@@ -93,6 +94,7 @@ inline void build() {
     b.item("SEL");
     b.item("CHO");
     b.item("SUB");
+    b.item("GRD");
     b.end_declarations();
     b.op(kCall, -1);
     b.open_block();
@@ -113,6 +115,12 @@ inline void build() {
     b.close_item();
     b.open_item("TITLE");
     b.close_item();
+    b.predicate("PRED");
+    b.open_answer_branch();
+    b.open_item("GRD");
+    b.call("STEP0");
+    b.close_item();
+    b.close_answer_branch();
     b.close_block();
     b.end_body();
 
@@ -152,6 +160,7 @@ extern "C" inline int dlg_entry() {
            t.pool.data(), &routines, &name_len, t.routine_names.data(), work1, &zero, work2, &two, m.members.data(),
            work3, &m.table_word, 1, 1, 8, 8);
     if (m.back_steps) host::dialogue::take_back_steps();
+    if (m.test_guards) host::dialogue::test_guards();
     const int groups = t.group_count, words = t.words, slots = t.entry_count - 1, menus = t.menu_count;
     const int names = t.names;
     gggg60(&groups, t.groups.data(), &words, &name_len, t.command_words.data(), &slots, t.menu_entries.data(), &menus,
