@@ -189,6 +189,9 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
            double* arrow, const int* source, int* code, int* update, const double* scale, const int* mirror,
            const double* origin, double* frame, int* ier);
 
+// Steps of the view panels: the name and identifier of a new view.
+int a1tgid();
+
 }  // extern "C"
 
 namespace viewgen {

@@ -105,6 +105,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TBCR", reinterpret_cast<Routine>(&a1tbcr)},
     {"A1TBCS", reinterpret_cast<Routine>(&a1tbcs)},
     {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
+    // Steps of the view panels: names, parameters, callouts and texts.
+    {"A1TGID", reinterpret_cast<Routine>(&a1tgid)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
