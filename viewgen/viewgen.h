@@ -189,8 +189,14 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
            double* arrow, const int* source, int* code, int* update, const double* scale, const int* mirror,
            const double* origin, double* frame, int* ier);
 
-// Steps of the view panels: the name and identifier of a new view.
+// Steps of the view panels: the name and identifier of a new view; the current view's drafting
+// records handed to the dialogue; why a view is not deleted; the cut options of a section; the
+// end of the tree table of a dialogue variable.
 int a1tgid();
+int a1tgpr(const int* records_id);
+int a1tgms(const int* refused_id);
+int a1tgg4(const int* levels_id);
+int a1tgde(const int* table_id);
 
 }  // extern "C"
 

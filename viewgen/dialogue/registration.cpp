@@ -107,6 +107,10 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
     // Steps of the view panels: names, parameters, callouts and texts.
     {"A1TGID", reinterpret_cast<Routine>(&a1tgid)},
+    {"A1TGPR", reinterpret_cast<Routine>(&a1tgpr)},
+    {"A1TGMS", reinterpret_cast<Routine>(&a1tgms)},
+    {"A1TGG4", reinterpret_cast<Routine>(&a1tgg4)},
+    {"A1TGDE", reinterpret_cast<Routine>(&a1tgde)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
