@@ -197,6 +197,8 @@ int a1tgpr(const int* records_id);
 int a1tgms(const int* refused_id);
 int a1tgg4(const int* levels_id);
 int a1tgde(const int* table_id);
+// The view parameters of panel 20 the user changed, applied to the current view.
+int a1tgap(const int* laec_id);
 
 }  // extern "C"
 
