@@ -124,8 +124,8 @@ int a10ais(const int* n, const char* pattern, const int* pattern_len, int* resul
 int a10as2(const int* n, const char* pattern, const int* pattern_len, const int*, int* result, char* ident,
            int* ident_len, int* ier, std::size_t pattern_size, std::size_t ident_size) {
     if (int e = host::journal::enter("A10AS2")) return host::fail(ier, e);
-    // A pattern that is an identifier is offered for a new view: result 1 and the identifier back
-    // when no view bears it, else result 0 and the next automatic one.
+    // A pattern that is an identifier is offered for a view: result 1 and the identifier back when
+    // it can be given, else the answer of A10AIV (-1 borne, -2 refused) and the next automatic one.
     const std::string_view offered =
         host::trim(std::string_view(pattern, std::min(pattern_size, std::size_t(std::clamp(*pattern_len, 0, 8)))));
     if (!offered.empty() && offered != "ZAB") {
@@ -150,7 +150,7 @@ int a10as2(const int* n, const char* pattern, const int* pattern_len, const int*
             if (free == -3) return refuse(ier, err::kBadValue, {"A10VWID"});
             if (free == 1) break;
         }
-        *result = 0;
+        *result = answer == 1 ? -2 : answer;
         return host::succeed(ier);
     }
     return next_identifier(n, pattern, pattern_len, result, ident, ident_len, ier, pattern_size, ident_size);

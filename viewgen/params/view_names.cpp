@@ -13,6 +13,7 @@
 #include "host/model/routines.h"
 #include "host/strings/case.h"
 #include "host/strings/trim.h"
+#include "viewgen/params/messages.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -71,12 +72,7 @@ int highlight_and_mark_name(const int* name_id, int* ier) {
 }
 
 int report_with_text(int* ier, std::string_view text) {
-    char parameter[80];
-    host::pad(parameter, sizeof parameter);
-    const std::size_t n = std::min(text.size(), sizeof parameter);
-    std::memcpy(parameter, text.data(), n);
-    const int none = 0, one = 1, len = int(n);
-    guepar(ier, &none, nullptr, &none, nullptr, &one, &len, parameter, sizeof parameter);
+    viewgen::attach_parameters(ier, {}, {text});
     return gueror(ier);
 }
 

@@ -19,6 +19,7 @@
 #include "host/lists/storage.h"
 #include "host/model/routines.h"
 #include "host/strings/case.h"
+#include "viewgen/params/panel_fields.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -51,30 +52,6 @@ struct ViewParameters {
     int pattern = 0, mode = 0, lock = 0;
 };
 
-int view_parameters_changed(const char* key, bool* changed, int* ier) {
-    *changed = false;
-    if (viewgen::look_up(key, ier)) return host::kFailed;
-    int flag = 0;
-    if (gmimdq(&a1sapi().id, &flag, ier)) return host::kFailed;
-    *changed = flag == 1;
-    return host::kOk;
-}
-
-int view_parameters_mark(const char* key, int* ier) {
-    if (viewgen::look_up(key, ier)) return host::kFailed;
-    return gmomdr(&a1sapi().id, ier);
-}
-
-// The option a choice field holds: the 8-character name of its element 1, blanks dropped.
-int view_parameters_option(const char* key, std::string* option, int* ier) {
-    option->clear();
-    if (viewgen::read_text(key, ier)) return host::kFailed;
-    const auto& a = a1sapi();
-    const std::size_t n = std::size_t(std::clamp(a.text_len, 0, 8));
-    *option = std::string(host::rtrim(std::string_view(a.text, n)));
-    return host::kOk;
-}
-
 // Whether a check box is set: it holds one element.
 int view_parameters_checked(const char* key, int* flag, int* ier) {
     if (viewgen::has_value(key, ier)) return host::kFailed;
@@ -82,17 +59,9 @@ int view_parameters_checked(const char* key, int* flag, int* ier) {
     return host::kOk;
 }
 
-int view_parameters_object(const char* key, int (*call)(const char*, const int*, int*, std::size_t), int value,
-                           int* ier) {
+int view_parameters_shown(const char* key, int value, int* ier) {
     const host::Name8 name(key);
-    return call(name.data(), &value, ier, name.size());
-}
-int view_parameters_available(const char* key, int value, int* ier) {
-    return view_parameters_object(key, &hmkavl, value, ier);
-}
-int view_parameters_highlight(const char* key, int* ier) {
-    const host::Name8 name(key);
-    return hmkhlt(name.data(), ier, name.size());
+    return hmkobv(name.data(), &value, ier, name.size());
 }
 
 int view_parameters_rewrite(ViewParameters& v, int* ier) {
@@ -206,26 +175,26 @@ int view_parameters_pattern(ViewParameters& v, int* ier) {
 // The layer that receives the elements of the earlier generation.
 int view_parameters_layer(ViewParameters& v, int* ier) {
     bool changed = false;
-    if (view_parameters_changed("PAN20_33", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_33", &changed, ier)) return host::kFailed;
     if (changed) {
         std::string option;
-        if (view_parameters_option("PAN20_33", &option, ier)) return host::kFailed;
+        if (viewgen::field_option("PAN20_33", &option, ier)) return host::kFailed;
         if (option == "PAN20_L1") {
             g_view_parameters_layer_marker = -1;
             const int scratch = -1;
-            if (view_parameters_available("PAN20_L3", 0, ier) ||
-                view_parameters_object("PAN20_L3", &hmkobv, 0, ier) || view_parameters_highlight("PAN20_L3", ier) ||
+            if (viewgen::make_available("PAN20_L3", 0, ier) ||
+                view_parameters_shown("PAN20_L3", 0, ier) || viewgen::highlight_object("PAN20_L3", ier) ||
                 a10mla(&kModel, &v.view, &scratch, ier))
                 return host::kFailed;
         } else if (option == "PAN20_L2") {
             g_view_parameters_layer_marker = kChooseLayer;
-            if (view_parameters_available("PAN20_L3", 1, ier) ||
-                view_parameters_object("PAN20_L3", &hmkobv, 1, ier) || view_parameters_highlight("PAN20_L3", ier))
+            if (viewgen::make_available("PAN20_L3", 1, ier) ||
+                view_parameters_shown("PAN20_L3", 1, ier) || viewgen::highlight_object("PAN20_L3", ier))
                 return host::kFailed;
         }
-        if (view_parameters_mark("PAN20_33", ier)) return host::kFailed;
+        if (viewgen::mark_field("PAN20_33", ier)) return host::kFailed;
     }
-    if (view_parameters_changed("PAN20_L3", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_L3", &changed, ier)) return host::kFailed;
     if (!changed && g_view_parameters_layer_marker != kChooseLayer) return host::kOk;
     if (viewgen::has_value("PAN20_L3", ier)) return host::kFailed;
     int layer = 0;
@@ -239,7 +208,7 @@ int view_parameters_layer(ViewParameters& v, int* ier) {
         guepar(ier, &one, &layer, &none, nullptr, &none, nullptr, "", 0);
         return host::kFailed;
     }
-    return a10mla(&kModel, &v.view, &layer, ier) || view_parameters_mark("PAN20_L3", ier);
+    return a10mla(&kModel, &v.view, &layer, ier) || viewgen::mark_field("PAN20_L3", ier);
 }
 
 // The drawing setup or the graphic-attribute mode chosen in S_PROJGA.
@@ -252,9 +221,9 @@ int view_parameters_attributes(ViewParameters& v, int* setups, int* ier) {
     const char* const hidden_fields[] = {"PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24"};
     if (option == "H_GASETU") {
         for (const char* f : hidden_fields)
-            if (view_parameters_available(f, 0, ier) || view_parameters_highlight(f, ier)) return host::kFailed;
+            if (viewgen::make_available(f, 0, ier) || viewgen::highlight_object(f, ier)) return host::kFailed;
         if (g6assu(&kModel, setups, ier)) return host::kFailed;
-        if (view_parameters_available("LISETUPS", *setups == 0 ? 0 : 1, ier)) return host::kFailed;
+        if (viewgen::make_available("LISETUPS", *setups == 0 ? 0 : 1, ier)) return host::kFailed;
         if (*setups != 0) {
             int size = 0, count = 0;
             if (gusinf(setups, &size, &count, ier)) return host::kFailed;
@@ -268,7 +237,7 @@ int view_parameters_attributes(ViewParameters& v, int* setups, int* ier) {
             }
         }
         const int same = 0;
-        if (view_parameters_highlight("LISETUPS", ier) || a10mps(&kModel, &v.view, &same, ier) ||
+        if (viewgen::highlight_object("LISETUPS", ier) || a10mps(&kModel, &v.view, &same, ier) ||
             view_parameters_read_codes(v, ier))
             return host::kFailed;
         if (!(v.codes[0] == 1 && v.codes[2] == 1 && v.codes[3] == 2)) {
@@ -277,11 +246,11 @@ int view_parameters_attributes(ViewParameters& v, int* setups, int* ier) {
             v.codes[3] = 2;
             if (view_parameters_write_codes(v, ier)) return host::kFailed;
         }
-        if (view_parameters_mark("S_PROJGA", ier)) return host::kFailed;
+        if (viewgen::mark_field("S_PROJGA", ier)) return host::kFailed;
     } else if (option == "H_GASAME" || option == "H_GASTAN") {
         for (const char* f : hidden_fields)
-            if (view_parameters_available(f, 1, ier) || view_parameters_highlight(f, ier)) return host::kFailed;
-        if (view_parameters_available("LISETUPS", 0, ier) || view_parameters_highlight("LISETUPS", ier))
+            if (viewgen::make_available(f, 1, ier) || viewgen::highlight_object(f, ier)) return host::kFailed;
+        if (viewgen::make_available("LISETUPS", 0, ier) || viewgen::highlight_object("LISETUPS", ier))
             return host::kFailed;
         int setup = 0;
         if (g6arsu(&kModel, &v.view, &setup, ier)) return host::kFailed;
@@ -289,11 +258,11 @@ int view_parameters_attributes(ViewParameters& v, int* setups, int* ier) {
             const int none = 0;
             if (g6aasu(&kModel, &v.view, &none, ier) ||
                 viewgen::write_text("LISETUPS", " ", host::dialogue::kText, ier) ||
-                view_parameters_highlight("LISETUPS", ier) || view_parameters_mark("LISETUPS", ier))
+                viewgen::highlight_object("LISETUPS", ier) || viewgen::mark_field("LISETUPS", ier))
                 return host::kFailed;
         }
         const int mode = option == "H_GASAME" ? 0 : 1;
-        if (a10mps(&kModel, &v.view, &mode, ier) || view_parameters_mark("S_PROJGA", ier)) return host::kFailed;
+        if (a10mps(&kModel, &v.view, &mode, ier) || viewgen::mark_field("S_PROJGA", ier)) return host::kFailed;
     }
     return viewgen::write_text("S_PROJVA", option, host::dialogue::kText, ier);
 }
@@ -303,35 +272,35 @@ int view_parameters_generation(ViewParameters& v, int* ier) {
     bool changed = false;
     std::string option;
     FilletWord fw;
-    if (view_parameters_changed("PAN20_34", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_34", &changed, ier)) return host::kFailed;
     if (changed) {
-        if (view_parameters_read_fillet(v, &fw, ier) || view_parameters_option("PAN20_34", &option, ier))
+        if (view_parameters_read_fillet(v, &fw, ier) || viewgen::field_option("PAN20_34", &option, ier))
             return host::kFailed;
         fw.fillet = fillet_for_mode(option, fw.fillet);
-        if (view_parameters_available("FIL_THK", fw.fillet > 0 ? 1 : 0, ier) ||
-            view_parameters_write_fillet(v, fw, ier) || view_parameters_mark("PAN20_34", ier))
+        if (viewgen::make_available("FIL_THK", fw.fillet > 0 ? 1 : 0, ier) ||
+            view_parameters_write_fillet(v, fw, ier) || viewgen::mark_field("PAN20_34", ier))
             return host::kFailed;
     }
-    if (view_parameters_changed("FIL_THK", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("FIL_THK", &changed, ier)) return host::kFailed;
     if (changed) {
         if (view_parameters_read_fillet(v, &fw, ier) || viewgen::read_integer("FIL_THK", ier)) return host::kFailed;
         const int t = a1sapi().integer;
         if (t < 1 || t > 6) {
             if (viewgen::write_integer("FIL_THK", fillet_thickness(fw.fillet), ier) ||
-                view_parameters_highlight("FIL_THK", ier))
+                viewgen::highlight_object("FIL_THK", ier))
                 return host::kFailed;
             *ier = kThicknessRange;
             return host::kFailed;
         }
         fw.fillet = fillet_with_thickness(fw.fillet, t);
-        if (view_parameters_write_fillet(v, fw, ier) || view_parameters_mark("FIL_THK", ier)) return host::kFailed;
+        if (view_parameters_write_fillet(v, fw, ier) || viewgen::mark_field("FIL_THK", ier)) return host::kFailed;
     }
-    if (view_parameters_changed("INTE_AXE", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("INTE_AXE", &changed, ier)) return host::kFailed;
     if (changed) {
-        if (view_parameters_read_fillet(v, &fw, ier) || view_parameters_option("INTE_AXE", &option, ier))
+        if (view_parameters_read_fillet(v, &fw, ier) || viewgen::field_option("INTE_AXE", &option, ier))
             return host::kFailed;
         fw.axis = option == "INTE_AX3" ? 2 : option == "INTE_AX2" ? 1 : 0;
-        if (view_parameters_write_fillet(v, fw, ier) || view_parameters_mark("INTE_AXE", ier)) return host::kFailed;
+        if (view_parameters_write_fillet(v, fw, ier) || viewgen::mark_field("INTE_AXE", ier)) return host::kFailed;
     }
     // The four codes of the parameter word, each with the options of its field.
     struct Code {
@@ -344,9 +313,9 @@ int view_parameters_generation(ViewParameters& v, int* ier) {
                           {"PAN20_23", 2, {"PAN20H31", "PAN20H32", "PAN20H33"}},
                           {"PAN20_24", 3, {"PAN20H41", "PAN20H42", "PAN20H43", "PAN20H44"}}};
     for (const Code& c : codes) {
-        if (view_parameters_changed(c.field, &changed, ier)) return host::kFailed;
+        if (viewgen::field_changed(c.field, &changed, ier)) return host::kFailed;
         if (!changed) continue;
-        if (view_parameters_option(c.field, &option, ier)) return host::kFailed;
+        if (viewgen::field_option(c.field, &option, ier)) return host::kFailed;
         int value = 0;
         for (int k = 0; k < 4; ++k)
             if (c.options[k] && option == c.options[k]) value = k;
@@ -354,26 +323,26 @@ int view_parameters_generation(ViewParameters& v, int* ier) {
         if (view_parameters_write_codes(v, ier)) return host::kFailed;
         // Intensity and texture mean something only for hidden lines chosen, texture only for
         // hidden lines not invisible.
-        if (c.code == 0 && (view_parameters_available("PAN20_23", value, ier) ||
-                            view_parameters_available("PAN20_24", value, ier)))
+        if (c.code == 0 && (viewgen::make_available("PAN20_23", value, ier) ||
+                            viewgen::make_available("PAN20_24", value, ier)))
             return host::kFailed;
-        if (c.code == 2 && view_parameters_available("PAN20_24", value != 0 ? 1 : 0, ier)) return host::kFailed;
-        if (view_parameters_mark(c.field, ier)) return host::kFailed;
+        if (c.code == 2 && viewgen::make_available("PAN20_24", value != 0 ? 1 : 0, ier)) return host::kFailed;
+        if (viewgen::mark_field(c.field, ier)) return host::kFailed;
     }
-    if (view_parameters_changed("PAN20_PA", &changed, ier)) return host::kFailed;
-    if (changed && (view_parameters_pattern(v, ier) || view_parameters_mark("PAN20_PA", ier))) return host::kFailed;
-    if (view_parameters_changed("PAN20_31", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_PA", &changed, ier)) return host::kFailed;
+    if (changed && (view_parameters_pattern(v, ier) || viewgen::mark_field("PAN20_PA", ier))) return host::kFailed;
+    if (viewgen::field_changed("PAN20_31", &changed, ier)) return host::kFailed;
     if (changed) {
-        if (view_parameters_option("PAN20_31", &option, ier)) return host::kFailed;
+        if (viewgen::field_option("PAN20_31", &option, ier)) return host::kFailed;
         const int mode = option == "PAN20_ST" ? 1 : 0;
-        if (a10mps(&kModel, &v.view, &mode, ier) || view_parameters_mark("PAN20_31", ier)) return host::kFailed;
+        if (a10mps(&kModel, &v.view, &mode, ier) || viewgen::mark_field("PAN20_31", ier)) return host::kFailed;
     }
     if (view_parameters_layer(v, ier)) return host::kFailed;
-    if (view_parameters_changed("PAN20_32", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_32", &changed, ier)) return host::kFailed;
     if (changed) {
-        if (view_parameters_option("PAN20_32", &option, ier)) return host::kFailed;
+        if (viewgen::field_option("PAN20_32", &option, ier)) return host::kFailed;
         const int lock = option == "PAN20_LK" ? 1 : 0;
-        if (a10mlu(&kModel, &v.view, &lock, ier) || view_parameters_mark("PAN20_32", ier)) return host::kFailed;
+        if (a10mlu(&kModel, &v.view, &lock, ier) || viewgen::mark_field("PAN20_32", ier)) return host::kFailed;
     }
     return host::kOk;
 }
@@ -397,20 +366,20 @@ int view_parameters_apply(const int* laec_id, int* setups, int* ier) {
         return host::kFailed;
 
     bool changed = false;
-    if (view_parameters_changed("PAN20_DT", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_DT", &changed, ier)) return host::kFailed;
     if (changed) {
         int detailing = 0;
         if (view_parameters_checked("PAN20_DT", &detailing, ier) ||
-            gicdtl(&kModel, &v.view, &detailing, &v.detail[2], ier) || view_parameters_mark("PAN20_DT", ier))
+            gicdtl(&kModel, &v.view, &detailing, &v.detail[2], ier) || viewgen::mark_field("PAN20_DT", ier))
             return host::kFailed;
     }
-    if (view_parameters_changed("PAN20_TR", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_TR", &changed, ier)) return host::kFailed;
     if (changed) {
         if (view_parameters_checked("PAN20_TR", &v.flag, ier) || view_parameters_rewrite(v, ier) ||
-            view_parameters_mark("PAN20_TR", ier))
+            viewgen::mark_field("PAN20_TR", ier))
             return host::kFailed;
     }
-    if (view_parameters_changed("PAN20_EC", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_EC", &changed, ier)) return host::kFailed;
     if (changed) {
         if (viewgen::read_integer("PAN20_EC", ier)) return host::kFailed;
         const double scale = a1sapi().real;
@@ -422,17 +391,17 @@ int view_parameters_apply(const int* laec_id, int* setups, int* ier) {
             return host::kFailed;
         }
         v.scale = scale;
-        if (view_parameters_rewrite(v, ier) || view_parameters_mark("PAN20_EC", ier)) return host::kFailed;
+        if (view_parameters_rewrite(v, ier) || viewgen::mark_field("PAN20_EC", ier)) return host::kFailed;
     }
-    if (view_parameters_changed("PAN20_RO", &changed, ier)) return host::kFailed;
+    if (viewgen::field_changed("PAN20_RO", &changed, ier)) return host::kFailed;
     if (changed) {
         if (viewgen::read_integer("PAN20_RO", ier)) return host::kFailed;
         v.angle = a1sapi().real;
-        if (view_parameters_rewrite(v, ier) || view_parameters_mark("PAN20_RO", ier)) return host::kFailed;
+        if (view_parameters_rewrite(v, ier) || viewgen::mark_field("PAN20_RO", ier)) return host::kFailed;
     }
     if (v.drxe == 2 && view_parameters_generation(v, ier)) return host::kFailed;
     if (laec != 0) {
-        if (view_parameters_changed("S_PROJGA", &changed, ier)) return host::kFailed;
+        if (viewgen::field_changed("S_PROJGA", &changed, ier)) return host::kFailed;
         if (changed && view_parameters_attributes(v, setups, ier)) return host::kFailed;
     }
     return host::kOk;

@@ -76,7 +76,7 @@ TEST_F(DraftingViewIdentifiers, AnOfferedIdentifierComesBackWhenFreeElseTheNextF
     ASSERT_EQ(a10mis(&n_, &first_, "A", &one, &ier, 1), 0);
     ASSERT_EQ(a10mis(&n_, &second_, "B", &one, &ier, 1), 0);
     ASSERT_EQ(a10as2(&n_, "B       ", &one, &type, &result, id, &len, &ier, 8, 8), 0);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, -1);
     EXPECT_EQ(std::string(id, std::size_t(len)), "C");
 }
 
