@@ -112,6 +112,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TGG4", reinterpret_cast<Routine>(&a1tgg4)},
     {"A1TGDE", reinterpret_cast<Routine>(&a1tgde)},
     {"A1TGAP", reinterpret_cast<Routine>(&a1tgap)},
+    {"A1TGC0", reinterpret_cast<Routine>(&a1tgc0)},
+    {"A1TGC1", reinterpret_cast<Routine>(&a1tgc1)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
