@@ -73,6 +73,9 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
                      bool cut) {
     b.open_item(kind);
     b.open_block();
+    b.open_item("RG1VALU1");
+    b.call("A1TGID");
+    b.close_item();
     b.open_item("PLANE1");
     for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP", "A1TNP2"}) b.call(c);
     b.close_item();
@@ -146,6 +149,9 @@ void view_choices(ProgramBuilder& b) {
     for (const char* c : {"A1TGV0", "A1TGV1"}) b.call(c);
     for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
     b.open_block();
+    b.open_item("RG1VALU1");
+    b.call("A1TGID");
+    b.close_item();
     b.open_item("VIEW_PRI");
     b.call("A1TVV2");
     for (const char* c : {"A1TG95", "A1TBVP", "A1TBVV"}) callback(b, c);
