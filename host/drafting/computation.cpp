@@ -332,6 +332,47 @@ int girvio(const int* n, const int* view, int* kind_out, int* ier) {
     return host::succeed(ier);
 }
 
+// The current view's matrix: rows x, y and z of 3 coefficients and a constant, carrying a space
+// point into the view's own coordinates (x, y) and its height above the plane (z).
+int matpro(const int* n, double* matrix, int* ier) {
+    std::fill_n(matrix, 12, 0.0);
+    if (int e = host::journal::enter("MATPRO")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const int view = static_cast<int>(m->g(ges::kView));
+    if (!kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
+    Placement p{};
+    if (!placement(*m, view, &p)) return refuse(ier, err::kBadValue, {}, {view});
+    const P3 w{p.u[1] * p.v[2] - p.u[2] * p.v[1], p.u[2] * p.v[0] - p.u[0] * p.v[2],
+               p.u[0] * p.v[1] - p.u[1] * p.v[0]};
+    const double ww = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(ww > 0.0)) return refuse(ier, err::kBadValue, {}, {view});
+    const double sx = p.mirror ? -1.0 / p.uu : 1.0 / p.uu;
+    const P3 rows[3] = {{p.u[0] * sx, p.u[1] * sx, p.u[2] * sx},
+                        {p.v[0] / p.vv, p.v[1] / p.vv, p.v[2] / p.vv},
+                        {w[0] / ww, w[1] / ww, w[2] / ww}};
+    for (int r = 0; r < 3; ++r) {
+        double c = 0;
+        for (int k = 0; k < 3; ++k) {
+            matrix[4 * r + k] = rows[r][k];
+            c -= rows[r][k] * p.o[k];
+        }
+        matrix[4 * r + 3] = c;
+    }
+    return host::succeed(ier);
+}
+
+// A line through two points with a direction, carried by a matrix of matpro: the vector from the
+// second point's image to the first's, then the direction's image.
+void prln(const double* matrix, const double* first, const double* second, const double* direction,
+          double* out) {
+    for (int r = 0; r < 3; ++r) {
+        const double* row = matrix + 4 * r;
+        out[r] = row[0] * (first[0] - second[0]) + row[1] * (first[1] - second[1]) + row[2] * (first[2] - second[2]);
+        out[3 + r] = row[0] * direction[0] + row[1] * direction[1] + row[2] * direction[2];
+    }
+}
+
 // A space point placed in the current view as its drawing would place it, frame or not, made a
 // drafting point on the view's plane.
 int gdo2pt(const int* n, const int* point, int* draft_point, int* ier) {

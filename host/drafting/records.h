@@ -57,4 +57,12 @@ int gdo2pt(const int* n, const int* point, int* draft_point, int* ier);
 // kBadValue for a line seen end on.
 int gixprd(const int* n, const int* line, int* draft_line, int* ier);
 
+// The current view's matrix (12 doubles, three rows of three coefficients and a constant): a space
+// point to the view's own x and y, as its drawing places it before its scale, angle and origin,
+// and its height above the view's plane. PRLN carries a line given by two points and a direction
+// through such a matrix: the vector between the points' images (first minus second) and the
+// direction's image, three values each.
+int matpro(const int* n, double* matrix, int* ier);
+void prln(const double* matrix, const double* first, const double* second, const double* direction, double* out);
+
 }  // extern "C"

@@ -17,7 +17,6 @@ using host::drafting::view_model;
 namespace {
 
 constexpr const char* kFilletWord = "A10FI";
-constexpr const char* kDefaultPattern = "A10PA";
 constexpr const char* kAttributeMode = "A10PS";
 constexpr const char* kOldLayer = "A10LA";
 constexpr const char* kViewSetup = "G6SETUP";
@@ -75,12 +74,6 @@ int a10rfi(const int* n, const int* view, int* word, int* ier) {
 }
 int a10mfi(const int* n, const int* view, const int* word, int* ier) {
     return write_view_value(n, view, "A10MFI", kFilletWord, INT32_MIN, INT32_MAX, word, ier);
-}
-int a10rpa(const int* n, const int* view, int* pattern, int* ier) {
-    return read_view_value(n, view, "A10RPA", kDefaultPattern, -1, pattern, ier);
-}
-int a10mpa(const int* n, const int* view, const int* pattern, int* ier) {
-    return write_view_value(n, view, "A10MPA", kDefaultPattern, -1, INT32_MAX, pattern, ier);
 }
 int a10rps(const int* n, const int* view, int* mode, int* ier) {
     return read_view_value(n, view, "A10RPS", kAttributeMode, 0, mode, ier);

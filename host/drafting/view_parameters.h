@@ -1,7 +1,7 @@
 #pragma once
-// The records of a view that say how its next generation is drawn (fillets and axes, default
-// pattern, graphic-attribute mode, layer of the earlier generation's elements) and the drawing
-// setups of a model that give a view its graphic attributes.
+// The records of a view that say how its next generation is drawn (fillets and axes,
+// graphic-attribute mode, layer of the earlier generation's elements; the default pattern is in
+// view_patterns.h) and the drawing setups of a model that give a view its graphic attributes.
 #include <string_view>
 
 #include "host/model/model.h"
@@ -11,10 +11,6 @@ extern "C" {
 // The fillet word, 100 x axis code + fillet code (0 when never written).
 int a10rfi(const int* n, const int* view, int* word, int* ier);
 int a10mfi(const int* n, const int* view, const int* word, int* ier);
-// The view's default pattern: a host pattern's element, -1 for none (never written: -1); a
-// number below -1 is refused.
-int a10rpa(const int* n, const int* view, int* pattern, int* ier);
-int a10mpa(const int* n, const int* view, const int* pattern, int* ier);
 // The graphic-attribute mode: 0 as in 3D, 1 standard; other values are refused.
 int a10rps(const int* n, const int* view, int* mode, int* ier);
 int a10mps(const int* n, const int* view, const int* mode, int* ier);

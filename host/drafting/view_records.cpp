@@ -500,6 +500,28 @@ int a10dca(const int* n, const int* view, int* ier) {
     return host::succeed(ier);
 }
 
+// The direction the callout was made along (the first three reals of its further record). This
+// host draws no temporary elements for it: both lists are 0.
+int a10rcv(const int* n, const int* view, int* temporary, int* second, int* word, double* vector, int* ier) {
+    *temporary = *second = *word = 0;
+    std::fill_n(vector, 3, 0.0);
+    if (int e = host::journal::enter("A10RCV", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    int type = 0;
+    bool found = false;
+    if (!read_ints(*m, *view, kCalloutType, 1, &type, &found)) return damaged(ier, kCalloutType, *view);
+    const char* name = further_record(type);
+    if (!name) return refuse(ier, err::kNoSuchElement, {kCalloutType}, {*view, type});
+    std::array<int, kCalloutValues> v{};
+    if (!read_ints(*m, *view, name, kCalloutValues, v.data(), &found)) return damaged(ier, name, *view);
+    double d[3];
+    std::memcpy(d, v.data(), sizeof d);
+    if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2])) return damaged(ier, name, *view);
+    std::copy_n(d, 3, vector);
+    return host::succeed(ier);
+}
+
 // ---- Switches ----------------------------------------------------------------------------------
 
 int a10rsh(const int* n, const int* view, int* stack, int* ier) { return read_switch(n, view, "A10RSH", "A10SH", stack, ier); }

@@ -54,6 +54,9 @@ int a10mcs(const int* n, const int* view, const double* reals, const int* points
 int a10rcd(const int* n, const int* view, double* reals, int* points, int* word, int* ier);
 int a10mcd(const int* n, const int* view, const double* reals, const int* points, const int* word, int* ier);
 int a10dca(const int* n, const int* view, int* ier);
+// The callout's direction (three doubles) with two lists of the elements drawn for it and a
+// word, all 0 here.
+int a10rcv(const int* n, const int* view, int* temporary, int* second, int* word, double* vector, int* ier);
 
 // The switch lists of 3D elements: hidden-line (SH), projection (SP) and cut (SS). A read gives
 // a new stack (empty when none was written); a write takes the elements of a stack.

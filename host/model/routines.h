@@ -455,7 +455,8 @@ int gymdvd(const int* n, const int* elem, const int* part, const int* format, co
            std::size_t graphism_len);
 // A text's kind set (1 or 2); the anchor point it was made at; its enclosing box as four points
 // (xmin, ymin), (xmax, ymax), (xmax, ymin), (xmin, ymax) (the first two are its corners); moving a
-// text and all its components by an offset (mode is not read).
+// text and all its components by an offset, or with mode 1 its first line's anchor to a position;
+// a drafting point (a view's identification text) likewise.
 int gymtyp(const int* n, const int* elem, const int* kind, const int* a, int* ier);
 int gyrptx(const int* n, const int* elem, double* point, int* ier);
 int gygenc(const int* n, const int* elem, double* box, int* ier);

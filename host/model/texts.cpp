@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/journal/journal.h"
 #include "host/model/annotation_data.h"
 #include "host/model/routines.h"
 
@@ -310,13 +311,30 @@ int gygenc(const int* n, const int* elem, double* box, int* ier) {
     });
 }
 
-int gymtpo(const int* n, const int* elem, const int*, const double* offset, int* ier) {
+int gymtpo(const int* n, const int* elem, const int* mode, const double* offset, int* ier) {
+    if (int e = host::journal::enter("GYMTPO", std::to_string(*elem))) return host::fail(ier, e);
     if (!finite_all(offset, 2)) return refuse(ier, err::kBadValue, {}, {*elem});
+    // A view's identification text stands at a drafting point: mode 1 puts it at the position.
+    if (Model* m = slot(*n); m && is_kind(*m, *elem, kind::kDrawPoint)) {
+        std::span<Word> b = block(record(*m, *elem));
+        if (b.size() < 2) return refuse(ier, err::kBadValue, {}, {*elem});
+        const double to[2] = {*mode == 1 ? offset[0] : get_real(b[0]) + offset[0],
+                              *mode == 1 ? offset[1] : get_real(b[1]) + offset[1]};
+        const double dim = m->gr(ges::kDimension);
+        if (std::abs(to[0]) > dim || std::abs(to[1]) > dim) return refuse(ier, err::kOutsideDimension);
+        set_real(b[0], to[0]);
+        set_real(b[1], to[1]);
+        return host::succeed(ier);
+    }
     return change_annotation(n, *elem, 0, ier, [&](Model& m, AnnotationData& a) {
+        if (*mode == 1 && a.texts.empty()) return err::kBadValue;
+        // Mode 1: the first line's anchor goes to the position; any other mode moves by it.
+        const double dx = *mode == 1 ? offset[0] - a.texts.front().ax : offset[0];
+        const double dy = *mode == 1 ? offset[1] - a.texts.front().ay : offset[1];
         const double dim = m.gr(ges::kDimension);
         for (const TextLine& t : a.texts)
-            if (std::abs(t.ax + offset[0]) > dim || std::abs(t.ay + offset[1]) > dim) return err::kOutsideDimension;
-        move_annotation(a, offset[0], offset[1]);
+            if (std::abs(t.ax + dx) > dim || std::abs(t.ay + dy) > dim) return err::kOutsideDimension;
+        move_annotation(a, dx, dy);
         return 0;
     });
 }

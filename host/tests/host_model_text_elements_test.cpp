@@ -165,6 +165,13 @@ TEST_F(TextTest, TurnedTextAndMove) {
     line(e, 1, refs);
     EXPECT_NEAR(refs[0], 5, kTolHostModelTextElements);
     EXPECT_NEAR(refs[1], -3, kTolHostModelTextElements);
+    // Mode 1 takes a position, not an offset.
+    const double to[2] = {-2, 7};
+    const int one = 1;
+    ASSERT_EQ(gymtpo(&n_, &e, &one, to, &ier), 0);
+    line(e, 1, refs);
+    EXPECT_NEAR(refs[0], -2, kTolHostModelTextElements);
+    EXPECT_NEAR(refs[1], 7, kTolHostModelTextElements);
 }
 
 TEST_F(TextTest, TextDataWrittenAndRead) {

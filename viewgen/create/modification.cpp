@@ -68,6 +68,45 @@ void rebuild_callout(int view) {
         if (points[i] != now[0] && points[i] != now[1]) viewgen::erase_quietly(points[i]);
 }
 
+// The angle, in degrees within [-90, 90], of a 2D direction; 90 for one that is vertical within
+// 1.0E-8.
+double callout_direction_angle(double vx, double vy) {
+    if (std::fabs(vx) <= 1.0e-8) return 90.0;
+    double c = std::atan2(vy, vx) * 180.0 / (2.0 * std::atan2(1.0, 0.0));
+    if (c > 90.0) c -= 180.0;
+    else if (c < -90.0) c += 180.0;
+    return c;
+}
+
+// The angle of the view in which the callout of `list` is drawn: that of the first view of its
+// first element's plane.
+int callout_view_angle(int list, int* count, int* callout_view, double* angle, int* ier) {
+    int size = 0;
+    if (gusinf(&list, &size, count, ier)) return host::kFailed;
+    if (*count <= 0) return host::kOk;
+    const int first = 1, any = 0;
+    int elem = 0, kind = 0, plane = 0, end = 0;
+    if (gusrea(&list, &first, &elem, ier) || girsbw(&kModel, &elem, &kind, &plane, ier) ||
+        gisvi1(&kModel, &plane, &any, &any, callout_view, &end, ier))
+        return host::kFailed;
+    viewgen::ViewDefinition d;
+    if (viewgen::read_view(*callout_view, d, ier)) return host::kFailed;
+    *angle = d.angle;
+    return host::kOk;
+}
+
+// The callout vector's 2D direction in the current view.
+int vector_in_view(const double* vector, double* vx, double* vy, int* ier) {
+    double matrix[12];
+    if (matpro(&kModel, matrix, ier)) return host::kFailed;
+    const double origin[3] = {0.0, 0.0, 0.0}, along[3] = {0.0, 1.0, 0.0};
+    double image[6];
+    prln(matrix, vector, origin, along, image);
+    *vx = image[0];
+    *vy = image[1];
+    return host::kOk;
+}
+
 }  // namespace
 
 namespace viewgen {
@@ -145,6 +184,79 @@ int a1smv2(const int* mode, const int* element, const double* dx_in, const doubl
     std::vector<int> kept;
     if (dependent_views(view, d.bplane, kept, ier)) return failed();
     for (int v : kept) rebuild_callout(v);
+    return host::kOk;
+}
+
+int a1smrc(const int* model, const int* view, const int* axis, int* count, double* angle, double* callout_angle,
+           int* ier) {
+    *count = 0;
+    *angle = *callout_angle = 0.0;
+    *ier = 0;
+    int callouts = 0, temporary = 0, second = 0, callout_view = 0;
+    bool switched = false;
+    const auto clean_up = [&]() {
+        int quiet = 0;
+        if (switched && *ier) {
+            // The failure came between the two view changes: the given view stays current.
+            host::SilentErrors silent;
+            gicvie(&kModel, view, &quiet);
+        }
+        if (callouts) gusend(&callouts, &quiet);
+        if (temporary) {
+            int size = 0, n = 0;
+            gusinf(&temporary, &size, &n, &quiet);
+            for (int i = 1; i <= n; ++i) {
+                int elem = 0, type = 0, form = 0;
+                if (gusrea(&temporary, &i, &elem, &quiet) == 0 &&
+                    girtps(&kModel, &elem, &type, &form, &quiet) == 0 && type == 1)
+                    viewgen::erase_quietly(elem);
+            }
+            gusend(&temporary, &quiet);
+            *count = n;
+        }
+        if (second) gusend(&second, &quiet);
+        return *ier > 0 ? host::kFailed : host::kOk;
+    };
+    const int absolute = 0;
+    double m[2];
+    if (gicaxm(&kModel, &absolute, ier) || viewgen::read_reals(model, axis, 2, m, ier)) return clean_up();
+    *angle = std::fabs(m[0]) > 1.0e-8 ? std::atan2(m[1], m[0]) * 180.0 / (2.0 * std::atan2(1.0, 0.0)) : 90.0;
+
+    int type = 0;
+    if (a10rca(&kModel, view, &callouts, ier) || callouts == 0) return clean_up();
+    if (a10rct(&kModel, view, &type, ier) || (type != 2 && type != 4)) return clean_up();
+    int listed = 0;
+    double drawn_in = 0.0;
+    if (callout_view_angle(callouts, &listed, &callout_view, &drawn_in, ier)) return clean_up();
+    *count = listed;
+    int word = 0;
+    double vector[3];
+    if (a10rcv(&kModel, view, &temporary, &second, &word, vector, ier)) return clean_up();
+    if (listed > 0) {
+        if (gicvie(&kModel, &callout_view, ier)) return clean_up();
+        switched = true;
+    }
+    double vx = 0, vy = 0;
+    if (vector_in_view(vector, &vx, &vy, ier) || gicvie(&kModel, view, ier)) return clean_up();
+    switched = false;
+    *callout_angle = -callout_direction_angle(vx, vy) - drawn_in;
+    return clean_up();
+}
+
+int a1smt0(const int* element, int* ier) {
+    *ier = 0;
+    auto failed = [&]() {
+        gueror(ier);
+        return host::kFailed;
+    };
+    if (viewgen::read_integer("VAR_VIEW", ier)) return failed();
+    const int view = viewgen::a1sapi().integer;
+    int text = 0;
+    double position[2];
+    if (a10stx(&kModel, &view, &text, ier) || viewgen::read_reals(&kModel, element, 2, position, ier))
+        return failed();
+    const int to_position = 1;
+    if (gymtpo(&kModel, &text, &to_position, position, ier)) return failed();
     return host::kOk;
 }
 

@@ -6,6 +6,12 @@ extern "C" {
 // Moves the view of "VAR_VIEW": mode 1 by the position of the point element (view coordinates),
 // any other mode by (dx, dy) in the draft.
 int a1smv2(const int* mode, const int* element, const double* dx, const double* dy, int* ier);
+// The angle of a view's axis system (axis, its o5) and, for a section callout (types 2 and 4), the
+// angle that aligns the view with it; count the callout's elements.
+int a1smrc(const int* model, const int* view, const int* axis, int* count, double* angle, double* callout_angle,
+           int* ier);
+// Moves the identification text of the view of "VAR_VIEW" to the position of a point element.
+int a1smt0(const int* element, int* ier);
 
 }  // extern "C"
 

@@ -244,4 +244,14 @@ int a1tmv8(const int* choice) {
     return report(ier);
 }
 
+int a1tmt0() {
+    int ier = 0, element = 0, second = 0;
+    if (viewgen::look_up("TXT_POSI", &ier) || gmisel(&viewgen::a1sapi().id, &element, &second, &ier))
+        return report(ier);
+    // The text move reports its own failure.
+    int moved = 0;
+    a1smt0(&element, &moved);
+    return report(ier);
+}
+
 }  // extern "C"

@@ -13,5 +13,7 @@ int a1tmv7();
 int a1tmvp(const int* indicated, const int* created);
 int a1tmva(const int* indicated);
 int a1tmv8(const int* choice);
+// Moves the view's identification text to the position indicated in "TXT_POSI".
+int a1tmt0();
 
 }  // extern "C"

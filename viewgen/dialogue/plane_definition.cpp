@@ -6,12 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/drafting/draft_elements.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_operations.h"
+#include "host/drafting/view_patterns.h"
 #include "host/errors/errors.h"
 #include "host/kernel/vector_routines.h"
 #include "host/lists/lists.h"
@@ -175,6 +177,42 @@ int perpendicular(int* ier) {
     return host::kOk;
 }
 
+// The name shown for a pattern number: one blank below -1, else 16 characters.
+int pattern_text(int number, char* text, int* len, int* ier) {
+    std::fill_n(text, 80, ' ');
+    *len = 1;
+    if (number < -1) return host::kOk;
+    *len = 16;
+    if (number == -1) std::memcpy(text, "NO SHAPE", 8);
+    else if (number == 0) std::memcpy(text, "NONE", 4);
+    else {
+        int kind = 0;
+        char description[48];
+        if (girpat(&number, &kind, text, description, ier, 16, sizeof description)) return host::kFailed;
+    }
+    const host::Name8 field("PAN20_PA");
+    const int available = 1;
+    return hmkavl(field.data(), &available, ier, field.size());
+}
+
+int pattern_number(int* ier) {
+    if (viewgen::read_integer("NUM_PATT", ier)) return host::kFailed;
+    const int number = viewgen::a1sapi().integer;
+    if (viewgen::look_up("PAN20_PA", ier)) return host::kFailed;
+    const int id = viewgen::a1sapi().id;
+    char text[80];
+    int len = 0;
+    if (pattern_text(number, text, &len, ier)) return host::kFailed;
+    const host::Name8 field("PAN20_PA");
+    const int first = 1;
+    if (gmokch(&id, &first, &len, text, ier, sizeof text) || hmkhlt(field.data(), ier, field.size()) ||
+        gmomdr(&id, ier))
+        return host::kFailed;
+    int cur[6] = {};
+    if (gircur(&kModel, &cur[0], &cur[1], &cur[2], &cur[3], &cur[4], &cur[5], ier)) return host::kFailed;
+    return a10mpa(&kModel, &cur[4], &number, ier);
+}
+
 }  // namespace
 
 extern "C" {
@@ -199,5 +237,12 @@ int a1tpc0() { return show("PANEL9  ", 1); }
 int a1tpc1() { return show("PANEL9  ", 0); }
 int a1tpa3() { return both(0); }
 int a1tpa4() { return both(1); }
+
+int a1tpbn() {
+    int ier = 0;
+    if (pattern_number(&ier) == host::kOk) return 0;
+    if (ier != 0) gueror(&ier);
+    return 1;
+}
 
 }  // extern "C"

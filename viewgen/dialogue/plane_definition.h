@@ -21,5 +21,7 @@ int a1tpc0();
 int a1tpc1();
 int a1tpa3();
 int a1tpa4();
+// Shows the pattern chosen in "NUM_PATT" in "PAN20_PA" and makes it the current view's default.
+int a1tpbn();
 
 }  // extern "C"

@@ -105,6 +105,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TBCR", reinterpret_cast<Routine>(&a1tbcr)},
     {"A1TBCS", reinterpret_cast<Routine>(&a1tbcs)},
     {"A1TCUT", reinterpret_cast<Routine>(&a1tcut)},
+    {"A1TMT0", reinterpret_cast<Routine>(&a1tmt0)},
+    {"A1TPBN", reinterpret_cast<Routine>(&a1tpbn)},
     // Steps of the view panels: names, parameters, callouts and texts.
     {"A1TGID", reinterpret_cast<Routine>(&a1tgid)},
     {"A1TGPR", reinterpret_cast<Routine>(&a1tgpr)},

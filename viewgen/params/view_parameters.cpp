@@ -13,6 +13,7 @@
 #include "host/drafting/pattern_library.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_parameters.h"
+#include "host/drafting/view_patterns.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"

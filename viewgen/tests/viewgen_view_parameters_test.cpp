@@ -6,6 +6,8 @@
 #include <string>
 
 #include "host/drafting/view_parameters.h"
+#include "host/drafting/view_patterns.h"
+#include "host/drafting/services.h"
 #include "host/drafting/view_records.h"
 #include "host/lists/lists.h"
 #include "view_test_fixture.h"
