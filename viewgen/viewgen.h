@@ -202,6 +202,34 @@ int a1tgap(const int* laec_id);
 // A gap of a callout element between two limit points; all gaps of the callout removed.
 int a1tgc0();
 int a1tgc1();
+// View selection and activation: what a pick in the drawing names (code, and state 2 when a view
+// was made current) as a step on the selection, result and event variables; a view announced to
+// the visualisation (mode 1 "VUE_CREE", else "VAR_VIEW").
+int a1sg99(const int* element, int* code, int* state, int* ier);
+int a1tg99(const int* selection, const int* result, const int* event);
+int a1sg20(const int* mode, int* ier);
+// The views whose callout shows the plane of a view (two new stacks, 0 when none), their callouts
+// made again (mode 1) or removed, and one view's callout made again (mode 1) or removed.
+int a1sgp0(const int* view, int* count, int* views, int* kinds, int* ier);
+int a1sgp1(const int* mode, const int* plane, const int* count, const int* views, const int* kinds, int* ier);
+int a1sgp2(const int* mode, const int* view, int* ier);
+// The frame's show (1) and no-show (2) choices; the step that offers them from the view's frame.
+int a1sg34(const int* which, int* ier);
+int a1tg34();
+// Steps of the levels and attributes panels.
+int a1tg68();
+int a1tg67();
+int a1tg60();
+int a1tg61();
+int a1tg65();
+int a1tg66();
+int a1tg63(const int* group_id);
+// Steps of the switches panel.
+int a1tg14();
+int a1tg12();
+int a1tg13();
+int a1tg10();
+int a1tg09();
 
 }  // extern "C"
 

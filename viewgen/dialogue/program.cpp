@@ -49,7 +49,8 @@ void callback(ProgramBuilder& b, std::string_view token_text) {
 void function_segment(ProgramBuilder& b, std::string_view name, int reference, std::string_view integers,
                       std::string_view names, std::string_view reals, std::string_view texts,
                       std::vector<std::string> entry_calls, std::string_view prompts = "",
-                      void (*choices)(ProgramBuilder&) = nullptr, std::vector<std::string> callbacks = {}) {
+                      void (*choices)(ProgramBuilder&) = nullptr, std::vector<std::string> callbacks = {},
+                      void (*declarations)(ProgramBuilder&) = nullptr) {
     b.segment(name, reference);
     b.begin_declarations();
     b.variables(kInteger, kCommonGroup);
@@ -60,6 +61,7 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.variables(kText, "C0M_AECP");
     b.variables(kText, texts);
     b.items(prompts);
+    if (declarations) declarations(b);
     b.end_declarations();
     b.prologue();
     for (const auto& c : entry_calls) b.call(c);
@@ -127,10 +129,106 @@ void detail_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The variables and items of the view selection, the levels and attributes panels and the
+// switches panel.
+void view_management_declarations(ProgramBuilder& b) {
+    b.variables(kName, "PAN18SW1 PAN18SW2 PAN18SW3 PAN18SW4 PAN18SW5 NIVO_DRS");
+    b.items("VUES VAR_SORT AFFI_FIL PANEL19 PAN19DIS SOLI_DRS PRIM_DRS FEDG_DRS SOLID_SL SOLID_SV");
+}
+
+// The three calls that set the kind of update of the view in work.
+void update_calls(ProgramBuilder& b) {
+    b.call("TGORAZ  (TYP_CREA=>)");
+    b.call("TGOSET0 (TYP_EVAL=>)");
+    b.call("A1TGMM  (TYP_EVAL=>,TYP_CREA=>)");
+}
+
+// A pick in the drawing before any choice: the view it names, made current.
+void view_selection_choice(ProgramBuilder& b) {
+    b.open_item("VUES");
+    b.call("A1TG99  (VUES=>,C0M_SWIT<=,VAR_SORT<=)");
+    b.open_block();
+    b.open_item("VAR_SORT");
+    b.call("A1TG95");
+    b.call("A1TZP0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// "Dress" and "Filter" on the actions panel: the levels and attributes panels, and the switches
+// panel with the elements of the chosen switch.
+void view_management_choices(ProgramBuilder& b) {
+    b.open_item("VDRES_C0");
+    b.call("A1TAV6");
+    b.call("A1TG60");
+    update_calls(b);
+    b.call("A1TGPR");
+    callback(b, "A1TGDE  (ALOC_DRE=>)");
+    callback(b, "A1TG61");
+    b.open_block();
+    b.open_item("PAN18SW1");
+    b.call("A1TG65");
+    b.close_item();
+    for (const char* group : {"PAN18SW2", "PAN18SW3", "PAN18SW4", "PAN18SW5"}) {
+        b.open_item(group);
+        b.call(std::string("A1TG62  (") + group + "=>)");
+        b.close_item();
+    }
+    b.open_item("PAN19DIS");
+    b.call("A1TG67");
+    b.close_item();
+    b.open_item("PANEL19");
+    b.call("A1TG68");
+    b.call("A1TG64");
+    b.close_item();
+    const std::pair<const char*, const char*> dressings[] = {
+        {"PAN18SW2", "SOLI_DRS"}, {"PAN18SW3", "PRIM_DRS"}, {"PAN18SW4", "FSUR_DRS"}, {"PAN18SW5", "FEDG_DRS"}};
+    for (const auto& [group, item] : dressings) {
+        b.predicate(std::string("A1TG63  (") + group + "=>)");
+        b.open_answer_branch();
+        b.open_item(item);
+        if (std::string_view(item) == "SOLI_DRS") update_calls(b);
+        b.call(std::string("A1TMV6  (") + item + "=>)");
+        b.call("A1TG66", true);
+        b.close_item();
+        b.close_answer_branch();
+    }
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VPROS_C0");
+    b.call("A1TAV2  (AFFI_FIL<=>)");
+    b.call("A1TGG1");
+    update_calls(b);
+    b.call("A1TG09");
+    callback(b, "A1TBV2");
+    b.open_block();
+    const std::pair<const char*, const char*> pickings[] = {{"A1TZFV", "SOLID_SL"}, {"A1TZFV1", "SOLID_SV"}};
+    for (const auto& [test, item] : pickings) {
+        b.predicate(test);
+        b.open_answer_branch();
+        b.open_item(item);
+        for (const char* c : {"A1TG12", "A1TG97"}) b.call(c);
+        b.call(std::string_view(item) == "SOLID_SL" ? "A1TMV4" : "A1TMV5");
+        for (const char* c : {"A1TG10", "A1TG09"}) b.call(c);
+        b.call("A1TNV2", true);
+        b.close_item();
+        b.close_answer_branch();
+    }
+    b.open_item("SWI1_SEL");
+    b.call("A1TG13");
+    b.call("A1TG14");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
     b.open_block();
+    view_selection_choice(b);
     b.open_item("VCREA_C0");
     b.call("A1TIG1  (AFFI_NEW=>)");
     b.call("A1TAV0  (AFFI_NEW<=>)");
@@ -175,6 +273,7 @@ void view_choices(ProgramBuilder& b) {
     detail_choice(b);
     b.close_block();
     b.close_item();
+    view_management_choices(b);
     b.close_block();
 }
 
@@ -239,7 +338,7 @@ host::dialogue::Tables build() {
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS",
-                     view_choices, {"A1TBV4", "A1TBVC"});
+                     view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
