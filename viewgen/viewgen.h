@@ -23,6 +23,14 @@ extern const host::dialogue::FunctionEntry* lmfonc;
 // Dialogue initialisation and action cases.
 int a1tig9();
 int a1sig0(int* ier);
+// The panel choice of action j (1 to 19) for object kind i (1 to 9): 8 characters.
+int a1sig1(const int* kind, const int* action, char* name, int* ier, std::size_t name_len);
+// Whether the current drafting view's callout belongs to the kind (result 2, else 1); the
+// callout actions of the kind from the current view's callout state (A1SIC0 reports its
+// failures), and from the given mode, callout and fit states.
+int a1sic2(const int* kind, int* result, int* ier);
+int a1sic0(const int* kind, int* ier);
+int a1sic1(const int* kind, const int* mode, const int* callout, const int* fit, int* ier);
 // The current view, plane and drafting mode; the caller's panel options; the view-kind lists of
 // "New" (AFFI_NEW); the choice the caller asked to start.
 int a1tig4();
@@ -60,6 +68,15 @@ int a1sav3(const char* panel, int* ier, std::size_t panel_len);
 int a1sav2(const char* panel, int* ier, std::size_t panel_len);
 int a1sav1(const char* panel, int* ier, std::size_t panel_len);
 int a1sav0(const char* panel, int* ier, std::size_t panel_len);
+// The levels panel with its switches preset, and its stacked choices shown from the level chosen
+// in "NIVO_DRS" ("PAN18SW2" when none was); the current-view panel (its integer is not read).
+int a1sav6(const char* panel, int* ier, std::size_t panel_len);
+int a1siv6(int* ier);
+int a1sav5(const char* panel, const int* unused, int* ier, std::size_t panel_len);
+// The attributes panel with its state variables and fields preset; its objects shown from the
+// state variables the user changed.
+int a1sav7(const char* panel, int* ier, std::size_t panel_len);
+int a1siv7(int* ier);
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);
@@ -230,6 +247,11 @@ int a1tg12();
 int a1tg13();
 int a1tg10();
 int a1tg09();
+// Steps: the auxiliary view on the fold line of its first variable, beside the point of its
+// second; the copy of the view of "VAR_VIEW"; the view of the plane of "PLN_NEW1".
+int a1tcva(const int* fold_id, const int* point_id);
+int a1tcvi();
+int a1tcv3();
 
 }  // extern "C"
 

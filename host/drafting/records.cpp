@@ -4,6 +4,7 @@
 #include "host/drafting/view_identifiers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -27,6 +28,20 @@ constexpr const char* kIdentValue = "A10IDENT";
 
 int bad_key(int* ier, std::string_view key) {
     return refuse(ier, host::err::kBadSettingKey, {key});
+}
+
+// A real setting ("R" keys): one 8-byte real, 0 when never written.
+constexpr int kRealSetting = 8;
+int read_real_setting(const Model& m, std::string_view k, void* value, std::size_t value_len, int* ier) {
+    if (value_len != sizeof(double)) return bad_key(ier, k);
+    double v = 0.0;
+    if (const int e = find_parameter(m, k)) {
+        const auto r = block(record(m, e));
+        if (get32(r[1], 0) != kRealSetting || get32(r[1], 4) < 1) return bad_key(ier, k);
+        read_parameter_values(r, kRealSetting, 1, &v);
+    }
+    std::memcpy(value, &v, sizeof v);
+    return host::succeed(ier);
 }
 
 std::string letters(int serial) {
@@ -81,6 +96,7 @@ int a10rst(const int* n, const char* key, void* value, int* ier, std::size_t key
     if (int e = host::journal::enter("A10RST", k)) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (!k.empty() && k.size() <= 8 && k[0] == 'R') return read_real_setting(*m, k, value, value_len, ier);
     if (k.empty() || k.size() > 8 || (k[0] != 'I' && k[0] != 'N' && k[0] != 'C')) return bad_key(ier, k);
     if (k[0] == 'C' && value_len > kMaxSetting) return bad_key(ier, k);
     std::span<const Word> b;
@@ -107,6 +123,11 @@ int a10mst(const int* n, const char* key, const void* value, int* ier, std::size
     if (int e = host::journal::enter("A10MST", k)) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (!k.empty() && k.size() <= 8 && k[0] == 'R') {
+        if (value_len != sizeof(double) || !std::isfinite(*static_cast<const double*>(value))) return bad_key(ier, k);
+        if (const int e = set_parameter(*m, k, kRealSetting, 1, value)) return refuse(ier, e);
+        return host::succeed(ier);
+    }
     if (k.empty() || k.size() > 8 || (k[0] != 'I' && k[0] != 'N' && k[0] != 'C')) return bad_key(ier, k);
     if (k[0] == 'C' && (value_len < 1 || value_len > kMaxSetting)) return bad_key(ier, k);
     const int e = k[0] == 'C' ? set_parameter(*m, k, kTextBase + int(value_len), 1, value)

@@ -8,9 +8,9 @@
 extern "C" {
 
 // Standard settings by 8-character key; the first letter gives the type: I integer, N integer
-// (the length used of the matching C setting), C text (value_len characters: 8, 32 or 80). A
-// value is an int for I and N keys, a text field for C keys. A setting never written reads as 0
-// or blanks. Any other first letter, or a text longer than 80, is refused with the values as
+// (the length used of the matching C setting), C text (value_len characters: 8, 32 or 80), R a
+// real (a double, value_len 8). A value is an int for I and N keys, a text field for C keys. A
+// setting never written reads as 0 or blanks. Any other first letter, or a text longer than 80, is refused with the values as
 // they were.
 int a10rst(const int* n, const char* key, void* value, int* ier, std::size_t key_len, std::size_t value_len);
 int a10mst(const int* n, const char* key, const void* value, int* ier, std::size_t key_len, std::size_t value_len);

@@ -156,6 +156,24 @@ void view_selection_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The hand-over of the move action to the caller, into the variables of the segment's interface.
+constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
+
+// The auxiliary kind: the fold line picked in the defining view, then the side of it.
+void auxiliary_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_AUX");
+    b.call("A1TNVB");
+    b.open_block();
+    b.open_item("DROI_FSU");
+    b.close_item();
+    b.open_item("PTD_INDI");
+    for (const char* c : {"A1TG91", "A1TG97"}) b.call(c);
+    b.call("A1TCVA  (DROI_FSU=>,PTD_INDI=>)");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // "Dress" and "Filter" on the actions panel: the levels and attributes panels, and the switches
 // panel with the elements of the chosen switch.
 void view_management_choices(ProgramBuilder& b) {
@@ -224,6 +242,45 @@ void view_management_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The isometric kind: the plane of the new view, then its position. The plane's work areas go
+// when the item is left, so that the creation still finds them.
+void isometric_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_ISO");
+    // The plane's prompt is the item made current.
+    b.call("TGKCUR0 (PLN_NEW1=>)");
+    b.call("A1TNVB");
+    b.open_block();
+    b.open_item("PLN_NEW1");
+    for (const char* c : {"A1TBV1", "A1TNP3"}) callback(b, c);
+    for (const char* c : {"A1TNP3", "A1TINT", "A1TPL2"}) b.call(c);
+    b.close_item();
+    b.open_item("ALL_POSI");
+    for (const char* c : {"A1TG97", "A1TCV3", kMoveHandOver}) b.call(c);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// The copy kind: its name and information panels, then its placement by an offset, an indicated
+// point or a position.
+void copy_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_SAM");
+    b.call("A1TAVI  (AFFI_NOM<=>)");
+    for (const char* c : {"A1TGVI", "A1TBV6"}) b.call(c);
+    b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
+    b.call("A1TGV0");
+    for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
+    b.call("A1TNVB");
+    b.open_block();
+    for (const char* key : {"POSI_DXY", "PTD_POSI", "ALL_POS2"}) {
+        b.open_item(key);
+        for (const char* c : {"A1TG97", "A1TCVI", kMoveHandOver}) b.call(c);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -266,11 +323,14 @@ void view_choices(ProgramBuilder& b) {
     b.call("A1TVV2");
     b.call("A1TNVP", true);
     b.close_item();
+    auxiliary_choice(b);
+    isometric_choice(b);
     b.close_block();
     b.close_item();
     section_choices(b, "VIEW_COU", "TGOSET2 (TYP_EVAL=>)", "A1TCUT  (CAS_COUP=>)", true);
     section_choices(b, "VIEW_SEC", "TGOSET3 (TYP_EVAL=>)", "A1TCUT  (CAS_SECT=>)", false);
     detail_choice(b);
+    copy_choice(b);
     b.close_block();
     b.close_item();
     view_management_choices(b);
@@ -329,7 +389,7 @@ host::dialogue::Tables build() {
                      "VROTA_M0 VUPDA_M0 VIEW_NUM CURDRAFT QUA_INDI QUADRANT VUE_CREE DROITEMP NIVEAUX0 PILE_CUT "
                      "ARROW_DR ALOC_DRE ENTIE_C1 NSEPAR CAS_AECV PERPENDI",
                      "VIEW_VLI VIEW_CLI SWI1_LOC SWI1_SEL SWI1_CUT IDENT_ST",
-                     "PAN20_EC PAN20_RO REFERNCE(2) AROW_DIR(2) FRAMEVUE(4) SAVEW_DR(3)",
+                     "PAN20_EC PAN20_RO REFERNCE(2) AROW_DIR(2) FRAMEVUE(4) SAVEW_DR(3) POSI_DXY(2)",
                      "VIEW_COL LST1 VAL1 CSEPAR RG1VALU1",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_VIEW=>)", "A1TG02", "A1TG04", "A1TG11", "A1TG03  (CAS_VIEW=>)",
                       "A1TG19", "A1TIV1"},
@@ -337,7 +397,8 @@ host::dialogue::Tables build() {
                      "AFFI_INF SORTIEPA VIEW_PRI VIEW_PRM VIEW_COU VIEW_DET VIEW_AUX VIEW_SEC VIEW_ISO VIEW_SAM VIEW_SHM "
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
-                     "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS",
+                     "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
+                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

@@ -131,6 +131,9 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TG13", reinterpret_cast<Routine>(&a1tg13)},
     {"A1TG10", reinterpret_cast<Routine>(&a1tg10)},
     {"A1TG09", reinterpret_cast<Routine>(&a1tg09)},
+    {"A1TCVA", reinterpret_cast<Routine>(&a1tcva)},
+    {"A1TCVI", reinterpret_cast<Routine>(&a1tcvi)},
+    {"A1TCV3", reinterpret_cast<Routine>(&a1tcv3)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

@@ -122,6 +122,22 @@ protected:
         int ier = 0;
         ASSERT_EQ(a10mst(&kModel, key, &value, &ier, 8, 4), 0) << key;
     }
+    // The module registered and its global and VIEW segments running, as "ACT VIEW" leaves them.
+    static void open_view_function() {
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+        const host::dialogue::Program* p = host::dialogue::program("VIEWGEN");
+        host::dialogue::open_segment(*p, 0);
+        host::dialogue::open_segment(*p, p->segment_named("VIEW"));
+    }
+    // The model's elements but its parameters, which hold the standard's settings.
+    static int elements_but_parameters() {
+        const auto& m = *host::model::slot(1);
+        int n = 0;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0))
+            if (!host::model::is_kind(m, e, host::model::kind::kParameter, 0)) ++n;
+        return n;
+    }
     // The views of the current draft, in order.
     static std::vector<int> views() {
         std::vector<int> out;

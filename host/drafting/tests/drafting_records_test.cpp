@@ -30,6 +30,8 @@ TEST_F(DraftingRecords, SettingsOfEachTypeAreReadBackAndSurviveTheModelFile) {
     const int eleven = 11;
     ASSERT_EQ(a10mst(&n_, "IAUTOID ", &eleven, &ier, 8, 4), 0);
     ASSERT_EQ(a10mst(&n_, "CPREFIP ", "SECTION                         ", &ier, 8, 32), 0);
+    const double length = 7.25;
+    ASSERT_EQ(a10mst(&n_, "RLENGTH ", &length, &ier, 8, sizeof length), 0);
     ASSERT_EQ(write(1, "DRW", &ier), 0) << host::error_message(ier);
     host::model::clear_all();
     ASSERT_EQ(read(1, "DRW", &ier), 0) << host::error_message(ier);
@@ -44,6 +46,29 @@ TEST_F(DraftingRecords, SettingsOfEachTypeAreReadBackAndSurviveTheModelFile) {
     EXPECT_EQ(v, 0);
     ASSERT_EQ(a10rst(&n_, "CSEPAR  ", text, &ier, 8, 8), 0);
     EXPECT_EQ(std::string(text, 8), "        ");
+    double real = -1;
+    ASSERT_EQ(a10rst(&n_, "RLENGTH ", &real, &ier, 8, sizeof real), 0);
+    EXPECT_EQ(real, 7.25);
+    ASSERT_EQ(a10rst(&n_, "RNEVER  ", &real, &ier, 8, sizeof real), 0);
+    EXPECT_EQ(real, 0.0);
+}
+
+// A real setting is a double: another width or a value that is not finite is refused.
+TEST_F(DraftingRecords, ARealSettingOfAnotherWidthOrNotFiniteIsRefused) {
+    int ier = 0;
+    const double kept = 2.5, nan = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_EQ(a10mst(&n_, "RLENGTH ", &kept, &ier, 8, sizeof kept), 0);
+    const int four = 4;
+    EXPECT_EQ(a10mst(&n_, "RLENGTH ", &four, &ier, 8, sizeof four), 1);
+    EXPECT_EQ(ier, host::err::kBadSettingKey);
+    EXPECT_EQ(a10mst(&n_, "RLENGTH ", &nan, &ier, 8, sizeof nan), 1);
+    EXPECT_EQ(ier, host::err::kBadSettingKey);
+    int narrow = 0;
+    EXPECT_EQ(a10rst(&n_, "RLENGTH ", &narrow, &ier, 8, sizeof narrow), 1);
+    EXPECT_EQ(ier, host::err::kBadSettingKey);
+    double out = 0;
+    ASSERT_EQ(a10rst(&n_, "RLENGTH ", &out, &ier, 8, sizeof out), 0);
+    EXPECT_EQ(out, kept);
 }
 
 TEST_F(DraftingRecords, AKeyOfNoKnownTypeIsRefusedAndChangesNothing) {
@@ -67,14 +92,15 @@ TEST_F(DraftingRecords, AStoredSettingOfAnotherFormIsRefused) {
         const char* key;
         int size, count;
     };
-    const Case cases[] = {{"CPREFIP ", 4, 1}, {"IAUTOID ", 18, 1}, {"IAUTOID ", 4, 0}, {"CPREFIP ", 18, 0}};
+    const Case cases[] = {{"CPREFIP ", 4, 1}, {"IAUTOID ", 18, 1}, {"IAUTOID ", 4, 0}, {"CPREFIP ", 18, 0},
+                          {"RLENGTH ", 4, 1}, {"RLENGTH ", 8, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.size) + " " + std::to_string(c.count));
         int ier = 0;
         const char values[8] = {};
         ASSERT_EQ(gymcpn(&n_, c.key, &c.size, &c.count, values, &ier, 8), 0) << host::error_message(ier);
         char out[32];
-        EXPECT_EQ(a10rst(&n_, c.key, out, &ier, 8, c.key[0] == 'C' ? 32 : 4), 1);
+        EXPECT_EQ(a10rst(&n_, c.key, out, &ier, 8, c.key[0] == 'C' ? 32 : c.key[0] == 'R' ? 8 : 4), 1);
         EXPECT_EQ(ier, host::err::kBadSettingKey);
     }
 }

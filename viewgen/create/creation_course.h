@@ -1,0 +1,30 @@
+#pragma once
+// Pieces of the course every creation step follows: the defining view's reference point, the
+// computation of a new view at once, and the report of what stands at the end.
+#include "viewgen/create/modification.h"
+
+namespace viewgen {
+
+// The origin of a view's axis element in view coordinates; (0, 0) for a view this host gives
+// without one.
+int reference_point(const ViewDefinition& d, double* p, int* ier);
+
+// Computes a new view at once: the marker point removed (*marker_removed set before the removal,
+// so that the caller puts it back even when the removal failed half-way), the view's update
+// indicator and date from "IND_NEC" and "DAT_NEC", then the drafting module's computation.
+int compute_new_view(int view, bool* marker_removed, int* ier);
+
+// The position of a point element in the absolute axis system, the element erased when it is
+// temporary (always: the caller's indication, which only stands for its position).
+int read_position_point(int point, bool temporary, double* p, int* ier);
+// The position the user gave in a selection variable (A1SPTD), read as read_position_point does.
+int read_selected_position(int selector, double* p, int* ier);
+
+// Shows the error word that ends a creation: 20100 to 20115 with GUEDIS and 8, any other non-zero
+// one with GUEROR.
+void report_creation_end(int ier);
+
+// Puts the marker point back, a failure reported nowhere.
+void put_marker_back();
+
+}  // namespace viewgen

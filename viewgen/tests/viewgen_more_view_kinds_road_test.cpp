@@ -1,0 +1,76 @@
+// The auxiliary, copy and isometric kinds of "New" played as scripts: "ACT VIEW", "New", the kind
+// in the list of view kinds and its answers make the view, found with its plane and placement.
+#include <fstream>
+#include <sstream>
+
+#include "host/drafting/internal.h"
+#include "host/model/internal.h"
+#include "viewgen/tests/view_test_fixture.h"
+#include "vlk_test_paths.h"
+
+namespace {
+
+using viewtest::kModel;
+
+std::string kinds_script_text(const std::string& name) {
+    std::ifstream in(std::string(kScriptDir) + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct KindRoad {
+    const char* name;
+    const char* script;
+    int message;
+    double u[3], v[3], o[3], origin[2];
+    bool computed;
+};
+
+class KindRoads : public viewtest::ViewTest, public ::testing::WithParamInterface<KindRoad> {};
+
+TEST_P(KindRoads, TheScriptMakesTheViewOfItsKind) {
+    const KindRoad& c = GetParam();
+    start(kinds_script_text("more_view_kinds.vld"), {});
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+    ASSERT_EQ(host::dialogue::play("VIEWGEN", kinds_script_text(c.script), c.script, &ier), 0) << ier;
+    EXPECT_TRUE(std::any_of(messages_.begin(), messages_.end(), [&](const std::string& m) {
+        return m.find("Error " + std::to_string(c.message) + " ") != std::string::npos;
+    }));
+    const auto after = views();
+    ASSERT_EQ(after.size(), 2u);
+    const int view = after[1];
+    int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    ASSERT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin, frame,
+                     &flag, &ier), 0);
+    EXPECT_EQ(scale, 1.0);
+    EXPECT_EQ(angle, 0.0);
+    EXPECT_NEAR(origin[0], c.origin[0], 1e-12);
+    EXPECT_NEAR(origin[1], c.origin[1], 1e-12);
+    double o[3], u[3], v[3];
+    ASSERT_EQ(gcrbpl(&kModel, &plane, o, u, v, &ier), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(o[i], c.o[i], 1e-12) << i;
+        EXPECT_NEAR(u[i], c.u[i], 1e-12) << i;
+        EXPECT_NEAR(v[i], c.v[i], 1e-12) << i;
+    }
+    std::vector<int> made;
+    ASSERT_TRUE(host::drafting::drawing_of(*host::model::slot(1), view, &made));
+    EXPECT_EQ(!made.empty(), c.computed);
+}
+
+// The auxiliary view on the fold line x = 10 beside (40, 7); the copy by the offset (120, -30),
+// not computed as the user asked for no update; the view of the plane through (1, 2, 3) along X
+// and Z at the point (30, 40), with the conventional axes of that principal plane. The standard
+// computes the new views, but no update panel gave them an indicator, so nothing is drawn yet.
+const KindRoad kKindRoads[] = {
+    {"Auxiliary", "new_auxiliary_view.dlg", 21023, {0, 0, 1}, {0, 1, 0}, {0, 0, 0}, {40, 0}, false},
+    {"Copy", "new_view_copy.dlg", 21022, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {120, -30}, false},
+    {"Isometric", "new_plane_view.dlg", 21023, {0, 0, 1}, {1, 0, 0}, {1, 2, 3}, {30, 40}, false},
+};
+INSTANTIATE_TEST_SUITE_P(NewViewKinds, KindRoads, ::testing::ValuesIn(kKindRoads),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
