@@ -219,6 +219,10 @@ int a1tgap(const int* laec_id);
 // A gap of a callout element between two limit points; all gaps of the callout removed.
 int a1tgc0();
 int a1tgc1();
+// The callout operation or the mode chosen on the plane's actions panel; the frame's display
+// choices from the current view's frame.
+int a1tgp0();
+int a1tgf0();
 // View selection and activation: what a pick in the drawing names (code, and state 2 when a view
 // was made current) as a step on the selection, result and event variables; a view announced to
 // the visualisation (mode 1 "VUE_CREE", else "VAR_VIEW").

@@ -116,6 +116,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TGAP", reinterpret_cast<Routine>(&a1tgap)},
     {"A1TGC0", reinterpret_cast<Routine>(&a1tgc0)},
     {"A1TGC1", reinterpret_cast<Routine>(&a1tgc1)},
+    {"A1TGP0", reinterpret_cast<Routine>(&a1tgp0)},
+    {"A1TGF0", reinterpret_cast<Routine>(&a1tgf0)},
     // View selection, frame choices, levels and attributes, switches.
     {"A1TG99", reinterpret_cast<Routine>(&a1tg99)},
     {"A1TG34", reinterpret_cast<Routine>(&a1tg34)},

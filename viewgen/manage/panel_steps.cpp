@@ -5,6 +5,7 @@
 #include "host/drafting/record_tables.h"
 #include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/model/routines.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -85,6 +86,19 @@ int a1tgg4(const int* levels_id) {
     if (hmkobv(names.data(), &off, &hide_ier, names.size())) guerjo();
     gueact(&previous, &previous);
     show_panel("PANEL14", &ier);
+    return 0;
+}
+
+int a1tgf0() {
+    static int ier;
+    ier = 0;
+    [] {
+        if (viewgen::read_integer("VAR_VIEW", &ier)) return;
+        const int view = viewgen::a1sapi().integer;
+        int words[3] = {};
+        if (girdtl(&viewgen::kModel, &view, words, &ier)) return;
+        a1sg34(&words[2], &ier);
+    }();
     return 0;
 }
 

@@ -1,5 +1,8 @@
-// Steps between panels: the drafting records of the current view handed to the dialogue, and
-// why a view is not deleted.
+// Steps between panels: the callout operation chosen, the drafting records of the current view
+// handed to the dialogue, and why a view is not deleted.
+#include <algorithm>
+#include <string>
+
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/drafting/view_record_copies.h"
@@ -14,10 +17,48 @@ using viewgen::kModel;
 constexpr int kDeletionListed = 21175;
 constexpr int kNotTheOnlyView = 21189;
 constexpr int kOnlyView = 21174;
+constexpr int kPlaneObjects = 2;
+
+bool is_callout_operation(const std::string& name) {
+    for (const char* op : {"PGRAP_C0", "PDELC_C0", "PMOVC_C0", "PGAPS_C0"})
+        if (name == op) return true;
+    return false;
+}
 
 }  // namespace
 
 extern "C" {
+
+int a1tgp0() {
+    static int ier;
+    ier = 0;
+    [] {
+        bool by_choice = false;
+        std::string chosen;
+        if (viewgen::has_value("C0M_VCRE", &ier)) return;
+        if (viewgen::a1sapi().integer == 1) {
+            if (viewgen::read_text("C0M_VCRE", &ier)) return;
+            const auto& a = viewgen::a1sapi();
+            chosen = std::string(host::rtrim(std::string_view(a.text, std::size_t(std::clamp(a.text_len, 0, 8)))));
+            if (viewgen::reset_variable("C0M_VCRE", &ier)) return;
+            by_choice = true;
+            // A callout operation on a view whose callout is not the plane's goes by the mode.
+            if (is_callout_operation(chosen)) {
+                int answer = 0;
+                if (a1sic2(&kPlaneObjects, &answer, &ier)) return;
+                if (answer == 1) by_choice = false;
+            }
+        }
+        if (by_choice) {
+            viewgen::raise_event(chosen.c_str(), &ier);
+            return;
+        }
+        int mode = 1;
+        if (viewgen::state_of("PMODE_M0", &mode, &ier) || mode != 2) return;
+        viewgen::raise_event("PMODE_C0", &ier);
+    }();
+    return 0;
+}
 
 int a1tgpr(const int* records_id) {
     static int ier;

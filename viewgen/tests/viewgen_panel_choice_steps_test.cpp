@@ -1,8 +1,10 @@
-// Steps between panels: why a view is not deleted, the current view's drafting records handed to
-// the dialogue and ended again, and the cut options offered for a section.
+// Steps between panels: the callout operation or mode chosen, why a view is not deleted, the
+// current view's drafting records handed to the dialogue and ended again, the cut options offered
+// for a section, and the frame's display choices.
 #include <string>
 
 #include "host/drafting/record_tables.h"
+#include "host/drafting/view_records.h"
 #include "view_test_fixture.h"
 
 namespace {
@@ -27,7 +29,10 @@ protected:
     void begin(const char* model, bool name_panel = true) {
         const bool again = started_;
         const host::MessageSink first = previous_sink_;
-        start(model, {"DEL_KO", "ALOC_DRE", "NIVEAUX0", "C0M_LAEC"}, {"SWI1_CUT"});
+        start(model,
+              {"DEL_KO", "ALOC_DRE", "NIVEAUX0", "C0M_LAEC", "VAR_VIEW", "VAR_DRXE", "PMODE_M0", "PMODE_C0",
+               "PMOVC_C0", "PGRAP_C0", "PLANE1", "FVISU_M0", "FNVIS_M0"},
+              {"SWI1_CUT", "C0M_VCRE"});
         if (again) previous_sink_ = first;
         started_ = true;
         messages_.clear();
@@ -36,6 +41,7 @@ protected:
             hd::panels().create("", "PANEL", "PANEL21 ");
             hd::panels().find("PANEL21 ")->visible = true;
         }
+        for (const char* choice : {"FVISU_C0", "FNVIS_C0"}) hd::panels().create("", "FIELD", choice);
         for (const char* option : {"SWI1_CUT", "DROI_SWI", "ALIG_SWI"}) {
             hd::panels().create("PANEL14 ", "FIELD", option);
             hd::panels().find(option)->available = false;
@@ -168,6 +174,65 @@ TEST_F(PanelChoiceSteps, TheCutPanelOpensWithoutTheNamePanelAndFailuresStaySilen
             EXPECT_FALSE(hd::panels().find("PANEL14 ")->visible);
             EXPECT_TRUE(messages_.empty());
         });
+}
+
+TEST_F(PanelChoiceSteps, TheOperationChosenIsRaisedUnlessTheCalloutIsNotThePlanes) {
+    using Step0 = int (*)();
+    const Step0 dispatch = viewtest::step_address<Step0>("A1TGP0");
+    ASSERT_NE(dispatch, nullptr);
+    struct Case {
+        const char* chosen;  // "" for nothing chosen
+        int callout;         // the view's callout type, 0 for none
+        int mode;
+        const char* raised;  // "" for no event
+    };
+    for (const Case& c : {Case{"", 0, 2, "PMODE_C0"}, Case{"", 0, 1, ""}, Case{"PMOVC_C0", 0, 2, "PMODE_C0"},
+                          Case{"PMOVC_C0", 2, 1, ""}, Case{"PMOVC_C0", 1, 1, "PMOVC_C0"}, Case{"PGRAP_C0", 1, 2, "PGRAP_C0"},
+                          Case{"PLANE1", 0, 2, "PLANE1"}}) {
+        SCOPED_TRACE(testing::Message() << c.chosen << " " << c.callout << " " << c.mode);
+        begin(kModelTextTwoViews);
+        const int view = views().at(0);
+        put("VAR_VIEW", view);
+        put("VAR_DRXE", 2);
+        put("PMODE_M0", c.mode);
+        if (*c.chosen) put("C0M_VCRE", std::string(c.chosen));
+        if (c.callout) {
+            int ier = 0, line = 0;
+            const int none = 0;
+            const double direction[3] = {0, 1, 0}, from[2] = {0, 0};
+            ASSERT_EQ(gidpt(&kModel, from, &line, &ier), 0);
+            ASSERT_EQ(a10cca(&kModel, &view, &none, &c.callout, &line, direction, &ier), 0);
+        }
+        EXPECT_EQ(dispatch(), 0);
+        for (const char* e : {"PMODE_C0", "PMOVC_C0", "PGRAP_C0", "PLANE1"})
+            EXPECT_EQ(hd::fields().by_key(e)->events, std::string(e) == c.raised ? 1 : 0) << e;
+        EXPECT_FALSE(has("C0M_VCRE"));
+        EXPECT_TRUE(messages_.empty());
+    }
+}
+
+TEST_F(PanelChoiceSteps, TheFrameChoicesFollowTheViewsFrame) {
+    using Step0 = int (*)();
+    const Step0 frame = viewtest::step_address<Step0>("A1TGF0");
+    ASSERT_NE(frame, nullptr);
+    for (int shown : {1, 2}) {
+        SCOPED_TRACE(shown);
+        begin(kModelTextTwoViews);
+        const int view = views().at(0);
+        put("VAR_VIEW", view);
+        put("FVISU_M0", 2);
+        put("FNVIS_M0", 2);
+        int ier = 0;
+        const int detailed = 1;
+        ASSERT_EQ(gicdtl(&kModel, &view, &detailed, &shown, &ier), 0);
+        EXPECT_EQ(frame(), 0);
+        const char* self = shown == 1 ? "FVISU_C0" : "FNVIS_C0";
+        const char* other = shown == 1 ? "FNVIS_C0" : "FVISU_C0";
+        EXPECT_TRUE(hd::panels().find(self)->available);
+        EXPECT_TRUE(hd::panels().find(self)->visible);
+        EXPECT_FALSE(hd::panels().find(other)->available);
+        EXPECT_FALSE(hd::panels().find(other)->visible);
+    }
 }
 
 }  // namespace
