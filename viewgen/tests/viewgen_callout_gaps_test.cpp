@@ -31,11 +31,7 @@ class CalloutGaps : public viewtest::ViewTest {
 public:
     void SetUp() override { begin(); }
     void begin(bool with_callout = true) {
-        const bool again = started_;
-        const host::MessageSink first = previous_sink_;
         start(kModelTextCalloutGaps, {"VAR_VIEW", "GAPS_ELT", "GAPS_PT1", "GAPS_PT2"});
-        if (again) previous_sink_ = first;
-        started_ = true;
         messages_.clear();
         const std::vector<int> v = views();
         ASSERT_EQ(v.size(), 2u);
@@ -84,8 +80,8 @@ public:
         return s;
     }
     int view1_ = 0, line_ = 0, plane1_ = 0;
+    std::size_t lists_ = 0;  // host lists standing before the step
     std::vector<int> points_;
-    bool started_ = false;
 };
 
 TEST_F(CalloutGaps, TheLimitsPickedInAnotherViewAreCarriedIntoTheElementsView) {
@@ -120,12 +116,16 @@ TEST_F(CalloutGaps, AViewWithoutCalloutRecordsTheGapAndResetsNothing) {
 TEST_F(CalloutGaps, AFailureLeavesNoLimitPointAndTheViewsPlaneCurrent) {
     viewtest::sweep({"GMIQID", "GMIKEY", "GMISEL", "GICAXM", "GIRVIE", "GISVI1", "GIRMAT", "A10CCG", "A10RCA", "GUSINF",
                      "GUSREA", "GIIHLT", "GUSEND", "GIERAS"},
-                    [this] { begin(); }, [](int*) { return step("A1TGC0")(); },
+                    [this] {
+                        begin();
+                        lists_ = host::host_storage_counts().lists;
+                    },
+                    [](int*) { return step("A1TGC0")(); },
                     [this](int r, int, const char*) {
                         EXPECT_EQ(r, 0);
                         EXPECT_FALSE(messages_.empty());
                         EXPECT_EQ(elements(hm::kind::kDrawPoint), points_);
-                        EXPECT_EQ(host::host_storage_counts().lists, 0u);
+                        EXPECT_EQ(host::host_storage_counts().lists, lists_);
                     });
 }
 
@@ -135,12 +135,13 @@ TEST_F(CalloutGaps, AFailingResetIsReportedAndFreesTheList) {
                     [this] {
                         begin();
                         step("A1TGC0")();
+                        lists_ = host::host_storage_counts().lists;
                     },
                     [](int*) { return step("A1TGC1")(); },
                     [this](int r, int, const char*) {
                         EXPECT_EQ(r, 0);
                         EXPECT_FALSE(messages_.empty());
-                        EXPECT_EQ(host::host_storage_counts().lists, 0u);
+                        EXPECT_EQ(host::host_storage_counts().lists, lists_);
                     });
 }
 

@@ -27,14 +27,10 @@ const char* const kModelTextOneView =
 class PanelChoiceSteps : public viewtest::ViewTest {
 protected:
     void begin(const char* model, bool name_panel = true) {
-        const bool again = started_;
-        const host::MessageSink first = previous_sink_;
         start(model,
               {"DEL_KO", "ALOC_DRE", "NIVEAUX0", "C0M_LAEC", "VAR_VIEW", "VAR_DRXE", "PMODE_M0", "PMODE_C0",
                "PMOVC_C0", "PGRAP_C0", "PLANE1", "FVISU_M0", "FNVIS_M0"},
               {"SWI1_CUT", "C0M_VCRE"});
-        if (again) previous_sink_ = first;
-        started_ = true;
         messages_.clear();
         hd::panels().create("", "PANEL", "PANEL14 ");
         if (name_panel) {
@@ -58,7 +54,6 @@ protected:
             if (m.find(what) != std::string::npos) return true;
         return false;
     }
-    bool started_ = false;
 };
 
 TEST_F(PanelChoiceSteps, TheDeletionMessageSaysWhyTheViewStays) {

@@ -19,13 +19,9 @@ const char* const kModelTextViewNames =
 class ViewNames : public viewtest::ViewTest {
 protected:
     void SetUp() override { begin(); }
-    // A fresh model and dialogue; the messages sink stays the one set first.
+    // A fresh model and dialogue.
     void begin() {
-        const bool again = started_;
-        const host::MessageSink first = previous_sink_;
         start(kModelTextViewNames, {"NSEPAR"}, {"VIEW_VLI", "RG1VALU1", "IDENT_ST", "CSEPAR"});
-        if (again) previous_sink_ = first;
-        started_ = true;
         messages_.clear();
         hd::panels().create("", "PANEL", "PANEL21 ");
         hd::panels().create("PANEL21 ", "FIELD", "RG1VALU1");
@@ -55,7 +51,6 @@ protected:
         return step_();
     }
     Step0 step_ = nullptr;
-    bool started_ = false;
 };
 
 TEST_F(ViewNames, TheIdentifierOfTheNameIsOfferedForTheNewView) {

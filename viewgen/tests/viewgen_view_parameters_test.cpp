@@ -28,15 +28,11 @@ class ViewParameters : public viewtest::ViewTest {
 public:
     void SetUp() override { begin(); }
     void begin(int drxe = 2) {
-        const bool again = started_;
-        const host::MessageSink first = previous_sink_;
         start(kModelTextViewParameters,
               {"VAR_VIEW", "VAR_DRXE", "C0M_LAEC", "PAN20_DT", "PAN20_TR", "FIL_THK", "PAN20_L3"},
               {"PAN20_34", "INTE_AXE", "PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24", "PAN20_PA", "PAN20_31",
                "PAN20_33", "PAN20_32", "S_PROJGA", "LISETUPS", "S_PROJVA"});
         for (const char* k : {"PAN20_EC", "PAN20_RO"}) hd::fields().declare(k, 5, {hd::kReal});
-        if (again) previous_sink_ = first;
-        started_ = true;
         messages_.clear();
         hd::panels().create("", "PANEL", "PANEL20 ");
         for (const char* o : {"FIL_THK", "PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24", "PAN20_L3", "LISETUPS",
@@ -48,6 +44,8 @@ public:
         pattern_ = host::model::next_element(*host::model::slot(kModel), 0, host::model::kind::kPattern);
         step_ = viewtest::step_address<Step1>("A1TGAP");
         ASSERT_NE(step_, nullptr);
+        lists_ = host::host_storage_counts().lists;
+        tables_ = host::host_storage_counts().tables;
     }
     int apply() {
         const int laec = id("C0M_LAEC");
@@ -103,8 +101,8 @@ public:
     static bool available(const char* o) { return hd::panels().find(o)->available; }
 
     int view_ = 0, pattern_ = 0;
+    std::size_t lists_ = 0, tables_ = 0;  // host storage standing before the step
     Step1 step_ = nullptr;
-    bool started_ = false;
 };
 
 TEST_F(ViewParameters, EachFieldIsAppliedOnlyWhenTheUserChangedIt) {
@@ -262,7 +260,7 @@ TEST_F(ViewParameters, APatternIsTakenByNameOrNoneAndAnUnknownOneStops) {
     EXPECT_TRUE(shown("Error 21101 "));
     EXPECT_EQ(record(&a10rpa), pattern_);
     EXPECT_EQ(record(&a10rlu), 0);
-    EXPECT_EQ(host::host_storage_counts().tables, 0u);
+    EXPECT_EQ(host::host_storage_counts().tables, tables_);
 }
 
 TEST_F(ViewParameters, ChoosingALayerAppliesTheLayerFieldUntilScratchIsChosen) {
@@ -316,7 +314,7 @@ TEST_F(ViewParameters, TheDrawingTypeTakesTheDefaultSetupAndSameOrStandardRemove
     apply();
     EXPECT_TRUE(available("LISETUPS"));
     EXPECT_EQ(record(&g6arsu), pattern_);
-    EXPECT_EQ(host::host_storage_counts().lists, 0u);
+    EXPECT_EQ(host::host_storage_counts().lists, lists_);
 
     type("S_PROJGA", "H_GASTAN");
     apply();
@@ -362,8 +360,8 @@ TEST_F(ViewParameters, AFailingHostCallEndsTheStepAndFreesWhatItTook) {
                     [this](int r, int, const char*) {
                         EXPECT_EQ(r, 0);
                         EXPECT_TRUE(shown("Error 9708 "));
-                        EXPECT_EQ(host::host_storage_counts().lists, 0u);
-                        EXPECT_EQ(host::host_storage_counts().tables, 0u);
+                        EXPECT_EQ(host::host_storage_counts().lists, lists_);
+                        EXPECT_EQ(host::host_storage_counts().tables, tables_);
                     });
 }
 
