@@ -252,6 +252,23 @@ int a1tgv3(const int* swit, const int* view_case, const int* other_case, const i
 int a1tcva(const int* fold_id, const int* point_id);
 int a1tcvi();
 int a1tcv3();
+// Steps of the view panels: the name and identifier of a new view; the current view's drafting
+// records handed to the dialogue; why a view is not deleted; the cut options of a section; the
+// end of the tree table of a dialogue variable.
+int a1tgid();
+int a1tgpr(const int* records_id);
+int a1tgms(const int* refused_id);
+int a1tgg4(const int* levels_id);
+int a1tgde(const int* table_id);
+// The view parameters of panel 20 the user changed, applied to the current view.
+int a1tgap(const int* laec_id);
+// A gap of a callout element between two limit points; all gaps of the callout removed.
+int a1tgc0();
+int a1tgc1();
+// The callout operation or the mode chosen on the plane's actions panel; the frame's display
+// choices from the current view's frame.
+int a1tgp0();
+int a1tgf0();
 // View selection and activation: what a pick in the drawing names (code, and state 2 when a view
 // was made current) as a step on the selection, result and event variables; a view announced to
 // the visualisation (mode 1 "VUE_CREE", else "VAR_VIEW").

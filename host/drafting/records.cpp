@@ -1,6 +1,7 @@
 // Drafting standard settings, view identifiers and view records, on the model's parameters.
 #include "host/drafting/records.h"
 #include "host/drafting/internal.h"
+#include "host/drafting/view_identifiers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,35 @@ int a10ais(const int* n, const char* pattern, const int* pattern_len, int* resul
 int a10as2(const int* n, const char* pattern, const int* pattern_len, const int*, int* result, char* ident,
            int* ident_len, int* ier, std::size_t pattern_size, std::size_t ident_size) {
     if (int e = host::journal::enter("A10AS2")) return host::fail(ier, e);
+    // A pattern that is an identifier is offered for a view: result 1 and the identifier back when
+    // it can be given, else the answer of A10AIV (-1 borne, -2 refused) and the next automatic one.
+    const std::string_view offered =
+        host::trim(std::string_view(pattern, std::min(pattern_size, std::size_t(std::clamp(*pattern_len, 0, 8)))));
+    if (!offered.empty() && offered != "ZAB") {
+        const Model* m = model_arg(n, ier);
+        if (!m) return host::kFailed;
+        const int answer = host::drafting::identifier_answer(*m, offered);
+        if (answer == -3) return refuse(ier, err::kBadValue, {"A10VWID"});
+        if (answer == 1 && offered.size() <= ident_size) {
+            host::pad(ident, ident_size);
+            std::memcpy(ident, offered.data(), offered.size());
+            *ident_len = int(offered.size());
+            *result = 1;
+            return host::succeed(ier);
+        }
+        // The next automatic one that no view bears either.
+        const char zab[3] = {'Z', 'A', 'B'};
+        const int three = 3;
+        for (;;) {
+            if (next_identifier(n, zab, &three, result, ident, ident_len, ier, sizeof zab, ident_size))
+                return host::kFailed;
+            const int free = host::drafting::identifier_answer(*m, std::string_view(ident, std::size_t(*ident_len)));
+            if (free == -3) return refuse(ier, err::kBadValue, {"A10VWID"});
+            if (free == 1) break;
+        }
+        *result = answer == 1 ? -2 : answer;
+        return host::succeed(ier);
+    }
     return next_identifier(n, pattern, pattern_len, result, ident, ident_len, ier, pattern_size, ident_size);
 }
 

@@ -17,7 +17,10 @@ int a10mst(const int* n, const char* key, const void* value, int* ier, std::size
 
 // The next identifier of the model's views: letters (A, B, ... Z, AA, ...) for the pattern
 // "ZAB", numbers for a blank pattern; at most 8 characters, with its length. `result` gets the
-// identifier's serial number. A10AS2 takes the view type as well (the same numbering).
+// identifier's serial number. A10AS2 takes the view type as well (the same numbering); given a
+// pattern that is itself an identifier, it answers result 1 with that identifier when it can be
+// given, else -1 (another view bears it) or -2 (refused) as A10AIV does (view_identifiers.h),
+// with the next free one in letters.
 int a10ais(const int* n, const char* pattern, const int* pattern_len, int* result, char* ident, int* ident_len,
            int* ier, std::size_t pattern_size, std::size_t ident_size);
 int a10as2(const int* n, const char* pattern, const int* pattern_len, const int* type, int* result, char* ident,

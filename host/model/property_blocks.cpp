@@ -89,10 +89,21 @@ int girad1(const int* count, const int* code, const int* len, const char* name, 
     if (!m) return host::kFailed;
     const std::string_view n(name, std::min(name_len, static_cast<std::size_t>(std::max(*len, 0))));
     const auto it = names().find({m->serial, *code, name_key(n)});
-    if (it == names().end() || !record(*m, it->second))
-        return refuse(ier, err::kNoSuchResource, {host::rtrim(n)});
-    *ref = it->second;
-    return host::succeed(ier);
+    if (it != names().end() && record(*m, it->second)) {
+        *ref = it->second;
+        return host::succeed(ier);
+    }
+    // Without an attribute code, an element that bears the name as its identifier.
+    if (*code == 0 && !host::rtrim(n).empty())
+        for (int r = next_element(*m, 0, kind::kIdentifier); r != 0; r = next_element(*m, r, kind::kIdentifier)) {
+            const int owner = header(record(*m, r)).owner;
+            const auto id = element_identifier(*m, owner);
+            if (id && host::rtrim(*id) == host::rtrim(n) && record(*m, owner)) {
+                *ref = owner;
+                return host::succeed(ier);
+            }
+        }
+    return refuse(ier, err::kNoSuchResource, {host::rtrim(n)});
 }
 
 int giuuty(const int* ref, int* type, int* subtype, int* ier) {

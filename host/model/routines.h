@@ -81,7 +81,8 @@ int gizddeo(const int* elem, const int* type, int* ier);
 // An element of the current model: its reference, type and form; the fourth item is 0.
 int giucnv(const int* elem, int* ref, int* type, int* form, int* fourth, int* ier);
 // The element named under an attribute code (count must be 1; len characters of name, at most
-// 16 count); kNoSuchResource with the name when none is.
+// 16 count), or, for code 0, one whose identifier is the name; kNoSuchResource with the name
+// when none is.
 int girad1(const int* count, const int* code, const int* len, const char* name, int* ref, int* ier,
            std::size_t name_len);
 // The type and subtype (form) of the element of a reference.

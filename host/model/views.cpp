@@ -69,6 +69,7 @@ int gidvie(const int* n, const int* bplane, const int* fresh, int* view, int* ie
 // The detail state of a view's background plane (what girdtl gives while the plane is current)
 // and its second value.
 int gicdtl(const int* n, const int* view, const int* state, const int* value, int* ier) {
+    if (int e = host::journal::enter("GICDTL", std::to_string(*view))) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* v = kind_arg(*m, *view, kind::kView, 0, ier);

@@ -108,6 +108,9 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
     b.call("A1TNVB");
     b.open_block();
+    b.open_item("RG1VALU1");
+    b.call("A1TGID");
+    b.close_item();
     b.open_item("PLANE1");
     // The plane definition that the pick begins is ended by the cut once made, or by the item's
     // callback when the branch is left without one: ended at once, it would be gone before the
@@ -350,6 +353,9 @@ void view_choices(ProgramBuilder& b) {
     for (const char* c : {"A1TGV0", "A1TGV1"}) b.call(c);
     for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
     b.open_block();
+    b.open_item("RG1VALU1");
+    b.call("A1TGID");
+    b.close_item();
     b.open_item("VIEW_PRI");
     b.call("A1TVV2");
     for (const char* c : {"A1TG95", "A1TBVP", "A1TBVV"}) callback(b, c);

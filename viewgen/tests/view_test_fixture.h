@@ -100,7 +100,10 @@ protected:
         for (const auto& k : integers) store.declare(k, 5, {host::dialogue::kInteger});
         for (const auto& k : texts) store.declare(k, 5, {host::dialogue::kText});
         store.enter(5);
-        previous_sink_ = host::set_message_sink([this](std::string_view s) { messages_.emplace_back(s); });
+        // Started again, the sink to put back stays the one from before the first start.
+        host::MessageSink previous = host::set_message_sink([this](std::string_view s) { messages_.emplace_back(s); });
+        if (!sink_taken_) previous_sink_ = std::move(previous);
+        sink_taken_ = true;
     }
     void TearDown() override {
         host::set_message_sink(previous_sink_);
@@ -153,6 +156,7 @@ protected:
     }
     std::vector<std::string> messages_;
     host::MessageSink previous_sink_;
+    bool sink_taken_ = false;
 };
 
 }  // namespace viewtest

@@ -153,6 +153,22 @@ TEST_F(NewViewRoad, TheFunctionEnteredAgainBuildsItsPanelsAgain) {
     EXPECT_EQ(panel("VIEW_VLI")->ints.at("LSTSIZE"), 8);
 }
 
+// A name typed in the view-name panel before the point: the new view bears it, upper-cased.
+TEST_F(NewViewRoad, ANameTypedForTheNewViewIsTheViewsName) {
+    const std::string script =
+        "menu ACT VIEW\nchoose VCREA_C0\nset VIEW_VLI VIEW_PRO0002\nchoose VIEW_PRO\nset RG1VALU1 view q\n"
+        "point PTD_INDI 100 0\nanswer CREATION IND_NEC=1 DAT_NEC=20261228\nleave\n";
+    messages_.clear();
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::play("VIEWGEN", script, "named.dlg", &ier), 0) << host::error_message(ier);
+    const std::vector<int> v = views();
+    ASSERT_EQ(v.size(), 2u);
+    char name[80];
+    int len = 0;
+    ASSERT_EQ(giride(&kModel, &v[1], &len, name, &ier, sizeof name), 0);
+    EXPECT_EQ(std::string(name, std::size_t(len)), "VIEW Q");
+}
+
 // Each host call the road makes, failed in turn: the script stops with that failure or goes on
 // past a step that reports it; either way the drawing holds the defining view and at most one
 // new view, which is then whole: computed, with its drawing.

@@ -1,0 +1,35 @@
+// Dialogue values by name (see interface_values.h).
+#include "host/dialogue/interface_values.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/callconv.h"
+#include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
+#include "host/journal/journal.h"
+
+extern "C" {
+
+int ibikch(const int* name_len, const char* name, int* integer, int* text_len, char* text, int* ier,
+           std::size_t name_size, std::size_t text_size) {
+    *integer = 0;
+    *text_len = 0;
+    host::pad(text, text_size);
+    const std::size_t n = std::min({name_size, std::size_t(8), std::size_t(std::max(*name_len, 0))});
+    const std::string key(host::rtrim(std::string_view(name, n)));
+    if (int e = host::journal::enter("IBIKCH", key)) return host::fail(ier, e);
+    const host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+    if (!f) return host::fail(ier, host::post_error(host::err::kNoSuchVariable, {key}));
+    if (f->values.empty()) return host::succeed(ier);
+    const host::dialogue::Value& v = f->values.front();
+    *integer = v.integer;
+    const std::size_t len = std::min(v.text.size(), text_size);
+    std::memcpy(text, v.text.data(), len);
+    *text_len = int(len);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,14 @@
+#pragma once
+// Values of the running dialogue's variables asked for by name, as the host's interface gives
+// them to a routine that holds no variable id.
+#include <cstddef>
+
+extern "C" {
+
+// Element 1 of the variable named (name_len characters of name, at most 8): its integer and its
+// text (blank-padded to the field, with its length); 0 and blanks for a variable without a value.
+// A name that names no variable of the dialogue is refused.
+int ibikch(const int* name_len, const char* name, int* integer, int* text_len, char* text, int* ier,
+           std::size_t name_size, std::size_t text_size);
+
+}  // extern "C"
