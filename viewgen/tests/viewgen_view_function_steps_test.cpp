@@ -61,7 +61,7 @@ TEST_F(ViewFunctionSteps, TheEntryReadsTheCurrentViewPlaneAndDraftingMode) {
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(get("VAR_VIEW"), view_);
     int plane = 0, ier = 0;
-    girbpl(&kModel, &plane, &ier);
+    girbpl(&viewtest::kModel, &plane, &ier);
     EXPECT_EQ(get("VAR_PLAN"), plane);
     EXPECT_EQ(get("VAR_DRXE"), 1);  // a view without a generation record
     // A failing read of the view's records is reported and leaves the mode unwritten.
@@ -280,7 +280,7 @@ TEST_F(ViewFunctionSteps, TheQuadrantIsKeptAndPutBackAfterTheCreation) {
 
 TEST_F(ViewFunctionSteps, TheSaveBracketOpensOnceAndBringsBackItsPlane) {
     int plane = 0, ier = 0;
-    girbpl(&kModel, &plane, &ier);
+    girbpl(&viewtest::kModel, &plane, &ier);
     host::journal::record(true);
     EXPECT_EQ(step("A1TG97"), 0);
     EXPECT_EQ(raised("VAR_SAVE"), 1);
@@ -294,12 +294,12 @@ TEST_F(ViewFunctionSteps, TheSaveBracketOpensOnceAndBringsBackItsPlane) {
     const double o[3] = {0, 0, 0}, u[3] = {0, 0, 1}, v[3] = {0, 1, 0};
     const int a = 0;
     int other = 0, other_view = 0, out = 0;
-    ASSERT_EQ(gcdbpl(&kModel, o, u, v, &a, &other, &other_view, &out, &ier), 0);
+    ASSERT_EQ(gcdbpl(&viewtest::kModel, o, u, v, &a, &other, &other_view, &out, &ier), 0);
     int now = 0;
-    girbpl(&kModel, &now, &ier);
+    girbpl(&viewtest::kModel, &now, &ier);
     ASSERT_EQ(now, other);
     EXPECT_EQ(step("A1TNVP"), 0);
-    girbpl(&kModel, &now, &ier);
+    girbpl(&viewtest::kModel, &now, &ier);
     EXPECT_EQ(now, plane);
     EXPECT_EQ(raised("VAR_SAVE"), 0);
     // Closed twice: the second close finds no bracket and goes no further, silently.
@@ -410,8 +410,8 @@ TEST_F(ViewFunctionSteps, TheNameCallbackStoresTheSeparatorGiven) {
     EXPECT_EQ(viewtest::step_address<Callback>("A1TBVI")(), 0);
     char separator[80];
     int number = 0;
-    ASSERT_EQ(a10rst(&kModel, "CSEPAR  ", separator, &ier, 8, sizeof separator), 0);
-    ASSERT_EQ(a10rst(&kModel, "NSEPAR  ", &number, &ier, 8, 4), 0);
+    ASSERT_EQ(a10rst(&viewtest::kModel, "CSEPAR  ", separator, &ier, 8, sizeof separator), 0);
+    ASSERT_EQ(a10rst(&viewtest::kModel, "NSEPAR  ", &number, &ier, 8, 4), 0);
     EXPECT_EQ(separator[0], '-');
     EXPECT_EQ(number, 2);
     // A failing hide is reported and answers 1.
