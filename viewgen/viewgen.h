@@ -378,6 +378,7 @@ int read_text(const char* key, int* ier);        // the text into the block's te
 // The first count reals of a variable's row into out, found 1; found 0 and out untouched when it
 // holds none.
 int read_reals(const char* key, int count, double* out, int* found, int* ier);
+int read_reals_by_id(const int* id, int count, double* out, int* found, int* ier);
 // A mode or state variable's integer; one without a value counts as 1.
 int state_of(const char* key, int* value, int* ier);
 // Writes one text value of kind 3 (a name) or 4 (a text).

@@ -140,7 +140,12 @@ int a1tcvc(const int* case_id) {
         }
         const int to_draft = 1, off = 0;
         double target[2];
-        if (a1scor(&kModel, &to_draft, &defining, p, target, &ier) || gictmm(&off, &ier)) return;
+        // The conversion reports its own failure.
+        if (a1scor(&kModel, &to_draft, &defining, p, target, &ier)) {
+            reported = true;
+            return;
+        }
+        if (gictmm(&off, &ier)) return;
 
         const double xaxis[3] = {1, 0, 0}, yaxis[3] = {0, 1, 0};
         int axis = 0, quiet = 0;

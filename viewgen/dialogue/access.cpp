@@ -65,12 +65,19 @@ int has_value(const char* key, int* ier) {
 
 int read_reals(const char* key, int count, double* out, int* found, int* ier) {
     *found = 0;
-    if (has_value(key, ier)) return host::kFailed;
+    if (look_up(key, ier)) return host::kFailed;
+    const int id = a1sapi().id;
+    return read_reals_by_id(&id, count, out, found, ier);
+}
+
+int read_reals_by_id(const int* id, int count, double* out, int* found, int* ier) {
+    *found = 0;
     DialogueAccess& a = a1sapi();
+    if (gmiqva(id, &a.integer, ier)) return host::kFailed;
     if (a.integer < 1) return host::kOk;
     for (int k = 0; k < count; ++k) {
         a.position = k + 1;
-        if (gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
+        if (gmikey(id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
             return host::kFailed;
         out[k] = a.real;
     }

@@ -20,6 +20,8 @@ using host::dialogue::ProgramBuilder;
 
 // The move action handed over once a view is made: the step writes the three variables.
 constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
+// A cut made is handed to the drawing extraction when the caller's choice asks for it.
+constexpr const char* kExtractionHandOver = "A1TMV8  (C0M_LAEC=>)";
 
 constexpr std::string_view kCommonGroup = "C0M_UPDA C0M_COTA C0M_TRAN C0M_LAEC C0M_NAME(12) C0M_JELE C0M_SWIT";
 
@@ -88,7 +90,7 @@ void reference_line_choices(ProgramBuilder& b, std::string_view evaluation, std:
     b.open_item("ALL_POSI");
     b.call("A1TG97");
     b.call(std::string("A1TCVC  ").append(creation.substr(8)));
-    if (cut) b.call("A1TMV8  (C0M_LAEC=>)");
+    if (cut) b.call(kExtractionHandOver);
     b.call(kMoveHandOver);
     b.close_item();
     b.close_block();
@@ -124,7 +126,7 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call("A1TGMM  (TYP_EVAL=>,TYP_CREA=>)");
     b.call("A1TG97");
     b.call(creation);
-    if (cut) b.call("A1TMV8  (C0M_LAEC=>)");
+    if (cut) b.call(kExtractionHandOver);
     b.call(kMoveHandOver);
     b.close_item();
     reference_line_choices(b, evaluation, creation, cut);

@@ -1,5 +1,6 @@
 // The cut's directions from a picked drafting line: the reference along the line as drawn, the
-// arrow across it to its left; a pick that is no line leaves both as they were.
+// arrow across it to its left; a pick that is no line, or a write refused half-way, leaves both
+// as they were.
 #include <array>
 
 #include "viewgen/tests/view_test_fixture.h"
@@ -64,11 +65,53 @@ TEST_F(CutDirections, ALineGivesTheReferenceAlongItAndTheArrowAcross) {
     }
 }
 
-TEST_F(CutDirections, APickOfNoElementLeavesTheDirectionsAndReportsNothing) {
-    const auto got = directions_from(0);
-    EXPECT_TRUE(got[0].empty());
-    EXPECT_TRUE(got[1].empty());
-    EXPECT_TRUE(messages_.empty());
+// Directions set before the pick, as a previous line gave them.
+void hold_directions(const std::vector<double>& reference, const std::vector<double>& arrow) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        auto& values = hd::fields().by_key(k == 0 ? "REFERNCE" : "AROW_DIR")->values;
+        values.clear();
+        for (double r : k == 0 ? reference : arrow) values.push_back(hd::Value{hd::kReal, 0, r, ""});
+    }
+}
+
+TEST_F(CutDirections, APickThatIsNoLineLeavesTheDirectionsAndReportsNothing) {
+    int ier = 0, point = 0, circle = 0;
+    const double at[2] = {30, 40}, zero = 0, full = 360, radius = 5;
+    ASSERT_EQ(gidpt(&kModel, at, &point, &ier), 0);
+    ASSERT_EQ(gidcir(&kModel, at, &radius, &zero, &full, &circle, &ier), 0);
+    for (int picked : {0, point, circle}) {
+        SCOPED_TRACE(picked);
+        hold_directions({0, 1}, {-1, 0});
+        messages_.clear();
+        const auto got = directions_from(picked);
+        EXPECT_EQ(got[0], (std::vector<double>{0, 1}));
+        EXPECT_EQ(got[1], (std::vector<double>{-1, 0}));
+        EXPECT_TRUE(messages_.empty());
+    }
+}
+
+// A write refused half-way puts both directions back as they were, held or not: a new reference
+// with the former arrow would cut from the wrong side.
+TEST_F(CutDirections, AWriteRefusedHalfWayLeavesBothDirectionsAsTheyWere) {
+    int line = 0, ier = 0;
+    const double from[2] = {0, 0}, to[2] = {3, 4};
+    const int bounded = 1;
+    ASSERT_EQ(gcdln(&kModel, from, &bounded, to, &bounded, &line, &ier), 0);
+    const std::vector<double> none;
+    for (const auto& before : {std::array<std::vector<double>, 2>{{{1, 0}, {0, 1}}}, {none, none}}) {
+        for (int nth = 1; nth <= 4; ++nth) {
+            SCOPED_TRACE(testing::Message() << "held " << before[0].size() << ", write " << nth << " refused");
+            hold_directions(before[0], before[1]);
+            messages_.clear();
+            host::journal::reset();
+            host::journal::fail("GMOKEY", 9708, nth);
+            const auto got = directions_from(line);
+            host::journal::reset();
+            EXPECT_EQ(got[0], before[0]);
+            EXPECT_EQ(got[1], before[1]);
+            EXPECT_TRUE(messages_.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -96,11 +96,12 @@ protected:
         const auto now = views();
         return now.size() > before ? now.back() : 0;
     }
-    bool reported(int number) const {
-        return std::any_of(messages_.begin(), messages_.end(), [number](const std::string& m) {
+    long times_reported(int number) const {
+        return std::count_if(messages_.begin(), messages_.end(), [number](const std::string& m) {
             return m.find("Error " + std::to_string(number) + " ") != std::string::npos;
         });
     }
+    bool reported(int number) const { return times_reported(number) > 0; }
     // The elements of the model but the marker point and the drafting settings the steps write.
     static int elements() {
         const auto& m = *host::model::slot(1);
@@ -287,7 +288,7 @@ TEST_F(ReferenceLineView, APositionOfNoElementIsReportedOnce) {
     EXPECT_EQ(elements(), before);
 }
 
-TEST_F(ReferenceLineView, AFailureAtAnyHostCallLeavesNoViewBehind) {
+TEST_F(ReferenceLineView, AFailureAtAnyHostCallLeavesNoViewBehindAndIsReportedOnce) {
     int before = 0;
     viewtest::sweep(
         {"GMIKEY", "GMIQVA", "GICAXM", "GIRVIE", "GCRBPL", "GIRMAT", "GIDPT", "GIERAS", "GICTMM", "GCDBPL",
@@ -314,7 +315,8 @@ TEST_F(ReferenceLineView, AFailureAtAnyHostCallLeavesNoViewBehind) {
                 return;
             }
             EXPECT_EQ(views().size(), 1u) << routine;
-            EXPECT_TRUE(reported(9708)) << routine;
+            // Reported once, where it happened or at the end.
+            EXPECT_EQ(times_reported(9708), 1) << routine;
             EXPECT_EQ(elements(), before) << routine;
         });
 }

@@ -44,12 +44,18 @@ protected:
         const double where[2] = {100, 50};
         ASSERT_EQ(gidpt(&kModel, where, &position_, &ier), 0);
     }
-    int play(int* ier) {
+    // Plays the script for the section kind, or for the section cut kind when kind names it.
+    int play(int* ier, const std::string& kind = "VIEW_SEC", const std::string& also = "") {
         messages_.clear();
         std::string script = with_element(
             with_element(section_road_text(std::string(kScriptDir) + "/new_section_view.dlg"), "@POINT", point_),
             "@LINE", line_);
         script = with_element(script, "@POSITION", position_);
+        for (std::size_t at = script.find("VIEW_SEC"); at != std::string::npos;
+             at = script.find("VIEW_SEC", at + kind.size()))
+            script.replace(at, 8, kind);
+        const std::size_t date = script.find("DAT_NEC=20261228");
+        if (!also.empty() && date != std::string::npos) script.insert(date + 16, " " + also);
         return host::dialogue::play("VIEWGEN", script, "new_section_view.dlg", ier);
     }
     bool reported(int number) const {
@@ -59,6 +65,24 @@ protected:
     }
     int defining_ = 0, point_ = 0, line_ = 0, position_ = 0;
 };
+
+// The section cut kind runs the same road and, as the caller's choice asks, hands the new view
+// to the drawing extraction.
+TEST_F(SectionViewRoad, TheCutKindMakesItsViewAndHandsItToTheExtraction) {
+    int ier = 0;
+    host::journal::record(true);
+    ASSERT_EQ(play(&ier, "VIEW_COU", "C0M_LAEC=2"), 0) << host::error_message(ier);
+    EXPECT_TRUE(reported(21023));
+    const auto after = views();
+    ASSERT_EQ(after.size(), 2u);
+    int how[4] = {};
+    ASSERT_EQ(a10rop(&kModel, &after[1], how, &ier), 0);
+    EXPECT_EQ(how[1], 3011);
+    int handed = 0;
+    for (const auto& c : host::journal::calls()) handed += c.routine == "G6AVUE";
+    EXPECT_EQ(handed, 1);
+    host::journal::reset();
+}
 
 TEST_F(SectionViewRoad, TheScriptMakesAComputedSectionViewOfWhatLiesBeyondTheCut) {
     int ier = 0;
