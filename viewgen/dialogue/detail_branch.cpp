@@ -33,7 +33,9 @@ int take_back_profile(int* ier) {
     if (viewgen::look_up("PROF_LST", ier)) return host::kFailed;
     const int id = viewgen::a1sapi().id;
     const int remove = 1, kind = 2;
-    if (a1sclp(&remove, &kind, &id, ier) == host::kOk) {
+    // The display's removal answers 0 whatever happens; its error word tells.
+    a1sclp(&remove, &kind, &id, ier);
+    if (*ier == 0) {
         int position = 0, rows = 0;
         if (gmiptr(&id, &position, &rows, ier) || gmoptr(&id, &rows, ier)) return host::kFailed;
         for (int i = 0; i < rows; ++i) {
