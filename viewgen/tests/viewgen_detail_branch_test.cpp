@@ -121,7 +121,7 @@ TEST_F(DetailBranch, TheCallbackKeepsTheProfileWhenItsDisplayCannotBeRemoved) {
     EXPECT_EQ(list->values.size(), 2u);
     EXPECT_EQ(list->modified, marked + 1);
     EXPECT_TRUE(hd::fields().by_key("FSUR_DR0")->values.empty());
-    ASSERT_FALSE(messages_.empty());
+    ASSERT_EQ(messages_.size(), 1u);  // by the display's removal, once
     EXPECT_NE(messages_[0].find("9708"), std::string::npos);
 }
 
