@@ -33,7 +33,11 @@ int take_back_profile(int* ier) {
     if (viewgen::look_up("PROF_LST", ier)) return host::kFailed;
     const int id = viewgen::a1sapi().id;
     const int remove = 1, kind = 2;
-    if (a1sclp(&remove, &kind, &id, ier) == host::kOk) {
+    // The display's removal answers 0 whatever happens and reports its own failure: its error
+    // word tells, and is not reported again.
+    int display = 0;
+    a1sclp(&remove, &kind, &id, &display);
+    if (display == 0) {
         int position = 0, rows = 0;
         if (gmiptr(&id, &position, &rows, ier) || gmoptr(&id, &rows, ier)) return host::kFailed;
         for (int i = 0; i < rows; ++i) {
@@ -47,13 +51,12 @@ int take_back_profile(int* ier) {
             if (gmoraz(&id, ier)) return host::kFailed;
         }
     }
-    int later = 0;
-    if (gmomdr(&id, &later) || viewgen::has_value("FSUR_DR0", &later)) return *ier ? host::kFailed : host::fail(ier, later);
+    if (gmomdr(&id, ier) || viewgen::has_value("FSUR_DR0", ier)) return host::kFailed;
     if (viewgen::a1sapi().integer == 1) {
         const int face = viewgen::a1sapi().id;
-        if (gmoraz(&face, &later) || gmomdr(&face, &later)) return *ier ? host::kFailed : host::fail(ier, later);
+        if (gmoraz(&face, ier) || gmomdr(&face, ier)) return host::kFailed;
     }
-    return *ier ? host::kFailed : host::kOk;
+    return host::kOk;
 }
 
 }  // namespace

@@ -105,6 +105,26 @@ TEST_F(DetailBranch, TheCallbackDeletesTheProfilesPointsAndForgetsASingleFace) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// A profile display that cannot be removed keeps the profile's points and rows; the list is
+// still marked and a single face forgotten.
+TEST_F(DetailBranch, TheCallbackKeepsTheProfileWhenItsDisplayCannotBeRemoved) {
+    const std::vector<int> profile = {drafting_point(1), drafting_point(2)};
+    rows("PROF_LST", profile);
+    rows("FSUR_DR0", {9});
+    hd::Field* list = hd::fields().by_key("PROF_LST");
+    const int marked = list->modified;
+    host::journal::fail("GUSINI", 9708);  // the profile stack the display is kept on
+    EXPECT_EQ(step("A1TBLK")(), 0);
+    host::journal::reset();
+    guerjo();
+    for (int p : profile) EXPECT_TRUE(exists(p)) << p;
+    EXPECT_EQ(list->values.size(), 2u);
+    EXPECT_EQ(list->modified, marked + 1);
+    EXPECT_TRUE(hd::fields().by_key("FSUR_DR0")->values.empty());
+    ASSERT_EQ(messages_.size(), 1u);  // by the display's removal, once
+    EXPECT_NE(messages_[0].find("9708"), std::string::npos);
+}
+
 // A point that is gone already is passed over; a row that cannot be read ends the callback,
 // which reports why.
 TEST_F(DetailBranch, TheCallbackGoesOnPastAMissingPointAndReportsARowItCannotRead) {
