@@ -48,8 +48,9 @@ int text_of(int view, int* text, int* ier) {
 // The view of a callout element: made current, the code from its callout type.
 int callout_pick(int view, int* code, int* state, int* ier) {
     int current = 0, here = 0, there = 0;
-    if (current_view(&current, ier) || draft_of(current, &here, ier) || draft_of(view, &there, ier))
-        return host::kFailed;
+    if (current_view(&current, ier)) return host::kFailed;
+    // With no view current, as after it was deleted, there is no draft to tell another from.
+    if (current != 0 && (draft_of(current, &here, ier) || draft_of(view, &there, ier))) return host::kFailed;
     if (here != there) {
         int message = kOtherDraft;
         gueror(&message);
