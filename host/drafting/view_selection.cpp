@@ -46,6 +46,19 @@ int selection_list_holds(int (*read)(const int*, const int*, int*, int*), const 
     return failed;
 }
 
+// Whether the element is one of the two display points of the view's callout.
+int callout_points_hold(const int* n, int view, int elem, bool* holds, int* ier) {
+    *holds = false;
+    int type = 0;
+    if (a10rct(n, &view, &type, ier)) return host::kFailed;
+    if (type < 1 || type > 4) return host::kOk;
+    double reals[4];
+    int points[2], word = 0;
+    if ((type == 1 ? a10rcp : type == 3 ? a10rcd : a10rcs)(n, &view, reals, points, &word, ier)) return host::kFailed;
+    *holds = points[0] == elem || points[1] == elem;
+    return host::kOk;
+}
+
 }  // namespace
 
 extern "C" {
@@ -57,7 +70,9 @@ int a10rcj(const int* n, const int* elem, int* view, int* ier) {
     if (!m || !element_arg(*m, *elem, ier)) return host::kFailed;
     for (int v = 0; (v = next_element(*m, v, kind::kView)) != 0;) {
         bool holds = false;
-        if (selection_list_holds(a10rca, n, v, *elem, &holds, ier)) return host::kFailed;
+        if (selection_list_holds(a10rca, n, v, *elem, &holds, ier) ||
+            (!holds && callout_points_hold(n, v, *elem, &holds, ier)))
+            return host::kFailed;
         if (holds) {
             *view = v;
             break;

@@ -4,7 +4,8 @@
 
 extern "C" {
 
-// The view whose callout list holds the drafting element (0 when none does).
+// The view whose callout holds the drafting element, in its list or as one of its display points
+// (0 when none does).
 int a10rcj(const int* n, const int* elem, int* view, int* ier);
 // How the view treats the 3D element: first 1 when the view's drawing holds elements made from it,
 // 2 when it is also on the view's projection switch list, else 0; second 3 when it is on the cut

@@ -53,13 +53,28 @@ int read_callout_copy(int view, int kind, CalloutCopy* c, int* ier) {
     return read(&kModel, &view, c->reals, c->points, &c->word, ier);
 }
 
+// The callout as it was read, whole: what a failed renewal leaves.
+void put_callout_back(int view, int kind, const CalloutCopy& c) {
+    host::SilentErrors silent;
+    int quiet = 0;
+    const int none = 0;
+    auto write = kind == 1 ? a10mcp : kind == 3 ? a10mcd : a10mcs;
+    if (a10cca(&kModel, &view, &none, &kind, &c.element, c.reals, &quiet) == 0)
+        write(&kModel, &view, c.reals, c.points, &c.word, &quiet);
+}
+
 // Deletes the view's callout and, when a copy is given, makes it again of the kind with the copy's
-// element and direction; the display points of a point callout go with the old one.
+// element and direction; the display points of a point callout go with the old one. When it cannot
+// be made again the old one is put back.
 int renew_callout(int view, int kind, const CalloutCopy* copy, int* ier) {
     if (a10dca(&kModel, &view, ier)) return host::kFailed;
     if (!copy) return host::kOk;
     const int none = 0;
-    if (a10cca(&kModel, &view, &none, &kind, &copy->element, copy->reals, ier)) return host::kFailed;
+    if (a10cca(&kModel, &view, &none, &kind, &copy->element, copy->reals, ier)) {
+        host::KeptError kept;
+        put_callout_back(view, kind, *copy);
+        return host::kFailed;
+    }
     if (kind == 1)
         for (int point : copy->points) {
             int ignored = 0;

@@ -48,8 +48,9 @@ int text_of(int view, int* text, int* ier) {
 // The view of a callout element: made current, the code from its callout type.
 int callout_pick(int view, int* code, int* state, int* ier) {
     int current = 0, here = 0, there = 0;
-    if (current_view(&current, ier) || draft_of(current, &here, ier) || draft_of(view, &there, ier))
-        return host::kFailed;
+    if (current_view(&current, ier)) return host::kFailed;
+    // With no view current, as after it was deleted, there is no draft to tell another from.
+    if (current != 0 && (draft_of(current, &here, ier) || draft_of(view, &there, ier))) return host::kFailed;
     if (here != there) {
         int message = kOtherDraft;
         gueror(&message);
@@ -108,8 +109,9 @@ int a1sg99(const int* element, int* code, int* state, int* ier) {
     int type = 0, second = 0;
     if (girtps(&kModel, &elem, &type, &second, ier)) return picked_reported(ier);
     int view = 0;
+    // A callout's display points are drafting points in this host, arrows in others.
     const bool drafting = type == kind::kDrawLine || type == kind::kDrawCircle || type == kind::kSymbolOccurrence ||
-                          type == kind::kAnnotation || type == kind::kArrow;
+                          type == kind::kAnnotation || type == kind::kArrow || type == kind::kDrawPoint;
     if (drafting && a10rcj(&kModel, &elem, &view, ier)) return picked_reported(ier);
     if (view != 0) return callout_pick(view, code, state, ier) ? picked_reported(ier) : host::kOk;
     viewgen::DialogueAccess& a = viewgen::a1sapi();

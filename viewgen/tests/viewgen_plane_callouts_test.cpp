@@ -210,6 +210,43 @@ TEST_F(PlaneCallouts, OneViewsCalloutFollowsItsKind) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// A callout that cannot be made again is put back as it was: the view keeps its element,
+// direction and display points.
+TEST_F(PlaneCallouts, ACalloutThatCannotBeMadeAgainIsKept) {
+    const int mode = 1;
+    for (bool collected : {true, false}) {
+        SCOPED_TRACE(collected ? "A1SGP1" : "A1SGP2");
+        viewtest::sweep(
+            {"A10CCA"},
+            [&] {
+                int ier = 0;
+                for (int* s : {&stacks_[0], &stacks_[1]})
+                    if (*s) gusend(s, &ier), *s = 0;
+                fresh_points();
+                callout(views_[1], 1, lines_[0], 0.5);
+                ASSERT_EQ(collect_(&views_[0], &count_, &stacks_[0], &stacks_[1], &ier), 0);
+                messages_.clear();
+            },
+            [&](int* ier) {
+                return collected ? renew_(&mode, &views_[0], &count_, &stacks_[0], &stacks_[1], ier)
+                                 : renew_one_(&mode, &views_[1], ier);
+            },
+            [&](int r, int ier, const char*) {
+                EXPECT_EQ(r, 1);
+                EXPECT_EQ(ier, 9708);
+                EXPECT_EQ(messages_.size(), 1u);
+                const Callout c = read(views_[1]);
+                EXPECT_EQ(c.type, 1);
+                EXPECT_EQ(c.element, lines_[0]);
+                EXPECT_DOUBLE_EQ(c.reals[0], 0.5);
+                EXPECT_DOUBLE_EQ(c.reals[3], 9);
+                EXPECT_EQ(c.points[0], points_[0]);
+                EXPECT_EQ(c.points[1], points_[1]);
+                for (int p : points_) EXPECT_TRUE(stands(p));
+            });
+    }
+}
+
 // A failing call ends the collection with its error reported, no stack and a count of 0.
 TEST_F(PlaneCallouts, AFailingCollectionLeavesNoStack) {
     four_callouts();

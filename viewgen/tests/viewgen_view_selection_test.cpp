@@ -126,6 +126,41 @@ TEST_F(ViewSelection, ACalloutOfAViewOfAnotherDraftIsToldAndStillTaken) {
     EXPECT_TRUE(reported(21036));
 }
 
+// A point callout drawn by its two display points alone, as an auxiliary view's is: a pick on
+// either names its view.
+TEST_F(ViewSelection, ADisplayPointOfACalloutNamesItsView) {
+    const double dir[3] = {1, 0, 0}, reals[4] = {1, 0, 0, 0};
+    const int none = 0, type = 1, points[2] = {points_[0], points_[1]};
+    int ier = 0;
+    ASSERT_EQ(a10cca(&kModel, &views_[1], &none, &type, &none, dir, &ier), 0);
+    ASSERT_EQ(a10mcp(&kModel, &views_[1], reals, points, &none, &ier), 0);
+    for (int p : points) {
+        work_in(0);
+        int code = 0, state = 0;
+        EXPECT_EQ(classify_(&p, &code, &state, &ier), 0) << ier;
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(state, 2);
+        EXPECT_EQ(current(), views_[1]);
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// With no view current, as after the current view was deleted, a callout still names its view.
+TEST_F(ViewSelection, ACalloutPickWithNoViewCurrentTakesItsView) {
+    callout(views_[1], 3, lines_[0]);
+    int ier = 0;
+    ASSERT_EQ(a10dvi(&kModel, &views_[2], &ier), 0);
+    ASSERT_EQ(gicvie(&kModel, &views_[0], &ier), 0);
+    ASSERT_EQ(a10dvi(&kModel, &views_[0], &ier), 0);
+    ASSERT_EQ(current(), 0);
+    int code = 0, state = 0;
+    EXPECT_EQ(classify_(&lines_[0], &code, &state, &ier), 0) << ier;
+    EXPECT_EQ(code, 6);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(current(), views_[1]);
+    EXPECT_TRUE(messages_.empty());
+}
+
 // Picks that name no view: only a pick while another view than the one in work is current asks
 // the dialogue to go on.
 TEST_F(ViewSelection, OtherPicksNameNoView) {
