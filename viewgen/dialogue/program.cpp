@@ -68,6 +68,11 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_body();
 }
 
+// The hand-over of the move action to the caller, into the variables of the segment's interface.
+constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
+// The drawing extraction of a new view, as the caller's extraction case asks.
+constexpr const char* kExtraction = "A1TMV8  (C0M_LAEC=>)";
+
 // The section cut and section kinds: the cutting plane, then the position of the new view.
 void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view evaluation, std::string_view creation,
                      bool cut) {
@@ -82,8 +87,8 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call("A1TGMM  (TYP_EVAL=>,TYP_CREA=>)");
     b.call("A1TG97");
     b.call(creation);
-    if (cut) b.call("A1TMV8");
-    b.call("A1TG94");
+    if (cut) b.call(kExtraction);
+    b.call(kMoveHandOver);
     b.close_item();
     b.close_block();
     b.close_item();
@@ -112,7 +117,7 @@ void detail_choice(ProgramBuilder& b) {
         {"FSUR_DR1", {{"A1TSLK", false}, {"A1TNLK", true}}},
         {"FSUR_DRS", {{"A1TSLK", false}, {"A1TNLK", true}}},
         {"ECH_VALU", {{"A1TIZ1", false}}},
-        {"ALL_POSI", {{"A1TG97", false}, {"A1TCVD", false}, {"A1TMV8", false}, {"A1TG94", false}}},
+        {"ALL_POSI", {{"A1TG97", false}, {"A1TCVD", false}, {kExtraction, false}, {kMoveHandOver, false}}},
     };
     for (const auto& [key, calls] : items) {
         b.open_item(key);
@@ -123,9 +128,6 @@ void detail_choice(ProgramBuilder& b) {
     b.close_block();
     b.close_item();
 }
-
-// The hand-over of the move action to the caller, into the variables of the segment's interface.
-constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
 
 // The auxiliary kind: the fold line picked in the defining view, then the side of it.
 void auxiliary_choice(ProgramBuilder& b) {
