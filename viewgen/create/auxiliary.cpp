@@ -204,10 +204,11 @@ int create_auxiliary_view(AuxiliaryRun& r, const int* fold_id, const int* point_
         double arrow[2];
         if (draw_auxiliary_callout(r, def, convention, foot, q, arrow)) return host::kFailed;
         // This host's callout record keeps the direction and its two arrow points, which stay
-        // as the callout's own.
+        // as the callout's own; the first is its element, so that the callout has a list where
+        // the other steps look for one.
         const double direction[3] = {arrow[0], arrow[1], 0.0}, reals[4] = {arrow[0], arrow[1], 0.0, 0.0};
-        const int none = 0, word = 0;
-        if (a10cca(&kModel, &r.created, &r.defining, &kAuxiliaryCallout, &none, direction, &ier) ||
+        const int word = 0;
+        if (a10cca(&kModel, &r.created, &r.defining, &kAuxiliaryCallout, &r.arrows[0], direction, &ier) ||
             a10mcp(&kModel, &r.created, reals, r.arrows, &word, &ier))
             return host::kFailed;
         for (int i = 0; i < 2; ++i) std::swap(r.callout_points[i], r.arrows[i]);

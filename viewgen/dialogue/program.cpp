@@ -165,7 +165,7 @@ void detail_choice(ProgramBuilder& b) {
         {"FSUR_DR1", nullptr, {{"A1TSLK", false}, {"A1TNLK", true}}},
         {"FSUR_DRS", nullptr, {{"A1TSLK", false}, {"A1TNLK", true}}},
         {"ECH_VALU", nullptr, {{"A1TIZ1", false}}},
-        {"ALL_POSI", nullptr, {{"A1TG97", false}, {"A1TCVD", false}, {"A1TMV8  (C0M_LAEC=>)", false}, {"A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)", false}}},
+        {"ALL_POSI", nullptr, {{"A1TG97", false}, {"A1TCVD", false}, {kExtractionHandOver, false}, {kMoveHandOver, false}}},
     };
     for (const auto& it : items) {
         if (it.test) {
@@ -181,7 +181,6 @@ void detail_choice(ProgramBuilder& b) {
     b.close_block();
     b.close_item();
 }
-
 
 // The auxiliary kind: the fold line picked in the defining view, then the side of it.
 void auxiliary_choice(ProgramBuilder& b) {

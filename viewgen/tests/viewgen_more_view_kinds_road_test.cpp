@@ -28,6 +28,7 @@ struct KindRoad {
 };
 
 class KindRoads : public viewtest::ViewTest, public ::testing::WithParamInterface<KindRoad> {};
+class MoreViewKindsHandOver : public viewtest::ViewTest {};
 
 TEST_P(KindRoads, TheScriptMakesTheViewOfItsKind) {
     const KindRoad& c = GetParam();
@@ -72,5 +73,19 @@ const KindRoad kKindRoads[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NewViewKinds, KindRoads, ::testing::ValuesIn(kKindRoads),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// The steps after a creation are given the segment's variables they read and write, also after a
+// creation that failed: here a detail view without its profile. Called without them they would
+// read ids from wherever their arguments point.
+TEST_F(MoreViewKindsHandOver, TheDetailKindsLastStepsAreGivenTheirVariables) {
+    start(kinds_script_text("more_view_kinds.vld"), {});
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+    const char* script =
+        "menu ACT VIEW\nchoose VCREA_C0\nset VIEW_VLI VIEW_DET0001\nchoose VIEW_DET\npick ALL_POSI 19\n"
+        "leave\nquit\n";
+    ASSERT_EQ(host::dialogue::play("VIEWGEN", script, "detail.dlg", &ier), 0) << host::error_message(ier);
+    for (const std::string& m : messages_) EXPECT_EQ(m.find("Error 9441 "), std::string::npos) << m;
+}
 
 }  // namespace

@@ -218,6 +218,13 @@ TEST_P(Callouts, StandBesideTheDefiningViewsFrame) {
         EXPECT_NEAR(host::load_be_f64(w.data()), want[i][0], 1e-12) << i;
         EXPECT_NEAR(host::load_be_f64(w.data() + 8), want[i][1], 1e-12) << i;
     }
+    // The steps that look for a view's callout through its list find it, as kind 2's.
+    put("VAR_DRXE", 2);
+    put("VAR_VIEW", view);
+    const int kind = 2;
+    int belongs = 0;
+    ASSERT_EQ(viewtest::routine<int (*)(const int*, int*, int*)>("A1SIC2")(&kind, &belongs, &ier), 0);
+    EXPECT_EQ(belongs, 2);
 }
 
 // The first-angle arrows lie on the far edge pointing at the new view; the third-angle ones on
