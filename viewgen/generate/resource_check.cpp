@@ -237,7 +237,10 @@ int a1tgmm(const int* evaluation, const int* creation) {
         for (int k = 0; k < 3; ++k)
             if (gizmem(&kModel, &"IDO"[k], &size[k], &real, &ier, 1)) return;
         const int index_kb = size[0] / 1024, data_kb = size[1] / 1024;
-        if (check && (index_kb < need[3] || data_kb < need[4])) {
+        // A memory warning, once shown, stands for the step's error: the NURBS search waits for
+        // a check that found enough.
+        const bool short_of_memory = check && (index_kb < need[3] || data_kb < need[4]);
+        if (short_of_memory) {
             const host::Name8 member("VGNERRS");
             if (gueuse(member.data(), &ier, member.size())) return;
             ier = kMemoryShort;
@@ -251,7 +254,7 @@ int a1tgmm(const int* evaluation, const int* creation) {
             guerjo();
             return;
         }
-        if (ier == 0) {
+        if (ier == 0 && !short_of_memory) {
             int found = 0, sier = 0;
             {
                 const host::SilentErrors quiet;
