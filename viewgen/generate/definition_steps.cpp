@@ -89,10 +89,11 @@ int a1tgvc() {
 int a1tgvb() {
     static int ier;
     ier = 0;
-    if (viewgen::look_up("VAR_VIEW", &ier)) return 1;
-    const int current = viewgen::a1sapi().id;
-    int list = 0;
-    const int row = chosen_row("LST1", &list, &ier);
+    int list = 0, current = 0, row = -1;
+    if (!viewgen::look_up("VAR_VIEW", &ier)) {
+        current = viewgen::a1sapi().id;
+        row = chosen_row("LST1", &list, &ier);
+    }
     if (row < 0) {
         gueror(&ier);
         return 1;

@@ -1,6 +1,7 @@
 // The small steps of a view's definition and of its switches: levels, feature switch tests, the
 // temporary direction line given back, the switch field put back, the update switch cleared and
 // the verification that waits for the second level.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -283,6 +284,37 @@ TEST_F(FollowUpSteps, AnElementAddedToTheCuttingLineGetsItsEntry) {
             // The direction is the first vector of the line's data, across a horizontal line.
             EXPECT_NEAR(row[6].real, 0.0, 1e-12);
             EXPECT_NEAR(std::fabs(row[7].real), 1.0, 1e-12);
+        }
+    }
+}
+
+// The view chosen by name when the program lacks one of the variables, or the name is nobody's:
+// the error is shown and the step answers 1; the current view stays.
+TEST_F(FollowUpSteps, AViewChosenByNameThatCannotBeMadeCurrentIsShown) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> integers, texts;
+    };
+    const Case cases[] = {
+        {"no current-view variable", {}, {"LST1"}},
+        {"no list", {"VAR_VIEW"}, {}},
+        {"a name of no view", {"VAR_VIEW"}, {"LST1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        start(kFollowUpDrawing, c.integers, c.texts);
+        const bool view_kept = std::find(c.integers.begin(), c.integers.end(), "VAR_VIEW") != c.integers.end();
+        if (view_kept) put("VAR_VIEW", 77);
+        if (!c.texts.empty()) {
+            put("LST1", std::string("NOBODY"));
+            host::dialogue::fields().by_key("LST1")->pointer = 1;
+        }
+        messages_.clear();
+        EXPECT_EQ(viewtest::step_address<int (*)()>("A1TGVB")(), 1);
+        EXPECT_EQ(messages_.size(), 1u);
+        if (view_kept) {
+            EXPECT_EQ(get("VAR_VIEW"), 77);
         }
     }
 }
