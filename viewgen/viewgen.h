@@ -372,6 +372,7 @@ const Limits& ordis();
 // The idioms of the access block. Each gives the host call's result with its error in ier.
 int look_up(const char* key, int* ier);          // the id of the variable into the block
 int read_integer(const char* key, int* ier);     // the value into the block's integer value
+int read_value(const int* id, int k, int* ier);  // value k of the current entry into the block
 int write_integer(const char* key, int value, int* ier);
 int has_value(const char* key, int* ier);        // the count into the block's integer value
 int read_text(const char* key, int* ier);        // the text into the block's text and length

@@ -397,7 +397,10 @@ int gmocop(const int* from, const int* to, int* ier) {
     // A positioned list adds its current row to the other; otherwise all its values are copied.
     const std::size_t w = std::size_t(host::dialogue::row_width(*a));
     const std::size_t first = a->pointer > 0 ? std::size_t(a->pointer - 1) * w : 0;
-    if (a->pointer > 0 && first < a->values.size() && a != b) {
+    // A position past the last row names no row: nothing to add, and the other keeps its values.
+    if (a->pointer > 0 && first >= a->values.size())
+        return host::fail(ier, host::post_error(host::err::kValuePosition, {a->key}, {a->pointer}));
+    if (a->pointer > 0 && a != b) {
         if (b->values.size() + w > std::size_t(host::dialogue::kMaxValues))
             return host::fail(ier, host::post_error(host::err::kValuePosition, {b->key}, {int(b->values.size() + w)}));
         const auto end = a->values.begin() + long(std::min(first + w, a->values.size()));

@@ -43,9 +43,13 @@ int look_up(const char* key, int* ier) {
 
 int read_integer(const char* key, int* ier) {
     if (look_up(key, ier)) return host::kFailed;
+    return read_value(&a1sapi().id, 1, ier);
+}
+
+int read_value(const int* id, int k, int* ier) {
     DialogueAccess& a = a1sapi();
-    a.position = 1;
-    return gmikey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
+    a.position = k;
+    return gmikey(id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
 }
 
 int write_integer(const char* key, int value, int* ier) {

@@ -25,12 +25,6 @@ struct CuttingEntry {
     double reals[5] = {};  // reference point, direction, 0
 };
 
-int value_of(const int* id, int k, int* ier) {
-    viewgen::DialogueAccess& a = viewgen::a1sapi();
-    a.position = k;
-    return gmikey(id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
-}
-
 // The picked line's reference point and direction; 21019 for an unbounded line picked nowhere.
 int line_entry(const int* list, int line, int second, CuttingEntry* e, int* ier) {
     const int absolute = 0;
@@ -77,7 +71,7 @@ int write_entry(int info, int row, const CuttingEntry& e, int* ier) {
 }
 
 void add_cutting_element(const int* level, const int* kase, const int* list, const int* sortie, int* ier) {
-    if (value_of(kase, 1, ier)) return;
+    if (viewgen::read_value(kase, 1, ier)) return;
     const int c = viewgen::a1sapi().integer;
     if (viewgen::look_up("INFO_ELT", ier)) return;
     const int info = viewgen::a1sapi().id;
@@ -86,7 +80,7 @@ void add_cutting_element(const int* level, const int* kase, const int* list, con
     CuttingEntry e;
     int l = 0;
     if (count == 1) {
-        if (value_of(level, 1, ier)) return;
+        if (viewgen::read_value(level, 1, ier)) return;
         l = viewgen::a1sapi().integer;
         if (l >= 2) {
             if (viewgen::read_text("SWI1_CUT", ier)) return;

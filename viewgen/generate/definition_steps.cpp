@@ -49,14 +49,6 @@ int hand_back_creation(const int* vcre, const int* list, int* ier) {
     return gmokey(list, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
 }
 
-int switch_value(const int* id, int* ier) {
-    viewgen::DialogueAccess& a = viewgen::a1sapi();
-    a.position = 1;
-    if (gmikey(id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
-        return host::kFailed;
-    return host::kOk;
-}
-
 }  // namespace
 
 extern "C" {
@@ -89,10 +81,11 @@ int a1tgvc() {
 int a1tgvb() {
     static int ier;
     ier = 0;
-    if (viewgen::look_up("VAR_VIEW", &ier)) return 1;
-    const int current = viewgen::a1sapi().id;
-    int list = 0;
-    const int row = chosen_row("LST1", &list, &ier);
+    int list = 0, current = 0, row = -1;
+    if (!viewgen::look_up("VAR_VIEW", &ier)) {
+        current = viewgen::a1sapi().id;
+        row = chosen_row("LST1", &list, &ier);
+    }
     if (row < 0) {
         gueror(&ier);
         return 1;
@@ -126,7 +119,7 @@ int a1tgv8(const int* level) {
     if (count == 0) {
         a.kind = host::dialogue::kInteger;
         a.integer = 0;
-    } else if (switch_value(level, &ier)) {
+    } else if (viewgen::read_value(level, 1, &ier)) {
         return 0;
     }
     a.position = 1;
@@ -154,9 +147,11 @@ int a1tgv6(const int* swit, const int* vcre, const int* list, const int* jele) {
 int a1tgv3(const int* swit, const int* view_case, const int* other_case, const int* vcre) {
     static int ier;
     ier = 0;
-    if (switch_value(swit, &ier) || viewgen::a1sapi().integer != -1 || switch_value(view_case, &ier)) return 0;
+    if (viewgen::read_value(swit, 1, &ier) || viewgen::a1sapi().integer != -1 ||
+        viewgen::read_value(view_case, 1, &ier))
+        return 0;
     const int object = viewgen::a1sapi().integer;
-    if (switch_value(other_case, &ier)) return 0;
+    if (viewgen::read_value(other_case, 1, &ier)) return 0;
     const int action = viewgen::a1sapi().integer;
     // The choice-name builder indexes its tables by the two codes: codes outside them name no choice.
     if (object < 1 || object > 9 || action < 1 || action > 19) return 0;
@@ -175,7 +170,7 @@ int a1tgv3(const int* swit, const int* view_case, const int* other_case, const i
 int a1tgv4(const int* swit, const int* vcre, const int* list) {
     static int ier;
     ier = 0;
-    if (switch_value(swit, &ier) || viewgen::a1sapi().integer != -1) return 0;
+    if (viewgen::read_value(swit, 1, &ier) || viewgen::a1sapi().integer != -1) return 0;
     hand_back_creation(vcre, list, &ier);
     return 0;
 }

@@ -34,13 +34,6 @@ bool big_check_wanted() {
     return !viewgen::drawing_switch("VLKDRAW.AUXVIEW2.BIGACT", &on) || on;
 }
 
-// Reads value k of a variable's current entry into the block.
-int read_value(const int* id, int k, int* ier) {
-    viewgen::DialogueAccess& a = viewgen::a1sapi();
-    a.position = k;
-    return gmikey(id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text);
-}
-
 // The option words of a creation handed to the host, and the view it is asked about.
 struct CreationOptions {
     int view = 0;
@@ -173,7 +166,7 @@ int nbsscp0() {
     if (gmiptr(&info, &last, &rows, &ier)) return 1;
     std::vector<int> flags;
     for (int k = 2; k <= last; ++k) {
-        if (gmoptr(&info, &k, &ier) || read_value(&info, 3, &ier)) break;
+        if (gmoptr(&info, &k, &ier) || viewgen::read_value(&info, 3, &ier)) break;
         flags.push_back(a.integer);
     }
     if (last > 0) gmoptr(&info, &last, &ier);
@@ -207,7 +200,7 @@ int a1tgmm(const int* evaluation, const int* creation) {
     int deferred = 0;
     [&] {
         int count = 0;
-        if (gmiqva(evaluation, &count, &ier) || count != 1 || read_value(evaluation, 1, &ier)) return;
+        if (gmiqva(evaluation, &count, &ier) || count != 1 || viewgen::read_value(evaluation, 1, &ier)) return;
         const int kind = viewgen::a1sapi().integer;
         const bool check = big_check_wanted();
         int need[5] = {};
@@ -237,7 +230,10 @@ int a1tgmm(const int* evaluation, const int* creation) {
         for (int k = 0; k < 3; ++k)
             if (gizmem(&kModel, &"IDO"[k], &size[k], &real, &ier, 1)) return;
         const int index_kb = size[0] / 1024, data_kb = size[1] / 1024;
-        if (check && (index_kb < need[3] || data_kb < need[4])) {
+        // A memory warning, once shown, stands for the step's error: the NURBS search waits for
+        // a check that found enough.
+        const bool short_of_memory = check && (index_kb < need[3] || data_kb < need[4]);
+        if (short_of_memory) {
             const host::Name8 member("VGNERRS");
             if (gueuse(member.data(), &ier, member.size())) return;
             ier = kMemoryShort;
@@ -251,7 +247,7 @@ int a1tgmm(const int* evaluation, const int* creation) {
             guerjo();
             return;
         }
-        if (ier == 0) {
+        if (ier == 0 && !short_of_memory) {
             int found = 0, sier = 0;
             {
                 const host::SilentErrors quiet;

@@ -48,11 +48,7 @@ extern "C" {
 int a1tvv1(const int* level, const int* sortie, const int* reference, const int* arrow) {
     static int ier;
     ier = 0;
-    viewgen::DialogueAccess& a = viewgen::a1sapi();
-    a.position = 1;
-    if (gmikey(level, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, sizeof a.text) ||
-        a.integer < 2)
-        return 0;
+    if (viewgen::read_value(level, 1, &ier) || viewgen::a1sapi().integer < 2) return 0;
     a1svv1(sortie, reference, arrow, &ier);
     return 0;
 }

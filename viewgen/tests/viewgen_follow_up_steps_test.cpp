@@ -1,6 +1,7 @@
 // The small steps of a view's definition and of its switches: levels, feature switch tests, the
 // temporary direction line given back, the switch field put back, the update switch cleared and
 // the verification that waits for the second level.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -285,6 +286,84 @@ TEST_F(FollowUpSteps, AnElementAddedToTheCuttingLineGetsItsEntry) {
             EXPECT_NEAR(std::fabs(row[7].real), 1.0, 1e-12);
         }
     }
+}
+
+// The view chosen by name when the program lacks one of the variables, or the name is nobody's:
+// the error is shown and the step answers 1; the current view stays.
+TEST_F(FollowUpSteps, AViewChosenByNameThatCannotBeMadeCurrentIsShown) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> integers, texts;
+    };
+    const Case cases[] = {
+        {"no current-view variable", {}, {"LST1"}},
+        {"no list", {"VAR_VIEW"}, {}},
+        {"a name of no view", {"VAR_VIEW"}, {"LST1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        start(kFollowUpDrawing, c.integers, c.texts);
+        const bool view_kept = std::find(c.integers.begin(), c.integers.end(), "VAR_VIEW") != c.integers.end();
+        if (view_kept) put("VAR_VIEW", 77);
+        if (!c.texts.empty()) {
+            put("LST1", std::string("NOBODY"));
+            host::dialogue::fields().by_key("LST1")->pointer = 1;
+        }
+        messages_.clear();
+        EXPECT_EQ(viewtest::step_address<int (*)()>("A1TGVB")(), 1);
+        EXPECT_EQ(messages_.size(), 1u);
+        if (view_kept) {
+            EXPECT_EQ(get("VAR_VIEW"), 77);
+        }
+    }
+}
+
+// The creation choice handed back: the switch set to -1 with the choice, the kind and the
+// direction line; the hand-back alone only while the switch asks for it.
+TEST_F(FollowUpSteps, TheCreationChoiceIsHandedBack) {
+    TearDown();
+    start(kFollowUpDrawing, {"C0M_SWIT", "C0M_JELE", "DROITEMP"}, {"C0M_VCRE", "C0M_LIST", "VIEW_VLI"});
+    put("VIEW_VLI", std::string("VIEW_SEC"));
+    const int swit = id("C0M_SWIT"), vcre = id("C0M_VCRE"), list = id("C0M_LIST"), jele = id("C0M_JELE");
+    auto text = [](const char* key) { return host::dialogue::fields().by_key(key)->values.at(0).text; };
+    const auto hand_back = viewtest::step_address<int (*)(const int*, const int*, const int*)>("A1TGV4");
+    put("C0M_SWIT", 3);
+    EXPECT_EQ(hand_back(&swit, &vcre, &list), 0);
+    EXPECT_FALSE(has("C0M_VCRE"));
+    const auto choice = viewtest::step_address<int (*)(const int*, const int*, const int*, const int*)>("A1TGV6");
+    for (int lines : {0, 1, 2}) {
+        SCOPED_TRACE(lines);
+        host::dialogue::fields().by_key("DROITEMP")->values.assign(std::size_t(lines),
+                                                                   {host::dialogue::kInteger, 41, 0, ""});
+        host::dialogue::fields().by_key("C0M_JELE")->values.clear();
+        EXPECT_EQ(choice(&swit, &vcre, &list, &jele), 0);
+        EXPECT_EQ(get("C0M_SWIT"), -1);
+        EXPECT_EQ(text("C0M_VCRE"), "VCREA_C0");
+        EXPECT_EQ(text("C0M_LIST"), "VIEW_SEC");
+        EXPECT_EQ(has("C0M_JELE"), lines == 1);
+    }
+    host::dialogue::fields().by_key("C0M_VCRE")->values.clear();
+    EXPECT_EQ(hand_back(&swit, &vcre, &list), 0);
+    EXPECT_EQ(text("C0M_VCRE"), "VCREA_C0");
+}
+
+// The deletion list: a chosen row raises the confirmation, none clears the command field.
+TEST_F(FollowUpSteps, TheDeletionListConfirmsAChosenRow) {
+    TearDown();
+    start(kFollowUpDrawing, {"DEL_OK"}, {"LST1", "CMD2"});
+    const auto step = viewtest::step_address<int (*)()>("A1TGVC");
+    put("LST1", std::string("V1"));
+    put("CMD2", std::string("X"));
+    host::dialogue::fields().by_key("LST1")->pointer = 1;
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(host::dialogue::fields().by_key("DEL_OK")->events, 1);
+    EXPECT_TRUE(has("CMD2"));
+    host::dialogue::fields().by_key("LST1")->pointer = 0;
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(host::dialogue::fields().by_key("DEL_OK")->events, 1);
+    EXPECT_FALSE(has("CMD2"));
+    EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

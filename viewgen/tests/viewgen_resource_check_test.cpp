@@ -106,6 +106,24 @@ TEST_F(ResourceCheck, MemoryShortOfTheNeedIsWarnedOf) {
     }
 }
 
+// The NURBS elements are looked for only when the memory was enough: a memory warning stands
+// for the whole check.
+TEST_F(ResourceCheck, TheNurbsSearchWaitsForEnoughMemory) {
+    int need[2] = {};
+    host::drafting::computation_needs(kModel, 1, &need[0], &need[1]);
+    put("TYP_EVAL", 1);
+    for (const bool short_of_memory : {false, true}) {
+        SCOPED_TRACE(short_of_memory);
+        const int kb = short_of_memory ? need[0] - 1 : need[0];
+        host::drafting::set_model_memory(kModel, kb * 1024, need[1] * 1024);
+        host::journal::reset();
+        host::journal::record(true);
+        EXPECT_EQ(check(), short_of_memory ? 1 : 0);
+        EXPECT_EQ(host::journal::count("GUMSEL"), short_of_memory ? 0 : 1);
+        host::journal::reset();
+    }
+}
+
 // No kind to evaluate, or two: nothing asked, nothing written, nothing shown.
 TEST_F(ResourceCheck, WithoutOneKindNothingIsAsked) {
     for (int entries : {0, 2}) {

@@ -1,5 +1,7 @@
 // The field store and panel tree as the step routines use them through the host routines.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dialogue_fixture.h"
 #include "host/model/model.h"
@@ -168,6 +170,33 @@ TEST_F(Fields, ResetAtAListRowTakesOutThatRowOnly) {
     ASSERT_EQ(gmoraz(&v, &ier), 0);
     ASSERT_EQ(gmiqva(&v, &count, &ier), 0);
     EXPECT_EQ(count, 0);
+}
+
+// The current row of a list is added to another list; a position past the list's rows names no
+// row, and the other list keeps what it held.
+TEST_F(Fields, TheCurrentRowOfAListIsAddedToAnother) {
+    host::dialogue::fields().declare("LST_US", 1, {host::dialogue::kText});
+    int from = id("LST1", 4), to = id("LST_US", 6), ier = 0, len = 2;
+    const int one = 1;
+    for (int row : {1, 2, 3}) {
+        const std::string t = "R" + std::to_string(row);
+        ASSERT_EQ(gmoptr(&from, &row, &ier), 0);
+        ASSERT_EQ(gmokch(&from, &one, &len, t.c_str(), &ier, t.size()), 0);
+    }
+    ASSERT_EQ(gmokch(&to, &one, &len, "KEPT", &ier, 4), 0);
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (const auto& v : host::dialogue::fields().by_key("LST_US")->values) out.push_back(v.text);
+        return out;
+    };
+    const int two = 2, past = 4;
+    ASSERT_EQ(gmoptr(&from, &two, &ier), 0);
+    ASSERT_EQ(gmocop(&from, &to, &ier), 0);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"KE", "R2"}));
+    ASSERT_EQ(gmoptr(&from, &past, &ier), 0);
+    EXPECT_EQ(gmocop(&from, &to, &ier), 1);
+    EXPECT_EQ(ier, host::err::kValuePosition);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"KE", "R2"}));
 }
 
 TEST_F(Fields, APromptWrittenIsReadBackByKeyWithinTheBuffer) {
