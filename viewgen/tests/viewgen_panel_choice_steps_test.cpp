@@ -110,15 +110,32 @@ TEST_F(PanelChoiceSteps, TheDraftingRecordsHandedToTheDialogueAreEndedOnce) {
     EXPECT_FALSE(messages_.empty());
 }
 
-TEST_F(PanelChoiceSteps, AFailingRecordCopyLeavesTheVariableAlone) {
+// The handle of a fresh record table: tables are numbered in turn, so those made after one
+// probe and before the next are the ones a step made.
+int probe_table() {
+    int handle = 0, ier = 0;
+    const int size = 4, one = 1;
+    EXPECT_EQ(yutini(&size, &one, &handle, &ier), 0);
+    EXPECT_EQ(yutend(&handle, &ier), 0);
+    return handle;
+}
+
+TEST_F(PanelChoiceSteps, AFailingRecordCopyLeavesTheVariableAloneAndNoTable) {
     const int records = id("ALOC_DRE");
+    int before = 0;
     viewtest::sweep(
-        {"A10EPR", "YUTINI", "YUTWRI", "GMOKEY"}, [this] { begin(kModelTextTwoViews); },
+        {"A10EPR", "YUTINI", "YUTWRI", "GMOKEY"},
+        [this, &before] {
+            begin(kModelTextTwoViews);
+            before = probe_table();
+        },
         [&records](int*) { return step("A1TGPR")(&records); },
-        [this](int r, int, const char*) {
+        [this, &before](int r, int, const char*) {
             EXPECT_EQ(r, 0);
             EXPECT_TRUE(shown("Error 9708 "));
             EXPECT_FALSE(has("ALOC_DRE"));
+            const int after = probe_table();
+            for (int h = before + 1; h < after; ++h) EXPECT_EQ(host::drafting::record_table_size(h), 0) << h;
         });
 }
 
