@@ -110,6 +110,19 @@ TEST_F(PanelChoiceSteps, TheDraftingRecordsHandedToTheDialogueAreEndedOnce) {
     EXPECT_FALSE(messages_.empty());
 }
 
+TEST_F(PanelChoiceSteps, AVariableHoldingNoHandleEndsNoTable) {
+    int ier = 0, count = 0;
+    const int records = id("ALOC_DRE");
+    EXPECT_EQ(step("A1TGPR")(&records), 0);
+    const int table = get("ALOC_DRE");
+    ASSERT_NE(table, 0);
+    // The variable now holds a text: the handle the step read last is not its value.
+    put("ALOC_DRE", std::string("X"));
+    EXPECT_EQ(step("A1TGDE")(&records), 0);
+    EXPECT_EQ(yutinf(&table, &count, &ier), 0);
+    EXPECT_EQ(yutend(&table, &ier), 0);
+}
+
 // The handle of a fresh record table: tables are numbered in turn, so those made after one
 // probe and before the next are the ones a step made.
 int probe_table() {
