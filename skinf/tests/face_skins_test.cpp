@@ -410,6 +410,24 @@ TEST_F(SkinfFacePoint, APickIsProjectedOntoTheFacesSurfaceAndOnlyThePointStays) 
     EXPECT_EQ(host::pending_error(), 0);
 }
 
+TEST_F(SkinfFacePoint, AProjectionFailingWithItsPointsLeavesNoPoint) {
+    Answer projection;
+    projection.code = 9;
+    projection.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 0)},
+                          {host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 4)}};
+    projection.reals = {4.0};
+    host::kernel::declare("GSOIPP", "", projection);
+    pick("FST_FAC", s_.a1);
+    host::dialogue::fields().by_key("FST_FAC")->second = 1;
+    const int element = s_.a1, flag = 1;
+    int point = -1, ier = 0;
+    EXPECT_EQ(skgfsp(&element, &flag, &point, &ier), 1);
+    EXPECT_EQ(ier, 9);
+    EXPECT_EQ(point, 0);
+    EXPECT_EQ(made_since(s_.skin_b), std::vector<int>{});
+    guerjo();
+}
+
 // The display flags of a skin's elements: with the full treatment its fillet curves are recorded
 // and the element carrying one of them keeps its flag.
 class SkinfFilletCurveFlags : public SkinfStepTest {
@@ -465,6 +483,31 @@ TEST_F(SkinfFilletCurveFlags, AnyOtherModeFlagsEveryElementAndReadsNoTable) {
     ASSERT_EQ(skgfve(&s_.skin_a, &mode, &ier), 0) << ier;
     EXPECT_EQ(flagged(), (std::vector<std::string>{std::to_string(s_.a1), std::to_string(s_.a2)}));
     EXPECT_EQ(host::journal::count("YTCRVI"), 0);
+}
+
+TEST_F(SkinfFilletCurveFlags, ACurveMadeIsListedWhenItsCarrierCannotBeRead) {
+    // The second record's carrier fails: both curves made stand in hedges, and no other line.
+    host::journal::fail("GIRMNP", 9, 2);
+    const int full = 1;
+    int ier = 0;
+    EXPECT_EQ(skgfve(&s_.skin_a, &full, &ier), 1);
+    EXPECT_EQ(ier, 9);
+    const int edges = stack(stacks::kEdges);
+    std::vector<int> listed;
+    int size = 0, count = 0;
+    ASSERT_EQ(gusinf(&edges, &size, &count, &ier), 0);
+    for (int i = 1; i <= count; ++i) {
+        unsigned char e[20];
+        ASSERT_EQ(gusrea(&edges, &i, e, &ier), 0);
+        listed.push_back(int(host::load_be32(e)));
+    }
+    std::vector<int> lines;
+    for (int e = host::model::next_element(model(), s_.skin_b, host::model::kind::kLine); e;
+         e = host::model::next_element(model(), e, host::model::kind::kLine))
+        lines.push_back(e);
+    EXPECT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed, lines);
+    guerjo();
 }
 
 TEST_F(SkinfFilletCurveFlags, AFailureIsRecordedByItsStage) {
