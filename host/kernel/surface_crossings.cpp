@@ -26,7 +26,9 @@ Vec surface_cross(const Vec& a, const Vec& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-Vec surface_along(const Vec& p, const Vec& d, double t) { return {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]}; }
+Vec surface_along(const Vec& p, const Vec& d, double t) {
+    return {p[0] + t * d[0], p[1] + t * d[1], p[2] + t * d[2]};
+}
 
 // The frame of nine reals; false when one is not finite or the axes are parallel.
 bool surface_frame(const double* def, SurfaceFrame& f) {
@@ -52,11 +54,13 @@ bool surface_definition(Model& m, int surface, double* def, int* ier) {
         return false;
     }
     const auto b = host::model::block(r);
-    if (h.form != host::model::kind::kPlanarForm || b.size() < host::kernel::kSurfaceDefinitionReals) {
+    if (h.form != host::model::kind::kPlanarForm ||
+        b.size() < host::kernel::kSurfaceDefinitionReals) {
         host::model::refuse(ier, host::kernel::kSurfaceNotKept, {}, {surface, h.type, h.form});
         return false;
     }
-    for (std::size_t i = 0; i < host::kernel::kSurfaceDefinitionReals; ++i) def[i] = host::model::get_real(b[i]);
+    for (std::size_t i = 0; i < host::kernel::kSurfaceDefinitionReals; ++i)
+        def[i] = host::model::get_real(b[i]);
     return true;
 }
 
@@ -66,7 +70,8 @@ bool surface_segment(Model& m, int elem, host::kernel::Segment& s, int* ier) {
     if (!r) return false;
     const auto seg = host::kernel::segment_of(m, elem);
     if (!seg) {
-        host::model::refuse(ier, host::model::err::kWrongKind, {}, {elem, host::model::header(r).type});
+        host::model::refuse(ier, host::model::err::kWrongKind, {},
+                            {elem, host::model::header(r).type});
         return false;
     }
     s = *seg;
@@ -98,65 +103,80 @@ HeldSurfacePosition& held_surface_position() {
     return h;
 }
 
-bool surface_end_number(int value) { return value == 1 || value == 2; }
+bool surface_end_number(int value) {
+    return value == 1 || value == 2;
+}
 
 }  // namespace
 
 extern "C" {
 
 int gsdisf(const int* n, const int* surface, double* definition, int* ier) {
-    if (int e = host::journal::enter("GSDISF", host::kernel::key_of({*surface}))) return host::fail(ier, e);
+    if (int e = host::journal::enter("GSDISF", host::kernel::key_of({*surface})))
+        return host::fail(ier, e);
     Model* m = host::model::model_arg(n, ier);
     if (!m || !surface_definition(*m, *surface, definition, ier)) return host::kFailed;
     return host::succeed(ier);
 }
 
-int gsopos(const int* n, const int* element, const int* surface, const int* side, int* foot, int* ier) {
+int gsopos(const int* n, const int* element, const int* surface, const int* side, int* foot,
+           int* ier) {
     *foot = 0;
     held_surface_position().held = false;
     if (int e = host::journal::enter("GSOPOS", host::kernel::key_of({*element, *surface, *side})))
         return host::fail(ier, e);
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (!surface_end_number(*side)) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*side});
+    if (!surface_end_number(*side))
+        return host::model::refuse(ier, host::model::err::kBadValue, {}, {*side});
     host::kernel::Segment s;
     double def[host::kernel::kSurfaceDefinitionReals];
     SurfaceFrame f;
-    if (!surface_segment(*m, *element, s, ier) || !surface_definition(*m, *surface, def, ier)) return host::kFailed;
-    if (!surface_frame(def, f)) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*surface});
+    if (!surface_segment(*m, *element, s, ier) || !surface_definition(*m, *surface, def, ier))
+        return host::kFailed;
+    if (!surface_frame(def, f))
+        return host::model::refuse(ier, host::model::err::kBadValue, {}, {*surface});
     const Vec p = surface_foot(f, *side == 1 ? s.a : s.b), d = host::kernel::sub(p, f.origin);
     // The parameters of the foot along the two axes, which need not be orthogonal.
-    const double aa = host::kernel::dot(f.first, f.first), ab = host::kernel::dot(f.first, f.second),
+    const double aa = host::kernel::dot(f.first, f.first),
+                 ab = host::kernel::dot(f.first, f.second),
                  bb = host::kernel::dot(f.second, f.second), ad = host::kernel::dot(f.first, d),
                  bd = host::kernel::dot(f.second, d), det = aa * bb - ab * ab;
     if (!surface_point(*m, p, foot, ier)) return host::kFailed;
-    held_surface_position() = {m->serial, true, (ad * bb - bd * ab) / det, (bd * aa - ad * ab) / det};
+    held_surface_position() = {m->serial, true, (ad * bb - bd * ab) / det,
+                               (bd * aa - ad * ab) / det};
     return host::succeed(ier);
 }
 
 int gucsur(const int* result, int* index_u, double* u, int* index_v, double* v, int* ier) {
     *index_u = *index_v = 0;
     *u = *v = 0.0;
-    if (int e = host::journal::enter("GUCSUR", host::kernel::key_of({*result}))) return host::fail(ier, e);
+    if (int e = host::journal::enter("GUCSUR", host::kernel::key_of({*result})))
+        return host::fail(ier, e);
     if (*result != 1) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*result});
     const Model* m = host::model::slot(host::model::current());
     const HeldSurfacePosition& h = held_surface_position();
-    if (!m || !h.held || h.serial != m->serial) return host::model::refuse(ier, host::kernel::kNoSurfacePosition, {}, {*result});
+    if (!m || !h.held || h.serial != m->serial)
+        return host::model::refuse(ier, host::kernel::kNoSurfacePosition, {}, {*result});
     *index_u = *index_v = 1;
     *u = h.u;
     *v = h.v;
     return host::succeed(ier);
 }
 
-int gsctis(const int* n, const int* curve, const double* definition, const int* position, const int* index_u,
-           const double* u, const int* index_v, const double* v, int* crossing, int* ier) {
+int gsctis(const int* n, const int* curve, const double* definition, const int* position,
+           const int* index_u, const double* u, const int* index_v, const double* v, int* crossing,
+           int* ier) {
     *crossing = 0;
-    if (int e = host::journal::enter("GSCTIS", host::kernel::key_of({*curve, *position}))) return host::fail(ier, e);
+    if (int e = host::journal::enter("GSCTIS", host::kernel::key_of({*curve, *position})))
+        return host::fail(ier, e);
     Model* m = host::model::model_arg(n, ier);
     if (!m) return host::kFailed;
     SurfaceFrame f;
-    if (!surface_end_number(*position) || *index_u < 1 || *index_v < 1 || !std::isfinite(*u) || !std::isfinite(*v))
-        return host::model::refuse(ier, host::model::err::kBadValue, {}, {*position, *index_u, *index_v});
+    if (!surface_end_number(*position) || *index_u < 1 || *index_v < 1 || !std::isfinite(*u) ||
+        !std::isfinite(*v))
+        return host::model::refuse(ier, host::model::err::kBadValue, {},
+                                   {*position, *index_u, *index_v});
     if (!surface_frame(definition, f)) return host::model::refuse(ier, host::model::err::kBadValue);
     host::kernel::Segment s;
     if (!surface_segment(*m, *curve, s, ier)) return host::kFailed;
@@ -181,11 +201,14 @@ int gsctis(const int* n, const int* curve, const double* definition, const int* 
 
 int gsopoc(const int* n, const int* point, const int* curve, int* foot, int* ier) {
     *foot = 0;
-    if (int e = host::journal::enter("GSOPOC", host::kernel::key_of({*point, *curve}))) return host::fail(ier, e);
+    if (int e = host::journal::enter("GSOPOC", host::kernel::key_of({*point, *curve})))
+        return host::fail(ier, e);
     Model* m = host::model::model_arg(n, ier);
-    if (!m || !host::model::kind_arg(*m, *point, host::model::kind::kPoint, 0, ier)) return host::kFailed;
+    if (!m || !host::model::kind_arg(*m, *point, host::model::kind::kPoint, 0, ier))
+        return host::kFailed;
     host::kernel::Segment p, c;
-    if (!surface_segment(*m, *point, p, ier) || !surface_segment(*m, *curve, c, ier)) return host::kFailed;
+    if (!surface_segment(*m, *point, p, ier) || !surface_segment(*m, *curve, c, ier))
+        return host::kFailed;
     if (!surface_point(*m, host::kernel::closest_points(c, p)[0], foot, ier)) return host::kFailed;
     return host::succeed(ier);
 }

@@ -24,7 +24,8 @@ int gsdisf(const int* n, const int* surface, double* definition, int* ier);
 // The foot on a surface of an end of an element (side 1 its start, 2 its end; a point is both):
 // a new point. Its surface position is held for gucsur until the next projection, which
 // forgets it first, so that a failed one leaves none.
-int gsopos(const int* n, const int* element, const int* surface, const int* side, int* foot, int* ier);
+int gsopos(const int* n, const int* element, const int* surface, const int* side, int* foot,
+           int* ier);
 // The surface position of the last projection onto a surface in the current model (result 1,
 // the only one held).
 int gucsur(const int* result, int* index_u, double* u, int* index_v, double* v, int* ier);
@@ -32,8 +33,9 @@ int gucsur(const int* result, int* index_u, double* u, int* index_v, double* v, 
 // (position 1 its start, 2 its end) and a surface position: a new point on the surface, or
 // kNoCrossing. A line's carrier meets a plane once, wherever the search starts; a line lying in
 // the plane crosses it at the end the search starts from.
-int gsctis(const int* n, const int* curve, const double* definition, const int* position, const int* index_u,
-           const double* u, const int* index_v, const double* v, int* crossing, int* ier);
+int gsctis(const int* n, const int* curve, const double* definition, const int* position,
+           const int* index_u, const double* u, const int* index_v, const double* v, int* crossing,
+           int* ier);
 // The foot of a point on a curve, between the curve's ends: a new point.
 int gsopoc(const int* n, const int* point, const int* curve, int* foot, int* ier);
 }

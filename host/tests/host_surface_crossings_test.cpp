@@ -75,8 +75,8 @@ TEST_F(SurfaceCrossings, TheDefinitionOfAPlanarSurfaceIsItsNineRealsAndOtherKind
         const char* name;
         int elem, ier;
     };
-    for (const Case& c : {Case{"a plane", plane, err::kWrongKind}, Case{"a surface of another form", curved,
-                                                                         host::kernel::kSurfaceNotKept},
+    for (const Case& c : {Case{"a plane", plane, err::kWrongKind},
+                          Case{"a surface of another form", curved, host::kernel::kSurfaceNotKept},
                           Case{"no element", curved + 1, err::kNoSuchElement}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(gsdisf(&one_, &c.elem, def, &ier), 1);
@@ -130,7 +130,8 @@ TEST_F(SurfaceCrossings, NoPositionIsGivenWithoutAProjectionOfTheCurrentModel) {
     const Case cases[] = {
         {"result 2 is not held", [] {}, two, err::kBadValue},
         {"a failed projection forgets the last",
-         [&] { EXPECT_EQ(gsopos(&one_, &p, &s, &bad_side, &foot, &ier), 1); }, 1, host::kernel::kNoSurfacePosition},
+         [&] { EXPECT_EQ(gsopos(&one_, &p, &s, &bad_side, &foot, &ier), 1); }, 1,
+         host::kernel::kNoSurfacePosition},
         {"another model is current",
          [&] {
              ASSERT_EQ(gsopos(&one_, &p, &s, &one_, &foot, &ier), 0);
@@ -160,7 +161,11 @@ TEST_F(SurfaceCrossings, ACurveCrossesThePlaneOfADefinitionOnItsCarrier) {
     const Case cases[] = {
         {"a line through the plane", {1, 1, 0}, {3, 5, 4}, 1, {1.5, 2, 1}},
         {"searched from its end", {1, 1, 0}, {3, 5, 4}, 2, {1.5, 2, 1}},
-        {"a line whose carrier meets the plane beyond its end", {0, 0, 2}, {1, 0, 3}, 1, {-1, 0, 1}},
+        {"a line whose carrier meets the plane beyond its end",
+         {0, 0, 2},
+         {1, 0, 3},
+         1,
+         {-1, 0, 1}},
         {"a line lying in the plane, from its start", {0, 0, 1}, {6, 2, 1}, 1, {0, 0, 1}},
         {"a line lying in the plane, from its end", {0, 0, 1}, {6, 2, 1}, 2, {6, 2, 1}},
         {"a line along the plane off it", {0, 0, 2}, {6, 2, 2}, 1, {NAN, 0, 0}},
@@ -173,7 +178,8 @@ TEST_F(SurfaceCrossings, ACurveCrossesThePlaneOfADefinitionOnItsCarrier) {
         SCOPED_TRACE(c.name);
         const int e = c.a == c.b ? point(c.a) : line(c.a, c.b), before = last_element();
         int crossing = -1, ier = -1;
-        const int got = gsctis(&one_, &e, skewed_.data(), &c.position, &iu, &u, &iu, &v, &crossing, &ier);
+        const int got =
+            gsctis(&one_, &e, skewed_.data(), &c.position, &iu, &u, &iu, &v, &crossing, &ier);
         if (std::isnan(c.crossing[0])) {
             EXPECT_EQ(got, 1);
             EXPECT_EQ(ier, host::kernel::kNoCrossing);
@@ -192,7 +198,8 @@ TEST_F(SurfaceCrossings, AFootOnACurveStaysBetweenItsEnds) {
     struct Case {
         Vec p, foot;
     };
-    for (const Case& c : {Case{{4, 3, 2}, {4, 0, 0}}, Case{{12, 1, 0}, {10, 0, 0}}, Case{{-3, 0, 5}, {0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{{4, 3, 2}, {4, 0, 0}}, Case{{12, 1, 0}, {10, 0, 0}}, Case{{-3, 0, 5}, {0, 0, 0}}}) {
         const int p = point(c.p);
         int foot = 0, ier = -1;
         ASSERT_EQ(gsopoc(&one_, &p, &l, &foot, &ier), 0) << ier;
@@ -207,7 +214,8 @@ TEST_F(SurfaceCrossings, AFootOnACurveStaysBetweenItsEnds) {
 
 TEST_F(SurfaceCrossings, BadArgumentsAndInjectedFaultsMakeNothing) {
     const int s = surface(skewed_), p = point({1, 1, 1}), l = line({0, 0, 0}, {0, 0, 5});
-    const std::array<double, 9> flat{0, 0, 0, 1, 0, 0, 2, 0, 0}, endless{0, 0, 0, 1, 0, 0, 0, INFINITY, 0};
+    const std::array<double, 9> flat{0, 0, 0, 1, 0, 0, 2, 0, 0},
+        endless{0, 0, 0, 1, 0, 0, 0, INFINITY, 0};
     const int zero = 0, two = 2, three = 3;
     const double u = 0, bad_u = NAN;
     struct Case {
@@ -218,31 +226,47 @@ TEST_F(SurfaceCrossings, BadArgumentsAndInjectedFaultsMakeNothing) {
     };
     const Case cases[] = {
         {"a definition whose axes are parallel",
-         [&](int* e, int* ier) { return gsctis(&one_, &l, flat.data(), &one_, &one_, &u, &one_, &u, e, ier); },
+         [&](int* e, int* ier) {
+             return gsctis(&one_, &l, flat.data(), &one_, &one_, &u, &one_, &u, e, ier);
+         },
          nullptr, err::kBadValue},
         {"a definition that is not finite",
-         [&](int* e, int* ier) { return gsctis(&one_, &l, endless.data(), &one_, &one_, &u, &one_, &u, e, ier); },
+         [&](int* e, int* ier) {
+             return gsctis(&one_, &l, endless.data(), &one_, &one_, &u, &one_, &u, e, ier);
+         },
          nullptr, err::kBadValue},
         {"a search position 3",
-         [&](int* e, int* ier) { return gsctis(&one_, &l, skewed_.data(), &three, &one_, &u, &one_, &u, e, ier); },
+         [&](int* e, int* ier) {
+             return gsctis(&one_, &l, skewed_.data(), &three, &one_, &u, &one_, &u, e, ier);
+         },
          nullptr, err::kBadValue},
         {"a patch index 0",
-         [&](int* e, int* ier) { return gsctis(&one_, &l, skewed_.data(), &two, &zero, &u, &one_, &u, e, ier); },
+         [&](int* e, int* ier) {
+             return gsctis(&one_, &l, skewed_.data(), &two, &zero, &u, &one_, &u, e, ier);
+         },
          nullptr, err::kBadValue},
         {"a parameter that is not a number",
-         [&](int* e, int* ier) { return gsctis(&one_, &l, skewed_.data(), &two, &one_, &bad_u, &one_, &u, e, ier); },
+         [&](int* e, int* ier) {
+             return gsctis(&one_, &l, skewed_.data(), &two, &one_, &bad_u, &one_, &u, e, ier);
+         },
          nullptr, err::kBadValue},
-        {"a projection onto a line", [&](int* e, int* ier) { return gsopos(&one_, &p, &l, &one_, e, ier); }, nullptr,
+        {"a projection onto a line",
+         [&](int* e, int* ier) { return gsopos(&one_, &p, &l, &one_, e, ier); }, nullptr,
          err::kWrongKind},
-        {"a projection of a surface", [&](int* e, int* ier) { return gsopos(&one_, &s, &s, &one_, e, ier); }, nullptr,
+        {"a projection of a surface",
+         [&](int* e, int* ier) { return gsopos(&one_, &s, &s, &one_, e, ier); }, nullptr,
          err::kWrongKind},
-        {"an empty slot", [&](int* e, int* ier) { return gsopos(&two, &p, &s, &one_, e, ier); }, nullptr,
-         err::kBadSlot},
-        {"a projection's fault", [&](int* e, int* ier) { return gsopos(&one_, &p, &s, &one_, e, ier); }, "GSOPOS", 9},
+        {"an empty slot", [&](int* e, int* ier) { return gsopos(&two, &p, &s, &one_, e, ier); },
+         nullptr, err::kBadSlot},
+        {"a projection's fault",
+         [&](int* e, int* ier) { return gsopos(&one_, &p, &s, &one_, e, ier); }, "GSOPOS", 9},
         {"a crossing's fault",
-         [&](int* e, int* ier) { return gsctis(&one_, &l, skewed_.data(), &one_, &one_, &u, &one_, &u, e, ier); },
+         [&](int* e, int* ier) {
+             return gsctis(&one_, &l, skewed_.data(), &one_, &one_, &u, &one_, &u, e, ier);
+         },
          "GSCTIS", 9},
-        {"a foot's fault", [&](int* e, int* ier) { return gsopoc(&one_, &p, &l, e, ier); }, "GSOPOC", 9},
+        {"a foot's fault", [&](int* e, int* ier) { return gsopoc(&one_, &p, &l, e, ier); },
+         "GSOPOC", 9},
         {"a definition's fault",
          [&](int*, int* ier) {
              double def[9];
