@@ -137,14 +137,17 @@ int gsopos(const int* n, const int* element, const int* surface, const int* side
     if (!surface_frame(def, f))
         return host::model::refuse(ier, host::model::err::kBadValue, {}, {*surface});
     const Vec p = surface_foot(f, *side == 1 ? s.a : s.b), d = host::kernel::sub(p, f.origin);
-    // The parameters of the foot along the two axes, which need not be orthogonal.
-    const double aa = host::kernel::dot(f.first, f.first),
-                 ab = host::kernel::dot(f.first, f.second),
-                 bb = host::kernel::dot(f.second, f.second), ad = host::kernel::dot(f.first, d),
-                 bd = host::kernel::dot(f.second, d), det = aa * bb - ab * ab;
+    // The parameters of the foot along the two axes, which need not be orthogonal: each read
+    // across the other axis, which stays sound when the axes are close (their Gram determinant
+    // would round to zero).
+    const Vec across_second = surface_cross(f.second, f.normal),
+              across_first = surface_cross(f.normal, f.first);
+    const double u = host::kernel::dot(d, across_second) / host::kernel::dot(f.first, across_second),
+                 v = host::kernel::dot(d, across_first) / host::kernel::dot(f.second, across_first);
+    if (!std::isfinite(u) || !std::isfinite(v))
+        return host::model::refuse(ier, host::model::err::kBadValue, {}, {*surface});
     if (!surface_point(*m, p, foot, ier)) return host::kFailed;
-    held_surface_position() = {m->serial, true, (ad * bb - bd * ab) / det,
-                               (bd * aa - ad * ab) / det};
+    held_surface_position() = {m->serial, true, u, v};
     return host::succeed(ier);
 }
 

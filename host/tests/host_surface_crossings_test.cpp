@@ -116,6 +116,18 @@ TEST_F(SurfaceCrossings, AProjectionMakesTheFootAndHoldsItsSurfacePosition) {
     }
 }
 
+TEST_F(SurfaceCrossings, APositionOnAxesAtASmallAngleIsFinite) {
+    // The axes are 1e-9 apart: the parameters stay well defined although their Gram
+    // determinant rounds to zero.
+    const int s = surface({0, 0, 0, 1, 0, 0, 1, 1e-9, 0}), p = point({3, 2e-9, 5});
+    int foot = 0, ier = -1, iu = 0, iv = 0;
+    double u = NAN, v = NAN;
+    ASSERT_EQ(gsopos(&one_, &p, &s, &one_, &foot, &ier), 0) << ier;
+    ASSERT_EQ(gucsur(&one_, &iu, &u, &iv, &v, &ier), 0) << ier;
+    EXPECT_NEAR(u, 1.0, 1e-6);
+    EXPECT_NEAR(v, 2.0, 1e-6);
+}
+
 TEST_F(SurfaceCrossings, NoPositionIsGivenWithoutAProjectionOfTheCurrentModel) {
     const int s = surface(skewed_), p = point({1, 1, 1});
     int foot = 0, ier = -1, iu = -1, iv = -1;
