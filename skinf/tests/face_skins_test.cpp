@@ -485,29 +485,41 @@ TEST_F(SkinfFilletCurveFlags, AnyOtherModeFlagsEveryElementAndReadsNoTable) {
     EXPECT_EQ(host::journal::count("YTCRVI"), 0);
 }
 
-TEST_F(SkinfFilletCurveFlags, ACurveMadeIsListedWhenItsCarrierCannotBeRead) {
-    // The second record's carrier fails: both curves made stand in hedges, and no other line.
-    host::journal::fail("GIRMNP", 9, 2);
-    const int full = 1;
-    int ier = 0;
-    EXPECT_EQ(skgfve(&s_.skin_a, &full, &ier), 1);
-    EXPECT_EQ(ier, 9);
-    const int edges = stack(stacks::kEdges);
-    std::vector<int> listed;
-    int size = 0, count = 0;
-    ASSERT_EQ(gusinf(&edges, &size, &count, &ier), 0);
-    for (int i = 1; i <= count; ++i) {
-        unsigned char e[20];
-        ASSERT_EQ(gusrea(&edges, &i, e, &ier), 0);
-        listed.push_back(int(host::load_be32(e)));
+TEST_F(SkinfFilletCurveFlags, ACurveMadeIsListedOrDeletedWhateverFailsAfter) {
+    struct Case {
+        const char* routine;
+        int nth;
+        std::size_t listed;
+    };
+    // The second record's carrier fails: both curves made stand in hedges. The second entry
+    // cannot be appended (the fourth append: the table takes the first two): its curve goes,
+    // the first one's stays listed. No other line is left.
+    for (const Case& c : {Case{"GIRMNP", 2, 2}, Case{"GUSPUS", 4, 1}}) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, 9, c.nth);
+        const int full = 1;
+        int ier = 0;
+        EXPECT_EQ(skgfve(&s_.skin_a, &full, &ier), 1);
+        EXPECT_EQ(ier, 9);
+        const int edges = stack(stacks::kEdges);
+        std::vector<int> listed;
+        int size = 0, count = 0;
+        ASSERT_EQ(gusinf(&edges, &size, &count, &ier), 0);
+        for (int i = 1; i <= count; ++i) {
+            unsigned char e[20];
+            ASSERT_EQ(gusrea(&edges, &i, e, &ier), 0);
+            listed.push_back(int(host::load_be32(e)));
+        }
+        std::vector<int> lines;
+        for (int e = host::model::next_element(model(), s_.skin_b, host::model::kind::kLine); e;
+             e = host::model::next_element(model(), e, host::model::kind::kLine))
+            lines.push_back(e);
+        EXPECT_EQ(listed.size(), c.listed);
+        EXPECT_EQ(listed, lines);
+        for (int e : lines) host::model::erase_element(model(), e);
+        host::journal::reset();
+        guerjo();
     }
-    std::vector<int> lines;
-    for (int e = host::model::next_element(model(), s_.skin_b, host::model::kind::kLine); e;
-         e = host::model::next_element(model(), e, host::model::kind::kLine))
-        lines.push_back(e);
-    EXPECT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed, lines);
-    guerjo();
 }
 
 TEST_F(SkinfFilletCurveFlags, AFailureIsRecordedByItsStage) {
