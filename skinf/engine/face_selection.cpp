@@ -198,13 +198,18 @@ int projected_pick(int support, int which, int* point, int* ier) {
     const int failed = gsoipp(&model, &support, &pick, &distance, point, &other, ier);
     int dropped = 0;
     if (other) gieras(&model, &other, &dropped);
+    // On failure the caller gets no point to delete: one a failing projection made goes too.
     if (failed) {
-        // A failing projection may still have made its point: the caller gets none to delete.
         if (*point) gieras(&model, point, &dropped), *point = 0;
         gieras(&model, &pick, &dropped);
         return 1;
     }
-    return gieras(&model, &pick, ier);
+    if (gieras(&model, &pick, ier)) {
+        host::KeptError kept;
+        gieras(&model, point, &dropped), *point = 0;
+        return 1;
+    }
+    return 0;
 }
 
 int point_on(int element, int pick_flag, int* point, int* ier) {

@@ -410,22 +410,41 @@ TEST_F(SkinfFacePoint, APickIsProjectedOntoTheFacesSurfaceAndOnlyThePointStays) 
     EXPECT_EQ(host::pending_error(), 0);
 }
 
-TEST_F(SkinfFacePoint, AProjectionFailingWithItsPointsLeavesNoPoint) {
-    Answer projection;
-    projection.code = 9;
-    projection.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 0)},
-                          {host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 4)}};
-    projection.reals = {4.0};
-    host::kernel::declare("GSOIPP", "", projection);
-    pick("FST_FAC", s_.a1);
-    host::dialogue::fields().by_key("FST_FAC")->second = 1;
-    const int element = s_.a1, flag = 1;
-    int point = -1, ier = 0;
-    EXPECT_EQ(skgfsp(&element, &flag, &point, &ier), 1);
-    EXPECT_EQ(ier, 9);
-    EXPECT_EQ(point, 0);
-    EXPECT_EQ(made_since(s_.skin_b), std::vector<int>{});
-    guerjo();
+TEST_F(SkinfFacePoint, AFailingPickProjectionLeavesNoPoint) {
+    struct Case {
+        const char* name;
+        int projection_code;
+        int erase_fault;  // the erasure that fails (the second is the pick's), 0: none
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"the projection fails with its points made", 9, 0, 0},
+        {"the pick cannot be erased", 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::kernel::reset();
+        Answer projection;
+        projection.code = c.projection_code;
+        projection.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 0)},
+                              {host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 4)}};
+        projection.reals = {4.0};
+        host::kernel::declare("GSOIPP", "", projection);
+        pick("FST_FAC", s_.a1);
+        host::dialogue::fields().by_key("FST_FAC")->second = 1;
+        if (c.erase_fault) host::journal::fail("GIERAS", 9, c.erase_fault);
+        const int element = s_.a1, flag = 1;
+        int point = -1, ier = 0;
+        EXPECT_EQ(skgfsp(&element, &flag, &point, &ier), 1);
+        EXPECT_EQ(ier, 9);
+        EXPECT_EQ(point, 0);
+        // Only the pick whose erasure failed may stay.
+        const auto left = made_since(s_.skin_b);
+        EXPECT_EQ(left.size(), c.left);
+        for (int e : left) host::model::erase_element(model(), e);
+        host::journal::reset();
+        guerjo();
+    }
 }
 
 // The display flags of a skin's elements: with the full treatment its fillet curves are recorded
