@@ -97,6 +97,10 @@ constexpr Message kMessages[] = {
     {9460, "Drafting standard setting %T1 is not valid"},
     {9461, "Declaration %T1 is not there or not of its type"},
     {9773, "There is no current model"},
+    // Surfaces of the analytic kernel.
+    {9474, "Surface %I1 (type %I2, form %I3) is of a kind this host does not keep"},
+    {9475, "No surface position is held for result %I1"},
+    {9476, "Element %I1 does not cross the surface"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

@@ -29,8 +29,8 @@ std::optional<Segment> segment_of(const model::Model& m, int elem) {
     return std::nullopt;
 }
 
-double distance(const Segment& s, const Segment& t) {
-    // Closest points of two segments, each clamped to its own ends.
+std::array<Vec, 2> closest_points(const Segment& s, const Segment& t) {
+    // Each point clamped to its own segment's ends.
     const Vec d1 = sub(s.b, s.a), d2 = sub(t.b, t.a), r = sub(s.a, t.a);
     const double a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
     double u = 0.0, v = 0.0;
@@ -55,8 +55,12 @@ double distance(const Segment& s, const Segment& t) {
             }
         }
     }
-    const Vec p{s.a[0] + u * d1[0], s.a[1] + u * d1[1], s.a[2] + u * d1[2]};
-    const Vec q{t.a[0] + v * d2[0], t.a[1] + v * d2[1], t.a[2] + v * d2[2]};
+    return {Vec{s.a[0] + u * d1[0], s.a[1] + u * d1[1], s.a[2] + u * d1[2]},
+            Vec{t.a[0] + v * d2[0], t.a[1] + v * d2[1], t.a[2] + v * d2[2]}};
+}
+
+double distance(const Segment& s, const Segment& t) {
+    const auto [p, q] = closest_points(s, t);
     const Vec w = sub(p, q);
     return std::sqrt(dot(w, w));
 }

@@ -17,6 +17,8 @@ struct Segment {
     Vec a, b;
 };
 std::optional<Segment> segment_of(const model::Model& m, int elem);
+// The closest points of two segments, the first on s, the second on t.
+std::array<Vec, 2> closest_points(const Segment& s, const Segment& t);
 // The least distance between two segments.
 double distance(const Segment& s, const Segment& t);
 

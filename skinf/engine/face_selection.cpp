@@ -198,11 +198,18 @@ int projected_pick(int support, int which, int* point, int* ier) {
     const int failed = gsoipp(&model, &support, &pick, &distance, point, &other, ier);
     int dropped = 0;
     if (other) gieras(&model, &other, &dropped);
+    // On failure the caller gets no point to delete: one a failing projection made goes too.
     if (failed) {
+        if (*point) gieras(&model, point, &dropped), *point = 0;
         gieras(&model, &pick, &dropped);
         return 1;
     }
-    return gieras(&model, &pick, ier);
+    if (gieras(&model, &pick, ier)) {
+        host::KeptError kept;
+        gieras(&model, point, &dropped), *point = 0;
+        return 1;
+    }
+    return 0;
 }
 
 int point_on(int element, int pick_flag, int* point, int* ier) {
@@ -265,13 +272,20 @@ int fillet_curve_records(int skin, double tolerance, std::vector<int>& records, 
         int curve = 0, parent = 0, at = 0;
         const int one = 1;
         if (gusrea(table.handle(), &r, rec, ier) || gscoed(&model, &rec[2], &tolerance, &curve, ier)) return 1;
+        // No word of the entry depends on the carrier: it is listed at once, so that a curve made
+        // is in hedges whatever fails after, or is deleted when it cannot be listed.
         unsigned char entry[kEdgeRecordBytes] = {};
         const int values[5] = {curve, rec[2], rec[3], rec[0], rec[1]};
+        bool listed = true;
+        for (int w = 1; listed && w <= 5; ++w) listed = !skseqw(entry, &w, &values[w - 1], ier);
+        if (!listed || guspus(&edges, entry, &at, ier)) {
+            host::KeptError kept;
+            int dropped = 0;
+            gidelt(&model, &curve, &dropped);
+            return 1;
+        }
         if (girmnp(&model, &rec[2], &one, &parent, ier)) return 1;
         rec[2] = parent;
-        for (int w = 1; w <= 5; ++w)
-            if (skseqw(entry, &w, &values[w - 1], ier)) return 1;
-        if (guspus(&edges, entry, &at, ier)) return 1;
     }
     const int words = kCurveRecordWords, key = kCurveKeyWord;
     gumsi4(records.data(), &words, &count, &key);

@@ -9,6 +9,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/distances.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/kernel/surface_crossings.h"
 #include "host/model/skins.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -152,6 +153,44 @@ int end_meets(int curve, int limit, const std::vector<int>& boundaries, bool& me
     return 0;
 }
 
+// Whether an end curve meets a surface: a crossing searched from each of the two positions of
+// the curve, starting on the surface at the foot of each of its two sides, lies within the point
+// tolerance of the curve. A search that finds nothing is no failure. Every element made is put
+// into made, for the caller to erase.
+int end_meets_surface(int curve, int surface, const double* definition, double point_tolerance,
+                      std::vector<int>& made, bool& met, int* ier) {
+    const int model = 1, first = 1;
+    met = false;
+    for (int side = 1; side <= 2; ++side) {
+        int foot = 0, index_u = 0, index_v = 0;
+        double u = 0, v = 0;
+        if (gsopos(&model, &curve, &surface, &side, &foot, ier)) return 1;
+        made.push_back(foot);
+        if (gucsur(&first, &index_u, &u, &index_v, &v, ier)) return 1;
+        for (int position = 1; position <= 2; ++position) {
+            int crossing = 0;
+            {
+                host::KeptError kept;
+                host::SilentErrors quiet;
+                int missed = 0;
+                if (gsctis(&model, &curve, definition, &position, &index_u, &u, &index_v, &v, &crossing, &missed))
+                    continue;
+            }
+            made.push_back(crossing);
+            int found = 0;
+            double gap = 0;
+            if (gsopoc(&model, &crossing, &curve, &found, ier)) return 1;
+            made.push_back(found);
+            if (gsoioo(&model, &crossing, &found, &gap, ier)) return 1;
+            if (gap <= point_tolerance) {
+                met = true;
+                return 0;
+            }
+        }
+    }
+    return 0;
+}
+
 // The boundary elements of the faces of a skin.
 int skin_boundaries(int skin, std::vector<int>& out, int* ier) {
     out.clear();
@@ -188,7 +227,7 @@ int skgcpt(const int* limit, const int* result, int* verdict, int* ier) {
     if (skgcex(result, &skin, &ends[0], &ends[1], ier)) return 1;
     int code = 0;
     double gap = 0.0;
-    std::vector<int> boundaries;
+    std::vector<int> boundaries, made;
     if (gsoioo(&model, &ends[0], &ends[1], &gap, ier)) {
         code = *ier;
     } else if (gap < tol[0]) {
@@ -196,8 +235,13 @@ int skgcpt(const int* limit, const int* result, int* verdict, int* ier) {
     } else if (type == host::model::kind::kPlane) {
         *verdict = 3;
     } else if (type == host::model::kind::kSurface) {
-        // The crossing with a surface is not computed here: refused rather than judged met.
-        code = 4;
+        double definition[host::kernel::kSurfaceDefinitionReals] = {};
+        if (gsdisf(&model, limit, definition, ier)) code = *ier;
+        for (int i = 0; code == 0 && i < 2; ++i) {
+            bool met = false;
+            if (end_meets_surface(ends[std::size_t(i)], *limit, definition, tol[1], made, met, ier)) code = *ier;
+            else if (!met) *verdict += i + 1;
+        }
     } else if (type == host::model::kind::kFace || type == host::model::kind::kSkin) {
         if (skin && skin_boundaries(skin, boundaries, ier)) code = *ier;
         for (int i = 0; code == 0 && i < 2; ++i) {
@@ -207,9 +251,19 @@ int skgcpt(const int* limit, const int* result, int* verdict, int* ier) {
         }
     }
     if (code == 0 && *verdict == 0) *verdict = 10;
-    int dropped = 0;
-    for (int& e : ends)
-        if (e) gieras(&model, &e, &dropped);
+    // Every element made on the way is erased; a failing erasure fails a routine that had not
+    // failed, and leaves the error of one that had as it stands.
+    made.insert(made.end(), ends.begin(), ends.end());
+    for (int& e : made) {
+        int erased = 0;
+        if (e == 0) continue;
+        if (code) {
+            host::KeptError kept;
+            gieras(&model, &e, &erased);
+        } else if (gieras(&model, &e, &erased)) {
+            code = erased;
+        }
+    }
     if (code) return *ier = code, 1;
     skgdbg();
     return 0;

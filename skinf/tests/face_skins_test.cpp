@@ -410,6 +410,43 @@ TEST_F(SkinfFacePoint, APickIsProjectedOntoTheFacesSurfaceAndOnlyThePointStays) 
     EXPECT_EQ(host::pending_error(), 0);
 }
 
+TEST_F(SkinfFacePoint, AFailingPickProjectionLeavesNoPoint) {
+    struct Case {
+        const char* name;
+        int projection_code;
+        int erase_fault;  // the erasure that fails (the second is the pick's), 0: none
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"the projection fails with its points made", 9, 0, 0},
+        {"the pick cannot be erased", 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::kernel::reset();
+        Answer projection;
+        projection.code = c.projection_code;
+        projection.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 0)},
+                              {host::model::kind::kPoint, 1, skinf_test::point_ints(1, 1, 4)}};
+        projection.reals = {4.0};
+        host::kernel::declare("GSOIPP", "", projection);
+        pick("FST_FAC", s_.a1);
+        host::dialogue::fields().by_key("FST_FAC")->second = 1;
+        if (c.erase_fault) host::journal::fail("GIERAS", 9, c.erase_fault);
+        const int element = s_.a1, flag = 1;
+        int point = -1, ier = 0;
+        EXPECT_EQ(skgfsp(&element, &flag, &point, &ier), 1);
+        EXPECT_EQ(ier, 9);
+        EXPECT_EQ(point, 0);
+        // Only the pick whose erasure failed may stay.
+        const auto left = made_since(s_.skin_b);
+        EXPECT_EQ(left.size(), c.left);
+        for (int e : left) host::model::erase_element(model(), e);
+        host::journal::reset();
+        guerjo();
+    }
+}
+
 // The display flags of a skin's elements: with the full treatment its fillet curves are recorded
 // and the element carrying one of them keeps its flag.
 class SkinfFilletCurveFlags : public SkinfStepTest {
@@ -465,6 +502,43 @@ TEST_F(SkinfFilletCurveFlags, AnyOtherModeFlagsEveryElementAndReadsNoTable) {
     ASSERT_EQ(skgfve(&s_.skin_a, &mode, &ier), 0) << ier;
     EXPECT_EQ(flagged(), (std::vector<std::string>{std::to_string(s_.a1), std::to_string(s_.a2)}));
     EXPECT_EQ(host::journal::count("YTCRVI"), 0);
+}
+
+TEST_F(SkinfFilletCurveFlags, ACurveMadeIsListedOrDeletedWhateverFailsAfter) {
+    struct Case {
+        const char* routine;
+        int nth;
+        std::size_t listed;
+    };
+    // The second record's carrier fails: both curves made stand in hedges. The second entry
+    // cannot be appended (the fourth append: the table takes the first two): its curve goes,
+    // the first one's stays listed. No other line is left.
+    for (const Case& c : {Case{"GIRMNP", 2, 2}, Case{"GUSPUS", 4, 1}}) {
+        SCOPED_TRACE(c.routine);
+        host::journal::fail(c.routine, 9, c.nth);
+        const int full = 1;
+        int ier = 0;
+        EXPECT_EQ(skgfve(&s_.skin_a, &full, &ier), 1);
+        EXPECT_EQ(ier, 9);
+        const int edges = stack(stacks::kEdges);
+        std::vector<int> listed;
+        int size = 0, count = 0;
+        ASSERT_EQ(gusinf(&edges, &size, &count, &ier), 0);
+        for (int i = 1; i <= count; ++i) {
+            unsigned char e[20];
+            ASSERT_EQ(gusrea(&edges, &i, e, &ier), 0);
+            listed.push_back(int(host::load_be32(e)));
+        }
+        std::vector<int> lines;
+        for (int e = host::model::next_element(model(), s_.skin_b, host::model::kind::kLine); e;
+             e = host::model::next_element(model(), e, host::model::kind::kLine))
+            lines.push_back(e);
+        EXPECT_EQ(listed.size(), c.listed);
+        EXPECT_EQ(listed, lines);
+        for (int e : lines) host::model::erase_element(model(), e);
+        host::journal::reset();
+        guerjo();
+    }
 }
 
 TEST_F(SkinfFilletCurveFlags, AFailureIsRecordedByItsStage) {

@@ -3,6 +3,8 @@
 // free edges at the piece ends, and the grouping of results into skins.
 #include "skinf_fixture.h"
 
+#include "host/kernel/surface_crossings.h"
+
 using namespace skinf_test;
 using host::kernel::Answer;
 using host::kernel::Created;
@@ -384,7 +386,6 @@ TEST_F(SkinFillet, TheEndsOfAResultAreJudgedAgainstTheLimitingElement) {
          {{7, 8}, {7}}, edge, 0, 1, 0, false},
         {"neither end met", s_.skin_a, 100.0, {{edge, curve}, {edge, curve}}, {{7, 8}, {7, 8}}, edge, 0, 3, 0, false},
         {"no crossing", s_.a1, 100.0, {{edge}, {edge}}, {{}, {}}, 0, 1, 0, 4, false},
-        {"a surface is not judged", s_.surface_a, 100.0, {}, {}, 0, 1, 0, 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,4 +408,143 @@ TEST_F(SkinFillet, TheEndsOfAResultAreJudgedAgainstTheLimitingElement) {
         EXPECT_EQ(points_left(), 0);
         guerjo();
     }
+}
+
+namespace {
+
+// The data block of a line from a to b: parameters 0 and 1, the direction b - a and the origin a.
+std::vector<std::int32_t> line_ints(std::array<double, 3> a, std::array<double, 3> b) {
+    std::vector<std::int32_t> out;
+    for (double v : {0.0, 1.0, b[0] - a[0], b[1] - a[1], b[2] - a[2], a[0], a[1], a[2]}) {
+        unsigned char w[8];
+        host::store_be_f64(w, v);
+        out.push_back(std::int32_t(host::load_be32(w)));
+        out.push_back(std::int32_t(host::load_be32(w + 4)));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The end curves of the result against a surface: end 1 runs from z = 0 to 2 at x = 0, end 2
+// from z = 3 to 4 at x = 100, both along z. (No negative real: a declared block would read its
+// high word as an element made.)
+class SkinFilletSurfaceEnds : public SkinFillet {
+  protected:
+    void SetUp() override {
+        SkinFillet::SetUp();
+        const auto block = result_on(s_.skin_a, s_.edge, s_.a1, {});
+        std::vector<host::model::Word> words((block.ints.size() + 1) / 2);
+        for (std::size_t i = 0; i < block.ints.size(); ++i)
+            host::model::set32(words[i / 2], (i % 2) * 4, block.ints[i]);
+        ASSERT_EQ(host::model::add_element(model(), block.type, 1, words, &result_), 0);
+    }
+    void declare_line_ends() {
+        host::kernel::reset();
+        for (double x : {0.0, 100.0}) {
+            const double low = x == 0.0 ? 0.0 : 3.0, high = x == 0.0 ? 2.0 : 4.0;
+            Answer e;
+            e.creates = {{host::model::kind::kLine, 1, line_ints({x, 0, low}, {x, 0, high})},
+                         {host::model::kind::kPoint, 1, point_ints(x, 5, 0)}};
+            e.ints = {made(1), made(2), 0, 0};
+            host::kernel::declare("GSLIMP", "", e);
+        }
+    }
+    int surface(std::array<double, 9> def) {
+        int e = 0;
+        EXPECT_EQ(host::model::make_planar_surface(model(), def, &e), 0);
+        return e;
+    }
+    // Elements left after the result: the test's surfaces only.
+    int made_left() {
+        int n = 0;
+        for (int e = host::model::next_element(model(), result_, 0); e; e = host::model::next_element(model(), e, 0))
+            if (host::model::header(host::model::record(model(), e)).type != host::model::kind::kSurface) ++n;
+        return n;
+    }
+    int result_ = 0;
+};
+
+TEST_F(SkinFilletSurfaceEnds, AnEndIsMetWhereItCrossesTheSurfaceBetweenItsEnds) {
+    struct Case {
+        const char* name;
+        std::array<double, 9> surface;
+        int verdict;
+    };
+    const Case cases[] = {
+        {"both ends met", {0, 0, 1, 100, 0, 2.5, 0, 1, 0}, 10},
+        {"end 1 met, end 2 crossed beyond its end", {0, 0, 1, 1, 0, 0, 0, 1, 0}, 2},
+        {"end 2 met, end 1 crossed beyond its end", {0, 0, 3.5, 1, 0, 0, 0, 1, 0}, 1},
+        {"neither end met", {0, 0, 10, 1, 0, 0, 0, 1, 0}, 3},
+        {"the ends run along the surface off it", {50, 0, 0, 0, 1, 0, 0, 0, 1}, 3},
+        {"the ends lie in the surface", {0, 0, 0, 1, 0, 0, 0, 0, 1}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        declare_line_ends();
+        const int limit = surface(c.surface);
+        lines_.clear();
+        int verdict = -1, ier = -1;
+        ASSERT_EQ(skgcpt(&limit, &result_, &verdict, &ier), 0) << ier;
+        EXPECT_EQ(verdict, c.verdict);
+        EXPECT_EQ(ier, 0);
+        // A search that finds no crossing is neither reported nor left pending.
+        EXPECT_TRUE(lines_.empty());
+        EXPECT_EQ(host::pending_error(), 0);
+        EXPECT_EQ(made_left(), 0);
+    }
+}
+
+TEST_F(SkinFilletSurfaceEnds, AFailingCallEndsTheJudgementAndLeavesNothingMade) {
+    struct Case {
+        const char* routine;
+        int nth, faults;
+        int result, verdict, ier, left;
+    };
+    const Case cases[] = {
+        {"GSDISF", 1, 1, 1, 0, 9, 0},
+        {"GSOPOS", 2, 1, 1, 0, 9, 0},
+        {"GUCSUR", 1, 1, 1, 0, 9, 0},
+        {"GSOPOC", 1, 1, 1, 0, 9, 0},
+        {"GSOIOO", 2, 1, 1, 0, 9, 0},
+        // The search is tried again from the curve's other end; when every try fails the end is
+        // not met.
+        {"GSCTIS", 1, 1, 0, 10, 0, 0},
+        {"GSCTIS", 1, 4, 0, 1, 0, 0},
+        // The erasure of the first element made fails (the first two calls are the end curves'):
+        // the others still go.
+        {"GIERAS", 3, 1, 1, 10, 9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.routine) + " x" + std::to_string(c.faults));
+        declare_line_ends();
+        const int limit = surface({0, 0, 1, 100, 0, 2.5, 0, 1, 0});
+        for (int k = 0; k < c.faults; ++k) host::journal::fail(c.routine, 9, c.nth);
+        int verdict = -1, ier = -1;
+        EXPECT_EQ(skgcpt(&limit, &result_, &verdict, &ier), c.result);
+        EXPECT_EQ(ier, c.ier);
+        if (c.result == 0) {
+            EXPECT_EQ(verdict, c.verdict);
+            EXPECT_EQ(host::pending_error(), 0);
+        }
+        EXPECT_EQ(made_left(), c.left);
+        std::vector<int> after;
+        for (int e = host::model::next_element(model(), result_, 0); e; e = host::model::next_element(model(), e, 0))
+            after.push_back(e);
+        for (int e : after) host::model::erase_element(model(), e);
+        host::journal::reset();
+        guerjo();
+    }
+}
+
+TEST_F(SkinFilletSurfaceEnds, ASurfaceOfAKindNotKeptIsRefused) {
+    declare_line_ends();
+    std::vector<host::model::Word> words(9);
+    int limit = 0;
+    ASSERT_EQ(host::model::add_element(model(), host::model::kind::kSurface, 2, words, &limit), 0);
+    int verdict = -1, ier = -1;
+    EXPECT_EQ(skgcpt(&limit, &result_, &verdict, &ier), 1);
+    EXPECT_EQ(ier, host::kernel::kSurfaceNotKept);
+    EXPECT_EQ(made_left(), 0);
+    guerjo();
 }
