@@ -77,7 +77,9 @@ int a1sav5(const char* panel, const int* unused, int* ier, std::size_t panel_len
 // state variables the user changed.
 int a1sav7(const char* panel, int* ier, std::size_t panel_len);
 int a1siv7(int* ier);
-// The callout panel filled from the current view's callout (case 6: the anchor is left).
+// The callout panel: its objects by the case (6: no anchor, the length labelled as the radius),
+// and its fields filled from the current view's callout.
+int a1sac0(const char* panel, const int* callout_case, int* ier, std::size_t panel_len);
 int a1siv9(const int* callout_case, int* ier);
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.

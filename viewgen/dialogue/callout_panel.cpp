@@ -1,15 +1,17 @@
-// The callout panel (9) filled from the current view's callout: representation, arrow type,
-// anchor, length or radius and the view's identifier.
+// The callout panel (9): its objects, chosen by the case, and its fields filled from the current
+// view's callout: representation, arrow type, anchor, length or radius and the view's identifier.
 #include <algorithm>
 #include <string_view>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
 #include "host/drafting/view_identifiers.h"
 #include "host/drafting/view_records.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "viewgen/dialogue/panel_objects.h"
 #include "viewgen/params/panel_fields.h"
 #include "viewgen/viewgen.h"
 
@@ -134,9 +136,61 @@ int fill_callout_panel(const CalloutPanelValues& v, int drxe, int callout_case, 
                               ier);
 }
 
+// A switch with its choices, each with its picture in the special presentation.
+int callout_switch(std::string_view name, std::initializer_list<std::pair<const char*, const char*>> choices,
+                   bool special, int* ier) {
+    if (viewgen::create_object("PAN9_REG", "SWITCH", name, ier) || viewgen::set_attribute("DSPDIR", 1, ier))
+        return host::kFailed;
+    for (const auto& [choice, image] : choices)
+        if (viewgen::create_object(name, "CHOICE", choice, ier) || (special && viewgen::image_choice(image, true, ier)))
+            return host::kFailed;
+    return host::kOk;
+}
+
+int define_callout_panel(std::string_view panel, int callout_case, int* ier) {
+    bool special = false;
+    if (viewgen::special_presentation(&special, ier) || viewgen::create_object(panel, "REGION", "PAN9_REG", ier) ||
+        viewgen::set_attribute("DSPDIR", 0, ier))
+        return host::kFailed;
+    // The representation pictures show the kind of callout the case is about.
+    const char* const pictures = callout_case == 2 ? "a1calp0" : callout_case == 8 ? "a1cals0" : "a1cald0";
+    const std::string p1 = std::string(pictures) + "1", p2 = std::string(pictures) + "2",
+                      p3 = std::string(pictures) + "3";
+    if (callout_switch("PAN9_RG2", {{"PAN9_TS1", p1.c_str()}, {"PAN9_TS2", p2.c_str()}, {"PAN9_TS3", p3.c_str()}},
+                       special, ier) ||
+        callout_switch("PAN9_FLE",
+                       {{"PAN9_FL1", "a1arrow1"}, {"PAN9_FL2", "a1arrow2"}, {"PAN9_FL3", "a1arrow3"},
+                        {"PAN9_FL4", "a1arrow4"}, {"PAN9_FL5", "a1arrow5"}, {"PAN9_FL6", "a1arrow6"}},
+                       special, ier))
+        return host::kFailed;
+    if (callout_case != 6 &&
+        callout_switch("PAN9_ANC", {{"PAN9_AN1", "a1ancans"}, {"PAN9_AN2", "a1anciso"}}, special, ier))
+        return host::kFailed;
+    const int key_len = 8, buffer_len = 80;
+    char radius[80];
+    int radius_len = 0;
+    if (gmiprp(&key_len, "PAN9_RAD", &buffer_len, radius, &radius_len, ier, 8, sizeof radius) ||
+        viewgen::create_object("PAN9_REG", "VALUE", "PAN9_LNG", ier))
+        return host::kFailed;
+    // Case 6 has the length field labelled as the radius.
+    if (callout_case == 6) {
+        const std::size_t n = std::size_t(std::clamp(radius_len, 0, int(sizeof radius)));
+        if (viewgen::set_text_attribute("PROMPT", std::string_view(radius, n), n, ier)) return host::kFailed;
+    }
+    if (viewgen::create_object("PAN9_REG", "VALUE", "PAN9_IDE", ier)) return host::kFailed;
+    return a1siv9(&callout_case, ier);
+}
+
 }  // namespace
 
 extern "C" {
+
+int a1sac0(const char* panel, const int* callout_case, int* ier, std::size_t panel_len) {
+    *ier = 0;
+    if (!define_callout_panel(host::CharArg(panel, panel_len).text(), *callout_case, ier)) return host::kOk;
+    gueror(ier);
+    return host::kFailed;
+}
 
 int a1siv9(const int* callout_case, int* ier) {
     *ier = 0;

@@ -1,10 +1,12 @@
-// The callout panel filled from the current view's callout: what each field shows, which fields
-// are offered, and a host failure at each call leaving no work copy behind.
+// The callout panel: its objects by the case and the presentation, its fields filled from the
+// current view's callout (what each shows, which are offered), and a host failure at each call
+// leaving no work copy behind.
 #include <array>
 #include <string>
 
 #include "host/drafting/view_identifiers.h"
 #include "host/drafting/view_records.h"
+#include "host/lists/lists.h"
 #include "viewgen/tests/view_test_fixture.h"
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 namespace hd = host::dialogue;
 namespace kind = host::model::kind;
 using CalloutPanelFill = int (*)(const int*, int*);
+using CalloutPanelDefinition = int (*)(const char*, const int*, int*, std::size_t);
 
 constexpr const char* kCalloutPanelModel =
     "draft D1\n"
@@ -133,7 +136,7 @@ TEST_F(CalloutPanelValues, ValuesOutsideTheirChoicesShowTheFirst) {
 }
 
 TEST_F(CalloutPanelValues, AHostFailureIsHandedBackAndLeavesNoWorkCopy) {
-    int before = 0;
+    int before = 0, failed_calls = 0;
     viewtest::sweep(
         {"GMIQID", "GMIKEY", "GMOKEY", "HMKAVL", "HMKHLT", "GMOMDR", "A10RCA", "A10RCT", "GUSINF", "GUSREA", "GIIHLT",
          "GUSEND", "A10RCR", "GIERAS", "A10RIS"},
@@ -146,12 +149,131 @@ TEST_F(CalloutPanelValues, AHostFailureIsHandedBackAndLeavesNoWorkCopy) {
             return fill_(&callout_case, ier);
         },
         [&](int r, int ier, const char* routine) {
+            ++failed_calls;
             EXPECT_EQ(r, 1);
             EXPECT_EQ(ier, 9708);
             // A failed erasure leaves its own copy; every other copy goes.
             EXPECT_EQ(draw_points(), before + (std::string(routine) == "GIERAS" ? 1 : 0));
             for (int p : points_) EXPECT_TRUE(host::model::is_kind(*host::model::slot(1), p, kind::kDrawPoint));
         });
+    // Every field's calls and both erasures were reached.
+    EXPECT_GE(failed_calls, 5 * 4 + 2);
+}
+
+class CalloutPanelDefinitionTest : public CalloutPanelValues {
+protected:
+    void SetUp() override {
+        CalloutPanelValues::SetUp();
+        hd::fields().declare("PAN9_RAD", 5, {hd::kReal});
+        hd::fields().by_key("PAN9_RAD")->prompt = "Radius";
+        hd::fields().enter(5);
+        // The panel is made by the definition.
+        hd::panels().clear();
+        hd::panels().create("", "SESSION", "SESSION");
+        hd::panels().create("SESSION", "PANEL", "PANEL9");
+        define_ = viewtest::routine<CalloutPanelDefinition>("A1SAC0");
+        ASSERT_TRUE(define_);
+    }
+    void TearDown() override {
+        int ier = 0;
+        const host::Name8 area("MOTIF_EN");
+        giadel(area.data(), &ier, area.size());
+        guerjo();
+        CalloutPanelValues::TearDown();
+    }
+    static void presentation(int value) {
+        int ier = 0;
+        const host::Name8 area("MOTIF_EN");
+        const int length = 4, offset = 0;
+        if (giamod(area.data(), &length, &offset, &value, &ier, area.size())) {
+            guerjo();
+            ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
+        }
+    }
+    static std::string image(const char* name) {
+        const hd::PanelObject* o = hd::panels().find(name);
+        if (!o) return "?";
+        const auto it = o->texts.find("IMGMBER");
+        return it == o->texts.end() ? "" : std::string(host::rtrim(it->second));
+    }
+    CalloutPanelDefinition define_ = nullptr;
+};
+
+struct CalloutPanelBuild {
+    const char* name;
+    int callout_case, presentation;
+    std::array<const char*, 3> pictures;  // of the three representation choices
+    const char* arrow_picture;           // of "PAN9_FL6"
+    bool anchor;
+    const char* length_prompt;
+};
+
+const CalloutPanelBuild kCalloutPanelBuilds[] = {
+    {"PointCaseWithPictures", 2, 3, {"a1calp01", "a1calp02", "a1calp03"}, "a1arrow6", true, ""},
+    {"SectionCaseWithPictures", 8, 2, {"a1cals01", "a1cals02", "a1cals03"}, "a1arrow6", true, ""},
+    {"OtherCaseWithPictures", 1, 3, {"a1cald01", "a1cald02", "a1cald03"}, "a1arrow6", true, ""},
+    {"PlainPresentationHasNoPictures", 2, 1, {"", "", ""}, "", true, ""},
+    {"CaseSixHasNoAnchorAndARadius", 6, 3, {"a1cald01", "a1cald02", "a1cald03"}, "a1arrow6", false, "Radius"},
+};
+
+class CalloutPanelBuilds : public CalloutPanelDefinitionTest,
+                           public ::testing::WithParamInterface<CalloutPanelBuild> {};
+
+TEST_P(CalloutPanelBuilds, MakeTheObjectsOfTheCase) {
+    const CalloutPanelBuild& c = GetParam();
+    presentation(c.presentation);
+    callout(1, {2, 3, 2}, 4.0);
+    int ier = 0;
+    ASSERT_EQ(define_("PANEL9  ", &c.callout_case, &ier, 8), 0) << ier;
+    const char* const choices[3] = {"PAN9_TS1", "PAN9_TS2", "PAN9_TS3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hd::panels().find(choices[i])->parent, "PAN9_RG2");
+        EXPECT_EQ(image(choices[i]), c.pictures[i]) << choices[i];
+    }
+    EXPECT_EQ(image("PAN9_FL6"), c.arrow_picture);
+    EXPECT_EQ(hd::panels().find("PAN9_FL6")->parent, "PAN9_FLE");
+    EXPECT_EQ(hd::panels().find("PAN9_ANC") != nullptr, c.anchor);
+    EXPECT_EQ(hd::panels().find("PAN9_AN2") != nullptr, c.anchor);
+    if (c.anchor) {
+        EXPECT_EQ(image("PAN9_AN2"), c.presentation == 1 ? "" : "a1anciso");
+    }
+    const hd::PanelObject* length = hd::panels().find("PAN9_LNG");
+    ASSERT_NE(length, nullptr);
+    const auto prompt = length->texts.find("PROMPT");
+    EXPECT_EQ(prompt == length->texts.end() ? "" : std::string(host::rtrim(prompt->second)), c.length_prompt);
+    EXPECT_EQ(hd::panels().find("PAN9_IDE")->parent, "PAN9_REG");
+    EXPECT_EQ(hd::panels().find("PAN9_REG")->parent, "PANEL9");
+    // Filled at once from the callout.
+    EXPECT_EQ(shown("PAN9_RG2"), "PAN9_TS2");
+    EXPECT_EQ(shown("PAN9_FLE"), "PAN9_FL3");
+    EXPECT_EQ(shown("PAN9_ANC"), c.anchor ? "PAN9_AN2" : "-");
+    EXPECT_EQ(shown("PAN9_LNG"), "4.000000");
+}
+INSTANTIATE_TEST_SUITE_P(A1SAC0, CalloutPanelBuilds, ::testing::ValuesIn(kCalloutPanelBuilds),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(CalloutPanelDefinitionTest, AFailureIsReportedAndGivesOne) {
+    presentation(3);
+    const int callout_case = 6;
+    int failed_calls = 0;
+    viewtest::sweep(
+        {"HMKCRE", "HMKATI", "HMKATT", "GMIPRP", "A10RCR"},
+        [&] {
+            hd::panels().clear();
+            hd::panels().create("", "SESSION", "SESSION");
+            hd::panels().create("SESSION", "PANEL", "PANEL9");
+            callout(1, {2, 3, 2}, 4.0);
+            messages_.clear();
+        },
+        [&](int* ier) { return define_("PANEL9  ", &callout_case, ier, 8); },
+        [&](int r, int ier, const char*) {
+            ++failed_calls;
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(ier, 9708);
+            EXPECT_FALSE(messages_.empty());
+        });
+    // Every object made, each attribute set, the prompt read and the fill reached.
+    EXPECT_GE(failed_calls, 16 + 1 + 1);
 }
 
 }  // namespace
