@@ -81,6 +81,8 @@ int a1siv7(int* ier);
 // and its fields filled from the current view's callout.
 int a1sac0(const char* panel, const int* callout_case, int* ier, std::size_t panel_len);
 int a1siv9(const int* callout_case, int* ier);
+// Applies the callout parameters of panel 9 that the user changed to the current view.
+int a1tga9();
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);
