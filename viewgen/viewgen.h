@@ -83,6 +83,14 @@ int a1sac0(const char* panel, const int* callout_case, int* ier, std::size_t pan
 int a1siv9(const int* callout_case, int* ier);
 // Applies the callout parameters of panel 9 that the user changed to the current view.
 int a1tga9();
+// The callout panel filled again: 1 when that failed (nothing reported).
+int a1tnc5();
+// The callout panel filled for the case its variable holds; 1 when that failed.
+int a1tiv9(const int* case_id);
+// The current view's rotation shown (with the angle that aligns it with its section callout);
+// the same after the current view is shown again.
+int a1tir0();
+int a1tnr0();
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);

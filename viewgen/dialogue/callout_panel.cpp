@@ -192,6 +192,20 @@ int a1sac0(const char* panel, const int* callout_case, int* ier, std::size_t pan
     return host::kFailed;
 }
 
+int a1tiv9(const int* case_id) {
+    static int ier;
+    ier = 0;
+    int callout_case = 0;
+    if (*case_id != 0) {
+        viewgen::DialogueAccess& a = viewgen::a1sapi();
+        a.position = 1;
+        if (gmikey(case_id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, sizeof a.text))
+            return 1;
+        callout_case = a.integer;
+    }
+    return a1siv9(&callout_case, &ier) ? 1 : 0;
+}
+
 int a1siv9(const int* callout_case, int* ier) {
     *ier = 0;
     static CalloutPanelValues values;

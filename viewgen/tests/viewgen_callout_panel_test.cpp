@@ -276,4 +276,34 @@ TEST_F(CalloutPanelDefinitionTest, AFailureIsReportedAndGivesOne) {
     EXPECT_GE(failed_calls, 16 + 1 + 1);
 }
 
+// The steps that fill the panel again: the case from its variable, and a failure as the answer.
+TEST_F(CalloutPanelValues, TheStepsFillThePanelAndAnswerItsFailure) {
+    callout(1, {3, 5, 2}, 12.5);
+    hd::fields().declare("CAS_PLAN", 5, {hd::kInteger});
+    hd::fields().enter(5);
+    put("CAS_PLAN", 6);
+    using CaseStep = int (*)(const int*);
+    using Step = int (*)();
+    const auto fill_for_case = viewtest::step_address<CaseStep>("A1TIV9");
+    const auto fill_again = viewtest::step_address<Step>("A1TNC5");
+    ASSERT_TRUE(fill_for_case && fill_again);
+    const int case_id = id("CAS_PLAN");
+    EXPECT_EQ(fill_for_case(&case_id), 0);
+    EXPECT_EQ(shown("PAN9_RG2"), "PAN9_TS3");
+    // Case 6 leaves the anchor alone.
+    EXPECT_EQ(shown("PAN9_ANC"), "-");
+    EXPECT_EQ(fill_again(), 0);
+    EXPECT_EQ(shown("PAN9_ANC"), "PAN9_AN2");
+    for (const char* routine : {"A10RCR", "GMOKEY"}) {
+        SCOPED_TRACE(routine);
+        host::journal::fail(routine, 9708, 1);
+        EXPECT_EQ(fill_for_case(&case_id), 1);
+        host::journal::fail(routine, 9708, 1);
+        EXPECT_EQ(fill_again(), 1);
+        host::journal::reset();
+        guerjo();
+    }
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
 }  // namespace
