@@ -77,6 +77,20 @@ int a1sav5(const char* panel, const int* unused, int* ier, std::size_t panel_len
 // state variables the user changed.
 int a1sav7(const char* panel, int* ier, std::size_t panel_len);
 int a1siv7(int* ier);
+// The callout panel: its objects by the case (6: no anchor, the length labelled as the radius),
+// and its fields filled from the current view's callout.
+int a1sac0(const char* panel, const int* callout_case, int* ier, std::size_t panel_len);
+int a1siv9(const int* callout_case, int* ier);
+// Applies the callout parameters of panel 9 that the user changed to the current view.
+int a1tga9();
+// The callout panel filled again: 1 when that failed (nothing reported).
+int a1tnc5();
+// The callout panel filled for the case its variable holds; 1 when that failed.
+int a1tiv9(const int* case_id);
+// The current view's rotation shown (with the angle that aligns it with its section callout);
+// the same after the current view is shown again.
+int a1tir0();
+int a1tnr0();
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);

@@ -30,8 +30,9 @@ constexpr const char* kMadeText = "A10OPTXT";
 constexpr const char* kText = "A10TX";       // the three show values, the text element
 constexpr const char* kCalloutList = "A10CA";
 constexpr const char* kCalloutType = "A10CT";
+constexpr const char* kCalloutLook = "A10CR";  // representation, arrow, anchor, length (two words)
 constexpr const char* kLock = "A10LK";
-constexpr int kMadeHowValues = 6, kTextValues = 4;
+constexpr int kMadeHowValues = 6, kTextValues = 4, kCalloutLookValues = 3 + 2;
 // A callout's further record: four reals, two point elements and a word, the reals kept as
 // pairs of integers so that the record is one parameter.
 constexpr int kCalloutValues = 4 * 2 + 3;
@@ -225,7 +226,8 @@ bool made_from(const Model& m, int elem, int* view, int* source) {
 
 // Every record a view's callout has.
 void erase_callout(Model& m, int view) {
-    for (const char* name : {kCalloutList, kCalloutType, "A10CP", "A10CS", "A10CD"}) erase_record(m, view, name);
+    for (const char* name : {kCalloutList, kCalloutType, kCalloutLook, "A10CP", "A10CS", "A10CD"})
+        erase_record(m, view, name);
 }
 
 }  // namespace
@@ -439,6 +441,7 @@ int a10cca(const int* n, const int* view, const int* from, const int* type, cons
     // The type goes last, and a failure takes the whole callout: never one record of the old
     // callout read with another of the new.
     erase_record(*m, *view, kCalloutType);
+    erase_record(*m, *view, kCalloutLook);
     for (const char* name : {"A10CP", "A10CS", "A10CD"})
         if (name != std::string_view(further_record(*type))) erase_record(*m, *view, name);
     int e = set_parameter(*m, further_record(*type), kIntegers, kCalloutValues, further.data(), *view);
@@ -519,6 +522,64 @@ int a10rcv(const int* n, const int* view, int* temporary, int* second, int* word
     std::memcpy(d, v.data(), sizeof d);
     if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2])) return damaged(ier, name, *view);
     std::copy_n(d, 3, vector);
+    return host::succeed(ier);
+}
+
+// The presentation part. The work elements are new drafting points standing where the
+// callout's own display points stand; the record keeps naming its own.
+int a10rcr(const int* n, const int* view, int* values, double* length, int* work, int* ier) {
+    std::fill_n(values, 3, 0);
+    *length = 0.0;
+    work[0] = work[1] = 0;
+    if (int e = host::journal::enter("A10RCR", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    int type = 0;
+    bool found = false;
+    if (!read_ints(*m, *view, kCalloutType, 1, &type, &found)) return damaged(ier, kCalloutType, *view);
+    const char* name = further_record(type);
+    if (!name) return refuse(ier, err::kNoSuchElement, {kCalloutType}, {*view, type});
+    std::array<int, kCalloutLookValues> look{};
+    if (!read_ints(*m, *view, kCalloutLook, kCalloutLookValues, look.data(), &found))
+        return damaged(ier, kCalloutLook, *view);
+    double len = 0.0;
+    std::memcpy(&len, look.data() + 3, sizeof len);
+    if (!std::isfinite(len)) return damaged(ier, kCalloutLook, *view);
+    std::array<int, kCalloutValues> further{};
+    if (!read_ints(*m, *view, name, kCalloutValues, further.data(), &found)) return damaged(ier, name, *view);
+    int copies[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const int own = further[8 + i];
+        if (own == 0 || !is_kind(*m, own, kind::kDrawPoint)) continue;
+        std::span<const Word> b = block(record(*m, own));
+        if (b.size() < 2) continue;
+        const double at[2] = {get_real(b[0]), get_real(b[1])};
+        if (const int e = make_draw_point(*m, at, &copies[i])) {
+            for (int made : copies)
+                if (made != 0) erase_element(*m, made);
+            return refuse(ier, e);
+        }
+    }
+    std::copy_n(look.data(), 3, values);
+    *length = len;
+    std::copy_n(copies, 2, work);
+    return host::succeed(ier);
+}
+
+int a10mcr(const int* n, const int* view, const int* values, const double* length, int* ier) {
+    if (int e = host::journal::enter("A10MCR", std::to_string(*view))) return host::fail(ier, e);
+    Model* m = view_model(n, *view, ier);
+    if (!m) return host::kFailed;
+    int type = 0;
+    bool found = false;
+    if (!read_ints(*m, *view, kCalloutType, 1, &type, &found)) return damaged(ier, kCalloutType, *view);
+    if (!further_record(type)) return refuse(ier, err::kNoSuchElement, {kCalloutType}, {*view, type});
+    if (!std::isfinite(*length)) return refuse(ier, err::kBadValue, {}, {*view});
+    std::array<int, kCalloutLookValues> look{};
+    std::copy_n(values, 3, look.data());
+    std::memcpy(look.data() + 3, length, sizeof *length);
+    if (const int e = set_parameter(*m, kCalloutLook, kIntegers, kCalloutLookValues, look.data(), *view))
+        return refuse(ier, e);
     return host::succeed(ier);
 }
 

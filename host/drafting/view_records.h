@@ -57,6 +57,16 @@ int a10dca(const int* n, const int* view, int* ier);
 // The callout's direction (three doubles) with two lists of the elements drawn for it and a
 // word, all 0 here.
 int a10rcv(const int* n, const int* view, int* temporary, int* second, int* word, double* vector, int* ier);
+// The callout's presentation: representation, arrow type, anchor (three integers) and its length
+// (the radius of a detail callout), zeros until A10MCR writes them; A10CCA makes a callout without
+// one. Both refuse a view without a callout.
+// Kept apart from the further record, whose first three reals are the callout's direction (what
+// the modification and plane-callout steps read through CP, CS and CD). The panel steps erase the
+// work elements a reader of the presentation hands back, so A10RCR hands back copies: new drafting
+// points where the callout's own display points stand (0 where it has none), the caller's to
+// erase. The point elements CP and CD hand back are the callout's own and are not to be erased.
+int a10rcr(const int* n, const int* view, int* values, double* length, int* work, int* ier);
+int a10mcr(const int* n, const int* view, const int* values, const double* length, int* ier);
 
 // The switch lists of 3D elements: hidden-line (SH), projection (SP) and cut (SS). A read gives
 // a new stack (empty when none was written); a write takes the elements of a stack.

@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 a10stx(&n, &e, &one, &ier);
                 a10rct(&n, &e, &one, &ier);
                 a10rcp(&n, &e, reals, points, &one, &ier);
+                int look[3];
+                a10rcr(&n, &e, look, reals, points, &ier);
                 a10rlk(&n, &e, &one, &ier);
                 using Read = int (*)(const int*, const int*, int*, int*);
                 for (Read read : {Read(a10rca), Read(a10rsh), Read(a10rsp), Read(a10rss)})

@@ -177,6 +177,12 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TZK1", reinterpret_cast<Routine>(&a1tzk1)},
     {"A1TZVD", reinterpret_cast<Routine>(&a1tzvd)},
     {"A1TBLK", reinterpret_cast<Routine>(&a1tblk)},
+    // Callout panel steps.
+    {"A1TGA9", reinterpret_cast<Routine>(&a1tga9)},
+    {"A1TNC5", reinterpret_cast<Routine>(&a1tnc5)},
+    {"A1TIV9", reinterpret_cast<Routine>(&a1tiv9)},
+    {"A1TIR0", reinterpret_cast<Routine>(&a1tir0)},
+    {"A1TNR0", reinterpret_cast<Routine>(&a1tnr0)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

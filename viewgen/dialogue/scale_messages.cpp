@@ -1,5 +1,5 @@
-// The message that shows the scale of the current view or the scale the user gave, as an
-// 11-character text written the way the drawing shows scales.
+// The messages that show the scale of the current view or the scale the user gave, and the
+// current view's rotation, as 11-character texts written the way the drawing shows them.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -8,11 +8,14 @@
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "viewgen/create/modification.h"
 #include "viewgen/viewgen.h"
 
 namespace {
 
 constexpr int kScaleMessage = 21158;
+constexpr int kRotationMessage = 21161;
+constexpr int kAlignedRotationMessage = 21191;
 constexpr int kScaleWidth = 11;
 
 // A real in w characters with d decimals, its point written even without decimals; a value
@@ -52,18 +55,37 @@ std::string general_text(double x, int w, int d) {
     return std::string(std::size_t(w - n), ' ') + buffer;
 }
 
+// The message of ier with the texts as its parameters, each 11 characters of an 80-character field.
+int show_texts(int message, std::initializer_list<std::string> texts, int* ier) {
+    char parameters[3][80];
+    int lens[3] = {};
+    int count = 0;
+    for (const std::string& t : texts) {
+        host::pad(parameters[count], sizeof parameters[count]);
+        host::copy_out(t, parameters[count], sizeof parameters[count]);
+        lens[count++] = kScaleWidth;
+    }
+    *ier = message;
+    const int none_count = 0;
+    return guepar(ier, &none_count, nullptr, &none_count, nullptr, &count, lens, parameters[0], sizeof parameters[0]);
+}
+
 int show_scale(double scale, int* ier) {
     const host::Name8 none("");
     if (hmkcur(none.data(), ier, none.size())) return host::kFailed;
-    const std::string text = scale >= 0.0009999 && scale <= 10000.0 ? fixed_text(scale, kScaleWidth, 5)
-                                                                      : general_text(scale, kScaleWidth, 4);
-    char parameter[80];
-    host::pad(parameter, sizeof parameter);
-    host::copy_out(text, parameter, sizeof parameter);
-    *ier = kScaleMessage;
-    const int none_count = 0, one = 1, len = kScaleWidth;
-    return guepar(ier, &none_count, nullptr, &none_count, nullptr, &one, &len, parameter, sizeof parameter);
+    return show_texts(kScaleMessage,
+                      {scale >= 0.0009999 && scale <= 10000.0 ? fixed_text(scale, kScaleWidth, 5)
+                                                              : general_text(scale, kScaleWidth, 4)},
+                      ier);
 }
+
+// An angle as the rotation messages write it: a whole zero in four places, else 4 digits.
+std::string angle_text(double angle) {
+    if (std::fabs(angle) <= 1.0e-8) return "   0" + std::string(kScaleWidth - 4, ' ');
+    return general_text(angle, kScaleWidth, 4);
+}
+
+double rotation_or_zero(double angle) { return std::fabs(angle) < 1.0e-5 ? 0.0 : angle; }
 
 }  // namespace
 
@@ -81,6 +103,31 @@ int a1tiz0() {
                    frame, &flag, &ier))
             return;
         show_scale(scale, &ier);
+    }();
+    gueror(&ier);
+    return 0;
+}
+
+int a1tir0() {
+    static int ier;
+    ier = 0;
+    [] {
+        if (viewgen::read_integer("VAR_VIEW", &ier)) return;
+        const int view = viewgen::a1sapi().integer;
+        viewgen::ViewDefinition d;
+        if (viewgen::read_view(view, d, &ier)) return;
+        int aligned = 0;
+        double angle = 0, callout_angle = 0;
+        if (a1smrc(&viewgen::kModel, &view, &d.axis, &aligned, &angle, &callout_angle, &ier)) return;
+        const double own = rotation_or_zero(d.angle);
+        // With a section callout the angle that aligns the view with it is offered as well.
+        if (aligned != 0)
+            show_texts(kAlignedRotationMessage,
+                       {angle_text(own), angle_text(rotation_or_zero(callout_angle + d.angle)),
+                        angle_text(rotation_or_zero(angle))},
+                       &ier);
+        else
+            show_texts(kRotationMessage, {angle_text(own)}, &ier);
     }();
     gueror(&ier);
     return 0;

@@ -1,6 +1,7 @@
 // Follow-up steps after the dialogue's events: the save state of the views switched and the
-// current view's identification shown again, the current or new view shown, the callout panel
-// started, the section definition's reference cleared, the temporary direction line given back,
+// current view's identification shown again, the current or new view shown (with its scale or
+// rotation), the callout panel
+// started and filled, the section definition's reference cleared, the temporary direction line given back,
 // and the last level of a cut definition undone.
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
@@ -86,6 +87,12 @@ int a1tnz0() {
     return 0;
 }
 
+int a1tnr0() {
+    a1tng0();
+    a1tir0();
+    return 0;
+}
+
 int a1tnc0() {
     static int ier;
     ier = 0;
@@ -149,6 +156,14 @@ int a1tnv8() {
 int a1tnv7() {
     undo_level("LIST_IND");
     return 0;
+}
+
+// The callout panel filled again; its failure is the answer the dialogue program tests.
+int a1tnc5() {
+    static int ier;
+    ier = 0;
+    const int plane_case = 2;
+    return a1siv9(&plane_case, &ier) ? 1 : 0;
 }
 
 }  // extern "C"

@@ -9,7 +9,7 @@
 #include "host/errors/errors.h"
 
 int viewgen::attach_parameters(const int* ier, std::initializer_list<int> ints,
-                               std::initializer_list<std::string_view> texts) {
+                               std::initializer_list<std::string_view> texts, std::initializer_list<double> reals) {
     std::array<int, 4> values{};
     std::array<char[80], 4> fields{};
     std::array<int, 4> lens{};
@@ -23,6 +23,8 @@ int viewgen::attach_parameters(const int* ier, std::initializer_list<int> ints,
         std::memcpy(fields[std::size_t(i)], t.data(), n);
         lens[std::size_t(i)] = int(n);
     }
-    const int none = 0;
-    return guepar(ier, &ni, values.data(), &none, nullptr, &nt, lens.data(), fields[0], sizeof fields[0]);
+    std::array<double, 4> real_values{};
+    const int nr = int(std::min(reals.size(), real_values.size()));
+    std::copy_n(reals.begin(), nr, real_values.begin());
+    return guepar(ier, &ni, values.data(), &nr, real_values.data(), &nt, lens.data(), fields[0], sizeof fields[0]);
 }

@@ -5,8 +5,9 @@
 
 namespace viewgen {
 
-// Attaches integers and texts (each blank-padded to 80 characters, with its length) to the error
-// of ier, as guepar takes them.
-int attach_parameters(const int* ier, std::initializer_list<int> ints, std::initializer_list<std::string_view> texts);
+// Attaches integers, texts (each blank-padded to 80 characters, with its length) and reals to the
+// error of ier, as guepar takes them.
+int attach_parameters(const int* ier, std::initializer_list<int> ints, std::initializer_list<std::string_view> texts,
+                      std::initializer_list<double> reals = {});
 
 }  // namespace viewgen

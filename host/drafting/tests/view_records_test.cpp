@@ -1,6 +1,7 @@
 // A view's drafting records: written and read back through the model file, damaged ones refused
 // with nothing changed, and the view's deletion.
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "host/drafting/view_records.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -348,6 +350,69 @@ TEST_F(ViewRecords, ACopyOfSettingsWhoseReadFailsLeavesTheTargetAsItWas) {
     int h = 0;
     ASSERT_EQ(a10rsh(&n_, &target, &h, &ier), 0);
     EXPECT_EQ(take(h), std::vector<int>{kSpace2});
+}
+
+// The presentation part is kept through the model file; its reader hands back copies of the
+// callout's display points, which the caller may erase without touching the callout.
+TEST_F(ViewRecords, TheCalloutPresentationIsKeptAndItsWorkElementsAreCopies) {
+    int ier = 0;
+    const int none = 0, type = 1, word = 0;
+    const double direction[3] = {0, 1, 0}, reals[4] = {0, 1, 0, 0};
+    const int points[2] = {kPoint1, kPoint2};
+    ASSERT_EQ(a10cca(&n_, &view_, &none, &type, &none, direction, &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(a10mcp(&n_, &view_, reals, points, &word, &ier), 0) << host::error_message(ier);
+    int look[3] = {9, 9, 9}, work[2] = {9, 9};
+    double length = 9.0;
+    ASSERT_EQ(a10rcr(&n_, &view_, look, &length, work, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ((std::array<int, 3>{look[0], look[1], look[2]}), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(length, 0.0);
+    for (int w : work) {
+        ASSERT_NE(w, 0);
+        EXPECT_EQ(gieras(&n_, &w, &ier), 0);
+    }
+
+    const int written[3] = {3, 5, 2};
+    const double len = 12.5;
+    ASSERT_EQ(a10mcr(&n_, &view_, written, &len, &ier), 0);
+    reload();
+    ASSERT_EQ(a10rcr(&n_, &view_, look, &length, work, &ier), 0) << host::error_message(ier);
+    EXPECT_EQ((std::array<int, 3>{look[0], look[1], look[2]}), (std::array<int, 3>{3, 5, 2}));
+    EXPECT_EQ(length, 12.5);
+    // The copies stand where the callout's own points do, which stay in its record.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(work[i], points[i]);
+        const host::model::Model& m = *host::model::slot(n_);
+        ASSERT_TRUE(host::model::is_kind(m, work[i], host::model::kind::kDrawPoint));
+        const auto own = host::model::block(host::model::record(m, points[i]));
+        const auto copy = host::model::block(host::model::record(m, work[i]));
+        for (int k = 0; k < 2; ++k) EXPECT_EQ(host::model::get_real(own[k]), host::model::get_real(copy[k]));
+    }
+    double r[4];
+    int p[2], w = 0;
+    ASSERT_EQ(a10rcp(&n_, &view_, r, p, &w, &ier), 0);
+    EXPECT_EQ((std::array<int, 2>{p[0], p[1]}), (std::array<int, 2>{kPoint1, kPoint2}));
+    // A callout made again starts without a presentation.
+    ASSERT_EQ(a10cca(&n_, &view_, &none, &type, &none, direction, &ier), 0);
+    ASSERT_EQ(a10rcr(&n_, &view_, look, &length, work, &ier), 0);
+    EXPECT_EQ(look[0], 0);
+    EXPECT_EQ(length, 0.0);
+}
+
+TEST_F(ViewRecords, TheCalloutPresentationIsRefusedWithoutACalloutOrWithABadLength) {
+    int ier = 0, look[3], work[2];
+    double length = 0;
+    const int values[3] = {1, 1, 1};
+    EXPECT_EQ(a10rcr(&n_, &view_, look, &length, work, &ier), 1);
+    EXPECT_EQ(ier, err::kNoSuchElement);
+    EXPECT_EQ(a10mcr(&n_, &view_, values, &length, &ier), 1);
+    EXPECT_EQ(ier, err::kNoSuchElement);
+    const int none = 0, type = 2;
+    const double direction[3] = {1, 0, 0}, nan = std::nan("");
+    ASSERT_EQ(a10cca(&n_, &view_, &none, &type, &none, direction, &ier), 0);
+    EXPECT_EQ(a10mcr(&n_, &view_, values, &nan, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    ASSERT_EQ(a10rcr(&n_, &view_, look, &length, work, &ier), 0);
+    EXPECT_EQ((std::array<int, 2>{work[0], work[1]}), (std::array<int, 2>{0, 0}));
 }
 
 }  // namespace
