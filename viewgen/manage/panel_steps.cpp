@@ -108,6 +108,8 @@ int a1tgde(const int* table_id) {
     auto& a = viewgen::a1sapi();
     a.position = 1;
     a.kind = host::dialogue::kInteger;
+    // A value of another kind leaves the integer as it was: no handle then.
+    a.integer = 0;
     a.real = 0;
     if (!gmikey(table_id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, 1) &&
         a.integer != 0)

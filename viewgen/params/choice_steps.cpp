@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/drafting/record_tables.h"
 #include "host/drafting/view_record_copies.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
@@ -72,7 +73,11 @@ int a1tgpr(const int* records_id) {
         a.position = 1;
         a.kind = host::dialogue::kInteger;
         a.integer = value;
-        gmokey(records_id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, sizeof a.text);
+        if (gmokey(records_id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, &ier, sizeof a.text)) {
+            // Handed to no one: ended here.
+            int quiet = 0;
+            yutend(&value, &quiet);
+        }
     }();
     gueror(&ier);
     return 0;

@@ -4,6 +4,7 @@
 // applied before it stays.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -96,7 +97,8 @@ struct FilletWord {
 int view_parameters_read_fillet(const ViewParameters& v, FilletWord* f, int* ier) {
     int c = 0;
     if (a10rfi(&kModel, &v.view, &c, ier)) return host::kFailed;
-    f->axis = (c + 20) / 100;
+    // Wide, so that a word near the top of the range splits without overflow.
+    f->axis = int((std::int64_t(c) + 20) / 100);
     f->fillet = c - 100 * f->axis;
     return host::kOk;
 }

@@ -110,15 +110,45 @@ TEST_F(PanelChoiceSteps, TheDraftingRecordsHandedToTheDialogueAreEndedOnce) {
     EXPECT_FALSE(messages_.empty());
 }
 
-TEST_F(PanelChoiceSteps, AFailingRecordCopyLeavesTheVariableAlone) {
+TEST_F(PanelChoiceSteps, AVariableHoldingNoHandleEndsNoTable) {
+    int ier = 0, count = 0;
     const int records = id("ALOC_DRE");
+    EXPECT_EQ(step("A1TGPR")(&records), 0);
+    const int table = get("ALOC_DRE");
+    ASSERT_NE(table, 0);
+    // The variable now holds a text: the handle the step read last is not its value.
+    put("ALOC_DRE", std::string("X"));
+    EXPECT_EQ(step("A1TGDE")(&records), 0);
+    EXPECT_EQ(yutinf(&table, &count, &ier), 0);
+    EXPECT_EQ(yutend(&table, &ier), 0);
+}
+
+// The handle of a fresh record table: tables are numbered in turn, so those made after one
+// probe and before the next are the ones a step made.
+int probe_table() {
+    int handle = 0, ier = 0;
+    const int size = 4, one = 1;
+    EXPECT_EQ(yutini(&size, &one, &handle, &ier), 0);
+    EXPECT_EQ(yutend(&handle, &ier), 0);
+    return handle;
+}
+
+TEST_F(PanelChoiceSteps, AFailingRecordCopyLeavesTheVariableAloneAndNoTable) {
+    const int records = id("ALOC_DRE");
+    int before = 0;
     viewtest::sweep(
-        {"A10EPR", "YUTINI", "YUTWRI", "GMOKEY"}, [this] { begin(kModelTextTwoViews); },
+        {"A10EPR", "YUTINI", "YUTWRI", "GMOKEY"},
+        [this, &before] {
+            begin(kModelTextTwoViews);
+            before = probe_table();
+        },
         [&records](int*) { return step("A1TGPR")(&records); },
-        [this](int r, int, const char*) {
+        [this, &before](int r, int, const char*) {
             EXPECT_EQ(r, 0);
             EXPECT_TRUE(shown("Error 9708 "));
             EXPECT_FALSE(has("ALOC_DRE"));
+            const int after = probe_table();
+            for (int h = before + 1; h < after; ++h) EXPECT_EQ(host::drafting::record_table_size(h), 0) << h;
         });
 }
 

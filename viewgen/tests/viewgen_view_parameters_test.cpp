@@ -3,6 +3,7 @@
 // generation, the drawing setup, refused values and host failures.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "host/drafting/view_parameters.h"
@@ -186,6 +187,21 @@ TEST_F(ViewParameters, TheFilletWordFollowsModeThicknessAndAxis) {
     type("FIL_THK", 3);
     apply();
     EXPECT_EQ(record(&a10rfi), 197);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A stored word may be any integer: near the top of the range it splits as any other.
+TEST_F(ViewParameters, AFilletWordAtTheTopOfItsRangeSplitsWithoutOverflow) {
+    const int top = std::numeric_limits<int>::max();  // axis 21474836, fillet 47
+    write(&a10mfi, top);
+    type("PAN20_34", "PAN20H53");
+    apply();
+    EXPECT_EQ(record(&a10rfi), top);
+    begin();
+    write(&a10mfi, top);
+    type("INTE_AXE", "INTE_AX2");
+    apply();
+    EXPECT_EQ(record(&a10rfi), 147);
     EXPECT_TRUE(messages_.empty());
 }
 
