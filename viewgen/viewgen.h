@@ -262,6 +262,8 @@ int a1tgg4(const int* levels_id);
 int a1tgde(const int* table_id);
 // The view parameters of panel 20 the user changed, applied to the current view.
 int a1tgap(const int* laec_id);
+// The view texts of panel 7 the user changed, applied to the current view.
+int a1tga7();
 // A gap of a callout element between two limit points; all gaps of the callout removed.
 int a1tgc0();
 int a1tgc1();

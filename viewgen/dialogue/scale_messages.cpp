@@ -8,6 +8,7 @@
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "viewgen/dialogue/scale_messages.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -23,10 +24,22 @@ std::string fixed_text(double x, int w, int d) {
     return n > w || n < 0 ? std::string(std::size_t(w), '*') : std::string(buffer);
 }
 
-// A real in w characters with d significant digits: zero, and a magnitude that rounds to d
-// digits from 0.1 below 10^d, fixed with four trailing blanks; else as 0.dddd and a two-digit
-// exponent.
-std::string general_text(double x, int w, int d) {
+int show_scale(double scale, int* ier) {
+    const host::Name8 none("");
+    if (hmkcur(none.data(), ier, none.size())) return host::kFailed;
+    const std::string text = scale >= 0.0009999 && scale <= 10000.0 ? fixed_text(scale, kScaleWidth, 5)
+                                                                      : viewgen::general_edit_text(scale, kScaleWidth, 4);
+    char parameter[80];
+    host::pad(parameter, sizeof parameter);
+    host::copy_out(text, parameter, sizeof parameter);
+    *ier = kScaleMessage;
+    const int none_count = 0, one = 1, len = kScaleWidth;
+    return guepar(ier, &none_count, nullptr, &none_count, nullptr, &one, &len, parameter, sizeof parameter);
+}
+
+}  // namespace
+
+std::string viewgen::general_edit_text(double x, int w, int d) {
     const double m = std::fabs(x);
     if (m == 0) return fixed_text(x, w - 4, d - 1) + "    ";
     if (m >= 0.1 - 0.5 * std::pow(10.0, -d - 1))
@@ -51,21 +64,6 @@ std::string general_text(double x, int w, int d) {
     if (n < 0 || n > w) return std::string(std::size_t(w), '*');
     return std::string(std::size_t(w - n), ' ') + buffer;
 }
-
-int show_scale(double scale, int* ier) {
-    const host::Name8 none("");
-    if (hmkcur(none.data(), ier, none.size())) return host::kFailed;
-    const std::string text = scale >= 0.0009999 && scale <= 10000.0 ? fixed_text(scale, kScaleWidth, 5)
-                                                                      : general_text(scale, kScaleWidth, 4);
-    char parameter[80];
-    host::pad(parameter, sizeof parameter);
-    host::copy_out(text, parameter, sizeof parameter);
-    *ier = kScaleMessage;
-    const int none_count = 0, one = 1, len = kScaleWidth;
-    return guepar(ier, &none_count, nullptr, &none_count, nullptr, &one, &len, parameter, sizeof parameter);
-}
-
-}  // namespace
 
 extern "C" {
 
