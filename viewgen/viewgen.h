@@ -264,6 +264,10 @@ int a1tgde(const int* table_id);
 int a1tgap(const int* laec_id);
 // The view texts of panel 7 the user changed, applied to the current view.
 int a1tga7();
+// The directions of a view positioned by two selected lines: the first line's data, then the
+// viewing direction of the second line's window.
+int a1tgcs();
+int a1tgcr();
 // A gap of a callout element between two limit points; all gaps of the callout removed.
 int a1tgc0();
 int a1tgc1();
@@ -380,6 +384,8 @@ int read_text(const char* key, int* ier);        // the text into the block's te
 // The first count reals of a variable's row into out, found 1; found 0 and out untouched when it
 // holds none.
 int read_reals(const char* key, int count, double* out, int* found, int* ier);
+// Writes count reals to a variable, from position 1.
+int write_reals(const char* key, const double* v, int count, int* ier);
 // A mode or state variable's integer; one without a value counts as 1.
 int state_of(const char* key, int* value, int* ier);
 // Writes one text value of kind 3 (a name) or 4 (a text).

@@ -94,6 +94,19 @@ int read_text(const char* key, int* ier) {
     return gmikch(&a.id, &a.position, &a.text_len, a.text, ier, sizeof a.text);
 }
 
+int write_reals(const char* key, const double* v, int count, int* ier) {
+    DialogueAccess& a = a1sapi();
+    if (look_up(key, ier)) return host::kFailed;
+    for (int k = 0; k < count; ++k) {
+        a.position = k + 1;
+        a.kind = host::dialogue::kReal;
+        a.real = v[k];
+        if (gmokey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
+            return host::kFailed;
+    }
+    return host::kOk;
+}
+
 int write_text(const char* key, std::string_view text, int kind, int* ier) {
     if (look_up(key, ier)) return host::kFailed;
     DialogueAccess& a = a1sapi();
