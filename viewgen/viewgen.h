@@ -268,6 +268,10 @@ int a1tga7();
 // viewing direction of the second line's window.
 int a1tgcs();
 int a1tgcr();
+// The "Update Views" list of the user panel.
+int a1tius();
+// Highlights (flag 1) or not (0) an element in the visualisation; the first argument is not read.
+int a1tish(const int* mode, const int* element, const int* flag, int* ier);
 // A gap of a callout element between two limit points; all gaps of the callout removed.
 int a1tgc0();
 int a1tgc1();
@@ -384,6 +388,8 @@ int read_text(const char* key, int* ier);        // the text into the block's te
 // The first count reals of a variable's row into out, found 1; found 0 and out untouched when it
 // holds none.
 int read_reals(const char* key, int count, double* out, int* found, int* ier);
+// Appends a text row to a list variable (by its id), its pointer moved onto it.
+int append_row(int list, std::string_view row, int* ier);
 // Writes count reals to a variable, from position 1.
 int write_reals(const char* key, const double* v, int count, int* ier);
 // A mode or state variable's integer; one without a value counts as 1.

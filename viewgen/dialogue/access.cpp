@@ -107,6 +107,13 @@ int write_reals(const char* key, const double* v, int count, int* ier) {
     return host::kOk;
 }
 
+int append_row(int list, std::string_view row, int* ier) {
+    int position = 0, count = 0;
+    if (gmiptr(&list, &position, &count, ier)) return host::kFailed;
+    const int next = count + 1, one = 1, len = int(row.size());
+    return gmoptr(&list, &next, ier) || gmokch(&list, &one, &len, row.data(), ier, row.size());
+}
+
 int write_text(const char* key, std::string_view text, int kind, int* ier) {
     if (look_up(key, ier)) return host::kFailed;
     DialogueAccess& a = a1sapi();

@@ -159,6 +159,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TGA7", reinterpret_cast<Routine>(&a1tga7)},
     {"A1TGCS", reinterpret_cast<Routine>(&a1tgcs)},
     {"A1TGCR", reinterpret_cast<Routine>(&a1tgcr)},
+    {"A1TIUS", reinterpret_cast<Routine>(&a1tius)},
     // View selection, frame choices, levels and attributes, switches.
     {"A1TG99", reinterpret_cast<Routine>(&a1tg99)},
     {"A1TG34", reinterpret_cast<Routine>(&a1tg34)},
