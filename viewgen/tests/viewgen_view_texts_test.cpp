@@ -195,6 +195,32 @@ TEST_F(ViewTexts, TurningTheScaleOffShowsTheDrawingsPrefixInAnUnavailableField) 
     EXPECT_FALSE(available("PAN7_PR1"));
 }
 
+// With the national-language switch on, the prefix shown is the one rendered through its
+// sub-text's reference: the same characters here, where no sub-text has one.
+TEST_F(ViewTexts, WithTheLanguageSwitchThePrefixIsRenderedThroughItsReference) {
+    struct LanguageSwitch {
+        LanguageSwitch() { host::drafting::set_functional_level("VLK_DRAW_NLS_FR4", true); }
+        ~LanguageSwitch() { host::drafting::set_functional_level("VLK_DRAW_NLS_FR4", false); }
+    } on;
+    const auto setup = [this] {
+        begin();
+        make_text(0, 0, 0);
+        turn("PAN7_SW2", true);
+        messages_.clear();
+    };
+    setup();
+    host::journal::record(true);
+    EXPECT_EQ(step_(), 0);
+    EXPECT_EQ(host::journal::count("GYMACC"), 1);
+    host::journal::reset();
+    EXPECT_EQ(field_text("PAN7_PR1"), "SCALE");
+    EXPECT_TRUE(available("PAN7_PR1"));
+    viewtest::sweep({"A10GY1", "GYMACC"}, setup, [this](int*) { return step_(); }, [this](int r, int, const char*) {
+        EXPECT_EQ(r, 0);
+        EXPECT_TRUE(shown("Error 9708 ")) << all_messages();
+    });
+}
+
 TEST_F(ViewTexts, AScaleWithoutPrefixShowsTheMessagePrompt) {
     prefix("NSCALE  ", "CSCALE  ", "");
     make_text(0, 0, 0);
