@@ -93,8 +93,10 @@ const ViewSubText* view_sub_text(const int* n, const int* text, const int* posit
 
 bool host::drafting::view_text_lines(const Model& m, int text, ViewTextLines* lines) {
     lines->clear();
+    // Only a draft point can be a view's text: other elements are not looked for among the views.
+    if (text <= 0 || !is_kind(m, text, kind::kDrawPoint, 0)) return false;
     int values[kViewTextValues] = {};
-    const int view = text > 0 ? view_of_text(m, text, values) : 0;
+    const int view = view_of_text(m, text, values);
     if (view <= 0) return false;
     double scale = 0, angle = 0;
     if (const Word* r = record(m, view)) {
