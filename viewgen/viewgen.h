@@ -276,6 +276,16 @@ int a1tgg4(const int* levels_id);
 int a1tgde(const int* table_id);
 // The view parameters of panel 20 the user changed, applied to the current view.
 int a1tgap(const int* laec_id);
+// The view texts of panel 7 the user changed, applied to the current view.
+int a1tga7();
+// The directions of a view positioned by two selected lines: the first line's data, then the
+// viewing direction of the second line's window.
+int a1tgcs();
+int a1tgcr();
+// The "Update Views" list of the user panel.
+int a1tius();
+// Highlights (flag 1) or not (0) an element in the visualisation; the first argument is not read.
+int a1tish(const int* mode, const int* element, const int* flag, int* ier);
 // A gap of a callout element between two limit points; all gaps of the callout removed.
 int a1tgc0();
 int a1tgc1();
@@ -394,6 +404,10 @@ int read_text(const char* key, int* ier);        // the text into the block's te
 // holds none.
 int read_reals(const char* key, int count, double* out, int* found, int* ier);
 int read_reals_by_id(const int* id, int count, double* out, int* found, int* ier);
+// Appends a text row to a list variable (by its id), its pointer moved onto it.
+int append_row(int list, std::string_view row, int* ier);
+// Writes count reals to a variable, from position 1.
+int write_reals(const char* key, const double* v, int count, int* ier);
 // A mode or state variable's integer; one without a value counts as 1.
 int state_of(const char* key, int* value, int* ier);
 // Writes one text value of kind 3 (a name) or 4 (a text).

@@ -298,7 +298,7 @@ int gmoraz(const int* id, int* ier) {
     } else {
         f->values.clear();
     }
-    f->element = f->second = 0;
+    f->element = f->second = f->window = 0;
     return host::kOk;
 }
 
@@ -381,10 +381,11 @@ int gmomve(const int* from, const int* to, int* ier) {
     b->values = std::move(a->values);
     b->element = a->element;
     b->second = a->second;
+    b->window = a->window;
     b->point[0] = a->point[0];
     b->point[1] = a->point[1];
     a->values.clear();
-    a->element = a->second = 0;
+    a->element = a->second = a->window = 0;
     return host::kOk;
 }
 
@@ -481,6 +482,18 @@ int gmisew(const int* id, int* words, int* ier) {
     if (!f) return host::kFailed;
     words[0] = f->element;
     words[1] = f->second;
+    return host::kOk;
+}
+
+int gmiswn(const int* id, int* window, int* flags, int* ier) {
+    *ier = 0;
+    *window = flags[0] = flags[1] = 0;
+    Field* f = selection_of("GMISWN", id, ier);
+    if (!f) return host::kFailed;
+    if (f->window >= 1 && f->window <= 4) {
+        *window = f->window;
+        flags[0] = flags[1] = 1;
+    }
     return host::kOk;
 }
 

@@ -46,6 +46,7 @@ struct Field {
     std::string prompt;
     int element = 0;        // selection
     int second = 0;
+    int window = 0;         // the screen window (1 to 4) the selection was made in; 0 when not known
     double point[2] = {0, 0};  // indication
 };
 
@@ -161,6 +162,10 @@ int gmisew(const int* id, int* words, int* ier);
 // drafting point of the current model on its current plane; the two words are not used.
 int gmiseg(const int* id, const int* length, const int* mode, int* point, int* ier);
 int gmimse(const int* id, int* count, int* ier);
+// The window of a variable's selection: its number (1 to 4) and two flags, both 1 when the
+// selection was made in a window of the screen (a pick that names its window), else all 0.
+// GMISEW keeps giving the element and the second word.
+int gmiswn(const int* id, int* window, int* flags, int* ier);
 
 // HM014: panel objects.
 int hmkcre(const char* parent, const char* cls, const char* name, int* ier, std::size_t parent_len,

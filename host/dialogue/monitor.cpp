@@ -343,7 +343,7 @@ int tgoraz(int* id) {
     if (!f) return host::kFailed;
     f->values.clear();
     f->events = f->events_cleared = 0;
-    f->element = f->second = 0;
+    f->element = f->second = f->window = 0;
     return host::kOk;
 }
 int tgoset0(int* id) { return set_integer("TGOSET0", id, 0); }
@@ -373,6 +373,7 @@ int tgocop(int* from, int* to) {
     b->values = a->values;
     b->element = a->element;
     b->second = a->second;
+    b->window = a->window;
     return host::kOk;
 }
 int tgkcur0(int* id) {

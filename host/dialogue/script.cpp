@@ -10,7 +10,8 @@
 //   choose KEY            choose a command, choice or panel item (its event is raised)
 //   set KEY VALUE ...     set a variable: one value per field, by the kinds it was declared
 //                         with (a text or name takes the rest of the line)
-//   pick KEY ELEMENT [W]  select an element (and its second word) for a selection prompt
+//   pick KEY ELEMENT [W [WINDOW]]  select an element (and its second word) for a selection prompt,
+//                         made in screen window WINDOW (1 to 4) when it is given
 //   point KEY X Y         indicate a position for an indication prompt
 //   add KEY ELEMENT       add a pick to a list of picks: a new row holding the element, the
 //                         list's pointer on it
@@ -259,12 +260,15 @@ private:
             }
         } else if (s.verb == "pick") {
             if (s.words.size() < 2) return error(&s, "pick names no element");
-            int element = 0, second = 0;
+            int element = 0, second = 0, window = 0;
             if (!whole_integer(s.words[1], &element)) return error(&s, s.words[1] + " is not an element");
             if (s.words.size() > 2 && !whole_integer(s.words[2], &second))
                 return error(&s, s.words[2] + " is not an integer");
+            if (s.words.size() > 3 && (!whole_integer(s.words[3], &window) || window < 1 || window > 4))
+                return error(&s, s.words[3] + " is no window");
             f->element = element;
             f->second = second;
+            f->window = window;
             fields().latest_pick = f->id;
         } else if (s.verb == "add") {
             if (s.words.size() < 2) return error(&s, "add names no element");
@@ -278,6 +282,7 @@ private:
             f->pointer = int(f->values.size() / w);
             f->element = element;
             f->second = 0;
+            f->window = 0;
             fields().latest_pick = f->id;
         } else if (s.verb == "point") {
             if (s.words.size() < 3) return error(&s, "point needs two coordinates");

@@ -4,6 +4,7 @@
 // refused by its readers and left as it is.
 #include "host/drafting/view_records.h"
 #include "host/drafting/internal.h"
+#include "host/drafting/view_texts.h"
 
 #include <algorithm>
 #include <array>
@@ -369,6 +370,7 @@ int a10ctx(const int* n, const int* view, const int* ident, const int* scale, co
     if (!p) return host::kFailed;
     const int values[kTextValues] = {*ident, *scale, *rotation, *point};
     if (const int e = set_parameter(*m, kText, kIntegers, kTextValues, values, *view)) return refuse(ier, e);
+    if (const int e = host::drafting::keep_view_text_prefixes(*m, *view)) return refuse(ier, e);
     *text = *point;
     position[0] = get_real(block(p)[0]);
     position[1] = get_real(block(p)[1]);
@@ -412,6 +414,7 @@ int a10mtx(const int* n, const int* view, const int* values, int* ier) {
     if (!found) return refuse(ier, err::kNoSuchElement, {kText}, {*view});
     std::copy_n(values, 3, all);
     if (const int e = set_parameter(*m, kText, kIntegers, kTextValues, all, *view)) return refuse(ier, e);
+    if (const int e = host::drafting::keep_view_text_prefixes(*m, *view)) return refuse(ier, e);
     return host::succeed(ier);
 }
 

@@ -1,6 +1,7 @@
 // Host routines on the strings of annotation texts and the font tables: the strings of a line, the
 // sizes of one string, the parts of a dimension's text, and a font's character metrics. A line
 // holds one string here, and each text of a dimension is one text part of it.
+#include "host/drafting/view_texts.h"
 #include "host/model/annotation_data.h"
 #include "host/model/routines.h"
 
@@ -19,6 +20,15 @@ extern "C" {
 
 int gynaix(const int* n, const int* elem, const int*, const int*, const int* line, int* count,
            int* ier) {
+    if (const Model* m = slot(*n)) {
+        host::drafting::ViewTextLines composed;
+        if (host::drafting::view_text_lines(*m, *elem, &composed)) {
+            if (*line < 1 || static_cast<std::size_t>(*line) > composed.size())
+                return refuse(ier, err::kBadValue, {}, {*line});
+            *count = static_cast<int>(composed[static_cast<std::size_t>(*line) - 1].size());
+            return host::succeed(ier);
+        }
+    }
     return read_annotation(n, *elem, 0, ier, [&](const Model&, const AnnotationData& a) {
         if (!string_of(a, *line, 1)) return err::kBadValue;
         *count = 1;

@@ -6,6 +6,7 @@
 
 #include "host/journal/journal.h"
 #include "host/model/annotation_data.h"
+#include "host/drafting/view_texts.h"
 #include "host/model/routines.h"
 
 using namespace host::model;
@@ -251,6 +252,14 @@ int gyraxg(const int* n, const int* elem, const int* sel, int* a, int* b, char* 
 }
 
 int gynaxi(const int* n, const int* elem, const int*, const int*, int* lines, int* ier) {
+    // A view's identification text is a draft point whose lines the view's records give.
+    if (const Model* m = slot(*n)) {
+        host::drafting::ViewTextLines composed;
+        if (host::drafting::view_text_lines(*m, *elem, &composed)) {
+            *lines = static_cast<int>(composed.size());
+            return host::succeed(ier);
+        }
+    }
     return read_annotation(n, *elem, 1, ier, [&](const Model&, const AnnotationData& a) {
         *lines = static_cast<int>(a.texts.size());
         return 0;

@@ -88,21 +88,7 @@ int pair_or_default(const char* key, double x, double y, double* out, int* ier) 
     return write_pair(key, out, ier);
 }
 
-// Writes values to a dialogue variable of reals, from position 1.
-int write_reals(const char* key, const double* v, int count, int* ier) {
-    viewgen::DialogueAccess& a = viewgen::a1sapi();
-    if (viewgen::look_up(key, ier)) return host::kFailed;
-    for (int k = 0; k < count; ++k) {
-        a.position = k + 1;
-        a.kind = host::dialogue::kReal;
-        a.real = v[k];
-        if (gmokey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
-            return host::kFailed;
-    }
-    return host::kOk;
-}
-
-int write_pair(const char* key, const double* v, int* ier) { return write_reals(key, v, 2, ier); }
+int write_pair(const char* key, const double* v, int* ier) { return viewgen::write_reals(key, v, 2, ier); }
 
 // The cut direction and the arrow on the same side of it, from a picked line's direction.
 int follow_direction(const double* d, double* reference, double* arrow, int* ier) {
@@ -233,7 +219,7 @@ int a1sse0(const int* list, int* table, int* ier) {
             frame[1] += 0.2 * w;
             frame[2] -= 0.2 * h;
             frame[3] += 0.2 * h;
-            if (write_reals("FRAMEVUE", frame, 4, ier)) return;
+            if (viewgen::write_reals("FRAMEVUE", frame, 4, ier)) return;
         }
         const double ahead[2] = {p0[0] + reference[0], p0[1] + reference[1]};
         const int runs_on = 0, bounded = 1;

@@ -105,6 +105,26 @@ int read_text(const char* key, int* ier) {
     return gmikch(&a.id, &a.position, &a.text_len, a.text, ier, sizeof a.text);
 }
 
+int write_reals(const char* key, const double* v, int count, int* ier) {
+    DialogueAccess& a = a1sapi();
+    if (look_up(key, ier)) return host::kFailed;
+    for (int k = 0; k < count; ++k) {
+        a.position = k + 1;
+        a.kind = host::dialogue::kReal;
+        a.real = v[k];
+        if (gmokey(&a.id, &a.position, &a.kind, &a.integer, &a.real, &a.text_len, a.text, ier, sizeof a.text))
+            return host::kFailed;
+    }
+    return host::kOk;
+}
+
+int append_row(int list, std::string_view row, int* ier) {
+    int position = 0, count = 0;
+    if (gmiptr(&list, &position, &count, ier)) return host::kFailed;
+    const int next = count + 1, one = 1, len = int(row.size());
+    return gmoptr(&list, &next, ier) || gmokch(&list, &one, &len, row.data(), ier, row.size());
+}
+
 int write_text(const char* key, std::string_view text, int kind, int* ier) {
     if (look_up(key, ier)) return host::kFailed;
     DialogueAccess& a = a1sapi();

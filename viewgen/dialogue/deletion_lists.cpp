@@ -43,12 +43,6 @@ int draft_of(int view, int* draft, int* ier) {
                   ier);
 }
 
-int append_row(int list, const std::string& row, int* ier) {
-    int position = 0, count = 0;
-    if (gmiptr(&list, &position, &count, ier)) return host::kFailed;
-    const int next = count + 1, one = 1, len = kRowLen;
-    return gmoptr(&list, &next, ier) || gmokch(&list, &one, &len, row.data(), ier, row.size());
-}
 
 // The rows of "VAL1" anew from the views of the draft, shown again.
 int list_views(int draft, bool after_deletion, int* ier) {
@@ -66,7 +60,7 @@ int list_views(int draft, bool after_deletion, int* ier) {
         if (view_kind(view, &kind, ier)) return host::kFailed;
         if (!listable(kind, after_deletion)) continue;
         std::string row;
-        if (view_row(view, &row, ier) || append_row(values, row, ier)) return host::kFailed;
+        if (view_row(view, &row, ier) || viewgen::append_row(values, row, ier)) return host::kFailed;
     }
     const host::Name8 panel("VAL1");
     return hmkhlt(panel.data(), ier, panel.size());
@@ -118,7 +112,7 @@ int choose_row(int* ier) {
             if (gmoraz(&chosen, ier)) return host::kFailed;
         }
     }
-    if (!found && append_row(chosen, row, ier)) return host::kFailed;
+    if (!found && viewgen::append_row(chosen, row, ier)) return host::kFailed;
     const host::Name8 panel("VAL1");
     return hmkhlt(panel.data(), ier, panel.size());
 }

@@ -156,6 +156,10 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TGC1", reinterpret_cast<Routine>(&a1tgc1)},
     {"A1TGP0", reinterpret_cast<Routine>(&a1tgp0)},
     {"A1TGF0", reinterpret_cast<Routine>(&a1tgf0)},
+    {"A1TGA7", reinterpret_cast<Routine>(&a1tga7)},
+    {"A1TGCS", reinterpret_cast<Routine>(&a1tgcs)},
+    {"A1TGCR", reinterpret_cast<Routine>(&a1tgcr)},
+    {"A1TIUS", reinterpret_cast<Routine>(&a1tius)},
     // View selection, frame choices, levels and attributes, switches.
     {"A1TG99", reinterpret_cast<Routine>(&a1tg99)},
     {"A1TG34", reinterpret_cast<Routine>(&a1tg34)},

@@ -9,6 +9,7 @@
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "viewgen/create/modification.h"
+#include "viewgen/dialogue/scale_messages.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -88,6 +89,8 @@ std::string angle_text(double angle) {
 double rotation_or_zero(double angle) { return std::fabs(angle) < 1.0e-5 ? 0.0 : angle; }
 
 }  // namespace
+
+std::string viewgen::general_edit_text(double x, int w, int d) { return general_text(x, w, d); }
 
 extern "C" {
 

@@ -154,6 +154,7 @@ const BadScript kBadScripts[] = {
     {"StepAtMenu", "choose CHO\n", 1, "a menu word is awaited"},
     {"ElementWithTrail", "menu GO\npick SEL 12abc\n", 2, "12abc is not an element"},
     {"SecondWordNotInteger", "menu GO\npick SEL 12 3x\n", 2, "3x is not an integer"},
+    {"NoSuchWindow", "menu GO\npick SEL 12 3 5\n", 2, "5 is no window"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, BadScripts, ::testing::ValuesIn(kBadScripts),

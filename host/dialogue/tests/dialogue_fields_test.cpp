@@ -245,6 +245,32 @@ TEST_F(Fields, TheIndicatedPointOfASelectionIsMadeATemporaryPoint) {
     host::model::clear_all();
 }
 
+// A selection names its window only when the pick recorded one; moving it carries the window,
+// resetting it forgets it.
+TEST_F(Fields, TheWindowOfASelectionIsGivenWhenThePickRecordedOne) {
+    host::dialogue::Field* f = host::dialogue::fields().by_key("VAR_VIEW");
+    host::dialogue::Field* to = host::dialogue::fields().by_key("LST1");
+    struct Case {
+        int recorded, window, flag;
+    };
+    for (const Case c : {Case{3, 3, 1}, Case{0, 0, 0}, Case{5, 0, 0}}) {
+        f->element = 4711;
+        f->window = c.recorded;
+        int window = -1, flags[2] = {-1, -1}, ier = 0;
+        ASSERT_EQ(gmiswn(&f->id, &window, flags, &ier), 0);
+        EXPECT_EQ(window, c.window) << c.recorded;
+        EXPECT_EQ(flags[0], c.flag);
+        EXPECT_EQ(flags[1], c.flag);
+    }
+    f->window = 2;
+    int ier = 0;
+    ASSERT_EQ(gmomve(&f->id, &to->id, &ier), 0);
+    EXPECT_EQ(to->window, 2);
+    EXPECT_EQ(f->window, 0);
+    ASSERT_EQ(gmoraz(&to->id, &ier), 0);
+    EXPECT_EQ(to->window, 0);
+}
+
 TEST_F(Fields, AnInjectedFailureReachesTheCaller) {
     host::journal::fail("GMIQID", 7);
     int i = 0, ier = 0, len = 8;

@@ -1,0 +1,397 @@
+// The view texts of panel 7 applied to the current view: the name, scale and rotation parts of its
+// text switched on or off, the view renamed (and given the identifier its name shows), and the
+// scale and rotation prefixes changed. Only the fields the user changed are applied, in a fixed
+// order; a failing call ends the step and what was applied before it stays.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "host/callconv.h"
+#include "host/dialogue/fields.h"
+#include "host/drafting/records.h"
+#include "host/drafting/services.h"
+#include "host/drafting/view_identifiers.h"
+#include "host/drafting/view_records.h"
+#include "host/drafting/view_texts.h"
+#include "host/errors/errors.h"
+#include "host/model/routines.h"
+#include "host/model/skins.h"
+#include "host/strings/case.h"
+#include "host/strings/strings.h"
+#include "viewgen/create/modification.h"
+#include "viewgen/dialogue/scale_messages.h"
+#include "viewgen/params/messages.h"
+#include "viewgen/params/panel_fields.h"
+#include "viewgen/params/view_names.h"
+#include "viewgen/viewgen.h"
+
+namespace {
+
+using viewgen::a1sapi;
+using viewgen::kModel;
+
+constexpr int kRotationShown = 21161;
+constexpr int kRotationWithCallout = 21191;
+constexpr int kIdentifierGiven = 21169;
+constexpr int kIdentifierBorne = 21214;
+constexpr int kIdentifierRefused = 21163;
+constexpr std::size_t kNameFieldLen = 70;
+constexpr std::size_t kTextLen = 80;
+constexpr int kAngleTextLen = 11;
+
+// The three parts of a view's text, in the order the step applies them.
+struct ViewTextPart {
+    const char* switch_key;
+    const char* prefix_key;  // nullptr: the name has none
+    const char* length_setting;
+    const char* chars_setting;
+    int kind, subkind;  // of the value's sub-text (subkind 0: any)
+};
+constexpr ViewTextPart kViewTextParts[3] = {
+    {"PAN7_SW1", nullptr, nullptr, nullptr, 4, 0},
+    {"PAN7_SW2", "PAN7_PR1", "NSCALE  ", "CSCALE  ", 3, 1},
+    {"PAN7_SW3", "PAN7_PR2", "NROTAT  ", "CROTAT  ", 3, 2},
+};
+
+// What the step reads first and keeps while it works.
+struct ViewTextsState {
+    int view = 0;
+    int drxe = 0;
+    int text = 0;  // the text element, 0 until known
+};
+
+// Line and item of a part's sub-text, kept in work words 2 to 7 of the access block.
+int* view_text_position(int part) { return &a1sapi().work[1 + 2 * part]; }
+
+int view_text_part_of(int kind, int subkind) {
+    for (int p = 0; p < 3; ++p)
+        if (kViewTextParts[p].kind == kind && (kViewTextParts[p].subkind == 0 || kViewTextParts[p].subkind == subkind))
+            return p;
+    return -1;
+}
+
+// Records the positions of the sub-texts of the text (only that of `only` when it is 0 to 2);
+// the last one in line, then item, order wins.
+int scan_view_text(int text, int only, int* ier) {
+    const int one = 1, zero = 0;
+    int lines = 0;
+    if (gynaxi(&kModel, &text, &one, &zero, &lines, ier)) return host::kFailed;
+    for (int line = 1; line <= lines; ++line) {
+        int items = 0;
+        if (gynaix(&kModel, &text, &one, &zero, &line, &items, ier)) return host::kFailed;
+        for (int item = 1; item <= items; ++item) {
+            const int position[4] = {0, 0, line, item};
+            int kind = 0, subkind = 0;
+            if (gyxaxt(&kModel, &text, position, &kind, &subkind, ier)) return host::kFailed;
+            const int part = view_text_part_of(kind, subkind);
+            if (part < 0 || (only >= 0 && part != only)) continue;
+            view_text_position(part)[0] = line;
+            view_text_position(part)[1] = item;
+        }
+    }
+    return host::kOk;
+}
+
+int view_text_element(ViewTextsState& s, int* ier) {
+    if (s.text != 0) return host::kOk;
+    return a10stx(&kModel, &s.view, &s.text, ier);
+}
+
+// Reports an error with its parameters at once; the step goes on.
+void report_now(int error, std::initializer_list<int> ints, std::initializer_list<std::string_view> texts) {
+    int word = error;
+    viewgen::attach_parameters(&word, ints, texts);
+    gueror(&word);
+}
+
+// An angle as the rotation report shows it: 11 characters, a zero written as an integer.
+std::string rotation_angle_text(double angle) {
+    std::string t = std::fabs(angle) < double(1.0E-5f) ? std::string("   0") : viewgen::general_edit_text(angle, 11, 4);
+    t.resize(std::size_t(kAngleTextLen), ' ');
+    return t;
+}
+
+int report_rotation(const ViewTextsState& s, int* ier) {
+    viewgen::ViewDefinition d;
+    if (viewgen::read_view(s.view, d, ier)) return host::kFailed;
+    int count = 0;
+    double a = 0, b = 0;
+    if (a1smrc(&kModel, &s.view, &d.axis, &count, &a, &b, ier)) return host::kFailed;
+    if (count == 0)
+        report_now(kRotationShown, {}, {rotation_angle_text(d.angle)});
+    else
+        report_now(kRotationWithCallout, {},
+                   {rotation_angle_text(d.angle), rotation_angle_text(b + d.angle), rotation_angle_text(a)});
+    return host::kOk;
+}
+
+// The prefix field of a part shown again after its switch changed.
+int refresh_prefix_field(ViewTextsState& s, int part, bool on, int* ier) {
+    const ViewTextPart& p = kViewTextParts[part];
+    if (viewgen::look_up(p.prefix_key, ier)) return host::kFailed;
+    const int id = a1sapi().id;
+    std::array<char, kTextLen> text;
+    host::pad(text.data(), text.size());
+    int len = 0;
+    if (!on) {
+        if (viewgen::make_available(p.prefix_key, 0, ier)) return host::kFailed;
+        if (a10rst(&kModel, p.length_setting, &len, ier, 8, sizeof len)) return host::kFailed;
+        if (a10rst(&kModel, p.chars_setting, text.data(), ier, 8, text.size())) return host::kFailed;
+    } else {
+        int* at = view_text_position(part);
+        at[0] = at[1] = 0;
+        if (view_text_element(s, ier) || scan_view_text(s.text, part, ier)) return host::kFailed;
+        if (at[1] >= 2) {
+            const int before[4] = {0, 0, at[0], at[1] - 1};
+            if (gyraxa(&kModel, &s.text, before, &len, text.data(), ier, text.size())) return host::kFailed;
+            const host::Fixed<16> feature("VLK_DRAW_NLS_FR4");
+            int active = 0;
+            if (ravaro(feature.data(), &active, ier, feature.size())) return host::kFailed;
+            if (active != 0) {
+                int reference = 0, rendered_len = 0, extra = 0;
+                const int render = 3, none = 0;
+                std::array<char, kTextLen> rendered;
+                if (a10gy1(&kModel, &s.text, before, &reference, ier)) return host::kFailed;
+                if (gymacc(&render, &len, text.data(), &reference, &none, &rendered_len, rendered.data(), &extra, ier,
+                           text.size(), rendered.size()))
+                    return host::kFailed;
+                len = std::clamp(rendered_len, 0, int(kTextLen));
+                crccop(rendered.data(), &len, text.data(), rendered.size(), text.size());
+            }
+            if (viewgen::make_available(p.prefix_key, 1, ier)) return host::kFailed;
+        } else {
+            // No prefix to show: the prompt of the message field says so.
+            const host::Name8 message("MESSAG02");
+            const int key_len = 8;
+            int message_id = 0;
+            if (gmiqid(&key_len, message.data(), &message_id, ier, message.size())) return host::kFailed;
+            if (gmipro(&message_id, text.data(), &len, ier, text.size())) return host::kFailed;
+            if (viewgen::make_available(p.prefix_key, 0, ier)) return host::kFailed;
+        }
+    }
+    const int first = 1;
+    len = std::clamp(len, 0, int(kTextLen));
+    if (gmokch(&id, &first, &len, text.data(), ier, text.size())) return host::kFailed;
+    if (viewgen::highlight_object(p.prefix_key, ier)) return host::kFailed;
+    return gmomdr(&id, ier);
+}
+
+// Step 3: one switch of the view's text, when the user changed it.
+int apply_text_switch(ViewTextsState& s, int part, int* ier) {
+    const ViewTextPart& p = kViewTextParts[part];
+    bool changed = false;
+    if (viewgen::field_changed(p.switch_key, &changed, ier)) return host::kFailed;
+    if (!changed) return host::kOk;
+    const int id = a1sapi().id;
+    if (viewgen::has_value(p.switch_key, ier)) return host::kFailed;
+    const bool on = a1sapi().integer == 1;
+    int present = 0, shown[3] = {};
+    if (a10rtx(&kModel, &s.view, &present, shown, ier)) return host::kFailed;
+    shown[part] = on ? 1 : 0;
+    if (present == 0 && on) {
+        const int symbol = 1;
+        const double x = 0.0, y = 0.0;
+        int point = 0;
+        if (gcdtpt(&kModel, &symbol, &x, &y, &point, ier)) return host::kFailed;
+        double position[2];
+        // The point becomes the text's own element: it goes only when the text was not made.
+        if (a10ctx(&kModel, &s.view, &shown[0], &shown[1], &shown[2], &point, &s.text, position, ier)) {
+            viewgen::delete_quietly(point);
+            return host::kFailed;
+        }
+    } else if (present != 0) {
+        if (a10mtx(&kModel, &s.view, shown, ier)) return host::kFailed;
+    }
+    if (gmomdr(&id, ier)) return host::kFailed;
+    if (p.prefix_key && refresh_prefix_field(s, part, on, ier)) return host::kFailed;
+    if (part == 2) return report_rotation(s, ier);
+    return host::kOk;
+}
+
+bool same_identifier(std::string_view a, std::string_view b) { return host::rtrim(a) == host::rtrim(b); }
+
+// Gives the view the identifier its new name shows; kFailed with ier set when the step ends.
+int change_view_identifier(const ViewTextsState& s, const char* ident, int n, int* ier) {
+    const std::string_view wanted(ident, std::size_t(n));
+    char current[8];
+    int current_len = 0;
+    if (a10ris(&kModel, &s.view, current, &current_len, ier, sizeof current)) return host::kFailed;
+    if (same_identifier(std::string_view(current, std::size_t(std::clamp(current_len, 0, 8))), wanted))
+        return host::kOk;
+    int flag = 0, handle = 0, operation[4] = {};
+    if (a10aiv(&kModel, ident, &n, &flag, ier, 8)) return host::kFailed;
+    if (a10rjo(&kModel, &s.view, &handle, ier)) return host::kFailed;
+    if (a10rop(&kModel, &s.view, operation, ier)) return host::kFailed;
+    if (operation[1] == 0 && operation[2] == 0 && flag != 1) flag = 0;
+    if (flag == 1) {
+        int kept = 0, one = 1;
+        if (a10mid(&kModel, &handle, "READ", &kept, ier, 4)) return host::kFailed;
+        if (a10mid(&kModel, &handle, "WRIT", &one, ier, 4)) return host::kFailed;
+        if (a10mis(&kModel, &s.view, ident, &n, ier, 8)) return host::kFailed;
+        if (a10mid(&kModel, &handle, "WRIT", &kept, ier, 4)) return host::kFailed;
+        report_now(kIdentifierGiven, {}, {wanted});
+        return host::kOk;
+    }
+    if (flag == -1) {
+        const int zero = 0;
+        int previous = 0, next = 0, end = 0, bearer = 0;
+        while (bearer == 0) {
+            if (gisvi1(&kModel, &zero, &zero, &previous, &next, &end, ier)) return host::kFailed;
+            if (end != 0) break;
+            previous = next;
+            int records = 0;
+            if (a10rjo(&kModel, &next, &records, ier)) return host::kFailed;
+            if (records == 0) continue;
+            char held[8];
+            int held_len = 0;
+            if (a10ris(&kModel, &next, held, &held_len, ier, sizeof held)) return host::kFailed;
+            if (same_identifier(std::string_view(held, std::size_t(std::clamp(held_len, 0, 8))), wanted)) bearer = next;
+        }
+        std::array<char, kTextLen> name;
+        host::pad(name.data(), name.size());
+        int name_len = 0;
+        if (bearer != 0 && giride(&kModel, &bearer, &name_len, name.data(), ier, name.size())) return host::kFailed;
+        *ier = kIdentifierBorne;
+        viewgen::attach_parameters(ier, {}, {wanted, std::string_view(name.data(), std::size_t(std::clamp(name_len, 0, 80)))});
+        return host::kFailed;
+    }
+    if (flag == -2) {
+        *ier = kIdentifierRefused;
+        viewgen::attach_parameters(ier, {n}, {wanted});
+        return host::kFailed;
+    }
+    return host::kOk;
+}
+
+// Step 6: the view renamed, when the user changed its name.
+int apply_view_name(ViewTextsState& s, int* ier) {
+    bool changed = false;
+    if (viewgen::field_changed("PAN7_NOM", &changed, ier)) return host::kFailed;
+    if (!changed) return host::kOk;
+    if (viewgen::read_text("PAN7_NOM", ier)) return host::kFailed;
+    const int id = a1sapi().id;
+    std::array<char, kTextLen> name;
+    host::pad(name.data(), name.size());
+    int len = std::clamp(a1sapi().text_len, 0, int(kNameFieldLen));
+    std::memcpy(name.data(), a1sapi().text, std::size_t(len));
+    int upper_len = 0;
+    if (kjmaju(name.data(), &len, name.data(), &upper_len, ier, name.size(), name.size())) return host::kFailed;
+    if (s.drxe == 2) {
+        char ident[8];
+        const int n = viewgen::identifier_of_name(std::string_view(name.data(), std::size_t(len)), false, ident);
+        if (n > 0 && change_view_identifier(s, ident, n, ier)) return host::kFailed;
+    }
+    const int first = 1;
+    if (gmokch(&id, &first, &len, name.data(), ier, kNameFieldLen)) return host::kFailed;
+    if (gicide(&kModel, &s.view, &len, name.data(), ier, name.size())) return host::kFailed;
+    if (s.drxe == 2) {
+        int handle = 0;
+        const int one = 1;
+        if (a10rjo(&kModel, &s.view, &handle, ier)) return host::kFailed;
+        if (a10miv(&kModel, &handle, &one, ier)) return host::kFailed;
+        const int* at = view_text_position(0);
+        if (at[0] != 0) {
+            if (a10stx(&kModel, &s.view, &s.text, ier)) return host::kFailed;
+            const int position[4] = {0, 0, at[0], at[1]};
+            if (gyuaxx(&kModel, &s.text, position, ier)) return host::kFailed;
+        }
+    }
+    return gmomdr(&id, ier);
+}
+
+// The drawing's prefix settings of a part, as they were before a change for one view.
+struct KeptPrefix {
+    int length = 0;
+    std::array<char, kTextLen> chars{};
+};
+
+int write_prefix_settings(const ViewTextPart& p, int len, const char* chars, int* ier) {
+    if (a10mst(&kModel, p.length_setting, &len, ier, 8, sizeof len)) return host::kFailed;
+    return a10mst(&kModel, p.chars_setting, chars, ier, 8, kTextLen);
+}
+
+// Step 7: a prefix changed, for the drawing while its part is hidden, for this view only while
+// it is shown.
+int apply_prefix(ViewTextsState& s, int part, int* ier) {
+    const ViewTextPart& p = kViewTextParts[part];
+    bool changed = false;
+    if (viewgen::field_changed(p.prefix_key, &changed, ier)) return host::kFailed;
+    if (!changed) return host::kOk;
+    if (viewgen::read_text(p.prefix_key, ier)) return host::kFailed;
+    const int id = a1sapi().id;
+    std::array<char, kTextLen> text;
+    host::pad(text.data(), text.size());
+    int len = std::clamp(a1sapi().text_len, 0, int(kTextLen));
+    std::memcpy(text.data(), a1sapi().text, std::size_t(len));
+    const int tidy = 2;
+    if (gumkhn(&tidy, text.data(), &len, ier, text.size())) return host::kFailed;
+    int present = 0, shown[3] = {};
+    if (a10rtx(&kModel, &s.view, &present, shown, ier)) return host::kFailed;
+    if (present != 0 && a10stx(&kModel, &s.view, &s.text, ier)) return host::kFailed;
+    if (shown[part] == 0) {
+        if (write_prefix_settings(p, len, text.data(), ier)) return host::kFailed;
+        return gmomdr(&id, ier);
+    }
+    KeptPrefix kept;
+    if (a10rst(&kModel, p.length_setting, &kept.length, ier, 8, sizeof kept.length)) return host::kFailed;
+    if (a10rst(&kModel, p.chars_setting, kept.chars.data(), ier, 8, kept.chars.size())) return host::kFailed;
+    const int regenerated = [&] {
+        if (write_prefix_settings(p, len, text.data(), ier)) return host::kFailed;
+        shown[part] = 0;
+        if (a10mtx(&kModel, &s.view, shown, ier)) return host::kFailed;
+        shown[part] = 1;
+        return a10mtx(&kModel, &s.view, shown, ier);
+    }();
+    // The drawing's settings go back as they were, also when the regeneration failed.
+    int restored = 0;
+    int* restore_ier = regenerated ? &restored : ier;
+    const int quiet = 0;
+    int previous = 0;
+    if (regenerated) gueact(&quiet, &previous);
+    const int back = write_prefix_settings(p, kept.length, kept.chars.data(), restore_ier);
+    if (regenerated) {
+        gueact(&previous, &previous);
+        return host::kFailed;
+    }
+    if (back) return host::kFailed;
+    return gmomdr(&id, ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int a1tga7() {
+    static int ier;
+    ier = 0;
+    ViewTextsState s;
+    std::fill_n(&a1sapi().work[1], 6, 0);
+    [&s] {
+        if (viewgen::read_integer("VAR_VIEW", &ier)) return;
+        s.view = a1sapi().integer;
+        if (viewgen::read_integer("VAR_DRXE", &ier)) return;
+        s.drxe = a1sapi().integer;
+        if (s.drxe == 2) {
+            int present = 0, shown[3] = {};
+            if (a10rtx(&kModel, &s.view, &present, shown, &ier)) return;
+            if (present != 0) {
+                const int highlight = 1;
+                if (a10stx(&kModel, &s.view, &s.text, &ier) || giihlt(&kModel, &s.text, &highlight, &ier) ||
+                    scan_view_text(s.text, -1, &ier))
+                    return;
+            }
+        }
+        for (int part = 0; part < 3; ++part)
+            if (apply_text_switch(s, part, &ier)) return;
+        if (apply_view_name(s, &ier)) return;
+        for (int part = 1; part < 3; ++part)
+            if (apply_prefix(s, part, &ier)) return;
+    }();
+    if (ier != 0) gueror(&ier);
+    return 0;
+}
+
+}  // extern "C"
