@@ -356,10 +356,9 @@ int dmrbdd(const int* mode, const char* coid, const char* compid, const char* en
     if (stored_piece_lengths(coid, f.datacomp, f.qualified, stored, ier)) return t.exit(1, ier);
     LongFieldRead lf;
     FileHeader h;
-    if (lf.open(coid, f.datacomp, f.qualified, ier) || read_header(lf, &h, ier)) return t.exit(1, ier);
-    const int sizes[3] = {h.s0, h.s1, h.s2}, codes[3] = {err::kPiece1, err::kPiece2, err::kPiece3};
-    for (int i = 0; i < 3; ++i)
-        if (stored[i] != sizes[i]) return *ier = codes[i], t.exit(1, ier);
+    if (lf.open(coid, f.datacomp, f.qualified, ier) || read_header(lf, &h, ier) ||
+        pieces_as_announced(h, stored, ier))
+        return t.exit(1, ier);
     int g1 = h.s1 / 8, g2 = h.s2 / 8;
     dmgsiz(&g1, &g2, &g1, &g2);
     const long long pieces = (long long)h.s0 + h.s1 + h.s2;
@@ -376,6 +375,7 @@ int dmrbdd(const int* mode, const char* coid, const char* compid, const char* en
     if (dmtim1(f.date, reinterpret_cast<char*>(a.at(area::kDate)), ier, 19, 14)) return t.exit(1, ier);
 
     std::size_t at = area::kPieces;
+    const int sizes[3] = {h.s0, h.s1, h.s2}, codes[3] = {err::kPiece1, err::kPiece2, err::kPiece3};
     for (int i = 0; i < 3; ++i) {
         int got = 0;
         const int address = int(host::a32(a.at(at)));

@@ -114,4 +114,11 @@ bool stored_piece_lengths(const char* coid, const char* compid, const char* qual
     return lf.close(ier);
 }
 
+bool pieces_as_announced(const FileHeader& h, const int lengths[3], int* ier) {
+    const int sizes[3] = {h.s0, h.s1, h.s2}, codes[3] = {err::kPiece1, err::kPiece2, err::kPiece3};
+    for (int i = 0; i < 3; ++i)
+        if (lengths[i] != sizes[i]) return *ier = codes[i], true;
+    return false;
+}
+
 }  // namespace pdmodsto
