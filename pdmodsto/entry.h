@@ -98,5 +98,11 @@ struct FileHeader {
 };
 // Reads the 12-byte header; 16160 when it is not 12 bytes long or gives a negative length.
 bool read_header(LongFieldRead& lf, FileHeader* h, int* ier);
+// The lengths of the three records after the header as the long field holds them (0 for one
+// that is missing), measured in a read of their own that skips the records' bytes: room is made
+// from these, never from what a damaged header announces. Fails as the header's read does.
+bool stored_piece_lengths(const char* coid, const char* compid, const char* qualified, int lengths[3], int* ier);
+// 16161, 16162 or 16163 for the first piece whose stored length is not the header's.
+bool pieces_as_announced(const FileHeader& h, const int lengths[3], int* ier);
 
 }  // namespace pdmodsto

@@ -57,9 +57,12 @@ const host::Bound<int(const char*, const char*, const char*, char*, int*, char*,
 // a longer piece is told apart).
 bool read_piece(LongFieldRead& lf, std::size_t n, bool one_more, int code, std::vector<unsigned char>& out,
                 int* ier) {
+    // The record's real length first: a damaged header may announce more than is stored.
+    int got = 0;
+    if (lf.next_length(&got, ier)) return true;
+    if (got != int(n)) return *ier = code, true;
     HostBuffer b(n + 1);
     if (!b.ok()) return *ier = host::post_error(host::err::kNoStorage), true;
-    int got = 0;
     if (lf.read(b.address(), int(n) + (one_more ? 1 : 0), &got, ier)) return true;
     if (got != int(n)) return *ier = code, true;
     out.assign(b.data(), b.data() + n);
@@ -113,12 +116,18 @@ int dmgrfm(const void*, const char* coid, const char* compid, const char* dataco
     };
     if (!m) return *ier = host::post_error(host::mmsession::kNoModel), failed();
     int index_size = int(m->g(hm::ges::kIndexSize)), data_size = int(m->g(hm::ges::kDataSize));
-    FileHeader h;
-    if (lf.open(coid, datacomp, table, ier) || read_header(lf, &h, ier)) return failed();
-    const int wi = h.s1 / 8, wd = h.s2 / 8;
     // A model memory without areas yet gets areas of the stored sizes grown; a failing read puts
-    // its sizes back.
-    if (number == 2 && index_size == 1 && data_size == 1) {
+    // its sizes back. Those sizes are measured in the long field first, so that a damaged header
+    // cannot have areas made to what it announces.
+    const bool bare = number == 2 && index_size == 1 && data_size == 1;
+    int stored[3] = {0, 0, 0};
+    if (bare && stored_piece_lengths(coid, datacomp, table, stored, ier)) return failed();
+    FileHeader h;
+    if (lf.open(coid, datacomp, table, ier) || read_header(lf, &h, ier) ||
+        (bare && pieces_as_announced(h, stored, ier)))
+        return failed();
+    const int wi = h.s1 / 8, wd = h.s2 / 8;
+    if (bare) {
         const int grow_index = wi + 1, grow_data = wd + 1;
         int sizes[2] = {0, 0}, work = 0, current = 0;
         dmgsiz(&grow_index, &grow_data, &sizes[0], &sizes[1]);

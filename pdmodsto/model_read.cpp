@@ -350,9 +350,15 @@ int dmrbdd(const int* mode, const char* coid, const char* compid, const char* en
                          : cursor_path(coid, compid, env8, table18, &f, ier))
         return t.exit(1, ier);
 
+    // What is stored is measured before the area is made: a damaged header must not set aside
+    // more than the long field holds.
+    int stored[3] = {0, 0, 0};
+    if (stored_piece_lengths(coid, f.datacomp, f.qualified, stored, ier)) return t.exit(1, ier);
     LongFieldRead lf;
     FileHeader h;
-    if (lf.open(coid, f.datacomp, f.qualified, ier) || read_header(lf, &h, ier)) return t.exit(1, ier);
+    if (lf.open(coid, f.datacomp, f.qualified, ier) || read_header(lf, &h, ier) ||
+        pieces_as_announced(h, stored, ier))
+        return t.exit(1, ier);
     int g1 = h.s1 / 8, g2 = h.s2 / 8;
     dmgsiz(&g1, &g2, &g1, &g2);
     const long long pieces = (long long)h.s0 + h.s1 + h.s2;

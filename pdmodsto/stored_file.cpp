@@ -103,4 +103,22 @@ bool read_header(LongFieldRead& lf, FileHeader* h, int* ier) {
     return true;
 }
 
+bool stored_piece_lengths(const char* coid, const char* compid, const char* qualified, int lengths[3], int* ier) {
+    LongFieldRead lf;
+    FileHeader h;
+    if (lf.open(coid, compid, qualified, ier) || read_header(lf, &h, ier)) return true;
+    // A read with room for one byte gives the record's whole length and passes over the rest.
+    const HostBuffer one(8);
+    for (int i = 0; i < 3; ++i)
+        if (lf.read(one.address(), 1, &lengths[i], ier)) return true;
+    return lf.close(ier);
+}
+
+bool pieces_as_announced(const FileHeader& h, const int lengths[3], int* ier) {
+    const int sizes[3] = {h.s0, h.s1, h.s2}, codes[3] = {err::kPiece1, err::kPiece2, err::kPiece3};
+    for (int i = 0; i < 3; ++i)
+        if (lengths[i] != sizes[i]) return *ier = codes[i], true;
+    return false;
+}
+
 }  // namespace pdmodsto

@@ -37,6 +37,7 @@
 #include "pdqryobj/tests/current_project.h"
 #include "pdqryobj/tests/host_session.h"
 #include "pdqryobj/tests/object_write_request.h"
+#include "pdqryobj/tests/write_context_support.h"
 #include "pdsqlcor/tests/global_pool.h"
 #include "pdsqlcor/tests/lf_site_table.h"
 
@@ -1094,7 +1095,7 @@ TEST_P(ExternalObjectUpdate, AToolWhoseRowChangedKeepsItsElement) {
     const Result part = prepare(tool, "'T-200'");
     ASSERT_EQ(part.r, 0) << part.ier << " " << host::error_message(host::pending_error());
     ASSERT_EQ(write(3), 0) << host::error_message(host::pending_error());
-    const Rows ids = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL WHERE $COID = '" + part.coid + "'", 1);
+    const Rows ids = objtest::rows(pair_, "SELECT $COMPID FROM " + env_ + ".VELKA_DETAIL WHERE $COID = " + pdqrytest::identifier_literal(part.coid), 1);
     ASSERT_EQ(ids.size(), 1u);
     stored_update("C_NICKNAME = 'TOOL" + std::to_string(tool) + "', C_VERSION = 1");
     hm::Model& m = *hm::slot(kReader);

@@ -102,16 +102,21 @@ TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
     const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
     long_field("OBJECT05", "LFDATA05", {file_header(g, i, d), g, i, d}, {1, 1, 1});
     long_field("OBJECT06", "LFDATA06", {file_header(g, i, d), g, i, d.substr(0, d.size() - 1)}, {1, 1, 1});
+    std::string hostile = file_header(g, i, d);
+    host::store_be32(hostile.data() + 4, 600'000'000u);
+    long_field("OBJECT07", "LFDATA07", {hostile, g, i, d}, {1, 1, 1});
     const int wi = int(source_->indexe.size()), wd = int(source_->data.size());
     struct Case {
         const char* what;
         const char* coid;
         const char* fails;
         int ier;
+        bool sized;  // areas were asked for
     };
-    for (const Case& c : {Case{"read", "OBJECT05", "", 0}, Case{"piece 3 cut short", "OBJECT06", "", 16163},
-                          Case{"sizing refused", "OBJECT05", "LDMXAZ", 9779},
-                          Case{"current model refused", "OBJECT05", "MDLCUR", 9779}}) {
+    for (const Case& c : {Case{"read", "OBJECT05", "", 0, true}, Case{"piece 3 cut short", "OBJECT06", "", 16163, false},
+                          Case{"piece 2 announced beyond what is stored", "OBJECT07", "", 16162, false},
+                          Case{"sizing refused", "OBJECT05", "LDMXAZ", 9779, true},
+                          Case{"current model refused", "OBJECT05", "MDLCUR", 9779, false}}) {
         SCOPED_TRACE(c.what);
         const int memory = host::mmsession::make_object(42, 1), one = 1;
         std::int64_t work = 0;
@@ -125,10 +130,12 @@ TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
         hm::slot(made)->set_g(hm::ges::kIndexSize, 1);
         hm::slot(made)->set_g(hm::ges::kDataSize, 1);
         const std::string empty = hm::print(*hm::slot(made));
+        host::journal::record(true);
         if (*c.fails) host::journal::fail(c.fails, 9779);
         ier = -1;
-        const std::string data = c.coid == std::string("OBJECT05") ? "LFDATA05" : "LFDATA06";
+        const std::string data = "LFDATA" + std::string(c.coid + 6);
         EXPECT_EQ(read(c.coid, data, &ier), c.ier ? 1 : 0) << host::error_message(host::pending_error());
+        EXPECT_EQ(host::journal::count("LDMXAZ") > 0, c.sized);
         host::journal::reset();
         EXPECT_EQ(ier, c.ier);
         const hm::Model& m = *hm::slot(made);
@@ -156,11 +163,14 @@ TEST_P(ModelFileReads, RefusedReadsLeaveTheCurrentModel) {
         std::vector<std::string> records;
         int ier;
     };
+    std::string huge = file_header(g, i, d);
+    host::store_be32(huge.data(), 600'000'000u);
     const std::vector<Case> cases = {
         {"a short header", {file_header(g, i, d).substr(0, 11)}, 16160},
         {"piece 1 cut short", {file_header(g, i, d), g.substr(8), i, d}, 16161},
         {"piece 2 longer", {file_header(g, i, d), g, i + "12345678", d}, 16162},
         {"piece 3 cut short", {file_header(g, i, d), g, i, d.substr(0, d.size() - 1)}, 16163},
+        {"piece 1 announced beyond what is stored", {huge, g, i, d}, 16161},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -168,8 +178,11 @@ TEST_P(ModelFileReads, RefusedReadsLeaveTheCurrentModel) {
         const std::string coid = "REFUSED" + std::to_string(++k), data = "LFDATA0" + std::to_string(k);
         long_field(coid, data, c.records, {1, 1, 1});
         int ier = -1;
+        const std::size_t high = host::arena_stats().high;
         EXPECT_EQ(read(coid, data, &ier), 1);
         EXPECT_EQ(ier, c.ier);
+        // No room was made beyond what is stored.
+        EXPECT_LT(host::arena_stats().high - high, std::size_t{1} << 20);
         EXPECT_EQ(hm::print(*hm::slot(2)), before_);
     }
     // One index entry more than the current model holds.

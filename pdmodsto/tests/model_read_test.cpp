@@ -166,6 +166,35 @@ TEST_P(ModelRead, ADamagedFileIsRefusedAndNothingStaysAllocatedOrOpen) {
     EXPECT_EQ(read(1, "OBJECT03", "MODEL003").result, 0);
 }
 
+// A header announcing far more than is stored is refused with the piece's code before the area is
+// made: the arena never sets the announced room aside.
+TEST_P(ModelRead, AHeaderAnnouncingMoreThanIsStoredSetsNoRoomAside) {
+    const std::string p1 = pattern(24, 7), p2 = pattern(16, 8), p3 = pattern(16, 9);
+    stored("OBJECT07", "MODEL007", "LFDATA07", p1, p2, p3);
+    ASSERT_EQ(read(1, "OBJECT07", "MODEL007").result, 0);
+    release();
+    constexpr std::uint32_t kAnnounced = 600'000'000;
+    for (int piece = 0; piece < 3; ++piece) {
+        SCOPED_TRACE(piece + 1);
+        std::string head = file_header(p1, p2, p3);
+        host::store_be32(head.data() + 4 * piece, kAnnounced);
+        const std::string coid = "HOSTILE" + std::to_string(piece), data = "LFDATA8" + std::to_string(piece);
+        catalogue(coid, "MODEL008", "$EXT_LF", data);
+        long_field(coid, data, {head, p1, p2, p3});
+        const host::ArenaStats before = host::arena_stats();
+        for (int mode : {1, 2}) {
+            const Read r = read(mode, coid, "MODEL008");
+            EXPECT_EQ(r.result, 1);
+            EXPECT_EQ(r.ier, 16161 + piece);
+            EXPECT_EQ(r.handle, 0);
+        }
+        EXPECT_LT(host::arena_stats().high - before.high, std::size_t{1} << 20);
+        EXPECT_EQ(host::arena_stats().live_blocks, before.live_blocks);
+    }
+    // The measuring read left nothing open: the sound model still reads.
+    EXPECT_EQ(read(1, "OBJECT07", "MODEL007").result, 0);
+}
+
 TEST_P(ModelRead, AFailingLinkReaderFailsTheReadAndFreesTheArea) {
     stored("OBJECT04", "MODEL004", "LFDATA04", pattern(24, 1), "", "");
     host::dmlinks::set_links("OBJECT04", "MODEL004", "VELKA_MODEL", "VLKMD", {host::dmlinks::Link{}});
