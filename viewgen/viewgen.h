@@ -283,6 +283,11 @@ int a1sgp2(const int* mode, const int* view, int* ier);
 // The frame's show (1) and no-show (2) choices; the step that offers them from the view's frame.
 int a1sg34(const int* which, int* ier);
 int a1tg34();
+// The frame of the current view shown, the frame function's picks handed over, an arrow removed.
+int a1tg30();
+int a1tg31();
+int a1tg32();
+int a1tg53();
 // Steps of the levels and attributes panels.
 int a1tg68();
 int a1tg67();

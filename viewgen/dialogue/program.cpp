@@ -459,7 +459,8 @@ host::dialogue::Tables build() {
                       "A1TGT0  (CAS_TEXT=>)", "A1TG19"});
     function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
-                      "A1TG31", "A1TG34"});
+                      "A1TG31", "A1TG34"},
+                     "C0M_PTD1 C0M_LND1 PTD_POS1 CADRE");
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
     b.segment("$CATALOG", 0);

@@ -159,6 +159,10 @@ const host::dialogue::KnownRoutine kKnown[] = {
     // View selection, frame choices, levels and attributes, switches.
     {"A1TG99", reinterpret_cast<Routine>(&a1tg99)},
     {"A1TG34", reinterpret_cast<Routine>(&a1tg34)},
+    {"A1TG30", reinterpret_cast<Routine>(&a1tg30)},
+    {"A1TG31", reinterpret_cast<Routine>(&a1tg31)},
+    {"A1TG32", reinterpret_cast<Routine>(&a1tg32)},
+    {"A1TG53", reinterpret_cast<Routine>(&a1tg53)},
     {"A1TG68", reinterpret_cast<Routine>(&a1tg68)},
     {"A1TG67", reinterpret_cast<Routine>(&a1tg67)},
     {"A1TG60", reinterpret_cast<Routine>(&a1tg60)},
