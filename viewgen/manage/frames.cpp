@@ -1,4 +1,4 @@
-// The frame of the current view shown as temporary geometry, the hand-over of the frame
+// The frame of the current view shown as temporary geometry, and the frame
 // function's picks, and the removal of a cut indication's arrow.
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
@@ -97,19 +97,6 @@ int a1tg32() {
     ier = 0;
     if (draw_frame_outline(&ier)) drop_frame_outline();
     gueror(&ier);
-    return 0;
-}
-
-int a1tg53() {
-    static int ier;
-    ier = 0;
-    [] {
-        viewgen::DialogueAccess& a = viewgen::a1sapi();
-        if (viewgen::has_value("ARROW_DR", &ier) || a.integer == 0) return;
-        if (viewgen::read_value(&a.id, 1, &ier)) return;
-        if (a.integer != 0) viewgen::delete_quietly(a.integer);
-        gmoraz(&a.id, &ier);
-    }();
     return 0;
 }
 

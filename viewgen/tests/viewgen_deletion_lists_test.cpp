@@ -10,6 +10,7 @@
 namespace {
 
 namespace hd = host::dialogue;
+using viewtest::kModel;
 
 using Step = int (*)();
 
