@@ -287,6 +287,7 @@ int a1tg34();
 int a1tg30();
 int a1tg31();
 int a1tg32();
+int a1tnf0();
 // The arrows of a cut's definition.
 int a1tg50(const int* levels, const int* reference, const int* arrow_dir);
 int a1tg51(const int* arrow_pick, const int* pile_cut, const int* arrow_dir, const int* arrow_dr);

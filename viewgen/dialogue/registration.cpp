@@ -162,6 +162,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TG30", reinterpret_cast<Routine>(&a1tg30)},
     {"A1TG31", reinterpret_cast<Routine>(&a1tg31)},
     {"A1TG32", reinterpret_cast<Routine>(&a1tg32)},
+    {"A1TNF0", reinterpret_cast<Routine>(&a1tnf0)},
     {"A1TG53", reinterpret_cast<Routine>(&a1tg53)},
     {"A1TG50", reinterpret_cast<Routine>(&a1tg50)},
     {"A1TG51", reinterpret_cast<Routine>(&a1tg51)},

@@ -1,5 +1,5 @@
-// The frame of the current view shown as temporary geometry, and the frame
-// function's picks, and the removal of a cut indication's arrow.
+// The frame of the current view shown as temporary geometry, shown again once it was changed,
+// and the frame function's picks handed over at its entry.
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/drafting/services.h"
@@ -34,18 +34,29 @@ void drop_frame_outline() {
     for (int k : kFrameGripWords) viewgen::delete_quietly(w.words[k]), w.words[k] = 0;
 }
 
+// The current view and its eleven values.
+struct CurrentViewDefinition {
+    int view = 0;
+    int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+};
+
+int read_current_view_definition(CurrentViewDefinition* d, int* ier) {
+    int ws = 0, master = 0, draft = 0, vref = 0, layer = 0;
+    if (gircur(&kModel, &ws, &master, &draft, &vref, &d->view, &layer, ier)) return host::kFailed;
+    return girvie(&kModel, &d->view, &d->draft, &d->ws, &d->filter, &d->bplane, &d->set, &d->scale, &d->mirror,
+                  &d->angle, d->origin, d->frame, &d->flag, ier);
+}
+
 int draw_frame_outline(int* ier) {
     viewgen::FrameBlock& w = viewgen::a1snlv();
     w.words[19] = w.words[20] = 0;
-    int ws = 0, master = 0, draft = 0, vref = 0, view = 0, layer = 0;
-    int filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
-    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    CurrentViewDefinition d;
     double tol[5] = {};
-    if (gircur(&kModel, &ws, &master, &draft, &vref, &view, &layer, ier) ||
-        girvie(&kModel, &view, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, frame, &flag,
-               ier) ||
-        girtol(&kModel, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier))
+    if (read_current_view_definition(&d, ier) || girtol(&kModel, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier))
         return host::kFailed;
+    const int view = d.view;
+    const double* frame = d.frame;
     const double big = tol[2];
     const double left = frame[0], right = frame[1], top = frame[2], bottom = frame[3];
     // The infinite frame is never drawn.
@@ -97,6 +108,20 @@ int a1tg32() {
     ier = 0;
     if (draw_frame_outline(&ier)) drop_frame_outline();
     gueror(&ier);
+    return 0;
+}
+
+int a1tnf0() {
+    int ier = 0;
+    CurrentViewDefinition d;
+    // Defined again only with the values just read: a failed read would give it zeros.
+    if (read_current_view_definition(&d, &ier) == host::kOk)
+        gicdvi(&kModel, &d.view, &d.scale, &d.mirror, &d.angle, d.origin, d.frame, &d.flag, &ier);
+    if (ier) guerjo();
+    viewgen::FrameBlock& w = viewgen::a1snlv();
+    for (int k : kFrameLineWords) w.words[k] = 0;
+    for (int k : kFrameGripWords) w.words[k] = 0;
+    a1tg32();
     return 0;
 }
 

@@ -126,6 +126,40 @@ TEST_F(FrameDisplay, AHostFailureIsReportedAndLeavesNoPartOfTheOutline) {
         });
 }
 
+// Once a frame was changed its view is defined again with its own values and the frame shown
+// again; a view that cannot be read is left as it is, and nothing is reported.
+TEST_F(FrameDisplay, AChangedFrameIsShownAgainWithItsViewDefinedAsItWas) {
+    for (const bool read_fails : {false, true}) {
+        SCOPED_TRACE(read_fails);
+        with_view("2", "-30 50 60 -20");
+        host::journal::reset();
+        host::journal::record(true);
+        if (read_fails) host::journal::fail("GIRVIE", 9708, 1);
+        auto step = viewtest::step_address<int (*)()>("A1TNF0");
+        ASSERT_NE(step, nullptr);
+        const std::set<int> elements = all_elements();
+        EXPECT_EQ(step(), 0);
+        EXPECT_EQ(host::journal::count("GICDVI"), read_fails ? 0 : 1);
+        host::journal::reset();
+        EXPECT_EQ(added_since(elements).size(), 9u);
+        EXPECT_TRUE(messages_.empty());
+        int ier = 0;
+        const int view = views().at(0);
+        int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
+        double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+        ASSERT_EQ(girvie(&kModel, &view, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, frame,
+                         &flag, &ier),
+                  0);
+        EXPECT_EQ(scale, 2);
+        EXPECT_EQ(origin[0], 10);
+        EXPECT_EQ(origin[1], 20);
+        EXPECT_EQ(frame[0], -30);
+        EXPECT_EQ(frame[1], 50);
+        EXPECT_EQ(frame[2], 60);
+        EXPECT_EQ(frame[3], -20);
+    }
+}
+
 // At the frame function's entry a point or a line picked in another function goes to the
 // selection the frame modification reads; a pick not made moves nothing.
 TEST_F(FrameDisplay, EntryHandsOverThePicksMadeBeforeIt) {
