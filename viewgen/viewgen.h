@@ -307,6 +307,17 @@ int a1sgp2(const int* mode, const int* view, int* ier);
 // The frame's show (1) and no-show (2) choices; the step that offers them from the view's frame.
 int a1sg34(const int* which, int* ier);
 int a1tg34();
+// The frame of the current view shown, the frame function's picks handed over.
+int a1tg30();
+int a1tg31();
+int a1tg32();
+int a1tnf0();
+// The arrows of a cut's definition.
+int a1tg50(const int* levels, const int* reference, const int* arrow_dir);
+int a1tg51(const int* arrow_pick, const int* pile_cut, const int* arrow_dir, const int* arrow_dr);
+int a1tg52(const int* distance, const int* arrow_dr);
+int a1tg53(const int* arrow_dr);
+int a1tg54(const int* arrow_dr, const int* info);
 // Steps of the levels and attributes panels.
 int a1tg68();
 int a1tg67();
@@ -420,6 +431,8 @@ int axis_element(const int* model, int elem);
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.
 void delete_quietly(int elem);
+// Deletes the arrow of the variable (an id) quietly and resets the variable when it holds one.
+int drop_indication_arrow(int arrow_dr, int* ier);
 // Resets a dialogue variable.
 int reset_variable(const char* key, int* ier);
 

@@ -387,6 +387,43 @@ void view_choices(ProgramBuilder& b) {
     b.close_block();
 }
 
+// The frame function's choices: the frame modified through its grips and sides, shown and
+// hidden.
+void frame_choices(ProgramBuilder& b) {
+    b.open_block();
+    b.open_item("FMODE_C0");
+    b.call("A1TG32");
+    callback(b, "A1TBF0");
+    b.open_block();
+    b.open_item("PTD_POS1");
+    b.call("A1TMF6  (VAR_VIEW=>,PTD_POS1=>,SUITE001=>,C0M_PTD1<=>)");
+    b.close_item();
+    b.open_item("PTD_POS2");
+    b.call("A1TMF1  (PTD_POS1=>,PTD_POS2=>)");
+    b.call("A1TMF4");
+    b.call("A1TNF0");
+    b.close_item();
+    b.open_item("CADRE");
+    b.call("A1TMF7  (VAR_VIEW=>,CADRE=>,SUITE001=>)");
+    b.call("A1TMF2  (CADRE=>)");
+    b.close_item();
+    b.open_item("PTD_POS3");
+    b.call("A1TMF3  (CADRE=>,PTD_POS3=>)");
+    b.close_item();
+    b.open_item("INFINITE");
+    b.call("A1TMF5  (INFINITE=>)");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    for (const auto& [choice, step] : {std::pair{"FVISU_C0", "A1TMF8"}, std::pair{"FNVIS_C0", "A1TMF9"}}) {
+        b.open_item(choice);
+        b.call(step);
+        b.call("A1TGF0");
+        b.close_item();
+    }
+    b.close_block();
+}
+
 host::dialogue::Tables build() {
     ProgramBuilder b(std::vector<std::string>(std::begin(kRoutineNames), std::end(kRoutineNames)));
 
@@ -459,7 +496,9 @@ host::dialogue::Tables build() {
                       "A1TGT0  (CAS_TEXT=>)", "A1TG19"});
     function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
-                      "A1TG31", "A1TG34"});
+                      "A1TG31", "A1TG34"},
+                     "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001",
+                     frame_choices);
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
     b.segment("$CATALOG", 0);

@@ -434,14 +434,8 @@ int a1snv7(const int* list, int* ier) {
         left = l - 1;
     }
     int arrow_id = 0;
-    if (variable_id("ARROW_DR", &arrow_id, ier) || value_count(arrow_id, &n, ier)) return host::kFailed;
-    if (n > 0) {
-        int arrow = 0;
-        if (integer_field(arrow_id, 1, &arrow, ier)) return host::kFailed;
-        delete_quietly(arrow);
-        *ier = 0;
-        if (gmoraz(&arrow_id, ier)) return host::kFailed;
-    }
+    if (variable_id("ARROW_DR", &arrow_id, ier) || viewgen::drop_indication_arrow(arrow_id, ier))
+        return host::kFailed;
     int sortie = 0, refernce = 0, arow_dir = 0;
     if (variable_id("SORTIE", &sortie, ier) || variable_id("REFERNCE", &refernce, ier) ||
         variable_id("AROW_DIR", &arow_dir, ier))

@@ -175,9 +175,9 @@ TEST_F(ViewgenDialogue, TheDetailKindsItemsCallTheirSteps) {
 // A step the module does not have yet is refused by name, and the dialogue stops there.
 TEST_F(ViewgenDialogue, AStepNotInTheModuleStopsTheScriptByName) {
     int ier = 0;
-    EXPECT_EQ(host::dialogue::play("VIEWGEN", "menu ACT FRAM\n", "frame.dlg", &ier), host::kFailed);
+    EXPECT_EQ(host::dialogue::play("VIEWGEN", "menu ACT PLAN\n", "plane.dlg", &ier), host::kFailed);
     EXPECT_EQ(ier, host::err::kNoRoutineAddress);
-    EXPECT_NE(host::error_message(ier).find("A1TG30"), std::string::npos);
+    EXPECT_NE(host::error_message(ier).find("A1TAC0"), std::string::npos);
 }
 
 }  // namespace
