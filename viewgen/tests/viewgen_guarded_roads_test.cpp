@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
