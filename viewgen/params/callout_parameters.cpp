@@ -128,7 +128,10 @@ int apply_identifier(const CalloutParameters& c, int* ier) {
     int flag = 0, given_len = 0;
     char given[8];
     // The field holds at most 8 characters; a longer text is refused as the check refuses one.
-    if (ident_len > int(sizeof ident)) {
+    // So is a blank one, which the check takes as a request for an automatic identifier, and one
+    // with a blank inside, which it checks without its leading blanks.
+    const std::string_view significant = host::rtrim(std::string_view(text, std::size_t(len)));
+    if (ident_len > int(sizeof ident) || significant.empty() || significant.find(' ') != std::string_view::npos) {
         flag = -2;
     } else if (a10as2(&kModel, ident, &ident_len, &kind, &flag, given, &given_len, ier, sizeof ident, sizeof given)) {
         return host::kFailed;

@@ -203,6 +203,20 @@ TEST_F(CalloutParameters, ARefusedIdentifierIsShownWithItsLength) {
     EXPECT_EQ(stored().first, (std::array<int, 3>{2, 2, 1}));
 }
 
+// The identifier check reads a blank text as a request for an automatic identifier, and checks
+// a text without its leading blanks: neither may reach the view.
+TEST_F(CalloutParameters, ABlankOrBlankLedIdentifierIsRefusedAndTheViewKeepsItsOwn) {
+    for (const char* typed : {"", "   ", " x"}) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        callout(2, {1, 2, 1}, 10.0);
+        messages_.clear();
+        user_sets("PAN9_IDE", typed);
+        EXPECT_EQ(step_(), 0);
+        EXPECT_TRUE(shown("Error 21163 ")) << (messages_.empty() ? "" : messages_.front());
+        EXPECT_EQ(identifier(views_[0]), "B");
+    }
+}
+
 TEST_F(CalloutParameters, AViewNotComputedFrom3DIsLeftAlone) {
     callout(1, {1, 2, 1}, 10.0);
     put("VAR_DRXE", 1);
