@@ -144,15 +144,7 @@ protected:
         guerjo();
         CalloutPanelValues::TearDown();
     }
-    static void presentation(int value) {
-        int ier = 0;
-        const host::Name8 area("MOTIF_EN");
-        const int length = 4, offset = 0;
-        if (giamod(area.data(), &length, &offset, &value, &ier, area.size())) {
-            guerjo();
-            ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
-        }
-    }
+    static void presentation(int value) { viewtest::set_presentation(value); }
     static std::string image(const char* name) {
         const hd::PanelObject* o = hd::panels().find(name);
         if (!o) return "?";
