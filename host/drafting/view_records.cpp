@@ -78,6 +78,20 @@ void erase_record(Model& m, int view, const char* name) {
 
 int damaged(int* ier, const char* name, int view) { return refuse(ier, err::kBadValue, {name}, {view}); }
 
+// The further record of the view's callout; null, with ier set, when the view has none or its
+// type is damaged.
+const char* callout_further(const Model& m, int view, int* ier) {
+    int type = 0;
+    bool found = false;
+    if (!read_ints(m, view, kCalloutType, 1, &type, &found)) {
+        damaged(ier, kCalloutType, view);
+        return nullptr;
+    }
+    const char* name = further_record(type);
+    if (!name) refuse(ier, err::kNoSuchElement, {kCalloutType}, {view, type});
+    return name;
+}
+
 // A new host stack of element identifiers; 0 for an empty list when `none_when_empty`.
 int to_stack(const std::vector<int>& list, bool none_when_empty, int* stack, int* ier) {
     *stack = 0;
@@ -514,11 +528,9 @@ int a10rcv(const int* n, const int* view, int* temporary, int* second, int* word
     if (int e = host::journal::enter("A10RCV", std::to_string(*view))) return host::fail(ier, e);
     Model* m = view_model(n, *view, ier);
     if (!m) return host::kFailed;
-    int type = 0;
+    const char* name = callout_further(*m, *view, ier);
+    if (!name) return host::kFailed;
     bool found = false;
-    if (!read_ints(*m, *view, kCalloutType, 1, &type, &found)) return damaged(ier, kCalloutType, *view);
-    const char* name = further_record(type);
-    if (!name) return refuse(ier, err::kNoSuchElement, {kCalloutType}, {*view, type});
     std::array<int, kCalloutValues> v{};
     if (!read_ints(*m, *view, name, kCalloutValues, v.data(), &found)) return damaged(ier, name, *view);
     double d[3];
@@ -537,11 +549,9 @@ int a10rcr(const int* n, const int* view, int* values, double* length, int* work
     if (int e = host::journal::enter("A10RCR", std::to_string(*view))) return host::fail(ier, e);
     Model* m = view_model(n, *view, ier);
     if (!m) return host::kFailed;
-    int type = 0;
+    const char* name = callout_further(*m, *view, ier);
+    if (!name) return host::kFailed;
     bool found = false;
-    if (!read_ints(*m, *view, kCalloutType, 1, &type, &found)) return damaged(ier, kCalloutType, *view);
-    const char* name = further_record(type);
-    if (!name) return refuse(ier, err::kNoSuchElement, {kCalloutType}, {*view, type});
     std::array<int, kCalloutLookValues> look{};
     if (!read_ints(*m, *view, kCalloutLook, kCalloutLookValues, look.data(), &found))
         return damaged(ier, kCalloutLook, *view);
@@ -573,10 +583,7 @@ int a10mcr(const int* n, const int* view, const int* values, const double* lengt
     if (int e = host::journal::enter("A10MCR", std::to_string(*view))) return host::fail(ier, e);
     Model* m = view_model(n, *view, ier);
     if (!m) return host::kFailed;
-    int type = 0;
-    bool found = false;
-    if (!read_ints(*m, *view, kCalloutType, 1, &type, &found)) return damaged(ier, kCalloutType, *view);
-    if (!further_record(type)) return refuse(ier, err::kNoSuchElement, {kCalloutType}, {*view, type});
+    if (!callout_further(*m, *view, ier)) return host::kFailed;
     if (!std::isfinite(*length)) return refuse(ier, err::kBadValue, {}, {*view});
     std::array<int, kCalloutLookValues> look{};
     std::copy_n(values, 3, look.data());

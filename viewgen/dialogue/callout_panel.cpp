@@ -12,6 +12,7 @@
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "viewgen/dialogue/panel_objects.h"
+#include "viewgen/params/callout_highlight.h"
 #include "viewgen/params/panel_fields.h"
 #include "viewgen/viewgen.h"
 
@@ -28,23 +29,6 @@ struct CalloutPanelValues {
     int ident_len = 0;
 };
 
-// Highlights the callout's elements; the list is freed in every case.
-int highlight_callout_list(int list, int* ier) {
-    int size = 0, count = 0;
-    int failed = gusinf(&list, &size, &count, ier);
-    for (int i = 1; !failed && i <= count; ++i) {
-        int elem = 0;
-        const int mode = 1;
-        failed = gusrea(&list, &i, &elem, ier) || giihlt(&kModel, &elem, &mode, ier);
-    }
-    int freed = 0;
-    if (gusend(&list, &freed) && !failed) {
-        *ier = freed;
-        failed = 1;
-    }
-    return failed;
-}
-
 // The presentation of the view's callout; the work copies the host hands back with it are erased.
 int read_callout_panel_values(int view, CalloutPanelValues* v, int* ier) {
     int list = 0;
@@ -55,7 +39,7 @@ int read_callout_panel_values(int view, CalloutPanelValues* v, int* ier) {
             gusend(&list, &freed);
             return host::kFailed;
         }
-        if (highlight_callout_list(list, ier)) return host::kFailed;
+        if (viewgen::highlight_callout_list(list, ier)) return host::kFailed;
         int work[2] = {0, 0};
         if (v->type != 0 && a10rcr(&kModel, &view, v->look, &v->length, work, ier)) return host::kFailed;
         // Every copy goes, the first failure is the one reported.

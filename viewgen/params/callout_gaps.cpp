@@ -10,6 +10,7 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "viewgen/params/callout_highlight.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -74,18 +75,7 @@ int gaps_record(GapPoints* points, int* plane_of_view, int* ier) {
     if (a10ccg(&kModel, &gapped.element, &points->made[0], &points->made[1], ier)) return host::kFailed;
     int list = 0;
     if (a10rca(&kModel, &view, &list, ier)) return host::kFailed;
-    if (list != 0) {
-        int size = 0, count = 0;
-        const int mode = 1;
-        bool failed = gusinf(&list, &size, &count, ier) != 0;
-        for (int i = 1; i <= count && !failed; ++i) {
-            int elem = 0;
-            failed = gusrea(&list, &i, &elem, ier) || giihlt(&kModel, &elem, &mode, ier);
-        }
-        int quiet = 0;
-        if (failed) return gusend(&list, &quiet), host::kFailed;
-        if (gusend(&list, ier)) return host::kFailed;
-    }
+    if (list != 0 && viewgen::highlight_callout_list(list, ier)) return host::kFailed;
     if (gicbpl(&kModel, plane_of_view, ier)) return host::kFailed;
     for (int& p : points->made) {
         if (gieras(&kModel, &p, ier)) return host::kFailed;

@@ -19,6 +19,7 @@
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/strings/case.h"
+#include "viewgen/params/callout_highlight.h"
 #include "viewgen/params/messages.h"
 #include "viewgen/params/panel_fields.h"
 #include "viewgen/viewgen.h"
@@ -128,7 +129,10 @@ int apply_identifier(const CalloutParameters& c, int* ier) {
     int flag = 0, given_len = 0;
     char given[8];
     // The field holds at most 8 characters; a longer text is refused as the check refuses one.
-    if (ident_len > int(sizeof ident)) {
+    // So is a blank one, which the check takes as a request for an automatic identifier, and one
+    // with a blank inside, which it checks without its leading blanks.
+    const std::string_view significant = host::rtrim(std::string_view(text, std::size_t(len)));
+    if (ident_len > int(sizeof ident) || significant.empty() || significant.find(' ') != std::string_view::npos) {
         flag = -2;
     } else if (a10as2(&kModel, ident, &ident_len, &kind, &flag, given, &given_len, ier, sizeof ident, sizeof given)) {
         return host::kFailed;
@@ -166,16 +170,7 @@ int write_callout_parameters(const CalloutParameters& c, int* ier) {
     int list = 0;
     if (a10rca(&kModel, &c.view, &list, ier)) return host::kFailed;
     if (list == 0) return host::kOk;
-    int size = 0, count = 0;
-    int failed = gusinf(&list, &size, &count, ier);
-    for (int i = 1; !failed && i <= count; ++i) {
-        int elem = 0;
-        const int mode = 1;
-        failed = gusrea(&list, &i, &elem, ier) || giihlt(&kModel, &elem, &mode, ier);
-    }
-    int freed = 0;
-    gusend(&list, &freed);
-    return failed;
+    return viewgen::highlight_callout_list(list, ier);
 }
 
 int apply_callout_parameters(CalloutParameters& c, int* ier) {

@@ -15,6 +15,7 @@
 #include "host/drafting/records.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -22,6 +23,17 @@
 namespace viewtest {
 
 inline const int kModel = 1;
+
+// The panel presentation value the panel builders read, in the work area the host keeps it in.
+inline void set_presentation(int value) {
+    int ier = 0;
+    const host::Name8 area("MOTIF_EN");
+    const int length = 4, offset = 0;
+    if (giamod(area.data(), &length, &offset, &value, &ier, area.size())) {
+        guerjo();
+        ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
+    }
+}
 
 // A plane element through the origin with axes a and b (three values each): the columns of
 // its data after the origin.

@@ -4,10 +4,8 @@
 #include <array>
 #include <string>
 
-#include "host/drafting/view_identifiers.h"
-#include "host/drafting/view_records.h"
 #include "host/lists/lists.h"
-#include "viewgen/tests/view_test_fixture.h"
+#include "viewgen/tests/callout_test_fixture.h"
 
 namespace {
 
@@ -24,42 +22,13 @@ constexpr const char* kCalloutPanelModel =
     "dpoint 3 4\n"
     "dpoint 5 6\n";
 
-constexpr const char* kCalloutFields[] = {"PAN9_RG2", "PAN9_FLE", "PAN9_ANC", "PAN9_LNG", "PAN9_IDE"};
-
-class CalloutPanelValues : public viewtest::ViewTest {
+class CalloutPanelValues : public viewtest::CalloutTest {
 protected:
     void SetUp() override {
-        start(kCalloutPanelModel, {"VAR_VIEW", "VAR_DRXE"});
-        for (const char* k : {"PAN9_RG2", "PAN9_FLE", "PAN9_ANC"}) hd::fields().declare(k, 5, {hd::kName});
-        hd::fields().declare("PAN9_LNG", 5, {hd::kReal});
-        hd::fields().declare("PAN9_IDE", 5, {hd::kText});
-        hd::fields().enter(5);
-        hd::panels().create("", "SESSION", "SESSION");
-        hd::panels().create("SESSION", "PANEL", "PANEL9");
-        for (const char* k : kCalloutFields) hd::panels().create("PANEL9", "FIELD", k);
-        const auto& m = *host::model::slot(1);
-        view_ = host::model::next_element(m, 0, kind::kView);
-        line_ = host::model::next_element(m, 0, kind::kDrawLine);
-        for (int e = 0; (e = host::model::next_element(m, e, kind::kDrawPoint)) != 0;) points_.push_back(e);
-        ASSERT_EQ(points_.size(), 2u);
-        put("VAR_VIEW", view_);
-        put("VAR_DRXE", 2);
-        int ier = 0;
-        const int len = 1;
-        ASSERT_EQ(a10mis(&viewtest::kModel, &view_, "B", &len, &ier, 1), 0);
+        start_callout(kCalloutPanelModel);
+        view_ = views_[0];
         fill_ = viewtest::routine<CalloutPanelFill>("A1SIV9");
         ASSERT_TRUE(fill_);
-    }
-    // A callout of the type with its presentation; a point callout has its two display points.
-    void callout(int type, std::array<int, 3> look, double length) {
-        const int none = 0, word = 0;
-        const double dir[3] = {1, 0, 0}, reals[4] = {1, 0, 0, 0};
-        int ier = 0;
-        ASSERT_EQ(a10cca(&viewtest::kModel, &view_, &none, &type, &line_, dir, &ier), 0) << ier;
-        if (type == 1) {
-            ASSERT_EQ(a10mcp(&viewtest::kModel, &view_, reals, points_.data(), &word, &ier), 0) << ier;
-        }
-        ASSERT_EQ(a10mcr(&viewtest::kModel, &view_, look.data(), &length, &ier), 0) << ier;
     }
     static std::string shown(const char* key) {
         const hd::Field* f = hd::fields().by_key(key);
@@ -68,13 +37,7 @@ protected:
         return v.kind == hd::kReal ? std::to_string(v.real) : v.text;
     }
     static bool available(const char* key) { return hd::panels().find(key)->available; }
-    static int draw_points() {
-        int n = 0;
-        for (int e = 0; (e = host::model::next_element(*host::model::slot(1), e, kind::kDrawPoint)) != 0;) ++n;
-        return n;
-    }
-    int view_ = 0, line_ = 0;
-    std::vector<int> points_;
+    int view_ = 0;
     CalloutPanelFill fill_ = nullptr;
 };
 
@@ -109,8 +72,8 @@ TEST_P(CalloutPanelCases, FillTheFieldsFromTheCallout) {
     ASSERT_EQ(fill_(&c.callout_case, &ier), 0) << ier;
     EXPECT_EQ(ier, 0);
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(shown(kCalloutFields[i]), c.values[i]) << kCalloutFields[i];
-        EXPECT_EQ(available(kCalloutFields[i]), c.offered[i]) << kCalloutFields[i];
+        EXPECT_EQ(shown(kFields[i]), c.values[i]) << kFields[i];
+        EXPECT_EQ(available(kFields[i]), c.offered[i]) << kFields[i];
     }
     // The work copies are gone; the callout's own points stand.
     EXPECT_EQ(draw_points(), before);
@@ -181,15 +144,7 @@ protected:
         guerjo();
         CalloutPanelValues::TearDown();
     }
-    static void presentation(int value) {
-        int ier = 0;
-        const host::Name8 area("MOTIF_EN");
-        const int length = 4, offset = 0;
-        if (giamod(area.data(), &length, &offset, &value, &ier, area.size())) {
-            guerjo();
-            ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
-        }
-    }
+    static void presentation(int value) { viewtest::set_presentation(value); }
     static std::string image(const char* name) {
         const hd::PanelObject* o = hd::panels().find(name);
         if (!o) return "?";

@@ -4,10 +4,7 @@
 #include <array>
 #include <string>
 
-#include "host/drafting/view_identifiers.h"
-#include "host/drafting/view_records.h"
-#include "host/model/skins.h"
-#include "viewgen/tests/view_test_fixture.h"
+#include "viewgen/tests/callout_test_fixture.h"
 
 namespace {
 
@@ -25,44 +22,18 @@ constexpr const char* kCalloutParametersModel =
     "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 100 0 90 110 10 -10\n";
 
-class CalloutParameters : public viewtest::ViewTest {
+class CalloutParameters : public viewtest::CalloutTest {
 protected:
     void SetUp() override {
-        start(kCalloutParametersModel, {"VAR_VIEW", "VAR_DRXE"});
-        for (const char* k : {"PAN9_RG2", "PAN9_FLE", "PAN9_ANC"}) hd::fields().declare(k, 5, {hd::kName});
-        hd::fields().declare("PAN9_LNG", 5, {hd::kReal});
-        hd::fields().declare("PAN9_IDE", 5, {hd::kText});
-        hd::fields().enter(5);
-        hd::panels().create("", "SESSION", "SESSION");
-        hd::panels().create("SESSION", "PANEL", "PANEL9");
-        for (const char* k : {"PAN9_RG2", "PAN9_FLE", "PAN9_ANC", "PAN9_LNG", "PAN9_IDE"})
-            hd::panels().create("PANEL9", "FIELD", k);
-        const auto& m = *host::model::slot(1);
-        for (int v = 0; (v = host::model::next_element(m, v, kind::kView)) != 0;) views_.push_back(v);
-        line_ = host::model::next_element(m, 0, kind::kDrawLine);
-        for (int e = 0; (e = host::model::next_element(m, e, kind::kDrawPoint)) != 0;) points_.push_back(e);
+        start_callout(kCalloutParametersModel);
         ASSERT_EQ(views_.size(), 2u);
-        put("VAR_VIEW", views_[0]);
-        put("VAR_DRXE", 2);
         int ier = 0;
         const int len = 1;
-        ASSERT_EQ(a10mis(&viewtest::kModel, &views_[0], "B", &len, &ier, 1), 0);
         ASSERT_EQ(a10mis(&viewtest::kModel, &views_[1], "D", &len, &ier, 1), 0);
         double c = 0, p = 0, s = 0, d = 0;
         ASSERT_EQ(girtol(&viewtest::kModel, &c, &p, &largest_, &s, &d, &ier), 0);
         step_ = viewtest::routine<CalloutStep>("A1TGA9");
         ASSERT_TRUE(step_);
-    }
-    void callout(int type, std::array<int, 3> look, double length) {
-        const int none = 0, word = 0;
-        const double dir[3] = {1, 0, 0}, reals[4] = {1, 0, 0, 0};
-        int ier = 0;
-        ASSERT_EQ(a10cca(&viewtest::kModel, &views_[0], &none, &type, &line_, dir, &ier), 0) << ier;
-        if (type == 1) {
-            ASSERT_EQ(a10mcp(&viewtest::kModel, &views_[0], reals, points_.data(), &word, &ier), 0) << ier;
-        }
-        ASSERT_EQ(a10mcr(&viewtest::kModel, &views_[0], look.data(), &length, &ier), 0) << ier;
-        host::model::reset_skin_store();
     }
     static void user_sets(const char* key, const std::string& option) {
         hd::Field* f = hd::fields().by_key(key);
@@ -95,13 +66,6 @@ protected:
             if (m.find(what) != std::string::npos) return true;
         return false;
     }
-    static int draw_points() {
-        int n = 0;
-        for (int e = 0; (e = host::model::next_element(*host::model::slot(1), e, kind::kDrawPoint)) != 0;) ++n;
-        return n;
-    }
-    std::vector<int> views_, points_;
-    int line_ = 0;
     double largest_ = 0;
     CalloutStep step_ = nullptr;
 };
@@ -201,6 +165,20 @@ TEST_F(CalloutParameters, ARefusedIdentifierIsShownWithItsLength) {
     EXPECT_TRUE(shown("10")) << messages_.front();
     EXPECT_EQ(identifier(views_[0]), "B");
     EXPECT_EQ(stored().first, (std::array<int, 3>{2, 2, 1}));
+}
+
+// The identifier check reads a blank text as a request for an automatic identifier, and checks
+// a text without its leading blanks: neither may reach the view.
+TEST_F(CalloutParameters, ABlankOrBlankLedIdentifierIsRefusedAndTheViewKeepsItsOwn) {
+    for (const char* typed : {"", "   ", " x"}) {
+        SCOPED_TRACE(std::string("\"") + typed + "\"");
+        callout(2, {1, 2, 1}, 10.0);
+        messages_.clear();
+        user_sets("PAN9_IDE", typed);
+        EXPECT_EQ(step_(), 0);
+        EXPECT_TRUE(shown("Error 21163 ")) << (messages_.empty() ? "" : messages_.front());
+        EXPECT_EQ(identifier(views_[0]), "B");
+    }
 }
 
 TEST_F(CalloutParameters, AViewNotComputedFrom3DIsLeftAlone) {

@@ -1,0 +1,22 @@
+#include "viewgen/params/callout_highlight.h"
+
+#include "host/callconv.h"
+#include "host/lists/lists.h"
+#include "host/model/skins.h"
+#include "viewgen/viewgen.h"
+
+int viewgen::highlight_callout_list(int list, int* ier) {
+    int size = 0, count = 0;
+    int failed = gusinf(&list, &size, &count, ier);
+    for (int i = 1; !failed && i <= count; ++i) {
+        int elem = 0;
+        const int mode = 1;
+        failed = gusrea(&list, &i, &elem, ier) || giihlt(&kModel, &elem, &mode, ier);
+    }
+    int freed = 0;
+    if (gusend(&list, &freed) && !failed) {
+        *ier = freed;
+        failed = 1;
+    }
+    return failed;
+}
