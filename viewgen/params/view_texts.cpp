@@ -36,8 +36,8 @@ using viewgen::kModel;
 constexpr int kRotationShown = 21161;
 constexpr int kRotationWithCallout = 21191;
 constexpr int kIdentifierGiven = 21169;
-constexpr int kIdentifierBorne = 21214;
-constexpr int kIdentifierRefused = 21163;
+constexpr int kTextIdentifierBorne = 21214;
+constexpr int kTextIdentifierRefused = 21163;
 constexpr std::size_t kNameFieldLen = 70;
 constexpr std::size_t kTextLen = 80;
 constexpr int kAngleTextLen = 11;
@@ -254,12 +254,12 @@ int change_view_identifier(const ViewTextsState& s, const char* ident, int n, in
         host::pad(name.data(), name.size());
         int name_len = 0;
         if (bearer != 0 && giride(&kModel, &bearer, &name_len, name.data(), ier, name.size())) return host::kFailed;
-        *ier = kIdentifierBorne;
+        *ier = kTextIdentifierBorne;
         viewgen::attach_parameters(ier, {}, {wanted, std::string_view(name.data(), std::size_t(std::clamp(name_len, 0, 80)))});
         return host::kFailed;
     }
     if (flag == -2) {
-        *ier = kIdentifierRefused;
+        *ier = kTextIdentifierRefused;
         viewgen::attach_parameters(ier, {n}, {wanted});
         return host::kFailed;
     }
