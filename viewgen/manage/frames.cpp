@@ -48,7 +48,8 @@ int read_current_view_definition(CurrentViewDefinition* d, int* ier) {
                   &d->angle, d->origin, d->frame, &d->flag, ier);
 }
 
-int draw_frame_outline(int* ier) {
+// cleared: the outline words were cleared, so that they hold only what this call made.
+int draw_frame_outline(int* ier, bool* cleared) {
     viewgen::FrameBlock& w = viewgen::a1snlv();
     w.words[19] = w.words[20] = 0;
     CurrentViewDefinition d;
@@ -63,6 +64,7 @@ int draw_frame_outline(int* ier) {
     if (!(left > -big || right < big || top > big || bottom < -big)) return host::kOk;
     for (int k : kFrameLineWords) w.words[k] = 0;
     for (int k : kFrameGripWords) w.words[k] = 0;
+    *cleared = true;
     double p[5][2] = {{left, top}, {right, bottom}, {right, top}, {left, bottom},
                       {(left + right) * 0.5, (top + bottom) * 0.5}};
     const int to_view = 2;
@@ -106,7 +108,10 @@ int a1tg31() {
 int a1tg32() {
     static int ier;
     ier = 0;
-    if (draw_frame_outline(&ier)) drop_frame_outline();
+    // Only what this call made goes: before the words are cleared they hold the outline shown
+    // earlier, or numbers left from another drawing.
+    bool cleared = false;
+    if (draw_frame_outline(&ier, &cleared) && cleared) drop_frame_outline();
     gueror(&ier);
     return 0;
 }
