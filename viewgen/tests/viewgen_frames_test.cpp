@@ -132,16 +132,14 @@ TEST_F(FrameDisplay, AFailedReadLeavesTheOutlineShownEarlier) {
     with_view("2", "-30 50 60 -20");
     EXPECT_EQ(show(), 0);
     const std::set<int> shown = all_elements();
-    for (const char* routine : {"GIRVIE"}) {
-        SCOPED_TRACE(routine);
-        host::journal::reset();
-        host::journal::record(true);
-        host::journal::fail(routine, 9708, 1);
-        EXPECT_EQ(show(), 0);
-        EXPECT_EQ(host::journal::count(routine), 1);
-        host::journal::reset();
-        EXPECT_EQ(all_elements(), shown);
-    }
+    host::journal::reset();
+    host::journal::record(true);
+    host::journal::fail("GIRVIE", 9708, 1);
+    EXPECT_EQ(show(), 0);
+    EXPECT_EQ(host::journal::count("GIRVIE"), 1);
+    host::journal::reset();
+    EXPECT_EQ(all_elements(), shown);
+    EXPECT_FALSE(messages_.empty());
 }
 
 // Once a frame was changed its view is defined again with its own values and the frame shown
