@@ -123,9 +123,9 @@ int a1tnf0() {
     if (read_current_view_definition(&d, &ier) == host::kOk)
         gicdvi(&kModel, &d.view, &d.scale, &d.mirror, &d.angle, d.origin, d.frame, &d.flag, &ier);
     if (ier) guerjo();
-    viewgen::FrameBlock& w = viewgen::a1snlv();
-    for (int k : kFrameLineWords) w.words[k] = 0;
-    for (int k : kFrameGripWords) w.words[k] = 0;
+    // The outline drawn for the old frame goes with its words: cleared alone, its grips would
+    // stay in the drawing.
+    drop_frame_outline();
     a1tg32();
     return 0;
 }

@@ -176,6 +176,18 @@ TEST_F(FrameDisplay, AChangedFrameIsShownAgainWithItsViewDefinedAsItWas) {
     }
 }
 
+// The outline shown before the frame changed goes: only one set of grips stays in the drawing.
+TEST_F(FrameDisplay, AChangedFrameReplacesTheOutlineShownBefore) {
+    with_view("2", "-30 50 60 -20");
+    const std::set<int> elements = all_elements();
+    EXPECT_EQ(show(), 0);
+    auto step = viewtest::step_address<int (*)()>("A1TNF0");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(added_since(elements).size(), 9u);
+    EXPECT_TRUE(messages_.empty());
+}
+
 // At the frame function's entry a point or a line picked in another function goes to the
 // selection the frame modification reads; a pick not made moves nothing.
 TEST_F(FrameDisplay, EntryHandsOverThePicksMadeBeforeIt) {
