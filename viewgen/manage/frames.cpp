@@ -28,10 +28,15 @@ int hand_frame_pick_over(const char* from, const char* to, int* ier) {
 }
 
 // Deletes what the outline holds so far and clears its words: a frame shown in part is no grip.
+// An empty word is passed over, since deleting element 0 ends the host's temporary mode.
 void drop_frame_outline() {
     viewgen::FrameBlock& w = viewgen::a1snlv();
-    for (int k : kFrameLineWords) viewgen::delete_quietly(w.words[k]), w.words[k] = 0;
-    for (int k : kFrameGripWords) viewgen::delete_quietly(w.words[k]), w.words[k] = 0;
+    auto drop = [&](int k) {
+        if (w.words[k] > 0) viewgen::delete_quietly(w.words[k]);
+        w.words[k] = 0;
+    };
+    for (int k : kFrameLineWords) drop(k);
+    for (int k : kFrameGripWords) drop(k);
 }
 
 // The current view and its eleven values.

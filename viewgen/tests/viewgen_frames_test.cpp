@@ -142,6 +142,22 @@ TEST_F(FrameDisplay, AFailedReadLeavesTheOutlineShownEarlier) {
     EXPECT_FALSE(messages_.empty());
 }
 
+// Clearing a partly shown outline deletes only what it made: a temporary mode that was on stays
+// on.
+TEST_F(FrameDisplay, AFailedOutlineLeavesTheTemporaryModeAsItWas) {
+    with_view("2", "-30 50 60 -20");
+    int ier = 0;
+    const int on = 1;
+    ASSERT_EQ(gictmm(&on, &ier), 0);
+    host::journal::reset();
+    host::journal::record(true);
+    host::journal::fail("GCDTPT", 9708, 2);
+    EXPECT_EQ(show(), 0);
+    EXPECT_EQ(host::journal::count("GCDTPT"), 2);
+    host::journal::reset();
+    EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 1);
+}
+
 // Once a frame was changed its view is defined again with its own values and the frame shown
 // again; a view that cannot be read is left as it is, and nothing is reported.
 TEST_F(FrameDisplay, AChangedFrameIsShownAgainWithItsViewDefinedAsItWas) {
