@@ -246,6 +246,8 @@ int first_two_directions(int levels, int reference, int arrow_dir, int* ier) {
             return host::kFailed;
         double u[2] = {}, s = 0;
         if (unit_from_foot(p1, p2, r, u)) return host::kFailed;
+        // Indications side by side across the reference give it no way to run: it stays.
+        if (u[0] == 0.0 && u[1] == 0.0) return host::kOk;
         const int dim = 2;
         ynvrvv(&dim, u, r, &s);
         if (!(s > 1.0E-5)) return host::kOk;

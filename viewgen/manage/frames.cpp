@@ -28,10 +28,15 @@ int hand_frame_pick_over(const char* from, const char* to, int* ier) {
 }
 
 // Deletes what the outline holds so far and clears its words: a frame shown in part is no grip.
+// An empty word is passed over, since deleting element 0 ends the host's temporary mode.
 void drop_frame_outline() {
     viewgen::FrameBlock& w = viewgen::a1snlv();
-    for (int k : kFrameLineWords) viewgen::delete_quietly(w.words[k]), w.words[k] = 0;
-    for (int k : kFrameGripWords) viewgen::delete_quietly(w.words[k]), w.words[k] = 0;
+    auto drop = [&](int k) {
+        if (w.words[k] > 0) viewgen::delete_quietly(w.words[k]);
+        w.words[k] = 0;
+    };
+    for (int k : kFrameLineWords) drop(k);
+    for (int k : kFrameGripWords) drop(k);
 }
 
 // The current view and its eleven values.
@@ -48,7 +53,8 @@ int read_current_view_definition(CurrentViewDefinition* d, int* ier) {
                   &d->angle, d->origin, d->frame, &d->flag, ier);
 }
 
-int draw_frame_outline(int* ier) {
+// cleared: the outline words were cleared, so that they hold only what this call made.
+int draw_frame_outline(int* ier, bool* cleared) {
     viewgen::FrameBlock& w = viewgen::a1snlv();
     w.words[19] = w.words[20] = 0;
     CurrentViewDefinition d;
@@ -63,6 +69,7 @@ int draw_frame_outline(int* ier) {
     if (!(left > -big || right < big || top > big || bottom < -big)) return host::kOk;
     for (int k : kFrameLineWords) w.words[k] = 0;
     for (int k : kFrameGripWords) w.words[k] = 0;
+    *cleared = true;
     double p[5][2] = {{left, top}, {right, bottom}, {right, top}, {left, bottom},
                       {(left + right) * 0.5, (top + bottom) * 0.5}};
     const int to_view = 2;
@@ -106,7 +113,10 @@ int a1tg31() {
 int a1tg32() {
     static int ier;
     ier = 0;
-    if (draw_frame_outline(&ier)) drop_frame_outline();
+    // Only what this call made goes: before the words are cleared they hold the outline shown
+    // earlier, or numbers left from another drawing.
+    bool cleared = false;
+    if (draw_frame_outline(&ier, &cleared) && cleared) drop_frame_outline();
     gueror(&ier);
     return 0;
 }
@@ -118,9 +128,9 @@ int a1tnf0() {
     if (read_current_view_definition(&d, &ier) == host::kOk)
         gicdvi(&kModel, &d.view, &d.scale, &d.mirror, &d.angle, d.origin, d.frame, &d.flag, &ier);
     if (ier) guerjo();
-    viewgen::FrameBlock& w = viewgen::a1snlv();
-    for (int k : kFrameLineWords) w.words[k] = 0;
-    for (int k : kFrameGripWords) w.words[k] = 0;
+    // The outline drawn for the old frame goes with its words: cleared alone, its grips would
+    // stay in the drawing.
+    drop_frame_outline();
     a1tg32();
     return 0;
 }

@@ -145,7 +145,10 @@ TEST_F(CutArrows, AReferenceAlreadySetIsReversedOnlyWhenTheIndicationsRunAgainst
     const struct {
         P2 first, second;
         bool reversed;
-    } cases[] = {{{10, 0}, {0, 5}, true}, {{0, 0}, {10, 5}, false}};
+    } cases[] = {{{10, 0}, {0, 5}, true},
+                 {{0, 0}, {10, 5}, false},
+                 // Side by side across the reference: nothing says which way it should run.
+                 {{0, 0}, {0, 5}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reversed);
         SetUp();

@@ -126,6 +126,38 @@ TEST_F(FrameDisplay, AHostFailureIsReportedAndLeavesNoPartOfTheOutline) {
         });
 }
 
+// A failure before the outline is cleared takes nothing away: the words still hold the outline
+// shown earlier.
+TEST_F(FrameDisplay, AFailedReadLeavesTheOutlineShownEarlier) {
+    with_view("2", "-30 50 60 -20");
+    EXPECT_EQ(show(), 0);
+    const std::set<int> shown = all_elements();
+    host::journal::reset();
+    host::journal::record(true);
+    host::journal::fail("GIRVIE", 9708, 1);
+    EXPECT_EQ(show(), 0);
+    EXPECT_EQ(host::journal::count("GIRVIE"), 1);
+    host::journal::reset();
+    EXPECT_EQ(all_elements(), shown);
+    EXPECT_FALSE(messages_.empty());
+}
+
+// Clearing a partly shown outline deletes only what it made: a temporary mode that was on stays
+// on.
+TEST_F(FrameDisplay, AFailedOutlineLeavesTheTemporaryModeAsItWas) {
+    with_view("2", "-30 50 60 -20");
+    int ier = 0;
+    const int on = 1;
+    ASSERT_EQ(gictmm(&on, &ier), 0);
+    host::journal::reset();
+    host::journal::record(true);
+    host::journal::fail("GCDTPT", 9708, 2);
+    EXPECT_EQ(show(), 0);
+    EXPECT_EQ(host::journal::count("GCDTPT"), 2);
+    host::journal::reset();
+    EXPECT_EQ(host::model::slot(1)->g(host::model::ges::kTempMode), 1);
+}
+
 // Once a frame was changed its view is defined again with its own values and the frame shown
 // again; a view that cannot be read is left as it is, and nothing is reported.
 TEST_F(FrameDisplay, AChangedFrameIsShownAgainWithItsViewDefinedAsItWas) {
@@ -158,6 +190,18 @@ TEST_F(FrameDisplay, AChangedFrameIsShownAgainWithItsViewDefinedAsItWas) {
         EXPECT_EQ(frame[2], 60);
         EXPECT_EQ(frame[3], -20);
     }
+}
+
+// The outline shown before the frame changed goes: only one set of grips stays in the drawing.
+TEST_F(FrameDisplay, AChangedFrameReplacesTheOutlineShownBefore) {
+    with_view("2", "-30 50 60 -20");
+    const std::set<int> elements = all_elements();
+    EXPECT_EQ(show(), 0);
+    auto step = viewtest::step_address<int (*)()>("A1TNF0");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(added_since(elements).size(), 9u);
+    EXPECT_TRUE(messages_.empty());
 }
 
 // At the frame function's entry a point or a line picked in another function goes to the
