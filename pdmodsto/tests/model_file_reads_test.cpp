@@ -244,6 +244,23 @@ TEST_P(ModelFileReads, ADetailFileIsWrittenWithThisMachinesCodes) {
     EXPECT_EQ(records[3], bytes_of(data));
 }
 
+// More words than host storage could hold: refused for want of room, and no long field is written.
+TEST_P(ModelFileReads, ADetailFileTooLargeForHostStorageIsRefused) {
+    static auto* bwdt = pdmtest::own_routine<decltype(dmbwdt)>("dmbwdt");
+    const std::vector<hm::Word> small = {1, 2, 3};
+    const int value4 = 1, huge = 0x7FFF'FFFF, few = int(small.size());
+    for (const auto& [iw, dw] : {std::pair{huge, few}, std::pair{few, huge}}) {
+        SCOPED_TRACE(std::to_string(iw) + " " + std::to_string(dw));
+        qdb::Dbca ca{};
+        int ier = -1;
+        EXPECT_EQ(bwdt("DETAIL09", "DETDATA9", qualified_.data(), &value4, small.data(), &iw, small.data(), &dw, &ca,
+                       &ier, 8, 8, 27),
+                  1);
+        EXPECT_EQ(ier, host::err::kNoStorage);
+        EXPECT_EQ(birf_file_reads("DETAIL09", "DETDATA9", qualified_.data(), &ier, 8, 8, 27), 1);
+    }
+}
+
 // A detail file written and read back into given positions of the current model, and the
 // files or positions refused.
 TEST_P(ModelFileReads, ADetailFileReadsIntoThePositionsGiven) {
