@@ -102,8 +102,9 @@ TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
     const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
     long_field("OBJECT05", "LFDATA05", {file_header(g, i, d), g, i, d}, {1, 1, 1});
     long_field("OBJECT06", "LFDATA06", {file_header(g, i, d), g, i, d.substr(0, d.size() - 1)}, {1, 1, 1});
+    // The largest length a header holds: more than the arena could ever give.
     std::string hostile = file_header(g, i, d);
-    host::store_be32(hostile.data() + 4, 600'000'000u);
+    host::store_be32(hostile.data() + 4, 0x7FFF'FFFFu);
     long_field("OBJECT07", "LFDATA07", {hostile, g, i, d}, {1, 1, 1});
     const int wi = int(source_->indexe.size()), wd = int(source_->data.size());
     struct Case {
@@ -163,8 +164,9 @@ TEST_P(ModelFileReads, RefusedReadsLeaveTheCurrentModel) {
         std::vector<std::string> records;
         int ier;
     };
+    // More than the arena could give: trusted, it would fail for want of room, not with 16161.
     std::string huge = file_header(g, i, d);
-    host::store_be32(huge.data(), 600'000'000u);
+    host::store_be32(huge.data(), 0x7FFF'FFFFu);
     const std::vector<Case> cases = {
         {"a short header", {file_header(g, i, d).substr(0, 11)}, 16160},
         {"piece 1 cut short", {file_header(g, i, d), g.substr(8), i, d}, 16161},
