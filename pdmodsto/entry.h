@@ -39,7 +39,10 @@ public:
 class HostBuffer {
 public:
     explicit HostBuffer(std::size_t n) : a_(host::arena_alloc(n)), n_(n) {}
-    ~HostBuffer() { host::arena_free(a_); }
+    // A refused allocation holds nothing to give back.
+    ~HostBuffer() {
+        if (a_ != 0) host::arena_free(a_);
+    }
     HostBuffer(const HostBuffer&) = delete;
     HostBuffer& operator=(const HostBuffer&) = delete;
     bool ok() const { return a_ != 0; }

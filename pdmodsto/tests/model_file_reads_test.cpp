@@ -102,8 +102,9 @@ TEST_P(ModelFileReads, AModelMemoryWithoutAreasGetsAreasForTheRead) {
     const std::string g = bytes_of(source_->ges), i = bytes_of(source_->indexe), d = bytes_of(source_->data);
     long_field("OBJECT05", "LFDATA05", {file_header(g, i, d), g, i, d}, {1, 1, 1});
     long_field("OBJECT06", "LFDATA06", {file_header(g, i, d), g, i, d.substr(0, d.size() - 1)}, {1, 1, 1});
+    // The largest length a header holds: more than the arena could ever give.
     std::string hostile = file_header(g, i, d);
-    host::store_be32(hostile.data() + 4, 600'000'000u);
+    host::store_be32(hostile.data() + 4, 0x7FFF'FFFFu);
     long_field("OBJECT07", "LFDATA07", {hostile, g, i, d}, {1, 1, 1});
     const int wi = int(source_->indexe.size()), wd = int(source_->data.size());
     struct Case {
@@ -163,8 +164,9 @@ TEST_P(ModelFileReads, RefusedReadsLeaveTheCurrentModel) {
         std::vector<std::string> records;
         int ier;
     };
+    // More than the arena could give: trusted, it would fail for want of room, not with 16161.
     std::string huge = file_header(g, i, d);
-    host::store_be32(huge.data(), 600'000'000u);
+    host::store_be32(huge.data(), 0x7FFF'FFFFu);
     const std::vector<Case> cases = {
         {"a short header", {file_header(g, i, d).substr(0, 11)}, 16160},
         {"piece 1 cut short", {file_header(g, i, d), g.substr(8), i, d}, 16161},
@@ -242,6 +244,23 @@ TEST_P(ModelFileReads, ADetailFileIsWrittenWithThisMachinesCodes) {
     EXPECT_EQ(host::load_be32(records[1].data() + 8), 42u);
     EXPECT_EQ(records[2], bytes_of(index));
     EXPECT_EQ(records[3], bytes_of(data));
+}
+
+// More words than host storage could hold: refused for want of room, and no long field is written.
+TEST_P(ModelFileReads, ADetailFileTooLargeForHostStorageIsRefused) {
+    static auto* bwdt = pdmtest::own_routine<decltype(dmbwdt)>("dmbwdt");
+    const std::vector<hm::Word> small = {1, 2, 3};
+    const int value4 = 1, huge = 0x7FFF'FFFF, few = int(small.size());
+    for (const auto& [iw, dw] : {std::pair{huge, few}, std::pair{few, huge}}) {
+        SCOPED_TRACE(std::to_string(iw) + " " + std::to_string(dw));
+        qdb::Dbca ca{};
+        int ier = -1;
+        EXPECT_EQ(bwdt("DETAIL09", "DETDATA9", qualified_.data(), &value4, small.data(), &iw, small.data(), &dw, &ca,
+                       &ier, 8, 8, 27),
+                  1);
+        EXPECT_EQ(ier, host::err::kNoStorage);
+        EXPECT_EQ(birf_file_reads("DETAIL09", "DETDATA9", qualified_.data(), &ier, 8, 8, 27), 1);
+    }
 }
 
 // A detail file written and read back into given positions of the current model, and the

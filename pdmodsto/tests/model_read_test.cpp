@@ -167,13 +167,14 @@ TEST_P(ModelRead, ADamagedFileIsRefusedAndNothingStaysAllocatedOrOpen) {
 }
 
 // A header announcing far more than is stored is refused with the piece's code before the area is
-// made: the arena never sets the announced room aside.
+// made: the arena never sets the announced room aside. The largest length a header holds is more
+// than the arena could give, so a read that trusted it fails for want of room whatever ran before.
 TEST_P(ModelRead, AHeaderAnnouncingMoreThanIsStoredSetsNoRoomAside) {
     const std::string p1 = pattern(24, 7), p2 = pattern(16, 8), p3 = pattern(16, 9);
     stored("OBJECT07", "MODEL007", "LFDATA07", p1, p2, p3);
     ASSERT_EQ(read(1, "OBJECT07", "MODEL007").result, 0);
     release();
-    constexpr std::uint32_t kAnnounced = 600'000'000;
+    constexpr std::uint32_t kAnnounced = 0x7FFF'FFFF;
     for (int piece = 0; piece < 3; ++piece) {
         SCOPED_TRACE(piece + 1);
         std::string head = file_header(p1, p2, p3);
