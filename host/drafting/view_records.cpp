@@ -382,9 +382,12 @@ int a10ctx(const int* n, const int* view, const int* ident, const int* scale, co
     if (!m) return host::kFailed;
     const Word* p = kind_arg(*m, *point, kind::kDrawPoint, 0, ier);
     if (!p) return host::kFailed;
+    // The settings are read before anything is written, so that a damaged one changes nothing.
+    std::array<std::string, 2> prefixes;
+    if (const int e = host::drafting::view_text_prefixes(*m, &prefixes)) return refuse(ier, e);
     const int values[kTextValues] = {*ident, *scale, *rotation, *point};
     if (const int e = set_parameter(*m, kText, kIntegers, kTextValues, values, *view)) return refuse(ier, e);
-    if (const int e = host::drafting::keep_view_text_prefixes(*m, *view)) return refuse(ier, e);
+    if (const int e = host::drafting::keep_view_text_prefixes(*m, *view, prefixes)) return refuse(ier, e);
     *text = *point;
     position[0] = get_real(block(p)[0]);
     position[1] = get_real(block(p)[1]);
@@ -426,9 +429,11 @@ int a10mtx(const int* n, const int* view, const int* values, int* ier) {
     bool found = false;
     if (!read_ints(*m, *view, kText, kTextValues, all, &found)) return damaged(ier, kText, *view);
     if (!found) return refuse(ier, err::kNoSuchElement, {kText}, {*view});
+    std::array<std::string, 2> prefixes;
+    if (const int e = host::drafting::view_text_prefixes(*m, &prefixes)) return refuse(ier, e);
     std::copy_n(values, 3, all);
     if (const int e = set_parameter(*m, kText, kIntegers, kTextValues, all, *view)) return refuse(ier, e);
-    if (const int e = host::drafting::keep_view_text_prefixes(*m, *view)) return refuse(ier, e);
+    if (const int e = host::drafting::keep_view_text_prefixes(*m, *view, prefixes)) return refuse(ier, e);
     return host::succeed(ier);
 }
 

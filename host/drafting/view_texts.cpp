@@ -120,15 +120,24 @@ bool host::drafting::view_text_lines(const Model& m, int text, ViewTextLines* li
     return true;
 }
 
-int host::drafting::keep_view_text_prefixes(Model& m, int view) {
-    for (const PrefixSetting& p : kPrefixSettings) {
+int host::drafting::view_text_prefixes(const Model& m, std::array<std::string, 2>* prefixes) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        const PrefixSetting& p = kPrefixSettings[k];
         int len = 0;
-        std::string chars;
+        std::string& chars = (*prefixes)[k];
         if (!view_text_int(m, p.length, 0, &len) || !view_text_chars(m, p.chars, 0, &chars)) return host::model::err::kBadValue;
         chars.resize(std::size_t(std::clamp(len, 0, int(chars.size()))));
+    }
+    return 0;
+}
+
+int host::drafting::keep_view_text_prefixes(Model& m, int view, const std::array<std::string, 2>& prefixes) {
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string& chars = prefixes[k];
+        const char* kept = kPrefixSettings[k].kept;
         if (chars.empty()) {
-            if (const int e = find_parameter(m, p.kept, view)) erase_element(m, e);
-        } else if (const int e = set_parameter(m, p.kept, kTextBase + int(chars.size()), 1, chars.data(), view)) {
+            if (const int e = find_parameter(m, kept, view)) erase_element(m, e);
+        } else if (const int e = set_parameter(m, kept, kTextBase + int(chars.size()), 1, chars.data(), view)) {
             return e;
         }
     }

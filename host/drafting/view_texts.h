@@ -5,6 +5,7 @@
 // rotation lines hold their prefix (kind 1, subkind 1 or 2) before the value (kind 3, subkind 1
 // or 2), the prefix left out when it was empty. A prefix is the drawing's setting as it stood
 // when the text was last generated (A10CTX, A10MTX), kept with the view.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,8 +44,10 @@ using ViewTextLines = std::vector<std::vector<ViewSubText>>;
 // The lines of the text whose element is `text`; false when no view's text record names it (or
 // the records are damaged).
 bool view_text_lines(const host::model::Model& m, int text, ViewTextLines* lines);
-// Keeps the drawing's prefix settings with the view, as its text is generated now; a host error
-// code (0: kept).
-int keep_view_text_prefixes(host::model::Model& m, int view);
+// The drawing's scale and rotation prefix settings; a host error code (0: read) when one is damaged.
+int view_text_prefixes(const host::model::Model& m, std::array<std::string, 2>* prefixes);
+// Keeps the prefixes read with view_text_prefixes with the view, as its text is generated now; a
+// host error code (0: kept).
+int keep_view_text_prefixes(host::model::Model& m, int view, const std::array<std::string, 2>& prefixes);
 
 }  // namespace host::drafting

@@ -2,8 +2,11 @@
 // sizes of one string, the parts of a dimension's text, and a font's character metrics. A line
 // holds one string here, and each text of a dimension is one text part of it.
 #include "host/drafting/view_texts.h"
+#include "host/journal/journal.h"
 #include "host/model/annotation_data.h"
 #include "host/model/routines.h"
+
+#include <string>
 
 using namespace host::model;
 
@@ -20,6 +23,7 @@ extern "C" {
 
 int gynaix(const int* n, const int* elem, const int*, const int*, const int* line, int* count,
            int* ier) {
+    if (int e = host::journal::enter("GYNAIX", std::to_string(*elem))) return host::fail(ier, e);
     if (const Model* m = slot(*n)) {
         host::drafting::ViewTextLines composed;
         if (host::drafting::view_text_lines(*m, *elem, &composed)) {

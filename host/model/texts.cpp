@@ -252,6 +252,7 @@ int gyraxg(const int* n, const int* elem, const int* sel, int* a, int* b, char* 
 }
 
 int gynaxi(const int* n, const int* elem, const int*, const int*, int* lines, int* ier) {
+    if (int e = host::journal::enter("GYNAXI", std::to_string(*elem))) return host::fail(ier, e);
     // A view's identification text is a draft point whose lines the view's records give.
     if (const Model* m = slot(*n)) {
         host::drafting::ViewTextLines composed;

@@ -27,10 +27,10 @@ constexpr int kUpdateRecordSize = 96;
 constexpr int kUpdateRowShown = 69;  // characters of a record a row shows, from its 28th
 constexpr int kUpdateRowLen = 80;
 
-// Empties a variable that holds one value.
+// Empties a variable that holds a value (the store counts its rows).
 int empty_update_variable(const char* key, int* ier) {
     if (viewgen::has_value(key, ier)) return host::kFailed;
-    if (a1sapi().integer != 1) return host::kOk;
+    if (a1sapi().integer < 1) return host::kOk;
     if (viewgen::look_up(key, ier)) return host::kFailed;
     return gmoral(&a1sapi().id, ier);
 }

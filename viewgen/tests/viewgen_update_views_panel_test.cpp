@@ -86,6 +86,16 @@ TEST_F(UpdateViewsPanel, TheDraftAndItsViewsNotUpToDateAreListed) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// The lists are made anew each time, also when they already hold several rows.
+TEST_F(UpdateViewsPanel, ListingAgainDoesNotRepeatTheRows) {
+    EXPECT_EQ(step_(), 0);
+    const std::vector<std::string> markers = texts("IND_US"), rows = texts("VAL_US");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(step_(), 0);
+    EXPECT_EQ(texts("IND_US"), markers);
+    EXPECT_EQ(texts("VAL_US"), rows);
+}
+
 TEST_F(UpdateViewsPanel, AHostFailureEndsTheListAndFreesTheTable) {
     viewtest::sweep({"GMIQID", "GMIQVA", "GMORAL", "A10RVD", "ALTES", "GIUPLA", "A10ROP", "A10RLU", "GMIPTR",
                      "GMOPTR", "GMOKCH", "HMKHLT"},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/drafting/internal.h"
 #include "host/drafting/records.h"
 #include "host/drafting/services.h"
 #include "host/drafting/view_identifiers.h"
@@ -359,6 +360,43 @@ TEST_F(ViewTexts, ACreationThatFailsLeavesNoPoint) {
                         EXPECT_EQ(text_record().present, 0);
                         EXPECT_EQ(elements_but_parameters(), before);
                     });
+}
+
+// A damaged rotation prefix setting refuses the text's generation: the view's text record is
+// left as it was, not naming a point that is gone nor showing a switch that was refused.
+TEST_F(ViewTexts, ADamagedPrefixSettingLeavesTheTextRecordAsItWas) {
+    const auto damage = [] {
+        ASSERT_EQ(host::model::set_parameter(*host::model::slot(kModel), "NROTAT", host::drafting::kTextBase + 3, 1,
+                                             "ABC"),
+                  0);
+    };
+    for (bool had_text : {false, true}) {
+        SCOPED_TRACE(had_text);
+        begin();
+        if (had_text) make_text(1, 0, 0);
+        damage();
+        turn("PAN7_SW2", true);
+        EXPECT_EQ(step_(), 0);
+        EXPECT_TRUE(shown("Error")) << all_messages();
+        const TextRecord r = text_record();
+        EXPECT_EQ(r.present, had_text ? 1 : 0);
+        EXPECT_EQ(r.shown[0], had_text ? 1 : 0);
+        EXPECT_EQ(r.shown[1], 0);
+    }
+}
+
+// The line and item counts of the text are host calls like the others: their failure ends the step.
+TEST_F(ViewTexts, AFailingCountOfTheTextsLinesOrItemsIsReported) {
+    for (const char* routine : {"GYNAXI", "GYNAIX"}) {
+        SCOPED_TRACE(routine);
+        begin();
+        make_text(1, 1, 0);
+        messages_.clear();
+        host::journal::fail(routine, 9708, 1);
+        EXPECT_EQ(step_(), 0);
+        host::journal::reset();
+        EXPECT_TRUE(shown("Error 9708 ")) << all_messages();
+    }
 }
 
 }  // namespace
