@@ -77,6 +77,11 @@ int a1sav5(const char* panel, const int* unused, int* ier, std::size_t panel_len
 // state variables the user changed.
 int a1sav7(const char* panel, int* ier, std::size_t panel_len);
 int a1siv7(int* ier);
+// The view parameters panel filled from the current view (the drawing-production mode, when the
+// variable of the id holds a value, is refused as not built yet); its step, which then shows the
+// panel's state.
+int a1sivp(const int* production, int* ier);
+int a1tivp(const int* production);
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);

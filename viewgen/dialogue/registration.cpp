@@ -177,6 +177,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TZK1", reinterpret_cast<Routine>(&a1tzk1)},
     {"A1TZVD", reinterpret_cast<Routine>(&a1tzvd)},
     {"A1TBLK", reinterpret_cast<Routine>(&a1tblk)},
+    {"A1TIVP", reinterpret_cast<Routine>(&a1tivp)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
