@@ -81,6 +81,8 @@ int a1siv7(int* ier);
 // variable of the id holds a value, is refused as not built yet); its step, which then shows the
 // panel's state.
 int a1sivp(const int* production, int* ier);
+// The view parameters panel's objects, as the drawing-production variable asks; then filled.
+int a1savp(const char* panel, const int* laec_id, int* ier, std::size_t panel_len);
 int a1tivp(const int* production);
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.

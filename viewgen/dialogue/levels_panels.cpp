@@ -12,20 +12,6 @@
 
 namespace {
 
-struct LevelObject {
-    std::string_view parent, cls, name;
-    std::initializer_list<std::pair<std::string_view, int>> attributes;
-};
-
-int create_level_objects(std::string_view panel, std::initializer_list<LevelObject> objects, int* ier) {
-    for (const LevelObject& o : objects) {
-        if (viewgen::create_object(o.parent.empty() ? panel : o.parent, o.cls, o.name, ier)) return host::kFailed;
-        for (const auto& [attribute, value] : o.attributes)
-            if (viewgen::set_attribute(attribute, value, ier)) return host::kFailed;
-    }
-    return host::kOk;
-}
-
 // The element, primitive and surface level switches with their stacked choices.
 constexpr std::string_view kLevelSwitches[3][3] = {
     {"PAN18SW2", "PAN18C21", "PAN18C22"}, {"PAN18SW3", "PAN18C31", "PAN18C32"}, {"PAN18SW4", "PAN18C41", "PAN18C42"}};
@@ -64,7 +50,7 @@ int a1siv6(int* ier) {
 int a1sav6(const char* panel, int* ier, std::size_t panel_len) {
     *ier = 0;
     const std::string_view name = host::CharArg(panel, panel_len).text();
-    if (create_level_objects(name,
+    if (viewgen::create_objects(name,
                              {{"", "REGION", "PAN18REG", {{"DSPDIR", 0}}},
                               {"PAN18REG", "REGION", "PAN18RG1", {{"DSPDIR", 0}}},
                               {"PAN18RG1", "SWITCH", "PAN18SW1", {{"PMTWIDTH", 0}, {"DSPDIR", 1}}},
@@ -98,7 +84,7 @@ int a1sav6(const char* panel, int* ier, std::size_t panel_len) {
 
 int a1sav5(const char* panel, const int*, int* ier, std::size_t panel_len) {
     *ier = 0;
-    return create_level_objects(host::CharArg(panel, panel_len).text(),
+    return viewgen::create_objects(host::CharArg(panel, panel_len).text(),
                                 {{"", "REGION", "PAN7_REG", {{"DSPDIR", 0}}},
                                  {"PAN7_REG", "REGION", "PAN7_RG1", {{"DSPDIR", 1}}},
                                  {"PAN7_RG1", "OPTION", "PAN7_R11", {{"PMTWIDTH", 0}}},

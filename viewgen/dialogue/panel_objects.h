@@ -1,7 +1,9 @@
 #pragma once
 // The panel-object calls the panel builders and definitions share: names padded to 8, one call
 // per object or attribute, each giving the host's result with its error in ier.
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace viewgen {
 
@@ -14,5 +16,13 @@ int show_object(std::string_view name, int value, int* ier);
 int special_presentation(bool* special, int* ier);
 // A choice shown by its image: "PMTTYPE " 2, an "OFFSET  " 1 where asked, then the image.
 int image_choice(std::string_view image, bool offset, int* ier);
+
+// One object of a panel's table with its integer attributes; an empty parent is the panel.
+struct ObjectSpec {
+    std::string_view parent, cls, name;
+    std::initializer_list<std::pair<std::string_view, int>> attributes;
+};
+// Creates the objects in order, each followed by its attributes.
+int create_objects(std::string_view panel, std::initializer_list<ObjectSpec> objects, int* ier);
 
 }  // namespace viewgen
