@@ -84,6 +84,8 @@ int a1sivp(const int* production, int* ier);
 // The view parameters panel's objects, as the drawing-production variable asks; then filled.
 int a1savp(const char* panel, const int* laec_id, int* ier, std::size_t panel_len);
 int a1tivp(const int* production);
+// The panel filled again for the drawing-production variable, then the update mode shown.
+int a1tnvk();
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);

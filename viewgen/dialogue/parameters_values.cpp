@@ -267,11 +267,30 @@ int a1sivp(const int* production, int* ier) {
     return host::kFailed;
 }
 
+// Each of the three reports its own failure.
 int a1tivp(const int* production) {
-    int ier = 0;
+    static int ier;
+    ier = 0;
     const int one = 1;
-    if (a1sivp(production, &ier)) return host::kFailed;
-    return a1sg12(&one, &ier);
+    a1sivp(production, &ier);
+    a1sg12(&one, &ier);
+    return 0;
+}
+
+int a1tnvk() {
+    static int ier;
+    ier = 0;
+    const int one = 1, two = 2;
+    int count = 0;
+    if (viewgen::look_up("C0M_LAEC", &ier) || gmiqva(&a1sapi().id, &count, &ier)) {
+        gueror(&ier);
+        return 0;
+    }
+    const int production = a1sapi().id;
+    // The fill and the update-mode display report their own failures.
+    if (a1sivp(&production, &ier) || a1sg12(&one, &ier)) return 0;
+    if (a1sg07(&two, &ier) && ier != 0) gueror(&ier);
+    return 0;
 }
 
 }  // extern "C"

@@ -178,6 +178,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TZVD", reinterpret_cast<Routine>(&a1tzvd)},
     {"A1TBLK", reinterpret_cast<Routine>(&a1tblk)},
     {"A1TIVP", reinterpret_cast<Routine>(&a1tivp)},
+    {"A1TNVK", reinterpret_cast<Routine>(&a1tnvk)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

@@ -1,7 +1,9 @@
 // The view parameters panel filled from the current view: the fillet code and its default, the
 // hidden-line switches' availability, the default pattern, the layer of the earlier generation,
 // the last-update date, a view not computed from 3D, and host failures at each call.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/drafting/services.h"
 #include "host/drafting/update_dates.h"
@@ -22,15 +24,17 @@ const char* const kModelTextPanelValues =
     "pattern HATCH1 1 3 2.5\n";
 
 const char* const kPanelValueIntegers[] = {"VAR_VIEW", "VAR_DRXE", "C0M_LAEC", "PAN20_DT", "PAN20_TR",
-                                           "FIL_THK",  "PAN20_L3"};
+                                           "FIL_THK",  "PAN20_L3", "VUPDA_M0", "VAR_POIN"};
 const char* const kPanelValueTexts[] = {"PAN20_34", "INTE_AXE", "PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24",
                                         "PAN20_PA", "PAN20_31", "PAN20_32", "PAN20_33", "PAN20_41"};
 
 class ParametersPanelValues : public viewtest::ViewTest {
 public:
     void SetUp() override { begin(); }
-    void begin(int drxe = 2) {
-        start(kModelTextPanelValues, {std::begin(kPanelValueIntegers), std::end(kPanelValueIntegers)},
+    void begin(int drxe = 2, bool laec = true) {
+        std::vector<std::string> integers(std::begin(kPanelValueIntegers), std::end(kPanelValueIntegers));
+        if (!laec) std::erase(integers, "C0M_LAEC");
+        start(kModelTextPanelValues, integers,
               {std::begin(kPanelValueTexts), std::end(kPanelValueTexts)});
         for (const char* k : {"PAN20_EC", "PAN20_RO"}) hd::fields().declare(k, 5, {hd::kReal});
         messages_.clear();
@@ -50,10 +54,14 @@ public:
     }
     int fill() {
         int ier = 0;
-        const int laec = id("C0M_LAEC");
+        const int laec = laec_id();
         const int r = fill_(&laec, &ier);
         EXPECT_EQ(r == 0, ier == 0) << ier;
         return r;
+    }
+    static int laec_id() {
+        const hd::Field* f = hd::fields().by_key("C0M_LAEC");
+        return f ? f->id : 0;
     }
     void write(int (*writer)(const int*, const int*, const int*, int*), int value) const {
         int ier = 0;
@@ -260,6 +268,36 @@ TEST_F(ParametersPanelValues, AHostFailureEndsTheFillReportedAndKeepsTheRecords)
             const int stored = record(&a10rfi);
             EXPECT_TRUE(stored == 0 || stored == 104) << routine << " " << stored;
         });
+}
+
+TEST_F(ParametersPanelValues, TheRefreshStepsFillThePanelAndReportEachFailureOnce) {
+    const std::function<int()> steps[] = {
+        [] {
+            const int laec = laec_id();
+            return viewtest::step_address<int (*)(const int*)>("A1TIVP")(&laec);
+        },
+        [] { return viewtest::step_address<int (*)()>("A1TNVK")(); },
+    };
+    for (const auto& step : steps) {
+        begin();
+        ASSERT_EQ(step(), 0);
+        EXPECT_EQ(text("PAN20_34"), "PAN20H52");
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+        begin();
+        host::journal::fail("A10RFI", 9708, 1);
+        EXPECT_EQ(step(), 0);
+        host::journal::reset();
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_.front().find("9708"), std::string::npos) << messages_.front();
+        EXPECT_FALSE(has("PAN20_34"));
+    }
+}
+
+TEST_F(ParametersPanelValues, WithoutTheProductionVariableTheRefreshStopsAtItsLookUp) {
+    begin(2, false);
+    EXPECT_EQ(viewtest::step_address<int (*)()>("A1TNVK")(), 0);
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_FALSE(has("PAN20_EC"));
 }
 
 }  // namespace
