@@ -22,7 +22,8 @@ constexpr std::size_t kUpdateTextSize = kUpdateDateSize + kUpdateTimeSize;
 
 }  // namespace
 
-int host::drafting::set_update_time(Model& m, int view, std::string_view date, std::string_view time) {
+int host::drafting::set_update_time(Model& m, int view, std::string_view date,
+                                    std::string_view time) {
     std::string text(kUpdateTextSize, ' ');
     std::memcpy(text.data(), date.data(), std::min(date.size(), kUpdateDateSize));
     std::memcpy(text.data() + kUpdateDateSize, time.data(), std::min(time.size(), kUpdateTimeSize));
@@ -39,9 +40,11 @@ int a10red(const int* n, const int* view, char* date, char* time, int* ier, std:
     Model* m = host::drafting::view_model(n, *view, ier);
     if (!m) return host::kFailed;
     std::span<const Word> b;
-    if (!host::drafting::stored(*m, kUpdateTime, true, &b, *view)) return refuse(ier, err::kBadValue, {kUpdateTime}, {*view});
+    if (!host::drafting::stored(*m, kUpdateTime, true, &b, *view))
+        return refuse(ier, err::kBadValue, {kUpdateTime}, {*view});
     if (b.empty()) return host::succeed(ier);
-    if (get32(b[1], 0) != kTextBase + int(kUpdateTextSize)) return refuse(ier, err::kBadValue, {kUpdateTime}, {*view});
+    if (get32(b[1], 0) != kTextBase + int(kUpdateTextSize))
+        return refuse(ier, err::kBadValue, {kUpdateTime}, {*view});
     std::string text(kUpdateTextSize, ' ');
     read_parameter_values(b, kTextBase + int(kUpdateTextSize), 1, text.data());
     std::memcpy(date, text.data(), std::min(date_len, kUpdateDateSize));

@@ -10,7 +10,8 @@ namespace viewgen {
 int create_object(std::string_view parent, std::string_view cls, std::string_view name, int* ier);
 int set_attribute(std::string_view attribute, int value, int* ier);
 // A text attribute of width characters, blank-padded.
-int set_text_attribute(std::string_view attribute, std::string_view text, std::size_t width, int* ier);
+int set_text_attribute(std::string_view attribute, std::string_view text, std::size_t width,
+                       int* ier);
 int show_object(std::string_view name, int value, int* ier);
 // True when the panel presentation value asks for the special presentation (2 or 3).
 int special_presentation(bool* special, int* ier);

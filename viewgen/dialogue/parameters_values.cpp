@@ -40,12 +40,14 @@ ParameterValues g_parameter_values;
 
 // A choice field given the name of its option, shown again and marked.
 int parameter_choice(const char* key, std::string_view option, int* ier) {
-    return viewgen::write_text(key, option, host::dialogue::kName, ier) || viewgen::highlight_object(key, ier) ||
-           gmomdr(&a1sapi().id, ier);
+    return viewgen::write_text(key, option, host::dialogue::kName, ier) ||
+           viewgen::highlight_object(key, ier) || gmomdr(&a1sapi().id, ier);
 }
 
 // A field that is not filled: made unavailable only.
-int parameter_unavailable(const char* key, int* ier) { return viewgen::make_available(key, 0, ier); }
+int parameter_unavailable(const char* key, int* ier) {
+    return viewgen::make_available(key, 0, ier);
+}
 
 // A check box emptied and ticked again from a flag, as its option's event.
 int parameter_check(const char* key, int flag, int* ier) {
@@ -71,8 +73,8 @@ int parameter_integer(const char* key, int value, int* ier) {
 int parameter_text(const char* key, std::string_view text, int* ier) {
     if (viewgen::look_up(key, ier)) return host::kFailed;
     const int id = a1sapi().id, position = 1, len = int(text.size());
-    return gmokch(&id, &position, &len, text.data(), ier, text.size()) || viewgen::highlight_object(key, ier) ||
-           gmomdr(&id, ier);
+    return gmokch(&id, &position, &len, text.data(), ier, text.size()) ||
+           viewgen::highlight_object(key, ier) || gmomdr(&id, ier);
 }
 
 // Month/day/year - time, from a record date "YYYY.DDD..." and its time.
@@ -114,7 +116,8 @@ int fill_fillet_fields(const ParameterValues& v, int* ier) {
         return parameter_unavailable("INTE_AXE", ier) || parameter_unavailable("PAN20_34", ier) ||
                parameter_unavailable("FIL_THK", ier);
     int code = 0;
-    if (viewgen::make_available("PAN20_34", 1, ier) || a10rfi(&kModel, &v.view, &code, ier)) return host::kFailed;
+    if (viewgen::make_available("PAN20_34", 1, ier) || a10rfi(&kModel, &v.view, &code, ier))
+        return host::kFailed;
     if (code >= 600) code = 0;
     if (code == 0) {
         int fillet = 0, axis = 0;
@@ -132,14 +135,16 @@ int fill_fillet_fields(const ParameterValues& v, int* ier) {
     const char* kind = r < 1 ? "PAN20H51" : r <= 6 ? "PAN20H52" : "PAN20H53";
     const int thickness = r < 0 ? -r : r == 0 ? 1 : r <= 6 ? r : r - 6;
     const char* axis = q == 0 ? "INTE_AX1" : q == 1 ? "INTE_AX2" : "INTE_AX3";
-    return parameter_choice("PAN20_34", kind, ier) || viewgen::make_available("FIL_THK", r > 0 ? 1 : 0, ier) ||
-           parameter_integer("FIL_THK", thickness, ier) || viewgen::make_available("INTE_AXE", 1, ier) ||
-           parameter_choice("INTE_AXE", axis, ier);
+    return parameter_choice("PAN20_34", kind, ier) ||
+           viewgen::make_available("FIL_THK", r > 0 ? 1 : 0, ier) ||
+           parameter_integer("FIL_THK", thickness, ier) ||
+           viewgen::make_available("INTE_AXE", 1, ier) || parameter_choice("INTE_AXE", axis, ier);
 }
 
 // The default pattern's name; one the host cannot read is cleared from the view.
 int fill_pattern_field(const ParameterValues& v, int* ier) {
-    if (v.drxe != 2) return parameter_unavailable("PAN20_PA", ier) || parameter_text("PAN20_PA", " ", ier);
+    if (v.drxe != 2)
+        return parameter_unavailable("PAN20_PA", ier) || parameter_text("PAN20_PA", " ", ier);
     char name[16];
     std::memset(name, ' ', sizeof name);
     const auto put = [&name](std::string_view s) { std::memcpy(name, s.data(), s.size()); };
@@ -152,7 +157,8 @@ int fill_pattern_field(const ParameterValues& v, int* ier) {
         int previous = 0, kind = 0, ignored = 0;
         char description[48];
         gueact(&quiet, &previous);
-        const int failed = girpat(&v.pattern, &kind, name, description, ier, sizeof name, sizeof description);
+        const int failed =
+            girpat(&v.pattern, &kind, name, description, ier, sizeof name, sizeof description);
         gueact(&previous, &ignored);
         if (failed) {
             *ier = 0;
@@ -167,8 +173,8 @@ int fill_pattern_field(const ParameterValues& v, int* ier) {
 }
 
 // A two-way switch from a record value 0 or 1; other values write no name.
-int fill_record_switch(const ParameterValues& v, const char* key, int value, const char* zero, const char* one,
-                       int* ier) {
+int fill_record_switch(const ParameterValues& v, const char* key, int value, const char* zero,
+                       const char* one, int* ier) {
     if (v.drxe != 2) return parameter_unavailable(key, ier);
     if (value != 0 && value != 1) return host::kOk;
     return parameter_choice(key, value == 0 ? zero : one, ier);
@@ -186,8 +192,10 @@ int fill_parameter_fields(const ParameterValues& v, int* ier) {
     static const char* const kIntensity[] = {"PAN20H31", "PAN20H32", "PAN20H33"};
     static const char* const kTexture[] = {"PAN20H41", "PAN20H42", "PAN20H43", "PAN20H44"};
     if (!records) {
-        if (parameter_unavailable("PAN20_21", ier) || parameter_unavailable("PAN20_22", ier)) return host::kFailed;
-    } else if (viewgen::make_available("PAN20_21", 1, ier) || parameter_choice("PAN20_21", kHidden[v.codes[0]], ier) ||
+        if (parameter_unavailable("PAN20_21", ier) || parameter_unavailable("PAN20_22", ier))
+            return host::kFailed;
+    } else if (viewgen::make_available("PAN20_21", 1, ier) ||
+               parameter_choice("PAN20_21", kHidden[v.codes[0]], ier) ||
                viewgen::make_available("PAN20_22", 1, ier) ||
                parameter_choice("PAN20_22", kProjection[v.codes[1]], ier)) {
         return host::kFailed;
@@ -216,14 +224,15 @@ int fill_parameter_fields(const ParameterValues& v, int* ier) {
     const bool layer = records && v.layer >= 0;
     const host::Name8 layer_field("PAN20_L3");
     const int shown = layer ? 1 : 0;
-    if (viewgen::make_available("PAN20_L3", shown, ier) || hmkobv(layer_field.data(), &shown, ier, layer_field.size()) ||
+    if (viewgen::make_available("PAN20_L3", shown, ier) ||
+        hmkobv(layer_field.data(), &shown, ier, layer_field.size()) ||
         (layer && parameter_integer("PAN20_L3", v.layer, ier)))
         return host::kFailed;
     if (viewgen::look_up("PAN20_41", ier)) return host::kFailed;
     const int date_id = a1sapi().id, position = 1, date_len = int(sizeof v.updated);
     return gmokch(&date_id, &position, &date_len, v.updated, ier, sizeof v.updated) ||
-           viewgen::highlight_object("PAN20_41", ier) || viewgen::make_available("PAN20_41", 0, ier) ||
-           gmomdr(&date_id, ier);
+           viewgen::highlight_object("PAN20_41", ier) ||
+           viewgen::make_available("PAN20_41", 0, ier) || gmomdr(&date_id, ier);
 }
 
 int fill_parameters_panel(const int* production, int* ier) {
@@ -247,8 +256,8 @@ int fill_parameters_panel(const int* production, int* ier) {
     int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, detail[3] = {};
     double origin[2] = {}, window[4] = {};
     if (gicaxm(&kModel, &absolute, ier) ||
-        girvie(&kModel, &v.view, &draft, &ws, &filter, &bplane, &set, &v.scale, &mirror, &v.angle, origin, window,
-               &v.space, ier) ||
+        girvie(&kModel, &v.view, &draft, &ws, &filter, &bplane, &set, &v.scale, &mirror, &v.angle,
+               origin, window, &v.space, ier) ||
         girdtl(&kModel, &v.view, detail, ier))
         return host::kFailed;
     v.detail = detail[0];

@@ -15,6 +15,7 @@
 #include "host/drafting/records.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -80,6 +81,17 @@ inline void sweep(std::initializer_list<const char*> routines, const std::functi
             }
             check(r, ier, routine);
         }
+    }
+}
+
+// The panel presentation value the panel builders and definitions read ("MOTIF_EN").
+inline void set_presentation(int value) {
+    int ier = 0;
+    const host::Name8 area("MOTIF_EN");
+    const int length = 4, offset = 0;
+    if (giamod(area.data(), &length, &offset, &value, &ier, area.size())) {
+        guerjo();
+        ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
     }
 }
 

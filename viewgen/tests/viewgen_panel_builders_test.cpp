@@ -38,15 +38,7 @@ protected:
         host::drafting::set_sheet_metal(false, false, 0, 0);
         ViewTest::TearDown();
     }
-    static void presentation(int value) {
-        int ier = 0;
-        const host::Name8 area("MOTIF_EN");
-        const int length = 4, offset = 0;
-        if (giamod(area.data(), &length, &offset, &value, &ier, area.size())) {
-            guerjo();
-            ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
-        }
-    }
+    static void presentation(int value) { viewtest::set_presentation(value); }
     static void session() {
         int ier = 0;
         ASSERT_EQ(hmkcre("        ", "SESSION ", "SESSION ", &ier, 8, 8, 8), 0);

@@ -18,7 +18,7 @@ const char* const kModelTextParametersPanel =
     "view 1 0 0 0 -50 50 50 -50\n";
 
 class ParametersPanel : public viewtest::ViewTest {
-public:
+  public:
     void SetUp() override { begin(); }
     void TearDown() override {
         int ier = 0;
@@ -30,22 +30,17 @@ public:
     }
     void begin(int presentation = 0) {
         start(kModelTextParametersPanel,
-              {"VAR_VIEW", "VAR_DRXE", "C0M_LAEC", "MODE_PAT", "PAN20_DT", "PAN20_TR", "FIL_THK", "PAN20_L3"},
-              {"PAN20_34", "INTE_AXE", "PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24", "PAN20_PA", "PAN20_31",
-               "PAN20_32", "PAN20_33", "PAN20_41"});
+              {"VAR_VIEW", "VAR_DRXE", "C0M_LAEC", "MODE_PAT", "PAN20_DT", "PAN20_TR", "FIL_THK",
+               "PAN20_L3"},
+              {"PAN20_34", "INTE_AXE", "PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24", "PAN20_PA",
+               "PAN20_31", "PAN20_32", "PAN20_33", "PAN20_41"});
         for (const char* k : {"PAN20_EC", "PAN20_RO"}) hd::fields().declare(k, 5, {hd::kReal});
         hd::panels().create("", "PANEL", "PANEL20 ");
         put("VAR_VIEW", views().at(0));
         put("VAR_DRXE", 2);
         setting("I4BID2  ", 2);
         setting("ILISTVUE", 0);
-        int ier = 0;
-        const host::Name8 area("MOTIF_EN");
-        const int length = 4, offset = 0;
-        if (giamod(area.data(), &length, &offset, &presentation, &ier, area.size())) {
-            guerjo();
-            ASSERT_EQ(giawri(area.data(), &length, &presentation, &ier, area.size()), 0);
-        }
+        viewtest::set_presentation(presentation);
         define_ = viewtest::routine<ParametersDefinition>("A1SAVP");
         ASSERT_NE(define_, nullptr);
     }
@@ -59,13 +54,16 @@ public:
 };
 
 TEST_F(ParametersPanel, TheProductionModeTradesTheFilletFieldsForTheDrawingOnes) {
-    const char* const ordinary[] = {"PAN21_R5", "PAN20_34", "FIL_THK", "INTE_AXE", "INTE_AX1", "PAN20_31", "PAN20_SA"};
-    const char* const production[] = {"PAN20_R4", "S_PROJGA", "H_GASETU", "PAN20_R5", "LISETUPS", "FILTRES"};
+    const char* const ordinary[] = {"PAN21_R5", "PAN20_34", "FIL_THK", "INTE_AXE",
+                                    "INTE_AX1", "PAN20_31", "PAN20_SA"};
+    const char* const production[] = {"PAN20_R4", "S_PROJGA", "H_GASETU",
+                                      "PAN20_R5", "LISETUPS", "FILTRES"};
     struct Case {
         bool production, hull;
         bool query;
     };
-    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+    for (const Case& c :
+         {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.production << c.hull);
         begin();
         host::drafting::set_sheet_metal(c.hull, c.hull, 0, 0);
@@ -77,7 +75,8 @@ TEST_F(ParametersPanel, TheProductionModeTradesTheFilletFieldsForTheDrawingOnes)
         EXPECT_EQ(ier, c.production ? 9449 : 0);
         for (const char* o : ordinary) EXPECT_EQ(exists(o), !c.production) << o;
         for (const char* o : production) EXPECT_EQ(exists(o), c.production) << o;
-        for (const char* o : {"PAN20_R0", "PAN20_EC", "PAN20H44", "PAN20_PA", "PAN20_L3", "PAN20_LK", "PAN20_41"})
+        for (const char* o :
+             {"PAN20_R0", "PAN20_EC", "PAN20H44", "PAN20_PA", "PAN20_L3", "PAN20_LK", "PAN20_41"})
             EXPECT_TRUE(exists(o)) << o;
         EXPECT_EQ(exists("V_QUERY"), c.query);
         if (c.query) {
@@ -111,12 +110,13 @@ TEST_F(ParametersPanel, TheAxisChoicesShowImagesUnlessThePresentationIsPlain) {
 }
 
 TEST_F(ParametersPanel, AHostFailureWhileBuildingEndsTheDefinition) {
-    viewtest::sweep({"GMIQVA", "HMKCRE", "HMKATI", "HMKATT"}, [this] { begin(1); },
-                    [this](int* ier) { return define(ier); },
-                    [](int r, int ier, const char*) {
-                        EXPECT_EQ(r, 1);
-                        EXPECT_EQ(ier, 9708);
-                    });
+    viewtest::sweep(
+        {"GMIQVA", "HMKCRE", "HMKATI", "HMKATT"}, [this] { begin(1); },
+        [this](int* ier) { return define(ier); },
+        [](int r, int ier, const char*) {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(ier, 9708);
+        });
 }
 
 }  // namespace

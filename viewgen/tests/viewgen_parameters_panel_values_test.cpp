@@ -23,16 +23,19 @@ const char* const kModelTextPanelValues =
     "view 1 0 0 0 -50 50 50 -50\n"
     "pattern HATCH1 1 3 2.5\n";
 
-const char* const kPanelValueIntegers[] = {"VAR_VIEW", "VAR_DRXE", "C0M_LAEC", "PAN20_DT", "PAN20_TR",
-                                           "FIL_THK",  "PAN20_L3", "VUPDA_M0", "VAR_POIN"};
-const char* const kPanelValueTexts[] = {"PAN20_34", "INTE_AXE", "PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24",
-                                        "PAN20_PA", "PAN20_31", "PAN20_32", "PAN20_33", "PAN20_41"};
+const char* const kPanelValueIntegers[] = {"VAR_VIEW", "VAR_DRXE", "C0M_LAEC",
+                                           "PAN20_DT", "PAN20_TR", "FIL_THK",
+                                           "PAN20_L3", "VUPDA_M0", "VAR_POIN"};
+const char* const kPanelValueTexts[] = {"PAN20_34", "INTE_AXE", "PAN20_21", "PAN20_22",
+                                        "PAN20_23", "PAN20_24", "PAN20_PA", "PAN20_31",
+                                        "PAN20_32", "PAN20_33", "PAN20_41"};
 
 class ParametersPanelValues : public viewtest::ViewTest {
-public:
+  public:
     void SetUp() override { begin(); }
     void begin(int drxe = 2, bool laec = true) {
-        std::vector<std::string> integers(std::begin(kPanelValueIntegers), std::end(kPanelValueIntegers));
+        std::vector<std::string> integers(std::begin(kPanelValueIntegers),
+                                          std::end(kPanelValueIntegers));
         if (!laec) std::erase(integers, "C0M_LAEC");
         start(kModelTextPanelValues, integers,
               {std::begin(kPanelValueTexts), std::end(kPanelValueTexts)});
@@ -45,7 +48,8 @@ public:
         view_ = views().at(0);
         put("VAR_VIEW", view_);
         put("VAR_DRXE", drxe);
-        pattern_ = host::model::next_element(*host::model::slot(kModel), 0, host::model::kind::kPattern);
+        pattern_ =
+            host::model::next_element(*host::model::slot(kModel), 0, host::model::kind::kPattern);
         setting("I4BID2  ", 4);
         setting("ILISTVUE", 1);
         write(&a10mfi, 3);
@@ -98,9 +102,9 @@ TEST_F(ParametersPanelValues, TheFilletCodeShowsItsKindThicknessAndAxis) {
     };
     // The default from the settings: fillet part 4, axis part 1.
     const Case cases[] = {
-        {0, "PAN20H52", 4, true, "INTE_AX2", 104},   {650, "PAN20H52", 4, true, "INTE_AX2", 104},
-        {99, "PAN20H51", 1, false, "INTE_AX2", 99},  {209, "PAN20H53", 3, true, "INTE_AX3", 209},
-        {3, "PAN20H52", 3, true, "INTE_AX1", 3},     {-5, "PAN20H51", 5, false, "INTE_AX1", -5},
+        {0, "PAN20H52", 4, true, "INTE_AX2", 104},     {650, "PAN20H52", 4, true, "INTE_AX2", 104},
+        {99, "PAN20H51", 1, false, "INTE_AX2", 99},    {209, "PAN20H53", 3, true, "INTE_AX3", 209},
+        {3, "PAN20H52", 3, true, "INTE_AX1", 3},       {-5, "PAN20H51", 5, false, "INTE_AX1", -5},
         {185, "PAN20H51", 15, false, "INTE_AX3", 185},
     };
     for (const Case& c : cases) {
@@ -134,8 +138,10 @@ TEST_F(ParametersPanelValues, IntensityNeedsHiddenLinesChosenAndTextureANormalIn
         const char* hidden_name;
     };
     const Case cases[] = {
-        {0, 0, 0, false, false, "PAN20H11"}, {0, 2, 3, false, true, "PAN20H11"},
-        {1, 1, 2, true, true, "PAN20H12"},   {1, 0, 1, true, false, "PAN20H12"},
+        {0, 0, 0, false, false, "PAN20H11"},
+        {0, 2, 3, false, true, "PAN20H11"},
+        {1, 1, 2, true, true, "PAN20H12"},
+        {1, 0, 1, true, false, "PAN20H12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hidden << " " << c.intensity);
@@ -159,7 +165,8 @@ TEST_F(ParametersPanelValues, TheDefaultPatternShowsItsNameAndOneUnreadableIsCle
         std::string shown;
         int stored;
     };
-    for (const Case& c : {Case{-1, "NO SHAPE", -1}, Case{0, "NONE", 0}, Case{1, "HATCH1", 1}, Case{1000, "NONE", 0}}) {
+    for (const Case& c : {Case{-1, "NO SHAPE", -1}, Case{0, "NONE", 0}, Case{1, "HATCH1", 1},
+                          Case{1000, "NONE", 0}}) {
         SCOPED_TRACE(c.pattern);
         begin();
         const int number = c.pattern > 0 ? pattern_ + c.pattern - 1 : c.pattern;
@@ -177,7 +184,9 @@ TEST_F(ParametersPanelValues, TheLayerSwitchesAndTheLastUpdateAreShown) {
     write(&a10mps, 1);
     int ier = 0, mark = 1;
     ASSERT_EQ(a10mlu(&kModel, &view_, &mark, &ier), 0);
-    ASSERT_EQ(host::drafting::set_update_time(*host::model::slot(kModel), view_, "2026.362", "10:15:00"), 0);
+    ASSERT_EQ(
+        host::drafting::set_update_time(*host::model::slot(kModel), view_, "2026.362", "10:15:00"),
+        0);
     ASSERT_EQ(fill(), 0);
     EXPECT_EQ(text("PAN20_33"), "PAN20_L2");
     EXPECT_EQ(get("PAN20_L3"), 5);
@@ -208,11 +217,13 @@ TEST_F(ParametersPanelValues, AViewNotComputedFrom3DShowsOnlyItsDefinition) {
     ASSERT_EQ(fill(), 0);
     EXPECT_DOUBLE_EQ(hd::fields().by_key("PAN20_EC")->values.at(0).real, 2.5);
     EXPECT_DOUBLE_EQ(hd::fields().by_key("PAN20_RO")->values.at(0).real, 30.0);
-    for (const char* o : {"PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24", "PAN20_34", "FIL_THK", "INTE_AXE",
-                          "PAN20_PA", "PAN20_31", "PAN20_32", "PAN20_33", "PAN20_L3", "PAN20_41"}) {
+    for (const char* o :
+         {"PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24", "PAN20_34", "FIL_THK", "INTE_AXE",
+          "PAN20_PA", "PAN20_31", "PAN20_32", "PAN20_33", "PAN20_L3", "PAN20_41"}) {
         EXPECT_FALSE(available(o)) << o;
     }
-    for (const char* o : {"PAN20_21", "PAN20_34", "INTE_AXE", "PAN20_31", "PAN20_33"}) EXPECT_FALSE(has(o)) << o;
+    for (const char* o : {"PAN20_21", "PAN20_34", "INTE_AXE", "PAN20_31", "PAN20_33"})
+        EXPECT_FALSE(has(o)) << o;
     // Blanks written, kept without their padding.
     EXPECT_EQ(text("PAN20_PA"), "");
     EXPECT_EQ(text("PAN20_41"), "");
@@ -248,9 +259,9 @@ TEST_F(ParametersPanelValues, TheDrawingProductionModeIsRefusedAsNotBuilt) {
 
 TEST_F(ParametersPanelValues, AHostFailureEndsTheFillReportedAndKeepsTheRecords) {
     viewtest::sweep(
-        {"GMIQVA", "GICAXM", "GIRVIE", "GIRDTL", "A10RPR", "A10RPA", "A10RPS", "A10RLU", "A10RED", "A10RLA",
-         "A10RFI", "A10RST", "A10MFI", "GMOKCH", "GMOKEY", "GMOEVT", "HMKAVL", "HMKHLT", "HMKOBV", "HMKCUR",
-         "GMOMDR", "GMIQID"},
+        {"GMIQVA", "GICAXM", "GIRVIE", "GIRDTL", "A10RPR", "A10RPA", "A10RPS", "A10RLU",
+         "A10RED", "A10RLA", "A10RFI", "A10RST", "A10MFI", "GMOKCH", "GMOKEY", "GMOEVT",
+         "HMKAVL", "HMKHLT", "HMKOBV", "HMKCUR", "GMOMDR", "GMIQID"},
         [this] {
             begin();
             write(&a10mfi, 0);
