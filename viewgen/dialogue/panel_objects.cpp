@@ -46,8 +46,8 @@ int image_choice(std::string_view image, bool offset, int* ier) {
     return set_text_attribute("IMGMBER", image, 8, ier);
 }
 
-int create_objects(std::string_view panel, std::initializer_list<ObjectSpec> objects, int* ier) {
-    for (const ObjectSpec& o : objects) {
+int create_objects(std::string_view panel, std::initializer_list<PanelEntry> objects, int* ier) {
+    for (const PanelEntry& o : objects) {
         if (create_object(o.parent.empty() ? panel : o.parent, o.cls, o.name, ier))
             return host::kFailed;
         for (const auto& [attribute, value] : o.attributes)

@@ -19,11 +19,11 @@ int special_presentation(bool* special, int* ier);
 int image_choice(std::string_view image, bool offset, int* ier);
 
 // One object of a panel's table with its integer attributes; an empty parent is the panel.
-struct ObjectSpec {
+struct PanelEntry {
     std::string_view parent, cls, name;
     std::initializer_list<std::pair<std::string_view, int>> attributes;
 };
 // Creates the objects in order, each followed by its attributes.
-int create_objects(std::string_view panel, std::initializer_list<ObjectSpec> objects, int* ier);
+int create_objects(std::string_view panel, std::initializer_list<PanelEntry> objects, int* ier);
 
 }  // namespace viewgen
