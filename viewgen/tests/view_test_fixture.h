@@ -95,17 +95,6 @@ inline void sweep(std::initializer_list<const char*> routines, const std::functi
     }
 }
 
-// The panel presentation value the panel builders and definitions read ("MOTIF_EN").
-inline void set_presentation(int value) {
-    int ier = 0;
-    const host::Name8 area("MOTIF_EN");
-    const int length = 4, offset = 0;
-    if (giamod(area.data(), &length, &offset, &value, &ier, area.size())) {
-        guerjo();
-        ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
-    }
-}
-
 class ViewTest : public ::testing::Test {
 protected:
     // The model and the dialogue's variables: integers, then texts.
