@@ -91,6 +91,15 @@ int a1tiv9(const int* case_id);
 // the same after the current view is shown again.
 int a1tir0();
 int a1tnr0();
+// The view parameters panel filled from the current view (the drawing-production mode, when the
+// variable of the id holds a value, is refused as not built yet); its step, which then shows the
+// panel's state.
+int a1sivp(const int* production, int* ier);
+// The view parameters panel's objects, as the drawing-production variable asks; then filled.
+int a1savp(const char* panel, const int* laec_id, int* ier, std::size_t panel_len);
+int a1tivp(const int* production);
+// The panel filled again for the drawing-production variable, then the update mode shown.
+int a1tnvk();
 
 // The save bracket of a view function: mode 0 opens, 1 closes keeping, 2 closes.
 int a1sg21(const int* mode, int* ier);

@@ -19,7 +19,8 @@ int set_attribute(std::string_view attribute, int value, int* ier) {
     return hmkati(a.data(), &value, ier, a.size());
 }
 
-int set_text_attribute(std::string_view attribute, std::string_view text, std::size_t width, int* ier) {
+int set_text_attribute(std::string_view attribute, std::string_view text, std::size_t width,
+                       int* ier) {
     const host::Name8 a(attribute);
     std::string t(width, ' ');
     t.replace(0, std::min(text.size(), width), text.substr(0, width));
@@ -43,6 +44,16 @@ int image_choice(std::string_view image, bool offset, int* ier) {
     if (set_attribute("PMTTYPE", 2, ier)) return host::kFailed;
     if (offset && set_attribute("OFFSET", 1, ier)) return host::kFailed;
     return set_text_attribute("IMGMBER", image, 8, ier);
+}
+
+int create_objects(std::string_view panel, std::initializer_list<PanelEntry> objects, int* ier) {
+    for (const PanelEntry& o : objects) {
+        if (create_object(o.parent.empty() ? panel : o.parent, o.cls, o.name, ier))
+            return host::kFailed;
+        for (const auto& [attribute, value] : o.attributes)
+            if (set_attribute(attribute, value, ier)) return host::kFailed;
+    }
+    return host::kOk;
 }
 
 }  // namespace viewgen

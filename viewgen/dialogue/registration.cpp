@@ -196,6 +196,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TIV9", reinterpret_cast<Routine>(&a1tiv9)},
     {"A1TIR0", reinterpret_cast<Routine>(&a1tir0)},
     {"A1TNR0", reinterpret_cast<Routine>(&a1tnr0)},
+    {"A1TIVP", reinterpret_cast<Routine>(&a1tivp)},
+    {"A1TNVK", reinterpret_cast<Routine>(&a1tnvk)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
