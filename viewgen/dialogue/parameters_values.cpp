@@ -159,13 +159,14 @@ int fill_pattern_field(const ParameterValues& v, int* ier) {
     } else if (v.pattern == 0) {
         put("NONE");
     } else {
-        const int quiet = 0;
-        int previous = 0, kind = 0, ignored = 0;
+        int kind = 0;
         char description[48];
-        gueact(&quiet, &previous);
-        const int failed =
-            girpat(&v.pattern, &kind, name, description, ier, sizeof name, sizeof description);
-        gueact(&previous, &ignored);
+        bool failed = false;
+        {
+            const host::SilentErrors quiet;
+            failed = girpat(&v.pattern, &kind, name, description, ier, sizeof name,
+                            sizeof description) != 0;
+        }
         if (failed) {
             *ier = 0;
             const int none = 0;
