@@ -42,10 +42,7 @@ const AttributeKeys kAttributes[6] = {
 
 int attribute_object(std::string_view parent, std::string_view cls, std::string_view name,
                      std::initializer_list<std::pair<std::string_view, int>> attributes, int* ier) {
-    if (viewgen::create_object(parent, cls, name, ier)) return host::kFailed;
-    for (const auto& [attribute, value] : attributes)
-        if (viewgen::set_attribute(attribute, value, ier)) return host::kFailed;
-    return host::kOk;
+    return viewgen::create_objects(parent, {{"", cls, name, attributes}}, ier);
 }
 
 int create_attribute_objects(std::string_view panel, int* ier) {

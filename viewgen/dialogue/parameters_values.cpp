@@ -17,6 +17,7 @@
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
+#include "viewgen/params/graphic_codes.h"
 #include "viewgen/params/panel_fields.h"
 #include "viewgen/viewgen.h"
 
@@ -26,6 +27,7 @@ using viewgen::a1sapi;
 using viewgen::kModel;
 
 constexpr int kNotBuilt = 9449;
+constexpr int kValueRefused = 9708;
 
 // What the panel shows of the view, read before any field is written.
 struct ParameterValues {
@@ -95,13 +97,9 @@ void compose_update_text(const char* date, const char* time, char* out) {
 
 int read_parameter_records(ParameterValues& v, int* ier) {
     int words[2] = {};
-    if (a10rpr(&kModel, &v.view, words, ier)) return host::kFailed;
-    gbrcoh(&words[0], v.codes);
-    const int highest[4] = {1, 1, 2, 3};
-    for (int i = 0; i < 4; ++i)
-        if (v.codes[i] < 0 || v.codes[i] > highest[i]) v.codes[i] = 0;
     char date[22], time[8];
-    if (a10rpa(&kModel, &v.view, &v.pattern, ier) || a10rps(&kModel, &v.view, &v.generated, ier) ||
+    if (viewgen::read_graphic_codes(v.view, words, v.codes, ier) ||
+        a10rpa(&kModel, &v.view, &v.pattern, ier) || a10rps(&kModel, &v.view, &v.generated, ier) ||
         a10rlu(&kModel, &v.view, &v.lock, ier) ||
         a10red(&kModel, &v.view, date, time, ier, sizeof date, sizeof time))
         return host::kFailed;
@@ -126,7 +124,15 @@ int fill_fillet_fields(const ParameterValues& v, int* ier) {
             return host::kFailed;
         if (fillet == 0) fillet = -1;
         if (axis >= 6) axis = 0;
-        code = fillet + 100 * axis;
+        // Settings too far out to make a code are refused, not stored wrapped round.
+        const std::int64_t axis_part = 100 * std::int64_t(axis), composed = fillet + axis_part;
+        if (composed < INT32_MIN || composed > INT32_MAX) {
+            const int refused = axis_part < INT32_MIN ? axis : fillet, one = 1, none = 0;
+            *ier = kValueRefused;
+            guepar(ier, &one, &refused, &none, nullptr, &none, nullptr, "", 0);
+            return host::kFailed;
+        }
+        code = int(composed);
         if (a10mfi(&kModel, &v.view, &code, ier)) return host::kFailed;
     }
     // Wide, so that a code near the bottom of the range splits without overflow.
@@ -153,13 +159,14 @@ int fill_pattern_field(const ParameterValues& v, int* ier) {
     } else if (v.pattern == 0) {
         put("NONE");
     } else {
-        const int quiet = 0;
-        int previous = 0, kind = 0, ignored = 0;
+        int kind = 0;
         char description[48];
-        gueact(&quiet, &previous);
-        const int failed =
-            girpat(&v.pattern, &kind, name, description, ier, sizeof name, sizeof description);
-        gueact(&previous, &ignored);
+        bool failed = false;
+        {
+            const host::SilentErrors quiet;
+            failed = girpat(&v.pattern, &kind, name, description, ier, sizeof name,
+                            sizeof description) != 0;
+        }
         if (failed) {
             *ier = 0;
             const int none = 0;

@@ -21,6 +21,7 @@
 #include "host/lists/storage.h"
 #include "host/model/routines.h"
 #include "host/strings/case.h"
+#include "viewgen/params/graphic_codes.h"
 #include "viewgen/params/panel_fields.h"
 #include "viewgen/viewgen.h"
 
@@ -80,12 +81,7 @@ int view_parameters_write_codes(ViewParameters& v, int* ier) {
 }
 
 int view_parameters_read_codes(ViewParameters& v, int* ier) {
-    if (a10rpr(&kModel, &v.view, v.words, ier)) return host::kFailed;
-    gbrcoh(&v.words[0], v.codes);
-    const int highest[4] = {1, 1, 2, 3};
-    for (int i = 0; i < 4; ++i)
-        if (v.codes[i] < 0 || v.codes[i] > highest[i]) v.codes[i] = 0;
-    return host::kOk;
+    return viewgen::read_graphic_codes(v.view, v.words, v.codes, ier);
 }
 
 // The fillet word split into its axis code A and fillet code F.

@@ -1,6 +1,7 @@
 // The view parameters panel filled from the current view: the fillet code and its default, the
 // hidden-line switches' availability, the default pattern, the layer of the earlier generation,
 // the last-update date, a view not computed from 3D, and host failures at each call.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,6 +130,25 @@ TEST_F(ParametersPanelValues, TheDefaultFilletTakesNoFilletAndAFirstAxisFromOutO
     EXPECT_EQ(record(&a10rfi), -1);
     EXPECT_EQ(text("PAN20_34"), "PAN20H51");
     EXPECT_EQ(text("INTE_AXE"), "INTE_AX1");
+}
+
+TEST_F(ParametersPanelValues, SettingsTooFarOutForADefaultFilletAreRefusedAndNothingStored) {
+    struct Case {
+        int fillet, axis;
+        const char* refused;
+    };
+    const Case cases[] = {{4, INT32_MIN, "-2147483648"}, {INT32_MAX, 5, "2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        begin();
+        setting("I4BID2  ", c.fillet);
+        setting("ILISTVUE", c.axis);
+        write(&a10mfi, 0);
+        EXPECT_EQ(fill(), 1);
+        EXPECT_EQ(record(&a10rfi), 0);
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_.front().find(c.refused), std::string::npos) << messages_.front();
+    }
 }
 
 TEST_F(ParametersPanelValues, IntensityNeedsHiddenLinesChosenAndTextureANormalIntensity) {
