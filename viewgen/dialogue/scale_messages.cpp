@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
@@ -57,7 +58,7 @@ std::string general_text(double x, int w, int d) {
 }
 
 // The message of ier with the texts as its parameters, each 11 characters of an 80-character field.
-int show_texts(int message, std::initializer_list<std::string> texts, int* ier) {
+int show_texts(int message, const std::vector<std::string>& texts, int* ier) {
     char parameters[3][80];
     int lens[3] = {};
     int count = 0;
@@ -92,6 +93,23 @@ double rotation_or_zero(double angle) { return std::fabs(angle) < 1.0e-5 ? 0.0 :
 
 std::string viewgen::general_edit_text(double x, int w, int d) { return general_text(x, w, d); }
 
+int viewgen::rotation_report(int view, const ViewDefinition& d, int* message, std::vector<std::string>* texts,
+                             int* ier) {
+    int aligned = 0;
+    double angle = 0, callout_angle = 0;
+    if (a1smrc(&viewgen::kModel, &view, &d.axis, &aligned, &angle, &callout_angle, ier)) return host::kFailed;
+    const double own = rotation_or_zero(d.angle);
+    if (aligned != 0) {
+        *message = kAlignedRotationMessage;
+        *texts = {angle_text(own), angle_text(rotation_or_zero(callout_angle + d.angle)),
+                  angle_text(rotation_or_zero(angle))};
+    } else {
+        *message = kRotationMessage;
+        *texts = {angle_text(own)};
+    }
+    return host::kOk;
+}
+
 extern "C" {
 
 int a1tiz0() {
@@ -119,18 +137,10 @@ int a1tir0() {
         const int view = viewgen::a1sapi().integer;
         viewgen::ViewDefinition d;
         if (viewgen::read_view(view, d, &ier)) return;
-        int aligned = 0;
-        double angle = 0, callout_angle = 0;
-        if (a1smrc(&viewgen::kModel, &view, &d.axis, &aligned, &angle, &callout_angle, &ier)) return;
-        const double own = rotation_or_zero(d.angle);
-        // With a section callout the angle that aligns the view with it is offered as well.
-        if (aligned != 0)
-            show_texts(kAlignedRotationMessage,
-                       {angle_text(own), angle_text(rotation_or_zero(callout_angle + d.angle)),
-                        angle_text(rotation_or_zero(angle))},
-                       &ier);
-        else
-            show_texts(kRotationMessage, {angle_text(own)}, &ier);
+        int message = 0;
+        std::vector<std::string> texts;
+        if (viewgen::rotation_report(view, d, &message, &texts, &ier)) return;
+        show_texts(message, texts, &ier);
     }();
     gueror(&ier);
     return 0;

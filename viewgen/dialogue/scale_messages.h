@@ -1,6 +1,7 @@
 #pragma once
 // Reals as the messages of the view steps show them.
 #include <string>
+#include <vector>
 
 namespace viewgen {
 
@@ -8,5 +9,12 @@ namespace viewgen {
 // digits from 0.1 below 10^d, fixed with four trailing blanks; else as 0.dddd and a two-digit
 // exponent.
 std::string general_edit_text(double x, int w, int d);
+
+struct ViewDefinition;
+
+// The rotation report of a view: 21161 with its angle, or 21191 with the angle that aligns it with
+// its section callout and that callout's own angle as well; each angle an 11-character text, a
+// magnitude below 1.0E-5 written as a whole zero.
+int rotation_report(int view, const ViewDefinition& d, int* message, std::vector<std::string>* texts, int* ier);
 
 }  // namespace viewgen

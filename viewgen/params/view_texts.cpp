@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "host/callconv.h"
@@ -33,14 +34,11 @@ namespace {
 using viewgen::a1sapi;
 using viewgen::kModel;
 
-constexpr int kRotationShown = 21161;
-constexpr int kRotationWithCallout = 21191;
 constexpr int kIdentifierGiven = 21169;
 constexpr int kTextIdentifierBorne = 21214;
 constexpr int kTextIdentifierRefused = 21163;
 constexpr std::size_t kNameFieldLen = 70;
 constexpr std::size_t kTextLen = 80;
-constexpr int kAngleTextLen = 11;
 
 // The three parts of a view's text, in the order the step applies them.
 struct ViewTextPart {
@@ -107,24 +105,16 @@ void report_now(int error, std::initializer_list<int> ints, std::initializer_lis
     gueror(&word);
 }
 
-// An angle as the rotation report shows it: 11 characters, a zero written as an integer.
-std::string rotation_angle_text(double angle) {
-    std::string t = std::fabs(angle) < double(1.0E-5f) ? std::string("   0") : viewgen::general_edit_text(angle, 11, 4);
-    t.resize(std::size_t(kAngleTextLen), ' ');
-    return t;
-}
-
 int report_rotation(const ViewTextsState& s, int* ier) {
     viewgen::ViewDefinition d;
     if (viewgen::read_view(s.view, d, ier)) return host::kFailed;
-    int count = 0;
-    double a = 0, b = 0;
-    if (a1smrc(&kModel, &s.view, &d.axis, &count, &a, &b, ier)) return host::kFailed;
-    if (count == 0)
-        report_now(kRotationShown, {}, {rotation_angle_text(d.angle)});
+    int message = 0;
+    std::vector<std::string> t;
+    if (viewgen::rotation_report(s.view, d, &message, &t, ier)) return host::kFailed;
+    if (t.size() == 1)
+        report_now(message, {}, {t[0]});
     else
-        report_now(kRotationWithCallout, {},
-                   {rotation_angle_text(d.angle), rotation_angle_text(b + d.angle), rotation_angle_text(a)});
+        report_now(message, {}, {t[0], t[1], t[2]});
     return host::kOk;
 }
 
