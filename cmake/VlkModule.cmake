@@ -121,10 +121,29 @@ function(vlk_test name)
   target_precompile_headers(${name} REUSE_FROM vlk_test_pch)
   # Its objects are built once the header and its checksum are.
   add_dependencies(${name} vlk_test_pch)
-  gtest_discover_tests(${name} TEST_PREFIX "${name}."
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}" ${T_TEST_PROPERTIES})
+  if(VLK_SANITIZE)
+    # Under the sanitizers a process costs far more to start than most cases take to run: the
+    # cases run in shards, one process each, about one shard per test file.
+    set(test_files ${T_SOURCES})
+    list(FILTER test_files INCLUDE REGEX "_test\\.cpp$")
+    list(LENGTH test_files shards)
+    if(shards LESS 1)
+      set(shards 1)
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1
+               WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+      set_tests_properties(${name}.shard${shard} PROPERTIES
+        ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}"
+        ${T_TEST_PROPERTIES})
+    endforeach()
+  else()
+    gtest_discover_tests(${name} TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "VLK_MODULE_PATH=${VLK_MODULE_DIR}" ${T_TEST_PROPERTIES})
+  endif()
 endfunction()
 
 function(vlk_fuzz name)
