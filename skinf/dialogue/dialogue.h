@@ -30,6 +30,12 @@ int pick_point(int flag, int& point, int* ier);
 int record_selection(int element, int type, int point, int* ier, int how = 0);
 int piece_of_first(int element, int type, bool& hit, int* ier);
 
+// A relimit's command turned from TRIM ALL into TRIM EL1 when its relimiting element cannot be
+// trimmed (the first element's side vector deleted), and back (the vector built again at the
+// first pick point, side sign 1). True on failure.
+int relimit_first_only(int* ier);
+int relimit_both_again(int* ier);
+
 // The frame of a step that leaves a failure pending for the monitor: the debug hook at its start
 // and end.
 template <class F>
