@@ -110,6 +110,8 @@ int unselect_curve(int* ier) {
         int e = 0, empty = 0;
         if (guspop(&temp, &e, &empty, ier)) return 1;
         if (empty) return 0;
+        // One a back step deleted before is passed over, and leaves no error behind.
+        host::KeptError kept;
         int erased = 0;
         gieras(&model, &e, &erased);
     }

@@ -1,0 +1,84 @@
+#pragma once
+// The module started and the dialogue of a relimit or break open, for its steps called one by one
+// with the picks a test sets; side vectors and relimit marks as the declared kernels give them.
+#include <string>
+#include <vector>
+
+#include "host/dialogue/fields.h"
+#include "host/dialogue/monitor.h"
+#include "host/kernel/relimit_marks.h"
+#include "skinf_fixture.h"
+
+// The dialogues by their segment (1-based after the global one) and start step.
+struct RelimitDialogue {
+    int segment;
+    const char* start;
+};
+inline constexpr RelimitDialogue kRelimitTrimAll{4, "SKURAI"}, kRelimitTrimEl1{5, "SKUR1I"}, kBreak{6, "SKUBRK"};
+
+class SkinfRelimitTest : public SkinfModuleTest {
+  protected:
+    void SetUp() override {
+        SkinfModuleTest::SetUp();
+        p_ = host::dialogue::program("SKINF");
+        ASSERT_NE(p_, nullptr);
+        host::dialogue::open_segment(*p_, 0);
+        ASSERT_TRUE(step("SKUINI"));
+    }
+    void TearDown() override {
+        if (segment_) host::dialogue::close_segment(segment_);
+        step("SKUFIN");
+        host::dialogue::close_segment(0);
+        SkinfModuleTest::TearDown();
+    }
+    void open(const RelimitDialogue& d) {
+        segment_ = d.segment;
+        host::dialogue::open_segment(*p_, d.segment);
+        ASSERT_TRUE(step(d.start));
+    }
+    void pick(const char* key, int e) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr) << key;
+        f->element = e;
+        f->second = 0;
+        host::dialogue::fields().latest_pick = f->id;
+    }
+    // The side vectors of the two skins: a line each, made anew at every call.
+    static void declare_vectors(std::initializer_list<int> skins) {
+        host::kernel::Answer vector;
+        vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
+        for (int s : skins) host::kernel::declare("SKSBVC", host::kernel::key_of({s, 0}), vector);
+    }
+    // Skin A picked as the first element (key SKIN1 or SKI), with its side vector when asked.
+    void pick_first(const char* key, bool vector) {
+        declare_vectors({s_.skin_a});
+        pick(key, s_.skin_a);
+        ASSERT_TRUE(step("SKTSSK"));
+        if (vector) {
+            ASSERT_TRUE(step("SKTCVC"));
+        }
+    }
+    // The faces the propagation joins to a picked face.
+    void declare_joined(int face, std::vector<std::int32_t> joined) {
+        host::kernel::Answer a;
+        a.lists = {std::move(joined)};
+        host::kernel::declare("GSCPC3", "1 " + std::to_string(face) + " / " + std::to_string(s_.skin_a), a);
+    }
+    int sel(int word) { return get(skinf::area::kSelection, word); }
+    int command() { return get(skinf::area::kSettings, skinf::area::settings::kCommandCode); }
+    std::vector<int> temp() { return items(stack(skinf::area::stacks::kTemp)); }
+    // The faces a relimit mark holds, in order; empty for an element that is none.
+    std::vector<int> mark_faces(int mark) {
+        std::vector<int> faces;
+        if (!host::model::is_kind(model(), mark, host::kernel::kFilletMesh, host::kernel::kRelimitMarkForm)) return {};
+        EXPECT_TRUE(host::kernel::mesh_faces(model(), mark, faces));
+        return faces;
+    }
+    bool extrapolation_available() {
+        const host::dialogue::PanelObject* o = host::dialogue::panels().find("EXTRAPOL");
+        return o && o->available;
+    }
+
+    const host::dialogue::Program* p_ = nullptr;
+    int segment_ = 0;
+};
