@@ -3,6 +3,7 @@
 // for the running module and into the user values "FORMTOOL" for its next start.
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "host/decl/user_values.h"
@@ -32,8 +33,10 @@ int put_standard(int word, const char* user_value, std::int32_t value, int* ier)
 // Whether a choice of the panel is selected (1) or not (0).
 int choice_value(const char* key, int& value, int* ier) {
     const int len = 8;
+    std::string padded(key);
+    padded.resize(8, ' ');
     int id = 0, count = 0;
-    if (gmiqid(&len, key, &id, ier, std::strlen(key)) || gmiqva(&id, &count, ier)) return 1;
+    if (gmiqid(&len, padded.data(), &id, ier, padded.size()) || gmiqva(&id, &count, ier)) return 1;
     value = count > 0 ? 1 : 0;
     return 0;
 }
