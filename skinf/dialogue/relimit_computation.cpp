@@ -87,9 +87,7 @@ int compute_relimit(int* ier) {
             continue;
         }
         for (const auto& o : j.orders) {
-            unsigned char order[12];
-            for (std::size_t w = 0; w < 3; ++w) host::store_be32(order + 4 * w, static_cast<std::uint32_t>(o[w]));
-            if (guspus(&orders, order, &at, ier)) return 1;
+            if (skinf::dialogue::push_order(orders, o, ier)) return 1;
             ++order_count;
         }
     }
@@ -104,14 +102,7 @@ int compute_relimit(int* ier) {
             skinf::engine::hand_to_monitor(skinf::dialogue::kRelimitUnusable);
         }
     }
-    for (int j = 1; j <= order_count; ++j) {
-        int symbol = 0;
-        if (skgcsy(&j, &symbol, ier)) return 1;
-        unsigned char rec[16] = {};
-        host::store_be32(rec, static_cast<std::uint32_t>(j));
-        host::store_be32(rec + 4, static_cast<std::uint32_t>(symbol));
-        if (guspus(&symbols, rec, &at, ier)) return 1;
-    }
+    if (skinf::dialogue::show_order_symbols(symbols, order_count, ier)) return 1;
     if (order_count == 0 && rejections == 0 && kernel != 0) {
         // A warning that led to nothing is not left for the monitor.
         const int how = 8;

@@ -60,29 +60,6 @@ TEST(RelimitJudgement, EachPairOfVerdictsGivesItsOrdersOrRejectionsInEachCommand
 
 class SkinfRelimitComputation : public SkinfRelimitTest {
   protected:
-    // The ends of every curve asked for lie apart; skin A is met at both; the chain and the
-    // symbol of a result.
-    void declare_geometry() {
-        Answer meets, plain, chain, symbol;
-        // Each judgement asks for the start of the first and the end of the last record's curve.
-        for (int k = 0; k < 4; ++k) {
-            Answer ends;
-            const double x = k % 2 == 0 ? 0 : 50;
-            ends.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(x, 0, 0)},
-                            {host::model::kind::kPoint, 1, skinf_test::point_ints(50 - x, 0, 0)}};
-            ends.ints = {made(1), made(2), 0, 0};
-            host::kernel::declare("GSLIMP", "", ends);
-        }
-        meets.ints = {0};
-        meets.lists = {{s_.edge}, {s_.curve}};
-        host::kernel::declare("GSWHPB", "", meets);
-        plain.ints = {0, 1, 0};
-        host::kernel::declare("GISEDG", key_of({s_.edge, 0}), plain);
-        chain.lists = {{s_.curve}};
-        host::kernel::declare("SKGMHN", "", chain);
-        symbol.creates = {{host::model::kind::kPoint, 1, {}}};
-        host::kernel::declare("SKSMSY", "", symbol);
-    }
     // The plane as second element, cut by skin A along one relimiting element, with a code.
     int declare_plane_cut(int code) {
         Answer cut;
@@ -99,25 +76,9 @@ class SkinfRelimitComputation : public SkinfRelimitTest {
                             {kType2, type}})
             set(kSelection, w, v);
     }
-    // The records of a stack of `words` 32-bit words each.
-    std::vector<std::vector<int>> records(int word, int words) {
-        const int list = stack(word);
-        int size = 0, count = 0, ier = 0;
-        EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
-        EXPECT_EQ(size, 4 * words);
-        std::vector<std::vector<int>> out;
-        for (int i = 1; i <= count; ++i) {
-            std::vector<unsigned char> rec(std::size_t(4 * words));
-            EXPECT_EQ(gusrea(&list, &i, rec.data(), &ier), 0);
-            std::vector<int> r;
-            for (int w = 0; w < words; ++w) r.push_back(int(host::load_be32(rec.data() + 4 * w)));
-            out.push_back(r);
-        }
-        return out;
-    }
-    std::vector<std::vector<int>> results() { return records(stacks::kResultStack, 9); }
-    std::vector<std::vector<int>> orders() { return records(stacks::kOrderStack, 3); }
-    std::vector<std::vector<int>> symbols() { return records(stacks::kSymbolStack, 4); }
+    std::vector<std::vector<int>> results() { return stack_words(stacks::kResultStack, 9); }
+    std::vector<std::vector<int>> orders() { return stack_words(stacks::kOrderStack, 3); }
+    std::vector<std::vector<int>> symbols() { return stack_words(stacks::kSymbolStack, 4); }
 };
 
 TEST_F(SkinfRelimitComputation, AnElementMeetingTheSkinAtBothEndsIsAnOrderOnlyInTrimAll) {
@@ -129,7 +90,7 @@ TEST_F(SkinfRelimitComputation, AnElementMeetingTheSkinAtBothEndsIsAnOrderOnlyIn
         SCOPED_TRACE(c.dialogue.start);
         host::kernel::reset();
         open(c.dialogue);
-        declare_geometry();
+        declare_met_ends(s_);
         const int limit = declare_plane_cut(0);
         select(s_.plane, host::model::kind::kPlane);
         // Left over from an earlier computation: emptied first.
@@ -154,15 +115,13 @@ TEST_F(SkinfRelimitComputation, AnElementMeetingTheSkinAtBothEndsIsAnOrderOnlyIn
         EXPECT_TRUE(orders().empty());
         EXPECT_TRUE(symbols().empty());
         EXPECT_EQ(host::model::next_element(model(), limit, host::model::kind::kPoint), 0);
-        step("SKUMEX");
-        host::dialogue::close_segment(segment_);
-        segment_ = 0;
+        leave();
     }
 }
 
 TEST_F(SkinfRelimitComputation, ARelimitMarkIsTheOneRelimitingElementWithoutAKernelCall) {
     open(kRelimitTrimEl1);
-    declare_geometry();
+    declare_met_ends(s_);
     int mark = 0, ier = 0;
     const int model_slot = 1;
     ASSERT_EQ(gsmmhn(&model_slot, &s_.b1, &s_.skin_a, &mark, &ier), 0);
@@ -179,7 +138,7 @@ TEST_F(SkinfRelimitComputation, ARelimitMarkIsTheOneRelimitingElementWithoutAKer
 
 TEST_F(SkinfRelimitComputation, AKernelWarningIsReportedAndLeavesNothingPendingWhenNothingCameOfIt) {
     open(kRelimitTrimEl1);
-    declare_geometry();
+    declare_met_ends(s_);
     declare_plane_cut(5);
     select(s_.plane, host::model::kind::kPlane);
     ASSERT_TRUE(step("SKTRCP"));

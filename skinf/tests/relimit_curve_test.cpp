@@ -13,14 +13,6 @@ using host::kernel::made;
 
 class SkinfRelimitCurve : public SkinfRelimitTest {
   protected:
-    // The mark of a curve: a line that shows it, and the mark naming that line.
-    static void declare_mark(int curve) {
-        Answer a;
-        a.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)},
-                     {host::kernel::kFilletMesh, host::kernel::kRelimitMarkForm,
-                      host::kernel::mesh_ints({{made(1), 1, {}}}, {})}};
-        host::kernel::declare("GSCMHN", key_of({curve}), a);
-    }
     // A line above the skins, which bounds none of their faces.
     int free_line() {
         const double p[3] = {0, 0, 10}, q[3] = {100, 0, 10};
@@ -47,7 +39,7 @@ TEST_F(SkinfRelimitCurve, AnEdgeOfTheFirstSkinIsUsedAsPickedAndItsBackStepErases
     int earlier = 0;
     ASSERT_EQ(host::model::make_point(model(), o, &earlier), 0);
     push(stack(stacks::kTemp), &earlier);
-    declare_mark(s_.curve);
+    declare_curve_mark(s_.curve);
     host::journal::record(true);
     pick("CCV", s_.curve);
     ASSERT_TRUE(step("SKTSCV"));
@@ -96,7 +88,7 @@ TEST_F(SkinfRelimitCurve, ACurveBesideTheSkinGivesWayToItsProjectionOrIsRefusedW
         projection.ints = {c.projects ? 1 : 0};
         host::kernel::declare("GSCPC3", key_of({0, line, s_.skin_a}), projection);
         const int projected = c.projects ? line + 1 : line;
-        declare_mark(projected);
+        declare_curve_mark(projected);
         lines_.clear();
         pick("CCV", line);
         ASSERT_TRUE(step("SKTSCV"));
@@ -120,9 +112,7 @@ TEST_F(SkinfRelimitCurve, ACurveBesideTheSkinGivesWayToItsProjectionOrIsRefusedW
         ASSERT_TRUE(step("SKNSCV"));
         EXPECT_TRUE(live(line));
         EXPECT_FALSE(c.projects && live(projected));
-        ASSERT_TRUE(step("SKUMEX"));
-        host::dialogue::close_segment(segment_);
-        segment_ = 0;
+        leave();
     }
 }
 
@@ -131,7 +121,7 @@ TEST_F(SkinfRelimitCurve, InTrimAllTheCurveTurnsTheCommandIntoTrimEl1AndItsBackS
     open(kRelimitTrimAll);
     pick_first("SKIN1", true);
     const int first_vector = sel(kVec1);
-    declare_mark(s_.curve);
+    declare_curve_mark(s_.curve);
     pick("CCV", s_.curve);
     ASSERT_TRUE(step("SKTSCC"));
     EXPECT_EQ(command(), 12);
@@ -158,7 +148,7 @@ TEST_F(SkinfRelimitCurve, TheMarksElementListIsHandedBackAlsoWhenTheStepFails) {
         SCOPED_TRACE(c.routine);
         open(kRelimitTrimEl1);
         pick_first("SKI", false);
-        declare_mark(s_.curve);
+        declare_curve_mark(s_.curve);
         host::journal::record(true);
         host::journal::fail(c.routine, 77);
         pick("CCV", s_.curve);
@@ -167,10 +157,8 @@ TEST_F(SkinfRelimitCurve, TheMarksElementListIsHandedBackAlsoWhenTheStepFails) {
         EXPECT_EQ(sel(kNsel), 1);
         host::journal::reset();
         guerjo();
-        ASSERT_TRUE(step("SKUMEX"));
+        leave();
         EXPECT_EQ(host::model::next_element(model(), 0, host::kernel::kFilletMesh), 0);
-        host::dialogue::close_segment(segment_);
-        segment_ = 0;
     }
 }
 

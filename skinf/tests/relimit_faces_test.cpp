@@ -13,7 +13,7 @@ class SkinfRelimitFaces : public SkinfRelimitTest {
     std::vector<int> listed() { return items(stack(stacks::kMnpFaces)); }
     bool lit(int e) { return host::model::highlighted(model(), e); }
     void first_face(int face, std::vector<std::int32_t> joined) {
-        declare_joined(face, std::move(joined));
+        declare_joined(s_, face, std::move(joined));
         pick("FRST_MNP", face);
         ASSERT_TRUE(step("SKTSM1"));
     }
@@ -69,7 +69,7 @@ TEST_F(SkinfRelimitFaces, NextFacesJoinTheMarkOnceAndTheirBackStepTakesTheLastFa
     pick_first("SKI", false);
     first_face(s_.b1, {s_.b1});
     const int mark = sel(kElem2);
-    declare_joined(s_.b2, {s_.b2, s_.a2});
+    declare_joined(s_, s_.b2, {s_.b2, s_.a2});
     pick("NEXT_MNP", s_.b2);
     ASSERT_TRUE(step("SKTSM2"));
     EXPECT_EQ(sel(kElem2), mark);
@@ -128,7 +128,7 @@ TEST_F(SkinfRelimitFaces, AFailingCallEndsTheFirstFaceWithItsErrorAndTheExitTake
         SCOPED_TRACE(c.routine);
         open(kRelimitTrimEl1);
         pick_first("SKI", false);
-        declare_joined(s_.b1, {s_.b1, s_.b2});
+        declare_joined(s_, s_.b1, {s_.b1, s_.b2});
         host::journal::fail(c.routine, 77, c.nth);
         host::journal::record(true);
         pick("FRST_MNP", s_.b1);
@@ -140,10 +140,8 @@ TEST_F(SkinfRelimitFaces, AFailingCallEndsTheFirstFaceWithItsErrorAndTheExitTake
         guerjo();
         host::journal::reset();
         // Whatever the step made of a mark goes with the command.
-        ASSERT_TRUE(step("SKUMEX"));
+        leave();
         EXPECT_EQ(host::model::next_element(model(), 0, host::kernel::kFilletMesh), 0);
-        host::dialogue::close_segment(segment_);
-        segment_ = 0;
     }
 }
 

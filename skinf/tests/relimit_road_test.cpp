@@ -16,42 +16,15 @@ using host::kernel::MeshRecord;
 
 class SkinfRelimitRoad : public SkinfModuleTest {
   protected:
-    // The kernels' answers for one road: side vectors, every relimiting element meeting the
-    // skins at both ends, the cuts of the skins and the symbols.
-    // With first_missed the first end asked of the first skin is not met (the element's candidate
-    // boundary is dropped at the skin's edge): that element is cut on the first skin only.
+    // The kernels' answers for one road: side vectors, the relimiting elements meeting the skins
+    // (the first end asked of the first skin missed when asked), the cuts of the skins.
     void declare_kernels(bool first_missed = false) {
         host::kernel::reset();
-        Answer vector, chain, meets, plain, symbol, cut;
-        if (first_missed) {
-            Answer missed, dropped;
-            missed.ints = {0};
-            missed.lists = {{s_.curve}, {s_.edge}};
-            host::kernel::declare("GSWHPB", "", missed);
-            dropped.ints = {s_.edge, 0, 1};
-            host::kernel::declare("GISEDG", key_of({s_.curve, 0}), dropped);
-        }
+        declare_met_ends(s_, 8, first_missed);
+        Answer vector, cut;
         vector.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)}};
         for (int e : {s_.skin_a, s_.skin_b, s_.plane}) host::kernel::declare("SKSBVC", key_of({e, 0}), vector);
-        chain.lists = {{}};
-        host::kernel::declare("SKGMHN", "", chain);
         host::kernel::declare("SKSEVC", "", vector);
-        // Each judgement asks for the start of the first and the end of the last record's curve.
-        for (int k = 0; k < 16; ++k) {
-            Answer ends;
-            const double x = k % 2 == 0 ? 0 : 50;
-            ends.creates = {{host::model::kind::kPoint, 1, skinf_test::point_ints(x, 0, 0)},
-                            {host::model::kind::kPoint, 1, skinf_test::point_ints(50 - x, 0, 0)}};
-            ends.ints = {made(1), made(2), 0, 0};
-            host::kernel::declare("GSLIMP", "", ends);
-        }
-        meets.ints = {0};
-        meets.lists = {{s_.edge}, {s_.curve}};
-        host::kernel::declare("GSWHPB", "", meets);
-        plain.ints = {0, 1, 0};
-        host::kernel::declare("GISEDG", key_of({s_.edge, 0}), plain);
-        symbol.creates = {{host::model::kind::kPoint, 1, {}}};
-        host::kernel::declare("SKSMSY", "", symbol);
         // A skin cut gives one piece bounded by the edge.
         MeshRecord piece{s_.edge, 1, {{s_.edge, 0}}};
         cut.creates = {{host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({piece}, {})}};
@@ -63,8 +36,8 @@ class SkinfRelimitRoad : public SkinfModuleTest {
         host::kernel::declare("SKSSKI", "", grouped);
         declare_cut(s_.plane);
         declare_cut(s_.skin_b);
-        declare_joined(s_.b1, {s_.b1});
-        declare_joined(s_.b2, {s_.b2});
+        declare_joined(s_, s_.b1, {s_.b1});
+        declare_joined(s_, s_.b2, {s_.b2});
         declare_curve_mark(s_.curve);
     }
     // The intersection of skin A with another element: one relimiting element along the curve.
@@ -74,18 +47,6 @@ class SkinfRelimitRoad : public SkinfModuleTest {
         cut.creates = {{host::kernel::kFilletMesh, 1, host::kernel::mesh_ints({r}, {})}};
         cut.lists = {{made(1)}, {1}, {1}};
         host::kernel::declare("GSCXSK", key_of({s_.skin_a, other}), cut);
-    }
-    void declare_joined(int face, std::vector<std::int32_t> joined) {
-        Answer a;
-        a.lists = {std::move(joined)};
-        host::kernel::declare("GSCPC3", "1 " + std::to_string(face) + " / " + std::to_string(s_.skin_a), a);
-    }
-    void declare_curve_mark(int curve) {
-        Answer a;
-        a.creates = {{host::model::kind::kLine, 1, std::vector<std::int32_t>(12, 0)},
-                     {host::kernel::kFilletMesh, host::kernel::kRelimitMarkForm,
-                      host::kernel::mesh_ints({{made(1), 1, {}}}, {})}};
-        host::kernel::declare("GSCMHN", key_of({curve}), a);
     }
     static std::string n(int e) { return std::to_string(e); }
     // The scene stands; of what the command made on the way (side vectors, marks, symbols and
@@ -101,71 +62,34 @@ class SkinfRelimitRoad : public SkinfModuleTest {
     }
 };
 
-TEST_F(SkinfRelimitRoad, EachRelimitingElementRunsItsRoadToTheEnd) {
+TEST_F(SkinfRelimitRoad, EachRelimitingElementRunsItsRoadToTheEndAndBackStepsUndoTheirSelection) {
     struct Case {
         const char* name;
         std::string script;
-        const char* kernel;  // the kernel the computation asks, "" for a mark
+        int intersections;  // calls of the intersection kernel: none for a mark
+        int command;        // the command code the road ends in
     };
-    const std::string a = n(s_.skin_a);
+    const std::string a = n(s_.skin_a), ta = "menu RELIMIT\nmenu TRIM ALL\npick SKIN1 " + a,
+                      t1 = "menu RELIMIT\nmenu TRIM EL1\npick SKI " + a, br = "menu BREAK\npick SKIN1 " + a;
     const Case cases[] = {
-        {"TRIM EL1 by a plane", "menu RELIMIT\nmenu TRIM EL1\npick SKI " + a + "\npick BIPAR " + n(s_.plane) +
-                                    "\nchoose YES_COMP\n",
-         "GSCXSK"},
-        {"TRIM ALL by a skin", "menu RELIMIT\nmenu TRIM ALL\npick SKIN1 " + a + "\npick SKIN2 " + n(s_.skin_b) +
-                                   "\nchoose YES_COMP\n",
-         "GSCXSK"},
-        {"BREAK by a skin", "menu BREAK\npick SKIN1 " + a + "\npick BIPAR " + n(s_.skin_b) + "\n", "GSCXSK"},
-        {"BREAK by faces", "menu BREAK\npick SKIN1 " + a + "\npick FRST_MNP " + n(s_.b1) + "\npick NEXT_MNP " +
-                               n(s_.b2) + "\nchoose END_MNP\n",
-         ""},
-        {"TRIM EL1 by faces", "menu RELIMIT\nmenu TRIM EL1\npick SKI " + a + "\npick FRST_MNP " + n(s_.b1) +
-                                  "\nchoose END_MNP\nchoose YES_COMP\n",
-         ""},
-        {"TRIM ALL by a curve", "menu RELIMIT\nmenu TRIM ALL\npick SKIN1 " + a + "\npick CCV " + n(s_.curve) +
-                                    "\nchoose YES_COMP\n",
-         ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        declare_kernels();
-        host::journal::reset();
-        host::journal::record(true);
-        guerjo();
-        EXPECT_TRUE(play(c.script)) << message_;
-        EXPECT_EQ(host::journal::count("GSCXSK"), *c.kernel ? 1 : 0);
-        EXPECT_GE(host::journal::count("GSSRSK"), 1);
-        for (const auto& l : lines_) ADD_FAILURE() << l;
-        // A start after the first finds the settings that outlive the module: that stays pending.
-        const int pending = host::pending_error();
-        EXPECT_TRUE(pending == 0 || pending == host::err::kAreaExists) << host::error_message(pending);
-        expect_nothing_on_the_way();
-        lines_.clear();
-    }
-}
-
-TEST_F(SkinfRelimitRoad, BackStepsUndoTheirSelectionAndTheRoadGoesOnFromThere) {
-    struct Case {
-        const char* name;
-        std::string script;
-        int command;  // the command code while the script waits at its end
-    };
-    const std::string a = n(s_.skin_a);
-    const Case cases[] = {
+        {"TRIM EL1 by a plane", t1 + "\npick BIPAR " + n(s_.plane) + "\nchoose YES_COMP\n", 1, 12},
+        {"TRIM ALL by a skin", ta + "\npick SKIN2 " + n(s_.skin_b) + "\nchoose YES_COMP\n", 1, 11},
+        {"BREAK by a skin", br + "\npick BIPAR " + n(s_.skin_b) + "\n", 1, 21},
+        {"BREAK by faces", br + "\npick FRST_MNP " + n(s_.b1) + "\npick NEXT_MNP " + n(s_.b2) + "\nchoose END_MNP\n",
+         0, 21},
+        {"TRIM EL1 by faces", t1 + "\npick FRST_MNP " + n(s_.b1) + "\nchoose END_MNP\nchoose YES_COMP\n", 0, 12},
+        // A curve cannot be trimmed: TRIM ALL goes on as TRIM EL1.
+        {"TRIM ALL by a curve", ta + "\npick CCV " + n(s_.curve) + "\nchoose YES_COMP\n", 0, 12},
         // The last face backed out, then the first: TRIM ALL again with the first side vector.
-        {"faces in TRIM ALL", "menu RELIMIT\nmenu TRIM ALL\npick SKIN1 " + a + "\npick FRST_MNP " + n(s_.b1) +
-                                  "\npick NEXT_MNP " + n(s_.b2) + "\nback\nback\npick SKIN2 " + n(s_.skin_b) +
-                                  "\nchoose YES_COMP\n",
-         11},
-        {"a curve in TRIM ALL", "menu RELIMIT\nmenu TRIM ALL\npick SKIN1 " + a + "\npick CCV " + n(s_.curve) +
-                                    "\nback\npick SKIN2 " + n(s_.skin_b) + "\nchoose YES_COMP\n",
-         11},
-        {"a curve in TRIM EL1", "menu RELIMIT\nmenu TRIM EL1\npick SKI " + a + "\npick CCV " + n(s_.curve) +
-                                    "\nback\npick BIPAR " + n(s_.plane) + "\nchoose YES_COMP\n",
-         12},
-        {"faces in BREAK", "menu BREAK\npick SKIN1 " + a + "\npick FRST_MNP " + n(s_.b1) + "\npick NEXT_MNP " +
-                               n(s_.b2) + "\nback\nchoose END_MNP\n",
-         21},
+        {"faces backed out in TRIM ALL", ta + "\npick FRST_MNP " + n(s_.b1) + "\npick NEXT_MNP " + n(s_.b2) +
+                                             "\nback\nback\npick SKIN2 " + n(s_.skin_b) + "\nchoose YES_COMP\n",
+         1, 11},
+        {"a curve backed out in TRIM ALL",
+         ta + "\npick CCV " + n(s_.curve) + "\nback\npick SKIN2 " + n(s_.skin_b) + "\nchoose YES_COMP\n", 1, 11},
+        {"a curve backed out in TRIM EL1",
+         t1 + "\npick CCV " + n(s_.curve) + "\nback\npick BIPAR " + n(s_.plane) + "\nchoose YES_COMP\n", 1, 12},
+        {"a face backed out in BREAK",
+         br + "\npick FRST_MNP " + n(s_.b1) + "\npick NEXT_MNP " + n(s_.b2) + "\nback\nchoose END_MNP\n", 0, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +98,8 @@ TEST_F(SkinfRelimitRoad, BackStepsUndoTheirSelectionAndTheRoadGoesOnFromThere) {
         host::journal::record(true);
         guerjo();
         EXPECT_TRUE(play(c.script)) << message_;
-        EXPECT_EQ(host::journal::count("GSCXSK"), c.command == 21 ? 0 : 1);
+        EXPECT_EQ(host::journal::count("GSCXSK"), c.intersections);
+        EXPECT_GE(host::journal::count("GSSRSK"), 1);
         EXPECT_EQ(get(kSettings, settings::kCommandCode), c.command);
         for (const auto& l : lines_) ADD_FAILURE() << l;
         // A start after the first finds the settings that outlive the module: that stays pending.

@@ -145,6 +145,22 @@ class SkinfTest : public HostTest {
         }
         return out;
     }
+    // Records of a stack as words.
+    std::vector<std::vector<int>> stack_words(int word, int words) {
+        const int list = stack(word);
+        int size = 0, count = 0, ier = 0;
+        EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
+        EXPECT_EQ(size, 4 * words);
+        std::vector<std::vector<int>> out;
+        for (int i = 1; i <= count; ++i) {
+            std::vector<unsigned char> r(static_cast<std::size_t>(size));
+            EXPECT_EQ(gusrea(&list, &i, r.data(), &ier), 0);
+            std::vector<int> w(static_cast<std::size_t>(words));
+            for (std::size_t k = 0; k < w.size(); ++k) w[k] = int(host::load_be32(&r[4 * k]));
+            out.push_back(w);
+        }
+        return out;
+    }
     static void push(int list, const void* record) {
         int at = 0, ier = 0;
         EXPECT_EQ(guspus(&list, record, &at, &ier), 0);
@@ -258,6 +274,14 @@ class SkinfModuleTest : public SkinfTest {
         int answer = 0, ier = 0;
         return host::dialogue::call_step("SKINF", name, &answer, &ier) == host::kOk;
     }
+    // The element picked for a selection prompt of the running dialogue.
+    static void pick(const char* key, int e) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr) << key;
+        f->element = e;
+        f->second = 0;
+        host::dialogue::fields().latest_pick = f->id;
+    }
     std::string message_;
 };
 
@@ -279,14 +303,6 @@ class SkinfStepTest : public SkinfModuleTest {
         step("SKUFIN");
         host::dialogue::close_segment(0);
         SkinfModuleTest::TearDown();
-    }
-    // The element picked for a selection prompt of the running dialogue.
-    void pick(const char* key, int e) {
-        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
-        ASSERT_NE(f, nullptr) << key;
-        f->element = e;
-        f->second = 0;
-        host::dialogue::fields().latest_pick = f->id;
     }
 
     const host::dialogue::Program* p_ = nullptr;
