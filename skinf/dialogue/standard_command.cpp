@@ -30,13 +30,18 @@ int put_standard(int word, const char* user_value, std::int32_t value, int* ier)
     return vexput("FORMTOOL", user_value, &four, &value, ier, 8, std::strlen(user_value));
 }
 
-// Whether a choice of the panel is selected (1) or not (0).
-int choice_value(const char* key, int& value, int* ier) {
+// The dialogue variable of a panel field, by its key of 8 characters.
+int field_id(const char* key, int& id, int* ier) {
     const int len = 8;
     std::string padded(key);
     padded.resize(8, ' ');
+    return gmiqid(&len, padded.data(), &id, ier, padded.size());
+}
+
+// Whether a choice of the panel is selected (1) or not (0).
+int choice_value(const char* key, int& value, int* ier) {
     int id = 0, count = 0;
-    if (gmiqid(&len, padded.data(), &id, ier, padded.size()) || gmiqva(&id, &count, ier)) return 1;
+    if (field_id(key, id, ier) || gmiqva(&id, &count, ier)) return 1;
     value = count > 0 ? 1 : 0;
     return 0;
 }
@@ -78,18 +83,21 @@ int take_value(const ValueKind& k, int id, int* ier) {
     return 0;
 }
 
-// The step's frame: a failure traced as its error + 100000 with the routine's text; 1 then.
+// The step's frame: 1 on failure, traced as its error + 100000 with the routine's text when the
+// error is its own (a refused value that sktcol or sktlay traced ends sktsmp with no error word).
 template <class F>
 int standard_step(const char* text, F body) {
     int ier = 0;
-    if (body(&ier) && ier != 0) return skinf::engine::trace(ier + 100000, text);
-    return 0;
+    if (!body(&ier)) return 0;
+    if (ier != 0) skinf::engine::trace(ier + 100000, text);
+    return 1;
 }
 
-int value_id(const char* key, int& id, int* ier) { return skinf::engine::variable_id(key, id, ier); }
+using TakeOver = int (*)(const int* field);
 
-// A colour or layer region of the panel: its "standard" choice, or the value of its field.
-int standard_region(const char* choice, const char* field, int word, const char* user_value, const ValueKind& k,
+// A colour or layer region of the panel: its "standard" choice, or the value of its field taken
+// over by its step.
+int standard_region(const char* choice, const char* field, int word, const char* user_value, TakeOver take,
                     int* ier) {
     int selected = 0;
     if (choice_value(choice, selected, ier)) return 1;
@@ -98,23 +106,24 @@ int standard_region(const char* choice, const char* field, int word, const char*
     if (read(kStacks, word, standard, ier)) return 1;
     if (standard == -1 && hmkcur(field, ier, std::strlen(field))) return 1;
     int id = 0;
-    if (value_id(field, id, ier) || take_value(k, id, ier)) return 1;
+    if (field_id(field, id, ier)) return 1;
+    if (take(&id)) return 1;
     return skinf::engine::panel_available(field, 1, ier);
 }
 
 int validate_standards(int* ier) {
     int v = 0;
     if (choice_value("SHOWSUR", v, ier) || put_standard(stacks::kShoStand, "SHOSTAND", v == 0 ? -1 : v, ier)) return 1;
-    if (standard_region("STDCOLSU", "COLORSUR", stacks::kColStand, "COLSTAND", kColours, ier) ||
-        standard_region("CURLAYSU", "LAYERSUR", stacks::kLayStand, "LAYSTAND", kLayers, ier))
+    if (standard_region("STDCOLSU", "COLORSUR", stacks::kColStand, "COLSTAND", sktcol, ier) ||
+        standard_region("CURLAYSU", "LAYERSUR", stacks::kLayStand, "LAYSTAND", sktlay, ier))
         return 1;
     if (choice_value("CREATION", v, ier)) return 1;
     for (const char* region : {"SHOW", "REGCOLOR", "REGLAYER"})
         if (skinf::engine::panel_available(region, v, ier)) return 1;
     if (put_standard(stacks::kCreCurve, "CRECURVE", v == 1 ? -1 : v, ier)) return 1;
     if (choice_value("SHOW", v, ier) || put_standard(stacks::kShoCurve, "SHOCURVE", v == 1 ? -1 : v, ier)) return 1;
-    return standard_region("STDCOLOR", "COLOR", stacks::kColCurve, "COLCURVE", kColours, ier) ||
-           standard_region("CURLAYER", "LAYER", stacks::kLayCurve, "LAYCURVE", kLayers, ier);
+    return standard_region("STDCOLOR", "COLOR", stacks::kColCurve, "COLCURVE", sktcol, ier) ||
+           standard_region("CURLAYER", "LAYER", stacks::kLayCurve, "LAYCURVE", sktlay, ier);
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ TEST_F(SkinfStandardCommand, ValidatingTakesEachChoiceAndStopsAtAValueOutOfRange
     EXPECT_EQ(host::dialogue::panels().current(), "LAYER");
     ASSERT_FALSE(lines_.empty());
     EXPECT_NE(lines_.back().find("20027"), std::string::npos) << lines_.back();
+    EXPECT_EQ(host::error_trace().back().code, 120027);
+    EXPECT_EQ(host::error_trace().back().text, "SKTLAY;");
     guerjo();
 }
 
