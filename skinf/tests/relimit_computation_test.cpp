@@ -149,4 +149,38 @@ TEST_F(SkinfRelimitComputation, AKernelWarningIsReportedAndLeavesNothingPendingW
     EXPECT_EQ(host::pending_error(), 0);
 }
 
+TEST_F(SkinfRelimitComputation, SeveralRejectedElementsAreReportedOnce) {
+    open(kRelimitTrimAll);
+    // Each element misses its first end on both skins: (1, 1), unusable.
+    for (int k = 0; k < 4; ++k) {
+        Answer missed, met;
+        missed.ints = met.ints = {0};
+        missed.lists = {{s_.curve}, {s_.edge}};
+        met.lists = {{s_.edge}, {s_.curve}};
+        host::kernel::declare("GSWHPB", "", missed);
+        host::kernel::declare("GSWHPB", "", met);
+    }
+    declare_met_ends(s_);
+    Answer dropped, cut;
+    dropped.ints = {s_.edge, 0, 1};
+    host::kernel::declare("GISEDG", key_of({s_.curve, 0}), dropped);
+    MeshRecord r{s_.curve, 1, {{s_.skin_a, 1}, {0, s_.curve}, {s_.skin_b, 1}, {0, s_.curve}}};
+    const auto mesh = host::kernel::mesh_ints({r}, {});
+    cut.creates = {{host::kernel::kFilletMesh, 1, mesh}, {host::kernel::kFilletMesh, 1, mesh}};
+    cut.lists = {{made(1), made(2)}, {1, 1}, {1, 1}};
+    host::kernel::declare("GSCXSK", key_of({s_.skin_a, s_.skin_b}), cut);
+    select(s_.skin_b, host::model::kind::kSkin);
+    host::journal::record(true);
+    ASSERT_TRUE(step("SKTRCP"));
+    EXPECT_EQ(stack_words(stacks::kResultStack, 9).size(), 2u);
+    EXPECT_TRUE(orders().empty());
+    EXPECT_TRUE(symbols().empty());
+    int reports = 0;
+    for (const auto& l : lines_) reports += l.find("20031") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    // No preset of the keyed extrapolation after a rejection.
+    EXPECT_EQ(host::journal::count("GMOKEY"), 0);
+    guerjo();
+}
+
 }  // namespace
