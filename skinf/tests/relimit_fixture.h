@@ -67,26 +67,9 @@ inline void declare_curve_mark(int curve) {
     host::kernel::declare("GSCMHN", host::kernel::key_of({curve}), a);
 }
 
-class SkinfRelimitTest : public SkinfModuleTest {
+class SkinfRelimitTest : public SkinfStartedTest {
   protected:
-    void SetUp() override {
-        SkinfModuleTest::SetUp();
-        p_ = host::dialogue::program("SKINF");
-        ASSERT_NE(p_, nullptr);
-        host::dialogue::open_segment(*p_, 0);
-        ASSERT_TRUE(step("SKUINI"));
-    }
-    void TearDown() override {
-        if (segment_) host::dialogue::close_segment(segment_);
-        step("SKUFIN");
-        host::dialogue::close_segment(0);
-        SkinfModuleTest::TearDown();
-    }
-    void open(const RelimitDialogue& d) {
-        segment_ = d.segment;
-        host::dialogue::open_segment(*p_, d.segment);
-        ASSERT_TRUE(step(d.start));
-    }
+    void open(const RelimitDialogue& d) { SkinfStartedTest::open(d.segment, d.start); }
     // The side vectors of the two skins: a line each, made anew at every call.
     static void declare_vectors(std::initializer_list<int> skins) {
         host::kernel::Answer vector;
@@ -123,6 +106,4 @@ class SkinfRelimitTest : public SkinfModuleTest {
         return o && o->available;
     }
 
-    const host::dialogue::Program* p_ = nullptr;
-    int segment_ = 0;
 };

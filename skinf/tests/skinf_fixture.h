@@ -285,9 +285,9 @@ class SkinfModuleTest : public SkinfTest {
     std::string message_;
 };
 
-// The module started and the dialogue of FILLET > SKINSKIN > TRIM ALL open, for its steps called
-// one by one with the picks a test sets.
-class SkinfStepTest : public SkinfModuleTest {
+// The module started, for the steps of a command's dialogue called one by one with the picks a
+// test sets; open() starts the dialogue of a segment with its start step.
+class SkinfStartedTest : public SkinfModuleTest {
   protected:
     void SetUp() override {
         SkinfModuleTest::SetUp();
@@ -295,15 +295,28 @@ class SkinfStepTest : public SkinfModuleTest {
         ASSERT_NE(p_, nullptr);
         host::dialogue::open_segment(*p_, 0);
         ASSERT_TRUE(step("SKUINI"));
-        host::dialogue::open_segment(*p_, 1);
-        ASSERT_TRUE(step("SKUCAI"));
     }
     void TearDown() override {
-        host::dialogue::close_segment(1);
+        if (segment_) host::dialogue::close_segment(segment_);
         step("SKUFIN");
         host::dialogue::close_segment(0);
         SkinfModuleTest::TearDown();
     }
+    void open(int segment, const char* start) {
+        segment_ = segment;
+        host::dialogue::open_segment(*p_, segment);
+        ASSERT_TRUE(step(start));
+    }
 
     const host::dialogue::Program* p_ = nullptr;
+    int segment_ = 0;
+};
+
+// The dialogue of FILLET > SKINSKIN > TRIM ALL open.
+class SkinfStepTest : public SkinfStartedTest {
+  protected:
+    void SetUp() override {
+        SkinfStartedTest::SetUp();
+        open(1, "SKUCAI");
+    }
 };
