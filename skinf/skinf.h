@@ -82,6 +82,25 @@ int sktsf2();
 int sktsf3();
 int sknsf1();
 int sknsf2();
+// RELIMIT and BREAK: the relimiting faces, first and next, with their back steps; the turn of
+// TRIM ALL into TRIM EL1 that a set of faces or a curve asks for, and its back step.
+int sktsm1();
+int sktsm2();
+int sktsma();
+int sknsm1();
+int sknsm2();
+int sknsma();
+// The relimiting curve (in TRIM ALL with the turn into TRIM EL1) and its back steps.
+int sktscv();
+int sktscc();
+int sknscv();
+int sknscc();
+int sktrcp();  // the relimiting elements computed and judged: result, order and symbol records
+int sktssy();  // the piece of the symbol picked extrapolated, its symbols erased
+// STANDARD: the panel validated; a colour or a layer field (by id) taken over.
+int sktsmp();
+int sktcol(const int* field);
+int sktlay(const int* field);
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

@@ -8,6 +8,7 @@
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/relimit_marks.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 
@@ -221,8 +222,14 @@ int skgend(const int* list, int* ier) {
 
 int gsdmhn(const int* n, const int* result, int* ier) {
     if (int e = host::journal::enter("GSDMHN")) return host::fail(ier, e);
-    // Mesh 0 resets the form kernel between commands; the stand-in keeps nothing to reset.
-    if (*result == 0) return host::succeed(ier);
+    // Mesh 0 resets the form kernel between commands: every relimit mark goes.
+    if (*result == 0)
+        return host::model::on_model(n, ier, [&](Model& m) {
+            for (int e = host::model::next_element(m, 0, kFilletMesh, kRelimitMarkForm); e != 0;
+                 e = host::model::next_element(m, e, kFilletMesh, kRelimitMarkForm))
+                if (int code = host::model::erase_element(m, e)) return code;
+            return 0;
+        });
     return host::model::on_element(n, result, ier, [&](Model& m, host::model::Word* r) {
         if (host::model::header(r).type != kFilletMesh) return host::model::err::kWrongKind;
         return host::model::erase_element(m, *result);

@@ -1,6 +1,8 @@
 #pragma once
 // The dialogue side of the form tools: the compiled program that the module registers with the
 // host's dialogue monitor, and its routine-name list.
+#include <array>
+
 #include "host/dialogue/program.h"
 #include "skinf/skinf.h"
 
@@ -29,6 +31,18 @@ int report(int code, int* ier);
 int pick_point(int flag, int& point, int* ier);
 int record_selection(int element, int type, int point, int* ier, int how = 0);
 int piece_of_first(int element, int type, bool& hit, int* ier);
+
+// What a computation leaves for the result stage: an order (record, code for the first element,
+// for the second) pushed on the order stack; a symbol record (j, its symbol, 0, 0) for each order
+// j = 1 to n on the symbol stack. True on failure.
+int push_order(int orders, const std::array<int, 3>& order, int* ier);
+int show_order_symbols(int symbols, int n, int* ier);
+
+// A relimit's command turned from TRIM ALL into TRIM EL1 when its relimiting element cannot be
+// trimmed (the first element's side vector deleted), and back (the vector built again at the
+// first pick point, side sign 1). True on failure.
+int relimit_first_only(int* ier);
+int relimit_both_again(int* ier);
 
 // The frame of a step that leaves a failure pending for the monitor: the debug hook at its start
 // and end.

@@ -1,5 +1,5 @@
-// The keyed extrapolation of the result level: the pieces whose symbol number is keyed, or all of
-// them, extrapolated and their symbols taken away.
+// The extrapolations of the result level: the piece of the symbol picked, or the pieces whose
+// symbol number is keyed (or all of them), extrapolated and their symbols taken away.
 #include <array>
 #include <cstdint>
 
@@ -57,9 +57,26 @@ int keyed_extrapolation(int* ier) {
     return skinf::dialogue::report(kNoSuchSymbol, ier), 1;
 }
 
+// The piece of the symbol picked extrapolated; 20005 for an element that is no symbol.
+int picked_extrapolation(int* ier) {
+    std::int32_t symbols = 0, extrapolated = 0;
+    if (read(kStacks, stacks::kSymbolStack, symbols, ier) || read(kStacks, stacks::kExtrapStack, extrapolated, ier))
+        return 1;
+    const int latest = 0;
+    int picked = 0, flag = 0;
+    if (gmisel(&latest, &picked, &flag, ier)) return 1;
+    std::vector<std::vector<int>> records;
+    if (skinf::engine::stack_records(symbols, skinf::engine::kSymbolWords, records, ier)) return 1;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i][1] == picked) return extrapolate_symbol(symbols, extrapolated, int(i) + 1, records[i], ier);
+    return skinf::dialogue::report(kNoSuchSymbol, ier), 1;
+}
+
 }  // namespace
 
 extern "C" {
+
+int sktssy() { return skinf::dialogue::debug_step(picked_extrapolation); }
 
 int sktksy() { return skinf::dialogue::debug_step(keyed_extrapolation); }
 

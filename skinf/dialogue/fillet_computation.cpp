@@ -102,9 +102,7 @@ int compute_fillet(int* ier) {
         set_fillet_piece_word(piece, 8, j.note[0]);
         set_fillet_piece_word(piece, 9, j.note[1]);
         for (const auto& o : j.orders) {
-            unsigned char rec[12];
-            for (std::size_t w = 0; w < 3; ++w) host::store_be32(rec + 4 * w, static_cast<std::uint32_t>(o[w]));
-            if (guspus(&orders, rec, &at, ier)) return 1;
+            if (skinf::dialogue::push_order(orders, o, ier)) return 1;
             ++order_count;
         }
         if (guspus(&results, piece.data(), &at, ier)) return 1;
@@ -133,19 +131,35 @@ int compute_fillet(int* ier) {
             shown = skinf::engine::hand_to_monitor(code);
         }
     }
-    for (int k = 1; k <= order_count; ++k) {
-        int symbol = 0;
+    if (skinf::dialogue::show_order_symbols(symbols, order_count, ier)) return 1;
+    if (kernel == 0 && n == 0 && skgexa(ier)) return 1;
+    return 0;
+}
+
+}  // namespace
+
+namespace skinf::dialogue {
+
+int push_order(int orders, const std::array<int, 3>& order, int* ier) {
+    unsigned char rec[12];
+    for (std::size_t w = 0; w < 3; ++w) host::store_be32(rec + 4 * w, static_cast<std::uint32_t>(order[w]));
+    int at = 0;
+    return guspus(&orders, rec, &at, ier);
+}
+
+int show_order_symbols(int symbols, int n, int* ier) {
+    for (int k = 1; k <= n; ++k) {
+        int symbol = 0, at = 0;
         if (skgcsy(&k, &symbol, ier)) return 1;
         unsigned char rec[16] = {};
         host::store_be32(rec, static_cast<std::uint32_t>(k));
         host::store_be32(rec + 4, static_cast<std::uint32_t>(symbol));
         if (guspus(&symbols, rec, &at, ier)) return 1;
     }
-    if (kernel == 0 && n == 0 && skgexa(ier)) return 1;
     return 0;
 }
 
-}  // namespace
+}  // namespace skinf::dialogue
 
 extern "C" {
 

@@ -89,3 +89,31 @@ INSTANTIATE_TEST_SUITE_P(Keys, SkinfKeyedExtrapolation,
                                          KeyedExtrapolationCase{7, {1, 2, 3}, {}, {"20005"}}));
 
 }  // namespace
+
+namespace {
+
+class SkinfPickedExtrapolation : public SkinfKeyedExtrapolation {};
+
+TEST_F(SkinfPickedExtrapolation, EachSymbolPickedExtrapolatesItsPieceInTheOrderOfThePicks) {
+    for (int order : {3, 2}) {
+        pick("SEL_EXTR", symbols_[std::size_t(order) - 1][1]);
+        ASSERT_TRUE(step("SKTSSY"));
+    }
+    EXPECT_EQ(symbol_orders(), std::vector<int>{1});
+    EXPECT_EQ(items(stack(stacks::kExtrapStack)), (std::vector<int>{3, 2}));
+    EXPECT_TRUE(live(symbols_[0][1]));
+    for (std::size_t k : {1u, 2u}) EXPECT_FALSE(live(symbols_[k][1]));
+    EXPECT_FALSE(live(symbols_[1][2]));
+    // An element that is no symbol: refused, nothing changes.
+    lines_.clear();
+    pick("SEL_EXTR", s_.skin_a);
+    ASSERT_TRUE(step("SKTSSY"));
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_.front().find("20005"), std::string::npos) << lines_.front();
+    EXPECT_EQ(symbol_orders(), std::vector<int>{1});
+    EXPECT_EQ(items(stack(stacks::kExtrapStack)), (std::vector<int>{3, 2}));
+    EXPECT_TRUE(live(s_.skin_a));
+    guerjo();
+}
+
+}  // namespace

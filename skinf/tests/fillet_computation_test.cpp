@@ -111,22 +111,6 @@ class SkinfFilletComputation : public SkinfStepTest {
         for (int& b : bases_) ASSERT_EQ(host::model::make_planar_surface(model(), tilted, &b), 0);
     }
     std::string key() const { return key_of({s_.skin_a, 1, s_.skin_b, -1}); }
-    // Records of a stack as words.
-    std::vector<std::vector<int>> records(int word, int words) {
-        const int list = stack(word);
-        int size = 0, count = 0, ier = 0;
-        EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
-        EXPECT_EQ(size, 4 * words);
-        std::vector<std::vector<int>> out;
-        for (int i = 1; i <= count; ++i) {
-            std::vector<unsigned char> r(static_cast<std::size_t>(size));
-            EXPECT_EQ(gusrea(&list, &i, r.data(), &ier), 0);
-            std::vector<int> w(static_cast<std::size_t>(words));
-            for (std::size_t k = 0; k < w.size(); ++k) w[k] = int(host::load_be32(&r[4 * k]));
-            out.push_back(w);
-        }
-        return out;
-    }
     static int key_extr() {
         int id = 0, ier = 0, kind = 0, value = 0, len = 0;
         const int key_len = 8, pos = 1;
@@ -189,9 +173,9 @@ TEST_F(SkinfFilletComputation, AKernelWithoutPiecesLeavesNoOrderAndPresetsTheExt
     ASSERT_TRUE(step("SKTCCP"));
     EXPECT_TRUE(lines_.empty()) << lines_.front();
     for (int word : {st::kResultStack, st::kOrderStack, st::kSymbolStack, st::kExtrapDone, st::kExtrapStack})
-        EXPECT_TRUE(items(stack(word)).empty() || records(word, 1).empty()) << word;
+        EXPECT_TRUE(items(stack(word)).empty() || stack_words(word, 1).empty()) << word;
     // The radius list: the pair (1, 0), then the radius.
-    const auto radii = records(st::kRadiusStack, 2);
+    const auto radii = stack_words(st::kRadiusStack, 2);
     ASSERT_EQ(radii.size(), 2u);
     EXPECT_EQ(radii[0], (std::vector<int>{1, 0}));
     unsigned char b[8];
@@ -213,12 +197,12 @@ TEST_F(SkinfFilletComputation, ClosedResultsAreKeptWithTheirNoteAndGiveNoOrder) 
     ASSERT_EQ(attributes(r1).type, host::kernel::kFilletMesh);
     // Taken from the top: the curve's piece (R3 alone, closed on A: (11, 3)), then the edge's
     // (closed on both).
-    const auto results = records(st::kResultStack, 9);
+    const auto results = stack_words(st::kResultStack, 9);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0], (std::vector<int>{s_.curve, r3, 0, 1, 0, 0, 0, 3, 2}));
     EXPECT_EQ(results[1], (std::vector<int>{s_.edge, r1, r2, 1, -1, 0, 0, 11, 0}));
-    EXPECT_TRUE(records(st::kOrderStack, 3).empty());
-    EXPECT_TRUE(records(st::kSymbolStack, 4).empty());
+    EXPECT_TRUE(stack_words(st::kOrderStack, 3).empty());
+    EXPECT_TRUE(stack_words(st::kSymbolStack, 4).empty());
     EXPECT_EQ(host::host_storage_counts().lists, before.lists);
     // Every end point made on the way is gone.
     EXPECT_EQ(host::model::next_element(model(), 0, host::model::kind::kPoint), 0);
@@ -264,9 +248,9 @@ TEST_F(SkinfFilletComputation, AnAcceptedPieceGivesItsOrderAndSymbol) {
     EXPECT_TRUE(lines_.empty()) << lines_.front();
     ASSERT_EQ(attributes(result).type, host::kernel::kFilletMesh);
     // Word 5: the side value 1 times skin B's side -1.
-    EXPECT_EQ(records(st::kResultStack, 9), (std::vector<std::vector<int>>{{s_.curve, 0, result, 0, -1, 0, 0, 0, 0}}));
-    EXPECT_EQ(records(st::kOrderStack, 3), (std::vector<std::vector<int>>{{1, 1, 1}}));
-    const auto symbols = records(st::kSymbolStack, 4);
+    EXPECT_EQ(stack_words(st::kResultStack, 9), (std::vector<std::vector<int>>{{s_.curve, 0, result, 0, -1, 0, 0, 0, 0}}));
+    EXPECT_EQ(stack_words(st::kOrderStack, 3), (std::vector<std::vector<int>>{{1, 1, 1}}));
+    const auto symbols = stack_words(st::kSymbolStack, 4);
     ASSERT_EQ(symbols.size(), 1u);
     EXPECT_EQ(symbols[0][0], 1);
     EXPECT_EQ(attributes(symbols[0][1]).type, host::model::kind::kPoint);
@@ -283,7 +267,7 @@ TEST_F(SkinfFilletComputation, AKernelErrorIsShownAndThePiecesItGaveAreStillJudg
     ASSERT_TRUE(step("SKTCCP"));
     ASSERT_FALSE(lines_.empty());
     EXPECT_NE(lines_.front().find("3001"), std::string::npos) << lines_.front();
-    EXPECT_EQ(records(st::kResultStack, 9).size(), 2u);
+    EXPECT_EQ(stack_words(st::kResultStack, 9).size(), 2u);
     // The key field is preset only after a clean computation.
     EXPECT_EQ(key_extr(), 7);
     guerjo();
@@ -298,7 +282,7 @@ TEST_F(SkinfFilletComputation, AFailingHostCallEndsTheStepAndFreesItsLists) {
     // The ends of the second piece taken cannot be measured.
     host::journal::fail("GSOIOO", 777, 2);
     ASSERT_TRUE(step("SKTCCP"));
-    EXPECT_EQ(records(st::kResultStack, 9).size(), 1u);
+    EXPECT_EQ(stack_words(st::kResultStack, 9).size(), 1u);
     EXPECT_EQ(key_extr(), 7);
     EXPECT_EQ(host::host_storage_counts().lists, before.lists);
     guerjo();

@@ -245,8 +245,8 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
         {"menu FILLET\nmenu SKINSKIN\nmenu TRIM EL1\n", "SKIN1", "pick FST_FAC2 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
         {"menu FILLET\nmenu SKINSKIN\nmenu NO TRIM\n", "SKIN1", "pick FST_FAC2 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
         {"menu RELIMIT\nmenu TRIM ALL\n", "SKIN1", "pick FST_FAC2 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
-        {"menu RELIMIT\nmenu TRIM EL1\n", "SKI", "pick FRST_MNP 5\n", "Routine SKTSM1 has no address"},
-        {"menu BREAK\n", "SKIN1", "pick FRST_MNP 5\n", "Routine SKTSM1 has no address"},
+        {"menu RELIMIT\nmenu TRIM EL1\n", "SKI", "pick FRST_MNP 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
+        {"menu BREAK\n", "SKIN1", "pick FRST_MNP 5\npick SKIN2 5\n", "SKIN2 is not awaited here"},
     };
     for (const auto& [menu, skin, after_pick, after_current] : commands) {
         std::vector<Case> cases(std::begin(common), std::end(common));
@@ -285,12 +285,15 @@ TEST_F(SkinfDialogue, EdgeThinOffsetAndSimplifyBeginWithTheirOwnSteps) {
 }
 
 TEST_F(SkinfDialogue, TheStandardFieldsRunTheirStepsWithTheFieldGiven) {
-    for (const char* field : {"COLOR", "LAYER", "COLORSUR", "LAYERSUR"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"COLOR", "COLCURVE"}, {"LAYER", "LAYCURVE"}, {"COLORSUR", "COLSTAND"}, {"LAYERSUR", "LAYSTAND"}};
+    for (const auto& [field, user_value] : cases) {
         SCOPED_TRACE(field);
-        EXPECT_FALSE(play(std::string("menu STANDARD\nset ") + field + " 3\n"));
-        const char* step = std::string_view(field).find("LAY") != std::string_view::npos ? "SKTLAY" : "SKTCOL";
-        EXPECT_NE(message_.find(std::string("Routine ") + step + " has no address"), std::string::npos) << message_;
-        guerjo();
+        ASSERT_TRUE(play(std::string("menu STANDARD\nset ") + field + " 3\n")) << message_;
+        const int four = 4;
+        int value = 0, absent = 0;
+        vexget("FORMTOOL", user_value, &four, &value, &absent, 8, 8);
+        EXPECT_EQ(value, 3);
     }
 }
 

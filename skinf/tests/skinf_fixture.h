@@ -145,6 +145,22 @@ class SkinfTest : public HostTest {
         }
         return out;
     }
+    // Records of a stack as words.
+    std::vector<std::vector<int>> stack_words(int word, int words) {
+        const int list = stack(word);
+        int size = 0, count = 0, ier = 0;
+        EXPECT_EQ(gusinf(&list, &size, &count, &ier), 0);
+        EXPECT_EQ(size, 4 * words);
+        std::vector<std::vector<int>> out;
+        for (int i = 1; i <= count; ++i) {
+            std::vector<unsigned char> r(static_cast<std::size_t>(size));
+            EXPECT_EQ(gusrea(&list, &i, r.data(), &ier), 0);
+            std::vector<int> w(static_cast<std::size_t>(words));
+            for (std::size_t k = 0; k < w.size(); ++k) w[k] = int(host::load_be32(&r[4 * k]));
+            out.push_back(w);
+        }
+        return out;
+    }
     static void push(int list, const void* record) {
         int at = 0, ier = 0;
         EXPECT_EQ(guspus(&list, record, &at, &ier), 0);
@@ -258,12 +274,20 @@ class SkinfModuleTest : public SkinfTest {
         int answer = 0, ier = 0;
         return host::dialogue::call_step("SKINF", name, &answer, &ier) == host::kOk;
     }
+    // The element picked for a selection prompt of the running dialogue.
+    static void pick(const char* key, int e) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr) << key;
+        f->element = e;
+        f->second = 0;
+        host::dialogue::fields().latest_pick = f->id;
+    }
     std::string message_;
 };
 
-// The module started and the dialogue of FILLET > SKINSKIN > TRIM ALL open, for its steps called
-// one by one with the picks a test sets.
-class SkinfStepTest : public SkinfModuleTest {
+// The module started, for the steps of a command's dialogue called one by one with the picks a
+// test sets; open() starts the dialogue of a segment with its start step.
+class SkinfStartedTest : public SkinfModuleTest {
   protected:
     void SetUp() override {
         SkinfModuleTest::SetUp();
@@ -271,23 +295,28 @@ class SkinfStepTest : public SkinfModuleTest {
         ASSERT_NE(p_, nullptr);
         host::dialogue::open_segment(*p_, 0);
         ASSERT_TRUE(step("SKUINI"));
-        host::dialogue::open_segment(*p_, 1);
-        ASSERT_TRUE(step("SKUCAI"));
     }
     void TearDown() override {
-        host::dialogue::close_segment(1);
+        if (segment_) host::dialogue::close_segment(segment_);
         step("SKUFIN");
         host::dialogue::close_segment(0);
         SkinfModuleTest::TearDown();
     }
-    // The element picked for a selection prompt of the running dialogue.
-    void pick(const char* key, int e) {
-        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
-        ASSERT_NE(f, nullptr) << key;
-        f->element = e;
-        f->second = 0;
-        host::dialogue::fields().latest_pick = f->id;
+    void open(int segment, const char* start) {
+        segment_ = segment;
+        host::dialogue::open_segment(*p_, segment);
+        ASSERT_TRUE(step(start));
     }
 
     const host::dialogue::Program* p_ = nullptr;
+    int segment_ = 0;
+};
+
+// The dialogue of FILLET > SKINSKIN > TRIM ALL open.
+class SkinfStepTest : public SkinfStartedTest {
+  protected:
+    void SetUp() override {
+        SkinfStartedTest::SetUp();
+        open(1, "SKUCAI");
+    }
 };
