@@ -169,8 +169,11 @@ TEST_F(SkinfRelimitCurve, BackingOutOfTheCurveKeepsAFirstElementBuiltOfFaces) {
         ASSERT_TRUE(step("SKTCVC"));
         ASSERT_TRUE(step(c.unselect));
         EXPECT_FALSE(live(mark));
-        for (int e : made)
-            if (e != first) EXPECT_FALSE(live(e)) << e;
+        for (int e : made) {
+            if (e != first) {
+                EXPECT_FALSE(live(e)) << e;
+            }
+        }
         EXPECT_TRUE(live(first));
         EXPECT_EQ(sel(kElem1), first);
         EXPECT_EQ(sel(kNsel), 1);
