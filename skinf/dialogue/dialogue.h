@@ -4,6 +4,7 @@
 #include <array>
 
 #include "host/dialogue/program.h"
+#include "skinf/engine/engine.h"
 #include "skinf/skinf.h"
 
 namespace skinf::dialogue {
@@ -31,6 +32,11 @@ int report(int code, int* ier);
 int pick_point(int flag, int& point, int* ier);
 int record_selection(int element, int type, int point, int* ier, int how = 0);
 int piece_of_first(int element, int type, bool& hit, int* ier);
+
+// The first main element's entries of the command's temporary elements (its faces, itself and its
+// side vector) taken off that list into kept, which the caller puts back after a clean-up of the
+// list that must leave the element standing. True on failure.
+int keep_first_element(int temp, skinf::engine::OwnedList& kept, int* ier);
 
 // What a computation leaves for the result stage: an order (record, code for the first element,
 // for the second) pushed on the order stack; a symbol record (j, its symbol, 0, 0) for each order

@@ -241,20 +241,9 @@ int last_piece(int* ier, int* group) {
     return skgamb(&temp, later.handle(), ier);
 }
 
-// The elements of the first main element (its faces, itself and its side vector), as a new list.
-int first_element_parts(int elem1, OwnedList& parts, int* ier) {
-    const int model = 1, one = 1;
-    int count = 0;
-    std::int32_t vector = 0;
-    if (skgpre(&model, &elem1, &one, &count, parts.handle(), ier) || push_to(parts.get(), elem1, ier) ||
-        read(kSelection, selection::kVec1, vector, ier))
-        return 1;
-    return vector != 0 && push_to(parts.get(), vector, ier);
-}
-
 int undo_first_piece(int* ier) {
     const int model = 1, off = 0;
-    std::int32_t nsel = 0, skin = 0, source = 0, elem1 = 0;
+    std::int32_t nsel = 0, skin = 0, source = 0;
     int temp = 0, shown = 0, built = 0;
     if (read(kSelection, selection::kNsel, nsel, ier) ||
         read(kSelection, nsel == 1 ? selection::kElem1 : selection::kElem2, skin, ier) ||
@@ -267,13 +256,8 @@ int undo_first_piece(int* ier) {
     }
     if (skin != 0 && skshlt(&skin, &off, ier)) return 1;
     // The first element's entries of htemp are kept out of the deletion below.
-    OwnedList outside, kept;
-    if (nsel == 2) {
-        if (read(kSelection, selection::kElem1, elem1, ier) || first_element_parts(elem1, outside, ier) ||
-            first_element_parts(elem1, kept, ier) || skgamb(outside.handle(), &temp, ier) ||
-            skgamb(kept.handle(), outside.handle(), ier) || skgamb(&temp, kept.handle(), ier))
-            return 1;
-    }
+    OwnedList kept;
+    if (nsel == 2 && skinf::dialogue::keep_first_element(temp, kept, ier)) return 1;
     const int separator = -1;
     int at = 0, count = 0;
     if (skgvpf(&built, &separator, &at, ier) || skinf::engine::count_records(built, 4, count, ier)) return 1;
@@ -330,7 +314,32 @@ int undo_next_piece(int* ier) {
     return skgvpf(&built, &last, &at, ier) || (at != 0 && sksost(&built, &at, ier));
 }
 
+// The elements of the first main element (its faces, itself and its side vector), as a new list.
+int first_element_parts(int elem1, OwnedList& parts, int* ier) {
+    const int model = 1, one = 1;
+    int count = 0;
+    std::int32_t vector = 0;
+    if (skgpre(&model, &elem1, &one, &count, parts.handle(), ier) || push_to(parts.get(), elem1, ier) ||
+        read(kSelection, selection::kVec1, vector, ier))
+        return 1;
+    return vector != 0 && push_to(parts.get(), vector, ier);
+}
+
 }  // namespace
+
+namespace skinf::dialogue {
+
+int keep_first_element(int temp, OwnedList& kept, int* ier) {
+    std::int32_t elem1 = 0;
+    if (read(kSelection, selection::kElem1, elem1, ier)) return 1;
+    if (elem1 == 0) return 0;
+    OwnedList outside;
+    return first_element_parts(elem1, outside, ier) || first_element_parts(elem1, kept, ier) ||
+           skgamb(outside.handle(), &temp, ier) || skgamb(kept.handle(), outside.handle(), ier) ||
+           skgamb(&temp, kept.handle(), ier);
+}
+
+}  // namespace skinf::dialogue
 
 extern "C" {
 

@@ -104,10 +104,11 @@ int compute_relimit(int* ier) {
     }
     if (skinf::dialogue::show_order_symbols(symbols, order_count, ier)) return 1;
     if (order_count == 0 && rejections == 0 && kernel != 0) {
-        // A warning that led to nothing is not left for the monitor.
+        // A warning that led to nothing is not left for the monitor; shown once already, it is
+        // discarded under the cleared word.
         const int how = 8;
-        guedis(&kernel, &how);
         kernel = 0;
+        guedis(&kernel, &how);
     }
     if (kernel == 0 && rejections == 0 && skgexa(ier)) return 1;
     return 0;

@@ -98,18 +98,20 @@ int curve_step(bool trim_all) {
 }
 
 // The curve's selection undone: the count steps down, the mark goes, and every temporary element
-// of the command is erased (one that no longer stands is passed over).
+// of the command is erased (one that no longer stands is passed over) but those of the first
+// element, which a skin built of faces is made of and which stays selected.
 int unselect_curve(int* ier) {
     const int model = 1;
     std::int32_t mark = 0, temp = 0;
+    skinf::engine::OwnedList first;
     if (read(kSelection, selection::kElem2, mark, ier) || skgnel(ier) || gsdmhn(&model, &mark, ier) ||
-        read(kStacks, stacks::kTemp, temp, ier))
+        read(kStacks, stacks::kTemp, temp, ier) || skinf::dialogue::keep_first_element(temp, first, ier))
         return 1;
     host::SilentErrors quiet;
     for (;;) {
         int e = 0, empty = 0;
         if (guspop(&temp, &e, &empty, ier)) return 1;
-        if (empty) return 0;
+        if (empty) return skgapb(&temp, first.handle(), ier);
         // One a back step deleted before is passed over, and leaves no error behind.
         host::KeptError kept;
         int erased = 0;

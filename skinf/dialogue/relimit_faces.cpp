@@ -52,8 +52,8 @@ int joined_faces(int face, int skin, bool save, OwnedList& joined, int& count, i
         const int back = -1;
         host::KeptError kept;
         int ignored = 0;
-        ytcbdf3(&skin, state.handle(), &back, &ignored);
-        state.release();
+        // Given back, the state is the host's to free; else it is freed here.
+        if (ytcbdf3(&skin, state.handle(), &back, &ignored) == 0) state.release();
     }
     return failed;
 }

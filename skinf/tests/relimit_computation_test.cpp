@@ -142,8 +142,9 @@ TEST_F(SkinfRelimitComputation, AKernelWarningIsReportedAndLeavesNothingPendingW
     declare_plane_cut(5);
     select(s_.plane, host::model::kind::kPlane);
     ASSERT_TRUE(step("SKTRCP"));
-    // Reported at once; the record was judged all the same.
-    ASSERT_FALSE(lines_.empty());
+    // Reported at once, and once only; the record was judged all the same.
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_.front().find("Error 5"), std::string::npos) << lines_.front();
     EXPECT_EQ(results().size(), 1u);
     EXPECT_TRUE(orders().empty());
     EXPECT_EQ(host::pending_error(), 0);

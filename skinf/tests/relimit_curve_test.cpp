@@ -138,6 +138,61 @@ TEST_F(SkinfRelimitCurve, InTrimAllTheCurveTurnsTheCommandIntoTrimEl1AndItsBackS
     EXPECT_EQ(host::pending_error(), 0);
 }
 
+// The first element built of faces is itself a temporary element of the command: backing out of
+// the curve erases the others and leaves it standing, in TRIM ALL with its side vector again.
+TEST_F(SkinfRelimitCurve, BackingOutOfTheCurveKeepsAFirstElementBuiltOfFaces) {
+    using namespace selection;
+    struct Case {
+        RelimitDialogue dialogue;
+        const char *select, *unselect;
+        int command;
+    };
+    for (const Case& c : {Case{kRelimitTrimEl1, "SKTSCV", "SKNSCV", 12}, Case{kRelimitTrimAll, "SKTSCC", "SKNSCC", 11}}) {
+        SCOPED_TRACE(c.dialogue.start);
+        open(c.dialogue);
+        pick("FST_FAC", s_.a1);
+        ASSERT_TRUE(step("SKTSF1"));
+        ASSERT_TRUE(step("SKTSF3"));
+        const int first = sel(kElem1);
+        const bool all = c.command == 11;
+        if (all) {
+            declare_vectors({first});
+            ASSERT_TRUE(step("SKTCVC"));
+        }
+        ASSERT_EQ(temp().front(), first);
+        declare_curve_mark(s_.curve);
+        pick("CCV", s_.curve);
+        ASSERT_TRUE(step(c.select));
+        const int mark = sel(kElem2);
+        const std::vector<int> made = temp();
+        declare_mark_vector();
+        ASSERT_TRUE(step("SKTCVC"));
+        ASSERT_TRUE(step(c.unselect));
+        EXPECT_FALSE(live(mark));
+        for (int e : made) {
+            if (e != first) {
+                EXPECT_FALSE(live(e)) << e;
+            }
+        }
+        EXPECT_TRUE(live(first));
+        EXPECT_EQ(sel(kElem1), first);
+        EXPECT_EQ(sel(kNsel), 1);
+        EXPECT_EQ(command(), c.command);
+        std::vector<int> left{first};
+        if (all) {
+            EXPECT_TRUE(live(sel(kVec1)));
+            left.push_back(sel(kVec1));
+        }
+        // Still listed, so that the end of the command takes it away.
+        EXPECT_EQ(temp(), left);
+        EXPECT_EQ(host::pending_error(), 0);
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+        leave();
+        // The exit's clean-up of the command's skins is not what is tested here.
+        guerjo();
+    }
+}
+
 TEST_F(SkinfRelimitCurve, TheMarksElementListIsHandedBackAlsoWhenTheStepFails) {
     using namespace selection;
     struct Case {

@@ -2,6 +2,7 @@
 // relimit mark, the turn of TRIM ALL into TRIM EL1, and the back steps, step by step.
 #include <string>
 
+#include "host/lists/storage.h"
 #include "relimit_fixture.h"
 
 namespace {
@@ -143,6 +144,21 @@ TEST_F(SkinfRelimitFaces, AFailingCallEndsTheFirstFaceWithItsErrorAndTheExitTake
         leave();
         EXPECT_EQ(host::model::next_element(model(), 0, host::kernel::kFilletMesh), 0);
     }
+}
+
+// Giving the skin's state back answers nothing the step relies on: when it fails, the step goes on
+// and the saved state is freed all the same.
+TEST_F(SkinfRelimitFaces, TheSkinsSavedStateIsFreedWhenGivingItBackFails) {
+    using namespace selection;
+    open(kRelimitTrimEl1);
+    pick_first("SKI", false);
+    const std::size_t lists = host::live_lists();
+    host::journal::fail("YTCBDF3", 77);
+    first_face(s_.b1, {s_.b1});
+    EXPECT_EQ(host::live_lists(), lists);
+    EXPECT_EQ(mark_faces(sel(kElem2)), std::vector<int>{s_.b1});
+    EXPECT_EQ(host::pending_error(), 0);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
 }
 
 }  // namespace
