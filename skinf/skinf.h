@@ -227,6 +227,23 @@ int skghtx(const int* text, const int* value, int* ier);
 int skgevw(int* ier);
 int skgsvw(int* ier);
 
+// ---- Edge fillet radius points -----------------------------------------------------------
+// A keyed radius checked against the model's tolerances (invalid 1 when refused) and kept in the
+// radius list "LSTRAD" (ascending, once) and in "VALST".
+int skgard(const double* radius, int* invalid, int* ier);
+// The skin and global face that carry a point (a hit on skinpref wins), and its relative position
+// along the face (0 to 1, by the face's sense); 0 and 0 when no face does.
+int skgci1(const int* skinpref, const int* point, int* skin, int* face, double* position, int* ier);
+// Records a point as a radius point, bringing the radius points of its face up to date and
+// listing what it shows in hradshown; index 0 when no face carries the point.
+int skgcip(const int* skinpref, const int* point, const int* mode, double* radius, int* text, int* index,
+           int* ier);
+// The point of the skin boundary at a designated point: the placed point, the skin of its face,
+// found 1 when it lies away from the designated edges, a temporary element for the caller to
+// erase, and the radius there to three decimals.
+int skgbtg(const int* point, const int* element, const double* c, const double* d, const int* a, const int* b,
+           int* skin, int* placed, int* found, int* temporary, double* radius, int* ier);
+
 // The engine's debug hook: does nothing.
 int skgdbg();
 

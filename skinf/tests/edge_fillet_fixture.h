@@ -1,0 +1,138 @@
+#pragma once
+// The edge fillet's tests: a box-shaped skin (the four sides of a square tube, 100 by 100 and 50
+// high, a closed skin) with its topology in `skmtop`, the stacks of the edge fillet, and the
+// panel fields of the radius sub-dialogue.
+#include <array>
+#include <vector>
+
+#include "host/dialogue/fields.h"
+#include "host/dialogue/monitor.h"
+#include "host/model/radius_texts.h"
+#include "skinf/engine/radius_points.h"
+#include "skinf_fixture.h"
+
+namespace skinf_test {
+
+// Side k of the box runs from corner k to corner k + 1 (corners (0,0) (100,0) (100,100) (0,100));
+// its boundary: the bottom line, the next corner's upright, the top line, its own upright.
+struct Box {
+    std::array<int, 4> faces{}, bottoms{}, tops{}, uprights{};
+    int surface = 0, skin = 0;
+};
+
+}  // namespace skinf_test
+
+class SkinfEdgeFilletTest : public SkinfTest {
+  protected:
+    void SetUp() override {
+        SkinfTest::SetUp();
+        build_box();
+        for (auto [word, size] : kEdgeStacks) {
+            int h = 0, ier = 0;
+            ASSERT_EQ(gusini(&size, &h, &ier), 0);
+            set(skinf::area::kStacks, word, h);
+        }
+        host::dialogue::reset();
+        host::dialogue::fields().enter(0);
+        host::dialogue::fields().declare("LSTRAD", 0, {host::dialogue::kReal});
+        host::dialogue::fields().declare("VALST", 0, {host::dialogue::kReal});
+    }
+    void TearDown() override {
+        host::dialogue::reset();
+        for (auto [word, size] : kEdgeStacks) {
+            int h = stack(word), ier = 0;
+            if (h) gusend(&h, &ier);
+        }
+        SkinfTest::TearDown();
+    }
+
+    // The topology of the box alone: faces 1 to 4 with topological numbers 1 to 4 (all still to
+    // fillet), senses +1 but for those listed, and further skins of box faces when given.
+    void box_topology(std::vector<int> minus = {}, std::vector<std::vector<int>> more = {}) {
+        namespace t = host::skin_topology;
+        std::vector<std::int32_t> counts{4}, elems, senses, ids, closed{1};
+        for (int k = 0; k < 4; ++k) {
+            elems.push_back(box_.faces[std::size_t(k)]);
+            senses.push_back(std::find(minus.begin(), minus.end(), k + 1) != minus.end() ? -1 : 1);
+            ids.push_back(k + 1);
+        }
+        int next = 5;
+        for (const auto& skin : more) {
+            counts.push_back(std::int32_t(skin.size()));
+            closed.push_back(0);
+            for (int k : skin) {
+                elems.push_back(box_.faces[std::size_t(k) - 1]);
+                senses.push_back(1);
+                ids.push_back(next++);
+            }
+        }
+        t::set(t::word::kSkins, std::int32_t(counts.size()));
+        t::set(t::word::kFaces, std::int32_t(elems.size()));
+        t::set(t::word::kFaceCount, t::put_table(counts));
+        t::set(t::word::kFaceElem, t::put_table(elems));
+        t::set(t::word::kFaceSense, t::put_table(senses));
+        t::set(t::word::kFaceId, t::put_table(ids));
+        t::set(t::word::kClosed, t::put_table(closed));
+    }
+    // Each side runs along its bottom line: from segment 1 at 0 to segment 1 at 1.
+    void declare_face_ends() {
+        host::kernel::Answer a;
+        a.ints = {1, 1, 0, 0};
+        a.reals = {0.0, 1.0};
+        for (int f : box_.faces) host::kernel::declare("GSLIMP", host::kernel::key_of({f, 1}), a);
+    }
+    int point(double x, double y, double z, bool picked = false) {
+        const int on = 1, off = 0;
+        int e = 0, ier = 0;
+        const double p[3] = {x, y, z};
+        if (picked) {
+            EXPECT_EQ(gictmm(&on, &ier), 0);
+        }
+        EXPECT_EQ(host::model::make_point(model(), p, &e), 0);
+        if (picked) {
+            EXPECT_EQ(gictmm(&off, &ier), 0);
+        }
+        return e;
+    }
+    // The radius a radius text shows.
+    double text_radius(int text) {
+        const host::model::Word* r = host::model::record(model(), text);
+        if (!r || host::model::header(r).type != host::model::kind::kRadiusText) return -1;
+        return host::model::get_real(host::model::block(r)[3]);
+    }
+    host::dialogue::Field& field(const char* key) { return *host::dialogue::fields().by_key(key); }
+    std::vector<double> reals(const char* key) {
+        std::vector<double> v;
+        for (const auto& x : field(key).values) v.push_back(x.real);
+        return v;
+    }
+
+    skinf_test::Box box_;
+
+  private:
+    void build_box() {
+        using namespace host::model;
+        Model& m = model();
+        const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
+        ASSERT_EQ(make_planar_surface(m, z0, &box_.surface), 0);
+        const double c[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const double* a = c[k];
+            const double* b = c[(k + 1) % 4];
+            const double a0[3] = {a[0], a[1], 0}, b0[3] = {b[0], b[1], 0}, a1[3] = {a[0], a[1], 50},
+                         b1[3] = {b[0], b[1], 50};
+            ASSERT_EQ(make_line(m, a0, 1, b0, 1, &box_.bottoms[k]), 0);
+            ASSERT_EQ(make_line(m, a1, 1, b1, 1, &box_.tops[k]), 0);
+            ASSERT_EQ(make_line(m, a0, 1, a1, 1, &box_.uprights[k]), 0);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int boundary[] = {box_.bottoms[k], box_.uprights[(k + 1) % 4], box_.tops[k], box_.uprights[k]};
+            ASSERT_EQ(make_face(m, box_.surface, boundary, &box_.faces[k]), 0);
+        }
+        const int senses[] = {1, 1, 1, 1};
+        ASSERT_EQ(make_skin(m, box_.faces, senses, true, &box_.skin), 0);
+    }
+    static constexpr std::array<std::pair<int, int>, 5> kEdgeStacks{
+        {{skinf::area::stacks::kRadShown, 4}, {skinf::area::stacks::kEndPts, 8}, {skinf::area::stacks::kDesig, 16},
+         {skinf::area::stacks::kCleanup, 4}, {skinf::area::stacks::kEdgesKept, 20}}};
+};
