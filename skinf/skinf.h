@@ -244,6 +244,20 @@ int skgcip(const int* skinpref, const int* point, const int* mode, double* radiu
 int skgbtg(const int* point, const int* element, const double* c, const double* d, const int* a, const int* b,
            int* skin, int* placed, int* found, int* temporary, double* radius, int* ier);
 
+// ---- Edge fillet face marking and radius law ------------------------------------------------
+// Words 2 and 3 of the fillet-curve record of an edge curve; 20036, reported, when none is.
+int skq2ec(const int* edge, int* face1, int* face2, int* ier);
+// One designation of an edge: the last designation's diagnostics cleared, the faces of its skin
+// marked through the host topology (mode 1: all unmarked), or its skin added; the face end points
+// shown after the marks. marked 1 when the face was marked already or the skin is new. A topology
+// failure is reported as 20040 or 20100 + its code, with the edge and faulty points highlighted.
+int skgcsa(const int* edge, const int* mode, int* faceno, int* skin, int* marked, int* ier);
+int skgcs1(const int* edge, const int* mode, int* faceno, int* skin, int* ier);
+// Back-out of a designation: every face of the skin marked, the designations left replayed.
+int skgmsa(const int* skin, int* ier);
+// The fillet's radius on a skin from its radius points: constant, or a law handed to the kernel.
+int skgsar(const int* skinref, const int* option, double* radius, int* ier);
+
 // The engine's debug hook: does nothing.
 int skgdbg();
 

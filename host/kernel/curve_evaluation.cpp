@@ -119,4 +119,15 @@ int gsoimn(const int* n, const int* element, const int* segment1, const double* 
     return host::succeed(ier);
 }
 
+int gseipm(const int* n, const int* element, const int* segment, const double* parameter, double* xyz, int* ier) {
+    xyz[0] = xyz[1] = xyz[2] = 0.0;
+    std::vector<Segment> pieces;
+    if (!curve_of_element("GSEIPM", n, *element, pieces, ier)) return host::kFailed;
+    if (*segment < 1 || std::size_t(*segment) > pieces.size() || !std::isfinite(*parameter))
+        return host::model::refuse(ier, host::model::err::kBadValue, {}, {*segment});
+    const Segment& s = pieces[std::size_t(*segment) - 1];
+    for (int k = 0; k < 3; ++k) xyz[k] = s.a[std::size_t(k)] + *parameter * (s.b[std::size_t(k)] - s.a[std::size_t(k)]);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

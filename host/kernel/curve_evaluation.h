@@ -26,4 +26,6 @@ int gsoiom(const int* n, const int* point, const int* element, int* hit, int* se
 // second comes first. A segment outside the curve is refused (kBadValue).
 int gsoimn(const int* n, const int* element, const int* segment1, const double* parameter1, const int* segment2,
            const double* parameter2, double* measure, int* ier);
+// The coordinates at a position of an element's curve (a segment outside it is refused).
+int gseipm(const int* n, const int* element, const int* segment, const double* parameter, double* xyz, int* ier);
 }

@@ -18,4 +18,26 @@ int istadj(const int* count, const std::int32_t* ids, int* list, int* ier);
 int isfrpt(const int* a, const int* b, const double* c, const double* d, const int* record, const int* count,
            const std::int32_t* ids, int* face, int* segment, double* parameter, int* kind, int* temporary,
            double* radius, int* ier);
+
+// Face marking. istlar prepares the marking of a face (key "number"): two declared answers, -1 or
+// 0 when the face is consumed. istfas (key "mode face"): mode 1 adds the skin that carries the face
+// to the skin face lists of the block (declared integers: the closed flag, the face count, then an
+// element, sense and signed topological number per face); another mode hands out the list of signed
+// face numbers of the marking. Its declared code is the topology failure.
+int istlar(const int* number, const int* element, int* first, int* second, int* ier);
+int istfas(const int* mode, const int* face, std::int32_t* block, int* list, int* ier);
+// The last topology error (key ""): its code (declared integer) and its faulty points, a new list
+// of 24-byte points (three reals each, declared reals), at most capacity of them.
+int isterr(int* code, int* points, int* ier, const int* capacity);
+// Appends a law point (the face's place, the position on it, the radius) to a table (a new one
+// when 0; the caller frees it with gusend): the number of points in it.
+int istfst(const int* place, const double* position, const double* radius, int* count, int* table, int* ier);
+// A radius law over the points of a table on a face (key "element sense closed /" then place:
+// position:radius of each point as %g writes them): the law (declared integer).
+int isgofv(const int* element, const int* sense, const int* closed, const int* table, int* law, int* ier);
+// Releases a law (key "law"; only its code).
+int isgdou(const int* law, int* ier);
+// Hands a law to the fillet kernel with an option and the radius (key "law option radius", the
+// radius as %g writes it; only its code).
+int sksero(const int* n, const int* law, const int* option, const double* radius, int* ier);
 }
