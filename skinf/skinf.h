@@ -83,6 +83,16 @@ int sktsf3();
 int sknsf1();
 int sknsf2();
 
+// ---- Edge fillet dialogue steps ----------------------------------------------------------------
+// Fillet options: CONCATEN and EXTRAPOL into their settings; the EDGE propagation panel built
+// from the settings, and a changed switch of it (the field's id) stored.
+int sktuvw();
+int sktext();
+int sktpan();
+int sktpro(int* field);
+// A fresh definition: what the previous one left cleared and the topology of the element built.
+int sktcha();
+
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
 int skseqw(void* sequence, const int* index, const int* value, int* ier);

@@ -237,4 +237,32 @@ int sksero(const int* n, const int* law, const int* option, const double* radius
     return host::succeed(ier);
 }
 
+int istini(int* ier) {
+    if (int e = host::journal::enter("ISTINI")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int istcha(const int* element, std::int32_t* block, int* ier) {
+    Played p;
+    if (play_topology("ISTCHA", host::kernel::key_of({*element}), p, 2, ier)) return host::kFailed;
+    host::kernel::give_lists(p, {});
+    if (p.code) return host::fail(ier, p.code);
+    // The skins one by one, each added as istfas adds one, to an empty block.
+    std::int32_t fresh[host::skin_topology::word::kWords] = {};
+    std::size_t at = 2;
+    for (std::int32_t s = 0; s < p.ints[1]; ++s) {
+        if (at + 2 > p.ints.size() || p.ints[at + 1] < 0)
+            return host::fail(ier, host::post_error(host::kernel::kNotDeclared, {"ISTCHA", "a skin of faces"}));
+        const std::size_t n = 2 + 3 * std::size_t(p.ints[at + 1]);
+        if (at + n > p.ints.size())
+            return host::fail(ier, host::post_error(host::kernel::kNotDeclared, {"ISTCHA", "a skin of faces"}));
+        const std::vector<std::int32_t> skin(p.ints.begin() + std::ptrdiff_t(at), p.ints.begin() + std::ptrdiff_t(at + n));
+        if (add_topology_skin(fresh, skin, ier)) return host::kFailed;
+        at += n;
+    }
+    fresh[host::skin_topology::word::kTopology - 1] = p.ints[0];
+    std::copy(std::begin(fresh), std::end(fresh), block);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

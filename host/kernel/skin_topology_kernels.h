@@ -40,4 +40,11 @@ int isgdou(const int* law, int* ier);
 // Hands a law to the fillet kernel with an option and the radius (key "law option radius", the
 // radius as %g writes it; only its code).
 int sksero(const int* n, const int* law, const int* option, const double* radius, int* ier);
+
+// Starts the host topology (only its journal entry and fault injection here).
+int istini(int* ier);
+// Builds the topology of an element into the block, replacing what it held (key "element"):
+// declared integers the topology object, the skin count, then per skin its closed flag, its face
+// count and an element, sense and signed topological number per face.
+int istcha(const int* element, std::int32_t* block, int* ier);
 }

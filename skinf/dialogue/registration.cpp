@@ -74,6 +74,12 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNSF1", address(&sknsf1)},
     {"SKNSF2", address(&sknsf2)},
     {"SKTKSY", address(&sktksy)},
+    // The edge fillet.
+    {"SKTUVW", address(&sktuvw)},
+    {"SKTEXT", address(&sktext)},
+    {"SKTPAN", address(&sktpan)},
+    {"SKTPRO", address(&sktpro)},
+    {"SKTCHA", address(&sktcha)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

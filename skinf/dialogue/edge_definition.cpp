@@ -1,0 +1,121 @@
+// The EDGE fillet's definition steps: a fresh definition cleared of what the previous one left,
+// with the topology of the element to fillet built.
+#include <cstdint>
+
+#include "host/drafting/services.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/kernel/skin_topology_kernels.h"
+#include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/model/skin_topology.h"
+#include "host/model/skins.h"
+#include "skinf/dialogue/dialogue.h"
+#include "skinf/engine/engine.h"
+#include "skinf/work_areas.h"
+
+namespace {
+
+using namespace skinf::area;
+namespace topo = host::skin_topology;
+
+// Pops every record of a stack (up to 32 bytes) into each(record); the pops and each run with
+// the host error action off, so that one failure does not keep the rest.
+template <class F>
+void drain_silently(int stack, F each) {
+    const int off = 0;
+    int previous = 0, empty = 0, dropped = 0;
+    unsigned char rec[32] = {};
+    gueact(&off, &previous);
+    for (;;) {
+        if (guspop(&stack, rec, &empty, &dropped) || empty) break;
+        each(rec);
+    }
+    gueact(&previous, &dropped);
+    guerjo();
+}
+
+int word_of(const unsigned char* rec, int w) { return static_cast<std::int32_t>(host::load_be32(rec + 4 * (w - 1))); }
+
+}  // namespace
+
+extern "C" {
+
+int sktcha() {
+    return skinf::dialogue::debug_step([](int* ier) {
+        const auto failed = [&](int at) { skinf::engine::trace(10000 * at + *ier, "SKTCHA;"); };
+        if (topo::get(topo::word::kTopology) != 0) return;
+        const int model = 1, lit = 0, shown = 1;
+        std::int32_t code = 0, cleanup = 0, edges = 0, kept = 0, ends = 0, points = 0, designations = 0, side1 = 0,
+                     elem1 = 0;
+        if (read(kSettings, settings::kCommandCode, code, ier)) return failed(1);
+        if (read(kStacks, stacks::kCleanup, cleanup, ier)) return failed(2);
+        drain_silently(cleanup, [&](const unsigned char* rec) {
+            const int e = word_of(rec, 1), target = e < 0 ? -e : e;
+            int dropped = 0;
+            if (e >= 0) gidelt(&model, &target, &dropped);
+            else giihlt(&model, &target, &lit, &dropped);
+        });
+        if (read(kStacks, stacks::kEdges, edges, ier) || read(kStacks, stacks::kEdgesKept, kept, ier) ||
+            read(kStacks, stacks::kEndPts, ends, ier) || read(kStacks, stacks::kRadPts, points, ier) ||
+            read(kStacks, stacks::kDesig, designations, ier) || read(kSelection, selection::kSide1, side1, ier))
+            return failed(3);
+        if (code == 42) {
+            int size = 0, n = 0;
+            if (gusinf(&kept, &size, &n, ier)) return failed(4);
+            if (side1 != 0 && n > 0) {
+                // The result's curves become the current list; the element's go, their edges shown again.
+                if (write(kStacks, stacks::kEdges, kept, ier)) return failed(5);
+                if (write(kStacks, stacks::kEdgesKept, edges, ier)) return failed(6);
+                unsigned char rec[kEdgeRecordBytes] = {};
+                int empty = 0;
+                for (;;) {
+                    if (guspop(&edges, rec, &empty, ier)) return failed(7);
+                    if (empty) break;
+                    const int curve = word_of(rec, 1), edge = word_of(rec, 2);
+                    int parent = 0, e = 0;
+                    const int one = 1;
+                    if (gidelt(&model, &curve, &e) || girmnp(&model, &edge, &one, &parent, &e) ||
+                        (parent && giitnp(&model, &parent, &shown, &e))) {
+                        *ier = e;
+                        failed(31);
+                        guerjo();
+                        *ier = 0;
+                    }
+                }
+            }
+        } else {
+            unsigned char rec[kEdgeRecordBytes] = {};
+            int empty = 0;
+            for (;;) {
+                if (guspop(&kept, rec, &empty, ier)) return failed(8);
+                if (empty) break;
+                const int curve = word_of(rec, 1);
+                if (gidelt(&model, &curve, ier)) return failed(9);
+            }
+            for (;;) {
+                if (guspop(&ends, rec, &empty, ier)) return failed(10);
+                if (empty) break;
+                const int point = word_of(rec, 1);
+                if (gidelt(&model, &point, ier)) return failed(11);
+            }
+            drain_silently(points, [&](const unsigned char* r) {
+                int dropped = 0;
+                for (int w : {1, 6}) {
+                    const int e = word_of(r, w);
+                    if (e) gidelt(&model, &e, &dropped);
+                }
+            });
+            if (gusemp(&designations, ier)) return failed(12);
+            const int table = topo::get(topo::word::kTable);
+            if (table && detes(&table, ier)) return failed(13);
+            topo::set(topo::word::kTable, 0);
+        }
+        if (read(kSelection, selection::kElem1, elem1, ier)) return failed(14);
+        if (elem1 == 0) return;
+        if (istini(ier)) return failed(15);
+        if (istcha(&elem1, topo::skmtop().data(), ier)) return failed(16);
+    });
+}
+
+}  // extern "C"
