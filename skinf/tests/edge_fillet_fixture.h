@@ -20,13 +20,38 @@ struct Box {
     int surface = 0, skin = 0;
 };
 
+// Builds the box in a model.
+inline Box make_box(host::model::Model& m) {
+    using namespace host::model;
+    Box box;
+    const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    EXPECT_EQ(make_planar_surface(m, z0, &box.surface), 0);
+    const double c[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const double* a = c[k];
+        const double* b = c[(k + 1) % 4];
+        const double a0[3] = {a[0], a[1], 0}, b0[3] = {b[0], b[1], 0}, a1[3] = {a[0], a[1], 50},
+                     b1[3] = {b[0], b[1], 50};
+        EXPECT_EQ(make_line(m, a0, 1, b0, 1, &box.bottoms[k]), 0);
+        EXPECT_EQ(make_line(m, a1, 1, b1, 1, &box.tops[k]), 0);
+        EXPECT_EQ(make_line(m, a0, 1, a1, 1, &box.uprights[k]), 0);
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int boundary[] = {box.bottoms[k], box.uprights[(k + 1) % 4], box.tops[k], box.uprights[k]};
+        EXPECT_EQ(make_face(m, box.surface, boundary, &box.faces[k]), 0);
+    }
+    const int senses[] = {1, 1, 1, 1};
+    EXPECT_EQ(make_skin(m, box.faces, senses, true, &box.skin), 0);
+    return box;
+}
+
 }  // namespace skinf_test
 
 class SkinfEdgeFilletTest : public SkinfTest {
   protected:
     void SetUp() override {
         SkinfTest::SetUp();
-        build_box();
+        box_ = skinf_test::make_box(model());
         for (auto [word, size] : kEdgeStacks) {
             int h = 0, ier = 0;
             ASSERT_EQ(gusini(&size, &h, &ier), 0);
@@ -110,29 +135,53 @@ class SkinfEdgeFilletTest : public SkinfTest {
     skinf_test::Box box_;
 
   private:
-    void build_box() {
-        using namespace host::model;
-        Model& m = model();
-        const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
-        ASSERT_EQ(make_planar_surface(m, z0, &box_.surface), 0);
-        const double c[4][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-        for (std::size_t k = 0; k < 4; ++k) {
-            const double* a = c[k];
-            const double* b = c[(k + 1) % 4];
-            const double a0[3] = {a[0], a[1], 0}, b0[3] = {b[0], b[1], 0}, a1[3] = {a[0], a[1], 50},
-                         b1[3] = {b[0], b[1], 50};
-            ASSERT_EQ(make_line(m, a0, 1, b0, 1, &box_.bottoms[k]), 0);
-            ASSERT_EQ(make_line(m, a1, 1, b1, 1, &box_.tops[k]), 0);
-            ASSERT_EQ(make_line(m, a0, 1, a1, 1, &box_.uprights[k]), 0);
-        }
-        for (std::size_t k = 0; k < 4; ++k) {
-            const int boundary[] = {box_.bottoms[k], box_.uprights[(k + 1) % 4], box_.tops[k], box_.uprights[k]};
-            ASSERT_EQ(make_face(m, box_.surface, boundary, &box_.faces[k]), 0);
-        }
-        const int senses[] = {1, 1, 1, 1};
-        ASSERT_EQ(make_skin(m, box_.faces, senses, true, &box_.skin), 0);
-    }
     static constexpr std::array<std::pair<int, int>, 5> kEdgeStacks{
         {{skinf::area::stacks::kRadShown, 4}, {skinf::area::stacks::kEndPts, 8}, {skinf::area::stacks::kDesig, 16},
          {skinf::area::stacks::kCleanup, 4}, {skinf::area::stacks::kEdgesKept, 20}}};
+};
+
+// The module started and the EDGE dialogue open, for its steps called one by one, over the box.
+class SkinfEdgeStepTest : public SkinfModuleTest {
+  protected:
+    void SetUp() override {
+        SkinfModuleTest::SetUp();
+        box_ = skinf_test::make_box(model());
+        p_ = host::dialogue::program("SKINF");
+        ASSERT_NE(p_, nullptr);
+        host::dialogue::open_segment(*p_, 0);
+        ASSERT_TRUE(step("SKUINI"));
+        host::dialogue::open_segment(*p_, kEdgeSegment);
+        ASSERT_TRUE(step("SKUCST"));
+    }
+    void TearDown() override {
+        host::dialogue::close_segment(kEdgeSegment);
+        step("SKUFIN");
+        host::dialogue::close_segment(0);
+        SkinfModuleTest::TearDown();
+    }
+    // The element picked for a selection prompt of the running dialogue.
+    void pick(const char* key, int e, int second = 0) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        ASSERT_NE(f, nullptr) << key;
+        f->element = e;
+        f->second = second;
+        host::dialogue::fields().latest_pick = f->id;
+    }
+    // Pushes a record of 32-bit words on a stack of "SKMBDC".
+    void push_words(int word, std::initializer_list<std::int32_t> w) {
+        unsigned char r[32] = {};
+        int k = 0;
+        for (std::int32_t v : w) host::store_be32(r + 4 * k++, std::uint32_t(v));
+        push(stack(word), r);
+    }
+    // The count of records of a stack.
+    int items_of(int word) {
+        int h = stack(word), size = 0, count = 0, ier = 0;
+        EXPECT_EQ(gusinf(&h, &size, &count, &ier), 0);
+        return count;
+    }
+    static constexpr int kEdgeSegment = 8;
+    const int one_ = 1;
+    const host::dialogue::Program* p_ = nullptr;
+    skinf_test::Box box_;
 };
