@@ -92,6 +92,12 @@ int sktpan();
 int sktpro(int* field);
 // A fresh definition: what the previous one left cleared and the topology of the element built.
 int sktcha();
+// The element to fillet (a skin or volume, or the one skin of a face, curve or line), command
+// code 41; the face, the edge and the point of a designation.
+int sktsvl();
+int sktsfa();
+int sktsct();
+int sktspt();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

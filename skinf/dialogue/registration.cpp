@@ -80,6 +80,10 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKTPAN", address(&sktpan)},
     {"SKTPRO", address(&sktpro)},
     {"SKTCHA", address(&sktcha)},
+    {"SKTSVL", address(&sktsvl)},
+    {"SKTSFA", address(&sktsfa)},
+    {"SKTSCT", address(&sktsct)},
+    {"SKTSPT", address(&sktspt)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},
