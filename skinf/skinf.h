@@ -274,6 +274,13 @@ int skgmsa(const int* skin, int* ier);
 // The fillet's radius on a skin from its radius points: constant, or a law handed to the kernel.
 int skgsar(const int* skinref, const int* option, double* radius, int* ier);
 
+// ---- Non-adjacent fillet ------------------------------------------------------------------------
+// A chain filleted by the host's non-adjacent kernel: arguments 1 to 17 handed on as they are, the
+// result element made from the kernel's, the error word last; true when the failure stands.
+int sktnfi(const int* a1, const int* a2, const int* a3, const int* a4, const int* a5, const int* a6, const int* a7,
+           const int* a8, const int* a9, const int* a10, const int* a11, const int* a12, const int* a13,
+           const int* a14, const int* a15, const int* a16, const int* a17, int* result, int* ier);
+
 // The engine's debug hook: does nothing.
 int skgdbg();
 
