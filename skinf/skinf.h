@@ -92,12 +92,24 @@ int sktpan();
 int sktpro(int* field);
 // A fresh definition: what the previous one left cleared and the topology of the element built.
 int sktcha();
+// A pick on an edge or face of a computed result shown makes the result the element to fillet.
+int sktmod();
 // The element to fillet (a skin or volume, or the one skin of a face, curve or line), command
 // code 41; the face, the edge and the point of a designation.
 int sktsvl();
 int sktsfa();
 int sktsct();
 int sktspt();
+// After the element to fillet: its fillet curves recorded (20037 when it has none) and the next
+// designation pre-answered with the face or edge it came through.
+int sktfve();
+// Designations of a face (each of its edges) and of an edge: faces marked, a radius text per edge
+// made current, the end points recorded as radius points. The keyed radius onto the current
+// text's radius points; the back step of a designation or of a keyed radius.
+int sktdfa();
+int sktdct();
+int sktimp();
+int sknimp();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

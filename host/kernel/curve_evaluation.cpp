@@ -130,4 +130,34 @@ int gseipm(const int* n, const int* element, const int* segment, const double* p
     return host::succeed(ier);
 }
 
+int gsoooc(const int* n, const int* curve, const int* first, const int* second, const double* value, const int* mode,
+           int* point, int* ier) {
+    (void)value, (void)mode;
+    *point = 0;
+    std::vector<Segment> pieces;
+    host::model::Model* m = curve_of_element("GSOOOC", n, *curve, pieces, ier);
+    if (!m) return host::kFailed;
+    std::optional<Segment> ends[2];
+    for (int k = 0; k < 2; ++k) {
+        const int e = k == 0 ? *first : *second;
+        if (!host::model::element_arg(*m, e, ier)) return host::kFailed;
+        ends[k] = host::kernel::segment_of(*m, e);
+        if (!ends[k] || ends[k]->a != ends[k]->b)
+            return host::model::refuse(ier, host::model::err::kWrongKind, {},
+                                       {e, host::model::header(host::model::record(*m, e)).type});
+    }
+    const Vec mid{(ends[0]->a[0] + ends[1]->a[0]) / 2, (ends[0]->a[1] + ends[1]->a[1]) / 2,
+                  (ends[0]->a[2] + ends[1]->a[2]) / 2};
+    const Segment at{mid, mid};
+    Vec best{};
+    double nearest = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const auto q = host::kernel::closest_points(pieces[k], at);
+        const double d = host::kernel::distance(Segment{q[0], q[0]}, at);
+        if (k == 0 || d < nearest) nearest = d, best = q[0];
+    }
+    if (int e = host::model::make_point(*m, best.data(), point)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

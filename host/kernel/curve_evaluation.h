@@ -28,4 +28,8 @@ int gsoimn(const int* n, const int* element, const int* segment1, const double* 
            const double* parameter2, double* measure, int* ier);
 // The coordinates at a position of an element's curve (a segment outside it is refused).
 int gseipm(const int* n, const int* element, const int* segment, const double* parameter, double* xyz, int* ier);
+// A point element on a curve between two point elements: the foot on the curve of their middle
+// (value and mode are the caller's, 0.0 and 1).
+int gsoooc(const int* n, const int* curve, const int* first, const int* second, const double* value, const int* mode,
+           int* point, int* ier);
 }
