@@ -244,24 +244,12 @@ int istini(int* ier) {
 
 int istcha(const int* element, std::int32_t* block, int* ier) {
     Played p;
-    if (play_topology("ISTCHA", host::kernel::key_of({*element}), p, 2, ier)) return host::kFailed;
+    if (play_topology("ISTCHA", host::kernel::key_of({*element}), p, 1, ier)) return host::kFailed;
     host::kernel::give_lists(p, {});
     if (p.code) return host::fail(ier, p.code);
-    // The skins one by one, each added as istfas adds one, to an empty block.
-    std::int32_t fresh[host::skin_topology::word::kWords] = {};
-    std::size_t at = 2;
-    for (std::int32_t s = 0; s < p.ints[1]; ++s) {
-        if (at + 2 > p.ints.size() || p.ints[at + 1] < 0)
-            return host::fail(ier, host::post_error(host::kernel::kNotDeclared, {"ISTCHA", "a skin of faces"}));
-        const std::size_t n = 2 + 3 * std::size_t(p.ints[at + 1]);
-        if (at + n > p.ints.size())
-            return host::fail(ier, host::post_error(host::kernel::kNotDeclared, {"ISTCHA", "a skin of faces"}));
-        const std::vector<std::int32_t> skin(p.ints.begin() + std::ptrdiff_t(at), p.ints.begin() + std::ptrdiff_t(at + n));
-        if (add_topology_skin(fresh, skin, ier)) return host::kFailed;
-        at += n;
-    }
-    fresh[host::skin_topology::word::kTopology - 1] = p.ints[0];
-    std::copy(std::begin(fresh), std::end(fresh), block);
+    // A new topology holds no skin yet: the designations add them.
+    std::fill(block, block + host::skin_topology::word::kWords, 0);
+    block[host::skin_topology::word::kTopology - 1] = p.ints[0];
     return host::succeed(ier);
 }
 

@@ -43,8 +43,7 @@ int sksero(const int* n, const int* law, const int* option, const double* radius
 
 // Starts the host topology (only its journal entry and fault injection here).
 int istini(int* ier);
-// Builds the topology of an element into the block, replacing what it held (key "element"):
-// declared integers the topology object, the skin count, then per skin its closed flag, its face
-// count and an element, sense and signed topological number per face.
+// Builds the topology of an element (key "element"): the block holds the topology object (a
+// declared integer) and no skin yet, whatever it held before.
 int istcha(const int* element, std::int32_t* block, int* ier);
 }

@@ -11,8 +11,7 @@ class SkinfEdgeDefinition : public SkinfEdgeStepTest {
   protected:
     void declare_box_topology() {
         host::kernel::Answer t;
-        t.ints = {900, 1, 1, 4};
-        for (int k = 0; k < 4; ++k) t.ints.insert(t.ints.end(), {box_.faces[std::size_t(k)], 1, k + 1});
+        t.ints = {900};
         host::kernel::declare("ISTCHA", host::kernel::key_of({box_.skin}), t);
     }
 };
@@ -44,8 +43,7 @@ TEST_F(SkinfEdgeDefinition, FreshDefinitionClearsTheLastAndBuildsTheTopologyOnce
     for (int w : {stacks::kRadPts, stacks::kEndPts, stacks::kDesig, stacks::kEdgesKept, stacks::kCleanup})
         EXPECT_EQ(items_of(w), 0) << w;
     EXPECT_EQ(t::get(t::word::kTopology), 900);
-    EXPECT_EQ(t::get(t::word::kSkins), 1);
-    EXPECT_EQ(t::get(t::word::kFaces), 4);
+    EXPECT_EQ(t::get(t::word::kSkins), 0);
     // Called again with the topology standing: nothing more.
     ASSERT_TRUE(step("SKTCHA"));
     EXPECT_EQ(host::journal::count("ISTCHA"), 1);

@@ -1,0 +1,133 @@
+// FILLET > EDGE played through the monitor over the box: the skin designated with its fillet
+// curves, a face designated (its skin added, its edges' end points recorded as radius points with
+// a radius text each), and the designation backed out; the records and lists checked after each.
+#include "host/kernel/declared.h"
+#include "edge_fillet_fixture.h"
+
+namespace {
+
+using namespace skinf::area;
+using host::kernel::Answer;
+using host::kernel::key_of;
+
+class SkinfEdgeRoad : public SkinfEdgeStepTest {
+  protected:
+    void SetUp() override {
+        SkinfEdgeStepTest::SetUp();
+        declare_box();
+    }
+    void declare_box() {
+        // Each upright carries a fillet curve, carried in turn by the side before it.
+        Answer table;
+        table.ints = {4};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int upright = box_.uprights[(k + 1) % 4];
+            host::model::set_parent(model(), upright, box_.faces[k]);
+            table.ints.insert(table.ints.end(), {box_.faces[k], box_.faces[(k + 1) % 4], upright, 0, 0});
+            Answer curve;
+            curve.creates.push_back({1, 1, skinf_test::point_ints(double(k), 0, 25)});
+            host::kernel::declare("GSCOED", key_of({upright}), curve);
+        }
+        host::kernel::declare("YTCRVI", key_of({box_.skin}), table);
+        Answer none;
+        none.lists = {{}};
+        host::kernel::declare("SKGCAS", key_of({box_.skin, 2}), none);
+        Answer topology;
+        topology.ints = {900};
+        host::kernel::declare("ISTCHA", key_of({box_.skin}), topology);
+        Answer added;
+        added.ints = {1, 4};
+        for (int k = 0; k < 4; ++k) added.ints.insert(added.ints.end(), {box_.faces[std::size_t(k)], 1, k + 1});
+        host::kernel::declare("ISTFAS", key_of({1, box_.faces[0]}), added);
+        Answer ends;
+        ends.ints = {1, 1, 0, 0};
+        ends.reals = {0.0, 1.0};
+        for (int f : box_.faces) host::kernel::declare("GSLIMP", key_of({f, 1}), ends);
+        Answer pick_point;
+        pick_point.creates.push_back({1, 1, skinf_test::point_ints(100, 50, 10)});
+        pick_point.reals = {1, 0, 0};
+        host::kernel::declare("SKSBPL", key_of({box_.faces[1], 0}), pick_point);
+    }
+    std::vector<skinf::engine::RadiusPoint> radius_points() {
+        std::vector<skinf::engine::RadiusPoint> out;
+        const int h = stack(stacks::kRadPts);
+        int size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        for (int i = 1; i <= count; ++i) {
+            unsigned char r[32];
+            gusrea(&h, &i, r, &ier);
+            out.push_back(skinf::engine::RadiusPoint::from(r));
+        }
+        return out;
+    }
+    int count_of(int word) {
+        int h = stack(word), size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        return count;
+    }
+    // The steps the program runs for the radius keyed, the skin and the face designated.
+    void designate_face() {
+        host::dialogue::fields().by_key("VALST")->values = {{host::dialogue::kReal, 0, 5.0, {}}};
+        for (const char* s : {"SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA"}) ASSERT_TRUE(step(s)) << s;
+        pick("BIPAR", box_.skin);
+        for (const char* s : {"SKTSVL", "SKTFVE"}) ASSERT_TRUE(step(s)) << s;
+        EXPECT_EQ(get(kSettings, settings::kCommandCode), 41);
+        EXPECT_EQ(get(kSelection, selection::kElem1), box_.skin);
+        EXPECT_EQ(count_of(stacks::kEdges), 4);
+        pick("FAC1", box_.faces[1]);
+        for (const char* s : {"SKTMOD", "SKTCHA", "SKTSFA", "SKTDFA"}) ASSERT_TRUE(step(s)) << s;
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+    }
+};
+
+TEST_F(SkinfEdgeRoad, FaceDesignationRecordsItsEdges) {
+    designate_face();
+    EXPECT_EQ(count_of(stacks::kEndPts), 4);  // the closed box: one per side
+    EXPECT_EQ(count_of(stacks::kDesig), 2);   // one per edge of the face
+    const auto points = radius_points();
+    int active = 0;
+    for (const auto& r : points) {
+        if (r.face <= 0) continue;
+        ++active;
+        EXPECT_EQ(r.radius, 5.0);
+        EXPECT_TRUE(live(r.text));
+    }
+    // The two ends of each edge; the corner the two edges share is one radius point, which the
+    // second edge's text takes over.
+    EXPECT_EQ(active, 3);
+    const int current = get(kSelection, selection::kPick1);
+    EXPECT_NE(current, 0);
+    EXPECT_TRUE(host::model::highlighted(model(), current));
+    EXPECT_EQ(get(kSelection, selection::kPick2), 0);  // the pick point is erased
+}
+
+TEST_F(SkinfEdgeRoad, BackStepSwitchesOffEveryRadiusPointTheDesignationShowed) {
+    designate_face();
+    ASSERT_TRUE(step("SKNIMP"));
+    for (const auto& r : radius_points()) EXPECT_LE(r.face, 0);
+    EXPECT_EQ(count_of(stacks::kRadShown), 0);
+    EXPECT_EQ(get(kSelection, selection::kPick1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same road as a script through the monitor, backed out and left: the steps in the program's
+// order, and nothing of the command left in the model but the box.
+class SkinfEdgeScript : public SkinfModuleTest {};
+
+TEST_F(SkinfEdgeScript, FaceDesignationIsPlayedBackedOutAndLeft) {
+    const skinf_test::Box box = skinf_test::make_box(model());
+    (void)box;
+    host::journal::record(true);
+    const std::string script = "menu FILLET\nmenu EDGE\nanswer KEY_RAD VALST=5\n";
+    ASSERT_TRUE(play(script + "quit\n")) << message_;
+    std::vector<std::string> steps;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "STEP") steps.push_back(c.key);
+    EXPECT_EQ(steps, (std::vector<std::string>{"SKUINI", "SKUCST", "SKTPAN", "SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA",
+                                                "SKUMEX", "SKUFIN"}));
+}
+
+}  // namespace
