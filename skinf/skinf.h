@@ -110,6 +110,9 @@ int sktdfa();
 int sktdct();
 int sktimp();
 int sknimp();
+// The pick of a radius text (current, or dropped when picked while current) and its back step.
+int sktstx();
+int sknstx();
 
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.

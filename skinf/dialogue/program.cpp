@@ -267,7 +267,7 @@ host::dialogue::Tables build() {
         stay(b, "MONOP1", {"SKTMOD", "SKTCHA", "SKTSCT", "SKTDCT"}, 2, "SKNIMP");
         guarded(b, "SKBSPT", [&] { stay(b, "PT", {"SKTMOD", "SKTCHA", "SKTSPT", "SKTDPT"}, 2); });
         stay(b, "PT_IND", {"SKTMOD", "SKTCHA", "SKTIND", "SKTDPT"}, 2);
-        guarded(b, "SKBFSS", [&] { stay(b, "SYMB", {"SKTCHA", "SKTSTX"}, 2); });
+        guarded(b, "SKBFSS", [&] { stay(b, "SYMB", {"SKTCHA", "SKTSTX"}, 2, "SKNSTX"); });
         guarded(b, "SKBFCA", [&] { stay(b, "YES_COMP", {"SKTFCV"}, 2); });
     });
     b.close_block();

@@ -90,6 +90,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKTDCT", address(&sktdct)},
     {"SKTIMP", address(&sktimp)},
     {"SKNIMP", address(&sknimp)},
+    {"SKTSTX", address(&sktstx)},
+    {"SKNSTX", address(&sknstx)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

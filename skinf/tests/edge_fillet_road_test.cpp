@@ -1,6 +1,8 @@
 // FILLET > EDGE played through the monitor over the box: the skin designated with its fillet
 // curves, a face designated (its skin added, its edges' end points recorded as radius points with
 // a radius text each), and the designation backed out; the records and lists checked after each.
+#include <algorithm>
+
 #include "host/kernel/declared.h"
 #include "edge_fillet_fixture.h"
 
@@ -128,6 +130,64 @@ TEST_F(SkinfEdgeScript, FaceDesignationIsPlayedBackedOutAndLeft) {
         if (c.routine == "STEP") steps.push_back(c.key);
     EXPECT_EQ(steps, (std::vector<std::string>{"SKUINI", "SKUCST", "SKTPAN", "SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA",
                                                 "SKUMEX", "SKUFIN"}));
+}
+
+}  // namespace
+
+namespace {
+
+class SkinfEdgeTextPick : public SkinfEdgeRoad {
+  protected:
+    // The texts of the active radius points, in record order, each once.
+    std::vector<int> active_texts() {
+        std::vector<int> out;
+        for (const auto& r : radius_points())
+            if (r.face > 0 && std::find(out.begin(), out.end(), r.text) == out.end()) out.push_back(r.text);
+        return out;
+    }
+    double valst() { return host::dialogue::fields().by_key("VALST")->values.front().real; }
+};
+
+TEST_F(SkinfEdgeTextPick, PickedTextBecomesCurrentAndPickedAgainIsDropped) {
+    designate_face();
+    const auto texts = active_texts();
+    ASSERT_EQ(texts.size(), 2u);
+    const int other = texts[0], last = texts[1];
+    ASSERT_EQ(get(kSelection, selection::kPick1), last);
+    host::dialogue::fields().by_key("VALST")->values.front().real = 0;
+
+    pick("SYMB", other);
+    ASSERT_TRUE(step("SKTSTX"));
+    EXPECT_EQ(get(kSelection, selection::kPick1), other);
+    EXPECT_TRUE(host::model::highlighted(model(), other));
+    EXPECT_FALSE(host::model::highlighted(model(), last));
+    EXPECT_EQ(valst(), 5.0);
+
+    // Picked again: its radius points go inactive and the latest active text is current.
+    pick("SYMB", other);
+    ASSERT_TRUE(step("SKTSTX"));
+    EXPECT_EQ(get(kSelection, selection::kPick1), last);
+    EXPECT_EQ(active_texts(), std::vector<int>{last});
+
+    // Backed out: the dropped text's points are active again and it is current.
+    ASSERT_TRUE(step("SKNSTX"));
+    EXPECT_EQ(get(kSelection, selection::kPick1), other);
+    EXPECT_EQ(active_texts(), texts);
+}
+
+TEST_F(SkinfEdgeTextPick, DroppingTheLastActiveTextRaisesFin) {
+    designate_face();
+    host::journal::reset();
+    host::journal::record(true);
+    const auto texts = active_texts();
+    ASSERT_EQ(texts.size(), 2u);
+    for (int k : {0, 0, 1}) {  // the first made current and dropped, then the last, current, dropped
+        pick("SYMB", texts[std::size_t(k)]);
+        ASSERT_TRUE(step("SKTSTX"));
+    }
+    EXPECT_EQ(get(kSelection, selection::kPick1), 0);
+    EXPECT_TRUE(active_texts().empty());
+    EXPECT_EQ(host::journal::count("GMOEVT"), 1);
 }
 
 }  // namespace
