@@ -103,6 +103,12 @@ int sktspt();
 // After the element to fillet: its fillet curves recorded (20037 when it has none) and the next
 // designation pre-answered with the face or edge it came through.
 int sktfve();
+// Back step of the element designated: its curves, radius points, end points, topology and a
+// result shown dropped. Finish: the same, a result shown replacing the element. Back step of the
+// computation: the result dropped, the element's fillet curves recorded again.
+int sknfve();
+int sktfin();
+int sknfca();
 // Designations of a face (each of its edges) and of an edge: faces marked, a radius text per edge
 // made current, the end points recorded as radius points. The keyed radius onto the current
 // text's radius points; the back step of a designation or of a keyed radius.

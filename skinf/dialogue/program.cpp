@@ -268,8 +268,8 @@ host::dialogue::Tables build() {
         guarded(b, "SKBSPT", [&] { stay(b, "PT", {"SKTMOD", "SKTCHA", "SKTSPT", "SKTDPT"}, 2); });
         stay(b, "PT_IND", {"SKTMOD", "SKTCHA", "SKTIND", "SKTDPT"}, 2);
         guarded(b, "SKBFSS", [&] { stay(b, "SYMB", {"SKTCHA", "SKTSTX"}, 2, "SKNSTX"); });
-        guarded(b, "SKBFCA", [&] { stay(b, "YES_COMP", {"SKTFCV"}, 2); });
-    });
+        guarded(b, "SKBFCA", [&] { stay(b, "YES_COMP", {"SKTFCV"}, 2, "SKNFCA"); });
+    }, {}, "SKNFVE");
     b.close_block();
     exit_with(b, "SKUMEX");
     b.end_body();

@@ -191,3 +191,87 @@ TEST_F(SkinfEdgeTextPick, DroppingTheLastActiveTextRaisesFin) {
 }
 
 }  // namespace
+
+namespace {
+
+class SkinfEdgeFinish : public SkinfEdgeRoad {
+  protected:
+    // The elements the definition made: fillet curves, radius texts, face end points.
+    std::vector<int> made_by_definition() {
+        std::vector<int> out;
+        for (int word : {stacks::kEdges, stacks::kEndPts}) {
+            int h = stack(word), size = 0, count = 0, ier = 0;
+            gusinf(&h, &size, &count, &ier);
+            for (int i = 1; i <= count; ++i) {
+                unsigned char r[20];
+                gusrea(&h, &i, r, &ier);
+                out.push_back(int(host::load_be32(r)));
+            }
+        }
+        for (const auto& r : radius_points()) out.push_back(r.text);
+        return out;
+    }
+    int result_skin() {
+        const int faces[] = {box_.faces[0]}, senses[] = {1};
+        int s = 0;
+        EXPECT_EQ(host::model::make_skin(model(), faces, senses, false, &s), 0);
+        return s;
+    }
+};
+
+TEST_F(SkinfEdgeFinish, BackingOutOfTheElementDropsEverythingItsDefinitionMade) {
+    designate_face();
+    const auto made = made_by_definition();
+    ASSERT_FALSE(made.empty());
+    ASSERT_TRUE(step("SKNFVE"));
+    for (int e : made) EXPECT_FALSE(live(e)) << e;
+    for (int w : {stacks::kEdges, stacks::kEndPts, stacks::kRadPts, stacks::kCleanup}) EXPECT_EQ(count_of(w), 0) << w;
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+    EXPECT_EQ(get(kSelection, selection::kElem1), 0);
+    EXPECT_EQ(get(kSelection, selection::kPick1), 0);
+    EXPECT_TRUE(live(box_.skin));
+    EXPECT_FALSE(host::model::highlighted(model(), box_.skin));
+}
+
+TEST_F(SkinfEdgeFinish, FinishKeepsTheElementWithoutAResultAndReplacesItWithOne) {
+    struct Case {
+        const char* name;
+        bool result;
+    };
+    for (const Case c : {Case{"no result computed", false}, Case{"a result shown", true}}) {
+        SCOPED_TRACE(c.name);
+        declare_box();
+        designate_face();
+        const auto made = made_by_definition();
+        const int result = c.result ? result_skin() : 0;
+        if (c.result) {
+            set(kSettings, settings::kCommandCode, 42);
+            set(kSelection, selection::kSide1, result);
+        }
+        ASSERT_TRUE(step("SKTFIN"));
+        for (int e : made) EXPECT_FALSE(live(e)) << e;
+        EXPECT_EQ(live(box_.skin), !c.result);
+        if (c.result) {
+            EXPECT_TRUE(live(result));
+        }
+        EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+        EXPECT_EQ(get(kSelection, selection::kElem1), 0);
+        EXPECT_EQ(count_of(stacks::kRadPts), 0);
+    }
+}
+
+TEST_F(SkinfEdgeFinish, BackingOutOfTheComputationDropsTheResultAndRecordsTheCurvesAgain) {
+    designate_face();
+    const int result = result_skin();
+    set(kSettings, settings::kCommandCode, 42);
+    set(kSelection, selection::kSide1, result);
+    ASSERT_TRUE(step("SKNFCA"));
+    EXPECT_FALSE(live(result));
+    EXPECT_TRUE(live(box_.skin));
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 41);
+    EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+    for (int w : {stacks::kRadPts, stacks::kEndPts, stacks::kEdgesKept, stacks::kDesig}) EXPECT_EQ(count_of(w), 0) << w;
+    EXPECT_EQ(count_of(stacks::kEdges), 4);
+}
+
+}  // namespace
