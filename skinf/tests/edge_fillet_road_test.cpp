@@ -40,7 +40,8 @@ class SkinfEdgeRoad : public SkinfEdgeStepTest {
         Answer added;
         added.ints = {1, 4};
         for (int k = 0; k < 4; ++k) added.ints.insert(added.ints.end(), {box_.faces[std::size_t(k)], 1, k + 1});
-        host::kernel::declare("ISTFAS", key_of({1, box_.faces[0]}), added);
+        // Either of the first two sides adds the box.
+        for (int f : {box_.faces[0], box_.faces[1]}) host::kernel::declare("ISTFAS", key_of({1, f}), added);
         Answer ends;
         ends.ints = {1, 1, 0, 0};
         ends.reals = {0.0, 1.0};
@@ -272,6 +273,70 @@ TEST_F(SkinfEdgeFinish, BackingOutOfTheComputationDropsTheResultAndRecordsTheCur
     EXPECT_EQ(get(kSelection, selection::kSide1), 0);
     for (int w : {stacks::kRadPts, stacks::kEndPts, stacks::kEdgesKept, stacks::kDesig}) EXPECT_EQ(count_of(w), 0) << w;
     EXPECT_EQ(count_of(stacks::kEdges), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class SkinfEdgeDesignations : public SkinfEdgeRoad {
+  protected:
+    void designate_skin() {
+        host::dialogue::fields().by_key("VALST")->values = {{host::dialogue::kReal, 0, 5.0, {}}};
+        pick("BIPAR", box_.skin);
+        for (const char* s : {"SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA", "SKTSVL", "SKTFVE"}) ASSERT_TRUE(step(s)) << s;
+    }
+    // The curve of the fillet-curve record of an upright.
+    int curve_of(int upright) {
+        int h = stack(stacks::kEdges), size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        for (int i = 1; i <= count; ++i) {
+            unsigned char r[20];
+            gusrea(&h, &i, r, &ier);
+            if (int(host::load_be32(r + 4)) == upright) return int(host::load_be32(r));
+        }
+        return 0;
+    }
+};
+
+TEST_F(SkinfEdgeDesignations, EdgeDesignationMakesOneTextAtThePick) {
+    designate_skin();
+    const int curve = curve_of(box_.uprights[2]);
+    ASSERT_NE(curve, 0);
+    Answer at_pick;
+    at_pick.creates.push_back({1, 1, skinf_test::point_ints(100, 100, 30)});
+    host::kernel::declare("GSLIMP", key_of({curve, 0}), [] {
+        Answer a;
+        a.ints = {1, 1, 0, 0};
+        a.reals = {0.0, 1.0};
+        return a;
+    }());
+    host::kernel::declare("GSEIMP", key_of({curve, 1, 0}), at_pick);
+    pick("MONOP1", curve);
+    for (const char* s : {"SKTMOD", "SKTCHA", "SKTSCT", "SKTDCT"}) ASSERT_TRUE(step(s)) << s;
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    const int text = get(kSelection, selection::kPick1);
+    ASSERT_NE(text, 0);
+    EXPECT_TRUE(host::model::highlighted(model(), text));
+    // The text stands where the edge was picked and shows the radius.
+    const host::model::Word* r = host::model::record(model(), text);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(host::model::get_real(host::model::block(r)[2]), 30.0);
+    EXPECT_EQ(host::model::get_real(host::model::block(r)[3]), 5.0);
+    EXPECT_EQ(count_of(stacks::kDesig), 1);
+    int active = 0;
+    for (const auto& p : radius_points()) active += p.face > 0 && p.text == text;
+    EXPECT_EQ(active, 2);
+
+    // A radius keyed now goes to the current text's radius points and the text shows it.
+    host::dialogue::fields().by_key("VALST")->values.front().real = 7.5;
+    ASSERT_TRUE(step("SKTIMP"));
+    for (const auto& p : radius_points()) {
+        if (p.text == text) {
+            EXPECT_EQ(p.radius, 7.5);
+        }
+    }
+    EXPECT_EQ(host::model::get_real(host::model::block(host::model::record(model(), text))[3]), 7.5);
 }
 
 }  // namespace
