@@ -24,24 +24,6 @@ namespace {
 using namespace skinf::area;
 namespace topo = host::skin_topology;
 
-// Pops every record of a stack (up to 32 bytes) into each(record); the pops and each run with
-// the host error action off, so that one failure does not keep the rest.
-template <class F>
-void drain_silently(int stack, F each) {
-    const int off = 0;
-    int previous = 0, empty = 0, dropped = 0;
-    unsigned char rec[32] = {};
-    gueact(&off, &previous);
-    for (;;) {
-        if (guspop(&stack, rec, &empty, &dropped) || empty) break;
-        each(rec);
-    }
-    gueact(&previous, &dropped);
-    guerjo();
-}
-
-int word_of(const unsigned char* rec, int w) { return static_cast<std::int32_t>(host::load_be32(rec + 4 * (w - 1))); }
-
 }  // namespace
 
 extern "C" {
@@ -55,12 +37,12 @@ int sktcha() {
                      elem1 = 0;
         if (read(kSettings, settings::kCommandCode, code, ier)) return failed(1);
         if (read(kStacks, stacks::kCleanup, cleanup, ier)) return failed(2);
-        drain_silently(cleanup, [&](const unsigned char* rec) {
-            const int e = word_of(rec, 1), target = e < 0 ? -e : e;
+        skinf::engine::drain_records(cleanup, true, [&](const unsigned char* rec) {
+            const int e = skinf::engine::list_entry(rec), target = e < 0 ? -e : e;
             int dropped = 0;
             if (e >= 0) gidelt(&model, &target, &dropped);
             else giihlt(&model, &target, &lit, &dropped);
-        });
+        }, ier);
         if (read(kStacks, stacks::kEdges, edges, ier) || read(kStacks, stacks::kEdgesKept, kept, ier) ||
             read(kStacks, stacks::kEndPts, ends, ier) || read(kStacks, stacks::kRadPts, points, ier) ||
             read(kStacks, stacks::kDesig, designations, ier) || read(kSelection, selection::kSide1, side1, ier))
@@ -77,7 +59,7 @@ int sktcha() {
                 for (;;) {
                     if (guspop(&edges, rec, &empty, ier)) return failed(7);
                     if (empty) break;
-                    const int curve = word_of(rec, 1), edge = word_of(rec, 2);
+                    const int curve = skinf::engine::record_word(rec, 1), edge = skinf::engine::record_word(rec, 2);
                     int parent = 0, e = 0;
                     const int one = 1;
                     if (gidelt(&model, &curve, &e) || girmnp(&model, &edge, &one, &parent, &e) ||
@@ -95,22 +77,22 @@ int sktcha() {
             for (;;) {
                 if (guspop(&kept, rec, &empty, ier)) return failed(8);
                 if (empty) break;
-                const int curve = word_of(rec, 1);
+                const int curve = skinf::engine::record_word(rec, 1);
                 if (gidelt(&model, &curve, ier)) return failed(9);
             }
             for (;;) {
                 if (guspop(&ends, rec, &empty, ier)) return failed(10);
                 if (empty) break;
-                const int point = word_of(rec, 1);
+                const int point = skinf::engine::record_word(rec, 1);
                 if (gidelt(&model, &point, ier)) return failed(11);
             }
-            drain_silently(points, [&](const unsigned char* r) {
+            skinf::engine::drain_records(points, true, [&](const unsigned char* r) {
                 int dropped = 0;
                 for (int w : {1, 6}) {
-                    const int e = word_of(r, w);
+                    const int e = skinf::engine::record_word(r, w);
                     if (e) gidelt(&model, &e, &dropped);
                 }
-            });
+            }, ier);
             if (gusemp(&designations, ier)) return failed(12);
             const int table = topo::get(topo::word::kTable);
             if (table && detes(&table, ier)) return failed(13);

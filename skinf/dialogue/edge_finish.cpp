@@ -78,37 +78,13 @@ int sktfve() {
 
 namespace {
 
-// Pops the records of a stack (up to 32 bytes), with the host error action off when silent.
-template <class F>
-int drain_edge_stack(int stack, bool silent, F each, int* ier) {
-    const int off = 0;
-    int previous = 0, dropped = 0, empty = 0;
-    unsigned char rec[32] = {};
-    if (silent) gueact(&off, &previous);
-    int failed = 0;
-    for (;;) {
-        if (guspop(&stack, rec, &empty, silent ? &dropped : ier)) {
-            failed = silent ? 0 : 1;
-            break;
-        }
-        if (empty) break;
-        each(rec);
-    }
-    if (silent) {
-        gueact(&previous, &dropped);
-        guerjo();
-    }
-    return failed;
-}
-
-int word_at(const unsigned char* rec, int w) { return static_cast<std::int32_t>(host::load_be32(rec + 4 * (w - 1))); }
 
 // Deletes the curve (word 1) of every fillet-curve record of a stack.
 int drop_fillet_curves(int stack, int* ier) {
     const int model = 1;
     int failure = 0;
-    const int failed = drain_edge_stack(stack, false, [&](const unsigned char* r) {
-        const int curve = word_at(r, 1);
+    const int failed = skinf::engine::drain_records(stack, false, [&](const unsigned char* r) {
+        const int curve = skinf::engine::record_word(r, 1);
         if (!failure && gidelt(&model, &curve, ier)) failure = 1;
     }, ier);
     return failed || failure;
@@ -118,8 +94,8 @@ int drop_fillet_curves(int stack, int* ier) {
 void clear_designation_cleanup(int cleanup, bool by_type) {
     const int model = 1, lit = 0;
     int dropped = 0;
-    drain_edge_stack(cleanup, true, [&](const unsigned char* r) {
-        const int e = word_at(r, 1), target = e < 0 ? -e : e;
+    skinf::engine::drain_records(cleanup, true, [&](const unsigned char* r) {
+        const int e = skinf::engine::list_entry(r), target = e < 0 ? -e : e;
         int type = 0, form = 0;
         const bool remove = by_type ? !girtps(&model, &target, &type, &form, &dropped) && type == 1 : e > 0;
         if (remove) gidelt(&model, &target, &dropped);
@@ -134,15 +110,15 @@ int drop_definition(int* ier) {
     std::int32_t points = 0, ends = 0;
     if (read(kStacks, stacks::kRadPts, points, ier) || read(kStacks, stacks::kEndPts, ends, ier)) return 1;
     int dropped = 0;
-    drain_edge_stack(points, true, [&](const unsigned char* r) {
-        const int text = word_at(r, 1), point = word_at(r, 6);
+    skinf::engine::drain_records(points, true, [&](const unsigned char* r) {
+        const int text = skinf::engine::record_word(r, 1), point = skinf::engine::record_word(r, 6);
         int type = 0, form = 0, made = 0;
         if (text) gidelt(&model, &text, &dropped);
         if (point && !girtps(&model, &point, &type, &form, &made, &dropped) && made == 1)
             gidelt(&model, &point, &dropped);
     }, &dropped);
-    drain_edge_stack(ends, true, [&](const unsigned char* r) {
-        const int point = word_at(r, 1);
+    skinf::engine::drain_records(ends, true, [&](const unsigned char* r) {
+        const int point = skinf::engine::record_word(r, 1);
         gidelt(&model, &point, &dropped);
     }, &dropped);
     namespace topo = host::skin_topology;

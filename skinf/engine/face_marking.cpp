@@ -159,21 +159,14 @@ int skgcsa(const int* edge, const int* mode, int* faceno, int* skin, int* marked
     const int model = 1;
     std::int32_t cleanup = 0;
     if (read(kStacks, stacks::kCleanup, cleanup, ier)) return failed(1);
-    {
-        // What the previous designation showed for a failure: with error reporting off, so that
-        // one failing removal does not keep the others.
-        const int off = 0, lit = 0;
-        int previous = 0, empty = 0, e = 0, dropped = 0;
-        gueact(&off, &previous);
-        for (;;) {
-            if (guspop(&cleanup, &e, &empty, &dropped) || empty) break;
-            const int target = e < 0 ? -e : e;
-            if (e > 0) gidelt(&model, &target, &dropped);
-            else giihlt(&model, &target, &lit, &dropped);
-        }
-        gueact(&previous, &dropped);
-        guerjo();
-    }
+    // What the previous designation showed for a failure: with error reporting off, so that one
+    // failing removal does not keep the others.
+    skinf::engine::drain_records(cleanup, true, [&](const unsigned char* rec) {
+        const int e = skinf::engine::list_entry(rec), target = e < 0 ? -e : e, lit = 0;
+        int dropped = 0;
+        if (e > 0) gidelt(&model, &target, &dropped);
+        else giihlt(&model, &target, &lit, &dropped);
+    }, ier);
     int f1 = 0, f2 = 0, parent = 0;
     const int one = 1;
     if (skq2ec(edge, &f1, &f2, ier)) return failed(3);

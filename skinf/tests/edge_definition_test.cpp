@@ -30,8 +30,7 @@ TEST_F(SkinfEdgeDefinition, FreshDefinitionClearsTheLastAndBuildsTheTopologyOnce
     int ier = 0;
     const int on = 1;
     ASSERT_EQ(giihlt(&one_, &lit, &on, &ier), 0);
-    push_words(stacks::kCleanup, {-lit});
-    push_words(stacks::kCleanup, {temp});
+    for (const int e : {-lit, temp}) push(stack(stacks::kCleanup), &e);
     set(kSettings, settings::kCommandCode, 41);
     set(kSelection, selection::kElem1, box_.skin);
     declare_box_topology();

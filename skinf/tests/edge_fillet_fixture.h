@@ -106,19 +106,7 @@ class SkinfEdgeFilletTest : public SkinfTest {
         a.reals = {0.0, 1.0};
         for (int f : box_.faces) host::kernel::declare("GSLIMP", host::kernel::key_of({f, 1}), a);
     }
-    int point(double x, double y, double z, bool picked = false) {
-        const int on = 1, off = 0;
-        int e = 0, ier = 0;
-        const double p[3] = {x, y, z};
-        if (picked) {
-            EXPECT_EQ(gictmm(&on, &ier), 0);
-        }
-        EXPECT_EQ(host::model::make_point(model(), p, &e), 0);
-        if (picked) {
-            EXPECT_EQ(gictmm(&off, &ier), 0);
-        }
-        return e;
-    }
+    int point(double x, double y, double z, bool picked = false) { return point_element(x, y, z, picked); }
     // The radius a radius text shows.
     double text_radius(int text) {
         const host::model::Word* r = host::model::record(model(), text);

@@ -129,7 +129,8 @@ TEST_F(SkinfEdgeSelection, SecondDesignationKeepsThePickPointOfTheFirst) {
     EXPECT_EQ(get(kSelection, selection::kElem2), box_.uprights[1]);
     EXPECT_EQ(get(kSelection, selection::kHow2), 5);
     // A point designation empties what the last designation showed.
-    push_words(stacks::kRadShown, {3});
+    const int shown = 3;
+    push(stack(stacks::kRadShown), &shown);
     const int p = box_.uprights[2];
     pick("PT", p);
     ASSERT_TRUE(step("SKTSPT"));
