@@ -55,7 +55,8 @@ int sktcha() {
                 if (write(kStacks, stacks::kEdges, kept, ier)) return failed(5);
                 if (write(kStacks, stacks::kEdgesKept, edges, ier)) return failed(6);
                 unsigned char rec[kEdgeRecordBytes] = {};
-                int empty = 0;
+                int empty = 0, records = 0;
+                if (skinf::engine::count_records(edges, kEdgeRecordBytes, records, ier)) return failed(7);
                 for (;;) {
                     if (guspop(&edges, rec, &empty, ier)) return failed(7);
                     if (empty) break;
@@ -73,7 +74,10 @@ int sktcha() {
             }
         } else {
             unsigned char rec[kEdgeRecordBytes] = {};
-            int empty = 0;
+            int empty = 0, records = 0;
+            if (skinf::engine::count_records(kept, kEdgeRecordBytes, records, ier) ||
+                skinf::engine::count_records(ends, kEndPointBytes, records, ier))
+                return failed(8);
             for (;;) {
                 if (guspop(&kept, rec, &empty, ier)) return failed(8);
                 if (empty) break;

@@ -185,7 +185,9 @@ int sknimp() {
             read(kStacks, stacks::kDesig, designations, ier))
             return failed(3);
         std::vector<int> listed, skins;
+        int records = 0;
         if (skinf::engine::list_items(shown, listed, ier)) return failed(4);
+        if (skinf::engine::count_records(designations, 16, records, ier)) return failed(4);
         for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
             int skin = 0;
             if (*it == kShownMarked) {

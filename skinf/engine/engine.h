@@ -102,8 +102,11 @@ inline int list_entry(const unsigned char* rec) {
 template <class F>
 int drain_records(int stack, bool silent, F each, int* ier) {
     const int off = 0;
-    int previous = 0, dropped = 0, empty = 0;
+    int previous = 0, dropped = 0, empty = 0, size = 0, n = 0;
     unsigned char rec[32] = {};
+    // A stack of larger records is not one of these: its records would not fit.
+    if (gusinf(&stack, &size, &n, silent ? &dropped : ier)) return silent ? 0 : 1;
+    if (size < 1 || size > int(sizeof rec)) return silent ? 0 : (*ier = 4, 1);
     if (silent) gueact(&off, &previous);
     int failed = 0;
     for (;;) {

@@ -29,6 +29,8 @@ namespace skinf::engine {
 
 int read_radius_point(int stack, int index, RadiusPoint& out, int* ier) {
     unsigned char rec[area::kRadiusPointBytes] = {};
+    int n = 0;
+    if (count_records(stack, area::kRadiusPointBytes, n, ier)) return 1;
     if (gusrea(&stack, &index, rec, ier)) return 1;
     out = RadiusPoint::from(rec);
     return 0;
@@ -36,6 +38,8 @@ int read_radius_point(int stack, int index, RadiusPoint& out, int* ier) {
 
 int push_radius_point(int stack, const RadiusPoint& r, int& index, int* ier) {
     unsigned char rec[area::kRadiusPointBytes] = {};
+    int n = 0;
+    if (count_records(stack, area::kRadiusPointBytes, n, ier)) return 1;
     r.to(rec);
     return guspus(&stack, rec, &index, ier);
 }

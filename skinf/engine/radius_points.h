@@ -34,7 +34,8 @@ struct RadiusPoint {
     }
 };
 
-// Record index (1-based) of a stack; push gives the new record's index. True on failure.
+// Record index (1-based) of a stack; push gives the new record's index. True on failure, with
+// ier 4 for a stack of another record size.
 int read_radius_point(int stack, int index, RadiusPoint& out, int* ier);
 int push_radius_point(int stack, const RadiusPoint& r, int& index, int* ier);
 

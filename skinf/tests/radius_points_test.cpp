@@ -300,3 +300,27 @@ TEST_F(SkinfBoundaryPoint, DamagedFaceRecordIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SkinfRadiusPoints, RadiusPointStackOfAnotherRecordSizeIsRefused) {
+    // A stack whose records would not fit a radius-point record.
+    int wide = 0, ier = 0;
+    const int forty = 40;
+    ASSERT_EQ(gusini(&forty, &wide, &ier), 0);
+    unsigned char rec[40] = {};
+    push(wide, rec);
+    const int before = stack(stacks::kRadPts);
+    set(skinf::area::kStacks, stacks::kRadPts, wide);
+    const int p = point(25, 0, 0), mode = 1;
+    double radius = 5.0;
+    int text = 0, index = 0;
+    EXPECT_EQ(skgcip(&one_, &p, &mode, &radius, &text, &index, &ier), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(items_count(wide), 1);
+    guerjo();
+    set(skinf::area::kStacks, stacks::kRadPts, before);
+    free_list(wide);
+}
+
+}  // namespace
