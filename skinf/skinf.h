@@ -302,6 +302,13 @@ int sktnfi(const int* a1, const int* a2, const int* a3, const int* a4, const int
            const int* a8, const int* a9, const int* a10, const int* a11, const int* a12, const int* a13,
            const int* a14, const int* a15, const int* a16, const int* a17, int* result, int* ier);
 
+// ---- Edge fillet chain routines --------------------------------------------------------------
+// The end conditions of a chain (positions first to last of a face list): the end's entry of the
+// first table becomes its face's host element when the chain has one face, or when the point at
+// that end of the entry lies on an element next to the face.
+int sktfc2(const int* set, const int* faces, const int* first_table, const int* second_table, const int* third_table,
+           const int* first, const int* last, int* ier);
+
 // The engine's debug hook: does nothing.
 int skgdbg();
 
