@@ -102,6 +102,43 @@ int sktsmp();
 int sktcol(const int* field);
 int sktlay(const int* field);
 
+// ---- Edge fillet dialogue steps ----------------------------------------------------------------
+// Fillet options: CONCATEN and EXTRAPOL into their settings; the EDGE propagation panel built
+// from the settings, and a changed switch of it (the field's id) stored.
+int sktuvw();
+int sktext();
+int sktpan();
+int sktpro(int* field);
+// A fresh definition: what the previous one left cleared and the topology of the element built.
+int sktcha();
+// A pick on an edge or face of a computed result shown makes the result the element to fillet.
+int sktmod();
+// The element to fillet (a skin or volume, or the one skin of a face, curve or line), command
+// code 41; the face, the edge and the point of a designation.
+int sktsvl();
+int sktsfa();
+int sktsct();
+int sktspt();
+// After the element to fillet: its fillet curves recorded (20037 when it has none) and the next
+// designation pre-answered with the face or edge it came through.
+int sktfve();
+// Back step of the element designated: its curves, radius points, end points, topology and a
+// result shown dropped. Finish: the same, a result shown replacing the element. Back step of the
+// computation: the result dropped, the element's fillet curves recorded again.
+int sknfve();
+int sktfin();
+int sknfca();
+// Designations of a face (each of its edges) and of an edge: faces marked, a radius text per edge
+// made current, the end points recorded as radius points. The keyed radius onto the current
+// text's radius points; the back step of a designation or of a keyed radius.
+int sktdfa();
+int sktdct();
+int sktimp();
+int sknimp();
+// The pick of a radius text (current, or dropped when picked while current) and its back step.
+int sktstx();
+int sknstx();
+
 // ---- Work sequences, face masks and skin queries --------------------------------------------
 // Word index (1-based, 32-bit big-endian) of an untyped record: written from value, read into it.
 int skseqw(void* sequence, const int* index, const int* value, int* ier);
@@ -245,6 +282,51 @@ int skghtx(const int* text, const int* value, int* ier);
 // the CONCATEN switch too (made available again where it stands).
 int skgevw(int* ier);
 int skgsvw(int* ier);
+
+// ---- Edge fillet radius points -----------------------------------------------------------
+// A keyed radius checked against the model's tolerances (invalid 1 when refused) and kept in the
+// radius list "LSTRAD" (ascending, once) and in "VALST".
+int skgard(const double* radius, int* invalid, int* ier);
+// The skin and global face that carry a point (a hit on skinpref wins), and its relative position
+// along the face (0 to 1, by the face's sense); 0 and 0 when no face does.
+int skgci1(const int* skinpref, const int* point, int* skin, int* face, double* position, int* ier);
+// Records a point as a radius point, bringing the radius points of its face up to date and
+// listing what it shows in hradshown; index 0 when no face carries the point.
+int skgcip(const int* skinpref, const int* point, const int* mode, double* radius, int* text, int* index,
+           int* ier);
+// The point of the skin boundary at a designated point: the placed point, the skin of its face,
+// found 1 when it lies away from the designated edges, a temporary element for the caller to
+// erase, and the radius there to three decimals.
+int skgbtg(const int* point, const int* element, const double* c, const double* d, const int* a, const int* b,
+           int* skin, int* placed, int* found, int* temporary, double* radius, int* ier);
+
+// ---- Edge fillet face marking and radius law ------------------------------------------------
+// Words 2 and 3 of the fillet-curve record of an edge curve; 20036, reported, when none is.
+int skq2ec(const int* edge, int* face1, int* face2, int* ier);
+// One designation of an edge: the last designation's diagnostics cleared, the faces of its skin
+// marked through the host topology (mode 1: all unmarked), or its skin added; the face end points
+// shown after the marks. marked 1 when the face was marked already or the skin is new. A topology
+// failure is reported as 20040 or 20100 + its code, with the edge and faulty points highlighted.
+int skgcsa(const int* edge, const int* mode, int* faceno, int* skin, int* marked, int* ier);
+int skgcs1(const int* edge, const int* mode, int* faceno, int* skin, int* ier);
+// Back-out of a designation: every face of the skin marked, the designations left replayed.
+int skgmsa(const int* skin, int* ier);
+// The fillet's radius on a skin from its radius points: constant, or a law handed to the kernel.
+int skgsar(const int* skinref, const int* option, double* radius, int* ier);
+
+// ---- Non-adjacent fillet ------------------------------------------------------------------------
+// A chain filleted by the host's non-adjacent kernel: arguments 1 to 17 handed on as they are, the
+// result element made from the kernel's, the error word last; true when the failure stands.
+int sktnfi(const int* a1, const int* a2, const int* a3, const int* a4, const int* a5, const int* a6, const int* a7,
+           const int* a8, const int* a9, const int* a10, const int* a11, const int* a12, const int* a13,
+           const int* a14, const int* a15, const int* a16, const int* a17, int* result, int* ier);
+
+// ---- Edge fillet chain routines --------------------------------------------------------------
+// The end conditions of a chain (positions first to last of a face list): the end's entry of the
+// first table becomes its face's host element when the chain has one face, or when the point at
+// that end of the entry lies on an element next to the face.
+int sktfc2(const int* set, const int* faces, const int* first_table, const int* second_table, const int* third_table,
+           const int* first, const int* last, int* ier);
 
 // The engine's debug hook: does nothing.
 int skgdbg();

@@ -127,4 +127,13 @@ int play(std::string_view routine, std::string_view key, model::Model& m, Played
     return 0;
 }
 
+void give_lists(const Played& p, std::initializer_list<int*> outs) {
+    std::size_t k = 0;
+    for (int* o : outs) *o = k < p.lists.size() ? p.lists[k++] : 0;
+    for (; k < p.lists.size(); ++k) {
+        int h = p.lists[k], ignored = 0;
+        gusend(&h, &ignored);
+    }
+}
+
 }  // namespace host::kernel

@@ -61,4 +61,8 @@ struct Played {
 // code; nothing made is left behind then.
 int play(std::string_view routine, std::string_view key, model::Model& m, Played& out, std::size_t ints = 0);
 
+// Hands the lists of a played answer to a routine's outputs, in order (a missing one is 0), and
+// frees those declared beyond them.
+void give_lists(const Played& p, std::initializer_list<int*> outs);
+
 }  // namespace host::kernel

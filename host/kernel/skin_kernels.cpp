@@ -34,14 +34,7 @@ bool items(int list, std::vector<int>& out, int* ier) {
 }
 
 // Hands the lists of a played answer to the caller's outputs, in order; a missing one is 0.
-void hand_out(const Played& p, std::initializer_list<int*> outs) {
-    std::size_t k = 0;
-    for (int* o : outs) *o = k < p.lists.size() ? p.lists[k++] : 0;
-    for (; k < p.lists.size(); ++k) {  // declared beyond what the routine gives
-        int h = p.lists[k], ignored = 0;
-        gusend(&h, &ignored);
-    }
-}
+void hand_out(const Played& p, std::initializer_list<int*> outs) { give_lists(p, outs); }
 
 std::string list_key(int list, int* ier, bool& ok) {
     std::vector<int> v;

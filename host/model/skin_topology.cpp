@@ -24,6 +24,15 @@ bool table_int(int p, int i, std::int32_t& value) noexcept {
     return true;
 }
 
+bool set_table_int(int p, int i, std::int32_t value) noexcept {
+    if (p < 1 || i < 1) return false;
+    const auto area = model::data_area();
+    const std::uint64_t index = 2 * (std::uint64_t(p) - 1) + std::uint64_t(i) - 1;
+    if (index / 2 >= area.size()) return false;
+    model::set32(area[index / 2], (index % 2) * 4, value);
+    return true;
+}
+
 int put_table(std::span<const std::int32_t> ints) {
     model::Model* m = model::slot(model::current());
     if (!m) return 0;

@@ -33,6 +33,8 @@ inline void clear() noexcept { skmtop().fill(0); }
 // The i-th integer (1-based) of the table at position p; false (value 0) when it lies outside the
 // current model's data area.
 bool table_int(int p, int i, std::int32_t& value) noexcept;
+// Rewrites the i-th integer of the table at position p; false when it lies outside the area.
+bool set_table_int(int p, int i, std::int32_t value) noexcept;
 // Places a table of integers at the end of the current model's data area and gives its position,
 // 0 when there is no current model.
 int put_table(std::span<const std::int32_t> ints);

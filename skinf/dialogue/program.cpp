@@ -260,16 +260,16 @@ host::dialogue::Tables build() {
     b.open_block();
     option(b, "MOD_SEL", {"SKTPRO  (MOD_SEL)"});
     option(b, "MOD_RELF", {"SKTPRO  (MOD_RELF)", "SKTCHA"});
-    stay(b, "KEY_RAD", {"SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA"}, 1);
+    stay(b, "KEY_RAD", {"SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA"}, 1, "SKNIMP");
     into(b, "BIPAR", {"SKTSVL", "SKTFVE"}, [&] {
         guarded(b, "SKBFIN", [&] { stay(b, "YES_END", {"SKTFIN"}, 1); });
-        guarded(b, "SKBSFA", [&] { stay(b, "FAC1", {"SKTMOD", "SKTCHA", "SKTSFA", "SKTDFA"}, 2); });
-        stay(b, "MONOP1", {"SKTMOD", "SKTCHA", "SKTSCT", "SKTDCT"}, 2);
+        guarded(b, "SKBSFA", [&] { stay(b, "FAC1", {"SKTMOD", "SKTCHA", "SKTSFA", "SKTDFA"}, 2, "SKNIMP"); });
+        stay(b, "MONOP1", {"SKTMOD", "SKTCHA", "SKTSCT", "SKTDCT"}, 2, "SKNIMP");
         guarded(b, "SKBSPT", [&] { stay(b, "PT", {"SKTMOD", "SKTCHA", "SKTSPT", "SKTDPT"}, 2); });
         stay(b, "PT_IND", {"SKTMOD", "SKTCHA", "SKTIND", "SKTDPT"}, 2);
-        guarded(b, "SKBFSS", [&] { stay(b, "SYMB", {"SKTCHA", "SKTSTX"}, 2); });
-        guarded(b, "SKBFCA", [&] { stay(b, "YES_COMP", {"SKTFCV"}, 2); });
-    });
+        guarded(b, "SKBFSS", [&] { stay(b, "SYMB", {"SKTCHA", "SKTSTX"}, 2, "SKNSTX"); });
+        guarded(b, "SKBFCA", [&] { stay(b, "YES_COMP", {"SKTFCV"}, 2, "SKNFCA"); });
+    }, {}, "SKNFVE");
     b.close_block();
     exit_with(b, "SKUMEX");
     b.end_body();

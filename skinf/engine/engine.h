@@ -1,7 +1,11 @@
 #pragma once
 // What the engine routines share: the error parameter recorded on failure, and lists freed on
 // every path.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "host/endian.h"
 
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
@@ -78,6 +82,46 @@ inline int count_records(int list, int bytes, int& n, int* ier) {
     if (gusinf(&list, &size, &n, ier)) return 1;
     if (size != bytes) return *ier = 4, 1;
     return 0;
+}
+
+// Word w (1-based, 32-bit big-endian) of a record.
+inline int record_word(const unsigned char* rec, int w) {
+    return static_cast<std::int32_t>(host::load_be32(rec + 4 * (w - 1)));
+}
+
+// The entry of a list of 4-byte integers, as the host keeps them.
+inline int list_entry(const unsigned char* rec) {
+    int v = 0;
+    std::memcpy(&v, rec, sizeof v);
+    return v;
+}
+
+// Pops every record (up to 32 bytes) of a stack into each(record). Silent: the pops and each run
+// with the host error action off and their failures are dropped, so that one failure does not
+// keep the rest; otherwise a failing pop ends it and gives true (ier).
+template <class F>
+int drain_records(int stack, bool silent, F each, int* ier) {
+    const int off = 0;
+    int previous = 0, dropped = 0, empty = 0, size = 0, n = 0;
+    unsigned char rec[32] = {};
+    // A stack of larger records is not one of these: its records would not fit.
+    if (gusinf(&stack, &size, &n, silent ? &dropped : ier)) return silent ? 0 : 1;
+    if (size < 1 || size > int(sizeof rec)) return silent ? 0 : (*ier = 4, 1);
+    if (silent) gueact(&off, &previous);
+    int failed = 0;
+    for (;;) {
+        if (guspop(&stack, rec, &empty, silent ? &dropped : ier)) {
+            failed = silent ? 0 : 1;
+            break;
+        }
+        if (empty) break;
+        each(static_cast<const unsigned char*>(rec));
+    }
+    if (silent) {
+        gueact(&previous, &dropped);
+        guerjo();
+    }
+    return failed;
 }
 
 }  // namespace skinf::engine

@@ -9,6 +9,7 @@
 #include "host/model/skin_topology.h"
 #include "host/model/skins.h"
 #include "skinf/engine/engine.h"
+#include "skinf/engine/radius_points.h"
 #include "skinf/skinf.h"
 #include "skinf/work_areas.h"
 
@@ -78,15 +79,6 @@ int locate(int number, int& skin, int& face, int* ier) {
     return 0;
 }
 
-// A radius-point record of hradpts.
-struct RadiusPoint {
-    std::int32_t code, face, skin;
-    double radius, position;
-};
-RadiusPoint radius_point(const unsigned char* r) {
-    return {static_cast<std::int32_t>(host::load_be32(r)), static_cast<std::int32_t>(host::load_be32(r + 4)),
-            static_cast<std::int32_t>(host::load_be32(r + 16)), host::load_be_f64(r + 8), host::load_be_f64(r + 24)};
-}
 
 enum class ByRadius { kCode, kSkin, kFace };
 
@@ -121,10 +113,10 @@ int collect(ByRadius by, int key, int* skin, double* radius, int* stack, int* ie
             status = read_status;
             break;
         }
-        const RadiusPoint p = radius_point(rec);
+        const auto p = skinf::engine::RadiusPoint::from(rec);
         switch (by) {
         case ByRadius::kCode:
-            if (p.code != key) break;
+            if (p.text != key) break;
             *skin = p.skin;
             *radius = p.radius;
             if (push_skin_queries(out.get(), i, ier)) status = 5;

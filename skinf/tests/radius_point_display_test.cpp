@@ -45,19 +45,7 @@ class SkinfRadiusPointDisplay : public SkinfTest {
         free_list(ends_);
         SkinfTest::TearDown();
     }
-    int point(bool picked) {
-        const int on = 1, off = 0;
-        int ier = 0, e = 0;
-        const double p[3] = {0, 0, 0};
-        if (picked) {
-            EXPECT_EQ(gictmm(&on, &ier), 0);
-        }
-        EXPECT_EQ(host::model::make_point(model(), p, &e), 0);
-        if (picked) {
-            EXPECT_EQ(gictmm(&off, &ier), 0);
-        }
-        return e;
-    }
+    int point(bool picked) { return point_element(0, 0, 0, picked); }
     // The face numbers of the radius points, in stack order.
     std::vector<int> faces() {
         const int h = stack(stacks::kRadPts);

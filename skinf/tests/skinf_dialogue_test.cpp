@@ -225,8 +225,6 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
         const char* message;
     };
     const Case common[] = {
-        {"set CONCATEN NO", "Routine SKTUVW has no address"},
-        {"set EXTRAPOL ALL", "Routine SKTEXT has no address"},
         {"pick FST_FAC 5\npick SKIN1 5", "SKIN1 is not awaited here"},
         {"pick SKIN2 5", "SKIN2 is not awaited here"},
         {"choose YES_STD", "YES_STD is not awaited here"},
@@ -265,7 +263,7 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
 
 TEST_F(SkinfDialogue, EdgeThinOffsetAndSimplifyBeginWithTheirOwnSteps) {
     const std::pair<const char*, const char*> cases[] = {
-        {"menu FILLET\nmenu EDGE\n", "Routine SKTPAN has no address"},  // after SKUCST
+        {"menu FILLET\nmenu EDGE\npick FAC1 5\n", "FAC1 is not awaited here"},  // BIPAR comes first
         {"menu THIN OFS\nchoose YES_STD\n", "YES_STD is not awaited here"},
         {"menu SIMPLIFY\n", "Routine SKNINT has no address"},
     };

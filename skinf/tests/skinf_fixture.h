@@ -171,6 +171,20 @@ class SkinfTest : public HostTest {
     }
 
     host::model::Model& model() { return *host::model::slot(1); }
+    // A point element at (x, y, z); made temporary, as a pick makes it, when picked.
+    int point_element(double x, double y, double z, bool picked = false) {
+        const int on = 1, off = 0;
+        int e = 0, ier = 0;
+        const double p[3] = {x, y, z};
+        if (picked) {
+            EXPECT_EQ(gictmm(&on, &ier), 0);
+        }
+        EXPECT_EQ(host::model::make_point(model(), p, &e), 0);
+        if (picked) {
+            EXPECT_EQ(gictmm(&off, &ier), 0);
+        }
+        return e;
+    }
     bool shown(int elem) {
         const host::model::Word* r = host::model::record(model(), elem);
         return r && (host::model::header(r).state & host::model::kShow);

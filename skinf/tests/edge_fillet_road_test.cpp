@@ -1,0 +1,342 @@
+// FILLET > EDGE played through the monitor over the box: the skin designated with its fillet
+// curves, a face designated (its skin added, its edges' end points recorded as radius points with
+// a radius text each), and the designation backed out; the records and lists checked after each.
+#include <algorithm>
+
+#include "host/kernel/declared.h"
+#include "edge_fillet_fixture.h"
+
+namespace {
+
+using namespace skinf::area;
+using host::kernel::Answer;
+using host::kernel::key_of;
+
+class SkinfEdgeRoad : public SkinfEdgeStepTest {
+  protected:
+    void SetUp() override {
+        SkinfEdgeStepTest::SetUp();
+        declare_box();
+    }
+    void declare_box() {
+        // Each upright carries a fillet curve, carried in turn by the side before it.
+        Answer table;
+        table.ints = {4};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int upright = box_.uprights[(k + 1) % 4];
+            host::model::set_parent(model(), upright, box_.faces[k]);
+            table.ints.insert(table.ints.end(), {box_.faces[k], box_.faces[(k + 1) % 4], upright, 0, 0});
+            Answer curve;
+            curve.creates.push_back({1, 1, skinf_test::point_ints(double(k), 0, 25)});
+            host::kernel::declare("GSCOED", key_of({upright}), curve);
+        }
+        host::kernel::declare("YTCRVI", key_of({box_.skin}), table);
+        Answer none;
+        none.lists = {{}};
+        host::kernel::declare("SKGCAS", key_of({box_.skin, 2}), none);
+        Answer topology;
+        topology.ints = {900};
+        host::kernel::declare("ISTCHA", key_of({box_.skin}), topology);
+        Answer added;
+        added.ints = {1, 4};
+        for (int k = 0; k < 4; ++k) added.ints.insert(added.ints.end(), {box_.faces[std::size_t(k)], 1, k + 1});
+        // Either of the first two sides adds the box.
+        for (int f : {box_.faces[0], box_.faces[1]}) host::kernel::declare("ISTFAS", key_of({1, f}), added);
+        Answer ends;
+        ends.ints = {1, 1, 0, 0};
+        ends.reals = {0.0, 1.0};
+        for (int f : box_.faces) host::kernel::declare("GSLIMP", key_of({f, 1}), ends);
+        Answer pick_point;
+        pick_point.creates.push_back({1, 1, skinf_test::point_ints(100, 50, 10)});
+        pick_point.reals = {1, 0, 0};
+        host::kernel::declare("SKSBPL", key_of({box_.faces[1], 0}), pick_point);
+    }
+    std::vector<skinf::engine::RadiusPoint> radius_points() {
+        std::vector<skinf::engine::RadiusPoint> out;
+        const int h = stack(stacks::kRadPts);
+        int size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        for (int i = 1; i <= count; ++i) {
+            unsigned char r[32];
+            gusrea(&h, &i, r, &ier);
+            out.push_back(skinf::engine::RadiusPoint::from(r));
+        }
+        return out;
+    }
+    int count_of(int word) {
+        int h = stack(word), size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        return count;
+    }
+    // The steps the program runs for the radius keyed, the skin and the face designated.
+    void designate_face() {
+        host::dialogue::fields().by_key("VALST")->values = {{host::dialogue::kReal, 0, 5.0, {}}};
+        for (const char* s : {"SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA"}) ASSERT_TRUE(step(s)) << s;
+        pick("BIPAR", box_.skin);
+        for (const char* s : {"SKTSVL", "SKTFVE"}) ASSERT_TRUE(step(s)) << s;
+        EXPECT_EQ(get(kSettings, settings::kCommandCode), 41);
+        EXPECT_EQ(get(kSelection, selection::kElem1), box_.skin);
+        EXPECT_EQ(count_of(stacks::kEdges), 4);
+        pick("FAC1", box_.faces[1]);
+        for (const char* s : {"SKTMOD", "SKTCHA", "SKTSFA", "SKTDFA"}) ASSERT_TRUE(step(s)) << s;
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+    }
+};
+
+TEST_F(SkinfEdgeRoad, FaceDesignationRecordsItsEdges) {
+    designate_face();
+    EXPECT_EQ(count_of(stacks::kEndPts), 4);  // the closed box: one per side
+    EXPECT_EQ(count_of(stacks::kDesig), 2);   // one per edge of the face
+    const auto points = radius_points();
+    int active = 0;
+    for (const auto& r : points) {
+        if (r.face <= 0) continue;
+        ++active;
+        EXPECT_EQ(r.radius, 5.0);
+        EXPECT_TRUE(live(r.text));
+    }
+    // The two ends of each edge; the corner the two edges share is one radius point, which the
+    // second edge's text takes over.
+    EXPECT_EQ(active, 3);
+    const int current = get(kSelection, selection::kPick1);
+    EXPECT_NE(current, 0);
+    EXPECT_TRUE(host::model::highlighted(model(), current));
+    EXPECT_EQ(get(kSelection, selection::kPick2), 0);  // the pick point is erased
+}
+
+TEST_F(SkinfEdgeRoad, BackStepSwitchesOffEveryRadiusPointTheDesignationShowed) {
+    designate_face();
+    ASSERT_TRUE(step("SKNIMP"));
+    for (const auto& r : radius_points()) EXPECT_LE(r.face, 0);
+    EXPECT_EQ(count_of(stacks::kRadShown), 0);
+    EXPECT_EQ(get(kSelection, selection::kPick1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same road as a script through the monitor, backed out and left: the steps in the program's
+// order, and nothing of the command left in the model but the box.
+class SkinfEdgeScript : public SkinfModuleTest {};
+
+TEST_F(SkinfEdgeScript, FaceDesignationIsPlayedBackedOutAndLeft) {
+    const skinf_test::Box box = skinf_test::make_box(model());
+    (void)box;
+    host::journal::record(true);
+    const std::string script = "menu FILLET\nmenu EDGE\nanswer KEY_RAD VALST=5\n";
+    ASSERT_TRUE(play(script + "quit\n")) << message_;
+    std::vector<std::string> steps;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "STEP") steps.push_back(c.key);
+    EXPECT_EQ(steps, (std::vector<std::string>{"SKUINI", "SKUCST", "SKTPAN", "SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA",
+                                                "SKUMEX", "SKUFIN"}));
+}
+
+}  // namespace
+
+namespace {
+
+class SkinfEdgeTextPick : public SkinfEdgeRoad {
+  protected:
+    // The texts of the active radius points, in record order, each once.
+    std::vector<int> active_texts() {
+        std::vector<int> out;
+        for (const auto& r : radius_points())
+            if (r.face > 0 && std::find(out.begin(), out.end(), r.text) == out.end()) out.push_back(r.text);
+        return out;
+    }
+    double valst() { return host::dialogue::fields().by_key("VALST")->values.front().real; }
+};
+
+TEST_F(SkinfEdgeTextPick, PickedTextBecomesCurrentAndPickedAgainIsDropped) {
+    designate_face();
+    const auto texts = active_texts();
+    ASSERT_EQ(texts.size(), 2u);
+    const int other = texts[0], last = texts[1];
+    ASSERT_EQ(get(kSelection, selection::kPick1), last);
+    host::dialogue::fields().by_key("VALST")->values.front().real = 0;
+
+    pick("SYMB", other);
+    ASSERT_TRUE(step("SKTSTX"));
+    EXPECT_EQ(get(kSelection, selection::kPick1), other);
+    EXPECT_TRUE(host::model::highlighted(model(), other));
+    EXPECT_FALSE(host::model::highlighted(model(), last));
+    EXPECT_EQ(valst(), 5.0);
+
+    // Picked again: its radius points go inactive and the latest active text is current.
+    pick("SYMB", other);
+    ASSERT_TRUE(step("SKTSTX"));
+    EXPECT_EQ(get(kSelection, selection::kPick1), last);
+    EXPECT_EQ(active_texts(), std::vector<int>{last});
+
+    // Backed out: the dropped text's points are active again and it is current.
+    ASSERT_TRUE(step("SKNSTX"));
+    EXPECT_EQ(get(kSelection, selection::kPick1), other);
+    EXPECT_EQ(active_texts(), texts);
+}
+
+TEST_F(SkinfEdgeTextPick, DroppingTheLastActiveTextRaisesFin) {
+    designate_face();
+    host::journal::reset();
+    host::journal::record(true);
+    const auto texts = active_texts();
+    ASSERT_EQ(texts.size(), 2u);
+    for (int k : {0, 0, 1}) {  // the first made current and dropped, then the last, current, dropped
+        pick("SYMB", texts[std::size_t(k)]);
+        ASSERT_TRUE(step("SKTSTX"));
+    }
+    EXPECT_EQ(get(kSelection, selection::kPick1), 0);
+    EXPECT_TRUE(active_texts().empty());
+    EXPECT_EQ(host::journal::count("GMOEVT"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class SkinfEdgeFinish : public SkinfEdgeRoad {
+  protected:
+    // The elements the definition made: fillet curves, radius texts, face end points.
+    std::vector<int> made_by_definition() {
+        std::vector<int> out;
+        for (int word : {stacks::kEdges, stacks::kEndPts}) {
+            int h = stack(word), size = 0, count = 0, ier = 0;
+            gusinf(&h, &size, &count, &ier);
+            for (int i = 1; i <= count; ++i) {
+                unsigned char r[20];
+                gusrea(&h, &i, r, &ier);
+                out.push_back(int(host::load_be32(r)));
+            }
+        }
+        for (const auto& r : radius_points()) out.push_back(r.text);
+        return out;
+    }
+    int result_skin() {
+        const int faces[] = {box_.faces[0]}, senses[] = {1};
+        int s = 0;
+        EXPECT_EQ(host::model::make_skin(model(), faces, senses, false, &s), 0);
+        return s;
+    }
+};
+
+TEST_F(SkinfEdgeFinish, BackingOutOfTheElementDropsEverythingItsDefinitionMade) {
+    designate_face();
+    const auto made = made_by_definition();
+    ASSERT_FALSE(made.empty());
+    ASSERT_TRUE(step("SKNFVE"));
+    for (int e : made) EXPECT_FALSE(live(e)) << e;
+    for (int w : {stacks::kEdges, stacks::kEndPts, stacks::kRadPts, stacks::kCleanup}) EXPECT_EQ(count_of(w), 0) << w;
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+    EXPECT_EQ(get(kSelection, selection::kElem1), 0);
+    EXPECT_EQ(get(kSelection, selection::kPick1), 0);
+    EXPECT_TRUE(live(box_.skin));
+    EXPECT_FALSE(host::model::highlighted(model(), box_.skin));
+}
+
+TEST_F(SkinfEdgeFinish, FinishKeepsTheElementWithoutAResultAndReplacesItWithOne) {
+    struct Case {
+        const char* name;
+        bool result;
+    };
+    for (const Case c : {Case{"no result computed", false}, Case{"a result shown", true}}) {
+        SCOPED_TRACE(c.name);
+        declare_box();
+        designate_face();
+        const auto made = made_by_definition();
+        const int result = c.result ? result_skin() : 0;
+        if (c.result) {
+            set(kSettings, settings::kCommandCode, 42);
+            set(kSelection, selection::kSide1, result);
+        }
+        ASSERT_TRUE(step("SKTFIN"));
+        for (int e : made) EXPECT_FALSE(live(e)) << e;
+        EXPECT_EQ(live(box_.skin), !c.result);
+        if (c.result) {
+            EXPECT_TRUE(live(result));
+        }
+        EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+        EXPECT_EQ(get(kSelection, selection::kElem1), 0);
+        EXPECT_EQ(count_of(stacks::kRadPts), 0);
+    }
+}
+
+TEST_F(SkinfEdgeFinish, BackingOutOfTheComputationDropsTheResultAndRecordsTheCurvesAgain) {
+    designate_face();
+    const int result = result_skin();
+    set(kSettings, settings::kCommandCode, 42);
+    set(kSelection, selection::kSide1, result);
+    ASSERT_TRUE(step("SKNFCA"));
+    EXPECT_FALSE(live(result));
+    EXPECT_TRUE(live(box_.skin));
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 41);
+    EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+    for (int w : {stacks::kRadPts, stacks::kEndPts, stacks::kEdgesKept, stacks::kDesig}) EXPECT_EQ(count_of(w), 0) << w;
+    EXPECT_EQ(count_of(stacks::kEdges), 4);
+}
+
+}  // namespace
+
+namespace {
+
+class SkinfEdgeDesignations : public SkinfEdgeRoad {
+  protected:
+    void designate_skin() {
+        host::dialogue::fields().by_key("VALST")->values = {{host::dialogue::kReal, 0, 5.0, {}}};
+        pick("BIPAR", box_.skin);
+        for (const char* s : {"SKTCR2", "SKTIMP", "SKTMOD", "SKTCHA", "SKTSVL", "SKTFVE"}) ASSERT_TRUE(step(s)) << s;
+    }
+    // The curve of the fillet-curve record of an upright.
+    int curve_of(int upright) {
+        int h = stack(stacks::kEdges), size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        for (int i = 1; i <= count; ++i) {
+            unsigned char r[20];
+            gusrea(&h, &i, r, &ier);
+            if (int(host::load_be32(r + 4)) == upright) return int(host::load_be32(r));
+        }
+        return 0;
+    }
+};
+
+TEST_F(SkinfEdgeDesignations, EdgeDesignationMakesOneTextAtThePick) {
+    designate_skin();
+    const int curve = curve_of(box_.uprights[2]);
+    ASSERT_NE(curve, 0);
+    Answer at_pick;
+    at_pick.creates.push_back({1, 1, skinf_test::point_ints(100, 100, 30)});
+    host::kernel::declare("GSLIMP", key_of({curve, 0}), [] {
+        Answer a;
+        a.ints = {1, 1, 0, 0};
+        a.reals = {0.0, 1.0};
+        return a;
+    }());
+    host::kernel::declare("GSEIMP", key_of({curve, 1, 0}), at_pick);
+    pick("MONOP1", curve);
+    for (const char* s : {"SKTMOD", "SKTCHA", "SKTSCT", "SKTDCT"}) ASSERT_TRUE(step(s)) << s;
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    const int text = get(kSelection, selection::kPick1);
+    ASSERT_NE(text, 0);
+    EXPECT_TRUE(host::model::highlighted(model(), text));
+    // The text stands where the edge was picked and shows the radius.
+    const host::model::Word* r = host::model::record(model(), text);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(host::model::get_real(host::model::block(r)[2]), 30.0);
+    EXPECT_EQ(host::model::get_real(host::model::block(r)[3]), 5.0);
+    EXPECT_EQ(count_of(stacks::kDesig), 1);
+    int active = 0;
+    for (const auto& p : radius_points()) active += p.face > 0 && p.text == text;
+    EXPECT_EQ(active, 2);
+
+    // A radius keyed now goes to the current text's radius points and the text shows it.
+    host::dialogue::fields().by_key("VALST")->values.front().real = 7.5;
+    ASSERT_TRUE(step("SKTIMP"));
+    for (const auto& p : radius_points()) {
+        if (p.text == text) {
+            EXPECT_EQ(p.radius, 7.5);
+        }
+    }
+    EXPECT_EQ(host::model::get_real(host::model::block(host::model::record(model(), text))[3]), 7.5);
+}
+
+}  // namespace
