@@ -19,9 +19,6 @@ namespace {
 
 using Vec3 = std::array<double, 3>;
 
-// The item of a skin that holds its orientation value (a 4-byte real).
-inline constexpr int kOrientationItem = 31;
-
 enum AnalysisStage { kStageDefault = 1, kStageAllocation = 2, kStageSamples = 3 };
 
 struct AnalysisFailure {
@@ -52,7 +49,7 @@ bool analysis_normals(int skin, int new_element, Vec3& n, double& o, int* code) 
     // A skin that keeps no orientation value is as it was made (1).
     double orientation = 1.0;
     int at = 0, size = 0;
-    const int item = kOrientationItem;
+    const int item = kSkinOrientationBlock;
     if (adres1(&ref, &item, &at, &size) && size >= 1) {
         const auto area = host::model::data_area();
         if (at >= 1 && std::size_t(at) <= area.size())

@@ -189,7 +189,7 @@ int yfidsu(const void* record, const int* surface_node, int* code) {
             index[2] = 0;
             const Word* first_pole = rec + place - 1 + host::kernel::kPatchHeadWords;
             for (int k = 0; k < 3; ++k) {
-                index[5 + 3 * p + k] = std::int32_t(s);
+                index[6 + 3 * p + k] = std::int32_t(s);
                 for (std::int64_t j = 0; j < m; ++j)
                     poles[s - 1 + j] = host::model::get_real(first_pole[std::size_t(k * m + j)]);
                 s += m + 1;

@@ -166,6 +166,10 @@ int yuttab(const int* handle, int* base, int* ier) {
 
 }  // extern "C"
 
+std::size_t host::drafting::live_record_tables() {
+    return record_tables().size();
+}
+
 int host::drafting::placed_records(int handle) {
     const auto& t = record_tables();
     const auto it = t.find(handle);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // Record tables (HM015's YUT family): numbered records of one size, written and read by their
 // 1-based position. The creator ends the table.
 extern "C" {
@@ -27,6 +28,8 @@ namespace host::drafting {
 // The record size of a table, 0 when there is none: a reader that fills a record of its own
 // checks it first.
 int record_table_size(int handle);
+// The number of tables not ended (tests).
+std::size_t live_record_tables();
 // The records of a table placed in host storage; 0 for another.
 int placed_records(int handle);
 }  // namespace host::drafting

@@ -100,7 +100,7 @@ void bernstein(int n, double t, std::vector<double>& b0, std::vector<double>& b1
         if (deg < 0) return;
         out[0] = 1.0;
         for (int j = 1; j <= deg; ++j) {
-            for (int i = j; i >= 1; --i) out[std::size_t(i)] = out[std::size_t(i)] * t + out[std::size_t(i - 1)] * (1.0 - t);
+            for (int i = j; i >= 1; --i) out[std::size_t(i)] = out[std::size_t(i)] * (1.0 - t) + out[std::size_t(i - 1)] * t;
             out[0] *= 1.0 - t;
         }
     };

@@ -166,17 +166,21 @@ int cstnum(const int* elem, const int* k, double* point, int* ier) {
     return host::succeed(ier);
 }
 
-int yfirac(const void*, const int*, const double*, int* node, int* ier) {
+int yfirac(const void*, const int* control, const double*, int* node, int* ier) {
     *node = 0;
-    if (int e = host::journal::enter("YFIRAC")) return host::fail(ier, e);
+    // Keyed by the continuity code and the node count, which the caller's control array carries.
+    if (int e = host::journal::enter("YFIRAC", host::kernel::key_of({control[4], control[5]}))) return host::fail(ier, e);
     const int size = 8, one = 1;
     return yutini(&size, &one, node, ier);
 }
 
 int yfdrac(const int* node, int* ier) {
+    // The node is freed before a fault injected here is reported, so that a failed deletion leaves
+    // no table behind.
+    int freed = 0;
+    if (*node != 0 && yutend(node, &freed)) return host::fail(ier, freed);
     if (int e = host::journal::enter("YFDRAC")) return host::fail(ier, e);
-    if (*node == 0) return host::succeed(ier);
-    return yutend(node, ier);
+    return host::succeed(ier);
 }
 
 int yfdqcl(const int* node, int* ier) {
