@@ -6,6 +6,7 @@
 
 #include "host/dialogue/monitor.h"
 #include "skinf/dialogue/dialogue.h"
+#include "skinf/dialogue/simplify.h"
 #include "skinf/skinf.h"
 
 namespace {
@@ -74,6 +75,14 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNSF1", address(&sknsf1)},
     {"SKNSF2", address(&sknsf2)},
     {"SKTKSY", address(&sktksy)},
+    // SIMPLIFY
+    {"SKNINT", address(&sknint)},
+    {"SKNINI", address(&sknini)},
+    {"SKNDMA", address(&skndma)},
+    {"SKNMVA", address(&sknmva)},
+    {"SKNMVX", address(&sknmvx)},
+    {"SKNMVY", address(&sknmvy)},
+    {"SKNMVZ", address(&sknmvz)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

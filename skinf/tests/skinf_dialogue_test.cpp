@@ -267,7 +267,7 @@ TEST_F(SkinfDialogue, EdgeThinOffsetAndSimplifyBeginWithTheirOwnSteps) {
     const std::pair<const char*, const char*> cases[] = {
         {"menu FILLET\nmenu EDGE\n", "Routine SKTPAN has no address"},  // after SKUCST
         {"menu THIN OFS\nchoose YES_STD\n", "YES_STD is not awaited here"},
-        {"menu SIMPLIFY\n", "Routine SKNINT has no address"},
+        {"menu SIMPLIFY\n", "Routine SKNPNL has no address"},  // after SKNINT, SKNINI
     };
     for (const auto& [script, message] : cases) {
         SCOPED_TRACE(script);

@@ -18,6 +18,7 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/skins.h"
+#include "skinf/skin_surface_call.h"
 
 namespace {
 
@@ -451,6 +452,34 @@ TEST_F(SknsurfcSkinSurface, WorkTreeLaysOutThePatches) {
     EXPECT_EQ(size, 330);
     ASSERT_EQ(yfddoc(&tree, &code), 0) << code;
     EXPECT_EQ(host::drafting::live_record_tables(), records_before_);
+}
+
+// SIMPLIFY's call: the state block as the skin (its first word), the retained-face table as the
+// mesh request (count, then faces), through SKINF's binding stub with the 17 arguments.
+TEST_F(SknsurfcSkinSurface, CalledThroughSkinfStub) {
+    declare_fit({square_patch([](int, int) { return 1.0; })});
+    declare_mesh({{1, 1, 1.5}}, {{2, 2, 1.1}}, 0);
+    const int state[4] = {skin_, 0, 1, 0}, faces[2] = {1, skin_face_}, start = 1, mode = 1;
+    const double tolerances[2] = {0.1, 0.2};
+    double weights[2] = {0.0, 0.0}, dev_b = -1, dev_i = -1, rp = -1, rn = -1, negative = -1;
+    int new_element = 0, listed = -1, table = 0, code = -1;
+    ASSERT_EQ(skinf::call_gcsska(&start, state, faces, &reference_, tolerances, weights, &mode, &new_element, &dev_b,
+                                 &dev_i, &rp, &rn, &listed, static_cast<const double*>(host::kernel::dynar()), &table,
+                                 &negative, &code),
+              0)
+        << code;
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(dev_b, 0.5, 1e-12);
+    EXPECT_NEAR(dev_i, 0.1, 1e-12);
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(weights[0], 1.0e-10);
+    ASSERT_NE(table, 0);
+    const auto* rec = static_cast<const double*>(host::table_data(table));
+    EXPECT_EQ((Vec3{rec[0], rec[1], rec[2]}), (Vec3{1, 1, 1.5}));
+    int e = 0;
+    EXPECT_EQ(detes(&table, &e), 0);
+    EXPECT_EQ(made(), std::vector<int>{new_element});
+    expect_only_results();
 }
 
 }  // namespace
