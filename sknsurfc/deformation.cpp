@@ -181,16 +181,19 @@ int yfsdos(const double* weights, const int* element, const int* control, const 
     int index = 0, form = 0;
     if (adrsur(&surface, &index, &form, code) || suajud(&index, &st.adjusted, &st.adjusted_base, code)) {
         failed = true;
-    } else {
-        const host::model::Word& fifth = host::kernel::dynar_at<host::model::Word>(st.adjusted_base)[4];
-        const int c2 = host::model::get16(fifth, 2), c3 = host::model::get16(fifth, 4);
+    }
+    int length = 0;
+    if (!failed) failed = lonsrf(host::kernel::dynar_at<host::model::Word>(st.adjusted_base), &length, code) != 0;
+    if (!failed) {
+        // The counts of the adjusted form, in its fifth word (a record shorter than that has none).
+        const host::model::Word* adjusted = host::kernel::dynar_at<host::model::Word>(st.adjusted_base);
+        const int c2 = length >= 5 ? host::model::get16(adjusted[4], 2) : 0;
+        const int c3 = length >= 5 ? host::model::get16(adjusted[4], 4) : 0;
         if (c2 - 1 < 2 || c3 - 1 < 2) {
             *code = sknsurfc::kTooFewPoles;
             failed = true;
         }
     }
-    int length = 0;
-    if (!failed) failed = lonsrf(host::kernel::dynar_at<host::model::Word>(st.adjusted_base), &length, code) != 0;
     if (!failed) {
         *code = sknsurfc::kNoStorage;
         const int kind = 3;

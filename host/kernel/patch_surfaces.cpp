@@ -67,14 +67,31 @@ std::size_t patch_place(const Word* rec, std::size_t words, int iu, int iv) noex
     if (!record_counts(rec, words, nu, nv) || iu < 1 || iv < 1 || iu > nu || iv > nv) return 0;
     const std::size_t len = std::size_t(model::get32(rec[1], 0));
     const std::size_t wanted = std::size_t(iv - 1) * std::size_t(nu) + std::size_t(iu - 1);
-    std::size_t at = kRecordHeadWords + 1;
-    for (std::size_t p = 0;; ++p) {
+    // Callers scan the patches in order: the walk goes on from the last place found in the same
+    // record, so a scan stays linear. Every step is checked against the record's length, so a
+    // record changed since cannot lead the walk outside it.
+    struct Walk {
+        const Word* rec = nullptr;
+        std::size_t len = 0, patch = 0, at = 0;
+    };
+    static Walk last;
+    std::size_t p = 0, at = kRecordHeadWords + 1;
+    if (last.rec == rec && last.len == len && last.patch <= wanted) p = last.patch, at = last.at;
+    for (;; ++p) {
         if (at + kPatchHeadWords - 1 > len) return 0;
         const std::size_t m = patch_poles(rec[at - 1]);
         if (m == 0 || at + kPatchHeadWords - 1 + 3 * m > len) return 0;
-        if (p == wanted) return at;
+        if (p == wanted) {
+            last = {rec, len, p, at};
+            return at;
+        }
         at += kPatchHeadWords + 3 * m;
     }
+}
+
+bool record_patches_fit(const Word* rec, std::size_t words) noexcept {
+    int nu = 0, nv = 0;
+    return record_counts(rec, words, nu, nv) && patch_place(rec, words, nu, nv) != 0;
 }
 
 }  // namespace host::kernel
@@ -403,7 +420,8 @@ int suajud(const int* index, int* table, int* base, int* ier) {
     const auto area = host::model::data_area();
     std::size_t words = 0;
     if (*index < 1 || std::size_t(*index) + host::kernel::kRecordHeadWords - 1 > area.size() ||
-        !record_words(&area[std::size_t(*index) - 1], words) || std::size_t(*index) - 1 + words > area.size())
+        !record_words(&area[std::size_t(*index) - 1], words) || std::size_t(*index) - 1 + words > area.size() ||
+        !host::kernel::record_patches_fit(&area[std::size_t(*index) - 1], words))
         return host::model::refuse(ier, host::kernel::kNotPatchSurface, {}, {0});
     const int kind = 3, count = int(words);
     if (altes(host::kernel::dynar(), &kind, &count, base, table, ier)) return host::kFailed;
@@ -439,7 +457,8 @@ int giwsur(const char*, const void* rec, int* elem, int* ier, std::size_t) {
     Model* m = patch_model(ier);
     if (!m) return host::kFailed;
     std::size_t words = 0;
-    if (!record_words(rec, words)) return host::model::refuse(ier, host::kernel::kNotPatchSurface, {}, {0});
+    if (!record_words(rec, words) || !host::kernel::record_patches_fit(static_cast<const Word*>(rec), words))
+        return host::model::refuse(ier, host::kernel::kNotPatchSurface, {}, {0});
     const auto* r = static_cast<const Word*>(rec);
     const std::vector<Word> copy(r, r + words);  // rec may lie in the data area, which grows
     if (int code = host::kernel::make_patch_surface(*m, copy, elem)) return host::model::refuse(ier, code);

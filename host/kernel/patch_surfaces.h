@@ -55,6 +55,8 @@ int make_patch_surface(model::Model& m, std::span<const model::Word> record, int
 bool record_counts(const model::Word* rec, std::size_t words, int& nu, int& nv) noexcept;
 // The place (1-based word) of patch (iu, iv); 0 when it is not in the record.
 std::size_t patch_place(const model::Word* rec, std::size_t words, int iu, int iv) noexcept;
+// Whether every patch the header counts lies inside the record.
+bool record_patches_fit(const model::Word* rec, std::size_t words) noexcept;
 
 }  // namespace host::kernel
 

@@ -355,6 +355,38 @@ TEST_F(SknsurfcSkinSurface, ReferenceFaceAndRefusedReferences) {
     expect_only_results();
 }
 
+// A damaged reference record is refused by the host's conversion, and nothing is made: more
+// patches counted than it holds, a patch without poles, a length word past its end.
+TEST_F(SknsurfcSkinSurface, DamagedReferenceRecordsAreRefused) {
+    const auto good = host::kernel::patch_record(1, 1, std::vector<Patch>{square_patch([](int, int) { return 0.0; })});
+    using Words = std::vector<host::model::Word>;
+    auto damaged = [&](auto change) {
+        Words w = good;
+        change(w);
+        return w;
+    };
+    const Words cases[] = {
+        damaged([](Words& w) { host::model::set16(w[0], 0, 2); }),
+        damaged([](Words& w) { host::model::set16(w[4], 2, 0); }),
+        damaged([](Words& w) { host::model::set32(w[1], 0, std::int32_t(w.size() + 1)); }),
+        damaged([](Words& w) { host::model::set16(w[0], 0, -1); }),
+    };
+    declare_fit({});
+    declare_mesh({{1, 1, 0}}, {});
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(host::kernel::make_patch_surface(model(), cases[k], &reference_), 0);
+        last_scene_ = reference_;
+        guerjo();
+        const Result r = run();
+        EXPECT_EQ(r.failed, 1);
+        EXPECT_EQ(r.code, host::kernel::kNotPatchSurface);
+        EXPECT_EQ(host::error_trace().back().code, 4000 + host::kernel::kNotPatchSurface);
+        EXPECT_TRUE(made().empty());
+        expect_only_results();
+    }
+}
+
 // A failure at each host call of the entry: its code and stage recorded, and nothing left but
 // what stays by the rules (the new surface once it is made; the listed table at measurement).
 TEST_F(SknsurfcSkinSurface, FailureAtEachHostCallLeavesOnlyWhatStays) {
