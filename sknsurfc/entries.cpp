@@ -2,7 +2,6 @@
 // surface deformed onto them and the result measured; everything made on the way but the new
 // element (and the listed-node table of gcsska) removed before returning.
 #include <algorithm>
-#include <cstring>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -12,6 +11,7 @@
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/skins.h"
+#include "host/strings/strings.h"
 #include "sknsurfc/sknsurfc.h"
 
 namespace {
@@ -109,7 +109,10 @@ bool entry_deform(const int* start, const int* skin, const int* request, const i
         *code = sknsurfc::kNoStorage;
         return false;
     }
-    std::memset(host::kernel::dynar_at<std::int32_t>(st.object_base), 0, sizeof(std::int32_t) * std::size_t(object_words));
+    const int object_bytes = 4 * object_words;
+    const char zero_byte[1] = {'\0'};
+    crcmac(reinterpret_cast<char*>(host::kernel::dynar_at<std::int32_t>(st.object_base)), &object_bytes, zero_byte,
+           std::size_t(object_bytes), 1);
 
     st.stage = kMeshPoints;
     auto* nodes = host::kernel::dynar_at<NodeRecord>(st.node_base);
