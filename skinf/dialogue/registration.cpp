@@ -78,7 +78,9 @@ const host::dialogue::KnownRoutine kKnown[] = {
     // SIMPLIFY
     {"SKNINT", address(&sknint)},
     {"SKNINI", address(&sknini)},
+    {"SKNPNL", address(&sknpnl)},
     {"SKNDMA", address(&skndma)},
+    {"SKNBAK", address(&sknbak)},
     {"SKNMVA", address(&sknmva)},
     {"SKNMVX", address(&sknmvx)},
     {"SKNMVY", address(&sknmvy)},

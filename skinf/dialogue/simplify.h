@@ -49,7 +49,11 @@ extern "C" {
 int sknint();
 int sknini();
 int skntnt();
+int sknpnl();
 int skndma();
+int sknvec(const double* point, const double* direction, int* vector, int* ier);
+// Back-out, end and clean-up.
+int sknbak();
 // Value checks of the fields.
 int sknmca(const char* key, const int* len, int* ier, std::size_t key_len);
 int sknmva();

@@ -1,5 +1,6 @@
 // SIMPLIFY's start steps, its results panel and the checks of its value fields, run in the
 // command's own dialogue SKNCUR.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -120,6 +121,67 @@ TEST_F(SkinfSimplifySteps, StartBuildsTheHiddenResultsPanel) {
         EXPECT_EQ(o->parent, "PANEL3");
     }
     EXPECT_EQ(host::pending_error(), 0);
+}
+
+// The first panel on a first run and with stored values: empty fields give OFSET 1, the direction
+// (0, 0, 1) and P0 at the origin, with the direction vector shown from P0; a null direction is
+// shown as (0, 0, 1); a longer one stays as it is, not normalised.
+TEST_F(SkinfSimplifySteps, FirstPanelShowsItsDefaultsAndTheDirectionVector) {
+    struct Case {
+        bool stored;
+        double dir[3];
+        double shown[3];
+    };
+    const Case cases[] = {{false, {}, {0, 0, 1}}, {true, {0, 0, 0}, {0, 0, 1}}, {true, {3, 0, 0}, {3, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << c.dir[0] << " " << c.dir[2]);
+        if (c.stored) {
+            set_real("VALX", c.dir[0]), set_real("VALY", c.dir[1]), set_real("VALZ", c.dir[2]);
+            set_real("OFSET", 25.0);
+            set_real("PT0_1", 1.0), set_real("PT0_2", 2.0), set_real("PT0_3", 3.0);
+        }
+        ASSERT_TRUE(step("SKNINI"));
+        ASSERT_TRUE(step("SKNPNL"));
+        EXPECT_EQ(field("OFSET").values.at(0).real, c.stored ? 25.0 : 1.0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(field(("VAL" + std::string(1, char('X' + k))).c_str()).values.at(0).real, c.shown[k]);
+            EXPECT_EQ(field(("PT0_" + std::to_string(k + 1)).c_str()).values.at(0).real, c.stored ? k + 1.0 : 0.0);
+        }
+        // The vector: a line from P0 along the unit direction, 20 long, highlighted and selected
+        // (a line's data: its two end parameters, its unit direction, its origin).
+        const int vector = field("DIROLD").element;
+        ASSERT_NE(vector, 0);
+        EXPECT_TRUE(host::model::highlighted(model(), vector));
+        const auto b = host::model::block(host::model::record(model(), vector));
+        const double p0[3] = {c.stored ? 1.0 : 0.0, c.stored ? 2.0 : 0.0, c.stored ? 3.0 : 0.0};
+        const double len = std::sqrt(c.shown[0] * c.shown[0] + c.shown[1] * c.shown[1] + c.shown[2] * c.shown[2]);
+        EXPECT_NEAR(host::model::get_real(b[1]) - host::model::get_real(b[0]), 20.0, 1e-12);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(host::model::get_real(b[std::size_t(2 + k)]), c.shown[k] / len, 1e-15);
+            EXPECT_EQ(host::model::get_real(b[std::size_t(5 + k)]), p0[k]);
+        }
+        for (const char* name : {"PANEL1", "OFSET", "REGION1", "TITRE", "VALZ", "VAREF", "CHOIX1", "CHOIX2"})
+            EXPECT_NE(host::dialogue::panels().find(name), nullptr) << name;
+        EXPECT_EQ(host::dialogue::panels().find("VAREF")->ints.at("STYLE"), 1);
+        EXPECT_EQ(host::pending_error(), 0);
+    }
+}
+
+// SIMPLIFY from the menu: its start steps, then its clean-up step when it is left.
+TEST_F(SkinfSimplifySteps, SimplifyOpensAndIsLeftThroughItsSteps) {
+    host::dialogue::close_segment(kSimplifySegment);
+    host::dialogue::close_segment(0);
+    host::journal::record(true);
+    ASSERT_TRUE(play("menu SIMPLIFY\nquit\n")) << message_;
+    std::vector<std::string> steps;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "STEP") steps.push_back(c.key);
+    EXPECT_EQ(steps, (std::vector<std::string>{"SKUINI", "SKNINT", "SKNINI", "SKNPNL", "SKNDMA", "SKNBAK", "SKUFIN"}));
+    const auto* panel3 = host::dialogue::panels().find("PANEL3");
+    ASSERT_NE(panel3, nullptr);
+    EXPECT_FALSE(panel3->visible);
+    host::dialogue::open_segment(*p_, 0);
+    host::dialogue::open_segment(*p_, kSimplifySegment);
 }
 
 }  // namespace

@@ -263,11 +263,10 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
     }
 }
 
-TEST_F(SkinfDialogue, EdgeThinOffsetAndSimplifyBeginWithTheirOwnSteps) {
+TEST_F(SkinfDialogue, EdgeAndThinOffsetBeginWithTheirOwnSteps) {
     const std::pair<const char*, const char*> cases[] = {
         {"menu FILLET\nmenu EDGE\n", "Routine SKTPAN has no address"},  // after SKUCST
         {"menu THIN OFS\nchoose YES_STD\n", "YES_STD is not awaited here"},
-        {"menu SIMPLIFY\n", "Routine SKNPNL has no address"},  // after SKNINT, SKNINI
     };
     for (const auto& [script, message] : cases) {
         SCOPED_TRACE(script);
