@@ -85,6 +85,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNMVX", address(&sknmvx)},
     {"SKNMVY", address(&sknmvy)},
     {"SKNMVZ", address(&sknmvz)},
+    {"SKNMVE", address(&sknmve)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

@@ -64,4 +64,7 @@ int skntli();
 int skntlb();
 int skntng();
 int sknbdg();
+// The draft direction.
+int sknmve();
+int sknrmp(const int* vector, int* ier);
 }  // extern "C"

@@ -13,7 +13,7 @@ namespace {
 
 using skinf::simplify::Sknmac;
 
-constexpr int kModel = 1;
+constexpr int kSimplifyEndModel = 1;
 
 // Entry k (from 1) of an integer table of the command.
 std::int32_t simplify_entry(int handle, int k) {
@@ -26,7 +26,7 @@ int restore_class(int stack, int count, int colours, int* ier) {
     for (int k = 1; k <= count && stack && colours; ++k) {
         int face = 0;
         const int colour = simplify_entry(colours, k);
-        if (gusrea(&stack, &k, &face, ier) || giccol(&kModel, &face, &colour, ier)) return 1;
+        if (gusrea(&stack, &k, &face, ier) || giccol(&kSimplifyEndModel, &face, &colour, ier)) return 1;
     }
     return 0;
 }
@@ -54,7 +54,7 @@ void erase_word(std::int32_t& elem) {
     int previous = 0, e = 0;
     const int off = 0;
     gueact(&off, &previous);
-    gieras(&kModel, &elem, &e);
+    gieras(&kSimplifyEndModel, &elem, &e);
     int restored = 0;
     gueact(&previous, &restored);
     elem = 0;

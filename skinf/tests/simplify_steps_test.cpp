@@ -167,6 +167,46 @@ TEST_F(SkinfSimplifySteps, FirstPanelShowsItsDefaultsAndTheDirectionVector) {
     }
 }
 
+// A changed direction: a null one is refused with 20002 and the shown vector's components come
+// back; one along an axis moves P0 onto that axis at its largest coordinate; the new vector
+// replaces the old one.
+TEST_F(SkinfSimplifySteps, ChangedDirectionMovesP0AndReplacesTheVector) {
+    struct Case {
+        double dir[3];
+        double p0[3];
+        bool refused;
+    };
+    const Case cases[] = {{{0, 0, 0}, {3, -1, 1}, true}, {{0, 0, 2}, {0, 0, 3}, false}, {{1, 1, 0}, {3, -1, 1}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dir[0] << " " << c.dir[1] << " " << c.dir[2]);
+        set_real("VALX", 0), set_real("VALY", 0), set_real("VALZ", 1);
+        set_real("PT0_1", 3), set_real("PT0_2", -1), set_real("PT0_3", 1);
+        ASSERT_TRUE(step("SKNINI"));
+        ASSERT_TRUE(step("SKNPNL"));
+        const int before = field("DIROLD").element;
+        set_real("VALX", c.dir[0]), set_real("VALY", c.dir[1]), set_real("VALZ", c.dir[2]);
+        lines_.clear();
+        int answer = -1, ier = 0;
+        ASSERT_EQ(host::dialogue::call_step("SKINF", "SKNMVE", &answer, &ier), host::kOk);
+        EXPECT_EQ(answer, c.refused ? 1 : 0);
+        const int vector = field("DIROLD").element;
+        if (c.refused) {
+            EXPECT_EQ(vector, before);
+            EXPECT_EQ(field("VALZ").values.at(0).real, 1.0);
+            ASSERT_FALSE(lines_.empty());
+            EXPECT_NE(lines_.back().find("20002"), std::string::npos) << lines_.back();
+            guerjo();
+            continue;
+        }
+        EXPECT_NE(vector, before);
+        EXPECT_EQ(host::model::record(model(), before), nullptr);  // the old vector is erased
+        EXPECT_EQ(field("VALZ").values.at(0).real, c.dir[2]);    // not normalised
+        const auto b = host::model::block(host::model::record(model(), vector));
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(host::model::get_real(b[std::size_t(5 + k)]), c.p0[k]);
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+    }
+}
+
 // SIMPLIFY from the menu: its start steps, then its clean-up step when it is left.
 TEST_F(SkinfSimplifySteps, SimplifyOpensAndIsLeftThroughItsSteps) {
     host::dialogue::close_segment(kSimplifySegment);
