@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/drafting/record_tables.h"
 #include "host/journal/journal.h"
+#include "host/kernel/face_sampling.h"
 #include "host/kernel/declared.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
@@ -148,6 +150,7 @@ struct SurfacePoint {
 // A patch read from a record: its counts and poles (row by row).
 struct PatchView {
     int per_row = 0, rows = 0;
+    int samples_u = 0, samples_v = 0;
     std::vector<Vec3> poles;
 };
 
@@ -155,6 +158,8 @@ bool read_patch(const Word* rec, std::size_t words, std::size_t place, PatchView
     if (place < host::kernel::kRecordHeadWords + 1 || place + 1 > words) return false;
     out.per_row = host::model::get16(rec[place - 1], 2);
     out.rows = host::model::get16(rec[place - 1], 4);
+    out.samples_u = host::model::get16(rec[place - 1], 6);
+    out.samples_v = host::model::get16(rec[place], 0);
     if (out.per_row < 1 || out.rows < 1) return false;
     const std::size_t m = std::size_t(out.per_row) * std::size_t(out.rows);
     const std::size_t first = place - 1 + host::kernel::kPatchHeadWords;
@@ -254,6 +259,24 @@ bool unit_normal(const SurfacePoint& sp, Vec3& n) {
     const double len = std::sqrt(patch_dot(n, n));
     if (!(len > 0.0) || !std::isfinite(len)) return false;
     for (double& c : n) c /= len;
+    return true;
+}
+
+// The principal curvatures (k1 >= k2) from the first and second derivatives, signed against the
+// normal Su x Sv; false when the normal is not longer than floor.
+bool principal_curvatures(const SurfacePoint& sp, double floor, double& k1, double& k2) {
+    Vec3 n = patch_cross(sp.su, sp.sv);
+    const double len = std::sqrt(patch_dot(n, n));
+    if (!(len > floor) || !std::isfinite(len)) return false;
+    for (double& c : n) c /= len;
+    // Fundamental forms; the principal curvatures are the roots of det(II - k I) = 0.
+    const double E = patch_dot(sp.su, sp.su), F = patch_dot(sp.su, sp.sv), G = patch_dot(sp.sv, sp.sv);
+    const double L = patch_dot(sp.suu, n), M = patch_dot(sp.suv, n), N = patch_dot(sp.svv, n);
+    const double det = E * G - F * F;
+    const double K = (L * N - M * M) / det, H = (E * N - 2 * F * M + G * L) / (2 * det);
+    const double root = std::sqrt(std::max(H * H - K, 0.0));
+    k1 = H + root;
+    k2 = H - root;
     return true;
 }
 
@@ -589,24 +612,71 @@ int ynucvc(const int* count, const double* first, const double* second, const do
     if (int e = host::journal::enter("YNUCVC")) return host::fail(ier, e);
     for (int i = 0; i < *count; ++i) {
         const auto s = std::size_t(i);
-        const Vec3 su{first[6 * s], first[6 * s + 1], first[6 * s + 2]};
-        const Vec3 sv{first[6 * s + 3], first[6 * s + 4], first[6 * s + 5]};
-        const Vec3 suu{second[9 * s], second[9 * s + 1], second[9 * s + 2]};
-        const Vec3 suv{second[9 * s + 3], second[9 * s + 4], second[9 * s + 5]};
-        const Vec3 svv{second[9 * s + 6], second[9 * s + 7], second[9 * s + 8]};
-        Vec3 n = patch_cross(su, sv);
-        const double len = std::sqrt(patch_dot(n, n));
-        if (!(len > *tol1) || !std::isfinite(len)) return host::model::refuse(ier, host::model::err::kBadValue, {}, {i + 1});
-        for (double& c : n) c /= len;
-        // Fundamental forms; the principal curvatures are the roots of det(II - k I) = 0.
-        const double E = patch_dot(su, su), F = patch_dot(su, sv), G = patch_dot(sv, sv);
-        const double L = patch_dot(suu, n), M = patch_dot(suv, n), N = patch_dot(svv, n);
-        const double det = E * G - F * F;
-        const double K = (L * N - M * M) / det, H = (E * N - 2 * F * M + G * L) / (2 * det);
-        const double root = std::sqrt(std::max(H * H - K, 0.0));
-        curvatures[2 * s] = H + root;
-        curvatures[2 * s + 1] = H - root;
+        SurfacePoint sp;
+        for (std::size_t k = 0; k < 3; ++k) {
+            sp.su[k] = first[6 * s + k], sp.sv[k] = first[6 * s + 3 + k];
+            sp.suu[k] = second[9 * s + k], sp.suv[k] = second[9 * s + 3 + k], sp.svv[k] = second[9 * s + 6 + k];
+        }
+        if (!principal_curvatures(sp, *tol1, curvatures[2 * s], curvatures[2 * s + 1]))
+            return host::model::refuse(ier, host::model::err::kBadValue, {}, {i + 1});
     }
+    return host::succeed(ier);
+}
+
+int yszrvi(const int* face, const int*, const int*, const int*, const double*, const double*, int* table, int* count,
+           int* ier) {
+    *table = 0;
+    *count = 0;
+    if (int e = host::journal::enter("YSZRVI", host::kernel::key_of({*face}))) return host::fail(ier, e);
+    Model* m = patch_model(ier);
+    SurfaceShape s;
+    if (!m || !surface_shape(*m, *face, s, ier)) return host::kFailed;
+    std::vector<double> out;
+    auto add = [&](const SurfacePoint& sp, double u, double v) {
+        Vec3 n{};
+        unit_normal(sp, n);
+        out.insert(out.end(), {sp.p[0], sp.p[1], sp.p[2], n[0], n[1], n[2], u, v});
+    };
+    auto spread = [](int n, int i) { return n <= 1 ? 0.5 : double(i) / double(n - 1); };
+    if (s.planar) {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                SurfacePoint sp;
+                shape_eval(s, 1, 1, spread(3, i), spread(3, j), sp);
+                add(sp, spread(3, i), spread(3, j));
+            }
+    } else {
+        for (int iv = 1; iv <= s.nv; ++iv)
+            for (int iu = 1; iu <= s.nu; ++iu) {
+                const PatchView& pv = s.patches[std::size_t(iv - 1) * std::size_t(s.nu) + std::size_t(iu - 1)];
+                const int a = std::max(pv.samples_u, 1), b = std::max(pv.samples_v, 1);
+                for (int j = 0; j < b; ++j)
+                    for (int i = 0; i < a; ++i) {
+                        const double u = spread(a, i), v = spread(b, j);
+                        add(eval_patch(pv, u, v), iu - 1 + u, iv - 1 + v);
+                    }
+            }
+    }
+    const int size = 8, records = int(out.size());
+    int base = 0;
+    if (yutgen(&size, &records, table, &base, ier)) return host::kFailed;
+    std::copy(out.begin(), out.end(), host::kernel::dynar_at<double>(base));
+    *count = records / int(host::kernel::kSampleReals);
+    return host::succeed(ier);
+}
+
+int ysicbp(const int* surface, const double* u, const double* v, double* k1, double* k2, int* ier) {
+    *k1 = *k2 = 0.0;
+    if (int e = host::journal::enter("YSICBP", host::kernel::key_of({*surface}))) return host::fail(ier, e);
+    Model* m = patch_model(ier);
+    SurfaceShape s;
+    if (!m || !surface_shape(*m, *surface, s, ier)) return host::kFailed;
+    if (s.planar) return host::succeed(ier);
+    if (!std::isfinite(*u) || !std::isfinite(*v)) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*surface});
+    const int iu = std::clamp(int(std::floor(*u)) + 1, 1, s.nu), iv = std::clamp(int(std::floor(*v)) + 1, 1, s.nv);
+    SurfacePoint sp;
+    shape_eval(s, iu, iv, *u - (iu - 1), *v - (iv - 1), sp);
+    if (!principal_curvatures(sp, 0.0, *k1, *k2)) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*surface});
     return host::succeed(ier);
 }
 

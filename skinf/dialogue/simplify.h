@@ -42,6 +42,20 @@ int mark_field(const char* key, int len, int id, int* ier);
 // Shows (1) or hides (0) a panel.
 int show_panel(const char* name, int visible, int* ier);
 
+// What the analysis holds: the coloured faces given back their colours (restore_colours), the
+// host's conversion applied to each retained face (release_retained), the class stacks and tables
+// freed (free_analysis); release_analysis does the first and the last.
+int restore_colours(const Sknmac& s, int* ier);
+int release_retained(const Sknmac& s, int* ier);
+void free_analysis(Sknmac& s);
+int release_analysis(Sknmac& s, int* ier);
+// Erases an element word when set, with the error action off; the word becomes 0.
+void erase_word(std::int32_t& elem);
+// The markers of the last computation erased and their list freed.
+void drop_markers();
+// Whether the switch VAREF stands on MANUAL.
+bool manual_reference();
+
 }  // namespace skinf::simplify
 
 extern "C" {
@@ -52,7 +66,14 @@ int skntnt();
 int sknpnl();
 int skndma();
 int sknvec(const double* point, const double* direction, int* vector, int* ier);
+// Face analysis, reference surface, computation.
+int skndec();
+int sknaut();
+int sknsur();
+int sknres();
 // Back-out, end and clean-up.
+int skntno();
+int sknend();
 int sknbak();
 // Value checks of the fields.
 int sknmca(const char* key, const int* len, int* ier, std::size_t key_len);
