@@ -140,6 +140,66 @@ TEST_F(SkinfSimplifyRoad, ResultsOfEachComputationReplaceThePreviousOnes) {
     host::dialogue::close_segment(0);
 }
 
+// The classes of a face at its first sample: the draft test at exactly 1e-4 and just above it, a
+// reversed face's scalar product negated, the minimum radius met exactly and missed; every
+// sample of a face of 105000 samples kept in the point table, which grows.
+TEST_F(SkinfSimplifyRoad, FaceClassesAtTheirThresholds) {
+    // A cylinder z = c x^2 over [0, 100] x [0, 100], radius 1 / (2c) = 10 where x = 0.
+    constexpr double c = 0.05;
+    auto cylinder = [&](int samples_u, int samples_v) {
+        host::kernel::Patch p;
+        p.per_row = p.rows = 3;
+        p.samples_u = samples_u, p.samples_v = samples_v;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) p.poles.push_back({50.0 * i, 50.0 * j, i == 2 ? c * 1e4 : 0.0});
+        int surface = 0, face = 0;
+        const auto rec = host::kernel::patch_record(1, 1, std::vector<host::kernel::Patch>{p});
+        EXPECT_EQ(host::kernel::make_patch_surface(model(), rec, &surface), 0);
+        EXPECT_EQ(host::model::make_face(model(), surface, {}, &face), 0);
+        return std::pair{surface, face};
+    };
+    struct Case {
+        const char* name;
+        double dir_x, dir_z, ofset;
+        int sense;
+        int samples;
+        int colour;  // 0: retained, colour unchanged
+    };
+    const Case cases[] = {
+        {"draft at 1e-4", 1.0, 1.0e-4, 5.0, 1, 3, 4},     {"draft above 1e-4", 1.0, 1.00001e-4, 5.0, 1, 3, 0},
+        {"reversed face", 0.0, 1.0, 5.0, -1, 3, 4},       {"radius at the minimum", 0.0, 1.0, 10.0, 1, 3, 0},
+        {"radius below the minimum", 0.0, 1.0, 10.001, 1, 3, 5}, {"many samples", 0.0, 1.0, 5.0, 1, 350, 0},
+    };
+    const host::dialogue::Program* p = host::dialogue::program("SKINF");
+    ASSERT_NE(p, nullptr);
+    host::dialogue::open_segment(*p, 0);
+    host::dialogue::open_segment(*p, 10);
+    ASSERT_TRUE(step("SKUINI"));
+    ASSERT_TRUE(step("SKNINI"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto [surface, face] = cylinder(k.samples, k.samples == 350 ? 300 : 3);
+        const int faces[] = {face}, senses[] = {k.sense};
+        int skin = 0;
+        ASSERT_EQ(host::model::make_skin(model(), faces, senses, false, &skin), 0);
+        const int before = attributes(face).colour;
+        auto set = [](const char* key, double v) {
+            host::dialogue::fields().by_key(key)->values = {host::dialogue::Value{host::dialogue::kReal, 0, v, ""}};
+        };
+        set("OFSET", k.ofset), set("VALX", k.dir_x), set("VALY", 0.0), set("VALZ", k.dir_z);
+        host::dialogue::fields().by_key("D_SKIN")->element = skin;
+        lines_.clear();
+        ASSERT_TRUE(step("SKNDEC"));
+        EXPECT_EQ(attributes(face).colour, k.colour ? k.colour : before);
+        ASSERT_TRUE(step("SKNBAK"));
+        EXPECT_EQ(attributes(face).colour, before);
+        guerjo();
+    }
+    host::dialogue::close_segment(10);
+    step("SKUFIN");
+    host::dialogue::close_segment(0);
+}
+
 // A skin whose faces all fail the draft test is refused with 20156 and its faces coloured 4;
 // backing out of the pick gives the faces their colours back.
 TEST_F(SkinfSimplifyRoad, BackingOutOfTheSkinRestoresTheColours) {
