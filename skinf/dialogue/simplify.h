@@ -88,4 +88,5 @@ int sknbdg();
 // The draft direction.
 int sknmve();
 int sknrmp(const int* vector, int* ier);
+int skndev();
 }  // extern "C"

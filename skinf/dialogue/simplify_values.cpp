@@ -164,4 +164,15 @@ int sknmve() {
     return 0;
 }
 
+int skndev() {
+    // The vector picked in D_VECT is kept when it is one (type 65); a failing call is not reported.
+    constexpr int kVectorType = 65;
+    int ier = 0, id = 0, elem = 0, second = 0, type = 0, form = 0;
+    if (skinf::simplify::field_id("D_VECT", 6, id, &ier) || gmisel(&id, &elem, &second, &ier) ||
+        girtps(&kSimplifyModel, &elem, &type, &form, &ier))
+        return 0;
+    if (type == kVectorType) skinf::simplify::sknmac().vectorElem = elem;
+    return 0;
+}
+
 }  // extern "C"

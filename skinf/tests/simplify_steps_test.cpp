@@ -17,6 +17,7 @@ const host::Bound<int()> skntlb_entry{"SKINF", "SKNTLB"};
 const host::Bound<int()> skntng_entry{"SKINF", "SKNTNG"};
 const host::Bound<int()> sknbdg_entry{"SKINF", "SKNBDG"};
 const host::Bound<int()> skntnt_entry{"SKINF", "SKNTNT"};
+const host::Bound<int()> skndev_entry{"SKINF", "SKNDEV"};
 
 // The segment of SIMPLIFY in the form tools' program.
 constexpr int kSimplifySegment = 10;
@@ -108,6 +109,8 @@ TEST_F(SkinfSimplifySteps, StartBuildsTheHiddenResultsPanel) {
     ASSERT_TRUE(step("SKNINT"));
     ASSERT_TRUE(step("SKNINI"));
     EXPECT_EQ(skntnt_entry(), 0);
+    EXPECT_EQ(skndev_entry(), 0);  // nothing picked: a failing read still answers 0
+    guerjo();
     set_real("DEV_B", 4.0);
     ASSERT_TRUE(step("SKNDMA"));
     EXPECT_EQ(field("DEV_B").values.at(0).real, 0.0);
