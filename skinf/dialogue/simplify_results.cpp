@@ -85,8 +85,11 @@ int sknsur() {
         char varok[80];
         std::memset(varok, ' ', sizeof varok);
         std::memcpy(varok, "VAROK", 5);
-        if (skinf::engine::panel_object("SESSION", "PANEL", "PANEL2", &ier) ||
-            hmkatt("OK      ", varok, &ier, 8, sizeof varok))
+        // The panel outlives the command: its attribute goes with its making only.
+        bool there = false;
+        if (skinf::engine::panel_exists("PANEL2", there, &ier)) return 1;
+        if (!there && (skinf::engine::panel_object("SESSION", "PANEL", "PANEL2", &ier) ||
+                       hmkatt("OK      ", varok, &ier, 8, sizeof varok)))
             return 1;
         struct Object {
             const char *parent, *cls, *name;
