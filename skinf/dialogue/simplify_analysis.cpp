@@ -199,7 +199,8 @@ int skndec() {
     gusend(&listed, &e);
     if (copied) return fail(true);
     if (accpil(&s.skinFaceStack, &s.faceCount, &ier)) return fail(true);
-    const int faces = std::max(s.faceCount, 1), faces1 = s.faceCount + 1;
+    // The retained table holds its count and at least one face word: the computation reads both.
+    const int faces = std::max(s.faceCount, 1), faces1 = std::max(s.faceCount + 1, 2);
     if (giali4(host::kernel::dynar(), &faces, &s.draftColHandle, &s.draftColIndex, &ier) ||
         giali4(host::kernel::dynar(), &faces, &s.curvColHandle, &s.curvColIndex, &ier) ||
         giali4(host::kernel::dynar(), &faces1, &s.goodFaceHandle, &s.goodFaceIndex, &ier))

@@ -154,9 +154,10 @@ int sknres() {
     }
     int code = kComputationFailed;
     const int one = 1;
-    static const std::int32_t kNoFaces = 0;
+    // The computation reads the count and the first face: with no analysis, a count of 0.
+    static const std::int32_t kNoFaces[2] = {0, 0};
     const std::int32_t* faces = s.goodFaceHandle ? static_cast<const std::int32_t*>(host::table_data(s.goodFaceHandle))
-                                                  : &kNoFaces;
+                                                  : kNoFaces;
     if (skinf::call_gcsska(&one, &s, faces, &s.refSurface, tol, weights, &s.fitMode, &s.resultSurface, &dev_b, &dev_i,
                            &rp, &rn, &m.markerCount, static_cast<const double*>(host::kernel::dynar()), &table, &check,
                            &code))
