@@ -170,12 +170,6 @@ std::size_t host::drafting::live_record_tables() {
     return record_tables().size();
 }
 
-int host::drafting::placed_records(int handle) {
-    const auto& t = record_tables();
-    const auto it = t.find(handle);
-    return it == t.end() || !it->second.storage ? 0 : it->second.placed;
-}
-
 int host::drafting::record_table_size(int handle) {
     const auto& t = record_tables();
     const auto it = t.find(handle);

@@ -30,6 +30,4 @@ namespace host::drafting {
 int record_table_size(int handle);
 // The number of tables not ended (tests).
 std::size_t live_record_tables();
-// The records of a table placed in host storage; 0 for another.
-int placed_records(int handle);
 }  // namespace host::drafting
