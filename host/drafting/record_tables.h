@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 // Record tables (HM015's YUT family): numbered records of one size, written and read by their
 // 1-based position. The creator ends the table.
 extern "C" {
@@ -14,6 +15,12 @@ int yutdel(const int* handle, const int* position, int* ier);
 // The number of records the table holds.
 int yutinf(const int* handle, int* count, int* ier);
 int yutend(const int* handle, int* ier);
+// Places a table in host storage, sized to count records of size bytes (a handle of 0 asks for a
+// new table), and gives the index of its first record from host::table_anchor() in records of
+// that size (the area `dynar` of the fitting services). Records written before stay; the rest are
+// zero. yuttab gives that index again.
+int yutgen(const int* size, const int* count, int* handle, int* base, int* ier);
+int yuttab(const int* handle, int* base, int* ier);
 
 }  // extern "C"
 
@@ -21,4 +28,6 @@ namespace host::drafting {
 // The record size of a table, 0 when there is none: a reader that fills a record of its own
 // checks it first.
 int record_table_size(int handle);
+// The number of tables not ended (tests).
+std::size_t live_record_tables();
 }  // namespace host::drafting

@@ -101,6 +101,7 @@ constexpr Message kMessages[] = {
     {9474, "Surface %I1 (type %I2, form %I3) is of a kind this host does not keep"},
     {9475, "No surface position is held for result %I1"},
     {9476, "Element %I1 does not cross the surface"},
+    {9477, "Surface %I1 has no record of patches this host reads"},
     // Batch requests.
     {9730, "Keyword %T1 is not in the batch request"},
     {9731, "Batch request %T1"},

@@ -99,6 +99,41 @@ int crcent(const int* n, const char* text, int* value, int* ier, std::size_t) {
     return 0;
 }
 
+int crcflt(const int* n, const char* text, double* value, int* ier, std::size_t) {
+    *value = 0.0;
+    if (int e = host::journal::enter("CRCFLT")) return *ier = e, 1;
+    const int len = std::clamp(*n, 0, 80);
+    int first = 0, last = len;
+    while (first < len && text[first] == ' ') ++first;
+    while (last > first && text[last - 1] == ' ') --last;
+    if (first == last) return *ier = 1, 1;
+    const std::string s(text + first, text + last);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    // Only a plain decimal number: no hexadecimal form, no infinity or NaN words.
+    if (end != s.c_str() + s.size() || !std::isfinite(v) || s.find_first_of("xXnNiI") != std::string::npos)
+        return *ier = 1, 1;
+    *value = v;
+    *ier = 0;
+    return 0;
+}
+
+int crccal(const double* value, const int* kind, const int* decimals, const int* n, char* text, int* ier,
+           std::size_t) {
+    if (int e = host::journal::enter("CRCCAL")) return *ier = e, 1;
+    const int len = *n > 0 ? *n : 0;
+    if (*kind != 101 && *kind != 102 && *kind != 105) {
+        std::memset(text, '*', std::size_t(len));
+        return *ier = 1, 1;
+    }
+    unsigned char field[8];  // bcnv reads its value as a host word
+    host::store_be_f64(field, *value);
+    bcnv(field, kind, &len, decimals, text, std::size_t(len));
+    const bool stars = len > 0 && std::all_of(text, text + len, [](char c) { return c == '*'; });
+    *ier = stars ? 1 : 0;
+    return *ier;
+}
+
 int crccar(const int* value, const int* n, char* text, int* ier, std::size_t) {
     const int len = *n > 0 ? *n : 0;
     if (int e = host::journal::enter("CRCCAR")) return *ier = e, 1;

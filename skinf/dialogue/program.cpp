@@ -327,8 +327,8 @@ host::dialogue::Tables build() {
             for (const char* f : {"TOLB", "TOLI", "STRET", "BEND"}) field(b, f, {}, 3);
             stay(b, "VAROK", {"SKNRES"}, 3);
             stay(b, "D_END", {"SKNEND"}, 1);
-        });
-    });
+        }, {}, "SKNTNO");
+    }, {}, "SKNTNO");
     b.close_block();
     b.end_body();
 

@@ -6,6 +6,7 @@
 
 #include "host/dialogue/monitor.h"
 #include "skinf/dialogue/dialogue.h"
+#include "skinf/dialogue/simplify.h"
 #include "skinf/skinf.h"
 
 namespace {
@@ -110,6 +111,23 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNIMP", address(&sknimp)},
     {"SKTSTX", address(&sktstx)},
     {"SKNSTX", address(&sknstx)},
+    // SIMPLIFY
+    {"SKNINT", address(&sknint)},
+    {"SKNINI", address(&sknini)},
+    {"SKNPNL", address(&sknpnl)},
+    {"SKNDMA", address(&skndma)},
+    {"SKNBAK", address(&sknbak)},
+    {"SKNDEC", address(&skndec)},
+    {"SKNAUT", address(&sknaut)},
+    {"SKNTNO", address(&skntno)},
+    {"SKNSUR", address(&sknsur)},
+    {"SKNRES", address(&sknres)},
+    {"SKNEND", address(&sknend)},
+    {"SKNMVA", address(&sknmva)},
+    {"SKNMVX", address(&sknmvx)},
+    {"SKNMVY", address(&sknmvy)},
+    {"SKNMVZ", address(&sknmvz)},
+    {"SKNMVE", address(&sknmve)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

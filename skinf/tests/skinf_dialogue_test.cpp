@@ -261,11 +261,10 @@ TEST_F(SkinfDialogue, TheFirstStageOffersItsAlternativesAndRunsTheirSteps) {
     }
 }
 
-TEST_F(SkinfDialogue, EdgeThinOffsetAndSimplifyBeginWithTheirOwnSteps) {
+TEST_F(SkinfDialogue, EdgeAndThinOffsetBeginWithTheirOwnSteps) {
     const std::pair<const char*, const char*> cases[] = {
         {"menu FILLET\nmenu EDGE\npick FAC1 5\n", "FAC1 is not awaited here"},  // BIPAR comes first
         {"menu THIN OFS\nchoose YES_STD\n", "YES_STD is not awaited here"},
-        {"menu SIMPLIFY\n", "Routine SKNINT has no address"},
     };
     for (const auto& [script, message] : cases) {
         SCOPED_TRACE(script);

@@ -1,0 +1,219 @@
+// SIMPLIFY played from scripts through the monitor: the skin analysed, the reference surface
+// picked, the computation and its results, the end, the back-out and the clean-up.
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "host/dialogue/fields.h"
+#include "host/dialogue/monitor.h"
+#include "host/errors/errors.h"
+#include "host/kernel/patch_surfaces.h"
+#include "host/kernel/skin_mesh.h"
+#include "skinf_fixture.h"
+
+namespace {
+
+using host::kernel::Answer;
+
+class SkinfSimplifyRoad : public SkinfModuleTest {
+  protected:
+    void SetUp() override {
+        SkinfModuleTest::SetUp();
+        // A reference surface of 3 x 3 poles over the scene's first skin (z = 0).
+        host::kernel::Patch p;
+        p.per_row = p.rows = 3;
+        p.samples_u = p.samples_v = 3;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) p.poles.push_back({50.0 * i, 50.0 * j, 0.0});
+        const auto rec = host::kernel::patch_record(1, 1, std::vector<host::kernel::Patch>{p});
+        ASSERT_EQ(host::kernel::make_patch_surface(model(), rec, &reference_), 0);
+        for (int e : {s_.a1, s_.a2, s_.b1, s_.b2}) colours_[e] = attributes(e).colour;
+    }
+    // The mesher's nodes for the skin at a mesh mode, one of them far above the surface; the
+    // fitted poles lift the surface to z = 1.
+    void declare_computation(int skin, int mesh_mode) {
+        Answer mesh;
+        mesh.ints = {2, 1};
+        mesh.reals = {0.25, 0.75, 10, 10, 1.0, 20, 20, 1.05, 30, 30, 5.0};
+        host::kernel::declare("YSYMSH", host::kernel::key_of({skin, mesh_mode}), mesh);
+        Answer fit;
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) fit.reals.push_back(k == 0 ? 50.0 * i : k == 1 ? 50.0 * j : 1.0);
+        host::kernel::declare("YFOSAP", "", fit);
+    }
+    static double real_of(const char* key) {
+        const auto* f = host::dialogue::fields().by_key(key);
+        return f && !f->values.empty() ? f->values[0].real : -99.0;
+    }
+    std::vector<int> made_since(int after) {
+        std::vector<int> out;
+        for (int e = host::model::next_element(model(), after, 0); e; e = host::model::next_element(model(), e, 0))
+            out.push_back(e);
+        return out;
+    }
+    bool colours_back() {
+        for (const auto& [e, c] : colours_)
+            if (attributes(e).colour != c) return false;
+        return true;
+    }
+    int reference_ = 0;
+    std::map<int, int> colours_;
+};
+
+// The skin's faces retained, the computation deformed the picked surface; after the end the new
+// surface stays and the colours are back; leaving the command erased the markers and nothing of
+// the computation is left but the new surface.
+TEST_F(SkinfSimplifyRoad, ComputationFromAScriptKeepsTheNewSurfaceAndErasesItsMarkersAtTheEnd) {
+    declare_computation(s_.skin_a, 2);
+    const std::string script = "menu SIMPLIFY\npick D_SKIN " + std::to_string(s_.skin_a) +
+                               "\nset VAREF CHOIX2\npick REFSUR " + std::to_string(reference_) +
+                               "\nset TOLB 0.1\nset TOLI 0.2\nchoose VAROK\nchoose D_END\n";
+    ASSERT_TRUE(play(script)) << message_;
+    EXPECT_TRUE(colours_back());
+    // The dialogue ended: the clean-up step erased the marker; the new surface stays.
+    int points = 0, kept = 0, others = 0;
+    for (int e : made_since(reference_)) {
+        const int type = attributes(e).type;
+        if (type == host::model::kind::kPoint) ++points;
+        else if (type == host::model::kind::kSurface) ++kept;
+        else if (type != host::model::kind::kLine) ++others;  // the direction vector stays shown
+    }
+    EXPECT_EQ(points, 0);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(others, 0);
+}
+
+// The steps one by one: the results shown on the third panel with a marker at the far node; OK
+// again replaces the result and the markers; the end keeps them and gives the colours back.
+TEST_F(SkinfSimplifyRoad, ResultsOfEachComputationReplaceThePreviousOnes) {
+    const host::dialogue::Program* p = host::dialogue::program("SKINF");
+    ASSERT_NE(p, nullptr);
+    host::dialogue::open_segment(*p, 0);
+    host::dialogue::open_segment(*p, 10);
+    auto pick = [](const char* key, int e) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        f->element = e;
+        host::dialogue::fields().latest_pick = f->id;
+    };
+    auto set = [](const char* key, double v) {
+        host::dialogue::fields().by_key(key)->values = {host::dialogue::Value{host::dialogue::kReal, 0, v, ""}};
+    };
+    for (const char* s : {"SKUINI", "SKNINT", "SKNINI", "SKNPNL", "SKNDMA"}) ASSERT_TRUE(step(s)) << s;
+    pick("D_SKIN", s_.skin_a);
+    ASSERT_TRUE(step("SKNDEC"));
+    host::dialogue::fields().by_key("VAREF")->values = {host::dialogue::Value{host::dialogue::kName, 0, 0, "CHOIX2"}};
+    ASSERT_TRUE(step("SKNAUT"));
+    pick("REFSUR", reference_);
+    ASSERT_TRUE(step("SKNSUR"));
+    EXPECT_EQ(real_of("STRET"), 1.0);  // empty fields show 1.0
+    set("TOLB", 0.1), set("TOLI", 0.2);
+    std::vector<int> results;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        declare_computation(s_.skin_a, 2);
+        ASSERT_TRUE(step("SKNRES"));
+        EXPECT_NEAR(real_of("DEV_B"), 0.05, 1e-12);  // the nodes at z = 1 and z = 1.05
+        EXPECT_NEAR(real_of("DEV_I"), 4.0, 1e-12);   // the node at z = 5, listed
+        EXPECT_EQ(real_of("RAY_P"), 0.0);
+        EXPECT_EQ(real_of("RAY_N"), 0.0);
+        EXPECT_NEAR(real_of("CKOFF"), 4.0, 1e-12);
+        EXPECT_TRUE(host::dialogue::panels().find("PANEL3")->visible);
+        std::vector<int> surfaces, markers;
+        for (int e : made_since(reference_)) {
+            if (attributes(e).type == host::model::kind::kSurface) surfaces.push_back(e);
+            if (attributes(e).type == host::model::kind::kPoint) markers.push_back(e);
+        }
+        ASSERT_EQ(surfaces.size(), 1u);
+        ASSERT_EQ(markers.size(), 1u);
+        EXPECT_EQ(attributes(markers[0]).colour, 2);
+        results.push_back(surfaces[0]);
+    }
+    EXPECT_NE(results[0], results[1]);  // the first result was erased before the second
+    ASSERT_TRUE(step("SKNEND"));
+    EXPECT_TRUE(colours_back());
+    EXPECT_TRUE(live(results[1]));
+    ASSERT_TRUE(step("SKNBAK"));
+    for (int e : made_since(reference_)) EXPECT_NE(attributes(e).type, host::model::kind::kPoint);
+    host::dialogue::close_segment(10);
+    step("SKUFIN");
+    host::dialogue::close_segment(0);
+}
+
+// The classes of a face at its first sample: the draft test at exactly 1e-4 and just above it, a
+// reversed face's scalar product negated, the minimum radius met exactly and missed; every
+// sample of a face of 105000 samples kept in the point table, which grows.
+TEST_F(SkinfSimplifyRoad, FaceClassesAtTheirThresholds) {
+    // A cylinder z = c x^2 over [0, 100] x [0, 100], radius 1 / (2c) = 10 where x = 0.
+    constexpr double c = 0.05;
+    auto cylinder = [&](int samples_u, int samples_v) {
+        host::kernel::Patch p;
+        p.per_row = p.rows = 3;
+        p.samples_u = samples_u, p.samples_v = samples_v;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) p.poles.push_back({50.0 * i, 50.0 * j, i == 2 ? c * 1e4 : 0.0});
+        int surface = 0, face = 0;
+        const auto rec = host::kernel::patch_record(1, 1, std::vector<host::kernel::Patch>{p});
+        EXPECT_EQ(host::kernel::make_patch_surface(model(), rec, &surface), 0);
+        EXPECT_EQ(host::model::make_face(model(), surface, {}, &face), 0);
+        return std::pair{surface, face};
+    };
+    struct Case {
+        const char* name;
+        double dir_x, dir_z, ofset;
+        int sense;
+        int samples;
+        int colour;  // 0: retained, colour unchanged
+    };
+    const Case cases[] = {
+        {"draft at 1e-4", 1.0, 1.0e-4, 5.0, 1, 3, 4},     {"draft above 1e-4", 1.0, 1.00001e-4, 5.0, 1, 3, 0},
+        {"reversed face", 0.0, 1.0, 5.0, -1, 3, 4},       {"radius at the minimum", 0.0, 1.0, 10.0, 1, 3, 0},
+        {"radius below the minimum", 0.0, 1.0, 10.001, 1, 3, 5}, {"many samples", 0.0, 1.0, 5.0, 1, 350, 0},
+    };
+    const host::dialogue::Program* p = host::dialogue::program("SKINF");
+    ASSERT_NE(p, nullptr);
+    host::dialogue::open_segment(*p, 0);
+    host::dialogue::open_segment(*p, 10);
+    ASSERT_TRUE(step("SKUINI"));
+    ASSERT_TRUE(step("SKNINI"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto [surface, face] = cylinder(k.samples, k.samples == 350 ? 300 : 3);
+        const int faces[] = {face}, senses[] = {k.sense};
+        int skin = 0;
+        ASSERT_EQ(host::model::make_skin(model(), faces, senses, false, &skin), 0);
+        const int before = attributes(face).colour;
+        auto set = [](const char* key, double v) {
+            host::dialogue::fields().by_key(key)->values = {host::dialogue::Value{host::dialogue::kReal, 0, v, ""}};
+        };
+        set("OFSET", k.ofset), set("VALX", k.dir_x), set("VALY", 0.0), set("VALZ", k.dir_z);
+        host::dialogue::fields().by_key("D_SKIN")->element = skin;
+        lines_.clear();
+        ASSERT_TRUE(step("SKNDEC"));
+        EXPECT_EQ(attributes(face).colour, k.colour ? k.colour : before);
+        ASSERT_TRUE(step("SKNBAK"));
+        EXPECT_EQ(attributes(face).colour, before);
+        guerjo();
+    }
+    host::dialogue::close_segment(10);
+    step("SKUFIN");
+    host::dialogue::close_segment(0);
+}
+
+// A skin whose faces all fail the draft test is refused with 20156 and its faces coloured 4;
+// backing out of the pick gives the faces their colours back.
+TEST_F(SkinfSimplifyRoad, BackingOutOfTheSkinRestoresTheColours) {
+    const std::string script = "menu SIMPLIFY\npick D_SKIN " + std::to_string(s_.skin_b) + "\nback\n";
+    host::journal::record(true);
+    ASSERT_TRUE(play(script)) << message_;
+    bool refused = false;
+    for (const auto& l : lines_) refused = refused || l.find("20156") != std::string::npos;
+    EXPECT_TRUE(refused);
+    std::vector<std::string> steps;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "STEP") steps.push_back(c.key);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "SKNTNO"), steps.end());
+    EXPECT_TRUE(colours_back());
+}
+
+}  // namespace
