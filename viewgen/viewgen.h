@@ -344,6 +344,20 @@ int a1tg13();
 int a1tg10();
 int a1tg09();
 
+// View scale, rotation, switch-list, lock and drop steps.
+int a1tmz1();
+int a1tmz0();
+int a1tmsf();
+int a1tmr1();
+int a1tmri();
+int a1tmr0();
+int a1tmr3();
+int a1tmr2();
+int a1tmv5();
+int a1tmv4();
+int a1tmv1();
+int a1tmv0();
+
 }  // extern "C"
 
 namespace viewgen {

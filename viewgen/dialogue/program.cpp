@@ -331,6 +331,61 @@ void view_management_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Rotate", "Scale", "Lock" and "Drop" on the actions panel: the view in work turned, scaled,
+// locked or freed, and dropped.
+void view_modification_choices(ProgramBuilder& b) {
+    b.open_item("VROTA_C0");
+    b.call("A1TIR0");
+    b.open_block();
+    b.open_item("ROT_LND1");
+    b.call("A1TMRI");
+    b.call("A1TIR0");
+    b.close_item();
+    for (const char* item : {"ROT_LND2", "ROT_VALU"}) {
+        b.open_item(item);
+        b.call(std::string_view(item) == "ROT_LND2" ? "A1TMR0" : "A1TMR1");
+        b.call("A1TNR0", true);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VSCHE_C0");
+    b.call("A1TIZ0");
+    b.open_block();
+    b.open_item("ZOOM_PT1");
+    b.call("A1TIZ0");
+    b.close_item();
+    for (const char* item : {"ZOOM_PT2", "ECH_VALU"}) {
+        b.open_item(item);
+        b.call(std::string_view(item) == "ZOOM_PT2" ? "A1TMZ0" : "A1TMZ1");
+        b.call("A1TNZ0", true);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VLINK_C0");
+    b.call("A1TAV1  (AFFI_LCK<=>)");
+    b.call("A1TGG0");
+    callback(b, "A1TBV0");
+    b.open_block();
+    b.open_item("SWI1_LOC");
+    b.call("A1TMV1");
+    b.call("A1TG95");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VISOL_C0");
+    b.open_block();
+    b.open_item("CONTISOL");
+    b.call("A1TMV0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -384,6 +439,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_block();
     b.close_item();
     view_management_choices(b);
+    view_modification_choices(b);
     b.close_block();
 }
 
@@ -412,6 +468,16 @@ void frame_choices(ProgramBuilder& b) {
     b.close_item();
     b.open_item("INFINITE");
     b.call("A1TMF5  (INFINITE=>)");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    // The frame filled with a window the user indicates by two corners.
+    b.open_item("FSCFR_C0");
+    b.open_block();
+    b.open_item("SCFR_PT1");
+    b.close_item();
+    b.open_item("SCFR_PT2");
+    b.call("A1TMSF");
     b.close_item();
     b.close_block();
     b.close_item();
@@ -485,7 +551,8 @@ host::dialogue::Tables build() {
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
-                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC",
+                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
+                     "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
@@ -497,7 +564,8 @@ host::dialogue::Tables build() {
     function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
                       "A1TG31", "A1TG34"},
-                     "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001",
+                     "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001 "
+                     "FSCFR_C0 SCFR_PT1 SCFR_PT2",
                      frame_choices);
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
