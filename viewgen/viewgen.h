@@ -357,6 +357,15 @@ int a1tmv5();
 int a1tmv4();
 int a1tmv1();
 int a1tmv0();
+// Changing the plane of a view; the normal arrow of the plane being defined.
+int a1smp0(const int* mode, int* ier);
+int a1tmp0();
+int a1tmp1();
+int a1tmp2();
+int a1tepl();
+int a1tfls();
+int a1tfl1();
+int a1tdpl();
 
 }  // extern "C"
 

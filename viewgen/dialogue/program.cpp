@@ -120,6 +120,12 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     callback(b, "A1TNP2");
     for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP"}) b.call(c);
     b.close_item();
+    b.predicate("A1TEPL");
+    b.open_answer_branch();
+    b.open_item("ARROW_SP");
+    b.call("A1TFLS");
+    b.close_item();
+    b.close_answer_branch();
     b.open_item("ALL_POSI");
     b.call("TGOEVT  (TYP_CREA=>)");
     b.call(evaluation);
@@ -386,6 +392,22 @@ void view_modification_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The plane function's choices: the plane of the view given the origin and axes of a picked plane.
+void plane_choices(ProgramBuilder& b) {
+    b.open_block();
+    b.open_item("PMODE_C0");
+    update_calls(b);
+    b.open_block();
+    b.open_item("PLND_CMD");
+    b.call("A1TG97");
+    b.call("A1TMP1");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_block();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -552,12 +574,13 @@ host::dialogue::Tables build() {
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
                      "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
-                     "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL",
+                     "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
-                      "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"});
+                      "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
+                     "PMODE_C0 PLND_CMD", plane_choices);
     function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "", "", "MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_TEXT=>)", "A1TAV5", "A1TG03  (CAS_TEXT=>)",
                       "A1TGT0  (CAS_TEXT=>)", "A1TG19"});

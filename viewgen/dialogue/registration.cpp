@@ -210,6 +210,13 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TMV4", reinterpret_cast<Routine>(&a1tmv4)},
     {"A1TMV1", reinterpret_cast<Routine>(&a1tmv1)},
     {"A1TMV0", reinterpret_cast<Routine>(&a1tmv0)},
+    {"A1TMP0", reinterpret_cast<Routine>(&a1tmp0)},
+    {"A1TMP1", reinterpret_cast<Routine>(&a1tmp1)},
+    {"A1TMP2", reinterpret_cast<Routine>(&a1tmp2)},
+    {"A1TEPL", reinterpret_cast<Routine>(&a1tepl)},
+    {"A1TFLS", reinterpret_cast<Routine>(&a1tfls)},
+    {"A1TFL1", reinterpret_cast<Routine>(&a1tfl1)},
+    {"A1TDPL", reinterpret_cast<Routine>(&a1tdpl)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

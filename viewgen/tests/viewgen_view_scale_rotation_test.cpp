@@ -393,6 +393,16 @@ TEST_F(ScaleRotation, AFailingHostCallDuringTheTurnLeavesTheViewAsItWas) {
 // made, the turn angle and flip flag given.
 class PlaneTurn : public ScaleRotation {
 protected:
+    // The areas are the host's, kept across tests: they go with the test that made them.
+    void TearDown() override {
+        for (const char* area : {"**VLKPL1", "**VLKPL2"}) {
+            const host::Name8 a(area);
+            int ier = 0;
+            giadel(a.data(), &ier, a.size());
+        }
+        guerjo();
+        ViewTest::TearDown();
+    }
     void make_areas(double turn, int flip) {
         const double a[3] = {1, 0, 0}, b[3] = {0, 1, 0};
         plane_ = viewtest::plane_element(a, b);
