@@ -366,6 +366,9 @@ int a1tepl();
 int a1tfls();
 int a1tfl1();
 int a1tdpl();
+// The identification fields for the view in work; the update marks of the views of the user list.
+int a1tli1();
+int a1teus();
 
 }  // extern "C"
 

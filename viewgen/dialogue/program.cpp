@@ -227,7 +227,7 @@ void isometric_choice(ProgramBuilder& b) {
 void copy_choice(ProgramBuilder& b) {
     b.open_item("VIEW_SAM");
     b.call("A1TAVI  (AFFI_NOM<=>)");
-    for (const char* c : {"A1TGVI", "A1TBV6"}) b.call(c);
+    for (const char* c : {"A1TGVI", "A1TLI1", "A1TBV6"}) b.call(c);
     b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
     b.call("A1TGV0");
     for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
