@@ -369,6 +369,8 @@ int a1tdpl();
 // The identification fields for the view in work; the update marks of the views of the user list.
 int a1tli1();
 int a1teus();
+// The identification records of the view in work from the drafting standard.
+int a1tmv3();
 
 }  // extern "C"
 
