@@ -371,6 +371,8 @@ int a1tli1();
 int a1teus();
 // The identification records of the view in work from the drafting standard.
 int a1tmv3();
+// The link of the current view to the model element it shows, reported or made.
+int a1tg96();
 
 }  // extern "C"
 

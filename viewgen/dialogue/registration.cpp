@@ -221,6 +221,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TEUS", reinterpret_cast<Routine>(&a1teus)},
     {"A1TMV3", reinterpret_cast<Routine>(&a1tmv3)},
     {"A1TM10", reinterpret_cast<Routine>(&a1tm10)},
+    {"A1TG96", reinterpret_cast<Routine>(&a1tg96)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
