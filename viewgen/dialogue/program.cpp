@@ -394,7 +394,7 @@ void view_modification_choices(ProgramBuilder& b) {
 
 // The plane function's choices: the plane of the view mirrored after confirmation, or given the
 // origin and axes of a picked plane.
-void plane_choices(ProgramBuilder& b) {
+void plane_change_choices(ProgramBuilder& b) {
     b.open_block();
     b.open_item("PSWAP_C0");
     for (const char* c : {"A1TMP0", "A1TG96", "A1TG97"}) b.call(c);
@@ -591,7 +591,7 @@ host::dialogue::Tables build() {
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
-                     "PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV", plane_choices);
+                     "PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV", plane_change_choices);
     function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "", "", "MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_TEXT=>)", "A1TAV5", "A1TG03  (CAS_TEXT=>)",
                       "A1TGT0  (CAS_TEXT=>)", "A1TG19"});
