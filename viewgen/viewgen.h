@@ -373,6 +373,10 @@ int a1teus();
 int a1tmv3();
 // The link of the current view to the model element it shows, reported or made.
 int a1tg96();
+// The picks of space elements handed on to "ELTRENDU"; the last element of "LIST_ELT" taken out
+// again when it is in the profile stack.
+int a1tml1();
+int a1tme0();
 // A point from a view's own coordinates to the draft (mode 1) or back (mode 2) by the view's angle
 // in degrees, scale and origin; the mirror flag plays no part.
 int a1smf1(const int* mode, const double* angle, const double* scale, const double* origin, const double* point,

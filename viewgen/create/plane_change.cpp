@@ -296,10 +296,11 @@ int a1tmp0() { return plane_change(1); }
 int a1tmp1() { return plane_change(2); }
 
 int a1tmp2() {
-    int ier = 0, elem = 0, second = 0;
-    if (!viewgen::look_up("PLN_NEUF", &ier) && !gmisel(&viewgen::a1sapi().id, &elem, &second, &ier) &&
-        !viewgen::look_up("PLNRENDU", &ier))
-        gmosel(&viewgen::a1sapi().id, &elem, &ier);
+    int ier = 0;
+    if (!viewgen::look_up("PLN_NEUF", &ier)) {
+        const int from = viewgen::a1sapi().id;
+        if (!viewgen::look_up("PLNRENDU", &ier)) gmomve(&from, &viewgen::a1sapi().id, &ier);
+    }
     if (ier != 0) gueror(&ier);
     return 0;
 }

@@ -222,6 +222,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TMV3", reinterpret_cast<Routine>(&a1tmv3)},
     {"A1TM10", reinterpret_cast<Routine>(&a1tm10)},
     {"A1TG96", reinterpret_cast<Routine>(&a1tg96)},
+    {"A1TML1", reinterpret_cast<Routine>(&a1tml1)},
+    {"A1TME0", reinterpret_cast<Routine>(&a1tme0)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
