@@ -1,6 +1,7 @@
 // Dropped views, and the drawing-extraction framework's selection for switch lists.
 #include "host/drafting/view_drop.h"
 
+#include <span>
 #include <string>
 
 #include "host/callconv.h"
@@ -10,6 +11,9 @@
 #include "host/model/internal.h"
 
 using namespace host::model;
+using host::drafting::kIntegers;
+using host::drafting::kLockRecord;
+using host::drafting::stored;
 
 namespace {
 // Owned by a view once dropped: the integer 1.
@@ -17,6 +21,14 @@ constexpr const char* kDropped = "A10DROP";
 }  // namespace
 
 bool host::drafting::dropped(const Model& m, int view) { return find_parameter(m, kDropped, view) != 0; }
+
+bool host::drafting::locked(const Model& m, int view) {
+    std::span<const Word> b;
+    if (!stored(m, kLockRecord, false, &b, view, 1)) return true;
+    int lock = 0;
+    if (!b.empty()) read_parameter_values(b, kIntegers, 1, &lock);
+    return lock == 2;
+}
 
 extern "C" {
 

@@ -16,6 +16,7 @@ int g6asel(const int* n, const int* elem, const int* stack, int* ier);
 }  // extern "C"
 
 namespace host::drafting {
-// Whether a view was dropped.
+// Whether a view was dropped; whether it is locked (a damaged lock record counts as locked).
 bool dropped(const host::model::Model& m, int view);
+bool locked(const host::model::Model& m, int view);
 }  // namespace host::drafting

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/drafting/internal.h"
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
 #include "host/lists/lists.h"
@@ -237,6 +238,36 @@ TEST_F(SwitchLockDrop, AFailedDropChangesNothing) {
          e = host::model::next_element(m, e, host::model::kind::kDrawLine))
         ++lines;
     EXPECT_EQ(lines, 3);
+}
+
+TEST_F(SwitchLockDrop, ALockedViewKeepsItsDrawingUntilFreed) {
+    int ier = 0, status = 0;
+    const int indicator = 1, date = 1, two = 2;
+    const auto drawn = [&] {
+        std::vector<int> d;
+        EXPECT_TRUE(host::drafting::drawing_of(*host::model::slot(kModel), view_, &d));
+        return d;
+    };
+    const auto compute = [&] {
+        ASSERT_EQ(a10mvi(&kModel, &view_, &indicator, &date, &ier), 0);
+        ASSERT_EQ(a10com(&kModel, &two, &status, &ier), 0);
+    };
+    compute();
+    const std::vector<int> before = drawn();
+    ASSERT_EQ(before.size(), 3u);
+    put("SWI1_LOC", std::string("HARD_SWI"));
+    ASSERT_EQ(step("A1TMV1")(), 0);
+    // The model changes; the locked view is not drawn again.
+    const double a[3] = {0, 0, 0}, b[3] = {-10, 0, 0};
+    const int ends = 1;
+    int line = 0;
+    ASSERT_EQ(gcwln(&kModel, a, &ends, b, &ends, &line, &ier), 0);
+    compute();
+    EXPECT_EQ(drawn(), before);
+    put("SWI1_LOC", std::string("FREE_SWI"));
+    ASSERT_EQ(step("A1TMV1")(), 0);
+    compute();
+    EXPECT_EQ(drawn().size(), 4u);
 }
 
 }  // namespace
