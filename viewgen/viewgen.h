@@ -344,6 +344,44 @@ int a1tg13();
 int a1tg10();
 int a1tg09();
 
+// View scale, rotation, switch-list, lock and drop steps.
+int a1tmz1();
+int a1tmz0();
+int a1tmsf();
+int a1tmr1();
+int a1tmri();
+int a1tmr0();
+int a1tmr3();
+int a1tmr2();
+int a1tmv5();
+int a1tmv4();
+int a1tmv1();
+int a1tmv0();
+// Changing the plane of a view; the normal arrow of the plane being defined.
+int a1smp0(const int* mode, int* ier);
+int a1tmp0();
+int a1tmp1();
+int a1tmp2();
+int a1tepl();
+int a1tfls();
+int a1tfl1();
+int a1tdpl();
+// The identification fields for the view in work; the update marks of the views of the user list.
+int a1tli1();
+int a1teus();
+// The identification records of the view in work from the drafting standard.
+int a1tmv3();
+// The link of the current view to the model element it shows, reported or made.
+int a1tg96();
+// The picks of space elements handed on to "ELTRENDU"; the last element of "LIST_ELT" taken out
+// again when it is in the profile stack.
+int a1tml1();
+int a1tme0();
+// A point from a view's own coordinates to the draft (mode 1) or back (mode 2) by the view's angle
+// in degrees, scale and origin; the mirror flag plays no part.
+int a1smf1(const int* mode, const double* angle, const double* scale, const double* origin, const double* point,
+           double* out, int* ier);
+
 }  // extern "C"
 
 namespace viewgen {

@@ -27,4 +27,9 @@ void report_creation_end(int ier);
 // Puts the marker point back, a failure reported nowhere.
 void put_marker_back();
 
+// A view's identification text record on a new point 40 model units (by the unit factor) above or
+// below the view's origin, when any of its three parts is shown; a refusal of the record is not
+// a failure, its point then goes again.
+int place_identification_text(int view, int ident, int scale, int rotation, int above, int* ier);
+
 }  // namespace viewgen

@@ -120,6 +120,12 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     callback(b, "A1TNP2");
     for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP"}) b.call(c);
     b.close_item();
+    b.predicate("A1TEPL");
+    b.open_answer_branch();
+    b.open_item("ARROW_SP");
+    b.call("A1TFLS");
+    b.close_item();
+    b.close_answer_branch();
     b.open_item("ALL_POSI");
     b.call("TGOEVT  (TYP_CREA=>)");
     b.call(evaluation);
@@ -221,7 +227,7 @@ void isometric_choice(ProgramBuilder& b) {
 void copy_choice(ProgramBuilder& b) {
     b.open_item("VIEW_SAM");
     b.call("A1TAVI  (AFFI_NOM<=>)");
-    for (const char* c : {"A1TGVI", "A1TBV6"}) b.call(c);
+    for (const char* c : {"A1TGVI", "A1TLI1", "A1TBV6"}) b.call(c);
     b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
     b.call("A1TGV0");
     for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
@@ -331,6 +337,88 @@ void view_management_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Rotate", "Scale", "Lock" and "Drop" on the actions panel: the view in work turned, scaled,
+// locked or freed, and dropped.
+void view_modification_choices(ProgramBuilder& b) {
+    b.open_item("VROTA_C0");
+    b.call("A1TIR0");
+    b.open_block();
+    b.open_item("ROT_LND1");
+    b.call("A1TMRI");
+    b.call("A1TIR0");
+    b.close_item();
+    for (const char* item : {"ROT_LND2", "ROT_VALU"}) {
+        b.open_item(item);
+        b.call(std::string_view(item) == "ROT_LND2" ? "A1TMR0" : "A1TMR1");
+        b.call("A1TNR0", true);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VSCHE_C0");
+    b.call("A1TIZ0");
+    b.open_block();
+    b.open_item("ZOOM_PT1");
+    b.call("A1TIZ0");
+    b.close_item();
+    for (const char* item : {"ZOOM_PT2", "ECH_VALU"}) {
+        b.open_item(item);
+        b.call(std::string_view(item) == "ZOOM_PT2" ? "A1TMZ0" : "A1TMZ1");
+        b.call("A1TNZ0", true);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VLINK_C0");
+    b.call("A1TAV1  (AFFI_LCK<=>)");
+    b.call("A1TGG0");
+    callback(b, "A1TBV0");
+    b.open_block();
+    b.open_item("SWI1_LOC");
+    b.call("A1TMV1");
+    b.call("A1TG95");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VISOL_C0");
+    b.open_block();
+    b.open_item("CONTISOL");
+    b.call("A1TMV0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// The plane function's choices: the plane of the view mirrored after confirmation, or given the
+// origin and axes of a picked plane.
+void plane_change_choices(ProgramBuilder& b) {
+    b.open_block();
+    b.open_item("PSWAP_C0");
+    for (const char* c : {"A1TMP0", "A1TG96", "A1TG97"}) b.call(c);
+    update_calls(b);
+    b.open_block();
+    b.open_item("CONF_INV");
+    b.call("A1TMP0");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.open_item("PMODE_C0");
+    update_calls(b);
+    b.open_block();
+    b.open_item("PLND_CMD");
+    b.call("A1TG97");
+    b.call("A1TMP1");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_block();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -384,6 +472,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_block();
     b.close_item();
     view_management_choices(b);
+    view_modification_choices(b);
     b.close_block();
 }
 
@@ -412,6 +501,16 @@ void frame_choices(ProgramBuilder& b) {
     b.close_item();
     b.open_item("INFINITE");
     b.call("A1TMF5  (INFINITE=>)");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    // The frame filled with a window the user indicates by two corners.
+    b.open_item("FSCFR_C0");
+    b.open_block();
+    b.open_item("SCFR_PT1");
+    b.close_item();
+    b.open_item("SCFR_PT2");
+    b.call("A1TMSF");
     b.close_item();
     b.close_block();
     b.close_item();
@@ -485,19 +584,22 @@ host::dialogue::Tables build() {
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
-                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC",
+                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
+                     "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
-                      "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"});
+                      "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
+                     "PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV", plane_change_choices);
     function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "", "", "MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_TEXT=>)", "A1TAV5", "A1TG03  (CAS_TEXT=>)",
                       "A1TGT0  (CAS_TEXT=>)", "A1TG19"});
     function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
                       "A1TG31", "A1TG34"},
-                     "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001",
+                     "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001 "
+                     "FSCFR_C0 SCFR_PT1 SCFR_PT2",
                      frame_choices);
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
