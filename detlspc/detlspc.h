@@ -1,0 +1,24 @@
+#pragma once
+// DETLSPC, the detail space: the monitor of the function "DETAIL SPACE", its menus and its
+// commands. The host calls fdet3d by name, d3topx as the operation exit, and the detail-list
+// builders d3talb1 and d3talb.
+#include <cstddef>
+
+extern "C" {
+
+// The monitor, its menus, the MANAGE and MODIFY groups, the operation exit and the return to
+// the model space.
+void fdet3d();
+int d3tmnu();
+int d3tman();
+int d3tmov();
+int d3topx(int* answer);
+int d3trst();
+
+// DITTO and the detail-list builders (command of 8 characters; the table is addressed from base
+// at offset, five words an entry).
+int d3tdit();
+int d3talb1(const char* command, int* count, int* base, int* offset, int* handle, std::size_t command_len);
+int d3talb(int* count, int* base, int* offset, int* handle);
+
+}  // extern "C"

@@ -1,0 +1,59 @@
+#pragma once
+// What the detail space's routines share: the state words of `travai` and `comint`, the trace,
+// the host calls they all make, and the commands of the menus.
+#include <string_view>
+
+#include "host/callconv.h"
+#include "host/dialogue/detail_space.h"
+
+namespace detlspc {
+
+namespace ci = host::detail_space::ci;
+namespace tw = host::detail_space::tw;
+namespace cls = host::detail_space::cls;
+
+inline int word(std::size_t byte) { return host::detail_space::travai_int(byte); }
+inline void set_word(std::size_t byte, int v) { host::detail_space::set_travai_int(byte, v); }
+inline bool flag(std::size_t byte) { return host::detail_space::travai_flag(byte); }
+inline void set_flag(std::size_t byte, bool v) { host::detail_space::set_travai_flag(byte, v); }
+inline int interaction(std::size_t byte) { return host::detail_space::comint_int(byte); }
+inline void set_interaction(std::size_t byte, int v) { host::detail_space::set_comint_int(byte, v); }
+
+// The message member of the detail space.
+inline const host::Name8 kMember{"DETLSPC"};
+
+// The module's debug trace: a switch and a line, written under the routine's 8-character name.
+class Trace {
+public:
+    explicit Trace(std::string_view routine);
+    void line(std::string_view text) const;
+
+private:
+    host::Name8 routine_;
+};
+
+// Host calls with literal arguments.
+void show_menu(int menu);
+void erase_menu(int menu);
+void highlight(int menu, int item);
+void host_message(int number);
+void numbered_message(int cls, int number);
+void accepted_classes(std::initializer_list<int> classes);
+void prompt3(std::string_view key, std::string_view text);
+// The menu pick just made, read into the picked-menu and picked-item words (resvis, msgnet,
+// msgcla 0); gives the picked menu.
+int read_menu_pick();
+// Whether the library reader can be bound.
+bool library_reader_bound();
+// Main menu: shows menu 8 (reduced) or menu 1 in place of the other, as the flag says.
+void switch_main_menu(bool reduced);
+
+// Waits for a menu pick (prompt "SEL MENU;"); gives its menu.
+int await_menu_pick();
+// A command not available here: waits for a menu pick and leaves its item as the next command
+// (main-menu commands) or gives 0 for a pick in the group's own menu and 1 for another (group
+// commands).
+int await_main_pick();
+int await_group_pick(int group_menu, std::size_t item_word);
+
+}  // namespace detlspc

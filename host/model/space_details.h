@@ -1,0 +1,52 @@
+#pragma once
+// The detail core of the detail space (space details and their dittos) on the host model: the
+// detail list, the choice of a detail, ditto placement and the decoders of an interaction.
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/model/model.h"
+
+namespace host::model {
+
+// A space detail and its 16-character name.
+struct DetailEntry {
+    int element = 0;
+    std::string name;
+};
+// An entry of a detail list: five 4-byte words, the element then 16 characters.
+struct DetailListItem {
+    std::int32_t element;
+    char name[16];
+};
+static_assert(sizeof(DetailListItem) == 20);
+
+// The space details of a model, in element order.
+std::vector<DetailEntry> space_details(const Model& m);
+// A new host list of detail entries (the caller frees it); nothing is left behind on failure.
+int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier);
+// The 12 values of a space ditto's data block (linear part by columns, then the translation).
+std::array<double, 12> ditto_matrix(std::span<const Word> block);
+
+}  // namespace host::model
+
+extern "C" {
+
+int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t command_len);
+int dtlsor(const int* list, int* ier);
+int d3thoi(const int* list, int* entry, int* ier);
+int detfen(const int* mode);
+int dtgatt(int* answer);
+int d3tcd1(const double* origin, const int* detail, const int* mode, const double* scale, int* ditto,
+           double* transformation, int* ier);
+int d3tsdr(const int* ditto, const double* ratio, int* ier);
+int d3ttrd(const int* ditto, double* transformation, int* ier);
+int decpt(int* answer, double* point);
+int decln(int* answer);
+// The intersection of two lines: answer 3 and the point where they meet (within the point
+// tolerance), 1 for parallel lines, 2 for lines that do not meet; 0 when an element is no line.
+int xlnln(const int* first, const int* second, int* answer, double* point);
+
+}  // extern "C"

@@ -1,0 +1,281 @@
+// The detail core of the detail space: the list of the space details, the choice of one, the
+// placement of a ditto at an origin and scale, its rescaling and its transformation, and the
+// decoders of the last interaction into a point or a line.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "host/dialogue/detail_space.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+#include "host/model/space_details.h"
+
+using namespace host::model;
+namespace ds = host::detail_space;
+
+namespace {
+
+constexpr int kSpaceDetailForm = 4;
+
+// The 16-character name of a space detail.
+std::string detail_name_of(const Model& m, int detail) {
+    const Word* r = record(m, detail);
+    return r ? get_text(block(r).first(kNameWords), 16) : std::string(16, ' ');
+}
+
+// A live space ditto of the current model, or nullptr with ier set.
+Word* space_ditto_arg(int ditto, int* ier) {
+    Model* m = current_model(ier);
+    return m ? kind_arg(*m, ditto, kind::kSpaceDitto, 0, ier) : nullptr;
+}
+
+}  // namespace
+
+namespace host::model {
+
+std::vector<DetailEntry> space_details(const Model& m) {
+    std::vector<DetailEntry> out;
+    for (int e = next_element(m, 0, kind::kWorkspace, kSpaceDetailForm); e;
+         e = next_element(m, e, kind::kWorkspace, kSpaceDetailForm))
+        out.push_back({e, detail_name_of(m, e)});
+    return out;
+}
+
+int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier) {
+    std::vector<DetailListItem> items;
+    for (const auto& d : details) {
+        DetailListItem it{};
+        it.element = d.element;
+        std::memset(it.name, ' ', sizeof it.name);
+        std::memcpy(it.name, d.name.data(), std::min(d.name.size(), sizeof it.name));
+        items.push_back(it);
+    }
+    const int size = int(sizeof(DetailListItem));
+    int l = 0;
+    if (gusini(&size, &l, ier)) return host::kFailed;
+    for (const auto& it : items) {
+        int at = 0;
+        if (guspus(&l, &it, &at, ier)) {
+            int ignored = 0;
+            gusend(&l, &ignored);
+            return host::kFailed;
+        }
+    }
+    *list = l;
+    return host::succeed(ier);
+}
+
+std::array<double, 12> ditto_matrix(std::span<const Word> b) {
+    std::array<double, 12> a{};
+    for (std::size_t k = 0; k < 12; ++k) a[k] = get_real(b[1 + k]);
+    return a;
+}
+
+}  // namespace host::model
+
+extern "C" {
+
+// The space details of the current model that a command may use, as a new host list of detail
+// entries (element, then 16 characters of name), in element order.
+int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t command_len) {
+    if (const int e = host::journal::enter("D3TALU1", host::rtrim({command, command_len}))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const auto details = space_details(*m);
+    if (detail_list_of(details, list, ier)) return host::kFailed;
+    *count = int(details.size());
+    return host::kOk;
+}
+
+// Sorts a detail list by name.
+int dtlsor(const int* list, int* ier) {
+    if (const int e = host::journal::enter("DTLSOR")) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    if (size != int(sizeof(DetailListItem))) return refuse(ier, err::kBadValue, {}, {size});
+    std::vector<DetailListItem> items(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i)
+        if (gusrea(list, &i, &items[std::size_t(i) - 1], ier)) return host::kFailed;
+    std::stable_sort(items.begin(), items.end(), [](const DetailListItem& a, const DetailListItem& b) {
+        return std::memcmp(a.name, b.name, sizeof a.name) < 0;
+    });
+    int empty = 0;
+    DetailListItem scratch{};
+    for (int i = 0; i < count; ++i)
+        if (guspop(list, &scratch, &empty, ier)) return host::kFailed;
+    for (const auto& it : items) {
+        int at = 0;
+        if (guspus(list, &it, &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+// The user's choice of a detail of a list: a keyed name, or a keyed entry number. 1 with ier 0
+// when a menu pick or the exit ended the choice (the pick stays pending for msgcla).
+int d3thoi(const int* list, int* entry, int* ier) {
+    if (const int e = host::journal::enter("D3THOI")) return host::fail(ier, e);
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    const int classes[] = {ds::cls::kKeyed, ds::cls::kMenu, ds::cls::kExit};
+    const int n = 3;
+    for (;;) {
+        intaut(&n, classes);
+        ds::write_line("PROMPT 3: KEY DETAIL NAME OR NUMBER;");
+        oper();
+        if (selcla()) continue;
+        const int c = ds::comint_int(ds::ci::kClass);
+        if (c != ds::cls::kKeyed) {
+            *ier = 0;
+            return host::kFailed;
+        }
+        const int type = ds::comint_int(ds::ci::kKeyedType);
+        int chosen = 0;
+        if (type == 2 && ds::comint_int(ds::ci::kKeyedCount) == 1) {
+            const double v = ds::comint_real(ds::ci::kKeyedValues);
+            if (v >= 1 && v <= count && v == std::floor(v)) chosen = int(v);
+        } else if (type == 1) {
+            const int len = std::clamp(ds::comint_int(ds::ci::kTextLength), 0, int(ds::ci::kMaxText));
+            const std::string_view name(reinterpret_cast<const char*>(comint) + ds::ci::kText, std::size_t(len));
+            for (int i = 1; i <= count && !chosen; ++i) {
+                DetailListItem it{};
+                if (gusrea(list, &i, &it, ier)) return host::kFailed;
+                if (host::equal(host::rtrim({it.name, sizeof it.name}), host::upper(host::rtrim(name)))) chosen = i;
+            }
+        }
+        if (chosen) {
+            *entry = chosen;
+            return host::succeed(ier);
+        }
+        ds::write_line("HOST MESSAGE 36");
+    }
+}
+
+int detfen(const int* mode) { return host::journal::enter("DETFEN", std::to_string(*mode)), 0; }
+
+// Whether the placement of a ditto asks for an attribute step first: never here.
+int dtgatt(int* answer) {
+    host::journal::enter("DTGATT");
+    *answer = 0;
+    return 0;
+}
+
+// A space ditto of a detail at an origin, scaled about it, on the layer of the mode word: its
+// transformation (12 values) is scale times the identity and the origin as translation.
+int d3tcd1(const double* origin, const int* detail, const int* mode, const double* scale, int* ditto,
+           double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TCD1")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    const double a[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, origin[0], origin[1], origin[2]};
+    const int n = current();
+    int e = 0;
+    if (gcwdis(&n, detail, scale, a, &e, ier)) return host::kFailed;
+    set_layer(record(*m, e), *mode);
+    const auto t = ditto_matrix(block(record(*m, e)));
+    std::copy(t.begin(), t.end(), transformation);
+    *ditto = e;
+    return host::succeed(ier);
+}
+
+// Rescales a space ditto about its origin by a ratio.
+int d3tsdr(const int* ditto, const double* ratio, int* ier) {
+    if (const int e = host::journal::enter("D3TSDR")) return host::fail(ier, e);
+    Word* r = space_ditto_arg(*ditto, ier);
+    if (!r) return host::kFailed;
+    if (!(*ratio > 0.0) || !std::isfinite(*ratio)) return refuse(ier, err::kBadValue, {}, {*ditto});
+    auto b = block(r);
+    for (std::size_t k = 1; k <= 9; ++k) set_real(b[k], get_real(b[k]) * *ratio);
+    return host::succeed(ier);
+}
+
+// The transformation of a space ditto (12 values).
+int d3ttrd(const int* ditto, double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TTRD")) return host::fail(ier, e);
+    const Word* r = space_ditto_arg(*ditto, ier);
+    if (!r) return host::kFailed;
+    const auto t = ditto_matrix(block(r));
+    std::copy(t.begin(), t.end(), transformation);
+    return host::succeed(ier);
+}
+
+// The last interaction as a point: a picked point element, or two to four keyed numbers (x, y
+// and z, z 0 when two are keyed). answer 1 and the point, else answer 0.
+int decpt(int* answer, double* point) {
+    host::journal::enter("DECPT");
+    *answer = 0;
+    const int c = ds::comint_int(ds::ci::kClass);
+    if (c == ds::cls::kKeyed) {
+        const int count = ds::comint_int(ds::ci::kKeyedCount);
+        if (ds::comint_int(ds::ci::kKeyedType) != 2 || count < 2 || count > 4) return 0;
+        for (int k = 0; k < 3; ++k)
+            point[k] = k < count ? ds::comint_real(ds::ci::kKeyedValues + 8 * std::size_t(k)) : 0.0;
+        *answer = 1;
+        return 0;
+    }
+    if (c != ds::cls::kPick && c != ds::cls::kOtherPick) return 0;
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    const int e = ds::comint_int(ds::ci::kPicked);
+    if (!m || !is_kind(*m, e, kind::kPoint)) return 0;
+    const auto p = element_polyline(*m, e);
+    if (p.empty()) return 0;
+    std::copy(p[0].begin(), p[0].end(), point);
+    *answer = 1;
+    return 0;
+}
+
+// Whether the last interaction picked a line: answer 1, else 0.
+int decln(int* answer) {
+    host::journal::enter("DECLN");
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    const int c = ds::comint_int(ds::ci::kClass);
+    *answer = m && (c == ds::cls::kPick || c == ds::cls::kOtherPick) &&
+              is_kind(*m, ds::comint_int(ds::ci::kPicked), kind::kLine);
+    return 0;
+}
+
+int xlnln(const int* first, const int* second, int* answer, double* point) {
+    host::journal::enter("XLNLN");
+    *answer = 0;
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    if (!m || !is_kind(*m, *first, kind::kLine) || !is_kind(*m, *second, kind::kLine)) return 0;
+    const auto a = element_polyline(*m, *first), b = element_polyline(*m, *second);
+    if (a.size() < 2 || b.size() < 2) return 0;
+    std::array<double, 3> u{}, v{}, w{};
+    for (int k = 0; k < 3; ++k) {
+        u[k] = a[1][k] - a[0][k];
+        v[k] = b[1][k] - b[0][k];
+        w[k] = a[0][k] - b[0][k];
+    }
+    auto dot = [](const std::array<double, 3>& x, const std::array<double, 3>& y) {
+        return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+    };
+    const double uu = dot(u, u), uv = dot(u, v), vv = dot(v, v), uw = dot(u, w), vw = dot(v, w);
+    const double den = uu * vv - uv * uv;
+    if (!(den > 1e-24 * uu * vv)) {
+        *answer = 1;
+        return 0;
+    }
+    const double s = (uv * vw - vv * uw) / den, t = (uu * vw - uv * uw) / den;
+    std::array<double, 3> p{}, q{};
+    for (int k = 0; k < 3; ++k) {
+        p[k] = a[0][k] + s * u[k];
+        q[k] = b[0][k] + t * v[k];
+    }
+    const double gap = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+    if (gap > m->gr(ges::kTolerances + 1)) {
+        *answer = 2;
+        return 0;
+    }
+    for (int k = 0; k < 3; ++k) point[k] = 0.5 * (p[k] + q[k]);
+    *answer = 3;
+    return 0;
+}
+
+}  // extern "C"
