@@ -221,8 +221,9 @@ Next picked_in_place(DittoArea& a) {
     make_pending_final();
     a.first_line = 0;
     int answer = 0;
+    std::array<double, 6> line{};
     if (decpt(&answer, a.origin.data()), answer == 1) return place(a);
-    if (decln(&answer), answer == 1) {
+    if (decln(&answer, line.data()), answer == 1) {
         a.first_line = interaction(ci::kPicked);
         mbusel(&a.first_line);
         return Next::kIntersect;
@@ -301,7 +302,8 @@ Next intersection_step(DittoArea& a) {
     }
     if (c != cls::kPick && c != cls::kOtherPick && c != cls::kKeyed) return Next::kIntersect;
     int answer = 0;
-    if (decln(&answer), answer == 1) {
+    std::array<double, 6> line{};
+    if (decln(&answer, line.data()), answer == 1) {
         const int second = interaction(ci::kPicked);
         if (second == a.first_line) {
             mbusel(&a.first_line);

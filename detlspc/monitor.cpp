@@ -96,16 +96,13 @@ int manage_command(int item) {
     return await_group_pick(word(tw::kManageMenu), tw::kSub1);
 }
 
-// A MODIFY transformation: here each waits for the next pick, which stays in MODIFY when it is
-// one of MODIFY's menus.
-int modify_command(int) {
-    const int menu = await_menu_pick();
-    const int item = interaction(ci::kItem);
-    if (menu == 6) set_word(tw::kSub1, item);
-    else if (menu == 15) set_word(tw::kSub2, item);
-    else if (menu == 5) set_word(word(tw::kSub1) == 4 ? tw::kSub3 : tw::kSub2, item);
-    else return 1;
-    return 0;
+int modify_command(int item) {
+    switch (item) {
+        case 2: return d3trot();
+        case 3: return d3tsca();
+        case 4: return d3tsym();
+        default: return d3ttra();
+    }
 }
 
 // The current space: the current workspace of the current model, 0 for none.

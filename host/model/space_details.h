@@ -44,7 +44,19 @@ int d3tcd1(const double* origin, const int* detail, const int* mode, const doubl
 int d3tsdr(const int* ditto, const double* ratio, int* ier);
 int d3ttrd(const int* ditto, double* transformation, int* ier);
 int decpt(int* answer, double* point);
-int decln(int* answer);
+int decln(int* answer, double* line);
+int decvec(int* answer, double* vector);
+int decdit(int* answer);
+int modpos(const int* elem, const char* operation, int* code, std::size_t operation_len);
+int dpimov(const int* elem);
+int recdim(const int* ditto);
+int recdi3(const int* ditto, const int* count, const double* matrix);
+// A ditto's placement after a matrix (point p goes to M (P p)): in place, or on a duplicate made
+// with the ditto's detail and attributes; a duplicate scaled by a factor about the ditto's origin.
+// kBadValue for a result that is singular or not finite, kOutsideDimension beyond the model.
+int d3ttdr(const int* ditto, const double* matrix, int* ier);
+int d3ttdd(const int* ditto, const double* matrix, int* duplicate, int* ier);
+int d3tsdd(const int* ditto, const double* factor, int* duplicate, int* ier);
 // The intersection of two lines: answer 3 and the point where they meet (within the point
 // tolerance), 1 for parallel lines, 2 for lines that do not meet; 0 when an element is no line.
 int xlnln(const int* first, const int* second, int* answer, double* point);

@@ -9,6 +9,7 @@
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/objects.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
@@ -30,6 +31,44 @@ std::string detail_name_of(const Model& m, int detail) {
 Word* space_ditto_arg(int ditto, int* ier) {
     Model* m = current_model(ier);
     return m ? kind_arg(*m, ditto, kind::kSpaceDitto, 0, ier) : nullptr;
+}
+
+// The matrix applied to a ditto's placement, in place or on a new ditto of the same detail and
+// attributes. A result that is not finite, is singular or lies beyond the model dimension is
+// refused and nothing changes.
+int transform_ditto(int ditto, const double* matrix, bool duplicate, int* made, int* ier) {
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const Word* r = kind_arg(*m, ditto, kind::kSpaceDitto, 0, ier);
+    if (!r) return host::kFailed;
+    const auto p = ditto_matrix(block(r));
+    double out[12];
+    fmat4(p.data(), matrix, out);
+    for (int k = 0; k < 12; ++k)
+        if (!std::isfinite(out[k])) return refuse(ier, err::kBadValue, {}, {ditto});
+    const double det = out[0] * (out[4] * out[8] - out[5] * out[7]) - out[1] * (out[3] * out[8] - out[5] * out[6]) +
+                       out[2] * (out[3] * out[7] - out[4] * out[6]);
+    if (!(std::fabs(det) > 0.0)) return refuse(ier, err::kBadValue, {}, {ditto});
+    for (int k = 9; k < 12; ++k)
+        if (std::fabs(out[k]) > m->gr(ges::kDimension)) return refuse(ier, err::kOutsideDimension);
+    int target = ditto;
+    if (duplicate) {
+        const Header h = header(r);
+        const std::vector<Word> words(block(r).begin(), block(r).end());
+        if (const int code = add_element(*m, kind::kSpaceDitto, h.form, words, &target)) return refuse(ier, code);
+        Word* made_rec = record(*m, target);
+        Header copy = header(made_rec);
+        copy.colour = h.colour;
+        copy.line_type = h.line_type;
+        copy.layer = h.layer;
+        copy.thickness = h.thickness;
+        copy.state = h.state;
+        set_attributes(made_rec, copy);
+        *made = target;
+    }
+    auto b = block(record(*m, target));
+    for (std::size_t k = 0; k < 12; ++k) set_real(b[1 + k], out[k]);
+    return host::succeed(ier);
 }
 
 }  // namespace
@@ -228,15 +267,67 @@ int decpt(int* answer, double* point) {
     return 0;
 }
 
-// Whether the last interaction picked a line: answer 1, else 0.
-int decln(int* answer) {
+// The last interaction as a line: a picked line, answer 1 and its six values (the unit direction
+// from its first point to its second, then its first point); else answer 0.
+int decln(int* answer, double* line) {
     host::journal::enter("DECLN");
+    *answer = 0;
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    const int c = ds::comint_int(ds::ci::kClass);
+    const int e = ds::comint_int(ds::ci::kPicked);
+    if (!m || (c != ds::cls::kPick && c != ds::cls::kOtherPick) || !is_kind(*m, e, kind::kLine)) return 0;
+    const auto p = element_polyline(*m, e);
+    if (p.size() < 2) return 0;
+    const double d[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(n > 0.0)) return 0;
+    for (int k = 0; k < 3; ++k) {
+        line[k] = d[k] / n;
+        line[3 + k] = p[0][k];
+    }
+    *answer = 1;
+    return 0;
+}
+
+// The last interaction as a vector: three keyed numbers, answer 1 and six values (the vector,
+// then the origin); else answer 0.
+int decvec(int* answer, double* vector) {
+    host::journal::enter("DECVEC");
+    *answer = 0;
+    if (ds::comint_int(ds::ci::kClass) != ds::cls::kKeyed || ds::comint_int(ds::ci::kKeyedType) != 2 ||
+        ds::comint_int(ds::ci::kKeyedCount) != 3)
+        return 0;
+    for (int k = 0; k < 3; ++k) {
+        vector[k] = ds::comint_real(ds::ci::kKeyedValues + 8 * std::size_t(k));
+        vector[3 + k] = 0.0;
+    }
+    *answer = 1;
+    return 0;
+}
+
+// Whether the last interaction picked a space ditto: answer 1, else 0.
+int decdit(int* answer) {
+    host::journal::enter("DECDIT");
     int ier = 0;
     const Model* m = current_model(&ier);
     const int c = ds::comint_int(ds::ci::kClass);
     *answer = m && (c == ds::cls::kPick || c == ds::cls::kOtherPick) &&
-              is_kind(*m, ds::comint_int(ds::ci::kPicked), kind::kLine);
+              is_kind(*m, ds::comint_int(ds::ci::kPicked), kind::kSpaceDitto);
     return 0;
+}
+
+// Whether an element may undergo an operation (8 characters): code 0, or the host error.
+int modpos(const int* elem, const char* operation, int* code, std::size_t operation_len) {
+    *code = host::journal::enter("MODPOS", host::rtrim({operation, operation_len}));
+    (void)elem;
+    return *code ? 1 : 0;
+}
+
+int dpimov(const int* elem) { return host::journal::enter("DPIMOV", std::to_string(*elem)) ? 1 : 0; }
+int recdim(const int* ditto) { return host::journal::enter("RECDIM", std::to_string(*ditto)), 0; }
+int recdi3(const int* ditto, const int*, const double*) {
+    return host::journal::enter("RECDI3", std::to_string(*ditto)), 0;
 }
 
 int xlnln(const int* first, const int* second, int* answer, double* point) {
@@ -276,6 +367,30 @@ int xlnln(const int* first, const int* second, int* answer, double* point) {
     for (int k = 0; k < 3; ++k) point[k] = 0.5 * (p[k] + q[k]);
     *answer = 3;
     return 0;
+}
+
+// The placement of a ditto after a transformation: the matrix applied to the ditto's placement
+// (the ditto changed in place), or to a duplicate of it that is made.
+int d3ttdr(const int* ditto, const double* matrix, int* ier) {
+    if (const int e = host::journal::enter("D3TTDR")) return host::fail(ier, e);
+    return transform_ditto(*ditto, matrix, false, nullptr, ier);
+}
+
+int d3ttdd(const int* ditto, const double* matrix, int* duplicate, int* ier) {
+    if (const int e = host::journal::enter("D3TTDD")) return host::fail(ier, e);
+    return transform_ditto(*ditto, matrix, true, duplicate, ier);
+}
+
+// A duplicate of a ditto scaled by a factor about its origin.
+int d3tsdd(const int* ditto, const double* factor, int* duplicate, int* ier) {
+    if (const int e = host::journal::enter("D3TSDD")) return host::fail(ier, e);
+    const Word* r = space_ditto_arg(*ditto, ier);
+    if (!r) return host::kFailed;
+    if (!(*factor > 0.0) || !std::isfinite(*factor)) return refuse(ier, err::kBadValue, {}, {*ditto});
+    const auto p = ditto_matrix(block(r));
+    double m[12] = {*factor, 0, 0, 0, *factor, 0, 0, 0, *factor, 0, 0, 0};
+    for (int k = 0; k < 3; ++k) m[9 + k] = (1.0 - *factor) * p[9 + std::size_t(k)];
+    return transform_ditto(*ditto, m, true, duplicate, ier);
 }
 
 }  // extern "C"
