@@ -27,4 +27,10 @@ int d3trot();
 int d3tsca();
 int d3tsym();
 
+// VERIFY, and its highlighting of the dittos of a detail (0: of every detail) in a scope (1: the
+// current workspace, else every workspace), of a scale (0: a scale other than 1).
+int d3tvrf();
+int d3thld(const int* detail, const int* scope, const int* extra);
+int d3thls(const int* detail, const int* scope, const double* scale);
+
 }  // extern "C"

@@ -91,6 +91,8 @@ struct Menu {
 };
 const Menu* menu(int number) noexcept;
 const std::vector<int>& shown() noexcept;
+// The elements shown highlighted (mdogen), until resvis.
+const std::vector<int>& highlighted() noexcept;
 
 // A fresh run: queue, menus, output, the areas and the accepted state of the current model.
 void reset();
@@ -155,6 +157,8 @@ int resvis();
 int detrvp();
 int mbusel(const int* elem);
 int mbures(const int* elem);
+int mdosel(const int* elem);
+int mdogen();
 
 // Model changes: akkept makes the changes since the last akkept or refus final, refus undoes them.
 int akkept();

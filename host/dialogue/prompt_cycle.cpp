@@ -26,6 +26,7 @@ struct CycleState {
     Interaction last;            // what oper wrote
     bool have_pick = false;      // a menu pick for msgcla
     int pick_menu = 0, pick_item = 0;
+    std::vector<int> marked, highlighted;  // mdosel, then shown by mdogen until resvis
 };
 
 CycleState& cycle() {
@@ -130,6 +131,7 @@ const Menu* menu(int number) noexcept {
     return it == cycle().menus.end() ? nullptr : &it->second;
 }
 const std::vector<int>& shown() noexcept { return cycle().shown; }
+const std::vector<int>& highlighted() noexcept { return cycle().highlighted; }
 
 void reset_changes();  // pending_changes.cpp
 
@@ -304,7 +306,28 @@ int bip() {
 int visuin() { return host::journal::enter("VISUIN"), 0; }
 int visreg() { return host::journal::enter("VISREG"), 0; }
 int visrol() { return host::journal::enter("VISROL"), 0; }
-int resvis() { return host::journal::enter("RESVIS"), 0; }
+int resvis() {
+    host::journal::enter("RESVIS");
+    cycle().marked.clear();
+    cycle().highlighted.clear();
+    return 0;
+}
+int mdosel(const int* elem) {
+    host::journal::enter("MDOSEL", std::to_string(*elem));
+    cycle().marked.push_back(*elem);
+    return 0;
+}
+// Shows the marked elements highlighted: a line of the run's output.
+int mdogen() {
+    host::journal::enter("MDOGEN");
+    CycleState& s = cycle();
+    s.highlighted = std::move(s.marked);
+    s.marked.clear();
+    std::string line = "HIGHLIGHTED:";
+    for (int e : s.highlighted) line += " " + std::to_string(e);
+    write_line(std::move(line));
+    return 0;
+}
 int detrvp() { return host::journal::enter("DETRVP"), 0; }
 int mbusel(const int* elem) { return host::journal::enter("MBUSEL", std::to_string(*elem)), 0; }
 int mbures(const int* elem) { return host::journal::enter("MBURES", std::to_string(*elem)), 0; }

@@ -61,4 +61,10 @@ int d3tsdd(const int* ditto, const double* factor, int* duplicate, int* ier);
 // tolerance), 1 for parallel lines, 2 for lines that do not meet; 0 when an element is no line.
 int xlnln(const int* first, const int* second, int* answer, double* point);
 
+int rechds(int* answer);
+int rececc(const int* elem, int* workspace, int* ier);
+int lecdpa(const int* ditto, int* detail, int* ier);
+int lecchn(const int* anchor, const int* chain, const int* after, int* next, int* ier);
+int lelsel(const int* elem, int* answer);
+
 }  // extern "C"

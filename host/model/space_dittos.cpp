@@ -393,4 +393,54 @@ int d3tsdd(const int* ditto, const double* factor, int* duplicate, int* ier) {
     return transform_ditto(*ditto, m, true, duplicate, ier);
 }
 
+// Whether the current model has a detail space: a space detail or a space ditto.
+int rechds(int* answer) {
+    host::journal::enter("RECHDS");
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    *answer = m && (next_element(*m, 0, kind::kWorkspace, kSpaceDetailForm) || next_element(*m, 0, kind::kSpaceDitto));
+    return 0;
+}
+
+// The workspace that holds an element.
+int rececc(const int* elem, int* workspace, int* ier) {
+    if (const int e = host::journal::enter("RECECC")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    *workspace = header(r).workspace;
+    return host::succeed(ier);
+}
+
+// The detail a space ditto places (it may be gone).
+int lecdpa(const int* ditto, int* detail, int* ier) {
+    if (const int e = host::journal::enter("LECDPA")) return host::fail(ier, e);
+    const Word* r = space_ditto_arg(*ditto, ier);
+    if (!r) return host::kFailed;
+    *detail = get32(block(r)[0], 0);
+    return host::succeed(ier);
+}
+
+// Chain 122 of the workspace anchor (0): the workspaces of the current model in element order,
+// the one after `after` (0: the first) in next, 0 at the end. No other chain is kept here.
+int lecchn(const int* anchor, const int* chain, const int* after, int* next, int* ier) {
+    if (const int e = host::journal::enter("LECCHN")) return host::fail(ier, e);
+    *next = 0;
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (*anchor == 0 && *chain == 122) *next = next_element(*m, std::max(*after, 0), kind::kWorkspace);
+    return host::succeed(ier);
+}
+
+// Whether an element can be selected now: live, shown and pickable.
+int lelsel(const int* elem, int* answer) {
+    host::journal::enter("LELSEL");
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    const Word* r = m ? record(*m, *elem) : nullptr;
+    *answer = r && (header(r).state & (kShow | kPick)) == (kShow | kPick);
+    return 0;
+}
+
 }  // extern "C"
