@@ -268,6 +268,9 @@ TEST_F(DittoPlacementRun, TheOperationExitActsOnlyOnTheExit) {
     d3topx(&answer);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(d3trst(), 1);
+    // The host hands an exit to the registered routine whatever the prompt.
+    ASSERT_EQ(run("exit\nitem 1 3\nexit\n"), 0);
+    EXPECT_EQ(std::count(ds::output().begin(), ds::output().end(), "OPERATION EXIT: 0"), 2);
 }
 
 TEST_F(DittoPlacementRun, ScriptsWithWrongLinesAreRefusedBeforeTheyRun) {

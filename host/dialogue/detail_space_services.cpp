@@ -20,6 +20,7 @@ int journal_only(const char* routine) { return host::journal::enter(routine) ? 1
 }  // namespace
 
 OperationExit operation_exit() noexcept { return registered_exit(); }
+void forget_operation_exit() noexcept { registered_exit() = nullptr; }
 
 }  // namespace host::detail_space
 

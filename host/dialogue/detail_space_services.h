@@ -4,6 +4,8 @@ namespace host::detail_space {
 using OperationExit = int (*)(int* answer);
 // The operation exit the function registered last (operex), or nullptr.
 OperationExit operation_exit() noexcept;
+// A fresh run registers its exit again.
+void forget_operation_exit() noexcept;
 }  // namespace host::detail_space
 
 extern "C" {

@@ -9,6 +9,7 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/detail_space.h"
+#include "host/dialogue/detail_space_services.h"
 #include "host/journal/journal.h"
 
 int travai[128] = {};
@@ -140,6 +141,7 @@ void reset() {
     std::memset(comint, 0, sizeof comint);
     std::memset(travai, 0, sizeof travai);
     reset_changes();
+    forget_operation_exit();
 }
 
 }  // namespace host::detail_space
@@ -249,6 +251,15 @@ int oper() {
             std::memcpy(comint_bytes() + ci::kText, i.text.data(), len);
             break;
         }
+        case cls::kExit:
+            // The host hands the exit to the operation exit the function registered.
+            if (const OperationExit exit = operation_exit()) {
+                s.last = i;
+                int answer = 0;
+                exit(&answer);
+                write_line("OPERATION EXIT: " + std::to_string(answer));
+            }
+            break;
         case cls::kMenu:
             s.have_pick = true;
             s.pick_menu = i.menu;
