@@ -27,6 +27,12 @@ int d3trot();
 int d3tsca();
 int d3tsym();
 
+// DELETE, its list of candidates (details with dittos in used mode, else without) and the return
+// to the model space when the open detail is deleted.
+int d3tdel();
+int d3tale(int* count, int* base, const int* used, int* offset, int* handle);
+int d3tres();
+
 // VERIFY, and its highlighting of the dittos of a detail (0: of every detail) in a scope (1: the
 // current workspace, else every workspace), of a scale (0: a scale other than 1).
 int d3tvrf();

@@ -1,10 +1,12 @@
 // Host calls that every detail-space command makes: menus, prompts, messages, the trace, and
 // the wait for a menu pick of a command that is not available.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "detlspc/internal.h"
 #include "host/binder/call_by_name.h"
+#include "host/lists/lists.h"
 #include "host/mmsession/mmsession.h"
 
 namespace detlspc {
@@ -81,6 +83,27 @@ int await_menu_pick() {
         if (selcla()) continue;
         if (interaction(ci::kClass) == cls::kMenu) return read_menu_pick();
     }
+}
+
+int detail_table(const std::vector<host::model::DetailEntry>& entries, int* count, int* base, int* offset,
+                 int* handle) {
+    int ier = 0;
+    *count = 0;
+    *handle = 0;
+    const int kind = 2, words = int(entries.size()) * 5 + 5;
+    if (altes(base, &kind, &words, offset, handle, &ier)) {
+        *handle = 0;
+        return 1;
+    }
+    int* t = base + *offset - 1;
+    for (int k = 0; k < words; ++k) std::memcpy(&t[k], "    ", 4);
+    t[0] = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        t[5 * i] = entries[i].element;
+        std::memcpy(&t[5 * i + 1], entries[i].name.data(), std::min<std::size_t>(16, entries[i].name.size()));
+    }
+    *count = int(entries.size());
+    return 0;
 }
 
 int await_main_pick() {

@@ -361,32 +361,6 @@ void end_ditto(DittoArea& a) {
     detail_window(a, 0);
 }
 
-// The table of the model's details, five words an entry, from base at the offset. This host keeps
-// no authorisations on details: the authorised mode of DITTO and COPY takes what the open mode
-// takes, every space detail.
-int build_detail_table(int* count, int* base, int* offset, int* handle) {
-    int ier = 0;
-    const hm::Model* m = hm::current_model(&ier);
-    *count = 0;
-    *handle = 0;
-    if (!m) return 1;
-    const std::vector<hm::DetailEntry> taken = hm::space_details(*m);
-    const int kind = 2, words = int(taken.size()) * 5 + 5;
-    if (altes(base, &kind, &words, offset, handle, &ier)) {
-        *handle = 0;
-        return 1;
-    }
-    int* t = base + *offset - 1;
-    for (int k = 0; k < words; ++k) std::memcpy(&t[k], "    ", 4);
-    t[0] = 0;
-    for (std::size_t i = 0; i < taken.size(); ++i) {
-        t[5 * i] = taken[i].element;
-        std::memcpy(&t[5 * i + 1], taken[i].name.data(), std::min<std::size_t>(16, taken[i].name.size()));
-    }
-    *count = int(taken.size());
-    return 0;
-}
-
 }  // namespace
 
 extern "C" {
@@ -411,13 +385,19 @@ int d3tdit() {
 }
 
 int d3talb1(const char* command, int* count, int* base, int* offset, int* handle, std::size_t command_len) {
+    // This host keeps no authorisations on details: the authorised mode of DITTO and COPY takes
+    // what the open mode takes, every space detail.
     (void)command;
     (void)command_len;
-    return build_detail_table(count, base, offset, handle);
+    int ier = 0;
+    const hm::Model* m = hm::current_model(&ier);
+    if (!m) return 1;
+    return detail_table(hm::space_details(*m), count, base, offset, handle);
 }
 
 int d3talb(int* count, int* base, int* offset, int* handle) {
-    return build_detail_table(count, base, offset, handle);
+    static const host::Name8 open("");
+    return d3talb1(open.data(), count, base, offset, handle, open.size());
 }
 
 }  // extern "C"

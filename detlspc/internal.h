@@ -2,9 +2,11 @@
 // What the detail space's routines share: the state words of `travai` and `comint`, the trace,
 // the host calls they all make, and the commands of the menus.
 #include <string_view>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/dialogue/detail_space.h"
+#include "host/model/space_details.h"
 
 namespace detlspc {
 
@@ -47,6 +49,11 @@ int read_menu_pick();
 bool library_reader_bound();
 // Main menu: shows menu 8 (reduced) or menu 1 in place of the other, as the flag says.
 void switch_main_menu(bool reduced);
+
+// A host table of detail entries (five words each: the detail, then its 16 characters) from
+// base at the offset, blank-filled with five words to spare; 0, or 1 when it cannot be made.
+int detail_table(const std::vector<host::model::DetailEntry>& entries, int* count, int* base, int* offset,
+                 int* handle);
 
 // Waits for a menu pick (prompt "SEL MENU;"); gives its menu.
 int await_menu_pick();

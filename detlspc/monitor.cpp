@@ -81,10 +81,10 @@ int main_command(int item) {
         case 3: return d3tmov();
         case 7: return d3tman();
         case 1: return d3tdit();
+        case 6: return d3tdel();
         case 2:
         case 4:
         case 5:
-        case 6:
         case 8:
         case 9: return await_main_pick();
         default: return d3tdit();

@@ -9,6 +9,7 @@
 #include "host/mmsession/objects.h"
 #include "host/model/axis_systems.h"
 #include "host/model/internal.h"
+#include "host/model/skins.h"
 #include "host/model/space_details.h"
 
 using namespace detlspc;

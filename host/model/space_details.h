@@ -66,5 +66,19 @@ int rececc(const int* elem, int* workspace, int* ier);
 int lecdpa(const int* ditto, int* detail, int* ier);
 int lecchn(const int* anchor, const int* chain, const int* after, int* next, int* ier);
 int lelsel(const int* elem, int* answer);
+int d3tho3(const int* list, int* entry, int* ier);
+int dtchom(const int* list, int* chosen, int* ier);
+// The number of dittos that place a detail.
+int dtuses(const int* detail, int* uses);
+int mbueff(const int* elem, int* ier);
+int d3tecd(const int* detail, int* ier);
+int dpidel(const int* detail, int* ier);
+int topelf(const int* elem, int* ier);
+int dtcocn(const int* detail);
+int txneff(const int* detail);
+int dtsotm(const int* a, const int* b);
+int d3treg();
+int dtl3dt(const int* mode, const int* detail);
+int visua();
 
 }  // extern "C"

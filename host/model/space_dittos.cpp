@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
@@ -32,6 +33,9 @@ Word* space_ditto_arg(int ditto, int* ier) {
     Model* m = current_model(ier);
     return m ? kind_arg(*m, ditto, kind::kSpaceDitto, 0, ier) : nullptr;
 }
+
+// The user's choice of an entry of a detail list (several: YES ends the choices).
+int choose_entry(const int* list, int* entry, int* ier, bool several = false);
 
 // The matrix applied to a ditto's placement, in place or on a new ditto of the same detail and
 // attributes. A result that is not finite, is singular or lies beyond the model dimension is
@@ -156,13 +160,45 @@ int dtlsor(const int* list, int* ier) {
 // when a menu pick or the exit ended the choice (the pick stays pending for msgcla).
 int d3thoi(const int* list, int* entry, int* ier) {
     if (const int e = host::journal::enter("D3THOI")) return host::fail(ier, e);
+    return choose_entry(list, entry, ier);
+}
+
+// The same choice, for DELETE.
+int d3tho3(const int* list, int* entry, int* ier) {
+    if (const int e = host::journal::enter("D3THO3")) return host::fail(ier, e);
+    return choose_entry(list, entry, ier);
+}
+
+// Several entries of a detail list chosen one after the other (names or entry numbers keyed),
+// until YES; a new host list of the chosen entry numbers. 1 with ier 0 when a menu pick ended
+// the choice.
+int dtchom(const int* list, int* chosen, int* ier) {
+    if (const int e = host::journal::enter("DTCHOM")) return host::fail(ier, e);
+    std::vector<int> entries;
+    for (;;) {
+        int entry = 0;
+        if (choose_entry(list, &entry, ier, true)) {
+            if (*ier) return host::kFailed;
+            if (ds::comint_int(ds::ci::kClass) != ds::cls::kYes) return host::kFailed;
+            break;
+        }
+        if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
+    }
+    return element_list(entries, chosen, ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+int choose_entry(const int* list, int* entry, int* ier, bool several) {
     int size = 0, count = 0;
     if (gusinf(list, &size, &count, ier)) return host::kFailed;
-    const int classes[] = {ds::cls::kKeyed, ds::cls::kMenu, ds::cls::kExit};
-    const int n = 3;
+    const int classes[] = {ds::cls::kKeyed, ds::cls::kMenu, ds::cls::kExit, ds::cls::kYes};
+    const int n = several ? 4 : 3;
     for (;;) {
         intaut(&n, classes);
-        ds::write_line("PROMPT 3: KEY DETAIL NAME OR NUMBER;");
+        ds::write_line(several ? "PROMPT 3: KEY DETAIL NAME OR NUMBER // YES:END;" : "PROMPT 3: KEY DETAIL NAME OR NUMBER;");
         oper();
         if (selcla()) continue;
         const int c = ds::comint_int(ds::ci::kClass);
@@ -191,6 +227,10 @@ int d3thoi(const int* list, int* entry, int* ier) {
         ds::write_line("HOST MESSAGE 36");
     }
 }
+
+}  // namespace
+
+extern "C" {
 
 int detfen(const int* mode) { return host::journal::enter("DETFEN", std::to_string(*mode)), 0; }
 
@@ -442,5 +482,57 @@ int lelsel(const int* elem, int* answer) {
     *answer = r && (header(r).state & (kShow | kPick)) == (kShow | kPick);
     return 0;
 }
+
+// The number of dittos that place a detail (a use count).
+int dtuses(const int* detail, int* uses) {
+    host::journal::enter("DTUSES");
+    *uses = 0;
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    if (!m) return 1;
+    for (int e = next_element(*m, 0, kind::kSpaceDitto); e; e = next_element(*m, e, kind::kSpaceDitto))
+        if (get32(block(record(*m, e))[0], 0) == *detail) ++*uses;
+    return 0;
+}
+
+// Erases an element of the current model.
+int mbueff(const int* elem, int* ier) {
+    if (const int e = host::journal::enter("MBUEFF", std::to_string(*elem))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (const int code = erase_element(*m, *elem)) return refuse(ier, code, {}, {*elem});
+    return host::succeed(ier);
+}
+
+// Steps of a deletion whose inner working is the host's: journalled, and faults injected.
+int d3tecd(const int* detail, int* ier) {
+    if (const int e = host::journal::enter("D3TECD", std::to_string(*detail))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+int dpidel(const int* detail, int* ier) {
+    if (const int e = host::journal::enter("DPIDEL", std::to_string(*detail))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+int topelf(const int* elem, int* ier) {
+    if (const int e = host::journal::enter("TOPELF", std::to_string(*elem))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+// The contents of a detail about to go: the elements of its workspace erased.
+int dtcocn(const int* detail) {
+    if (host::journal::enter("DTCOCN", std::to_string(*detail))) return 1;
+    int ier = 0;
+    Model* m = current_model(&ier);
+    if (!m) return 1;
+    for (int e = next_element(*m, 0, 0); e; e = next_element(*m, e, 0))
+        if (e != *detail && header(record(*m, e)).workspace == *detail) erase_element(*m, e);
+    return 0;
+}
+int txneff(const int* detail) { return host::journal::enter("TXNEFF", std::to_string(*detail)), 0; }
+int dtsotm(const int*, const int*) { return host::journal::enter("DTSOTM"), 0; }
+int d3treg() { return host::journal::enter("D3TREG"), 0; }
+int dtl3dt(const int* mode, const int* detail) {
+    return host::journal::enter("DTL3DT", std::to_string(*mode) + " " + std::to_string(*detail)), 0;
+}
+int visua() { return host::journal::enter("VISUA"), 0; }
 
 }  // extern "C"
