@@ -67,13 +67,6 @@ bool library_reader_bound() {
     return bndexis(module.data(), routine.data(), module.size(), routine.size()) == 1;
 }
 
-void switch_main_menu(bool reduced) {
-    set_flag(tw::kReducedMenu, reduced);
-    erase_menu(reduced ? 1 : 8);
-    show_menu(reduced ? 8 : 1);
-    set_word(tw::kMainMenu, reduced ? 8 : 1);
-    highlight(word(tw::kMainMenu), word(tw::kMainItem));
-}
 
 int await_menu_pick() {
     for (;;) {

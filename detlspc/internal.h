@@ -47,8 +47,6 @@ void prompt3(std::string_view key, std::string_view text);
 int read_menu_pick();
 // Whether the library reader can be bound.
 bool library_reader_bound();
-// Main menu: shows menu 8 (reduced) or menu 1 in place of the other, as the flag says.
-void switch_main_menu(bool reduced);
 
 // A host table of detail entries (five words each: the detail, then its 16 characters) from
 // base at the offset, blank-filled with five words to spare; 0, or 1 when it cannot be made.
