@@ -39,4 +39,9 @@ int d3tvrf();
 int d3thld(const int* detail, const int* scope, const int* extra);
 int d3thls(const int* detail, const int* scope, const double* scale);
 
+// LAYER, and its highlighting of the dittos of a detail on a layer in a scope (0: some were
+// found, 1: none).
+int d3tlay();
+int d3thln(const int* detail, const int* scope, const int* layer);
+
 }  // extern "C"

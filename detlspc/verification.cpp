@@ -4,6 +4,7 @@
 #include <string>
 
 #include "detlspc/detlspc.h"
+#include "detlspc/ditto_walk.h"
 #include "detlspc/internal.h"
 #include "detlspc/transformations.h"
 #include "host/model/internal.h"
@@ -22,38 +23,6 @@ double verified_scale(const std::array<double, 12>& a) {
     const double det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
                        a[2] * (a[3] * a[7] - a[4] * a[6]);
     return std::pow(std::fabs(det), double(1.0f / 3.0f));
-}
-
-// Every selectable ditto in the scope (1: the current workspace; else every workspace, in the
-// order of their chain) whose detail is `detail` (0: any), given to f.
-template <class F>
-void walk_dittos(int detail, int scope, F&& f) {
-    int ier = 0;
-    const hm::Model* m = hm::current_model(&ier);
-    if (!m) return;
-    std::vector<int> spaces;
-    if (scope == 1) {
-        spaces.push_back(int(m->g(hm::ges::kWorkspace)));
-    } else {
-        const int anchor = 0, chain = 122;
-        for (int ws = 0;;) {
-            int next = 0;
-            if (lecchn(&anchor, &chain, &ws, &next, &ier) || next == 0) break;
-            spaces.push_back(next);
-            ws = next;
-        }
-    }
-    for (int ws : spaces) {
-        for (int e = hm::next_element(*m, 0, hm::kind::kSpaceDitto); e;
-             e = hm::next_element(*m, e, hm::kind::kSpaceDitto)) {
-            const hm::Word* r = hm::record(*m, e);
-            if (hm::header(r).workspace != ws) continue;
-            int selectable = 0, of = 0;
-            lelsel(&e, &selectable);
-            if (!selectable || lecdpa(&e, &of, &ier)) continue;
-            if (detail == 0 || of == detail) f(e, hm::ditto_matrix(hm::block(r)));
-        }
-    }
 }
 
 struct VerifyArea {
@@ -122,16 +91,8 @@ Step choose_verified_detail(VerifyArea& a) {
     if (c == cls::kYes) {
         a.detail = 0;
     } else {
-        std::array<double, 12> matrix{};
-        int ditto = 0, ier = 0, ws = 0;
-        if (!picked_ditto(matrix, &ditto)) return Step::kDetail;
-        if (word(tw::kSub2) != 2) {
-            const hm::Model* m = hm::current_model(&ier);
-            if (rececc(&ditto, &ws, &ier) || !m || ws != int(m->g(hm::ges::kWorkspace))) {
-                numbered_message(0, 30010);
-                return Step::kDetail;
-            }
-        }
+        int ditto = 0, ier = 0;
+        if (!ditto_pick_in_scope(&ditto)) return Step::kDetail;
         lecdpa(&ditto, &a.detail, &ier);
     }
     const int scope = word(tw::kSub2), extra = 0;
@@ -231,6 +192,19 @@ Step no_detail_space(VerifyArea& a) {
 }
 
 }  // namespace
+
+bool detlspc::ditto_pick_in_scope(int* ditto) {
+    std::array<double, 12> matrix{};
+    if (!picked_ditto(matrix, ditto)) return false;
+    if (word(tw::kSub2) == 2) return true;
+    int ier = 0, ws = 0;
+    const hm::Model* m = hm::current_model(&ier);
+    if (rececc(ditto, &ws, &ier) || !m || ws != int(m->g(hm::ges::kWorkspace))) {
+        numbered_message(0, 30010);
+        return false;
+    }
+    return true;
+}
 
 extern "C" {
 

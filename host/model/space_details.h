@@ -80,5 +80,8 @@ int dtsotm(const int* a, const int* b);
 int d3treg();
 int dtl3dt(const int* mode, const int* detail);
 int visua();
+int modniv(const int* elem, const int* layer, int* ier);
+int detucl(const int* ditto, const int* kind);
+int d3tlat(const int* detail, const int* scope, const int* layer, int* ier);
 
 }  // extern "C"

@@ -535,4 +535,33 @@ int dtl3dt(const int* mode, const int* detail) {
 }
 int visua() { return host::journal::enter("VISUA"), 0; }
 
+// Sets the layer (0 to 255) of an element.
+int modniv(const int* elem, const int* layer, int* ier) {
+    if (const int e = host::journal::enter("MODNIV", std::to_string(*elem))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    Word* r = element_arg(*m, *elem, ier);
+    if (!r) return host::kFailed;
+    if (*layer < 0 || *layer > 255) return refuse(ier, err::kBadValue, {}, {*layer});
+    set_layer(r, *layer);
+    return host::succeed(ier);
+}
+
+int detucl(const int* ditto, const int* kind) {
+    return host::journal::enter("DETUCL", std::to_string(*ditto) + " " + std::to_string(*kind)), 0;
+}
+
+// Every highlighted ditto of a detail turned onto a layer (255: standard, another: compact).
+int d3tlat(const int* detail, const int*, const int* layer, int* ier) {
+    if (const int e = host::journal::enter("D3TLAT")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (*layer < 0 || *layer > 255) return refuse(ier, err::kBadValue, {}, {*layer});
+    for (int e : ds::highlighted()) {
+        Word* r = record(*m, e);
+        if (r && header(r).type == kind::kSpaceDitto && get32(block(r)[0], 0) == *detail) set_layer(r, *layer);
+    }
+    return host::succeed(ier);
+}
+
 }  // extern "C"
