@@ -27,6 +27,10 @@ int d3trot();
 int d3tsca();
 int d3tsym();
 
+// CREATE and CHANGE.
+int d3tcre();
+int d3tchg();
+
 // DELETE, its list of candidates (details with dittos in used mode, else without) and the return
 // to the model space when the open detail is deleted.
 int d3tdel();

@@ -7,6 +7,8 @@
 #include "detlspc/internal.h"
 #include "host/binder/call_by_name.h"
 #include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
 #include "host/mmsession/mmsession.h"
 
 namespace detlspc {
@@ -76,6 +78,23 @@ int await_menu_pick() {
         if (selcla()) continue;
         if (interaction(ci::kClass) == cls::kMenu) return read_menu_pick();
     }
+}
+
+void show_main_menu(bool reduced) {
+    set_flag(tw::kReducedMenu, reduced);
+    erase_menu(reduced ? 1 : 8);
+    show_menu(reduced ? 8 : 1);
+    set_word(tw::kMainMenu, reduced ? 8 : 1);
+    highlight(word(tw::kMainMenu), word(tw::kMainItem));
+}
+
+bool space_has_library_block() {
+    int ier = 0;
+    const host::model::Model* m = host::model::current_model(&ier);
+    const int space = m ? int(m->g(host::model::ges::kWorkspace)) : 0;
+    const int code = kLibraryBlock;
+    int index = 0, size = 0;
+    return space && adres1(&space, &code, &index, &size) == 1;
 }
 
 int detail_table(const std::vector<host::model::DetailEntry>& entries, int* count, int* base, int* offset,

@@ -53,6 +53,12 @@ bool library_reader_bound();
 int detail_table(const std::vector<host::model::DetailEntry>& entries, int* count, int* base, int* offset,
                  int* handle);
 
+// The main menu switched to menu 8 (reduced) or 1 (full): the other erased, this one shown with
+// the main-menu item highlighted.
+void show_main_menu(bool reduced);
+// Whether the current space is a detail that came from a library: it carries a block 36.
+bool space_has_library_block();
+
 // Waits for a menu pick (prompt "SEL MENU;"); gives its menu.
 int await_menu_pick();
 // A command not available here: waits for a menu pick and leaves its item as the next command

@@ -81,11 +81,11 @@ int main_command(int item) {
         case 3: return d3tmov();
         case 7: return d3tman();
         case 1: return d3tdit();
+        case 5: return d3tcre();
         case 6: return d3tdel();
+        case 8: return d3tchg();
         case 2:
         case 4:
-        case 5:
-        case 8:
         case 9: return await_main_pick();
         default: return d3tdit();
     }
@@ -105,21 +105,6 @@ int modify_command(int item) {
         case 4: return d3tsym();
         default: return d3ttra();
     }
-}
-
-// The current space: the current workspace of the current model, 0 for none.
-int current_space() {
-    int ier = 0;
-    const host::model::Model* m = host::model::current_model(&ier);
-    return m ? int(m->g(host::model::ges::kWorkspace)) : 0;
-}
-
-// Whether the current space is a detail: it carries a library block.
-bool space_has_library_block() {
-    const int space = current_space();
-    const int code = kLibraryBlock;
-    int index = 0, size = 0;
-    return space && adres1(&space, &code, &index, &size) == 1;
 }
 
 }  // namespace

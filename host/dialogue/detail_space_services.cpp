@@ -63,7 +63,14 @@ int vifisp(int* ier) {
     m->set_g(host::model::ges::kWorkspace, m->g(host::model::ges::kMaster));
     return host::succeed(ier);
 }
-int dtlmas() { return journal_only("DTLMAS"); }
+// The model space made current again.
+int dtlmas() {
+    if (journal_only("DTLMAS")) return 1;
+    int ier = 0;
+    host::model::Model* m = host::model::current_model(&ier);
+    if (m) m->set_g(host::model::ges::kWorkspace, m->g(host::model::ges::kMaster));
+    return 0;
+}
 
 // Routines the detail space registers with the host; the host calls them when it sees fit.
 void d3tfun() { journal_only("D3TFUN"); }

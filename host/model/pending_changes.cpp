@@ -17,6 +17,7 @@ struct Accepted {
     int slot = 0;
     const host::model::Model* model = nullptr;
     std::unique_ptr<host::model::Model> copy;
+    host::model::ElementSideData side;
 };
 
 Accepted& accepted() {
@@ -33,6 +34,7 @@ void keep_current() {
     a.slot = n;
     a.model = m;
     a.copy = std::make_unique<host::model::Model>(*m);
+    a.side = host::model::element_side_data(*m);
 }
 
 }  // namespace
@@ -58,6 +60,7 @@ int refus() {
     const std::uint64_t serial = host::model::next_model_serial();
     *m = *a.copy;
     m->serial = serial;  // what was indexed on the undone words is forgotten
+    host::model::put_element_side_data(*m, a.side);
     return host::kOk;
 }
 

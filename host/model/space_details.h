@@ -82,6 +82,19 @@ int dtl3dt(const int* mode, const int* detail);
 int visua();
 int modniv(const int* elem, const int* layer, int* ier);
 int detucl(const int* ditto, const int* kind);
+int veride(const char* text, const int* len, const int* a, const int* type, int* code, int* elem,
+           std::size_t text_len);
+int msgkym(const int* length);
+int place(const int* a, const int* b, int* answer1, int* answer2, int* err);
+int d3tcrt(const char* name, const int* len, const char* comment, const int* kind, int* detail, int* ier,
+           std::size_t name_len, std::size_t comment_len);
+int d3trec(const int* workspace, int* ier);
+int d3tltd();
+int giuwsp(int* workspace);
+int vifirp(int* ier);
+int flipds();
+int d3talc(int* list, int* count, int* ier);
+int d3tho4(const int* list, int* entry, int* ier);
 int d3tlat(const int* detail, const int* scope, const int* layer, int* ier);
 
 }  // extern "C"

@@ -564,4 +564,89 @@ int d3tlat(const int* detail, const int*, const int* layer, int* ier) {
     return host::succeed(ier);
 }
 
+// Whether a name (len characters) may identify a new element of a type (37: a detail): code 0
+// free, 4 used by the element given in elem, kBadValue for an empty name, one of more than 16
+// characters or one holding a character that is not printable.
+int veride(const char* text, const int* len, const int*, const int*, int* code, int* elem, std::size_t text_len) {
+    host::journal::enter("VERIDE");
+    *code = 0;
+    *elem = 0;
+    const std::string_view name = host::rtrim({text, std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len)});
+    if (name.empty() || name.size() > 16 ||
+        std::any_of(name.begin(), name.end(), [](char c) { return c < ' ' || c > '~'; })) {
+        *code = err::kBadValue;
+        return 0;
+    }
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    if (!m) return 0;
+    for (const auto& d : space_details(*m))
+        if (host::equal(host::rtrim(d.name), host::upper(name)) || host::equal(host::rtrim(d.name), name)) {
+            *code = 4;
+            *elem = d.element;
+        }
+    return 0;
+}
+
+int msgkym(const int* length) { return host::journal::enter("MSGKYM", std::to_string(*length)), 0; }
+int place(const int*, const int*, int* a, int* b, int* err) {
+    *a = *b = 0;
+    *err = host::journal::enter("PLACE");
+    return *err ? 1 : 0;
+}
+
+// A new space detail of a name, a comment (48 characters, blank: none) and a kind (1 space, 2 to
+// 4 the planes XY, YZ, XZ), made the current workspace; the comment goes to its block 56.
+int d3tcrt(const char* name, const int* len, const char* comment, const int* kind, int* detail, int* ier,
+           std::size_t name_len, std::size_t comment_len) {
+    if (const int e = host::journal::enter("D3TCRT", std::to_string(*kind))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (*kind < 1 || *kind > 4) return refuse(ier, err::kBadValue, {}, {*kind});
+    const int n = current(), none = 0;
+    if (giwdet(&n, &none, len, name, detail, ier, name_len)) return host::kFailed;
+    const std::string_view c = host::rtrim({comment, comment_len});
+    if (!c.empty()) {
+        std::array<Word, 6> words{};
+        set_text(words, c.substr(0, 48));
+        set_element_block(*m, *detail, 56, words);
+    }
+    return host::succeed(ier);
+}
+
+// Makes a workspace (the master or a space detail) the current one.
+int d3trec(const int* workspace, int* ier) {
+    if (const int e = host::journal::enter("D3TREC", std::to_string(*workspace))) return host::fail(ier, e);
+    const int n = current();
+    return gicdet(&n, workspace, ier);
+}
+int d3tltd() { return host::journal::enter("D3TLTD"), 0; }
+int giuwsp(int* workspace) {
+    host::journal::enter("GIUWSP");
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    *workspace = m ? int(m->g(ges::kWorkspace)) : 0;
+    return 0;
+}
+int vifirp(int* ier) {
+    if (const int e = host::journal::enter("VIFIRP")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+int flipds() { return host::journal::enter("FLIPDS"), 0; }
+
+// The details CHANGE may open: every space detail, as d3talu1 lists them.
+int d3talc(int* list, int* count, int* ier) {
+    if (const int e = host::journal::enter("D3TALC")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    const auto details = space_details(*m);
+    if (detail_list_of(details, list, ier)) return host::kFailed;
+    *count = int(details.size());
+    return host::kOk;
+}
+int d3tho4(const int* list, int* entry, int* ier) {
+    if (const int e = host::journal::enter("D3THO4")) return host::fail(ier, e);
+    return choose_entry(list, entry, ier);
+}
+
 }  // extern "C"
