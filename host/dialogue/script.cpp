@@ -39,13 +39,25 @@
 // is awaited; leaving a stage forgets the back steps named in it. In a program that tests its
 // guards (test_guards), an alternative within the answer branch of a test step is awaited only
 // while that step answers 0: the steps are called for each step that answers one of its items.
+//
+// A script of the detail space's menu-and-prompt cycle (play_interactions) holds one interaction
+// a line, queued for `oper` (detail_space.h) in the order given:
+//
+//   item MENU ITEM        a pick of the item of a menu (class 6)
+//   element ELEMENT       an element pick (class 1)
+//   key NUMBER ...        numbers keyed (class 3, type 2), twelve at most
+//   name TEXT             an identifier keyed (class 3, type 1): the rest of the line, 80 at most
+//   empty                 an empty keyed answer (class 3, type 4)
+//   yes | no | exit       YES (class 4), NO (class 5), the exit accepted by every prompt (class 8)
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/dialogue/detail_space.h"
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
@@ -560,3 +572,69 @@ int play(std::string_view module, std::string_view script, std::string_view name
 }
 
 }  // namespace host::dialogue
+
+namespace host::detail_space {
+
+namespace {
+
+bool whole_real(const std::string& w, double* out) {
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), *out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(*out);
+}
+
+// The interaction of a step, or the reason it is not one.
+std::string read_interaction(const host::dialogue::Step& s, Interaction& i) {
+    i.line = s.line;
+    const auto n = s.words.size();
+    if (s.verb == "item") {
+        i.cls = cls::kMenu;
+        if (n != 2 || !host::dialogue::whole_integer(s.words[0], &i.menu) ||
+            !host::dialogue::whole_integer(s.words[1], &i.item))
+            return "item takes a menu and an item number";
+    } else if (s.verb == "element") {
+        i.cls = cls::kPick;
+        if (n != 1 || !host::dialogue::whole_integer(s.words[0], &i.element) || i.element < 1)
+            return "element takes an element number";
+    } else if (s.verb == "key") {
+        i.cls = cls::kKeyed;
+        i.keyed_type = 2;
+        if (n < 1 || n > ci::kMaxKeyedValues) return "key takes one to twelve numbers";
+        for (const auto& w : s.words) {
+            double v = 0;
+            if (!whole_real(w, &v)) return "\"" + w + "\" is not a number";
+            i.values.push_back(v);
+        }
+    } else if (s.verb == "name") {
+        i.cls = cls::kKeyed;
+        i.keyed_type = 1;
+        i.text = n == 1 ? s.words[0] : n > 1 ? s.words[0] + " " + s.rest : "";
+        if (i.text.empty() || i.text.size() > ci::kMaxText) return "name takes a text of 1 to 80 characters";
+    } else if (s.verb == "empty" && n == 0) {
+        i.cls = cls::kKeyed;
+        i.keyed_type = 4;
+    } else if ((s.verb == "yes" || s.verb == "no" || s.verb == "exit") && n == 0) {
+        i.cls = s.verb == "yes" ? cls::kYes : s.verb == "no" ? cls::kNo : cls::kExit;
+    } else {
+        return "\"" + s.verb + "\" is not an interaction of the detail space";
+    }
+    return {};
+}
+
+}  // namespace
+
+int play_interactions(std::string_view script, std::string_view name, int* ier) {
+    *ier = 0;
+    if (script.size() > host::dialogue::kMaxScript)
+        return fail(ier, post_error(err::kScriptError, {name, "the script is larger than 1 MiB"}, {0}));
+    std::vector<Interaction> read;
+    for (const auto& s : host::dialogue::parse(script)) {
+        Interaction i;
+        if (const std::string why = read_interaction(s, i); !why.empty())
+            return fail(ier, post_error(err::kScriptError, {name, why}, {s.line}));
+        read.push_back(std::move(i));
+    }
+    for (auto& i : read) push(std::move(i));
+    return kOk;
+}
+
+}  // namespace host::detail_space

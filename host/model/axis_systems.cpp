@@ -149,6 +149,4 @@ int adrtrd(const int* graphic, int* address) {
     return adres1(graphic, &code, address, &size) == 1 ? host::kOk : host::kFailed;
 }
 
-int akkept() { return host::journal::enter("AKKEPT") ? host::kFailed : host::kOk; }
-
 }  // extern "C"

@@ -378,6 +378,23 @@ int property_block(const int* ref, int* index, int* size);
 // The same for a block of another kind (kLibraryBlock: the element's library entry, its name in
 // the first 16 characters); a second call replaces which words adres1 names.
 void set_element_block(Model& m, int elem, int kind, std::span<const Word> words);
+// The element blocks and names kept beside a model's words, as they stand, and put back (in
+// place of those kept for the model now), so that a model whose words are brought back to an
+// earlier state gets that state's blocks and names too.
+struct ElementSideData {
+    struct Block {
+        int elem, kind, index, size;
+    };
+    struct Name {
+        int code;
+        std::string name;
+        int elem;
+    };
+    std::vector<Block> blocks;
+    std::vector<Name> names;
+};
+ElementSideData element_side_data(const Model& m);
+void put_element_side_data(const Model& m, const ElementSideData& d);
 int element_block(const int* ref, int kind, int* index, int* size);
 // The same without entering the journal: true when found.
 bool element_block_at(const Model& m, int elem, int kind, int* index, int* size);

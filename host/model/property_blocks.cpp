@@ -30,6 +30,22 @@ std::string name_key(std::string_view name) { return std::string(host::rtrim(nam
 
 }  // namespace
 
+ElementSideData element_side_data(const Model& m) {
+    ElementSideData d;
+    for (const auto& [key, at] : blocks())
+        if (std::get<0>(key) == m.serial) d.blocks.push_back({std::get<1>(key), std::get<2>(key), at.first, at.second});
+    for (const auto& [key, elem] : names())
+        if (std::get<0>(key) == m.serial) d.names.push_back({std::get<1>(key), std::get<2>(key), elem});
+    return d;
+}
+
+void put_element_side_data(const Model& m, const ElementSideData& d) {
+    std::erase_if(blocks(), [&](const auto& e) { return std::get<0>(e.first) == m.serial; });
+    std::erase_if(names(), [&](const auto& e) { return std::get<0>(e.first) == m.serial; });
+    for (const auto& b : d.blocks) blocks()[{m.serial, b.elem, b.kind}] = {b.index, b.size};
+    for (const auto& n : d.names) names()[{m.serial, n.code, n.name}] = n.elem;
+}
+
 void set_element_name(const Model& m, int code, std::string_view name, int elem) {
     names()[{m.serial, code, name_key(name)}] = elem;
 }

@@ -19,6 +19,7 @@
 #include "host/capture/harness.h"
 #include "host/dmhost/dmhost.h"
 #include "host/dmhost/model_descriptions.h"
+#include "host/dialogue/detail_space.h"
 #include "host/dialogue/monitor.h"
 #include "host/errors/errors.h"
 #include "host/files.h"
@@ -72,6 +73,11 @@ int usage(FILE* to) {
         "                                   script over it (the steps are described in\n"
         "                                   host/dialogue/script.cpp), on a host model of a library\n"
         "                                   that is written back when the script has run\n"
+        "  detail-space SCRIPT LIBRARY MODEL\n"
+        "                                   run the function \"DETAIL SPACE\" (module DETLSPC) on a host\n"
+        "                                   model of a library over a script of interactions (the\n"
+        "                                   verbs are described in host/dialogue/script.cpp); prints\n"
+        "                                   its menus and messages and writes the model back\n"
         "  script-capture MODULE SCRIPT FILE RECORD LIBRARY MODEL\n"
         "                                   play a dialogue script while the session recorder\n"
         "                                   captures it into record RECORD of the capture file FILE,\n"
@@ -313,6 +319,35 @@ int dialogue(const char* module, const char* script, const char* library, const 
     }
     std::printf("dialogue of %s played, steps %zu%s%s\n", module, steps, library ? "; model saved: " : "",
                 library ? name : "");
+    return 0;
+}
+
+// Runs the detail space over a script of interactions on a host model of a library, which is
+// written back when the script has run.
+int detail_space(const char* script, const char* library, const char* name) {
+    std::string text, why;
+    if (!host::read_regular_file(script, text, &why, std::size_t(1) << 20)) {
+        std::fprintf(stderr, "%s cannot be read (%s)\n", script, why.c_str());
+        return 1;
+    }
+    if (!model_name_fits(name)) return 1;
+    int ier = 0;
+    host::Name8 ddn;
+    const int n = 1, zero = 0, one = 1;
+    const host::Fixed<host::kModelNameLen> model(name);
+    if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
+    if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
+    const host::binder::Module* m = host::binder::load("DETLSPC", &ier);
+    if (!m) return report(ier);
+    void* fn = host::binder::start_routine("DETLSPC", &ier);
+    if (!fn) return report(ier);
+    {
+        host::binder::ModuleScope running(m->block);
+        if (host::detail_space::run(reinterpret_cast<void (*)()>(fn), text, script, &ier)) return report(ier);
+    }
+    for (const auto& line : host::detail_space::output()) std::printf("%s\n", line.c_str());
+    if (gimwri(&n, ddn.data(), model.data(), &one, &one, &ier, ddn.size(), model.size())) return report(ier);
+    std::printf("detail space ended; model saved: %s\n", name);
     return 0;
 }
 
@@ -741,6 +776,7 @@ int main(int argc, char** argv) {
     if (cmd == "help" || cmd == "--help" || cmd == "-h") return usage(stdout);
     if (cmd == "header" && argc == 3) return show_header(argv[2]);
     if (cmd == "call" && argc >= 4) return call(argv[2], argv[3], argc - 4, argv + 4);
+    if (cmd == "detail-space" && argc == 5) return detail_space(argv[2], argv[3], argv[4]);
     if (cmd == "dialogue" && argc == 4) return dialogue(argv[2], argv[3], nullptr, nullptr);
     if (cmd == "dialogue" && argc == 6) return dialogue(argv[2], argv[3], argv[4], argv[5]);
     if (cmd == "script-capture" && argc == 8)

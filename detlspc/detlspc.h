@@ -1,0 +1,51 @@
+#pragma once
+// DETLSPC, the detail space: the monitor of the function "DETAIL SPACE", its menus and its
+// commands. The host calls fdet3d by name, d3topx as the operation exit, and the detail-list
+// builders d3talb1 and d3talb.
+#include <cstddef>
+
+extern "C" {
+
+// The monitor, its menus, the MANAGE and MODIFY groups, the operation exit and the return to
+// the model space.
+void fdet3d();
+int d3tmnu();
+int d3tman();
+int d3tmov();
+int d3topx(int* answer);
+int d3trst();
+
+// DITTO and the detail-list builders (command of 8 characters; the table is addressed from base
+// at offset, five words an entry).
+int d3tdit();
+int d3talb1(const char* command, int* count, int* base, int* offset, int* handle, std::size_t command_len);
+int d3talb(int* count, int* base, int* offset, int* handle);
+
+// MODIFY's transformations: 0 when an item of menu 6 was picked, 1 for another menu.
+int d3ttra();
+int d3trot();
+int d3tsca();
+int d3tsym();
+
+// CREATE and CHANGE.
+int d3tcre();
+int d3tchg();
+
+// DELETE, its list of candidates (details with dittos in used mode, else without) and the return
+// to the model space when the open detail is deleted.
+int d3tdel();
+int d3tale(int* count, int* base, const int* used, int* offset, int* handle);
+int d3tres();
+
+// VERIFY, and its highlighting of the dittos of a detail (0: of every detail) in a scope (1: the
+// current workspace, else every workspace), of a scale (0: a scale other than 1).
+int d3tvrf();
+int d3thld(const int* detail, const int* scope, const int* extra);
+int d3thls(const int* detail, const int* scope, const double* scale);
+
+// LAYER, and its highlighting of the dittos of a detail on a layer in a scope (0: some were
+// found, 1: none).
+int d3tlay();
+int d3thln(const int* detail, const int* scope, const int* layer);
+
+}  // extern "C"

@@ -1,0 +1,128 @@
+// DELETE: unused details shown and confirmed or picked at once, used details with their dittos
+// or their dittos only; nothing stays deleted unless DELETE ends, and a failure undoes it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "detlspc/detlspc.h"
+#include "host/dialogue/detail_space.h"
+#include "host/journal/journal.h"
+#include "host/model/model.h"
+
+namespace {
+
+namespace ds = host::detail_space;
+namespace hm = host::model;
+
+// Details A (2, used by the dittos 8 and 9), B (4) and C (6), each holding a point; a point (10)
+// of the model space.
+constexpr const char* kDeleteModel = R"(model 100000 1
+detail A form=4
+point 0 0 0
+master
+detail B form=4
+point 0 0 0
+master
+detail C form=4
+point 0 0 0
+master
+element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 10 0 0
+element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 20 0 0
+point 5 5 5
+)";
+
+class DeletionRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hm::clear_all();
+        host::journal::reset();
+    }
+    void TearDown() override {
+        hm::clear_all();
+        host::journal::reset();
+    }
+    // From DITTO's detail prompt to DELETE; the script, then the main menu ends DELETE.
+    void run(const std::string& script) {
+        std::string why;
+        auto m = hm::build(kDeleteModel, &why);
+        ASSERT_TRUE(m) << why;
+        before_ = hm::print(*m);
+        hm::put(1, std::move(m));
+        int ier = 0;
+        ASSERT_EQ(ds::run(&fdet3d, "item 1 6\n" + script, "test", &ier), 0);
+    }
+    std::vector<int> live() {
+        std::vector<int> out;
+        const hm::Model& m = *hm::slot(1);
+        for (int e = hm::next_element(m, 0, 0); e; e = hm::next_element(m, e, 0)) out.push_back(e);
+        return out;
+    }
+    bool printed(const std::string& line) {
+        const auto& o = ds::output();
+        return std::find(o.begin(), o.end(), line) != o.end();
+    }
+    std::string before_;
+};
+
+TEST_F(DeletionRun, DeletesWhatEachModeAsksFor) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"an unused detail shown and confirmed; the last declined", "name C\nyes\nno\nitem 1 1\n",
+         {1, 2, 3, 4, 5, 8, 9, 10}},
+        {"a used detail with its dittos", "item 7 2\nyes\nitem 1 1\n", {1, 4, 5, 6, 7, 10}},
+        {"the dittos of a used detail only", "item 7 2\nitem 13 2\nyes\nitem 1 1\n", {1, 2, 3, 4, 5, 6, 7, 10}},
+        {"unused details picked at once", "item 20 2\nname B\nkey 2\nyes\nitem 1 1\n", {1, 2, 3, 8, 9, 10}},
+        {"nothing confirmed", "name B\nno\nitem 1 1\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.script);
+        EXPECT_EQ(live(), c.left);
+    }
+}
+
+TEST_F(DeletionRun, AnnouncesWhenNoDetailIsLeftToDelete) {
+    run("item 20 2\nname B\nname C\nyes\nitem 7 2\nyes\nitem 1 1\n");
+    EXPECT_TRUE(printed("MESSAGE DETLSPC 30253 CLASS 0"));
+    EXPECT_TRUE(printed("MESSAGE DETLSPC 30252 CLASS 0"));
+    EXPECT_EQ(live(), (std::vector<int>{1, 10}));
+}
+
+TEST_F(DeletionRun, DeletionsNotMadeFinalAreUndone) {
+    // The script ends inside DELETE: the confirmed deletion was never accepted.
+    run("name C\nyes\n");
+    EXPECT_EQ(hm::print(*hm::slot(1)), before_);
+}
+
+TEST_F(DeletionRun, AFailedDeletionIsReportedAndUndone) {
+    host::journal::fail("D3TECD", 9708);
+    run("item 7 2\nyes\nitem 1 1\n");
+    EXPECT_TRUE(printed("HOST MESSAGE 207"));
+    EXPECT_EQ(live(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    host::journal::reset();
+    host::journal::fail("MBUEFF", 9706, 2);  // the second ditto
+    run("item 7 2\nyes\nitem 1 1\n");
+    EXPECT_TRUE(printed("HOST MESSAGE 9706"));
+    EXPECT_EQ(live(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(DeletionRun, DeletingTheOpenDetailBringsTheModelSpaceBack) {
+    std::string why;
+    auto m = hm::build(kDeleteModel, &why);
+    ASSERT_TRUE(m) << why;
+    m->set_g(hm::ges::kWorkspace, 4);
+    hm::put(1, std::move(m));
+    int ier = 0;
+    ds::set_travai_flag(ds::tw::kInsideDetail, true);
+    ASSERT_EQ(ds::run(&fdet3d, "item 1 6\nname B\nyes\nno\nitem 1 1\n", "test", &ier), 0);
+    EXPECT_TRUE(printed("MESSAGE DETLSPC 30250 CLASS 0") || printed("MESSAGE DETLSPC 30255 CLASS 0"));
+    EXPECT_EQ(hm::slot(1)->g(hm::ges::kWorkspace), hm::slot(1)->g(hm::ges::kMaster));
+    EXPECT_EQ(live(), (std::vector<int>{1, 2, 3, 6, 7, 8, 9, 10}));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// The detail core of the detail space (space details and their dittos) on the host model: the
+// detail list, the choice of a detail, ditto placement and the decoders of an interaction.
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/model/model.h"
+
+namespace host::model {
+
+// A space detail and its 16-character name.
+struct DetailEntry {
+    int element = 0;
+    std::string name;
+};
+// An entry of a detail list: five 4-byte words, the element then 16 characters.
+struct DetailListItem {
+    std::int32_t element;
+    char name[16];
+};
+static_assert(sizeof(DetailListItem) == 20);
+
+// The space details of a model, in element order.
+std::vector<DetailEntry> space_details(const Model& m);
+// A new host list of detail entries (the caller frees it); nothing is left behind on failure.
+int detail_list_of(const std::vector<DetailEntry>& details, int* list, int* ier);
+// The 12 values of a space ditto's data block (linear part by columns, then the translation).
+std::array<double, 12> ditto_matrix(std::span<const Word> block);
+
+}  // namespace host::model
+
+extern "C" {
+
+int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t command_len);
+int dtlsor(const int* list, int* ier);
+int d3thoi(const int* list, int* entry, int* ier);
+int detfen(const int* mode);
+int dtgatt(int* answer);
+int d3tcd1(const double* origin, const int* detail, const int* mode, const double* scale, int* ditto,
+           double* transformation, int* ier);
+int d3tsdr(const int* ditto, const double* ratio, int* ier);
+int d3ttrd(const int* ditto, double* transformation, int* ier);
+int decpt(int* answer, double* point);
+int decln(int* answer, double* line);
+int decvec(int* answer, double* vector);
+int decdit(int* answer);
+int modpos(const int* elem, const char* operation, int* code, std::size_t operation_len);
+int dpimov(const int* elem);
+int recdim(const int* ditto);
+int recdi3(const int* ditto, const int* count, const double* matrix);
+// A ditto's placement after a matrix (point p goes to M (P p)): in place, or on a duplicate made
+// with the ditto's detail and attributes; a duplicate scaled by a factor about the ditto's origin.
+// kBadValue for a result that is singular or not finite, kOutsideDimension beyond the model.
+int d3ttdr(const int* ditto, const double* matrix, int* ier);
+int d3ttdd(const int* ditto, const double* matrix, int* duplicate, int* ier);
+int d3tsdd(const int* ditto, const double* factor, int* duplicate, int* ier);
+// The intersection of two lines: answer 3 and the point where they meet (within the point
+// tolerance), 1 for parallel lines, 2 for lines that do not meet; 0 when an element is no line.
+int xlnln(const int* first, const int* second, int* answer, double* point);
+
+int rechds(int* answer);
+int rececc(const int* elem, int* workspace, int* ier);
+int lecdpa(const int* ditto, int* detail, int* ier);
+int lecchn(const int* anchor, const int* chain, const int* after, int* next, int* ier);
+int lelsel(const int* elem, int* answer);
+int d3tho3(const int* list, int* entry, int* ier);
+int dtchom(const int* list, int* chosen, int* ier);
+// The number of dittos that place a detail.
+int dtuses(const int* detail, int* uses);
+int mbueff(const int* elem, int* ier);
+int d3tecd(const int* detail, int* ier);
+int dpidel(const int* detail, int* ier);
+int topelf(const int* elem, int* ier);
+int dtcocn(const int* detail);
+int txneff(const int* detail);
+int dtsotm(const int* a, const int* b);
+int d3treg();
+int dtl3dt(const int* mode, const int* detail);
+int visua();
+int modniv(const int* elem, const int* layer, int* ier);
+int detucl(const int* ditto, const int* kind);
+int veride(const char* text, const int* len, const int* a, const int* type, int* code, int* elem,
+           std::size_t text_len);
+int msgkym(const int* length);
+int place(const int* a, const int* b, int* answer1, int* answer2, int* err);
+int d3tcrt(const char* name, const int* len, const char* comment, const int* kind, int* detail, int* ier,
+           std::size_t name_len, std::size_t comment_len);
+int d3trec(const int* workspace, int* ier);
+int d3tltd();
+int giuwsp(int* workspace);
+int vifirp(int* ier);
+int flipds();
+int d3talc(int* list, int* count, int* ier);
+int d3tho4(const int* list, int* entry, int* ier);
+int d3tlat(const int* detail, const int* scope, const int* layer, int* ier);
+
+}  // extern "C"
