@@ -11,6 +11,7 @@
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/skins.h"
+#include "host/model/type_checks.h"
 #include "host/strings/strings.h"
 #include "sknsurfc/sknsurfc.h"
 
@@ -79,9 +80,10 @@ bool entry_deform(const int* start, const int* skin, const int* request, const i
     int skin_ref = 0, ref_ref = 0, e = 0;
     const int skin_types[] = {host::model::kind::kSkin};
     const int ref_types[] = {host::model::kind::kSurface, kOtherReferenceType, host::model::kind::kFace};
-    const int one = 1, three = 3;
-    if (giucnt(skin, &one, skin_types, &skin_ref, &e)) return entry_refuse(*skin, code);
-    if (giucnt(reference, &three, ref_types, &ref_ref, &e)) return entry_refuse(*reference, code);
+    const int one = 1, three = 3, check_mode = 3, reserved = 0;
+    if (giucnt(skin, &one, skin_types, &check_mode, &reserved, &skin_ref, &e)) return entry_refuse(*skin, code);
+    if (giucnt(reference, &three, ref_types, &check_mode, &reserved, &ref_ref, &e))
+        return entry_refuse(*reference, code);
     int value = 0;
     if (lectp0(&skin_ref, &value, code)) return false;
     const int mesh_mode = value == request[0] ? 0 : request[0];

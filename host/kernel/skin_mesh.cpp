@@ -63,20 +63,6 @@ int ysyoca(int* ier) {
     return host::succeed(ier);
 }
 
-int giucnt(const int* elem, const int* count, const int* types, int* ref, int* ier) {
-    *ref = 0;
-    if (int e = host::journal::enter("GIUCNT", host::kernel::key_of({*elem}))) return host::fail(ier, e);
-    Model* m = host::model::current_model(ier);
-    if (!m) return host::kFailed;
-    const Word* r = host::model::element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    const int type = host::model::header(r).type;
-    if (std::find(types, types + std::max(*count, 0), type) == types + std::max(*count, 0))
-        return host::model::refuse(ier, host::model::err::kWrongKind, {}, {*elem, type});
-    *ref = *elem;
-    return host::succeed(ier);
-}
-
 int lectp0(const int* ref, int* value, int* ier) {
     *value = 0;
     if (int e = host::journal::enter("LECTP0", host::kernel::key_of({*ref}))) return host::fail(ier, e);

@@ -20,8 +20,6 @@ extern "C" {
 // Start of the mesher session; the mesher's start.
 int ugsini(const int* value, int* ier);
 int ysyoca(int* ier);
-// Whether an element is of one of count types: the element's reference, or kWrongKind.
-int giucnt(const int* elem, const int* count, const int* types, int* ref, int* ier);
 // The mesh value of an element's reference (its form).
 int lectp0(const int* ref, int* value, int* ier);
 // The mesh of a skin: two node sets, each in a new table of reals addressed from its coordinate

@@ -20,7 +20,10 @@ int giucnt(const int* element, const int* count, const int* types, const int* mo
     if (!r) return host::kFailed;
     const int type = header(r).type;
     for (int k = 0; k < *count; ++k)
-        if (types[k] == type) return host::succeed(ier);
+        if (types[k] == type) {
+            *out = *element;
+            return host::succeed(ier);
+        }
     return refuse(ier, err::kWrongKind, {}, {*element, type});
 }
 

@@ -9,7 +9,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
-#include "host/model/command_refusal.h"
+#include "host/dialogue/detail_space.h"
 #include "host/model/routines.h"
 #include "host/model/skin_topology.h"
 #include "host/model/skins.h"
