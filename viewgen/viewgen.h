@@ -343,6 +343,27 @@ int a1tg12();
 int a1tg13();
 int a1tg10();
 int a1tg09();
+// The current-view panel (7): built, filled from the view's identification text, and the step
+// that fills it for TEXT "Modify".
+int a1tav5();
+int a1siv5(const int* unused, int* ier);
+int a1tiv5();
+// Callbacks that undo what a segment, panel or item showed when it is left.
+int a1tbvu();
+int a1tbv9();
+int a1tbv5();
+int a1tbf0();
+int a1tbus();
+int a1tbvd();
+int a1tbv2();
+int a1tbvs();
+int a1tbva();
+int a1tbs0();
+int a1tbv8();
+int a1tbvm();
+// Predicates: the view in work has an identification text; the view-selection branch ends.
+int a1tzt0();
+int a1tzp0();
 
 }  // extern "C"
 

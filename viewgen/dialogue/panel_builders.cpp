@@ -113,6 +113,20 @@ int a1tav0(const int* affi_new) {
     return 0;
 }
 
+// Panel 7 is defined before it is hidden, and the dialogue hears of it by the panel's variable.
+int a1tav5() {
+    static int ier;
+    ier = 0;
+    const host::Name8 panel("PANEL7");
+    const int unused = 1;
+    if (typed_panel("PANEL7", kPanelOffsets, &ier) || a1sav5(panel.data(), &unused, &ier, panel.size()) ||
+        viewgen::show_object("PANEL7", 0, &ier) || viewgen::look_up("PANEL7", &ier))
+        return 0;
+    const int id = viewgen::a1sapi().id;
+    gmomdr(&id, &ier);
+    return 0;
+}
+
 int a1tav1(const int* affi_lck) { return build_switch_panel(affi_lck, "PANEL12", a1sav1); }
 int a1tav2(const int* affi_fil) { return build_switch_panel(affi_fil, "PANEL13", a1sav2); }
 

@@ -1,0 +1,42 @@
+// Dialogue predicates: 0 lets the branch after the call run, 1 skips it.
+#include "host/callconv.h"
+#include "host/dialogue/fields.h"
+#include "host/drafting/view_records.h"
+#include "host/errors/errors.h"
+#include "viewgen/viewgen.h"
+
+namespace {
+
+int predicate_failed(int* ier) {
+    gueror(ier);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The view in work is a drafting view with an identification text.
+int a1tzt0() {
+    static int ier;
+    ier = 0;
+    if (viewgen::read_integer("VAR_DRXE", &ier)) return predicate_failed(&ier);
+    if (viewgen::a1sapi().integer != 2) return 1;
+    if (viewgen::read_integer("VAR_VIEW", &ier)) return predicate_failed(&ier);
+    const int view = viewgen::a1sapi().integer;
+    int present = 0, shown[3] = {};
+    if (a10rtx(&viewgen::kModel, &view, &present, shown, &ier)) return predicate_failed(&ier);
+    return present != 0 ? 0 : 1;
+}
+
+// Ends the view-selection branch: until a view is sorted out, its event is raised again.
+int a1tzp0() {
+    static int ier;
+    ier = 0;
+    if (viewgen::has_value("VAR_SORT", &ier)) return 1;
+    if (viewgen::a1sapi().integer == 1) return 1;
+    const int id = viewgen::a1sapi().id;
+    return gmoevt(&id, &ier) ? 1 : 0;
+}
+
+}  // extern "C"
