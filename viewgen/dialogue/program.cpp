@@ -243,6 +243,9 @@ void view_management_declarations(ProgramBuilder& b) {
     b.items("VUES VAR_SORT AFFI_FIL PANEL19 PAN19DIS SOLI_DRS PRIM_DRS FEDG_DRS SOLID_SL SOLID_SV");
 }
 
+// The variables and items of the view selection in the other functions.
+void view_selection_declarations(ProgramBuilder& b) { b.items("VUES VAR_SORT"); }
+
 // The three calls that set the kind of update of the view in work.
 void update_calls(ProgramBuilder& b) {
     b.call("TGORAZ  (TYP_CREA=>)");
@@ -391,6 +394,7 @@ void view_choices(ProgramBuilder& b) {
 // hidden.
 void frame_choices(ProgramBuilder& b) {
     b.open_block();
+    view_selection_choice(b);
     b.open_item("FMODE_C0");
     b.call("A1TG32");
     callback(b, "A1TBF0");
@@ -421,6 +425,42 @@ void frame_choices(ProgramBuilder& b) {
         b.call("A1TGF0");
         b.close_item();
     }
+    b.close_block();
+}
+
+// The plane function's choices: so far the pick of a view in the drawing.
+void plane_choices(ProgramBuilder& b) {
+    b.open_block();
+    view_selection_choice(b);
+    b.close_block();
+}
+
+// The text function's choices: the current-view panel filled and shown, the texts applied from
+// it and the text moved; the text deleted.
+void text_choices(ProgramBuilder& b) {
+    b.open_block();
+    view_selection_choice(b);
+    b.open_item("TMODE_C0");
+    b.call("A1TIV5", true);
+    b.call("A1TPT1");
+    callback(b, "A1TPT0");
+    b.open_block();
+    b.open_item("PANEL7");
+    b.call("A1TGA7");
+    b.call("A1TGT1", true);
+    b.close_item();
+    b.predicate("A1TZT0");
+    b.open_answer_branch();
+    b.open_item("TXT_POSI");
+    b.call("A1TMT0");
+    b.close_item();
+    b.close_answer_branch();
+    b.close_block();
+    b.close_item();
+    b.open_item("TDELE_C0");
+    b.call("A1TDT0");
+    b.call("A1TGT1", true);
+    b.close_item();
     b.close_block();
 }
 
@@ -490,15 +530,19 @@ host::dialogue::Tables build() {
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
-                      "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"});
-    function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "", "", "MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
+                      "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
+                     "", plane_choices, {"A1TBV4", "A1TBV9", "A1TBVU"}, view_selection_declarations);
+    function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "PAN7_SW1 PAN7_SW2 PAN7_SW3", "",
+                     "MESSAG01 MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_TEXT=>)", "A1TAV5", "A1TG03  (CAS_TEXT=>)",
-                      "A1TGT0  (CAS_TEXT=>)", "A1TG19"});
+                      "A1TGT0  (CAS_TEXT=>)", "A1TG19"},
+                     "TDELE_C0 TMODE_C0 TUPDA_C0 PANEL7 TXT_POSI", text_choices, {"A1TBV4", "A1TBV5", "A1TBVU"},
+                     view_selection_declarations);
     function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
                       "A1TG31", "A1TG34"},
                      "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001",
-                     frame_choices);
+                     frame_choices, {"A1TBV4", "A1TBVU"}, view_selection_declarations);
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
     b.segment("$CATALOG", 0);
