@@ -364,6 +364,17 @@ int a1tbvm();
 // Predicates: the view in work has an identification text; the view-selection branch ends.
 int a1tzt0();
 int a1tzp0();
+// The view in work computed again, and the user told.
+int a1tcv0();
+// The update user panel: built or shown, its confirming choice offered while the list holds
+// lines, and the needs of computing the listed views.
+int a1tcus();
+int a1tcp1();
+int a1tcp2();
+int a1tcid();
+// The view picked, or the current view, added to the choice of the update list.
+int a1tsvu();
+int a1tscu();
 
 }  // extern "C"
 

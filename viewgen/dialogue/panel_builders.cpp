@@ -74,6 +74,8 @@ int build_switch_panel(const int* id, std::string_view name, Definition define) 
 
 }  // namespace
 
+int viewgen::set_panel_type(bool special, int* ier) { return panel_type(kPanelOffsets, special, ier); }
+
 extern "C" {
 
 int a1tag0(const int* case_id) {

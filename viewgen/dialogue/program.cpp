@@ -334,6 +334,43 @@ void view_management_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Update" on the actions panel: the user panel of the views to update, the views chosen by their
+// lines, by a pick or as the current one, and the update once confirmed.
+void update_choice(ProgramBuilder& b) {
+    b.open_item("VUPDA_C0");
+    b.call("A1TG97");
+    b.call("A1TCUS");
+    b.call("A1TIUS");
+    callback(b, "A1TBUS");
+    b.open_block();
+    for (const auto& [item, step] : {std::pair{"LST_US", "A1TGSU"}, std::pair{"VIEW_SUP", "A1TSVU"},
+                                     std::pair{"CHO1_US", "A1TSCU"}}) {
+        b.open_item(item);
+        b.call(step);
+        b.close_item();
+    }
+    const auto confirmed = [&b](const char* item) {
+        b.open_item(item);
+        b.call("A1TCID");
+        b.open_block();
+        b.open_item("PRPT3_US");
+        for (const char* c : {"A1TEUS", "A1TBUS"}) b.call(c);
+        b.call("A1TNVU", true);
+        b.close_item();
+        b.close_block();
+        b.close_item();
+    };
+    for (const auto& [test, item] : {std::pair{"A1TCP1", "PRPT1_US"}, std::pair{"A1TCP2", "PRPT2_US"}}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        confirmed(item);
+        b.close_answer_branch();
+    }
+    confirmed("CHO2_US");
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -387,6 +424,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_block();
     b.close_item();
     view_management_choices(b);
+    update_choice(b);
     b.close_block();
 }
 
@@ -525,7 +563,8 @@ host::dialogue::Tables build() {
                      "VIEW_MUL INFO_VUE VMOVE_C0 VDELE_C0 VISOL_C0 VLINK_C0 VPROS_C0 VDRES_C0 VPARA_C0 VSCHE_C0 "
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
-                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC",
+                     "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
+                     "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

@@ -213,6 +213,13 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TBS0", reinterpret_cast<Routine>(&a1tbs0)},
     {"A1TZT0", reinterpret_cast<Routine>(&a1tzt0)},
     {"A1TZP0", reinterpret_cast<Routine>(&a1tzp0)},
+    {"A1TCV0", reinterpret_cast<Routine>(&a1tcv0)},
+    {"A1TCUS", reinterpret_cast<Routine>(&a1tcus)},
+    {"A1TCP1", reinterpret_cast<Routine>(&a1tcp1)},
+    {"A1TCP2", reinterpret_cast<Routine>(&a1tcp2)},
+    {"A1TCID", reinterpret_cast<Routine>(&a1tcid)},
+    {"A1TSVU", reinterpret_cast<Routine>(&a1tsvu)},
+    {"A1TSCU", reinterpret_cast<Routine>(&a1tscu)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
