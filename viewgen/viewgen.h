@@ -375,6 +375,14 @@ int a1tcid();
 // The view picked, or the current view, added to the choice of the update list.
 int a1tsvu();
 int a1tscu();
+// The view parameters panel (20): built hidden, or filled again once it stands.
+int a1tavp(const int* affi_prm, const int* laec);
+// Selection steps: the section profile of the picked elements, the arrow direction reversed, the
+// filter or setup chosen copied into its choice variable.
+int a1tsv0();
+int a1tsia();
+int a1tl8u();
+int a1tl7u();
 
 }  // extern "C"
 

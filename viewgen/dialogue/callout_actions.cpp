@@ -16,7 +16,7 @@ namespace {
 using viewgen::kModel;
 
 constexpr char kObjectLetters[] = "VPTFBLOUK";
-constexpr const char* kActionCodes[19] = {"DELE", "CREA", "MOVE", "DRES", "PROS", "LINK", "ISOL",
+constexpr const char* kCaseActionCodes[19] = {"DELE", "CREA", "MOVE", "DRES", "PROS", "LINK", "ISOL",
                                           "PARA", "SCHE", "ROTA", "SWAP", "MODE", "ADDC", "DELC",
                                           "MOVC", "GAPS", "GRAP", "TRAN", "ANAL"};
 constexpr const char* kCalloutActions[5] = {"DELC", "ADDC", "GRAP", "GAPS", "MOVC"};
@@ -63,7 +63,7 @@ int a1sig1(const int* kind, const int* action, char* name, int* ier, std::size_t
     *ier = 0;
     char composed[8];
     composed[0] = kObjectLetters[*kind - 1];
-    std::memcpy(composed + 1, kActionCodes[*action - 1], 4);
+    std::memcpy(composed + 1, kCaseActionCodes[*action - 1], 4);
     std::memcpy(composed + 5, "_C0", 3);
     std::memcpy(name, composed, std::min(name_len, sizeof composed));
     return host::kOk;

@@ -2,6 +2,7 @@
 // function segments declare their variables and run their entry steps; their choices are added
 // with the steps they call.
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -240,6 +241,11 @@ void copy_choice(ProgramBuilder& b) {
 // switches panel.
 void view_management_declarations(ProgramBuilder& b) {
     b.variables(kName, "PAN18SW1 PAN18SW2 PAN18SW3 PAN18SW4 PAN18SW5 NIVO_DRS");
+    // The view parameters panel's fields, and the filter and set-up chosen for it.
+    b.variables(kInteger, "AFFI_PRM PAN20_DT PAN20_TR FIL_THK PAN20_L3 JFILTER JFILTERC JSETUP JSETUPC");
+    b.variables(kName, "PAN20_34 INTE_AXE PAN20_21 PAN20_22 PAN20_23 PAN20_24 PAN20_31 PAN20_32 PAN20_33");
+    b.variables(kText, "PAN20_PA PAN20_41");
+    b.items("PANEL20 CGET8U GET8U CGET7U GET7U PAT_DISP NUM_PATT");
     b.items("VUES VAR_SORT AFFI_FIL PANEL19 PAN19DIS SOLI_DRS PRIM_DRS FEDG_DRS SOLID_SL SOLID_SV");
 }
 
@@ -371,6 +377,43 @@ void update_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Parm" on the actions panel: the view parameters panel, the filter and set-up chosen for it, the
+// parameters applied, and the view's default pattern shown and numbered.
+void parameters_choice(ProgramBuilder& b) {
+    b.open_item("VPARA_C0");
+    b.call("A1TAVP  (AFFI_PRM<=>,C0M_LAEC=>)");
+    b.call("A1TPV0");
+    callback(b, "A1TPV1");
+    b.open_block();
+    for (const auto& [choice, copy, chosen, apply] :
+         {std::tuple{"CGET8U", "A1TL8U", "GET8U", "A1TS8U"}, std::tuple{"CGET7U", "A1TL7U", "GET7U", "A1TS7U"}}) {
+        b.open_item(choice);
+        b.call(copy);
+        b.call("TGKAVL0 (PANEL20=>)");
+        callback(b, "TGKAVL1 (PANEL20=>)");
+        b.open_block();
+        b.open_item(chosen);
+        b.call(apply);
+        b.close_item();
+        b.close_block();
+        b.close_item();
+    }
+    b.open_item("PANEL20");
+    b.call("A1TGAP  (C0M_LAEC=>)");
+    b.call("A1TIVP  (C0M_LAEC=>)");
+    b.call("A1TNVK", true);
+    b.close_item();
+    b.open_item("PAT_DISP");
+    b.call("A1TPA3");
+    callback(b, "A1TPA4");
+    b.close_item();
+    b.open_item("NUM_PATT");
+    b.call("A1TPBN");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -425,6 +468,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     view_management_choices(b);
     update_choice(b);
+    parameters_choice(b);
     b.close_block();
 }
 

@@ -220,6 +220,11 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TCID", reinterpret_cast<Routine>(&a1tcid)},
     {"A1TSVU", reinterpret_cast<Routine>(&a1tsvu)},
     {"A1TSCU", reinterpret_cast<Routine>(&a1tscu)},
+    {"A1TAVP", reinterpret_cast<Routine>(&a1tavp)},
+    {"A1TSV0", reinterpret_cast<Routine>(&a1tsv0)},
+    {"A1TSIA", reinterpret_cast<Routine>(&a1tsia)},
+    {"A1TL8U", reinterpret_cast<Routine>(&a1tl8u)},
+    {"A1TL7U", reinterpret_cast<Routine>(&a1tl7u)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
