@@ -472,6 +472,22 @@ void view_choices(ProgramBuilder& b) {
     b.close_block();
 }
 
+// "Update" of the plane, text and frame functions: the view in work checked for its model link,
+// then computed again once confirmed.
+void segment_update_choice(ProgramBuilder& b, const char* choice) {
+    b.open_item(choice);
+    b.call("A1TG96");
+    b.call("A1TG97");
+    update_calls(b);
+    b.open_block();
+    b.open_item("CONF_UPD");
+    b.call("A1TCV0");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // The frame function's choices: the frame modified through its grips and sides, shown and
 // hidden.
 void frame_choices(ProgramBuilder& b) {
@@ -507,13 +523,15 @@ void frame_choices(ProgramBuilder& b) {
         b.call("A1TGF0");
         b.close_item();
     }
+    segment_update_choice(b, "FUPDA_C0");
     b.close_block();
 }
 
-// The plane function's choices: so far the pick of a view in the drawing.
+// The plane function's choices: so far the pick of a view in the drawing and the update.
 void plane_choices(ProgramBuilder& b) {
     b.open_block();
     view_selection_choice(b);
+    segment_update_choice(b, "PUPDA_C0");
     b.close_block();
 }
 
@@ -543,6 +561,7 @@ void text_choices(ProgramBuilder& b) {
     b.call("A1TDT0");
     b.call("A1TGT1", true);
     b.close_item();
+    segment_update_choice(b, "TUPDA_C0");
     b.close_block();
 }
 
@@ -614,17 +633,19 @@ host::dialogue::Tables build() {
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
-                     "", plane_choices, {"A1TBV4", "A1TBV9", "A1TBVU"}, view_selection_declarations);
+                     "PUPDA_C0 CONF_UPD", plane_choices, {"A1TBV4", "A1TBV9", "A1TBVU"},
+                     view_selection_declarations);
     function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "PAN7_SW1 PAN7_SW2 PAN7_SW3", "",
                      "MESSAG01 MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_TEXT=>)", "A1TAV5", "A1TG03  (CAS_TEXT=>)",
                       "A1TGT0  (CAS_TEXT=>)", "A1TG19"},
-                     "TDELE_C0 TMODE_C0 TUPDA_C0 PANEL7 TXT_POSI", text_choices, {"A1TBV4", "A1TBV5", "A1TBVU"},
+                     "TDELE_C0 TMODE_C0 TUPDA_C0 PANEL7 TXT_POSI CONF_UPD", text_choices, {"A1TBV4", "A1TBV5", "A1TBVU"},
                      view_selection_declarations);
     function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
                       "A1TG31", "A1TG34"},
-                     "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001",
+                     "FMODE_C0 FVISU_C0 FNVIS_C0 FUPDA_C0 CONF_UPD C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE "
+                     "INFINITE SUITE001",
                      frame_choices, {"A1TBV4", "A1TBVU"}, view_selection_declarations);
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.

@@ -8,6 +8,8 @@
 
 #include "host/drafting/resources.h"
 #include "host/drafting/view_records.h"
+#include "host/drafting/internal.h"
+#include "host/drafting/update_dates.h"
 #include "host/model/internal.h"
 #include "view_test_fixture.h"
 #include "vlk_test_paths.h"
@@ -55,7 +57,7 @@ class UpdatePanelSteps : public viewtest::ViewTest {
 protected:
     void SetUp() override {
         start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nview 1 0 0 0 -50 50 50 -50\n"
-              "draft D2\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n",
+              "draft D2\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nline 0 0 0 10 5 0\n",
               {});
         int ier = 0;
         ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
@@ -172,6 +174,31 @@ TEST_F(UpdatePanelSteps, APickedViewJoinsTheChoiceByItsLine) {
     EXPECT_EQ(step("A1TSCU"), 0);
     EXPECT_EQ(texts_of("LST_US").size(), 1u);
     for (const auto& m : messages_) ADD_FAILURE() << m;
+}
+
+// The update request of the view in work computes it with the needs handed over, records when,
+// and tells the user which view it was.
+TEST_F(UpdatePanelSteps, TheViewInWorkIsComputedAndTheUserTold) {
+    const int view = all_views_[1];
+    int ier = 0;
+    const int type = 1, display = 1, len = 0, size = 80;
+    ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0);
+    const std::string name = "FRONT";
+    const int name_len = int(name.size());
+    ASSERT_EQ(gicide(&kModel, &view, &name_len, name.data(), &ier, name.size()), 0);
+    put("VAR_VIEW", view);
+    put("IND_NEC", 1);
+    put("DAT_NEC", 1);
+    EXPECT_EQ(step("A1TCV0"), 0);
+    std::vector<int> made;
+    ASSERT_TRUE(host::drafting::drawing_of(*host::model::slot(kModel), view, &made));
+    EXPECT_FALSE(made.empty());
+    char date[22], time[8];
+    ASSERT_EQ(a10red(&kModel, &view, date, time, &ier, sizeof date, sizeof time), 0);
+    EXPECT_NE(std::string(date, 4), "    ");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Error 21002 "), std::string::npos) << messages_[0];
+    EXPECT_NE(messages_[0].find("FRONT"), std::string::npos) << messages_[0];
 }
 
 }  // namespace
