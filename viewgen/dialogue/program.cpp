@@ -527,11 +527,25 @@ void frame_choices(ProgramBuilder& b) {
     b.close_block();
 }
 
-// The plane function's choices: so far the pick of a view in the drawing and the update.
+// The plane function's choices: so far the pick of a view in the drawing, the update and the
+// callout added in another view.
 void plane_choices(ProgramBuilder& b) {
     b.open_block();
     view_selection_choice(b);
     segment_update_choice(b, "PUPDA_C0");
+    // "Add_Callout": the callout of the view in work drawn in the view picked, when it may be.
+    b.open_item("PADDC_C0");
+    b.open_block();
+    b.open_item("VUDEF");
+    b.predicate("A1TTC0  (CAS_PLAN=>,VUDEF=>)");
+    b.open_answer_branch();
+    b.call("A1TCC0  (CAS_PLAN=>,VUDEF=>)");
+    b.call("A1TIC0  (CAS_PLAN=>)");
+    b.call("A1TNC0", true);
+    b.close_answer_branch();
+    b.close_item();
+    b.close_block();
+    b.close_item();
     b.close_block();
 }
 
@@ -633,7 +647,7 @@ host::dialogue::Tables build() {
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
-                     "PUPDA_C0 CONF_UPD", plane_choices, {"A1TBV4", "A1TBV9", "A1TBVU"},
+                     "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF", plane_choices, {"A1TBV4", "A1TBV9", "A1TBVU"},
                      view_selection_declarations);
     function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "PAN7_SW1 PAN7_SW2 PAN7_SW3", "",
                      "MESSAG01 MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",

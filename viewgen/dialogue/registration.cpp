@@ -225,6 +225,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TSIA", reinterpret_cast<Routine>(&a1tsia)},
     {"A1TL8U", reinterpret_cast<Routine>(&a1tl8u)},
     {"A1TL7U", reinterpret_cast<Routine>(&a1tl7u)},
+    {"A1TTC0", reinterpret_cast<Routine>(&a1ttc0)},
+    {"A1TCC0", reinterpret_cast<Routine>(&a1tcc0)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
