@@ -386,6 +386,8 @@ int a1tl7u();
 // The callout of the view in work drawn in the view picked, once checked that it may show it.
 int a1ttc0(const int* case_id, const int* selector);
 int a1tcc0(const int* case_id, const int* selector);
+// The view of a sheet-metal part in the plane of its flat pattern, at the position indicated.
+int a1tcvu();
 
 }  // extern "C"
 

@@ -1,6 +1,8 @@
 #pragma once
 // Pieces of the course every creation step follows: the defining view's reference point, the
 // computation of a new view at once, and the report of what stands at the end.
+#include <functional>
+
 #include "viewgen/create/modification.h"
 
 namespace viewgen {
@@ -40,6 +42,8 @@ struct PlaneViewSpec {
     double position[2];
     int current;
     int kind;
+    // Called with the new view once it is dressed, before it is computed; none when empty.
+    std::function<int(int view, int* ier)> link;
 };
 // Makes the view on the plane at the position, at angle 0 and the scale of the view of
 // "VAR_VIEW", dressed, computed at once when the dressing asks for it, and its creation reported.

@@ -84,7 +84,7 @@ int create_plane_view(PlaneViewRun& r) {
 
     const viewgen::PlaneViewSpec spec{{o[0], o[1], o[2]}, {u[0], u[1], u[2]}, {v[0], v[1], v[2]},
                                       {u[0], u[1], u[2]}, {v[0], v[1], v[2]}, placed == 1,
-                                      {p[0], p[1]}, current, special == 1 ? 4 : 3};
+                                      {p[0], p[1]}, current, special == 1 ? 4 : 3, {}};
     return viewgen::make_view_on_plane(spec, r);
 }
 
@@ -133,6 +133,7 @@ int viewgen::make_view_on_plane(const PlaneViewSpec& s, PlaneViewRun& r) {
     if (gbucoh(&one, &none, &none, &one, &word, &ier) || a1scvp(&r.created, &kind, &angle, &code, &flag, &ier) ||
         gicdvi(&kModel, &r.created, &def.scale, &made.mirror, &angle, target, frame, &flag, &ier))
         return host::kFailed;
+    if (s.link && s.link(r.created, &ier)) return host::kFailed;
     if (code == 2 && viewgen::compute_new_view(r.created, &r.marker_removed, &ier)) return host::kFailed;
     r.reported = a1sga0(&r.created, &code, &ier) != 0;
     return host::kOk;

@@ -227,6 +227,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TL7U", reinterpret_cast<Routine>(&a1tl7u)},
     {"A1TTC0", reinterpret_cast<Routine>(&a1ttc0)},
     {"A1TCC0", reinterpret_cast<Routine>(&a1tcc0)},
+    {"A1TCVU", reinterpret_cast<Routine>(&a1tcvu)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
