@@ -23,11 +23,7 @@ protected:
         start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nview 1 0 0 0 -50 50 50 -50\n"
               "dline 0 0 5 5\n",
               {});
-        int ier = 0;
-        ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
-        const hd::Program* p = hd::program("VIEWGEN");
-        hd::open_segment(*p, 0);
-        hd::open_segment(*p, p->segment_named("VIEW"));
+        open_view_function();
         view_ = views().at(0);
         put("VAR_VIEW", view_);
         put("VAR_DRXE", 2);

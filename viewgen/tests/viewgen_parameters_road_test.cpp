@@ -1,7 +1,5 @@
 // "Parm" played as a script: the view parameters panel built and filled from the view in work,
 // which gives a view without a fillet code the drawing's default, then applied as it stands.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/drafting/view_parameters.h"
@@ -20,16 +18,13 @@ TEST_F(ParametersRoad, ThePanelIsFilledFromTheViewAndApplied) {
     start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n", {});
     int ier = 0;
     const int view = views().at(0);
-    const int type = 1, display = 1, len = 0, size = 80;
-    ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0);
+    viewtest::made_from_3d(view);
     ASSERT_EQ(gicvie(&kModel, &view, &ier), 0);
     setting("I4BID2  ", 3);
     setting("ILISTVUE", 1);
     ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
-    std::ifstream in(std::string(kScriptDir) + "/view_parameters.dlg");
-    std::stringstream script;
-    script << in.rdbuf();
-    ASSERT_EQ(hd::play("VIEWGEN", script.str(), "view_parameters.dlg", &ier), 0) << host::error_message(ier);
+    const std::string script = viewtest::read_script(std::string(kScriptDir) + "/view_parameters.dlg");
+    ASSERT_EQ(hd::play("VIEWGEN", script, "view_parameters.dlg", &ier), 0) << host::error_message(ier);
     std::string all;
     for (const auto& m : messages_) all += m + "\n";
     EXPECT_EQ(all.find("Error 9"), std::string::npos) << all;

@@ -20,11 +20,8 @@ class SheetMetalView : public viewtest::ViewTest {
 protected:
     void SetUp() override {
         start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nline 0 0 0 10 0 0\n", {});
+        open_view_function();
         int ier = 0;
-        ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
-        const hd::Program* p = hd::program("VIEWGEN");
-        hd::open_segment(*p, 0);
-        hd::open_segment(*p, p->segment_named("VIEW"));
         view_ = views().at(0);
         ASSERT_EQ(gicvie(&kModel, &view_, &ier), 0);
         put("VAR_VIEW", view_);

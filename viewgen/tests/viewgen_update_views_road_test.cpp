@@ -1,8 +1,6 @@
 // "Update" played as a script: the user panel built and its list filled, the current view chosen
 // by its line, and the update request that works out the needs of computing it.
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,16 +34,13 @@ TEST_F(UpdateViewsRoad, TheCurrentViewIsChosenAndItsNeedsWorkedOut) {
     start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nline 0 0 0 10 0 0\n", {});
     int ier = 0;
     const int view = views().at(0);
-    const int type = 1, display = 1, len = 0, size = 80;
-    ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0);
+    viewtest::made_from_3d(view);
     ASSERT_EQ(gicvie(&kModel, &view, &ier), 0);
     host::drafting::set_session_model(1, "SHEET", true);
     ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
-    std::ifstream in(std::string(kScriptDir) + "/update_views.dlg");
-    std::stringstream script;
-    script << in.rdbuf();
+    const std::string script = viewtest::read_script(std::string(kScriptDir) + "/update_views.dlg");
     host::journal::record(true);
-    ASSERT_EQ(hd::play("VIEWGEN", script.str(), "update_views.dlg", &ier), 0) << host::error_message(ier);
+    ASSERT_EQ(hd::play("VIEWGEN", script, "update_views.dlg", &ier), 0) << host::error_message(ier);
     EXPECT_EQ(host::journal::count("A10CIR"), 1);
     host::journal::reset();
     EXPECT_NE(all_messages().find("Error 21215 "), std::string::npos) << all_messages();
@@ -59,11 +54,8 @@ protected:
         start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nview 1 0 0 0 -50 50 50 -50\n"
               "draft D2\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\nline 0 0 0 10 5 0\n",
               {});
+        open_view_function();
         int ier = 0;
-        ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
-        const hd::Program* p = hd::program("VIEWGEN");
-        hd::open_segment(*p, 0);
-        hd::open_segment(*p, p->segment_named("VIEW"));
         const auto& m = *host::model::slot(kModel);
         for (int v = 0; (v = host::model::next_element(m, v, host::model::kind::kView)) != 0;) all_views_.push_back(v);
         ASSERT_EQ(all_views_.size(), 3u);
@@ -181,8 +173,7 @@ TEST_F(UpdatePanelSteps, APickedViewJoinsTheChoiceByItsLine) {
 TEST_F(UpdatePanelSteps, TheViewInWorkIsComputedAndTheUserTold) {
     const int view = all_views_[1];
     int ier = 0;
-    const int type = 1, display = 1, len = 0, size = 80;
-    ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0);
+    viewtest::made_from_3d(view);
     const std::string name = "FRONT";
     const int name_len = int(name.size());
     ASSERT_EQ(gicide(&kModel, &view, &name_len, name.data(), &ier, name.size()), 0);

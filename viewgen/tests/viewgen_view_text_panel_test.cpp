@@ -2,8 +2,6 @@
 // chosen by the parts the text shows, the view's name, and each prefix from the text, from the
 // drawing's setting or from a message prompt; host failures at each call.
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/drafting/records.h"
@@ -45,22 +43,9 @@ protected:
         messages_.clear();
     }
     static void prefix_setting(const char* length_key, const char* chars_key, const std::string& text) {
-        int ier = 0;
-        const int len = int(text.size());
-        char chars[80];
-        host::pad(chars, sizeof chars);
-        std::memcpy(chars, text.data(), text.size());
-        ASSERT_EQ(a10mst(&kModel, length_key, &len, &ier, 8, sizeof len), 0);
-        ASSERT_EQ(a10mst(&kModel, chars_key, chars, &ier, 8, sizeof chars), 0);
+        viewtest::set_text_prefix(length_key, chars_key, text);
     }
-    void make_text(int name, int scale, int rotation) {
-        int ier = 0, point = 0, text = 0;
-        const int symbol = 1;
-        const double x = 0, y = 0;
-        double position[2];
-        ASSERT_EQ(gcdtpt(&kModel, &symbol, &x, &y, &point, &ier), 0);
-        ASSERT_EQ(a10ctx(&kModel, &view_, &name, &scale, &rotation, &point, &text, position, &ier), 0) << ier;
-    }
+    void make_text(int name, int scale, int rotation) { viewtest::make_view_text(view_, name, scale, rotation); }
     static std::string field_text(const char* key) {
         const auto& v = hd::fields().by_key(key)->values;
         return v.empty() ? std::string("<none>") : v.at(0).text;
@@ -143,22 +128,16 @@ class TextModifyRoad : public viewtest::ViewTest {};
 TEST_F(TextModifyRoad, TheScriptFillsThePanelAndMovesTheText) {
     start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n", {});
     const int view = views().at(0);
-    int ier = 0, point = 0, text = 0, target = 0;
-    const int symbol = 1, name = 1, scale = 1, rotation = 0;
-    const double x = 0, y = 0, tx = 30, ty = 40;
-    double position[2];
-    ASSERT_EQ(gcdtpt(&kModel, &symbol, &x, &y, &point, &ier), 0);
-    ASSERT_EQ(a10ctx(&kModel, &view, &name, &scale, &rotation, &point, &text, position, &ier), 0) << ier;
+    int ier = 0, text = 0, target = 0;
+    const int symbol = 1;
+    const double tx = 30, ty = 40;
+    viewtest::make_view_text(view, 1, 1, 0);
     ASSERT_EQ(gcdtpt(&kModel, &symbol, &tx, &ty, &target, &ier), 0);
     ASSERT_EQ(target, 7) << "the script picks element 7";
-    // Made from 3D, the view is a drafting view.
-    const int type = 1, display = 1, len = 0, size = 80;
-    ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0);
+    viewtest::made_from_3d(view);
     ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
-    std::ifstream in(std::string(kScriptDir) + "/text_modify.dlg");
-    std::stringstream script;
-    script << in.rdbuf();
-    ASSERT_EQ(hd::play("VIEWGEN", script.str(), "text_modify.dlg", &ier), 0) << host::error_message(ier);
+    const std::string script = viewtest::read_script(std::string(kScriptDir) + "/text_modify.dlg");
+    ASSERT_EQ(hd::play("VIEWGEN", script, "text_modify.dlg", &ier), 0) << host::error_message(ier);
     std::string all;
     for (const auto& m : messages_) all += m + "\n";
     EXPECT_EQ(all.find("Error"), std::string::npos) << all;
