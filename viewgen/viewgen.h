@@ -388,6 +388,10 @@ int a1ttc0(const int* case_id, const int* selector);
 int a1tcc0(const int* case_id, const int* selector);
 // The view of a sheet-metal part in the plane of its flat pattern, at the position indicated.
 int a1tcvu();
+// Predicates of the sheet-metal kind: the part is picked first (A1TZSM), or the view is placed
+// at once (A1TZSA).
+int a1tzsm();
+int a1tzsa();
 
 }  // extern "C"
 

@@ -63,12 +63,14 @@ int sheet_metal_plane(FlatPattern* f, int* ier) {
 // The part and its flat pattern's plane; found false when there is no part to show.
 int flat_pattern(FlatPattern* f, bool* found, int* ier) {
     *found = false;
-    if (viewgen::has_value("SHX_PART", ier)) return host::kFailed;
-    if (viewgen::a1sapi().integer > 0) {
-        int second = 0, type = 0, form = 0;
-        if (gmisel(&viewgen::a1sapi().id, &f->part, &second, ier) ||
-            girtps(&kModel, &f->part, &type, &form, ier))
-            return host::kFailed;
+    // A part picked is the selection's element: this host's picks need not hold a value row.
+    int picked = 0, second = 0;
+    if (viewgen::look_up("SHX_PART", ier) || gmisel(&viewgen::a1sapi().id, &picked, &second, ier))
+        return host::kFailed;
+    if (picked != 0) {
+        f->part = picked;
+        int type = 0, form = 0;
+        if (girtps(&kModel, &f->part, &type, &form, ier)) return host::kFailed;
         if (type == kPartElementType) {
             int plane = 0, status = 0;
             if (a10smp(&kModel, &f->part, &plane, &status, ier)) return host::kFailed;

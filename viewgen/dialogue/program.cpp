@@ -414,6 +414,31 @@ void parameters_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The sheet-metal kind: the flat pattern view of the current part placed at once, or of a part
+// picked first.
+void sheet_metal_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_SHM");
+    b.open_block();
+    b.predicate("A1TZSA");
+    b.open_answer_branch();
+    b.open_item("ALL_POSI");
+    b.call("A1TCVU");
+    b.close_item();
+    b.close_answer_branch();
+    b.predicate("A1TZSM");
+    b.open_answer_branch();
+    b.open_item("SHX_PART");
+    b.open_block();
+    b.open_item("ALL_POSI");
+    b.call("A1TCVU");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+    b.close_block();
+    b.close_item();
+}
+
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
 // the creation.
 void view_choices(ProgramBuilder& b) {
@@ -458,6 +483,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     auxiliary_choice(b);
     isometric_choice(b);
+    sheet_metal_choice(b);
     b.close_block();
     b.close_item();
     section_choices(b, "VIEW_COU", "TGOSET2 (TYP_EVAL=>)", "A1TCUT  (CAS_COUP=>)", true);

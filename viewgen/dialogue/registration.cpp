@@ -228,6 +228,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TTC0", reinterpret_cast<Routine>(&a1ttc0)},
     {"A1TCC0", reinterpret_cast<Routine>(&a1tcc0)},
     {"A1TCVU", reinterpret_cast<Routine>(&a1tcvu)},
+    {"A1TZSM", reinterpret_cast<Routine>(&a1tzsm)},
+    {"A1TZSA", reinterpret_cast<Routine>(&a1tzsa)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "host/drafting/services_applications.h"
 #include "host/kernel/declared.h"
 #include "host/model/internal.h"
 #include "view_test_fixture.h"
+#include "vlk_test_paths.h"
 
 namespace {
 
@@ -127,6 +129,55 @@ TEST_F(SheetMetalView, NoPartOrNoPatternMakesNoView) {
     EXPECT_EQ(step_(), 0);
     EXPECT_EQ(views().size(), before.size());
     EXPECT_TRUE(said("20117")) << (messages_.empty() ? "" : messages_.back());
+}
+
+class SheetMetalRoad : public viewtest::ViewTest {
+protected:
+    void TearDown() override {
+        hk::reset();
+        host::drafting::set_sheet_metal(false, false, 0, 0);
+        ViewTest::TearDown();
+    }
+};
+
+// "New", the sheet-metal kind, the part and the position: the view of the part's flat pattern, on
+// the plane the application gives (the model's plane through (1, 2, 3) along X and Z), linked.
+TEST_F(SheetMetalRoad, TheScriptMakesTheFlatPatternView) {
+    start(viewtest::read_script(std::string(kScriptDir) + "/more_view_kinds.vld"), {});
+    const int part = host::model::next_element(*host::model::slot(kModel), 0, host::model::kind::kLine);
+    ASSERT_EQ(part, 5) << "the script picks element 5";
+    host::drafting::set_sheet_metal(true, true, 1, 0);
+    hk::Answer answer;
+    answer.ints = {20, 7};
+    hk::declare("A8PLVW", hk::key_of({part}), answer);
+    hk::declare("A8CPVW", "", hk::Answer{});
+    int ier = 0;
+    ASSERT_EQ(hd::register_module("VIEWGEN", &ier), 0) << ier;
+    const auto before = views();
+    const std::string script = viewtest::read_script(std::string(kScriptDir) + "/new_sheet_metal_view.dlg");
+    host::journal::record(true);
+    ASSERT_EQ(hd::play("VIEWGEN", script, "new_sheet_metal_view.dlg", &ier), 0) << host::error_message(ier);
+    EXPECT_EQ(host::journal::count("A8CPVW"), 1);
+    host::journal::reset();
+    const auto after = views();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    ASSERT_EQ(girvie(&kModel, &after.back(), &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin,
+                     frame, &flag, &ier), 0);
+    EXPECT_NEAR(origin[0], 30, 1e-12);
+    EXPECT_NEAR(origin[1], 40, 1e-12);
+    double o[3], u[3], v[3];
+    ASSERT_EQ(gcrbpl(&kModel, &bplane, o, u, v, &ier), 0);
+    const double want_o[3] = {1, 2, 3}, want_u[3] = {1, 0, 0}, want_v[3] = {0, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(o[i], want_o[i], 1e-12) << i;
+        EXPECT_NEAR(u[i], want_u[i], 1e-12) << i;
+        EXPECT_NEAR(v[i], want_v[i], 1e-12) << i;
+    }
+    std::string all;
+    for (const auto& m : messages_) all += m + "\n";
+    EXPECT_EQ(all.find("Error 9"), std::string::npos) << all;
 }
 
 }  // namespace
