@@ -383,6 +383,7 @@ int a1tsv0();
 int a1tsia();
 int a1tl8u();
 int a1tl7u();
+int a1ts7u();
 // The callout of the view in work drawn in the view picked, once checked that it may show it.
 int a1ttc0(const int* case_id, const int* selector);
 int a1tcc0(const int* case_id, const int* selector);

@@ -225,6 +225,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TSIA", reinterpret_cast<Routine>(&a1tsia)},
     {"A1TL8U", reinterpret_cast<Routine>(&a1tl8u)},
     {"A1TL7U", reinterpret_cast<Routine>(&a1tl7u)},
+    {"A1TS7U", reinterpret_cast<Routine>(&a1ts7u)},
     {"A1TTC0", reinterpret_cast<Routine>(&a1ttc0)},
     {"A1TCC0", reinterpret_cast<Routine>(&a1tcc0)},
     {"A1TCVU", reinterpret_cast<Routine>(&a1tcvu)},
