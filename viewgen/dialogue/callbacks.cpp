@@ -131,7 +131,8 @@ int views_highlight_off(int* ier) {
     for (;;) {
         if (gisvi1(&viewgen::kModel, &zero, &zero, &previous, &view, &end, ier)) return host::kFailed;
         if (end != 0) return host::kOk;
-        if (a1tish(&mode, &view, &off, ier)) return host::kFailed;
+        // The highlight answers 0 and leaves its failure in the error word.
+        if (a1tish(&mode, &view, &off, ier) || *ier != 0) return host::kFailed;
         previous = view;
     }
 }
@@ -347,8 +348,12 @@ int a1tbus() {
 int a1tbvd() {
     static int ier;
     ier = 0;
-    if (views_highlight_off(&ier) && ier >= 1) return gueror(&ier) ? 1 : 0;
-    return hide_panel("PNL1", &ier) ? 1 : 0;
+    // A failing walk ends only the walk: the panel is hidden all the same.
+    views_highlight_off(&ier);
+    int hidden = 0;
+    if (hide_panel("PNL1", &hidden)) return 1;
+    if (ier >= 1) return gueror(&ier) ? 1 : 0;
+    return 0;
 }
 
 int a1tbv2() {
