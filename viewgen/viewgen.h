@@ -393,6 +393,10 @@ int a1tcvu();
 // at once (A1TZSA).
 int a1tzsm();
 int a1tzsa();
+// The 2D extent of a stack of drafting elements (lines, circles, drafting curves): found 1 when one
+// contributed; arcs are boxed whole when the reference element's workspace faces the plane.
+int a1senc(const int* model, const int* list, const int* reference, int* found, double* lower, double* upper,
+           int* ier);
 
 }  // extern "C"
 
