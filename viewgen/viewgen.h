@@ -397,6 +397,12 @@ int a1tzsa();
 // contributed; arcs are boxed whole when the reference element's workspace faces the plane.
 int a1senc(const int* model, const int* list, const int* reference, int* found, double* lower, double* upper,
            int* ier);
+// Steps: the plane of the window picked in "SELWIN", the plane of the window or principal plane
+// named in "SELNAME" (both chosen in "PLN_NEW1"), and the part of "WALL_FP" sorted into "FLATPAT"
+// or "FIX_WALL".
+int a1tspc();
+int a1tsp1();
+int a1tshx();
 
 }  // extern "C"
 

@@ -231,6 +231,9 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TCVU", reinterpret_cast<Routine>(&a1tcvu)},
     {"A1TZSM", reinterpret_cast<Routine>(&a1tzsm)},
     {"A1TZSA", reinterpret_cast<Routine>(&a1tzsa)},
+    // Planes of a picked window or a name.
+    {"A1TSPC", reinterpret_cast<Routine>(&a1tspc)},
+    {"A1TSP1", reinterpret_cast<Routine>(&a1tsp1)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
