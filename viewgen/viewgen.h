@@ -403,6 +403,9 @@ int a1senc(const int* model, const int* list, const int* reference, int* found, 
 int a1tspc();
 int a1tsp1();
 int a1tshx();
+// Step: the section profile of "LIST_ELT" drawn anew, its reference and unit arrow direction
+// written back to "REFERNCE" and "AROW_DIR".
+int a1tse0();
 
 }  // extern "C"
 
@@ -498,6 +501,13 @@ int raise_event(const char* key, int* ier);
 int axis_element(const int* model, int elem);
 // Reads the first count reals of an element's data.
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
+// The section of the elements of a list variable (by its id) drawn anew into the profile display
+// from "REFERNCE" and "AROW_DIR" (defaults (1, 0) and (0, 1)): the reference used and the
+// section's arrow direction.
+int redraw_section_profile(int list, double* reference, double* direction, int* ier);
+// Erases the end points the section builder made for a path table, those after the first `done`
+// records; done counts the records dealt with.
+int erase_path_ends(int table, int* done, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.
 void delete_quietly(int elem);
 // Deletes the arrow of the variable (an id) quietly and resets the variable when it holds one.

@@ -1,11 +1,13 @@
 // Selection steps that turn what the user picked into the values the creation steps take: the
-// section profile of the picked elements, the arrow direction reversed, and the filter or setup
+// section profile of the picked elements (also drawn with its reference and arrow), the arrow
+// direction reversed, and the filter or setup
 // chosen copied into its choice variable, and the setup chosen given to the view of the plane.
 #include <string_view>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/drafting/record_tables.h"
+#include "host/drafting/unit_vectors.h"
 #include "host/drafting/view_parameters.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
@@ -66,6 +68,20 @@ int a1tsv0() {
         yutend(&table, &own);
     }
     return ier != 0 && gueror(&ier) ? 1 : 0;
+}
+
+int a1tse0() {
+    static int ier;
+    ier = 0;
+    double reference[2], direction[2], unit[2];
+    const int two = 2;
+    if (!viewgen::look_up("LIST_ELT", &ier) &&
+        !viewgen::redraw_section_profile(viewgen::a1sapi().id, reference, direction, &ier)) {
+        ynvuvv(&two, direction, unit);
+        if (!viewgen::write_reals("REFERNCE", reference, 2, &ier)) viewgen::write_reals("AROW_DIR", unit, 2, &ier);
+    }
+    if (ier != 0) gueror(&ier);
+    return 0;
 }
 
 int a1tsia() {

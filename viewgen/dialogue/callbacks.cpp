@@ -109,7 +109,8 @@ int update_panel_left(int* ier) {
     viewgen::UserPanelTable& t = viewgen::a1usco();
     if (t.handle > 0) {
         if (detes(&t.handle, ier)) return host::kFailed;
-        t.handle = 0;
+        // Rows without their table would have the next choice free a table that is gone.
+        t = {};
     }
     if (viewgen::look_up("LST_US", ier)) return host::kFailed;
     const int id = viewgen::a1sapi().id;

@@ -234,6 +234,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     // Planes of a picked window or a name.
     {"A1TSPC", reinterpret_cast<Routine>(&a1tspc)},
     {"A1TSP1", reinterpret_cast<Routine>(&a1tsp1)},
+    {"A1TSE0", reinterpret_cast<Routine>(&a1tse0)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},
