@@ -407,6 +407,66 @@ int a1tshx();
 // written back to "REFERNCE" and "AROW_DIR".
 int a1tse0();
 
+// View scale, rotation, switch-list, lock and drop steps.
+int a1tmz1();
+int a1tmz0();
+int a1tmsf();
+int a1tmr1();
+int a1tmri();
+int a1tmr0();
+int a1tmr3();
+int a1tmr2();
+int a1tmv5();
+int a1tmv4();
+int a1tmv1();
+int a1tmv0();
+// Changing the plane of a view; the normal arrow of the plane being defined.
+int a1smp0(const int* mode, int* ier);
+int a1tmp0();
+int a1tmp1();
+int a1tmp2();
+int a1tepl();
+int a1tfls();
+int a1tfl1();
+int a1tdpl();
+// The identification fields for the view in work; the update marks of the views of the user list.
+int a1tli1();
+int a1teus();
+// The identification records of the view in work from the drafting standard.
+int a1tmv3();
+// The link of the current view to the model element it shows, reported or made.
+int a1tg96();
+// The picks of space elements handed on to "ELTRENDU"; the last element of "LIST_ELT" taken out
+// again when it is in the profile stack.
+int a1tml1();
+int a1tme0();
+// A point from a view's own coordinates to the draft (mode 1) or back (mode 2) by the view's angle
+// in degrees, scale and origin; the mirror flag plays no part.
+int a1smf1(const int* mode, const double* angle, const double* scale, const double* origin, const double* point,
+           double* out, int* ier);
+// Predicates of the branches: the level count in "NIVEAUX0" and the arrow direction, the
+// temporary line, the identification of a view, the callout of the view in work and its points,
+// the events of the view list, the move and filter declarations, the special plane service.
+int a1tzve(const int* niveaux0);
+int a1tzvc(const int* niveaux0);
+int a1tzva(const int* niveaux0, const int* arrow_dr);
+int a1tzv9(const int* niveaux0);
+int a1tzv8(const int* variable);
+int a1tzv7();
+int a1tzv3();
+int a1tzp1();
+int a1tzc1();
+int a1tzc0();
+int a1tzc3();
+int a1tzc2();
+int a1tz94(const int* event_c3, const int* event_c1);
+int a1tz93(const int* event_c3, const int* entie_c1);
+int a1tz98();
+int a1tz99();
+int a1tzfv();
+int a1tzfv1();
+int a1tzfd();
+
 }  // extern "C"
 
 namespace viewgen {
@@ -514,6 +574,9 @@ void delete_quietly(int elem);
 int drop_indication_arrow(int arrow_dr, int* ier);
 // Resets a dialogue variable.
 int reset_variable(const char* key, int* ier);
+// The view in "VAR_VIEW" and its callout type when "VAR_DRXE" says a drafting view is in work
+// (type 0: not one, or no callout); is_drafting tells which.
+int current_callout(int* view, int* type, bool* is_drafting, int* ier);
 
 // The routine-name list of the dialogue program, in routine-number order.
 extern const char* const kRoutineNames[300];

@@ -14,6 +14,7 @@
 #include "host/drafting/records.h"
 #include "host/drafting/internal.h"
 #include "host/drafting/sections.h"
+#include "host/drafting/view_drop.h"
 #include "host/drafting/update_dates.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
@@ -159,6 +160,9 @@ namespace {
 
 // Draws one view anew; gives 0 or the host error, the view's earlier drawing kept on an error.
 int compute(Model& m, int view) {
+    // A dropped view's elements are plain drafting elements, and a locked view keeps the drawing
+    // it has: neither is drawn again.
+    if (host::drafting::dropped(m, view) || host::drafting::locked(m, view)) return 0;
     Placement p{};
     if (!placement(m, view, &p)) return err::kBadValue;
     std::vector<std::pair<P2, P2>> segments;

@@ -17,6 +17,8 @@ inline constexpr int kMaxText = 80;   // the longest text a record holds
 inline constexpr const char* kMadeBy = "A10VIEWE";
 // Owned by a view: the 3D element each of those was made from, in their order.
 inline constexpr const char* kMadeFrom = "A10VIEW3";
+// Owned by a view: its lock word (2 locked: its drawing is not made again; 0 free).
+inline constexpr const char* kLockRecord = "A10LK";
 
 // The values of a stored record: false when one of the name is stored with another size code
 // (integers, or a text of 1 to kMaxText characters) or with fewer than `values` values (written

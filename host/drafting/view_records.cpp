@@ -32,7 +32,7 @@ constexpr const char* kText = "A10TX";       // the three show values, the text 
 constexpr const char* kCalloutList = "A10CA";
 constexpr const char* kCalloutType = "A10CT";
 constexpr const char* kCalloutLook = "A10CR";  // representation, arrow, anchor, length (two words)
-constexpr const char* kLock = "A10LK";
+constexpr const char* kLock = host::drafting::kLockRecord;
 constexpr int kMadeHowValues = 6, kTextValues = 4, kCalloutLookValues = 3 + 2;
 // A callout's further record: four reals, two point elements and a word, the reals kept as
 // pairs of integers so that the record is one parameter.

@@ -158,6 +158,9 @@ constexpr Message kMessages[] = {
     {21181, "Not enough memory: index %I1 KB and data %I2 KB for a need of %I3 KB and %I4 KB"},
     {21213, "The drawing holds NURBS elements"},
     {21215, "A model of the session was read with DRAFT on"},
+    // The drafting-view module's link of a view to its model element.
+    {20115, "View %T2 is linked to model element %T1"},
+    {20116, "View %T2 is now linked to model element %T1"},
 };
 
 struct Params {

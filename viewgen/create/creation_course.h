@@ -29,6 +29,11 @@ void report_creation_end(int ier);
 // Puts the marker point back, a failure reported nowhere.
 void put_marker_back();
 
+// A view's identification text record on a new point 40 model units (by the unit factor) above or
+// below the view's origin, when any of its three parts is shown; a refusal of the record is not
+// a failure, its point then goes again.
+int place_identification_text(int view, int ident, int scale, int rotation, int above, int* ier);
+
 // What a creation of a view on a plane made so far, for its clean-up and its end.
 struct PlaneViewRun {
     int ier = 0, created = 0, bplane = 0, identifier = 0, plane_before = 0;

@@ -11,6 +11,7 @@
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
+#include "viewgen/create/creation_course.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -31,6 +32,26 @@ void free_list(int* list) {
 }
 
 }  // namespace
+
+int viewgen::place_identification_text(int view, int ident, int scale, int rotation, int above, int* ier) {
+    if (ident == 0 && scale == 0 && rotation == 0) return host::kOk;
+    double unit = 0;
+    if (giruni(&kModel, &unit, ier)) return host::kFailed;
+    // A unit of 0 would place the text at infinity: the model's own unit stands in.
+    if (!(unit > 0.0)) unit = 1.0;
+    const double x = 0.0, y = (above != 0 ? 40.0 : -40.0) / unit;
+    const int one = 1;
+    int point = 0, text_elem = 0;
+    double position[2] = {};
+    if (gcdtpt(&kModel, &one, &x, &y, &point, ier)) return host::kFailed;
+    if (a10ctx(&kModel, &view, &ident, &scale, &rotation, &point, &text_elem, position, ier)) {
+        // No record names the point: it goes too.
+        viewgen::delete_quietly(point);
+        guerjo();
+        *ier = 0;
+    }
+    return host::kOk;
+}
 
 extern "C" {
 
@@ -74,23 +95,9 @@ int a1scvp(const int* view, const int* kind, const double*, int* automatic, int*
                sizeof text, 8, 8))
         return reported(ier);
     if (a1side(view, ier)) return host::kFailed;
-    if (values[kIdent] != 0 || values[kScale] != 0 || values[kRotation] != 0) {
-        double unit = 0;
-        if (giruni(&kModel, &unit, ier)) return reported(ier);
-        // A unit of 0 would place the text at infinity: the model's own unit stands in.
-        if (!(unit > 0.0)) unit = 1.0;
-        const double x = 0.0, y = (values[kPosition] != 0 ? 40.0 : -40.0) / unit;
-        int point = 0, text_elem = 0;
-        double position[2] = {};
-        if (gcdtpt(&kModel, &one, &x, &y, &point, ier)) return reported(ier);
-        if (a10ctx(&kModel, view, &values[kIdent], &values[kScale], &values[kRotation], &point, &text_elem, position,
-                   ier)) {
-            // No record names the point: it goes too.
-            viewgen::delete_quietly(point);
-            guerjo();
-            *ier = 0;
-        }
-    }
+    if (viewgen::place_identification_text(*view, values[kIdent], values[kScale], values[kRotation],
+                                           values[kPosition], ier))
+        return reported(ier);
     if (mark == 2 && *kind != 4 && a10mlu(&kModel, view, &one, ier)) return reported(ier);
     return host::kOk;
 }

@@ -1,5 +1,5 @@
 // The identification fields of the view panel from the drafting standard, for the view kind
-// chosen in the panel.
+// chosen in the panel or for the view in work.
 #include <string_view>
 
 #include "host/callconv.h"
@@ -17,9 +17,7 @@ int identification_kind(std::string_view key) {
     return 0;
 }
 
-int identification_fields(int* ier) {
-    if (viewgen::read_text("VIEW_VLI", ier)) return host::kFailed;
-    const int kind = identification_kind(std::string_view(viewgen::a1sapi().text, 8));
+int identification_fields_of_kind(int kind, int* ier) {
     char text[70], ident[8];
     int text_len = 0, ident_len = 0;
     if (a1slid(&viewgen::kModel, &kind, &text_len, text, &ident_len, ident, ier, sizeof text, sizeof ident) ||
@@ -32,6 +30,20 @@ int identification_fields(int* ier) {
     return gmomdr(&value, ier);
 }
 
+int identification_fields(int* ier) {
+    if (viewgen::read_text("VIEW_VLI", ier)) return host::kFailed;
+    return identification_fields_of_kind(identification_kind(std::string_view(viewgen::a1sapi().text, 8)), ier);
+}
+
+// The fields for the kind of the view in work, as its drafting records give it.
+int view_identification_fields(int* ier) {
+    if (viewgen::read_integer("VAR_VIEW", ier)) return host::kFailed;
+    const int view = viewgen::a1sapi().integer;
+    int kind = 0;
+    if (a1styp(&viewgen::kModel, &view, &kind, ier)) return host::kFailed;
+    return identification_fields_of_kind(kind, ier);
+}
+
 }  // namespace
 
 extern "C" {
@@ -40,6 +52,16 @@ int a1tlid() {
     static int ier;
     ier = 0;
     if (identification_fields(&ier)) {
+        gueror(&ier);
+        return 1;
+    }
+    return 0;
+}
+
+int a1tli1() {
+    static int ier;
+    ier = 0;
+    if (view_identification_fields(&ier)) {
         gueror(&ier);
         return 1;
     }

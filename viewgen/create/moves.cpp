@@ -244,6 +244,33 @@ int a1tmv8(const int* choice) {
     return report(ier);
 }
 
+int a1tm10() {
+    int ier = 0, view = 0;
+    viewgen::ViewDefinition d;
+    if (view_of_dialogue(&view, &ier) || viewgen::read_view(view, d, &ier)) return report(ier);
+    int moved = 0, target = 0, second = 0, plane1 = 0, plane2 = 0, v1 = 0, v2 = 0;
+    P2 p{}, q{};
+    viewgen::ViewDefinition d1, d2;
+    if (viewgen::look_up("ALL_POSI", &ier) || gmisel(&viewgen::a1sapi().id, &moved, &second, &ier) ||
+        view_of_element(moved, d.draft, &plane1, &v1, &ier) || viewgen::read_reals(&kModel, &moved, 2, p.data(), &ier) ||
+        viewgen::read_view(v1, d1, &ier))
+        return report(ier);
+    double values[3] = {};
+    int type = 0, form = 0;
+    if (viewgen::look_up("MOVE_VU2", &ier) || gmisel(&viewgen::a1sapi().id, &target, &second, &ier) ||
+        view_of_element(target, d.draft, &plane2, &v2, &ier) || girtps(&kModel, &target, &type, &form, &ier) ||
+        viewgen::read_reals(&kModel, &target, type == kDrawLine ? 3 : 2, values, &ier) ||
+        viewgen::read_view(v2, d2, &ier))
+        return report(ier);
+    // The picked point is placed by the view it lies in, the target by its own.
+    q = type == kDrawLine ? P2{values[2] * values[0], values[2] * values[1]} : P2{values[0], values[1]};
+    if (to_draft(v1, p, &p, &ier) || to_draft(v2, q, &q, &ier)) return report(ier);
+    if (gicvie(&kModel, &view, &ier) || viewgen::read_view(view, d, &ier) ||
+        viewgen::move_view(view, d, q[0] - p[0], q[1] - p[1], &ier))
+        return report(ier);
+    return report(ier);
+}
+
 int a1tmt0() {
     int ier = 0, element = 0, second = 0;
     if (viewgen::look_up("TXT_POSI", &ier) || gmisel(&viewgen::a1sapi().id, &element, &second, &ier))

@@ -13,6 +13,9 @@ int a1tmv7();
 int a1tmvp(const int* indicated, const int* created);
 int a1tmva(const int* indicated);
 int a1tmv8(const int* choice);
+// Moves the view of "VAR_VIEW" so that the point picked in "ALL_POSI" comes onto the point or line
+// picked in "MOVE_VU2", each placed by the view it lies in.
+int a1tm10();
 // Moves the view's identification text to the position indicated in "TXT_POSI".
 int a1tmt0();
 

@@ -23,6 +23,8 @@ using host::dialogue::ProgramBuilder;
 constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
 // A cut made is handed to the drawing extraction when the caller's choice asks for it.
 constexpr const char* kExtractionHandOver = "A1TMV8  (C0M_LAEC=>)";
+// The view handed back to the caller once a move is done.
+constexpr const char* kHandBack = "A1TGV4  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
 
 constexpr std::string_view kCommonGroup = "C0M_UPDA C0M_COTA C0M_TRAN C0M_LAEC C0M_NAME(12) C0M_JELE C0M_SWIT";
 
@@ -121,6 +123,12 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     callback(b, "A1TNP2");
     for (const char* c : {"A1TNP2", "A1TINT", "A1TPLN", "A1TPEP"}) b.call(c);
     b.close_item();
+    b.predicate("A1TEPL");
+    b.open_answer_branch();
+    b.open_item("ARROW_SP");
+    b.call("A1TFLS");
+    b.close_item();
+    b.close_answer_branch();
     b.open_item("ALL_POSI");
     b.call("TGOEVT  (TYP_CREA=>)");
     b.call(evaluation);
@@ -210,6 +218,16 @@ void isometric_choice(ProgramBuilder& b) {
     for (const char* c : {"A1TBV1", "A1TNP3"}) callback(b, c);
     for (const char* c : {"A1TNP3", "A1TINT", "A1TPL2"}) b.call(c);
     b.close_item();
+    b.open_item("ARROW_SP");
+    b.call("A1TFL1");
+    b.close_item();
+    // The plane turned by a typed angle, unless the special plane service has taken it.
+    b.predicate("A1TZFD");
+    b.open_answer_branch();
+    b.open_item("ROT_VALU");
+    for (const char* c : {"A1TMR2", "A1TMR3"}) b.call(c);
+    b.close_item();
+    b.close_answer_branch();
     b.open_item("ALL_POSI");
     for (const char* c : {"A1TG97", "A1TCV3", kMoveHandOver}) b.call(c);
     b.close_item();
@@ -222,7 +240,7 @@ void isometric_choice(ProgramBuilder& b) {
 void copy_choice(ProgramBuilder& b) {
     b.open_item("VIEW_SAM");
     b.call("A1TAVI  (AFFI_NOM<=>)");
-    for (const char* c : {"A1TGVI", "A1TBV6"}) b.call(c);
+    for (const char* c : {"A1TGVI", "A1TLI1", "A1TBV6"}) b.call(c);
     b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
     b.call("A1TGV0");
     for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
@@ -340,6 +358,153 @@ void view_management_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Move" on the actions panel: the view in work moved to a position, by two points when the
+// drawing declares it, by an offset, or onto a line through a second element.
+void move_choice(ProgramBuilder& b) {
+    b.open_item("VMOVE_C0");
+    callback(b, "A1TB94");
+    b.open_block();
+    b.predicate("A1TZ98");
+    b.open_answer_branch();
+    b.open_item("ALL_POSI");
+    b.call("A1TMV2");
+    b.call("A1TNG0", true);
+    b.close_item();
+    b.close_answer_branch();
+    b.predicate("A1TZ99");
+    b.open_answer_branch();
+    b.open_item("ALL_POSI");
+    b.open_block();
+    b.open_item("MOVE_VU2");
+    b.call("A1TM10");
+    b.call("A1TNG0", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+    for (const auto& [item, step] : {std::pair{"CONF_POS", "A1TMV2"}, std::pair{"POSI_DXY", "A1TMV9"}}) {
+        b.open_item(item);
+        b.call(step);
+        b.call("A1TNG0", true);
+        b.close_item();
+    }
+    b.open_item("MOVE_VU1");
+    b.open_block();
+    b.open_item("MOVE_VU2");
+    b.call("A1TMV7");
+    b.call("A1TNG0", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.predicate("A1TZ94  (EVENT_C3<=>,EVENT_C1<=)");
+    b.open_answer_branch();
+    b.open_item("EVENT_C1");
+    b.call("A1TNG2");
+    b.close_item();
+    b.close_answer_branch();
+    b.open_item("EVENT_C2");
+    b.call(kHandBack);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// Before any choice, a view not made by the module is offered its identification records.
+void identification_offer(ProgramBuilder& b) {
+    b.predicate("A1TZV3");
+    b.open_answer_branch();
+    b.open_item("CONTINU5");
+    update_calls(b);
+    b.open_block();
+    b.open_item("CONTINU4");
+    b.call("A1TMV3");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+}
+
+// "Rotate", "Scale", "Lock" and "Drop" on the actions panel: the view in work turned, scaled,
+// locked or freed, and dropped.
+void view_modification_choices(ProgramBuilder& b) {
+    move_choice(b);
+    b.open_item("VROTA_C0");
+    b.call("A1TIR0");
+    b.open_block();
+    b.open_item("ROT_LND1");
+    b.call("A1TMRI");
+    b.call("A1TIR0");
+    b.close_item();
+    for (const char* item : {"ROT_LND2", "ROT_VALU"}) {
+        b.open_item(item);
+        b.call(std::string_view(item) == "ROT_LND2" ? "A1TMR0" : "A1TMR1");
+        b.call("A1TNR0", true);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VSCHE_C0");
+    b.call("A1TIZ0");
+    b.open_block();
+    b.open_item("ZOOM_PT1");
+    b.call("A1TIZ0");
+    b.close_item();
+    for (const char* item : {"ZOOM_PT2", "ECH_VALU"}) {
+        b.open_item(item);
+        b.call(std::string_view(item) == "ZOOM_PT2" ? "A1TMZ0" : "A1TMZ1");
+        b.call("A1TNZ0", true);
+        b.close_item();
+    }
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VLINK_C0");
+    b.call("A1TAV1  (AFFI_LCK<=>)");
+    b.call("A1TGG0");
+    callback(b, "A1TBV0");
+    b.open_block();
+    b.open_item("SWI1_LOC");
+    b.call("A1TMV1");
+    b.call("A1TG95");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+
+    b.open_item("VISOL_C0");
+    b.open_block();
+    b.open_item("CONTISOL");
+    b.call("A1TMV0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// The plane function's choices: the plane of the view mirrored after confirmation, or given the
+// origin and axes of a picked plane.
+void plane_change_choices(ProgramBuilder& b) {
+    b.open_item("PSWAP_C0");
+    for (const char* c : {"A1TMP0", "A1TG96", "A1TG97"}) b.call(c);
+    update_calls(b);
+    b.open_block();
+    b.open_item("CONF_INV");
+    b.call("A1TMP0");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.open_item("PMODE_C0");
+    update_calls(b);
+    b.open_block();
+    b.open_item("PLND_CMD");
+    b.call("A1TG97");
+    b.call("A1TMP1");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // "Update" on the actions panel: the user panel of the views to update, the views chosen by their
 // lines, by a pick or as the current one, and the update once confirmed.
 void update_choice(ProgramBuilder& b) {
@@ -444,6 +609,7 @@ void sheet_metal_choice(ProgramBuilder& b) {
 void view_choices(ProgramBuilder& b) {
     b.open_block();
     view_selection_choice(b);
+    identification_offer(b);
     b.open_item("VCREA_C0");
     b.call("A1TIG1  (AFFI_NEW=>)");
     b.call("A1TAV0  (AFFI_NEW<=>)");
@@ -493,6 +659,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_block();
     b.close_item();
     view_management_choices(b);
+    view_modification_choices(b);
     update_choice(b);
     parameters_choice(b);
     b.close_block();
@@ -543,6 +710,16 @@ void frame_choices(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+    // The frame filled with a window the user indicates by two corners.
+    b.open_item("FSCFR_C0");
+    b.open_block();
+    b.open_item("SCFR_PT1");
+    b.close_item();
+    b.open_item("SCFR_PT2");
+    b.call("A1TMSF");
+    b.close_item();
+    b.close_block();
+    b.close_item();
     for (const auto& [choice, step] : {std::pair{"FVISU_C0", "A1TMF8"}, std::pair{"FNVIS_C0", "A1TMF9"}}) {
         b.open_item(choice);
         b.call(step);
@@ -558,6 +735,7 @@ void frame_choices(ProgramBuilder& b) {
 void plane_choices(ProgramBuilder& b) {
     b.open_block();
     view_selection_choice(b);
+    plane_change_choices(b);
     segment_update_choice(b, "PUPDA_C0");
     // "Add_Callout": the callout of the view in work drawn in the view picked, when it may be.
     b.open_item("PADDC_C0");
@@ -667,13 +845,16 @@ host::dialogue::Tables build() {
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
                      "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
-                     "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US SHX_PART",
+                     "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP "
+                     "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US SHX_PART "
+                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
-                     "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF", plane_choices, {"A1TBV4", "A1TBV9", "A1TBVU"},
+                     "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV", plane_choices,
+                     {"A1TBV4", "A1TBV9", "A1TBVU"},
                      view_selection_declarations);
     function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "PAN7_SW1 PAN7_SW2 PAN7_SW3", "",
                      "MESSAG01 MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
@@ -685,7 +866,7 @@ host::dialogue::Tables build() {
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
                       "A1TG31", "A1TG34"},
                      "FMODE_C0 FVISU_C0 FNVIS_C0 FUPDA_C0 CONF_UPD C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE "
-                     "INFINITE SUITE001",
+                     "INFINITE SUITE001 FSCFR_C0 SCFR_PT1 SCFR_PT2",
                      frame_choices, {"A1TBV4", "A1TBVU"}, view_selection_declarations);
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.

@@ -75,10 +75,7 @@ int show_texts(int message, const std::vector<std::string>& texts, int* ier) {
 int show_scale(double scale, int* ier) {
     const host::Name8 none("");
     if (hmkcur(none.data(), ier, none.size())) return host::kFailed;
-    return show_texts(kScaleMessage,
-                      {scale >= 0.0009999 && scale <= 10000.0 ? fixed_text(scale, kScaleWidth, 5)
-                                                              : general_text(scale, kScaleWidth, 4)},
-                      ier);
+    return viewgen::scale_message(scale, ier);
 }
 
 // An angle as the rotation messages write it: a whole zero in four places, else 4 digits.
@@ -92,6 +89,19 @@ double rotation_or_zero(double angle) { return std::fabs(angle) < 1.0e-5 ? 0.0 :
 }  // namespace
 
 std::string viewgen::general_edit_text(double x, int w, int d) { return general_text(x, w, d); }
+
+int viewgen::scale_message(double scale, int* ier) {
+    return show_texts(kScaleMessage,
+                      {scale >= 0.0009999 && scale <= 10000.0 ? fixed_text(scale, kScaleWidth, 5)
+                                                              : general_text(scale, kScaleWidth, 4)},
+                      ier);
+}
+
+std::string viewgen::rotation_text(double angle) { return angle_text(rotation_or_zero(angle)); }
+
+int viewgen::message_texts(int message, const std::vector<std::string>& texts, int* ier) {
+    return show_texts(message, texts, ier);
+}
 
 int viewgen::rotation_report(int view, const ViewDefinition& d, int* message, std::vector<std::string>* texts,
                              int* ier) {

@@ -10,6 +10,14 @@ namespace viewgen {
 // exponent.
 std::string general_edit_text(double x, int w, int d);
 
+// The scale message 21158 with the scale as its text, left standing in ier.
+int scale_message(double scale, int* ier);
+// A message left standing in ier with its 11-character texts as parameters.
+int message_texts(int message, const std::vector<std::string>& texts, int* ier);
+
+// An angle as the rotation messages write it, a magnitude below 1.0E-5 as a whole zero.
+std::string rotation_text(double angle);
+
 struct ViewDefinition;
 
 // The rotation report of a view: 21161 with its angle, or 21191 with the angle that aligns it with

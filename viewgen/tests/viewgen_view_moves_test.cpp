@@ -322,4 +322,47 @@ TEST_F(ViewMoves, ExtractionFrameworkUpdatesTheViewOnlyForChoiceTwo) {
     }
 }
 
+TEST_F(ViewMoves, APickedPointOfTheViewComesOntoATargetOfAnotherView) {
+    const struct {
+        const char* name;
+        std::initializer_list<double> target;
+        double dx, dy;
+    } cases[] = {
+        // A point of view 2 at (20, 0) lies at (120, 0) on the draft.
+        {"point", {20, 0}, 110, -5},
+        // The line x = 30 of view 2: its point c (a, b) is (30, 0), on the draft (130, 0).
+        {"line", {30, -10, 30, 10}, 120, -5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        redefine(kView1, 1, 0, 0, 0, 0, {-50, 50, 50, -50});
+        select("ALL_POSI", on_plane(kPlane1, {10, 5}));
+        select("MOVE_VU2", on_plane(kPlane2, c.target));
+        EXPECT_EQ(step<Step0>("A1TM10")(), 0);
+        expect_origin(kView1, c.dx, c.dy);
+        const Definition d = definition(kView1);
+        EXPECT_NEAR(d.frame[0], -50 + c.dx, 1e-12);
+        EXPECT_NEAR(d.frame[3], -50 + c.dy, 1e-12);
+        EXPECT_TRUE(messages_.empty());
+    }
+}
+
+TEST_F(ViewMoves, AFailedMoveOntoATargetLeavesTheView) {
+    redefine(kView1, 1, 0, 0, 0, 0, {-50, 50, 50, -50});
+    select("ALL_POSI", on_plane(kPlane1, {10, 5}));
+    select("MOVE_VU2", on_plane(kPlane2, {20, 0}));
+    viewtest::sweep(
+        {"GMIKEY", "GMISEL", "GISVI1", "GIRMAT", "GIRVIE", "GIRTPS", "GICVIE", "GICDVI"},
+        [&] {
+            redefine(kView1, 1, 0, 0, 0, 0, {-50, 50, 50, -50});
+            messages_.clear();
+        },
+        [&](int*) { return step<Step0>("A1TM10")(); },
+        [&](int r, int, const char* routine) {
+            EXPECT_EQ(r, 0);
+            expect_origin(kView1, 0, 0);
+            EXPECT_FALSE(messages_.empty()) << routine;
+        });
+}
+
 }  // namespace
