@@ -406,6 +406,8 @@ int a1tshx();
 // Step: the section profile of "LIST_ELT" drawn anew, its reference and unit arrow direction
 // written back to "REFERNCE" and "AROW_DIR".
 int a1tse0();
+// Step: the filter picked in "JFILTER" given to the first view of the current plane.
+int a1ts8u();
 
 // View scale, rotation, switch-list, lock and drop steps.
 int a1tmz1();
