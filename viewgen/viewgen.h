@@ -343,6 +343,71 @@ int a1tg12();
 int a1tg13();
 int a1tg10();
 int a1tg09();
+// The current-view panel (7): built, filled from the view's identification text, and the step
+// that fills it for TEXT "Modify".
+int a1tav5();
+int a1siv5(const int* unused, int* ier);
+int a1tiv5();
+// Callbacks that undo what a segment, panel or item showed when it is left.
+int a1tbvu();
+int a1tbv9();
+int a1tbv5();
+int a1tbf0();
+int a1tbus();
+int a1tbvd();
+int a1tbv2();
+int a1tbvs();
+int a1tbva();
+int a1tbs0();
+int a1tbv8();
+int a1tbvm();
+// Predicates: the view in work has an identification text; the view-selection branch ends.
+int a1tzt0();
+int a1tzp0();
+// The view in work computed again, and the user told.
+int a1tcv0();
+// The update user panel: built or shown, its confirming choice offered while the list holds
+// lines, and the needs of computing the listed views.
+int a1tcus();
+int a1tcp1();
+int a1tcp2();
+int a1tcid();
+// The view picked, or the current view, added to the choice of the update list.
+int a1tsvu();
+int a1tscu();
+// The view parameters panel (20): built hidden, or filled again once it stands.
+int a1tavp(const int* affi_prm, const int* laec);
+// Selection steps: the section profile of the picked elements, the arrow direction reversed, the
+// filter or setup chosen copied into its choice variable.
+int a1tsv0();
+int a1tsia();
+int a1tl8u();
+int a1tl7u();
+int a1ts7u();
+// The callout of the view in work drawn in the view picked, once checked that it may show it.
+int a1ttc0(const int* case_id, const int* selector);
+int a1tcc0(const int* case_id, const int* selector);
+// The view of a sheet-metal part in the plane of its flat pattern, at the position indicated.
+int a1tcvu();
+// Predicates of the sheet-metal kind: the part is picked first (A1TZSM), or the view is placed
+// at once (A1TZSA).
+int a1tzsm();
+int a1tzsa();
+// The 2D extent of a stack of drafting elements (lines, circles, drafting curves): found 1 when one
+// contributed; arcs are boxed whole when the reference element's workspace faces the plane.
+int a1senc(const int* model, const int* list, const int* reference, int* found, double* lower, double* upper,
+           int* ier);
+// Steps: the plane of the window picked in "SELWIN", the plane of the window or principal plane
+// named in "SELNAME" (both chosen in "PLN_NEW1"), and the part of "WALL_FP" sorted into "FLATPAT"
+// or "FIX_WALL".
+int a1tspc();
+int a1tsp1();
+int a1tshx();
+// Step: the section profile of "LIST_ELT" drawn anew, its reference and unit arrow direction
+// written back to "REFERNCE" and "AROW_DIR".
+int a1tse0();
+// Step: the filter picked in "JFILTER" given to the first view of the current plane.
+int a1ts8u();
 
 // View scale, rotation, switch-list, lock and drop steps.
 int a1tmz1();
@@ -381,6 +446,28 @@ int a1tme0();
 // in degrees, scale and origin; the mirror flag plays no part.
 int a1smf1(const int* mode, const double* angle, const double* scale, const double* origin, const double* point,
            double* out, int* ier);
+// Predicates of the branches: the level count in "NIVEAUX0" and the arrow direction, the
+// temporary line, the identification of a view, the callout of the view in work and its points,
+// the events of the view list, the move and filter declarations, the special plane service.
+int a1tzve(const int* niveaux0);
+int a1tzvc(const int* niveaux0);
+int a1tzva(const int* niveaux0, const int* arrow_dr);
+int a1tzv9(const int* niveaux0);
+int a1tzv8(const int* variable);
+int a1tzv7();
+int a1tzv3();
+int a1tzp1();
+int a1tzc1();
+int a1tzc0();
+int a1tzc3();
+int a1tzc2();
+int a1tz94(const int* event_c3, const int* event_c1);
+int a1tz93(const int* event_c3, const int* entie_c1);
+int a1tz98();
+int a1tz99();
+int a1tzfv();
+int a1tzfv1();
+int a1tzfd();
 
 }  // extern "C"
 
@@ -476,12 +563,22 @@ int raise_event(const char* key, int* ier);
 int axis_element(const int* model, int elem);
 // Reads the first count reals of an element's data.
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
+// The section of the elements of a list variable (by its id) drawn anew into the profile display
+// from "REFERNCE" and "AROW_DIR" (defaults (1, 0) and (0, 1)): the reference used and the
+// section's arrow direction.
+int redraw_section_profile(int list, double* reference, double* direction, int* ier);
+// Erases the end points the section builder made for a path table, those after the first `done`
+// records; done counts the records dealt with.
+int erase_path_ends(int table, int* done, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.
 void delete_quietly(int elem);
 // Deletes the arrow of the variable (an id) quietly and resets the variable when it holds one.
 int drop_indication_arrow(int arrow_dr, int* ier);
 // Resets a dialogue variable.
 int reset_variable(const char* key, int* ier);
+// The view in "VAR_VIEW" and its callout type when "VAR_DRXE" says a drafting view is in work
+// (type 0: not one, or no callout); is_drafting tells which.
+int current_callout(int* view, int* type, bool* is_drafting, int* ier);
 
 // The routine-name list of the dialogue program, in routine-number order.
 extern const char* const kRoutineNames[300];

@@ -4,17 +4,21 @@
 // to its frame. A view with a clipping profile shows only what lies within the profile, and the
 // profile itself. A view with a cut shows what lies beyond its plane, seen along the cut's
 // direction, and a point where each element crosses the plane. No hidden lines are removed.
+// A view computed keeps the date and time of this update.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "host/drafting/records.h"
 #include "host/drafting/internal.h"
 #include "host/drafting/sections.h"
 #include "host/drafting/view_drop.h"
+#include "host/drafting/update_dates.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
+#include "host/strings/strings.h"
 
 using namespace host::model;
 using host::drafting::kIntegers;
@@ -325,6 +329,12 @@ int a10com(const int* n, const int* mode, const int* status, int* ier) {
     }
     for (int v : marked) {
         if (const int code = compute(*m, v)) return refuse(ier, code, {}, {v});
+        // The view's last update, which its parameters panel shows.
+        char day[22], clock[8];
+        dater0(day, clock, sizeof day, sizeof clock);
+        if (const int code = host::drafting::set_update_time(*m, v, std::string_view(day, sizeof day),
+                                                             std::string_view(clock, sizeof clock)))
+            return refuse(ier, code, {}, {v});
         int date = 0, indicator = 0;
         a10rvi(n, &v, &indicator, &date, ier);
         const int values[2] = {0, date};

@@ -382,6 +382,8 @@ int a10ctx(const int* n, const int* view, const int* ident, const int* scale, co
     if (!m) return host::kFailed;
     const Word* p = kind_arg(*m, *point, kind::kDrawPoint, 0, ier);
     if (!p) return host::kFailed;
+    // Read now: the writes below may move the store's records.
+    const double at[2] = {get_real(block(p)[0]), get_real(block(p)[1])};
     // The settings are read before anything is written, so that a damaged one changes nothing.
     std::array<std::string, 2> prefixes;
     if (const int e = host::drafting::view_text_prefixes(*m, &prefixes)) return refuse(ier, e);
@@ -389,8 +391,8 @@ int a10ctx(const int* n, const int* view, const int* ident, const int* scale, co
     if (const int e = set_parameter(*m, kText, kIntegers, kTextValues, values, *view)) return refuse(ier, e);
     if (const int e = host::drafting::keep_view_text_prefixes(*m, *view, prefixes)) return refuse(ier, e);
     *text = *point;
-    position[0] = get_real(block(p)[0]);
-    position[1] = get_real(block(p)[1]);
+    position[0] = at[0];
+    position[1] = at[1];
     return host::succeed(ier);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Pieces of the course every creation step follows: the defining view's reference point, the
 // computation of a new view at once, and the report of what stands at the end.
+#include <functional>
+
 #include "viewgen/create/modification.h"
 
 namespace viewgen {
@@ -31,5 +33,25 @@ void put_marker_back();
 // below the view's origin, when any of its three parts is shown; a refusal of the record is not
 // a failure, its point then goes again.
 int place_identification_text(int view, int ident, int scale, int rotation, int above, int* ier);
+
+// What a creation of a view on a plane made so far, for its clean-up and its end.
+struct PlaneViewRun {
+    int ier = 0, created = 0, bplane = 0, identifier = 0, plane_before = 0;
+    bool marker_removed = false, reported = false;
+};
+// A view made on a plane: its origin and axes, the axes its plane is then placed with (when
+// place_plane), the position indicated in the current view, and the dressing kind.
+struct PlaneViewSpec {
+    double origin[3], u[3], v[3], place_u[3], place_v[3];
+    bool place_plane;
+    double position[2];
+    int current;
+    int kind;
+    // Called with the new view once it is dressed, before it is computed; none when empty.
+    std::function<int(int view, int* ier)> link;
+};
+// Makes the view on the plane at the position, at angle 0 and the scale of the view of
+// "VAR_VIEW", dressed, computed at once when the dressing asks for it, and its creation reported.
+int make_view_on_plane(const PlaneViewSpec& s, PlaneViewRun& r);
 
 }  // namespace viewgen

@@ -24,10 +24,7 @@ using viewgen::kModel;
 constexpr double kLeastTurn = 0.0010000000474974513;
 constexpr double kDegree = 0.017453292519943295;
 
-struct PlaneViewRun {
-    int ier = 0, created = 0, bplane = 0, identifier = 0, plane_before = 0;
-    bool marker_removed = false, reported = false;
-};
+using viewgen::PlaneViewRun;
 
 // U and V turned by the plane definition's turn angle, U reversed by its flip.
 int turn_as_defined(double* u, double* v, int* ier) {
@@ -85,6 +82,21 @@ int create_plane_view(PlaneViewRun& r) {
     }
     const double o[3] = {d[0], d[3], d[6]};
 
+    const viewgen::PlaneViewSpec spec{{o[0], o[1], o[2]}, {u[0], u[1], u[2]}, {v[0], v[1], v[2]},
+                                      {u[0], u[1], u[2]}, {v[0], v[1], v[2]}, placed == 1,
+                                      {p[0], p[1]}, current, special == 1 ? 4 : 3, {}};
+    return viewgen::make_view_on_plane(spec, r);
+}
+
+}  // namespace
+
+int viewgen::make_view_on_plane(const PlaneViewSpec& s, PlaneViewRun& r) {
+    int& ier = r.ier;
+    viewgen::DialogueAccess& a = viewgen::a1sapi();
+    const int absolute = 0, current_axes = 1;
+    const double* o = s.origin;
+    const double* p = s.position;
+    const int current = s.current;
     if (viewgen::read_integer("VAR_VIEW", &ier)) return host::kFailed;
     const int named = a.integer;
     viewgen::ViewDefinition def;
@@ -92,10 +104,10 @@ int create_plane_view(PlaneViewRun& r) {
     int update = 0, axis = 0, quiet = 0;
     girbpl(&kModel, &r.plane_before, &quiet);
     if (gicaxm(&kModel, &current_axes, &ier) ||
-        gcdbpl(&kModel, o, u, v, &update, &r.bplane, &r.created, &axis, &ier))
+        gcdbpl(&kModel, o, s.u, s.v, &update, &r.bplane, &r.created, &axis, &ier))
         return host::kFailed;
     r.identifier = viewgen::pending_identifier();
-    if (placed == 1 && gicbpe(&kModel, &r.bplane, o, u, v, &ier)) return host::kFailed;
+    if (s.place_plane && gicbpe(&kModel, &r.bplane, o, s.place_u, s.place_v, &ier)) return host::kFailed;
     if (gicaxm(&kModel, &absolute, &ier)) return host::kFailed;
     viewgen::ViewDefinition made;
     if (viewgen::read_view(r.created, made, &ier)) return host::kFailed;
@@ -117,16 +129,15 @@ int create_plane_view(PlaneViewRun& r) {
         return host::kFailed;
     const int one = 1, none = 0;
     int word = 0, code = 0, flag = 0;
-    const int kind = special == 1 ? 4 : 3;
+    const int kind = s.kind;
     if (gbucoh(&one, &none, &none, &one, &word, &ier) || a1scvp(&r.created, &kind, &angle, &code, &flag, &ier) ||
         gicdvi(&kModel, &r.created, &def.scale, &made.mirror, &angle, target, frame, &flag, &ier))
         return host::kFailed;
+    if (s.link && s.link(r.created, &ier)) return host::kFailed;
     if (code == 2 && viewgen::compute_new_view(r.created, &r.marker_removed, &ier)) return host::kFailed;
     r.reported = a1sga0(&r.created, &code, &ier) != 0;
     return host::kOk;
 }
-
-}  // namespace
 
 extern "C" {
 

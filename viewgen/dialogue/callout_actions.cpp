@@ -33,8 +33,10 @@ int callout_kind(int type) {
     }
 }
 
-// The current view and its callout type when it is a drafting view (0: not one, or no callout);
-// is_drafting tells which.
+}  // namespace
+
+namespace viewgen {
+
 int current_callout(int* view, int* type, bool* is_drafting, int* ier) {
     *view = *type = 0;
     *is_drafting = false;
@@ -49,6 +51,10 @@ int current_callout(int* view, int* type, bool* is_drafting, int* ier) {
     if (gusend(&list, ier) || a10rct(&kModel, view, type, ier)) return host::kFailed;
     return host::kOk;
 }
+
+}  // namespace viewgen
+
+namespace {
 
 // The panel choice or mode variable of a callout action: the letter, the code and the suffix.
 std::string callout_action_name(char letter, const char* code, const char* suffix) {
@@ -73,7 +79,7 @@ int a1sic2(const int* kind, int* result, int* ier) {
     *ier = 0;
     int view = 0, type = 0;
     bool drafting = false;
-    if (current_callout(&view, &type, &drafting, ier)) return host::kFailed;
+    if (viewgen::current_callout(&view, &type, &drafting, ier)) return host::kFailed;
     *result = drafting && type != 0 && callout_kind(type) == *kind ? 2 : 1;
     return host::kOk;
 }
@@ -124,7 +130,7 @@ int a1sic0(const int* kind, int* ier) {
     };
     int view = 0, type = 0;
     bool drafting = false;
-    if (current_callout(&view, &type, &drafting, ier)) return reported();
+    if (viewgen::current_callout(&view, &type, &drafting, ier)) return reported();
     if (drafting) {
         mode = 2;
         if (type == 0) {

@@ -37,20 +37,7 @@ int take_back_profile(int* ier) {
     // word tells, and is not reported again.
     int display = 0;
     a1sclp(&remove, &kind, &id, &display);
-    if (display == 0) {
-        int position = 0, rows = 0;
-        if (gmiptr(&id, &position, &rows, ier) || gmoptr(&id, &rows, ier)) return host::kFailed;
-        for (int i = 0; i < rows; ++i) {
-            int elem = 0, second = 0;
-            if (gmisel(&id, &elem, &second, ier)) return host::kFailed;
-            {
-                host::SilentErrors quiet;
-                int ignored = 0;
-                gidelt(&viewgen::kModel, &elem, &ignored);
-            }
-            if (gmoraz(&id, ier)) return host::kFailed;
-        }
-    }
+    if (display == 0 && viewgen::empty_profile_list(id, true, ier)) return host::kFailed;
     if (gmomdr(&id, ier) || viewgen::has_value("FSUR_DR0", ier)) return host::kFailed;
     if (viewgen::a1sapi().integer == 1) {
         const int face = viewgen::a1sapi().id;
@@ -60,6 +47,22 @@ int take_back_profile(int* ier) {
 }
 
 }  // namespace
+
+int viewgen::empty_profile_list(int id, bool delete_points, int* ier) {
+    int position = 0, rows = 0;
+    if (gmiptr(&id, &position, &rows, ier) || gmoptr(&id, &rows, ier)) return host::kFailed;
+    for (int i = 0; i < rows; ++i) {
+        int elem = 0, second = 0;
+        if (gmisel(&id, &elem, &second, ier)) return host::kFailed;
+        if (delete_points) {
+            host::SilentErrors quiet;
+            int ignored = 0;
+            gidelt(&viewgen::kModel, &elem, &ignored);
+        }
+        if (gmoraz(&id, ier)) return host::kFailed;
+    }
+    return host::kOk;
+}
 
 extern "C" {
 

@@ -15,3 +15,11 @@ int a1tzvd();
 int a1tblk();
 
 }  // extern "C"
+
+namespace viewgen {
+
+// Takes every row of the profile list (an id) off, from the last up, each row's element deleted
+// quietly first when `delete_points`.
+int empty_profile_list(int id, bool delete_points, int* ier);
+
+}  // namespace viewgen

@@ -74,6 +74,8 @@ int build_switch_panel(const int* id, std::string_view name, Definition define) 
 
 }  // namespace
 
+int viewgen::set_panel_type(bool special, int* ier) { return panel_type(kPanelOffsets, special, ier); }
+
 extern "C" {
 
 int a1tag0(const int* case_id) {
@@ -110,6 +112,42 @@ int a1tav0(const int* affi_new) {
         gmoevt(affi_new, &ier);
     }();
     gueror(&ier);
+    return 0;
+}
+
+// Panel 20, once built, is only filled again from the view in work.
+int a1tavp(const int* affi_prm, const int* laec) {
+    static int ier;
+    ier = 0;
+    [affi_prm, laec] {
+        bool built = false;
+        if (already_built(affi_prm, &built, &ier)) return;
+        if (built) {
+            a1sivp(laec, &ier);
+            return;
+        }
+        const host::Name8 panel("PANEL20");
+        if (typed_panel("PANEL20", kPanelOffsets, &ier) || a1savp(panel.data(), laec, &ier, panel.size()) ||
+            viewgen::show_object("PANEL20", 0, &ier) || viewgen::look_up("PANEL20", &ier))
+            return;
+        const int id = viewgen::a1sapi().id;
+        if (gmoraz(&id, &ier) || gmoevt(affi_prm, &ier)) return;
+        ier = 0;
+    }();
+    return 0;
+}
+
+// Panel 7 is defined before it is hidden, and the dialogue hears of it by the panel's variable.
+int a1tav5() {
+    static int ier;
+    ier = 0;
+    const host::Name8 panel("PANEL7");
+    const int unused = 1;
+    if (typed_panel("PANEL7", kPanelOffsets, &ier) || a1sav5(panel.data(), &unused, &ier, panel.size()) ||
+        viewgen::show_object("PANEL7", 0, &ier) || viewgen::look_up("PANEL7", &ier))
+        return 0;
+    const int id = viewgen::a1sapi().id;
+    gmomdr(&id, &ier);
     return 0;
 }
 

@@ -18,6 +18,10 @@ int special_presentation(bool* special, int* ier);
 // A choice shown by its image: "PMTTYPE " 2, an "OFFSET  " 1 where asked, then the image.
 int image_choice(std::string_view image, bool offset, int* ier);
 
+// The type and offset of the panel created last, by "VAR_TRAN", with the offsets of the
+// ordinary panels.
+int set_panel_type(bool special, int* ier);
+
 // One object of a panel's table with its integer attributes; an empty parent is the panel.
 struct PanelEntry {
     std::string_view parent, cls, name;

@@ -2,6 +2,7 @@
 // function segments declare their variables and run their entry steps; their choices are added
 // with the steps they call.
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,8 @@ using host::dialogue::ProgramBuilder;
 constexpr const char* kMoveHandOver = "A1TG94  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
 // A cut made is handed to the drawing extraction when the caller's choice asks for it.
 constexpr const char* kExtractionHandOver = "A1TMV8  (C0M_LAEC=>)";
+// The view handed back to the caller once a move is done.
+constexpr const char* kHandBack = "A1TGV4  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
 
 constexpr std::string_view kCommonGroup = "C0M_UPDA C0M_COTA C0M_TRAN C0M_LAEC C0M_NAME(12) C0M_JELE C0M_SWIT";
 
@@ -215,8 +218,33 @@ void isometric_choice(ProgramBuilder& b) {
     for (const char* c : {"A1TBV1", "A1TNP3"}) callback(b, c);
     for (const char* c : {"A1TNP3", "A1TINT", "A1TPL2"}) b.call(c);
     b.close_item();
+    b.open_item("ARROW_SP");
+    b.call("A1TFL1");
+    b.close_item();
+    // The plane turned by a typed angle, unless the special plane service has taken it.
+    b.predicate("A1TZFD");
+    b.open_answer_branch();
+    b.open_item("ROT_VALU");
+    for (const char* c : {"A1TMR2", "A1TMR3"}) b.call(c);
+    b.close_item();
+    b.close_answer_branch();
     b.open_item("ALL_POSI");
     for (const char* c : {"A1TG97", "A1TCV3", kMoveHandOver}) b.call(c);
+    b.close_item();
+    // Where the declarations allow it, the plane of a screen window picked or of a window or
+    // principal plane named, then the position of its view.
+    for (const auto& [test, key, step] :
+         {std::tuple{"A1TGVO", "SELWIN", "A1TSPC"}, std::tuple{"A1TGVF", "SELNAME", "A1TSP1"}}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        b.open_item(key);
+        for (const char* c : {"TGORAZ  (SELSPACE=>)", "A1TBV1", "TGORAZ  (PLN_NEW1=>)", "A1TDPL"}) callback(b, c);
+        for (const char* c : {"A1TG97", step, "TGOEVT  (SELSPACE=>)"}) b.call(c);
+        b.close_item();
+        b.close_answer_branch();
+    }
+    b.open_item("POS_SPCV");
+    for (const char* c : {"A1TCV3", kMoveHandOver}) b.call(c);
     b.close_item();
     b.close_block();
     b.close_item();
@@ -246,8 +274,16 @@ void copy_choice(ProgramBuilder& b) {
 // switches panel.
 void view_management_declarations(ProgramBuilder& b) {
     b.variables(kName, "PAN18SW1 PAN18SW2 PAN18SW3 PAN18SW4 PAN18SW5 NIVO_DRS");
+    // The view parameters panel's fields, and the filter and set-up chosen for it.
+    b.variables(kInteger, "AFFI_PRM PAN20_DT PAN20_TR FIL_THK PAN20_L3 JFILTER JFILTERC JSETUP JSETUPC REFRAME");
+    b.variables(kName, "PAN20_34 INTE_AXE PAN20_21 PAN20_22 PAN20_23 PAN20_24 PAN20_31 PAN20_32 PAN20_33");
+    b.variables(kText, "PAN20_PA PAN20_41 LISETUPS FILTRES");
+    b.items("PANEL20 CGET8U GET8U CGET7U GET7U PAT_DISP NUM_PATT");
     b.items("VUES VAR_SORT AFFI_FIL PANEL19 PAN19DIS SOLI_DRS PRIM_DRS FEDG_DRS SOLID_SL SOLID_SV");
 }
+
+// The variables and items of the view selection in the other functions.
+void view_selection_declarations(ProgramBuilder& b) { b.items("VUES VAR_SORT"); }
 
 // The three calls that set the kind of update of the view in work.
 void update_calls(ProgramBuilder& b) {
@@ -337,9 +373,76 @@ void view_management_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Move" on the actions panel: the view in work moved to a position, by two points when the
+// drawing declares it, by an offset, or onto a line through a second element.
+void move_choice(ProgramBuilder& b) {
+    b.open_item("VMOVE_C0");
+    callback(b, "A1TB94");
+    b.open_block();
+    b.predicate("A1TZ98");
+    b.open_answer_branch();
+    b.open_item("ALL_POSI");
+    b.call("A1TMV2");
+    b.call("A1TNG0", true);
+    b.close_item();
+    b.close_answer_branch();
+    b.predicate("A1TZ99");
+    b.open_answer_branch();
+    b.open_item("ALL_POSI");
+    b.open_block();
+    b.open_item("MOVE_VU2");
+    b.call("A1TM10");
+    b.call("A1TNG0", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+    for (const auto& [item, step] : {std::pair{"CONF_POS", "A1TMV2"}, std::pair{"POSI_DXY", "A1TMV9"}}) {
+        b.open_item(item);
+        b.call(step);
+        b.call("A1TNG0", true);
+        b.close_item();
+    }
+    b.open_item("MOVE_VU1");
+    b.open_block();
+    b.open_item("MOVE_VU2");
+    b.call("A1TMV7");
+    b.call("A1TNG0", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.predicate("A1TZ94  (EVENT_C3<=>,EVENT_C1<=)");
+    b.open_answer_branch();
+    b.open_item("EVENT_C1");
+    b.call("A1TNG2");
+    b.close_item();
+    b.close_answer_branch();
+    b.open_item("EVENT_C2");
+    b.call(kHandBack);
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// Before any choice, a view not made by the module is offered its identification records.
+void identification_offer(ProgramBuilder& b) {
+    b.predicate("A1TZV3");
+    b.open_answer_branch();
+    b.open_item("CONTINU5");
+    update_calls(b);
+    b.open_block();
+    b.open_item("CONTINU4");
+    b.call("A1TMV3");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+}
+
 // "Rotate", "Scale", "Lock" and "Drop" on the actions panel: the view in work turned, scaled,
 // locked or freed, and dropped.
 void view_modification_choices(ProgramBuilder& b) {
+    move_choice(b);
     b.open_item("VROTA_C0");
     b.call("A1TIR0");
     b.open_block();
@@ -395,7 +498,6 @@ void view_modification_choices(ProgramBuilder& b) {
 // The plane function's choices: the plane of the view mirrored after confirmation, or given the
 // origin and axes of a picked plane.
 void plane_change_choices(ProgramBuilder& b) {
-    b.open_block();
     b.open_item("PSWAP_C0");
     for (const char* c : {"A1TMP0", "A1TG96", "A1TG97"}) b.call(c);
     update_calls(b);
@@ -416,7 +518,105 @@ void plane_change_choices(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+}
+
+// "Update" on the actions panel: the user panel of the views to update, the views chosen by their
+// lines, by a pick or as the current one, and the update once confirmed.
+void update_choice(ProgramBuilder& b) {
+    b.open_item("VUPDA_C0");
+    b.call("A1TG97");
+    b.call("A1TCUS");
+    b.call("A1TIUS");
+    callback(b, "A1TBUS");
+    b.open_block();
+    for (const auto& [item, step] : {std::pair{"LST_US", "A1TGSU"}, std::pair{"VIEW_SUP", "A1TSVU"},
+                                     std::pair{"CHO1_US", "A1TSCU"}}) {
+        b.open_item(item);
+        b.call(step);
+        b.close_item();
+    }
+    const auto confirmed = [&b](const char* item) {
+        b.open_item(item);
+        b.call("A1TCID");
+        b.open_block();
+        b.open_item("PRPT3_US");
+        for (const char* c : {"A1TEUS", "A1TBUS"}) b.call(c);
+        b.call("A1TNVU", true);
+        b.close_item();
+        b.close_block();
+        b.close_item();
+    };
+    for (const auto& [test, item] : {std::pair{"A1TCP1", "PRPT1_US"}, std::pair{"A1TCP2", "PRPT2_US"}}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        confirmed(item);
+        b.close_answer_branch();
+    }
+    confirmed("CHO2_US");
     b.close_block();
+    b.close_item();
+}
+
+// "Parm" on the actions panel: the view parameters panel, the filter and set-up chosen for it, the
+// parameters applied, and the view's default pattern shown and numbered.
+void parameters_choice(ProgramBuilder& b) {
+    b.open_item("VPARA_C0");
+    b.call("A1TAVP  (AFFI_PRM<=>,C0M_LAEC=>)");
+    b.call("A1TPV0");
+    callback(b, "A1TPV1");
+    b.open_block();
+    for (const auto& [choice, copy, chosen, apply] :
+         {std::tuple{"CGET8U", "A1TL8U", "GET8U", "A1TS8U"}, std::tuple{"CGET7U", "A1TL7U", "GET7U", "A1TS7U"}}) {
+        b.open_item(choice);
+        b.call(copy);
+        b.call("TGKAVL0 (PANEL20=>)");
+        callback(b, "TGKAVL1 (PANEL20=>)");
+        b.open_block();
+        b.open_item(chosen);
+        b.call(apply);
+        b.close_item();
+        b.close_block();
+        b.close_item();
+    }
+    b.open_item("PANEL20");
+    b.call("A1TGAP  (C0M_LAEC=>)");
+    b.call("A1TIVP  (C0M_LAEC=>)");
+    b.call("A1TNVK", true);
+    b.close_item();
+    b.open_item("PAT_DISP");
+    b.call("A1TPA3");
+    callback(b, "A1TPA4");
+    b.close_item();
+    b.open_item("NUM_PATT");
+    b.call("A1TPBN");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// The sheet-metal kind: the flat pattern view of the current part placed at once, or of a part
+// picked first.
+void sheet_metal_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_SHM");
+    b.open_block();
+    b.predicate("A1TZSA");
+    b.open_answer_branch();
+    b.open_item("ALL_POSI");
+    b.call("A1TCVU");
+    b.close_item();
+    b.close_answer_branch();
+    b.predicate("A1TZSM");
+    b.open_answer_branch();
+    b.open_item("SHX_PART");
+    b.open_block();
+    b.open_item("ALL_POSI");
+    b.call("A1TCVU");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+    b.close_block();
+    b.close_item();
 }
 
 // "New" on the actions panel: the view-kind list, the projection kind, the indicated point and
@@ -424,6 +624,7 @@ void plane_change_choices(ProgramBuilder& b) {
 void view_choices(ProgramBuilder& b) {
     b.open_block();
     view_selection_choice(b);
+    identification_offer(b);
     b.open_item("VCREA_C0");
     b.call("A1TIG1  (AFFI_NEW=>)");
     b.call("A1TAV0  (AFFI_NEW<=>)");
@@ -463,6 +664,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     auxiliary_choice(b);
     isometric_choice(b);
+    sheet_metal_choice(b);
     b.close_block();
     b.close_item();
     section_choices(b, "VIEW_COU", "TGOSET2 (TYP_EVAL=>)", "A1TCUT  (CAS_COUP=>)", true);
@@ -473,13 +675,32 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     view_management_choices(b);
     view_modification_choices(b);
+    update_choice(b);
+    parameters_choice(b);
     b.close_block();
+}
+
+// "Update" of the plane, text and frame functions: the view in work checked for its model link,
+// then computed again once confirmed.
+void segment_update_choice(ProgramBuilder& b, const char* choice) {
+    b.open_item(choice);
+    b.call("A1TG96");
+    b.call("A1TG97");
+    update_calls(b);
+    b.open_block();
+    b.open_item("CONF_UPD");
+    b.call("A1TCV0");
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_block();
+    b.close_item();
 }
 
 // The frame function's choices: the frame modified through its grips and sides, shown and
 // hidden.
 void frame_choices(ProgramBuilder& b) {
     b.open_block();
+    view_selection_choice(b);
     b.open_item("FMODE_C0");
     b.call("A1TG32");
     callback(b, "A1TBF0");
@@ -520,6 +741,60 @@ void frame_choices(ProgramBuilder& b) {
         b.call("A1TGF0");
         b.close_item();
     }
+    segment_update_choice(b, "FUPDA_C0");
+    b.close_block();
+}
+
+// The plane function's choices: so far the pick of a view in the drawing, the update and the
+// callout added in another view.
+void plane_choices(ProgramBuilder& b) {
+    b.open_block();
+    view_selection_choice(b);
+    plane_change_choices(b);
+    segment_update_choice(b, "PUPDA_C0");
+    // "Add_Callout": the callout of the view in work drawn in the view picked, when it may be.
+    b.open_item("PADDC_C0");
+    b.open_block();
+    b.open_item("VUDEF");
+    b.predicate("A1TTC0  (CAS_PLAN=>,VUDEF=>)");
+    b.open_answer_branch();
+    b.call("A1TCC0  (CAS_PLAN=>,VUDEF=>)");
+    b.call("A1TIC0  (CAS_PLAN=>)");
+    b.call("A1TNC0", true);
+    b.close_answer_branch();
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_block();
+}
+
+// The text function's choices: the current-view panel filled and shown, the texts applied from
+// it and the text moved; the text deleted.
+void text_choices(ProgramBuilder& b) {
+    b.open_block();
+    view_selection_choice(b);
+    b.open_item("TMODE_C0");
+    b.call("A1TIV5", true);
+    b.call("A1TPT1");
+    callback(b, "A1TPT0");
+    b.open_block();
+    b.open_item("PANEL7");
+    b.call("A1TGA7");
+    b.call("A1TGT1", true);
+    b.close_item();
+    b.predicate("A1TZT0");
+    b.open_answer_branch();
+    b.open_item("TXT_POSI");
+    b.call("A1TMT0");
+    b.close_item();
+    b.close_answer_branch();
+    b.close_block();
+    b.close_item();
+    b.open_item("TDELE_C0");
+    b.call("A1TDT0");
+    b.call("A1TGT1", true);
+    b.close_item();
+    segment_update_choice(b, "TUPDA_C0");
     b.close_block();
 }
 
@@ -536,7 +811,7 @@ host::dialogue::Tables build() {
               "VAR_UPDA VAR_COTA VAR_SWSL VAR_PILE VAR_TRAN VAR_ICON VAR_POIN VAR_BACK VAR_SWIT VIEW_NON PLAN_NON "
               "DRXE_NON SWSL_NON FILT_NON QUAD_NON JELE_NON PROF_PIL PLN_PRO1 PLN_PRO2 VUE_PERP(2) TYP_EVAL IND_NEC "
               "DAT_NEC");
-    b.variables(kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
+    b.variables(kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 VECT2 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
     b.variables(kName, "SELNAME");
     b.variables(kText, "IND_US LST_US VAL_US");
     b.items("PNLUS TYP_CREA CONTINU1 VAR_SAVE");
@@ -585,22 +860,29 @@ host::dialogue::Tables build() {
                      "VSCFR_C0 VROTA_C0 VUPDA_C0 VAECP_C0 VIEW_SUP DELPAN PLANE1 ALL_POSI "
                      "PROF_LST FSUR_DR0 YES_PROF FSUR_DR1 FSUR_DRS "
                      "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
-                     "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP",
+                     "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP "
+                     "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US SHX_PART "
+                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
-                     "PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV", plane_change_choices);
-    function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "", "", "MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
+                     "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV", plane_choices,
+                     {"A1TBV4", "A1TBV9", "A1TBVU"},
+                     view_selection_declarations);
+    function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "PAN7_SW1 PAN7_SW2 PAN7_SW3", "",
+                     "MESSAG01 MESSAG02 PAN7_NOM PAN7_PR1 PAN7_PR2",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_TEXT=>)", "A1TAV5", "A1TG03  (CAS_TEXT=>)",
-                      "A1TGT0  (CAS_TEXT=>)", "A1TG19"});
+                      "A1TGT0  (CAS_TEXT=>)", "A1TG19"},
+                     "TDELE_C0 TMODE_C0 TUPDA_C0 PANEL7 TXT_POSI CONF_UPD", text_choices, {"A1TBV4", "A1TBV5", "A1TBVU"},
+                     view_selection_declarations);
     function_segment(b, "FRAME", 400, "FVISU_M0 FNVIS_M0 FMODE_M0 FSCFR_M0 FUPDA_M0", "", "", "",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_FRAM=>)", "A1TG03  (CAS_FRAM=>)", "A1TG19", "A1TG30",
                       "A1TG31", "A1TG34"},
-                     "FMODE_C0 FVISU_C0 FNVIS_C0 C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE INFINITE SUITE001 "
-                     "FSCFR_C0 SCFR_PT1 SCFR_PT2",
-                     frame_choices);
+                     "FMODE_C0 FVISU_C0 FNVIS_C0 FUPDA_C0 CONF_UPD C0M_PTD1 C0M_LND1 PTD_POS1 PTD_POS2 PTD_POS3 CADRE "
+                     "INFINITE SUITE001 FSCFR_C0 SCFR_PT1 SCFR_PT2",
+                     frame_choices, {"A1TBV4", "A1TBVU"}, view_selection_declarations);
 
     // The dialogue's interface: the exported sub-dialogues with their parameters, and the menu.
     b.segment("$CATALOG", 0);

@@ -1,14 +1,18 @@
 // The "Update Views" list: a drawing line chosen chooses all its views, a view taken out takes its
 // drawing line out too. The choice as it stood after the last call is kept in the user-panel
 // table: its count, then the code of each chosen line. The last chosen line of a list is its last
-// row here, so a list's row count stands for its current position.
+// row here, so a list's row count stands for its current position. A view picked, or the current
+// view, is added to the choice by its line.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/drafting/records.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -158,9 +162,72 @@ void keep_update_list(int* ier) {
     save_choice(&chosen, ier);
 }
 
+constexpr int kViewKindNotListed = 21178;
+
+// Adds the view's line of the list shown to the choice, unless it is chosen already or not shown.
+int choose_view_line(int view, int* ier) {
+    if (viewgen::look_up("LST_US", ier)) return host::kFailed;
+    const int chosen = viewgen::a1sapi().id;
+    if (viewgen::look_up("IND_US", ier)) return host::kFailed;
+    const int lines = viewgen::a1sapi().id;
+    int position = 0, last = 0, shown = 0;
+    if (gmiptr(&chosen, &position, &last, ier) || gmiptr(&lines, &position, &shown, ier)) return host::kFailed;
+    if (chosen_position(&chosen, last, view, ier)) return *ier ? host::kFailed : host::kOk;
+    for (int k = 1; k <= shown; ++k) {
+        UpdateLine e;
+        if (read_update_line(&lines, k, &e, ier)) return host::kFailed;
+        if (e.code != view || e.status != 'V') continue;
+        const host::Name8 panel("LST_US");
+        if (gmoptr(&lines, &k, ier) || gmocop(&lines, &chosen, ier) || hmkhlt(panel.data(), ier, panel.size()))
+            return host::kFailed;
+        return save_choice(&chosen, ier);
+    }
+    return host::kOk;
+}
+
+// The view picked in "VIEW_SUP", when it is a view of the current draft of a kind that is listed.
+int picked_view_line(int* ier) {
+    if (viewgen::look_up("VIEW_SUP", ier)) return host::kFailed;
+    int view = 0, second = 0, draft = 0;
+    if (gmisel(&viewgen::a1sapi().id, &view, &second, ier) || gircdr(&viewgen::kModel, &draft, ier))
+        return host::kFailed;
+    int own_draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0, kind = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    if (girvie(&viewgen::kModel, &view, &own_draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin,
+               frame, &flag, ier))
+        return host::kFailed;
+    if (own_draft != draft) return host::kOk;
+    if (girvio(&viewgen::kModel, &view, &kind, ier)) return host::kFailed;
+    if (kind != 0 && kind != 2) {
+        *ier = kViewKindNotListed;
+        return host::kFailed;
+    }
+    return choose_view_line(view, ier);
+}
+
+int current_view_line(int* ier) {
+    int ws = 0, master = 0, draft = 0, vref = 0, view = 0, layer = 0;
+    if (gircur(&viewgen::kModel, &ws, &master, &draft, &vref, &view, &layer, ier)) return host::kFailed;
+    return choose_view_line(view, ier);
+}
+
 }  // namespace
 
 extern "C" {
+
+int a1tsvu() {
+    static int ier;
+    ier = 0;
+    if (picked_view_line(&ier) && ier != 0) gueror(&ier);
+    return 0;
+}
+
+int a1tscu() {
+    static int ier;
+    ier = 0;
+    if (current_view_line(&ier) && ier != 0) gueror(&ier);
+    return 0;
+}
 
 int a1tgsu() {
     static int ier;

@@ -5,6 +5,7 @@
 #include "host/drafting/services.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "viewgen/manage/frame_outline.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -25,18 +26,6 @@ int hand_frame_pick_over(const char* from, const char* to, int* ier) {
     if (viewgen::look_up(to, ier)) return host::kFailed;
     const int to_id = viewgen::a1sapi().id;
     return gmomve(&from_id, &to_id, ier);
-}
-
-// Deletes what the outline holds so far and clears its words: a frame shown in part is no grip.
-// An empty word is passed over, since deleting element 0 ends the host's temporary mode.
-void drop_frame_outline() {
-    viewgen::FrameBlock& w = viewgen::a1snlv();
-    auto drop = [&](int k) {
-        if (w.words[k] > 0) viewgen::delete_quietly(w.words[k]);
-        w.words[k] = 0;
-    };
-    for (int k : kFrameLineWords) drop(k);
-    for (int k : kFrameGripWords) drop(k);
 }
 
 // The current view and its eleven values.
@@ -92,6 +81,18 @@ int draw_frame_outline(int* ier, bool* cleared) {
 
 }  // namespace
 
+// Deletes what the outline holds so far and clears its words: a frame shown in part is no grip.
+// An empty word is passed over, since deleting element 0 ends the host's temporary mode.
+void viewgen::drop_frame_outline() {
+    viewgen::FrameBlock& w = viewgen::a1snlv();
+    auto drop = [&](int k) {
+        if (w.words[k] > 0) viewgen::delete_quietly(w.words[k]);
+        w.words[k] = 0;
+    };
+    for (int k : kFrameLineWords) drop(k);
+    for (int k : kFrameGripWords) drop(k);
+}
+
 extern "C" {
 
 int a1tg30() {
@@ -116,7 +117,7 @@ int a1tg32() {
     // Only what this call made goes: before the words are cleared they hold the outline shown
     // earlier, or numbers left from another drawing.
     bool cleared = false;
-    if (draw_frame_outline(&ier, &cleared) && cleared) drop_frame_outline();
+    if (draw_frame_outline(&ier, &cleared) && cleared) viewgen::drop_frame_outline();
     gueror(&ier);
     return 0;
 }
@@ -130,7 +131,7 @@ int a1tnf0() {
     if (ier) guerjo();
     // The outline drawn for the old frame goes with its words: cleared alone, its grips would
     // stay in the drawing.
-    drop_frame_outline();
+    viewgen::drop_frame_outline();
     a1tg32();
     return 0;
 }

@@ -5,13 +5,14 @@
 #include "host/model/skins.h"
 #include "viewgen/viewgen.h"
 
-int viewgen::highlight_callout_list(int list, int* ier) {
+int viewgen::highlight_callout_list(int list, int* ier) { return set_callout_list_highlight(list, 1, ier); }
+
+int viewgen::set_callout_list_highlight(int list, int flag, int* ier) {
     int size = 0, count = 0;
     int failed = gusinf(&list, &size, &count, ier);
     for (int i = 1; !failed && i <= count; ++i) {
         int elem = 0;
-        const int mode = 1;
-        failed = gusrea(&list, &i, &elem, ier) || giihlt(&kModel, &elem, &mode, ier);
+        failed = gusrea(&list, &i, &elem, ier) || giihlt(&kModel, &elem, &flag, ier);
     }
     int freed = 0;
     if (gusend(&list, &freed) && !failed) {

@@ -27,6 +27,7 @@
 #include "viewgen/params/messages.h"
 #include "viewgen/params/panel_fields.h"
 #include "viewgen/params/view_names.h"
+#include "viewgen/params/view_text_parts.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -40,58 +41,12 @@ constexpr int kTextIdentifierRefused = 21163;
 constexpr std::size_t kNameFieldLen = 70;
 constexpr std::size_t kTextLen = 80;
 
-// The three parts of a view's text, in the order the step applies them.
-struct ViewTextPart {
-    const char* switch_key;
-    const char* prefix_key;  // nullptr: the name has none
-    const char* length_setting;
-    const char* chars_setting;
-    int kind, subkind;  // of the value's sub-text (subkind 0: any)
-};
-constexpr ViewTextPart kViewTextParts[3] = {
-    {"PAN7_SW1", nullptr, nullptr, nullptr, 4, 0},
-    {"PAN7_SW2", "PAN7_PR1", "NSCALE  ", "CSCALE  ", 3, 1},
-    {"PAN7_SW3", "PAN7_PR2", "NROTAT  ", "CROTAT  ", 3, 2},
-};
-
 // What the step reads first and keeps while it works.
 struct ViewTextsState {
     int view = 0;
     int drxe = 0;
     int text = 0;  // the text element, 0 until known
 };
-
-// Line and item of a part's sub-text, kept in work words 2 to 7 of the access block.
-int* view_text_position(int part) { return &a1sapi().work[1 + 2 * part]; }
-
-int view_text_part_of(int kind, int subkind) {
-    for (int p = 0; p < 3; ++p)
-        if (kViewTextParts[p].kind == kind && (kViewTextParts[p].subkind == 0 || kViewTextParts[p].subkind == subkind))
-            return p;
-    return -1;
-}
-
-// Records the positions of the sub-texts of the text (only that of `only` when it is 0 to 2);
-// the last one in line, then item, order wins.
-int scan_view_text(int text, int only, int* ier) {
-    const int one = 1, zero = 0;
-    int lines = 0;
-    if (gynaxi(&kModel, &text, &one, &zero, &lines, ier)) return host::kFailed;
-    for (int line = 1; line <= lines; ++line) {
-        int items = 0;
-        if (gynaix(&kModel, &text, &one, &zero, &line, &items, ier)) return host::kFailed;
-        for (int item = 1; item <= items; ++item) {
-            const int position[4] = {0, 0, line, item};
-            int kind = 0, subkind = 0;
-            if (gyxaxt(&kModel, &text, position, &kind, &subkind, ier)) return host::kFailed;
-            const int part = view_text_part_of(kind, subkind);
-            if (part < 0 || (only >= 0 && part != only)) continue;
-            view_text_position(part)[0] = line;
-            view_text_position(part)[1] = item;
-        }
-    }
-    return host::kOk;
-}
 
 int view_text_element(ViewTextsState& s, int* ier) {
     if (s.text != 0) return host::kOk;
@@ -120,58 +75,16 @@ int report_rotation(const ViewTextsState& s, int* ier) {
 
 // The prefix field of a part shown again after its switch changed.
 int refresh_prefix_field(ViewTextsState& s, int part, bool on, int* ier) {
-    const ViewTextPart& p = kViewTextParts[part];
-    if (viewgen::look_up(p.prefix_key, ier)) return host::kFailed;
-    const int id = a1sapi().id;
-    std::array<char, kTextLen> text;
-    host::pad(text.data(), text.size());
-    int len = 0;
-    if (!on) {
-        if (viewgen::make_available(p.prefix_key, 0, ier)) return host::kFailed;
-        if (a10rst(&kModel, p.length_setting, &len, ier, 8, sizeof len)) return host::kFailed;
-        if (a10rst(&kModel, p.chars_setting, text.data(), ier, 8, text.size())) return host::kFailed;
-    } else {
-        int* at = view_text_position(part);
-        at[0] = at[1] = 0;
-        if (view_text_element(s, ier) || scan_view_text(s.text, part, ier)) return host::kFailed;
-        if (at[1] >= 2) {
-            const int before[4] = {0, 0, at[0], at[1] - 1};
-            if (gyraxa(&kModel, &s.text, before, &len, text.data(), ier, text.size())) return host::kFailed;
-            const host::Fixed<16> feature("VLK_DRAW_NLS_FR4");
-            int active = 0;
-            if (ravaro(feature.data(), &active, ier, feature.size())) return host::kFailed;
-            if (active != 0) {
-                int reference = 0, rendered_len = 0, extra = 0;
-                const int render = 3, none = 0;
-                std::array<char, kTextLen> rendered;
-                if (a10gy1(&kModel, &s.text, before, &reference, ier)) return host::kFailed;
-                if (gymacc(&render, &len, text.data(), &reference, &none, &rendered_len, rendered.data(), &extra, ier,
-                           text.size(), rendered.size()))
-                    return host::kFailed;
-                len = std::clamp(rendered_len, 0, int(kTextLen));
-                crccop(rendered.data(), &len, text.data(), rendered.size(), text.size());
-            }
-            if (viewgen::make_available(p.prefix_key, 1, ier)) return host::kFailed;
-        } else {
-            // No prefix to show: the prompt of the message field says so.
-            const host::Name8 message("MESSAG02");
-            const int key_len = 8;
-            int message_id = 0;
-            if (gmiqid(&key_len, message.data(), &message_id, ier, message.size())) return host::kFailed;
-            if (gmipro(&message_id, text.data(), &len, ier, text.size())) return host::kFailed;
-            if (viewgen::make_available(p.prefix_key, 0, ier)) return host::kFailed;
-        }
-    }
-    const int first = 1;
-    len = std::clamp(len, 0, int(kTextLen));
-    if (gmokch(&id, &first, &len, text.data(), ier, text.size())) return host::kFailed;
-    if (viewgen::highlight_object(p.prefix_key, ier)) return host::kFailed;
-    return gmomdr(&id, ier);
+    if (!on) return viewgen::fill_prefix_field(s.text, part, viewgen::PrefixSource::kSetting, ier);
+    int* at = viewgen::view_text_position(part);
+    at[0] = at[1] = 0;
+    if (view_text_element(s, ier) || viewgen::scan_view_text(s.text, part, ier)) return host::kFailed;
+    return viewgen::fill_prefix_field(s.text, part, viewgen::PrefixSource::kText, ier);
 }
 
 // Step 3: one switch of the view's text, when the user changed it.
 int apply_text_switch(ViewTextsState& s, int part, int* ier) {
-    const ViewTextPart& p = kViewTextParts[part];
+    const viewgen::ViewTextPart& p = viewgen::kViewTextParts[part];
     bool changed = false;
     if (viewgen::field_changed(p.switch_key, &changed, ier)) return host::kFailed;
     if (!changed) return host::kOk;
@@ -282,7 +195,7 @@ int apply_view_name(ViewTextsState& s, int* ier) {
         const int one = 1;
         if (a10rjo(&kModel, &s.view, &handle, ier)) return host::kFailed;
         if (a10miv(&kModel, &handle, &one, ier)) return host::kFailed;
-        const int* at = view_text_position(0);
+        const int* at = viewgen::view_text_position(0);
         if (at[0] != 0) {
             if (a10stx(&kModel, &s.view, &s.text, ier)) return host::kFailed;
             const int position[4] = {0, 0, at[0], at[1]};
@@ -298,7 +211,7 @@ struct KeptPrefix {
     std::array<char, kTextLen> chars{};
 };
 
-int write_prefix_settings(const ViewTextPart& p, int len, const char* chars, int* ier) {
+int write_prefix_settings(const viewgen::ViewTextPart& p, int len, const char* chars, int* ier) {
     if (a10mst(&kModel, p.length_setting, &len, ier, 8, sizeof len)) return host::kFailed;
     return a10mst(&kModel, p.chars_setting, chars, ier, 8, kTextLen);
 }
@@ -306,7 +219,7 @@ int write_prefix_settings(const ViewTextPart& p, int len, const char* chars, int
 // Step 7: a prefix changed, for the drawing while its part is hidden, for this view only while
 // it is shown.
 int apply_prefix(ViewTextsState& s, int part, int* ier) {
-    const ViewTextPart& p = kViewTextParts[part];
+    const viewgen::ViewTextPart& p = viewgen::kViewTextParts[part];
     bool changed = false;
     if (viewgen::field_changed(p.prefix_key, &changed, ier)) return host::kFailed;
     if (!changed) return host::kOk;
@@ -370,7 +283,7 @@ int a1tga7() {
             if (present != 0) {
                 const int highlight = 1;
                 if (a10stx(&kModel, &s.view, &s.text, &ier) || giihlt(&kModel, &s.text, &highlight, &ier) ||
-                    scan_view_text(s.text, -1, &ier))
+                    viewgen::scan_view_text(s.text, -1, &ier))
                     return;
             }
         }

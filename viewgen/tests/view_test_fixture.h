@@ -3,8 +3,11 @@
 // name, and the messages the host reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "host/dialogue/monitor.h"
 #include "host/dialogue/program.h"
 #include "host/drafting/records.h"
+#include "host/drafting/services.h"
+#include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -33,6 +38,43 @@ inline void set_presentation(int value) {
         guerjo();
         ASSERT_EQ(giawri(area.data(), &length, &value, &ier, area.size()), 0);
     }
+}
+
+// The view marked as made from the 3D model, which makes it a drafting view for the steps.
+inline void made_from_3d(int view) {
+    const int type = 1, display = 1, len = 0, size = 80;
+    int ier = 0;
+    ASSERT_EQ(a10cop(&kModel, &view, &type, " ", &len, &display, "IEXACT  ", "IATTR   ", &size, &ier, 1, 8, 8), 0)
+        << ier;
+}
+
+// A prefix setting of view texts: its length and its characters.
+inline void set_text_prefix(const char* length_key, const char* chars_key, const std::string& text) {
+    int ier = 0;
+    const int len = int(text.size());
+    char chars[80];
+    host::pad(chars, sizeof chars);
+    std::memcpy(chars, text.data(), std::min(text.size(), sizeof chars));
+    ASSERT_EQ(a10mst(&kModel, length_key, &len, &ier, 8, sizeof len), 0);
+    ASSERT_EQ(a10mst(&kModel, chars_key, chars, &ier, 8, sizeof chars), 0);
+}
+
+// Gives the view an identification text showing the parts switched on.
+inline void make_view_text(int view, int name, int scale, int rotation) {
+    int ier = 0, point = 0, text = 0;
+    const int symbol = 1;
+    const double x = 0, y = 0;
+    double position[2];
+    ASSERT_EQ(gcdtpt(&kModel, &symbol, &x, &y, &point, &ier), 0);
+    ASSERT_EQ(a10ctx(&kModel, &view, &name, &scale, &rotation, &point, &text, position, &ier), 0) << ier;
+}
+
+// The text of a dialogue script file.
+inline std::string read_script(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // A plane element through the origin with axes a and b (three values each): the columns of

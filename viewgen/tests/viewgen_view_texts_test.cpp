@@ -65,13 +65,7 @@ public:
         host::model::set32(host::model::block(host::model::record(m, view))[0], 4, e);
     }
     static void prefix(const char* length_key, const char* chars_key, const std::string& text) {
-        int ier = 0;
-        const int len = int(text.size());
-        char chars[80];
-        host::pad(chars, sizeof chars);
-        std::memcpy(chars, text.data(), text.size());
-        ASSERT_EQ(a10mst(&kModel, length_key, &len, &ier, 8, sizeof len), 0);
-        ASSERT_EQ(a10mst(&kModel, chars_key, chars, &ier, 8, sizeof chars), 0);
+        viewtest::set_text_prefix(length_key, chars_key, text);
     }
     static std::string setting_text(const char* length_key, const char* chars_key) {
         int ier = 0, len = 0;
@@ -81,14 +75,7 @@ public:
         return std::string(chars, std::size_t(std::clamp(len, 0, 80)));
     }
     // Gives the view a text showing the three switches.
-    void make_text(int name, int scale, int rotation) {
-        int ier = 0, point = 0, text = 0;
-        const int symbol = 1;
-        const double x = 0, y = 0;
-        double position[2];
-        ASSERT_EQ(gcdtpt(&kModel, &symbol, &x, &y, &point, &ier), 0);
-        ASSERT_EQ(a10ctx(&kModel, &view_, &name, &scale, &rotation, &point, &text, position, &ier), 0) << ier;
-    }
+    void make_text(int name, int scale, int rotation) { viewtest::make_view_text(view_, name, scale, rotation); }
     struct TextRecord {
         int present = 0, shown[3] = {};
     };

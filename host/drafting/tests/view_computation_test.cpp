@@ -1,13 +1,17 @@
 // The view computation stand-in: a view marked for update is drawn from the model's space
 // elements, placed by its definition and clipped to its frame.
 #include <cmath>
+#include <ctime>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "host/drafting/records.h"
+#include "host/drafting/update_dates.h"
 #include "host/drafting/view_records.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
+#include "host/strings/strings.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -237,6 +241,35 @@ TEST_F(ViewComputation, AViewIsDrawnOnlyWhenMarkedAndADrawingReplacesTheLast) {
     ASSERT_EQ(a10rvi(&n_, &view_, &indicator, &date, &ier), 0);
     EXPECT_EQ(indicator, 0);
     EXPECT_EQ(date, 20261228);
+}
+
+// A view drawn keeps the date and time of the update, as its parameters panel shows them; a view
+// not marked keeps none.
+TEST_F(ViewComputation, AViewDrawnKeepsTheTimeOfItsUpdate) {
+    make(1, 0, 0, "line 0 0 0 1 1 0\n");
+    const auto read_update = [this] {
+        char date[22], time[8];
+        int ier = 0;
+        EXPECT_EQ(a10red(&n_, &view_, date, time, &ier, sizeof date, sizeof time), 0);
+        return std::string(date, sizeof date) + "|" + std::string(time, sizeof time);
+    };
+    int ier = 0;
+    const int two = 2, status = 0;
+    ASSERT_EQ(a10com(&n_, &two, &status, &ier), 0);
+    EXPECT_EQ(read_update(), std::string(22, ' ') + "|" + std::string(8, ' '));
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 1;
+    tm.tm_mday = 3;
+    tm.tm_hour = 9;
+    tm.tm_min = 5;
+    tm.tm_sec = 7;
+    const std::time_t when = std::mktime(&tm);
+    const host::Clock previous = host::set_clock([when] { return when; });
+    const int updated = update();
+    host::set_clock(previous);
+    ASSERT_EQ(updated, 0);
+    EXPECT_EQ(read_update(), "2026.034" + std::string(14, ' ') + "|09:05:07");
 }
 
 // An update record of one value, as a damaged model file may hold it, is refused by its
