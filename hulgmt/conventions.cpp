@@ -1,0 +1,58 @@
+// The conventions every routine of the library follows.
+#include "hulgmt/conventions.h"
+
+#include <cstdio>
+
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/ship/ship_services.h"
+
+namespace hulgmt {
+
+void trace_failure(const char* literal, int ier) {
+    if (f2tdbg()) std::printf("%s%d\n", literal, ier);
+}
+
+bool gone_when_read(int ier) noexcept {
+    return ier == 2 || ier == 3 || ier == 1997 || ier == host::model::err::kNoSuchElement;
+}
+
+bool gone_when_erased(int ier) noexcept {
+    return ier == 3 || ier == 27 || (ier >= 415 && ier <= 417) || ier == 1997 ||
+           ier == host::model::err::kNoSuchElement;
+}
+
+void OwnedStack::free() noexcept {
+    if (handle_ != 0) {
+        int scratch = 0;
+        gusend(&handle_, &scratch);
+        handle_ = 0;
+    }
+}
+
+bool OwnedStack::entries(std::vector<int>& out, int* ier) const {
+    out.clear();
+    if (handle_ == 0) return false;
+    int size = 0, count = 0;
+    if (gusinf(&handle_, &size, &count, ier)) return true;
+    for (int i = 1; i <= count; ++i) {
+        int e = 0;
+        if (gusrea(&handle_, &i, &e, ier)) return true;
+        out.push_back(e);
+    }
+    return false;
+}
+
+void Temporary::erase() noexcept {
+    erase_quietly(model_, elem_);
+    elem_ = 0;
+}
+
+void erase_quietly(int model, int elem) noexcept {
+    if (elem == 0) return;
+    int scratch = 0;
+    gieras(&model, &elem, &scratch);
+}
+
+}  // namespace hulgmt
