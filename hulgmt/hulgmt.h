@@ -45,4 +45,18 @@ int sh2i2m(const int* model, const int* first, const int* second, double* distan
 int sh2ndom(const int* model, const int* curves, int* count, int* elements, int* ier);
 int sh2ccsw(const int* model, const int* n, const int* handles, const int* mode, int* ier);
 
+// ---- support normals and orientation inversion
+// The normal of a support (4, 5, 6, 13, 16, 47) at a point element; with point 0 a point of the
+// support is made and given with the normal there. Other elements leave normal as it was.
+int sh2nbp(const int* model, const int* support, int* point, double* normal, int* ier);
+// A new support offset by distance along the normal (side 2: the other side), 0 for a support of
+// another kind.
+int sh2ofbp(const int* model, const int* support, const double* distance, const int* side, int* result, int* ier);
+// Inverts the orientation of a plane, surface, face (its base) or skin; model is set to 1.
+int sh2inor(int* model, const int* support, int* ier);
+// Inverts one surface by its element reference.
+int sh2iosf(const int* model, const int* ref, int* ier);
+// Rewrites the isoparametric references of count records for the reversed surface.
+int sh2riso(const int* count, const int* records, const int* surface, int* ier);
+
 }  // extern "C"
