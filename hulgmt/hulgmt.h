@@ -59,4 +59,14 @@ int sh2iosf(const int* model, const int* ref, int* ier);
 // Rewrites the isoparametric references of count records for the reversed surface.
 int sh2riso(const int* count, const int* records, const int* surface, int* ier);
 
+// ---- surface and face intersections
+// The intersection curves of two supports as a new stack (count of them, 0 and no stack when they
+// do not meet or their kinds are not handled); with a skin and option 0 composite results are
+// settled on the skins.
+int sh2xbibi(const int* model, const int* first, const int* second, const int* option, int* count, int* curves,
+             int* ier);
+int gj7xbibi(const int* model, const int* first, const int* second, int* count, int* curves, int* ier);
+// The faces that lie across the first boundary edge of a face, as a new stack.
+int sh2bfac(const int* model, const int* face, int* count, int* faces, int* ier);
+
 }  // extern "C"
