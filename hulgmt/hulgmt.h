@@ -80,4 +80,11 @@ int sh2dbsk(const int* model, const int* skin, int* ier);
 // form no chain.
 int sh2csur(const int* model, const int* curves, int* result, int* ier);
 
+// ---- contour ordering
+// The curves (or edges) of a stack in contour order, as a new stack: one closed loop or one open
+// chain whose ends meet within tolerance, the first and last curve oriented along the contour.
+int sh2o2ct(const int* model, const int* list, const double* tolerance, int* ordered, int* flag, int* ier);
+// The same with the model's point tolerance.
+int sh2orct(const int* model, const int* list, int* ordered, int* flag, int* ier);
+
 }  // extern "C"
