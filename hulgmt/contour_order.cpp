@@ -188,7 +188,8 @@ bool order_contour(int model, const int* list, double tol, int* ordered, int* ie
         if (against && reverse_curve(model, r.curve, work, ier)) return true;
         for (std::size_t j = 0; j < work.copies.size(); ++j) {
             if (work.copies[j] != r.curve) continue;
-            const int position = static_cast<int>(k) + 1, x = 0;
+            const int position = static_cast<int>(k) + 1;
+            int x = 0;
             if (egmpil(ordered, &position, &input[static_cast<std::size_t>(work.copy_positions[j]) - 1], &x, ier))
                 return true;
         }

@@ -50,7 +50,7 @@ int egipil(const int* stack, const int* position, const int* value, int* ier) {
     return put_entry_at(stack, *position, *position, count, value, ier);
 }
 
-int egmpil(const int* stack, const int* position, const int* value, const int* x, int* ier) {
+int egmpil(const int* stack, const int* position, const int* value, int* x, int* ier) {
     (void)x;
     if (int e = host::journal::enter("EGMPIL")) return host::fail(ier, e);
     int count = 0;

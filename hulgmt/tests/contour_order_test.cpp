@@ -31,14 +31,10 @@ class ContourOrderTest : public HulgmtTest {
     }
 };
 
-void expect_at(const V3& got, V3 want) {
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-9);
-}
-
 TEST_F(ContourOrderTest, OneCurveOrNoneComeBackAsGiven) {
     const int a = line({0, 0, 0}, {1, 0, 0});
     EXPECT_EQ(order({a}), std::vector<int>{a});
-    expect_at(start_of(a), {0, 0, 0});
+    expect_point(start_of(a), {0, 0, 0});
     EXPECT_TRUE(order({}).empty());
 }
 
@@ -46,21 +42,21 @@ TEST_F(ContourOrderTest, ClosedTriangleIsWalkedFromItsFirstCurve) {
     const int a = line({0, 0, 0}, {1, 0, 0}), b = line({1, 0, 0}, {0, 1, 0}), c = line({0, 1, 0}, {0, 0, 0});
     EXPECT_EQ(order({a, c, b}), (std::vector<int>{a, c, b}));
     // A leaves towards C: it now starts where B begins; B, last, ends where C begins.
-    expect_at(start_of(a), {1, 0, 0});
-    expect_at(start_of(b), {0, 1, 0});
-    expect_at(start_of(c), {0, 1, 0});  // curves between are left as they are
+    expect_point(start_of(a), {1, 0, 0});
+    expect_point(start_of(b), {0, 1, 0});
+    expect_point(start_of(c), {0, 1, 0});  // curves between are left as they are
 }
 
 TEST_F(ContourOrderTest, OpenChainIsWalkedFromAFreeEnd) {
     const int x = line({0, 0, 0}, {1, 0, 0}), y = line({1, 0, 0}, {2, 0, 0}), z = line({2, 0, 0}, {3, 0, 0});
     EXPECT_EQ(order({y, z, x}), (std::vector<int>{z, y, x}));
-    expect_at(start_of(z), {3, 0, 0});
-    expect_at(start_of(x), {1, 0, 0});
+    expect_point(start_of(z), {3, 0, 0});
+    expect_point(start_of(x), {1, 0, 0});
     // Walked from a free end that is the first curve's start, the chain keeps its direction.
     const int p = line({0, 5, 0}, {1, 5, 0}), q = line({1, 5, 0}, {2, 5, 0});
     EXPECT_EQ(order({p, q}), (std::vector<int>{p, q}));
-    expect_at(start_of(p), {0, 5, 0});
-    expect_at(start_of(q), {1, 5, 0});
+    expect_point(start_of(p), {0, 5, 0});
+    expect_point(start_of(q), {1, 5, 0});
 }
 
 TEST_F(ContourOrderTest, CurvesThatAreNoOneContourAreRefused) {
