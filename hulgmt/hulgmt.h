@@ -112,4 +112,11 @@ int sh2fct(const int* model, const int* stack, int* contours, int* ier);
 // A new curve of the current model with the geometry of an element named by its identifier.
 int sh2rlcv(const int* model, const int* element, int* copy, int* ier);
 
+// ---- skin from a support and a contour
+// The piece of a plane, surface, face or skin that a closed contour of n curves cuts out, as a new
+// face (mode not 1) or skin; n 0, or a contour along the support's boundary, gives the whole
+// support as a skin (a skin support itself). Other supports: success and result 0.
+int sh2wfsk(const int* model, const int* support, const int* n, const int* curves, const int* mode, int* result,
+            int* ier);
+
 }  // extern "C"
