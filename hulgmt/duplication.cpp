@@ -60,15 +60,30 @@ bool rebuild_composite(int model, int elem, int temp_mode, int* copy, int* ier) 
         const int option = 0;
         *ier = 0;
         if (gcwdup(&model, &elem, &option, pairs.out(), ier)) return true;
+        // What the duplicator made is this routine's until the new curve stands on its copied
+        // components: all of it goes again when that fails.
+        std::vector<int> made;
+        if (pairs.entries(made, ier)) return true;
+        std::vector<int> copies;
+        for (std::size_t i = 1; i < made.size(); i += 2) copies.push_back(made[i]);
+        auto drop_copies = [&] {
+            for (auto it = copies.rbegin(); it != copies.rend(); ++it) hulgmt::erase_quietly(model, *it);
+        };
         int duplicate = 0;
-        if (copy_in_pairs(model, pairs, elem, false, 0, 0, &duplicate, ier)) return true;
+        if (copy_in_pairs(model, pairs, elem, false, 0, 0, &duplicate, ier)) return drop_copies(), true;
         pairs.free();
-        if (duplicate == 0) return *ier = kNoComponents, true;
+        if (duplicate == 0) return drop_copies(), *ier = kNoComponents, true;
         if (gsctcc(&model, &duplicate, &n, components.data(), ier)) {
             if (*ier == 0) *ier = kNoComponents;
+            return drop_copies(), true;
+        }
+        if (gieras(&model, &duplicate, ier)) return drop_copies(), true;
+        copies.clear();
+        if (gcwccv(&model, &n, components.data(), copy, ier)) {
+            for (int c : components) hulgmt::erase_quietly(model, c);
             return true;
         }
-        if (gieras(&model, &duplicate, ier)) return true;
+        return false;
     }
     // Mode 2 (the next element only) is not set back: this host keeps it to itself, and the copy
     // made here would have used it up.

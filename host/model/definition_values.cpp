@@ -68,6 +68,26 @@ bool all_finite(const double* v, std::size_t n) {
     return true;
 }
 
+// The references of a face (its basis and boundary curves) and of a skin (its faces), which the
+// store's general renumbering leaves alone.
+bool renumber_face_or_skin(Word* rec, const ReferenceMap& map) {
+    const Header h = header(rec);
+    const std::span<Word> b = block(rec);
+    if ((h.type != kind::kFace && h.type != kind::kSkin) || b.empty()) return true;
+    const std::int32_t count = get32(b[0], h.type == kind::kFace ? 4 : 0);
+    if (count < 0 || static_cast<std::size_t>(count) >= b.size()) return false;
+    auto at = [&](std::size_t word) {
+        std::int32_t ref = get32(b[word], 0);
+        if (ref != 0 && !map(ref)) return false;
+        set32(b[word], 0, ref);
+        return true;
+    };
+    if (h.type == kind::kFace && !at(0)) return false;
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(count); ++k)
+        if (!at(k)) return false;
+    return true;
+}
+
 // Copies an element of one model into another with the elements its block refers to (geometry
 // only: workspaces, sets and other structure records are left as they are), once each.
 struct DuplicateWalk {
@@ -89,7 +109,7 @@ struct DuplicateWalk {
         const std::size_t first_pair = order.size();
         order.emplace_back(elem, 0);
         int code = 0;
-        const bool ok = renumber_references(rec.data(), [&](std::int32_t& ref) {
+        const ReferenceMap map = [&](std::int32_t& ref) {
             const Word* part = record(from, ref);
             if (!part || ref == elem) return true;
             const Header ph = header(part);
@@ -98,7 +118,8 @@ struct DuplicateWalk {
             if ((code = copy(ref, &c))) return false;
             ref = c;
             return true;
-        });
+        };
+        const bool ok = renumber_references(rec.data(), map) && renumber_face_or_skin(rec.data(), map);
         --depth;
         if (!ok) return code ? code : err::kModelBroken;
         int made = 0;
