@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "host/journal/journal.h"
-#include "host/kernel/curve_measures.h"
 #include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
@@ -16,11 +15,7 @@ namespace host::kernel {
 
 namespace {
 
-Vec at_parameter(const Segment& s, double t) {
-    return {s.a[0] + t * (s.b[0] - s.a[0]), s.a[1] + t * (s.b[1] - s.a[1]), s.a[2] + t * (s.b[2] - s.a[2])};
-}
-
-// The parameters in [0, 1] where a piece crosses a sphere, in order.
+// The parameters in [0, 1] where a straight piece crosses a sphere, in order.
 std::vector<double> sphere_parameters(const Segment& s, const Vec& c, double r) {
     const Vec d = sub(s.b, s.a), f = sub(s.a, c);
     const double a = dot(d, d), b = 2 * dot(f, d), k = dot(f, f) - r * r;
@@ -34,43 +29,63 @@ std::vector<double> sphere_parameters(const Segment& s, const Vec& c, double r) 
     return out;
 }
 
-// The parameter in [0, 1] where a piece crosses a plane through o of normal n; none when it runs
-// in it or beside it.
-std::vector<double> plane_parameters(const Segment& s, const Vec& o, const Vec& n) {
-    const double da = dot(sub(s.a, o), n), db = dot(sub(s.b, o), n);
-    if (da == db || (da > 0 && db > 0) || (da < 0 && db < 0)) return {};
-    return {da / (da - db)};
+// The parameters in [0, 1] where a curved segment changes the sign of f, each found by bisection
+// within a sample interval.
+template <class F>
+std::vector<double> sign_changes(const Span& s, F f) {
+    constexpr int samples = 64;
+    std::vector<double> out;
+    double t0 = 0, f0 = f(s.point(0));
+    if (f0 == 0) out.push_back(0);
+    for (int k = 1; k <= samples; ++k) {
+        const double t1 = double(k) / samples, f1 = f(s.point(t1));
+        if (f1 == 0) {
+            out.push_back(t1);
+        } else if (f0 != 0 && (f0 < 0) != (f1 < 0)) {
+            double lo = t0, hi = t1, flo = f0;
+            for (int i = 0; i < 60; ++i) {
+                const double mid = 0.5 * (lo + hi), fm = f(s.point(mid));
+                if ((fm < 0) == (flo < 0)) lo = mid, flo = fm;
+                else hi = mid;
+            }
+            out.push_back(0.5 * (lo + hi));
+        }
+        t0 = t1;
+        f0 = f1;
+    }
+    return out;
 }
 
 }  // namespace
 
-bool crossing_points(const model::Model& m, const std::vector<Segment>& pieces, int elem, double tolerance,
-                     std::vector<Vec>& out) {
+bool crossing_points(const model::Model& m, const CurveForm& curve, int elem, double tolerance, std::vector<Vec>& out) {
     const model::Word* r = model::record(m, elem);
     if (!r) return false;
     const model::Header h = model::header(r);
     const auto b = model::block(r);
-    auto real = [&](std::size_t k) { return model::get_real(b[k]); };
-    Vec c{}, n{};
-    double radius = 0;
     const bool sphere = h.type == model::kind::kSolid && h.form == model::kind::kSphereForm && b.size() >= 4;
-    if (sphere) {
-        c = {real(0), real(1), real(2)};
-        radius = real(3);
-    } else if ((h.type == model::kind::kPlane || h.type == model::kind::kSurface) && h.form == model::kind::kPlanarForm &&
-               b.size() >= 9) {
-        c = {real(0), real(1), real(2)};
-        const Vec u{real(3), real(4), real(5)}, v{real(6), real(7), real(8)};
-        n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    } else {
-        return false;
-    }
+    const auto plane = sphere ? std::nullopt : plane_form(m, elem);
+    if (!sphere && !plane) return false;
+    const Vec c = sphere ? Vec{model::get_real(b[0]), model::get_real(b[1]), model::get_real(b[2])} : plane->o;
+    const double radius = sphere ? model::get_real(b[3]) : 0;
+    const Vec n = sphere ? Vec{} : plane->normal();
+    auto side = [&](const Vec& p) { return sphere ? dot(sub(p, c), sub(p, c)) - radius * radius : dot(sub(p, c), n); };
     out.clear();
-    for (const Segment& s : pieces)
-        for (double t : sphere ? sphere_parameters(s, c, radius) : plane_parameters(s, c, n)) {
-            const Vec p = at_parameter(s, t);
-            if (out.empty() || std::sqrt(dot(sub(p, out.back()), sub(p, out.back()))) > tolerance) out.push_back(p);
+    for (const Span& s : curve.spans) {
+        std::vector<double> ts;
+        if (s.kind == Span::kStraight && sphere) {
+            ts = sphere_parameters(Segment{s.a, s.b}, c, radius);
+        } else if (s.kind == Span::kStraight) {
+            const double da = side(s.a), db = side(s.b);
+            if (da != db && !(da > 0 && db > 0) && !(da < 0 && db < 0)) ts.push_back(da / (da - db));
+        } else {
+            ts = sign_changes(s, side);
         }
+        for (double t : ts) {
+            const Vec p = s.point(t);
+            if (out.empty() || norm(sub(p, out.back())) > tolerance) out.push_back(p);
+        }
+    }
     return true;
 }
 
@@ -101,7 +116,7 @@ int gsoxmb2(const int* n, const int* curve, const int* element, int* count, int*
     host::model::Model* m = host::model::model_arg(n, ier);
     if (!m || !host::model::element_arg(*m, *curve, ier) || !host::model::element_arg(*m, *element, ier))
         return host::kFailed;
-    auto pieces = host::kernel::path_segments(*m, *curve);
+    auto pieces = host::kernel::curve_form(*m, *curve);
     double t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0;
     if (girtol(n, &t1, &t2, &t3, &t4, &t5, ier)) return host::kFailed;
     std::vector<host::kernel::Vec> found;

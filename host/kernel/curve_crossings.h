@@ -1,11 +1,11 @@
 #pragma once
-// Spheres, and the points where a curve crosses a sphere or a plane (our own analytic kernel over
-// the curve's straight pieces).
+// Spheres, and the points where a curve crosses a sphere or a plane (our own analytic kernel, on the
+// curve's parametric form).
 //
 // Data block of a sphere (17:3): the centre (three reals) and the radius.
 #include <vector>
 
-#include "host/kernel/distances.h"
+#include "host/kernel/curve_forms.h"
 
 namespace host::model::kind {
 inline constexpr int kSphereForm = 3;  // a solid (type 17) of this form is a sphere
@@ -13,11 +13,10 @@ inline constexpr int kSphereForm = 3;  // a solid (type 17) of this form is a sp
 
 namespace host::kernel {
 
-// The points where the pieces cross the sphere or plane (a plane, or a planar surface) of the
-// element, in order along them, a point met at the joint of two pieces once; false for another
+// The points where a curve crosses the sphere or plane (a plane, or a planar surface) of the
+// element, in order along it, a point met at the joint of two segments once; false for another
 // element.
-bool crossing_points(const model::Model& m, const std::vector<Segment>& pieces, int elem, double tolerance,
-                     std::vector<Vec>& out);
+bool crossing_points(const model::Model& m, const CurveForm& curve, int elem, double tolerance, std::vector<Vec>& out);
 
 }  // namespace host::kernel
 

@@ -1,11 +1,10 @@
-// Measures of curves over their straight pieces.
+// Measures of curves in their parametric form.
 #include "host/kernel/curve_measures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <set>
 
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
@@ -13,100 +12,70 @@
 
 namespace host::kernel {
 
+double span_length(const Span& s, double from, double to) {
+    if (s.kind == Span::kStraight) return (to - from) * norm(sub(s.b, s.a));
+    if (s.kind == Span::kArc) return (to - from) * s.radius * std::fabs(s.end - s.start);
+    // Gauss-Legendre with five nodes on each of 16 parts of the range.
+    static constexpr double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                                    0.9061798459386640};
+    static constexpr double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                    0.2369268850561891, 0.2369268850561891};
+    constexpr int parts = 16;
+    const double h = (to - from) / parts;
+    double sum = 0;
+    for (int k = 0; k < parts; ++k) {
+        const double mid = from + (k + 0.5) * h;
+        for (int i = 0; i < 5; ++i) sum += w[i] * norm(s.derivative(mid + 0.5 * h * x[i]));
+    }
+    return sum * 0.5 * h;
+}
+
+double length_to(const CurveForm& c, int index, double parameter) {
+    double length = 0;
+    for (int k = 1; k < index; ++k) length += span_length(c.spans[static_cast<std::size_t>(k - 1)], 0, 1);
+    return length + span_length(c.spans[static_cast<std::size_t>(index - 1)], 0, parameter);
+}
+
 namespace {
 
-// A composite curve may hold composite curves; one met again on the way would never end.
-bool append_path(const model::Model& m, int elem, std::set<int>& open, std::vector<Segment>& out) {
-    const model::Word* r = model::record(m, elem);
-    if (!r) return false;
-    if (model::header(r).type != model::kind::kCompositeCurve) {
-        auto s = curve_segments(m, elem);
-        if (!s) return false;
-        out.insert(out.end(), s->begin(), s->end());
-        return true;
-    }
-    const auto b = model::block(r);
-    if (!model::member_list_fits(b, 0) || !open.insert(elem).second) return false;
-    const std::int32_t count = model::get32(b[0], 0);
-    for (std::int32_t k = 1; k <= count; ++k)
-        if (!append_path(m, model::get32(b[static_cast<std::size_t>(k)], 0), open, out)) return false;
-    open.erase(elem);
+// Whether the points of a curve, sampled densely on each segment, lie within tolerance of the
+// other curve.
+bool curve_within(const CurveForm& a, const CurveForm& b, double tolerance) {
+    constexpr int samples = 32;
+    for (int i = 1; i <= a.segments(); ++i)
+        for (int k = 0; k <= samples; ++k)
+            if (nearest_on_curve(b, a.point(i, double(k) / samples)).distance > tolerance) return false;
     return true;
-}
-
-double distance_to_path(const Vec& p, const std::vector<Segment>& path) {
-    double best = INFINITY;
-    for (const Segment& s : path) best = std::min(best, distance(Segment{p, p}, s));
-    return best;
-}
-
-// The points of a piece that decide how far it strays from the other path: its ends, its middle
-// and the feet on it of the other path's vertices.
-bool piece_within(const Segment& s, const std::vector<Segment>& other, double tolerance) {
-    std::vector<Vec> probes{s.a, s.b, {(s.a[0] + s.b[0]) / 2, (s.a[1] + s.b[1]) / 2, (s.a[2] + s.b[2]) / 2}};
-    const Vec d = sub(s.b, s.a);
-    const double len2 = dot(d, d);
-    if (len2 > 0)
-        for (const Segment& o : other)
-            for (const Vec& v : {o.a, o.b}) {
-                const double t = std::clamp(dot(sub(v, s.a), d) / len2, 0.0, 1.0);
-                probes.push_back({s.a[0] + t * d[0], s.a[1] + t * d[1], s.a[2] + t * d[2]});
-            }
-    return std::all_of(probes.begin(), probes.end(),
-                       [&](const Vec& p) { return distance_to_path(p, other) <= tolerance; });
-}
-
-double path_piece_length(const Segment& s) {
-    const Vec d = sub(s.b, s.a);
-    return std::sqrt(dot(d, d));
 }
 
 }  // namespace
 
-std::optional<std::vector<Segment>> path_segments(const model::Model& m, int elem) {
-    std::vector<Segment> out;
-    std::set<int> open;
-    if (!append_path(m, elem, open, out) || out.empty()) return std::nullopt;
-    return out;
-}
-
-bool paths_coincide(const std::vector<Segment>& a, const std::vector<Segment>& b, double tolerance) {
-    if (a.empty() || b.empty()) return false;
-    auto within = [tolerance](const std::vector<Segment>& x, const std::vector<Segment>& y) {
-        return std::all_of(x.begin(), x.end(), [&](const Segment& s) { return piece_within(s, y, tolerance); });
-    };
-    return within(a, b) && within(b, a);
+bool curves_coincide(const CurveForm& a, const CurveForm& b, double tolerance) {
+    return a.segments() > 0 && b.segments() > 0 && curve_within(a, b, tolerance) && curve_within(b, a, tolerance);
 }
 
 }  // namespace host::kernel
 
 namespace {
 
-using host::kernel::Segment;
+using host::kernel::CurveForm;
 
-// The pieces of a curve of the current model, or false with the refusal posted.
-bool measured_path(const char* routine, int curve, std::vector<Segment>& pieces, int* ier) {
-    if (int e = host::journal::enter(routine)) return host::fail(ier, e), false;
+// The form of a curve of the current model, or none with the refusal posted.
+std::optional<CurveForm> measured_curve(const char* routine, int curve, int* ier) {
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e), std::nullopt;
     host::model::Model* m = host::model::current_model(ier);
-    if (!m || !host::model::element_arg(*m, curve, ier)) return false;
-    auto s = host::kernel::path_segments(*m, curve);
-    if (!s) {
+    if (!m || !host::model::element_arg(*m, curve, ier)) return std::nullopt;
+    auto c = host::kernel::curve_form(*m, curve);
+    if (!c || c->segments() == 0) {
         host::model::refuse(ier, host::model::err::kWrongKind, {},
                             {curve, host::model::header(host::model::record(*m, curve)).type});
-        return false;
+        return std::nullopt;
     }
-    pieces = std::move(*s);
-    return true;
+    return c;
 }
 
-// The length from the start of the pieces to a position; false for a piece outside them or a
-// parameter that is not finite.
-bool length_along(const std::vector<Segment>& pieces, std::int64_t index, double parameter, double& length) {
-    if (index < 1 || static_cast<std::size_t>(index) > pieces.size() || !std::isfinite(parameter)) return false;
-    length = 0;
-    for (std::int64_t k = 1; k < index; ++k) length += host::kernel::path_piece_length(pieces[static_cast<std::size_t>(k - 1)]);
-    length += parameter * host::kernel::path_piece_length(pieces[static_cast<std::size_t>(index - 1)]);
-    return true;
+bool position_inside(const CurveForm& c, std::int64_t index, double parameter) {
+    return index >= 1 && index <= c.segments() && std::isfinite(parameter);
 }
 
 // A curve position as the callers lay it out: the index in an 8-byte slot, then the parameter.
@@ -122,21 +91,19 @@ extern "C" {
 
 int ysismp(const int* curve, double* length, int* ier) {
     *length = 0;
-    std::vector<Segment> pieces;
-    if (!measured_path("YSISMP", *curve, pieces, ier)) return host::kFailed;
-    double total = 0;
-    for (const Segment& s : pieces) total += host::kernel::path_piece_length(s);
-    *length = total;
+    auto c = measured_curve("YSISMP", *curve, ier);
+    if (!c) return host::kFailed;
+    *length = host::kernel::length_to(*c, c->segments(), 1.0);
     return host::succeed(ier);
 }
 
 int yprlel(const int* curve, int* span1, double* parameter1, int* span2, double* parameter2, int* ier) {
     *span1 = *span2 = 0;
     *parameter1 = *parameter2 = 0;
-    std::vector<Segment> pieces;
-    if (!measured_path("YPRLEL", *curve, pieces, ier)) return host::kFailed;
+    auto c = measured_curve("YPRLEL", *curve, ier);
+    if (!c) return host::kFailed;
     *span1 = 1;
-    *span2 = static_cast<int>(pieces.size());
+    *span2 = c->segments();
     *parameter2 = 1.0;
     return host::succeed(ier);
 }
@@ -144,27 +111,27 @@ int yprlel(const int* curve, int* span1, double* parameter1, int* span2, double*
 int ysism2(const int* curve, const void* position1, const void* position2, const int*, double*, const int*,
            double* length, double*, int* ier) {
     *length = 0;
-    std::vector<Segment> pieces;
-    if (!measured_path("YSISM2", *curve, pieces, ier)) return host::kFailed;
+    auto c = measured_curve("YSISM2", *curve, ier);
+    if (!c) return host::kFailed;
     SlotPosition from{}, to{};
     std::memcpy(&from, position1, sizeof from);
     std::memcpy(&to, position2, sizeof to);
-    double a = 0, b = 0;
-    if (!length_along(pieces, from.index, from.parameter, a))
-        return host::model::refuse(ier, host::model::err::kBadValue, {}, {from.index});
-    if (!length_along(pieces, to.index, to.parameter, b))
-        return host::model::refuse(ier, host::model::err::kBadValue, {}, {to.index});
-    *length = b - a;
+    for (const SlotPosition& p : {from, to})
+        if (!position_inside(*c, p.index, p.parameter))
+            return host::model::refuse(ier, host::model::err::kBadValue, {}, {p.index});
+    *length = host::kernel::length_to(*c, to.index, to.parameter) - host::kernel::length_to(*c, from.index, from.parameter);
     return host::succeed(ier);
 }
 
 int ysiimm(const int* a, const int* b, const int*, const double* tolerance, int* equal, int* ier) {
     *equal = 0;
-    std::vector<Segment> pa, pb;
-    if (!measured_path("YSIIMM", *a, pa, ier) || !measured_path("YSIIMM", *b, pb, ier)) return host::kFailed;
+    auto ca = measured_curve("YSIIMM", *a, ier);
+    if (!ca) return host::kFailed;
+    auto cb = measured_curve("YSIIMM", *b, ier);
+    if (!cb) return host::kFailed;
     if (!std::isfinite(*tolerance) || *tolerance < 0)
         return host::model::refuse(ier, host::model::err::kBadValue, {}, {});
-    *equal = host::kernel::paths_coincide(pa, pb, *tolerance) ? 1 : 0;
+    *equal = host::kernel::curves_coincide(*ca, *cb, *tolerance) ? 1 : 0;
     return host::succeed(ier);
 }
 

@@ -1,28 +1,23 @@
 #pragma once
-// Measures of curves (our own analytic kernel over straight pieces): the length of a curve, the
-// positions of its ends, the length between two positions and whether two curves coincide. A
-// composite curve is the chain of its members' pieces, in member order; positions count its
-// pieces from 1 as for any curve.
-#include <optional>
-#include <vector>
-
-#include "host/kernel/curve_evaluation.h"
+// Measures of curves in their parametric form (curve_forms.h): the length of a curve, the
+// positions of its ends, the length between two positions and whether two curves coincide.
+#include "host/kernel/curve_forms.h"
 
 namespace host::kernel {
 
-// The straight pieces of a curve, a composite curve included; nullopt for another element.
-std::optional<std::vector<Segment>> path_segments(const model::Model& m, int elem);
-
-// Whether every point of the pieces of one curve lies within tolerance of the other's and the
-// other way round (both sets of pieces non-empty).
-bool paths_coincide(const std::vector<Segment>& a, const std::vector<Segment>& b, double tolerance);
+// The arc length of a segment between two of its parameters (negative when to comes first).
+double span_length(const Span& s, double from, double to);
+// The arc length from a curve's start to a position.
+double length_to(const CurveForm& c, int index, double parameter);
+// Whether every point of each curve lies within tolerance of the other curve.
+bool curves_coincide(const CurveForm& a, const CurveForm& b, double tolerance);
 
 }  // namespace host::kernel
 
 extern "C" {
-// The length of a curve of the current model (a point, line, face boundary or composite curve).
+// The length of a curve of the current model (a line, circle, curve or composite curve).
 int ysismp(const int* curve, double* length, int* ier);
-// The positions of a curve's start (piece 1, parameter 0) and end (its last piece, parameter 1).
+// The positions of a curve's start (segment 1, parameter 0) and end (its last segment, parameter 1).
 int yprlel(const int* curve, int* span1, double* parameter1, int* span2, double* parameter2, int* ier);
 // The signed length along a curve from a first position to a second one, each an index in an
 // 8-byte slot followed by a parameter (positions as yprlel gives them); the two work slots and the

@@ -1,5 +1,6 @@
 // Spheres, and the points where curves cross spheres and planes.
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "host/journal/journal.h"
@@ -67,6 +68,10 @@ TEST_F(CurveCrossingsTest, CrossingsOfSphereAndPlane) {
     const int pieces[2] = {line({0, -10, 0}, {4, -2, 0}), line({4, -2, 0}, {4, 10, 0})};
     const int two = 2;
     ASSERT_EQ(gcwccv(&one_, &two, pieces, &composite, &ier), 0);
+    // A half circle of radius 4 about (0, 0, 3) in the plane y = 0, from (4, 0, 3) over the top.
+    const double xz[9] = {0, 1, 0, 0, 0, 0, 0, 0, 1}, top[3] = {0, 0, 3};
+    int arc = 0;
+    ASSERT_EQ(make_circle(*slot(1), xz, top, 4.0, 0.0, 180.0, &arc), 0);
     struct Case {
         const char* name;
         int curve, element;
@@ -78,6 +83,8 @@ TEST_F(CurveCrossingsTest, CrossingsOfSphereAndPlane) {
         {"wholly inside", line({-1, 0, 0}, {1, 0, 0}), sphere_, {}},
         {"across the plane", line({0, 1, 2}, {6, 1, 2}), plane_, {{3, 1, 2}}},
         {"beside the plane", line({0, 0, 0}, {2, 5, 0}), plane_, {}},
+        {"an arc across the plane", arc, plane_, {{3, 0, 3 + std::sqrt(7.0)}}},
+        {"an arc out of the sphere", arc, sphere_, {{4, 0, 3}}},
         {"a composite curve into and out of the sphere", composite, sphere_, {{3, -4, 0}, {4, 3, 0}}},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,11 @@
 // Lengths, end positions and coincidence of curves, composite curves included.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_measures.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
@@ -34,6 +36,11 @@ class CurveMeasuresTest : public ModelTest {
         EXPECT_EQ(gcwccv(&one_, &n, members.data(), &e, &ier), 0);
         return e;
     }
+    int single(int curve) {
+        int e = 0, ier = 0;
+        EXPECT_EQ(gsctmp(&one_, &curve, &e, &ier), 0);
+        return e;
+    }
     const int one_ = 1;
 };
 
@@ -46,7 +53,11 @@ TEST_F(CurveMeasuresTest, LengthsAndEndPositions) {
         double length;
         int last_span;
     };
-    for (const Case& c : {Case{a, 3.0, 1}, Case{b, 4.0, 1}, Case{l, 7.0, 2}}) {
+    // A quarter of a circle of radius 2 in z = 0 (the plane by rows: origin, first and second axis).
+    const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0}, centre[3] = {0, 0, 0};
+    int arc = 0;
+    ASSERT_EQ(make_circle(*slot(1), plane, centre, 2.0, 0.0, 90.0, &arc), 0);
+    for (const Case& c : {Case{a, 3.0, 1}, Case{b, 4.0, 1}, Case{l, 7.0, 2}, Case{arc, M_PI, 1}}) {
         double length = 0, p1 = -1, p2 = -1;
         int s1 = 0, s2 = 0, ier = 0;
         ASSERT_EQ(ysismp(&c.curve, &length, &ier), 0) << c.curve;
@@ -97,6 +108,7 @@ TEST_F(CurveMeasuresTest, CoincidenceWithinTolerance) {
         {"a parallel one inside the tolerance", line({0, 0.01, 0}, {10, 0.01, 0}), 0.02, 1},
         {"the same, outside it", line({0, 0.01, 0}, {10, 0.01, 0}), 0.005, 0},
         {"a middle piece only", line({2, 0, 0}, {8, 0, 0}), 1e-9, 0},
+        {"a single curve made of it", single(base), 1e-9, 1},
         {"a bent one meeting both ends", composite({line({0, 0, 0}, {5, 1, 0}), line({5, 1, 0}, {10, 0, 0})}), 0.5, 0},
     };
     for (const Case& c : cases) {
