@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "host/endian.h"
+#include "host/kernel/curve_forms.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -53,6 +55,31 @@ void erase_quietly(int model, int elem) noexcept {
     if (elem == 0) return;
     int scratch = 0;
     gieras(&model, &elem, &scratch);
+}
+
+bool WorkCurve::make(int curve, Policy policy, int* ier) {
+    int sub = 0;
+    if (girtps(&model_, &curve, &type_, &sub, ier)) return true;
+    const bool replace = policy == kComposite ? type_ == type::kComposite : type_ != type::kCurve;
+    if (!replace) {
+        curve_ = curve;
+        return false;
+    }
+    if (gsctmp(&model_, &curve, temporary_.out(), ier)) return true;
+    curve_ = temporary_.get();
+    return false;
+}
+
+bool read_point(int model, int point, double* xyz, int* ier) {
+    unsigned char words[24];
+    const int three = 3;
+    if (girmat(&model, &point, &three, words, ier)) return true;
+    for (int i = 0; i < 3; ++i) xyz[i] = host::load_be_f64(words + 8 * i);
+    return false;
+}
+
+bool read_tolerances(int model, Tolerances& t, int* ier) {
+    return girtol(&model, &t.curve, &t.point, &t.infinite, &t.sag, &t.distance, ier) != 0;
 }
 
 }  // namespace hulgmt

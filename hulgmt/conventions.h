@@ -75,4 +75,33 @@ private:
 // Erases an element (0 is passed by) with a scratch error variable.
 void erase_quietly(int model, int elem) noexcept;
 
+// The curve a routine works on: the given one, or a temporary single curve that the host makes
+// from it (gsctmp) and that is erased on every path. With kComposite only a composite curve is
+// replaced; with kAllButCurve every element but a curve (3) is.
+class WorkCurve {
+public:
+    enum Policy { kComposite, kAllButCurve };
+    explicit WorkCurve(int model) noexcept : temporary_(model), model_(model) {}
+    // True on failure (ier set).
+    bool make(int curve, Policy policy, int* ier);
+    int get() const noexcept { return curve_; }
+    const int* ptr() const noexcept { return &curve_; }
+    int type() const noexcept { return type_; }
+    void erase() noexcept { temporary_.erase(); }
+
+private:
+    Temporary temporary_;
+    int model_;
+    int curve_ = 0, type_ = 0;
+};
+
+// The three coordinates of a point element.
+bool read_point(int model, int point, double* xyz, int* ier);
+
+// The model tolerances in the host's order.
+struct Tolerances {
+    double curve = 0, point = 0, infinite = 0, sag = 0, distance = 0;
+};
+bool read_tolerances(int model, Tolerances& t, int* ier);
+
 }  // namespace hulgmt

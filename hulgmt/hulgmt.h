@@ -16,4 +16,33 @@ int sh2dpsw(const int* model, const int* stack, int* ier);
 // A new element of the current model with the geometry of element, also of one in a passive model.
 int sh2gdup(const int* model, const int* element, int* copy, int* ier);
 
+// ---- distances, points and directions
+// Distance from a point to a curve and the position (index, parameter) of its nearest point.
+int sh2ddow(const int* model, const double* point, const int* curve, double* distance, int* index, double* parameter,
+            int* ier);
+// The five results of the host distance between two elements.
+int sh2ddww(const int* model, const int* first, const int* second, double* r1, double* r2, double* r3, double* r4,
+            double* r5, int* ier);
+// The point of an element at a position (count parameters at their indices).
+int sh2eva(const int* model, const int* element, const int* count, const int* indices, const double* parameters,
+           double* values, int* ier);
+// The start (mode 0), end (1) or middle point of a curve; mode + 10 also makes a point element
+// there. mode is given back as it came.
+int sh2pmil(const int* model, const int* curve, int* mode, double* xyz, int* point, int* ier);
+// The tangent at the curve point nearest to a point element, oriented from the nearer end into
+// the curve.
+int sh2vrtm(const int* model, const int* point, const int* curve, double* direction, int* ier);
+// inside 1 when the point projects into the face or into a face of the skin.
+int sh2dpf(const int* model, const double* point, const int* support, int* inside, int* ier);
+// The largest and smallest value of a x + b y + c z + d over the corners of a box (xmin, xmax,
+// ymin, ymax, zmin, zmax).
+int sh2pve(const int* model, const double* a, const double* b, const double* c, const double* d, const float* box,
+           double* high, double* low, int* ier);
+// The distance of two elements and, when it lies between the point and the curve tolerance, a
+// point element where it is measured (flag 1).
+int sh2i2m(const int* model, const int* first, const int* second, double* distance, int* flag, int* point, int* ier);
+// Pass-throughs to the structure-object services on closed contour curves.
+int sh2ndom(const int* model, const int* curves, int* count, int* elements, int* ier);
+int sh2ccsw(const int* model, const int* n, const int* handles, const int* mode, int* ier);
+
 }  // extern "C"

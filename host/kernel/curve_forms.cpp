@@ -175,7 +175,20 @@ double nearest_on_span(const Span& s, const Vec& p) {
         if (norm(sub(p, s.point(a))) < norm(sub(p, s.point(b)))) hi = b;
         else lo = a;
     }
-    return (lo + hi) / 2;
+    // Newton's steps on (C(s) - p) . C'(s) = 0 sharpen the foot where the distance is flat.
+    double t = (lo + hi) / 2;
+    for (int i = 0; i < 8; ++i) {
+        Vec d2{0, 0, 0};
+        for (std::size_t k = s.coef.size(); k-- > 2;)
+            d2 = add(scale(d2, t), scale(s.coef[k], static_cast<double>(k * (k - 1))));
+        const Vec q = sub(s.point(t), p), d1 = s.derivative(t);
+        const double f = dot(q, d1), df = dot(d1, d1) + dot(q, d2);
+        if (!(df > 0)) break;
+        const double next = std::clamp(t - f / df, 0.0, 1.0);
+        if (next == t) break;
+        t = next;
+    }
+    return t;
 }
 
 }  // namespace
