@@ -45,4 +45,13 @@ int sh2i2m(const int* model, const int* first, const int* second, double* distan
 int sh2ndom(const int* model, const int* curves, int* count, int* elements, int* ier);
 int sh2ccsw(const int* model, const int* n, const int* handles, const int* mode, int* ier);
 
+// ---- assembly and comparison of curves
+// The first other curve of a stack touching, within tolerance, the end of a curve that the
+// selector names (1 its end, else its start); the selector becomes +1 when it touches with its
+// start, -1 with its end. none 1 when there is none.
+int sh2rms(const int* model, const int* stack, const int* curve, const double* tolerance, int* selector,
+           int* neighbour, int* none, int* ier);
+// Which end of curve a lies towards curve b: side +1 (its end) or -1 (its start).
+int sh2vcpr(const int* model, const int* a, const int* b, int* side, int* ier);
+
 }  // extern "C"
