@@ -54,4 +54,13 @@ int sh2rms(const int* model, const int* stack, const int* curve, const double* t
 // Which end of curve a lies towards curve b: side +1 (its end) or -1 (its start).
 int sh2vcpr(const int* model, const int* a, const int* b, int* side, int* ier);
 
+// ---- start points of the host curve evaluation
+// Runs the evaluation from the point of the curve nearest to a point (status 0), else from the
+// first start of a scan that converges (status 1, with a point element there), else none (2).
+int sh2rcnn(const int* model, const int* curve, const int* point, double* values, int* status, int* point_element,
+            int* ier);
+// The scan: starts span by span over a curve's limits and spans blocks until one converges;
+// error 142 when none does.
+int wnocou(const void* spans, const void* limits, int* span, double* parameter, double* values, int* ier);
+
 }  // extern "C"
