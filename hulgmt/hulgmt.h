@@ -45,6 +45,30 @@ int sh2i2m(const int* model, const int* first, const int* second, double* distan
 int sh2ndom(const int* model, const int* curves, int* count, int* elements, int* ier);
 int sh2ccsw(const int* model, const int* n, const int* handles, const int* mode, int* ier);
 
+// ---- support normals and orientation inversion
+// The normal of a support (4, 5, 6, 13, 16, 47) at a point element; with point 0 a point of the
+// support is made and given with the normal there. Other elements leave normal as it was.
+int sh2nbp(const int* model, const int* support, int* point, double* normal, int* ier);
+// A new support offset by distance along the normal (side 2: the other side), 0 for a support of
+// another kind.
+int sh2ofbp(const int* model, const int* support, const double* distance, const int* side, int* result, int* ier);
+// Inverts the orientation of a plane, surface, face (its base) or skin; model is set to 1.
+int sh2inor(int* model, const int* support, int* ier);
+// Inverts one surface by its element reference.
+int sh2iosf(const int* model, const int* ref, int* ier);
+// Rewrites the isoparametric references of count records for the reversed surface.
+int sh2riso(const int* count, const int* records, const int* surface, int* ier);
+
+// ---- surface and face intersections
+// The intersection curves of two supports as a new stack (count of them, 0 and no stack when they
+// do not meet or their kinds are not handled); with a skin and option 0 composite results are
+// settled on the skins.
+int sh2xbibi(const int* model, const int* first, const int* second, const int* option, int* count, int* curves,
+             int* ier);
+int gj7xbibi(const int* model, const int* first, const int* second, int* count, int* curves, int* ier);
+// The faces that lie across the first boundary edge of a face, as a new stack.
+int sh2bfac(const int* model, const int* face, int* count, int* faces, int* ier);
+
 // ---- assembly and comparison of curves
 // The first other curve of a stack touching, within tolerance, the end of a curve that the
 // selector names (1 its end, else its start); the selector becomes +1 when it touches with its

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "host/journal/journal.h"
+#include "host/kernel/planar_intersections.h"
 #include "host/model/blocks.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -308,30 +309,13 @@ bool point_in_planar_face(const hm::Model& m, int face, const Vec& p, double tol
     std::vector<int> boundary;
     if (!hm::face_parts(m, face, basis, boundary)) return false;
     const auto plane = plane_form(m, basis);
-    if (!plane || boundary.empty()) return false;
-    // The boundary as a polygon in the plane's parameters, each curve's points in the direction
-    // that continues the previous one.
-    std::vector<std::array<double, 2>> poly;
+    std::vector<Vec> corners;
+    if (!plane || !face_polygon(m, face, corners)) return false;
     double on_edge = std::numeric_limits<double>::infinity();
-    Vec last{};
-    for (std::size_t i = 0; i < boundary.size(); ++i) {
-        auto pts = hm::element_polyline(m, boundary[i]);
-        if (pts.size() < 2) return false;
-        if (i == 0 && boundary.size() > 1) {
-            const auto next = hm::element_polyline(m, boundary[1]);
-            if (!next.empty()) {
-                const double d_front = std::min(norm(sub(pts.front(), next.front())), norm(sub(pts.front(), next.back())));
-                const double d_back = std::min(norm(sub(pts.back(), next.front())), norm(sub(pts.back(), next.back())));
-                if (d_front < d_back) std::reverse(pts.begin(), pts.end());
-            }
-        } else if (i > 0 && norm(sub(pts.back(), last)) < norm(sub(pts.front(), last))) {
-            std::reverse(pts.begin(), pts.end());
-        }
-        for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
-            poly.push_back(plane->parameters(pts[k]));
-            on_edge = std::min(on_edge, distance({pts[k], pts[k + 1]}, {p, p}));
-        }
-        last = pts.back();
+    std::vector<std::array<double, 2>> poly;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        poly.push_back(plane->parameters(corners[k]));
+        on_edge = std::min(on_edge, distance({corners[k], corners[(k + 1) % corners.size()]}, {p, p}));
     }
     if (on_edge <= tol) return inside = true, true;
     const auto q = plane->parameters(p);

@@ -54,6 +54,8 @@ int detes(const int* handle, int* ier);
 // Arrays of count 8-byte items addressed from a base in host storage: the first item is item
 // index + 1 of the base (at base + 8 * index). giares frees one by its handle.
 int gialr8(const void* base, const int* count, int* handle, int* index, int* ier);
+// The same for 32-bit integer items (4 bytes each).
+int giali4(const void* base, const int* count, int* handle, int* index, int* ier);
 int giares(const int* handle, int* ier);
 // The same for count character items of item_len bytes each; a non-zero handle grows (or
 // shrinks) that array to count items, keeping the items it held. The first item is at

@@ -71,6 +71,8 @@ int girmco(const int* n, const int* group, const int* mode, int* colour, int* ie
 // Block 36 is the element's library block (set_element_block in model.h).
 inline constexpr int kDataBlock = 2, kLibraryBlock = 36, kPropertyBlock = 158, kProductDescriptors = 8556;
 inline constexpr int kModelRecordBlock = 140, kModelLinksBlock = 142;
+// Block 32: the isoparametric references of a record on a surface (set_element_block in model.h).
+inline constexpr int kIsoparametricBlock = 32;
 int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
 // Removes the element's product-data descriptor of a type (none there: nothing to do); 1726 when
