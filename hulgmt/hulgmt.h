@@ -87,4 +87,14 @@ int sh2rcnn(const int* model, const int* curve, const int* point, double* values
 // error 142 when none does.
 int wnocou(const void* spans, const void* limits, int* span, double* parameter, double* values, int* ier);
 
+// ---- curve services
+// Walks along a curve from the point nearest to a point, in the sense of direction, while
+// |n . w| stays below the curve tolerance (n the unit tangent, or with mode other than 0 the
+// tangent x v); x receives the point's coordinates and then the point reached.
+int sh2fvf(const int* model, const int* point, const int* curve, const double* direction, const double* w,
+           const double* v, const int* mode, double* n, double* x, int* ier);
+// The number of curves of a stack passing near a point: nearer than the nearest curve end that
+// is not the point itself, by twice the curve tolerance.
+int sh2bord(const int* model, const int* curves, const double* p, int* count, int* ier);
+
 }  // extern "C"
