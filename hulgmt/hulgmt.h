@@ -97,4 +97,9 @@ int sh2fvf(const int* model, const int* point, const int* curve, const double* d
 // is not the point itself, by twice the curve tolerance.
 int sh2bord(const int* model, const int* curves, const double* p, int* count, int* ier);
 
+// ---- spline rebuild
+// Rebuilds a curve as the host spline through samples span by span (five times denser on the
+// first and last span), each with its arc-length fraction; the three results are the spline's.
+int sh2apcv(const int* model, const int* curve, int* result1, int* result2, int* result3, int* ier);
+
 }  // extern "C"
