@@ -20,6 +20,10 @@ int curve_ends(const int* model, int curve, int conversions, Point& start, Point
 // point on the first.
 int nearest_on_first(int first, int second, double* distance, int* index, double* parameter, int* ier);
 
+// Erases every element listed on a 4-byte stack (the stack stays); should the host refuse them
+// all at once, one by one with a scratch error. The first error stays in ier.
+int erase_listed(const int* model, int stack, int* ier);
+
 // The first curve of the stack other than `curve` whose start (+1) or, failing that, end (-1)
 // lies closer than tolerance to the end of `curve` that the selector names (1 its end point,
 // else its start point). Neighbour 0 and none 1 when there is none; the selector is rewritten

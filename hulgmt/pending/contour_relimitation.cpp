@@ -104,13 +104,9 @@ class ContourRelimit {
         int e = 0;
         int* sink = failed ? &e : ier_;
         if (disposal_ != 0) {
-            int held = 0;
             const int taken = disposal_;
             disposal_ = 0;
-            if (stack_count(taken, &held, sink) == host::kOk && held > 0) {
-                const int all = 1;
-                if (gisras(model_, &taken, &all, sink)) failed = host::kFailed, sink = &e;
-            }
+            if (chains::erase_listed(model_, taken, sink)) failed = host::kFailed, sink = &e;
             if (gusend(&taken, sink)) failed = host::kFailed, sink = &e;
         }
         for (int* p : {&point_a_, &point_b_})
@@ -250,12 +246,9 @@ class ContourRelimit {
                 return drop(host::kFailed);
         }
         if (sh2fct(model_, &trial, &contours, ier_)) return drop(host::kFailed);
+        // The loops made go with the disposals.
         int made = 0;
-        if (stack_count(contours, &made, ier_)) return drop(host::kFailed);
-        for (int i = 1; i <= made; ++i) {
-            int loop = 0;
-            if (stack_entry(contours, i, &loop, ier_) || gieras(model_, &loop, ier_)) return drop(host::kFailed);
-        }
+        if (stack_count(contours, &made, ier_) || egcpil(&contours, &disposal_, ier_)) return drop(host::kFailed);
         *found = made == 1;
         return drop(host::kOk);
     }
@@ -344,10 +337,7 @@ int sh2rlns(const int* model, const int* chain, const int* limits, int* first_po
             // The caller gets its entries back; the conversions made for them go.
             for (auto [stack, saved] : {std::pair{*chain, saved_chain}, std::pair{*limits, saved_limits}})
                 if (stack != 0 && saved != 0 && gusemp(&stack, &e) == host::kOk) egcpil(&saved, &stack, &e);
-            int held = 0;
-            const int all = 1;
-            if (conversions != 0 && stack_count(conversions, &held, &e) == host::kOk && held > 0)
-                gisras(model, &conversions, &all, &e);
+            if (conversions != 0) chains::erase_listed(model, conversions, &e);
             for (int p : placed) gieras(model, &p, &e);
         }
         for (int* s : {&saved_chain, &saved_limits, &conversions})

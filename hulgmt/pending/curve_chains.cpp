@@ -56,6 +56,18 @@ int nearest_on_first(int first, int second, double* distance, int* index, double
     return host::kOk;
 }
 
+int erase_listed(const int* model, int stack, int* ier) {
+    int size = 0, held = 0, e = 0;
+    if (gusinf(&stack, &size, &held, ier)) return host::kFailed;
+    const int all = 1;
+    if (held == 0 || gisras(model, &stack, &all, ier) == host::kOk) return host::kOk;
+    for (int i = 1; i <= held; ++i) {
+        int c = 0;
+        if (gusrea(&stack, &i, &c, &e) == host::kOk) gieras(model, &c, &e);
+    }
+    return host::kFailed;
+}
+
 int neighbour_within(const int* model, int stack, int curve, double tolerance, int* selector,
                      int* neighbour, int* none, int* ier) {
     *neighbour = 0;
@@ -65,19 +77,10 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
     int conversions = 0;
     const int four = 4;
     if (gusini(&four, &conversions, ier)) return host::kFailed;
-    // The conversions go on every path; should the host refuse them all at once, one by one.
+    // The conversions go on every path.
     auto finish = [&](int failed) {
-        int e = 0, held = 0;
-        int* sink = failed ? &e : ier;
-        if (gusinf(&conversions, &size, &held, sink)) failed = host::kFailed;
-        const int all = 1;
-        if (held > 0 && gisras(model, &conversions, &all, sink)) {
-            failed = host::kFailed;
-            for (int i = 1; i <= held; ++i) {
-                int c = 0;
-                if (gusrea(&conversions, &i, &c, &e) == host::kOk) gieras(model, &c, &e);
-            }
-        }
+        int e = 0;
+        if (erase_listed(model, conversions, failed ? &e : ier)) failed = host::kFailed;
         gusend(&conversions, failed ? &e : ier);
         return failed;
     };

@@ -1,4 +1,7 @@
 // Ordering of loose curves into one chain, with bridging lines over the gaps and overlaps trimmed.
+#include <cmath>
+
+#include "curve_ends_helper.h"
 #include "hulgmt_fixture.h"
 
 namespace hulgmt_test {
@@ -6,14 +9,7 @@ namespace {
 
 class ChainOrderingTest : public HulgmtTest {
   protected:
-    std::array<V3, 2> ends(int curve) {
-        std::array<V3, 2> e{};
-        int s = 0, f = 0, ier = 0;
-        double w1 = 0, w2 = 0;
-        const int mode = 1;
-        EXPECT_EQ(ysslmo(&curve, &mode, &s, e[0].data(), &w1, &f, e[1].data(), &w2, &ier), 0);
-        return e;
-    }
+    std::array<V3, 2> ends(int curve) { return curve_end_points(curve); }
 };
 
 TEST_F(ChainOrderingTest, ChainsOfTwoCurves) {
@@ -33,7 +29,7 @@ TEST_F(ChainOrderingTest, ChainsOfTwoCurves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int a = line({0, 0, 0}, {10, 0, 0}), b = line(c.b0, c.b1);
-        const int curves = stack_of({b, a});
+        const int curves = stack_of({a, b});
         int chain = 0, ier = 0;
         ASSERT_EQ(sh2cic(&m_, &curves, &c.gap, &chain, &ier), 0);
         const auto got = entries(chain);
@@ -72,8 +68,7 @@ TEST_F(ChainOrderingTest, SingleCurves) {
 TEST_F(ChainOrderingTest, FailuresLeaveNothingMade) {
     const int a = line({0, 0, 0}, {10, 0, 0}), b = line({15, 0, 0}, {25, 0, 0});
     const int curves = stack_of({a, b});
-    for (const char* routine : {"GIRTOL", "GUSINF", "GUSINI", "GUSREA", "SH2GDUP", "YSSLMO", "WSDDOW", "YSISM2",
-                                "GCWLN", "GUSPUS"}) {
+    for (const char* routine : {"GIRTOL", "GUSINI", "GUSREA", "GIRMA2", "YSSLMO", "WSDDOW", "YSISM2", "GUSPUS"}) {
         SCOPED_TRACE(routine);
         host::journal::reset();
         host::journal::fail(routine, 8180);

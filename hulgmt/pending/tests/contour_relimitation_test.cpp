@@ -1,5 +1,8 @@
 // Relimitation of a closed contour by a chain of curves whose ends lie on it, on a rectangle of
 // straight limits where the pieces kept are plain.
+#include <cmath>
+
+#include "curve_ends_helper.h"
 #include "hulgmt_fixture.h"
 
 namespace hulgmt_test {
@@ -19,14 +22,7 @@ class ContourRelimitationTest : public HulgmtTest {
         top_ = line({10, 6, 0}, {0, 6, 0});
         left_ = line({0, 6, 0}, {0, 0, 0});
     }
-    std::array<V3, 2> ends(int curve) {
-        std::array<V3, 2> e{};
-        int s = 0, f = 0, ier = 0;
-        double w1 = 0, w2 = 0;
-        const int mode = 1;
-        EXPECT_EQ(ysslmo(&curve, &mode, &s, e[0].data(), &w1, &f, e[1].data(), &w2, &ier), 0);
-        return e;
-    }
+    std::array<V3, 2> ends(int curve) { return curve_end_points(curve); }
     void expect_ends(int curve, V3 start, V3 end) {
         const auto e = ends(curve);
         for (std::size_t k = 0; k < 3; ++k) {
@@ -131,28 +127,32 @@ TEST_F(ContourRelimitationTest, TwoLimitContourFollowsTheOrientation) {
 }
 
 TEST_F(ContourRelimitationTest, FailureGivesTheStacksBackAndLeavesNoTemporaries) {
-    const int lower = composite({line({0, 0, 0}, {10, 0, 0}), line({10, 0, 0}, {10, 6, 0})});
-    const int upper = composite({line({10, 6, 0}, {0, 6, 0}), line({0, 6, 0}, {0, 0, 0})});
     const int chain = line({4, 0, 0}, {4, 6, 0});
-    const int chains = stack_of({chain}), limits = stack_of({lower, upper});
-    for (const char* routine : {"GIRTOL", "GSCTMP", "EGMPIL", "GUSINI", "YSSLMO", "WSDDOW", "GIWPT", "YPRLEL",
-                                "SH2PARC", "SH2FCT", "GCWCCV", "GSMLMP", "GIERAS", "GISRAS"}) {
+    for (const char* routine : {"GIRTOL", "EGCPIL", "GUSINI", "YSSLMO", "WSDDOW", "GIWPT", "YPRLEL", "SH2PARC",
+                                "SH2FCT", "GCWCCV", "GIRMA2", "GSMLMP", "EGMPIL", "GIERAS", "GISRAS"}) {
         SCOPED_TRACE(routine);
+        const int chains = stack_of({chain}), limits = stack_of({bottom_, right_, top_, left_});
         host::journal::reset();
         host::journal::fail(routine, 6160);
         const int before = geometry_count();
         const std::size_t held = lists();
         const int orientation = 1;
         int first = -1, second = -1, ier = 0;
-        if (sh2rlns(&m_, &chains, &limits, &first, &second, &orientation, &ier) == 0) continue;
-        EXPECT_EQ(ier, 6160);
-        EXPECT_EQ(entries(limits), (std::vector<int>{lower, upper}));
-        EXPECT_EQ(entries(chains), std::vector<int>{chain});
-        EXPECT_EQ(geometry_count(), before);
-        EXPECT_EQ(lists(), held);
+        const int failed = sh2rlns(&m_, &chains, &limits, &first, &second, &orientation, &ier);
+        if (failed) {
+            EXPECT_EQ(ier, 6160);
+            EXPECT_EQ(entries(limits), (std::vector<int>{bottom_, right_, top_, left_}));
+            EXPECT_EQ(entries(chains), std::vector<int>{chain});
+            EXPECT_EQ(geometry_count(), before);
+            EXPECT_EQ(lists(), held);
+        } else {
+            EXPECT_EQ(host::journal::count(routine), 0);  // only a routine the call never reached
+        }
+        for (int e : entries(limits))
+            if (e != bottom_ && e != right_ && e != top_ && e != left_) hm::erase_element(model(), e);
+        free_stack(chains);
+        free_stack(limits);
     }
-    free_stack(chains);
-    free_stack(limits);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Assembly of touching curves into composite curves: open chains, closed loops, separate groups
 // and composite curves among the given ones.
+#include <cmath>
+
+#include "curve_ends_helper.h"
 #include "hulgmt_fixture.h"
 
 namespace hulgmt_test {

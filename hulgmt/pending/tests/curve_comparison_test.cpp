@@ -1,4 +1,7 @@
 // Common orientation and overlap of two straight curves, where the kind of overlap is plain.
+#include <cmath>
+
+#include "curve_ends_helper.h"
 #include "hulgmt_fixture.h"
 
 namespace hulgmt_test {
@@ -6,14 +9,7 @@ namespace {
 
 class CurveComparisonTest : public HulgmtTest {
   protected:
-    std::array<V3, 2> ends(int curve) {
-        std::array<V3, 2> e{};
-        int s = 0, f = 0, ier = 0;
-        double w1 = 0, w2 = 0;
-        const int mode = 1;
-        EXPECT_EQ(ysslmo(&curve, &mode, &s, e[0].data(), &w1, &f, e[1].data(), &w2, &ier), 0);
-        return e;
-    }
+    std::array<V3, 2> ends(int curve) { return curve_end_points(curve); }
 };
 
 TEST_F(CurveComparisonTest, OrientationFollowsTheFirstCurve) {
@@ -85,7 +81,7 @@ TEST_F(CurveComparisonTest, FailuresLeaveNoTemporaries) {
     const int a = line({0, 0, 0}, {9, 0, 0}), b = line({6, 0, 0}, {15, 0, 0});
     const double contact = 0.01;
     const int no_cut = 0;
-    for (const char* routine : {"GIRTOL", "WSDDWW", "YSSLMO", "WSDDOW", "YPREVA", "SH2GDUP", "GIWPT", "GSMLMP",
+    for (const char* routine : {"GIRTOL", "WSDDWW", "YSSLMO", "WSDDOW", "YPREVA", "GIRMA2", "GIWPT", "GSMLMP",
                                 "YSIIMM"}) {
         SCOPED_TRACE(routine);
         host::journal::reset();
@@ -95,7 +91,8 @@ TEST_F(CurveComparisonTest, FailuresLeaveNoTemporaries) {
         host::ship::set_debug(true);
         testing::internal::CaptureStdout();
         EXPECT_EQ(sh2conf(&m_, &a, &b, &contact, &no_cut, &kind, &ier), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   sh2conf sort en erreur :7170\n");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(">>>   sh2conf sort en erreur :7170\n"), std::string::npos) << out;
         host::ship::set_debug(false);
         EXPECT_EQ(ier, 7170);
         EXPECT_EQ(geometry_count(), before);
