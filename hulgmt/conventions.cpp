@@ -33,14 +33,16 @@ void OwnedStack::free() noexcept {
     }
 }
 
-bool OwnedStack::entries(std::vector<int>& out, int* ier) const {
+bool OwnedStack::entries(std::vector<int>& out, int* ier) const { return stack_entries(handle_, out, ier); }
+
+bool stack_entries(int handle, std::vector<int>& out, int* ier) {
     out.clear();
-    if (handle_ == 0) return false;
+    if (handle == 0) return false;
     int size = 0, count = 0;
-    if (gusinf(&handle_, &size, &count, ier)) return true;
+    if (gusinf(&handle, &size, &count, ier)) return true;
     for (int i = 1; i <= count; ++i) {
         int e = 0;
-        if (gusrea(&handle_, &i, &e, ier)) return true;
+        if (gusrea(&handle, &i, &e, ier)) return true;
         out.push_back(e);
     }
     return false;

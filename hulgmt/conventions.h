@@ -24,6 +24,9 @@ void trace_failure(const char* literal, int ier);
 bool gone_when_read(int ier) noexcept;
 bool gone_when_erased(int ier) noexcept;
 
+// The entries of a host stack of 4-byte entries that the caller keeps (handle 0: none).
+bool stack_entries(int handle, std::vector<int>& out, int* ier);
+
 // A host stack of 4-byte entries owned by the routine that made it, freed (scratch error) when it
 // goes out of scope unless released to a callee that frees it.
 class OwnedStack {

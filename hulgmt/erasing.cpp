@@ -2,6 +2,7 @@
 // may be gone already.
 #include <vector>
 
+#include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"

@@ -69,6 +69,17 @@ int gj7xbibi(const int* model, const int* first, const int* second, int* count, 
 // The faces that lie across the first boundary edge of a face, as a new stack.
 int sh2bfac(const int* model, const int* face, int* count, int* faces, int* ier);
 
+// ---- skin and face services
+// Shows or hides a skin with its faces, their bases and boundary elements (other elements: nothing).
+int sh2visk(const int* model, const int* skin, const int* show, int* ier);
+// One new skin of the faces of a stack (0 or empty: none).
+int sh2ccfa(const int* model, const int* faces, int* skin, int* ier);
+// Erases the curve elements that stand for the edges of a skin's faces.
+int sh2dbsk(const int* model, const int* skin, int* ier);
+// One surface through the curves of a stack in chain order (one curve: a copy of it); 23 when they
+// form no chain.
+int sh2csur(const int* model, const int* curves, int* result, int* ier);
+
 // ---- assembly and comparison of curves
 // The first other curve of a stack touching, within tolerance, the end of a curve that the
 // selector names (1 its end, else its start); the selector becomes +1 when it touches with its

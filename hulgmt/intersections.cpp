@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "host/kernel/planar_intersections.h"
+#include "host/kernel/skin_face_services.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -185,8 +186,9 @@ int sh2bfac(const int* model, const int* face, int* count, int* faces, int* ier)
     };
     const int four = 4;
     if (hulgmt::read_tolerances(*model, tol, ier) || gusini(&four, temporaries.out(), ier)) return finish(true);
-    int x = 0, y = 0, edge = 0, curve = 0, existing = 0;
-    if (gislim(model, face, &x, &edge, &y, ier) || gscted(model, &edge, &curve, &existing, ier)) return finish(true);
+    const int from_start = 0;
+    int last_item = 0, edge = 0, curve = 0, existing = 0;
+    if (gislim(model, face, &from_start, &edge, &last_item, ier) || gscted(model, &edge, &curve, &existing, ier)) return finish(true);
     if (curve == 0) return finish(false);
     if (existing == 0 && push_entry(temporaries.handle(), curve, ier)) return finish(true);
     int mode = 12, middle = 0;

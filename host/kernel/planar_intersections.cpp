@@ -321,17 +321,3 @@ int gslxpp(const int* n, const int* first, const int* second, int* parallel, int
     }
     return host::succeed(ier);
 }
-
-int gislim(const int* n, const int* face, int* x, int* edge, int* y, int* ier) {
-    *edge = 0;
-    (void)x;
-    (void)y;
-    if (int e = host::journal::enter("GISLIM")) return host::fail(ier, e);
-    hm::Model* m = hm::model_arg(n, ier);
-    if (!m) return host::kFailed;
-    int basis = 0;
-    std::vector<int> boundary;
-    if (!hm::face_parts(*m, *face, basis, boundary)) return hm::refuse(ier, hm::err::kWrongKind, {}, {*face});
-    if (!boundary.empty()) *edge = boundary[0];
-    return host::succeed(ier);
-}

@@ -45,5 +45,3 @@ int facdi4(const int* face, const int* edge, const int* mode, const void* base, 
 // The line where two planes meet (parallel 0, a new line running on both ways), or parallel 1 and
 // no line.
 int gslxpp(const int* n, const int* first, const int* second, int* parallel, int* line, int* ier);
-// The first boundary curve of a face (x and y are not read).
-int gislim(const int* n, const int* face, int* x, int* edge, int* y, int* ier);

@@ -34,6 +34,8 @@ int egpilc(const int* handle, int* count, int* address, int* ier);
 // HM038: appends the elements of one list to another in order; a target handle of 0 receives a
 // new list of the source's element size. The element sizes must agree.
 int egcpil(const int* from, int* to, int* ier);
+// HM038: inserts a value into a stack of 4-byte entries at a position (1 to count + 1).
+int egipil(const int* stack, const int* position, const int* value, int* ier);
 
 // Named work areas, kept between calls under 8-character names.
 int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);
@@ -67,6 +69,10 @@ int gialcn(const void* base, const int* item_len, const int* count, int* handle,
 int altver();
 
 }  // extern "C"
+
+// HM038: the position (from 1) of the first entry of a stack of 4-byte entries equal to a value,
+// with found 1; 0 and 0 when there is none.
+int egrpil(const int* stack, const int* value, int* position, int* found, int* ier);
 
 namespace host {
 
