@@ -54,25 +54,27 @@ bool curves_coincide(const CurveForm& a, const CurveForm& b, double tolerance) {
     return a.segments() > 0 && b.segments() > 0 && curve_within(a, b, tolerance) && curve_within(b, a, tolerance);
 }
 
+std::optional<CurveForm> curve_of(model::Model* m, int curve, int* ier) {
+    if (!m || !model::element_arg(*m, curve, ier)) return std::nullopt;
+    auto c = curve_form(*m, curve);
+    if (!c || c->segments() == 0) {
+        model::refuse(ier, model::err::kWrongKind, {}, {curve, model::header(model::record(*m, curve)).type});
+        return std::nullopt;
+    }
+    return c;
+}
+
+std::optional<CurveForm> current_curve(const char* routine, int curve, int* ier) {
+    if (int e = journal::enter(routine)) return host::fail(ier, e), std::nullopt;
+    return curve_of(model::current_model(ier), curve, ier);
+}
+
 }  // namespace host::kernel
 
 namespace {
 
 using host::kernel::CurveForm;
-
-// The form of a curve of the current model, or none with the refusal posted.
-std::optional<CurveForm> measured_curve(const char* routine, int curve, int* ier) {
-    if (int e = host::journal::enter(routine)) return host::fail(ier, e), std::nullopt;
-    host::model::Model* m = host::model::current_model(ier);
-    if (!m || !host::model::element_arg(*m, curve, ier)) return std::nullopt;
-    auto c = host::kernel::curve_form(*m, curve);
-    if (!c || c->segments() == 0) {
-        host::model::refuse(ier, host::model::err::kWrongKind, {},
-                            {curve, host::model::header(host::model::record(*m, curve)).type});
-        return std::nullopt;
-    }
-    return c;
-}
+constexpr auto measured_curve = host::kernel::current_curve;
 
 bool position_inside(const CurveForm& c, std::int64_t index, double parameter) {
     return index >= 1 && index <= c.segments() && std::isfinite(parameter);

@@ -12,6 +12,12 @@ double length_to(const CurveForm& c, int index, double parameter);
 // Whether every point of each curve lies within tolerance of the other curve.
 bool curves_coincide(const CurveForm& a, const CurveForm& b, double tolerance);
 
+// The form of a curve of a model (a model of nullptr: the refusal is posted already), or none with
+// kNoSuchElement or kWrongKind posted.
+std::optional<CurveForm> curve_of(model::Model* m, int curve, int* ier);
+// The same for a curve of the current model, the call entered in the journal under routine.
+std::optional<CurveForm> current_curve(const char* routine, int curve, int* ier);
+
 }  // namespace host::kernel
 
 extern "C" {

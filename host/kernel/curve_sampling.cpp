@@ -13,16 +13,6 @@ namespace {
 namespace hk = host::kernel;
 namespace hm = host::model;
 
-std::optional<hk::CurveForm> sampled_curve(hm::Model* m, int curve, int* ier) {
-    if (!m || !hm::element_arg(*m, curve, ier)) return std::nullopt;
-    auto c = hk::curve_form(*m, curve);
-    if (!c || c->segments() == 0) {
-        hm::refuse(ier, hm::err::kWrongKind, {}, {curve, hm::header(hm::record(*m, curve)).type});
-        return std::nullopt;
-    }
-    return c;
-}
-
 }  // namespace
 
 extern "C" {
@@ -31,7 +21,7 @@ int gsdicv(const int* n, const int* curve, double* a, double* b, double* c, doub
            double* f, double* g, int* ier) {
     for (double* v : {a, b, c, d, total, e, f, g}) *v = 0;
     if (int code = host::journal::enter("GSDICV")) return host::fail(ier, code);
-    auto form = sampled_curve(hm::model_arg(n, ier), *curve, ier);
+    auto form = hk::curve_of(hm::model_arg(n, ier), *curve, ier);
     if (!form) return host::kFailed;
     *total = hk::length_to(*form, form->segments(), 1.0);
     return host::succeed(ier);
@@ -39,8 +29,7 @@ int gsdicv(const int* n, const int* curve, double* a, double* b, double* c, doub
 
 int yprndi(const int* curve, const int* span, const int*, int* count, int* ier) {
     *count = 0;
-    if (int code = host::journal::enter("YPRNDI")) return host::fail(ier, code);
-    auto form = sampled_curve(hm::current_model(ier), *curve, ier);
+    auto form = hk::current_curve("YPRNDI", *curve, ier);
     if (!form) return host::kFailed;
     if (*span < 1 || *span > form->segments()) return hm::refuse(ier, hm::err::kBadValue, {}, {*span});
     const hk::Span& s = form->spans[static_cast<std::size_t>(*span - 1)];
@@ -54,8 +43,7 @@ int yprndi(const int* curve, const int* span, const int*, int* count, int* ier) 
 
 int yprevf(const int* curve, const int* span, const int* count, const double* from, const double* to, const int*,
            double* points, int* ier) {
-    if (int code = host::journal::enter("YPREVF")) return host::fail(ier, code);
-    auto form = sampled_curve(hm::current_model(ier), *curve, ier);
+    auto form = hk::current_curve("YPREVF", *curve, ier);
     if (!form) return host::kFailed;
     if (*span < 1 || *span > form->segments()) return hm::refuse(ier, hm::err::kBadValue, {}, {*span});
     if (*count < 2 || !std::isfinite(*from) || !std::isfinite(*to))

@@ -13,17 +13,7 @@ namespace {
 namespace hk = host::kernel;
 namespace hm = host::model;
 
-std::optional<hk::CurveForm> walked_curve(const char* routine, int curve, int* ier) {
-    if (int e = host::journal::enter(routine)) return host::fail(ier, e), std::nullopt;
-    hm::Model* m = hm::current_model(ier);
-    if (!m || !hm::element_arg(*m, curve, ier)) return std::nullopt;
-    auto c = hk::curve_form(*m, curve);
-    if (!c || c->segments() == 0) {
-        hm::refuse(ier, hm::err::kWrongKind, {}, {curve, hm::header(hm::record(*m, curve)).type});
-        return std::nullopt;
-    }
-    return c;
-}
+constexpr auto walked_curve = hk::current_curve;
 
 bool span_inside(const hk::CurveForm& c, int span) { return span >= 1 && span <= c.segments(); }
 

@@ -9,19 +9,16 @@
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
-#include "host/tests/model_fixture.h"
+#include "host/tests/kernel_curve_fixture.h"
 
 using namespace host::model;
 
 namespace {
 
-using P3 = std::array<double, 3>;
-
-class CurveCrossingsTest : public ModelTest {
+class CurveCrossingsTest : public KernelCurveTest {
   protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        host::model::put(1, make_model(1000.0, 1.0));
+        KernelCurveTest::SetUp();
         const P3 origin{0, 0, 0};
         int centre = 0, ier = 0;
         ASSERT_EQ(make_point(*slot(1), origin.data(), &centre), 0);
@@ -29,15 +26,6 @@ class CurveCrossingsTest : public ModelTest {
         ASSERT_EQ(gcwssp(&one_, &centre, &radius, &sphere_, &ier), 0);
         const std::array<double, 9> x3{3, 0, 0, 0, 1, 0, 0, 0, 1};  // the plane x = 3
         ASSERT_EQ(make_plane(*slot(1), x3, &plane_), 0);
-    }
-    void TearDown() override {
-        host::journal::reset();
-        ModelTest::TearDown();
-    }
-    int line(P3 a, P3 b) {
-        int e = 0;
-        EXPECT_EQ(make_line(*slot(1), a.data(), 1, b.data(), 1, &e), 0);
-        return e;
     }
     std::vector<P3> crossings(int curve, int element) {
         int count = -1, stack = 0, x = 0, ier = 0;
@@ -59,7 +47,6 @@ class CurveCrossingsTest : public ModelTest {
         for (int e = next_element(*slot(1), 0, 0); e; e = next_element(*slot(1), e, 0)) ++n;
         return n;
     }
-    const int one_ = 1;
     int sphere_ = 0, plane_ = 0;
 };
 

@@ -7,29 +7,14 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_measures.h"
 #include "host/model/routines.h"
-#include "host/tests/model_fixture.h"
+#include "host/tests/kernel_curve_fixture.h"
 
 using namespace host::model;
 
 namespace {
 
-using P3 = std::array<double, 3>;
-
-class CurveExtensionTest : public ModelTest {
+class CurveExtensionTest : public KernelCurveTest {
   protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        host::model::put(1, make_model(1000.0, 1.0));
-    }
-    void TearDown() override {
-        host::journal::reset();
-        ModelTest::TearDown();
-    }
-    int line(P3 a, P3 b) {
-        int e = 0;
-        EXPECT_EQ(make_line(*slot(1), a.data(), 1, b.data(), 1, &e), 0);
-        return e;
-    }
     int block_of(int elem) {
         int index = 0, size = 0;
         const int code = kDataBlock;
@@ -45,7 +30,6 @@ class CurveExtensionTest : public ModelTest {
     static void expect_point(const P3& got, const P3& want, const char* what) {
         for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << what << " " << k;
     }
-    const int one_ = 1;
 };
 
 TEST_F(CurveExtensionTest, LinesLengthenAtTheEndAsked) {
@@ -78,9 +62,7 @@ TEST_F(CurveExtensionTest, CurvesAndCirclesProlongAlongTheirCourse) {
     int single = 0, ier = 0;
     const int l = line({0, 0, 0}, {4, 0, 0});
     ASSERT_EQ(gsctmp(&one_, &l, &single, &ier), 0);
-    const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0}, centre[3] = {0, 0, 0};
-    int arc = 0;
-    ASSERT_EQ(make_circle(*slot(1), plane, centre, 2.0, 0.0, 90.0, &arc), 0);
+    const int arc = circle(2.0, 0.0, 90.0);
     struct Case {
         const char* name;
         int curve, end;

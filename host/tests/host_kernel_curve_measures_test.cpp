@@ -9,27 +9,14 @@
 #include "host/kernel/curve_measures.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
-#include "host/tests/model_fixture.h"
+#include "host/tests/kernel_curve_fixture.h"
 
 using namespace host::model;
 
 namespace {
 
-class CurveMeasuresTest : public ModelTest {
+class CurveMeasuresTest : public KernelCurveTest {
   protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        host::model::put(1, make_model(1000.0, 1.0));
-    }
-    void TearDown() override {
-        host::journal::reset();
-        ModelTest::TearDown();
-    }
-    int line(std::array<double, 3> a, std::array<double, 3> b) {
-        int e = 0;
-        EXPECT_EQ(make_line(*slot(1), a.data(), 1, b.data(), 1, &e), 0);
-        return e;
-    }
     int composite(std::vector<int> members) {
         int e = 0, ier = 0;
         const int n = static_cast<int>(members.size());
@@ -41,7 +28,6 @@ class CurveMeasuresTest : public ModelTest {
         EXPECT_EQ(gsctmp(&one_, &curve, &e, &ier), 0);
         return e;
     }
-    const int one_ = 1;
 };
 
 TEST_F(CurveMeasuresTest, LengthsAndEndPositions) {
@@ -53,10 +39,7 @@ TEST_F(CurveMeasuresTest, LengthsAndEndPositions) {
         double length;
         int last_span;
     };
-    // A quarter of a circle of radius 2 in z = 0 (the plane by rows: origin, first and second axis).
-    const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0}, centre[3] = {0, 0, 0};
-    int arc = 0;
-    ASSERT_EQ(make_circle(*slot(1), plane, centre, 2.0, 0.0, 90.0, &arc), 0);
+    const int arc = circle(2.0, 0.0, 90.0);
     for (const Case& c : {Case{a, 3.0, 1}, Case{b, 4.0, 1}, Case{l, 7.0, 2}, Case{arc, M_PI, 1}}) {
         double length = 0, p1 = -1, p2 = -1;
         int s1 = 0, s2 = 0, ier = 0;

@@ -7,29 +7,19 @@
 #include "host/kernel/curve_sampling.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
-#include "host/tests/model_fixture.h"
+#include "host/tests/kernel_curve_fixture.h"
 
 using namespace host::model;
 
 namespace {
 
-using P3 = std::array<double, 3>;
-
-class CurveSamplingTest : public ModelTest {
+class CurveSamplingTest : public KernelCurveTest {
   protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        host::model::put(1, make_model(1000.0, 1.0));
-        const P3 a{0, 0, 0}, b{8, 0, 0};
-        ASSERT_EQ(make_line(*slot(1), a.data(), 1, b.data(), 1, &line_), 0);
-        const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0}, centre[3] = {0, 0, 0};
-        ASSERT_EQ(make_circle(*slot(1), plane, centre, 2.0, 0.0, 90.0, &arc_), 0);
+        KernelCurveTest::SetUp();
+        line_ = line({0, 0, 0}, {8, 0, 0});
+        arc_ = circle(2.0, 0.0, 90.0);
     }
-    void TearDown() override {
-        host::journal::reset();
-        ModelTest::TearDown();
-    }
-    const int one_ = 1;
     int line_ = 0, arc_ = 0;
 };
 

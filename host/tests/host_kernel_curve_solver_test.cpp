@@ -5,24 +5,13 @@
 #include "host/kernel/curve_solver.h"
 #include "host/kernel/declared.h"
 #include "host/model/model.h"
-#include "host/tests/model_fixture.h"
+#include "host/tests/kernel_curve_fixture.h"
 
 using namespace host::model;
 
 namespace {
 
-class CurveSolverTest : public ModelTest {
-  protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        host::model::put(1, make_model(1000.0, 1.0));
-    }
-    void TearDown() override {
-        host::kernel::reset();
-        host::journal::reset();
-        ModelTest::TearDown();
-    }
-};
+class CurveSolverTest : public KernelCurveTest {};
 
 TEST_F(CurveSolverTest, SpanRecordsFollowTheirLengths) {
     // Three span records of 10, 4 and 7 words after the count word.

@@ -7,37 +7,23 @@
 #include "host/kernel/curve_walks.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
-#include "host/tests/model_fixture.h"
+#include "host/tests/kernel_curve_fixture.h"
 
 using namespace host::model;
 
 namespace {
 
-using P3 = std::array<double, 3>;
-
-class CurveWalksTest : public ModelTest {
+class CurveWalksTest : public KernelCurveTest {
   protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        host::model::put(1, make_model(1000.0, 1.0));
+        KernelCurveTest::SetUp();
         // An L: 3 units along x, then 4 along y.
         const int members[2] = {line({0, 0, 0}, {3, 0, 0}), line({3, 0, 0}, {3, 4, 0})};
         const int two = 2;
         int ier = 0;
         ASSERT_EQ(gcwccv(&one_, &two, members, &l_, &ier), 0);
-        const double plane[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0}, centre[3] = {0, 0, 0};
-        ASSERT_EQ(make_circle(*slot(1), plane, centre, 2.0, 0.0, 180.0, &arc_), 0);
+        arc_ = circle(2.0, 0.0, 180.0);
     }
-    void TearDown() override {
-        host::journal::reset();
-        ModelTest::TearDown();
-    }
-    int line(P3 a, P3 b) {
-        int e = 0;
-        EXPECT_EQ(make_line(*slot(1), a.data(), 1, b.data(), 1, &e), 0);
-        return e;
-    }
-    const int one_ = 1;
     int l_ = 0, arc_ = 0;
 };
 
