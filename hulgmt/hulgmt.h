@@ -80,6 +80,28 @@ int sh2dbsk(const int* model, const int* skin, int* ier);
 // form no chain.
 int sh2csur(const int* model, const int* curves, int* result, int* ier);
 
+// ---- contour ordering
+// The curves (or edges) of a stack in contour order, as a new stack: one closed loop or one open
+// chain whose ends meet within tolerance, the first and last curve oriented along the contour.
+int sh2o2ct(const int* model, const int* list, const double* tolerance, int* ordered, int* flag, int* ier);
+// The same with the model's point tolerance.
+int sh2orct(const int* model, const int* list, int* ordered, int* flag, int* ier);
+
+// ---- curve relimitation primitives and closed contours
+// Relimits a curve at a point element, keeping the side of a reference: option 0 a point element,
+// 1 coordinates, 2 an end of the curve (selector 1 the end, else the start). result is the curve,
+// or for a circle, conic or composite curve a new single curve made from it.
+int sh2rlmp(const int* model, const int* curve, const int* point, const int* option, const int* reference,
+            const double* coordinates, const int* selector, int* result, int* ier);
+// The first other curve of a stack that touches the selected end of a curve; the selector comes
+// back +1 (it touches with its start) or -1 (with its end); none 1 when no curve touches.
+int sh2parc(const int* model, const int* stack, const int* curve, int* selector, int* neighbour, int* none,
+            int* ier);
+// One composite curve per closed loop of the curves of a stack, on a new stack.
+int sh2fct(const int* model, const int* stack, int* contours, int* ier);
+// A new curve of the current model with the geometry of an element named by its identifier.
+int sh2rlcv(const int* model, const int* element, int* copy, int* ier);
+
 // ---- assembly and comparison of curves
 // The first other curve of a stack touching, within tolerance, the end of a curve that the
 // selector names (1 its end, else its start); the selector becomes +1 when it touches with its

@@ -284,8 +284,8 @@ std::vector<hm::Word> polynomial_curve_block(const CurveForm& c) {
         } else if (s.kind == Span::kPolynomial) {
             piece(s.coef);
         } else {
-            // Cubic Hermite pieces of at most an eighth of a turn each.
-            const int n = std::max(1, static_cast<int>(std::ceil((s.end - s.start) / (M_PI / 16))));
+            // Cubic Hermite pieces of at most a 128th of a turn: within 2e-8 of the radius, relatively.
+            const int n = std::max(1, static_cast<int>(std::ceil((s.end - s.start) / (M_PI / 64))));
             for (int k = 0; k < n; ++k) {
                 const double s0 = static_cast<double>(k) / n, s1 = static_cast<double>(k + 1) / n;
                 const Vec p0 = s.point(s0), p1 = s.point(s1);

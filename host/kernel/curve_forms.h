@@ -70,7 +70,7 @@ struct PlaneForm {
 std::optional<PlaneForm> plane_form(const model::Model& m, int elem);
 
 // Polynomial pieces of a curve form in the block giwcrv keeps (straight pieces exactly, arcs as
-// cubic pieces within 1e-7 of their radius).
+// cubic pieces within 2e-8 of their radius, relatively).
 std::vector<model::Word> polynomial_curve_block(const CurveForm& c);
 
 // Whether a point of a face's basis lies in the face: inside the polygon of its boundary curves,

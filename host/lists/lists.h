@@ -36,6 +36,8 @@ int egpilc(const int* handle, int* count, int* address, int* ier);
 int egcpil(const int* from, int* to, int* ier);
 // HM038: inserts a value into a stack of 4-byte entries at a position (1 to count + 1).
 int egipil(const int* stack, const int* position, const int* value, int* ier);
+// HM038: replaces the entry at a position (1 to count) of a stack of 4-byte entries; x is not read.
+int egmpil(const int* stack, const int* position, const int* value, int* x, int* ier);
 
 // Named work areas, kept between calls under 8-character names.
 int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);

@@ -25,6 +25,11 @@ namespace hulgmt_test {
 namespace hm = host::model;
 using V3 = std::array<double, 3>;
 
+// Two points the same to 1e-9 in each coordinate.
+inline void expect_point(const V3& got, const V3& want) {
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << k;
+}
+
 class HulgmtTest : public HostTest {
   protected:
     void SetUp() override {

@@ -28,10 +28,6 @@ class MeasuresTest : public HulgmtTest {
     }
 };
 
-void expect_near3(const V3& got, const V3& want) {
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << k;
-}
-
 TEST_F(MeasuresTest, DistanceFromAPointToCurves) {
     const int l = line({0, 0, 0}, {10, 0, 0});
     const int cc = composite({line({0, 0, 0}, {4, 0, 0}), line({4, 0, 0}, {4, 4, 0})});
@@ -87,7 +83,7 @@ TEST_F(MeasuresTest, EvaluationOfACompositeCurveGoesThroughASingleCurve) {
     int ier = -1;
     host::journal::record(true);
     EXPECT_EQ(sh2eva(&m_, &cc, &count, &index, &parameter, v, &ier), 0);
-    expect_near3({v[0], v[1], v[2]}, {4, 1, 0});
+    expect_point({v[0], v[1], v[2]}, {4, 1, 0});
     EXPECT_EQ(host::journal::count("GSCTMP"), 1);
     EXPECT_EQ(geometry_count(), before);
 }
@@ -110,9 +106,9 @@ TEST_F(MeasuresTest, CharacteristicPointsOfACurve) {
         double xyz[3];
         EXPECT_EQ(sh2pmil(&m_, &cc, &mode, xyz, &point, &ier), 0);
         EXPECT_EQ(mode, c.mode);
-        expect_near3({xyz[0], xyz[1], xyz[2]}, c.want);
+        expect_point({xyz[0], xyz[1], xyz[2]}, c.want);
         EXPECT_EQ(point != 0, c.point);
-        if (point) expect_near3(coords(point), c.want);
+        if (point) expect_point(coords(point), c.want);
         EXPECT_EQ(geometry_count(), before + (c.point ? 1 : 0));
     }
 }
@@ -131,7 +127,7 @@ TEST_F(MeasuresTest, TangentPointsFromTheNearerEndIntoTheCurve) {
         double d[3];
         int ier = -1;
         EXPECT_EQ(sh2vrtm(&m_, &p, &l, d, &ier), 0);
-        expect_near3({d[0], d[1], d[2]}, {10 * c.sign, 0, 0});
+        expect_point({d[0], d[1], d[2]}, {10 * c.sign, 0, 0});
     }
     const int p = point({0, 0, 0}), pl = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
     double d[3];
