@@ -2,13 +2,16 @@
 #include "hulgmt/curve_chains.h"
 
 #include <cmath>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/drafting/profiles.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
+#include "host/model/definition_values.h"
 #include "host/model/routines.h"
+#include "host/kernel/curve_relimitation.h"
 
 namespace hulgmt::chains {
 
@@ -109,16 +112,32 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
 }
 
 int stack_position(int stack, int element, int* position, int* ier) {
-    *position = 0;
-    int size = 0, count = 0;
-    if (gusinf(&stack, &size, &count, ier)) return host::kFailed;
-    for (int i = 1; i <= count; ++i) {
-        int entry = 0;
-        if (gusrea(&stack, &i, &entry, ier)) return host::kFailed;
-        if (entry == element) {
-            *position = i;
-            break;
+    int found = 0;
+    return egrpil(&stack, &element, position, &found, ier);
+}
+
+int close_chain(const int* model, std::span<const int> chain, int work, int* composites, int* ier) {
+    std::vector<int> members;
+    for (int curve : chain) {
+        int type = 0, form = 0;
+        if (egdpii(&curve, &work, nullptr, ier) || girtps(model, &curve, &type, &form, ier)) return host::kFailed;
+        if (type != kCompositeType) {
+            members.push_back(curve);
+            continue;
         }
+        int n = 0;
+        if (gsntcc(model, &curve, &n, ier)) return host::kFailed;
+        std::vector<int> parts(static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n > 0 && gsctcc(model, &curve, &n, parts.data(), ier)) return host::kFailed;
+        members.insert(members.end(), parts.begin(), parts.end());
+    }
+    const int n = static_cast<int>(members.size()), four = 4;
+    int made = 0, pos = 0;
+    if (gcwccv(model, &n, members.data(), &made, ier)) return host::kFailed;
+    if ((*composites == 0 && gusini(&four, composites, ier)) || guspus(composites, &made, &pos, ier)) {
+        int e = 0;
+        gieras(model, &made, &e);
+        return host::kFailed;
     }
     return host::kOk;
 }

@@ -2,6 +2,7 @@
 // What the chain-walking and comparing routines of the library share: the ends of a curve read
 // the way each of them reads them, nearest positions, and a neighbour search by distance.
 #include <array>
+#include <span>
 
 namespace hulgmt::chains {
 
@@ -33,5 +34,10 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
 
 // The position (from 1) of an element in a host stack of 4-byte handles, 0 when it is not there.
 int stack_position(int stack, int element, int* position, int* ier);
+
+// Takes the chain's curves off the work stack and makes one composite curve of their members in
+// chain order (a composite curve gives its components); the new curve is pushed on *composites,
+// which is made at the first one.
+int close_chain(const int* model, std::span<const int> chain, int work, int* composites, int* ier);
 
 }  // namespace hulgmt::chains

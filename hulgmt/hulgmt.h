@@ -110,6 +110,36 @@ int sh2rms(const int* model, const int* stack, const int* curve, const double* t
            int* neighbour, int* none, int* ier);
 // Which end of curve a lies towards curve b: side +1 (its end) or -1 (its start).
 int sh2vcpr(const int* model, const int* a, const int* b, int* side, int* ier);
+// Assembles the curves of a stack that touch end to end (open chains and closed loops) into
+// composite curves, one per group, on a new stack.
+int sh2tmi(const int* model, const int* stack, int* composites, int* ier);
+// Reverses b when it runs against a where they touch or overlap.
+int sh2cpar(const int* model, const int* a, const int* b, int* ier);
+// How a and b overlap (0 none, 1 b on a part of a, 2 a on a part of b, 3 the same, 4 their ends);
+// with cut 1 and kind 4, a is cut back to where b starts.
+int sh2conf(const int* model, const int* a, const int* b, const double* contact, const int* cut, int* kind,
+            int* ier);
+// A chain of copies of a loose set of curves, with bridging lines over gaps up to gap.
+int sh2cic(const int* model, const int* curves, const double* gap, int* chain, int* ier);
+
+// ---- relimitation of contours by chains and extension of curves
+// Relimits the two limits of a closed contour that carry the ends of a chain, through copies that
+// take their places in the limit stack, so that chain and contour close into one loop; the two
+// positions (smaller first), 0 and 0 without a solution.
+int sh2rlcr(const int* model, const int* chain, const int* limits, int* first_position, int* second_position,
+            int* ier);
+// The same with composite curves read as single curves, a caller's orientation for two limits and
+// a second pass; on failure the stacks get their entries back.
+int sh2rlns(const int* model, const int* chain, const int* limits, int* first_position, int* second_position,
+            const int* orientation, int* ier);
+// The same, cutting back first the chain curves that run slightly past the limits.
+int sh2rlcs(const int* model, const int* chain, const int* limits, int* first_position, int* second_position,
+            int* ier);
+// An extended copy of a line (by a percentage of its length) or curve (by a length) at one end or
+// both (end code 0), cut back to the model space.
+int sh2cex(const int* model, const int* element, const int* end_code, const double* value, int* result, int* ier);
+// The part of a curve inside the model-space sphere as a new curve, 0 when it does not cross it.
+int sh2vcv(const int* model, const int* curve, int* result, int* ier);
 
 // ---- start points of the host curve evaluation
 // Runs the evaluation from the point of the curve nearest to a point (status 0), else from the

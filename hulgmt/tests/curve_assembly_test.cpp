@@ -14,7 +14,9 @@ class CurveAssemblyTest : public HulgmtTest {
         int n = 0, ier = 0;
         EXPECT_EQ(gsntcc(&m_, &cc, &n, &ier), 0);
         std::vector<int> out(static_cast<std::size_t>(n));
-        if (n > 0) EXPECT_EQ(gsctcc(&m_, &cc, &n, out.data(), &ier), 0);
+        if (n > 0) {
+            EXPECT_EQ(gsctcc(&m_, &cc, &n, out.data(), &ier), 0);
+        }
         return out;
     }
     std::size_t lists() { return host::host_storage_counts().lists; }

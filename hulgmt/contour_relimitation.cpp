@@ -18,7 +18,8 @@
 #include "host/kernel/skin_kernels.h"
 #include "host/model/definition_values.h"
 #include "hulgmt/conventions.h"
-#include "hulgmt/kernel_pending.h"
+#include "host/kernel/curve_relimitation.h"
+#include "host/model/curve_reversal.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "hulgmt/conventions.h"
 #include "hulgmt/curve_chains.h"
 #include "hulgmt/hulgmt.h"
-#include "hulgmt/kernel_pending.h"
+#include "host/kernel/curve_relimitation.h"
+#include "host/model/curve_reversal.h"
 
 namespace {
 
