@@ -12,10 +12,7 @@ class ContourRelimitationTest : public HulgmtTest {
   protected:
     void SetUp() override {
         HulgmtTest::SetUp();
-        double t[5];
-        int ier = 0;
-        ASSERT_EQ(girtol(&m_, &t[0], &t[1], &t[2], &t[3], &t[4], &ier), 0);
-        contact_ = 10.0 * t[1];
+        contact_ = 10.0 * model_tolerance(m_, 1);
         // The rectangle (0, 0) (10, 0) (10, 6) (0, 6), each side running on to the next.
         bottom_ = line({0, 0, 0}, {10, 0, 0});
         right_ = line({10, 0, 0}, {10, 6, 0});

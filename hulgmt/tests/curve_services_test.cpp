@@ -1,4 +1,5 @@
 // Walks along a curve while a direction condition holds, and curves passing near a point.
+#include "curve_ends_helper.h"
 #include "hulgmt_fixture.h"
 
 namespace hulgmt_test {
@@ -8,10 +9,7 @@ class CurveServicesTest : public HulgmtTest {
   protected:
     void SetUp() override {
         HulgmtTest::SetUp();
-        double t[5];
-        int ier = 0;
-        ASSERT_EQ(girtol(&m_, &t[0], &t[1], &t[2], &t[3], &t[4], &ier), 0);
-        t1_ = t[0];
+        t1_ = model_tolerance(m_, 0);
     }
     double t1_ = 0;
 };
