@@ -59,9 +59,9 @@ int sh2vcv(const int* model, const int* curve, int* result, int* ier) {
             if (*it != 0 && gieras(model, &*it, sink)) failed = host::kFailed, sink = &e;
         if (points != 0) {
             std::vector<int> made;
-            hulgmt::OwnedStack owned(points);
-            owned.entries(made, &e);
+            hulgmt::stack_entries(points, made, &e);
             for (int p : made) gieras(model, &p, &e);
+            gusend(&points, &e);
         }
         if (failed && *result != 0) gieras(model, result, &e), *result = 0;
         return failed;
@@ -83,7 +83,7 @@ int sh2vcv(const int* model, const int* curve, int* result, int* ier) {
     if (gsoxmb2(model, &work, &sphere, &count, &points, &x, ier)) return finish(host::kFailed);
     if (count != 1 && count != 2) return finish(host::kOk);
     std::vector<int> crossing;
-    if (hulgmt::OwnedStack(points).entries(crossing, ier)) return finish(host::kFailed);
+    if (hulgmt::stack_entries(points, crossing, ier)) return finish(host::kFailed);
     if (count == 2) {
         Point p1{}, p2{};
         int middle = 0;
