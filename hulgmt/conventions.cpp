@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/kernel/curve_forms.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -40,6 +42,7 @@ bool stack_entries(int handle, std::vector<int>& out, int* ier) {
     if (handle == 0) return false;
     int size = 0, count = 0;
     if (gusinf(&handle, &size, &count, ier)) return true;
+    if (size != kHandleBytes) return *ier = host::post_error(host::err::kBadLength, {}, {size}), true;
     for (int i = 1; i <= count; ++i) {
         int e = 0;
         if (gusrea(&handle, &i, &e, ier)) return true;

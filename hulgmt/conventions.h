@@ -24,7 +24,11 @@ void trace_failure(const char* literal, int ier);
 bool gone_when_read(int ier) noexcept;
 bool gone_when_erased(int ier) noexcept;
 
-// The entries of a host stack of 4-byte entries that the caller keeps (handle 0: none).
+// The size of an element handle in a host stack.
+inline constexpr int kHandleBytes = 4;
+
+// The entries of a host stack of 4-byte entries that the caller keeps (handle 0: none); a stack of
+// another entry size is refused (kBadLength), its entries would not fit a handle.
 bool stack_entries(int handle, std::vector<int>& out, int* ier);
 
 // A host stack of 4-byte entries owned by the routine that made it, freed (scratch error) when it

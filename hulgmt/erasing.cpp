@@ -108,11 +108,10 @@ int sh2dpsw(const int* model, const int* stack, int* ier) {
     *ier = 0;
     hulgmt::OwnedStack owned(*stack);
     if (owned.handle() == 0) return 0;
-    int size = 0, count = 0;
-    if (gusinf(owned.get(), &size, &count, ier)) return 1;
-    for (int i = 1; i <= count; ++i) {
-        int elem = 0, type = 0, sub = 0;
-        if (gusrea(owned.get(), &i, &elem, ier)) return 1;
+    std::vector<int> elems;
+    if (owned.entries(elems, ier)) return 1;
+    for (int elem : elems) {
+        int type = 0, sub = 0;
         if (girtps(model, &elem, &type, &sub, ier)) {
             if (!hulgmt::gone_when_read(*ier)) return 1;
             gj0rjo();

@@ -50,6 +50,17 @@ TEST_F(ErasingTest, StackOfAnElementErasedBeforeSkipsIt) {
     EXPECT_FALSE(live(a) || live(d));
 }
 
+TEST_F(ErasingTest, StackOfWiderEntriesIsRefusedAndFreed) {
+    const int eight = 8;
+    int h = 0, ier = 0, at = 0;
+    ASSERT_EQ(gusini(&eight, &h, &ier), 0);
+    const double wide = 1.0;
+    ASSERT_EQ(guspus(&h, &wide, &at, &ier), 0);
+    EXPECT_EQ(sh2dpsw(&m_, &h, &ier), 1);
+    EXPECT_EQ(ier, 593);
+    guerjo();  // the fixture checks that the stack is gone
+}
+
 TEST_F(ErasingTest, StackHandleZeroDoesNothing) {
     const int none = 0;
     int ier = -1;
