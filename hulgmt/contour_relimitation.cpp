@@ -154,7 +154,6 @@ class ContourRelimit {
     // on the walk list in the accepted try.
     int search(int limits, const SearchRule& rule, int m, bool* found, bool* pushed_first) {
         *found = false;
-        int carried = 1;
         for (int j = 1; j <= limit_count_ && !*found; ++j) {
             int first = 0;
             if (stack_entry(limits, j, &first, ier_)) return host::kFailed;
@@ -164,7 +163,7 @@ class ContourRelimit {
             if (!(std::fabs(da) < contact_)) continue;
             int s = 1;
             if (rule.refined) {
-                s = carried * m;
+                s = carried_ * m;
                 if (limit_count_ == 2) s *= rule.orientation;
             }
             double db = unmeasured_;
@@ -185,7 +184,7 @@ class ContourRelimit {
                 if (walk(limits, first, s) || try_loop(found)) return host::kFailed;
                 if (*found) *pushed_first = push_first;
                 s = -s;
-                if (rule.refined && !*found) carried = s;
+                if (rule.refined && !*found) carried_ = s;
             }
         }
         return host::kOk;
@@ -303,6 +302,9 @@ class ContourRelimit {
     double contact_ = 0, unmeasured_ = 0, walk_distance_ = 0;
     int ordered_ = 0, walk_ = 0, pieces_ = 0, disposal_ = 0, point_a_ = 0, point_b_ = 0;
     int limit_count_ = 0;
+    // The starting direction the refined search carries from one limit to the next, and on into
+    // its second pass.
+    int carried_ = 1;
     Point a_{}, b_{};
     std::vector<int> placed_;
 };
