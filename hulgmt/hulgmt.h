@@ -16,6 +16,16 @@ int sh2dpsw(const int* model, const int* stack, int* ier);
 // A new element of the current model with the geometry of element, also of one in a passive model.
 int sh2gdup(const int* model, const int* element, int* copy, int* ier);
 
+// ---- projection onto a support
+// The trace curve projected onto a plane, surface, face or skin (projection 0 when both attempts
+// fail); curve may hold the rebuilt curve during the call and holds the caller's again on return.
+// 15 and 5 (with a message) for a support outside the current set or overlay, 27 for kinds not
+// handled.
+int gj7pmobi(const int* model, int* curve, const int* support, int* projection, int* ier);
+// The curve rebuilt from the pieces it was made of: the input itself when there is nothing to
+// rebuild (a line always).
+int sh2cotg(const int* model, const int* curve, int* result, int* ier);
+
 // ---- distances, points and directions
 // Distance from a point to a curve and the position (index, parameter) of its nearest point.
 int sh2ddow(const int* model, const double* point, const int* curve, double* distance, int* index, double* parameter,

@@ -266,17 +266,15 @@ std::optional<PlaneForm> plane_form(const hm::Model& m, int elem) {
     return f;
 }
 
-std::vector<hm::Word> polynomial_curve_block(const CurveForm& c) {
-    hm::Curve out;
-    auto piece = [&](const std::vector<Vec>& coef) {
-        hm::CurveArc a;
-        a.ntab = 3 * static_cast<int>(coef.size()) + 4;
-        for (const Vec& k : coef) {
-            a.x.push_back(k[0]);
-            a.y.push_back(k[1]);
-            a.z.push_back(k[2]);
-        }
-        out.arcs.push_back(std::move(a));
+CurveForm polynomial_form(const CurveForm& c) {
+    CurveForm out;
+    out.start_given = c.start_given;
+    out.end_given = c.end_given;
+    auto piece = [&](std::vector<Vec> coef) {
+        Span p;
+        p.kind = Span::kPolynomial;
+        p.coef = std::move(coef);
+        out.spans.push_back(std::move(p));
     };
     for (const Span& s : c.spans) {
         if (s.kind == Span::kStraight) {
@@ -295,6 +293,21 @@ std::vector<hm::Word> polynomial_curve_block(const CurveForm& c) {
                 piece({p0, d0, c2, c3});
             }
         }
+    }
+    return out;
+}
+
+std::vector<hm::Word> polynomial_curve_block(const CurveForm& c) {
+    hm::Curve out;
+    for (const Span& s : polynomial_form(c).spans) {
+        hm::CurveArc a;
+        a.ntab = 3 * static_cast<int>(s.coef.size()) + 4;
+        for (const Vec& k : s.coef) {
+            a.x.push_back(k[0]);
+            a.y.push_back(k[1]);
+            a.z.push_back(k[2]);
+        }
+        out.arcs.push_back(std::move(a));
     }
     out.iarc1 = 1;
     out.iarc2 = static_cast<int>(out.arcs.size());

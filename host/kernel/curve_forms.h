@@ -69,6 +69,9 @@ struct PlaneForm {
 // The planar form of a plane (4) or planar surface (5) of nine reals; none for another element.
 std::optional<PlaneForm> plane_form(const model::Model& m, int elem);
 
+// The same curve as polynomial pieces only (straight pieces exactly, arcs as cubic pieces within
+// 2e-8 of their radius, relatively).
+CurveForm polynomial_form(const CurveForm& c);
 // Polynomial pieces of a curve form in the block giwcrv keeps (straight pieces exactly, arcs as
 // cubic pieces within 2e-8 of their radius, relatively).
 std::vector<model::Word> polynomial_curve_block(const CurveForm& c);

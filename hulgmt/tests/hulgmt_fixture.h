@@ -10,6 +10,7 @@
 #include "../../host/tests/host_fixture.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/projections.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
@@ -44,6 +45,7 @@ class HulgmtTest : public HostTest {
         host::journal::reset();
         host::kernel::reset();
         hm::reset_built_on();
+        hm::reset_element_situations();
         host::ship::set_debug(false);
         hm::clear_all();
         HostTest::TearDown();
