@@ -175,4 +175,16 @@ int sh2bord(const int* model, const int* curves, const double* p, int* count, in
 // first and last span), each with its arc-length fraction; the three results are the spline's.
 int sh2apcv(const int* model, const int* curve, int* result1, int* result2, int* result3, int* ier);
 
+// ---- support search
+// The least distance between two points, curves or composite curves; with neither a point also
+// their nearest points.
+int sh2agw(const int* model, const int* first, const int* second, double* distance, double* point1, double* point2,
+           int* ier);
+// A curve relimited between two limits, or the intersection of a surface with the candidate that
+// carries its intersections with the limits, and that candidate's position (from 1; 0 with no
+// candidates). 20002 for a limit the curve does not cross once, 20001 for a surface meeting a
+// limit in other than one curve, 20013 for no candidate or several.
+int sh2rsrs(const int* model, const int* element, const int* limit1, const int* limit2, const int* candidates,
+            int* position, int* result, int* ier);
+
 }  // extern "C"
