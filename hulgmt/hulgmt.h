@@ -187,4 +187,12 @@ int sh2agw(const int* model, const int* first, const int* second, double* distan
 int sh2rsrs(const int* model, const int* element, const int* limit1, const int* limit2, const int* candidates,
             int* position, int* result, int* ier);
 
+// ---- abutting boundaries
+// The stretches (longer than twice the curve tolerance) where a boundary curve of the first
+// support stays within distance of one of the second, as relimited copies in a new stack of
+// pieces (count of them, found 1); gap the least distance of the last pair of curves compared.
+// spare is not read.
+int sh2dbas(const int* model, const int* first, const int* second, const double* distance, int* found, double* gap,
+            const void* spare, int* pieces, int* count, int* ier);
+
 }  // extern "C"
