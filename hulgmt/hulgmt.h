@@ -112,6 +112,89 @@ int sh2fct(const int* model, const int* stack, int* contours, int* ier);
 // A new curve of the current model with the geometry of an element named by its identifier.
 int sh2rlcv(const int* model, const int* element, int* copy, int* ier);
 
+// ---- assembly and comparison of curves
+// The first other curve of a stack touching, within tolerance, the end of a curve that the
+// selector names (1 its end, else its start); the selector becomes +1 when it touches with its
+// start, -1 with its end. none 1 when there is none.
+int sh2rms(const int* model, const int* stack, const int* curve, const double* tolerance, int* selector,
+           int* neighbour, int* none, int* ier);
+// Which end of curve a lies towards curve b: side +1 (its end) or -1 (its start).
+int sh2vcpr(const int* model, const int* a, const int* b, int* side, int* ier);
+// Assembles the curves of a stack that touch end to end (open chains and closed loops) into
+// composite curves, one per group, on a new stack.
+int sh2tmi(const int* model, const int* stack, int* composites, int* ier);
+// Reverses b when it runs against a where they touch or overlap.
+int sh2cpar(const int* model, const int* a, const int* b, int* ier);
+// How a and b overlap (0 none, 1 b on a part of a, 2 a on a part of b, 3 the same, 4 their ends);
+// with cut 1 and kind 4, a is cut back to where b starts.
+int sh2conf(const int* model, const int* a, const int* b, const double* contact, const int* cut, int* kind,
+            int* ier);
+// A chain of copies of a loose set of curves, with bridging lines over gaps up to gap.
+int sh2cic(const int* model, const int* curves, const double* gap, int* chain, int* ier);
+
+// ---- relimitation of contours by chains and extension of curves
+// Relimits the two limits of a closed contour that carry the ends of a chain, through copies that
+// take their places in the limit stack, so that chain and contour close into one loop; the two
+// positions (smaller first), 0 and 0 without a solution.
+int sh2rlcr(const int* model, const int* chain, const int* limits, int* first_position, int* second_position,
+            int* ier);
+// The same with composite curves read as single curves, a caller's orientation for two limits and
+// a second pass; on failure the stacks get their entries back.
+int sh2rlns(const int* model, const int* chain, const int* limits, int* first_position, int* second_position,
+            const int* orientation, int* ier);
+// The same, cutting back first the chain curves that run slightly past the limits.
+int sh2rlcs(const int* model, const int* chain, const int* limits, int* first_position, int* second_position,
+            int* ier);
+// An extended copy of a line (by a percentage of its length) or curve (by a length) at one end or
+// both (end code 0), cut back to the model space.
+int sh2cex(const int* model, const int* element, const int* end_code, const double* value, int* result, int* ier);
+// The part of a curve inside the model-space sphere as a new curve, 0 when it does not cross it.
+int sh2vcv(const int* model, const int* curve, int* result, int* ier);
+
+// ---- start points of the host curve evaluation
+// Runs the evaluation from the point of the curve nearest to a point (status 0), else from the
+// first start of a scan that converges (status 1, with a point element there), else none (2).
+int sh2rcnn(const int* model, const int* curve, const int* point, double* values, int* status, int* point_element,
+            int* ier);
+// The scan: starts span by span over a curve's limits and spans blocks until one converges;
+// error 142 when none does.
+int wnocou(const void* spans, const void* limits, int* span, double* parameter, double* values, int* ier);
+
+// ---- curve services
+// Walks along a curve from the point nearest to a point, in the sense of direction, while
+// |n . w| stays below the curve tolerance (n the unit tangent, or with mode other than 0 the
+// tangent x v); x receives the point's coordinates and then the point reached.
+int sh2fvf(const int* model, const int* point, const int* curve, const double* direction, const double* w,
+           const double* v, const int* mode, double* n, double* x, int* ier);
+// The number of curves of a stack passing near a point: nearer than the nearest curve end that
+// is not the point itself, by twice the curve tolerance.
+int sh2bord(const int* model, const int* curves, const double* p, int* count, int* ier);
+
+// ---- spline rebuild
+// Rebuilds a curve as the host spline through samples span by span (five times denser on the
+// first and last span), each with its arc-length fraction; the three results are the spline's.
+int sh2apcv(const int* model, const int* curve, int* result1, int* result2, int* result3, int* ier);
+
+// ---- support search
+// The least distance between two points, curves or composite curves; with neither a point also
+// their nearest points.
+int sh2agw(const int* model, const int* first, const int* second, double* distance, double* point1, double* point2,
+           int* ier);
+// A curve relimited between two limits, or the intersection of a surface with the candidate that
+// carries its intersections with the limits, and that candidate's position (from 1; 0 with no
+// candidates). 20002 for a limit the curve does not cross once, 20001 for a surface meeting a
+// limit in other than one curve, 20013 for no candidate or several.
+int sh2rsrs(const int* model, const int* element, const int* limit1, const int* limit2, const int* candidates,
+            int* position, int* result, int* ier);
+
+// ---- abutting boundaries
+// The stretches (longer than twice the curve tolerance) where a boundary curve of the first
+// support stays within distance of one of the second, as relimited copies in a new stack of
+// pieces (count of them, found 1); gap the least distance of the last pair of curves compared.
+// spare is not read.
+int sh2dbas(const int* model, const int* first, const int* second, const double* distance, int* found, double* gap,
+            const void* spare, int* pieces, int* count, int* ier);
+
 // ---- skin from a support and a contour
 // The piece of a plane, surface, face or skin that a closed contour of n curves cuts out, as a new
 // face (mode not 1) or skin; n 0, or a contour along the support's boundary, gives the whole

@@ -11,6 +11,7 @@
 #include "host/model/element_erasers.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "host/model/support_boundaries.h"
 #include "host/ship/ship_services.h"
 #include "hulgmt/conventions.h"
 #include "hulgmt/hulgmt.h"
@@ -88,12 +89,15 @@ bool is_support_boundary(int model, int support, const std::vector<int>& curves,
         cut.add(contour);
         for (int p : pieces) cut.drop(p);
     }
-    hulgmt::OwnedStack bounds;
-    if (gsfgbd(&model, &support, bounds.out(), ier)) return true;
+    const void* base = host::table_anchor();
+    int descriptor[3] = {};
+    if (gsfgbd(&model, &support, base, descriptor, ier)) return true;
     std::vector<int> bound_curves;
-    if (bounds.entries(bound_curves, ier)) {
-        for (int b : bound_curves) erase_quietly(model, b);
-        return true;
+    if (descriptor[2] > 0) {
+        const int* items = host::table_at<int>(base, descriptor[1] + 1, 4);
+        bound_curves.assign(items, items + descriptor[2]);
+        int scratch = 0;
+        giares(&descriptor[0], &scratch);
     }
     for (std::size_t i = 1; i < bound_curves.size(); ++i) erase_quietly(model, bound_curves[i]);
     if (bound_curves.empty()) {
@@ -104,8 +108,8 @@ bool is_support_boundary(int model, int support, const std::vector<int>& curves,
     *kept.out() = bound_curves[0];
     if (gsctmp(&model, kept.ptr(), converted.out(), ier)) return true;
     kept.erase();
-    double distance = 0, x = 0, y = 0;
-    if (wsdagw(&model, &contour, converted.ptr(), &distance, &x, &y, ier)) return true;
+    double distance = 0, near_contour[3], near_boundary[3];
+    if (wsdagw(&contour, converted.ptr(), &distance, near_contour, near_boundary, ier)) return true;
     boundary = distance < t1;
     cut.drop(contour);
     return false;

@@ -254,6 +254,48 @@ std::array<double, 2> PlaneForm::parameters(const Vec& p) const {
     return {(qu * vv - qv * uv) / det, (qv * uu - qu * uv) / det};
 }
 
+CurvePosition nearest_to_plane(const CurveForm& c, const PlaneForm& plane) {
+    const Vec n = plane.normal();
+    CurvePosition best;
+    best.distance = std::numeric_limits<double>::infinity();
+    auto consider = [&](int i, const Span& span, double s) {
+        const Vec at = span.point(s);
+        const double d = std::abs(dot(n, sub(at, plane.o)));
+        if (d < best.distance) best = {i, s, d, at};
+    };
+    // The height over the plane is sampled: a change of side is bisected to the crossing, else
+    // the least height is refined between the samples around it.
+    constexpr int kSamples = 32;
+    for (int i = 1; i <= c.segments(); ++i) {
+        const Span& span = c.spans[static_cast<std::size_t>(i) - 1];
+        auto height = [&](double s) { return dot(n, sub(span.point(s), plane.o)); };
+        int lowest = 0;
+        double low = std::abs(height(0));
+        for (int k = 1; k <= kSamples; ++k) {
+            double a = (k - 1.0) / kSamples, b = static_cast<double>(k) / kSamples;
+            if (std::abs(height(b)) < low) low = std::abs(height(b)), lowest = k;
+            if ((height(a) < 0) == (height(b) < 0)) continue;
+            for (int it = 0; it < 60; ++it) {
+                const double mid = 0.5 * (a + b);
+                ((height(a) < 0) == (height(mid) < 0) ? a : b) = mid;
+            }
+            consider(i, span, 0.5 * (a + b));
+        }
+        double a = std::max(0, lowest - 1) / static_cast<double>(kSamples);
+        double b = std::min(kSamples, lowest + 1) / static_cast<double>(kSamples);
+        for (int it = 0; it < 100; ++it) {
+            const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+            if (std::abs(height(m1)) < std::abs(height(m2)))
+                b = m2;
+            else
+                a = m1;
+        }
+        consider(i, span, 0.5 * (a + b));
+        consider(i, span, lowest / static_cast<double>(kSamples));
+    }
+    return best;
+}
+
 std::optional<PlaneForm> plane_form(const hm::Model& m, int elem) {
     const hm::Word* r = hm::record(m, elem);
     if (!r) return std::nullopt;
@@ -458,6 +500,16 @@ int wsddww(const int* first, const int* second, double* r1, double* r2, double* 
         *(point_a ? r3 : r2) = at.index + at.parameter;
         return host::succeed(ier);
     }
+    const auto plane_a = plane_form(*m, *first), plane_b = plane_form(*m, *second);
+    if (plane_a || plane_b) {
+        if (plane_a && plane_b) return hm::refuse(ier, hm::err::kWrongKind, {}, {*first, *second});
+        const auto c = curve_arg(*m, plane_a ? *second : *first, ier);
+        if (!c) return host::kFailed;
+        const CurvePosition at = nearest_to_plane(*c, plane_a ? *plane_a : *plane_b);
+        *r1 = at.distance;
+        *(plane_a ? r3 : r2) = at.index + at.parameter;
+        return host::succeed(ier);
+    }
     const auto a = curve_arg(*m, *first, ier);
     if (!a) return host::kFailed;
     const auto b = curve_arg(*m, *second, ier);
@@ -466,6 +518,22 @@ int wsddww(const int* first, const int* second, double* r1, double* r2, double* 
     *r1 = near[0].distance;
     *r2 = near[0].index + near[0].parameter;
     *r3 = near[1].index + near[1].parameter;
+    return host::succeed(ier);
+}
+
+int wsdagw(const int* first, const int* second, double* distance, double* point1, double* point2, int* ier) {
+    *distance = 0;
+    if (int e = host::journal::enter("WSDAGW")) return host::fail(ier, e);
+    hm::Model* m = current_or_refuse(ier);
+    if (!m) return host::kFailed;
+    const auto a = curve_arg(*m, *first, ier);
+    if (!a) return host::kFailed;
+    const auto b = curve_arg(*m, *second, ier);
+    if (!b) return host::kFailed;
+    const auto near = nearest_between(*a, *b);
+    *distance = near[0].distance;
+    std::copy(near[0].at.begin(), near[0].at.end(), point1);
+    std::copy(near[1].at.begin(), near[1].at.end(), point2);
     return host::succeed(ier);
 }
 

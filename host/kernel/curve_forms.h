@@ -68,6 +68,8 @@ struct PlaneForm {
 };
 // The planar form of a plane (4) or planar surface (5) of nine reals; none for another element.
 std::optional<PlaneForm> plane_form(const model::Model& m, int elem);
+// The point of a curve nearest to a support's plane (distance 0 where the curve crosses it).
+CurvePosition nearest_to_plane(const CurveForm& c, const PlaneForm& plane);
 
 // The same curve as polynomial pieces only (straight pieces exactly, arcs as cubic pieces within
 // 2e-8 of their radius, relatively).
@@ -98,7 +100,11 @@ int gsctmp(const int* n, const int* curve, int* single, int* ier);
 int wsddow(const double* point, const int* elem, double* distance, int* indices, double* parameters, int* ier);
 // The distance between two points or curves of the current model: r1 the distance, r2 and r3
 // the global parameters of the nearest points (0 on a point), r4 and r5 0.
+// A curve and a planar support (either way round): r1 the least distance of the curve to the
+// support's plane, the curve's parameter in r2 or r3 as its place says, the other 0.
 int wsddww(const int* first, const int* second, double* r1, double* r2, double* r3, double* r4, double* r5, int* ier);
+// The least distance between two curves of the current model and their nearest points.
+int wsdagw(const int* first, const int* second, double* distance, double* point1, double* point2, int* ier);
 // Whether a position of a face's basis lies outside the face (answer 1) or in it (0); the face
 // by its reference.
 int pptfac(const int* iu, const int* iv, const double* u, const double* v, const int* face, int* answer, int* ier);

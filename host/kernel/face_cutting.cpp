@@ -47,16 +47,6 @@ std::vector<Vec> plane_box_polygon(const PlaneForm& p, const double* box) {
     return pts;
 }
 
-// The largest distance from points along curve a to curve b.
-double farthest_from(const CurveForm& a, const CurveForm& b) {
-    constexpr int kSamplesPerSegment = 32;
-    double far = 0;
-    for (int i = 1; i <= a.segments(); ++i)
-        for (int k = 0; k <= kSamplesPerSegment; ++k)
-            far = std::max(far, nearest_on_curve(b, a.point(i, double(k) / kSamplesPerSegment)).distance);
-    return far;
-}
-
 // One new single curve (3) through curves one after the other.
 int chain_curve(hm::Model& m, std::span<const int> curves, int* curve) {
     CurveForm all;
@@ -104,43 +94,6 @@ int klupln(const int* plane, const double* box, int* face, int* ier) {
     return host::succeed(ier);
 }
 
-int gsfgbd(const int* n, const int* support, int* list, int* ier) {
-    *list = 0;
-    hm::Model* m = hm::model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const hm::Word* r = hm::element_arg(*m, *support, ier);
-    if (!r) return host::kFailed;
-    if (hm::header(r).type != hm::kind::kFace) {
-        Played p;  // the play goes through the journal
-        if (int e = play("GSFGBD", key_of({*support}), *m, p)) return host::fail(ier, e);
-        for (std::size_t k = 0; k < p.lists.size(); ++k) {
-            int h = p.lists[k], ignored = 0;
-            if (k == 0) *list = h;
-            else gusend(&h, &ignored);
-        }
-        if (p.code) return host::fail(ier, p.code);
-        return host::succeed(ier);
-    }
-    if (int e = host::journal::enter("GSFGBD")) return host::fail(ier, e);
-    int basis = 0;
-    std::vector<int> boundary;
-    if (!hm::face_parts(*m, *support, basis, boundary) || boundary.empty())
-        return hm::refuse(ier, hm::err::kWrongKind, {}, {*support});
-    // A face has one boundary loop here: one curve around it.
-    int loop = 0;
-    if (int code = chain_curve(*m, boundary, &loop)) return hm::refuse(ier, code);
-    const int four = 4;
-    int at = 0;
-    if (gusini(&four, list, ier) || guspus(list, &loop, &at, ier)) {
-        int ignored = 0;
-        if (*list) gusend(list, &ignored);
-        *list = 0;
-        hm::erase_element(*m, loop);
-        return host::kFailed;
-    }
-    return host::succeed(ier);
-}
-
 int gscccv(const int* n, const int* count, const int* curves, int* curve, int* ier) {
     *curve = 0;
     if (int e = host::journal::enter("GSCCCV")) return host::fail(ier, e);
@@ -148,19 +101,6 @@ int gscccv(const int* n, const int* count, const int* curves, int* curve, int* i
     if (!m) return host::kFailed;
     if (*count < 1 || *count > m->elements()) return hm::refuse(ier, hm::err::kBadValue, {}, {*count});
     if (int e = chain_curve(*m, std::span<const int>(curves, std::size_t(*count)), curve)) return hm::refuse(ier, e);
-    return host::succeed(ier);
-}
-
-int wsdagw(const int* n, const int* first, const int* second, double* distance, double* x, double* y, int* ier) {
-    *distance = *x = *y = 0;
-    if (int e = host::journal::enter("WSDAGW")) return host::fail(ier, e);
-    hm::Model* m = hm::model_arg(n, ier);
-    if (!m) return host::kFailed;
-    const auto a = curve_form(*m, *first);
-    if (!a) return hm::refuse(ier, hm::err::kWrongKind, {}, {*first});
-    const auto b = curve_form(*m, *second);
-    if (!b) return hm::refuse(ier, hm::err::kWrongKind, {}, {*second});
-    *distance = std::max(farthest_from(*a, *b), farthest_from(*b, *a));
     return host::succeed(ier);
 }
 
