@@ -213,4 +213,9 @@ int sh2ofcv(const int* model, const int* curve, const int* support, const int* p
 // line with its geometry.
 int sh2lncv(const int* model, const int* curve, const int* make, int* kind, int* line, int* ier);
 
+// ---- section of a solid by a support
+// Appends the segments of record n of the host's polyhedral data (one block in its three views,
+// read here as one) to a host stack of 48-byte segments (created when 0), marking their edges.
+int sh2tpos(const int* model, void* values, void* words, void* halfwords, const int* n, int* segments, int* ier);
+
 }  // extern "C"
