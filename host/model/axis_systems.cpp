@@ -149,4 +149,12 @@ int adrtrd(const int* graphic, int* address) {
     return adres1(graphic, &code, address, &size) == 1 ? host::kOk : host::kFailed;
 }
 
+// The model's absolute axes are its own, the ones giccax makes current with 0.
+int giraxs(const int* n, int* axis, int* ier) {
+    *axis = 0;
+    if (int e = host::journal::enter("GIRAXS")) return host::fail(ier, e);
+    if (!model_arg(n, ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+
 }  // extern "C"

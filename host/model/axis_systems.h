@@ -17,6 +17,8 @@ extern "C" {
 // model, or with 0 its own axes, current (kNoSuchElement, kWrongKind otherwise).
 int gircsa(const int* n, int* axis, int* ier);
 int giccax(const int* n, const int* axis, int* ier);
+// The model's absolute axis element: 0, its own axes.
+int giraxs(const int* n, int* axis, int* ier);
 // Creates an axis element from its origin and first two vectors; the third is their cross product,
 // reversed for the indirect subtypes 2 and 3 (0 direct, 1 direct and fixed, 3 indirect and fixed).
 // kBadValue for another subtype, a value that is not a number or vectors that span no plane;
