@@ -195,4 +195,11 @@ int sh2rsrs(const int* model, const int* element, const int* limit1, const int* 
 int sh2dbas(const int* model, const int* first, const int* second, const double* distance, int* found, double* gap,
             const void* spare, int* pieces, int* count, int* ier);
 
+// ---- skin from a support and a contour
+// The piece of a plane, surface, face or skin that a closed contour of n curves cuts out, as a new
+// face (mode not 1) or skin; n 0, or a contour along the support's boundary, gives the whole
+// support as a skin (a skin support itself). Other supports: success and result 0.
+int sh2wfsk(const int* model, const int* support, const int* n, const int* curves, const int* mode, int* result,
+            int* ier);
+
 }  // extern "C"

@@ -36,6 +36,21 @@ Span piece_between(const Span& s, double a, double b) {
     return out;
 }
 
+// The part of a curve before (keep_start) or after a cut, in polynomial pieces.
+CurveForm part_of_curve(const CurveForm& form, const CurvePosition& cut, bool keep_start) {
+    CurveForm kept;
+    for (int i = 1; i <= form.segments(); ++i) {
+        const Span& s = form.spans[static_cast<std::size_t>(i) - 1];
+        if (i == cut.index) {
+            if (keep_start && cut.parameter > 0) kept.spans.push_back(piece_between(s, 0, cut.parameter));
+            if (!keep_start && cut.parameter < 1) kept.spans.push_back(piece_between(s, cut.parameter, 1));
+        } else if ((i < cut.index) == keep_start) {
+            kept.spans.push_back(s);
+        }
+    }
+    return kept;
+}
+
 // Puts a new data block in place of an element's, keeping its number and attributes: the new
 // record is added and the two index entries change places before the old record goes.
 int replace_block(hm::Model& m, int elem, const std::vector<hm::Word>& block) {
@@ -76,18 +91,34 @@ int gsmlmp(const int* n, const int* curve, const int* point, const int* referenc
         b[keep_start ? 1 : 0] = hm::real_word(t);
         return host::succeed(ier);
     }
-    CurveForm kept;
-    for (int i = 1; i <= form->segments(); ++i) {
-        const Span& s = form->spans[static_cast<std::size_t>(i) - 1];
-        if (i == cut.index) {
-            if (keep_start && cut.parameter > 0) kept.spans.push_back(piece_between(s, 0, cut.parameter));
-            if (!keep_start && cut.parameter < 1) kept.spans.push_back(piece_between(s, cut.parameter, 1));
-        } else if ((i < cut.index) == keep_start) {
-            kept.spans.push_back(s);
-        }
-    }
+    const CurveForm kept = part_of_curve(*form, cut, keep_start);
     if (kept.spans.empty()) return hm::refuse(ier, hm::err::kBadValue, {}, {*point});
     if (int e = replace_block(*m, *curve, polynomial_curve_block(kept))) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int gscrcv(const int* n, const int* curve, const int* point, int* first, int* second, int* ier) {
+    *first = *second = 0;
+    if (int e = host::journal::enter("GSCRCV")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const hm::Word* r = hm::element_arg(*m, *curve, ier);
+    if (!r) return host::kFailed;
+    const auto form = curve_form(*m, *curve);
+    if (!form || hm::header(r).type != hm::kind::kCurve) return hm::refuse(ier, hm::err::kWrongKind, {}, {*curve});
+    const auto at = segment_of(*m, *point);
+    if (!at) return hm::refuse(ier, hm::err::kWrongKind, {}, {*point});
+    const CurvePosition cut = nearest_on_curve(*form, at->a);
+    const CurveForm before = part_of_curve(*form, cut, true), after = part_of_curve(*form, cut, false);
+    // A cut at an end leaves nothing on one side.
+    if (before.spans.empty() || after.spans.empty()) return hm::refuse(ier, hm::err::kBadValue, {}, {*point});
+    if (int e = hm::add_element(*m, hm::kind::kCurve, 1, polynomial_curve_block(before), first))
+        return hm::refuse(ier, e);
+    if (int e = hm::add_element(*m, hm::kind::kCurve, 1, polynomial_curve_block(after), second)) {
+        hm::erase_element(*m, *first);
+        *first = 0;
+        return hm::refuse(ier, e);
+    }
     return host::succeed(ier);
 }
 
