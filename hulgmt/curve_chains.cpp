@@ -12,6 +12,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/kernel/curve_relimitation.h"
+#include "hulgmt/conventions.h"
 
 namespace hulgmt::chains {
 
@@ -72,8 +73,8 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
                      int* neighbour, int* none, int* ier) {
     *neighbour = 0;
     *none = 0;
-    int size = 0, count = 0;
-    if (stack != 0 && gusinf(&stack, &size, &count, ier)) return host::kFailed;
+    std::vector<int> entries;
+    if (stack_entries(stack, entries, ier)) return host::kFailed;
     int conversions = 0;
     const int four = 4;
     if (gusini(&four, &conversions, ier)) return host::kFailed;
@@ -90,10 +91,9 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
     if (curve_ends(model, curve, conversions, start, end, ier)) return finish(host::kFailed);
     const Point tip = *selector == 1 ? end : start;
     int found = 0;
-    for (int i = 1; i <= count && *neighbour == 0; ++i) {
+    for (int i = 1; i <= static_cast<int>(entries.size()) && *neighbour == 0; ++i) {
         if (i == position) continue;
-        int other = 0;
-        if (gusrea(&stack, &i, &other, ier)) return finish(host::kFailed);
+        const int other = entries[static_cast<std::size_t>(i) - 1];
         Point s{}, e{};
         if (curve_ends(model, other, conversions, s, e, ier)) return finish(host::kFailed);
         if (point_distance(s, tip) < tolerance) {
