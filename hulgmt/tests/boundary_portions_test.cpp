@@ -97,6 +97,22 @@ TEST_F(BoundaryPortionsTest, NoStretchLeavesNothing) {
     }
 }
 
+TEST_F(BoundaryPortionsTest, InjectedFailuresLeaveOnlyTheStretchesPushed) {
+    const int other = neighbour(10.5, 2, 7);
+    for (const char* routine : {"GSFGBD", "YSRLIM", "WSDDWW", "YSSDMP", "WSDDOW", "GIWPT", "GSMLMP", "GUSPUS"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 4242);
+        const int before = geometry_count();
+        const std::size_t held = host::host_storage_counts().lists;
+        const Result r = run(square_, other, 1.0);
+        EXPECT_EQ(r.ier, 4242);
+        EXPECT_EQ(geometry_count(), before + r.count);
+        EXPECT_EQ(host::host_storage_counts().lists, held + (r.pieces != 0 ? 1 : 0));
+        free_stack(r.pieces);
+    }
+}
+
 TEST_F(BoundaryPortionsTest, AnotherElementIsRefused) {
     const int l = line({0, 0, 0}, {1, 0, 0});
     const Result r = run(l, square_, 1.0);

@@ -137,5 +137,29 @@ TEST_F(SupportSearchTest, ASurfaceIsIntersectedWithTheOneCandidatePassingItsLimi
     }
 }
 
+TEST_F(SupportSearchTest, InjectedFailuresLeaveOnlyTheResultAndPutTheAxesBack) {
+    const int axes = caller_axes();
+    const int curve = composite({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {10, 0, 0})});
+    const int limit1 = axis_plane(0, 2), limit2 = axis_plane(0, 8);
+    const int candidates = stack_of({axis_plane(2, 5), axis_plane(2, 0)});
+    for (const char* routine : {"GIRCSA", "GIRAXS", "GIRTOL", "GSCTMP", "GSOXMB2", "GSMLMP", "WSDDWW", "GIRELE",
+                                "WSDAGW"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 4242);
+        const int before = geometry_count();
+        const std::size_t held = host::host_storage_counts().lists;
+        int position = -1, result = 0;
+        EXPECT_EQ(search(curve, limit1, limit2, candidates, position, result), 4242);
+        EXPECT_EQ(position, 0);
+        EXPECT_EQ(geometry_count(), before + (result != 0 ? 1 : 0));
+        EXPECT_EQ(host::host_storage_counts().lists, held);
+        EXPECT_EQ(current_axes(), axes);
+        int ier = 0;
+        if (result != 0) gieras(&m_, &result, &ier);
+    }
+    free_stack(candidates);
+}
+
 }  // namespace
 }  // namespace hulgmt_test
