@@ -116,7 +116,7 @@ int stack_position(int stack, int element, int* position, int* ier) {
     return egrpil(&stack, &element, position, &found, ier);
 }
 
-int close_chain(const int* model, std::span<const int> chain, int work, int* composites, int* ier) {
+int close_chain(const int* model, std::span<const int> chain, int work, int disposal, int* composites, int* ier) {
     std::vector<int> members;
     for (int curve : chain) {
         int type = 0, form = 0;
@@ -130,6 +130,8 @@ int close_chain(const int* model, std::span<const int> chain, int work, int* com
         std::vector<int> parts(static_cast<std::size_t>(n > 0 ? n : 0));
         if (n > 0 && gsctcc(model, &curve, &n, parts.data(), ier)) return host::kFailed;
         members.insert(members.end(), parts.begin(), parts.end());
+        int at = 0;
+        if (disposal != 0 && guspus(&disposal, &curve, &at, ier)) return host::kFailed;
     }
     const int n = static_cast<int>(members.size()), four = 4;
     int made = 0, pos = 0;

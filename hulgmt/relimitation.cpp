@@ -21,36 +21,6 @@ constexpr int kWorkspaceIsDetail = 2001, kWorkspaceLocked = 2002;
 
 bool is_conic_or_composite(int type) { return type >= hulgmt::type::kCircle && type <= hulgmt::type::kComposite; }
 
-// The composite curve of a closed chain: components of composite members in their order, the
-// others as they are; the composite members go on the disposal stack.
-bool close_loop(int model, const std::vector<int>& chain, int work, int disposal, int* contours, int* ier) {
-    std::vector<int> members;
-    for (int c : chain) {
-        int x = 0;
-        if (egdpii(&c, &work, &x, ier)) return true;
-        int type = 0, sub = 0;
-        if (girtps(&model, &c, &type, &sub, ier)) return true;
-        if (type == hulgmt::type::kComposite) {
-            int n = 0;
-            if (gsntcc(&model, &c, &n, ier)) return true;
-            std::vector<int> parts(static_cast<std::size_t>(n > 0 ? n : 0));
-            if (gsctcc(&model, &c, &n, parts.data(), ier)) return true;
-            members.insert(members.end(), parts.begin(), parts.end());
-            int at = 0;
-            if (guspus(&disposal, &c, &at, ier)) return true;
-        } else {
-            members.push_back(c);
-        }
-    }
-    const int n = static_cast<int>(members.size());
-    int made = 0;
-    if (gcwccv(&model, &n, members.data(), &made, ier)) return true;
-    const int four = 4;
-    int at = 0;
-    if ((*contours == 0 && gusini(&four, contours, ier)) || guspus(contours, &made, &at, ier)) return true;
-    return false;
-}
-
 bool find_contours(int model, const int* stack, int* contours, hulgmt::OwnedStack& disposal, int* ier) {
     hulgmt::Tolerances tol;
     const int four = 4;
@@ -77,7 +47,7 @@ bool find_contours(int model, const int* stack, int* contours, hulgmt::OwnedStac
             current = neighbour;
             continue;
         }
-        if (close_loop(model, chain, work.handle(), disposal.handle(), contours, ier)) return true;
+        if (hulgmt::chains::close_chain(&model, chain, work.handle(), disposal.handle(), contours, ier)) return true;
         if (work.entries(entries, ier)) return true;
         if (entries.empty()) {
             first = 0;
@@ -122,7 +92,8 @@ int sh2rlmp(const int* model, const int* curve, const int* point, const int* opt
     hulgmt::chains::Point p{}, q{};
     if (!failed)
         failed = hulgmt::read_point(*model, *point, p.data(), ier) || hulgmt::read_point(*model, ref, q.data(), ier);
-    if (!failed && hulgmt::chains::point_distance(p, q) > tol.point) failed = gsmlmp(model, &relimited, point, &ref, ier) != 0;
+    if (!failed && hulgmt::chains::point_distance(p, q) > tol.point)
+        failed = gsmlmp(model, &relimited, point, &ref, ier) != 0;
     if (failed) return 1;
     converted.keep();
     *result = relimited;

@@ -44,7 +44,8 @@ TEST_F(PlaneDistancesTest, CurveToPlaneEitherWayRound) {
         EXPECT_NEAR(r[0], c.distance, 1e-9);
         EXPECT_NEAR(r[2], c.parameter, 1e-6);
     }
-    const int a = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), b = plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+    const int a = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+              b = plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
     double r[5];
     int ier = 0;
     EXPECT_NE(wsddww(&a, &b, &r[0], &r[1], &r[2], &r[3], &r[4], &ier), 0);  // two planes

@@ -17,7 +17,8 @@ class SupportBoundariesTest : public KernelCurveTest {
     int square_face(int basis, double x0, std::vector<int>& sides, int shared = 0) {
         const P3 c[4] = {{x0, 0, 0}, {x0 + 1, 0, 0}, {x0 + 1, 1, 0}, {x0, 1, 0}};
         sides.clear();
-        for (int i = 0; i < 4; ++i) sides.push_back(i == 3 && shared ? shared : line(c[i], c[(i + 1) % 4]));
+        for (int i = 0; i < 4; ++i)
+            sides.push_back(i == 3 && shared ? shared : line(c[i], c[(i + 1) % 4]));
         int e = 0;
         EXPECT_EQ(hm::make_face(*hm::slot(1), basis, sides, &e), 0);
         return e;
@@ -34,7 +35,8 @@ class SupportBoundariesTest : public KernelCurveTest {
         return out;
     }
     bool same_block(int a, int b) {
-        const auto ba = hm::block(hm::record(*hm::slot(1), a)), bb = hm::block(hm::record(*hm::slot(1), b));
+        const auto ba = hm::block(hm::record(*hm::slot(1), a)),
+                   bb = hm::block(hm::record(*hm::slot(1), b));
         return std::equal(ba.begin(), ba.end(), bb.begin(), bb.end());
     }
 };

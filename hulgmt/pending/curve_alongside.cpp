@@ -70,8 +70,8 @@ bool alongside_samples(int curve, std::vector<SamplePoint>& out, int* ier) {
 }
 
 // Whether the samples run along a face of the list; nearest keeps the least admitted distance.
-bool list_hit(const std::vector<SamplePoint>& samples, double distance, const hulgmt::Tolerances& t, int count,
-              const int* list, double& nearest, int& hit, int* ier) {
+bool list_hit(const std::vector<SamplePoint>& samples, double distance, const hulgmt::Tolerances& t,
+              int count, const int* list, double& nearest, int& hit, int* ier) {
     nearest = t.infinite;
     for (int i = 0; i < count; ++i) {
         const int entry = list[i];
@@ -90,7 +90,8 @@ bool list_hit(const std::vector<SamplePoint>& samples, double distance, const hu
             }
             if (d < distance && std::abs(d - previous) < t.curve) {
                 int outside = 0;
-                if (pptfac(&indices[0], &indices[1], &parameters[0], &parameters[1], &entry, &outside, ier))
+                if (pptfac(&indices[0], &indices[1], &parameters[0], &parameters[1], &entry,
+                           &outside, ier))
                     return true;
                 if (outside <= 0) {
                     ++run;
@@ -110,18 +111,21 @@ bool list_hit(const std::vector<SamplePoint>& samples, double distance, const hu
 
 extern "C" {
 
-int sh2adf(const int* model, const int* curve, const double* distance, const int* firstcount, const int* firstlist,
-           const int* secondcount, const int* secondlist, int* firsthit, int* secondhit, int* ier) {
+int sh2adf(const int* model, const int* curve, const double* distance, const int* firstcount,
+           const int* firstlist, const int* secondcount, const int* secondlist, int* firsthit,
+           int* secondhit, int* ier) {
     *ier = 0;
     *firsthit = *secondhit = 0;
     hulgmt::Tolerances t;
     hulgmt::WorkCurve work(*model);
     std::vector<SamplePoint> samples;
     double first_nearest = 0, second_nearest = 0;
-    bool failed = hulgmt::read_tolerances(*model, t, ier) || work.make(*curve, hulgmt::WorkCurve::kComposite, ier) ||
-                  alongside_samples(work.get(), samples, ier) ||
-                  list_hit(samples, *distance, t, *firstcount, firstlist, first_nearest, *firsthit, ier) ||
-                  list_hit(samples, *distance, t, *secondcount, secondlist, second_nearest, *secondhit, ier);
+    bool failed =
+        hulgmt::read_tolerances(*model, t, ier) ||
+        work.make(*curve, hulgmt::WorkCurve::kComposite, ier) ||
+        alongside_samples(work.get(), samples, ier) ||
+        list_hit(samples, *distance, t, *firstcount, firstlist, first_nearest, *firsthit, ier) ||
+        list_hit(samples, *distance, t, *secondcount, secondlist, second_nearest, *secondhit, ier);
     work.erase();
     if (failed) {
         hulgmt::trace_failure(">>>   sh2adf sort en erreur :", *ier);

@@ -106,13 +106,15 @@ TEST_F(SupportSearchTest, ALimitCrossedTwiceFailsAndPutsTheAxesBack) {
 TEST_F(SupportSearchTest, ASurfaceIsIntersectedWithTheOneCandidatePassingItsLimitCurves) {
     const int surface = axis_plane(2, 0);
     const int limit1 = axis_plane(0, 2), limit2 = axis_plane(0, 8);
-    const int parallel = axis_plane(2, 5), across = axis_plane(1, 0), also_across = axis_plane(1, 1);
+    const int parallel = axis_plane(2, 5), across = axis_plane(1, 0),
+              also_across = axis_plane(1, 1);
     struct Case {
         const char* name;
         std::vector<int> candidates;
         int ier, position;
     };
-    for (const Case& c : {Case{"one", {parallel, across}, 0, 2}, Case{"two", {across, parallel, also_across}, 20013, 0},
+    for (const Case& c : {Case{"one", {parallel, across}, 0, 2},
+                          Case{"two", {across, parallel, also_across}, 20013, 0},
                           Case{"none", {parallel}, 20013, 0}}) {
         SCOPED_TRACE(c.name);
         const int candidates = stack_of(c.candidates);
@@ -142,8 +144,8 @@ TEST_F(SupportSearchTest, InjectedFailuresLeaveOnlyTheResultAndPutTheAxesBack) {
     const int curve = composite({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {10, 0, 0})});
     const int limit1 = axis_plane(0, 2), limit2 = axis_plane(0, 8);
     const int candidates = stack_of({axis_plane(2, 5), axis_plane(2, 0)});
-    for (const char* routine : {"GIRCSA", "GIRAXS", "GIRTOL", "GSCTMP", "GSOXMB2", "GSMLMP", "WSDDWW", "GIRELE",
-                                "WSDAGW"}) {
+    for (const char* routine : {"GIRCSA", "GIRAXS", "GIRTOL", "GSCTMP", "GSOXMB2", "GSMLMP",
+                                "WSDDWW", "GIRELE", "WSDAGW"}) {
         SCOPED_TRACE(routine);
         host::journal::reset();
         host::journal::fail(routine, 4242);

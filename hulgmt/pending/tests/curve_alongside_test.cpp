@@ -13,8 +13,8 @@ class CurveAlongsideTest : public HulgmtTest {
     }
     // A line at height 0.5 from x = 1 whose samples lie every spacing along x.
     int line_with_spacing(double spacing) { return line({1, 5, 0.5}, {1 + 51 * spacing, 5, 0.5}); }
-    std::array<int, 2> hits(int curve, double distance, std::vector<int> first, std::vector<int> second,
-                            int expect_ier = 0) {
+    std::array<int, 2> hits(int curve, double distance, std::vector<int> first,
+                            std::vector<int> second, int expect_ier = 0) {
         int a = -1, b = -1, ier = 0;
         const int n1 = static_cast<int>(first.size()), n2 = static_cast<int>(second.size());
         sh2adf(&m_, &curve, &distance, &n1, first.data(), &n2, second.data(), &a, &b, &ier);
