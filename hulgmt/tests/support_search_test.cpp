@@ -139,6 +139,26 @@ TEST_F(SupportSearchTest, ASurfaceIsIntersectedWithTheOneCandidatePassingItsLimi
     }
 }
 
+TEST_F(SupportSearchTest, WithoutLimitsTheSurfaceMeetsOneCandidateInOneCurve) {
+    const int surface = axis_plane(2, 0);
+    const int parallel = axis_plane(2, 5), across = axis_plane(1, 0),
+              also_across = axis_plane(0, 0);
+    const int one = stack_of({parallel, across}), two = stack_of({across, parallel, also_across});
+    int before = geometry_count(), position = -1, result = 0;
+    ASSERT_EQ(search(surface, 0, 0, one, position, result), 0);
+    EXPECT_EQ(position, 2);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(type_of(result), hm::kind::kLine);
+    EXPECT_EQ(geometry_count(), before + 1);
+    before = geometry_count();
+    result = 0;
+    EXPECT_EQ(search(surface, 0, 0, two, position, result), 20013);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(geometry_count(), before);  // the curve kept from the first match is gone
+    free_stack(one);
+    free_stack(two);
+}
+
 TEST_F(SupportSearchTest, InjectedFailuresLeaveOnlyTheResultAndPutTheAxesBack) {
     const int axes = caller_axes();
     const int curve = composite({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {10, 0, 0})});
