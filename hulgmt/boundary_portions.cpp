@@ -115,6 +115,8 @@ class BoundaryWalk {
         double length = 0;
         if (ysismp(&a, &length, ier_)) return true;
         const double step = length / kStepsPerCurve, shortest = kMinimumStretch * t1_;
+        // A curve of no length would never reach its end.
+        if (!(step > 0)) return false;
         double inside_length = 0;
         bool inside = false, at_end = false;
         const int option = 10;
