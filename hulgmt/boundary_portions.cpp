@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int kCurveEnd = 4899;
-constexpr double kStepsPerCurve = 2000.0, kMinimumStretch = 2.0, kSideFraction = 10.0, kTangentTolerance = 0.1;
+constexpr double kStepsPerCurve = 2000.0, kMinimumStretch = 2.0, kSideFraction = 10.0,
+                 kTangentTolerance = 0.1;
 
 struct WalkPosition {
     int span = 1;
@@ -73,9 +74,16 @@ void erase_boundary(int model, const SupportBoundary& b) {
 }
 
 class BoundaryWalk {
-public:
-    BoundaryWalk(int model, double distance, double t1, int* pieces, int* count, int* found, int* ier)
-        : model_(model), distance_(distance), t1_(t1), pieces_(pieces), count_(count), found_(found), ier_(ier) {}
+  public:
+    BoundaryWalk(int model, double distance, double t1, int* pieces, int* count, int* found,
+                 int* ier)
+        : model_(model),
+          distance_(distance),
+          t1_(t1),
+          pieces_(pieces),
+          count_(count),
+          found_(found),
+          ier_(ier) {}
 
     // The stretches of a within the distance of b, when the two run alongside each other where
     // they come closest.
@@ -96,7 +104,7 @@ public:
         return walk(a, b);
     }
 
-private:
+  private:
     bool tangent(int curve, const WalkPosition& at, double* t) {
         const int one = 1, order = 2;
         return ypreva(&curve, &at.span, &one, &at.parameter, &order, t, ier_) != 0;
@@ -107,6 +115,8 @@ private:
         double length = 0;
         if (ysismp(&a, &length, ier_)) return true;
         const double step = length / kStepsPerCurve, shortest = kMinimumStretch * t1_;
+        // A curve of no length would never reach its end.
+        if (!(step > 0)) return false;
         double inside_length = 0;
         bool inside = false, at_end = false;
         const int option = 10;
@@ -115,7 +125,8 @@ private:
             double x = 0, point[3];
             WalkPosition next;
             double d = 0;
-            if (yssdmp(&a, &at.span, &at.parameter, &step, &option, &x, point, &next.span, &next.parameter, ier_)) {
+            if (yssdmp(&a, &at.span, &at.parameter, &step, &option, &x, point, &next.span,
+                       &next.parameter, ier_)) {
                 if (*ier_ != kCurveEnd) return true;
                 *ier_ = 0;
                 gj0rjo();
@@ -188,7 +199,8 @@ private:
         WalkPosition side_at;
         hulgmt::Temporary limit(model_), side(model_);
         return side_position(a, end, other, forward, side_at) || make_point(a, end, limit) ||
-               make_point(a, side_at, side) || gsmlmp(&model_, &copy, limit.ptr(), side.ptr(), ier_);
+               make_point(a, side_at, side) ||
+               gsmlmp(&model_, &copy, limit.ptr(), side.ptr(), ier_);
     }
 
     bool emit_stretch(int a, const WalkPosition& start, const WalkPosition& end) {
@@ -221,8 +233,8 @@ private:
 
 extern "C" {
 
-int sh2dbas(const int* model, const int* first, const int* second, const double* distance, int* found, double* gap,
-            const void* spare, int* pieces, int* count, int* ier) {
+int sh2dbas(const int* model, const int* first, const int* second, const double* distance,
+            int* found, double* gap, const void* spare, int* pieces, int* count, int* ier) {
     (void)spare;
     *ier = 0;
     *found = 0;
@@ -232,7 +244,8 @@ int sh2dbas(const int* model, const int* first, const int* second, const double*
     SupportBoundary a, b;
     bool failed = hulgmt::read_tolerances(*model, t, ier);
     if (!failed) *gap = t.infinite;
-    failed = failed || read_boundary(*model, *first, a, ier) || read_boundary(*model, *second, b, ier);
+    failed =
+        failed || read_boundary(*model, *first, a, ier) || read_boundary(*model, *second, b, ier);
     BoundaryWalk walk(*model, *distance, t.curve, pieces, count, found, ier);
     for (std::size_t i = 0; !failed && i < a.components.size(); ++i)
         for (std::size_t j = 0; !failed && j < b.components.size(); ++j)

@@ -89,7 +89,7 @@ int sh2tmi(const int* model, const int* stack, int* composites, int* ier) {
         }
         if (!finished) continue;
         int left = 0;
-        if (chains::close_chain(model, chain, work, composites, ier) || gusinf(&work, &size, &left, ier))
+        if (chains::close_chain(model, chain, work, 0, composites, ier) || gusinf(&work, &size, &left, ier))
             return fail();
         consumed += static_cast<int>(chain.size());
         first = 0;

@@ -12,6 +12,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/kernel/curve_relimitation.h"
+#include "hulgmt/conventions.h"
 
 namespace hulgmt::chains {
 
@@ -72,8 +73,8 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
                      int* neighbour, int* none, int* ier) {
     *neighbour = 0;
     *none = 0;
-    int size = 0, count = 0;
-    if (stack != 0 && gusinf(&stack, &size, &count, ier)) return host::kFailed;
+    std::vector<int> entries;
+    if (stack_entries(stack, entries, ier)) return host::kFailed;
     int conversions = 0;
     const int four = 4;
     if (gusini(&four, &conversions, ier)) return host::kFailed;
@@ -90,10 +91,9 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
     if (curve_ends(model, curve, conversions, start, end, ier)) return finish(host::kFailed);
     const Point tip = *selector == 1 ? end : start;
     int found = 0;
-    for (int i = 1; i <= count && *neighbour == 0; ++i) {
+    for (int i = 1; i <= static_cast<int>(entries.size()) && *neighbour == 0; ++i) {
         if (i == position) continue;
-        int other = 0;
-        if (gusrea(&stack, &i, &other, ier)) return finish(host::kFailed);
+        const int other = entries[static_cast<std::size_t>(i) - 1];
         Point s{}, e{};
         if (curve_ends(model, other, conversions, s, e, ier)) return finish(host::kFailed);
         if (point_distance(s, tip) < tolerance) {
@@ -116,7 +116,7 @@ int stack_position(int stack, int element, int* position, int* ier) {
     return egrpil(&stack, &element, position, &found, ier);
 }
 
-int close_chain(const int* model, std::span<const int> chain, int work, int* composites, int* ier) {
+int close_chain(const int* model, std::span<const int> chain, int work, int disposal, int* composites, int* ier) {
     std::vector<int> members;
     for (int curve : chain) {
         int type = 0, form = 0;
@@ -130,6 +130,8 @@ int close_chain(const int* model, std::span<const int> chain, int work, int* com
         std::vector<int> parts(static_cast<std::size_t>(n > 0 ? n : 0));
         if (n > 0 && gsctcc(model, &curve, &n, parts.data(), ier)) return host::kFailed;
         members.insert(members.end(), parts.begin(), parts.end());
+        int at = 0;
+        if (disposal != 0 && guspus(&disposal, &curve, &at, ier)) return host::kFailed;
     }
     const int n = static_cast<int>(members.size()), four = 4;
     int made = 0, pos = 0;

@@ -36,8 +36,8 @@ int neighbour_within(const int* model, int stack, int curve, double tolerance, i
 int stack_position(int stack, int element, int* position, int* ier);
 
 // Takes the chain's curves off the work stack and makes one composite curve of their members in
-// chain order (a composite curve gives its components); the new curve is pushed on *composites,
-// which is made at the first one.
-int close_chain(const int* model, std::span<const int> chain, int work, int* composites, int* ier);
+// chain order (a composite curve gives its components, and goes on the disposal stack when one
+// is given, 0: none); the new curve is pushed on *composites, which is made at the first one.
+int close_chain(const int* model, std::span<const int> chain, int work, int disposal, int* composites, int* ier);
 
 }  // namespace hulgmt::chains

@@ -24,7 +24,7 @@ int search_failed(int* ier, int code) {
 
 // Makes the model's absolute axes current and puts the caller's axes back on every path.
 class AbsoluteAxes {
-public:
+  public:
     explicit AbsoluteAxes(int model) noexcept : model_(model) {}
     AbsoluteAxes(const AbsoluteAxes&) = delete;
     AbsoluteAxes& operator=(const AbsoluteAxes&) = delete;
@@ -42,7 +42,7 @@ public:
         return giraxs(&model_, &absolute, ier) || giccax(&model_, &absolute, ier);
     }
 
-private:
+  private:
     int model_;
     int saved_ = 0;
     bool saved_read_ = false;
@@ -99,10 +99,20 @@ bool take_single_curve(Crossing& c, int& curve, int* ier) {
 }
 
 class SupportSearch {
-public:
-    SupportSearch(int model, int element, int limit1, int limit2, int* position, int* result, int* ier)
-        : model_(model), element_(element), limit1_(limit1), limit2_(limit2), position_(position), result_(result),
-          ier_(ier), p1_(model), p2_(model), c1_(model), c2_(model) {}
+  public:
+    SupportSearch(int model, int element, int limit1, int limit2, int* position, int* result,
+                  int* ier)
+        : model_(model),
+          element_(element),
+          limit1_(limit1),
+          limit2_(limit2),
+          position_(position),
+          result_(result),
+          ier_(ier),
+          p1_(model),
+          p2_(model),
+          c1_(model),
+          c2_(model) {}
     ~SupportSearch() { dispose_crossing(model_, kept_); }
 
     bool run(int candidates) {
@@ -113,17 +123,21 @@ public:
         return true;
     }
 
-private:
-    bool curve_mode() const { return type_ == hulgmt::type::kCurve || type_ == hulgmt::type::kComposite; }
+  private:
+    bool curve_mode() const {
+        return type_ == hulgmt::type::kCurve || type_ == hulgmt::type::kComposite;
+    }
     bool surface_mode() const {
-        return type_ == hulgmt::type::kPlane || type_ == hulgmt::type::kSurface || type_ == hulgmt::type::kFace ||
-               type_ == hulgmt::type::kSkin;
+        return type_ == hulgmt::type::kPlane || type_ == hulgmt::type::kSurface ||
+               type_ == hulgmt::type::kFace || type_ == hulgmt::type::kSkin;
     }
     bool with_limits() const { return limit1_ != 0; }
 
     bool search(int candidates) {
         if (curve_mode() && relimit_copy()) return true;
-        if (surface_mode() && with_limits() && (limit_curve(limit1_, c1_) || limit_curve(limit2_, c2_))) return true;
+        if (surface_mode() && with_limits() &&
+            (limit_curve(limit1_, c1_) || limit_curve(limit2_, c2_)))
+            return true;
         if (candidates == 0) return false;
         std::vector<int> supports;
         if (hulgmt::stack_entries(candidates, supports, ier_)) return true;
@@ -138,7 +152,8 @@ private:
         }
         if (match == 0) return search_failed(ier_, kNoSingleSupport) != 0;
         *position_ = match;
-        if (surface_mode() && with_limits()) return settle_on(supports[static_cast<std::size_t>(match) - 1]);
+        if (surface_mode() && with_limits())
+            return settle_on(supports[static_cast<std::size_t>(match) - 1]);
         if (surface_mode()) return take_single_curve(kept_, *result_, ier_);
         return false;
     }
@@ -151,7 +166,8 @@ private:
         if (limit1_ != 0 && single_crossing(model_, *result_, limit1_, p1_, ier_)) return true;
         if (limit2_ != 0 && single_crossing(model_, *result_, limit2_, p2_, ier_)) return true;
         if (limit1_ == 0) return false;
-        return gsmlmp(&model_, result_, p1_.ptr(), p2_.ptr(), ier_) || gsmlmp(&model_, result_, p2_.ptr(), p1_.ptr(), ier_);
+        return gsmlmp(&model_, result_, p1_.ptr(), p2_.ptr(), ier_) ||
+               gsmlmp(&model_, result_, p2_.ptr(), p1_.ptr(), ier_);
     }
 
     // The one curve where the element meets a limit, as a single curve; 20001 for none or several.
@@ -176,7 +192,8 @@ private:
         if (surface_mode() && with_limits()) {
             bool near1 = false, near2 = false;
             if (strictly_within(c1_.get(), support, tolerances_.curve, near1, ier_)) return true;
-            if (near1 && strictly_within(c2_.get(), support, tolerances_.curve, near2, ier_)) return true;
+            if (near1 && strictly_within(c2_.get(), support, tolerances_.curve, near2, ier_))
+                return true;
             matches = near1 && near2;
             return false;
         }
@@ -255,14 +272,15 @@ private:
 
 extern "C" {
 
-int sh2agw(const int* model, const int* first, const int* second, double* distance, double* point1, double* point2,
-           int* ier) {
+int sh2agw(const int* model, const int* first, const int* second, double* distance, double* point1,
+           double* point2, int* ier) {
     *ier = 0;
     hulgmt::WorkCurve a(*model), b(*model);
     bool failed = a.make(*first, hulgmt::WorkCurve::kComposite, ier) ||
                   b.make(*second, hulgmt::WorkCurve::kComposite, ier);
     if (!failed) {
-        const bool point_a = a.type() == hulgmt::type::kPoint, point_b = b.type() == hulgmt::type::kPoint;
+        const bool point_a = a.type() == hulgmt::type::kPoint,
+                   point_b = b.type() == hulgmt::type::kPoint;
         double xyz[3];
         int indices[2] = {};
         double parameters[2] = {};
@@ -278,8 +296,8 @@ int sh2agw(const int* model, const int* first, const int* second, double* distan
     return failed ? 1 : 0;
 }
 
-int sh2rsrs(const int* model, const int* element, const int* limit1, const int* limit2, const int* candidates,
-            int* position, int* result, int* ier) {
+int sh2rsrs(const int* model, const int* element, const int* limit1, const int* limit2,
+            const int* candidates, int* position, int* result, int* ier) {
     *ier = 0;
     *position = 0;
     *result = 0;

@@ -52,7 +52,9 @@ int copy_boundary_curve(Model& m, int slot, int curve, std::vector<int>& made, i
     std::vector<int> members;
     for (int i = 0; i < n; ++i) {
         int copy = 0;
-        if (int e = copy_boundary_curve(m, slot, get32(b[1 + static_cast<std::size_t>(i)], 0), made, &copy)) return e;
+        if (int e = copy_boundary_curve(m, slot, get32(b[1 + static_cast<std::size_t>(i)], 0), made,
+                                        &copy))
+            return e;
         made.push_back(copy);
         members.push_back(copy);
     }

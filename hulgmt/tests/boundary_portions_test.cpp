@@ -24,7 +24,10 @@ class BoundaryPortionsTest : public HulgmtTest {
     // A face to the right of the square whose first side runs down x = left from y = top to
     // y = bottom; its other sides leave at a steep angle.
     int neighbour(double left, double bottom, double top) {
-        return face(basis_, {{left, top, 0}, {left, bottom, 0}, {left + 10, bottom - 6, 0}, {left + 10, top + 6, 0}});
+        return face(basis_, {{left, top, 0},
+                             {left, bottom, 0},
+                             {left + 10, bottom - 6, 0},
+                             {left + 10, top + 6, 0}});
     }
     struct Result {
         int ier = 0, found = -1, pieces = -1, count = -1;
@@ -32,7 +35,8 @@ class BoundaryPortionsTest : public HulgmtTest {
     };
     Result run(int first, int second, double distance) {
         Result r;
-        sh2dbas(&m_, &first, &second, &distance, &r.found, &r.gap, nullptr, &r.pieces, &r.count, &r.ier);
+        sh2dbas(&m_, &first, &second, &distance, &r.found, &r.gap, nullptr, &r.pieces, &r.count,
+                &r.ier);
         return r;
     }
 
@@ -94,6 +98,23 @@ TEST_F(BoundaryPortionsTest, NoStretchLeavesNothing) {
         EXPECT_EQ(r.count, 0);
         EXPECT_LT(r.gap, infinite_);  // the last pair compared
         EXPECT_EQ(geometry_count(), before);
+    }
+}
+
+TEST_F(BoundaryPortionsTest, InjectedFailuresLeaveOnlyTheStretchesPushed) {
+    const int other = neighbour(10.5, 2, 7);
+    for (const char* routine :
+         {"GSFGBD", "YSRLIM", "WSDDWW", "YSSDMP", "WSDDOW", "GIWPT", "GSMLMP", "GUSPUS"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 4242);
+        const int before = geometry_count();
+        const std::size_t held = host::host_storage_counts().lists;
+        const Result r = run(square_, other, 1.0);
+        EXPECT_EQ(r.ier, 4242);
+        EXPECT_EQ(geometry_count(), before + r.count);
+        EXPECT_EQ(host::host_storage_counts().lists, held + (r.pieces != 0 ? 1 : 0));
+        free_stack(r.pieces);
     }
 }
 

@@ -106,13 +106,15 @@ TEST_F(SupportSearchTest, ALimitCrossedTwiceFailsAndPutsTheAxesBack) {
 TEST_F(SupportSearchTest, ASurfaceIsIntersectedWithTheOneCandidatePassingItsLimitCurves) {
     const int surface = axis_plane(2, 0);
     const int limit1 = axis_plane(0, 2), limit2 = axis_plane(0, 8);
-    const int parallel = axis_plane(2, 5), across = axis_plane(1, 0), also_across = axis_plane(1, 1);
+    const int parallel = axis_plane(2, 5), across = axis_plane(1, 0),
+              also_across = axis_plane(1, 1);
     struct Case {
         const char* name;
         std::vector<int> candidates;
         int ier, position;
     };
-    for (const Case& c : {Case{"one", {parallel, across}, 0, 2}, Case{"two", {across, parallel, also_across}, 20013, 0},
+    for (const Case& c : {Case{"one", {parallel, across}, 0, 2},
+                          Case{"two", {across, parallel, also_across}, 20013, 0},
                           Case{"none", {parallel}, 20013, 0}}) {
         SCOPED_TRACE(c.name);
         const int candidates = stack_of(c.candidates);
@@ -135,6 +137,50 @@ TEST_F(SupportSearchTest, ASurfaceIsIntersectedWithTheOneCandidatePassingItsLimi
         if (result != 0) gieras(&m_, &result, &position);
         free_stack(candidates);
     }
+}
+
+TEST_F(SupportSearchTest, WithoutLimitsTheSurfaceMeetsOneCandidateInOneCurve) {
+    const int surface = axis_plane(2, 0);
+    const int parallel = axis_plane(2, 5), across = axis_plane(1, 0),
+              also_across = axis_plane(0, 0);
+    const int one = stack_of({parallel, across}), two = stack_of({across, parallel, also_across});
+    int before = geometry_count(), position = -1, result = 0;
+    ASSERT_EQ(search(surface, 0, 0, one, position, result), 0);
+    EXPECT_EQ(position, 2);
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(type_of(result), hm::kind::kLine);
+    EXPECT_EQ(geometry_count(), before + 1);
+    before = geometry_count();
+    result = 0;
+    EXPECT_EQ(search(surface, 0, 0, two, position, result), 20013);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(geometry_count(), before);  // the curve kept from the first match is gone
+    free_stack(one);
+    free_stack(two);
+}
+
+TEST_F(SupportSearchTest, InjectedFailuresLeaveOnlyTheResultAndPutTheAxesBack) {
+    const int axes = caller_axes();
+    const int curve = composite({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {10, 0, 0})});
+    const int limit1 = axis_plane(0, 2), limit2 = axis_plane(0, 8);
+    const int candidates = stack_of({axis_plane(2, 5), axis_plane(2, 0)});
+    for (const char* routine : {"GIRCSA", "GIRAXS", "GIRTOL", "GSCTMP", "GSOXMB2", "GSMLMP",
+                                "WSDDWW", "GIRELE", "WSDAGW"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 4242);
+        const int before = geometry_count();
+        const std::size_t held = host::host_storage_counts().lists;
+        int position = -1, result = 0;
+        EXPECT_EQ(search(curve, limit1, limit2, candidates, position, result), 4242);
+        EXPECT_EQ(position, 0);
+        EXPECT_EQ(geometry_count(), before + (result != 0 ? 1 : 0));
+        EXPECT_EQ(host::host_storage_counts().lists, held);
+        EXPECT_EQ(current_axes(), axes);
+        int ier = 0;
+        if (result != 0) gieras(&m_, &result, &ier);
+    }
+    free_stack(candidates);
 }
 
 }  // namespace
