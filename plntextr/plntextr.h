@@ -1,0 +1,63 @@
+#pragma once
+// PLNTEXTR, the drawing-extraction callbacks of the plant disciplines: U user, R raceway, P
+// piping, H HVAC, E equipment, C conveyor (and B ship). Every argument by reference, ier last;
+// each callback gives true exactly when ier is non-zero at return.
+#include <cstddef>
+
+extern "C" {
+
+// Error context pairs: open (family "RTEXTERR") and close (family and modes back) on the
+// caller's saved family (8) and 25 mode words.
+int rtiuerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzuerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtirerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzrerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtiperr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzperr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtiherr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzherr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtieerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzeerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rticerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzcerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtiberr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzberr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+
+// Registration: owner is handed to the framework's setup reader.
+int rtauuin(const int* model, const int* owner, int* ier);
+int rtaurin(const int* model, const int* owner, int* ier);
+int rtaupin(const int* model, const int* owner, int* ier);
+int rtauhin(const int* model, const int* owner, int* ier);
+int rtauein(const int* model, const int* owner, int* ier);
+int rtaucin(const int* model, const int* owner, int* ier);
+
+// Reset; the second argument is not used.
+int rtauurz(const int* model, const int* second, int* ier);
+int rtaurrz(const int* model, const int* second, int* ier);
+int rtauprz(const int* model, const int* second, int* ier);
+int rtauhrz(const int* model, const int* second, int* ier);
+int rtauerz(const int* model, const int* second, int* ier);
+int rtaucrz(const int* model, const int* second, int* ier);
+
+// Read-back: out := in, and the work area is checked when in is not 0.
+int rtaurde(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtaupde(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtauhde(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtauede(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtaucde(const int* model, const int* second, const int* in, int* out, int* ier);
+
+// Callbacks that raceway, HVAC and conveyor answer without work.
+int rtaurcl(const int* model, const int* second, const int* first, const int* other, int* ier);
+int rtauhcl(const int* model, const int* second, const int* first, const int* other, int* ier);
+int rtauccl(const int* model, const int* second, const int* first, const int* other, int* ier);
+int rtaurif(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtauhif(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaucif(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaurha(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtauhha(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaucha(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtauref(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+int rtauhef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+int rtaucef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+
+}  // extern "C"
