@@ -1,6 +1,7 @@
 // The disciplines, the error context pairs and the frame every callback runs in.
 #include "plntextr/plant_frame.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "host/errors/errors.h"
@@ -106,6 +107,12 @@ int CallbackFrame::end() {
         d_.close(model_, st_.errsav.family, st_.errsav.modes, &st_.scratch, sizeof st_.errsav.family);
     }
     return *ier_ != 0 ? host::kFailed : host::kOk;
+}
+
+void print_failure_line(std::string_view routine, std::string_view text, int code) {
+    std::printf(" %-8.*s%.*s %d\n", static_cast<int>(routine.size()), routine.data(), static_cast<int>(text.size()),
+                text.data(), code);
+    std::fflush(stdout);
 }
 
 int CallbackFrame::read_area() {

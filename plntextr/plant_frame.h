@@ -92,6 +92,10 @@ class CallbackFrame {
     int* ier_;
 };
 
+// One list-directed line on standard output for a failure the routine cannot report otherwise:
+// a blank, the routine's 8-character name, the text, and the code.
+void print_failure_line(std::string_view routine, std::string_view text, int code);
+
 // The area's name as an 8-character field.
 inline host::Fixed<8> area_name(const Discipline& d) { return host::Fixed<8>(d.area); }
 

@@ -61,3 +61,10 @@ int rtauhef(const int* model, const int* first, const int* second, int* third, i
 int rtaucef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
 
 }  // extern "C"
+
+extern "C" {
+// A yes-or-no extraction setting of a view (0: the current one, written back) by selector 1, 2,
+// 3, 4 or 11: values receives a new list of one 4-byte value, or 0 when none is set.
+int rtbstup(const int* model, int* view, const int* selector, const int* spare, int* list1, int* list2, int* list3,
+            int* values, int* ier);
+}  // extern "C"

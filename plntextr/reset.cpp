@@ -1,6 +1,6 @@
 // Reset of a plant discipline at the end of an extraction (undo what the collection changed on
 // representation objects, release every list of the work area, delete it) and the read-back.
-#include <cstdio>
+#include <initializer_list>
 #include <map>
 
 #include "host/errors/errors.h"
@@ -28,12 +28,16 @@ int reset_final(CallbackFrame& f) {
     return f.end();
 }
 
-// Releases a list when its handle is not 0; false when that failed.
-bool release_list(int handle) {
-    if (handle == 0) return true;
-    int ier = 0;
-    gusend(&handle, &ier);
-    return ier == 0;
+// Releases each list whose handle is not 0, each with an ier of its own; false when any failed.
+bool release_lists(std::initializer_list<int> handles) {
+    bool all = true;
+    for (int handle : handles) {
+        if (handle == 0) continue;
+        int ier = 0;
+        gusend(&handle, &ier);
+        all = all && ier == 0;
+    }
+    return all;
 }
 
 // Undoes the changes of one list of representation objects (line modes or flags). False when
@@ -112,7 +116,7 @@ ResetStep release_objects(CallbackFrame& f, int& counter) {
                 readable = false;
                 break;
             }
-            const bool released = release_list(m.drawn) & release_list(m.aux1) & release_list(m.aux2);
+            const bool released = release_lists({m.drawn, m.aux1, m.aux2});
             if (!released) {
                 const ResetStep s = counted_failure(f, counter);
                 if (s != ResetStep::kGoOn) return s;
@@ -150,7 +154,7 @@ int reset_long(const Discipline& d, std::string_view routine, CallbackState& st,
     WorkArea& a = st.area;
     bool readable = true;
     if (f.read_area() != 0) {
-        if (d.letter == 'P') std::printf(" %s: giarea error - ier=%d\n", "rtauprz ", *ier);
+        if (d.letter == 'P') print_failure_line("rtauprz", ": giarea error - ier=", *ier);
         if (release_failed(f) == ResetStep::kGiveUp) return reset_gives_up(f);
         readable = false;
     }
@@ -170,7 +174,7 @@ int reset_long(const Discipline& d, std::string_view routine, CallbackState& st,
         ResetStep s = release_objects(f, counter);
         if (s == ResetStep::kGiveUp) return reset_gives_up(f);
         if (s == ResetStep::kFinal) return reset_final(f);
-        const bool released = release_list(a.patstk) & release_list(a.stk4) & release_list(a.pcestk);
+        const bool released = release_lists({a.patstk, a.stk4, a.pcestk});
         if (!released) {
             s = counted_failure(f, counter);
             if (s == ResetStep::kGiveUp) return reset_gives_up(f);
