@@ -68,3 +68,9 @@ extern "C" {
 int rtbstup(const int* model, int* view, const int* selector, const int* spare, int* list1, int* list2, int* list3,
             int* values, int* ier);
 }  // extern "C"
+
+extern "C" {
+// The largest outside diameter among the pipe sizes of a pipe segment, piping part, nozzle or
+// pipe (type 8); 31234 for another type or an object the tables give no sizes for.
+int rtobsiz(const int* model, const int* object, const char* type, double* size, int* ier, std::size_t type_len);
+}  // extern "C"

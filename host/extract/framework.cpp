@@ -10,6 +10,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/objects/objects.h"
 
 namespace {
 
@@ -109,6 +110,12 @@ int rtpdti(const int* /*model*/, void* area, int* ier) { return register_discipl
 int rthdti(const int* /*model*/, void* area, int* ier) { return register_discipline("RTHDTI", area, ier); }
 int rtedti(const int* /*model*/, void* area, int* ier) { return register_discipline("RTEDTI", area, ier); }
 int rtbdti(const int* /*model*/, void* area, int* ier) { return register_discipline("RTBDTI", area, ier); }
+
+int rtsubtp(const char* type, const char* base, std::size_t type_len, std::size_t base_len) {
+    const host::CharArg t(type, type_len), b(base, base_len);
+    if (host::journal::enter("RTSUBTP", t.str())) return 0;
+    return host::objects::derives_from(t.text(), b.text()) ? 1 : 0;
+}
 
 int gtbdap(const int* /*model*/, int* ier) {
     if (int e = host::journal::enter("GTBDAP")) return host::fail(ier, e);

@@ -31,6 +31,8 @@ int rtpdti(const int* model, void* area, int* ier);
 int rthdti(const int* model, void* area, int* ier);
 int rtedti(const int* model, void* area, int* ier);
 int rtbdti(const int* model, void* area, int* ier);
+// Whether an object type (8) is base (8) or derives from it in the object layer's class tree.
+int rtsubtp(const char* type, const char* base, std::size_t type_len, std::size_t base_len);
 // Releases what the piping tables hold for the model.
 int gtbdap(const int* model, int* ier);
 

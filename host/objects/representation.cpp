@@ -61,3 +61,17 @@ namespace host::objects {
 int line_mode(int model, int object) { return read_display_state(model, object, "LINEMODE"); }
 int representation_flag(int model, int object) { return read_display_state(model, object, "REPFLAG"); }
 }  // namespace host::objects
+
+extern "C" int gj0rrr(const int* model, const int* object, const char* relation, int* related, int* ier,
+                      std::size_t relation_len) {
+    *related = 0;
+    const host::CharArg rel(relation, relation_len);
+    if (int e = host::journal::enter("GJ0RRR", rel.str())) return host::fail(ier, e);
+    const host::objects::Ref r{*model, *object};
+    if (!host::objects::find(r))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*object, *model}));
+    const auto to = host::objects::related(r, rel.text());
+    if (to.empty()) return host::fail(ier, host::post_error(host::objects::err::kBadRelation, {rel.text()}));
+    *related = to.front().object;
+    return host::succeed(ier);
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Display state of graphic-representation objects: the line mode (`gj2gmv`) and the
+// Readers and writers of plant objects that drawing extraction uses. Display state of
+// graphic-representation objects: the line mode (`gj2gmv`) and the
 // representation flag (`gj0gag`) that drawing extraction switches while it collects a view. Both
 // are attributes of the object in the group "GRPSTATE", so the object layer's roll-back and its
 // change journal cover them like any other write.
@@ -20,3 +21,10 @@ namespace host::objects {
 int line_mode(int model, int object);
 int representation_flag(int model, int object);
 }  // namespace host::objects
+
+extern "C" {
+// The first object related to object under a relation (8), any link kind; refused with the
+// object layer's kBadRelation when there is none.
+int gj0rrr(const int* model, const int* object, const char* relation, int* related, int* ier,
+           std::size_t relation_len);
+}  // extern "C"

@@ -1,0 +1,74 @@
+// Piping tables of the extraction stand-in, filled by the fixture of a test.
+#include "host/extract/piping_tables.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+
+namespace {
+
+struct PipingTables {
+    std::map<std::pair<int, int>, int> segment_pipe;
+    std::map<std::tuple<int, int, std::string, std::string>, std::vector<double>> columns;
+};
+
+PipingTables& piping_tables() {
+    static PipingTables t;
+    return t;
+}
+
+}  // namespace
+
+namespace host::extract {
+void set_segment_pipe(int model, int segment, int pipe) { piping_tables().segment_pipe[{model, segment}] = pipe; }
+void set_column_values(int model, int object, std::string_view attribute, std::string_view column,
+                       std::vector<double> values) {
+    piping_tables().columns[{model, object, std::string(host::rtrim(attribute)), std::string(host::rtrim(column))}] =
+        std::move(values);
+}
+void reset_piping_tables() { piping_tables() = PipingTables(); }
+}  // namespace host::extract
+
+extern "C" {
+
+int gtbssp(const int* model, const int* segment, int* pipe, int* ier) {
+    *pipe = 0;
+    if (int e = host::journal::enter("GTBSSP", std::to_string(*segment))) return host::fail(ier, e);
+    const auto& t = piping_tables().segment_pipe;
+    const auto it = t.find({*model, *segment});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNotInPipe, {}, {*segment}));
+    *pipe = it->second;
+    return host::succeed(ier);
+}
+
+int gtbrae(const int* model, const int* object, const char* attribute, const char* column, int* list, int* ier,
+           std::size_t attribute_len, std::size_t column_len) {
+    *list = 0;
+    const host::CharArg att(attribute, attribute_len), col(column, column_len);
+    if (int e = host::journal::enter("GTBRAE", att.str())) return host::fail(ier, e);
+    const auto& t = piping_tables().columns;
+    const auto it = t.find({*model, *object, att.str(), col.str()});
+    if (it == t.end()) return host::succeed(ier);
+    const int size = 8;
+    if (gusini(&size, list, ier)) return host::kFailed;
+    for (double v : it->second) {
+        const host::be_f64 word(v);
+        int at = 0;
+        if (guspus(list, &word, &at, ier)) {
+            int own = 0;
+            gusend(list, &own);
+            *list = 0;
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+}  // extern "C"
