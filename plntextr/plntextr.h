@@ -74,3 +74,13 @@ extern "C" {
 // pipe (type 8); 31234 for another type or an object the tables give no sizes for.
 int rtobsiz(const int* model, const int* object, const char* type, double* size, int* ier, std::size_t type_len);
 }  // extern "C"
+
+extern "C" {
+// Collection of a view's elements: inlist the framework's element entries, outlist a new list of
+// the elements to add (0 when the discipline is not active).
+int rtaurce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtaupce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtauhce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtauece(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtaucce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+}  // extern "C"

@@ -2,6 +2,7 @@
 #include "host/extract/framework.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/objects/objects.h"
 
 namespace {
@@ -23,6 +25,7 @@ struct FrameworkState {
     std::map<std::pair<int, std::string>, int> disciplines;
     std::array<int, 10> registration_words;
     std::vector<std::string> registrations;
+    std::map<std::pair<std::string, std::string>, host::extract::PatternValue> patterns;
     FrameworkState() { registration_words.fill(host::extract::kKeepWord); }
 };
 
@@ -71,6 +74,10 @@ void declare_discipline(int setup, std::string_view key, int answer) {
 }
 void set_registration_words(const std::array<int, 10>& words) { framework_state().registration_words = words; }
 const std::vector<std::string>& registrations() { return framework_state().registrations; }
+void declare_pattern(std::string_view type, std::string_view attribute, PatternValue value) {
+    framework_state().patterns[{std::string(host::rtrim(type)), std::string(host::rtrim(attribute))}] =
+        std::move(value);
+}
 void reset() { framework_state() = FrameworkState(); }
 }  // namespace host::extract
 
@@ -115,6 +122,52 @@ int rtsubtp(const char* type, const char* base, std::size_t type_len, std::size_
     const host::CharArg t(type, type_len), b(base, base_len);
     if (host::journal::enter("RTSUBTP", t.str())) return 0;
     return host::objects::derives_from(t.text(), b.text()) ? 1 : 0;
+}
+
+int rtadpat(const int* /*model*/, int* list, const char* type, const char* attribute, void* value, int* ier,
+            std::size_t type_len, std::size_t attribute_len) {
+    const host::CharArg t(type, type_len), a(attribute, attribute_len);
+    if (int e = host::journal::enter("RTADPAT", a.str())) return host::fail(ier, e);
+    if (*list == 0) {
+        const int size = 4;
+        if (gusini(&size, list, ier)) return host::kFailed;
+    }
+    const auto& table = framework_state().patterns;
+    const auto it = table.find({t.str(), a.str()});
+    if (it == table.end())
+        return host::fail(ier, host::post_error(host::extract::kNoPattern, {t.text(), a.text()}));
+    if (const int* i = std::get_if<int>(&it->second)) std::memcpy(value, i, sizeof *i);
+    else if (const double* d = std::get_if<double>(&it->second)) std::memcpy(value, d, sizeof *d);
+    else host::copy_out(std::get<std::string>(it->second), static_cast<char*>(value), 8);
+    return host::succeed(ier);
+}
+
+int rtstkfi(const int* list, const char* kind, const int* first, const int* length, const void* value,
+            int* position, int* ier, std::size_t kind_len) {
+    *position = 0;
+    if (int e = host::journal::enter("RTSTKFI")) return host::fail(ier, e);
+    const host::CharArg k(kind, kind_len);
+    int size = 0, count = 0;
+    if (gusinf(list, &size, &count, ier)) return host::kFailed;
+    if (*first < 1 || *length < 1 || *first - 1 + *length > size || (k == "I" && *length != 4))
+        return host::fail(ier, host::post_error(host::err::kBadLength, {}, {*length}));
+    unsigned char key[4];
+    const unsigned char* want = static_cast<const unsigned char*>(value);
+    if (k == "I") {
+        int v = 0;
+        std::memcpy(&v, value, sizeof v);
+        host::store_be32(key, static_cast<std::uint32_t>(v));
+        want = key;
+    }
+    std::vector<unsigned char> entry(static_cast<std::size_t>(size));
+    for (int i = 1; i <= count; ++i) {
+        if (gusrea(list, &i, entry.data(), ier)) return host::kFailed;
+        if (std::memcmp(entry.data() + (*first - 1), want, static_cast<std::size_t>(*length)) == 0) {
+            *position = i;
+            break;
+        }
+    }
+    return host::succeed(ier);
 }
 
 int gtbdap(const int* /*model*/, int* ier) {

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 extern "C" {
@@ -33,6 +35,15 @@ int rtedti(const int* model, void* area, int* ier);
 int rtbdti(const int* model, void* area, int* ier);
 // Whether an object type (8) is base (8) or derives from it in the object layer's class tree.
 int rtsubtp(const char* type, const char* base, std::size_t type_len, std::size_t base_len);
+// The extraction attribute (8) for an object type (8): an integer, an 8-byte real or 8 characters,
+// as the attribute was declared. list is the discipline's pattern list: created on first use (a
+// handle of 0 receives it) and kept by the caller. Refused with kNoPattern when not declared.
+int rtadpat(const int* model, int* list, const char* type, const char* attribute, void* value, int* ier,
+            std::size_t type_len, std::size_t attribute_len);
+// The position (from 1) of the first entry of a list whose bytes first..first+length-1 equal
+// value: kind "I" a 4-byte integer (held big-endian in the list), "C" characters; 0 when none.
+int rtstkfi(const int* list, const char* kind, const int* first, const int* length, const void* value,
+            int* position, int* ier, std::size_t kind_len);
 // Releases what the piping tables hold for the model.
 int gtbdap(const int* model, int* ier);
 
@@ -61,6 +72,10 @@ inline constexpr int kKeepWord = -0x7fffffff;
 void set_registration_words(const std::array<int, 10>& words);
 // Registration routines called, by name ("RTPDTI" ...), in order.
 const std::vector<std::string>& registrations();
+inline constexpr int kNoPattern = 31910;  // T1 the type, T2 the attribute
+using PatternValue = std::variant<int, double, std::string>;
+// Declares an extraction attribute of an object type.
+void declare_pattern(std::string_view type, std::string_view attribute, PatternValue value);
 // Forgets every report, answer, declaration and registration.
 void reset();
 

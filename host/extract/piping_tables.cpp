@@ -17,6 +17,7 @@ namespace {
 struct PipingTables {
     std::map<std::pair<int, int>, int> segment_pipe;
     std::map<std::tuple<int, int, std::string, std::string>, std::vector<double>> columns;
+    std::map<std::tuple<int, int, std::string, int>, std::vector<int>> representations;
 };
 
 PipingTables& piping_tables() {
@@ -32,6 +33,11 @@ void set_column_values(int model, int object, std::string_view attribute, std::s
                        std::vector<double> values) {
     piping_tables().columns[{model, object, std::string(host::rtrim(attribute)), std::string(host::rtrim(column))}] =
         std::move(values);
+}
+void set_representation_elements(int model, int representation, std::string_view type, int variant,
+                                 std::vector<int> elements) {
+    piping_tables().representations[{model, representation, std::string(host::rtrim(type)), variant}] =
+        std::move(elements);
 }
 void reset_piping_tables() { piping_tables() = PipingTables(); }
 }  // namespace host::extract
@@ -60,6 +66,29 @@ int gtbrae(const int* model, const int* object, const char* attribute, const cha
     if (gusini(&size, list, ier)) return host::kFailed;
     for (double v : it->second) {
         const host::be_f64 word(v);
+        int at = 0;
+        if (guspus(list, &word, &at, ier)) {
+            int own = 0;
+            gusend(list, &own);
+            *list = 0;
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,
+           std::size_t type_len) {
+    *list = 0;
+    const host::CharArg t(type, type_len);
+    if (int e = host::journal::enter("GTBGSG", t.str())) return host::fail(ier, e);
+    const int size = 4;
+    if (gusini(&size, list, ier)) return host::kFailed;
+    const auto& table = piping_tables().representations;
+    const auto it = table.find({*model, *representation, t.str(), *variant});
+    if (it == table.end()) return host::succeed(ier);
+    for (int elem : it->second) {
+        const host::be_i32 word(elem);
         int at = 0;
         if (guspus(list, &word, &at, ier)) {
             int own = 0;

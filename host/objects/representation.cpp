@@ -30,6 +30,14 @@ int write_display_state(const int* model, const int* object, const char* attribu
     }
     if (int e = host::objects::set_attribute(r, kStateGroup, occurrence, attribute, std::int64_t{value}))
         return host::fail(ier, e);
+    // Back at the state of an object never switched: the group goes, so that undoing a switch
+    // leaves the object as it was.
+    const auto mode = host::objects::attribute(r, kStateGroup, occurrence, "LINEMODE");
+    const auto flag = host::objects::attribute(r, kStateGroup, occurrence, "REPFLAG");
+    const auto is_zero = [](const auto& v) { return !v || std::get<std::int64_t>(*v) == 0; };
+    if (is_zero(mode) && is_zero(flag)) {
+        if (int e = host::objects::remove_group(r, kStateGroup, occurrence)) return host::fail(ier, e);
+    }
     return host::succeed(ier);
 }
 
@@ -53,6 +61,24 @@ int gj0gag(const int* model, const int* object, const char* type, const int* fla
            std::size_t type_len) {
     if (int e = host::journal::enter("GJ0GAG", host::CharArg(type, type_len).str())) return host::fail(ier, e);
     return write_display_state(model, object, "REPFLAG", *flag, ier);
+}
+
+int gj2grv(const int* model, const int* object, const char* type, int* value, int* ier, std::size_t type_len) {
+    *value = 0;
+    if (int e = host::journal::enter("GJ2GRV", host::CharArg(type, type_len).str())) return host::fail(ier, e);
+    if (!host::objects::find({*model, *object}))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*object, *model}));
+    *value = read_display_state(*model, *object, "LINEMODE");
+    return host::succeed(ier);
+}
+
+int gj0grg(const int* model, const int* object, const char* type, int* flag, int* ier, std::size_t type_len) {
+    *flag = 0;
+    if (int e = host::journal::enter("GJ0GRG", host::CharArg(type, type_len).str())) return host::fail(ier, e);
+    if (!host::objects::find({*model, *object}))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*object, *model}));
+    *flag = read_display_state(*model, *object, "REPFLAG");
+    return host::succeed(ier);
 }
 
 }  // extern "C"

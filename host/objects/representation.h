@@ -14,6 +14,10 @@ int gj2gmv(const int* model, const int* object, const char* type, const int* val
 // Writes its representation flag (0 off, 1 on).
 int gj0gag(const int* model, const int* object, const char* type, const int* flag, int* ier,
            std::size_t type_len);
+// Read them back (0 when never written).
+int gj2grv(const int* model, const int* object, const char* type, int* value, int* ier, std::size_t type_len);
+int gj0grg(const int* model, const int* object, const char* type, int* flag, int* ier, std::size_t type_len);
+
 }  // extern "C"
 
 namespace host::objects {
