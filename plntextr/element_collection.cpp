@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/extract/framework.h"
 #include "host/extract/piping_tables.h"

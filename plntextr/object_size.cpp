@@ -1,4 +1,5 @@
 // The drawing size of a piping object: the largest outside diameter among its pipe sizes.
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/extract/framework.h"
 #include "host/extract/piping_tables.h"

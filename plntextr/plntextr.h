@@ -84,3 +84,11 @@ int rtauhce(const int* model, const int* second, const int* inlist, int* outlist
 int rtauece(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 int rtaucce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 }  // extern "C"
+
+extern "C" {
+// Whether a compact piping object (type 8: "SEGMNTBE", "SEGMNTMI", a part or a nozzle) is in the
+// region a view shows between its cut and keep solids (0: none); clipped away, every member's
+// drawn list is emptied and shown is 0.
+int rtcpclp(const int* model, const int* object, const char* type, const int* members, const int* cutsolid,
+            const int* keepsolid, int* shown, int* ier, std::size_t type_len);
+}  // extern "C"

@@ -1,7 +1,9 @@
 #pragma once
 // The piping tables (HM031, HM136): which pipe holds a pipe segment, and the values of a table
 // column for the sizes an object's attribute designates. A test fills them for its fixture.
+#include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,16 @@ int gtbrae(const int* model, const int* object, const char* attribute, const cha
 int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,
            std::size_t type_len);
 
+// The nodes of a pipe segment (the third 0 when it has two) and a node's coordinates.
+int gtbssn(const int* model, const int* segment, int* node1, int* node2, int* node3, int* ier);
+int gtbrnd(const int* model, const int* node, double* position, int* ier);
+// The connection points of an object of a kind (8) as a new list of 4-byte handles, 0 when it has
+// none (`which` is passed through unused); one point's name (8), position, direction and vector.
+int gtbscr(const int* model, const int* object, const int* which, const char* kind, int* list, int* ier,
+           std::size_t kind_len);
+int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
+           int* ier, std::size_t name_len);
+
 }  // extern "C"
 
 namespace host::extract {
@@ -30,6 +42,16 @@ void set_column_values(int model, int object, std::string_view attribute, std::s
                        std::vector<double> values);
 void set_representation_elements(int model, int representation, std::string_view type, int variant,
                                  std::vector<int> elements);
+inline constexpr int kNoSuchNode = 31902;   // I1 the node or connection point
+struct ConnectionPoint {
+    std::string name;
+    std::array<double, 3> position{}, direction{}, vector{};
+};
+// The nodes of a segment; a node's position; a connection point of a kind on an object (its
+// handle back, in the order added).
+void set_segment_nodes(int model, int segment, int node1, int node2, int node3);
+void set_node_position(int model, int node, const std::array<double, 3>& position);
+int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point);
 // Forgets every table.
 void reset_piping_tables();
 

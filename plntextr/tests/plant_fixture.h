@@ -32,6 +32,7 @@ class PlantFixture : public ModelTest {
                               "R6INSGRR", "SKETCHGR", "SOLIDGR"})
             objects::define_class(c);
         objects::define_class("PIPEPART");
+        for (const char* s : {"SEGMNTBE", "SEGMNTMI", "SEGMNTST"}) objects::define_class(s, "SEGMNTPI");
         objects::define_class("FLANGE", "PIPEPART");
         objects::define_class("VALVE", "PIPEPART");
         objects::define_group("INSIDATA", {{"THICK", objects::Type::kDouble, 0}});
