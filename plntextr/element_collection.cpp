@@ -15,6 +15,7 @@
 #include "host/model/routines.h"
 #include "host/objects/representation.h"
 #include "host/objects/routines.h"
+#include "plntextr/extraction_patterns.h"
 #include "plntextr/extraction_records.h"
 #include "plntextr/plant_frame.h"
 #include "plntextr/plntextr.h"
@@ -64,30 +65,13 @@ class Collection {
     int* ier() const { return f_.ier(); }
     WorkArea& area() { return f_.state().area; }
 
-    // A read the callbacks survive: rolled back, ier cleared, the default taken.
-    bool pattern(const char* type, const char* attribute, void* value) {
-        const Name t(type), att(attribute);
-        int patstk = area().patstk;
-        const int failed = rtadpat(model_, &patstk, t.data(), att.data(), value, ier(), t.size(), att.size());
-        area().patstk = patstk;
-        return failed == 0;
-    }
+    PatternReads patterns() { return PatternReads(model_, area().patstk, ier()); }
     void tolerate() {
         gj0rjo();
         *ier() = 0;
     }
-    int pattern_int(std::string_view type, const char* attribute) {
-        int v = 0;
-        if (!pattern(std::string(type).c_str(), attribute, &v)) {
-            tolerate();
-            v = 0;
-        }
-        return v;
-    }
-    bool subtype(std::string_view type, const char* base) {
-        const Name t(type), b(base);
-        return rtsubtp(t.data(), b.data(), t.size(), b.size()) != 0;
-    }
+    int pattern_int(std::string_view type, const char* attribute) { return patterns().integer(type, attribute); }
+    static bool subtype(std::string_view type, const char* base) { return is_subtype(type, base); }
     int insulation_data(int object) {
         int count = 0;
         const Name group("INSIDATA");
@@ -176,32 +160,15 @@ class Collection {
         return {std::string(choice), 1};
     }
 
-    // The small-size rule: below the limit the object is drawn in single line.
-    void small_size_rule(int object, const std::string& cls, std::string* choice) {
-        if (pattern_int(cls, "RTPSMLPI") != 1) return;
-        double limit = 0;
-        if (!pattern(cls.c_str(), "RTPSMLSZ", &limit)) {
-            tolerate();
-            limit = 0;
-        }
-        double size = 0;
-        const Name t(cls);
-        if (rtobsiz(model_, &object, t.data(), &size, ier(), t.size())) {
-            tolerate();
-            size = limit;
-        }
-        if (size < limit) *choice = "SINGLE3D";
-    }
-
-    // The choice read as 8 characters; blank when the read fails.
+    // The choice read as 8 characters; blank when the read fails, unless it must not fail.
     bool read_choice(const std::string& cls, const char* attribute, std::string* choice, bool must) {
+        if (!must) {
+            *choice = patterns().text(cls, attribute);
+            return true;
+        }
         char text[8];
         std::memset(text, ' ', sizeof text);
-        if (!pattern(cls.c_str(), attribute, text)) {
-            if (must) return false;
-            tolerate();
-            std::memset(text, ' ', sizeof text);
-        }
+        if (!patterns().read(cls, attribute, text)) return false;
         *choice = std::string(host::rtrim({text, 8}));
         return true;
     }
@@ -297,7 +264,7 @@ class Collection {
             case CollectionKind::kEquipment:
                 if (subtype(cls, "NOZZLE")) {
                     read_choice(cls, "RTPGRRTP", &choice, false);
-                    small_size_rule(object, cls, &choice);
+                    patterns().small_pipe_rule(object, cls, &choice);
                 } else if (subtype(cls, "EQUIP")) {
                     if (!read_choice(cls, "RTEGRRTP", &choice, true)) return 1;
                 } else {
@@ -306,7 +273,7 @@ class Collection {
                 break;
             case CollectionKind::kPiping:
                 read_choice(cls, "RTPGRRTP", &choice, false);
-                if (subtype(cls, "SEGMNTPI") || subtype(cls, "PIPEPART")) small_size_rule(object, cls, &choice);
+                if (subtype(cls, "SEGMNTPI") || subtype(cls, "PIPEPART")) patterns().small_pipe_rule(object, cls, &choice);
                 if (cls == "PIPE" && insulation_switch_ == 1 && insulation_data(object) != 0) choice = "R6INSGRR";
                 break;
         }
