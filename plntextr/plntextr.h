@@ -92,3 +92,13 @@ extern "C" {
 int rtcpclp(const int* model, const int* object, const char* type, const int* members, const int* cutsolid,
             const int* keepsolid, int* shown, int* ier, std::size_t type_len);
 }  // extern "C"
+
+extern "C" {
+// 3D content of a view: inlist the collection's element entries, outlist a new list of
+// replacement pairs (0 when none was made); the work area's object list is built anew.
+int rtauu3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtaur3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtauh3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtaue3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtauc3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+}  // extern "C"

@@ -206,6 +206,8 @@ int reset_user(CallbackState& st, const int* model, int* ier) {
         const ResetStep s = release_objects(f, counter);
         if (s == ResetStep::kGiveUp) return reset_gives_up(f);
         if (s == ResetStep::kFinal) return reset_final(f);
+        // The pattern list the settings reads created goes with the area that names it.
+        if (!release_lists({st.area.patstk}) && release_failed(f) == ResetStep::kGiveUp) return reset_gives_up(f);
     }
     gtbdap(model, ier);
     if (*ier != 0) {

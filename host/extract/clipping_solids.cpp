@@ -2,6 +2,9 @@
 #include "host/extract/clipping_solids.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/callconv.h"
@@ -91,6 +94,55 @@ int make_half_space(int model, const std::array<double, 3>& origin, const std::a
 }
 
 }  // namespace host::extract
+
+namespace {
+
+std::map<int, std::pair<host::extract::ClipShape, host::extract::ClipShape>>& view_clipping() {
+    static std::map<int, std::pair<host::extract::ClipShape, host::extract::ClipShape>> views;
+    return views;
+}
+
+int make_clip_shape(int model, const host::extract::ClipShape& c, int* solid, int* ier) {
+    *solid = 0;
+    if (c.kind == host::extract::ClipShape::kNone) return host::succeed(ier);
+    *solid = c.kind == host::extract::ClipShape::kBox ? host::extract::make_box_solid(model, c.a, c.b, ier)
+                                                      : host::extract::make_half_space(model, c.a, c.b, ier);
+    return *solid ? host::succeed(ier) : host::kFailed;
+}
+
+}  // namespace
+
+namespace host::extract {
+void set_view_clipping(int view, ClipShape cut, ClipShape keep) { view_clipping()[view] = {cut, keep}; }
+void reset_view_clipping() { view_clipping().clear(); }
+}  // namespace host::extract
+
+extern "C" {
+
+int rtprsol(const int* model, const int* view, const double* /*point1*/, const double* /*point2*/, int* /*elements*/,
+            int* cutsolid, int* ier) {
+    *cutsolid = 0;
+    if (int e = host::journal::enter("RTPRSOL", std::to_string(*view))) return host::fail(ier, e);
+    const auto it = view_clipping().find(*view);
+    if (it == view_clipping().end()) return host::succeed(ier);
+    return make_clip_shape(*model, it->second.first, cutsolid, ier);
+}
+
+int rtbksol(const int* model, const int* view, int* /*elements*/, int* keepsolid, int* ier) {
+    *keepsolid = 0;
+    if (int e = host::journal::enter("RTBKSOL", std::to_string(*view))) return host::fail(ier, e);
+    const auto it = view_clipping().find(*view);
+    if (it == view_clipping().end()) return host::succeed(ier);
+    return make_clip_shape(*model, it->second.second, keepsolid, ier);
+}
+
+int idsimon(const int* /*model*/, const int* /*objects*/, double* point1, double* point2, double* point3, int* ier) {
+    for (int k = 0; k < 3; ++k) point1[k] = point2[k] = point3[k] = 0;
+    if (int e = host::journal::enter("IDSIMON")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
 
 extern "C" int gsoios(const int* model, const int* point, const int* solid, int* code, int* ier) {
     *code = 0;

@@ -11,6 +11,14 @@ extern "C" {
 // boundary (within the model's point tolerance).
 int gsoios(const int* model, const int* point, const int* solid, int* code, int* ier);
 
+// The view's cut solid (what the view cuts away) and keep solid (what it keeps), 0 for none, made
+// anew at each call; each may add temporary elements to the caller's list of 4-byte handles.
+int rtprsol(const int* model, const int* view, const double* point1, const double* point2, int* elements,
+            int* cutsolid, int* ier);
+int rtbksol(const int* model, const int* view, int* elements, int* keepsolid, int* ier);
+// Two points that span the listed objects (the third output is not used by the callers).
+int idsimon(const int* model, const int* objects, double* point1, double* point2, double* point3, int* ier);
+
 }  // extern "C"
 
 namespace host::extract {
@@ -21,5 +29,14 @@ inline constexpr int kNotASolid = 31920;  // I1 the element
 // outward normal points away from. Each gives the new element or 0 and the host error in ier.
 int make_box_solid(int model, const std::array<double, 3>& low, const std::array<double, 3>& high, int* ier);
 int make_half_space(int model, const std::array<double, 3>& origin, const std::array<double, 3>& normal, int* ier);
+
+// How a view is clipped: a box between two corners, a half-space (origin and outward normal), or
+// nothing.
+struct ClipShape {
+    enum Kind { kNone, kBox, kHalfSpace } kind = kNone;
+    std::array<double, 3> a{}, b{};
+};
+void set_view_clipping(int view, ClipShape cut, ClipShape keep);
+void reset_view_clipping();
 
 }  // namespace host::extract

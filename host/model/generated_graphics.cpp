@@ -2,7 +2,9 @@
 // defining points, word for word, so that the element keeps its shape after they are erased.
 #include "host/model/generated_graphics.h"
 
+#include <map>
 #include <span>
+#include <utility>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -11,6 +13,26 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+
+namespace {
+std::map<std::pair<int, int>, std::vector<int>>& generated_display_values() {
+    static std::map<std::pair<int, int>, std::vector<int>> values;
+    return values;
+}
+}  // namespace
+
+extern "C" int gj0dvr(const int* model, const int* element, const int* count, int* values, int* ier) {
+    if (int e = host::journal::enter("GJ0DVR", std::to_string(*element))) return host::fail(ier, e);
+    int type = 0, form = 0;
+    if (girtps(model, element, &type, &form, ier)) return host::kFailed;
+    if (type != host::model::kind::kGraphicPrimitive)
+        return host::fail(ier, host::post_error(host::model::err::kWrongKind, {}, {*element}));
+    const auto& table = generated_display_values();
+    const auto it = table.find({*model, *element});
+    for (int i = 0; i < *count; ++i)
+        values[i] = it != table.end() && std::size_t(i) < it->second.size() ? it->second[std::size_t(i)] : 1;
+    return host::succeed(ier);
+}
 
 extern "C" int gj0dcg(const int* model, const char* kind, const int* points, int* element, int* ier,
                       std::size_t kind_len) {
@@ -39,6 +61,10 @@ extern "C" int gj0dcg(const int* model, const char* kind, const int* points, int
 }
 
 namespace host::model {
+void set_display_values(int model, int elem, std::vector<int> values) {
+    generated_display_values()[{model, elem}] = std::move(values);
+}
+
 std::string generated_kind(int model, int elem) {
     const Model* m = slot(model);
     int words = 0, ier = 0, type = 0, form = 0;
