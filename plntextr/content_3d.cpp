@@ -329,19 +329,7 @@ class Content3d {
         for (int* list : {&objects_, &temporaries_})
             if (*list != 0) gusend(list, &own);
         gueact(&previous, &ignored);
-        if (area_read_) {
-            const auto name = area_name(r_.d);
-            const int length = kWorkAreaLen, offset = 0;
-            int code = 0;
-            if (giamod(name.data(), &length, &offset, &area(), &code, name.size())) {
-                const int keep = *ier();
-                *ier() = code;
-                ErrorRecord& rec = f_.state().errrec;
-                rec.nint = rec.nreal = rec.ntext = 0;
-                f_.fatal();
-                if (keep != 0) *ier() = keep;
-            }
-        }
+        if (area_read_) f_.write_back_area();
         return f_.end();
     }
 
@@ -362,13 +350,8 @@ const Content3dRules kHvac3d{kHvac, "rtauh3d", nullptr, Content3dKind::kHvac, tr
 const Content3dRules kEquipment3d{kEquipment, "rtaue3d", nullptr, Content3dKind::kEquipment, false};
 const Content3dRules kConveyor3d{kConveyor, "rtauc3d", "RTCGRRTP", Content3dKind::kConveyor, true};
 
-CallbackState& content3d_state(char letter) {
-    static std::map<char, CallbackState> states;
-    return states[letter];
-}
-
 int content_3d(const Content3dRules& r, const int* model, const int* view, const int* inlist, int* outlist, int* ier) {
-    Content3d c(r, content3d_state(r.d.letter), model, view, inlist, outlist, ier);
+    Content3d c(r, callback_state(r.routine), model, view, inlist, outlist, ier);
     return c.run();
 }
 

@@ -357,18 +357,7 @@ class Collection {
         release_quietly(&held_rep_.handle);
         if (failure) release_quietly(outlist_);
         gueact(&previous, &ignored);
-        if (area_read_) {
-            const auto name = area_name(r_.d);
-            const int length = kWorkAreaLen, offset = 0;
-            int code = 0;
-            if (giamod(name.data(), &length, &offset, &area(), &code, name.size())) {
-                ErrorRecord& rec = f_.state().errrec;
-                rec.nint = rec.nreal = rec.ntext = 0;
-                o6error(model_, &code, host::Fixed<8>(r_.routine).data(), &rec.nint, rec.ipar, &rec.nreal, rec.rpar,
-                        &rec.ntext, rec.ltext, rec.text[0], 8, kTextLen);
-                if (*ier() == 0) *ier() = code;
-            }
-        }
+        if (area_read_) f_.write_back_area();
         return f_.end();
     }
 
@@ -389,13 +378,8 @@ const CollectionRules kHvacCollection{kHvac, "rtauhce", nullptr, CollectionKind:
 const CollectionRules kEquipmentCollection{kEquipment, "rtauece", nullptr, CollectionKind::kEquipment};
 const CollectionRules kPipingCollection{kPiping, "rtaupce", nullptr, CollectionKind::kPiping};
 
-CallbackState& collection_state(char letter) {
-    static std::map<char, CallbackState> states;
-    return states[letter];
-}
-
 int collect_view(const CollectionRules& r, const int* model, const int* inlist, int* outlist, int* ier) {
-    Collection c(r, collection_state(r.d.letter), model, inlist, outlist, ier);
+    Collection c(r, callback_state(r.routine), model, inlist, outlist, ier);
     return c.run();
 }
 

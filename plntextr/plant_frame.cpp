@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "host/errors/errors.h"
 #include "host/errors/members.h"
@@ -113,6 +116,25 @@ void print_failure_line(std::string_view routine, std::string_view text, int cod
     std::printf(" %-8.*s%.*s %d\n", static_cast<int>(routine.size()), routine.data(), static_cast<int>(text.size()),
                 text.data(), code);
     std::fflush(stdout);
+}
+
+CallbackState& callback_state(std::string_view routine) {
+    static std::map<std::string, CallbackState, std::less<>> states;
+    auto it = states.find(routine);
+    if (it == states.end()) it = states.emplace(std::string(routine), CallbackState{}).first;
+    return it->second;
+}
+
+void CallbackFrame::write_back_area() {
+    const auto name = area_name(d_);
+    const int length = kWorkAreaLen, offset = 0;
+    int code = 0;
+    if (giamod(name.data(), &length, &offset, &st_.area, &code, name.size()) == 0) return;
+    const int earlier = *ier_;
+    *ier_ = code;
+    st_.errrec.nint = st_.errrec.nreal = st_.errrec.ntext = 0;
+    fatal();
+    if (earlier != 0) *ier_ = earlier;
 }
 
 int CallbackFrame::read_area() {

@@ -61,6 +61,9 @@ struct CallbackState {
     int scratch = 0;
 };
 
+// The state a callback routine keeps, by its name.
+CallbackState& callback_state(std::string_view routine);
+
 // The frame of a callback: entry (ier, opened and counts cleared), its error context, its errors
 // and its epilogue.
 class CallbackFrame {
@@ -78,6 +81,9 @@ class CallbackFrame {
     int end();
     // The discipline's work area into the state's copy; the giarea error or 0.
     int read_area();
+    // The state's copy written back whole; a failure is reported through o6error and becomes
+    // the callback's error when it had none.
+    void write_back_area();
 
     int* ier() const { return ier_; }
     const int* model() const { return model_; }

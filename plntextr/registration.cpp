@@ -78,11 +78,6 @@ int register_plant_discipline(const Discipline& d, std::string_view routine, Cal
     return f.end();
 }
 
-CallbackState& registration_state(char letter) {
-    static std::map<char, CallbackState> states;
-    return states[letter];
-}
-
 }  // namespace
 }  // namespace plntextr
 
@@ -91,7 +86,7 @@ extern "C" {
 #define PLNTEXTR_REGISTRATION(name, discipline)                                                    \
     int name(const int* model, const int* owner, int* ier) {                                      \
         return plntextr::register_plant_discipline(discipline, #name,                              \
-                                                   plntextr::registration_state(discipline.letter), \
+                                                   plntextr::callback_state(#name), \
                                                    model, owner, ier);                             \
     }
 

@@ -230,31 +230,22 @@ int read_back(const Discipline& d, std::string_view routine, CallbackState& st, 
     return f.end();
 }
 
-CallbackState& reset_state(char letter) {
-    static std::map<char, CallbackState> states;
-    return states[letter];
-}
-CallbackState& read_back_state(char letter) {
-    static std::map<char, CallbackState> states;
-    return states[letter];
-}
-
 }  // namespace
 }  // namespace plntextr
 
 extern "C" {
 
 int rtauurz(const int* model, const int*, int* ier) {
-    return plntextr::reset_user(plntextr::reset_state('U'), model, ier);
+    return plntextr::reset_user(plntextr::callback_state("rtauurz"), model, ier);
 }
 
 #define PLNTEXTR_RESET(name, discipline)                                                                  \
     int name(const int* model, const int*, int* ier) {                                                   \
-        return plntextr::reset_long(discipline, #name, plntextr::reset_state(discipline.letter), model, ier); \
+        return plntextr::reset_long(discipline, #name, plntextr::callback_state(#name), model, ier); \
     }
 #define PLNTEXTR_READ_BACK(name, discipline)                                                               \
     int name(const int* model, const int*, const int* in, int* out, int* ier) {                           \
-        return plntextr::read_back(discipline, #name, plntextr::read_back_state(discipline.letter), model, in, \
+        return plntextr::read_back(discipline, #name, plntextr::callback_state(#name), model, in, \
                                    out, ier);                                                             \
     }
 

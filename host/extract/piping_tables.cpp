@@ -30,6 +30,23 @@ PipingTables& piping_tables() {
     return t;
 }
 
+// A new list of the values as big-endian 4-byte words; on a failure no list is left.
+int push_table_words(const std::vector<int>& values, int* list, int* ier) {
+    const int size = 4;
+    if (gusini(&size, list, ier)) return host::kFailed;
+    for (int v : values) {
+        const host::be_i32 word(v);
+        int at = 0;
+        if (guspus(list, &word, &at, ier)) {
+            int own = 0;
+            gusend(list, &own);
+            *list = 0;
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
 }  // namespace
 
 namespace host::extract {
@@ -100,22 +117,9 @@ int gtbgsg(const int* model, const int* representation, const char* type, const 
     *list = 0;
     const host::CharArg t(type, type_len);
     if (int e = host::journal::enter("GTBGSG", t.str())) return host::fail(ier, e);
-    const int size = 4;
-    if (gusini(&size, list, ier)) return host::kFailed;
     const auto& table = piping_tables().representations;
     const auto it = table.find({*model, *representation, t.str(), *variant});
-    if (it == table.end()) return host::succeed(ier);
-    for (int elem : it->second) {
-        const host::be_i32 word(elem);
-        int at = 0;
-        if (guspus(list, &word, &at, ier)) {
-            int own = 0;
-            gusend(list, &own);
-            *list = 0;
-            return host::kFailed;
-        }
-    }
-    return host::succeed(ier);
+    return push_table_words(it == table.end() ? std::vector<int>{} : it->second, list, ier);
 }
 
 int gtbssn(const int* model, const int* segment, int* node1, int* node2, int* node3, int* ier) {
@@ -147,19 +151,7 @@ int gtbscr(const int* model, const int* object, const int* /*which*/, const char
     const auto& t = piping_tables().object_points;
     const auto it = t.find({*model, *object, k.str()});
     if (it == t.end() || it->second.empty()) return host::succeed(ier);
-    const int size = 4;
-    if (gusini(&size, list, ier)) return host::kFailed;
-    for (int handle : it->second) {
-        const host::be_i32 word(handle);
-        int at = 0;
-        if (guspus(list, &word, &at, ier)) {
-            int own = 0;
-            gusend(list, &own);
-            *list = 0;
-            return host::kFailed;
-        }
-    }
-    return host::succeed(ier);
+    return push_table_words(it->second, list, ier);
 }
 
 int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
