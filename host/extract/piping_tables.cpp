@@ -30,12 +30,14 @@ PipingTables& piping_tables() {
     return t;
 }
 
-// A new list of the values as big-endian 4-byte words; on a failure no list is left.
-int push_table_words(const std::vector<int>& values, int* list, int* ier) {
-    const int size = 4;
+// A new list of the values as big-endian words (4-byte integers, 8-byte reals); on a failure no
+// list is left.
+template <class Word, class T>
+int push_table_words(const std::vector<T>& values, int* list, int* ier) {
+    const int size = static_cast<int>(sizeof(Word));
     if (gusini(&size, list, ier)) return host::kFailed;
-    for (int v : values) {
-        const host::be_i32 word(v);
+    for (T v : values) {
+        const Word word(v);
         int at = 0;
         if (guspus(list, &word, &at, ier)) {
             int own = 0;
@@ -97,19 +99,7 @@ int gtbrae(const int* model, const int* object, const char* attribute, const cha
     const auto& t = piping_tables().columns;
     const auto it = t.find({*model, *object, att.str(), col.str()});
     if (it == t.end()) return host::succeed(ier);
-    const int size = 8;
-    if (gusini(&size, list, ier)) return host::kFailed;
-    for (double v : it->second) {
-        const host::be_f64 word(v);
-        int at = 0;
-        if (guspus(list, &word, &at, ier)) {
-            int own = 0;
-            gusend(list, &own);
-            *list = 0;
-            return host::kFailed;
-        }
-    }
-    return host::succeed(ier);
+    return push_table_words<host::be_f64>(it->second, list, ier);
 }
 
 int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,
@@ -119,7 +109,7 @@ int gtbgsg(const int* model, const int* representation, const char* type, const 
     if (int e = host::journal::enter("GTBGSG", t.str())) return host::fail(ier, e);
     const auto& table = piping_tables().representations;
     const auto it = table.find({*model, *representation, t.str(), *variant});
-    return push_table_words(it == table.end() ? std::vector<int>{} : it->second, list, ier);
+    return push_table_words<host::be_i32>(it == table.end() ? std::vector<int>{} : it->second, list, ier);
 }
 
 int gtbssn(const int* model, const int* segment, int* node1, int* node2, int* node3, int* ier) {
@@ -151,7 +141,7 @@ int gtbscr(const int* model, const int* object, const int* /*which*/, const char
     const auto& t = piping_tables().object_points;
     const auto it = t.find({*model, *object, k.str()});
     if (it == t.end() || it->second.empty()) return host::succeed(ier);
-    return push_table_words(it->second, list, ier);
+    return push_table_words<host::be_i32>(it->second, list, ier);
 }
 
 int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
