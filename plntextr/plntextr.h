@@ -102,3 +102,9 @@ int rtauh3d(const int* model, const int* view, const int* inlist, int* outlist, 
 int rtaue3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 int rtauc3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 }  // extern "C"
+
+extern "C" {
+// The entries of inlist whose clipping piping and equipment do themselves, as a new list.
+int rtaupcl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtauecl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+}  // extern "C"
