@@ -108,3 +108,16 @@ extern "C" {
 int rtaupcl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 int rtauecl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 }  // extern "C"
+
+extern "C" {
+// Start (work area written anew with the stack's objects) and end of a collection; the piping
+// and equipment pairs are internal, called by their EF callbacks.
+int rtaurpi(const int* model, const int* stack, int* ier);
+int rtaurpz(const int* model, int* ier);
+int rtaucpi(const int* model, const int* stack, int* ier);
+int rtaucpz(const int* model, int* ier);
+int rtauppi(const int* model, const int* stack, int* ier);
+int rtauppz(const int* model, int* ier);
+int rtauepi(const int* model, const int* stack, int* ier);
+int rtauepz(const int* model, int* ier);
+}  // extern "C"
