@@ -1,0 +1,42 @@
+#pragma once
+// Clipping solids of drafting views and the point classification against them (HM358 `gsoios`).
+// A clipping solid is a convex polyhedral solid of the model (type 16): a box, or a half-space
+// given by one face. A point is inside when it lies on the inner side of every face.
+#include <array>
+#include <cstddef>
+
+extern "C" {
+
+// The position code of a point element relative to a solid: 0 outside, 1 inside, 2 on its
+// boundary (within the model's point tolerance).
+int gsoios(const int* model, const int* point, const int* solid, int* code, int* ier);
+
+// The view's cut solid (what the view cuts away) and keep solid (what it keeps), 0 for none, made
+// anew at each call; each may add temporary elements to the caller's list of 4-byte handles.
+int rtprsol(const int* model, const int* view, const double* point1, const double* point2, int* elements,
+            int* cutsolid, int* ier);
+int rtbksol(const int* model, const int* view, int* elements, int* keepsolid, int* ier);
+// Two points that span the listed objects (the third output is not used by the callers).
+int idsimon(const int* model, const int* objects, double* point1, double* point2, double* point3, int* ier);
+
+}  // extern "C"
+
+namespace host::extract {
+
+inline constexpr int kNotASolid = 31920;  // I1 the element
+
+// A box solid between two corners; a half-space: the side of the plane through origin that the
+// outward normal points away from. Each gives the new element or 0 and the host error in ier.
+int make_box_solid(int model, const std::array<double, 3>& low, const std::array<double, 3>& high, int* ier);
+int make_half_space(int model, const std::array<double, 3>& origin, const std::array<double, 3>& normal, int* ier);
+
+// How a view is clipped: a box between two corners, a half-space (origin and outward normal), or
+// nothing.
+struct ClipShape {
+    enum Kind { kNone, kBox, kHalfSpace } kind = kNone;
+    std::array<double, 3> a{}, b{};
+};
+void set_view_clipping(int view, ClipShape cut, ClipShape keep);
+void reset_view_clipping();
+
+}  // namespace host::extract

@@ -1,0 +1,163 @@
+// Piping tables of the extraction stand-in, filled by the fixture of a test.
+#include "host/extract/piping_tables.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+
+namespace {
+
+struct PipingTables {
+    std::map<std::pair<int, int>, int> segment_pipe;
+    std::map<std::tuple<int, int, std::string, std::string>, std::vector<double>> columns;
+    std::map<std::tuple<int, int, std::string, int>, std::vector<int>> representations;
+    std::map<std::pair<int, int>, std::array<int, 3>> segment_nodes;
+    std::map<std::pair<int, int>, std::array<double, 3>> nodes;
+    std::map<std::tuple<int, int, std::string>, std::vector<int>> object_points;
+    std::map<std::pair<int, int>, host::extract::ConnectionPoint> points;
+    int next_point = 70001;
+};
+
+PipingTables& piping_tables() {
+    static PipingTables t;
+    return t;
+}
+
+// A new list of the values as big-endian words (4-byte integers, 8-byte reals); on a failure no
+// list is left.
+template <class Word, class T>
+int push_table_words(const std::vector<T>& values, int* list, int* ier) {
+    const int size = static_cast<int>(sizeof(Word));
+    if (gusini(&size, list, ier)) return host::kFailed;
+    for (T v : values) {
+        const Word word(v);
+        int at = 0;
+        if (guspus(list, &word, &at, ier)) {
+            int own = 0;
+            gusend(list, &own);
+            *list = 0;
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+namespace host::extract {
+void set_segment_pipe(int model, int segment, int pipe) { piping_tables().segment_pipe[{model, segment}] = pipe; }
+void set_column_values(int model, int object, std::string_view attribute, std::string_view column,
+                       std::vector<double> values) {
+    piping_tables().columns[{model, object, std::string(host::rtrim(attribute)), std::string(host::rtrim(column))}] =
+        std::move(values);
+}
+void set_representation_elements(int model, int representation, std::string_view type, int variant,
+                                 std::vector<int> elements) {
+    piping_tables().representations[{model, representation, std::string(host::rtrim(type)), variant}] =
+        std::move(elements);
+}
+void set_segment_nodes(int model, int segment, int node1, int node2, int node3) {
+    piping_tables().segment_nodes[{model, segment}] = {node1, node2, node3};
+}
+void set_node_position(int model, int node, const std::array<double, 3>& position) {
+    piping_tables().nodes[{model, node}] = position;
+}
+int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point) {
+    PipingTables& t = piping_tables();
+    const int handle = t.next_point++;
+    t.points[{model, handle}] = std::move(point);
+    t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
+    return handle;
+}
+void reset_piping_tables() { piping_tables() = PipingTables(); }
+}  // namespace host::extract
+
+extern "C" {
+
+int gtbssp(const int* model, const int* segment, int* pipe, int* ier) {
+    *pipe = 0;
+    if (int e = host::journal::enter("GTBSSP", std::to_string(*segment))) return host::fail(ier, e);
+    const auto& t = piping_tables().segment_pipe;
+    const auto it = t.find({*model, *segment});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNotInPipe, {}, {*segment}));
+    *pipe = it->second;
+    return host::succeed(ier);
+}
+
+int gtbrae(const int* model, const int* object, const char* attribute, const char* column, int* list, int* ier,
+           std::size_t attribute_len, std::size_t column_len) {
+    *list = 0;
+    const host::CharArg att(attribute, attribute_len), col(column, column_len);
+    if (int e = host::journal::enter("GTBRAE", att.str())) return host::fail(ier, e);
+    const auto& t = piping_tables().columns;
+    const auto it = t.find({*model, *object, att.str(), col.str()});
+    if (it == t.end()) return host::succeed(ier);
+    return push_table_words<host::be_f64>(it->second, list, ier);
+}
+
+int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,
+           std::size_t type_len) {
+    *list = 0;
+    const host::CharArg t(type, type_len);
+    if (int e = host::journal::enter("GTBGSG", t.str())) return host::fail(ier, e);
+    const auto& table = piping_tables().representations;
+    const auto it = table.find({*model, *representation, t.str(), *variant});
+    return push_table_words<host::be_i32>(it == table.end() ? std::vector<int>{} : it->second, list, ier);
+}
+
+int gtbssn(const int* model, const int* segment, int* node1, int* node2, int* node3, int* ier) {
+    *node1 = *node2 = *node3 = 0;
+    if (int e = host::journal::enter("GTBSSN", std::to_string(*segment))) return host::fail(ier, e);
+    const auto& t = piping_tables().segment_nodes;
+    const auto it = t.find({*model, *segment});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNotInPipe, {}, {*segment}));
+    *node1 = it->second[0];
+    *node2 = it->second[1];
+    *node3 = it->second[2];
+    return host::succeed(ier);
+}
+
+int gtbrnd(const int* model, const int* node, double* position, int* ier) {
+    if (int e = host::journal::enter("GTBRND", std::to_string(*node))) return host::fail(ier, e);
+    const auto& t = piping_tables().nodes;
+    const auto it = t.find({*model, *node});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*node}));
+    for (int k = 0; k < 3; ++k) position[k] = it->second[std::size_t(k)];
+    return host::succeed(ier);
+}
+
+int gtbscr(const int* model, const int* object, const int* /*which*/, const char* kind, int* list, int* ier,
+           std::size_t kind_len) {
+    *list = 0;
+    const host::CharArg k(kind, kind_len);
+    if (int e = host::journal::enter("GTBSCR", k.str())) return host::fail(ier, e);
+    const auto& t = piping_tables().object_points;
+    const auto it = t.find({*model, *object, k.str()});
+    if (it == t.end() || it->second.empty()) return host::succeed(ier);
+    return push_table_words<host::be_i32>(it->second, list, ier);
+}
+
+int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
+           int* ier, std::size_t name_len) {
+    host::CharOut(name, name_len).clear();
+    if (int e = host::journal::enter("GTBRCR", std::to_string(*point))) return host::fail(ier, e);
+    const auto& t = piping_tables().points;
+    const auto it = t.find({*model, *point});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*point}));
+    host::CharOut(name, name_len).assign(it->second.name);
+    for (std::size_t k = 0; k < 3; ++k) {
+        position[k] = it->second.position[k];
+        direction[k] = it->second.direction[k];
+        vector[k] = it->second.vector[k];
+    }
+    return host::succeed(ier);
+}
+
+}  // extern "C"

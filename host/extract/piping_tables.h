@@ -1,0 +1,58 @@
+#pragma once
+// The piping tables (HM031, HM136): which pipe holds a pipe segment, and the values of a table
+// column for the sizes an object's attribute designates. A test fills them for its fixture.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+
+// The pipe that holds a pipe segment; refused when the segment is in no pipe.
+int gtbssp(const int* model, const int* segment, int* pipe, int* ier);
+// A new list of 8-byte reals: the column's values for the sizes that the object's attribute (8)
+// designates; list 0 when the tables hold nothing for them.
+int gtbrae(const int* model, const int* object, const char* attribute, const char* column, int* list, int* ier,
+           std::size_t attribute_len, std::size_t column_len);
+
+// A new list of 4-byte element handles: the elements of a representation object of a type (8) for
+// a variant (1 double line, 2 single line); empty when the tables hold none.
+int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,
+           std::size_t type_len);
+
+// The nodes of a pipe segment (the third 0 when it has two) and a node's coordinates.
+int gtbssn(const int* model, const int* segment, int* node1, int* node2, int* node3, int* ier);
+int gtbrnd(const int* model, const int* node, double* position, int* ier);
+// The connection points of an object of a kind (8) as a new list of 4-byte handles, 0 when it has
+// none (`which` is passed through unused); one point's name (8), position, direction and vector.
+int gtbscr(const int* model, const int* object, const int* which, const char* kind, int* list, int* ier,
+           std::size_t kind_len);
+int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
+           int* ier, std::size_t name_len);
+
+}  // extern "C"
+
+namespace host::extract {
+
+inline constexpr int kNotInPipe = 31901;  // I1 the segment
+
+void set_segment_pipe(int model, int segment, int pipe);
+void set_column_values(int model, int object, std::string_view attribute, std::string_view column,
+                       std::vector<double> values);
+void set_representation_elements(int model, int representation, std::string_view type, int variant,
+                                 std::vector<int> elements);
+inline constexpr int kNoSuchNode = 31902;   // I1 the node or connection point
+struct ConnectionPoint {
+    std::string name;
+    std::array<double, 3> position{}, direction{}, vector{};
+};
+// The nodes of a segment; a node's position; a connection point of a kind on an object (its
+// handle back, in the order added).
+void set_segment_nodes(int model, int segment, int node1, int node2, int node3);
+void set_node_position(int model, int node, const std::array<double, 3>& position);
+int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point);
+// Forgets every table.
+void reset_piping_tables();
+
+}  // namespace host::extract

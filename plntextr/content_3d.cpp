@@ -1,0 +1,379 @@
+// The 3D content of a view: per element entry whether the element itself is drawn, the object
+// list of the work area (object and member records), and the replacement pairs for the
+// framework. Equipment clips its nozzles against the view's cut and keep solids.
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/extract/clipping_solids.h"
+#include "host/extract/framework.h"
+#include "host/kernel/vectors.h"
+#include "host/lists/lists.h"
+#include "host/model/environment_words.h"
+#include "host/model/generated_graphics.h"
+#include "host/model/routines.h"
+#include "host/drafting/view_records.h"
+#include "host/objects/routines.h"
+#include "plntextr/extraction_patterns.h"
+#include "plntextr/extraction_records.h"
+#include "plntextr/plant_frame.h"
+#include "plntextr/plntextr.h"
+
+namespace plntextr {
+namespace {
+
+enum class Content3dKind { kUser, kRaceway, kHvac, kEquipment, kConveyor };
+
+struct Content3dRules {
+    const Discipline& d;
+    const char* routine;
+    const char* choice;  // the representation attribute of raceway and conveyor
+    Content3dKind kind;
+    bool clears_stk7;
+};
+
+// The representation wanted for a choice: its name and the mode position.
+struct Wanted {
+    std::string name;
+    int position = 1;
+};
+Wanted wanted_for(const std::string& rep) {
+    if (rep == "DOUBLE3D") return {"R6PHSGRR", 1};
+    if (rep == "SINGLE3D") return {"R6PHSGRR", 2};
+    return {rep, 1};
+}
+
+class Content3d {
+  public:
+    Content3d(const Content3dRules& r, CallbackState& st, const int* model, const int* view, const int* inlist,
+              int* outlist, int* ier)
+        : r_(r), f_(r.d, model, r.routine, st, ier), model_(model), view_(view), inlist_(inlist), outlist_(outlist) {}
+
+    int run() {
+        *outlist_ = 0;
+        int size = 0, count = 0;
+        if (*inlist_ == 0) return host::kOk;
+        if (gusinf(inlist_, &size, &count, ier())) return host::kFailed;
+        if (count == 0) return host::kOk;
+        if (!f_.open()) {
+            f_.fatal();
+            return host::kFailed;
+        }
+        if (f_.read_area() != 0) return stop();
+        area_read_ = true;
+        WorkArea& a = area();
+        a.objstk = 0;
+        if (r_.clears_stk7) a.stk7 = 0;
+        if (a.setup == 0) return finish();
+        int first = 0, axis = 0, third = 0;
+        if (girenv(&first, &axis, &third, ier())) return stop();
+        if (axis != 0) {
+            const int own = 0;
+            if (gicaxm(model_, &own, ier())) return stop();
+            saved_axis_ = axis;
+        }
+        if (read_view()) return stop();
+        if (r_.kind == Content3dKind::kEquipment) {
+            int values[4] = {};
+            if (a10rop(model_, view_, values, ier())) return stop();
+            if (values[1] == 1) {
+                op_objects_ = true;
+                const int four = 4;
+                if (gusini(&four, &objects_, ier())) return stop();
+            }
+        }
+        int objstk = 0;
+        const int record = static_cast<int>(sizeof(ObjectRecord));
+        if (gusini(&record, &objstk, ier())) return stop();
+        a.objstk = objstk;
+        for (int i = 1; i <= count; ++i) {
+            ElementEntry e{};
+            if (gusrea(inlist_, &i, &e, ier()) || select(e)) return stop();
+        }
+        if (r_.kind == Content3dKind::kEquipment && a.active != 0 && clip_nozzles()) return stop();
+        if (replacement_pairs()) return stop();
+        *ier() = 0;
+        return finish();
+    }
+
+  private:
+    int* ier() const { return f_.ier(); }
+    WorkArea& area() { return f_.state().area; }
+    PatternReads patterns() { return PatternReads(model_, area().patstk, ier()); }
+
+    int read_view() {
+        int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
+        double scale = 0, angle = 0, origin[2], window[4];
+        if (girvie(model_, view_, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, window, &flag,
+                   ier()))
+            return 1;
+        double p0[3], u[3], v[3];
+        if (gcrbpl(model_, &bplane, p0, u, v, ier())) return 1;
+        gumvec(u, v, direction_);
+        return 0;
+    }
+
+    // The selection of one element entry, and its object and member records.
+    int select(const ElementEntry& e) {
+        if (e.grobj == 0) return 0;
+        const std::string objtype(host::rtrim({e.objtype, 8})), grtype(host::rtrim({e.grtype, 8}));
+        int xflag = 0;
+        bool selected = false;
+        std::string rep;
+        if (area().active != 0) {
+            if (r_.kind == Content3dKind::kUser) {
+                if (!patterns().read(objtype, "O6XTRACT", &xflag)) {
+                    *ier() = 0;
+                    xflag = 0;
+                }
+            } else {
+                xflag = patterns().integer(objtype, "O6XTRACT");
+            }
+            selected = xflag == 1;
+            if (selected && r_.kind != Content3dKind::kUser) {
+                if (choose(e, objtype, grtype, &rep)) return 1;
+                Wanted w = wanted_for(rep);
+                if (r_.kind == Content3dKind::kHvac && grtype == "R6USRGRR") w = {"R6USRGRR", 1};
+                int display = 1;
+                if (w.name == "R6PHSGRR") {
+                    const int elem = e.elem;
+                    int type = 0, form = 0;
+                    if (girtps(model_, &elem, &type, &form, ier())) return 1;
+                    if (type == 64 && form == 1) {
+                        int values[2] = {1, 1};
+                        const int two = 2;
+                        if (gj0dvr(model_, &elem, &two, values, ier())) return 1;
+                        display = values[w.position - 1];
+                    }
+                }
+                selected = host::equal({e.grtype, 8}, w.name) && display == 1;
+            }
+            if (op_objects_ && xflag == 1 && !listed_object(e.obj)) {
+                const host::be_i32 w(e.obj);
+                int at = 0;
+                if (guspus(&objects_, &w, &at, ier())) return 1;
+            }
+        }
+        return add_member(e, xflag, rep, selected);
+    }
+
+    int choose(const ElementEntry& e, const std::string& objtype, const std::string& grtype, std::string* rep) {
+        switch (r_.kind) {
+            case Content3dKind::kHvac:
+                *rep = "DOUBLE3D";
+                return 0;
+            case Content3dKind::kEquipment:
+                if (is_subtype(objtype, "NOZZLE")) {
+                    *rep = patterns().text(objtype, "RTPGRRTP");
+                    patterns().small_pipe_rule(e.obj, objtype, rep);
+                } else if (is_subtype(objtype, "EQUIP")) {
+                    char text[8];
+                    std::memset(text, ' ', sizeof text);
+                    if (!patterns().read(objtype, "RTEGRRTP", text)) return 1;
+                    *rep = std::string(host::rtrim({text, 8}));
+                } else {
+                    *rep = grtype;
+                }
+                return 0;
+            default:
+                *rep = patterns().text(objtype, r_.choice);
+                return 0;
+        }
+    }
+
+    bool listed_object(int obj) {
+        int position = 0;
+        const int first = 1, length = 4;
+        const host::Fixed<1> kind("I");
+        if (rtstkfi(&objects_, kind.data(), &first, &length, &obj, &position, ier(), kind.size())) {
+            *ier() = 0;
+            return false;
+        }
+        return position != 0;
+    }
+
+    int add_member(const ElementEntry& e, int xflag, const std::string& rep, bool selected) {
+        int objstk = area().objstk, position = 0;
+        const int first = 1, length = 4, obj = e.obj;
+        const host::Fixed<1> kind("I");
+        if (rtstkfi(&objstk, kind.data(), &first, &length, &obj, &position, ier(), kind.size())) return 1;
+        ObjectRecord o{};
+        if (position == 0) {
+            o.obj = e.obj;
+            o.xflag = xflag;
+            std::memcpy(o.objtype, e.objtype, 8);
+            host::copy_out(rep, o.rep, 8);
+            int members = 0;
+            const int size = static_cast<int>(sizeof(MemberRecord));
+            if (gusini(&size, &members, ier())) return 1;
+            o.members = members;
+            int at = 0;
+            if (guspus(&objstk, &o, &at, ier())) {
+                int own = 0;
+                gusend(&members, &own);
+                return 1;
+            }
+        } else if (gusrea(&objstk, &position, &o, ier())) {
+            return 1;
+        }
+        MemberRecord m{};
+        m.elem = e.elem;
+        std::memcpy(m.grtype, e.grtype, 8);
+        m.grobj = e.grobj;
+        const int four = 4, piece = static_cast<int>(sizeof(PieceRecord));
+        int drawn = 0, aux1 = 0, aux2 = 0, at = 0;
+        if (selected && (gusini(&four, &drawn, ier()) || guspus(&drawn, &e.elem, &at, ier()))) return 1;
+        m.drawn = drawn;
+        if (gusini(&piece, &aux1, ier())) return 1;
+        m.aux1 = aux1;
+        if (gusini(&piece, &aux2, ier())) return 1;
+        m.aux2 = aux2;
+        int members = o.members;
+        return guspus(&members, &m, &at, ier()) ? 1 : 0;
+    }
+
+    // The equipment geometry phase: nozzles outside the view's clipping draw nothing.
+    int clip_nozzles() {
+        const int four = 4;
+        if (gusini(&four, &temporaries_, ier())) return 1;
+        if (op_objects_ && idsimon(model_, &objects_, point1_, point2_, point3_, ier())) return 1;
+        if (rtprsol(model_, view_, point1_, point2_, &temporaries_, &cut_, ier())) return 1;
+        if (rtbksol(model_, view_, &temporaries_, &keep_, ier())) return 1;
+        int objstk = area().objstk, size = 0, count = 0;
+        if (gusinf(&objstk, &size, &count, ier())) return 1;
+        for (int i = 1; i <= count; ++i) {
+            ObjectRecord o{};
+            if (gusrea(&objstk, &i, &o, ier())) return 1;
+            const std::string type(host::rtrim({o.objtype, 8}));
+            if (o.xflag != 1 || !is_subtype(type, "NOZZLE")) continue;
+            const int obj = o.obj, members = o.members;
+            int shown = 0;
+            if (rtcpclp(model_, &obj, o.objtype, &members, &cut_, &keep_, &shown, ier(), 8)) return 1;
+        }
+        return erase_clipping();
+    }
+
+    // The clipping solids and the temporary elements of the view; false only for a solid.
+    int erase_clipping() {
+        for (int* solid : {&cut_, &keep_}) {
+            if (*solid == 0) continue;
+            const int s = *solid;
+            *solid = 0;
+            if (gieras(model_, &s, ier())) return 1;
+        }
+        if (temporaries_ != 0) {
+            int size = 0, count = 0;
+            if (gusinf(&temporaries_, &size, &count, ier()) == 0) {
+                for (int i = 1; i <= count; ++i) {
+                    host::be_i32 w;
+                    if (gusrea(&temporaries_, &i, &w, ier())) break;
+                    const int elem = w;
+                    if (gieras(model_, &elem, ier())) {
+                        gj0rjo();
+                        *ier() = 0;
+                    }
+                }
+            }
+            *ier() = 0;
+        }
+        return 0;
+    }
+
+    int replacement_pairs() {
+        const int pair = static_cast<int>(sizeof(ReplacementPair));
+        if (gusini(&pair, outlist_, ier())) return 1;
+        int objstk = area().objstk, size = 0, count = 0;
+        if (gusinf(&objstk, &size, &count, ier())) return 1;
+        for (int i = 1; i <= count; ++i) {
+            ObjectRecord o{};
+            if (gusrea(&objstk, &i, &o, ier())) return 1;
+            int members = o.members, msize = 0, mcount = 0;
+            if (gusinf(&members, &msize, &mcount, ier())) return 1;
+            for (int j = 1; j <= mcount; ++j) {
+                MemberRecord m{};
+                if (gusrea(&members, &j, &m, ier())) return 1;
+                int drawn = m.drawn, dsize = 0, dcount = 0;
+                if (drawn != 0 && gusinf(&drawn, &dsize, &dcount, ier())) return 1;
+                ReplacementPair p{};
+                p.elem = m.elem;
+                int at = 0;
+                if (dcount == 0 && guspus(outlist_, &p, &at, ier())) return 1;
+                for (int k = 1; k <= dcount; ++k) {
+                    host::be_i32 d;
+                    if (gusrea(&drawn, &k, &d, ier())) return 1;
+                    p.drawn = d;
+                    if (guspus(outlist_, &p, &at, ier())) return 1;
+                }
+            }
+        }
+        return 0;
+    }
+
+    // A host failure the steps do not handle.
+    int stop() {
+        f_.fatal();
+        return finish();
+    }
+
+    // The end: axis back and temporaries freed with reporting off, the area rewritten, closed.
+    int finish() {
+        const int off = 0;
+        int previous = 0, ignored = 0, own = 0;
+        gueact(&off, &previous);
+        for (int* solid : {&cut_, &keep_})
+            if (*solid != 0) gieras(model_, solid, &own);
+        if (saved_axis_ != 0) gicaxm(model_, &saved_axis_, &own);
+        for (int* list : {&objects_, &temporaries_})
+            if (*list != 0) gusend(list, &own);
+        gueact(&previous, &ignored);
+        if (area_read_) f_.write_back_area();
+        return f_.end();
+    }
+
+    const Content3dRules& r_;
+    CallbackFrame f_;
+    const int* model_;
+    const int* view_;
+    const int* inlist_;
+    int* outlist_;
+    bool area_read_ = false, op_objects_ = false;
+    int saved_axis_ = 0, objects_ = 0, temporaries_ = 0, cut_ = 0, keep_ = 0;
+    double direction_[3] = {}, point1_[3] = {}, point2_[3] = {}, point3_[3] = {};
+};
+
+const Content3dRules kUser3d{kUser, "rtauu3d", nullptr, Content3dKind::kUser, true};
+const Content3dRules kRaceway3d{kRaceway, "rtaur3d", "RTRGRRTP", Content3dKind::kRaceway, true};
+const Content3dRules kHvac3d{kHvac, "rtauh3d", nullptr, Content3dKind::kHvac, true};
+const Content3dRules kEquipment3d{kEquipment, "rtaue3d", nullptr, Content3dKind::kEquipment, false};
+const Content3dRules kConveyor3d{kConveyor, "rtauc3d", "RTCGRRTP", Content3dKind::kConveyor, true};
+
+int content_3d(const Content3dRules& r, const int* model, const int* view, const int* inlist, int* outlist, int* ier) {
+    Content3d c(r, callback_state(r.routine), model, view, inlist, outlist, ier);
+    return c.run();
+}
+
+}  // namespace
+}  // namespace plntextr
+
+extern "C" {
+
+int rtauu3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier) {
+    return plntextr::content_3d(plntextr::kUser3d, model, view, inlist, outlist, ier);
+}
+int rtaur3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier) {
+    return plntextr::content_3d(plntextr::kRaceway3d, model, view, inlist, outlist, ier);
+}
+int rtauh3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier) {
+    return plntextr::content_3d(plntextr::kHvac3d, model, view, inlist, outlist, ier);
+}
+int rtaue3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier) {
+    return plntextr::content_3d(plntextr::kEquipment3d, model, view, inlist, outlist, ier);
+}
+int rtauc3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier) {
+    return plntextr::content_3d(plntextr::kConveyor3d, model, view, inlist, outlist, ier);
+}
+
+}  // extern "C"

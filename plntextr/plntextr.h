@@ -1,0 +1,123 @@
+#pragma once
+// PLNTEXTR, the drawing-extraction callbacks of the plant disciplines: U user, R raceway, P
+// piping, H HVAC, E equipment, C conveyor (and B ship). Every argument by reference, ier last;
+// each callback gives true exactly when ier is non-zero at return.
+#include <cstddef>
+
+extern "C" {
+
+// Error context pairs: open (family "RTEXTERR") and close (family and modes back) on the
+// caller's saved family (8) and 25 mode words.
+int rtiuerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzuerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtirerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzrerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtiperr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzperr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtiherr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzherr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtieerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzeerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rticerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzcerr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtiberr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+int rtzberr(const int* model, char* family, int* modes, int* ier, std::size_t family_len);
+
+// Registration: owner is handed to the framework's setup reader.
+int rtauuin(const int* model, const int* owner, int* ier);
+int rtaurin(const int* model, const int* owner, int* ier);
+int rtaupin(const int* model, const int* owner, int* ier);
+int rtauhin(const int* model, const int* owner, int* ier);
+int rtauein(const int* model, const int* owner, int* ier);
+int rtaucin(const int* model, const int* owner, int* ier);
+
+// Reset; the second argument is not used.
+int rtauurz(const int* model, const int* second, int* ier);
+int rtaurrz(const int* model, const int* second, int* ier);
+int rtauprz(const int* model, const int* second, int* ier);
+int rtauhrz(const int* model, const int* second, int* ier);
+int rtauerz(const int* model, const int* second, int* ier);
+int rtaucrz(const int* model, const int* second, int* ier);
+
+// Read-back: out := in, and the work area is checked when in is not 0.
+int rtaurde(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtaupde(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtauhde(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtauede(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtaucde(const int* model, const int* second, const int* in, int* out, int* ier);
+
+// Callbacks that raceway, HVAC and conveyor answer without work.
+int rtaurcl(const int* model, const int* second, const int* first, const int* other, int* ier);
+int rtauhcl(const int* model, const int* second, const int* first, const int* other, int* ier);
+int rtauccl(const int* model, const int* second, const int* first, const int* other, int* ier);
+int rtaurif(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtauhif(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaucif(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaurha(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtauhha(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaucha(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtauref(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+int rtauhef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+int rtaucef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+
+}  // extern "C"
+
+extern "C" {
+// A yes-or-no extraction setting of a view (0: the current one, written back) by selector 1, 2,
+// 3, 4 or 11: values receives a new list of one 4-byte value, or 0 when none is set.
+int rtbstup(const int* model, int* view, const int* selector, const int* spare, int* list1, int* list2, int* list3,
+            int* values, int* ier);
+}  // extern "C"
+
+extern "C" {
+// The largest outside diameter among the pipe sizes of a pipe segment, piping part, nozzle or
+// pipe (type 8); 31234 for another type or an object the tables give no sizes for.
+int rtobsiz(const int* model, const int* object, const char* type, double* size, int* ier, std::size_t type_len);
+}  // extern "C"
+
+extern "C" {
+// Collection of a view's elements: inlist the framework's element entries, outlist a new list of
+// the elements to add (0 when the discipline is not active).
+int rtaurce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtaupce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtauhce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtauece(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtaucce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+}  // extern "C"
+
+extern "C" {
+// Whether a compact piping object (type 8: "SEGMNTBE", "SEGMNTMI", a part or a nozzle) is in the
+// region a view shows between its cut and keep solids (0: none); clipped away, every member's
+// drawn list is emptied and shown is 0.
+int rtcpclp(const int* model, const int* object, const char* type, const int* members, const int* cutsolid,
+            const int* keepsolid, int* shown, int* ier, std::size_t type_len);
+}  // extern "C"
+
+extern "C" {
+// 3D content of a view: inlist the collection's element entries, outlist a new list of
+// replacement pairs (0 when none was made); the work area's object list is built anew.
+int rtauu3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtaur3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtauh3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtaue3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtauc3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+}  // extern "C"
+
+extern "C" {
+// The entries of inlist whose clipping piping and equipment do themselves, as a new list.
+int rtaupcl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtauecl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+}  // extern "C"
+
+extern "C" {
+// Start (work area written anew with the stack's objects) and end of a collection; the piping
+// and equipment pairs are internal, called by their EF callbacks.
+int rtaurpi(const int* model, const int* stack, int* ier);
+int rtaurpz(const int* model, int* ier);
+int rtaucpi(const int* model, const int* stack, int* ier);
+int rtaucpz(const int* model, int* ier);
+int rtauppi(const int* model, const int* stack, int* ier);
+int rtauppz(const int* model, int* ier);
+int rtauepi(const int* model, const int* stack, int* ier);
+int rtauepz(const int* model, int* ier);
+}  // extern "C"
