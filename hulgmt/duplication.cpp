@@ -144,7 +144,7 @@ int sh2gdup(const int* model, const int* element, int* copy, int* ier) {
         return 1;
     }
     const int system0 = 0, system1 = 1;
-    bool failed = axis == 1 && gicaxm(model, &system0, ier);
+    bool failed = axis != 0 && gicaxm(model, &system0, ier);
     if (!failed) failed = duplicate(*model, *element, temp_mode, copy, ier);
     // The axis system as it was at entry, on both paths; a failure here does not hide an earlier one.
     int scratch = 0;

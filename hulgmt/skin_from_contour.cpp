@@ -11,6 +11,7 @@
 #include "host/model/element_erasers.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "host/model/space_details.h"
 #include "host/model/support_boundaries.h"
 #include "host/ship/ship_services.h"
 #include "hulgmt/conventions.h"

@@ -12,7 +12,7 @@
 #include "host/extract/framework.h"
 #include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
-#include "host/model/environment_words.h"
+#include "host/model/definition_values.h"
 #include "host/model/generated_graphics.h"
 #include "host/model/routines.h"
 #include "host/drafting/view_records.h"

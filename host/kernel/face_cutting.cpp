@@ -104,15 +104,6 @@ int gscccv(const int* n, const int* count, const int* curves, int* curve, int* i
     return host::succeed(ier);
 }
 
-int mbueff(const int* ref, int* ier) {
-    if (int e = host::journal::enter("MBUEFF")) return host::fail(ier, e);
-    hm::Model* m = hm::current_model(ier);
-    if (!m) return host::kFailed;
-    if (!hm::element_arg(*m, *ref, ier)) return host::kFailed;
-    if (int code = hm::erase_element(*m, *ref)) return hm::refuse(ier, code);
-    return host::succeed(ier);
-}
-
 int tobtbc3(const int*, const int* skin, const int*, const int*, const int*, const int* curve, int* op, int*,
             int* kept, int* total, int* ier) {
     *op = *kept = *total = 0;

@@ -9,8 +9,6 @@ int klupln(const int* plane, const double* box, int* face, int* ier);
 // One new single curve (3) running through the n curves one after the other; it does not refer
 // to them, so they may be erased.
 int gscccv(const int* n, const int* count, const int* curves, int* curve, int* ier);
-// Removes the element of a reference from the current model.
-int mbueff(const int* ref, int* ier);
 // Trims a skin by a closed curve (declared, key "skin curve"): a new host stack of the kept faces
 // (the answer's list), the total count of faces (its first integer) and an operator element for
 // soxeff (its second integer, 0 for none). The four options and base are not read.

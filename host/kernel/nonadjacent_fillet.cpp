@@ -61,13 +61,6 @@ int istqjv(const int* operation, int* element, int* ier) {
     return host::succeed(ier);
 }
 
-int soxeff(const int* element, int* error) {
-    *error = 0;
-    if (int e = host::journal::enter("SOXEFF", std::to_string(*element))) return *error = e, host::kFailed;
-    const int model = host::model::current();
-    return gidelt(&model, element, error);
-}
-
 int soxvox(const int* reference, int* copy, int* ier) {
     using namespace host::model;
     *copy = 0;

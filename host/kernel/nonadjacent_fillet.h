@@ -17,8 +17,6 @@ int yttnfi(const int* a1, const int* a2, const int* a3, const int* a4, const int
            int* kernel_error);
 // An element of the topology operation (key "operation"): one declared integer.
 int istqjv(const int* operation, int* element, int* ier);
-// Deletes an element of the current model; error word 0 when done.
-int soxeff(const int* element, int* error);
 // A new reference made from the first: a copy of its element.
 int soxvox(const int* reference, int* copy, int* ier);
 // The last kernel error in the host's terms (key ""): a word, the host error code and the error

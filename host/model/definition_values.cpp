@@ -200,14 +200,16 @@ int gcwccv(const int* n, const int* count, const int* members, int* elem, int* i
     });
 }
 
-int girenv(int* temporary, int* axis, int* third, int* ier) {
-    *temporary = *axis = *third = 0;
+int girenv(int* temporary, int* axis, int* workspace, int* ier) {
+    *temporary = *axis = *workspace = 0;
     if (int e = host::journal::enter("GIRENV")) return host::fail(ier, e);
     Model* m = current_model(ier);
     if (!m) return host::kFailed;
     *temporary = static_cast<int>(m->g(ges::kTempMode));
-    // gicaxm keeps the model's own system as 1.
-    *axis = m->g(ges::kAxis) == 1 ? 0 : 1;
+    // gicaxm keeps the model's own system as 1; callers see it as 0.
+    const auto current_axis = m->g(ges::kAxis);
+    *axis = current_axis == 1 ? 0 : static_cast<int>(current_axis);
+    *workspace = static_cast<int>(m->g(ges::kWorkspace));
     return host::succeed(ier);
 }
 

@@ -15,9 +15,9 @@ int giwln(const int* n, const double* values, int* elem, int* ier);
 int giwpln(const int* n, const double* values, int* elem, int* ier);
 // A composite curve of count member curves of the model.
 int gcwccv(const int* n, const int* count, const int* members, int* elem, int* ier);
-// The current model's temporary-element mode and axis indicator (1 when an axis system other
-// than the model's own is current); third receives 0.
-int girenv(int* temporary, int* axis, int* third, int* ier);
+// The current model's temporary-element mode, its current axis system (0 for the model's own)
+// and its current workspace.
+int girenv(int* temporary, int* axis, int* workspace, int* ier);
 }
 
 // The duplicator: copies an element of the model of a slot into the current model, with the

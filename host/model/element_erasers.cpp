@@ -94,8 +94,15 @@ int mfaefb(const int* n, const int* solid, int* ier) {
     return on_element(n, solid, ier, [](Model&, Word*) { return 0; });
 }
 
+// The solid eraser: the structure geometry hands it skins, faces, volumes and type-16 elements, the
+// skin tools whatever a kernel made, so it deletes an element of any kind.
 int soxeff(const int* elem, int* ier) {
-    return erase_of_types("SOXEFF", elem, {kind::kSkin, kind::kFace, kind::kVolume, kind::kSolidSurface}, ier);
+    if (int e = host::journal::enter("SOXEFF")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (!element_arg(*m, *elem, ier)) return host::kFailed;
+    if (int e = erase_element(*m, *elem)) return refuse(ier, e, {}, {*elem});
+    return host::succeed(ier);
 }
 
 int gj7eras(const int* n, const int* elem, const int* option, int* ier) {

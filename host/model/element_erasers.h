@@ -25,8 +25,7 @@ int gircas(const int* n, const int* elem, const int* selector, int* stack, int* 
 int gcwsip(const int* n, const int* surface, int* ier);
 // Prepares a solid of subtype 2 for its erasure (nothing to do here).
 int mfaefb(const int* n, const int* solid, int* ier);
-// Erases a skin, face, volume or surface-like solid element of the current model (kWrongKind for
-// another one).
+// The solid eraser: erases an element of the current model, of any kind.
 int soxeff(const int* elem, int* ier);
 // Erases a solid (type 17) with option 1.
 int gj7eras(const int* n, const int* elem, const int* option, int* ier);

@@ -3,6 +3,7 @@
 // error turned into the module's conventions.
 #include "host/errors/errors.h"
 #include "host/kernel/nonadjacent_fillet.h"
+#include "host/model/element_erasers.h"
 #include "host/model/axis_systems.h"
 #include "host/model/routines.h"
 #include "skinf/engine/engine.h"
