@@ -453,6 +453,11 @@ int a1tz99();
 int a1tzfv();
 int a1tzfv1();
 int a1tzfd();
+// The frame of the current view shown and hidden as its outline; a recorded grip pick applied.
+int a1tmf8();
+int a1tmf9();
+int a1tmf4();
+int a1tmf1(const int* ptd_pos1, const int* ptd_pos2);
 
 }  // extern "C"
 
