@@ -458,6 +458,8 @@ int a1tmf8();
 int a1tmf9();
 int a1tmf4();
 int a1tmf1(const int* ptd_pos1, const int* ptd_pos2);
+// The text of the view's callout, or its two points, moved to picked positions.
+int a1tmc0();
 
 }  // extern "C"
 
@@ -555,6 +557,9 @@ int axis_element(const int* model, int elem);
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.
 void delete_quietly(int elem);
+// Takes an element off the display (it stays in the model), with the host's error reporting
+// suspended; never fails. Element 0 is passed over.
+void hide_quietly(int elem);
 // Deletes the arrow of the variable (an id) quietly and resets the variable when it holds one.
 int drop_indication_arrow(int arrow_dr, int* ier);
 // Resets a dialogue variable.
