@@ -393,6 +393,21 @@ int a1tcvu();
 // at once (A1TZSA).
 int a1tzsm();
 int a1tzsa();
+// The 2D extent of a stack of drafting elements (lines, circles, drafting curves): found 1 when one
+// contributed; arcs are boxed whole when the reference element's workspace faces the plane.
+int a1senc(const int* model, const int* list, const int* reference, int* found, double* lower, double* upper,
+           int* ier);
+// Steps: the plane of the window picked in "SELWIN", the plane of the window or principal plane
+// named in "SELNAME" (both chosen in "PLN_NEW1"), and the part of "WALL_FP" sorted into "FLATPAT"
+// or "FIX_WALL".
+int a1tspc();
+int a1tsp1();
+int a1tshx();
+// Step: the section profile of "LIST_ELT" drawn anew, its reference and unit arrow direction
+// written back to "REFERNCE" and "AROW_DIR".
+int a1tse0();
+// Step: the filter picked in "JFILTER" given to the first view of the current plane.
+int a1ts8u();
 
 // View scale, rotation, switch-list, lock and drop steps.
 int a1tmz1();
@@ -555,6 +570,13 @@ int raise_event(const char* key, int* ier);
 int axis_element(const int* model, int elem);
 // Reads the first count reals of an element's data.
 int read_reals(const int* model, const int* elem, int count, double* out, int* ier);
+// The section of the elements of a list variable (by its id) drawn anew into the profile display
+// from "REFERNCE" and "AROW_DIR" (defaults (1, 0) and (0, 1)): the reference used and the
+// section's arrow direction.
+int redraw_section_profile(int list, double* reference, double* direction, int* ier);
+// Erases the end points the section builder made for a path table, those after the first `done`
+// records; done counts the records dealt with.
+int erase_path_ends(int table, int* done, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.
 void delete_quietly(int elem);
 // Takes an element off the display (it stays in the model), with the host's error reporting

@@ -52,4 +52,8 @@ int a10smw(const int* n, const int* part, const int* view, int* ier) {
     return play_sheet_metal("A10SMW", n, {*part, *view}, {}, ier);
 }
 
+int a8smty(const int* n, const int* element, int* answer, int* ier) {
+    return play_sheet_metal("A8SMTY", n, {*element}, {answer}, ier);
+}
+
 }  // extern "C"

@@ -17,5 +17,8 @@ int a8cpvw(const int* n, const int* second, const int* view, int* ier);
 int a10smp(const int* n, const int* element, int* plane, int* status, int* ier);
 // Links the part to the new view in the drafting module.
 int a10smw(const int* n, const int* part, const int* view, int* ier);
+// The sheet-metal type test of an element: answer 1 when it is a sheet-metal part, else 0
+// (declared integer: answer).
+int a8smty(const int* n, const int* element, int* answer, int* ier);
 
 }  // extern "C"

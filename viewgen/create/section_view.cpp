@@ -81,9 +81,11 @@ void drop_section_stack(int* stack, bool erase, int gone) {
     end_section_stack(stack);
 }
 
+}  // namespace
+
 // The elements of the path's table that the section builder made for its ends, those after the
 // first `done` records; done counts the records dealt with.
-int erase_path_ends(int table, int* done, int* ier) {
+int viewgen::erase_path_ends(int table, int* done, int* ier) {
     int count = 0;
     if (table == 0) return host::kOk;
     if (yutinf(&table, &count, ier)) return host::kFailed;
@@ -98,8 +100,6 @@ int erase_path_ends(int table, int* done, int* ier) {
     }
     return host::kOk;
 }
-
-}  // namespace
 
 extern "C" {
 
@@ -271,7 +271,7 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
                 if (gieras(&kModel, &flat, ier)) return true;
                 flat_gone = k;
             }
-            if (erase_path_ends(path, &ends_gone, ier)) return true;
+            if (viewgen::erase_path_ends(path, &ends_gone, ier)) return true;
             end_section_table(&path);
             if (gicvie(&kModel, view, ier) || a10ccu(&kModel, view, &space, &flags, selector, arrow, ier)) return true;
             const int remove = 1;
@@ -371,7 +371,7 @@ int a1scvc(const int* view, const int* bplane, const int* selector, const double
         const int off = 0;
         gueact(&off, &previous);
         // A record that cannot be read is passed over; the path has two.
-        for (int tries = 0; path != 0 && tries < 4 && erase_path_ends(path, &ends_gone, &quiet); ++tries) ++ends_gone;
+        for (int tries = 0; path != 0 && tries < 4 && viewgen::erase_path_ends(path, &ends_gone, &quiet); ++tries) ++ends_gone;
         guerjo();
         gueact(&previous, &previous);
     }

@@ -109,7 +109,8 @@ int update_panel_left(int* ier) {
     viewgen::UserPanelTable& t = viewgen::a1usco();
     if (t.handle > 0) {
         if (detes(&t.handle, ier)) return host::kFailed;
-        t.handle = 0;
+        // Rows without their table would have the next choice free a table that is gone.
+        t = {};
     }
     if (viewgen::look_up("LST_US", ier)) return host::kFailed;
     const int id = viewgen::a1sapi().id;
@@ -131,7 +132,8 @@ int views_highlight_off(int* ier) {
     for (;;) {
         if (gisvi1(&viewgen::kModel, &zero, &zero, &previous, &view, &end, ier)) return host::kFailed;
         if (end != 0) return host::kOk;
-        if (a1tish(&mode, &view, &off, ier)) return host::kFailed;
+        // The highlight answers 0 and leaves its failure in the error word.
+        if (a1tish(&mode, &view, &off, ier) || *ier != 0) return host::kFailed;
         previous = view;
     }
 }
@@ -347,8 +349,12 @@ int a1tbus() {
 int a1tbvd() {
     static int ier;
     ier = 0;
-    if (views_highlight_off(&ier) && ier >= 1) return gueror(&ier) ? 1 : 0;
-    return hide_panel("PNL1", &ier) ? 1 : 0;
+    // A failing walk ends only the walk: the panel is hidden all the same.
+    views_highlight_off(&ier);
+    int hidden = 0;
+    if (hide_panel("PNL1", &hidden)) return 1;
+    if (ier >= 1) return gueror(&ier) ? 1 : 0;
+    return 0;
 }
 
 int a1tbv2() {

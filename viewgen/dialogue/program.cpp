@@ -231,6 +231,21 @@ void isometric_choice(ProgramBuilder& b) {
     b.open_item("ALL_POSI");
     for (const char* c : {"A1TG97", "A1TCV3", kMoveHandOver}) b.call(c);
     b.close_item();
+    // Where the declarations allow it, the plane of a screen window picked or of a window or
+    // principal plane named, then the position of its view.
+    for (const auto& [test, key, step] :
+         {std::tuple{"A1TGVO", "SELWIN", "A1TSPC"}, std::tuple{"A1TGVF", "SELNAME", "A1TSP1"}}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        b.open_item(key);
+        for (const char* c : {"TGORAZ  (SELSPACE=>)", "A1TBV1", "TGORAZ  (PLN_NEW1=>)", "A1TDPL"}) callback(b, c);
+        for (const char* c : {"A1TG97", step, "TGOEVT  (SELSPACE=>)"}) b.call(c);
+        b.close_item();
+        b.close_answer_branch();
+    }
+    b.open_item("POS_SPCV");
+    for (const char* c : {"A1TCV3", kMoveHandOver}) b.call(c);
+    b.close_item();
     b.close_block();
     b.close_item();
 }
@@ -260,7 +275,7 @@ void copy_choice(ProgramBuilder& b) {
 void view_management_declarations(ProgramBuilder& b) {
     b.variables(kName, "PAN18SW1 PAN18SW2 PAN18SW3 PAN18SW4 PAN18SW5 NIVO_DRS");
     // The view parameters panel's fields, and the filter and set-up chosen for it.
-    b.variables(kInteger, "AFFI_PRM PAN20_DT PAN20_TR FIL_THK PAN20_L3 JFILTER JFILTERC JSETUP JSETUPC");
+    b.variables(kInteger, "AFFI_PRM PAN20_DT PAN20_TR FIL_THK PAN20_L3 JFILTER JFILTERC JSETUP JSETUPC REFRAME");
     b.variables(kName, "PAN20_34 INTE_AXE PAN20_21 PAN20_22 PAN20_23 PAN20_24 PAN20_31 PAN20_32 PAN20_33");
     b.variables(kText, "PAN20_PA PAN20_41 LISETUPS FILTRES");
     b.items("PANEL20 CGET8U GET8U CGET7U GET7U PAT_DISP NUM_PATT");
@@ -822,7 +837,7 @@ host::dialogue::Tables build() {
               "VAR_UPDA VAR_COTA VAR_SWSL VAR_PILE VAR_TRAN VAR_ICON VAR_POIN VAR_BACK VAR_SWIT VIEW_NON PLAN_NON "
               "DRXE_NON SWSL_NON FILT_NON QUAD_NON JELE_NON PROF_PIL PLN_PRO1 PLN_PRO2 VUE_PERP(2) TYP_EVAL IND_NEC "
               "DAT_NEC");
-    b.variables(kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
+    b.variables(kReal, "PTD_POSI(2) ROT_VALU ECH_VALU VECT1 VECT2 DISTANCE PRM_SCR(3) PRM_SEL(3) MOD_RAD LONG_LAR(2) ECHELLE");
     b.variables(kName, "SELNAME");
     b.variables(kText, "IND_US LST_US VAL_US");
     b.items("PNLUS TYP_CREA CONTINU1 VAR_SAVE");
@@ -873,7 +888,7 @@ host::dialogue::Tables build() {
                      "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
                      "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP "
                      "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US SHX_PART "
-                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5",
+                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

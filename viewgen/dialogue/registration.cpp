@@ -257,6 +257,11 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TCVU", reinterpret_cast<Routine>(&a1tcvu)},
     {"A1TZSM", reinterpret_cast<Routine>(&a1tzsm)},
     {"A1TZSA", reinterpret_cast<Routine>(&a1tzsa)},
+    // Planes of a picked window or a name.
+    {"A1TSPC", reinterpret_cast<Routine>(&a1tspc)},
+    {"A1TSP1", reinterpret_cast<Routine>(&a1tsp1)},
+    {"A1TSE0", reinterpret_cast<Routine>(&a1tse0)},
+    {"A1TS8U", reinterpret_cast<Routine>(&a1ts8u)},
     // The branch predicates.
     {"A1TZVE", reinterpret_cast<Routine>(&a1tzve)},
     {"A1TZVC", reinterpret_cast<Routine>(&a1tzvc)},

@@ -16,6 +16,10 @@ struct SectionHandles {
     ~SectionHandles() {
         int own = 0;
         if (table) yutend(&table, &own);
+        // The path's end points are the caller's: a record that cannot be read is passed over.
+        for (int done = 0, tries = 0; path != 0 && tries < 4 && viewgen::erase_path_ends(path, &done, &own); ++tries)
+            ++done;
+        guerjo();
         if (path) yutend(&path, &own);
         for (int* s : {&points, &spatial, &flags})
             if (*s) gusend(s, &own);
@@ -46,26 +50,34 @@ void follow_section_choice(int* ier) {
         if (viewgen::a1sapi().integer == 1) viewgen::reset_variable("NIVEAUX0", ier);
         return;
     }
+    double reference[2], direction[2];
+    viewgen::redraw_section_profile(list, reference, direction, ier);
+}
+
+}  // namespace
+
+int viewgen::redraw_section_profile(int list, double* reference, double* direction, int* ier) {
     SectionHandles h;
-    double reference[2], arrow[2], c = 0, s = 0;
+    double arrow[2], c = 0, s = 0;
     if (a1sse0(&list, &h.table, ier) || section_direction("REFERNCE", 1, 0, reference, ier) ||
         section_direction("AROW_DIR", 0, 1, arrow, ier) || a1iuc1(&h.table, reference, &h.path, ier) ||
         a1iuc2(&h.path, reference, arrow, &h.points, &h.spatial, &h.flags, &c, &s, ier))
-        return;
+        return host::kFailed;
+    direction[0] = c;
+    direction[1] = s;
     const int take = 2;
     const double arrows[4] = {c, s, c, s};
-    if (a1ssed(&take, &h.points, arrows, ier)) return;
+    if (a1ssed(&take, &h.points, arrows, ier)) return host::kFailed;
     // The section's own points are temporary: the profile keeps what it drew from them.
     int size = 0, count = 0;
-    if (gusinf(&h.points, &size, &count, ier)) return;
+    if (gusinf(&h.points, &size, &count, ier)) return host::kFailed;
     for (int k = 1; k <= count; ++k) {
         int e = 0;
         if (!gusrea(&h.points, &k, &e, ier)) viewgen::delete_quietly(e);
         *ier = 0;
     }
+    return host::kOk;
 }
-
-}  // namespace
 
 extern "C" {
 

@@ -158,6 +158,15 @@ TEST_F(LeavingCallbacks, TheDeletionListIsLeftWithNoViewHighlighted) {
     host::journal::reset();
     guerjo();
     EXPECT_TRUE(messages_.empty());
+    // A highlight that cannot be switched off is reported, and stands; the panel goes all the same.
+    hd::panels().find("PNL1")->visible = true;
+    host::journal::fail("VEMSEL", 9708, 1);
+    EXPECT_EQ(callback("A1TBVD")(), 1);
+    host::journal::reset();
+    guerjo();
+    EXPECT_FALSE(visible("PNL1"));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Error 9708 "), std::string::npos);
 }
 
 // Leaving "Filter" hides its panel, frees the stack of the chosen switch's elements and forgets

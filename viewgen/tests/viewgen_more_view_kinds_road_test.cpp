@@ -89,3 +89,37 @@ TEST_F(MoreViewKindsHandOver, TheDetailKindsLastStepsAreGivenTheirVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the placement in space declared, the isometric kind takes the plane of the screen window
+// picked: the new view lies on the plane through the origin along the window's right and up, at
+// the position indicated afterwards.
+TEST_F(MoreViewKindsHandOver, TheWindowPickedGivesThePlaneOfTheNewView) {
+    start(kinds_script_text("more_view_kinds.vld"), {});
+    host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", true);
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+    const bool played =
+        host::dialogue::play("VIEWGEN", kinds_script_text("new_window_plane_view.dlg"), "window.dlg", &ier) == 0;
+    host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
+    ASSERT_TRUE(played) << host::error_message(ier);
+    const auto after = views();
+    ASSERT_EQ(after.size(), 2u) << ::testing::PrintToString(messages_);
+    int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    ASSERT_EQ(girvie(&kModel, &after[1], &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin,
+                     frame, &flag, &ier), 0);
+    EXPECT_NEAR(origin[0], 30, 1e-12);
+    EXPECT_NEAR(origin[1], 40, 1e-12);
+    double o[3], u[3], v[3];
+    ASSERT_EQ(gcrbpl(&kModel, &plane, o, u, v, &ier), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(o[i], 0.0, 1e-12) << i;
+        EXPECT_NEAR(u[i], i == 0 ? 1.0 : 0.0, 1e-12) << i;
+        EXPECT_NEAR(v[i], i == 1 ? 1.0 : 0.0, 1e-12) << i;
+    }
+    for (const std::string& m : messages_) EXPECT_EQ(m.find("Error 9449 "), std::string::npos) << m;
+}
+
+}  // namespace

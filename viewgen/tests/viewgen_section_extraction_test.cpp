@@ -374,3 +374,47 @@ TEST_F(SectionTable, AnElementOfAnotherKindIsRefusedAndNoTableIsHandedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The profile drawn again from the picks with the reference and arrow kept: the reference and
+// the unit arrow written back, the section's own points gone, the profile's stack holding what
+// was drawn.
+TEST_F(SectionTable, TheProfileIsDrawnWithItsReferenceAndUnitArrow) {
+    const auto step = viewtest::step_address<int (*)()>("A1TSE0");
+    ASSERT_NE(step, nullptr);
+    const int p = point(3, 4);
+    picks({p});
+    reals("AROW_DIR", {0, -2});
+    EXPECT_EQ(step(), 0);
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    EXPECT_EQ(reals("REFERNCE"), (std::vector<double>{1, 0}));
+    EXPECT_EQ(reals("AROW_DIR"), (std::vector<double>{0, -1}));
+    ASSERT_TRUE(has("PROF_PIL"));
+    int stack = get("PROF_PIL"), size = 0, count = 0, ier = 0;
+    ASSERT_EQ(gusinf(&stack, &size, &count, &ier), 0);
+    EXPECT_GT(count, 0);
+    // Only the picked point stays of the points: the section's own are deleted.
+    int points = 0;
+    const auto& m = *host::model::slot(1);
+    for (int e = host::model::next_element(m, 0, host::model::kind::kDrawPoint); e;
+         e = host::model::next_element(m, e, host::model::kind::kDrawPoint))
+        ++points;
+    EXPECT_EQ(points, 1);
+    const int remove = 1, none = 0;
+    const double no_arrows[4] = {};
+    EXPECT_EQ(viewtest::routine<Display>("A1SSED")(&remove, &none, no_arrows, &ier), 0);
+}
+
+TEST_F(SectionTable, WithNoPicksTheProfileIsNotDrawnAndTheFailureShown) {
+    const auto step = viewtest::step_address<int (*)()>("A1TSE0");
+    ASSERT_NE(step, nullptr);
+    picks({});
+    reals("AROW_DIR", {0, -2});
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(reals("AROW_DIR"), (std::vector<double>{0, -2}));
+    EXPECT_FALSE(has("PROF_PIL"));
+}
+
+}  // namespace

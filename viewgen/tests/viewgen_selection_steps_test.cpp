@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/drafting/view_parameters.h"
+#include "host/kernel/declared.h"
 #include "view_test_fixture.h"
 
 namespace {
@@ -24,6 +25,7 @@ protected:
         hd::panels().create("", "SESSION", "SESSION");
         hd::panels().create("SESSION", "PANEL", "PANEL20");
         hd::panels().create("PANEL20", "FIELD", "LISETUPS");
+        hd::panels().create("PANEL20", "FIELD", "FILTRES");
         messages_.clear();
     }
     static int step(const char* name) {
@@ -77,6 +79,41 @@ TEST_F(SelectionSteps, TheSetupPickedIsGivenToTheView) {
     EXPECT_EQ(hd::fields().by_key("JSETUPC")->element, setup);
     EXPECT_FALSE(has("JSETUP"));
     EXPECT_TRUE(messages_.empty());
+}
+
+// The filter picked goes to the plane's first view, its name to the panel and itself to the
+// choice; "JFILTER" is emptied once the views were drawn again, and kept while nobody asked for
+// that. No pick leaves the view's filter.
+TEST_F(SelectionSteps, TheFilterPickedIsGivenToTheView) {
+    int ier = 0, filter = 0, given = -1;
+    std::vector<int> visible(256, 1);
+    const std::string name = "HALF";
+    const int len = int(name.size());
+    ASSERT_EQ(giwfil(&kModel, &len, name.data(), visible.data(), &filter, &ier, name.size()), 0);
+    EXPECT_EQ(step("A1TS8U"), 0);
+    ASSERT_EQ(gircf1(&kModel, &view_, &given, &ier), 0);
+    EXPECT_EQ(given, 0);
+    int plane = 0;
+    ASSERT_EQ(girbpl(&kModel, &plane, &ier), 0);
+    host::kernel::declare("O6SAMD", host::kernel::key_of({plane}), host::kernel::Answer{});
+    host::journal::record(true);
+    for (int reframe : {0, 1}) {
+        SCOPED_TRACE(reframe);
+        ASSERT_EQ(gicfil(&kModel, &given, &given, &view_, &ier), 0);
+        put("JFILTER", filter);
+        if (reframe) put("REFRAME", 1);
+        EXPECT_EQ(step("A1TS8U"), 0);
+        ASSERT_EQ(gircf1(&kModel, &view_, &given, &ier), 0);
+        EXPECT_EQ(given, filter);
+        EXPECT_EQ(hd::fields().by_key("FILTRES")->values.at(0).text.substr(0, 4), "HALF");
+        EXPECT_EQ(get("JFILTERC"), filter);
+        EXPECT_EQ(has("JFILTER"), reframe == 0);
+        EXPECT_EQ(host::journal::count("O6SAMD"), reframe);
+        given = 0;
+    }
+    host::journal::record(false);
+    host::kernel::reset();
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 }  // namespace
