@@ -91,8 +91,6 @@ TEST_F(ViewManagementFlows, FilterShowsTheSwitchesAndTheirElements) {
     EXPECT_EQ(item_calls("SWI1_SEL", filter), (Calls{"A1TG13", "A1TG14"}));
 }
 
-}  // namespace
-
 // The move by one position or by two points as the drawing declares, and the identification
 // offered before any choice.
 TEST_F(ViewManagementFlows, TheMoveAndTheIdentificationFollowTheirPredicates) {
@@ -113,3 +111,5 @@ TEST_F(ViewManagementFlows, TheCalloutMoveTakesTwoPointsOrOne) {
     EXPECT_EQ(item_calls("MOVE_PT2", last_), (Calls{"A1TMC0"}));
     EXPECT_EQ(item_calls("MOVE_PT0"), (Calls{"A1TZC3?", "A1TMC0"}));
 }
+
+}  // namespace
