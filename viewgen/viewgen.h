@@ -475,6 +475,9 @@ int a1tmf4();
 int a1tmf1(const int* ptd_pos1, const int* ptd_pos2);
 // The text of the view's callout, or its two points, moved to picked positions.
 int a1tmc0();
+// The detail view's clipping circle around the elements the face picked in "FSUR_DR0" gives in
+// the view of "VAR_VIEW", its two points added to "PROF_LST".
+int a1tlk0();
 
 }  // extern "C"
 
