@@ -55,11 +55,6 @@ protected:
         EXPECT_EQ(gidpt(&kModel, p, &e, &ier), 0);
         return e;
     }
-    static void select(const char* key, int elem) {
-        hd::Field* f = hd::fields().by_key(key);
-        f->element = elem;
-        f->values.assign(1, hd::Value{hd::kInteger, elem, 0, ""});
-    }
     static std::array<double, 2> xy_of(int elem) {
         unsigned char w[16];
         int ier = 0;
@@ -90,7 +85,7 @@ protected:
 };
 
 TEST_F(CalloutMoves, OnePointKeepsTheDirectionAndThePlaceAlongIt) {
-    select("MOVE_PT0", on_view(view1_, 5, 5));
+    select_element("MOVE_PT0", on_view(view1_, 5, 5));
     ASSERT_EQ(move(), 0);
     expect_points({5, 5}, {10, 5});
     EXPECT_TRUE(messages_.empty());
@@ -116,8 +111,8 @@ TEST_F(CalloutMoves, TwoPointsPlaceTheSecondAlongTheCalloutsDirection) {
             const int place = 1;
             ASSERT_EQ(gymtpo(&kModel, &points_[std::size_t(i)], &place, at, &ier), 0);
         }
-        select("MOVE_PT1", on_view(view1_, c.q1[0], c.q1[1]));
-        select("MOVE_PT2", on_view(view1_, c.q2[0], c.q2[1]));
+        select_element("MOVE_PT1", on_view(view1_, c.q1[0], c.q1[1]));
+        select_element("MOVE_PT2", on_view(view1_, c.q2[0], c.q2[1]));
         ASSERT_EQ(move(), 0);
         expect_points(c.a, c.b);
     }
@@ -127,13 +122,13 @@ TEST_F(CalloutMoves, TwoPointsPlaceTheSecondAlongTheCalloutsDirection) {
 // A point picked in view 2 at (-90, 5) lies at (10, 5) on the draft, which is view 1's (10, 5);
 // the second point (10, 0) projects onto the first, so the callout keeps its length.
 TEST_F(CalloutMoves, APickInAnotherViewIsCarriedThroughTheDraft) {
-    select("MOVE_PT0", on_view(view2_, -90, 5));
+    select_element("MOVE_PT0", on_view(view2_, -90, 5));
     ASSERT_EQ(move(), 0);
     expect_points({10, 5}, {20, 5});
 }
 
 TEST_F(CalloutMoves, AFailedRecordWriteIsReportedAndKeepsTheRecord) {
-    select("MOVE_PT0", on_view(view1_, 5, 5));
+    select_element("MOVE_PT0", on_view(view1_, 5, 5));
     host::journal::fail("A10MCP", 9708, 1);
     ASSERT_EQ(move(), 0);
     host::journal::reset();

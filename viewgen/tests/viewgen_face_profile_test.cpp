@@ -39,11 +39,6 @@ protected:
         guerjo();
         ASSERT_NE(shown_, 0);
     }
-    static void select(const char* key, int elem) {
-        hd::Field* f = hd::fields().by_key(key);
-        f->element = elem;
-        f->values.assign(1, hd::Value{hd::kInteger, elem, 0, ""});
-    }
     static std::vector<std::array<double, 2>> profile_points() {
         std::vector<std::array<double, 2>> out;
         for (const hd::Value& v : hd::fields().by_key("PROF_LST")->values) {
@@ -71,7 +66,7 @@ protected:
 
 // The line from (0, 0) to (10, 0): centre (5, 0), radius 1.25 x 5.
 TEST_F(FaceProfile, TheCircleEnclosesWhatTheFaceGivesInTheView) {
-    select("FSUR_DR0", shown_);
+    select_element("FSUR_DR0", shown_);
     ASSERT_EQ(clip(), 0);
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     const auto points = profile_points();
@@ -85,7 +80,7 @@ TEST_F(FaceProfile, TheCircleEnclosesWhatTheFaceGivesInTheView) {
 
 TEST_F(FaceProfile, AFaceThatGivesNothingIsAskedForAgain) {
     // The view itself comes from no 3D element.
-    select("FSUR_DR0", view_);
+    select_element("FSUR_DR0", view_);
     ASSERT_EQ(clip(), 0);
     EXPECT_TRUE(reported(21164)) << (messages_.empty() ? "" : messages_.front());
     EXPECT_TRUE(profile_points().empty());
@@ -93,7 +88,7 @@ TEST_F(FaceProfile, AFaceThatGivesNothingIsAskedForAgain) {
 }
 
 TEST_F(FaceProfile, AFaceTheReaderRefusesIsReported) {
-    select("FSUR_DR0", shown_);
+    select_element("FSUR_DR0", shown_);
     host::journal::fail("A1IICL", 9708, 1);
     ASSERT_EQ(clip(), 0);
     host::journal::reset();

@@ -92,14 +92,9 @@ protected:
         EXPECT_EQ(gidpt(&kModel, p, &e, &ier), 0);
         return e;
     }
-    static void select(const char* key, int elem) {
-        hd::Field* f = hd::fields().by_key(key);
-        f->element = elem;
-        f->values.assign(1, hd::Value{hd::kInteger, elem, 0, ""});
-    }
     static int two_points(int first, int second) {
-        select("PTD_POS1", first);
-        select("PTD_POS2", second);
+        select_element("PTD_POS1", first);
+        select_element("PTD_POS2", second);
         const int a = id("PTD_POS1"), b = id("PTD_POS2");
         auto f = viewtest::step_address<int (*)(const int*, const int*)>("A1TMF1");
         EXPECT_NE(f, nullptr);
