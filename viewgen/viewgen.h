@@ -468,6 +468,16 @@ int a1tz99();
 int a1tzfv();
 int a1tzfv1();
 int a1tzfd();
+// The frame of the current view shown and hidden as its outline; a recorded grip pick applied.
+int a1tmf8();
+int a1tmf9();
+int a1tmf4();
+int a1tmf1(const int* ptd_pos1, const int* ptd_pos2);
+// The text of the view's callout, or its two points, moved to picked positions.
+int a1tmc0();
+// The detail view's clipping circle around the elements the face picked in "FSUR_DR0" gives in
+// the view of "VAR_VIEW", its two points added to "PROF_LST".
+int a1tlk0();
 
 }  // extern "C"
 
@@ -572,6 +582,9 @@ int redraw_section_profile(int list, double* reference, double* direction, int* 
 int erase_path_ends(int table, int* done, int* ier);
 // Deletes an element with the host's error reporting suspended; never fails.
 void delete_quietly(int elem);
+// Takes an element off the display (it stays in the model), with the host's error reporting
+// suspended; never fails. Element 0 is passed over.
+void hide_quietly(int elem);
 // Deletes the arrow of the variable (an id) quietly and resets the variable when it holds one.
 int drop_indication_arrow(int arrow_dr, int* ier);
 // Resets a dialogue variable.

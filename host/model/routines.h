@@ -237,6 +237,10 @@ int gicdvi(const int* n, const int* view, const double* scale, const int* mirror
            const double* origin, const double* window, const int* flag, int* ier);
 int gidvie(const int* n, const int* bplane, const int* a, int* view, int* ier);
 int gicdtl(const int* n, const int* view, const int* state, const int* value, int* ier);
+// The frame display state of a view, 1 shown or 0 hidden: the new one kept, the previous one
+// handed back in its place (0 while none was kept). girdtl's third word follows the kept state
+// (1 shown, 2 hidden) until gicdtl writes the detail words again.
+int gicdts(const int* n, const int* view, int* state, int* ier);
 int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v, int* ier);
 // A point and two vectors (such as a plane's origin and axes) in the system of a geometric set;
 // the sets of this store have the model's own system, so they stay as they are. Set 0 is none;

@@ -7,6 +7,7 @@
 
 #include "host/journal/journal.h"
 #include "host/model/indexes.h"
+#include "host/model/frame_display.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -276,7 +277,7 @@ int gisbpl(const int* n, int* bplane, int* end, int* ier) {
 }
 
 // The detail words of a view's plane (what gicdtl writes); the third, the display state, is 1
-// while the frame is shown (a second word of 1), else 2.
+// while the frame is shown (the state gicdts kept, else a second word of 1), else 2.
 int girdtl(const int* n, const int* view, int* words, int* ier) {
     words[0] = words[1] = 0;
     words[2] = 2;
@@ -289,7 +290,8 @@ int girdtl(const int* n, const int* view, int* words, int* ier) {
     if (!r) return host::kFailed;
     words[0] = get32(block(r)[9], 0);
     words[1] = get32(block(r)[9], 4);
-    words[2] = words[1] == 1 ? 1 : 2;
+    const int kept = kept_frame_display(v);
+    words[2] = kept >= 0 ? (kept == 1 ? 1 : 2) : words[1] == 1 ? 1 : 2;
     return host::succeed(ier);
 }
 

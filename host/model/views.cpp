@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "host/journal/journal.h"
+#include "host/model/frame_display.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -60,6 +61,7 @@ int gidvie(const int* n, const int* bplane, const int* fresh, int* view, int* ie
         const auto from = block(record(*m, found));
         std::copy_n(from.begin(), std::min(from.size(), b.size()), b.begin());
         set32(b[10], 0, 0);
+        set32(b[10], 4, 0);
         if (const int code = add_element(*m, kind::kView, 1, b, &found)) return refuse(ier, code);
     }
     *view = found;
@@ -72,13 +74,15 @@ int gicdtl(const int* n, const int* view, const int* state, const int* value, in
     if (int e = host::journal::enter("GICDTL", std::to_string(*view))) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    const Word* v = kind_arg(*m, *view, kind::kView, 0, ier);
+    Word* v = kind_arg(*m, *view, kind::kView, 0, ier);
     if (!v) return host::kFailed;
     Word* p = kind_arg(*m, get32(block(v)[0], 0), kind::kPlane, kind::kBplaneForm, ier);
     if (!p) return host::kFailed;
     const auto b = block(p);
     set32(b[9], 0, *state);
     set32(b[9], 4, *value);
+    // The display state follows the words written until one is kept again.
+    keep_frame_display(v, -1);
     return host::succeed(ier);
 }
 

@@ -132,6 +132,36 @@ TEST_F(ViewsTest, DetailWordsOfAViewReadBackThroughItsPlane) {
     EXPECT_EQ(ier, err::kWrongKind);
 }
 
+// The frame display state is kept per view and handed back; writing the detail words drops it.
+TEST_F(ViewsTest, FrameDisplayStateIsKeptPerViewUntilTheDetailWordsAreWritten) {
+    int ier = -1;
+    const int view7 = 7, view9 = 9, one = 1, zero = 0;
+    const auto third = [&](int view) {
+        std::array<int, 3> w{};
+        EXPECT_EQ(girdtl(&n_, &view, w.data(), &ier), 0);
+        return w[2];
+    };
+    ASSERT_EQ(gicdtl(&n_, &view7, &zero, &one, &ier), 0);
+    int state = 0;
+    ASSERT_EQ(gicdts(&n_, &view7, &state, &ier), 0);
+    EXPECT_EQ(state, 0);  // none kept before
+    EXPECT_EQ(third(view7), 2);
+    EXPECT_EQ(third(view9), 1);  // the other view of the plane follows its words
+    state = 1;
+    ASSERT_EQ(gicdts(&n_, &view7, &state, &ier), 0);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(third(view7), 1);
+    state = 7;
+    EXPECT_EQ(gicdts(&n_, &view7, &state, &ier), 1);
+    EXPECT_EQ(ier, err::kBadValue);
+    EXPECT_EQ(third(view7), 1);
+    ASSERT_EQ(gicdtl(&n_, &view7, &zero, &zero, &ier), 0);
+    EXPECT_EQ(third(view7), 2);
+    state = 1;
+    ASSERT_EQ(gicdts(&n_, &view7, &state, &ier), 0);
+    EXPECT_EQ(state, 0);
+}
+
 // The views of a plane in a draft; callers ask with the current draft first, then with 0.
 TEST_F(ViewsTest, ViewWalkGoesOverThePlanesAndDraftsAsked) {
     struct Case {

@@ -29,5 +29,7 @@ bool next_view(int* view, int* ier);
 void erase_quietly(int elem);
 // Moves the view of definition d by (dx, dy) in the draft: its origin and frame, rewritten at once.
 int move_view(int view, ViewDefinition& d, double dx, double dy, int* ier);
+// The first view of the plane an element lies on (in the draft), made current with that plane.
+int view_of_element(int elem, int draft, int* plane, int* view, int* ier);
 
 }  // namespace viewgen

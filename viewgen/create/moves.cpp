@@ -43,8 +43,9 @@ void line_points(const double* abc, P2* p, P2* q) {
     *q = {(*p)[0] + abc[1], (*p)[1] - abc[0]};
 }
 
-// The first view of the plane an element lies on, made current with that plane.
-int view_of_element(int elem, int draft, int* plane, int* view, int* ier) {
+}  // namespace
+
+int viewgen::view_of_element(int elem, int draft, int* plane, int* view, int* ier) {
     int kind = 0, end = 0;
     const int first = 0;
     if (girsbw(&kModel, &elem, &kind, plane, ier) || gicbpl(&kModel, plane, ier) ||
@@ -52,6 +53,10 @@ int view_of_element(int elem, int draft, int* plane, int* view, int* ier) {
         return host::kFailed;
     return host::kOk;
 }
+
+namespace {
+
+using viewgen::view_of_element;
 
 // The point of "PTD_INDI" style indications: the element the indication made and its data.
 int indicated_point(int id, P2* p, int* ier) {

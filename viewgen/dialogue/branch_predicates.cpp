@@ -53,16 +53,16 @@ int callout_answer(bool need_type_one, int* ier) {
     return need_type_one && type != 1 ? 1 : 0;
 }
 
-// The first value of the callout points of the view in work; the two temporary point elements the
-// record gives are erased once it is read, whatever the answer.
+// The first value of the callout points of the view in work; the two point elements the record
+// gives are taken off the display once it is read, whatever the answer. They stay in the model:
+// the record holds them and the move of the callout reads them.
 int callout_points_answer(bool three, int* ier) {
     if (viewgen::read_integer("VAR_VIEW", ier)) return branch_reported(ier);
     const int view = viewgen::a1sapi().integer;
     double reals[4] = {};
     int points[2] = {}, word = 0;
     if (a10rcp(&kModel, &view, reals, points, &word, ier)) return branch_reported(ier);
-    for (int p : points)
-        if (p != 0) viewgen::delete_quietly(p);
+    for (int p : points) viewgen::hide_quietly(p);
     return (reals[0] == 3.0) == three ? 0 : 1;
 }
 

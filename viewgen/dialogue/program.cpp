@@ -495,9 +495,35 @@ void view_modification_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Move_Callout": the callout's two points moved by two picks, or by one when its points record
+// says so.
+void callout_move_choice(ProgramBuilder& b) {
+    b.open_item("PMOVC_C0");
+    b.open_block();
+    b.predicate("A1TZC2");
+    b.open_answer_branch();
+    b.open_item("MOVE_PT1");
+    b.open_block();
+    b.open_item("MOVE_PT2");
+    b.call("A1TMC0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+    b.predicate("A1TZC3");
+    b.open_answer_branch();
+    b.open_item("MOVE_PT0");
+    b.call("A1TMC0");
+    b.close_item();
+    b.close_answer_branch();
+    b.close_block();
+    b.close_item();
+}
+
 // The plane function's choices: the plane of the view mirrored after confirmation, or given the
-// origin and axes of a picked plane.
+// origin and axes of a picked plane; the callout moved.
 void plane_change_choices(ProgramBuilder& b) {
+    callout_move_choice(b);
     b.open_item("PSWAP_C0");
     for (const char* c : {"A1TMP0", "A1TG96", "A1TG97"}) b.call(c);
     update_calls(b);
@@ -868,7 +894,9 @@ host::dialogue::Tables build() {
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
-                     "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV", plane_choices,
+                     "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV PMOVC_C0 MOVE_PT0 MOVE_PT1 "
+                     "MOVE_PT2",
+                     plane_choices,
                      {"A1TBV4", "A1TBV9", "A1TBVU"},
                      view_selection_declarations);
     function_segment(b, "TEXT", 300, "TDELE_M0 TMODE_M0 TUPDA_M0", "PAN7_SW1 PAN7_SW2 PAN7_SW3", "",

@@ -282,6 +282,12 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TZFV", reinterpret_cast<Routine>(&a1tzfv)},
     {"A1TZFV1", reinterpret_cast<Routine>(&a1tzfv1)},
     {"A1TZFD", reinterpret_cast<Routine>(&a1tzfd)},
+    {"A1TMF8", reinterpret_cast<Routine>(&a1tmf8)},
+    {"A1TMF9", reinterpret_cast<Routine>(&a1tmf9)},
+    {"A1TMF4", reinterpret_cast<Routine>(&a1tmf4)},
+    {"A1TMF1", reinterpret_cast<Routine>(&a1tmf1)},
+    {"A1TMC0", reinterpret_cast<Routine>(&a1tmc0)},
+    {"A1TLK0", reinterpret_cast<Routine>(&a1tlk0)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

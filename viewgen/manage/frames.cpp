@@ -28,19 +28,8 @@ int hand_frame_pick_over(const char* from, const char* to, int* ier) {
     return gmomve(&from_id, &to_id, ier);
 }
 
-// The current view and its eleven values.
-struct CurrentViewDefinition {
-    int view = 0;
-    int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
-    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
-};
-
-int read_current_view_definition(CurrentViewDefinition* d, int* ier) {
-    int ws = 0, master = 0, draft = 0, vref = 0, layer = 0;
-    if (gircur(&kModel, &ws, &master, &draft, &vref, &d->view, &layer, ier)) return host::kFailed;
-    return girvie(&kModel, &d->view, &d->draft, &d->ws, &d->filter, &d->bplane, &d->set, &d->scale, &d->mirror,
-                  &d->angle, d->origin, d->frame, &d->flag, ier);
-}
+using viewgen::CurrentViewDefinition;
+using viewgen::read_current_view_definition;
 
 // cleared: the outline words were cleared, so that they hold only what this call made.
 int draw_frame_outline(int* ier, bool* cleared) {
@@ -67,6 +56,20 @@ int draw_frame_outline(int* ier, bool* cleared) {
     for (const auto& q : p)
         for (double c : q)
             if (!(c > -big && c < big)) return host::kOk;
+    return viewgen::make_frame_outline(p, ier);
+}
+
+}  // namespace
+
+int viewgen::read_current_view_definition(CurrentViewDefinition* d, int* ier) {
+    int ws = 0, master = 0, draft = 0, vref = 0, layer = 0;
+    if (gircur(&kModel, &ws, &master, &draft, &vref, &d->view, &layer, ier)) return host::kFailed;
+    return girvie(&kModel, &d->view, &d->draft, &d->ws, &d->filter, &d->bplane, &d->set, &d->scale, &d->mirror,
+                  &d->angle, d->origin, d->frame, &d->flag, ier);
+}
+
+int viewgen::make_frame_outline(const double (&p)[5][2], int* ier) {
+    viewgen::FrameBlock& w = viewgen::a1snlv();
     for (int i = 0; i < 5; ++i)
         if (gcdtpt(&kModel, &kFrameGripSymbol, &p[i][0], &p[i][1], &w.words[kFrameGripWords[i]], ier))
             return host::kFailed;
@@ -78,8 +81,6 @@ int draw_frame_outline(int* ier, bool* cleared) {
             return host::kFailed;
     return host::kOk;
 }
-
-}  // namespace
 
 // Deletes what the outline holds so far and clears its words: a frame shown in part is no grip.
 // An empty word is passed over, since deleting element 0 ends the host's temporary mode.

@@ -172,6 +172,12 @@ protected:
     static void put(const char* key, const std::string& text) {
         host::dialogue::fields().by_key(key)->values.assign(1, host::dialogue::Value{host::dialogue::kText, 0, 0, text});
     }
+    // A pick of one element for a selection prompt, as the monitor keeps it.
+    static void select_element(const char* key, int elem) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        f->element = elem;
+        f->values.assign(1, host::dialogue::Value{host::dialogue::kInteger, elem, 0, ""});
+    }
     static bool has(const char* key) { return !host::dialogue::fields().by_key(key)->values.empty(); }
     static int get(const char* key) { return host::dialogue::fields().by_key(key)->values.at(0).integer; }
     static int id(const char* key) { return host::dialogue::fields().by_key(key)->id; }

@@ -51,6 +51,11 @@ protected:
         return e;
     }
     static bool exists(int elem) { return host::model::record(*host::model::slot(kModel), elem) != nullptr; }
+    static bool shown(int elem) {
+        int show = 0, pick, colour, reserved, width, line, ier = 0;
+        EXPECT_EQ(girvis(&kModel, &elem, &show, &pick, &colour, &reserved, &width, &line, &ier), 0);
+        return show == 1;
+    }
     void give_callout(int type) const {
         int ier = 0;
         const int none = 0, on = point(9, 9);
@@ -148,9 +153,9 @@ TEST_F(BranchPredicates, CalloutPredicatesReportAFailedRecord) {
     }
 }
 
-// The callout is moved by two points or by one as its points record says; the temporary point
-// elements go whatever the answer.
-TEST_F(BranchPredicates, CalloutPointsChooseTheMoveAndTheirElementsGo) {
+// The callout is moved by two points or by one as its points record says; its point elements go
+// off the display whatever the answer, and stay in the model for the move.
+TEST_F(BranchPredicates, CalloutPointsChooseTheMoveAndTheirElementsAreHidden) {
     give_callout(1);
     for (double first : {3.0, 1.0}) {
         SCOPED_TRACE(first);
@@ -158,13 +163,18 @@ TEST_F(BranchPredicates, CalloutPointsChooseTheMoveAndTheirElementsGo) {
         const int points[2] = {point(1, 0), point(2, 0)}, word = 0;
         int ier = 0;
         ASSERT_EQ(a10mcp(&kModel, &view_, reals, points, &word, &ier), 0);
-        EXPECT_EQ(answer<Answer0>("A1TZC3")(), first == 3.0 ? 0 : 1);
-        EXPECT_FALSE(exists(points[0]));
-        EXPECT_FALSE(exists(points[1]));
-        const int again[2] = {point(1, 0), point(2, 0)};
-        ASSERT_EQ(a10mcp(&kModel, &view_, reals, again, &word, &ier), 0);
-        EXPECT_EQ(answer<Answer0>("A1TZC2")(), first == 3.0 ? 1 : 0);
-        EXPECT_FALSE(exists(again[0]));
+        for (const auto& [name, three] : {std::pair{"A1TZC3", true}, std::pair{"A1TZC2", false}}) {
+            SCOPED_TRACE(name);
+            for (int p : points) {
+                const int on = 1;
+                ASSERT_EQ(gicsho(&kModel, &p, &on, &ier), 0);
+            }
+            EXPECT_EQ(answer<Answer0>(name)(), (first == 3.0) == three ? 0 : 1);
+            for (int p : points) {
+                EXPECT_TRUE(exists(p));
+                EXPECT_FALSE(shown(p));
+            }
+        }
     }
 }
 

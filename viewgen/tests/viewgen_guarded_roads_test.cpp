@@ -161,20 +161,26 @@ TEST_F(DetailRoad, PromptsAreOfferedAsThePointsPickedSoFarAllow) {
     const struct {
         int points;
         const char* step;
-        const char* refusal;  // what the script stops with
+        const char* refusal;  // what the script stops with; none when the prompt is offered
     } cases[] = {
         {1, "choose YES_PROF\n", "YES_PROF is not awaited here"},
         {1, "pick FSUR_DR0 1\n", "FSUR_DR0 is not awaited here"},
-        {2, "pick FSUR_DR0 1\n", "A1TLK0"},  // offered: its step is not in the module
-        {0, "pick FSUR_DR0 1\n", "A1TLK0"},
+        // Offered: the face's step runs, and nothing of the view comes from element 1.
+        {2, "pick FSUR_DR0 1\n", nullptr},
+        {0, "pick FSUR_DR0 1\n", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.points << " " << c.step);
         std::vector<int> profile;
         for (int i = 0; i < c.points; ++i) profile.push_back(drafting_point(5.0 + 10 * i, 0));
         const int ier = play(detail_script(profile, std::string(c.step) + "quit\n"));
-        EXPECT_NE(ier, 0);
-        EXPECT_NE(host::error_message(ier).find(c.refusal), std::string::npos) << host::error_message(ier);
+        if (c.refusal) {
+            EXPECT_NE(ier, 0);
+            EXPECT_NE(host::error_message(ier).find(c.refusal), std::string::npos) << host::error_message(ier);
+        } else {
+            EXPECT_EQ(ier, 0) << host::error_message(ier);
+            EXPECT_TRUE(reported(21164));
+        }
         EXPECT_EQ(views().size(), 1u);
     }
 }

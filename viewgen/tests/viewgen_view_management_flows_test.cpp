@@ -91,4 +91,25 @@ TEST_F(ViewManagementFlows, FilterShowsTheSwitchesAndTheirElements) {
     EXPECT_EQ(item_calls("SWI1_SEL", filter), (Calls{"A1TG13", "A1TG14"}));
 }
 
+// The move by one position or by two points as the drawing declares, and the identification
+// offered before any choice.
+TEST_F(ViewManagementFlows, TheMoveAndTheIdentificationFollowTheirPredicates) {
+    item_calls("VMOVE_C0");
+    EXPECT_EQ(item_calls("ALL_POSI", last_), (Calls{"A1TZ98?", "A1TMV2", "A1TNG0!"}));
+    EXPECT_EQ(item_calls("ALL_POSI", last_ + 1), (Calls{"A1TZ99?"}));
+    EXPECT_EQ(item_calls("MOVE_VU2", last_), (Calls{"A1TM10", "A1TNG0!"}));
+    EXPECT_EQ(item_calls("EVENT_C1"), (Calls{"A1TZ94?", "A1TNG2"}));
+    EXPECT_EQ(item_calls("CONTINU5"), (Calls{"A1TZV3?", "TGORAZ", "TGOSET0", "A1TGMM"}));
+    EXPECT_EQ(item_calls("CONTINU4"), (Calls{"A1TMV3"}));
+    EXPECT_EQ(item_calls("ROT_VALU"), (Calls{"A1TZFD?", "A1TMR2", "A1TMR3"}));
+}
+
+TEST_F(ViewManagementFlows, TheCalloutMoveTakesTwoPointsOrOne) {
+    seg_ = p_->segment_named("PLANE");
+    ASSERT_GT(seg_, 0);
+    EXPECT_EQ(item_calls("MOVE_PT1"), (Calls{"A1TZC2?"}));
+    EXPECT_EQ(item_calls("MOVE_PT2", last_), (Calls{"A1TMC0"}));
+    EXPECT_EQ(item_calls("MOVE_PT0"), (Calls{"A1TZC3?", "A1TMC0"}));
+}
+
 }  // namespace

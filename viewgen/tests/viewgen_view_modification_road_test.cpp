@@ -137,4 +137,21 @@ TEST_F(ModificationRoad, ScaleFrameFillsTheFrameWithTheWindow) {
     EXPECT_NEAR(d.origin[1], -50.0, 1e-12);
 }
 
+TEST_F(ModificationRoad, ShowAndHideTheFrame) {
+    int ier = 0;
+    const int detail = 0, shown = 1;
+    ASSERT_EQ(gicdtl(&kModel, &view_, &detail, &shown, &ier), 0);
+    const auto display = [&] {
+        int words[3] = {};
+        EXPECT_EQ(girdtl(&kModel, &view_, words, &ier), 0);
+        return words[2];
+    };
+    for (const auto& [choice, state] : {std::pair{"FNVIS_C0", 2}, std::pair{"FVISU_C0", 1}, std::pair{"FNVIS_C0", 2}}) {
+        SCOPED_TRACE(choice);
+        ASSERT_EQ(play(std::string("menu ACT FRAM\nchoose ") + choice + "\nleave\nquit\n"), 0) << all();
+        EXPECT_EQ(display(), state);
+    }
+    EXPECT_TRUE(messages_.empty()) << all();
+}
+
 }  // namespace

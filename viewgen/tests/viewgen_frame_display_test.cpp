@@ -1,0 +1,226 @@
+// The frame of the current view shown and hidden as its outline with grips, and a grip pick
+// applied to the frame with its margin.
+#include <array>
+#include <set>
+
+#include "host/endian.h"
+#include "view_test_fixture.h"
+
+namespace {
+
+using viewtest::kModel;
+using FrameStep = int (*)();
+namespace hd = host::dialogue;
+
+class FrameOutlineSteps : public viewtest::ViewTest {
+protected:
+    void SetUp() override {
+        start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n", {});
+        open_view_function();
+        int ier = 0;
+        view_ = views().at(0);
+        ASSERT_EQ(gicvie(&kModel, &view_, &ier), 0);
+        // Scale 2, origin (10, 0): the draft point (x, y) is the view point ((x - 10) / 2, y / 2).
+        set_frame({-50, 50, 50, -50});
+        const int detail = 0, has_frame = 1;
+        ASSERT_EQ(gicdtl(&kModel, &view_, &detail, &has_frame, &ier), 0);
+        double tol[5];
+        ASSERT_EQ(girtol(&kModel, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], &ier), 0);
+        margin_ = tol[1];
+        hd::fields().declare("PTD_POS1", 5, {hd::kInteger});
+        hd::fields().declare("PTD_POS2", 5, {hd::kInteger});
+    }
+    void set_frame(std::array<double, 4> f) const {
+        const double origin[2] = {10, 0}, scale = 2, angle = 0;
+        const int mirror = 0, flag = 0;
+        int ier = 0;
+        ASSERT_EQ(gicdvi(&kModel, &view_, &scale, &mirror, &angle, origin, f.data(), &flag, &ier), 0);
+    }
+    static FrameStep step(const char* name) {
+        FrameStep f = viewtest::step_address<FrameStep>(name);
+        EXPECT_NE(f, nullptr) << name;
+        return f ? f : [] { return -1; };
+    }
+    static std::set<int> all_elements() {
+        const auto& m = *host::model::slot(kModel);
+        std::set<int> out;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0)) out.insert(e);
+        return out;
+    }
+    // The elements made since before: the outline's lines and grips.
+    static std::vector<int> added_since(const std::set<int>& before) {
+        std::vector<int> out;
+        for (int e : all_elements())
+            if (!before.count(e)) out.push_back(e);
+        return out;
+    }
+    static std::array<double, 2> xy_of(int elem) {
+        unsigned char w[16];
+        int ier = 0;
+        const int two = 2;
+        EXPECT_EQ(girmat(&kModel, &elem, &two, w, &ier), 0);
+        return {host::load_be_f64(w), host::load_be_f64(w + 8)};
+    }
+    static bool is_point(int elem) {
+        int type = 0, form = 0, third = 0, ier = 0;
+        girtp3(&kModel, &elem, &type, &form, &third, &ier);
+        return type == kPointType;
+    }
+    // The grip among the elements at a view point, 0 when none.
+    static int grip_at(const std::vector<int>& elems, double x, double y) {
+        for (int e : elems)
+            if (is_point(e) && xy_of(e) == std::array<double, 2>{x, y}) return e;
+        return 0;
+    }
+    static constexpr int kPointType = 80;
+    int display_state() const {
+        int words[3] = {}, ier = 0;
+        EXPECT_EQ(girdtl(&kModel, &view_, words, &ier), 0);
+        return words[2];
+    }
+    std::vector<double> frame() const {
+        double scale, angle, o[2], f[4];
+        int draft, ws, filter, plane, set, mirror, flag, ier = 0;
+        EXPECT_EQ(girvie(&kModel, &view_, &draft, &ws, &filter, &plane, &set, &scale, &mirror, &angle, o, f, &flag,
+                         &ier),
+                  0);
+        return {f[0], f[1], f[2], f[3]};
+    }
+    static int view_point(double x, double y) {
+        int e = 0, ier = 0;
+        const double p[2] = {x, y};
+        EXPECT_EQ(gidpt(&kModel, p, &e, &ier), 0);
+        return e;
+    }
+    static int two_points(int first, int second) {
+        select_element("PTD_POS1", first);
+        select_element("PTD_POS2", second);
+        const int a = id("PTD_POS1"), b = id("PTD_POS2");
+        auto f = viewtest::step_address<int (*)(const int*, const int*)>("A1TMF1");
+        EXPECT_NE(f, nullptr);
+        return f ? f(&a, &b) : -1;
+    }
+    // The outline goes with the test: the module's frame block outlives the model.
+    void TearDown() override {
+        step("A1TMF8")();
+        step("A1TMF9")();
+        ViewTest::TearDown();
+    }
+    int view_ = 0;
+    double margin_ = 0;
+};
+
+TEST_F(FrameOutlineSteps, ShowDrawsTheOutlineOnceAndHideTakesItAway) {
+    const std::set<int> before = all_elements();
+    ASSERT_EQ(step("A1TMF8")(), 0);
+    const std::vector<int> shown = added_since(before);
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_EQ(display_state(), 1);
+    // The grips at (left, top), (right, bottom) and the centre, in the view's coordinates.
+    EXPECT_NE(grip_at(shown, -30, 25), 0);
+    EXPECT_NE(grip_at(shown, 20, -25), 0);
+    EXPECT_NE(grip_at(shown, -5, 0), 0);
+    // Shown again: nothing new.
+    ASSERT_EQ(step("A1TMF8")(), 0);
+    EXPECT_EQ(added_since(before), shown);
+
+    ASSERT_EQ(step("A1TMF9")(), 0);
+    EXPECT_TRUE(added_since(before).empty());
+    EXPECT_EQ(display_state(), 2);
+    ASSERT_EQ(step("A1TMF9")(), 0);
+    EXPECT_EQ(display_state(), 2);
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(FrameOutlineSteps, AViewWithoutAFrameOnlyChangesItsState) {
+    int ier = 0;
+    const int detail = 0, none = 0;
+    ASSERT_EQ(gicdtl(&kModel, &view_, &detail, &none, &ier), 0);
+    const std::set<int> before = all_elements();
+    ASSERT_EQ(step("A1TMF8")(), 0);
+    EXPECT_TRUE(added_since(before).empty());
+    EXPECT_EQ(display_state(), 1);
+}
+
+// A failure while the outline is drawn leaves none of it, and is not reported.
+TEST_F(FrameOutlineSteps, AFailedShowLeavesNoPartOfTheOutline) {
+    const std::set<int> before = all_elements();
+    host::journal::record(true);
+    host::journal::fail("GCDTPT", 9708, 3);
+    ASSERT_EQ(step("A1TMF8")(), 0);
+    const int fired = host::journal::count("GCDTPT");
+    host::journal::reset();
+    guerjo();
+    ASSERT_EQ(fired, 3);
+    EXPECT_TRUE(added_since(before).empty());
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A grip picked, then the point it goes to: a corner takes the point, the centre moves the frame;
+// every side gets the margin, and the outline is drawn again without it.
+TEST_F(FrameOutlineSteps, AGripPickMovesItsCornerOrTheWholeFrameWithTheMargin) {
+    const struct {
+        double gx, gy;  // the grip, in view coordinates
+        double left, right, top, bottom;
+    } cases[] = {
+        {-30, 25, 10, 50, 60, -50}, {20, -25, -50, 10, 50, 60}, {20, 25, -50, 10, 60, -50},
+        {-30, -25, 10, 50, 50, 60}, {-5, 0, -40, 60, 110, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.gx << "," << c.gy);
+        set_frame({-50, 50, 50, -50});
+        const std::set<int> before = all_elements();
+        ASSERT_EQ(step("A1TMF8")(), 0);
+        const int grip = grip_at(added_since(before), c.gx, c.gy);
+        ASSERT_NE(grip, 0);
+        // The view point (0, 30) is the draft point (10, 60).
+        const int target = view_point(0, 30);
+        ASSERT_EQ(two_points(grip, target), 0);
+        ASSERT_EQ(step("A1TMF4")(), 0);
+        const std::vector<double> got = frame();
+        EXPECT_DOUBLE_EQ(got[0], c.left - margin_);
+        EXPECT_DOUBLE_EQ(got[1], c.right + margin_);
+        EXPECT_DOUBLE_EQ(got[2], c.top + margin_);
+        EXPECT_DOUBLE_EQ(got[3], c.bottom - margin_);
+        const std::vector<int> redrawn = added_since(before);
+        EXPECT_NE(grip_at(redrawn, (c.left - 10) / 2, c.top / 2), 0);
+        EXPECT_EQ(grip_at(redrawn, c.gx, c.gy) == 0, true) << "the old outline stays";
+        ASSERT_EQ(step("A1TMF9")(), 0);
+        int ier = 0;
+        gidelt(&kModel, &target, &ier);
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Two points away from the grips make the new frame with its margin and its outline.
+TEST_F(FrameOutlineSteps, TwoPointsMakeANewFrame) {
+    const std::set<int> before = all_elements();
+    const int a = view_point(-10, 10), b = view_point(5, -5);
+    ASSERT_EQ(two_points(a, b), 0);
+    EXPECT_EQ(frame(), (std::vector<double>{-10 - margin_, 20 + margin_, 20 + margin_, -10 - margin_}));
+    const std::vector<int> drawn = added_since(before);
+    EXPECT_NE(grip_at(drawn, 5, 10), 0);    // (p2.x, p1.y)
+    EXPECT_NE(grip_at(drawn, -2.5, 2.5), 0);  // the centre
+    // Not a grip: A1TMF4 leaves the frame.
+    ASSERT_EQ(step("A1TMF4")(), 0);
+    EXPECT_EQ(frame(), (std::vector<double>{-10 - margin_, 20 + margin_, 20 + margin_, -10 - margin_}));
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A refused frame write changes nothing and is reported.
+TEST_F(FrameOutlineSteps, ARefusedGripWriteKeepsFrameAndOutline) {
+    const std::set<int> before = all_elements();
+    ASSERT_EQ(step("A1TMF8")(), 0);
+    const std::vector<int> shown = added_since(before);
+    const int target = view_point(0, 30);
+    ASSERT_EQ(two_points(grip_at(shown, -30, 25), target), 0);
+    host::journal::fail("GICDVI", 9708, 1);
+    ASSERT_EQ(step("A1TMF4")(), 0);
+    host::journal::reset();
+    EXPECT_EQ(frame(), (std::vector<double>{-50, 50, 50, -50}));
+    for (int e : shown) EXPECT_NE(host::model::record(*host::model::slot(kModel), e), nullptr);
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_NE(messages_.front().find("9708"), std::string::npos) << messages_.front();
+}
+
+}  // namespace
