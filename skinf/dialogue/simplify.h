@@ -89,4 +89,6 @@ int sknbdg();
 int sknmve();
 int sknrmp(const int* vector, int* ier);
 int skndev();
+int skvect();
+int skninv();
 }  // extern "C"
