@@ -46,14 +46,6 @@ int accpil(const int* list, int* count, int* ier) {
     return gusinf(list, &size, count, ier);
 }
 
-int giali4(const void* base, const int* count, int* handle, int* index, int* ier) {
-    *handle = 0;
-    *index = 0;
-    if (int e = host::journal::enter("GIALI4")) return host::fail(ier, e);
-    const int kind = 2;
-    return altes(base, &kind, count, index, handle, ier);
-}
-
 int gstisf2(const int* surface, int* kind, int* ier) {
     *kind = host::kernel::kGeneralSurfaceKind;
     if (int e = host::journal::enter("GSTISF2", host::kernel::key_of({*surface}))) return host::fail(ier, e);

@@ -27,8 +27,6 @@ int ysyosh(const int* mode, int* ier);
 int ysyvou(int* ier);
 // The number of elements of a host list.
 int accpil(const int* list, int* count, int* ier);
-// Arrays of count 4-byte integers addressed from a base in host storage (as gialr8 for reals).
-int giali4(const void* base, const int* count, int* handle, int* index, int* ier);
 // The kind of a surface element: kPlanarSurfaceKind or kGeneralSurfaceKind.
 int gstisf2(const int* surface, int* kind, int* ier);
 // The samples of a face's surface: a new table (see above) and its sample count. The descriptor

@@ -25,16 +25,6 @@ inline constexpr int kCubicPoles = 4, kPatchPoles = 16;
 // Where the nine further values of the conversion table start.
 inline constexpr std::size_t kFurtherValues = 3 * kPatchPoles;
 
-// The data-area record of a surface element's data block: its first word and its words.
-Word* reference_record(int ref, std::size_t& words, int* ier) {
-    Model* m = host::model::current_model(ier);
-    if (!m) return nullptr;
-    Word* r = host::model::kind_arg(*m, ref, host::model::kind::kSurface, 0, ier);
-    if (!r) return nullptr;
-    words = host::model::block_length(r);
-    return r + host::model::kHeaderWords;
-}
-
 // The data-area words from a 1-based index, when they lie in the area.
 Word* area_words(int index, std::size_t words) {
     const auto area = host::model::data_area();
@@ -199,39 +189,6 @@ int vansp(const int* ref, int* kind, int* ier) {
     const Word* r = host::model::kind_arg(*m, *ref, host::model::kind::kSurface, 0, ier);
     if (!r) return host::kFailed;
     *kind = host::model::header(r).form;
-    return host::succeed(ier);
-}
-
-int mbures(const int* index, const int* words, int* ier) {
-    if (int e = host::journal::enter("MBURES")) return host::fail(ier, e);
-    const Word* r = *words > 0 ? area_words(*index, std::size_t(*words)) : nullptr;
-    if (!r || !host::kernel::record_patches_fit(r, std::size_t(*words)))
-        return host::model::refuse(ier, host::kernel::kNotPatchSurface, {}, {0});
-    return host::succeed(ier);
-}
-
-int reosrf(const int* index, const int* table, const int* words, int* ier) {
-    if (int e = host::journal::enter("REOSRF")) return host::fail(ier, e);
-    const Word* r = *words > 0 ? area_words(*index, std::size_t(*words)) : nullptr;
-    if (!r) return host::model::refuse(ier, host::kernel::kNotPatchSurface, {}, {0});
-    // The records this store makes run u along a row already: the copy is the re-oriented record.
-    std::memcpy(host::kernel::dynar_at<Word>(*table), r, std::size_t(*words) * sizeof(Word));
-    return host::succeed(ier);
-}
-
-int moddes(const int* ref, int* ier) {
-    if (int e = host::journal::enter("MODDES", std::to_string(*ref))) return host::fail(ier, e);
-    std::size_t words = 0;
-    return reference_record(*ref, words, ier) ? host::succeed(ier) : host::kFailed;
-}
-
-int surdes(const int* ref, const int* table, const int* words, int* ier) {
-    if (int e = host::journal::enter("SURDES", std::to_string(*ref))) return host::fail(ier, e);
-    std::size_t have = 0;
-    Word* r = reference_record(*ref, have, ier);
-    if (!r) return host::kFailed;
-    if (*words < 0 || std::size_t(*words) != have) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*words});
-    std::memcpy(r, host::kernel::dynar_at<Word>(*table), have * sizeof(Word));
     return host::succeed(ier);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Services that build a reference patch over a point cloud: its frame (through declared
 // results, declared.h), the boundary curves of a skin, the plane of the frame limited to a
-// rectangle and converted into a bicubic patch surface (5:2, patch_surfaces.h), and the
-// rewriting of a surface's record after it was re-oriented.
+// rectangle and converted into a bicubic patch surface (5:2, patch_surfaces.h), and the kind of
+// a surface.
 //
 // The conversion table (kPatchTableReals reals of `dynar`, 8-byte native reals): the 16 poles
 // of the patch row by row (x, y, z each), then nine values: the degrees along u and v, the
@@ -43,12 +43,4 @@ int calins(const int* table, int* ier);
 int defsur(const int* n, const int* table, int* surface, int* ier);
 // The form of a surface element: 1 planar, 2 patches.
 int vansp(const int* ref, int* kind, int* ier);
-// Checks that the patches of a surface record at data index `index` (words long) lie inside it.
-int mbures(const int* index, const int* words, int* ier);
-// A copy of a surface record into a table of `dynar` (table: base index, words the record's
-// length), the patches ordered so that u runs along a row.
-int reosrf(const int* index, const int* table, const int* words, int* ier);
-// Marks a surface element modified; writes a table's record back as its data block.
-int moddes(const int* ref, int* ier);
-int surdes(const int* ref, const int* table, const int* words, int* ier);
 }  // extern "C"

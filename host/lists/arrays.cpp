@@ -18,6 +18,18 @@ int gialr8(const void* base, const int* count, int* handle, int* index, int* ier
     return host::succeed(ier);
 }
 
+int giali4(const void* base, const int* count, int* handle, int* index, int* ier) {
+    *handle = 0;
+    *index = 0;
+    if (int e = host::journal::enter("GIALI4")) return host::fail(ier, e);
+    const int ints = 2;
+    int h = 0, first = 0;
+    if (altes(base, &ints, count, &first, &h, ier)) return host::kFailed;
+    *handle = h;
+    *index = first - 1;
+    return host::succeed(ier);
+}
+
 int gialcn(const void* base, const int* item_len, const int* count, int* handle, int* offset, int* ier) {
     *offset = 0;
     if (int e = host::journal::enter("GIALCN")) return host::fail(ier, e);

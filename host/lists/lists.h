@@ -34,6 +34,10 @@ int egpilc(const int* handle, int* count, int* address, int* ier);
 // HM038: appends the elements of one list to another in order; a target handle of 0 receives a
 // new list of the source's element size. The element sizes must agree.
 int egcpil(const int* from, int* to, int* ier);
+// HM038: inserts a value into a stack of 4-byte entries at a position (1 to count + 1).
+int egipil(const int* stack, const int* position, const int* value, int* ier);
+// HM038: replaces the entry at a position (1 to count) of a stack of 4-byte entries; x is not read.
+int egmpil(const int* stack, const int* position, const int* value, int* x, int* ier);
 
 // Named work areas, kept between calls under 8-character names.
 int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);
@@ -54,6 +58,8 @@ int detes(const int* handle, int* ier);
 // Arrays of count 8-byte items addressed from a base in host storage: the first item is item
 // index + 1 of the base (at base + 8 * index). giares frees one by its handle.
 int gialr8(const void* base, const int* count, int* handle, int* index, int* ier);
+// The same for 32-bit integer items (4 bytes each).
+int giali4(const void* base, const int* count, int* handle, int* index, int* ier);
 int giares(const int* handle, int* ier);
 // The same for count character items of item_len bytes each; a non-zero handle grows (or
 // shrinks) that array to count items, keeping the items it held. The first item is at
@@ -65,6 +71,10 @@ int gialcn(const void* base, const int* item_len, const int* count, int* handle,
 int altver();
 
 }  // extern "C"
+
+// HM038: the position (from 1) of the first entry of a stack of 4-byte entries equal to a value,
+// with found 1; 0 and 0 when there is none.
+int egrpil(const int* stack, const int* value, int* position, int* found, int* ier);
 
 namespace host {
 

@@ -68,7 +68,8 @@ int giucnz(const int* elem, int* ref, int* ier) {
 }
 
 int adres1(const int* ref, const int* code, int* index, int* size) {
-    if (*code == kPropertyBlock || *code == kLibraryBlock || *code == kSkinOrientationBlock)
+    if (*code == kPropertyBlock || *code == kLibraryBlock || *code == kSkinOrientationBlock ||
+        *code == kIsoparametricBlock)
         return element_block(ref, *code, index, size);
     if (*ref == 0 && (*code == kModelRecordBlock || *code == kModelLinksBlock)) {
         const auto b = model_block(current(), *code);

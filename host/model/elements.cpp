@@ -230,6 +230,7 @@ int gidpt(const int* n, const double* p, int* elem, int* ier) {
 }
 
 int giwpt(const int* n, const double* p, int* elem, int* ier) {
+    if (int e = host::journal::enter("GIWPT")) return host::fail(ier, e);
     return on_model(n, ier, [&](Model& m) { return make_point(m, p, elem); });
 }
 

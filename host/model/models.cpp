@@ -132,6 +132,7 @@ int gimdel(const int* n, int* ier) {
 
 int girtol(const int* n, double* curve, double* point, double* infinity, double* sag, double* distance,
            int* ier) {
+    if (int e = host::journal::enter("GIRTOL")) return host::fail(ier, e);
     const Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     double* out[] = {curve, point, infinity, sag, distance};

@@ -74,6 +74,8 @@ inline constexpr int kModelRecordBlock = 140, kModelLinksBlock = 142;
 // Block 31 of a skin holds its orientation value, a 4-byte real (set_element_block); a skin made
 // without one has none.
 inline constexpr int kSkinOrientationBlock = 31;
+// Block 32: the isoparametric references of a record on a surface (set_element_block in model.h).
+inline constexpr int kIsoparametricBlock = 32;
 int giucnz(const int* elem, int* ref, int* ier);
 int adres1(const int* ref, const int* code, int* index, int* size);
 // Removes the element's product-data descriptor of a type (none there: nothing to do); 1726 when

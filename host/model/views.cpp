@@ -112,6 +112,7 @@ int givras(const int* n, const int* view, int* ier) { return gicvie(n, view, ier
 
 // The number of member curves of a composite curve.
 int gsntcc(const int* n, const int* cc, int* count, int* ier) {
+    if (int e = host::journal::enter("GSNTCC")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* r = kind_arg(*m, *cc, kind::kCompositeCurve, 0, ier);
@@ -122,6 +123,7 @@ int gsntcc(const int* n, const int* cc, int* count, int* ier) {
 
 // The member curves of a composite curve in order, at most count of them.
 int gsctcc(const int* n, const int* cc, const int* count, int* members, int* ier) {
+    if (int e = host::journal::enter("GSCTCC")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     const Word* r = kind_arg(*m, *cc, kind::kCompositeCurve, 0, ier);

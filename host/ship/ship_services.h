@@ -13,6 +13,10 @@ extern "C" {
 int j70xer(const int* ier, const char* name, std::size_t name_len);
 // True while ship-structure debugging is on.
 int f2tdbg();
+// The elements of a stack of closed curves (declared, key: the curves): their count and a new
+// stack of them; and the treatment of n ordered contour curves under a mode (success only).
+int f2ndom(const int* model, const int* curves, int* count, int* elements, int* ier);
+int f2ccsw(const int* model, const int* n, const int* handles, const int* mode, int* ier);
 // Splits the first length characters of text at blanks into at most 15 words of at most 80
 // characters (fields of words_len), their lengths and their count; longer words are cut.
 int j70xgw(const char* text, const int* length, char* words, int* lengths, int* count, int* ier,

@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/kernel/patch_surfaces.h"
 #include "host/kernel/reference_patches.h"
+#include "host/kernel/support_services.h"
 #include "host/kernel/vector_lengths.h"
 #include "host/kernel/face_sampling.h"
 #include "host/drafting/services.h"
@@ -34,7 +35,7 @@ struct ReferenceWork {
     ~ReferenceWork() {
         int e = 0;
         if (boundary) gusend(&boundary, &e);
-        if (members) detes(&members, &e);
+        if (members) giares(&members, &e);
         if (conversion) detes(&conversion, &e);
     }
 };
@@ -53,9 +54,9 @@ int boundary_box(const Sknmac& s, const double* frame, ReferenceWork& w, double*
     for (int c = 1; c <= curves; ++c) {
         int curve = 0, count = 0, index = 0;
         if (gusrea(&w.boundary, &c, &curve, ier) || gsntcc(&kReferenceModel, &curve, &count, ier)) return 1;
-        if (w.members) detes(&w.members, ier), w.members = 0;
+        if (w.members) giares(&w.members, ier), w.members = 0;
         if (giali4(host::kernel::dynar(), &count, &w.members, &index, ier)) return 1;
-        int* members = host::kernel::dynar_at<int>(index);
+        int* members = host::kernel::dynar_at<int>(index + 1);
         if (gsctcc(&kReferenceModel, &curve, &count, members, ier)) return 1;
         for (int k = 0; k < count; ++k) {
             double ends[2][3], carried[3];
@@ -192,20 +193,28 @@ int sknori(const int* surface, int* ier) {
     const int data = kDataBlock, items = 3;
     if (giucnz(surface, &ref, ier)) return 1;
     if (!adres1(&ref, &data, &index, &size)) return *ier = host::model::err::kNoSuchElement, 1;
-    if (vansp(&ref, &kind, ier) || (kind == host::kernel::kPatchForm && mbures(&index, &size, ier)))
-        return 1;
+    if (vansp(&ref, &kind, ier)) return 1;
     const auto release = [&](int result) {
         int e = 0;
         if (table) detes(&table, &e);
         return result;
     };
-    if (altes(host::kernel::dynar(), &items, &size, &base, &table, ier) || reosrf(&index, &base, &size, ier))
-        return release(1);
-    if (kind == kSurfaceDataType) {
-        host::model::Word* r = host::kernel::dynar_at<host::model::Word>(base);
-        for (int k = 3; k < 6 && k < size; ++k) host::model::set_real(r[k], -host::model::get_real(r[k]));
+    if (altes(host::kernel::dynar(), &items, &size, &base, &table, ier)) return release(1);
+    double* values = host::kernel::dynar_at<double>(base);
+    int count = 0;
+    if (kind == host::model::kind::kPlanarForm) {
+        if (reosrf(&ref, values, &count, ier)) return release(1);
+    } else {
+        // The patch records this store makes run u along a row and v across: as they are, they
+        // are oriented; the rewrite carries their words unchanged.
+        const auto area = host::model::data_area();
+        for (int k = 0; k < size; ++k) values[k] = host::model::get_real(area[std::size_t(index - 1 + k)]);
+        count = size;
     }
-    if (moddes(&ref, ier) || surdes(&ref, &base, &size, ier)) return release(1);
+    if (kind == kSurfaceDataType)
+        for (int k = 3; k < 6 && k < count; ++k) values[k] = -values[k];
+    const int flag = 0, mode = 0;
+    if (moddes(&ref, &data, &count, values, &flag, nullptr, ier) || surdes(&ref, &mode, ier)) return release(1);
     return release(0);
 }
 

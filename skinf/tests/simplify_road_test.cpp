@@ -307,7 +307,7 @@ TEST_F(SkinfSimplifyAuto, FailureOfTheBuildGives20157AndLeavesNothing) {
     host::dialogue::fields().by_key("D_SKIN")->element = s_.skin_a;
     ASSERT_TRUE(step("SKNDEC"));
     for (const char* routine : {"YNLALH", "GSMISK", "ACCPIL", "GIALI4", "YSRXYZ", "GIUVPL", "DEFPL", "YSMTPS",
-                                "GIUCNZ", "PCHBEZ", "AUGDG2", "CALINS", "DEFSUR", "VANSP", "MBURES", "REOSRF",
+                                "GIUCNZ", "PCHBEZ", "AUGDG2", "CALINS", "DEFSUR", "VANSP",
                                 "MODDES", "SURDES", "VISELE"}) {
         SCOPED_TRACE(routine);
         host::journal::reset();

@@ -1,0 +1,90 @@
+// The conventions every routine of the library follows.
+#include "hulgmt/conventions.h"
+
+#include <cstdio>
+
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
+#include "host/kernel/curve_forms.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/ship/ship_services.h"
+
+namespace hulgmt {
+
+void trace_failure(const char* literal, int ier) {
+    if (f2tdbg()) std::printf("%s%d\n", literal, ier);
+}
+
+bool gone_when_read(int ier) noexcept {
+    return ier == 2 || ier == 3 || ier == 1997 || ier == host::model::err::kNoSuchElement;
+}
+
+bool gone_when_erased(int ier) noexcept {
+    return ier == 3 || ier == 27 || (ier >= 415 && ier <= 417) || ier == 1997 ||
+           ier == host::model::err::kNoSuchElement;
+}
+
+void OwnedStack::free() noexcept {
+    if (handle_ != 0) {
+        int scratch = 0;
+        gusend(&handle_, &scratch);
+        handle_ = 0;
+    }
+}
+
+bool OwnedStack::entries(std::vector<int>& out, int* ier) const { return stack_entries(handle_, out, ier); }
+
+bool stack_entries(int handle, std::vector<int>& out, int* ier) {
+    out.clear();
+    if (handle == 0) return false;
+    int size = 0, count = 0;
+    if (gusinf(&handle, &size, &count, ier)) return true;
+    if (size != kHandleBytes) return *ier = host::post_error(host::err::kBadLength, {}, {size}), true;
+    for (int i = 1; i <= count; ++i) {
+        int e = 0;
+        if (gusrea(&handle, &i, &e, ier)) return true;
+        out.push_back(e);
+    }
+    return false;
+}
+
+void Temporary::erase() noexcept {
+    erase_quietly(model_, elem_);
+    elem_ = 0;
+}
+
+void erase_quietly(int model, int elem) noexcept {
+    if (elem == 0) return;
+    int scratch = 0;
+    gieras(&model, &elem, &scratch);
+}
+
+bool WorkCurve::make(int curve, Policy policy, int* ier) {
+    int sub = 0;
+    if (girtps(&model_, &curve, &type_, &sub, ier)) return true;
+    const bool replace = policy == kComposite ? type_ == type::kComposite : type_ != type::kCurve;
+    if (!replace) {
+        curve_ = curve;
+        return false;
+    }
+    if (gsctmp(&model_, &curve, temporary_.out(), ier)) return true;
+    curve_ = temporary_.get();
+    return false;
+}
+
+bool read_point(int model, int point, double* xyz, int* ier) {
+    unsigned char words[24];
+    const int three = 3;
+    if (girmat(&model, &point, &three, words, ier)) return true;
+    for (int i = 0; i < 3; ++i) xyz[i] = host::load_be_f64(words + 8 * i);
+    return false;
+}
+
+bool read_tolerances(int model, Tolerances& t, int* ier) {
+    return girtol(&model, &t.curve, &t.point, &t.infinite, &t.sag, &t.distance, ier) != 0;
+}
+
+}  // namespace hulgmt

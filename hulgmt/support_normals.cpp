@@ -1,0 +1,273 @@
+// Normals of supports, their offsets along the normal, and the inversion of their orientation.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/endian.h"
+#include "host/kernel/skin_kernels.h"
+#include "host/kernel/support_services.h"
+#include "host/kernel/surface_crossings.h"
+#include "host/kernel/vectors.h"
+#include "host/lists/lists.h"
+#include "host/model/definition_values.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/model/skins.h"
+#include "host/objects/routines.h"
+#include "hulgmt/conventions.h"
+#include "hulgmt/hulgmt.h"
+
+namespace {
+
+constexpr int kNoMatch = 4;          // a face not among its skin's, or a base neither surface nor plane
+constexpr int kSurfaceService = 36;  // the surface's family context or isoparametric rewriting failed
+constexpr int kOffsetWarningLow = 4891, kOffsetWarningHigh = 4892;
+
+bool is_support_type(int t) {
+    using namespace hulgmt::type;
+    return t == kPlane || t == kSurface || t == kFace || t == kSkin || t == kSolidSurface || t == kSupport47;
+}
+
+// The first record of the locator's first stack: parameters u and v, indices u and v and the face,
+// in the machine's order (seven 4-byte entries).
+struct LocatedPoint {
+    double u = 0, v = 0;
+    int index_u = 0, index_v = 0, face = 0;
+};
+bool read_located_point(const hulgmt::OwnedStack& records, LocatedPoint& at, int* ier) {
+    std::vector<int> e;
+    if (records.entries(e, ier)) return true;
+    if (e.size() < 7) return *ier = kNoMatch, true;
+    std::memcpy(&at.u, &e[0], sizeof at.u);
+    std::memcpy(&at.v, &e[2], sizeof at.v);
+    at.index_u = e[4];
+    at.index_v = e[5];
+    at.face = e[6];
+    return false;
+}
+
+bool normal_of_support(int model, int support, int type, int point, double* normal, int* ier) {
+    int base = support, base_type = hulgmt::type::kPlane, flag = 1;
+    int index_u = 1, index_v = 1;
+    double u = 0, v = 0;
+    hulgmt::Temporary foot(model);
+    if (type == hulgmt::type::kSurface || type == hulgmt::type::kSolidSurface || type == hulgmt::type::kSupport47) {
+        const int side = 1, result = 1;
+        if (gsopos(&model, &point, &support, &side, foot.out(), ier) ||
+            gucsur(&result, &index_u, &u, &index_v, &v, ier))
+            return true;
+        base_type = hulgmt::type::kSurface;
+    } else if (type == hulgmt::type::kFace || type == hulgmt::type::kSkin) {
+        int status = 0;
+        hulgmt::OwnedStack records, second;
+        if (gswhpb(&model, &point, &support, &status, records.out(), second.out(), ier)) return true;
+        LocatedPoint at;
+        if (read_located_point(records, at, ier)) return true;
+        index_u = at.index_u;
+        index_v = at.index_v;
+        u = at.u;
+        v = at.v;
+        if (girbas(&model, &at.face, &base, &base_type, ier)) return true;
+        if (type == hulgmt::type::kSkin) {
+            hulgmt::OwnedStack faces, senses, third;
+            std::vector<int> f, s;
+            if (gsfisk(&model, &support, faces.out(), senses.out(), third.out(), ier) || faces.entries(f, ier) ||
+                senses.entries(s, ier))
+                return true;
+            std::size_t k = 0;
+            while (k < f.size() && f[k] != at.face) ++k;
+            if (k == f.size() || k >= s.size()) return *ier = kNoMatch, true;
+            flag = s[k];
+        }
+    }
+    if (base_type == hulgmt::type::kSurface) {
+        const int order = 3;
+        double values[21], second[21];
+        if (gsoibp(&model, &base, &index_u, &u, &index_v, &v, &order, values, second, ier)) return true;
+        std::copy(values + 18, values + 21, normal);
+    } else if (base_type == hulgmt::type::kPlane) {
+        unsigned char words[72];
+        const int nine = 9;
+        if (girmat(&model, &base, &nine, words, ier)) return true;
+        double a[3], b[3];
+        // This store keeps a plane as its origin, then its first and its second axis.
+        for (int k = 0; k < 3; ++k) {
+            a[k] = host::load_be_f64(words + 8 * (3 + k));
+            b[k] = host::load_be_f64(words + 8 * (6 + k));
+        }
+        gumve2(a, b, normal);
+    } else {
+        return *ier = kNoMatch, true;
+    }
+    if (flag != 1)
+        for (int k = 0; k < 3; ++k) normal[k] = -normal[k];
+    return false;
+}
+
+// An isoparametric reference (16-bit flag, 16-bit patch index, 32-bit real parameter, big-endian
+// in one value) as it reads on the reversed surface of n patches.
+void reverse_isoparametric(unsigned char* value, int patches) {
+    const int h = static_cast<std::int16_t>(host::load_be16(value + 2));
+    host::store_be16(value + 2, static_cast<std::uint16_t>(patches - h + 1));
+    float f = 0;
+    const std::uint32_t bits = host::load_be32(value + 4);
+    std::memcpy(&f, &bits, sizeof f);
+    f = std::min(std::fabs(1.0f - f), 1.0f);
+    std::uint32_t out = 0;
+    std::memcpy(&out, &f, sizeof out);
+    host::store_be32(value + 4, out);
+}
+
+}  // namespace
+
+extern "C" {
+
+int sh2nbp(const int* model, const int* support, int* point, double* normal, int* ier) {
+    *ier = 0;
+    int ident = 0, type = 0, form = 0, fourth = 0;
+    if (giucnv(support, &ident, &type, &form, &fourth, ier)) return 1;
+    if (!is_support_type(type)) return 0;
+    if (*point == 0) {
+        double at[3];
+        if (cnpsin(&ident, at, normal, ier)) return 1;
+        return giwpt(model, at, point, ier) ? 1 : 0;
+    }
+    return normal_of_support(*model, *support, type, *point, normal, ier) ? 1 : 0;
+}
+
+int sh2ofbp(const int* model, const int* support, const double* distance, const int* side, int* result, int* ier) {
+    *ier = 0;
+    *result = 0;
+    int type = 0, sub = 0;
+    if (girtps(model, support, &type, &sub, ier)) return 1;
+    if (type == hulgmt::type::kPlane) {
+        hulgmt::Temporary p(*model), q(*model);
+        double normal[3], xyz[3];
+        int made = 0;
+        bool failed = sh2nbp(model, support, p.out(), normal, ier) || hulgmt::read_point(*model, p.get(), xyz, ier);
+        if (!failed) {
+            const double along = *side == 2 ? -*distance : *distance;
+            for (int k = 0; k < 3; ++k) xyz[k] += along * normal[k];
+            p.erase();
+            failed = giwpt(model, xyz, q.out(), ier) || gspopo(model, q.ptr(), support, &made, ier);
+        }
+        if (failed) {
+            hulgmt::erase_quietly(*model, made);
+            return 1;
+        }
+        *result = made;
+        return 0;
+    }
+    if (type == hulgmt::type::kSurface || type == hulgmt::type::kFace || type == hulgmt::type::kSkin ||
+        type == hulgmt::type::kSolidSurface) {
+        const double signed_distance = *side == 2 ? -*distance : *distance;
+        gssosk(model, support, &signed_distance, result, ier);
+        if (*ier == 0) return 0;
+        if ((*ier == kOffsetWarningLow || *ier == kOffsetWarningHigh) && *result != 0) {
+            gj0rjo();
+            *ier = 0;
+            return 0;
+        }
+        hulgmt::erase_quietly(*model, *result);
+        *result = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int sh2inor(int* model, const int* support, int* ier) {
+    *ier = 0;
+    *model = 1;
+    const int four = 4;
+    hulgmt::OwnedStack surfaces;
+    if (gusini(&four, surfaces.out(), ier)) return 1;
+    int type = 0, sub = 0;
+    if (girtps(model, support, &type, &sub, ier)) return 1;
+    if (type == hulgmt::type::kPlane) {
+        double values[9];
+        const int nine = 9, flag = 1, kind = 2;
+        int ref = 0;
+        if (girma2(model, support, &nine, values, ier)) return 1;
+        // The first axis, which this store keeps after the origin.
+        for (int k = 3; k < 6; ++k) values[k] = -values[k];
+        char work[8];
+        if (giucnz(support, &ref, ier) || moddes(&ref, &kind, &nine, values, &flag, work, ier)) return 1;
+    } else if (type == hulgmt::type::kSurface) {
+        int at = 0;
+        if (guspus(surfaces.get(), support, &at, ier)) return 1;
+    } else if (type == hulgmt::type::kFace) {
+        int base = 0, base_type = 0, at = 0;
+        if (girbas(model, support, &base, &base_type, ier) || guspus(surfaces.get(), &base, &at, ier)) return 1;
+    } else if (type == hulgmt::type::kSkin) {
+        char work[8];
+        if (skwins(support, work, ier)) return 1;
+    }
+    std::vector<int> list;
+    if (surfaces.entries(list, ier)) return 1;
+    for (int s : list) {
+        int ref = 0;
+        if (giucnz(&s, &ref, ier) || sh2iosf(model, &ref, ier)) return 1;
+    }
+    return gusemp(surfaces.get(), ier) ? 1 : 0;
+}
+
+int sh2iosf(const int* model, const int* ref, int* ier) {
+    (void)model;
+    *ier = 0;
+    int index = 0, size = 0, patches = 0, attached = 0;
+    const int description = 2;
+    if (adres1(ref, &description, &index, &size) == 0) return *ier = kSurfaceService, 1;
+    if (gspatc(ref, &patches, ier)) return 1;
+    if (famile(ref, ier)) return *ier = kSurfaceService, 1;
+    if (lecnfi(ref, &attached, ier)) return 1;
+    // This store chains no parameter records to a surface: only its own description is reversed.
+    std::vector<double> values(static_cast<std::size_t>(size > 0 ? size : 0) + 9, 0.0);
+    int count = 0;
+    const int flag = 1, kind = 2, refresh = 0;
+    char work[8];
+    if (reosrf(ref, values.data(), &count, ier) || moddes(ref, &kind, &count, values.data(), &flag, work, ier) ||
+        surdes(ref, &refresh, ier))
+        return 1;
+    return 0;
+}
+
+int sh2riso(const int* count, const int* records, const int* surface, int* ier) {
+    *ier = 0;
+    if (*count <= 0) return 0;
+    int patches = 0;
+    if (gspatc(surface, &patches, ier)) return 1;
+    const int kind = kIsoparametricBlock;
+    for (int r = 0; r < *count; ++r) {
+        int index = 0, size = 0;
+        if (adres1(&records[r], &kind, &index, &size) == 0) continue;
+        const int triples = (size - 1) / 3;
+        if (triples < 1) return 0;
+        const auto words = host::model::data_words(index, size);
+        if (words.size() != static_cast<std::size_t>(size)) return *ier = kSurfaceService, 1;
+        std::vector<unsigned char> table(words.size() * 8);
+        std::memcpy(table.data(), words.data(), table.size());
+        for (int t = 0; t < triples; ++t) {
+            unsigned char* first = table.data() + 8 * (1 + 3 * t);
+            unsigned char* second = first + 8;
+            unsigned char* third = first + 16;
+            if (host::load_be16(first) == 0) {
+                reverse_isoparametric(first, patches);
+            } else {
+                reverse_isoparametric(second, patches);
+                reverse_isoparametric(third, patches);
+                unsigned char swap[8];
+                std::memcpy(swap, second, 8);
+                std::memcpy(second, third, 8);
+                std::memcpy(third, swap, 8);
+            }
+        }
+        std::vector<double> values(words.size());
+        for (std::size_t k = 0; k < values.size(); ++k) values[k] = host::load_be_f64(table.data() + 8 * k);
+        const int flag = 1;
+        char work[8];
+        if (moddes(&records[r], &kind, &size, values.data(), &flag, work, ier)) return 1;
+    }
+    return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,222 @@
+// Normals of planar supports, their offsets and the inversion of their orientation.
+#include <cstring>
+
+#include "host/endian.h"
+#include "hulgmt_fixture.h"
+
+namespace hulgmt_test {
+namespace {
+
+class SupportNormalsTest : public HulgmtTest {
+  protected:
+    std::vector<double> nine(int e) {
+        const auto b = hm::block(hm::record(model(), e));
+        std::vector<double> v;
+        for (std::size_t k = 0; k < 9; ++k) v.push_back(hm::get_real(b[k]));
+        return v;
+    }
+    // The locator's first record for a point on a face: u, v, indices 1 and the face.
+    void locate(int point, int support, int face, double u, double v) {
+        std::vector<std::int32_t> rec(7, 0);
+        std::memcpy(&rec[0], &u, sizeof u);
+        std::memcpy(&rec[2], &v, sizeof v);
+        rec[4] = rec[5] = 1;
+        rec[6] = face;
+        host::kernel::Answer a;
+        a.ints = {0};
+        a.lists = {rec, {}};
+        host::kernel::declare("GSWHPB", host::kernel::key_of({point, support}), a);
+    }
+};
+
+void expect_vec(const double* got, V3 want) {
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << k;
+}
+
+TEST_F(SupportNormalsTest, NormalOfPlanesAndSurfacesAtAPoint) {
+    const int pl = plane({0, 0, 1}, {2, 0, 0}, {0, 3, 0});
+    const int surface = plane({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, true);
+    const int p = point({4, 5, 6});
+    struct Case {
+        const char* name;
+        int support;
+        V3 normal;
+    };
+    const Case cases[] = {{"plane: U x V of its definition", pl, {0, 0, 6}},
+                          {"planar surface: its unit normal", surface, {1, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = geometry_count();
+        int at = p, ier = -1;
+        double n[3];
+        EXPECT_EQ(sh2nbp(&m_, &c.support, &at, n, &ier), 0);
+        EXPECT_EQ(ier, 0);
+        expect_vec(n, c.normal);
+        EXPECT_EQ(geometry_count(), before);  // the foot point is gone
+    }
+}
+
+TEST_F(SupportNormalsTest, NormalOfAFaceFollowsItsOrientationInTheSkin) {
+    const int surface = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    const int f = face(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    int s = 0;
+    const std::vector<int> faces{f}, senses{-1};
+    ASSERT_EQ(hm::make_skin(model(), faces, senses, false, &s), 0);
+    const int p = point({0.5, 0.25, 0});
+    locate(p, f, f, 0.5, 0.25);
+    locate(p, s, f, 0.5, 0.25);
+    for (auto [support, z] : {std::pair{f, 1.0}, std::pair{s, -1.0}}) {
+        int at = p, ier = -1;
+        double n[3];
+        EXPECT_EQ(sh2nbp(&m_, &support, &at, n, &ier), 0);
+        expect_vec(n, {0, 0, z});
+    }
+    // A face the skin does not hold.
+    const int other = face(surface, {{0, 0, 0}, {-1, 0, 0}, {-1, -1, 0}});
+    host::kernel::reset();
+    locate(p, s, other, 0.5, 0.25);
+    int at = p, ier = 0;
+    double n[3];
+    EXPECT_EQ(sh2nbp(&m_, &s, &at, n, &ier), 1);
+    EXPECT_EQ(ier, 4);
+}
+
+TEST_F(SupportNormalsTest, CurveLeavesTheNormalAsItWas) {
+    const int l = line({0, 0, 0}, {1, 0, 0});
+    int at = 0, ier = -1;
+    double n[3] = {7, 8, 9};
+    EXPECT_EQ(sh2nbp(&m_, &l, &at, n, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    expect_vec(n, {7, 8, 9});
+    EXPECT_EQ(at, 0);
+}
+
+TEST_F(SupportNormalsTest, WithoutAPointASupportPointIsMade) {
+    const int pl = plane({1, 2, 3}, {0, 0, 2}, {2, 0, 0});
+    int at = 0, ier = -1;
+    double n[3];
+    EXPECT_EQ(sh2nbp(&m_, &pl, &at, n, &ier), 0);
+    ASSERT_NE(at, 0);
+    expect_vec(n, {0, 1, 0});
+    const auto b = hm::block(hm::record(model(), at));
+    EXPECT_DOUBLE_EQ(hm::get_real(b[1]), 2.0);
+}
+
+TEST_F(SupportNormalsTest, PlaneOffsetOnEitherSide) {
+    const int pl = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const auto given = nine(pl);
+    for (auto [side, z] : {std::pair{1, 5.0}, std::pair{2, -5.0}}) {
+        SCOPED_TRACE(side);
+        const int before = geometry_count();
+        const double distance = 5;
+        int result = 0, ier = -1;
+        EXPECT_EQ(sh2ofbp(&m_, &pl, &distance, &side, &result, &ier), 0);
+        ASSERT_NE(result, 0);
+        EXPECT_EQ(type_of(result), hm::kind::kPlane);
+        const auto r = nine(result);
+        EXPECT_NEAR(r[2], z, 1e-9);
+        for (std::size_t k = 3; k < 9; ++k) EXPECT_DOUBLE_EQ(r[k], given[k]);
+        EXPECT_EQ(nine(pl), given);
+        EXPECT_EQ(geometry_count(), before + 1);  // the new plane only
+    }
+}
+
+TEST_F(SupportNormalsTest, SurfaceOffsetWarningsWithAResultSucceed) {
+    const int surface = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    struct Case {
+        const char* name;
+        int code;
+        bool made;
+        int result, ier;
+    };
+    const Case cases[] = {{"clean", 0, true, 0, 0},
+                          {"warning with a result", 4891, true, 0, 0},
+                          {"warning without a result", 4892, false, 1, 4892},
+                          {"another code", 77, true, 1, 77}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::kernel::reset();
+        host::kernel::Answer a;
+        a.code = c.code;
+        if (c.made) a.creates = {{5, 1, {}}};
+        host::kernel::declare("GSSOSK", std::to_string(surface) + " -3", a);
+        const int before = geometry_count();
+        const double distance = 3;
+        const int side = 2;
+        int result = 0, ier = -1;
+        EXPECT_EQ(sh2ofbp(&m_, &surface, &distance, &side, &result, &ier), c.result);
+        EXPECT_EQ(ier, c.ier);
+        EXPECT_EQ(result != 0, c.result == 0);
+        EXPECT_EQ(geometry_count(), before + (c.result == 0 ? 1 : 0));
+        guerjo();
+    }
+}
+
+TEST_F(SupportNormalsTest, InversionTwiceGivesThePlaneBack) {
+    const int pl = plane({1, 2, 3}, {1, 0, 0}, {0, 1, 0});
+    const auto given = nine(pl);
+    int m = 0, ier = -1;
+    EXPECT_EQ(sh2inor(&m, &pl, &ier), 0);
+    EXPECT_EQ(m, 1);
+    int at = point({0, 0, 0});
+    double n[3];
+    EXPECT_EQ(sh2nbp(&m_, &pl, &at, n, &ier), 0);
+    expect_vec(n, {0, 0, -1});
+    EXPECT_EQ(sh2inor(&m, &pl, &ier), 0);
+    EXPECT_EQ(nine(pl), given);
+}
+
+TEST_F(SupportNormalsTest, InversionOfASurfaceAFaceAndASkin) {
+    const int surface = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    const int f = face(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    const int s = skin({face(surface, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}})});
+    int m = 0, ier = -1;
+    EXPECT_EQ(sh2inor(&m, &f, &ier), 0);  // through its base surface
+    const auto r = nine(surface);
+    expect_vec(&r[3], {-1, 0, 0});
+    expect_vec(&r[0], {1, 0, 0});  // the same points, run the other way
+    EXPECT_EQ(sh2inor(&m, &s, &ier), 0);
+    std::vector<hm::SkinFace> faces;
+    ASSERT_TRUE(hm::skin_faces(model(), s, faces));
+    EXPECT_EQ(faces[0].sense, -1);
+}
+
+// An isoparametric value: flag, patch index and parameter.
+hm::Word iso(int flag, int index, float parameter) {
+    unsigned char b[8];
+    host::store_be16(b, static_cast<std::uint16_t>(flag));
+    host::store_be16(b + 2, static_cast<std::uint16_t>(index));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &parameter, sizeof bits);
+    host::store_be32(b + 4, bits);
+    hm::Word w = 0;
+    std::memcpy(&w, b, 8);
+    return w;
+}
+
+TEST_F(SupportNormalsTest, IsoparametricReferencesOfTheReversedSurface) {
+    // A surface of three patches (not planar: its description begins with its patch count).
+    std::vector<hm::Word> description(1, 0);
+    hm::set16(description[0], 0, 3);
+    int surface = 0;
+    ASSERT_EQ(hm::add_element(model(), hm::kind::kSurface, 2, description, &surface), 0);
+    const int rec = point({0, 0, 0});
+    const std::vector<hm::Word> words{0, iso(0, 1, 0.25f), iso(0, 2, 0.5f), iso(0, 2, 0.5f),
+                                      iso(1, 3, 0.1f), iso(0, 1, 0.0f), iso(0, 2, -0.5f)};
+    hm::set_element_block(model(), rec, kIsoparametricBlock, words);
+    const int count = 1;
+    int ier = -1;
+    EXPECT_EQ(sh2riso(&count, &rec, &surface, &ier), 0);
+    int index = 0, size = 0;
+    ASSERT_EQ(adres1(&rec, &kIsoparametricBlock, &index, &size), 1);
+    const auto out = hm::data_words(index, size);
+    ASSERT_EQ(out.size(), words.size());
+    EXPECT_EQ(out[1], iso(0, 3, 0.75f));  // flag 0: the first value turned
+    EXPECT_EQ(out[2], iso(0, 2, 0.5f));
+    EXPECT_EQ(out[4], words[4]);          // flag 1: the other two turned and exchanged
+    EXPECT_EQ(out[5], iso(0, 2, 1.0f));   // |1 - (-0.5)| limited to 1.0
+    EXPECT_EQ(out[6], iso(0, 3, 1.0f));
+}
+
+}  // namespace
+}  // namespace hulgmt_test
