@@ -467,6 +467,11 @@ int sksivc(const int* vector, int* ier) {
     if (int e = play("SKSIVC", key_of({*vector}), *m, p)) return host::fail(ier, e);
     hand_out(p, {});
     if (p.code) return host::fail(ier, p.code);
+    // A vector shown as a line keeps its origin and range and points the other way.
+    if (host::model::Word* r = host::model::record(*m, *vector); r && host::model::is_kind(*m, *vector, host::model::kind::kLine)) {
+        const auto b = host::model::block(r);
+        for (std::size_t k = 2; k < 5 && k < b.size(); ++k) host::model::set_real(b[k], -host::model::get_real(b[k]));
+    }
     return host::succeed(ier);
 }
 

@@ -140,7 +140,8 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
            int* ier);
 // The side vector of a main element (HM035): on an element at a pick point (key "element
 // point"), or on an element towards those of a list (key: the list's entries, "/", the element);
-// the vector element made. sksivc reverses a side vector (key "vector"; only its code).
+// the vector element made. sksivc reverses a side vector (key "vector"; only its code); one
+// shown as a line (its unit direction the third to fifth reals) points the other way after it.
 int sksbvc(const int* element, const int* point, int* vector, int* ier);
 int sksevc(const int* list, const int* element, int* vector, int* ier);
 int sksivc(const int* vector, int* ier);

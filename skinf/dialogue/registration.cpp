@@ -128,6 +128,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNMVY", address(&sknmvy)},
     {"SKNMVZ", address(&sknmvz)},
     {"SKNMVE", address(&sknmve)},
+    {"SKVECT", address(&skvect)},
+    {"SKNINV", address(&skninv)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

@@ -31,6 +31,8 @@ Sknmac& sknmac() noexcept;
 Sknma0& sknma0() noexcept;
 // The first storage of the point table: kPointWorkRecords records of three reals.
 double* point_work() noexcept;
+// The point table where it stands now: the first storage, or the grown one in host storage.
+double* point_table(const Sknmac& s) noexcept;
 
 // Field helpers of the command: the id of a field by key (significant length len), a real read
 // (with presence) and written.
@@ -69,6 +71,7 @@ int sknvec(const double* point, const double* direction, int* vector, int* ier);
 // Face analysis, reference surface, computation.
 int skndec();
 int sknaut();
+int sknori(const int* surface, int* ier);
 int sknsur();
 int sknres();
 // Back-out, end and clean-up.
@@ -89,4 +92,6 @@ int sknbdg();
 int sknmve();
 int sknrmp(const int* vector, int* ier);
 int skndev();
+int skvect();
+int skninv();
 }  // extern "C"

@@ -39,8 +39,7 @@ bool keep_point(Sknmac& s, const double* p, int* ier) {
         const std::int64_t grown = std::int64_t(s.pointWorkCapacity) + stored;
         if (3 * grown > 0x7fffffff) return false;
         const int items = int(3 * grown);
-        const double* from = s.pointWorkDesc[2] ? host::table_at<double>(host::kernel::dynar(), s.pointWorkDesc[1] + 1, 8)
-                                                : skinf::simplify::point_work();
+        const double* from = skinf::simplify::point_table(s);
         int handle = 0, index = 0;
         if (gialr8(host::kernel::dynar(), &items, &handle, &index, ier)) return false;
         double* to = host::table_at<double>(host::kernel::dynar(), index + 1, 8);
@@ -53,8 +52,7 @@ bool keep_point(Sknmac& s, const double* p, int* ier) {
         s.pointWorkDesc[2] = handle;
         s.pointWorkCapacity = int(grown);
     }
-    double* table = s.pointWorkDesc[2] ? host::table_at<double>(host::kernel::dynar(), s.pointWorkDesc[1] + 1, 8)
-                                       : skinf::simplify::point_work();
+    double* table = skinf::simplify::point_table(s);
     std::copy(p, p + 3, table + 3 * std::size_t(stored));
     ++stored;
     return true;

@@ -205,7 +205,7 @@ int skntno() {
         if (!failed && s.panel1Shown == 1) failed = show_panel("PANEL1", 1, &ier);
     }
     if (!failed && s.panel1Shown == 1) failed = release_retained(s, &ier);
-    for (std::int32_t* old : {&s.oldElem1, &s.oldElem2, &s.oldElem3, &s.oldElem4}) erase_word(*old);
+    for (std::int32_t* old : {&s.oldElem1, &s.oldElem2, &s.oldElem3, &s.oldElem4, &s.dirLineElem}) erase_word(*old);
     if (s.resultSurface > 0 && !s.endFlag) erase_word(s.resultSurface);
     if (s.panel1Shown == 1) {
         if (!failed) failed = restore_colours(s, &ier);

@@ -1,4 +1,4 @@
-// SIMPLIFY: the reference surface, the second panel, and the computation with its results.
+// SIMPLIFY: the picked reference surface, the second panel, and the computation with its results.
 #include <cstdint>
 #include <cstring>
 
@@ -20,7 +20,7 @@ namespace {
 using skinf::simplify::Sknmac;
 
 constexpr int kResultsModel = 1;
-constexpr int kAutoReferenceFailed = 20157, kComputationFailed = 20158, kMarkerColour = 2;
+constexpr int kComputationFailed = 20158, kMarkerColour = 2;
 
 // A value field's value when it holds one, else 1.0, written back.
 int parameter_value(const char* key, int len, int* ier) {
@@ -44,26 +44,6 @@ int show_result(const char* key, double value, int* ier) {
 }  // namespace
 
 extern "C" {
-
-int sknaut() {
-    using namespace skinf::simplify;
-    Sknmac& s = sknmac();
-    s.autoRefMode = 1;
-    s.refFlag2 = s.refFlag3 = 0;
-    int ier = 0;
-    const int absolute = 1, back = 0;
-    if (gicaxm(&kResultsModel, &absolute, &ier)) return 1;
-    if (manual_reference()) {
-        s.autoRefMode = 0;
-        gicaxm(&kResultsModel, &back, &ier);
-        return 0;
-    }
-    // The automatic reference surface is not built by this host: refused as its failure.
-    gicaxm(&kResultsModel, &back, &ier);
-    int code = kAutoReferenceFailed;
-    gueror(&code);
-    return 1;
-}
 
 int sknsur() {
     using namespace skinf::simplify;

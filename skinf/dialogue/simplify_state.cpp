@@ -4,8 +4,10 @@
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/drafting/draft_elements.h"
+#include "host/kernel/patch_surfaces.h"
 #include "host/kernel/vector_lengths.h"
 #include "host/kernel/vector_routines.h"
+#include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "skinf/dialogue/simplify.h"
@@ -30,6 +32,9 @@ SimplifyBlocks& simplify_blocks() noexcept {
 Sknmac& sknmac() noexcept { return simplify_blocks().state; }
 Sknma0& sknma0() noexcept { return simplify_blocks().markers; }
 double* point_work() noexcept { return simplify_blocks().point_work; }
+double* point_table(const Sknmac& s) noexcept {
+    return s.pointWorkDesc[2] ? host::table_at<double>(host::kernel::dynar(), s.pointWorkDesc[1] + 1, 8) : point_work();
+}
 
 int field_id(const char* key, int len, int& id, int* ier) {
     return gmiqid(&len, key, &id, ier, std::strlen(key));

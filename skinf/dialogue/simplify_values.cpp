@@ -7,6 +7,8 @@
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
+#include "host/kernel/direction_vectors.h"
+#include "host/kernel/skin_kernels.h"
 #include "host/kernel/vector_lengths.h"
 #include "host/model/routines.h"
 #include "host/strings/numbers.h"
@@ -161,6 +163,100 @@ int sknmve() {
         return 1;
     if (shown && gieras(&kSimplifyModel, &shown, &ier)) return 1;
     if (field_id("DIROLD", 6, dirold, &ier) || gmosel(&dirold, &vector, &ier)) return 1;
+    return 0;
+}
+
+int skvect() {
+    using namespace skinf::simplify;
+    Sknmac& s = sknmac();
+    int ier = 0, ref = 0;
+    if (s.dirLineElem) {
+        if (giucnz(&s.dirLineElem, &ref, &ier) || mbushp(&ref, &ier) ||
+            gieras(&kSimplifyModel, &s.dirLineElem, &ier))
+            return 1;
+        s.dirLineElem = 0;
+    }
+    constexpr int kLineType = 2, kPlaneType = 4, kPointPicked = 2;
+    int dirdem = 0, elem = 0, pick = 0, type = 0, form = 0, vector = 0;
+    if (field_id("DIRDEM", 6, dirdem, &ier) || gmisel(&dirdem, &elem, &pick, &ier) ||
+        girtps(&kSimplifyModel, &elem, &type, &form, &ier))
+        return 1;
+    bool point_picked = false;
+    if (type == kLineType) {
+        int words[2] = {};
+        if (pick != 0 && gmisew(&dirdem, words, &ier)) return 1;
+        // This host's second answer is the pick's count of indicated places: one of them gives
+        // the vector's origin.
+        if (pick > 0 && (words[1] == 1 || words[1] == kPointPicked)) {
+            const int one = 1;
+            // Kept at once, so that a failure further on leaves it to the next pick or the clean-up.
+            if (gmiseg(&dirdem, &one, &one, &s.dirLineElem, &ier) ||
+                skslvc(&elem, &s.dirLineElem, &vector, &ier))
+                return 1;
+            point_picked = pick == kPointPicked;
+        } else if (const int none = 0; skslvc(&elem, &none, &vector, &ier)) {
+            return 1;
+        }
+    } else if (type == kPlaneType) {
+        const int none = 0;
+        if (sksbvc(&elem, &none, &vector, &ier)) return 1;
+    }
+    // A pick that gives no vector leaves the one shown: the panel keeps a direction to show.
+    if (!vector) return 1;
+    int shown = 0;
+    if (shown_vector(shown, &ier) || (shown && gieras(&kSimplifyModel, &shown, &ier))) return 1;
+    if (point_picked) {
+        host::model::Word at[3];
+        for (int k = 0; k < 3; ++k) host::model::set_real(at[k], 0.0);
+        const int three = 3;
+        if (girmat(&kSimplifyModel, &s.dirLineElem, &three, at, &ier)) return 1;
+        for (int k = 0; k < 3; ++k) s.pt0[k] = host::model::get_real(at[k]);
+        if (giucnz(&s.dirLineElem, &ref, &ier) || mbushp(&ref, &ier)) return 1;
+    }
+    const int on = 1;
+    int dirold = 0;
+    for (int k = 0; k < 3; ++k) {
+        const char key[6] = {'P', 'T', '0', '_', char('1' + k), 0};
+        int id = 0;
+        if (field_id(key, 5, id, &ier) || write_real(id, s.pt0[k], &ier)) return 1;
+    }
+    if (field_id("DIROLD", 6, dirold, &ier) || gmosel(&dirold, &vector, &ier) ||
+        giihlt(&kSimplifyModel, &vector, &on, &ier))
+        return 1;
+    return sknrmp(&vector, &ier);
+}
+
+int skninv() {
+    using namespace skinf::simplify;
+    int ier = 0, id = 0, picked = 0, second = 0, shown = 0;
+    if (field_id("D_VECT", 6, id, &ier) || gmisel(&id, &picked, &second, &ier) || shown_vector(shown, &ier)) return 1;
+    if (picked && picked == shown) {
+        int dirold = 0;
+        const int on = 1;
+        if (sksivc(&picked, &ier) || field_id("DIROLD", 6, dirold, &ier) || gmosel(&dirold, &picked, &ier) ||
+            giihlt(&kSimplifyModel, &picked, &on, &ier))
+            return 1;
+        return sknrmp(&picked, &ier);
+    }
+    // Another element: it ends the computation when it is one of the stacked picks.
+    int pile = 0, position = 0, count = 0;
+    if (field_id("PILE", 4, pile, &ier) || gmiptr(&pile, &position, &count, &ier)) return 1;
+    for (int k = 1; k <= count; ++k) {
+        const int first = 1;
+        int kind = 0, integer = 0, text_len = 0;
+        double real = 0.0;
+        char text[8];
+        if (gmoptr(&pile, &k, &ier) || gmikey(&pile, &first, &kind, &integer, &real, &text_len, text, &ier, sizeof text))
+            return 1;
+        if (integer != picked) continue;
+        int single = 0, calcul = 0;
+        const int none = 0;
+        if (field_id("ELEMUNIQ", 8, single, &ier) || gmosel(&single, &none, &ier) ||
+            field_id("CALCUL", 6, calcul, &ier) || gmoevt(&calcul, &ier) || gmoraz(&pile, &ier) ||
+            gieras(&kSimplifyModel, &picked, &ier))
+            return 1;
+        return 0;
+    }
     return 0;
 }
 

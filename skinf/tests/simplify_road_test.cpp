@@ -216,4 +216,174 @@ TEST_F(SkinfSimplifyRoad, BackingOutOfTheSkinRestoresTheColours) {
     EXPECT_TRUE(colours_back());
 }
 
+// The automatic reference surface over skin A, whose boundary is a rectangle 100 x 60 at z = 0:
+// the frame's first row is the skin's normal, so the plane is z = 0 through the box's centre.
+class SkinfSimplifyAuto : public SkinfSimplifyRoad {
+  protected:
+    void SetUp() override {
+        SkinfSimplifyRoad::SetUp();
+        using namespace host::model;
+        const double corners[4][3] = {{0, 0, 0}, {100, 0, 0}, {100, 60, 0}, {0, 60, 0}};
+        std::vector<Word> members(5);
+        set32(members[0], 0, 4);
+        for (int k = 0; k < 4; ++k) {
+            int side = 0;
+            ASSERT_EQ(make_line(model(), corners[k], 1, corners[(k + 1) % 4], 1, &side), 0);
+            set32(members[std::size_t(k) + 1], 0, side);
+        }
+        ASSERT_EQ(add_element(model(), kind::kCompositeCurve, 1, members, &boundary_), 0);
+        Answer frame;
+        frame.reals = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+        host::kernel::declare("YNLALH", "", frame);
+        Answer curves;
+        curves.lists = {{boundary_}};
+        host::kernel::declare("GSMISK", host::kernel::key_of({s_.skin_a}), curves);
+    }
+    // The surfaces and planes made after the scene.
+    std::vector<int> made_surfaces() {
+        std::vector<int> out;
+        for (int e : made_since(boundary_))
+            if (attributes(e).type == host::model::kind::kSurface || attributes(e).type == host::model::kind::kPlane)
+                out.push_back(e);
+        return out;
+    }
+    int boundary_ = 0;
+};
+
+// The steps one by one: the analysis and the automatic build leave one bicubic patch over
+// u -75..75 and v -60..60 about the centre (50, 30, 0), that is x -25..125 and y -30..90, shown;
+// a second build replaces it; MANUAL builds nothing.
+TEST_F(SkinfSimplifyAuto, AutomaticSurfaceCoversTheBoxWithItsMargins) {
+    const host::dialogue::Program* p = host::dialogue::program("SKINF");
+    ASSERT_NE(p, nullptr);
+    host::dialogue::open_segment(*p, 0);
+    host::dialogue::open_segment(*p, 10);
+    for (const char* step_name : {"SKUINI", "SKNINT", "SKNINI", "SKNPNL", "SKNDMA"}) ASSERT_TRUE(step(step_name));
+    host::dialogue::fields().by_key("D_SKIN")->element = s_.skin_a;
+    ASSERT_TRUE(step("SKNDEC"));
+    int previous = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        lines_.clear();
+        ASSERT_TRUE(step("SKNAUT"));
+        EXPECT_TRUE(lines_.empty()) << lines_.front();
+        const auto made = made_surfaces();
+        ASSERT_EQ(made.size(), 1u);  // the construction plane and the limited plane are gone
+        const int surface = made[0];
+        EXPECT_NE(surface, previous);
+        previous = surface;
+        const auto* r = host::model::record(model(), surface);
+        ASSERT_EQ(host::model::header(r).form, host::kernel::kPatchForm);
+        EXPECT_TRUE(shown(surface));
+        const double corner_x[2] = {-25, 125}, corner_y[2] = {-30, 90};
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const double u = i, v = j;
+                const int one = 1;
+                double at[3] = {};
+                int ier = 0;
+                ASSERT_EQ(pnsur(&surface, &one, &one, &u, &v, at, &ier), 0) << ier;
+                EXPECT_NEAR(at[0], corner_x[i], 1e-12);
+                EXPECT_NEAR(at[1], corner_y[j], 1e-12);
+                EXPECT_NEAR(at[2], 0.0, 1e-12);
+            }
+    }
+    host::dialogue::fields().by_key("VAREF")->values = {host::dialogue::Value{host::dialogue::kName, 0, 0, "CHOIX2"}};
+    ASSERT_TRUE(step("SKNAUT"));
+    EXPECT_EQ(made_surfaces(), std::vector<int>{previous});
+    ASSERT_TRUE(step("SKNBAK"));
+    host::dialogue::close_segment(10);
+    step("SKUFIN");
+    host::dialogue::close_segment(0);
+}
+
+// A failure at each host call of the build gives 20157 and leaves nothing made behind.
+TEST_F(SkinfSimplifyAuto, FailureOfTheBuildGives20157AndLeavesNothing) {
+    const host::dialogue::Program* p = host::dialogue::program("SKINF");
+    ASSERT_NE(p, nullptr);
+    host::dialogue::open_segment(*p, 0);
+    host::dialogue::open_segment(*p, 10);
+    for (const char* step_name : {"SKUINI", "SKNINT", "SKNINI", "SKNPNL", "SKNDMA"}) ASSERT_TRUE(step(step_name));
+    host::dialogue::fields().by_key("D_SKIN")->element = s_.skin_a;
+    ASSERT_TRUE(step("SKNDEC"));
+    for (const char* routine : {"YNLALH", "GSMISK", "ACCPIL", "GIALI4", "YSRXYZ", "GIUVPL", "DEFPL", "YSMTPS",
+                                "GIUCNZ", "PCHBEZ", "AUGDG2", "CALINS", "DEFSUR", "VANSP",
+                                "MODDES", "SURDES", "VISELE"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 4321);
+        lines_.clear();
+        int answer = -1, ier = 0;
+        ASSERT_EQ(host::dialogue::call_step("SKINF", "SKNAUT", &answer, &ier), host::kOk);
+        EXPECT_EQ(answer, 1);
+        ASSERT_FALSE(lines_.empty());
+        EXPECT_NE(lines_.back().find("20157"), std::string::npos) << lines_.back();
+        // What a failure after the surface was shown leaves is the one surface, erased at the end.
+        const auto made = made_surfaces();
+        EXPECT_EQ(made.size(), std::string(routine) == "VISELE" ? 1u : 0u);
+        guerjo();
+    }
+    host::journal::reset();
+    ASSERT_TRUE(step("SKNBAK"));
+    host::dialogue::close_segment(10);
+    step("SKUFIN");
+    host::dialogue::close_segment(0);
+}
+
+// From a script: the automatic surface built on the skin's pick and picked as the reference, the
+// computation through the skin-surface module, the end; then a run backed out of the skin's pick,
+// which leaves no automatic surface or plane behind.
+TEST_F(SkinfSimplifyAuto, AutomaticSurfaceFromAScriptIsComputedOnAndBackedOutOf) {
+    // The same steps as the script's first ones, to learn the number its automatic surface gets.
+    const host::dialogue::Program* p = host::dialogue::program("SKINF");
+    ASSERT_NE(p, nullptr);
+    const int start = model().elements();
+    host::dialogue::open_segment(*p, 0);
+    host::dialogue::open_segment(*p, 10);
+    for (const char* step_name : {"SKUINI", "SKNINT", "SKNINI", "SKNPNL", "SKNDMA"}) ASSERT_TRUE(step(step_name));
+    host::dialogue::fields().by_key("D_SKIN")->element = s_.skin_a;
+    ASSERT_TRUE(step("SKNDEC"));
+    ASSERT_TRUE(step("SKNAUT"));
+    ASSERT_EQ(made_surfaces().size(), 1u);
+    const int offset = made_surfaces()[0] - start;
+    ASSERT_TRUE(step("SKNBAK"));
+    host::dialogue::close_segment(10);
+    step("SKUFIN");
+    host::dialogue::close_segment(0);
+    ASSERT_TRUE(made_surfaces().empty());
+
+    const int automatic = model().elements() + offset;
+    // The mesher's nodes over the patch and its 16 fitted poles at z = 1.
+    Answer mesh;
+    mesh.ints = {1, 0};
+    mesh.reals = {0.0, 0.0, 10, 10, 1.0};
+    host::kernel::declare("YSYMSH", host::kernel::key_of({s_.skin_a, 2}), mesh);
+    Answer fit;
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) fit.reals.push_back(k == 0 ? -25.0 + 50.0 * i : k == 1 ? -30.0 + 40.0 * j : 1.0);
+    host::kernel::declare("YFOSAP", "", fit);
+    const std::string script = "menu SIMPLIFY\npick D_SKIN " + std::to_string(s_.skin_a) + "\npick REFSUR " +
+                               std::to_string(automatic) + "\nset TOLB 0.1\nset TOLI 0.2\nchoose VAROK\nchoose D_END\n";
+    lines_.clear();
+    ASSERT_TRUE(play(script)) << message_;
+    for (const auto& l : lines_) EXPECT_EQ(l.find("2015"), std::string::npos) << l;  // built and computed
+    EXPECT_TRUE(colours_back());
+    // The end keeps the computed surface and the automatic one it was computed from, which the
+    // user picked as the reference.
+    const auto kept = made_surfaces();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], automatic);
+    EXPECT_EQ(attributes(kept[1]).type, host::model::kind::kSurface);
+    // Backed out of the skin's pick: the automatic surface goes with it.
+    const int before = model().elements();
+    ASSERT_TRUE(play("menu SIMPLIFY\npick D_SKIN " + std::to_string(s_.skin_a) + "\nback\nquit\n")) << message_;
+    std::vector<int> left;
+    for (int e : made_since(before))
+        if (attributes(e).type == host::model::kind::kSurface || attributes(e).type == host::model::kind::kPlane)
+            left.push_back(e);
+    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(colours_back());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // SIMPLIFY's start steps, its results panel and the checks of its value fields, run in the
 // command's own dialogue SKNCUR.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -223,6 +224,147 @@ TEST_F(SkinfSimplifySteps, SimplifyOpensAndIsLeftThroughItsSteps) {
     const auto* panel3 = host::dialogue::panels().find("PANEL3");
     ASSERT_NE(panel3, nullptr);
     EXPECT_FALSE(panel3->visible);
+    host::dialogue::open_segment(*p_, 0);
+    host::dialogue::open_segment(*p_, kSimplifySegment);
+}
+
+// The line's data: its two end parameters, its unit direction, its origin.
+double line_real(const host::model::Model& m, int line, std::size_t k) {
+    return host::model::get_real(host::model::block(host::model::record(m, line))[k]);
+}
+
+// A line picked in DIRDEM gives the direction: without a place, the vector runs from the line's
+// origin and P0 stays; with a picked place (pick kind 2), from that place, which becomes P0, and
+// the temporary point goes with the next pick. Each new vector replaces the shown one; a pick
+// that gives no vector leaves it.
+TEST_F(SkinfSimplifySteps, LinePickedForTheDirectionReplacesTheShownVector) {
+    ASSERT_TRUE(step("SKNINI"));
+    ASSERT_TRUE(step("SKNPNL"));
+    const double from[3] = {1, 2, 3}, to[3] = {1, 6, 3};
+    const int ends = 1, n = 1;
+    int line = 0, ier = 0;
+    ASSERT_EQ(gcwln(&n, from, &ends, to, &ends, &line, &ier), 0);
+    host::journal::record(true);
+    struct Case {
+        int kind;
+        double place[2];
+        double p0[3];
+    };
+    const Case cases[] = {{0, {}, {0, 0, 0}}, {2, {5, 6}, {5, 6, 0}}, {0, {}, {5, 6, 0}}};
+    int temporary = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int before = field("DIROLD").element;
+        auto& f = field("DIRDEM");
+        f.element = line, f.second = c.kind, f.point[0] = c.place[0], f.point[1] = c.place[1];
+        host::dialogue::fields().latest_pick = f.id;
+        int answer = -1;
+        ASSERT_EQ(host::dialogue::call_step("SKINF", "SKVECT", &answer, &ier), host::kOk);
+        ASSERT_EQ(answer, 0) << host::error_message(host::pending_error());
+        const int vector = field("DIROLD").element;
+        ASSERT_NE(vector, before);
+        EXPECT_EQ(host::model::record(model(), before), nullptr);
+        EXPECT_TRUE(host::model::highlighted(model(), vector));
+        if (temporary) {
+            EXPECT_EQ(host::model::record(model(), temporary), nullptr);  // gone with this pick
+        }
+        // The picked place, a temporary drafting point.
+        temporary = host::model::next_element(model(), 0, host::model::kind::kDrawPoint);
+        EXPECT_EQ(temporary != 0, c.kind == 2);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(field(("VAL" + std::string(1, char('X' + k))).c_str()).values.at(0).real, k == 1 ? 1.0 : 0.0);
+            EXPECT_EQ(field(("PT0_" + std::to_string(k + 1)).c_str()).values.at(0).real, c.p0[k]);
+            EXPECT_EQ(line_real(model(), vector, std::size_t(5 + k)), c.kind == 2 ? c.p0[k] : from[k]);
+        }
+    }
+    EXPECT_EQ(host::journal::count("MBUSHP"), 2);  // the place made P0, then dropped
+    host::journal::record(false);
+    // A point gives no direction: the step fails and the shown vector stays.
+    const int shown = field("DIROLD").element;
+    int point = 0;
+    ASSERT_EQ(giwpt(&n, from, &point, &ier), 0);
+    field("DIRDEM").element = point, field("DIRDEM").second = 0;
+    int answer = -1;
+    ASSERT_EQ(host::dialogue::call_step("SKINF", "SKVECT", &answer, &ier), host::kOk);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(field("DIROLD").element, shown);
+    EXPECT_NE(host::model::record(model(), shown), nullptr);
+    guerjo();
+}
+
+// The shown vector picked in D_VECT is inverted: the vector points the other way from P0 and the
+// three fields change sign. Another element picked with no stacked picks changes nothing.
+TEST_F(SkinfSimplifySteps, ShownVectorPickedIsInverted) {
+    set_real("VALX", 0), set_real("VALY", 3), set_real("VALZ", 4);
+    ASSERT_TRUE(step("SKNINI"));
+    ASSERT_TRUE(step("SKNPNL"));
+    const int vector = field("DIROLD").element;
+    host::kernel::declare("SKSIVC", host::kernel::key_of({vector}), {});
+    field("D_VECT").element = vector;
+    int answer = -1, ier = 0;
+    ASSERT_EQ(host::dialogue::call_step("SKINF", "SKNINV", &answer, &ier), host::kOk);
+    ASSERT_EQ(answer, 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(field("DIROLD").element, vector);
+    const double inverted[3] = {-0.0, -0.6, -0.8};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(field(("VAL" + std::string(1, char('X' + k))).c_str()).values.at(0).real, inverted[k], 1e-15);
+        EXPECT_EQ(line_real(model(), vector, std::size_t(5 + k)), 0.0);  // still from P0
+    }
+    EXPECT_NEAR(line_real(model(), vector, 1) - line_real(model(), vector, 0), 20.0, 1e-12);
+    const double at[3] = {7, 7, 7};
+    const int n = 1;
+    int other = 0;
+    ASSERT_EQ(giwpt(&n, at, &other, &ier), 0);
+    field("D_VECT").element = other;
+    ASSERT_EQ(host::dialogue::call_step("SKINF", "SKNINV", &answer, &ier), host::kOk);
+    EXPECT_EQ(answer, 0);
+    EXPECT_NE(host::model::record(model(), other), nullptr);
+    EXPECT_NEAR(field("VALZ").values.at(0).real, -0.8, 1e-15);
+    EXPECT_EQ(host::pending_error(), 0);
+}
+
+// The lines of the model (the shown vectors are lines).
+int lines_of_model_in(const host::model::Model& m) {
+    int count = 0;
+    for (int e = host::model::next_element(m, 0, host::model::kind::kLine); e;
+         e = host::model::next_element(m, e, host::model::kind::kLine))
+        ++count;
+    return count;
+}
+
+// Played from a script: the direction taken from a line and inverted, then the command left; a
+// failing vector service fails the pick with its error and the shown vector stays.
+TEST_F(SkinfSimplifySteps, DirectionFromALineAndInvertedFromAScript) {
+    host::dialogue::close_segment(kSimplifySegment);
+    host::dialogue::close_segment(0);
+    const double from[3] = {0, 0, 0}, to[3] = {2, 0, 0};
+    const int ends = 1, n = 1;
+    int line = 0, ier = 0;
+    ASSERT_EQ(gcwln(&n, from, &ends, to, &ends, &line, &ier), 0);
+    // The vector the pick makes is the next element of the model.
+    const int vector = line + 3;
+    host::kernel::declare("SKSIVC", host::kernel::key_of({vector}), {});
+    host::journal::record(true);
+    ASSERT_TRUE(play("menu SIMPLIFY\npick DIRDEM " + std::to_string(line) + "\npick D_VECT " +
+                     std::to_string(vector) + "\nquit\n"))
+        << message_;
+    std::vector<std::string> steps;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "STEP") steps.push_back(c.key);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "SKVECT"), steps.end());
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "SKNINV"), steps.end());
+    ASSERT_TRUE(host::model::is_kind(model(), vector, host::model::kind::kLine));
+    EXPECT_EQ(line_real(model(), vector, 2), -1.0);
+    host::journal::reset();
+    host::journal::fail("SKSLVC", 4321);
+    host::journal::record(true);
+    const auto lines_before = lines_of_model_in(model());
+    ASSERT_TRUE(play("menu SIMPLIFY\npick DIRDEM " + std::to_string(line) + "\nquit\n")) << message_;
+    EXPECT_EQ(host::journal::count("SKSLVC"), 1);
+    // Only the panel's own vector was made: the failed pick made none and erased none.
+    EXPECT_EQ(lines_of_model_in(model()), lines_before + 1);
+    guerjo();
+    host::journal::reset();
     host::dialogue::open_segment(*p_, 0);
     host::dialogue::open_segment(*p_, kSimplifySegment);
 }
