@@ -1,0 +1,235 @@
+// Copies of a space detail as plain elements of the current workspace, and their placement.
+#include "host/model/space_copies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/dialogue/detail_space.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+
+using namespace host::model;
+
+namespace {
+
+constexpr int kCopyDetailForm = 4;
+constexpr std::size_t kLineCopyWords = 8;
+
+bool copy_movable(const Header& h, std::size_t words) {
+    return (h.type == kind::kPoint && words >= 3) || (h.type == kind::kLine && words >= kLineCopyWords);
+}
+
+// The elements that a space detail holds, in element order.
+std::vector<int> copy_sources(const Model& m, int detail) {
+    std::vector<int> out;
+    for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0))
+        if (e != detail && header(record(m, e)).workspace == detail) out.push_back(e);
+    return out;
+}
+
+// A table of element numbers ended by a 0, from base at the offset: 0, or 1 with nothing kept.
+int copy_table_of(const std::vector<int>& elems, const int* base, int* offset, int* handle, int* ier) {
+    *handle = 0;
+    const int kind_int = 2, words = int(elems.size()) + 1;
+    if (altes(base, &kind_int, &words, offset, handle, ier)) {
+        *handle = 0;
+        return host::kFailed;
+    }
+    int* t = const_cast<int*>(base) + *offset - 1;
+    std::copy(elems.begin(), elems.end(), t);
+    t[elems.size()] = 0;
+    return host::kOk;
+}
+
+// The copy table's elements, read up to its ending 0.
+std::vector<int> copy_table_entries(const int* table) {
+    std::vector<int> out;
+    for (const int* p = table; *p; ++p) out.push_back(*p);
+    return out;
+}
+
+// The block of a copy after the placement; false when it would be singular or leave the model.
+bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b) {
+    const double dim = m.gr(ges::kDimension);
+    auto inside = [dim](const std::array<double, 3>& p) {
+        return std::all_of(p.begin(), p.end(), [dim](double c) { return std::isfinite(c) && std::fabs(c) <= dim; });
+    };
+    if (h.type == kind::kPoint) {
+        const double p[3] = {get_real(b[0]), get_real(b[1]), get_real(b[2])};
+        const auto q = placed_point(t, p);
+        if (!inside(q)) return false;
+        for (int k = 0; k < 3; ++k) set_real(b[k], q[k]);
+        return true;
+    }
+    const double inf = m.gr(ges::kTolerances + 2);
+    const double d[3] = {get_real(b[2]), get_real(b[3]), get_real(b[4])};
+    const double p[3] = {get_real(b[5]), get_real(b[6]), get_real(b[7])};
+    const double ad[3] = {t[0] * d[0] + t[3] * d[1] + t[6] * d[2], t[1] * d[0] + t[4] * d[1] + t[7] * d[2],
+                          t[2] * d[0] + t[5] * d[1] + t[8] * d[2]};
+    const double len = std::sqrt(ad[0] * ad[0] + ad[1] * ad[1] + ad[2] * ad[2]);
+    if (!(len > 0.0) || !std::isfinite(len)) return false;
+    const auto q = placed_point(t, p);
+    if (!inside(q)) return false;
+    double u[2] = {get_real(b[0]), get_real(b[1])};
+    for (double& v : u) {
+        if (std::fabs(v) >= inf) continue;  // an end that runs on stays so
+        v *= len;
+        if (!inside({q[0] + v * ad[0] / len, q[1] + v * ad[1] / len, q[2] + v * ad[2] / len})) return false;
+    }
+    set_real(b[0], u[0]);
+    set_real(b[1], u[1]);
+    for (int k = 0; k < 3; ++k) {
+        set_real(b[2 + k], ad[k] / len);
+        set_real(b[5 + k], q[k]);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace host::model {
+
+std::array<double, 3> placed_point(const double* t, const double* p) noexcept {
+    return {t[0] * p[0] + t[3] * p[1] + t[6] * p[2] + t[9], t[1] * p[0] + t[4] * p[1] + t[7] * p[2] + t[10],
+            t[2] * p[0] + t[5] * p[1] + t[8] * p[2] + t[11]};
+}
+
+}  // namespace host::model
+
+extern "C" {
+
+int pipvdt(const int* detail, int* answer, int* ier) {
+    if (const int e = host::journal::enter("PIPVDT", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    *answer = 2;
+    for (int e : copy_sources(*m, *detail)) {
+        const Word* r = record(*m, e);
+        if (!copy_movable(header(r), block_length(r))) *answer = 1;
+    }
+    return host::succeed(ier);
+}
+
+int d3tcr1(const int* detail, const int* mode, const int* base, int* offset, int* handle, int* count,
+           int* workspace, const int* base2, int* offset2, int* handle2, int* list, int* ier) {
+    *handle = *handle2 = *list = *count = 0;
+    if (const int e = host::journal::enter("D3TCR1", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    const std::vector<int> sources = copy_sources(*m, *detail);
+    for (int e : sources) {
+        const Word* r = record(*m, e);
+        if (!copy_movable(header(r), block_length(r))) return refuse(ier, err::kWrongKind, {}, {e, header(r).type});
+    }
+    const Snapshot before(*m);
+    std::vector<int> copies;
+    for (int e : sources) {
+        const Word* r = record(*m, e);
+        const Header h = header(r);
+        const std::vector<Word> b(block(r).begin(), block(r).end());
+        int made = 0;
+        if (const int code = add_element(*m, h.type, h.form, b, &made)) {
+            before.restore(*m);
+            return refuse(ier, code);
+        }
+        Word* c = record(*m, made);
+        Header attributes = header(c);  // the workspace and set it was made in
+        attributes.colour = h.colour;
+        attributes.line_type = h.line_type;
+        attributes.thickness = h.thickness;
+        attributes.state = h.state & ~kTemporary;
+        attributes.layer = *mode;
+        set_attributes(c, attributes);
+        copies.push_back(made);
+    }
+    auto undo = [&] {
+        int ignored = 0;
+        if (*handle) detes(handle, &ignored);
+        if (*handle2) detes(handle2, &ignored);
+        *handle = *handle2 = 0;
+        before.restore(*m);
+        return host::kFailed;
+    };
+    if (copy_table_of(copies, base, offset, handle, ier) || copy_table_of(sources, base2, offset2, handle2, ier) ||
+        element_list(copies, list, ier))
+        return undo();
+    *count = int(copies.size());
+    *workspace = int(m->g(ges::kWorkspace));
+    return host::succeed(ier);
+}
+
+int uwldex0(const int* copies, const int* sources, const int* count1, const int* count2, int* word1, int* word2,
+            int* ier) {
+    if (const int e = host::journal::enter("UWLDEX0", std::to_string(*count1))) return host::fail(ier, e);
+    if (*count1 != *count2 || *count1 < 0) return refuse(ier, err::kBadValue, {}, {*count1, *count2});
+    if (int(copy_table_entries(copies).size()) != *count1 || int(copy_table_entries(sources).size()) != *count2)
+        return refuse(ier, err::kBadValue, {}, {*count1});
+    *word1 = *word2 = *count1;
+    return host::succeed(ier);
+}
+
+int uwldex1(const int* word1, const int* word2, int* ier) {
+    if (const int e = host::journal::enter("UWLDEX1", std::to_string(*word1))) return host::fail(ier, e);
+    if (*word1 != *word2) return refuse(ier, err::kBadValue, {}, {*word1, *word2});
+    return host::succeed(ier);
+}
+
+int d3timp(const int* detail, const double* origin, const double* scale, double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TIMP", std::to_string(*detail))) return host::fail(ier, e);
+    if (!(*scale > 0.0) || !std::isfinite(*scale) || !std::isfinite(origin[0]) || !std::isfinite(origin[1]) ||
+        !std::isfinite(origin[2]))
+        return refuse(ier, err::kBadValue, {}, {*detail});
+    const double s = *scale;
+    const double t[12] = {s, 0, 0, 0, s, 0, 0, 0, s, origin[0], origin[1], origin[2]};
+    std::copy(t, t + 12, transformation);
+    return host::succeed(ier);
+}
+
+int pufpro(const double*, const int* kind, const int*, const int*, int* ier) {
+    if (const int e = host::journal::enter("PUFPRO", std::to_string(*kind))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int d3trco(const int* table, const int* workspace, const double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TRCO", std::to_string(*workspace))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    for (int k = 0; k < 12; ++k)
+        if (!std::isfinite(transformation[k])) return refuse(ier, err::kBadValue);
+    // Every block is moved apart first: a copy that would leave the model moves none.
+    const std::vector<int> copies = copy_table_entries(table);
+    std::vector<std::vector<Word>> moved;
+    for (int e : copies) {
+        const Word* r = element_arg(*m, e, ier);
+        if (!r) return host::kFailed;
+        if (!copy_movable(header(r), block_length(r))) return refuse(ier, err::kWrongKind, {}, {e, header(r).type});
+        std::vector<Word> b(block(r).begin(), block(r).end());
+        if (!moved_copy_block(*m, header(r), transformation, b)) return refuse(ier, err::kOutsideDimension, {}, {e});
+        moved.push_back(std::move(b));
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        auto b = block(record(*m, copies[i]));
+        std::copy(moved[i].begin(), moved[i].end(), b.begin());
+    }
+    return host::succeed(ier);
+}
+
+int d3tvco(const int* show, const int* kind, const int*, const int* workspace) {
+    host::journal::enter("D3TVCO", std::to_string(*show) + " " + std::to_string(*kind) + " " +
+                                       std::to_string(*workspace));
+    return 0;
+}
+
+int d3ttrc(double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TTRC")) return host::fail(ier, e);
+    for (std::size_t k = 0; k < 12; ++k)
+        transformation[k] = host::detail_space::travai_real(host::detail_space::tw::kCopyTransformation + 8 * k);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,40 @@
+#pragma once
+// Copies of a space detail made in the current workspace as plain elements: made at the detail's
+// own coordinates, then moved into place by a placement of 12 values (linear part by columns,
+// then the translation). The copy table is a host table of element numbers ended by a 0.
+#include <array>
+
+extern "C" {
+
+// Whether the detail's copy may be scaled: answer 2 when every element of it is a point or a
+// line, 1 otherwise; fails for an element that is no space detail.
+int pipvdt(const int* detail, int* answer, int* ier);
+// The elements of the detail copied into the current workspace with their attributes, on the
+// layer of the mode word (255: the layer of each element): the copy table (from base at offset,
+// its handle), the count, the workspace they went to, the table of the elements they copy (from
+// base2 at offset2, its handle) and a work list of the copies. Nothing is left on failure; an
+// element that cannot be moved (neither a point nor a line) is refused with kWrongKind.
+int d3tcr1(const int* detail, const int* mode, const int* base, int* offset, int* handle, int* count,
+           int* workspace, const int* base2, int* offset2, int* handle2, int* list, int* ier);
+// Checks of the copies against the elements they copy (first entries, counts): two words for
+// uwldex1.
+int uwldex0(const int* copies, const int* sources, const int* count1, const int* count2, int* word1, int* word2,
+            int* ier);
+int uwldex1(const int* word1, const int* word2, int* ier);
+// The placement of a copy of the detail at an origin and scale.
+int d3timp(const int* detail, const double* origin, const double* scale, double* transformation, int* ier);
+// The piping of the copies told of the placement.
+int pufpro(const double* transformation, const int* kind, const int* table, const int* workspace, int* ier);
+// The copies moved by the placement: every one or, when one would leave the model, none.
+int d3trco(const int* table, const int* workspace, const double* transformation, int* ier);
+// The copies shown (1) or not.
+int d3tvco(const int* show, const int* kind, const int* table, const int* workspace);
+// The placement of the pending copy, as the detail space keeps it.
+int d3ttrc(double* transformation, int* ier);
+
+}  // extern "C"
+
+namespace host::model {
+// Point p of a placement t: A p + t.
+std::array<double, 3> placed_point(const double* t, const double* p) noexcept;
+}  // namespace host::model
