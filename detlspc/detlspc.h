@@ -21,6 +21,9 @@ int d3tdit();
 int d3talb1(const char* command, int* count, int* base, int* offset, int* handle, std::size_t command_len);
 int d3talb(int* count, int* base, int* offset, int* handle);
 
+// COPY: the last copy stays pending for MODIFY.
+int d3tcop();
+
 // MODIFY's transformations: 0 when an item of menu 6 was picked, 1 for another menu.
 int d3ttra();
 int d3trot();
