@@ -6,11 +6,15 @@
 #include "detlspc/detlspc.h"
 #include "detlspc/internal.h"
 #include "detlspc/transformations.h"
+#include "host/dmhost/model_saving.h"
 #include "host/kernel/matrix_services.h"
+#include "host/lists/lists.h"
+#include "host/mmsession/session_roll.h"
 #include "host/model/axis_systems.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "host/model/space_copies.h"
 #include "host/model/space_details.h"
 
 namespace detlspc {
@@ -32,6 +36,52 @@ void back_to_selection(Transformation& t) {
     refus();
     resvis();
     t.state = 1;
+}
+
+const int* copy_table() {
+    return static_cast<const int*>(host::table_anchor()) + word(tw::kCopyOffset) - 1;
+}
+
+// The placement of the pending copy, as COPY keeps it.
+void keep_copy_placement(const Matrix& placement) {
+    for (std::size_t k = 0; k < placement.size(); ++k)
+        host::detail_space::set_travai_real(tw::kCopyTransformation + 8 * k, placement[k]);
+}
+
+// The matrix applied to the pending copy's elements (REPLACE); DUPLICAT of a copy is not
+// offered here. False, after the message, when the copy stays as it was.
+bool apply_to_copy(Transformation& t) {
+    int ier = 0;
+    if (!t.replace) {
+        host_message(256);
+        return false;
+    }
+    static const int eight = 8, twelve = 12;
+    kictr(t.matrix.data());
+    Matrix moved{};
+    if (traels(&eight, t.matrix.data(), &twelve, t.placement.data(), moved.data(), &ier)) {
+        host_message(ier);
+        return false;
+    }
+    const int copy_word = word(tw::kCopyWord);
+    rolout(&ier);
+    visrol();
+    if (d3trco(copy_table(), &copy_word, t.matrix.data(), &ier)) {
+        const int error = ier;
+        visuin();
+        detrvp();
+        rollin(&ier);
+        resvis();
+        refus();
+        host_message(error);
+        t.state = 1;
+        return false;
+    }
+    visnet();
+    static const int shown = 1, mode = 2;
+    d3tvco(&shown, &mode, copy_table(), &copy_word);
+    t.placement = moved;
+    return true;
 }
 
 }  // namespace
@@ -88,7 +138,21 @@ int ask_main(const Transformation& t, std::string_view key, std::string_view tex
 }
 
 Outcome take_ditto(Transformation& t) {
-    if (flag(tw::kTransformation) || flag(tw::kPendingDitto) || flag(tw::kPendingCopy)) {
+    if (flag(tw::kPendingCopy)) {
+        // The copy left pending by COPY: shown and its placement read.
+        static const int shown = 1, plain = 0;
+        const int copy_word = word(tw::kCopyWord);
+        d3tvco(&shown, &plain, copy_table(), &copy_word);
+        int ier = 0;
+        if (d3ttrc(t.placement.data(), &ier) == 0) {
+            t.state = 2;
+            return Outcome::kGoOn;
+        }
+        numbered_message(0, 30103);
+        set_flag(tw::kPendingCopy, false);
+        set_flag(tw::kTransformation, false);
+    }
+    if (flag(tw::kTransformation) || flag(tw::kPendingDitto)) {
         // The ditto already taken is read again.
         const int d = current_ditto();
         const int code = kDataBlock;
@@ -152,6 +216,11 @@ Outcome take_ditto(Transformation& t) {
 void accept_if_pending(Transformation& t, int c) {
     if (c == cls::kNo || !t.accept_pending) return;
     akkept();
+    if (flag(tw::kPendingCopy)) {
+        keep_copy_placement(t.placement);
+        t.refusable = t.accept_pending = false;
+        return;
+    }
     if (!t.replace && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
     const int d = current_ditto();
     mbusel(&d);
@@ -170,6 +239,13 @@ void end_with_ditto(Transformation& t) {
 void apply(Transformation& t) {
     int ier = 0;
     const int d = current_ditto();
+    if (flag(tw::kPendingCopy)) {
+        if (apply_to_copy(t)) {
+            t.refusable = t.accept_pending = true;
+            t.state = 2;
+        }
+        return;
+    }
     if (!t.replace) {
         mbures(&d);
         int made = 0;
@@ -204,6 +280,15 @@ void apply(Transformation& t) {
 }
 
 void refuse_last(Transformation& t) {
+    if (flag(tw::kPendingCopy)) {
+        // The host's refusal brings the copy back exactly where the last acceptance left it.
+        int ier = 0;
+        refus();
+        if (d3ttrc(t.placement.data(), &ier)) numbered_message(0, 30103);
+        t.refusable = t.accept_pending = false;
+        t.state = 2;
+        return;
+    }
     refus();
     const int d = current_ditto();
     if (t.replace) recdim(&d);
@@ -231,6 +316,7 @@ Outcome on_menu(Transformation& t) {
             return Outcome::kGoOn;
         case 5:
             if (t.refusable && t.state == 2) akkept();
+            if (t.refusable && t.state == 2 && flag(tw::kPendingCopy)) keep_copy_placement(t.placement);
             if (t.refusable && t.state == 2 && !t.replace && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
             t.refusable = t.accept_pending = false;
             set_word(t.symmetry ? tw::kSub3 : tw::kSub2, item);
@@ -250,6 +336,7 @@ Outcome on_menu(Transformation& t) {
 int leave(Transformation& t, Outcome o) {
     resvis();
     akkept();
+    if (flag(tw::kPendingCopy) && t.accept_pending) keep_copy_placement(t.placement);
     if (!t.replace && t.accept_pending && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
     return o == Outcome::kLeave0 ? 0 : 1;
 }

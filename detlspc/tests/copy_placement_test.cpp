@@ -12,6 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/model/space_details.h"
 
 namespace {
 
@@ -199,6 +200,42 @@ TEST_F(CopyPlacementRun, ACopyThatWouldLeaveTheModelMovesNothing) {
     ASSERT_EQ(run("name D\nelement 5\nyes\n"), 0);
     EXPECT_TRUE(printed("HOST MESSAGE 1997"));
     EXPECT_EQ(hm::print(model()), before);
+}
+
+TEST_F(CopyPlacementRun, ModifyTurnsThePendingCopyAsItWouldTurnADitto) {
+    // The same quarter turn about the line 7 (x = 10, along y): once on a ditto (element 8), once on
+    // the copy left pending by COPY; the copy's point and line lie where the ditto places them.
+    ASSERT_EQ(run("item 1 1\nname BRACKET\nelement 5\nyes\nitem 1 3\nitem 6 2\nelement 8\nelement 7\nkey 90\nyes\n"), 0);
+    const hm::Word* d = hm::record(model(), 8);
+    ASSERT_EQ(hm::header(d).type, hm::kind::kSpaceDitto);
+    const auto a = hm::ditto_matrix(hm::block(d));
+    const auto placed = [&a](double x, double y, double z) {
+        return std::array<double, 3>{a[0] * x + a[3] * y + a[6] * z + a[9], a[1] * x + a[4] * y + a[7] * z + a[10],
+                                     a[2] * x + a[5] * y + a[8] * z + a[11]};
+    };
+    EXPECT_NEAR(a[9], 10 + 300, 1e-9);  // turned indeed
+
+    load(kCopyModel);
+    ASSERT_EQ(run("name BRACKET\nelement 5\nitem 1 3\nitem 6 2\nelement 7\nkey 90\nyes\n"), 0);
+    const auto got = copies();
+    ASSERT_EQ(got.size(), 2u);
+    const auto p = placed(1, 2, 3), q = placed(0, 0, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(got[0].values[std::size_t(k)], p[std::size_t(k)], 1e-12);
+        EXPECT_NEAR(got[1].values[std::size_t(5 + k)], q[std::size_t(k)], 1e-12);
+        EXPECT_NEAR(got[1].values[std::size_t(2 + k)], a[std::size_t(k)], 1e-12);  // the image of x
+    }
+    // The copy's placement kept for the next transformation is the ditto's.
+    for (std::size_t k = 0; k < 12; ++k)
+        EXPECT_NEAR(ds::travai_real(ds::tw::kCopyTransformation + 8 * k), a[k], 1e-12) << k;
+
+    // Refused, the turn leaves the copy where COPY put it.
+    load(kCopyModel);
+    ASSERT_EQ(run("name BRACKET\nelement 5\nyes\n"), 0);
+    const std::string copied = hm::print(model());
+    load(kCopyModel);
+    ASSERT_EQ(run("name BRACKET\nelement 5\nitem 1 3\nitem 6 2\nelement 7\nkey 90\nno\nyes\n"), 0);
+    EXPECT_EQ(hm::print(model()), copied);
 }
 
 }  // namespace

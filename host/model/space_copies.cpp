@@ -225,6 +225,26 @@ int d3tvco(const int* show, const int* kind, const int*, const int* workspace) {
     return 0;
 }
 
+int kictr(double*) { return host::journal::enter("KICTR"), 0; }
+
+int traels(const int* matrix_kind, const double* matrix, const int* count, const double* placement, double* result,
+           int* ier) {
+    if (const int e = host::journal::enter("TRAELS")) return host::fail(ier, e);
+    if (*matrix_kind != 8 || *count != 12) return refuse(ier, err::kBadValue, {}, {*matrix_kind, *count});
+    std::array<double, 12> r{};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) {
+            const double* c = placement + 3 * col;
+            r[std::size_t(3 * col + row)] = matrix[row] * c[0] + matrix[3 + row] * c[1] + matrix[6 + row] * c[2];
+        }
+    const auto t = placed_point(matrix, placement + 9);
+    std::copy(t.begin(), t.end(), r.begin() + 9);
+    for (double v : r)
+        if (!std::isfinite(v)) return refuse(ier, err::kBadValue);
+    std::copy(r.begin(), r.end(), result);
+    return host::succeed(ier);
+}
+
 int d3ttrc(double* transformation, int* ier) {
     if (const int e = host::journal::enter("D3TTRC")) return host::fail(ier, e);
     for (std::size_t k = 0; k < 12; ++k)

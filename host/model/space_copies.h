@@ -29,6 +29,12 @@ int pufpro(const double* transformation, const int* kind, const int* table, cons
 int d3trco(const int* table, const int* workspace, const double* transformation, int* ier);
 // The copies shown (1) or not.
 int d3tvco(const int* show, const int* kind, const int* table, const int* workspace);
+// A matrix readied for traels (nothing to do here: the matrix is kept as it is).
+int kictr(double* matrix);
+// The placement of a copy after a matrix (12 values each; the counts say so): result = matrix
+// after placement.
+int traels(const int* matrix_kind, const double* matrix, const int* count, const double* placement, double* result,
+           int* ier);
 // The placement of the pending copy, as the detail space keeps it.
 int d3ttrc(double* transformation, int* ier);
 
