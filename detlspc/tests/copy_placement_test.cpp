@@ -117,13 +117,14 @@ TEST_F(CopyPlacementRun, CopiesTheDetailAtTheOriginsAndScalesOfTheAnswers) {
         ASSERT_EQ(got.size(), c.copied.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].type, i % 2 == 0 ? hm::kind::kPoint : hm::kind::kLine);
-            EXPECT_EQ(got[i].layer, 255);  // standard
+            EXPECT_EQ(got[i].layer, hm::header(hm::record(model(), 3 + int(i % 2))).layer);  // its own
             ASSERT_EQ(got[i].values.size(), c.copied[i].size());
             for (std::size_t k = 0; k < got[i].values.size(); ++k)
                 EXPECT_NEAR(got[i].values[k], c.copied[i][k], 1e-12) << i << " " << k;
         }
         if (!got.empty()) {
             EXPECT_EQ(got[0].colour, 4);
+            EXPECT_EQ(got[0].layer, 9);
         }
     }
 }

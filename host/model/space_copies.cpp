@@ -89,6 +89,41 @@ bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vec
     return true;
 }
 
+// Copies of the detail's elements made in the current workspace with their attributes, on the
+// layer of the mode (255: each on its own), moved by the placement unless it is null: 0, or the
+// host error with nothing made.
+int make_detail_copies(Model& m, int detail, int mode, const double* placement, std::vector<int>& copies) {
+    std::vector<std::pair<Header, std::vector<Word>>> made;
+    for (int e : copy_sources(m, detail)) {
+        const Word* r = record(m, e);
+        const Header h = header(r);
+        if (!copy_movable(h, block_length(r))) return err::kWrongKind;
+        std::vector<Word> b(block(r).begin(), block(r).end());
+        if (placement && !moved_copy_block(m, h, placement, b)) return err::kOutsideDimension;
+        made.emplace_back(h, std::move(b));
+    }
+    const Snapshot before(m);
+    const std::size_t first = copies.size();
+    for (const auto& [h, b] : made) {
+        int elem = 0;
+        if (const int code = add_element(m, h.type, h.form, b, &elem)) {
+            before.restore(m);
+            copies.resize(first);
+            return code;
+        }
+        Word* c = record(m, elem);
+        Header attributes = header(c);  // the workspace and set it was made in
+        attributes.colour = h.colour;
+        attributes.line_type = h.line_type;
+        attributes.thickness = h.thickness;
+        attributes.state = h.state & ~kTemporary;
+        attributes.layer = mode == 255 ? h.layer : mode;
+        set_attributes(c, attributes);
+        copies.push_back(elem);
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace host::model {
@@ -122,31 +157,9 @@ int d3tcr1(const int* detail, const int* mode, const int* base, int* offset, int
     if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
     if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
     const std::vector<int> sources = copy_sources(*m, *detail);
-    for (int e : sources) {
-        const Word* r = record(*m, e);
-        if (!copy_movable(header(r), block_length(r))) return refuse(ier, err::kWrongKind, {}, {e, header(r).type});
-    }
     const Snapshot before(*m);
     std::vector<int> copies;
-    for (int e : sources) {
-        const Word* r = record(*m, e);
-        const Header h = header(r);
-        const std::vector<Word> b(block(r).begin(), block(r).end());
-        int made = 0;
-        if (const int code = add_element(*m, h.type, h.form, b, &made)) {
-            before.restore(*m);
-            return refuse(ier, code);
-        }
-        Word* c = record(*m, made);
-        Header attributes = header(c);  // the workspace and set it was made in
-        attributes.colour = h.colour;
-        attributes.line_type = h.line_type;
-        attributes.thickness = h.thickness;
-        attributes.state = h.state & ~kTemporary;
-        attributes.layer = *mode;
-        set_attributes(c, attributes);
-        copies.push_back(made);
-    }
+    if (const int code = make_detail_copies(*m, *detail, *mode, nullptr, copies)) return refuse(ier, code);
     auto undo = [&] {
         int ignored = 0;
         if (*handle) detes(handle, &ignored);
