@@ -24,6 +24,9 @@ int d3talb(int* count, int* base, int* offset, int* handle);
 // COPY: the last copy stays pending for MODIFY.
 int d3tcop();
 
+// EXPLODE: dittos replaced by the geometry they place.
+int d3texp();
+
 // MODIFY's transformations: 0 when an item of menu 6 was picked, 1 for another menu.
 int d3ttra();
 int d3trot();

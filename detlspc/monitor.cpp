@@ -85,7 +85,7 @@ int main_command(int item) {
         case 6: return d3tdel();
         case 8: return d3tchg();
         case 2: return d3tcop();
-        case 4:
+        case 4: return d3texp();
         case 9: return await_main_pick();
         default: return d3tdit();
     }

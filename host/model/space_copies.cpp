@@ -11,6 +11,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
+#include "host/model/space_details.h"
 
 using namespace host::model;
 
@@ -263,6 +264,107 @@ int d3ttrc(double* transformation, int* ier) {
     for (std::size_t k = 0; k < 12; ++k)
         transformation[k] = host::detail_space::travai_real(host::detail_space::tw::kCopyTransformation + 8 * k);
     return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// The dittos given, each of the detail: replaced by the copies of its elements, or none on failure.
+int explode_dittos(Model& m, int detail, int mode, const std::vector<int>& dittos, int* made, int* ier) {
+    std::vector<int> copies;
+    const Snapshot before(m);
+    for (int d : dittos) {
+        const Word* r = kind_arg(m, d, kind::kSpaceDitto, 0, ier);
+        if (!r) {
+            before.restore(m);
+            return host::kFailed;
+        }
+        if (get32(block(r)[0], 0) != detail) {
+            before.restore(m);
+            return refuse(ier, err::kBadValue, {}, {d, detail});
+        }
+        const auto t = ditto_matrix(block(r));
+        if (const int code = make_detail_copies(m, detail, mode, t.data(), copies)) {
+            before.restore(m);
+            return refuse(ier, code, {}, {d});
+        }
+    }
+    if (element_list(copies, made, ier)) {
+        before.restore(m);
+        return host::kFailed;
+    }
+    // Nothing can fail past here: the dittos go once their geometry stands.
+    for (int d : dittos) erase_element(m, d);
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int d3tdi1(const int* detail, const int* mode, const int* ditto, const int*, int* made, int* ier) {
+    *made = 0;
+    if (const int e = host::journal::enter("D3TDI1", std::to_string(*ditto))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    return explode_dittos(*m, *detail, *mode, {*ditto}, made, ier);
+}
+
+int d3tdic(const int* detail, const int* mode, const int* dittos, const int*, int* made, int* answer, int* ier) {
+    *made = 0;
+    *answer = 1;
+    if (const int e = host::journal::enter("D3TDIC", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    int size = 0, count = 0;
+    if (gusinf(dittos, &size, &count, ier)) return host::kFailed;
+    std::vector<int> list;
+    for (int i = 1; i <= count; ++i) {
+        int d = 0;
+        if (gusrea(dittos, &i, &d, ier)) return host::kFailed;
+        const Word* r = record(*m, d);
+        if (!r || header(r).type != kind::kSpaceDitto || get32(block(r)[0], 0) != *detail) {
+            *answer = 2;
+            return refuse(ier, err::kNoSuchElement, {}, {d});
+        }
+        list.push_back(d);
+    }
+    if (explode_dittos(*m, *detail, *mode, list, made, ier)) return host::kFailed;
+    *answer = 0;
+    return host::kOk;
+}
+
+int ditrec(const int* detail, const int* kind_code, const int* scope, const int* list, int* ier) {
+    if (const int e = host::journal::enter("DITREC", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (*kind_code != 2) return refuse(ier, err::kBadValue, {}, {*kind_code});
+    const int current = int(m->g(ges::kWorkspace));
+    for (int e = next_element(*m, 0, kind::kSpaceDitto); e; e = next_element(*m, e, kind::kSpaceDitto)) {
+        const Word* r = record(*m, e);
+        if (get32(block(r)[0], 0) != *detail || (*scope == 1 && header(r).workspace != current)) continue;
+        int at = 0;
+        if (guspus(list, &e, &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int gmawmb(const int* mode, const int* detail, const char* command, int* answer, int* ier, std::size_t command_len) {
+    *answer = 0;
+    if (const int e = host::journal::enter("GMAWMB", std::to_string(*mode) + " " + std::to_string(*detail) + " " +
+                                                         std::string(command, command_len)))
+        return host::fail(ier, e);
+    *answer = 1;
+    return host::succeed(ier);
+}
+
+int inipil(const int* size, int* stack, int* ier) {
+    *stack = 0;
+    if (const int e = host::journal::enter("INIPIL")) return host::fail(ier, e);
+    return gusini(size, stack, ier);
 }
 
 }  // extern "C"

@@ -44,3 +44,24 @@ namespace host::model {
 // Point p of a placement t: A p + t.
 std::array<double, 3> placed_point(const double* t, const double* p) noexcept;
 }  // namespace host::model
+
+extern "C" {
+
+// Explode: dittos replaced by copies of their detail's elements, placed as each ditto places
+// them, with the elements' attributes (mode 255: each on its own layer). The elements made are
+// handed over as a new host list (the caller frees it). Every ditto or, on failure, none.
+int d3tdi1(const int* detail, const int* mode, const int* ditto, const int* replace, int* made, int* ier);
+// The same for the dittos of a host list: answer 0 done, 1 failed with ier set, 2 a ditto of the
+// list is gone or places another detail.
+int d3tdic(const int* detail, const int* mode, const int* dittos, const int* replace, int* made, int* answer,
+           int* ier);
+// The dittos of a detail (kind 2: space dittos) in a scope (1: the current workspace, else every
+// one) appended to a host list.
+int ditrec(const int* detail, const int* kind, const int* scope, const int* list, int* ier);
+// Whether a user may use a detail for a command (8 characters): answer 1 here, where no
+// authorisations are kept.
+int gmawmb(const int* mode, const int* detail, const char* command, int* answer, int* ier, std::size_t command_len);
+// Host stacks of entries of a size (host lists).
+int inipil(const int* size, int* stack, int* ier);
+
+}  // extern "C"
