@@ -24,6 +24,9 @@ int d3talb(int* count, int* base, int* offset, int* handle);
 // COPY: the last copy stays pending for MODIFY.
 int d3tcop();
 
+// REPLACE (MANAGE): dittos made to place another detail.
+int d3trep();
+
 // EXPLODE: dittos replaced by the geometry they place.
 int d3texp();
 

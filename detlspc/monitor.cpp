@@ -93,6 +93,7 @@ int main_command(int item) {
 
 // The command of a MANAGE item; items whose command is not here wait for the next pick.
 int manage_command(int item) {
+    if (item == 3) return d3trep();
     if (item == 4) return d3tvrf();
     if (item == 5) return d3tlay();
     return await_group_pick(word(tw::kManageMenu), tw::kSub1);

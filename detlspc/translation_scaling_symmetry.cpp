@@ -14,16 +14,15 @@
 
 using namespace detlspc;
 
-namespace {
-
-using Line = std::array<double, 6>;
-
-// The scale of a placement: the cube root of the absolute determinant of its linear part.
-double placement_scale(const double* a) {
+double detlspc::placement_scale(const double* a) {
     const double det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
                        a[2] * (a[3] * a[7] - a[4] * a[6]);
     return std::cbrt(std::fabs(det));
 }
+
+namespace {
+
+using Line = std::array<double, 6>;
 
 // A keyed vector taken in the axes of the current axis element, when one is current.
 void in_current_axes(double* v) {

@@ -37,6 +37,8 @@ extern "C" {
 int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t command_len);
 int dtlsor(const int* list, int* ier);
 int d3thoi(const int* list, int* entry, int* ier);
+// 0 chosen, 1 a menu was picked, 2 given up.
+int d3tho1(const int* list, int* entry, int* ier);
 int detfen(const int* mode);
 int dtgatt(int* answer);
 int d3tcd1(const double* origin, const int* detail, const int* mode, const double* scale, int* ditto,

@@ -163,6 +163,13 @@ int d3thoi(const int* list, int* entry, int* ier) {
     return choose_entry(list, entry, ier);
 }
 
+// The same choice, for REPLACE: 0 chosen, 1 a menu was picked, 2 given up (or failed, ier set).
+int d3tho1(const int* list, int* entry, int* ier) {
+    if (const int e = host::journal::enter("D3THO1")) return host::fail(ier, e), 2;
+    if (choose_entry(list, entry, ier) == 0) return 0;
+    return *ier == 0 && ds::comint_int(ds::ci::kClass) == ds::cls::kMenu ? 1 : 2;
+}
+
 // The same choice, for DELETE.
 int d3tho3(const int* list, int* entry, int* ier) {
     if (const int e = host::journal::enter("D3THO3")) return host::fail(ier, e);
