@@ -26,6 +26,8 @@ int d3tcop();
 
 // REPLACE (MANAGE): dittos made to place another detail.
 int d3trep();
+// RENAME (MANAGE): a detail's identifier and comment.
+int d3tren();
 
 // EXPLODE: dittos replaced by the geometry they place.
 int d3texp();

@@ -4,6 +4,7 @@
 
 #include "detlspc/detlspc.h"
 #include "detlspc/internal.h"
+#include "host/dialogue/detail_space_services.h"
 #include "host/dialogue/explode_services.h"
 #include "host/drafting/services.h"
 #include "host/lists/lists.h"

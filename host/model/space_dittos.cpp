@@ -651,6 +651,14 @@ int d3talc(int* list, int* count, int* ier) {
     *count = int(details.size());
     return host::kOk;
 }
+// The details a command of the MANAGE menu may change (name of 8 characters; kind 1 RENAME,
+// 2 UPDATE): every space detail, as d3talu1 lists them.
+int d3talc1(const char* command, const int* kind, int* list, int* count, int* ier, std::size_t command_len) {
+    if (const int e = host::journal::enter("D3TALC1", std::string(command, std::min<std::size_t>(command_len, 8)) +
+                                                          " " + std::to_string(*kind)))
+        return host::fail(ier, e);
+    return d3talc(list, count, ier);
+}
 int d3tho4(const int* list, int* entry, int* ier) {
     if (const int e = host::journal::enter("D3THO4")) return host::fail(ier, e);
     return choose_entry(list, entry, ier);
