@@ -28,6 +28,10 @@ int d3tcop();
 int d3trep();
 // RENAME (MANAGE): a detail's identifier and comment.
 int d3tren();
+// DROP (MANAGE), and its list of the details that can be dropped (five words each, from base at
+// offset; 1 when it cannot be made).
+int d3tdrp();
+int d3tald(int* count, int* handle, int* offset, const int* base);
 
 // EXPLODE: dittos replaced by the geometry they place.
 int d3texp();

@@ -6,6 +6,7 @@
 #include "detlspc/detlspc.h"
 #include "detlspc/internal.h"
 #include "detlspc/transformations.h"
+#include "host/capture/recorder.h"
 #include "host/dmhost/model_saving.h"
 #include "host/kernel/matrix_services.h"
 #include "host/lists/lists.h"

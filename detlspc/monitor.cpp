@@ -97,6 +97,7 @@ int manage_command(int item) {
     if (item == 4) return d3tvrf();
     if (item == 5) return d3tlay();
     if (item == 6) return d3tren();
+    if (item == 7) return d3tdrp();
     return await_group_pick(word(tw::kManageMenu), tw::kSub1);
 }
 
