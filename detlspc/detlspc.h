@@ -28,6 +28,10 @@ int d3tcop();
 int d3trep();
 // RENAME (MANAGE): a detail's identifier and comment.
 int d3tren();
+// ANALYZE (MANAGE), its report in zone 3 and the zone's line routine.
+int d3tana();
+int d3tzaf();
+int d3tza2(const int* line);
 // DROP (MANAGE), and its list of the details that can be dropped (five words each, from base at
 // offset; 1 when it cannot be made).
 int d3tdrp();

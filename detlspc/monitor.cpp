@@ -91,14 +91,15 @@ int main_command(int item) {
     }
 }
 
-// The command of a MANAGE item; items whose command is not here wait for the next pick.
+// The command of a MANAGE item; UPDATE, not here, waits for the next pick.
 int manage_command(int item) {
+    if (item == 2) return await_group_pick(word(tw::kManageMenu), tw::kSub1);
     if (item == 3) return d3trep();
     if (item == 4) return d3tvrf();
     if (item == 5) return d3tlay();
     if (item == 6) return d3tren();
     if (item == 7) return d3tdrp();
-    return await_group_pick(word(tw::kManageMenu), tw::kSub1);
+    return d3tana();
 }
 
 int modify_command(int item) {

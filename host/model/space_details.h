@@ -97,6 +97,7 @@ int vifirp(int* ier);
 int flipds();
 int d3talc(int* list, int* count, int* ier);
 int d3talc1(const char* command, const int* kind, int* list, int* count, int* ier, std::size_t command_len);
+int detans();
 int d3tho4(const int* list, int* entry, int* ier);
 int d3tlat(const int* detail, const int* scope, const int* layer, int* ier);
 

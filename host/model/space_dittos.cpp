@@ -659,6 +659,8 @@ int d3talc1(const char* command, const int* kind, int* list, int* count, int* ie
         return host::fail(ier, e);
     return d3talc(list, count, ier);
 }
+// The host's analysis of the workspaces: 1 done, 2 it could not run; 0 when a menu pick ended it.
+int detans() { return host::journal::enter("DETANS") ? 2 : 1; }
 int d3tho4(const int* list, int* entry, int* ier) {
     if (const int e = host::journal::enter("D3THO4")) return host::fail(ier, e);
     return choose_entry(list, entry, ier);
