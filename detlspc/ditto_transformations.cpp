@@ -377,6 +377,16 @@ int d3trot() {
     std::array<double, 3> point{};
     Line axis{}, second{};
     int first_line = 0;  // the element of a picked first line
+    std::array<double, 9> plane{};
+    bool from_plane = false;  // the axis of state 5 came from a plane (state 4), not a point
+    // The axis normal to the plane through the point: state 5, or false for a degenerate plane.
+    const auto normal_through = [&](const std::array<double, 3>& p) {
+        double n[3];
+        if (eqcarp(plane.data(), n)) return false;
+        axis = {n[0], n[1], n[2], p[0], p[1], p[2]};
+        t.state = 5;
+        return true;
+    };
     for (;;) {
         Outcome o = Outcome::kGoOn;
         int c = 0;
@@ -389,12 +399,18 @@ int d3trot() {
                 accept_if_pending(t, c);
                 if (c == cls::kPick || c == cls::kOtherPick || c == cls::kKeyed) {
                     int answer = 0;
-                    if (decpt(&answer, point.data()), answer == 1) t.state = 3;
-                    else if (line_answer(axis)) {
+                    if (decpt(&answer, point.data()), answer == 1) {
+                        from_plane = false;
+                        t.state = 3;
+                    } else if (line_answer(axis)) {
                         first_line = c == cls::kKeyed ? 0 : interaction(ci::kPicked);
                         t.state = 6;
+                    } else if (decpl(&answer, plane.data()), answer == 1) {
+                        from_plane = true;
+                        t.state = 4;
+                    } else {
+                        wrong_answer();
                     }
-                    else wrong_answer();
                 } else if (c == cls::kYes) {
                     end_with_ditto(t);
                 } else if (c == cls::kNo) {
@@ -410,14 +426,26 @@ int d3trot() {
                 else if (Line l{}; line_answer(l)) {
                     axis = {l[0], l[1], l[2], point[0], point[1], point[2]};
                     t.state = 5;
+                } else if (int answer = 0; decpl(&answer, plane.data()), answer == 1) {
+                    if (!normal_through(point)) host_message(256);
                 } else wrong_answer();
                 break;
+            case 4: {
+                c = ask(t, "SELPT", "SEL PT;", {1, 3, 5, 6, 8});
+                int answer = 0;
+                if (c == cls::kNo) t.state = 2;
+                else if (c == cls::kMenu) o = on_menu(t);
+                else if (decpt(&answer, point.data()), answer == 1) {
+                    if (!normal_through(point)) host_message(256);
+                } else wrong_answer();
+                break;
+            }
             case 5: {
                 c = ask(t, "KEYANGLE", "KEY ANGLE;", {3, 5, 6, 8}, true);
                 double angle = 0;
                 if (c == cls::kNo) {
                     t.refusable = false;
-                    t.state = 3;
+                    t.state = from_plane ? 4 : 3;
                 } else if (c == cls::kMenu) {
                     o = on_menu(t);
                 } else if (keyed_number(&angle, false)) {

@@ -167,6 +167,15 @@ Next placement_intersection(PlacementArea& a) {
         host_message(6);
         return Next::kIntersect;
     }
+    std::array<double, 9> plane{};
+    if (decpl(&answer, plane.data()), answer == 1) {
+        const int picked = interaction(ci::kPicked);
+        int why = 0;
+        xlnpln(&a.first_line, &picked, &why, a.origin.data());
+        if (why == 0) return a.place(a);
+        host_message(why);
+        return Next::kIntersect;
+    }
     host_message(c == cls::kPick || interaction(ci::kKeyedType) == 1 ? 27 : 256);
     return Next::kIntersect;
 }

@@ -260,6 +260,9 @@ int d3tsym() {
                 } else if (line_or_vector(l)) {
                     if (matafd(l.data(), &kMirror, t.matrix.data())) host_message(256);
                     else apply(t);
+                } else if (std::array<double, 9> plane{}; decpl(&answer, plane.data()), answer == 1) {
+                    if (matafp(plane.data(), &kMirror, t.matrix.data())) host_message(256);
+                    else apply(t);
                 } else {
                     wrong_answer();
                 }

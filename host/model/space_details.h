@@ -48,6 +48,11 @@ int d3ttrd(const int* ditto, double* transformation, int* ier);
 int decpt(int* answer, double* point);
 int decln(int* answer, double* line);
 int decvec(int* answer, double* vector);
+// A picked plane (nine values: origin, first and second axis as columns of three rows), its unit
+// normal, and where a line element meets a plane element (answer 0, else a host message).
+int decpl(int* answer, double* plane);
+int eqcarp(const double* plane, double* normal);
+int xlnpln(const int* line, const int* plane, int* answer, double* point);
 int decdit(int* answer);
 int modpos(const int* elem, const char* operation, int* code, std::size_t operation_len);
 int dpimov(const int* elem);
