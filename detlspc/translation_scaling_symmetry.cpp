@@ -24,6 +24,12 @@ namespace {
 
 using Line = std::array<double, 6>;
 
+// The scaling by a factor about the origin of the current placement, as the matrix to apply.
+void scaling_about_origin(Transformation& t, double factor) {
+    for (std::size_t k = 0; k < 9; ++k) t.matrix[k] = k % 4 == 0 ? factor : 0.0;
+    for (std::size_t k = 0; k < 3; ++k) t.matrix[9 + k] = -(factor - 1.0) * t.placement[9 + k];
+}
+
 // A keyed vector taken in the axes of the current axis element, when one is current.
 void in_current_axes(double* v) {
     int ier = 0;
@@ -172,6 +178,10 @@ int d3tsca() {
             } else if (c == cls::kYes) {
                 end_with_ditto(t);
                 continue;
+            } else if (c == cls::kNo && flag(tw::kPendingCopy)) {
+                refuse_last(t);
+                scale = placement_scale(t.placement.data());
+                continue;
             } else if (c == cls::kNo) {
                 refus();
                 if (!t.replace && source) set_word(tw::kCurrentDitto, source);
@@ -192,6 +202,13 @@ int d3tsca() {
                 continue;
             }
             if (factor == 1.0) continue;
+            if (flag(tw::kPendingCopy)) {
+                // The copy COPY left pending, scaled about its origin.
+                scaling_about_origin(t, factor);
+                apply(t);
+                scale = placement_scale(t.placement.data());
+                continue;
+            }
             int ier = 0;
             const int d = word(tw::kCurrentDitto);
             if (t.replace) {
@@ -205,8 +222,7 @@ int d3tsca() {
                     continue;
                 }
                 static const int twelve = 12;
-                for (std::size_t k = 0; k < 9; ++k) t.matrix[k] = k % 4 == 0 ? factor : 0.0;
-                for (std::size_t k = 0; k < 3; ++k) t.matrix[9 + k] = -(factor - 1.0) * t.placement[9 + k];
+                scaling_about_origin(t, factor);
                 recdi3(&d, &twelve, t.matrix.data());
                 visreg();
                 mbusel(&d);

@@ -129,6 +129,15 @@ TEST_F(CopyPlacementRun, CopiesTheDetailAtTheOriginsAndScalesOfTheAnswers) {
     }
 }
 
+TEST_F(CopyPlacementRun, CompactCopiesGoOnTheCurrentLayer) {
+    model().set_g(hm::ges::kLayer, 7);
+    ASSERT_EQ(run("item 4 2\nname BRACKET\nelement 5\nyes\n"), 0);
+    const auto got = copies();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].layer, 7);
+    EXPECT_EQ(got[1].layer, 7);
+}
+
 TEST_F(CopyPlacementRun, LeavingForModifyKeepsTheCopyPendingAndItsTable) {
     ASSERT_EQ(run("name BRACKET\nelement 5\nitem 1 3\n"), 0);
     EXPECT_TRUE(ds::travai_flag(ds::tw::kPendingCopy));
@@ -229,6 +238,15 @@ TEST_F(CopyPlacementRun, ModifyTurnsThePendingCopyAsItWouldTurnADitto) {
     // The copy's placement kept for the next transformation is the ditto's.
     for (std::size_t k = 0; k < 12; ++k)
         EXPECT_NEAR(ds::travai_real(ds::tw::kCopyTransformation + 8 * k), a[k], 1e-12) << k;
+
+    // SCALE works on the copy too, about its origin.
+    load(kCopyModel);
+    ASSERT_EQ(run("name BRACKET\nelement 5\nitem 1 3\nitem 6 3\nkey 3\nyes\n"), 0);
+    const auto scaled = copies();
+    ASSERT_EQ(scaled.size(), 2u);
+    const std::array<double, 3> s3{103, 206, 309};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(scaled[0].values[k], s3[k], 1e-12);
+    EXPECT_NEAR(scaled[1].values[1], 3.0, 1e-12);  // the line's far end
 
     // Refused, the turn leaves the copy where COPY put it.
     load(kCopyModel);
