@@ -49,14 +49,65 @@ void keep_copy_placement(const Matrix& placement) {
         host::detail_space::set_travai_real(tw::kCopyTransformation + 8 * k, placement[k]);
 }
 
-// The matrix applied to the pending copy's elements (REPLACE); DUPLICAT of a copy is not
-// offered here. False, after the message, when the copy stays as it was.
-bool apply_to_copy(Transformation& t) {
+// The copy table a DUPLICAT of a copy replaced, taken back when the duplicate is refused and
+// freed when it is accepted.
+struct PreviousCopy {
+    int handle = 0, offset = 0;
+};
+PreviousCopy& previous_copy() {
+    static PreviousCopy p;
+    return p;
+}
+
+void free_previous_copy() {
+    PreviousCopy& p = previous_copy();
     int ier = 0;
-    if (!t.replace) {
-        host_message(256);
+    if (p.handle) detes(&p.handle, &ier);
+    p = PreviousCopy{};
+}
+
+// A duplicate of the pending copy refused: the copy before it is current again.
+void take_back_previous_copy() {
+    PreviousCopy& p = previous_copy();
+    if (!p.handle) return;
+    int ier = 0, handle = word(tw::kCopyTable);
+    if (handle) detes(&handle, &ier);
+    set_word(tw::kCopyTable, p.handle);
+    set_word(tw::kCopyOffset, p.offset);
+    p = PreviousCopy{};
+}
+
+// DUPLICAT of the pending copy: a new copy of its detail placed where the matrix takes the
+// current one; it becomes the current copy. False, after the message, when nothing was made.
+bool duplicate_copy(const Matrix& moved, int copy_word) {
+    static const int hidden = 0, plain = 0, standard = 255;
+    d3tvco(&hidden, &plain, copy_table(), &copy_word);
+    free_previous_copy();
+    const int detail = word(tw::kCopiedDetail);
+    int ier = 36, offset = 0, handle = 0;
+    if (d3tcrc(&detail, &standard, static_cast<const int*>(host::table_anchor()), &offset, &handle, &ier)) {
+        host_message(ier);
         return false;
     }
+    previous_copy() = {word(tw::kCopyTable), word(tw::kCopyOffset)};
+    set_word(tw::kCopyTable, handle);
+    set_word(tw::kCopyOffset, offset);
+    if (d3trco(copy_table(), &copy_word, moved.data(), &ier)) {
+        const int error = ier;
+        resvis();
+        refus();
+        take_back_previous_copy();
+        host_message(error);
+        return false;
+    }
+    msgid();
+    return true;
+}
+
+// The matrix applied to the pending copy's elements (REPLACE), or to a duplicate of them
+// (DUPLICAT). False, after the message, when the copy stays as it was.
+bool apply_to_copy(Transformation& t) {
+    int ier = 0;
     static const int eight = 8, twelve = 12;
     kictr(t.matrix.data());
     Matrix moved{};
@@ -65,6 +116,13 @@ bool apply_to_copy(Transformation& t) {
         return false;
     }
     const int copy_word = word(tw::kCopyWord);
+    if (!t.replace) {
+        if (!duplicate_copy(moved, copy_word)) return false;
+        static const int shown = 1, mode = 1;
+        d3tvco(&shown, &mode, copy_table(), &copy_word);
+        t.placement = moved;
+        return true;
+    }
     rolout(&ier);
     visrol();
     if (d3trco(copy_table(), &copy_word, t.matrix.data(), &ier)) {
@@ -219,6 +277,7 @@ void accept_if_pending(Transformation& t, int c) {
     akkept();
     if (flag(tw::kPendingCopy)) {
         keep_copy_placement(t.placement);
+        free_previous_copy();
         t.refusable = t.accept_pending = false;
         return;
     }
@@ -285,6 +344,7 @@ void refuse_last(Transformation& t) {
         // The host's refusal brings the copy back exactly where the last acceptance left it.
         int ier = 0;
         refus();
+        take_back_previous_copy();
         if (d3ttrc(t.placement.data(), &ier)) numbered_message(0, 30103);
         t.refusable = t.accept_pending = false;
         t.state = 2;
@@ -317,7 +377,10 @@ Outcome on_menu(Transformation& t) {
             return Outcome::kGoOn;
         case 5:
             if (t.refusable && t.state == 2) akkept();
-            if (t.refusable && t.state == 2 && flag(tw::kPendingCopy)) keep_copy_placement(t.placement);
+            if (t.refusable && t.state == 2 && flag(tw::kPendingCopy)) {
+                keep_copy_placement(t.placement);
+                free_previous_copy();
+            }
             if (t.refusable && t.state == 2 && !t.replace && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
             t.refusable = t.accept_pending = false;
             set_word(t.symmetry ? tw::kSub3 : tw::kSub2, item);
@@ -338,6 +401,7 @@ int leave(Transformation& t, Outcome o) {
     resvis();
     akkept();
     if (flag(tw::kPendingCopy) && t.accept_pending) keep_copy_placement(t.placement);
+    free_previous_copy();
     if (!t.replace && t.accept_pending && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
     return o == Outcome::kLeave0 ? 0 : 1;
 }

@@ -248,6 +248,28 @@ TEST_F(CopyPlacementRun, ModifyTurnsThePendingCopyAsItWouldTurnADitto) {
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(scaled[0].values[k], s3[k], 1e-12);
     EXPECT_NEAR(scaled[1].values[1], 3.0, 1e-12);  // the line's far end
 
+    // DUPLICAT makes a further copy where the translation takes the pending one, and chains from
+    // it; NO takes the last duplicate back.
+    struct Dup {
+        const char* script;
+        std::vector<double> z;  // of the copied points
+    };
+    const Dup dups[] = {
+        {"item 5 2\nkey 0 0 5\nyes\n", {303, 308}},
+        {"item 5 2\nkey 0 0 5\nkey 0 0 5\nyes\n", {303, 308, 313}},
+        {"item 5 2\nkey 0 0 5\nkey 0 0 5\nno\nkey 0 0 1\nyes\n", {303, 308, 309}},
+    };
+    for (const Dup& d : dups) {
+        SCOPED_TRACE(d.script);
+        load(kCopyModel);
+        ASSERT_EQ(run(std::string("name BRACKET\nelement 5\nitem 1 3\n") + d.script), 0);
+        std::vector<double> z;
+        for (const Copied& c : copies())
+            if (c.type == hm::kind::kPoint) z.push_back(c.values[2]);
+        ASSERT_EQ(z.size(), d.z.size());
+        for (std::size_t i = 0; i < z.size(); ++i) EXPECT_NEAR(z[i], d.z[i], 1e-12);
+    }
+
     // Refused, the turn leaves the copy where COPY put it.
     load(kCopyModel);
     ASSERT_EQ(run("name BRACKET\nelement 5\nyes\n"), 0);

@@ -177,6 +177,22 @@ int d3tcr1(const int* detail, const int* mode, const int* base, int* offset, int
     return host::succeed(ier);
 }
 
+int d3tcrc(const int* detail, const int* mode, const int* base, int* offset, int* handle, int* ier) {
+    *handle = 0;
+    if (const int e = host::journal::enter("D3TCRC", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    const Snapshot before(*m);
+    std::vector<int> copies;
+    if (const int code = make_detail_copies(*m, *detail, *mode, nullptr, copies)) return refuse(ier, code);
+    if (copy_table_of(copies, base, offset, handle, ier)) {
+        before.restore(*m);
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
 int uwldex0(const int* copies, const int* sources, const int* count1, const int* count2, int* word1, int* word2,
             int* ier) {
     if (const int e = host::journal::enter("UWLDEX0", std::to_string(*count1))) return host::fail(ier, e);

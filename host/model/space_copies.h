@@ -16,6 +16,9 @@ int pipvdt(const int* detail, int* answer, int* ier);
 // element that cannot be moved (neither a point nor a line) is refused with kWrongKind.
 int d3tcr1(const int* detail, const int* mode, const int* base, int* offset, int* handle, int* count,
            int* workspace, const int* base2, int* offset2, int* handle2, int* list, int* ier);
+// A new copy of the detail's elements at its own coordinates, as d3tcr1 makes them: its table
+// (from base at offset, its handle).
+int d3tcrc(const int* detail, const int* mode, const int* base, int* offset, int* handle, int* ier);
 // Checks of the copies against the elements they copy (first entries, counts): two words for
 // uwldex1.
 int uwldex0(const int* copies, const int* sources, const int* count1, const int* count2, int* word1, int* word2,
