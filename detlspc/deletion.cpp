@@ -43,9 +43,7 @@ bool list_candidates(DeleteArea& a) {
     int count = 0, offset = 0, handle = 0, ier = 0;
     int used = a.used;
     if (d3tale(&count, base, &used, &offset, &handle)) return false;
-    const int* t = base + offset - 1;
-    for (int i = 0; i < count; ++i)
-        a.candidates.push_back({t[5 * i], std::string(reinterpret_cast<const char*>(t + 5 * i + 1), 16)});
+    a.candidates = detail_table_entries(base, offset, count);
     if (handle) detes(&handle, &ier);
     return true;
 }

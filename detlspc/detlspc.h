@@ -21,6 +21,25 @@ int d3tdit();
 int d3talb1(const char* command, int* count, int* base, int* offset, int* handle, std::size_t command_len);
 int d3talb(int* count, int* base, int* offset, int* handle);
 
+// COPY: the last copy stays pending for MODIFY.
+int d3tcop();
+
+// REPLACE (MANAGE): dittos made to place another detail.
+int d3trep();
+// RENAME (MANAGE): a detail's identifier and comment.
+int d3tren();
+// ANALYZE (MANAGE), its report in zone 3 and the zone's line routine.
+int d3tana();
+int d3tzaf();
+int d3tza2(const int* line);
+// DROP (MANAGE), and its list of the details that can be dropped (five words each, from base at
+// offset; 1 when it cannot be made).
+int d3tdrp();
+int d3tald(int* count, int* handle, int* offset, const int* base);
+
+// EXPLODE: dittos replaced by the geometry they place.
+int d3texp();
+
 // MODIFY's transformations: 0 when an item of menu 6 was picked, 1 for another menu.
 int d3ttra();
 int d3trot();

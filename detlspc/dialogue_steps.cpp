@@ -2,6 +2,7 @@
 // the wait for a menu pick of a command that is not available.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "detlspc/internal.h"
@@ -116,6 +117,14 @@ int detail_table(const std::vector<host::model::DetailEntry>& entries, int* coun
     }
     *count = int(entries.size());
     return 0;
+}
+
+std::vector<host::model::DetailEntry> detail_table_entries(const int* base, int offset, int count) {
+    std::vector<host::model::DetailEntry> out;
+    const int* t = base + offset - 1;
+    for (int i = 0; i < count; ++i)
+        out.push_back({t[5 * i], std::string(reinterpret_cast<const char*>(t + 5 * i + 1), 16)});
+    return out;
 }
 
 int await_main_pick() {

@@ -6,11 +6,16 @@
 #include "detlspc/detlspc.h"
 #include "detlspc/internal.h"
 #include "detlspc/transformations.h"
+#include "host/capture/recorder.h"
+#include "host/dmhost/model_saving.h"
 #include "host/kernel/matrix_services.h"
+#include "host/lists/lists.h"
+#include "host/mmsession/session_roll.h"
 #include "host/model/axis_systems.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "host/model/space_copies.h"
 #include "host/model/space_details.h"
 
 namespace detlspc {
@@ -32,6 +37,110 @@ void back_to_selection(Transformation& t) {
     refus();
     resvis();
     t.state = 1;
+}
+
+const int* copy_table() {
+    return static_cast<const int*>(host::table_anchor()) + word(tw::kCopyOffset) - 1;
+}
+
+// The placement of the pending copy, as COPY keeps it.
+void keep_copy_placement(const Matrix& placement) {
+    for (std::size_t k = 0; k < placement.size(); ++k)
+        host::detail_space::set_travai_real(tw::kCopyTransformation + 8 * k, placement[k]);
+}
+
+// The copy table a DUPLICAT of a copy replaced, taken back when the duplicate is refused and
+// freed when it is accepted.
+struct PreviousCopy {
+    int handle = 0, offset = 0;
+};
+PreviousCopy& previous_copy() {
+    static PreviousCopy p;
+    return p;
+}
+
+void free_previous_copy() {
+    PreviousCopy& p = previous_copy();
+    int ier = 0;
+    if (p.handle) detes(&p.handle, &ier);
+    p = PreviousCopy{};
+}
+
+// A duplicate of the pending copy refused: the copy before it is current again.
+void take_back_previous_copy() {
+    PreviousCopy& p = previous_copy();
+    if (!p.handle) return;
+    int ier = 0, handle = word(tw::kCopyTable);
+    if (handle) detes(&handle, &ier);
+    set_word(tw::kCopyTable, p.handle);
+    set_word(tw::kCopyOffset, p.offset);
+    p = PreviousCopy{};
+}
+
+// DUPLICAT of the pending copy: a new copy of its detail placed where the matrix takes the
+// current one; it becomes the current copy. False, after the message, when nothing was made.
+bool duplicate_copy(const Matrix& moved, int copy_word) {
+    static const int hidden = 0, plain = 0, standard = 255;
+    d3tvco(&hidden, &plain, copy_table(), &copy_word);
+    free_previous_copy();
+    const int detail = word(tw::kCopiedDetail);
+    int ier = 36, offset = 0, handle = 0;
+    if (d3tcrc(&detail, &standard, static_cast<const int*>(host::table_anchor()), &offset, &handle, &ier)) {
+        host_message(ier);
+        return false;
+    }
+    previous_copy() = {word(tw::kCopyTable), word(tw::kCopyOffset)};
+    set_word(tw::kCopyTable, handle);
+    set_word(tw::kCopyOffset, offset);
+    if (d3trco(copy_table(), &copy_word, moved.data(), &ier)) {
+        const int error = ier;
+        resvis();
+        refus();
+        take_back_previous_copy();
+        host_message(error);
+        return false;
+    }
+    msgid();
+    return true;
+}
+
+// The matrix applied to the pending copy's elements (REPLACE), or to a duplicate of them
+// (DUPLICAT). False, after the message, when the copy stays as it was.
+bool apply_to_copy(Transformation& t) {
+    int ier = 0;
+    static const int eight = 8, twelve = 12;
+    kictr(t.matrix.data());
+    Matrix moved{};
+    if (traels(&eight, t.matrix.data(), &twelve, t.placement.data(), moved.data(), &ier)) {
+        host_message(ier);
+        return false;
+    }
+    const int copy_word = word(tw::kCopyWord);
+    if (!t.replace) {
+        if (!duplicate_copy(moved, copy_word)) return false;
+        static const int shown = 1, mode = 1;
+        d3tvco(&shown, &mode, copy_table(), &copy_word);
+        t.placement = moved;
+        return true;
+    }
+    rolout(&ier);
+    visrol();
+    if (d3trco(copy_table(), &copy_word, t.matrix.data(), &ier)) {
+        const int error = ier;
+        visuin();
+        detrvp();
+        rollin(&ier);
+        resvis();
+        refus();
+        host_message(error);
+        t.state = 1;
+        return false;
+    }
+    visnet();
+    static const int shown = 1, mode = 2;
+    d3tvco(&shown, &mode, copy_table(), &copy_word);
+    t.placement = moved;
+    return true;
 }
 
 }  // namespace
@@ -88,7 +197,21 @@ int ask_main(const Transformation& t, std::string_view key, std::string_view tex
 }
 
 Outcome take_ditto(Transformation& t) {
-    if (flag(tw::kTransformation) || flag(tw::kPendingDitto) || flag(tw::kPendingCopy)) {
+    if (flag(tw::kPendingCopy)) {
+        // The copy left pending by COPY: shown and its placement read.
+        static const int shown = 1, plain = 0;
+        const int copy_word = word(tw::kCopyWord);
+        d3tvco(&shown, &plain, copy_table(), &copy_word);
+        int ier = 0;
+        if (d3ttrc(t.placement.data(), &ier) == 0) {
+            t.state = 2;
+            return Outcome::kGoOn;
+        }
+        numbered_message(0, 30103);
+        set_flag(tw::kPendingCopy, false);
+        set_flag(tw::kTransformation, false);
+    }
+    if (flag(tw::kTransformation) || flag(tw::kPendingDitto)) {
         // The ditto already taken is read again.
         const int d = current_ditto();
         const int code = kDataBlock;
@@ -152,6 +275,12 @@ Outcome take_ditto(Transformation& t) {
 void accept_if_pending(Transformation& t, int c) {
     if (c == cls::kNo || !t.accept_pending) return;
     akkept();
+    if (flag(tw::kPendingCopy)) {
+        keep_copy_placement(t.placement);
+        free_previous_copy();
+        t.refusable = t.accept_pending = false;
+        return;
+    }
     if (!t.replace && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
     const int d = current_ditto();
     mbusel(&d);
@@ -170,6 +299,13 @@ void end_with_ditto(Transformation& t) {
 void apply(Transformation& t) {
     int ier = 0;
     const int d = current_ditto();
+    if (flag(tw::kPendingCopy)) {
+        if (apply_to_copy(t)) {
+            t.refusable = t.accept_pending = true;
+            t.state = 2;
+        }
+        return;
+    }
     if (!t.replace) {
         mbures(&d);
         int made = 0;
@@ -204,6 +340,16 @@ void apply(Transformation& t) {
 }
 
 void refuse_last(Transformation& t) {
+    if (flag(tw::kPendingCopy)) {
+        // The host's refusal brings the copy back exactly where the last acceptance left it.
+        int ier = 0;
+        refus();
+        take_back_previous_copy();
+        if (d3ttrc(t.placement.data(), &ier)) numbered_message(0, 30103);
+        t.refusable = t.accept_pending = false;
+        t.state = 2;
+        return;
+    }
     refus();
     const int d = current_ditto();
     if (t.replace) recdim(&d);
@@ -231,6 +377,10 @@ Outcome on_menu(Transformation& t) {
             return Outcome::kGoOn;
         case 5:
             if (t.refusable && t.state == 2) akkept();
+            if (t.refusable && t.state == 2 && flag(tw::kPendingCopy)) {
+                keep_copy_placement(t.placement);
+                free_previous_copy();
+            }
             if (t.refusable && t.state == 2 && !t.replace && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
             t.refusable = t.accept_pending = false;
             set_word(t.symmetry ? tw::kSub3 : tw::kSub2, item);
@@ -250,6 +400,8 @@ Outcome on_menu(Transformation& t) {
 int leave(Transformation& t, Outcome o) {
     resvis();
     akkept();
+    if (flag(tw::kPendingCopy) && t.accept_pending) keep_copy_placement(t.placement);
+    free_previous_copy();
     if (!t.replace && t.accept_pending && t.new_ditto) set_word(tw::kCurrentDitto, t.new_ditto);
     return o == Outcome::kLeave0 ? 0 : 1;
 }
@@ -289,6 +441,16 @@ int d3trot() {
     std::array<double, 3> point{};
     Line axis{}, second{};
     int first_line = 0;  // the element of a picked first line
+    std::array<double, 9> plane{};
+    bool from_plane = false;  // the axis of state 5 came from a plane (state 4), not a point
+    // The axis normal to the plane through the point: state 5, or false for a degenerate plane.
+    const auto normal_through = [&](const std::array<double, 3>& p) {
+        double n[3];
+        if (eqcarp(plane.data(), n)) return false;
+        axis = {n[0], n[1], n[2], p[0], p[1], p[2]};
+        t.state = 5;
+        return true;
+    };
     for (;;) {
         Outcome o = Outcome::kGoOn;
         int c = 0;
@@ -301,12 +463,18 @@ int d3trot() {
                 accept_if_pending(t, c);
                 if (c == cls::kPick || c == cls::kOtherPick || c == cls::kKeyed) {
                     int answer = 0;
-                    if (decpt(&answer, point.data()), answer == 1) t.state = 3;
-                    else if (line_answer(axis)) {
+                    if (decpt(&answer, point.data()), answer == 1) {
+                        from_plane = false;
+                        t.state = 3;
+                    } else if (line_answer(axis)) {
                         first_line = c == cls::kKeyed ? 0 : interaction(ci::kPicked);
                         t.state = 6;
+                    } else if (decpl(&answer, plane.data()), answer == 1) {
+                        from_plane = true;
+                        t.state = 4;
+                    } else {
+                        wrong_answer();
                     }
-                    else wrong_answer();
                 } else if (c == cls::kYes) {
                     end_with_ditto(t);
                 } else if (c == cls::kNo) {
@@ -322,14 +490,26 @@ int d3trot() {
                 else if (Line l{}; line_answer(l)) {
                     axis = {l[0], l[1], l[2], point[0], point[1], point[2]};
                     t.state = 5;
+                } else if (int answer = 0; decpl(&answer, plane.data()), answer == 1) {
+                    if (!normal_through(point)) host_message(256);
                 } else wrong_answer();
                 break;
+            case 4: {
+                c = ask(t, "SELPT", "SEL PT;", {1, 3, 5, 6, 8});
+                int answer = 0;
+                if (c == cls::kNo) t.state = 2;
+                else if (c == cls::kMenu) o = on_menu(t);
+                else if (decpt(&answer, point.data()), answer == 1) {
+                    if (!normal_through(point)) host_message(256);
+                } else wrong_answer();
+                break;
+            }
             case 5: {
                 c = ask(t, "KEYANGLE", "KEY ANGLE;", {3, 5, 6, 8}, true);
                 double angle = 0;
                 if (c == cls::kNo) {
                     t.refusable = false;
-                    t.state = 3;
+                    t.state = from_plane ? 4 : 3;
                 } else if (c == cls::kMenu) {
                     o = on_menu(t);
                 } else if (keyed_number(&angle, false)) {

@@ -53,6 +53,9 @@ bool library_reader_bound();
 int detail_table(const std::vector<host::model::DetailEntry>& entries, int* count, int* base, int* offset,
                  int* handle);
 
+// The entries of a detail table made by detail_table, from base at the offset.
+std::vector<host::model::DetailEntry> detail_table_entries(const int* base, int offset, int count);
+
 // The main menu switched to menu 8 (reduced) or 1 (full): the other erased, this one shown with
 // the main-menu item highlighted.
 void show_main_menu(bool reduced);

@@ -84,18 +84,22 @@ int main_command(int item) {
         case 5: return d3tcre();
         case 6: return d3tdel();
         case 8: return d3tchg();
-        case 2:
-        case 4:
+        case 2: return d3tcop();
+        case 4: return d3texp();
         case 9: return await_main_pick();
         default: return d3tdit();
     }
 }
 
-// The command of a MANAGE item; items whose command is not here wait for the next pick.
+// The command of a MANAGE item; UPDATE, not here, waits for the next pick.
 int manage_command(int item) {
+    if (item == 2) return await_group_pick(word(tw::kManageMenu), tw::kSub1);
+    if (item == 3) return d3trep();
     if (item == 4) return d3tvrf();
     if (item == 5) return d3tlay();
-    return await_group_pick(word(tw::kManageMenu), tw::kSub1);
+    if (item == 6) return d3tren();
+    if (item == 7) return d3tdrp();
+    return d3tana();
 }
 
 int modify_command(int item) {

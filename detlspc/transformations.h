@@ -54,6 +54,8 @@ int leave(Transformation& t, Outcome o);
 void wrong_answer();
 // A keyed single number (type 2, at most one value): true and the value.
 bool keyed_number(double* value, bool exactly_one);
+// The scale of a placement: the cube root of the absolute determinant of its linear part.
+double placement_scale(const double* a);
 // The tolerances 2 and 3 of the current model.
 double tolerance(int k);
 

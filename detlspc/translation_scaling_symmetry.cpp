@@ -14,15 +14,20 @@
 
 using namespace detlspc;
 
+double detlspc::placement_scale(const double* a) {
+    const double det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
+                       a[2] * (a[3] * a[7] - a[4] * a[6]);
+    return std::cbrt(std::fabs(det));
+}
+
 namespace {
 
 using Line = std::array<double, 6>;
 
-// The scale of a placement: the cube root of the absolute determinant of its linear part.
-double placement_scale(const double* a) {
-    const double det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
-                       a[2] * (a[3] * a[7] - a[4] * a[6]);
-    return std::cbrt(std::fabs(det));
+// The scaling by a factor about the origin of the current placement, as the matrix to apply.
+void scaling_about_origin(Transformation& t, double factor) {
+    for (std::size_t k = 0; k < 9; ++k) t.matrix[k] = k % 4 == 0 ? factor : 0.0;
+    for (std::size_t k = 0; k < 3; ++k) t.matrix[9 + k] = -(factor - 1.0) * t.placement[9 + k];
 }
 
 // A keyed vector taken in the axes of the current axis element, when one is current.
@@ -173,6 +178,10 @@ int d3tsca() {
             } else if (c == cls::kYes) {
                 end_with_ditto(t);
                 continue;
+            } else if (c == cls::kNo && flag(tw::kPendingCopy)) {
+                refuse_last(t);
+                scale = placement_scale(t.placement.data());
+                continue;
             } else if (c == cls::kNo) {
                 refus();
                 if (!t.replace && source) set_word(tw::kCurrentDitto, source);
@@ -193,6 +202,13 @@ int d3tsca() {
                 continue;
             }
             if (factor == 1.0) continue;
+            if (flag(tw::kPendingCopy)) {
+                // The copy COPY left pending, scaled about its origin.
+                scaling_about_origin(t, factor);
+                apply(t);
+                scale = placement_scale(t.placement.data());
+                continue;
+            }
             int ier = 0;
             const int d = word(tw::kCurrentDitto);
             if (t.replace) {
@@ -206,8 +222,7 @@ int d3tsca() {
                     continue;
                 }
                 static const int twelve = 12;
-                for (std::size_t k = 0; k < 9; ++k) t.matrix[k] = k % 4 == 0 ? factor : 0.0;
-                for (std::size_t k = 0; k < 3; ++k) t.matrix[9 + k] = -(factor - 1.0) * t.placement[9 + k];
+                scaling_about_origin(t, factor);
                 recdi3(&d, &twelve, t.matrix.data());
                 visreg();
                 mbusel(&d);
@@ -260,6 +275,9 @@ int d3tsym() {
                     apply(t);
                 } else if (line_or_vector(l)) {
                     if (matafd(l.data(), &kMirror, t.matrix.data())) host_message(256);
+                    else apply(t);
+                } else if (std::array<double, 9> plane{}; decpl(&answer, plane.data()), answer == 1) {
+                    if (matafp(plane.data(), &kMirror, t.matrix.data())) host_message(256);
                     else apply(t);
                 } else {
                     wrong_answer();

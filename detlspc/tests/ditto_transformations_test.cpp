@@ -2,6 +2,7 @@
 // scale as the cube root of |det|, DUPLICAT, refusal and chaining.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
 #include "host/model/model.h"
+#include "host/model/skins.h"
 #include "host/model/space_details.h"
 
 namespace {
@@ -134,6 +136,55 @@ TEST_F(DittoTransformationRun, EachTransformationPlacesTheMatrixWorkedOutByHand)
             EXPECT_NEAR(cube_root_det(got[i]), c.scale, 1e-12);
         }
     }
+}
+
+TEST_F(DittoTransformationRun, PlanesGiveAnAxisAMirrorOrAnOrigin) {
+    // The plane z = 10 (element 10) added to the model: the ditto DITTO places is element 11.
+    const double q = std::numbers::pi / 2;
+    const auto with_plane = [](const std::string& script) {
+        std::string why;
+        auto m = hm::build(kModifyModel, &why);
+        ASSERT_TRUE(m) << why;
+        const std::array<double, 9> plane{0, 0, 10, 1, 0, 0, 0, 1, 0};
+        int e = 0;
+        ASSERT_EQ(hm::make_plane(*m, plane, &e), 0);
+        ASSERT_EQ(e, 10);
+        hm::put(1, std::move(m));
+        int ier = 0;
+        ASSERT_EQ(ds::run(&fdet3d, script, "test", &ier), 0);
+    };
+    struct Case {
+        const char* name;
+        std::string script;
+        M12 placed;
+    };
+    const Case cases[] = {
+        {"rotation about the normal of a plane through a point",
+         std::string(kPlaceAndModify) + "item 6 2\nelement 11\nelement 10\nelement 8\nkey 90\nyes\n",
+         after(turn_z(q), {1, -1, 0})},
+        {"rotation about a point and the normal of a plane",
+         std::string(kPlaceAndModify) + "item 6 2\nelement 11\nelement 8\nelement 10\nkey 90\nyes\n",
+         after(turn_z(q), {1, -1, 0})},
+        {"NO at the angle goes back to the point of the plane",
+         std::string(kPlaceAndModify) + "item 6 2\nelement 11\nelement 10\nelement 8\nno\nelement 4\nkey 90\nyes\n",
+         after(turn_z(q), {300, 100, 0})},
+        {"mirror in a plane", std::string(kPlaceAndModify) + "item 6 4\nelement 11\nelement 10\nyes\n",
+         after({1, 0, 0, 0, 1, 0, 0, 0, -1}, {0, 0, 20})},
+        {"ditto where a line meets a plane", "name BRACKET\nelement 5\nelement 10\nyes\n",
+         M12{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        with_plane(c.script);
+        const auto got = dittos();
+        ASSERT_EQ(got.size(), 1u);
+        for (int k = 0; k < 12; ++k) EXPECT_NEAR(got[0][k], c.placed[k], 1e-12) << k;
+    }
+    // A line along the plane does not meet it.
+    with_plane("name BRACKET\nelement 6\nelement 10\n");
+    const auto& o = ds::output();
+    EXPECT_NE(std::find(o.begin(), o.end(), "HOST MESSAGE 6"), o.end());
+    EXPECT_TRUE(dittos().empty());
 }
 
 TEST_F(DittoTransformationRun, UnusableAnswersGiveTheirMessagesAndChangeNothing) {

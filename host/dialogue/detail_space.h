@@ -49,7 +49,9 @@ inline constexpr std::size_t kCopyTable = 320, kCopyOffset = 324, kCopyBase = 33
 inline constexpr std::size_t kCurrentDitto = 328;
 inline constexpr std::size_t kInsideDetail = 336, kPendingDitto = 337, kPendingCopy = 338;
 inline constexpr std::size_t kReducedMenu = 339, kTransformation = 340, kStartAnswer = 341;
-inline constexpr std::size_t kSize = 512;
+inline constexpr std::size_t kAnalysis = 344;      // words 86 on: ANALYZE's table, 1500 rows of 6 words
+inline constexpr std::size_t kAnalysisRows = 1500;
+inline constexpr std::size_t kSize = 4 * (89 + 6 * kAnalysisRows);
 }  // namespace tw
 
 // One scripted interaction, as `oper` writes it into `comint`.
@@ -110,7 +112,7 @@ int run(void (*entry)(), std::string_view script, std::string_view name, int* ie
 extern "C" {
 
 extern int comint[128];
-extern int travai[128];
+extern int travai[host::detail_space::tw::kSize / 4];
 
 // Menus: definition (member first; words, count times 8 characters, in one field), show, erase,
 // highlight. nlsmni takes the 16-bit item numbers of the words.

@@ -10,9 +10,10 @@
 #include "host/callconv.h"
 #include "host/dialogue/detail_space.h"
 #include "host/dialogue/detail_space_services.h"
+#include "host/dialogue/report_zone.h"
 #include "host/journal/journal.h"
 
-int travai[128] = {};
+int travai[host::detail_space::tw::kSize / 4] = {};
 
 namespace host::detail_space {
 
@@ -142,6 +143,7 @@ void reset() {
     std::memset(travai, 0, sizeof travai);
     reset_changes();
     forget_operation_exit();
+    reset_report_zone();
 }
 
 }  // namespace host::detail_space

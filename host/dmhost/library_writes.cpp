@@ -136,6 +136,18 @@ int giuvdt() {
 
 int drpobj(const int* elem) {
     if (int e = host::journal::enter("DRPOBJ", std::to_string(*elem))) return e;
+    // A space detail of the current model goes with the elements it holds; the library's
+    // objects are the library's to drop.
+    host::model::Model* m = host::model::slot(host::model::current());
+    const host::model::Word* r = m ? host::model::record(*m, *elem) : nullptr;
+    if (!r || host::model::header(r).type != host::model::kind::kWorkspace || host::model::header(r).form != 4) return 0;
+    // A workspace made while the detail was current is a detail of its own: it stays.
+    for (int e = host::model::next_element(*m, 0, 0); e; e = host::model::next_element(*m, e, 0)) {
+        const host::model::Header h = host::model::header(host::model::record(*m, e));
+        if (e != *elem && h.workspace == *elem && h.type != host::model::kind::kWorkspace)
+            host::model::erase_element(*m, e);
+    }
+    host::model::erase_element(*m, *elem);
     return 0;
 }
 

@@ -62,8 +62,8 @@ int dmgwvd(const char* identifier, const char* coid, const char* compid, void* d
 int dmd158(const int* elem, int* count, int* handle, int* ier);
 // Refreshes the host's views of the current model's elements.
 int giuvdt();
-// Drops the object of an element of the current model from the data-management state; the
-// result is 0 or the host's code.
+// Drops the object of an element of the current model from the data-management state; a space
+// detail is removed with the elements it holds. The result is 0 or the host's code.
 int drpobj(const int* elem);
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
@@ -93,6 +94,18 @@ int moddat(const int* directory, const int* number, const int* words, const void
     if (!m) return host::fail(ier, host::post_error(host::model::err::kBadSlot, {}, {host::model::current()}));
     std::vector<Word> w(static_cast<std::size_t>(std::max(*words, 0)));
     if (!w.empty()) std::memcpy(w.data(), data, w.size() * sizeof(Word));
+    // A workspace's block 1 is its name: one word of 8 characters or two of 16.
+    Word* ws = host::model::record(*m, *directory);
+    int at = 0, size = 0;
+    if (*number == 1 && ws && host::model::header(ws).type == host::model::kind::kWorkspace &&
+        !host::model::element_block_at(*m, *directory, 1, &at, &size)) {
+        if (*words < 1 || *words > int(host::model::kNameWords) ||
+            host::model::block_length(ws) < host::model::kNameWords)
+            return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {*directory, *number}));
+        host::model::set_text(host::model::block(ws).first(host::model::kNameWords),
+                              std::string_view(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Word)));
+        return host::succeed(ier);
+    }
     if (*words < 0 || !host::model::replace_element_block(*m, *directory, *number, w))
         return host::fail(ier, host::post_error(host::model::err::kBadValue, {}, {*directory, *number}));
     return host::succeed(ier);

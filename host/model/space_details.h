@@ -37,6 +37,8 @@ extern "C" {
 int d3talu1(const char* command, int* list, int* count, int* ier, std::size_t command_len);
 int dtlsor(const int* list, int* ier);
 int d3thoi(const int* list, int* entry, int* ier);
+// 0 chosen, 1 a menu was picked, 2 given up.
+int d3tho1(const int* list, int* entry, int* ier);
 int detfen(const int* mode);
 int dtgatt(int* answer);
 int d3tcd1(const double* origin, const int* detail, const int* mode, const double* scale, int* ditto,
@@ -46,6 +48,11 @@ int d3ttrd(const int* ditto, double* transformation, int* ier);
 int decpt(int* answer, double* point);
 int decln(int* answer, double* line);
 int decvec(int* answer, double* vector);
+// A picked plane (nine values: origin, first and second axis as columns of three rows), its unit
+// normal, and where a line element meets a plane element (answer 0, else a host message).
+int decpl(int* answer, double* plane);
+int eqcarp(const double* plane, double* normal);
+int xlnpln(const int* line, const int* plane, int* answer, double* point);
 int decdit(int* answer);
 int modpos(const int* elem, const char* operation, int* code, std::size_t operation_len);
 int dpimov(const int* elem);
@@ -94,6 +101,8 @@ int giuwsp(int* workspace);
 int vifirp(int* ier);
 int flipds();
 int d3talc(int* list, int* count, int* ier);
+int d3talc1(const char* command, const int* kind, int* list, int* count, int* ier, std::size_t command_len);
+int detans();
 int d3tho4(const int* list, int* entry, int* ier);
 int d3tlat(const int* detail, const int* scope, const int* layer, int* ier);
 

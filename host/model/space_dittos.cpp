@@ -163,6 +163,13 @@ int d3thoi(const int* list, int* entry, int* ier) {
     return choose_entry(list, entry, ier);
 }
 
+// The same choice, for REPLACE: 0 chosen, 1 a menu was picked, 2 given up (or failed, ier set).
+int d3tho1(const int* list, int* entry, int* ier) {
+    if (const int e = host::journal::enter("D3THO1")) return host::fail(ier, e), 2;
+    if (choose_entry(list, entry, ier) == 0) return 0;
+    return *ier == 0 && ds::comint_int(ds::ci::kClass) == ds::cls::kMenu ? 1 : 2;
+}
+
 // The same choice, for DELETE.
 int d3tho3(const int* list, int* entry, int* ier) {
     if (const int e = host::journal::enter("D3THO3")) return host::fail(ier, e);
@@ -327,6 +334,68 @@ int decln(int* answer, double* line) {
         line[3 + k] = p[0][k];
     }
     *answer = 1;
+    return 0;
+}
+
+// The last interaction as a plane: a picked plane element, answer 1 and its nine values (origin,
+// first axis and second axis as the three columns of three rows); else answer 0.
+int decpl(int* answer, double* plane) {
+    host::journal::enter("DECPL");
+    *answer = 0;
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    const int c = ds::comint_int(ds::ci::kClass);
+    const int e = ds::comint_int(ds::ci::kPicked);
+    if (!m || (c != ds::cls::kPick && c != ds::cls::kOtherPick)) return 0;
+    const Word* r = record(*m, e);
+    if (!r || header(r).type != kind::kPlane || header(r).form == kind::kBplaneForm || block_length(r) < 9) return 0;
+    const auto b = block(r);
+    for (std::size_t k = 0; k < 9; ++k) plane[3 * (k % 3) + k / 3] = get_real(b[k]);
+    for (int k = 0; k < 9; ++k)
+        if (!std::isfinite(plane[k])) return 0;
+    *answer = 1;
+    return 0;
+}
+
+// The unit normal of a plane (nine values as decpl gives them): 1 for axes that span no plane.
+int eqcarp(const double* plane, double* normal) {
+    host::journal::enter("EQCARP");
+    const double a[3] = {plane[1], plane[4], plane[7]}, b[3] = {plane[2], plane[5], plane[8]};
+    const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0) || !std::isfinite(len)) return 1;
+    for (int k = 0; k < 3; ++k) normal[k] = n[k] / len;
+    return 0;
+}
+
+// Where a line element meets a plane element: answer 0 and the point; else the host message of
+// why not (6 for a line along the plane, 27 for an element of another kind).
+int xlnpln(const int* line, const int* plane, int* answer, double* point) {
+    host::journal::enter("XLNPLN");
+    *answer = 27;
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    if (!m || !is_kind(*m, *line, kind::kLine)) return 0;
+    const Word* r = record(*m, *plane);
+    if (!r || header(r).type != kind::kPlane || block_length(r) < 9) return 0;
+    const auto p = element_polyline(*m, *line);
+    if (p.size() < 2) return 0;
+    double pl[9];
+    const auto b = block(r);
+    for (std::size_t k = 0; k < 9; ++k) pl[3 * (k % 3) + k / 3] = get_real(b[k]);
+    double n[3];
+    if (eqcarp(pl, n)) return 0;
+    const double d[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double dn = d[0] * n[0] + d[1] * n[1] + d[2] * n[2];
+    const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(dl > 0.0) || std::fabs(dn) <= 1e-12 * dl) {
+        *answer = 6;
+        return 0;
+    }
+    const double w = (pl[0] - p[0][0]) * n[0] + (pl[3] - p[0][1]) * n[1] + (pl[6] - p[0][2]) * n[2];
+    const double s = w / dn;
+    for (int k = 0; k < 3; ++k) point[k] = p[0][k] + s * d[k];
+    *answer = 0;
     return 0;
 }
 
@@ -644,6 +713,16 @@ int d3talc(int* list, int* count, int* ier) {
     *count = int(details.size());
     return host::kOk;
 }
+// The details a command of the MANAGE menu may change (name of 8 characters; kind 1 RENAME,
+// 2 UPDATE): every space detail, as d3talu1 lists them.
+int d3talc1(const char* command, const int* kind, int* list, int* count, int* ier, std::size_t command_len) {
+    if (const int e = host::journal::enter("D3TALC1", std::string(command, std::min<std::size_t>(command_len, 8)) +
+                                                          " " + std::to_string(*kind)))
+        return host::fail(ier, e);
+    return d3talc(list, count, ier);
+}
+// The host's analysis of the workspaces: 1 done, 2 it could not run; 0 when a menu pick ended it.
+int detans() { return host::journal::enter("DETANS") ? 2 : 1; }
 int d3tho4(const int* list, int* entry, int* ier) {
     if (const int e = host::journal::enter("D3THO4")) return host::fail(ier, e);
     return choose_entry(list, entry, ier);

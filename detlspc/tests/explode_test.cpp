@@ -1,0 +1,189 @@
+// EXPLODE run from scripts: dittos replaced by their detail's elements placed as the dittos place
+// them, each element with its attributes; the whole scope on request, refusals and failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "detlspc/detlspc.h"
+#include "host/dialogue/detail_space.h"
+#include "host/journal/journal.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace {
+
+namespace ds = host::detail_space;
+namespace hm = host::model;
+
+// BRACKET (element 2): a point (3) of colour 4, line type 2 on layer 9, and a line (4); in the model
+// space a point (5) and two lines (6, 7). DITTO places three dittos, 8 at (100, 200, 300), 9 at
+// (3, 3, 3) scaled by 2, 10 at (7, 7, 7); then EXPLODE is picked.
+constexpr const char* kExplodeModel = R"(model 100000 1
+detail BRACKET form=4
+point 1 2 3 colour=4 linetype=2 layer=9
+line 0 0 0 1 0 0 layer=3
+master
+point 100 200 300
+line 0 20 0 50 20 0
+line 10 0 0 10 50 0
+)";
+constexpr const char* kPlaceThree = "name BRACKET\nelement 5\nkey 3 3 3\nkey 2\nkey 7 7 7\nkey 1\nyes\nitem 1 4\n";
+
+class ExplodeRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hm::clear_all();
+        host::journal::reset();
+        std::string why;
+        auto m = hm::build(kExplodeModel, &why);
+        ASSERT_TRUE(m) << why;
+        hm::put(1, std::move(m));
+    }
+    void TearDown() override {
+        hm::clear_all();
+        host::journal::reset();
+    }
+    hm::Model& model() { return *hm::slot(1); }
+    int run(const std::string& script) {
+        int ier = 0;
+        ds::run(&fdet3d, kPlaceThree + script, "test", &ier);
+        return ier;
+    }
+    std::vector<int> live_dittos() {
+        std::vector<int> out;
+        for (int e = hm::next_element(model(), 0, hm::kind::kSpaceDitto); e;
+             e = hm::next_element(model(), e, hm::kind::kSpaceDitto))
+            out.push_back(e);
+        return out;
+    }
+    // The points made by the explode (after the dittos), by their coordinates.
+    std::vector<std::array<double, 3>> exploded_points() {
+        std::vector<std::array<double, 3>> out;
+        for (int e = hm::next_element(model(), 10, hm::kind::kPoint); e;
+             e = hm::next_element(model(), e, hm::kind::kPoint)) {
+            const auto b = hm::block(hm::record(model(), e));
+            out.push_back({hm::get_real(b[0]), hm::get_real(b[1]), hm::get_real(b[2])});
+        }
+        return out;
+    }
+    bool printed(const std::string& line) {
+        const auto& o = ds::output();
+        return std::find(o.begin(), o.end(), line) != o.end();
+    }
+};
+
+TEST_F(ExplodeRun, ExplodesOneDittoAndThenTheOthersOfItsDetailOnRequest) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::vector<int> left;
+        std::vector<std::array<double, 3>> points;
+    };
+    const Case cases[] = {
+        {"one ditto", "element 8\nyes\n", {9, 10}, {{101, 202, 303}}},
+        {"then all the others", "element 8\nyes\nyes\nyes\n", {}, {{101, 202, 303}, {5, 7, 9}, {8, 9, 10}}},
+        {"NO keeps the others", "element 8\nyes\nyes\nno\n", {9, 10}, {{101, 202, 303}}},
+        {"NO at the confirmation", "element 9\nno\nelement 10\nyes\n", {8, 9}, {{8, 9, 10}}},
+        {"an answer left open", "element 8\n", {8, 9, 10}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(run(c.script), 0);
+        EXPECT_EQ(live_dittos(), c.left);
+        const auto got = exploded_points();
+        ASSERT_EQ(got.size(), c.points.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i][std::size_t(k)], c.points[i][std::size_t(k)], 1e-12);
+    }
+}
+
+TEST_F(ExplodeRun, KeepsEveryElementWithItsAttributes) {
+    ASSERT_EQ(run("element 9\nyes\n"), 0);
+    // The ditto at (3, 3, 3) scaled by 2: its point and its line, each with the detail element's
+    // colour, line type, layer, thickness and state, in the model space.
+    const int point = hm::next_element(model(), 10, hm::kind::kPoint);
+    const int line = hm::next_element(model(), 10, hm::kind::kLine);
+    ASSERT_TRUE(point && line);
+    for (const auto& [made, source] : {std::pair{point, 3}, std::pair{line, 4}}) {
+        const hm::Header h = hm::header(hm::record(model(), made)), s = hm::header(hm::record(model(), source));
+        EXPECT_EQ(h.colour, s.colour);
+        EXPECT_EQ(h.line_type, s.line_type);
+        EXPECT_EQ(h.layer, s.layer);
+        EXPECT_EQ(h.thickness, s.thickness);
+        EXPECT_EQ(h.state, s.state);
+        EXPECT_EQ(h.workspace, int(model().g(hm::ges::kWorkspace)));
+    }
+    EXPECT_EQ(hm::header(hm::record(model(), point)).layer, 9);
+    const auto l = hm::block(hm::record(model(), line));
+    const std::array<double, 8> want{0, 2, 1, 0, 0, 3, 3, 3};  // ends 0 and 2, along x, from (3, 3, 3)
+    for (std::size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(hm::get_real(l[k]), want[k], 1e-12) << k;
+}
+
+TEST_F(ExplodeRun, RefusingAtEachPromptLeavesTheModelAsItWas) {
+    struct Case {
+        const char* kept;     // what was accepted first
+        const char* refused;  // then refused
+    };
+    const Case cases[] = {
+        {"", "element 8\nno\n"},
+        {"", "element 8\nno\nelement 9\nno\n"},
+        {"element 8\nyes\n", "yes\nno\n"},
+        {"element 8\nyes\n", "element 9\nno\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        SetUp();
+        ASSERT_EQ(run(c.kept), 0);
+        const std::string before = hm::print(model());
+        SetUp();
+        ASSERT_EQ(run(std::string(c.kept) + c.refused), 0);
+        EXPECT_EQ(hm::print(model()), before);
+    }
+}
+
+TEST_F(ExplodeRun, FailuresAreShownAndUndone) {
+    struct Case {
+        const char* routine;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"D3TDI1", 142, "MESSAGE DETLSPC 30130 CLASS 0"},
+        {"D3TDI1", 9708, "HOST MESSAGE 9708"},
+        {"GMAWMB", 9708, "HOST MESSAGE 142"},  // not allowed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        SetUp();
+        host::journal::fail(c.routine, c.code);
+        ASSERT_EQ(run("element 8\nyes\n"), 0);
+        EXPECT_TRUE(printed(c.message));
+        EXPECT_EQ(live_dittos(), (std::vector<int>{8, 9, 10}));
+        EXPECT_TRUE(exploded_points().empty());
+    }
+    // All dittos: the collection or the explode failing leaves the others.
+    for (const char* routine : {"DITREC", "D3TDIC", "INIPIL"}) {
+        SCOPED_TRACE(routine);
+        SetUp();
+        host::journal::fail(routine, 9708);
+        ASSERT_EQ(run("element 8\nyes\nyes\nyes\n"), 0);
+        EXPECT_EQ(live_dittos(), (std::vector<int>{9, 10}));
+        EXPECT_EQ(exploded_points().size(), 1u);
+    }
+}
+
+TEST_F(ExplodeRun, AModelWithoutDetailSpaceWaitsForAMenuPick) {
+    hm::clear_all();
+    std::string why;
+    hm::put(1, hm::build("model 100000 1\npoint 1 1 1\n", &why));
+    int ier = 0;
+    ds::run(&fdet3d, "item 1 4\nelement 2\nitem 1 3\n", "test", &ier);
+    EXPECT_TRUE(printed("MESSAGE DETLSPC 30125 CLASS 0"));
+    EXPECT_TRUE(printed("MENU 6: TRANSLAT ROTATE SCALE SYMMETRY"));
+}
+
+}  // namespace

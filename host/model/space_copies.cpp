@@ -1,0 +1,386 @@
+// Copies of a space detail as plain elements of the current workspace, and their placement.
+#include "host/model/space_copies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/dialogue/detail_space.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/internal.h"
+#include "host/model/space_details.h"
+
+using namespace host::model;
+
+namespace {
+
+constexpr int kCopyDetailForm = 4;
+constexpr std::size_t kLineCopyWords = 8;
+
+bool copy_movable(const Header& h, std::size_t words) {
+    return (h.type == kind::kPoint && words >= 3) || (h.type == kind::kLine && words >= kLineCopyWords);
+}
+
+// The elements that a space detail holds, in element order.
+std::vector<int> copy_sources(const Model& m, int detail) {
+    std::vector<int> out;
+    for (int e = next_element(m, 0, 0); e; e = next_element(m, e, 0))
+        if (e != detail && header(record(m, e)).workspace == detail) out.push_back(e);
+    return out;
+}
+
+// A table of element numbers ended by a 0, from base at the offset: 0, or 1 with nothing kept.
+int copy_table_of(const std::vector<int>& elems, const int* base, int* offset, int* handle, int* ier) {
+    *handle = 0;
+    const int kind_int = 2, words = int(elems.size()) + 1;
+    if (altes(base, &kind_int, &words, offset, handle, ier)) {
+        *handle = 0;
+        return host::kFailed;
+    }
+    int* t = const_cast<int*>(base) + *offset - 1;
+    std::copy(elems.begin(), elems.end(), t);
+    t[elems.size()] = 0;
+    return host::kOk;
+}
+
+// The copy table's elements, read up to its ending 0.
+std::vector<int> copy_table_entries(const int* table) {
+    std::vector<int> out;
+    for (const int* p = table; *p; ++p) out.push_back(*p);
+    return out;
+}
+
+// The block of a copy after the placement; false when it would be singular or leave the model.
+bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b) {
+    const double dim = m.gr(ges::kDimension);
+    auto inside = [dim](const std::array<double, 3>& p) {
+        return std::all_of(p.begin(), p.end(), [dim](double c) { return std::isfinite(c) && std::fabs(c) <= dim; });
+    };
+    if (h.type == kind::kPoint) {
+        const double p[3] = {get_real(b[0]), get_real(b[1]), get_real(b[2])};
+        const auto q = placed_point(t, p);
+        if (!inside(q)) return false;
+        for (int k = 0; k < 3; ++k) set_real(b[k], q[k]);
+        return true;
+    }
+    const double inf = m.gr(ges::kTolerances + 2);
+    const double d[3] = {get_real(b[2]), get_real(b[3]), get_real(b[4])};
+    const double p[3] = {get_real(b[5]), get_real(b[6]), get_real(b[7])};
+    const double ad[3] = {t[0] * d[0] + t[3] * d[1] + t[6] * d[2], t[1] * d[0] + t[4] * d[1] + t[7] * d[2],
+                          t[2] * d[0] + t[5] * d[1] + t[8] * d[2]};
+    const double len = std::sqrt(ad[0] * ad[0] + ad[1] * ad[1] + ad[2] * ad[2]);
+    if (!(len > 0.0) || !std::isfinite(len)) return false;
+    const auto q = placed_point(t, p);
+    if (!inside(q)) return false;
+    double u[2] = {get_real(b[0]), get_real(b[1])};
+    for (double& v : u) {
+        if (std::fabs(v) >= inf) continue;  // an end that runs on stays so
+        v *= len;
+        if (!inside({q[0] + v * ad[0] / len, q[1] + v * ad[1] / len, q[2] + v * ad[2] / len})) return false;
+    }
+    set_real(b[0], u[0]);
+    set_real(b[1], u[1]);
+    for (int k = 0; k < 3; ++k) {
+        set_real(b[2 + k], ad[k] / len);
+        set_real(b[5 + k], q[k]);
+    }
+    return true;
+}
+
+// Copies of the detail's elements made in the current workspace with their attributes, on the
+// layer of the mode (255: each on its own), moved by the placement unless it is null: 0, or the
+// host error with nothing made.
+int make_detail_copies(Model& m, int detail, int mode, const double* placement, std::vector<int>& copies) {
+    std::vector<std::pair<Header, std::vector<Word>>> made;
+    for (int e : copy_sources(m, detail)) {
+        const Word* r = record(m, e);
+        const Header h = header(r);
+        if (!copy_movable(h, block_length(r))) return err::kWrongKind;
+        std::vector<Word> b(block(r).begin(), block(r).end());
+        if (placement && !moved_copy_block(m, h, placement, b)) return err::kOutsideDimension;
+        made.emplace_back(h, std::move(b));
+    }
+    const Snapshot before(m);
+    const std::size_t first = copies.size();
+    for (const auto& [h, b] : made) {
+        int elem = 0;
+        if (const int code = add_element(m, h.type, h.form, b, &elem)) {
+            before.restore(m);
+            copies.resize(first);
+            return code;
+        }
+        Word* c = record(m, elem);
+        Header attributes = header(c);  // the workspace and set it was made in
+        attributes.colour = h.colour;
+        attributes.line_type = h.line_type;
+        attributes.thickness = h.thickness;
+        attributes.state = h.state & ~kTemporary;
+        attributes.layer = mode == 255 ? h.layer : mode;
+        set_attributes(c, attributes);
+        copies.push_back(elem);
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace host::model {
+
+std::array<double, 3> placed_point(const double* t, const double* p) noexcept {
+    return {t[0] * p[0] + t[3] * p[1] + t[6] * p[2] + t[9], t[1] * p[0] + t[4] * p[1] + t[7] * p[2] + t[10],
+            t[2] * p[0] + t[5] * p[1] + t[8] * p[2] + t[11]};
+}
+
+}  // namespace host::model
+
+extern "C" {
+
+int pipvdt(const int* detail, int* answer, int* ier) {
+    if (const int e = host::journal::enter("PIPVDT", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    *answer = 2;
+    for (int e : copy_sources(*m, *detail)) {
+        const Word* r = record(*m, e);
+        if (!copy_movable(header(r), block_length(r))) *answer = 1;
+    }
+    return host::succeed(ier);
+}
+
+int d3tcr1(const int* detail, const int* mode, const int* base, int* offset, int* handle, int* count,
+           int* workspace, const int* base2, int* offset2, int* handle2, int* list, int* ier) {
+    *handle = *handle2 = *list = *count = 0;
+    if (const int e = host::journal::enter("D3TCR1", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    const std::vector<int> sources = copy_sources(*m, *detail);
+    const Snapshot before(*m);
+    std::vector<int> copies;
+    if (const int code = make_detail_copies(*m, *detail, *mode, nullptr, copies)) return refuse(ier, code);
+    auto undo = [&] {
+        int ignored = 0;
+        if (*handle) detes(handle, &ignored);
+        if (*handle2) detes(handle2, &ignored);
+        *handle = *handle2 = 0;
+        before.restore(*m);
+        return host::kFailed;
+    };
+    if (copy_table_of(copies, base, offset, handle, ier) || copy_table_of(sources, base2, offset2, handle2, ier) ||
+        element_list(copies, list, ier))
+        return undo();
+    *count = int(copies.size());
+    *workspace = int(m->g(ges::kWorkspace));
+    return host::succeed(ier);
+}
+
+int d3tcrc(const int* detail, const int* mode, const int* base, int* offset, int* handle, int* ier) {
+    *handle = 0;
+    if (const int e = host::journal::enter("D3TCRC", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    const Snapshot before(*m);
+    std::vector<int> copies;
+    if (const int code = make_detail_copies(*m, *detail, *mode, nullptr, copies)) return refuse(ier, code);
+    if (copy_table_of(copies, base, offset, handle, ier)) {
+        before.restore(*m);
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int uwldex0(const int* copies, const int* sources, const int* count1, const int* count2, int* word1, int* word2,
+            int* ier) {
+    if (const int e = host::journal::enter("UWLDEX0", std::to_string(*count1))) return host::fail(ier, e);
+    if (*count1 != *count2 || *count1 < 0) return refuse(ier, err::kBadValue, {}, {*count1, *count2});
+    if (int(copy_table_entries(copies).size()) != *count1 || int(copy_table_entries(sources).size()) != *count2)
+        return refuse(ier, err::kBadValue, {}, {*count1});
+    *word1 = *word2 = *count1;
+    return host::succeed(ier);
+}
+
+int uwldex1(const int* word1, const int* word2, int* ier) {
+    if (const int e = host::journal::enter("UWLDEX1", std::to_string(*word1))) return host::fail(ier, e);
+    if (*word1 != *word2) return refuse(ier, err::kBadValue, {}, {*word1, *word2});
+    return host::succeed(ier);
+}
+
+int d3timp(const int* detail, const double* origin, const double* scale, double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TIMP", std::to_string(*detail))) return host::fail(ier, e);
+    if (!(*scale > 0.0) || !std::isfinite(*scale) || !std::isfinite(origin[0]) || !std::isfinite(origin[1]) ||
+        !std::isfinite(origin[2]))
+        return refuse(ier, err::kBadValue, {}, {*detail});
+    const double s = *scale;
+    const double t[12] = {s, 0, 0, 0, s, 0, 0, 0, s, origin[0], origin[1], origin[2]};
+    std::copy(t, t + 12, transformation);
+    return host::succeed(ier);
+}
+
+int pufpro(const double*, const int* kind, const int*, const int*, int* ier) {
+    if (const int e = host::journal::enter("PUFPRO", std::to_string(*kind))) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int d3trco(const int* table, const int* workspace, const double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TRCO", std::to_string(*workspace))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    for (int k = 0; k < 12; ++k)
+        if (!std::isfinite(transformation[k])) return refuse(ier, err::kBadValue);
+    // Every block is moved apart first: a copy that would leave the model moves none.
+    const std::vector<int> copies = copy_table_entries(table);
+    std::vector<std::vector<Word>> moved;
+    for (int e : copies) {
+        const Word* r = element_arg(*m, e, ier);
+        if (!r) return host::kFailed;
+        if (!copy_movable(header(r), block_length(r))) return refuse(ier, err::kWrongKind, {}, {e, header(r).type});
+        std::vector<Word> b(block(r).begin(), block(r).end());
+        if (!moved_copy_block(*m, header(r), transformation, b)) return refuse(ier, err::kOutsideDimension, {}, {e});
+        moved.push_back(std::move(b));
+    }
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        auto b = block(record(*m, copies[i]));
+        std::copy(moved[i].begin(), moved[i].end(), b.begin());
+    }
+    return host::succeed(ier);
+}
+
+int d3tvco(const int* show, const int* kind, const int*, const int* workspace) {
+    host::journal::enter("D3TVCO", std::to_string(*show) + " " + std::to_string(*kind) + " " +
+                                       std::to_string(*workspace));
+    return 0;
+}
+
+int kictr(double*) { return host::journal::enter("KICTR"), 0; }
+
+int traels(const int* matrix_kind, const double* matrix, const int* count, const double* placement, double* result,
+           int* ier) {
+    if (const int e = host::journal::enter("TRAELS")) return host::fail(ier, e);
+    if (*matrix_kind != 8 || *count != 12) return refuse(ier, err::kBadValue, {}, {*matrix_kind, *count});
+    std::array<double, 12> r{};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) {
+            const double* c = placement + 3 * col;
+            r[std::size_t(3 * col + row)] = matrix[row] * c[0] + matrix[3 + row] * c[1] + matrix[6 + row] * c[2];
+        }
+    const auto t = placed_point(matrix, placement + 9);
+    std::copy(t.begin(), t.end(), r.begin() + 9);
+    for (double v : r)
+        if (!std::isfinite(v)) return refuse(ier, err::kBadValue);
+    std::copy(r.begin(), r.end(), result);
+    return host::succeed(ier);
+}
+
+int d3ttrc(double* transformation, int* ier) {
+    if (const int e = host::journal::enter("D3TTRC")) return host::fail(ier, e);
+    for (std::size_t k = 0; k < 12; ++k)
+        transformation[k] = host::detail_space::travai_real(host::detail_space::tw::kCopyTransformation + 8 * k);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
+
+namespace {
+
+// The dittos given, each of the detail: replaced by the copies of its elements, or none on failure.
+int explode_dittos(Model& m, int detail, int mode, const std::vector<int>& dittos, int* made, int* ier) {
+    std::vector<int> copies;
+    const Snapshot before(m);
+    for (int d : dittos) {
+        const Word* r = kind_arg(m, d, kind::kSpaceDitto, 0, ier);
+        if (!r) {
+            before.restore(m);
+            return host::kFailed;
+        }
+        if (get32(block(r)[0], 0) != detail) {
+            before.restore(m);
+            return refuse(ier, err::kBadValue, {}, {d, detail});
+        }
+        const auto t = ditto_matrix(block(r));
+        if (const int code = make_detail_copies(m, detail, mode, t.data(), copies)) {
+            before.restore(m);
+            return refuse(ier, code, {}, {d});
+        }
+    }
+    if (element_list(copies, made, ier)) {
+        before.restore(m);
+        return host::kFailed;
+    }
+    // Nothing can fail past here: the dittos go once their geometry stands.
+    for (int d : dittos) erase_element(m, d);
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int d3tdi1(const int* detail, const int* mode, const int* ditto, const int*, int* made, int* ier) {
+    *made = 0;
+    if (const int e = host::journal::enter("D3TDI1", std::to_string(*ditto))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    return explode_dittos(*m, *detail, *mode, {*ditto}, made, ier);
+}
+
+int d3tdic(const int* detail, const int* mode, const int* dittos, const int*, int* made, int* answer, int* ier) {
+    *made = 0;
+    *answer = 1;
+    if (const int e = host::journal::enter("D3TDIC", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m || !kind_arg(*m, *detail, kind::kWorkspace, kCopyDetailForm, ier)) return host::kFailed;
+    if (*mode < 0 || *mode > 255) return refuse(ier, err::kBadValue, {}, {*mode});
+    int size = 0, count = 0;
+    if (gusinf(dittos, &size, &count, ier)) return host::kFailed;
+    std::vector<int> list;
+    for (int i = 1; i <= count; ++i) {
+        int d = 0;
+        if (gusrea(dittos, &i, &d, ier)) return host::kFailed;
+        const Word* r = record(*m, d);
+        if (!r || header(r).type != kind::kSpaceDitto || get32(block(r)[0], 0) != *detail) {
+            *answer = 2;
+            return refuse(ier, err::kNoSuchElement, {}, {d});
+        }
+        list.push_back(d);
+    }
+    if (explode_dittos(*m, *detail, *mode, list, made, ier)) return host::kFailed;
+    *answer = 0;
+    return host::kOk;
+}
+
+int ditrec(const int* detail, const int* kind_code, const int* scope, const int* list, int* ier) {
+    if (const int e = host::journal::enter("DITREC", std::to_string(*detail))) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    if (*kind_code != 2) return refuse(ier, err::kBadValue, {}, {*kind_code});
+    const int current = int(m->g(ges::kWorkspace));
+    for (int e = next_element(*m, 0, kind::kSpaceDitto); e; e = next_element(*m, e, kind::kSpaceDitto)) {
+        const Word* r = record(*m, e);
+        if (get32(block(r)[0], 0) != *detail || (*scope == 1 && header(r).workspace != current)) continue;
+        int at = 0;
+        if (guspus(list, &e, &at, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int gmawmb(const int* mode, const int* detail, const char* command, int* answer, int* ier, std::size_t command_len) {
+    *answer = 0;
+    if (const int e = host::journal::enter("GMAWMB", std::to_string(*mode) + " " + std::to_string(*detail) + " " +
+                                                         std::string(command, command_len)))
+        return host::fail(ier, e);
+    *answer = 1;
+    return host::succeed(ier);
+}
+
+int inipil(const int* size, int* stack, int* ier) {
+    *stack = 0;
+    if (const int e = host::journal::enter("INIPIL")) return host::fail(ier, e);
+    return gusini(size, stack, ier);
+}
+
+}  // extern "C"
