@@ -308,6 +308,15 @@ int sktnfi(const int* a1, const int* a2, const int* a3, const int* a4, const int
 // that end of the entry lies on an element next to the face.
 int sktfc2(const int* set, const int* faces, const int* first_table, const int* second_table, const int* third_table,
            const int* first, const int* last, int* ier);
+// How far a chain runs from a start position of a set's face list in a direction (-1 or +1):
+// over faces still pending in the topology's face-id table and faces the kernel does not rank
+// at or below the reference value, then along the extremities of the face sets met.
+int sktfc1(const int* set, const int* reference, const int* faces, const int* face_ids, const int* start,
+           const int* direction, int* result, int* ier);
+// The radius law of a chain from the radius points on its faces: fillet 0 when none lies there,
+// else 1 with a constant or a variable law.
+int sktfc3(const int* set, const int* faces, const int* first_table, const int* second_table, const int* third_table,
+           const int* first, const int* last, int* fillet, int* law, int* ier);
 
 // The engine's debug hook: does nothing.
 int skgdbg();
