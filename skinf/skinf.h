@@ -116,6 +116,11 @@ int sktdfa();
 int sktdct();
 int sktimp();
 int sknimp();
+// An indicated sight line turned into the nearest point on the element to fillet (how2 8); a point
+// designated made a radius point with the boundary's radius there, or the radius point standing at
+// it made current.
+int sktind();
+int sktdpt();
 // The pick of a radius text (current, or dropped when picked while current) and its back step.
 int sktstx();
 int sknstx();

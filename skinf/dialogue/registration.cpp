@@ -95,6 +95,8 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNIMP", address(&sknimp)},
     {"SKTSTX", address(&sktstx)},
     {"SKNSTX", address(&sknstx)},
+    {"SKTIND", address(&sktind)},
+    {"SKTDPT", address(&sktdpt)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},
