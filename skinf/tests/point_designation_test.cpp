@@ -105,4 +105,87 @@ TEST_F(SkinfPointDesignation, PointFlaggedByThePositionCheckIsRefused) {
     guerjo();
 }
 
+// A point designated on side 3 of the box: the boundary there gives the radius of a new radius
+// point, or refuses a point away from the designated edges.
+class SkinfPointOnBoundary : public SkinfPointDesignation {
+  protected:
+    void SetUp() override {
+        SkinfPointDesignation::SetUp();
+        skinf_test::box_topology(box_);
+        found_against_ = skinf_test::boundary_element(model(), box_);
+        host::kernel::Answer ends;
+        ends.ints = {1, 1, 0, 0};
+        ends.reals = {0.0, 1.0};
+        for (int f : box_.faces) host::kernel::declare("GSLIMP", key_of({f, 1}), ends);
+        // The fillet curves of the box: each side's top line.
+        for (std::size_t k = 0; k < 4; ++k) push_words(stacks::kEdges, {box_.tops[k], box_.faces[k], 0, 0, 0});
+    }
+    // The designated point, indicated, with its boundary candidate (inputs 7 and 8).
+    int designate() {
+        const int p = point(100, 50, 0);
+        set(kSelection, selection::kElem2, p);
+        set(kSelection, selection::kHow2, 8);
+        Answer where;
+        where.ints = {0};
+        where.lists = {{7, 8, found_against_}};  // no crossing: no radius point stands there
+        where.reals = {0.0, 0.0};
+        host::kernel::declare("GSWHPB", key_of({p, box_.skin}), where);
+        return p;
+    }
+    // A radius point of the text on side 1, which gives the text its skin.
+    void on_skin(int text) {
+        unsigned char r[32];
+        skinf::engine::RadiusPoint{text, 1, 5.0, 1, point(50, 0, 0), 0.5}.to(r);
+        push(stack(stacks::kRadPts), r);
+    }
+    int found_against_ = 0;
+};
+
+TEST_F(SkinfPointOnBoundary, NewRadiusPointTakesTheBoundarysRadiusAndItsTextBecomesCurrent) {
+    const int before = current_text(5.0);
+    on_skin(before);
+    skinf_test::declare_boundary_point(3, 1, 12.34567);
+    const int p = designate();
+    ASSERT_TRUE(step("SKTDPT"));
+    const int text = get(kSelection, selection::kPick1);
+    ASSERT_NE(text, before);
+    EXPECT_TRUE(host::model::highlighted(model(), text));
+    EXPECT_FALSE(host::model::highlighted(model(), before));
+    EXPECT_FALSE(live(p));
+    // After the current text's own radius point.
+    ASSERT_EQ(items_of(stacks::kRadPts), 2);
+    unsigned char r[32];
+    int h = stack(stacks::kRadPts), last = 2, ier = 0;
+    ASSERT_EQ(gusrea(&h, &last, r, &ier), 0);
+    const auto rec = skinf::engine::RadiusPoint::from(r);
+    EXPECT_EQ(rec.text, text);
+    EXPECT_EQ(rec.face, 2);  // the placed point lies on side 2
+    EXPECT_DOUBLE_EQ(rec.radius, 12.345);
+}
+
+TEST_F(SkinfPointOnBoundary, PointAwayFromTheEdgesIsRefusedByTheNonAdjacentMode) {
+    struct Case {
+        int mode, skins, error;
+    };
+    for (const Case c : {Case{1, 1, 20054}, Case{2, 2, 20055}}) {
+        SCOPED_TRACE(c.error);
+        const int before = current_text(5.0);
+        on_skin(before);
+        set(kSettings, settings::kNonAdjacentMode, c.mode);
+        host::skin_topology::set(host::skin_topology::word::kSkins, c.skins);
+        skinf_test::declare_boundary_point(3, 2, 7.0);
+        const int elements = model().elements(), records = items_of(stacks::kRadPts);
+        designate();
+        lines_.clear();
+        ASSERT_TRUE(step("SKTDPT"));
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_NE(lines_.back().find(std::to_string(c.error)), std::string::npos) << lines_.back();
+        EXPECT_EQ(get(kSelection, selection::kPick1), before);
+        EXPECT_EQ(items_of(stacks::kRadPts), records);
+        // Neither the placed point nor the designated one is left.
+        for (int e = elements + 1; e <= model().elements(); ++e) EXPECT_FALSE(live(e)) << e;
+        guerjo();
+    }
+}
+
 }  // namespace
