@@ -43,6 +43,19 @@ bool chain_set_of_face(std::int32_t number, ChainSet& out) {
     return true;
 }
 
+// The host element and sense of the face at a position of a face list; true on failure.
+bool chain_face_at(int faces, int at, std::int32_t& element, std::int32_t& sense, int* ier) {
+    std::int32_t number = 0;
+    int face = 0;
+    if (!topo::table_int(faces, at, number)) return *ier = kChainBadTable, true;
+    int magnitude = number < 0 ? -number : number;
+    if (skqas2(&magnitude, &face, ier)) return true;
+    if (!topo::table_int(topo::get(topo::word::kFaceElem), face, element) ||
+        !topo::table_int(topo::get(topo::word::kFaceSense), face, sense))
+        return *ier = kChainBadTable, true;
+    return false;
+}
+
 // Where a face number stands in the face table of the topology: 0 none, 1 pending, -1 done.
 int chain_face_state(int face_ids, std::int32_t number) {
     const int n = topo::get(topo::word::kFaces);
@@ -242,14 +255,8 @@ int sktfc3(const int* set, const int* faces, const int* first_table, const int* 
             return *ier = kChainBadTable, failed(9);
         double u = 0;
         if (sksepm(&model, &entry, &position, &u, ier)) return failed(10);
-        std::int32_t number = 0, element = 0, sense = 1;
-        int face = 0;
-        if (!topo::table_int(*faces, at, number)) return *ier = kChainBadTable, failed(11);
-        int face_number = number < 0 ? -number : number;
-        if (skqas2(&face_number, &face, ier)) return failed(11);
-        if (!topo::table_int(topo::get(topo::word::kFaceElem), face, element) ||
-            !topo::table_int(topo::get(topo::word::kFaceSense), face, sense))
-            return *ier = kChainBadTable, failed(11);
+        std::int32_t element = 0, sense = 1;
+        if (chain_face_at(*faces, at, element, sense, ier)) return failed(11);
         if (sense == -1) u = 1.0 - u;
         double t[2] = {};
         int segments[2] = {}, flags[2] = {};
@@ -273,15 +280,10 @@ int sktfc3(const int* set, const int* faces, const int* first_table, const int* 
     if (constant) {
         if (isgofc(&first_radius, law, ier)) return shown(17);
     } else {
-        std::int32_t number = 0, element = 0, sense = 1;
-        int face = 0;
-        if (!topo::table_int(*faces, *first, number)) return *ier = kChainBadTable, failed(18);
-        int face_number = number < 0 ? -number : number;
+        // A chain's law runs open, from its first face.
+        std::int32_t element = 0, sense = 1;
         const int closed = 0;
-        if (skqas2(&face_number, &face, ier)) return failed(18);
-        if (!topo::table_int(topo::get(topo::word::kFaceElem), face, element) ||
-            !topo::table_int(topo::get(topo::word::kFaceSense), face, sense))
-            return *ier = kChainBadTable, failed(18);
+        if (chain_face_at(*faces, *first, element, sense, ier)) return failed(18);
         if (isgofv(&element, &sense, &closed, table.handle(), law, ier)) return shown(18);
     }
     *fillet = 1;
