@@ -109,6 +109,9 @@ int sktfve();
 int sknfve();
 int sktfin();
 int sknfca();
+// Computation: every marked chain of faces filleted, the new skin shown as a temporary result in
+// place of the element, its fillet curves recorded, the kernel's faults shown.
+int sktfcv();
 // Designations of a face (each of its edges) and of an edge: faces marked, a radius text per edge
 // made current, the end points recorded as radius points. The keyed radius onto the current
 // text's radius points; the back step of a designation or of a keyed radius.

@@ -97,6 +97,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNSTX", address(&sknstx)},
     {"SKTIND", address(&sktind)},
     {"SKTDPT", address(&sktdpt)},
+    {"SKTFCV", address(&sktfcv)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},
