@@ -18,22 +18,25 @@ class SkinfEdgeRoad : public SkinfEdgeStepTest {
         SkinfEdgeStepTest::SetUp();
         declare_box();
     }
-    void declare_box() {
-        // Each upright carries a fillet curve, carried in turn by the side before it.
+    // Each upright of a box carries a fillet curve, carried in turn by the side before it.
+    void declare_fillet_curves(const skinf_test::Box& box) {
         Answer table;
         table.ints = {4};
         for (std::size_t k = 0; k < 4; ++k) {
-            const int upright = box_.uprights[(k + 1) % 4];
-            host::model::set_parent(model(), upright, box_.faces[k]);
-            table.ints.insert(table.ints.end(), {box_.faces[k], box_.faces[(k + 1) % 4], upright, 0, 0});
+            const int upright = box.uprights[(k + 1) % 4];
+            host::model::set_parent(model(), upright, box.faces[k]);
+            table.ints.insert(table.ints.end(), {box.faces[k], box.faces[(k + 1) % 4], upright, 0, 0});
             Answer curve;
             curve.creates.push_back({1, 1, skinf_test::point_ints(double(k), 0, 25)});
             host::kernel::declare("GSCOED", key_of({upright}), curve);
         }
-        host::kernel::declare("YTCRVI", key_of({box_.skin}), table);
+        host::kernel::declare("YTCRVI", key_of({box.skin}), table);
         Answer none;
         none.lists = {{}};
-        host::kernel::declare("SKGCAS", key_of({box_.skin, 2}), none);
+        host::kernel::declare("SKGCAS", key_of({box.skin, 2}), none);
+    }
+    void declare_box() {
+        declare_fillet_curves(box_);
         Answer topology;
         topology.ints = {900};
         host::kernel::declare("ISTCHA", key_of({box_.skin}), topology);
@@ -338,5 +341,209 @@ TEST_F(SkinfEdgeDesignations, EdgeDesignationMakesOneTextAtThePick) {
     }
     EXPECT_EQ(host::model::get_real(host::model::block(host::model::record(model(), text))[3]), 7.5);
 }
+
+}  // namespace
+
+namespace {
+
+// The computation over the box designated through its second side: the chain of sides 1 and 2
+// (the faces the radius points lie on) filleted into a second box, the result.
+class SkinfEdgeComputation : public SkinfEdgeRoad {
+  protected:
+    static constexpr int kTopology = 900;
+    void SetUp() override {
+        SkinfEdgeRoad::SetUp();
+        designate_face();
+        result_ = skinf_test::make_box(model());
+        declare_fillet_curves(result_);
+        namespace t = host::skin_topology;
+        // Set 5: the chain of sides 1 and 2; each entry's element is its face, on the same side.
+        const std::int32_t list[] = {1, 2}, entries[] = {box_.faces[0], box_.faces[1]}, sides[] = {0, 0};
+        const int l = t::put_table(list), e = t::put_table(entries), f = t::put_table(sides);
+        declare("ISTFAS", key_of({host::kernel::kSetTopology, 5}), {l, 2, 0, 0, e, f, f});
+        declare("ISTQNA", key_of({kTopology}), {0, 0, 0});
+        declare("ISTLAR", key_of({1}), {5, 1});
+        declare("SKSEPM", "", {}, {0.5});
+        declare("ISGOFC", "5", {41});
+        declare("ISGOFV", "", {42});
+        declare("SKSERO", "", {});
+        declare("ISTVER", "11", {0});
+        declare("ISTMAJ", key_of({kTopology}), {});
+        declare("ISTQJV", key_of({kTopology}), {result_.skin});
+        Answer pieces;
+        pieces.lists = {{result_.tops[0], result_.faces[0]}};
+        host::kernel::declare("ISTCRE", key_of({0, kTopology}), pieces);
+        set(kSettings, settings::kExtremityMode, -1);
+        set(kSettings, settings::kNonAdjacentMode, 0);
+    }
+    static void declare(const char* routine, const std::string& key, std::vector<std::int32_t> ints,
+                        std::vector<double> reals = {}) {
+        Answer a;
+        a.ints = std::move(ints);
+        a.reals = std::move(reals);
+        host::kernel::declare(routine, key, a);
+    }
+    // Every face consumed by the fillet, as the kernel reports after its update.
+    static void faces_consumed() {
+        for (int f = 1; f <= 4; ++f) declare("ISTLAR", key_of({f}), {-1, 0});
+    }
+    // Sets the radius of the radius points on a topological face.
+    void radius_on(int face, double radius) {
+        const int h = stack(stacks::kRadPts);
+        int size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        std::vector<std::array<unsigned char, 32>> records(static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i) gusrea(&h, &i, records[std::size_t(i) - 1].data(), &ier);
+        gusemp(&h, &ier);
+        for (auto& r : records) {
+            auto p = skinf::engine::RadiusPoint::from(r.data());
+            if (p.face == face) p.radius = radius;
+            p.to(r.data());
+            push(h, r.data());
+        }
+    }
+    std::vector<std::string> keys(const char* routine) {
+        std::vector<std::string> out;
+        for (const auto& c : host::journal::calls())
+            if (c.routine == routine) out.push_back(c.key);
+        return out;
+    }
+    std::vector<int> edge_entities(int word, int at) {
+        std::vector<int> out;
+        int h = stack(word), size = 0, count = 0, ier = 0;
+        gusinf(&h, &size, &count, &ier);
+        for (int i = 1; i <= count; ++i) {
+            unsigned char r[20];
+            gusrea(&h, &i, r, &ier);
+            out.push_back(int(host::load_be32(r + 4 * at)));
+        }
+        return out;
+    }
+    std::vector<int> uprights(const skinf_test::Box& b) {
+        std::vector<int> out(b.uprights.begin(), b.uprights.end());
+        std::rotate(out.begin(), out.begin() + 1, out.end());
+        return out;
+    }
+    skinf_test::Box result_;
+};
+
+// The radius points of side 2 give the law: the same radius keeps it constant, another makes it
+// vary along the chain.
+struct EdgeComputationCase {
+    const char* name;
+    double middle_radius;
+    const char* fillet;  // the key of the kernel's call
+};
+class SkinfEdgeChainFillet : public SkinfEdgeComputation, public ::testing::WithParamInterface<EdgeComputationCase> {};
+
+TEST_P(SkinfEdgeChainFillet, ChainIsFilletedAndItsResultShownInPlaceOfTheElement) {
+    const EdgeComputationCase& c = GetParam();
+    radius_on(2, c.middle_radius);
+    declare("ISTFIL", c.fillet, {0});
+    faces_consumed();
+    host::journal::record(true);
+    ASSERT_TRUE(step("SKTFCV"));
+    EXPECT_EQ(host::pending_error(), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(keys("ISTFIL"), std::vector<std::string>{c.fillet});
+    EXPECT_EQ(keys("ISGDOU").back(), std::string(c.fillet).substr(12));  // the chain's law released
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 42);
+    EXPECT_EQ(get(kSelection, selection::kSide1), result_.skin);
+    EXPECT_EQ(get(kSelection, selection::kSide2), 0);
+    // The result's fillet curves are current; the element's wait for the finish or back step.
+    EXPECT_EQ(edge_entities(stacks::kEdges, 1), uprights(result_));
+    EXPECT_EQ(edge_entities(stacks::kEdgesKept, 1), uprights(box_));
+    // The kernel's line piece, then the faces carrying the element's fillet curves, set aside.
+    std::vector<std::string> aside{std::to_string(result_.tops[0])};
+    for (int f : box_.faces) aside.push_back(std::to_string(f));
+    EXPECT_EQ(keys("GIITNP"), aside);
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+    EXPECT_EQ(keys("ISTDEL"), std::vector<std::string>{"900"});
+    EXPECT_EQ(keys("YTFCMM"), std::vector<std::string>{std::to_string(result_.skin)});
+    EXPECT_EQ(count_of(stacks::kCleanup), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Laws, SkinfEdgeChainFillet,
+                         ::testing::Values(EdgeComputationCase{"constant", 5.0, "900 1 2 1 3 41"},
+                                           EdgeComputationCase{"variable", 8.0, "900 1 2 1 3 42"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A failure at a call site: the computation's are recorded and the result, if any, is still
+// shown; the display's end the step. The topology goes in both cases.
+struct EdgeComputationFault {
+    const char* routine;
+    bool result_key;  // the fault only for the call on the result
+    const char* text;
+    int code;
+    bool shown;  // the result stands in side1
+};
+class SkinfEdgeComputationFault : public SkinfEdgeComputation,
+                                  public ::testing::WithParamInterface<EdgeComputationFault> {};
+
+TEST_P(SkinfEdgeComputationFault, FailureIsRecordedWithItsCallSite) {
+    const EdgeComputationFault& c = GetParam();
+    declare("ISTFIL", "900 1 2 1 3 41", {0});
+    faces_consumed();
+    host::journal::fail(c.routine, 7, 1, c.result_key ? key_of({result_.skin, 2}) : "");
+    host::journal::record(true);
+    ASSERT_TRUE(step("SKTFCV"));
+    const auto trace = host::error_trace();
+    ASSERT_FALSE(trace.empty());
+    const auto at = std::find_if(trace.begin(), trace.end(), [&](const auto& t) { return t.text == c.text; });
+    ASSERT_NE(at, trace.end());
+    EXPECT_EQ(at->code, c.code);
+    guerjo();
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 42);
+    EXPECT_EQ(get(kSelection, selection::kSide1), c.shown ? result_.skin : 0);
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+    EXPECT_EQ(keys("ISTDEL"), std::vector<std::string>{"900"});
+    EXPECT_EQ(host::journal::count("YTFCMM"), std::string(c.text) == "SKTFCV: CALCUL;" ? 1 : 0);
+    EXPECT_TRUE(live(box_.skin));
+    // Without a chain filleted the element's fillet curves stay current.
+    if (!c.shown) {
+        EXPECT_EQ(edge_entities(stacks::kEdges, 1), uprights(box_));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CallSites, SkinfEdgeComputationFault,
+    ::testing::Values(EdgeComputationFault{"ISTQNA", false, "SKTFCV: CALCUL;", 40007, false},
+                      EdgeComputationFault{"ISTFIL", false, "SKTFCV: CALCUL;", 80007, false},
+                      EdgeComputationFault{"ISTCRE", false, "SKTFCV: CALCUL;", 110007, false},
+                      EdgeComputationFault{"ISTMAJ", false, "SKTFCV: CALCUL;", 170007, false},
+                      EdgeComputationFault{"SKGCAS", true, "SKTFCV: VISU-DIAG;", 100007, true}),
+    [](const auto& info) { return std::string(info.param.routine); });
+
+// A topology error of the kernel with non-adjacent fillets not allowed: no result, the faulty
+// points shown and listed for clean-up, the code reported in the module's terms.
+class SkinfEdgeTopologyError : public SkinfEdgeComputation, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SkinfEdgeTopologyError, ShowsItsPointsAndReportsItsCode) {
+    const auto [code, reported] = GetParam();
+    declare("ISTFIL", "900 1 2 1 3 41", {code == 0 ? 1 : code});
+    declare("ISTERR", "", {code}, {10, 20, 30});
+    host::journal::record(true);
+    lines_.clear();
+    ASSERT_TRUE(step("SKTFCV"));
+    // One report, carrying the computation's failure at the kernel's call.
+    ASSERT_EQ(lines_.size(), 2u);
+    EXPECT_NE(lines_[0].find("Error " + std::to_string(reported)), std::string::npos) << lines_[0];
+    EXPECT_NE(lines_[1].find("SKTFCV: CALCUL; code 9"), std::string::npos) << lines_[1];
+    EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+    const auto cleanup = items(stack(stacks::kCleanup));
+    ASSERT_EQ(cleanup.size(), 1u);
+    EXPECT_TRUE(live(cleanup[0]));
+    EXPECT_TRUE(host::model::highlighted(model(), cleanup[0]));
+    EXPECT_EQ(keys("ISTCHA"), std::vector<std::string>{});
+    // The reported error ends the display: the result is not handed on.
+    EXPECT_EQ(host::journal::count("YTFCMM"), 0);
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, SkinfEdgeTopologyError,
+                         ::testing::Values(std::pair{7, 20107}, std::pair{41, 20041}, std::pair{0, 20041}));
 
 }  // namespace
