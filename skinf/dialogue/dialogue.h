@@ -29,6 +29,9 @@ int report(int code, int* ier);
 int pick_point(int flag, int& point, int* ier);
 int record_selection(int element, int type, int point, int* ier, int how = 0);
 int piece_of_first(int element, int type, bool& hit, int* ier);
+// Deletes the curve (word 1) of every fillet-curve record of a stack, which it empties; true on
+// failure.
+int drop_fillet_curves(int stack, int* ier);
 
 // The frame of a step that leaves a failure pending for the monitor: the debug hook at its start
 // and end.

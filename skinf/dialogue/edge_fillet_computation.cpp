@@ -59,6 +59,13 @@ bool restore_face_tables(const std::vector<std::int32_t>& saved) {
     return true;
 }
 
+// The two stacks of fillet-curve records exchanged.
+int swap_fillet_records(int* ier) {
+    std::int32_t edges = 0, kept = 0;
+    return read(kStacks, stacks::kEdges, edges, ier) || read(kStacks, stacks::kEdgesKept, kept, ier) ||
+           write(kStacks, stacks::kEdges, kept, ier) || write(kStacks, stacks::kEdgesKept, edges, ier);
+}
+
 // The next face still to treat from skin `skin` on: its skin and global index, 0 when none.
 bool next_pending_face(int& skin, int& face, std::int32_t& number) {
     const int skins = topo::get(topo::word::kSkins);
@@ -210,7 +217,11 @@ int compute_chains(FilletComputation& c, std::vector<std::int32_t>& saved, int* 
     if (read(kSettings, settings::kCommandCode, code, ier) || read(kSelection, selection::kSide1, side1, ier)) return 2;
     if (code == 42) {
         if (side1 != 0) {
-            if (gicdte(&model, &side1, ier)) return 2;
+            // The deleted result's fillet curves go with it; the element's are current again.
+            std::int32_t edges = 0;
+            if (gicdte(&model, &side1, ier) || read(kStacks, stacks::kEdges, edges, ier) ||
+                skinf::dialogue::drop_fillet_curves(edges, ier) || swap_fillet_records(ier))
+                return 2;
             c.deleted_earlier = true;
         }
         if (write(kSelection, selection::kSide1, 0, ier) || write(kSelection, selection::kSide2, side1, ier)) return 2;
@@ -361,10 +372,8 @@ int flag_fillet_curves(int* ier) {
 
 // Step 14: the records of the result replace those of the designated element, kept aside.
 int record_result_curves(FilletComputation& c, int* ier) {
-    std::int32_t edges = 0, kept = 0;
-    if (read(kStacks, stacks::kEdges, edges, ier) || read(kStacks, stacks::kEdgesKept, kept, ier) ||
-        write(kStacks, stacks::kEdges, kept, ier) || write(kStacks, stacks::kEdgesKept, edges, ier))
-        return 1;
+    std::int32_t edges = 0;
+    if (swap_fillet_records(ier)) return 1;
     const int mode = 1;
     if (skgfve(&c.result, &mode, ier)) return 1;
     int n = 0;

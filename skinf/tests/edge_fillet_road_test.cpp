@@ -355,6 +355,12 @@ class SkinfEdgeComputation : public SkinfEdgeRoad {
         SkinfEdgeRoad::SetUp();
         designate_face();
         result_ = skinf_test::make_box(model());
+        declare_computation();
+        set(kSettings, settings::kExtremityMode, -1);
+        set(kSettings, settings::kNonAdjacentMode, 0);
+    }
+    // The kernels' answers for the chain of sides 1 and 2 filleted into result_.
+    void declare_computation() {
         declare_fillet_curves(result_);
         namespace t = host::skin_topology;
         // Set 5: the chain of sides 1 and 2; each entry's element is its face, on the same side.
@@ -373,8 +379,15 @@ class SkinfEdgeComputation : public SkinfEdgeRoad {
         Answer pieces;
         pieces.lists = {{result_.tops[0], result_.faces[0]}};
         host::kernel::declare("ISTCRE", key_of({0, kTopology}), pieces);
-        set(kSettings, settings::kExtremityMode, -1);
-        set(kSettings, settings::kNonAdjacentMode, 0);
+    }
+    // The designation's topology again, and a further result from the kernel.
+    void recompute() {
+        host::kernel::reset();
+        declare_box();
+        skinf_test::box_topology(box_);
+        host::skin_topology::set(host::skin_topology::word::kTopology, kTopology);
+        result_ = skinf_test::make_box(model());
+        declare_computation();
     }
     static void declare(const char* routine, const std::string& key, std::vector<std::int32_t> ints,
                         std::vector<double> reals = {}) {
@@ -387,8 +400,8 @@ class SkinfEdgeComputation : public SkinfEdgeRoad {
     static void faces_consumed() {
         for (int f = 1; f <= 4; ++f) declare("ISTLAR", key_of({f}), {-1, 0});
     }
-    // Sets the radius of the radius points on a topological face.
-    void radius_on(int face, double radius) {
+    // Sets the radius of the radius points on a topological face, or takes them off it.
+    void radius_on(int face, double radius, bool inactive = false) {
         const int h = stack(stacks::kRadPts);
         int size = 0, count = 0, ier = 0;
         gusinf(&h, &size, &count, &ier);
@@ -397,7 +410,10 @@ class SkinfEdgeComputation : public SkinfEdgeRoad {
         gusemp(&h, &ier);
         for (auto& r : records) {
             auto p = skinf::engine::RadiusPoint::from(r.data());
-            if (p.face == face) p.radius = radius;
+            if (p.face == face) {
+                p.radius = radius;
+                if (inactive) p.face = -face;
+            }
             p.to(r.data());
             push(h, r.data());
         }
@@ -547,3 +563,108 @@ INSTANTIATE_TEST_SUITE_P(Codes, SkinfEdgeTopologyError,
                          ::testing::Values(std::pair{7, 20107}, std::pair{41, 20041}, std::pair{0, 20041}));
 
 }  // namespace
+
+namespace {
+
+// A recomputation: the result shown before goes first and is kept in side2; the new one is shown.
+TEST_F(SkinfEdgeComputation, RecomputationDeletesTheResultShownFirst) {
+    declare("ISTFIL", "900 1 2 1 3 41", {0});
+    faces_consumed();
+    ASSERT_TRUE(step("SKTFCV"));
+    const int first = result_.skin;
+    ASSERT_EQ(get(kSelection, selection::kSide1), first);
+    std::vector<int> first_curves = edge_entities(stacks::kEdges, 0);
+    recompute();
+    declare("ISTFIL", "900 1 2 1 3 41", {0});
+    faces_consumed();
+    ASSERT_TRUE(step("SKTFCV"));
+    EXPECT_EQ(host::pending_error(), 0) << host::error_message(host::pending_error());
+    EXPECT_FALSE(live(first));
+    EXPECT_EQ(get(kSelection, selection::kSide2), first);
+    EXPECT_EQ(get(kSelection, selection::kSide1), result_.skin);
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 42);
+    EXPECT_EQ(edge_entities(stacks::kEdges, 1), uprights(result_));
+    // The element's records are aside again; the deleted result's curves went with it.
+    EXPECT_EQ(edge_entities(stacks::kEdgesKept, 1), uprights(box_));
+    for (int curve : first_curves) EXPECT_FALSE(live(curve)) << curve;
+}
+
+// Without a radius point on the first pending chain the whole skin waits: nothing is filleted,
+// nothing replaced, and a result deleted for the recomputation gives the element back its show.
+class SkinfEdgeNoChain : public SkinfEdgeComputation, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SkinfEdgeNoChain, SkinIsPassedOverAndTheElementStays) {
+    const bool earlier = GetParam();
+    int shown = 0;
+    if (earlier) {
+        declare("ISTFIL", "900 1 2 1 3 41", {0});
+        faces_consumed();
+        ASSERT_TRUE(step("SKTFCV"));
+        shown = result_.skin;
+        ASSERT_EQ(get(kSelection, selection::kSide1), shown);
+        recompute();
+    }
+    for (int face : {1, 2}) radius_on(face, 5.0, true);
+    host::journal::record(true);
+    ASSERT_TRUE(step("SKTFCV"));
+    EXPECT_EQ(host::pending_error(), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(host::journal::count("ISTFIL"), 0);
+    // Sides 3 and 4, still pending, are not looked at.
+    EXPECT_EQ(keys("ISTLAR"), std::vector<std::string>{"1"});
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 42);
+    EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+    EXPECT_EQ(get(kSelection, selection::kSide2), shown);
+    if (earlier) {
+        EXPECT_FALSE(live(shown));
+    }
+    std::vector<std::string> again;
+    if (earlier) {
+        again.push_back(std::to_string(box_.skin) + " 0");
+        for (int f : box_.faces) again.push_back(std::to_string(f) + " 0");
+    }
+    const auto flags = keys("GIITNS");
+    EXPECT_EQ(std::vector<std::string>(flags.begin(), flags.begin() + std::ptrdiff_t(again.size())), again);
+    EXPECT_EQ(edge_entities(stacks::kEdges, 1), uprights(box_));
+    EXPECT_EQ(count_of(stacks::kEdgesKept), 0);
+    EXPECT_TRUE(live(box_.skin));
+    EXPECT_EQ(keys("YTFCMM"), std::vector<std::string>{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierResult, SkinfEdgeNoChain, ::testing::Bool());
+
+// After the computation: backed out, the result goes and the element's curves are current
+// again; finished, the result replaces the element.
+TEST_F(SkinfEdgeComputation, ResultIsBackedOutOrMadeFinal) {
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "finish" : "back");
+        declare("ISTFIL", "900 1 2 1 3 41", {0});
+        faces_consumed();
+        ASSERT_TRUE(step("SKTFCV"));
+        ASSERT_EQ(get(kSelection, selection::kSide1), result_.skin);
+        ASSERT_TRUE(step(finish ? "SKTFIN" : "SKNFCA"));
+        EXPECT_EQ(host::pending_error(), 0) << host::error_message(host::pending_error());
+        EXPECT_EQ(live(result_.skin), finish);
+        EXPECT_EQ(live(box_.skin), !finish);
+        EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+        EXPECT_EQ(count_of(stacks::kEdgesKept), 0);
+        EXPECT_EQ(count_of(stacks::kCleanup), 0);
+        if (finish) break;
+        EXPECT_EQ(get(kSettings, settings::kCommandCode), 41);
+        EXPECT_EQ(edge_entities(stacks::kEdges, 1), uprights(box_));
+        // The element designated again for the finish.
+        host::kernel::reset();
+        declare_box();
+        set(kSelection, selection::kElem1, 0);
+        for (int w : {stacks::kEdges, stacks::kRadPts, stacks::kEndPts, stacks::kDesig, stacks::kRadShown}) {
+            int h = stack(w), ier = 0;
+            gusemp(&h, &ier);
+        }
+        host::skin_topology::clear();
+        designate_face();
+        result_ = skinf_test::make_box(model());
+        declare_computation();
+    }
+}
+
+}  // namespace
+
