@@ -12,48 +12,88 @@ using namespace skinf::area;
 using host::kernel::Answer;
 using host::kernel::key_of;
 
+// Each upright of a box carries a fillet curve, carried in turn by the side before it.
+void declare_road_curves(host::model::Model& m, const skinf_test::Box& box) {
+    Answer table;
+    table.ints = {4};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int upright = box.uprights[(k + 1) % 4];
+        host::model::set_parent(m, upright, box.faces[k]);
+        table.ints.insert(table.ints.end(), {box.faces[k], box.faces[(k + 1) % 4], upright, 0, 0});
+        Answer curve;
+        curve.creates.push_back({1, 1, skinf_test::point_ints(double(k), 0, 25)});
+        host::kernel::declare("GSCOED", key_of({upright}), curve);
+    }
+    host::kernel::declare("YTCRVI", key_of({box.skin}), table);
+    Answer none;
+    none.lists = {{}};
+    host::kernel::declare("SKGCAS", key_of({box.skin, 2}), none);
+}
+// The kernels' answers for the designations on the box: its topology 900, built with all four
+// sides, their ends, the pick point on side 2.
+void declare_road_box(host::model::Model& m, const skinf_test::Box& box) {
+    declare_road_curves(m, box);
+    Answer topology;
+    topology.ints = {900};
+    host::kernel::declare("ISTCHA", key_of({box.skin}), topology);
+    Answer added;
+    added.ints = {1, 4};
+    for (int k = 0; k < 4; ++k) added.ints.insert(added.ints.end(), {box.faces[std::size_t(k)], 1, k + 1});
+    // Either of the first two sides adds the box.
+    for (int f : {box.faces[0], box.faces[1]}) host::kernel::declare("ISTFAS", key_of({1, f}), added);
+    Answer ends;
+    ends.ints = {1, 1, 0, 0};
+    ends.reals = {0.0, 1.0};
+    for (int f : box.faces) host::kernel::declare("GSLIMP", key_of({f, 1}), ends);
+    Answer pick_point;
+    pick_point.creates.push_back({1, 1, skinf_test::point_ints(100, 50, 10)});
+    pick_point.reals = {1, 0, 0};
+    host::kernel::declare("SKSBPL", key_of({box.faces[1], 0}), pick_point);
+}
+
+// An answer of integers and reals.
+void declare_answer(const char* routine, const std::string& key, std::vector<std::int32_t> ints,
+                    std::vector<double> reals = {}) {
+    Answer a;
+    a.ints = std::move(ints);
+    a.reals = std::move(reals);
+    host::kernel::declare(routine, key, a);
+}
+// The kernels' answers for the chain of sides 1 and 2 of the box (topology 900) filleted into
+// the result, with a constant law 41 or a variable one 42.
+void declare_road_computation(host::model::Model& m, const skinf_test::Box& box, const skinf_test::Box& result) {
+    declare_road_curves(m, result);
+    namespace t = host::skin_topology;
+    // Set 5: the chain of sides 1 and 2; each entry's element is its face, on the same side.
+    const std::int32_t list[] = {1, 2}, entries[] = {box.faces[0], box.faces[1]}, sides[] = {0, 0};
+    const int l = t::put_table(list), e = t::put_table(entries), f = t::put_table(sides);
+    declare_answer("ISTFAS", key_of({host::kernel::kSetTopology, 5}), {l, 2, 0, 0, e, f, f});
+    declare_answer("ISTQNA", key_of({900}), {0, 0, 0});
+    declare_answer("ISTLAR", key_of({1}), {5, 1});
+    declare_answer("SKSEPM", "", {}, {0.5});
+    declare_answer("ISGOFC", "5", {41});
+    declare_answer("ISGOFV", "", {42});
+    declare_answer("SKSERO", "", {});
+    declare_answer("ISTVER", "11", {0});
+    declare_answer("ISTMAJ", key_of({900}), {});
+    declare_answer("ISTQJV", key_of({900}), {result.skin});
+    Answer pieces;
+    pieces.lists = {{result.tops[0], result.faces[0]}};
+    host::kernel::declare("ISTCRE", key_of({0, 900}), pieces);
+}
+// Every face consumed by the fillet, as the kernel reports after its update.
+void declare_faces_consumed() {
+    for (int f = 1; f <= 4; ++f) declare_answer("ISTLAR", key_of({f}), {-1, 0});
+}
+
 class SkinfEdgeRoad : public SkinfEdgeStepTest {
   protected:
     void SetUp() override {
         SkinfEdgeStepTest::SetUp();
         declare_box();
     }
-    // Each upright of a box carries a fillet curve, carried in turn by the side before it.
-    void declare_fillet_curves(const skinf_test::Box& box) {
-        Answer table;
-        table.ints = {4};
-        for (std::size_t k = 0; k < 4; ++k) {
-            const int upright = box.uprights[(k + 1) % 4];
-            host::model::set_parent(model(), upright, box.faces[k]);
-            table.ints.insert(table.ints.end(), {box.faces[k], box.faces[(k + 1) % 4], upright, 0, 0});
-            Answer curve;
-            curve.creates.push_back({1, 1, skinf_test::point_ints(double(k), 0, 25)});
-            host::kernel::declare("GSCOED", key_of({upright}), curve);
-        }
-        host::kernel::declare("YTCRVI", key_of({box.skin}), table);
-        Answer none;
-        none.lists = {{}};
-        host::kernel::declare("SKGCAS", key_of({box.skin, 2}), none);
-    }
-    void declare_box() {
-        declare_fillet_curves(box_);
-        Answer topology;
-        topology.ints = {900};
-        host::kernel::declare("ISTCHA", key_of({box_.skin}), topology);
-        Answer added;
-        added.ints = {1, 4};
-        for (int k = 0; k < 4; ++k) added.ints.insert(added.ints.end(), {box_.faces[std::size_t(k)], 1, k + 1});
-        // Either of the first two sides adds the box.
-        for (int f : {box_.faces[0], box_.faces[1]}) host::kernel::declare("ISTFAS", key_of({1, f}), added);
-        Answer ends;
-        ends.ints = {1, 1, 0, 0};
-        ends.reals = {0.0, 1.0};
-        for (int f : box_.faces) host::kernel::declare("GSLIMP", key_of({f, 1}), ends);
-        Answer pick_point;
-        pick_point.creates.push_back({1, 1, skinf_test::point_ints(100, 50, 10)});
-        pick_point.reals = {1, 0, 0};
-        host::kernel::declare("SKSBPL", key_of({box_.faces[1], 0}), pick_point);
-    }
+    void declare_fillet_curves(const skinf_test::Box& box) { declare_road_curves(model(), box); }
+    void declare_box() { declare_road_box(model(), box_); }
     std::vector<skinf::engine::RadiusPoint> radius_points() {
         std::vector<skinf::engine::RadiusPoint> out;
         const int h = stack(stacks::kRadPts);
@@ -359,27 +399,7 @@ class SkinfEdgeComputation : public SkinfEdgeRoad {
         set(kSettings, settings::kExtremityMode, -1);
         set(kSettings, settings::kNonAdjacentMode, 0);
     }
-    // The kernels' answers for the chain of sides 1 and 2 filleted into result_.
-    void declare_computation() {
-        declare_fillet_curves(result_);
-        namespace t = host::skin_topology;
-        // Set 5: the chain of sides 1 and 2; each entry's element is its face, on the same side.
-        const std::int32_t list[] = {1, 2}, entries[] = {box_.faces[0], box_.faces[1]}, sides[] = {0, 0};
-        const int l = t::put_table(list), e = t::put_table(entries), f = t::put_table(sides);
-        declare("ISTFAS", key_of({host::kernel::kSetTopology, 5}), {l, 2, 0, 0, e, f, f});
-        declare("ISTQNA", key_of({kTopology}), {0, 0, 0});
-        declare("ISTLAR", key_of({1}), {5, 1});
-        declare("SKSEPM", "", {}, {0.5});
-        declare("ISGOFC", "5", {41});
-        declare("ISGOFV", "", {42});
-        declare("SKSERO", "", {});
-        declare("ISTVER", "11", {0});
-        declare("ISTMAJ", key_of({kTopology}), {});
-        declare("ISTQJV", key_of({kTopology}), {result_.skin});
-        Answer pieces;
-        pieces.lists = {{result_.tops[0], result_.faces[0]}};
-        host::kernel::declare("ISTCRE", key_of({0, kTopology}), pieces);
-    }
+    void declare_computation() { declare_road_computation(model(), box_, result_); }
     // The designation's topology again, and a further result from the kernel.
     void recompute() {
         host::kernel::reset();
@@ -391,15 +411,9 @@ class SkinfEdgeComputation : public SkinfEdgeRoad {
     }
     static void declare(const char* routine, const std::string& key, std::vector<std::int32_t> ints,
                         std::vector<double> reals = {}) {
-        Answer a;
-        a.ints = std::move(ints);
-        a.reals = std::move(reals);
-        host::kernel::declare(routine, key, a);
+        declare_answer(routine, key, std::move(ints), std::move(reals));
     }
-    // Every face consumed by the fillet, as the kernel reports after its update.
-    static void faces_consumed() {
-        for (int f = 1; f <= 4; ++f) declare("ISTLAR", key_of({f}), {-1, 0});
-    }
+    static void faces_consumed() { declare_faces_consumed(); }
     // Sets the radius of the radius points on a topological face, or takes them off it.
     void radius_on(int face, double radius, bool inactive = false) {
         const int h = stack(stacks::kRadPts);
@@ -668,3 +682,47 @@ TEST_F(SkinfEdgeComputation, ResultIsBackedOutOrMadeFinal) {
 
 }  // namespace
 
+
+namespace {
+
+// FILLET > EDGE through the monitor from a script: the radius keyed, the box and its second side
+// designated, the computation shown, then finished or backed out of.
+struct EdgeScriptCase {
+    const char* name;
+    const char* ending;
+    bool finished;
+};
+class SkinfEdgeComputationScript : public SkinfModuleTest, public ::testing::WithParamInterface<EdgeScriptCase> {};
+
+TEST_P(SkinfEdgeComputationScript, ResultIsShownThenFinishedOrBackedOut) {
+    const EdgeScriptCase& c = GetParam();
+    const skinf_test::Box box = skinf_test::make_box(model());
+    const skinf_test::Box result = skinf_test::make_box(model());
+    declare_road_box(model(), box);
+    declare_road_computation(model(), box, result);
+    declare_answer("ISTFIL", "900 1 2 1 3 41", {0});
+    declare_faces_consumed();
+    host::journal::record(true);
+    // The radius keyed as a real: an integer answer leaves the real field at 0.
+    const std::string script = "menu FILLET\nmenu EDGE\nanswer KEY_RAD VALST=5.0\npick BIPAR " + std::to_string(box.skin) +
+                               "\npick FAC1 " + std::to_string(box.faces[1]) + "\nchoose YES_COMP\n" + c.ending;
+    ASSERT_TRUE(play(script + "quit\n")) << message_;
+    std::vector<std::string> steps, shown;
+    for (const auto& call : host::journal::calls()) {
+        if (call.routine == "STEP") steps.push_back(call.key);
+        if (call.routine == "YTFCMM") shown.push_back(call.key);
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{std::to_string(result.skin)});
+    ASSERT_NE(std::find(steps.begin(), steps.end(), "SKTFCV"), steps.end());
+    EXPECT_NE(std::find(steps.begin(), steps.end(), c.finished ? "SKTFIN" : "SKNFCA"), steps.end());
+    EXPECT_EQ(live(result.skin), c.finished);
+    EXPECT_EQ(live(box.skin), !c.finished);
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SkinfEdgeComputationScript,
+                         ::testing::Values(EdgeScriptCase{"finished", "choose YES_END\n", true},
+                                           EdgeScriptCase{"backed_out", "back\n", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
