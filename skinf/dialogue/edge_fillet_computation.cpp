@@ -394,16 +394,14 @@ int show_faults(FilletComputation& c, int* ier) {
         if (gusemp(&cleanup, ier)) return 1;
         int work = 0, lists[3] = {}, code = 0, failed = 0;
         {
+            // Its own failure leaves the computation's the one pending.
+            host::KeptError kept;
             host::SilentErrors quiet;
             failed = gbpse1(&model, &work, &lists[0], &lists[1], &lists[2], &code);
         }
         skinf::engine::OwnedList owned[3];
         for (int k = 0; k < 3; ++k) *owned[k].handle() = lists[k];
-        if (failed) {
-            if (code != kNoDiagnostics) return *ier = code, 1;
-            guerjo();
-            return 0;
-        }
+        if (failed) return code == kNoDiagnostics ? 0 : (*ier = code, 1);
         const std::pair<int, std::pair<int, int>> looks[] = {{2, {3, 3}}, {1, {5, 2}}};
         for (const auto& [k, look] : looks) {
             std::vector<int> list;

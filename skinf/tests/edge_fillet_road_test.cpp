@@ -12,8 +12,9 @@ using namespace skinf::area;
 using host::kernel::Answer;
 using host::kernel::key_of;
 
-// Each upright of a box carries a fillet curve, carried in turn by the side before it.
-void declare_road_curves(host::model::Model& m, const skinf_test::Box& box) {
+// Each upright of a box carries a fillet curve, carried in turn by the side before it; the table
+// answered for the box's skin or, with any_skin, for every skin.
+void declare_road_curves(host::model::Model& m, const skinf_test::Box& box, bool any_skin = false) {
     Answer table;
     table.ints = {4};
     for (std::size_t k = 0; k < 4; ++k) {
@@ -24,7 +25,7 @@ void declare_road_curves(host::model::Model& m, const skinf_test::Box& box) {
         curve.creates.push_back({1, 1, skinf_test::point_ints(double(k), 0, 25)});
         host::kernel::declare("GSCOED", key_of({upright}), curve);
     }
-    host::kernel::declare("YTCRVI", key_of({box.skin}), table);
+    host::kernel::declare("YTCRVI", any_skin ? "" : key_of({box.skin}), table);
     Answer none;
     none.lists = {{}};
     host::kernel::declare("SKGCAS", key_of({box.skin, 2}), none);
@@ -724,5 +725,96 @@ INSTANTIATE_TEST_SUITE_P(Endings, SkinfEdgeComputationScript,
                          ::testing::Values(EdgeScriptCase{"finished", "choose YES_END\n", true},
                                            EdgeScriptCase{"backed_out", "back\n", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A topology error with non-adjacent fillets allowed (one skin, mode 2): the topology is rebuilt
+// in that mode and the same face is filleted by the non-adjacent kernel, which stays in use.
+TEST_F(SkinfEdgeComputation, TopologyErrorRetriesTheFaceWithTheNonAdjacentKernel) {
+    set(kSettings, settings::kNonAdjacentMode, 2);
+    // The topology rebuilt for the retry is the first the kernel answers now.
+    host::kernel::reset();
+    declare("ISTCHA", key_of({box_.skin}), {901});
+    declare_box();
+    declare_computation();
+    declare("ISTFIL", "900 1 2 1 3 41", {7});
+    declare("ISTCH22", key_of({901}), {});
+    declare("ISTLAR", key_of({1}), {5, 1});
+    faces_consumed();
+    declare("YTTNFI", key_of({box_.skin, 901, 1, 2, 1, 41}), {result_.skin, 0});
+    declare("ISTQJV", key_of({901}), {0});
+    Answer none;
+    none.lists = {{}};
+    host::kernel::declare("SKGCAS", "", none);
+    // The result is a copy of the kernel's skin: its faces and curves are those of result_.
+    declare_road_curves(model(), result_, true);
+    host::journal::record(true);
+    ASSERT_TRUE(step("SKTFCV"));
+    EXPECT_EQ(host::pending_error(), 0) << host::error_message(host::pending_error());
+    EXPECT_EQ(keys("ISTFIL"), std::vector<std::string>{"900 1 2 1 3 41"});
+    EXPECT_EQ(keys("ISTCH22"), std::vector<std::string>{"901"});
+    EXPECT_EQ(host::journal::count("YTTNFI"), 1);
+    EXPECT_EQ(keys("ISTDEL"), (std::vector<std::string>{"900", "901"}));
+    const int result = get(kSelection, selection::kSide1);
+    EXPECT_NE(result, 0);
+    EXPECT_TRUE(live(result));
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 42);
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+    EXPECT_EQ(keys("YTFCMM"), std::vector<std::string>{std::to_string(result)});
+    EXPECT_EQ(edge_entities(stacks::kEdges, 1), uprights(result_));
+    EXPECT_EQ(edge_entities(stacks::kEdgesKept, 1), uprights(box_));
+}
+
+}  // namespace
+
+namespace {
+
+// The non-adjacent kernel failing: its faulty elements drawn (the third list thick in colour 3,
+// the second thicker in colour 2) and listed for clean-up; no diagnostics (3759) is no failure.
+class SkinfEdgeNonAdjacentFaults : public SkinfEdgeComputation, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SkinfEdgeNonAdjacentFaults, FaultyElementsAreDrawnAndListed) {
+    const int diagnostics = GetParam();
+    set(kSettings, settings::kNonAdjacentMode, 2);
+    host::kernel::reset();
+    declare("ISTCHA", key_of({box_.skin}), {901});
+    declare_box();
+    declare_computation();
+    declare("ISTFIL", "900 1 2 1 3 41", {7});
+    declare("ISTCH22", key_of({901}), {});
+    declare("ISTLAR", key_of({1}), {5, 1});
+    declare("YTTNFI", key_of({box_.skin, 901, 1, 2, 1, 41}), {result_.skin, 5});
+    declare("SOPERR", "", {0, 0, 0});
+    Answer faults;
+    faults.code = diagnostics;
+    faults.lists = {{}, {box_.tops[0]}, {box_.tops[1], box_.tops[2]}};
+    host::kernel::declare("GBPSE1", "", faults);
+    ASSERT_TRUE(step("SKTFCV"));
+    const auto trace = host::error_trace();
+    const auto has = [&](const char* text) {
+        return std::any_of(trace.begin(), trace.end(), [&](const auto& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(has("SKTFCV: CALCUL;"));
+    EXPECT_FALSE(has("SKTFCV: VISU-DIAG;"));
+    guerjo();
+    EXPECT_EQ(get(kSelection, selection::kSide1), 0);
+    EXPECT_EQ(host::skin_topology::get(host::skin_topology::word::kTopology), 0);
+    const auto cleanup = items(stack(stacks::kCleanup));
+    if (diagnostics != 0) {
+        EXPECT_TRUE(cleanup.empty());
+        return;
+    }
+    EXPECT_EQ(cleanup, (std::vector<int>{box_.tops[1], box_.tops[2], box_.tops[0]}));
+    for (int e : {box_.tops[1], box_.tops[2]}) {
+        EXPECT_EQ(attributes(e).thickness, 3);
+        EXPECT_EQ(attributes(e).colour, 3);
+    }
+    EXPECT_EQ(attributes(box_.tops[0]).thickness, 5);
+    EXPECT_EQ(attributes(box_.tops[0]).colour, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diagnostics, SkinfEdgeNonAdjacentFaults, ::testing::Values(0, 3759));
 
 }  // namespace
