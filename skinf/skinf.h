@@ -128,6 +128,9 @@ int sktfve();
 int sknfve();
 int sktfin();
 int sknfca();
+// Computation: every marked chain of faces filleted, the new skin shown as a temporary result in
+// place of the element, its fillet curves recorded, the kernel's faults shown.
+int sktfcv();
 // Designations of a face (each of its edges) and of an edge: faces marked, a radius text per edge
 // made current, the end points recorded as radius points. The keyed radius onto the current
 // text's radius points; the back step of a designation or of a keyed radius.
@@ -135,6 +138,11 @@ int sktdfa();
 int sktdct();
 int sktimp();
 int sknimp();
+// An indicated sight line turned into the nearest point on the element to fillet (how2 8); a point
+// designated made a radius point with the boundary's radius there, or the radius point standing at
+// it made current.
+int sktind();
+int sktdpt();
 // The pick of a radius text (current, or dropped when picked while current) and its back step.
 int sktstx();
 int sknstx();
@@ -327,6 +335,15 @@ int sktnfi(const int* a1, const int* a2, const int* a3, const int* a4, const int
 // that end of the entry lies on an element next to the face.
 int sktfc2(const int* set, const int* faces, const int* first_table, const int* second_table, const int* third_table,
            const int* first, const int* last, int* ier);
+// How far a chain runs from a start position of a set's face list in a direction (-1 or +1):
+// over faces still pending in the topology's face-id table and faces the kernel does not rank
+// at or below the reference value, then along the extremities of the face sets met.
+int sktfc1(const int* set, const int* reference, const int* faces, const int* face_ids, const int* start,
+           const int* direction, int* result, int* ier);
+// The radius law of a chain from the radius points on its faces: fillet 0 when none lies there,
+// else 1 with a constant or a variable law.
+int sktfc3(const int* set, const int* faces, const int* first_table, const int* second_table, const int* third_table,
+           const int* first, const int* last, int* fillet, int* law, int* ier);
 
 // The engine's debug hook: does nothing.
 int skgdbg();

@@ -552,7 +552,8 @@ int gmosel(const int* id, const int* element, int* ier) {
 int gmiind(const int* id, int* point_word, double* point, int* ier) {
     *ier = 0;
     *point_word = 0;
-    Field* f = field_of("GMIIND", id, ier);
+    // id 0: the latest indication.
+    Field* f = selection_of("GMIIND", id, ier);
     if (!f) return host::kFailed;
     *point_word = f->element;
     point[0] = f->point[0];

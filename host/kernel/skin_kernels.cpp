@@ -129,6 +129,36 @@ using namespace host::kernel;
 using host::model::Model;
 
 namespace {
+// Replaces a handed-out list of (a, b, element) triples by one of 32-byte boundary-point records
+// taking the reals two to an entry: c and d (float64 at 0 and 8), a, b, element (int32 at 16, 20,
+// 24). False with ier set when the declared values do not pair up; the list is then left as it is.
+bool boundary_point_candidates(int& list, const std::vector<double>& reals, int* ier) {
+    std::vector<int> v;
+    if (!items(list, v, ier)) return false;
+    const std::size_t n = v.size() / 3;
+    if (v.size() % 3 != 0 || reals.size() != 2 * n)
+        return host::model::refuse(ier, host::model::err::kBadValue, {}, {int(v.size())}), false;
+    const int bytes = 32;
+    int records = 0;
+    if (gusini(&bytes, &records, ier)) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        unsigned char r[32] = {};
+        host::store_be_f64(r, reals[2 * k]);
+        host::store_be_f64(r + 8, reals[2 * k + 1]);
+        for (std::size_t w = 0; w < 3; ++w) host::store_be32(r + 16 + 4 * w, std::uint32_t(v[3 * k + w]));
+        int at = 0;
+        if (guspus(&records, r, &at, ier)) {
+            int ignored = 0;
+            gusend(&records, &ignored);
+            return false;
+        }
+    }
+    int ignored = 0;
+    gusend(&list, &ignored);
+    list = records;
+    return true;
+}
+
 // Erases the listed elements that still stand.
 int kill_listed(const int* n, const int* list, int* ier) {
     Model* m = host::model::model_arg(n, ier);
@@ -413,6 +443,12 @@ int gswhpb(const int* n, const int* curve, const int* element, int* status, int*
     if (!m) return host::kFailed;
     Played p;
     if (int e = play("GSWHPB", key_of({*curve, *element}), *m, p, 1)) return host::fail(ier, e);
+    // Declared reals make the candidates boundary-point records (a point on a skin).
+    if (!p.reals.empty() && (p.lists.empty() || !boundary_point_candidates(p.lists[0], p.reals, ier))) {
+        hand_out(p, {});
+        if (p.lists.empty()) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*curve});
+        return host::kFailed;
+    }
     hand_out(p, {candidates, crossings});
     *status = p.ints.empty() ? 0 : p.ints[0];
     if (p.code) return host::fail(ier, p.code);

@@ -135,7 +135,9 @@ int gislnk(const int* n, const int* element, const int* k, int* linked, int* ier
 // two positions.
 int gslimp(const int* n, const int* curve, const int* mode, double* positions, int* ends, int* flags, int* ier);
 // Where a curve meets an element (key "curve element"): a status (declared int) and two new
-// lists, the candidate boundaries and the crossings.
+// lists, the candidate boundaries and the crossings. An answer with reals gives, for a point on a
+// skin, candidates of 32-byte boundary-point records: per entry two reals (float64 at bytes 0 and
+// 8) and three integers of the first declared list (int32 at 16, 20 and 24, the last an element).
 int gswhpb(const int* n, const int* curve, const int* element, int* status, int* candidates, int* crossings,
            int* ier);
 // The side vector of a main element (HM035): on an element at a pick point (key "element

@@ -157,6 +157,14 @@ int istfas(const int* mode, const int* face, std::int32_t* block, int* list, int
         if (add_topology_skin(block, p.ints, ier)) return host::kFailed;
         return host::succeed(ier);
     }
+    if (*mode == host::kernel::kSetTopology) {
+        if (p.ints.size() < 4) {
+            host::kernel::give_lists(p, {});
+            return host::model::refuse(ier, host::model::err::kBadValue, {}, {*face});
+        }
+        std::fill(block, block + 10, 0);
+        std::copy_n(p.ints.begin(), std::min<std::size_t>(p.ints.size(), 10), block);
+    }
     host::kernel::give_lists(p, {list});
     return host::succeed(ier);
 }
@@ -250,6 +258,33 @@ int istcha(const int* element, std::int32_t* block, int* ier) {
     // A new topology holds no skin yet: the designations add them.
     std::fill(block, block + host::skin_topology::word::kWords, 0);
     block[host::skin_topology::word::kTopology - 1] = p.ints[0];
+    return host::succeed(ier);
+}
+
+int isgofc(const double* radius, int* law, int* ier) {
+    *law = 0;
+    if (!std::isfinite(*radius)) return host::model::refuse(ier, host::model::err::kBadValue, {}, {});
+    char key[32];
+    std::snprintf(key, sizeof key, "%g", *radius);
+    Played p;
+    if (play_topology("ISGOFC", key, p, 1, ier)) return host::kFailed;
+    host::kernel::give_lists(p, {});
+    *law = p.ints[0];
+    if (p.code) return host::fail(ier, p.code);
+    return host::succeed(ier);
+}
+
+int sksepm(const int* n, const int* element, const double* position, double* parameter, int* ier) {
+    (void)n;
+    *parameter = 0.0;
+    char at[32];
+    std::snprintf(at, sizeof at, " %g", *position);
+    Played p;
+    if (play_topology("SKSEPM", host::kernel::key_of({*element}) + at, p, 0, ier)) return host::kFailed;
+    host::kernel::give_lists(p, {});
+    if (p.code) return host::fail(ier, p.code);
+    if (p.reals.empty()) return host::model::refuse(ier, host::model::err::kBadValue, {}, {*element});
+    *parameter = p.reals[0];
     return host::succeed(ier);
 }
 

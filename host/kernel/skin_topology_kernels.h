@@ -4,6 +4,11 @@
 // face marking, radius tables and radius laws.
 #include <cstdint>
 
+namespace host::kernel {
+// The istfas mode that hands out the ten values of a face set.
+inline constexpr int kSetTopology = 10;
+}  // namespace host::kernel
+
 extern "C" {
 // The boundary entity of an element to fillet on a skin element (key "element skin"): one
 // declared integer.
@@ -46,4 +51,13 @@ int istini(int* ier);
 // Builds the topology of an element (key "element"): the block holds the topology object (a
 // declared integer) and no skin yet, whatever it held before.
 int istcha(const int* element, std::int32_t* block, int* ier);
+
+// The topology of a face set (istfas mode host::kernel::kSetTopology, key "10 set"): its ten values (declared
+// integers) into values, the first four read as the position of the set's face list, its number
+// of entries and its two extremity entries (signed face numbers); a declared list is handed out.
+// A constant radius law (key: the radius as %g writes it): the law (declared integer).
+int isgofc(const double* radius, int* law, int* ier);
+// The parameter of a position along an element (key "element position", the position as %g
+// writes it): one declared real.
+int sksepm(const int* n, const int* element, const double* position, double* parameter, int* ier);
 }

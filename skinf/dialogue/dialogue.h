@@ -32,6 +32,9 @@ int report(int code, int* ier);
 int pick_point(int flag, int& point, int* ier);
 int record_selection(int element, int type, int point, int* ier, int how = 0);
 int piece_of_first(int element, int type, bool& hit, int* ier);
+// Deletes the curve (word 1) of every fillet-curve record of a stack, which it empties; true on
+// failure.
+int drop_fillet_curves(int stack, int* ier);
 
 // The first main element's entries of the command's temporary elements (its faces, itself and its
 // side vector) taken off that list into kept, which the caller puts back after a clean-up of the

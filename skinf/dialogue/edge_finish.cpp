@@ -76,11 +76,7 @@ int sktfve() {
 
 }  // extern "C"
 
-namespace {
-
-
-// Deletes the curve (word 1) of every fillet-curve record of a stack.
-int drop_fillet_curves(int stack, int* ier) {
+int skinf::dialogue::drop_fillet_curves(int stack, int* ier) {
     const int model = 1;
     int failure = 0;
     const int failed = skinf::engine::drain_records(stack, false, [&](const unsigned char* r) {
@@ -89,6 +85,8 @@ int drop_fillet_curves(int stack, int* ier) {
     }, ier);
     return failed || failure;
 }
+
+namespace {
 
 // The clean-up list of a designation: negative entries lose their highlight, positive ones go.
 void clear_designation_cleanup(int cleanup, bool by_type) {
@@ -155,7 +153,7 @@ int sknfve() {
         if (read(kStacks, stacks::kEdges, edges, ier) || read(kStacks, stacks::kCleanup, cleanup, ier) ||
             read(kStacks, stacks::kEdgesKept, kept, ier) || read(kSelection, selection::kElem1, element, ier))
             return failed(1);
-        if (drop_fillet_curves(edges, ier)) return failed(2);
+        if (skinf::dialogue::drop_fillet_curves(edges, ier)) return failed(2);
         if (element && giihlt(&model, &element, &off, ier)) return failed(3);
         clear_designation_cleanup(cleanup, false);
         if (element && skgfve(&element, &flags, ier)) return failed(4);
@@ -165,7 +163,7 @@ int sknfve() {
         if (code == 42) {
             if (side1 != 0) {
                 if (refus() || show_element_again(element, ier) || gusemp(&kept, ier)) return failed(7);
-            } else if (drop_fillet_curves(kept, ier)) {
+            } else if (skinf::dialogue::drop_fillet_curves(kept, ier)) {
                 return failed(8);
             }
             if (write(kSelection, selection::kSide1, 0, ier) || write(kSettings, settings::kCommandCode, 41, ier))
@@ -186,7 +184,7 @@ int sktfin() {
             read(kStacks, stacks::kEdgesKept, kept, ier) || read(kSelection, selection::kElem1, element, ier) ||
             read(kSelection, selection::kSide1, side1, ier))
             return failed(1);
-        if (drop_fillet_curves(edges, ier)) return failed(2);
+        if (skinf::dialogue::drop_fillet_curves(edges, ier)) return failed(2);
         const int shown = side1 ? side1 : element;
         if (shown && giihlt(&model, &shown, &off, ier)) return failed(3);
         clear_designation_cleanup(cleanup, true);
@@ -202,7 +200,7 @@ int sktfin() {
                 *ier = 0;
             }
             if (write(kSelection, selection::kSide1, 0, ier)) return failed(8);
-            if (drop_fillet_curves(kept, ier)) return failed(9);
+            if (skinf::dialogue::drop_fillet_curves(kept, ier)) return failed(9);
             if (giok(&model, ier)) return failed(10);
         }
         if (write(kSelection, selection::kPick1, 0, ier) || write(kSelection, selection::kElem1, 0, ier))

@@ -130,6 +130,9 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"SKNMVE", address(&sknmve)},
     {"SKVECT", address(&skvect)},
     {"SKNINV", address(&skninv)},
+    {"SKTIND", address(&sktind)},
+    {"SKTDPT", address(&sktdpt)},
+    {"SKTFCV", address(&sktfcv)},
     // The host's task routines, which the program calls like the module's own.
     {"TGOSET1", address(&tgoset1)},
     {"TGORAZ", address(&tgoraz)},

@@ -7,7 +7,9 @@
 
 #include "host/dialogue/fields.h"
 #include "host/dialogue/monitor.h"
+#include "host/kernel/declared.h"
 #include "host/model/radius_texts.h"
+#include "host/model/skin_topology.h"
 #include "skinf/engine/radius_points.h"
 #include "skinf_fixture.h"
 
@@ -45,6 +47,73 @@ inline Box make_box(host::model::Model& m) {
     return box;
 }
 
+// The topology of the box alone: faces 1 to 4 with topological numbers 1 to 4 (all still to
+// fillet), senses +1 but for those listed, and further skins of box faces when given.
+inline void box_topology(const Box& box, const std::vector<int>& minus = {},
+                         const std::vector<std::vector<int>>& more = {}) {
+    namespace t = host::skin_topology;
+    std::vector<std::int32_t> counts{4}, elems, senses, ids, closed{1};
+    for (int k = 0; k < 4; ++k) {
+        elems.push_back(box.faces[std::size_t(k)]);
+        senses.push_back(std::find(minus.begin(), minus.end(), k + 1) != minus.end() ? -1 : 1);
+        ids.push_back(k + 1);
+    }
+    int next = 5;
+    for (const auto& skin : more) {
+        counts.push_back(std::int32_t(skin.size()));
+        closed.push_back(0);
+        for (int k : skin) {
+            elems.push_back(box.faces[std::size_t(k) - 1]);
+            senses.push_back(1);
+            ids.push_back(next++);
+        }
+    }
+    t::set(t::word::kSkins, std::int32_t(counts.size()));
+    t::set(t::word::kFaces, std::int32_t(elems.size()));
+    t::set(t::word::kFaceCount, t::put_table(counts));
+    t::set(t::word::kFaceElem, t::put_table(elems));
+    t::set(t::word::kFaceSense, t::put_table(senses));
+    t::set(t::word::kFaceId, t::put_table(ids));
+    t::set(t::word::kClosed, t::put_table(closed));
+}
+// The element a boundary point is found against on the box: one 80-byte record per topological
+// face, the partner of record r being r + 1 (4 goes to 1), its boundary identifier 100 + r, side
+// code 1; its host answers for the points placed on side 3.
+inline int boundary_element(host::model::Model& m, const Box& box) {
+    std::vector<host::model::Word> block(40);
+    auto* bytes = reinterpret_cast<unsigned char*>(block.data());
+    for (int r = 1; r <= 4; ++r) {
+        unsigned char* rec = bytes + 80 * (r - 1);
+        host::store_be32(rec + 4, std::uint32_t(r % 4 + 1));
+        host::store_be32(rec + 16, std::uint32_t(100 + r));
+        host::store_be16(rec + 48, 1);
+    }
+    int element = 0;
+    EXPECT_EQ(host::model::add_element(m, 3, 1, block, &element), 0);
+    host::model::set_parent(m, element, box.skin);
+    host::kernel::Answer entity;
+    entity.ints = {103};
+    host::kernel::declare("ISTQFA", host::kernel::key_of({box.skin, box.skin}), entity);
+    host::kernel::Answer none;
+    none.lists = {{}};
+    host::kernel::declare("ISTADJ", "/ 101 102 103 104", none);
+    host::kernel::declare("ISTADJ", "/ 102 103 104 101", none);
+    host::kernel::Answer placed;
+    placed.creates.push_back({1, 1, point_ints(100, 50, 0)});
+    host::kernel::declare("GSEIMP", host::kernel::key_of({box.faces[2], 1, 1}), placed);
+    return element;
+}
+// The boundary point the element gives for inputs 7 and 8: on topological face `face`, of a
+// result kind, with a radius.
+inline void declare_boundary_point(int face, int kind, double radius, int code = 0) {
+    host::kernel::Answer a;
+    a.code = code;
+    a.ints = {face, 1, kind, 0};
+    a.reals = {0.5, radius};
+    host::kernel::declare("ISFRPT", "7 8 / 101 102 103 104", a);
+    host::kernel::declare("ISFRPT", "7 8 / 102 103 104 101", a);
+}
+
 }  // namespace skinf_test
 
 class SkinfEdgeFilletTest : public SkinfTest {
@@ -74,30 +143,7 @@ class SkinfEdgeFilletTest : public SkinfTest {
     // The topology of the box alone: faces 1 to 4 with topological numbers 1 to 4 (all still to
     // fillet), senses +1 but for those listed, and further skins of box faces when given.
     void box_topology(std::vector<int> minus = {}, std::vector<std::vector<int>> more = {}) {
-        namespace t = host::skin_topology;
-        std::vector<std::int32_t> counts{4}, elems, senses, ids, closed{1};
-        for (int k = 0; k < 4; ++k) {
-            elems.push_back(box_.faces[std::size_t(k)]);
-            senses.push_back(std::find(minus.begin(), minus.end(), k + 1) != minus.end() ? -1 : 1);
-            ids.push_back(k + 1);
-        }
-        int next = 5;
-        for (const auto& skin : more) {
-            counts.push_back(std::int32_t(skin.size()));
-            closed.push_back(0);
-            for (int k : skin) {
-                elems.push_back(box_.faces[std::size_t(k) - 1]);
-                senses.push_back(1);
-                ids.push_back(next++);
-            }
-        }
-        t::set(t::word::kSkins, std::int32_t(counts.size()));
-        t::set(t::word::kFaces, std::int32_t(elems.size()));
-        t::set(t::word::kFaceCount, t::put_table(counts));
-        t::set(t::word::kFaceElem, t::put_table(elems));
-        t::set(t::word::kFaceSense, t::put_table(senses));
-        t::set(t::word::kFaceId, t::put_table(ids));
-        t::set(t::word::kClosed, t::put_table(closed));
+        skinf_test::box_topology(box_, minus, more);
     }
     // Each side runs along its bottom line: from segment 1 at 0 to segment 1 at 1.
     void declare_face_ends() {

@@ -213,39 +213,13 @@ TEST_F(SkinfRadiusPoints, FailingCallOfARecordIsRecordedByItsCallSite) {
 
 class SkinfBoundaryPoint : public SkinfRadiusPoints {
   protected:
-    // The element the point was found against: one 80-byte record per topological face, the
-    // partner of record r being r + 1 (4 goes to 1), its boundary identifier 100 + r, side code 1.
     void SetUp() override {
         SkinfRadiusPoints::SetUp();
-        std::vector<host::model::Word> block(40);
-        auto* bytes = reinterpret_cast<unsigned char*>(block.data());
-        for (int r = 1; r <= 4; ++r) {
-            unsigned char* rec = bytes + 80 * (r - 1);
-            host::store_be32(rec + 4, std::uint32_t(r % 4 + 1));
-            host::store_be32(rec + 16, std::uint32_t(100 + r));
-            host::store_be16(rec + 48, 1);
-        }
-        ASSERT_EQ(host::model::add_element(model(), 3, 1, block, &found_against_), 0);
-        host::model::set_parent(model(), found_against_, box_.skin);
+        found_against_ = skinf_test::boundary_element(model(), box_);
         set(kSelection, selection::kElem1, box_.skin);
-        host::kernel::Answer entity;
-        entity.ints = {103};
-        host::kernel::declare("ISTQFA", host::kernel::key_of({box_.skin, box_.skin}), entity);
-        host::kernel::Answer none;
-        none.lists = {{}};
-        host::kernel::declare("ISTADJ", "/ 101 102 103 104", none);
-        host::kernel::declare("ISTADJ", "/ 102 103 104 101", none);
-        host::kernel::Answer placed;
-        placed.creates.push_back({1, 1, skinf_test::point_ints(100, 50, 0)});
-        host::kernel::declare("GSEIMP", host::kernel::key_of({box_.faces[2], 1, 1}), placed);
     }
     void boundary_point(int face, int kind, double radius, int code = 0) {
-        host::kernel::Answer a;
-        a.code = code;
-        a.ints = {face, 1, kind, 0};
-        a.reals = {0.5, radius};
-        host::kernel::declare("ISFRPT", "7 8 / 101 102 103 104", a);
-        host::kernel::declare("ISFRPT", "7 8 / 102 103 104 101", a);
+        skinf_test::declare_boundary_point(face, kind, radius, code);
     }
     int found_against_ = 0;
 };
