@@ -11,6 +11,7 @@
 #include "host/kernel/skin_kernels.h"
 #include "host/kernel/vector_lengths.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/strings/numbers.h"
 #include "skinf/dialogue/simplify.h"
 
