@@ -202,4 +202,20 @@ int sh2dbas(const int* model, const int* first, const int* second, const double*
 int sh2wfsk(const int* model, const int* support, const int* n, const int* curves, const int* mode, int* result,
             int* ier);
 
+// ---- offset curve on a support
+// A new curve on a support at a distance from a curve, on the side mode chooses (0 the side of the
+// offset direction at the middle, 1 the side of a point, whose vector from the curve comes back in
+// side, 2 and 3 the side of the vector side near a point or near the start). distance may come
+// back negated when the skin offset turns the direction. 27 for curves and supports not handled.
+int sh2ofcv(const int* model, const int* curve, const int* support, const int* point, double* side,
+            const int* option, double* distance, const int* mode, int* result, int* ier);
+// The kind of a curve (1 straight, 2 in one plane, 3 another) and, with make 1 and kind 1, a new
+// line with its geometry.
+int sh2lncv(const int* model, const int* curve, const int* make, int* kind, int* line, int* ier);
+
+// ---- section of a solid by a support
+// Appends the segments of record n of the host's polyhedral data (one block in its three views,
+// read here as one) to a host stack of 48-byte segments (created when 0), marking their edges.
+int sh2tpos(const int* model, void* values, void* words, void* halfwords, const int* n, int* segments, int* ier);
+
 }  // extern "C"

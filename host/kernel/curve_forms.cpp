@@ -67,7 +67,8 @@ Vec real3(std::span<const hm::Word> b, std::size_t at) {
     return {hm::get_real(b[at]), hm::get_real(b[at + 1]), hm::get_real(b[at + 2])};
 }
 
-// The pieces of a polynomial curve block (blocks.h), with their local parameter from 0 to 1.
+}  // namespace
+
 bool polynomial_spans(std::span<const hm::Word> b, std::vector<Span>& out) {
     if (b.size() < 4) return false;
     const int pieces = hm::get16(b[3], 0);
@@ -87,6 +88,8 @@ bool polynomial_spans(std::span<const hm::Word> b, std::vector<Span>& out) {
     }
     return pieces > 0;
 }
+
+namespace {
 
 bool append_form(const hm::Model& m, int elem, CurveForm& c, int depth) {
     const hm::Word* r = hm::record(m, elem);

@@ -7,6 +7,7 @@
 // is o + u U + v V.
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/kernel/distances.h"
@@ -44,6 +45,10 @@ struct CurveForm {
     Vec point(int index, double s) const;
     Vec derivative(int index, double s) const;
 };
+
+// The pieces of a polynomial curve block (the form giwcrv keeps), each with its local parameter
+// from 0 to 1; false for a damaged block.
+bool polynomial_spans(std::span<const model::Word> b, std::vector<Span>& out);
 
 // The curve form of a line, circle, polynomial curve (3) or composite curve of those; none for
 // another element or a damaged block.

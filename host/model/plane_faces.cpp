@@ -29,7 +29,10 @@ bool plane_rows(const Word* r, std::array<double, 3>& o, std::array<double, 3>& 
     return true;
 }
 
-// Whether a live face other than `except` refers to an element, as basis or boundary.
+}  // namespace
+
+namespace host::model {
+
 bool used_by_other_face(const Model& m, int elem, int except) {
     std::vector<int> boundary;
     for (int f = next_element(m, 0, kind::kFace); f; f = next_element(m, f, kind::kFace)) {
@@ -40,7 +43,7 @@ bool used_by_other_face(const Model& m, int elem, int except) {
     return false;
 }
 
-}  // namespace
+}  // namespace host::model
 
 extern "C" {
 

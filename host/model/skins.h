@@ -31,6 +31,8 @@ struct SkinFace {
 };
 // The faces of a live skin in order; false when the element is no skin or its block is damaged.
 bool skin_faces(const Model& m, int skin, std::vector<SkinFace>& out);
+// Whether a live face other than `except` refers to an element, as basis or boundary.
+bool used_by_other_face(const Model& m, int elem, int except);
 // The basis and the boundary curves of a live face; false when it is no face or is damaged.
 bool face_parts(const Model& m, int face, int& basis, std::vector<int>& boundary);
 
