@@ -218,4 +218,11 @@ int sh2lncv(const int* model, const int* curve, const int* make, int* kind, int*
 // read here as one) to a host stack of 48-byte segments (created when 0), marking their edges.
 int sh2tpos(const int* model, void* values, void* words, void* halfwords, const int* n, int* segments, int* ier);
 
+// ---- curve alongside faces
+// Whether a curve runs along a face of the first or of the second list (4 admitted samples
+// within distance of the face's surface and inside the face); with both, the list that came
+// nearer, the second on equal distances.
+int sh2adf(const int* model, const int* curve, const double* distance, const int* firstcount, const int* firstlist,
+           const int* secondcount, const int* secondlist, int* firsthit, int* secondhit, int* ier);
+
 }  // extern "C"
