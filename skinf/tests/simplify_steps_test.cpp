@@ -292,6 +292,25 @@ TEST_F(SkinfSimplifySteps, LinePickedForTheDirectionReplacesTheShownVector) {
     guerjo();
 }
 
+// Leaving the command right after a line pick with a place takes the temporary point with it.
+TEST_F(SkinfSimplifySteps, LeavingAfterAPickedPlaceErasesItsPoint) {
+    ASSERT_TRUE(step("SKNINI"));
+    ASSERT_TRUE(step("SKNPNL"));
+    const double from[3] = {1, 2, 3}, to[3] = {1, 6, 3};
+    const int ends = 1, n = 1;
+    int line = 0, ier = 0, answer = -1;
+    ASSERT_EQ(gcwln(&n, from, &ends, to, &ends, &line, &ier), 0);
+    auto& f = field("DIRDEM");
+    f.element = line, f.second = 2, f.point[0] = 5, f.point[1] = 6;
+    host::dialogue::fields().latest_pick = f.id;
+    ASSERT_EQ(host::dialogue::call_step("SKINF", "SKVECT", &answer, &ier), host::kOk);
+    ASSERT_EQ(answer, 0);
+    const int temporary = host::model::next_element(model(), 0, host::model::kind::kDrawPoint);
+    ASSERT_NE(temporary, 0);
+    ASSERT_TRUE(step("SKNBAK"));
+    EXPECT_EQ(host::model::record(model(), temporary), nullptr);
+}
+
 // The shown vector picked in D_VECT is inverted: the vector points the other way from P0 and the
 // three fields change sign. Another element picked with no stacked picks changes nothing.
 TEST_F(SkinfSimplifySteps, ShownVectorPickedIsInverted) {
