@@ -51,7 +51,8 @@ class SkinfSimplifySteps : public SkinfModuleTest {
 };
 
 // A range-checked value outside 0 to 90 is refused with 20001 and left in its field, which is
-// highlighted; the ends of the range pass, and the direction fields are not range-checked.
+// highlighted; the ends of the range pass, and the direction fields are not range-checked. A
+// value that is no number is outside the range too.
 TEST_F(SkinfSimplifySteps, ValueChecksRefuseOutOfRangeValues) {
     struct Case {
         const char* step;  // a bound step, or "" for an unbound one called as an entry
@@ -65,7 +66,7 @@ TEST_F(SkinfSimplifySteps, ValueChecksRefuseOutOfRangeValues) {
         {"SKNMVA", nullptr, "OFSET", 90.001, true},   {"SKNMVA", nullptr, "OFSET", -0.001, true},
         {"SKNMVX", nullptr, "VALX", -5.0, false},     {"", &skntli_entry, "TOLI", 91.0, true},
         {"", &skntlb_entry, "TOLB", -1.0, true},      {"", &skntng_entry, "STRET", 45.0, false},
-        {"", &sknbdg_entry, "BEND", 90.5, true},
+        {"", &sknbdg_entry, "BEND", 90.5, true},      {"SKNMVA", nullptr, "OFSET", std::nan(""), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
@@ -79,7 +80,8 @@ TEST_F(SkinfSimplifySteps, ValueChecksRefuseOutOfRangeValues) {
         } else {
             EXPECT_EQ((*c.entry)(), c.refused ? 1 : 0);
         }
-        EXPECT_EQ(field(c.key).values.at(0).real, c.value);
+        const double kept = field(c.key).values.at(0).real;
+        EXPECT_TRUE(kept == c.value || (std::isnan(kept) && std::isnan(c.value))) << kept;
         EXPECT_EQ(host::dialogue::panels().find(c.key)->redisplays, redisplays + (c.refused ? 1 : 0));
         if (c.refused) {
             ASSERT_FALSE(lines_.empty());
