@@ -161,10 +161,7 @@ int yfsdos(const double* weights, const int* element, const int* control, const 
     DeformState& st = deform_state();
     st = {};
     int ref = 0, face = 0, surface = 0, yes = 0;
-    if (giucnz(element, &ref, code)) {
-        *code = sknsurfc::kWrongElement;
-        return host::kFailed;
-    }
+    if (giucnz(element, &ref, code)) return host::kFailed;
     if (adrfac(&ref, &yes)) {
         face = ref;
         int basis = 0;

@@ -227,7 +227,8 @@ int yfosap(const int*, const void* adjusted, const int*, const double*, YfCallba
 }
 
 int yfmsud(const int*, const void*, const double* poles, const int*, void* record) {
-    host::journal::enter("YFMSUD");
+    // No code word: an injected failure is the failed result alone.
+    if (host::journal::enter("YFMSUD")) return host::kFailed;
     std::vector<std::size_t> places, counts;
     if (!record_patch_poles(record, places, counts)) return host::kFailed;
     auto* r = static_cast<Word*>(record);

@@ -144,6 +144,7 @@ int skndec() {
     // What a previous analysis still holds goes first: its colours back, its stacks freed.
     release_analysis(s, &ier);
     s.skinFaceStack = s.draftFaceStack = s.curvFaceStack = 0;
+    s.draftFaceCount = s.curvFaceCount = 0;
     s.pointWorkDesc[0] = s.pointWorkDesc[1] = 0;
     if (s.pointWorkDesc[2]) giares(&s.pointWorkDesc[2], &ier), s.pointWorkDesc[2] = 0;
     s.noDraftTest = s.singleSample = s.noCurvTest = 0;
@@ -206,10 +207,13 @@ int skndec() {
     double d_dir[3];
     if (fmat61(dir, &axis, d_dir, &ier)) return fail(true);
     for (double& v : d_dir) v *= scale;
-    if (!analyse_faces(s, senses, d_dir, rmin, c, &ier)) return fail(true);
-    *analysis_entry(s.goodFaceHandle, 1) = c.retained - 1;
+    const bool analysed = analyse_faces(s, senses, d_dir, rmin, c, &ier);
+    // The faces coloured so far are counted even when a later face fails: the back and clean-up
+    // steps give back exactly those colours.
     s.draftFaceCount = c.draft;
     s.curvFaceCount = c.curvature;
+    if (!analysed) return fail(true);
+    *analysis_entry(s.goodFaceHandle, 1) = c.retained - 1;
     if (c.retained - 1 == 0) {
         ier = kNoFaceRetained;
         return fail(true);

@@ -128,6 +128,8 @@ int sknbak() {
         }
     }
     drop_markers();
+    // The place picked on a direction line is a temporary element the command made.
+    erase_word(s.dirLineElem);
     free_analysis(s);
     if (s.pointWorkDesc[2]) {
         int e = 0;

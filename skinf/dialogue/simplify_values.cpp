@@ -71,7 +71,8 @@ int sknmca(const char* key, const int* len, int* ier, std::size_t key_len) {
         gmikey(&id, &pos, &kind, &integer, &value, &text_len, text, ier, sizeof text))
         return 1;
     const int name_len = std::clamp(*len, 0, 16);
-    if (range_checked(std::string_view(key16, 16)) && (value < kRangeLow || value > kRangeHigh)) {
+    // Written so that a value that is no number falls outside the range as well.
+    if (range_checked(std::string_view(key16, 16)) && !(value >= kRangeLow && value <= kRangeHigh)) {
         if (gmokey(&id, &pos, &kind, &integer, &value, &text_len, text, ier, sizeof text) ||
             hmkhlt(key16, ier, std::size_t(name_len)) || gmomdr(&id, ier))
             return 1;

@@ -216,6 +216,15 @@ TEST_F(SkinfSimplifyRoad, BackingOutOfTheSkinRestoresTheColours) {
     EXPECT_TRUE(colours_back());
 }
 
+// An analysis that fails on a later face still gives back the colour of a face it coloured.
+TEST_F(SkinfSimplifyRoad, FailedAnalysisGivesBackTheColoursItChanged) {
+    const std::string script = "menu SIMPLIFY\npick D_SKIN " + std::to_string(s_.skin_b) + "\nback\n";
+    host::journal::fail("YSZRVI", 4321, 2);
+    ASSERT_TRUE(play(script)) << message_;
+    EXPECT_NE(attributes(s_.b1).colour, 4);
+    EXPECT_TRUE(colours_back());
+}
+
 // The automatic reference surface over skin A, whose boundary is a rectangle 100 x 60 at z = 0:
 // the frame's first row is the skin's normal, so the plane is z = 0 through the box's centre.
 class SkinfSimplifyAuto : public SkinfSimplifyRoad {

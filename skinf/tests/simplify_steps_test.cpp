@@ -51,7 +51,8 @@ class SkinfSimplifySteps : public SkinfModuleTest {
 };
 
 // A range-checked value outside 0 to 90 is refused with 20001 and left in its field, which is
-// highlighted; the ends of the range pass, and the direction fields are not range-checked.
+// highlighted; the ends of the range pass, and the direction fields are not range-checked. A
+// value that is no number is outside the range too.
 TEST_F(SkinfSimplifySteps, ValueChecksRefuseOutOfRangeValues) {
     struct Case {
         const char* step;  // a bound step, or "" for an unbound one called as an entry
@@ -65,7 +66,7 @@ TEST_F(SkinfSimplifySteps, ValueChecksRefuseOutOfRangeValues) {
         {"SKNMVA", nullptr, "OFSET", 90.001, true},   {"SKNMVA", nullptr, "OFSET", -0.001, true},
         {"SKNMVX", nullptr, "VALX", -5.0, false},     {"", &skntli_entry, "TOLI", 91.0, true},
         {"", &skntlb_entry, "TOLB", -1.0, true},      {"", &skntng_entry, "STRET", 45.0, false},
-        {"", &sknbdg_entry, "BEND", 90.5, true},
+        {"", &sknbdg_entry, "BEND", 90.5, true},      {"SKNMVA", nullptr, "OFSET", std::nan(""), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
@@ -79,7 +80,8 @@ TEST_F(SkinfSimplifySteps, ValueChecksRefuseOutOfRangeValues) {
         } else {
             EXPECT_EQ((*c.entry)(), c.refused ? 1 : 0);
         }
-        EXPECT_EQ(field(c.key).values.at(0).real, c.value);
+        const double kept = field(c.key).values.at(0).real;
+        EXPECT_TRUE(kept == c.value || (std::isnan(kept) && std::isnan(c.value))) << kept;
         EXPECT_EQ(host::dialogue::panels().find(c.key)->redisplays, redisplays + (c.refused ? 1 : 0));
         if (c.refused) {
             ASSERT_FALSE(lines_.empty());
@@ -290,6 +292,25 @@ TEST_F(SkinfSimplifySteps, LinePickedForTheDirectionReplacesTheShownVector) {
     EXPECT_EQ(field("DIROLD").element, shown);
     EXPECT_NE(host::model::record(model(), shown), nullptr);
     guerjo();
+}
+
+// Leaving the command right after a line pick with a place takes the temporary point with it.
+TEST_F(SkinfSimplifySteps, LeavingAfterAPickedPlaceErasesItsPoint) {
+    ASSERT_TRUE(step("SKNINI"));
+    ASSERT_TRUE(step("SKNPNL"));
+    const double from[3] = {1, 2, 3}, to[3] = {1, 6, 3};
+    const int ends = 1, n = 1;
+    int line = 0, ier = 0, answer = -1;
+    ASSERT_EQ(gcwln(&n, from, &ends, to, &ends, &line, &ier), 0);
+    auto& f = field("DIRDEM");
+    f.element = line, f.second = 2, f.point[0] = 5, f.point[1] = 6;
+    host::dialogue::fields().latest_pick = f.id;
+    ASSERT_EQ(host::dialogue::call_step("SKINF", "SKVECT", &answer, &ier), host::kOk);
+    ASSERT_EQ(answer, 0);
+    const int temporary = host::model::next_element(model(), 0, host::model::kind::kDrawPoint);
+    ASSERT_NE(temporary, 0);
+    ASSERT_TRUE(step("SKNBAK"));
+    EXPECT_EQ(host::model::record(model(), temporary), nullptr);
 }
 
 // The shown vector picked in D_VECT is inverted: the vector points the other way from P0 and the

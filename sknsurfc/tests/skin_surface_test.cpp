@@ -405,7 +405,8 @@ TEST_F(SknsurfcSkinSurface, FailureAtEachHostCallLeavesOnlyWhatStays) {
         {"YNAGI1", 2, kInjected, 4, false},  {"YUTGEN", 3, 4230, 4, false},    {"YFIRAC", 1, 4230, 4, false},
         {"YFOSAP", 1, 4230, 4, false},       {"GIWSUR", 1, kInjected, 4, false}, {"YFDRAC", 1, kInjected, 4, true},
         {"ALTES", 15, 36, 2, true},          {"ALTES", 16, 4206, 5, true},     {"WSDDOB", 2, 4206, 5, true},     {"WOPADI", 1, 4206, 5, true},
-        {"YNUCVC", 1, 4206, 5, true},
+        {"YNUCVC", 1, 4206, 5, true},        {"GIUCNZ", 1, kInjected, 4, false},
+        {"YFMSUD", 1, 4230, 4, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.routine) + " " + std::to_string(k.nth));
