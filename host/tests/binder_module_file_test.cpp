@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ std::size_t symbol_offset(const Bytes& f, const char* name, std::size_t* entry =
 class ModuleFile : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* path = std::getenv("VLK_MODULE_PATH")) saved_path_ = path;
         char tmpl[] = "/tmp/vlkbinderXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
@@ -75,6 +77,11 @@ protected:
     void TearDown() override {
         host::binder::reset();
         fs::remove_all(dir_);
+        // The next test of this process finds its modules where the run put them.
+        if (saved_path_)
+            setenv("VLK_MODULE_PATH", saved_path_->c_str(), 1);
+        else
+            unsetenv("VLK_MODULE_PATH");
     }
 
     // A copy of a built module in the test's folder, which is then the whole module path.
@@ -94,6 +101,7 @@ protected:
     }
 
     fs::path dir_;
+    std::optional<std::string> saved_path_;
 };
 
 // A file cut short used to kill the process inside the loader (a mapped page past the end of the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "host/binder/binder.h"
@@ -16,9 +17,18 @@ namespace {
 class OwnRoutines : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* path = std::getenv("VLK_MODULE_PATH")) saved_path_ = path;
         setenv("VLK_MODULE_PATH", (std::string(kModuleDir) + ":" + kTestModuleDir).c_str(), 1);
     }
-    void TearDown() override { host::binder::reset(); }
+    void TearDown() override {
+        host::binder::reset();
+        // The next test of this process finds its modules where the run put them.
+        if (saved_path_)
+            setenv("VLK_MODULE_PATH", saved_path_->c_str(), 1);
+        else
+            unsetenv("VLK_MODULE_PATH");
+    }
+    std::optional<std::string> saved_path_;
 };
 
 struct Refused {
