@@ -270,6 +270,17 @@ TEST_F(ViewComputation, AViewDrawnKeepsTheTimeOfItsUpdate) {
     host::set_clock(previous);
     ASSERT_EQ(updated, 0);
     EXPECT_EQ(read_update(), "2026.034" + std::string(14, ' ') + "|09:05:07");
+
+    // Locked, the view keeps its drawing and so the time of that drawing.
+    const int locked = 2;
+    ASSERT_EQ(a10mlk(&n_, &view_, &locked, &ier), 0);
+    tm.tm_mday = 4;
+    const std::time_t later = std::mktime(&tm);
+    const host::Clock before = host::set_clock([later] { return later; });
+    const int kept = update();
+    host::set_clock(before);
+    ASSERT_EQ(kept, 0);
+    EXPECT_EQ(read_update(), "2026.034" + std::string(14, ' ') + "|09:05:07");
 }
 
 // An update record of one value, as a damaged model file may hold it, is refused by its
