@@ -103,6 +103,25 @@ TEST_F(PlanePicks, ANameOfNoPlaneIsRefusedWithNoPlaneMade) {
     }
 }
 
+// A plane that cannot be shown in its colour is not left in the model unchosen.
+TEST_F(PlanePicks, APlaneThatCannotBeShownIsNotLeftBehind) {
+    auto& screen = hd::screen_layout();
+    screen.count = 1;
+    screen.directions[0] = {0, -1, 0};
+    screen.ups[0] = {0, 0, 1};
+    hd::fields().by_key("SELWIN")->window = 1;
+    put("SELNAME", "XY");
+    for (const char* name : {"A1TSPC", "A1TSP1"}) {
+        SCOPED_TRACE(name);
+        messages_.clear();
+        host::journal::fail("GICCOL", hm::err::kBadValue);
+        EXPECT_EQ(step(name), 0);
+        EXPECT_EQ(planes(), 0);
+        EXPECT_EQ(hd::fields().by_key("PLN_NEW1")->element, 0);
+        EXPECT_EQ(messages_.size(), 1u);
+    }
+}
+
 // A window's name gives the plane of the screen in that window: its right and its up.
 TEST_F(PlanePicks, AWindowNameGivesThePlaneOfThatWindow) {
     auto& screen = hd::screen_layout();
