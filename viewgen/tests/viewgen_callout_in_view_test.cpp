@@ -142,6 +142,25 @@ TEST_F(CalloutInView, APlaneCalloutStandsBeyondTheFrameOnTheSideThePlaneFaces) {
     }
 }
 
+// A plane callout whose display points cannot be written is not left naming the points deleted.
+TEST_F(CalloutInView, ACalloutWhosePointsCannotBeKeptIsNotLeftHalfMade) {
+    const auto& m = *host::model::slot(kModel);
+    const auto points = [&m] {
+        int n = 0;
+        for (int e = 0; (e = host::model::next_element(m, e, host::model::kind::kDrawPoint)) != 0;) ++n;
+        return n;
+    };
+    const int view = views_[1];
+    work_on(view, 2);
+    const int before = points();
+    host::journal::fail("A10MCP", host::model::err::kBadValue);
+    EXPECT_EQ(run(draw_), 0);
+    EXPECT_EQ(callout_type(view), 0);
+    EXPECT_EQ(points(), before);
+    EXPECT_TRUE(said(std::to_string(host::model::err::kBadValue))) << (messages_.empty() ? "" : messages_[0]);
+    EXPECT_FALSE(said("Error 21018 "));
+}
+
 TEST_F(CalloutInView, OtherCasesMakeTheirKindAndRefusalsDrawNothing) {
     work_on(views_[3], 6);
     EXPECT_EQ(run(draw_), 0);
