@@ -168,6 +168,39 @@ TEST_F(SheetMetalView, ErrorsOfItsRangeAreShownAndTheLinkMessageReported) {
     }
 }
 
+// A host call failing anywhere in the creation leaves no view and no plane of one.
+TEST_F(SheetMetalView, AFailingCallLeavesNoHalfMadeView) {
+    int pattern_plane = 0;
+    // The planes but the pattern's, which this host makes before the application hands it over.
+    const auto planes = [&pattern_plane] {
+        int n = 0;
+        const auto& m = *host::model::slot(kModel);
+        for (int e = 0; (e = host::model::next_element(m, e, host::model::kind::kPlane)) != 0;) n += e != pattern_plane;
+        return n;
+    };
+    std::size_t views_before = 0;
+    int planes_before = 0;
+    viewtest::sweep({"GIRTOL", "GMISEL", "GIRTPS", "GIRMAT", "GIERAS", "GIRCUR", "GICAXM", "GCDBPL", "GICBPE",
+                     "GCDAXI", "GICDVI", "GBUCOH", "A8PLVW", "A8CPVW"},
+                    [&] {
+                        hk::reset();
+                        const double a[3] = {1, 0, 0}, b[3] = {0, 0, 1};
+                        pattern_plane = pattern(a, b, 7);
+                        pick_part();
+                        place_at(30, 40);
+                        views_before = views().size();
+                        planes_before = planes();
+                        messages_.clear();
+                    },
+                    [&](int*) { return step_(); },
+                    [&](int r, int, const char*) {
+                        EXPECT_EQ(r, 0);
+                        EXPECT_EQ(views().size(), views_before);
+                        EXPECT_EQ(planes(), planes_before);
+                        EXPECT_FALSE(messages_.empty());
+                    });
+}
+
 class SheetMetalRoad : public viewtest::ViewTest {
 protected:
     void TearDown() override {
