@@ -142,8 +142,8 @@ TEST_F(CalloutInView, APlaneCalloutStandsBeyondTheFrameOnTheSideThePlaneFaces) {
     }
 }
 
-// A plane callout whose display points cannot be written is not left naming the points deleted.
-TEST_F(CalloutInView, ACalloutWhosePointsCannotBeKeptIsNotLeftHalfMade) {
+// A host call failing anywhere leaves either no callout and no point of it, or the whole callout.
+TEST_F(CalloutInView, AFailingCallLeavesNoCalloutHalfMade) {
     const auto& m = *host::model::slot(kModel);
     const auto points = [&m] {
         int n = 0;
@@ -151,14 +151,28 @@ TEST_F(CalloutInView, ACalloutWhosePointsCannotBeKeptIsNotLeftHalfMade) {
         return n;
     };
     const int view = views_[1];
-    work_on(view, 2);
-    const int before = points();
-    host::journal::fail("A10MCP", host::model::err::kBadValue);
-    EXPECT_EQ(run(draw_), 0);
-    EXPECT_EQ(callout_type(view), 0);
-    EXPECT_EQ(points(), before);
-    EXPECT_TRUE(said(std::to_string(host::model::err::kBadValue))) << (messages_.empty() ? "" : messages_[0]);
-    EXPECT_FALSE(said("Error 21018 "));
+    int before = 0;
+    viewtest::sweep({"GMISEL", "GIRVIE", "GCRBPL", "GIRVIF", "GIDPT", "A10CCA", "A10MCP", "GIRIDE", "GICVIE"},
+                    [&] {
+                        int ier = 0;
+                        a10dca(&kModel, &view, &ier);
+                        work_on(view, 2);
+                        before = points();
+                    },
+                    [&](int*) { return run(draw_); },
+                    [&](int r, int, const char*) {
+                        EXPECT_EQ(r, 0);
+                        EXPECT_FALSE(messages_.empty());
+                        if (callout_type(view) == 0) {
+                            EXPECT_EQ(points(), before);
+                            EXPECT_FALSE(said("Error 21018 "));
+                            return;
+                        }
+                        int made[2] = {}, word = 0, ier = 0;
+                        double reals[4] = {};
+                        ASSERT_EQ(a10rcp(&kModel, &view, reals, made, &word, &ier), 0) << ier;
+                        for (int p : made) EXPECT_NE(host::model::record(m, p), nullptr);
+                    });
 }
 
 TEST_F(CalloutInView, OtherCasesMakeTheirKindAndRefusalsDrawNothing) {
