@@ -160,7 +160,9 @@ namespace {
 
 // A dropped view's elements are plain drafting elements, and a locked view keeps the drawing it
 // has: neither is drawn again.
-bool kept_as_drawn(const Model& m, int view) { return host::drafting::dropped(m, view) || host::drafting::locked(m, view); }
+bool kept_as_drawn(const Model& m, int view) {
+    return host::drafting::dropped(m, view) || host::drafting::locked(m, view);
+}
 
 // Draws one view anew; gives 0 or the host error, the view's earlier drawing kept on an error.
 int compute(Model& m, int view) {
