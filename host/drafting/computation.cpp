@@ -158,11 +158,15 @@ bool host::drafting::drawing_of(const Model& m, int view, std::vector<int>* out)
 
 namespace {
 
+// A dropped view's elements are plain drafting elements, and a locked view keeps the drawing it
+// has: neither is drawn again.
+bool kept_as_drawn(const Model& m, int view) {
+    return host::drafting::dropped(m, view) || host::drafting::locked(m, view);
+}
+
 // Draws one view anew; gives 0 or the host error, the view's earlier drawing kept on an error.
 int compute(Model& m, int view) {
-    // A dropped view's elements are plain drafting elements, and a locked view keeps the drawing
-    // it has: neither is drawn again.
-    if (host::drafting::dropped(m, view) || host::drafting::locked(m, view)) return 0;
+    if (kept_as_drawn(m, view)) return 0;
     Placement p{};
     if (!placement(m, view, &p)) return err::kBadValue;
     std::vector<std::pair<P2, P2>> segments;
@@ -328,13 +332,17 @@ int a10com(const int* n, const int* mode, const int* status, int* ier) {
         if (values[0] != 0) marked.push_back(v);
     }
     for (int v : marked) {
+        const bool drawn = !kept_as_drawn(*m, v);
         if (const int code = compute(*m, v)) return refuse(ier, code, {}, {v});
-        // The view's last update, which its parameters panel shows.
-        char day[22], clock[8];
-        dater0(day, clock, sizeof day, sizeof clock);
-        if (const int code = host::drafting::set_update_time(*m, v, std::string_view(day, sizeof day),
-                                                             std::string_view(clock, sizeof clock)))
-            return refuse(ier, code, {}, {v});
+        // The view's last update, which its parameters panel shows: a view left as it was keeps
+        // the time of its last drawing.
+        if (drawn) {
+            char day[22], clock[8];
+            dater0(day, clock, sizeof day, sizeof clock);
+            if (const int code = host::drafting::set_update_time(*m, v, std::string_view(day, sizeof day),
+                                                                 std::string_view(clock, sizeof clock)))
+                return refuse(ier, code, {}, {v});
+        }
         int date = 0, indicator = 0;
         a10rvi(n, &v, &indicator, &date, ier);
         const int values[2] = {0, date};

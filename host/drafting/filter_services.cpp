@@ -14,7 +14,8 @@ int b3mmcop(const int* element, int* copy, int* ier) {
     if (!m) return host::kFailed;
     host::kernel::Played p;
     if (int e = host::kernel::play("B3MMCOP", host::kernel::key_of({*element}), *m, p, 1)) return host::fail(ier, e);
-    *copy = p.ints[0];
+    // A refusal hands out what it says, which may be nothing.
+    if (!p.ints.empty()) *copy = p.ints[0];
     if (p.code) return host::fail(ier, p.code);
     return host::succeed(ier);
 }

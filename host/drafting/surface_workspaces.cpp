@@ -15,6 +15,8 @@ int gcwksc(const int* n, const int* elem, const int* option, int* workspace, int
     host::kernel::Played p;
     if (int e = host::kernel::play("GCWKSC", host::kernel::key_of({*elem, *option}), *m, p, 3))
         return host::fail(ier, e);
+    // A refusal hands out what it says, which may be nothing.
+    p.ints.resize(3);
     *workspace = p.ints[0];
     *count = p.ints[1];
     *kind = p.ints[2];

@@ -19,11 +19,12 @@ int a10cir(const int* n, const int* views, int* index_need, int* data_need, int*
     if (int e = host::journal::enter("A10CIR", std::to_string(*views))) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
-    int size = 0, count = 0, own = 0;
-    if (gusinf(views, &size, &count, &own) || size != 4) return refuse(ier, err::kBadValue, {}, {*views});
+    int size = 0, count = 0;
+    if (gusinf(views, &size, &count, ier)) return host::kFailed;
+    if (size != 4) return refuse(ier, err::kBadValue, {}, {*views});
     for (int i = 1; i <= count; ++i) {
         int view = 0;
-        if (gusrea(views, &i, &view, &own) || !kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
+        if (gusrea(views, &i, &view, ier) || !kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
     }
     host::drafting::computation_needs(*n, count, index_need, data_need);
     return host::succeed(ier);

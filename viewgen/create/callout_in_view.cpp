@@ -254,11 +254,14 @@ int draw_callout(const int* case_id, const int* selector, int* view, int* ier) {
     int points[2] = {0, 0};
     double direction[3] = {0.0, 0.0, 0.0};
     if (made_kind == 1 && plane_callout_points(b, points, direction, ier)) return host::kFailed;
-    // The callout keeps its two display points: deleted, its record would name elements gone.
+    // The callout keeps its two display points: deleted, its record would name elements gone, so
+    // a callout whose points cannot be written goes with them.
     const double reals[4] = {direction[0], direction[1], 0.0, 0.0};
     const int word = 0;
-    if (a10cca(&kModel, view, &other, &made_kind, &points[0], direction, ier) ||
-        (made_kind == 1 && a10mcp(&kModel, view, reals, points, &word, ier))) {
+    const bool made = a10cca(&kModel, view, &other, &made_kind, &points[0], direction, ier) == 0;
+    if (!made || (made_kind == 1 && a10mcp(&kModel, view, reals, points, &word, ier))) {
+        int quiet = 0;
+        if (made) a10dca(&kModel, view, &quiet);
         for (int p : points)
             if (p) viewgen::delete_quietly(p);
         return host::kFailed;

@@ -12,6 +12,7 @@
 #include "host/drafting/window_planes.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
+#include "viewgen/create/modification.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -19,12 +20,15 @@ namespace {
 constexpr int kUnknownPlaneName = 27;
 constexpr int kNewPlaneColour = 2;
 
-// The new plane shown in its colour and chosen in "PLN_NEW1".
+// The new plane shown in its colour and chosen in "PLN_NEW1"; a plane that cannot be chosen goes
+// again, for nothing else knows it.
 int choose_new_plane(int plane, int* ier) {
-    if (giccol(&viewgen::kModel, &plane, &kNewPlaneColour, ier) || viewgen::look_up("PLN_NEW1", ier))
+    if (giccol(&viewgen::kModel, &plane, &kNewPlaneColour, ier) || viewgen::look_up("PLN_NEW1", ier) ||
+        gmosel(&viewgen::a1sapi().id, &plane, ier)) {
+        viewgen::erase_quietly(plane);
         return host::kFailed;
-    const int id = viewgen::a1sapi().id;
-    return gmosel(&id, &plane, ier);
+    }
+    return host::kOk;
 }
 
 // The plane of the window picked in "SELWIN": its right and up as "VECT1" and "VECT2", through

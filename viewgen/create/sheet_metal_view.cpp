@@ -34,7 +34,11 @@ struct FlatPattern {
 
 // Reads the plane's nine values and erases the plane element the call made.
 int take_flat_plane(int plane, FlatPattern* f, int* ier) {
-    if (viewgen::read_reals(&kModel, &plane, 9, f->data, ier)) return host::kFailed;
+    if (viewgen::read_reals(&kModel, &plane, 9, f->data, ier)) {
+        // Unread, the plane goes all the same: nothing else would erase it.
+        viewgen::erase_quietly(plane);
+        return host::kFailed;
+    }
     return gieras(&kModel, &plane, ier);
 }
 
@@ -144,12 +148,12 @@ int a1tcvu() {
     viewgen::PlaneViewRun r;
     if (create_flat_pattern_view(r) && (r.created != 0 || r.bplane != 0))
         viewgen::remove_half_made_view(r.created, r.bplane, nullptr, r.identifier, r.plane_before);
-    // The flat pattern's own errors are shown as the creation errors are.
-    if (!r.reported && r.ier >= 20116 && r.ier <= 20118) {
+    // This step shows 20100 to 20118 as the creation errors are, but for the link message 20115.
+    if (!r.reported && r.ier >= 20100 && r.ier <= 20118 && r.ier != 20115) {
         const int eight = 8;
         guedis(&r.ier, &eight);
-    } else if (!r.reported) {
-        viewgen::report_creation_end(r.ier);
+    } else if (!r.reported && r.ier != 0) {
+        gueror(&r.ier);
     }
     if (r.marker_removed) viewgen::put_marker_back();
     return 0;

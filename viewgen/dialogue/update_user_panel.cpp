@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
@@ -17,6 +18,7 @@
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
 #include "viewgen/dialogue/panel_objects.h"
+#include "viewgen/generate/resource_check.h"
 #include "viewgen/viewgen.h"
 
 namespace {
@@ -101,26 +103,13 @@ int write_update_needs(bool* valid, int* ier) {
 
 // The text of the warning for the last session model read with DRAFT on; empty when none is.
 int draft_mode_warning(std::string* text, int* ier) {
-    const int zero = 0;
-    int models = 0, count = 0;
-    if (g7mlsm(&zero, &models, &count, ier)) return host::kFailed;
-    const int failed = [&] {
-        for (int i = 1; i <= count; ++i) {
-            int model = 0, flag = 0, len = 0;
-            const int one = 1;
-            if (gusrea(&models, &i, &model, ier) || mdldrw(&model, &one, &flag, ier)) return host::kFailed;
-            if (flag == 0) continue;
-            char name[80], other[80];
-            if (g7minf(&model, name, &len, other, ier, sizeof name, sizeof other)) return host::kFailed;
-            *text = " Be carefull, " + std::string(name, std::size_t(std::clamp(len, 0, 80))) + " is " +
-                    " read with DRAFT to ON !";
-            text->resize(80, ' ');
-        }
-        return host::kOk;
-    }();
-    int freed = 0;
-    gusend(&models, failed ? &freed : ier);
-    return failed;
+    std::vector<std::string> lines;
+    if (viewgen::draft_model_lines(&lines, ier)) return host::kFailed;
+    if (!lines.empty()) {
+        *text = lines.back();
+        text->resize(80, ' ');
+    }
+    return host::kOk;
 }
 
 int update_request(int* ier) {

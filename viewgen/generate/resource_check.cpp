@@ -2,6 +2,7 @@
 // drawing model's memory, the needs published for the computation, and warnings about NURBS
 // elements in the drawing and session models read with DRAFT on. With the piece counts of a
 // section cut being defined and of an existing view's cut.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -97,32 +98,11 @@ int creation_options(int kind, const int* creation, CreationOptions* o, int* def
 
 // The session's models read with DRAFT on, one line each on standard output; -1 on a failure.
 int draft_models(int* ier) {
-    int list = 0, count = 0;
-    const int zero = 0;
-    if (g7mlsm(&zero, &list, &count, ier)) return -1;
-    int written = 0;
-    for (int k = 1; k <= count; ++k) {
-        int model = 0, flag = 0;
-        const int one = 1;
-        if (gusrea(&list, &k, &model, ier) || mdldrw(&model, &one, &flag, ier)) {
-            written = -1;
-            break;
-        }
-        if (flag != 1) continue;
-        char name[80], other[256];
-        int len = 0;
-        if (g7minf(&model, name, &len, other, ier, sizeof name, sizeof other)) {
-            written = -1;
-            break;
-        }
-        const std::string shown(name, std::size_t(std::clamp(len, 0, 80)));
-        std::fputs((" Be carefull, " + shown + " is " + " read with DRAFT to ON !\n").c_str(), stdout);
-        ++written;
-    }
+    std::vector<std::string> lines;
+    if (viewgen::draft_model_lines(&lines, ier)) return -1;
+    for (const std::string& line : lines) std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
-    int own = 0;
-    gusend(&list, &own);
-    return written;
+    return int(lines.size());
 }
 
 // Gives the pieces of a cut from the straight-cut flags of its elements 2 to N (flags[k - 2] for
@@ -145,6 +125,27 @@ int pieces_of(const std::vector<int>& flags) {
 }
 
 }  // namespace
+
+int viewgen::draft_model_lines(std::vector<std::string>* lines, int* ier) {
+    int list = 0, count = 0;
+    const int zero = 0;
+    if (g7mlsm(&zero, &list, &count, ier)) return host::kFailed;
+    int failed = host::kOk;
+    for (int k = 1; k <= count && !failed; ++k) {
+        int model = 0, flag = 0;
+        const int one = 1;
+        failed = gusrea(&list, &k, &model, ier) || mdldrw(&model, &one, &flag, ier);
+        if (failed || flag != 1) continue;
+        char name[80], other[256];
+        int len = 0;
+        failed = g7minf(&model, name, &len, other, ier, sizeof name, sizeof other);
+        if (!failed)
+            lines->push_back(" Be carefull, " + std::string(name, std::size_t(std::clamp(len, 0, 80))) + " is " +
+                             " read with DRAFT to ON !");
+    }
+    int own = 0;
+    return gusend(&list, failed ? &own : ier) || failed;
+}
 
 extern "C" {
 

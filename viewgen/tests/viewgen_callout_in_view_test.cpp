@@ -142,6 +142,39 @@ TEST_F(CalloutInView, APlaneCalloutStandsBeyondTheFrameOnTheSideThePlaneFaces) {
     }
 }
 
+// A host call failing anywhere leaves either no callout and no point of it, or the whole callout.
+TEST_F(CalloutInView, AFailingCallLeavesNoCalloutHalfMade) {
+    const auto& m = *host::model::slot(kModel);
+    const auto points = [&m] {
+        int n = 0;
+        for (int e = 0; (e = host::model::next_element(m, e, host::model::kind::kDrawPoint)) != 0;) ++n;
+        return n;
+    };
+    const int view = views_[1];
+    int before = 0;
+    viewtest::sweep({"GMISEL", "GIRVIE", "GCRBPL", "GIRVIF", "GIDPT", "A10CCA", "A10MCP", "GIRIDE", "GICVIE"},
+                    [&] {
+                        int ier = 0;
+                        a10dca(&kModel, &view, &ier);
+                        work_on(view, 2);
+                        before = points();
+                    },
+                    [&](int*) { return run(draw_); },
+                    [&](int r, int, const char*) {
+                        EXPECT_EQ(r, 0);
+                        EXPECT_FALSE(messages_.empty());
+                        if (callout_type(view) == 0) {
+                            EXPECT_EQ(points(), before);
+                            EXPECT_FALSE(said("Error 21018 "));
+                            return;
+                        }
+                        int made[2] = {}, word = 0, ier = 0;
+                        double reals[4] = {};
+                        ASSERT_EQ(a10rcp(&kModel, &view, reals, made, &word, &ier), 0) << ier;
+                        for (int p : made) EXPECT_NE(host::model::record(m, p), nullptr);
+                    });
+}
+
 TEST_F(CalloutInView, OtherCasesMakeTheirKindAndRefusalsDrawNothing) {
     work_on(views_[3], 6);
     EXPECT_EQ(run(draw_), 0);

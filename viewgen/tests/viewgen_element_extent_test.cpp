@@ -173,6 +173,19 @@ TEST_F(ElementExtent, ArcsOfAFaceSeenAlongItsDirectionAreBoxedWhole) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// The surface application refusing the workspace, saying nothing else, ends the walk with its
+// error.
+TEST_F(ElementExtent, AWorkspaceRefusedWithoutValuesEndsTheWalk) {
+    start("bplane 0 0 0 1 0 0 0 1 0\ndcircle 0 0 1 0 90\n", {});
+    hk::Answer refused;
+    refused.code = hm::err::kBadValue;
+    hk::declare("GCWKSC", "", refused);
+    const ExtentResult got = extent_of(elements_of(hm::kind::kDrawCircle), 1);
+    EXPECT_EQ(got.r, 1);
+    EXPECT_EQ(got.ier, hm::err::kBadValue);
+    EXPECT_EQ(got.found, 0);
+}
+
 // A failing host call ends the walk with its error reported, and nothing taken stays.
 TEST_F(ElementExtent, AFailingHostCallIsReportedAndFreesWhatWasTaken) {
     host::HostStorageCounts before;

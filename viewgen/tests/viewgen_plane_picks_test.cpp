@@ -2,6 +2,8 @@
 // picked, and a picked wall sorted by the sheet-metal type test.
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/dialogue/screen_windows.h"
@@ -100,6 +102,41 @@ TEST_F(PlanePicks, ANameOfNoPlaneIsRefusedWithNoPlaneMade) {
         EXPECT_EQ(step("A1TSP1"), 0);
         EXPECT_EQ(planes(), 0);
         EXPECT_EQ(messages_.size(), 1u);
+    }
+}
+
+// A host call failing anywhere leaves no plane behind unchosen, and its error is reported.
+TEST_F(PlanePicks, AFailingCallLeavesNoPlaneBehind) {
+    auto& screen = hd::screen_layout();
+    screen.count = 1;
+    screen.directions[0] = {0, -1, 0};
+    screen.ups[0] = {0, 0, 1};
+    hd::fields().by_key("SELWIN")->window = 1;
+    for (const auto& c : {std::pair{"A1TSPC", ""}, std::pair{"A1TSP1", "XY"}, std::pair{"A1TSP1", "XYZ"}}) {
+        const char* name = c.first;
+        const char* plane_name = c.second;
+        SCOPED_TRACE(std::string(name) + " " + plane_name);
+        put("SELNAME", std::string(plane_name));
+        viewtest::sweep({"GICAXM", "GMIQID", "GIRSCR", "GCWPLN", "GCWPLC", "GICCOL"},
+                        [&] {
+                            // A pass that went through made its plane: it goes before the next.
+                            const auto& m = *hm::slot(kModel);
+                            for (int e; (e = hm::next_element(m, 0, hm::kind::kPlane)) != 0;) {
+                                int ier = 0;
+                                ASSERT_EQ(gieras(&kModel, &e, &ier), 0);
+                            }
+                            hd::fields().by_key("PLN_NEW1")->element = 0;
+                            messages_.clear();
+                        },
+                        [&](int*) { return step(name); },
+                        [&](int r, int, const char*) {
+                            EXPECT_EQ(r, 0);
+                            const int chosen = hd::fields().by_key("PLN_NEW1")->element;
+                            EXPECT_EQ(planes(), chosen != 0 ? 1 : 0);
+                            // The last call, back to axis system 0, fails unreported.
+                            EXPECT_LE(messages_.size(), 1u);
+                            EXPECT_EQ(messages_.empty(), chosen != 0);
+                        });
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/drafting/view_parameters.h"
 #include "host/kernel/declared.h"
+#include "host/mmsession/element_models.h"
 #include "view_test_fixture.h"
 
 namespace {
@@ -114,6 +115,43 @@ TEST_F(SelectionSteps, TheFilterPickedIsGivenToTheView) {
     host::journal::record(false);
     host::kernel::reset();
     EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// A filter shown from another model is given as its copy in this one, with a notice; a copy the
+// host refuses, saying nothing else, leaves the view's filter as it was.
+TEST_F(SelectionSteps, AFilterShownFromAnotherModelIsGivenAsItsCopy) {
+    int ier = 0, shown = 0, copy = 0, given = -1;
+    std::vector<int> visible(256, 1);
+    for (auto [name, filter] : {std::pair{std::string("SHOWN"), &shown}, std::pair{std::string("COPY"), &copy}}) {
+        const int len = int(name.size());
+        ASSERT_EQ(giwfil(&kModel, &len, name.data(), visible.data(), filter, &ier, name.size()), 0);
+    }
+    host::mmsession::show_from_overlay(shown, 1);
+    host::kernel::Answer copied;
+    copied.ints = {copy};
+    host::kernel::declare("B3MMCOP", host::kernel::key_of({shown}), copied);
+    put("JFILTER", shown);
+    EXPECT_EQ(step("A1TS8U"), 0);
+    ASSERT_EQ(gircf1(&kModel, &view_, &given, &ier), 0);
+    EXPECT_EQ(given, copy);
+    EXPECT_EQ(get("JFILTERC"), copy);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("20364"), std::string::npos) << messages_[0];
+
+    messages_.clear();
+    host::kernel::reset();
+    host::kernel::Answer refused;
+    refused.code = host::model::err::kBadValue;
+    host::kernel::declare("B3MMCOP", "", refused);
+    put("JFILTER", shown);
+    EXPECT_EQ(step("A1TS8U"), 0);
+    ASSERT_EQ(gircf1(&kModel, &view_, &given, &ier), 0);
+    EXPECT_EQ(given, copy);
+    EXPECT_FALSE(has("JFILTER"));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find(std::to_string(host::model::err::kBadValue)), std::string::npos) << messages_[0];
+    host::mmsession::show_from_overlay(shown, 0);
+    host::kernel::reset();
 }
 
 }  // namespace

@@ -131,6 +131,76 @@ TEST_F(SheetMetalView, NoPartOrNoPatternMakesNoView) {
     EXPECT_TRUE(said("20117")) << (messages_.empty() ? "" : messages_.back());
 }
 
+// A pattern's plane that cannot be read ends the step, and the plane the application made for it
+// goes all the same; its error is reported, not shown as a creation error.
+TEST_F(SheetMetalView, AnUnreadablePatternPlaneIsErasedAndNoViewMade) {
+    const double a[3] = {1, 0, 0}, b[3] = {0, 0, 1};
+    const int plane = pattern(a, b, 7);
+    pick_part();
+    place_at(30, 40);
+    const auto before = views();
+    host::journal::fail("GIRMAT", host::model::err::kBadValue);
+    EXPECT_EQ(step_(), 0);
+    EXPECT_EQ(views().size(), before.size());
+    EXPECT_EQ(host::model::record(*host::model::slot(kModel), plane), nullptr);
+    EXPECT_TRUE(said(std::to_string(host::model::err::kBadValue))) << (messages_.empty() ? "" : messages_.back());
+}
+
+// The step's own range of shown errors: 20100 to 20118 without 20115, which is reported.
+TEST_F(SheetMetalView, ErrorsOfItsRangeAreShownAndTheLinkMessageReported) {
+    for (const auto& [code, shown] : {std::pair{20110, true}, std::pair{20115, false}, std::pair{20118, true}}) {
+        SCOPED_TRACE(code);
+        hk::reset();
+        hk::Answer failing;
+        failing.code = code;
+        hk::declare("A8PLVW", hk::key_of({part_}), failing);
+        pick_part();
+        place_at(30, 40);
+        host::journal::record(true);
+        EXPECT_EQ(step_(), 0);
+        const std::string key = std::to_string(code) + " 8";
+        bool displayed = false;
+        for (const auto& c : host::journal::calls()) displayed = displayed || (c.routine == "GUEDIS" && c.key == key);
+        host::journal::reset();
+        EXPECT_EQ(displayed, shown);
+        EXPECT_TRUE(said(std::to_string(code))) << (messages_.empty() ? "" : messages_.back());
+        messages_.clear();
+    }
+}
+
+// A host call failing anywhere in the creation leaves no view and no plane of one.
+TEST_F(SheetMetalView, AFailingCallLeavesNoHalfMadeView) {
+    int pattern_plane = 0;
+    // The planes but the pattern's, which this host makes before the application hands it over.
+    const auto planes = [&pattern_plane] {
+        int n = 0;
+        const auto& m = *host::model::slot(kModel);
+        for (int e = 0; (e = host::model::next_element(m, e, host::model::kind::kPlane)) != 0;) n += e != pattern_plane;
+        return n;
+    };
+    std::size_t views_before = 0;
+    int planes_before = 0;
+    viewtest::sweep({"GIRTOL", "GMISEL", "GIRTPS", "GIRMAT", "GIERAS", "GIRCUR", "GICAXM", "GCDBPL", "GICBPE",
+                     "GCDAXI", "GICDVI", "GBUCOH", "A8PLVW", "A8CPVW"},
+                    [&] {
+                        hk::reset();
+                        const double a[3] = {1, 0, 0}, b[3] = {0, 0, 1};
+                        pattern_plane = pattern(a, b, 7);
+                        pick_part();
+                        place_at(30, 40);
+                        views_before = views().size();
+                        planes_before = planes();
+                        messages_.clear();
+                    },
+                    [&](int*) { return step_(); },
+                    [&](int r, int, const char*) {
+                        EXPECT_EQ(r, 0);
+                        EXPECT_EQ(views().size(), views_before);
+                        EXPECT_EQ(planes(), planes_before);
+                        EXPECT_FALSE(messages_.empty());
+                    });
+}
+
 class SheetMetalRoad : public viewtest::ViewTest {
 protected:
     void TearDown() override {

@@ -147,6 +147,27 @@ TEST_F(UpdatePanelSteps, TheNeedsOfTheListedViewsAreHandedToTheCreationSteps) {
     }
 }
 
+// A failing host call ends the request with its error reported and no list of it left.
+TEST_F(UpdatePanelSteps, AFailingCallOfTheRequestLeavesNoListBehind) {
+    host::drafting::set_session_model(1, "SHEET", true);
+    host::HostStorageCounts before;
+    viewtest::sweep({"GUSINI", "GMIPTR", "GMOPTR", "GMOPTO", "GIUPLA", "GUSPUS", "A10CIR", "GUSINF", "GUSREA",
+                     "GUSEND", "G7MLSM", "MDLDRW", "G7MINF"},
+                    [&] {
+                        rows("LST_US", {marker(all_views_[0]), marker(all_views_[1])});
+                        messages_.clear();
+                        before = host::host_storage_counts();
+                    },
+                    [&](int*) { return step("A1TCID"); },
+                    [&](int r, int, const char*) {
+                        EXPECT_EQ(r, 0);
+                        EXPECT_EQ(host::host_storage_counts().lists, before.lists);
+                        ASSERT_FALSE(messages_.empty());
+                        EXPECT_NE(messages_.back().find("9708"), std::string::npos) << messages_.back();
+                    });
+    host::drafting::reset_resources();
+}
+
 // A view picked joins the choice by its line, once; a view of another draft or one not listed
 // changes nothing.
 TEST_F(UpdatePanelSteps, APickedViewJoinsTheChoiceByItsLine) {

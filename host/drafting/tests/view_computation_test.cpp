@@ -257,18 +257,28 @@ TEST_F(ViewComputation, AViewDrawnKeepsTheTimeOfItsUpdate) {
     const int two = 2, status = 0;
     ASSERT_EQ(a10com(&n_, &two, &status, &ier), 0);
     EXPECT_EQ(read_update(), std::string(22, ' ') + "|" + std::string(8, ' '));
-    std::tm tm{};
-    tm.tm_year = 2026 - 1900;
-    tm.tm_mon = 1;
-    tm.tm_mday = 3;
-    tm.tm_hour = 9;
-    tm.tm_min = 5;
-    tm.tm_sec = 7;
-    const std::time_t when = std::mktime(&tm);
-    const host::Clock previous = host::set_clock([when] { return when; });
-    const int updated = update();
-    host::set_clock(previous);
-    ASSERT_EQ(updated, 0);
+    // An update on day `day` of February 2026 at 09:05:07.
+    const auto update_on = [this](int day) {
+        std::tm tm{};
+        tm.tm_year = 2026 - 1900;
+        tm.tm_mon = 1;
+        tm.tm_mday = day;
+        tm.tm_hour = 9;
+        tm.tm_min = 5;
+        tm.tm_sec = 7;
+        const std::time_t when = std::mktime(&tm);
+        const host::Clock previous = host::set_clock([when] { return when; });
+        const int updated = update();
+        host::set_clock(previous);
+        return updated;
+    };
+    ASSERT_EQ(update_on(3), 0);
+    EXPECT_EQ(read_update(), "2026.034" + std::string(14, ' ') + "|09:05:07");
+
+    // Locked, the view keeps its drawing and so the time of that drawing.
+    const int locked = 2;
+    ASSERT_EQ(a10mlk(&n_, &view_, &locked, &ier), 0);
+    ASSERT_EQ(update_on(4), 0);
     EXPECT_EQ(read_update(), "2026.034" + std::string(14, ' ') + "|09:05:07");
 }
 
