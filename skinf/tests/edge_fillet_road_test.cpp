@@ -2,6 +2,7 @@
 // curves, a face designated (its skin added, its edges' end points recorded as radius points with
 // a radius text each), and the designation backed out; the records and lists checked after each.
 #include <algorithm>
+#include <limits>
 
 #include "host/kernel/declared.h"
 #include "edge_fillet_fixture.h"
@@ -718,6 +719,20 @@ TEST_F(SkinfEdgeComputation, ResultIsBackedOutOrMadeFinal) {
     }
 }
 
+
+// A skin's face count beyond any face number is a damaged table, reported at the scan.
+TEST_F(SkinfEdgeComputation, FaceCountBeyondTheTableIsReported) {
+    namespace t = host::skin_topology;
+    ASSERT_TRUE(t::set_table_int(t::get(t::word::kFaceCount), 1, std::numeric_limits<std::int32_t>::max()));
+    host::journal::record(true);
+    ASSERT_TRUE(step("SKTFCV"));
+    const auto trace = host::error_trace();
+    const auto at = std::find_if(trace.begin(), trace.end(), [](const auto& r) { return r.text == "SKTFCV: CALCUL;"; });
+    ASSERT_NE(at, trace.end());
+    EXPECT_EQ(at->code, 40004);
+    EXPECT_EQ(host::journal::count("ISTFIL"), 0);
+    guerjo();
+}
 
 // Backed out of the computation, nothing the definition or the computation made is left behind
 // but the element's fillet curves recorded again.
