@@ -167,7 +167,10 @@ int sknfve() {
             return failed(6);
         if (code == 42) {
             if (side1 != 0) {
-                if (refus() || show_element_again(element, ier) || gusemp(&kept, ier)) return failed(7);
+                // The result shown goes, and with the element the curves kept aside for it.
+                if (refus() || gidelt(&model, &side1, ier) || show_element_again(element, ier) ||
+                    skinf::dialogue::drop_fillet_curves(kept, ier))
+                    return failed(7);
             } else if (skinf::dialogue::drop_fillet_curves(kept, ier)) {
                 return failed(8);
             }

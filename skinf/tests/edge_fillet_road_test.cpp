@@ -734,9 +734,14 @@ TEST_F(SkinfEdgeComputation, FaceCountBeyondTheTableIsReported) {
     guerjo();
 }
 
-// Backed out of the computation, nothing the definition or the computation made is left behind
-// but the element's fillet curves recorded again.
-TEST_F(SkinfEdgeComputation, BackOutLeavesNoCurveTextOrPointBehind) {
+// Backed out of the computation, or of the element's designation after it: nothing the
+// definition or the computation made is left, but the element's fillet curves recorded again
+// when the element stays designated.
+class SkinfEdgeComputationBackOut : public SkinfEdgeComputation,
+                                    public ::testing::WithParamInterface<std::pair<const char*, std::size_t>> {};
+
+TEST_P(SkinfEdgeComputationBackOut, LeavesNoResultCurveTextOrPointBehind) {
+    const auto [back, curves] = GetParam();
     declare("ISTFIL", "900 1 2 1 3 41", {0});
     faces_consumed();
     ASSERT_TRUE(step("SKTFCV"));
@@ -745,17 +750,23 @@ TEST_F(SkinfEdgeComputation, BackOutLeavesNoCurveTextOrPointBehind) {
     for (int c : edge_entities(stacks::kEdgesKept, 0)) made.push_back(c);
     for (int p : edge_entities(stacks::kEndPts, 0)) made.push_back(p);
     for (const auto& r : radius_points()) made.push_back(r.text);
-    ASSERT_FALSE(made.empty());
-    ASSERT_TRUE(step("SKNFCA"));
+    made.push_back(result_.skin);
+    ASSERT_TRUE(step(back));
     const auto current = edge_entities(stacks::kEdges, 0);
-    ASSERT_EQ(current.size(), 4u);
+    ASSERT_EQ(current.size(), curves);
     for (int e : made) {
         if (std::find(current.begin(), current.end(), e) == current.end()) {
             EXPECT_FALSE(live(e)) << e;
         }
     }
     for (int c : current) EXPECT_TRUE(live(c)) << c;
+    EXPECT_TRUE(live(box_.skin));
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 41);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, SkinfEdgeComputationBackOut,
+                         ::testing::Values(std::pair{"SKNFCA", std::size_t(4)}, std::pair{"SKNFVE", std::size_t(0)}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 
