@@ -2,6 +2,7 @@
 // topology kernel (or its non-adjacent kernel), the new skin shown in place of the designated
 // one as a temporary result, its fillet curves recorded, and the kernel's faults shown.
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,8 @@ bool next_pending_face(int& skin, int& face, std::int32_t& number) {
     for (int s = 1; s <= skins; ++s) {
         std::int32_t count = 0;
         if (!topo::table_int(topo::get(topo::word::kFaceCount), s, count) || count < 0) return false;
+        // The skin's last face must have a global number too.
+        if (first + std::int64_t(count) > std::numeric_limits<std::int32_t>::max()) return false;
         if (s >= skin) {
             for (int f = first; f < first + count; ++f) {
                 std::int32_t id = 0;

@@ -101,9 +101,8 @@ void clear_designation_cleanup(int cleanup, bool by_type) {
     }, &dropped);
 }
 
-// The radius points' texts and pick-made points, and the face end points, deleted; the topology
-// released.
-int drop_definition(int* ier) {
+// The radius points' texts and pick-made points, and the face end points, deleted.
+int drop_radius_points(int* ier) {
     const int model = 1;
     std::int32_t points = 0, ends = 0;
     if (read(kStacks, stacks::kRadPts, points, ier) || read(kStacks, stacks::kEndPts, ends, ier)) return 1;
@@ -119,6 +118,12 @@ int drop_definition(int* ier) {
         const int point = skinf::engine::record_word(r, 1);
         gidelt(&model, &point, &dropped);
     }, &dropped);
+    return 0;
+}
+
+// The definition's radius points and end points deleted; the topology released.
+int drop_definition(int* ier) {
+    if (drop_radius_points(ier)) return 1;
     namespace topo = host::skin_topology;
     const int table = topo::get(topo::word::kTable), topology = topo::get(topo::word::kTopology);
     if (table && detes(&table, ier)) return 1;
@@ -162,7 +167,10 @@ int sknfve() {
             return failed(6);
         if (code == 42) {
             if (side1 != 0) {
-                if (refus() || show_element_again(element, ier) || gusemp(&kept, ier)) return failed(7);
+                // The result shown goes, and with the element the curves kept aside for it.
+                if (refus() || gidelt(&model, &side1, ier) || show_element_again(element, ier) ||
+                    skinf::dialogue::drop_fillet_curves(kept, ier))
+                    return failed(7);
             } else if (skinf::dialogue::drop_fillet_curves(kept, ier)) {
                 return failed(8);
             }
@@ -221,10 +229,14 @@ int sknfca() {
         // The computed result, a temporary element, is dropped.
         if (side1 && gidelt(&model, &side1, ier)) return;
         if (write(kSelection, selection::kPick1, 0, ier)) return;
-        for (int word : {stacks::kRadPts, stacks::kEndPts, stacks::kEdgesKept, stacks::kDesig}) {
-            std::int32_t h = 0;
-            if (read(kStacks, word, h, ier) || gusemp(&h, ier)) return;
-        }
+        // What the records name goes with them: the texts and points, the result's fillet curves
+        // and the element's kept aside, which are recorded anew below.
+        std::int32_t edges = 0, kept = 0, designations = 0;
+        if (drop_radius_points(ier) || read(kStacks, stacks::kEdgesKept, kept, ier) ||
+            skinf::dialogue::drop_fillet_curves(kept, ier) || read(kStacks, stacks::kDesig, designations, ier) ||
+            gusemp(&designations, ier) || read(kStacks, stacks::kEdges, edges, ier) ||
+            skinf::dialogue::drop_fillet_curves(edges, ier))
+            return;
         if (show_element_again(element, ier)) return;
         if (write(kSettings, settings::kCommandCode, 41, ier)) return;
         skgfve(&element, &flags, ier);

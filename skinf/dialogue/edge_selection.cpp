@@ -51,9 +51,11 @@ int skin_of_curve(int element, int& skin, int& error, int* ier) {
             if (linked_elements(edge, faces, ier)) return 1;
             for (int f : faces) {
                 if (linked_elements(f, skins, ier)) return 1;
+                // A skin met again is listed once among those met twice: a curve along several
+                // inner edges of one skin names that skin, not many.
                 for (int s : skins) {
-                    if (std::find(met.begin(), met.end(), s) != met.end()) twice.push_back(s);
-                    else met.push_back(s);
+                    if (std::find(met.begin(), met.end(), s) == met.end()) met.push_back(s);
+                    else if (std::find(twice.begin(), twice.end(), s) == twice.end()) twice.push_back(s);
                 }
             }
         }

@@ -50,11 +50,11 @@ int sktnfi(const int* a1, const int* a2, const int* a3, const int* a4, const int
     istodl();
     if (number != 0 && *ier == 0) *ier = host::post_error(kKernelErrorUnnamed, {}, {number});
     if (position != 0 || *ier != 0) {
-        // The result stands only when the whole call succeeded: a copy made on the way goes.
-        if (copy != 0) {
-            int dropped = 0;
-            soxeff(&copy, &dropped);
-        }
+        // The result stands only when the whole call succeeded: a copy made on the way goes, and
+        // the kernel's own result unless its deletion is what failed.
+        int dropped = 0;
+        if (copy != 0) soxeff(&copy, &dropped);
+        if (made != 0 && position != 6) soxeff(&made, &dropped);
         *result = 0;
         skinf::engine::trace(position + 100 * *ier, "SKTNFI;");
         return giufin(ier);

@@ -134,8 +134,11 @@ int sktdpt() {
             int dropped = 0;
             if (temporary) gieras(&model, &temporary, &dropped);
             if (placing) return failed(7);
-            const auto refuse_placed = [&](int code) {
+            const auto drop_placed = [&] {
                 if (placed) gidelt(&model, &placed, &dropped);
+            };
+            const auto refuse_placed = [&](int code) {
+                drop_placed();
                 report_point_error(code, ier);
                 done();
             };
@@ -149,7 +152,8 @@ int sktdpt() {
             }
             int invalid = 0;
             if (skgard(&radius, &invalid, ier)) return failed(9);
-            if (invalid) return done();
+            // A refused radius ends the step without a message; the point placed for it goes.
+            if (invalid) return drop_placed(), done();
             host::model::Word place[3] = {};
             const int words = 3;
             if (girmat(&model, &placed, &words, place, ier)) return failed(10);

@@ -2,13 +2,11 @@
 // while current, its radius points are switched and the latest active one's text becomes
 // current; and the back step of that pick.
 #include <cstdint>
-#include <vector>
 
 #include "host/dialogue/fields.h"
 #include "host/lists/lists.h"
 #include "skinf/dialogue/dialogue.h"
 #include "skinf/engine/engine.h"
-#include "skinf/engine/fillet_records.h"
 #include "skinf/engine/radius_points.h"
 #include "skinf/work_areas.h"
 
@@ -16,50 +14,59 @@ namespace {
 
 using namespace skinf::area;
 
-// The text of the latest active radius point (0: none) and its radius.
-int latest_active_text(int points, int& text, double& radius, int* ier) {
+// The calls of a step that can fail, numbered as the step records them; 0 where it has none.
+struct Sites {
+    int count, record, query;             // the latest active text: hradpts' count, a record, its radius
+    int list_count, entry, sw, append, redraw;  // switching a text's radius points
+    int pick1, highlight, valst, write, fin, event;
+};
+
+// The text of the latest active radius point (0: none) and its radius; the failing call's site.
+int latest_active_text(int points, int& text, double& radius, const Sites& at, int* ier) {
     text = 0;
     radius = 0;
     int n = 0;
-    if (skinf::engine::count_records(points, kRadiusPointBytes, n, ier)) return 1;
+    if (skinf::engine::count_records(points, kRadiusPointBytes, n, ier)) return at.count;
     for (int i = n; i >= 1 && text == 0; --i) {
         skinf::engine::RadiusPoint r;
-        if (skinf::engine::read_radius_point(points, i, r, ier)) return 1;
+        if (skinf::engine::read_radius_point(points, i, r, ier)) return at.record;
         if (r.face > 0) text = r.text;
     }
     if (text == 0) return 0;
     skinf::engine::OwnedList list;
     int skin = 0;
-    return skqimp(&text, &skin, list.handle(), &radius, ier);
+    return skqimp(&text, &skin, list.handle(), &radius, ier) ? at.query : 0;
 }
 
-// Switches the radius points of a text, listing them in hradshown when given; gives the skin.
-int switch_text_points(int text, int shown, int& skin, int* ier) {
-    skinf::engine::OwnedList list;
-    double radius = 0;
-    std::vector<int> indices;
-    if (skqimp(&text, &skin, list.handle(), &radius, ier) || skinf::engine::list_items(list.get(), indices, ier))
-        return 1;
-    for (int k : indices) {
-        int at = 0;
-        if (skgdip(&k, ier)) return 1;
-        if (shown && guspus(&shown, &k, &at, ier)) return 1;
+// Switches the radius points of a text's list, listing them in hradshown when given, and redraws
+// its skin; the failing call's site.
+int switch_text_points(int list, int skin, int shown, const Sites& at, int* ier) {
+    int n = 0;
+    if (skinf::engine::count(list, n, ier)) return at.list_count;
+    for (int i = 1; i <= n; ++i) {
+        int k = 0, pushed = 0;
+        if (gusrea(&list, &i, &k, ier)) return at.entry;
+        if (skgdip(&k, ier)) return at.sw;
+        if (shown && guspus(&shown, &k, &pushed, ier)) return at.append;
     }
-    return skgvsa(&skin, ier);
+    return skgvsa(&skin, ier) ? at.redraw : 0;
 }
 
-// The current text highlighted with its radius in VALST, or the event FIN raised without one.
-int make_current(int text, double radius, bool fin_without, int* ier) {
-    if (write(kSelection, selection::kPick1, text, ier)) return 1;
+// The current text highlighted with its radius in VALST, or the event FIN raised without one;
+// the failing call's site.
+int make_current(int text, double radius, bool fin_without, const Sites& at, int* ier) {
+    if (write(kSelection, selection::kPick1, text, ier)) return at.pick1;
     int id = 0;
     if (text != 0) {
         const int on = 1, five = 5, position = 1, kind = host::dialogue::kReal, zero = 0, blank = 1;
-        return skghtx(&text, &on, ier) || gmiqid(&five, "VALST", &id, ier, 5) ||
-               gmokey(&id, &position, &kind, &zero, &radius, &zero, " ", ier, std::size_t(blank));
+        if (skghtx(&text, &on, ier)) return at.highlight;
+        if (gmiqid(&five, "VALST", &id, ier, 5)) return at.valst;
+        return gmokey(&id, &position, &kind, &zero, &radius, &zero, " ", ier, std::size_t(blank)) ? at.write : 0;
     }
     if (!fin_without) return 0;
     const int three = 3;
-    return gmiqid(&three, "FIN     ", &id, ier, 8) || gmoevt(&id, ier);
+    if (gmiqid(&three, "FIN     ", &id, ier, 8)) return at.fin;
+    return gmoevt(&id, ier) ? at.event : 0;
 }
 
 }  // namespace
@@ -68,6 +75,7 @@ extern "C" {
 
 int sktstx() {
     return skinf::dialogue::debug_step([](int* ier) {
+        static constexpr Sites at{6, 15, 16, 10, 11, 12, 13, 14, 17, 18, 19, 20, 21, 22};
         const auto failed = [&](int call) { skinf::engine::trace(1000 * call + *ier, "SKTSTX;"); };
         const int off = 0, latest = 0;
         std::int32_t shown = 0, current = 0, points = 0;
@@ -81,40 +89,39 @@ int sktstx() {
         if (write(kSelection, selection::kElem2, picked, ier)) return failed(8);
         int text = picked, skin = 0;
         double radius = 0;
-        {
-            skinf::engine::OwnedList list;
-            if (skqimp(&picked, &skin, list.handle(), &radius, ier)) return failed(9);
-        }
+        skinf::engine::OwnedList list;
+        if (skqimp(&picked, &skin, list.handle(), &radius, ier)) return failed(9);
         if (picked == current) {
-            if (switch_text_points(picked, shown, skin, ier)) return failed(12);
-            if (latest_active_text(points, text, radius, ier)) return failed(15);
+            if (int site = switch_text_points(list.get(), skin, shown, at, ier)) return failed(site);
+            if (int site = latest_active_text(points, text, radius, at, ier)) return failed(site);
         }
-        if (make_current(text, radius, true, ier)) return failed(18);
+        if (int site = make_current(text, radius, true, at, ier)) return failed(site);
     });
 }
 
 int sknstx() {
     return skinf::dialogue::debug_step([](int* ier) {
+        static constexpr Sites at{5, 6, 7, 9, 10, 11, 0, 12, 14, 13, 15, 16, 0, 0};
         const auto failed = [&](int call) { skinf::engine::trace(1000 * call + *ier, "SKNSTX;"); };
         const int off = 0;
         std::int32_t picked = 0, current = 0, points = 0;
-        if (read(kSelection, selection::kElem2, picked, ier) || read(kSelection, selection::kPick1, current, ier))
-            return failed(1);
-        if (current && skghtx(&current, &off, ier)) return failed(2);
-        if (read(kStacks, stacks::kRadPts, points, ier)) return failed(3);
+        if (read(kSelection, selection::kElem2, picked, ier)) return failed(1);
+        if (read(kSelection, selection::kPick1, current, ier)) return failed(2);
+        if (current && skghtx(&current, &off, ier)) return failed(3);
+        if (read(kStacks, stacks::kRadPts, points, ier)) return failed(4);
         int text = 0, skin = 0;
         double radius = 0;
         if (current == picked && current != 0) {
             // The pick had made its text current: the text to restore is the latest active one.
-            if (latest_active_text(points, text, radius, ier)) return failed(5);
+            if (int site = latest_active_text(points, text, radius, at, ier)) return failed(site);
         } else {
             // The pick had dropped the current text: its radius points are switched back.
             text = picked;
-            if (switch_text_points(picked, 0, skin, ier)) return failed(8);
             skinf::engine::OwnedList list;
-            if (skqimp(&picked, &skin, list.handle(), &radius, ier)) return failed(9);
+            if (skqimp(&picked, &skin, list.handle(), &radius, ier)) return failed(8);
+            if (int site = switch_text_points(list.get(), skin, 0, at, ier)) return failed(site);
         }
-        if (make_current(text, radius, false, ier)) return failed(12);
+        if (int site = make_current(text, radius, false, at, ier)) return failed(site);
     });
 }
 

@@ -3,6 +3,7 @@
 // a designation, and the fillet's radius on a skin, constant or as a law handed to the kernel.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -33,14 +34,17 @@ constexpr int kDesignationWords = 4;
 
 // The global faces of skin s (1-based): the first index and the count; false on a damaged table.
 bool skin_face_range(int s, int& first, int& count) {
-    first = 1;
+    std::int64_t start = 1;
     count = 0;
     for (int k = 1; k <= s; ++k) {
         std::int32_t c = 0;
         if (!topo::table_int(topo::get(topo::word::kFaceCount), k, c) || c < 0) return false;
-        if (k < s) first += c;
+        if (k < s) start += c;
         else count = c;
     }
+    // The skin's last face must have a global number too.
+    if (start + count > std::numeric_limits<std::int32_t>::max()) return false;
+    first = int(start);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // curves, a face designated (its skin added, its edges' end points recorded as radius points with
 // a radius text each), and the designation backed out; the records and lists checked after each.
 #include <algorithm>
+#include <limits>
 
 #include "host/kernel/declared.h"
 #include "edge_fillet_fixture.h"
@@ -234,6 +235,43 @@ TEST_F(SkinfEdgeTextPick, DroppingTheLastActiveTextRaisesFin) {
     EXPECT_TRUE(active_texts().empty());
     EXPECT_EQ(host::journal::count("GMOEVT"), 1);
 }
+
+// A failing call of the pick or its back step is recorded with its own call number.
+struct TextPickFault {
+    int picks;           // texts picked before the failing step: 0 none, 2 the first made current and dropped
+    const char* step;    // the failing step
+    const char* routine;
+    const char* text;
+    int code;
+};
+class SkinfEdgeTextPickFault : public SkinfEdgeTextPick, public ::testing::WithParamInterface<TextPickFault> {};
+
+TEST_P(SkinfEdgeTextPickFault, FailureCarriesItsCallNumber) {
+    const TextPickFault& c = GetParam();
+    designate_face();
+    const auto texts = active_texts();
+    ASSERT_EQ(texts.size(), 2u);
+    for (int k = 0; k < c.picks; ++k) {
+        pick("SYMB", texts[0]);
+        ASSERT_TRUE(step("SKTSTX"));
+    }
+    // Without earlier picks the first text is picked; after them the last, current, is dropped.
+    pick("SYMB", texts[c.picks ? 1 : 0]);
+    guerjo();
+    host::journal::fail(c.routine, 7);
+    ASSERT_TRUE(step(c.step));
+    const auto trace = host::error_trace();
+    const auto at = std::find_if(trace.begin(), trace.end(), [&](const auto& t) { return t.text == c.text; });
+    ASSERT_NE(at, trace.end());
+    EXPECT_EQ(at->code, c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CallSites, SkinfEdgeTextPickFault,
+    ::testing::Values(TextPickFault{0, "SKTSTX", "GMOKEY", "SKTSTX;", 20007},
+                      TextPickFault{2, "SKTSTX", "GMOEVT", "SKTSTX;", 22007},
+                      TextPickFault{2, "SKNSTX", "GMOKEY", "SKNSTX;", 16007}),
+    [](const auto& info) { return std::string(info.param.step) + info.param.routine; });
 
 }  // namespace
 
@@ -680,6 +718,55 @@ TEST_F(SkinfEdgeComputation, ResultIsBackedOutOrMadeFinal) {
         declare_computation();
     }
 }
+
+
+// A skin's face count beyond any face number is a damaged table, reported at the scan.
+TEST_F(SkinfEdgeComputation, FaceCountBeyondTheTableIsReported) {
+    namespace t = host::skin_topology;
+    ASSERT_TRUE(t::set_table_int(t::get(t::word::kFaceCount), 1, std::numeric_limits<std::int32_t>::max()));
+    host::journal::record(true);
+    ASSERT_TRUE(step("SKTFCV"));
+    const auto trace = host::error_trace();
+    const auto at = std::find_if(trace.begin(), trace.end(), [](const auto& r) { return r.text == "SKTFCV: CALCUL;"; });
+    ASSERT_NE(at, trace.end());
+    EXPECT_EQ(at->code, 40004);
+    EXPECT_EQ(host::journal::count("ISTFIL"), 0);
+    guerjo();
+}
+
+// Backed out of the computation, or of the element's designation after it: nothing the
+// definition or the computation made is left, but the element's fillet curves recorded again
+// when the element stays designated.
+class SkinfEdgeComputationBackOut : public SkinfEdgeComputation,
+                                    public ::testing::WithParamInterface<std::pair<const char*, std::size_t>> {};
+
+TEST_P(SkinfEdgeComputationBackOut, LeavesNoResultCurveTextOrPointBehind) {
+    const auto [back, curves] = GetParam();
+    declare("ISTFIL", "900 1 2 1 3 41", {0});
+    faces_consumed();
+    ASSERT_TRUE(step("SKTFCV"));
+    ASSERT_EQ(get(kSelection, selection::kSide1), result_.skin);
+    std::vector<int> made = edge_entities(stacks::kEdges, 0);
+    for (int c : edge_entities(stacks::kEdgesKept, 0)) made.push_back(c);
+    for (int p : edge_entities(stacks::kEndPts, 0)) made.push_back(p);
+    for (const auto& r : radius_points()) made.push_back(r.text);
+    made.push_back(result_.skin);
+    ASSERT_TRUE(step(back));
+    const auto current = edge_entities(stacks::kEdges, 0);
+    ASSERT_EQ(current.size(), curves);
+    for (int e : made) {
+        if (std::find(current.begin(), current.end(), e) == current.end()) {
+            EXPECT_FALSE(live(e)) << e;
+        }
+    }
+    for (int c : current) EXPECT_TRUE(live(c)) << c;
+    EXPECT_TRUE(live(box_.skin));
+    EXPECT_EQ(get(kSettings, settings::kCommandCode), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SkinfEdgeComputationBackOut,
+                         ::testing::Values(std::pair{"SKNFCA", std::size_t(4)}, std::pair{"SKNFVE", std::size_t(0)}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 

@@ -75,6 +75,22 @@ TEST_F(SkinfEdgeSelection, ElementToFilletIsFoundFromThePick) {
              made_point("GSEIMP", {inner, 1, 0});
          },
          box_.skin, 5, 0, true},
+        {"a curve along two inner edges of one skin",
+         box_.tops[0],
+         [&] {
+             const int curve = box_.tops[0], first = box_.bottoms[0], second = box_.bottoms[1];
+             answer("GISEDG", {curve, 0}, {first, 0, 1});
+             answer("GISEDG", {curve, first}, {second, 1, 1});
+             links(first, {box_.faces[0], box_.faces[1]});
+             links(second, {box_.faces[1], box_.faces[2]});
+             for (int k : {0, 1, 2}) links(box_.faces[std::size_t(k)], {box_.skin});
+             Answer ends;
+             ends.ints = {1, 1, 0, 0};
+             ends.reals = {0.0, 1.0};
+             host::kernel::declare("GSLIMP", key_of({curve, 0}), ends);
+             made_point("GSEIMP", {curve, 1, 0});
+         },
+         box_.skin, 5, 0, true},
         {"a free edge between two skins",
          free_edge,
          [&] {

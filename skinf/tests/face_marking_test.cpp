@@ -3,6 +3,7 @@
 // cleared by the next designation, a new skin added with its end points, the back-out of a
 // designation, and the radius handed to the kernel as a constant or a law.
 #include <cmath>
+#include <limits>
 
 #include "host/errors/errors.h"
 #include "host/kernel/declared.h"
@@ -223,6 +224,19 @@ TEST_F(SkinfFaceMarking, BackOutMarksTheSkinAndReplaysWhatIsLeft) {
     push(stack(stacks::kDesig), d);
     ASSERT_EQ(skgmsa(&one_, &ier), 0) << ier;
     EXPECT_EQ(marks(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// Face counts whose sum passes the integer range are a damaged table, not an index.
+TEST_F(SkinfFaceMarking, BackOutRefusesFaceCountsBeyondTheTable) {
+    namespace t = host::skin_topology;
+    const std::int32_t counts[] = {std::numeric_limits<std::int32_t>::max(), 1};
+    t::set(t::word::kSkins, 2);
+    t::set(t::word::kFaceCount, t::put_table(counts));
+    const int second = 2;
+    int ier = 0;
+    EXPECT_EQ(skgmsa(&second, &ier), 1);
+    EXPECT_EQ(host::error_trace().back().code, 20004);
+    guerjo();
 }
 
 TEST_F(SkinfFaceMarking, RadiusIsConstantOrALawForTheKernel) {

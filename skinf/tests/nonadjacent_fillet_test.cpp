@@ -80,8 +80,11 @@ TEST_F(SkinfNonAdjacentFillet, FailuresCloseTheOperationAndGiveTheirPosition) {
         host::journal::reset();
         if (c.inject) host::journal::fail(c.inject, 12);
         host::journal::record(true);
+        const int elements = model().elements();
         int result = -1, ier = 0;
         EXPECT_EQ(call(result, ier), 1);
+        // Neither the kernel's result nor a copy of it is left.
+        for (int e = elements + 1; e <= model().elements(); ++e) EXPECT_FALSE(live(e)) << e;
         EXPECT_EQ(result, 0);
         EXPECT_EQ(ier, c.ier);
         EXPECT_EQ(host::journal::count("ISTODL"), 1);

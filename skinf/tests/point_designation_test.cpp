@@ -188,4 +188,19 @@ TEST_F(SkinfPointOnBoundary, PointAwayFromTheEdgesIsRefusedByTheNonAdjacentMode)
     }
 }
 
+// A radius there that the model refuses ends the step silently, leaving no element behind.
+TEST_F(SkinfPointOnBoundary, RefusedRadiusLeavesNoPointBehind) {
+    const int before = current_text(5.0);
+    on_skin(before);
+    skinf_test::declare_boundary_point(3, 1, 0.0);
+    const int elements = model().elements(), records = items_of(stacks::kRadPts);
+    designate();
+    lines_.clear();
+    ASSERT_TRUE(step("SKTDPT"));
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    EXPECT_EQ(get(kSelection, selection::kPick1), before);
+    EXPECT_EQ(items_of(stacks::kRadPts), records);
+    for (int e = elements + 1; e <= model().elements(); ++e) EXPECT_FALSE(live(e)) << e;
+}
+
 }  // namespace
