@@ -100,8 +100,7 @@ bool build_analysis(const AnalysisArea& a, int detail) {
 std::string analysed_name(int detail) {
     int ier = 0;
     const hm::Model* m = hm::current_model(&ier);
-    const hm::Word* r = m ? hm::record(*m, detail) : nullptr;
-    std::string n = r ? hm::get_text(hm::block(r).first(hm::kNameWords), 16) : std::string();
+    std::string n = m ? hm::detail_name_of(*m, detail) : std::string();
     n.resize(16, ' ');
     return n;
 }

@@ -545,13 +545,15 @@ int d3trot() {
                         double d2[3] = {second[0], second[1], second[2]};
                         const double n[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
                                              d1[0] * d2[1] - d1[1] * d2[0]};
-                        double dot = 0;
-                        prosca(d1, d2, &dot);
-                        if (dot < 0)
-                            for (double& v : d2) v = -v;
-                        double degrees = 0;
-                        anang1(d1, d2, &degrees);
-                        rotate(t, {n[0], n[1], n[2], meet[0], meet[1], meet[2]}, dot < 0 ? -degrees : degrees);
+                        double dot = 0, degrees = 0;
+                        if (prosca(d1, d2, &dot)) {
+                            host_message(256);
+                        } else {
+                            if (dot < 0)
+                                for (double& v : d2) v = -v;
+                            if (anang1(d1, d2, &degrees)) host_message(256);
+                            else rotate(t, {n[0], n[1], n[2], meet[0], meet[1], meet[2]}, dot < 0 ? -degrees : degrees);
+                        }
                     } else {
                         t.state = 7;
                     }
@@ -567,8 +569,8 @@ int d3trot() {
                 else if (c == cls::kMenu) o = on_menu(t);
                 else if (line_answer(third)) {
                     double degrees = 0;
-                    anang1(second.data(), third.data(), &degrees);
-                    rotate(t, axis, degrees);
+                    if (anang1(second.data(), third.data(), &degrees)) host_message(256);
+                    else rotate(t, axis, degrees);
                 } else wrong_answer();
                 break;
             }

@@ -112,6 +112,9 @@ Drop drop_confirm(DropArea& a) {
     }
     if (c != cls::kYes) return Drop::kConfirm;
     visuin();
+    int ier = 0;
+    const hm::Model* m = hm::current_model(&ier);
+    const bool inside = m && m->g(hm::ges::kWorkspace) == a.detail;
     int code = drpobj(&a.detail);
     if (code != 0) {
         if (code < 0) numbered_message(0, -code);
@@ -119,6 +122,22 @@ Drop drop_confirm(DropArea& a) {
         numbered_message(1, 30192);
         refus();
         return Drop::kConfirm;
+    }
+    if (inside && flag(tw::kReducedMenu)) {
+        // The detail open in place of the model is gone: the model space's menus come back.
+        erase_menu(12);
+        erase_menu(8);
+        set_word(tw::kMainMenu, 1);
+        show_menu(1);
+        set_word(tw::kManageMenu, 2);
+        show_menu(2);
+        set_word(tw::kSub2, 0);
+        set_word(tw::kSub3, 0);
+        highlight(1, word(tw::kMainItem));
+        highlight(2, word(tw::kSub1));
+        set_flag(tw::kReducedMenu, false);
+        set_flag(tw::kInsideDetail, false);
+        actfon();
     }
     akkept();
     return Drop::kList;

@@ -271,8 +271,8 @@ int d3tsym() {
             Line l{};
             if (c == cls::kPick || c == cls::kOtherPick || c == cls::kKeyed) {
                 if (decpt(&answer, p.data()), answer == 1) {
-                    mathom(p.data(), &kMirror, t.matrix.data());
-                    apply(t);
+                    if (mathom(p.data(), &kMirror, t.matrix.data())) host_message(256);
+                    else apply(t);
                 } else if (line_or_vector(l)) {
                     if (matafd(l.data(), &kMirror, t.matrix.data())) host_message(256);
                     else apply(t);

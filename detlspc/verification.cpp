@@ -106,8 +106,7 @@ Step choose_verified_detail(VerifyArea& a) {
         if (len == 0) {
             int ier = 0;
             const hm::Model* m = hm::current_model(&ier);
-            const hm::Word* r = m ? hm::record(*m, a.detail) : nullptr;
-            if (r) a.detail_name = hm::get_text(hm::block(r).first(hm::kNameWords), 16);
+            if (m) a.detail_name = hm::detail_name_of(*m, a.detail);
             a.detail_name.resize(16, ' ');
         }
     }

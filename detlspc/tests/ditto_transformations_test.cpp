@@ -212,6 +212,34 @@ TEST_F(DittoTransformationRun, UnusableAnswersGiveTheirMessagesAndChangeNothing)
     }
 }
 
+TEST_F(DittoTransformationRun, AFailedMatrixServiceLeavesTheDittoAsItWas) {
+    struct Case {
+        const char* routine;
+        const char* script;
+        const char* message;  // none for the flip, which goes back to its step silently
+    };
+    const Case cases[] = {
+        {"MATROT", "item 6 2\nelement 10\nelement 5\nkey 90\n", "HOST MESSAGE 256"},
+        {"PROSCA", "item 6 2\nelement 10\nelement 6\nelement 7\n", "HOST MESSAGE 256"},
+        {"ANANG1", "item 6 2\nelement 10\nelement 6\nelement 7\n", "HOST MESSAGE 256"},
+        {"ANANG1", "item 6 2\nelement 10\nelement 5\nelement 9\nelement 7\n", "HOST MESSAGE 256"},
+        {"MATHOM", "item 6 4\nelement 10\nelement 8\n", "HOST MESSAGE 256"},
+        {"MATAFD", "item 6 4\nelement 10\nelement 5\n", "HOST MESSAGE 256"},
+        {"MATAFP", "item 6 4\nelement 10\nitem 15 2\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.routine) + ": " + c.script);
+        host::journal::reset();
+        host::journal::fail(c.routine, 9708);
+        run(std::string(c.script) + "yes\n");
+        const auto& o = ds::output();
+        if (c.message) EXPECT_NE(std::find(o.begin(), o.end(), c.message), o.end());
+        const auto got = dittos();
+        ASSERT_EQ(got.size(), 1u);
+        for (int k = 0; k < 12; ++k) EXPECT_NEAR(got[0][k], after(kSame, {0, 0, 0})[k], 1e-12);
+    }
+}
+
 TEST_F(DittoTransformationRun, AFailedApplicationIsReportedAndUndone) {
     host::journal::fail("D3TTDR", 9708);
     run("element 10\nkey 1 0 0\nyes\n");

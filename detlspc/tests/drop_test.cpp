@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "detlspc/detlspc.h"
 #include "host/dialogue/detail_space.h"
@@ -98,6 +99,22 @@ TEST_F(DropRun, RefusedOrFailedDropsLeaveTheModelAsItWas) {
     EXPECT_TRUE(printed("HOST MESSAGE 9708"));
     EXPECT_TRUE(printed("MESSAGE DETLSPC 30192 CLASS 1"));
     EXPECT_EQ(hm::print(model()), before);
+}
+
+TEST_F(DropRun, DroppingTheDetailOpenBringsBackTheModelSpace) {
+    // CHANGE into FRAME (from a library: the reduced menus), then DROP it from menu 12.
+    int ier = 0;
+    ds::run(&fdet3d, "item 1 8\nname FRAME\nitem 8 7\nitem 12 7\nname FRAME\nyes\nitem 1 1\n", "test", &ier);
+    EXPECT_FALSE(live(2));
+    EXPECT_EQ(model().g(hm::ges::kWorkspace), model().g(hm::ges::kMaster));
+    EXPECT_EQ(hm::check(model()), "");
+    const auto& o = ds::output();
+    const auto dropped = std::find(o.begin(), o.end(), "PROMPT 3: YES:CONFIRM;");
+    ASSERT_NE(dropped, o.end());
+    const std::vector<std::string> after(dropped + 1, o.end());
+    for (const char* line : {"MENU 12 ERASED", "MENU 8 ERASED", "MENU 1: DITTO COPY MODIFY EXPLODE CREATE DELETE MANAGE CHANGE TRANSFER"})
+        EXPECT_TRUE(std::find(after.begin(), after.end(), line) != after.end()) << line;
+    EXPECT_FALSE(ds::travai_flag(ds::tw::kReducedMenu));
 }
 
 }  // namespace

@@ -96,6 +96,19 @@ TEST_F(VerificationRun, FindsTheDittosOfADeletedDetail) {
     EXPECT_EQ(ds::highlighted(), (std::vector<int>{8, 9}));
 }
 
+TEST_F(VerificationRun, ADittoOfAnElementThatIsNoDetailShowsNoName) {
+    // A damaged model: ditto 12 places element 10, a record without data words, not a detail.
+    std::string why;
+    auto m = hm::build(std::string(kVerifyModel) + "element 99:1\npoint 1 1 1\nelement 28:1 i:10,0 1 0 0 0 1 0 0 0 1 0 0 0\n",
+                       &why);
+    ASSERT_TRUE(m) << why;
+    hm::put(1, std::move(m));
+    int ier = 0;
+    ASSERT_EQ(ds::run(&fdet3d, std::string(kToVerify) + "element 12\n", "test", &ier), 0);
+    EXPECT_EQ(lines("MESSAGE DETLSPC 30220"), std::vector<std::string>{"MESSAGE DETLSPC 30220 CLASS 0 \"\""});
+    EXPECT_EQ(lines("HIGHLIGHTED"), std::vector<std::string>{"HIGHLIGHTED: 12"});
+}
+
 TEST_F(VerificationRun, TheScopeCurrentKeepsToTheCurrentWorkspace) {
     // A ditto in detail A's workspace: outside the current one, found with W.SPACE.
     std::string why;

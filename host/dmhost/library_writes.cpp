@@ -141,6 +141,14 @@ int drpobj(const int* elem) {
     host::model::Model* m = host::model::slot(host::model::current());
     const host::model::Word* r = m ? host::model::record(*m, *elem) : nullptr;
     if (!r || host::model::header(r).type != host::model::kind::kWorkspace || host::model::header(r).form != 4) return 0;
+    namespace ges = host::model::ges;
+    // The model space becomes current in place of the dropped detail, else its file could not
+    // be written again.
+    if (m->g(ges::kWorkspace) == *elem) {
+        const int n = host::model::current();
+        int ier = 0;
+        gicmas(&n, &ier);
+    }
     // A workspace made while the detail was current is a detail of its own: it stays.
     for (int e = host::model::next_element(*m, 0, 0); e; e = host::model::next_element(*m, e, 0)) {
         const host::model::Header h = host::model::header(host::model::record(*m, e));
@@ -148,6 +156,9 @@ int drpobj(const int* elem) {
             host::model::erase_element(*m, e);
     }
     host::model::erase_element(*m, *elem);
+    // A current draft, view, plane, filter or set that went with it is current no more.
+    for (const std::size_t w : {ges::kDraft, ges::kView, ges::kBplane, ges::kFilter, ges::kSet})
+        if (m->g(w) != 0 && !host::model::record(*m, static_cast<int>(m->g(w)))) m->set_g(w, 0);
     return 0;
 }
 

@@ -34,7 +34,7 @@ void along_normal(const double* n, double r, double* m) {
 extern "C" {
 
 int matrot(const double* axis, const double* angle, double* matrix) {
-    host::journal::enter("MATROT");
+    if (const int e = host::journal::enter("MATROT")) return e;
     double u[3];
     if (!unit_direction(axis, u)) return 1;
     const double c = std::cos(*angle), s = std::sin(*angle), v = 1.0 - c;
@@ -48,19 +48,19 @@ int matrot(const double* axis, const double* angle, double* matrix) {
 }
 
 int inmat3(const double* matrix, double* inverse) {
-    host::journal::enter("INMAT3");
+    if (const int e = host::journal::enter("INMAT3")) return e;
     return fmat3(matrix, inverse);
 }
 
 int mathom(const double* point, const double* ratio, double* matrix) {
-    host::journal::enter("MATHOM");
+    if (const int e = host::journal::enter("MATHOM")) return e;
     for (int k = 0; k < 9; ++k) matrix[k] = k % 4 == 0 ? *ratio : 0.0;
     fix_point(point, matrix);
     return 0;
 }
 
 int matafd(const double* line, const double* ratio, double* matrix) {
-    host::journal::enter("MATAFD");
+    if (const int e = host::journal::enter("MATAFD")) return e;
     double u[3];
     if (!unit_direction(line, u)) return 1;
     // r across the line, 1 along it: r I + (1 - r) u u^T.
@@ -71,7 +71,7 @@ int matafd(const double* line, const double* ratio, double* matrix) {
 }
 
 int matafp(const double* plane, const double* ratio, double* matrix) {
-    host::journal::enter("MATAFP");
+    if (const int e = host::journal::enter("MATAFP")) return e;
     const double o[3] = {plane[0], plane[3], plane[6]};
     const double a[3] = {plane[1], plane[4], plane[7]}, b[3] = {plane[2], plane[5], plane[8]};
     const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -83,7 +83,7 @@ int matafp(const double* plane, const double* ratio, double* matrix) {
 }
 
 int anang1(const double* first, const double* second, double* degrees) {
-    host::journal::enter("ANANG1");
+    if (const int e = host::journal::enter("ANANG1")) return e;
     double a[3], b[3];
     if (!unit_direction(first, a) || !unit_direction(second, b)) return 1;
     const double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -93,6 +93,7 @@ int anang1(const double* first, const double* second, double* degrees) {
 }
 
 int prosca(const double* first, const double* second, double* product) {
+    if (const int e = host::journal::enter("PROSCA")) return e;
     *product = first[0] * second[0] + first[1] * second[1] + first[2] * second[2];
     return 0;
 }

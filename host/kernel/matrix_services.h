@@ -2,7 +2,7 @@
 // Matrix services of the detail space on 12-value placements (the linear part by columns, then
 // the translation; a point p goes to A p + t, as fmat6 applies them): rotation about an axis,
 // inverse, homothety about a point, affinities about a line and a plane, and the angle and scalar
-// product of two directions.
+// product of two directions. Each gives the code of a fault injected into it, its result untouched.
 extern "C" {
 
 // Rotation about an axis (direction, then a point: six values) by an angle in radians. True

@@ -23,6 +23,9 @@ struct DetailListItem {
 };
 static_assert(sizeof(DetailListItem) == 20);
 
+// The name of a detail (16 characters at most, trailing blanks dropped), empty for an element
+// that is none.
+std::string detail_name_of(const Model& m, int detail);
 // The space details of a model, in element order.
 std::vector<DetailEntry> space_details(const Model& m);
 // A new host list of detail entries (the caller frees it); nothing is left behind on failure.

@@ -22,12 +22,6 @@ namespace {
 
 constexpr int kSpaceDetailForm = 4;
 
-// The 16-character name of a space detail.
-std::string detail_name_of(const Model& m, int detail) {
-    const Word* r = record(m, detail);
-    return r ? get_text(block(r).first(kNameWords), 16) : std::string(16, ' ');
-}
-
 // A live space ditto of the current model, or nullptr with ier set.
 Word* space_ditto_arg(int ditto, int* ier) {
     Model* m = current_model(ier);
@@ -78,6 +72,12 @@ int transform_ditto(int ditto, const double* matrix, bool duplicate, int* made, 
 }  // namespace
 
 namespace host::model {
+
+std::string detail_name_of(const Model& m, int detail) {
+    // A ditto of a damaged model may name any element; only a workspace holds a name.
+    if (!is_kind(m, detail, kind::kWorkspace)) return {};
+    return get_text(block(record(m, detail)).first(kNameWords), 16);
+}
 
 std::vector<DetailEntry> space_details(const Model& m) {
     std::vector<DetailEntry> out;
