@@ -121,3 +121,14 @@ int rtauppz(const int* model, int* ier);
 int rtauepi(const int* model, const int* stack, int* ier);
 int rtauepz(const int* model, int* ier);
 }  // extern "C"
+
+extern "C" {
+// The centre lines of one object for its type, drawn through the framework; patstk is the
+// discipline's pattern list word, members the object's member list.
+int rtobjcl(const int* model, const int* obj, const char* objtype, int* patstk, const int* members, int* ier,
+            std::size_t objtype_len);
+// Moves the ends p1, p2 (2D) of a centre line as the type's settings say, with f1 and f2 the
+// size factors of the ends.
+int rtextca(const int* model, const char* objtype, const double* f1, const double* f2, double* p1, double* p2,
+            int* ier, std::size_t objtype_len);
+}  // extern "C"
