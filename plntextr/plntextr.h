@@ -132,3 +132,13 @@ int rtobjcl(const int* model, const int* obj, const char* objtype, int* patstk, 
 int rtextca(const int* model, const char* objtype, const double* f1, const double* f2, double* p1, double* p2,
             int* ier, std::size_t objtype_len);
 }  // extern "C"
+
+extern "C" {
+// 2D content of a view: inlist the projected pieces, grvlist the framework's graphic
+// replacements (0: none), outlist a new list of piece entries (0 when none was made).
+int rtauu2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtaur2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtauh2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtaue2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtauc2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+}  // extern "C"
