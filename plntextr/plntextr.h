@@ -142,3 +142,17 @@ int rtauh2d(const int* model, const int* view, const int* inlist, const int* grv
 int rtaue2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 int rtauc2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 }  // extern "C"
+
+extern "C" {
+// The standard table of the piping parts among the object records (a new list of standard
+// records), and its building from a list of 40-character standard names.
+int rtstdrd(const int* model, const int* objects, int* table, int* ier);
+int rtendtb(const int* model, const int* names, int* table, int* ier);
+// The dimensions of an end (40-character end, rating and size codes) from an ends table, and
+// the symbol (40) of an end of a part symbol for a view class from an end-symbol table.
+int rtedmfi(const int* ends, const char* end, const char* rating, const char* size, double* diameter,
+            double* thickness, double* offset, int* ier, std::size_t end_len, std::size_t rating_len,
+            std::size_t size_len);
+int rtesmfi(const int* symbols, const char* symname, const char* end, const int* cls, char* symbol, int* ier,
+            std::size_t symname_len, std::size_t end_len, std::size_t symbol_len);
+}  // extern "C"

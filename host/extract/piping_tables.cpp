@@ -19,6 +19,7 @@ struct PipingTables {
     std::map<std::tuple<int, int, std::string, std::string>, std::vector<double>> columns;
     std::map<std::tuple<int, int, std::string, std::string>, std::vector<int>> integer_columns;
     std::map<std::pair<int, int>, std::vector<double>> pillar_axes;
+    std::map<std::tuple<int, int, std::string, std::string>, std::vector<std::string>> text_columns;
     std::map<std::tuple<int, int, std::string, int>, std::vector<int>> representations;
     std::map<std::pair<int, int>, std::array<int, 3>> segment_nodes;
     std::map<std::pair<int, int>, std::array<double, 3>> nodes;
@@ -65,6 +66,11 @@ void set_column_integers(int model, int object, std::string_view attribute, std:
     piping_tables().integer_columns[{model, object, std::string(host::rtrim(attribute)),
                                      std::string(host::rtrim(column))}] = std::move(values);
 }
+void set_column_texts(int model, int object, std::string_view attribute, std::string_view column,
+                      std::vector<std::string> values) {
+    piping_tables().text_columns[{model, object, std::string(host::rtrim(attribute)),
+                                  std::string(host::rtrim(column))}] = std::move(values);
+}
 void set_pillar_axis(int model, int pillar, std::vector<double> values) {
     piping_tables().pillar_axes[{model, pillar}] = std::move(values);
 }
@@ -107,6 +113,12 @@ int gtbrae(const int* model, const int* object, const char* attribute, const cha
     const host::CharArg att(attribute, attribute_len), col(column, column_len);
     if (int e = host::journal::enter("GTBRAE", att.str())) return host::fail(ier, e);
     const std::tuple<int, int, std::string, std::string> key{*model, *object, att.str(), col.str()};
+    const auto& texts = piping_tables().text_columns;
+    if (const auto it = texts.find(key); it != texts.end()) {
+        std::vector<host::Fixed<40>> words;
+        for (const std::string& v : it->second) words.emplace_back(v);
+        return push_table_words<host::Fixed<40>>(words, list, ier);
+    }
     const auto& ints = piping_tables().integer_columns;
     if (const auto it = ints.find(key); it != ints.end()) return push_table_words<host::be_i32>(it->second, list, ier);
     const auto& t = piping_tables().columns;

@@ -59,6 +59,9 @@ struct ConnectionPoint {
 // A column of integers (connector specifications, alignments) in place of reals.
 void set_column_integers(int model, int object, std::string_view attribute, std::string_view column,
                          std::vector<int> values);
+// A column of 40-character texts.
+void set_column_texts(int model, int object, std::string_view attribute, std::string_view column,
+                      std::vector<std::string> values);
 // The values gwrexp gives for a pillar.
 void set_pillar_axis(int model, int pillar, std::vector<double> values);
 // The nodes of a segment; a node's position; a connection point of a kind on an object (its
