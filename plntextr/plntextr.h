@@ -156,3 +156,11 @@ int rtedmfi(const int* ends, const char* end, const char* rating, const char* si
 int rtesmfi(const int* symbols, const char* symname, const char* end, const int* cls, char* symbol, int* ier,
             std::size_t symname_len, std::size_t end_len, std::size_t symbol_len);
 }  // extern "C"
+
+extern "C" {
+// Draws one connector symbol (40) of a piping object at a point along an axis; disk and
+// cylinder elements are appended to elements (a list made when 0).
+int rtcongr(const int* model, const int* object, const char* type, const double* point, const double* axis,
+            const char* symbol, const double* size, const double* thickness, const int* symlist, int* elements,
+            int* ier, std::size_t type_len, std::size_t symbol_len);
+}  // extern "C"
