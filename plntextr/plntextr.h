@@ -164,3 +164,10 @@ int rtcongr(const int* model, const int* object, const char* type, const double*
             const char* symbol, const double* size, const double* thickness, const int* symlist, int* elements,
             int* ier, std::size_t type_len, std::size_t symbol_len);
 }  // extern "C"
+
+extern "C" {
+// The connector marks of one piping object in a 3D view; stdtab is the call's standard table,
+// built here while it is 0.
+int rtcnctr(const int* model, const int* object, const char* type, const double* viewdir, const double* tolerance,
+            const int* members, const int* groups, const int* symlist, int* stdtab, int* ier, std::size_t type_len);
+}  // extern "C"

@@ -207,4 +207,21 @@ int gwrexp(const int* model, const int* pillar, const char* kind, const char* /*
     return push_table_words<host::be_f64>(it->second, list, ier);
 }
 
+int gj0irl(const int* model, const int* node, const char*, const char*, const int*, int* a, double* position, int* b,
+           int* c, int* ier, std::size_t, std::size_t) {
+    *a = *b = *c = 0;
+    if (int e = host::journal::enter("GJ0IRL", std::to_string(*node))) return host::fail(ier, e);
+    return gtbrnd(model, node, position, ier);
+}
+
+int pu3gsid(const int* model, const int* point, int* number, int* ier) {
+    *number = 0;
+    if (int e = host::journal::enter("PU3GSID", std::to_string(*point))) return host::fail(ier, e);
+    const auto& t = piping_tables().points;
+    const auto it = t.find({*model, *point});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*point}));
+    *number = it->second.number;
+    return host::succeed(ier);
+}
+
 }  // extern "C"

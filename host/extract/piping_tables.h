@@ -30,6 +30,11 @@ int gtbscr(const int* model, const int* object, const int* which, const char* ki
            std::size_t kind_len);
 int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
            int* ier, std::size_t name_len);
+// The position of a node (the class, type, mode and further outputs are passed through).
+int gj0irl(const int* model, const int* node, const char* cls, const char* type, const int* mode, int* a,
+           double* position, int* b, int* c, int* ier, std::size_t cls_len, std::size_t type_len);
+// The end number of a connection point.
+int pu3gsid(const int* model, const int* point, int* number, int* ier);
 // The number of a connection point within its object (0 when the tables give none) and a new
 // empty list (the 4-character field is passed through unused).
 int gtbrui(const int* model, const int* point, const char* field, int* number, int* list, int* ier,
