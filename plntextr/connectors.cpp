@@ -18,6 +18,7 @@
 #include "host/objects/routines.h"
 #include "plntextr/extraction_patterns.h"
 #include "plntextr/extraction_records.h"
+#include "plntextr/member_attributes.h"
 #include "plntextr/plant_frame.h"
 #include "plntextr/plntextr.h"
 
@@ -247,28 +248,14 @@ class Connectors {
 
     // The new elements take the first drawn member's attributes and join its drawn list.
     bool attribute_step(int elements) {
-        int nmembers = 0;
-        if (members_ == 0 || count_of(members_, &nmembers)) return members_ != 0;
-        for (int m = 1; m <= nmembers; ++m) {
-            plntextr::MemberRecord rec{};
-            if (gusrea(&members_, &m, &rec, ier_)) return true;
-            if (rec.drawn == 0) continue;
-            int elem = rec.elem, layer = 0, show = 0, pick = 0, colour = 0, reserved = 0, width = 0, text = 0;
-            if (girlay(model_, &elem, &layer, ier_) ||
-                girvis(model_, &elem, &show, &pick, &colour, &reserved, &width, &text, ier_))
-                return true;
-            int count = 0, drawn = rec.drawn;
-            if (count_of(elements, &count)) return true;
-            for (int i = 1; i <= count; ++i) {
-                host::be_i32 w;
-                if (gusrea(&elements, &i, &w, ier_)) return true;
-                int e = w, at = 0;
-                if (giclay(model_, &e, &layer, ier_) || giccol(model_, &e, &colour, ier_) ||
-                    gictxt(model_, &e, &text, ier_) || gicthk(model_, &e, &width, ier_) ||
-                    guspus(&drawn, &w, &at, ier_))
-                    return true;
-            }
-            return false;
+        plntextr::DrawnMember target;
+        if (plntextr::read_drawn_member(model_, members_, &target, ier_)) return true;
+        if (target.drawn == 0) return false;
+        int count = 0;
+        if (count_of(elements, &count)) return true;
+        for (int i = 1; i <= count; ++i) {
+            host::be_i32 w;
+            if (gusrea(&elements, &i, &w, ier_) || plntextr::join_drawn_member(model_, target, w, ier_)) return true;
         }
         return false;
     }

@@ -171,3 +171,9 @@ extern "C" {
 int rtcnctr(const int* model, const int* object, const char* type, const double* viewdir, const double* tolerance,
             const int* members, const int* groups, const int* symlist, int* stdtab, int* ier, std::size_t type_len);
 }  // extern "C"
+
+extern "C" {
+// The tangent marks of a single-line pipe bend, added to its first drawn member.
+int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
+            const int* members, int* ier, std::size_t type_len);
+}  // extern "C"
