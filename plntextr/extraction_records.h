@@ -63,4 +63,20 @@ struct FlagEntry {
 };
 static_assert(sizeof(LineModeEntry) == 8 && sizeof(FlagEntry) == 4);
 
+// The piping standards a view uses: the standard's name and its ends and end-symbol tables.
+struct StandardRecord {
+    char name[40];
+    host::be_i32 ends, symbols;
+};
+static_assert(sizeof(StandardRecord) == 48);
+struct EndRecord {
+    char end[40], rating[40], size[40];
+    host::be_f64 diameter, thickness, offset;
+};
+static_assert(sizeof(EndRecord) == 144);
+struct EndSymbolRecord {
+    char symname[40], end[40], vwtrue[40], vwrolled[40];
+};
+static_assert(sizeof(EndSymbolRecord) == 160);
+
 }  // namespace plntextr

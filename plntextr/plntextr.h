@@ -121,3 +121,59 @@ int rtauppz(const int* model, int* ier);
 int rtauepi(const int* model, const int* stack, int* ier);
 int rtauepz(const int* model, int* ier);
 }  // extern "C"
+
+extern "C" {
+// The centre lines of one object for its type, drawn through the framework; patstk is the
+// discipline's pattern list word, members the object's member list.
+int rtobjcl(const int* model, const int* obj, const char* objtype, int* patstk, const int* members, int* ier,
+            std::size_t objtype_len);
+// Moves the ends p1, p2 (2D) of a centre line as the type's settings say, with f1 and f2 the
+// size factors of the ends.
+int rtextca(const int* model, const char* objtype, const double* f1, const double* f2, double* p1, double* p2,
+            int* ier, std::size_t objtype_len);
+}  // extern "C"
+
+extern "C" {
+// 2D content of a view: inlist the projected pieces, grvlist the framework's graphic
+// replacements (0: none), outlist a new list of piece entries (0 when none was made).
+int rtauu2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtaur2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtauh2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtaue2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtauc2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+}  // extern "C"
+
+extern "C" {
+// The standard table of the piping parts among the object records (a new list of standard
+// records), and its building from a list of 40-character standard names.
+int rtstdrd(const int* model, const int* objects, int* table, int* ier);
+int rtendtb(const int* model, const int* names, int* table, int* ier);
+// The dimensions of an end (40-character end, rating and size codes) from an ends table, and
+// the symbol (40) of an end of a part symbol for a view class from an end-symbol table.
+int rtedmfi(const int* ends, const char* end, const char* rating, const char* size, double* diameter,
+            double* thickness, double* offset, int* ier, std::size_t end_len, std::size_t rating_len,
+            std::size_t size_len);
+int rtesmfi(const int* symbols, const char* symname, const char* end, const int* cls, char* symbol, int* ier,
+            std::size_t symname_len, std::size_t end_len, std::size_t symbol_len);
+}  // extern "C"
+
+extern "C" {
+// Draws one connector symbol (40) of a piping object at a point along an axis; disk and
+// cylinder elements are appended to elements (a list made when 0).
+int rtcongr(const int* model, const int* object, const char* type, const double* point, const double* axis,
+            const char* symbol, const double* size, const double* thickness, const int* symlist, int* elements,
+            int* ier, std::size_t type_len, std::size_t symbol_len);
+}  // extern "C"
+
+extern "C" {
+// The connector marks of one piping object in a 3D view; stdtab is the call's standard table,
+// built here while it is 0.
+int rtcnctr(const int* model, const int* object, const char* type, const double* viewdir, const double* tolerance,
+            const int* members, const int* groups, const int* symlist, int* stdtab, int* ier, std::size_t type_len);
+}  // extern "C"
+
+extern "C" {
+// The tangent marks of a single-line pipe bend, added to its first drawn member.
+int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
+            const int* members, int* ier, std::size_t type_len);
+}  // extern "C"

@@ -17,6 +17,9 @@ namespace {
 struct PipingTables {
     std::map<std::pair<int, int>, int> segment_pipe;
     std::map<std::tuple<int, int, std::string, std::string>, std::vector<double>> columns;
+    std::map<std::tuple<int, int, std::string, std::string>, std::vector<int>> integer_columns;
+    std::map<std::pair<int, int>, std::vector<double>> pillar_axes;
+    std::map<std::tuple<int, int, std::string, std::string>, std::vector<std::string>> text_columns;
     std::map<std::tuple<int, int, std::string, int>, std::vector<int>> representations;
     std::map<std::pair<int, int>, std::array<int, 3>> segment_nodes;
     std::map<std::pair<int, int>, std::array<double, 3>> nodes;
@@ -58,6 +61,19 @@ void set_column_values(int model, int object, std::string_view attribute, std::s
     piping_tables().columns[{model, object, std::string(host::rtrim(attribute)), std::string(host::rtrim(column))}] =
         std::move(values);
 }
+void set_column_integers(int model, int object, std::string_view attribute, std::string_view column,
+                         std::vector<int> values) {
+    piping_tables().integer_columns[{model, object, std::string(host::rtrim(attribute)),
+                                     std::string(host::rtrim(column))}] = std::move(values);
+}
+void set_column_texts(int model, int object, std::string_view attribute, std::string_view column,
+                      std::vector<std::string> values) {
+    piping_tables().text_columns[{model, object, std::string(host::rtrim(attribute)),
+                                  std::string(host::rtrim(column))}] = std::move(values);
+}
+void set_pillar_axis(int model, int pillar, std::vector<double> values) {
+    piping_tables().pillar_axes[{model, pillar}] = std::move(values);
+}
 void set_representation_elements(int model, int representation, std::string_view type, int variant,
                                  std::vector<int> elements) {
     piping_tables().representations[{model, representation, std::string(host::rtrim(type)), variant}] =
@@ -69,9 +85,9 @@ void set_segment_nodes(int model, int segment, int node1, int node2, int node3) 
 void set_node_position(int model, int node, const std::array<double, 3>& position) {
     piping_tables().nodes[{model, node}] = position;
 }
-int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point) {
+int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point, int handle) {
     PipingTables& t = piping_tables();
-    const int handle = t.next_point++;
+    if (handle == 0) handle = t.next_point++;
     t.points[{model, handle}] = std::move(point);
     t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
     return handle;
@@ -96,8 +112,17 @@ int gtbrae(const int* model, const int* object, const char* attribute, const cha
     *list = 0;
     const host::CharArg att(attribute, attribute_len), col(column, column_len);
     if (int e = host::journal::enter("GTBRAE", att.str())) return host::fail(ier, e);
+    const std::tuple<int, int, std::string, std::string> key{*model, *object, att.str(), col.str()};
+    const auto& texts = piping_tables().text_columns;
+    if (const auto it = texts.find(key); it != texts.end()) {
+        std::vector<host::Fixed<40>> words;
+        for (const std::string& v : it->second) words.emplace_back(v);
+        return push_table_words<host::Fixed<40>>(words, list, ier);
+    }
+    const auto& ints = piping_tables().integer_columns;
+    if (const auto it = ints.find(key); it != ints.end()) return push_table_words<host::be_i32>(it->second, list, ier);
     const auto& t = piping_tables().columns;
-    const auto it = t.find({*model, *object, att.str(), col.str()});
+    const auto it = t.find(key);
     if (it == t.end()) return host::succeed(ier);
     return push_table_words<host::be_f64>(it->second, list, ier);
 }
@@ -157,6 +182,45 @@ int gtbrcr(const int* model, const int* point, char* name, double* position, dou
         direction[k] = it->second.direction[k];
         vector[k] = it->second.vector[k];
     }
+    return host::succeed(ier);
+}
+
+int gtbrui(const int* model, const int* point, const char* field, int* number, int* list, int* ier,
+           std::size_t field_len) {
+    *number = 0;
+    *list = 0;
+    if (int e = host::journal::enter("GTBRUI", host::CharArg(field, field_len).str())) return host::fail(ier, e);
+    const auto& t = piping_tables().points;
+    const auto it = t.find({*model, *point});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*point}));
+    *number = it->second.number;
+    return push_table_words<host::be_i32>(std::vector<int>{}, list, ier);
+}
+
+int gwrexp(const int* model, const int* pillar, const char* kind, const char* /*field*/, int* list, int* ier,
+           std::size_t kind_len, std::size_t /*field_len*/) {
+    *list = 0;
+    if (int e = host::journal::enter("GWREXP", host::CharArg(kind, kind_len).str())) return host::fail(ier, e);
+    const auto& t = piping_tables().pillar_axes;
+    const auto it = t.find({*model, *pillar});
+    if (it == t.end()) return host::succeed(ier);
+    return push_table_words<host::be_f64>(it->second, list, ier);
+}
+
+int gj0irl(const int* model, const int* node, const char*, const char*, const int*, int* a, double* position, int* b,
+           int* c, int* ier, std::size_t, std::size_t) {
+    *a = *b = *c = 0;
+    if (int e = host::journal::enter("GJ0IRL", std::to_string(*node))) return host::fail(ier, e);
+    return gtbrnd(model, node, position, ier);
+}
+
+int pu3gsid(const int* model, const int* point, int* number, int* ier) {
+    *number = 0;
+    if (int e = host::journal::enter("PU3GSID", std::to_string(*point))) return host::fail(ier, e);
+    const auto& t = piping_tables().points;
+    const auto it = t.find({*model, *point});
+    if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*point}));
+    *number = it->second.number;
     return host::succeed(ier);
 }
 

@@ -30,6 +30,19 @@ int gtbscr(const int* model, const int* object, const int* which, const char* ki
            std::size_t kind_len);
 int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
            int* ier, std::size_t name_len);
+// The position of a node (the class, type, mode and further outputs are passed through).
+int gj0irl(const int* model, const int* node, const char* cls, const char* type, const int* mode, int* a,
+           double* position, int* b, int* c, int* ier, std::size_t cls_len, std::size_t type_len);
+// The end number of a connection point.
+int pu3gsid(const int* model, const int* point, int* number, int* ier);
+// The number of a connection point within its object (0 when the tables give none) and a new
+// empty list (the 4-character field is passed through unused).
+int gtbrui(const int* model, const int* point, const char* field, int* number, int* list, int* ier,
+           std::size_t field_len);
+// A new list of 8-byte reals: the two ends of a pillar's axis (x, y, z twice) for the kind (8);
+// 0 when the tables hold none (the 8-character field is passed through unused).
+int gwrexp(const int* model, const int* pillar, const char* kind, const char* field, int* list, int* ier,
+           std::size_t kind_len, std::size_t field_len);
 
 }  // extern "C"
 
@@ -46,12 +59,22 @@ inline constexpr int kNoSuchNode = 31902;   // I1 the node or connection point
 struct ConnectionPoint {
     std::string name;
     std::array<double, 3> position{}, direction{}, vector{};
+    int number = 0;  // within its object
 };
+// A column of integers (connector specifications, alignments) in place of reals.
+void set_column_integers(int model, int object, std::string_view attribute, std::string_view column,
+                         std::vector<int> values);
+// A column of 40-character texts.
+void set_column_texts(int model, int object, std::string_view attribute, std::string_view column,
+                      std::vector<std::string> values);
+// The values gwrexp gives for a pillar.
+void set_pillar_axis(int model, int pillar, std::vector<double> values);
 // The nodes of a segment; a node's position; a connection point of a kind on an object (its
-// handle back, in the order added).
+// handle back, in the order added; a handle other than 0 names the point, say an object of its
+// own).
 void set_segment_nodes(int model, int segment, int node1, int node2, int node3);
 void set_node_position(int model, int node, const std::array<double, 3>& position);
-int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point);
+int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point, int handle = 0);
 // Forgets every table.
 void reset_piping_tables();
 

@@ -75,3 +75,50 @@ std::string generated_kind(int model, int elem) {
     return std::string(host::rtrim(get_text(std::span<const Word>(block).first(1), 8)));
 }
 }  // namespace host::model
+
+namespace {
+// The data block of a generated element, refused for any other element.
+int read_generated_block(const int* model, const int* element, std::vector<host::model::Word>* block, int* ier) {
+    int type = 0, form = 0, words = 0;
+    if (girtps(model, element, &type, &form, ier)) return host::kFailed;
+    if (type != host::model::kind::kGraphicPrimitive)
+        return host::fail(ier, host::post_error(host::model::err::kWrongKind, {}, {*element, type}));
+    if (girsiz(model, element, &words, ier)) return host::kFailed;
+    block->assign(static_cast<std::size_t>(words), host::model::Word{});
+    if (words > 0 && girmat(model, element, &words, block->data(), ier)) return host::kFailed;
+    return host::succeed(ier);
+}
+}  // namespace
+
+extern "C" int gj0drt(const int* model, const int* element, char* kind, int* ier, std::size_t kind_len) {
+    host::CharOut(kind, kind_len).clear();
+    if (int e = host::journal::enter("GJ0DRT", std::to_string(*element))) return host::fail(ier, e);
+    std::vector<host::model::Word> block;
+    if (read_generated_block(model, element, &block, ier)) return host::kFailed;
+    if (!block.empty())
+        host::CharOut(kind, kind_len).assign(host::model::get_text(std::span<const host::model::Word>(block).first(1), 8));
+    return host::succeed(ier);
+}
+
+extern "C" int gj0drg(const int* model, const int* element, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GJ0DRG", std::to_string(*element))) return host::fail(ier, e);
+    std::vector<host::model::Word> block;
+    if (read_generated_block(model, element, &block, ier)) return host::kFailed;
+    const int size = 4;
+    if (gusini(&size, list, ier)) return host::kFailed;
+    // The points were kept as their coordinates, three words each, after the kind.
+    for (std::size_t at = 1; at + 3 <= block.size(); at += 3) {
+        double p[3];
+        for (std::size_t k = 0; k < 3; ++k) p[k] = host::model::get_real(block[at + k]);
+        int point = 0, where = 0;
+        if (giwpt(model, p, &point, ier)) break;
+        const host::be_i32 word(point);
+        if (guspus(list, &word, &where, ier)) break;
+    }
+    if (*ier == 0) return host::succeed(ier);
+    int own = 0;
+    gusend(list, &own);
+    *list = 0;
+    return host::kFailed;
+}

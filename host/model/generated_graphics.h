@@ -14,6 +14,11 @@ int gj0dcg(const int* model, const char* kind, const int* points, int* element, 
 // them; 1 (shown) where none was set. Refused for an element that is not a generated one.
 int gj0dvr(const int* model, const int* element, const int* count, int* values, int* ier);
 
+// The kind (8) of a generated element, and a new list of 4-byte handles of new point elements at
+// its defining points, in order. Both refused for an element that is not a generated one.
+int gj0drt(const int* model, const int* element, char* kind, int* ier, std::size_t kind_len);
+int gj0drg(const int* model, const int* element, int* list, int* ier);
+
 }  // extern "C"
 
 namespace host::model {

@@ -1,0 +1,350 @@
+// The 2D content of a view: the projected pieces handed back to their objects and elements,
+// hidden pieces kept or erased by object type, graphic replacements, centre lines and the
+// annotation, and the list of everything that makes up the view.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "host/arena/arena.h"
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/extract/framework.h"
+#include "host/extract/view_content.h"
+#include "host/lists/lists.h"
+#include "host/model/environment_words.h"
+#include "host/model/routines.h"
+#include "host/objects/routines.h"
+#include "plntextr/extraction_patterns.h"
+#include "plntextr/extraction_records.h"
+#include "plntextr/plant_frame.h"
+#include "plntextr/plntextr.h"
+
+namespace plntextr {
+namespace {
+
+enum class CentreLineRule { kNone, kVisible, kEquipment };
+
+struct Content2dRules {
+    const Discipline& d;
+    const char* routine;
+    CentreLineRule lines;
+    bool equipment;  // kept hidden pieces annotate too; stk7 released at the end
+};
+
+class Content2d {
+  public:
+    Content2d(const Content2dRules& r, CallbackState& st, const int* model, const int* inlist, const int* grvlist,
+              int* outlist, int* ier)
+        : r_(r), f_(r.d, model, r.routine, st, ier), model_(model), inlist_(inlist), grvlist_(grvlist),
+          outlist_(outlist) {}
+
+    int run() {
+        *outlist_ = 0;
+        *ier() = 0;
+        int size = 0, count = 0;
+        if (*inlist_ == 0) return host::kOk;
+        if (gusinf(inlist_, &size, &count, ier())) return host::kFailed;
+        if (count == 0) return host::kOk;
+        if (!f_.open()) {
+            f_.fatal();
+            return host::kFailed;
+        }
+        if (f_.read_area() != 0) return stop();
+        area_read_ = true;
+        const WorkArea& a = area();
+        if (a.setup == 0 || a.active == 0) return finish();
+        const int entry = static_cast<int>(sizeof(PieceEntry));
+        if (gusini(&entry, outlist_, ier())) return stop();
+        char type[8];
+        int setup = a.setup;
+        if (gj0erx(model_, &setup, setup_class_, type, ier(), sizeof setup_class_, sizeof type)) return stop();
+        if (*grvlist_ != 0) {
+            int spare1 = 0, spare2 = 0;
+            if (gj0nre(grvlist_, &keys_, &spare1, &spare2, &values_, ier())) return stop();
+        }
+        int first = 0, axis = 0, third = 0;
+        if (girenv(&first, &axis, &third, ier())) return stop();
+        if (axis != 0) {
+            const int none = 0;
+            if (gicaxm(model_, &none, ier())) return stop();
+            saved_axis_ = axis;
+        }
+        for (int i = 1; i <= count; ++i) {
+            PieceEntry e{};
+            if (gusrea(inlist_, &i, &e, ier()) || distribute(e)) return stop();
+        }
+        if (object_phase() || annotate() || output()) return stop();
+        *ier() = 0;
+        return finish();
+    }
+
+  private:
+    int* ier() const { return f_.ier(); }
+    WorkArea& area() { return f_.state().area; }
+    PatternReads patterns() { return PatternReads(model_, area().patstk, ier()); }
+
+    // The position of the first record of a list whose first word is value; 0 when none.
+    int find_by_first_word(int list, int value, int* position) {
+        const int first = 1, length = 4;
+        const host::Fixed<1> kind("I");
+        return rtstkfi(&list, kind.data(), &first, &length, &value, position, ier(), kind.size());
+    }
+
+    int distribute(const PieceEntry& e) {
+        int at = 0;
+        if (find_by_first_word(area().objstk, e.element.obj, &at)) return 1;
+        if (at == 0) return 0;
+        ObjectRecord o{};
+        int objstk = area().objstk;
+        if (gusrea(&objstk, &at, &o, ier())) return 1;
+        int members = o.members, m = 0;
+        if (find_by_first_word(members, e.element.elem, &m)) return 1;
+        if (m == 0) return 0;
+        MemberRecord rec{};
+        if (gusrea(&members, &m, &rec, ier())) return 1;
+        PieceRecord p{};
+        p.piece = e.piece;
+        p.pval1 = e.pval1;
+        p.pval2 = e.pval2;
+        int list = e.vis != 0 ? rec.aux1 : rec.aux2, where = 0;
+        return guspus(&list, &p, &where, ier());
+    }
+
+    int push_word(int list, int value) {
+        const host::be_i32 w(value);
+        int at = 0;
+        return guspus(&list, &w, &at, ier());
+    }
+    int count_of(int list, int* count) {
+        int width = 0;
+        *count = 0;
+        return list != 0 && gusinf(&list, &width, count, ier());
+    }
+
+    bool draws_centre_lines(const ObjectRecord& o) const {
+        switch (r_.lines) {
+            case CentreLineRule::kNone: return false;
+            case CentreLineRule::kVisible: return true;
+            case CentreLineRule::kEquipment: {
+                const std::string_view type(o.objtype, 8), rep(o.rep, 8);
+                if (is_subtype(type, "NOZZLE")) return rep == "DOUBLE3D";
+                return is_subtype(type, "EQUIP");
+            }
+        }
+        return false;
+    }
+
+    int object_phase() {
+        const int four = 4, eight = 8;
+        if (gusini(&four, &visible_, ier()) || gusini(&four, &hidden_, ier()) ||
+            gusini(&four, &annotated_, ier()) || gusini(&eight, &annotated_types_, ier()) ||
+            gusini(&four, &annotated_firsts_, ier()))
+            return 1;
+        int objstk = area().objstk, nobjects = 0;
+        if (count_of(objstk, &nobjects)) return 1;
+        for (int i = 1; i <= nobjects; ++i) {
+            ObjectRecord o{};
+            if (gusrea(&objstk, &i, &o, ier()) || gusemp(&visible_, ier()) || gusemp(&hidden_, ier())) return 1;
+            int value = 0;
+            if (keys_ != 0) {
+                int at = 0;
+                if (find_by_first_word(keys_, o.obj, &at)) return 1;
+                host::be_i32 v;
+                if (at != 0 && gusrea(&values_, &at, &v, ier())) return 1;
+                if (at != 0) value = v;
+            }
+            const std::string_view type(o.objtype, 8);
+            int hidden_mode = 0;
+            if (!patterns().read(type, "O6HIDMOD", &hidden_mode)) return 1;
+            bool annotated = false;
+            auto annotate_once = [&](const MemberRecord& m) -> bool {
+                if (annotated) return false;
+                annotated = true;
+                int at = 0;
+                return push_word(annotated_, o.obj) || guspus(&annotated_types_, o.objtype, &at, ier()) != 0 ||
+                       push_word(annotated_firsts_, m.elem);
+            };
+            int members = o.members, nmembers = 0;
+            if (count_of(members, &nmembers)) return 1;
+            for (int k = 1; k <= nmembers; ++k) {
+                MemberRecord m{};
+                if (gusrea(&members, &k, &m, ier())) return 1;
+                int nvisible = 0, nhidden = 0;
+                if (count_of(m.aux1, &nvisible) || count_of(m.aux2, &nhidden)) return 1;
+                if (nvisible > 0 && annotate_once(m)) return 1;
+                for (int p = 1; p <= nvisible; ++p) {
+                    PieceRecord r{};
+                    int aux1 = m.aux1;
+                    if (gusrea(&aux1, &p, &r, ier()) || push_word(visible_, r.piece)) return 1;
+                }
+                for (int p = 1; p <= nhidden; ++p) {
+                    PieceRecord r{};
+                    int aux2 = m.aux2, piece = 0;
+                    if (gusrea(&aux2, &p, &r, ier())) return 1;
+                    piece = r.piece;
+                    if (hidden_mode == 1) {
+                        if (push_word(hidden_, piece) || (r_.equipment && annotate_once(m))) return 1;
+                    } else if (gieras(model_, &piece, ier())) {
+                        return 1;
+                    }
+                }
+                int aux2 = m.aux2;
+                if (hidden_mode != 1 && aux2 != 0 && gusemp(&aux2, ier())) return 1;
+            }
+            int nvisible = 0, nhidden = 0;
+            if (count_of(visible_, &nvisible) || count_of(hidden_, &nhidden)) return 1;
+            if (nvisible > 0 && draws_centre_lines(o)) {
+                int obj = o.obj, patstk = area().patstk;
+                const int failed = rtobjcl(model_, &obj, o.objtype, &patstk, &members, ier(), sizeof o.objtype);
+                area().patstk = patstk;
+                if (failed) return 1;
+            }
+            if (value != 0 && (nvisible > 0 || nhidden > 0)) {
+                int out1 = 0, out2 = 0;
+                if (g6agrvh(model_, &visible_, &hidden_, &value, o.objtype, grvlist_, &out1, &out2, ier(),
+                            sizeof o.objtype))
+                    return 1;
+            }
+        }
+        return 0;
+    }
+
+    int annotate() {
+        int label_mode = 0, drawing_type = 0;
+        if (!patterns().read(std::string_view(setup_class_, 8), "O6LABMOD", &label_mode)) return 1;
+        const host::Fixed<8> att("O6DRWTYP"), name("O6INTDRW");
+        const int one = 1;
+        if (g6arat(att.data(), name.data(), name.data(), &one, &drawing_type, ier(), att.size(), name.size(),
+                   name.size()))
+            return 1;
+        if (label_mode != 1 && drawing_type != 2) return 0;
+        if (rtannot(model_, &annotated_, &annotated_types_, &annotated_firsts_, &pile_, ier())) return 1;
+        if (pile_ == 0 || drawing_type == 2) return 0;
+        int count = 0, address = 0;
+        if (egpilc(&pile_, &count, &address, ier())) return 1;
+        const auto* labels = count ? host::ptr_as<const host::be_i32>(static_cast<host::A32>(address)) : nullptr;
+        for (int k = 0; k < count; ++k) {
+            PieceEntry e{};
+            std::memset(e.element.grtype, ' ', 8);
+            std::memset(e.element.objtype, ' ', 8);
+            e.piece = labels[k];
+            e.vis = -1;
+            int at = 0;
+            if (guspus(outlist_, &e, &at, ier())) return 1;
+        }
+        return 0;
+    }
+
+    int output_pieces(const ObjectRecord& o, const MemberRecord& m, int list, bool visible) {
+        int count = 0;
+        if (count_of(list, &count)) return 1;
+        for (int p = 1; p <= count; ++p) {
+            PieceRecord r{};
+            if (gusrea(&list, &p, &r, ier())) return 1;
+            PieceEntry e{};
+            e.element.elem = m.elem;
+            e.element.grobj = m.grobj;
+            std::memcpy(e.element.grtype, m.grtype, 8);
+            e.element.obj = o.obj;
+            std::memcpy(e.element.objtype, o.objtype, 8);
+            e.piece = r.piece;
+            const int pval1 = r.pval1;
+            e.vis = visible ? (pval1 < 0 ? -1 : 1) : 0;
+            e.pval1 = pval1 < 0 ? 0 : pval1;
+            e.pval2 = r.pval2;
+            int at = 0;
+            if (guspus(outlist_, &e, &at, ier())) return 1;
+        }
+        return 0;
+    }
+
+    int output() {
+        int objstk = area().objstk, nobjects = 0;
+        if (count_of(objstk, &nobjects)) return 1;
+        for (int i = 1; i <= nobjects; ++i) {
+            ObjectRecord o{};
+            if (gusrea(&objstk, &i, &o, ier())) return 1;
+            int members = o.members, nmembers = 0;
+            if (count_of(members, &nmembers)) return 1;
+            for (int k = 1; k <= nmembers; ++k) {
+                MemberRecord m{};
+                if (gusrea(&members, &k, &m, ier()) || output_pieces(o, m, m.aux1, true) ||
+                    output_pieces(o, m, m.aux2, false))
+                    return 1;
+            }
+        }
+        return 0;
+    }
+
+    // A host failure the steps do not handle.
+    int stop() {
+        f_.fatal();
+        return finish();
+    }
+
+    // The end: axis back and the call's lists freed with reporting off, the area rewritten, closed.
+    int finish() {
+        const int off = 0;
+        int previous = 0, ignored = 0, own = 0;
+        gueact(&off, &previous);
+        if (saved_axis_ != 0) gicaxm(model_, &saved_axis_, &own);
+        for (int* list : {&visible_, &hidden_, &annotated_, &annotated_types_, &annotated_firsts_, &keys_, &values_,
+                          &pile_})
+            if (*list != 0) gusend(list, &own);
+        if (r_.equipment && area_read_ && area().stk7 != 0) {
+            int stk7 = area().stk7;
+            gusend(&stk7, &own);
+            area().stk7 = 0;
+        }
+        gueact(&previous, &ignored);
+        if (area_read_) f_.write_back_area();
+        return f_.end();
+    }
+
+    const Content2dRules& r_;
+    CallbackFrame f_;
+    const int* model_;
+    const int* inlist_;
+    const int* grvlist_;
+    int* outlist_;
+    bool area_read_ = false;
+    char setup_class_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    int saved_axis_ = 0, keys_ = 0, values_ = 0, visible_ = 0, hidden_ = 0;
+    int annotated_ = 0, annotated_types_ = 0, annotated_firsts_ = 0, pile_ = 0;
+};
+
+const Content2dRules kUser2d{kUser, "rtauu2d", CentreLineRule::kNone, false};
+const Content2dRules kRaceway2d{kRaceway, "rtaur2d", CentreLineRule::kVisible, false};
+const Content2dRules kHvac2d{kHvac, "rtauh2d", CentreLineRule::kVisible, false};
+const Content2dRules kEquipment2d{kEquipment, "rtaue2d", CentreLineRule::kEquipment, true};
+const Content2dRules kConveyor2d{kConveyor, "rtauc2d", CentreLineRule::kVisible, false};
+
+int content_2d(const Content2dRules& r, const int* model, const int* inlist, const int* grvlist, int* outlist,
+               int* ier) {
+    Content2d c(r, callback_state(r.routine), model, inlist, grvlist, outlist, ier);
+    return c.run();
+}
+
+}  // namespace
+}  // namespace plntextr
+
+extern "C" {
+
+int rtauu2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kUser2d, model, inlist, grvlist, outlist, ier);
+}
+int rtaur2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kRaceway2d, model, inlist, grvlist, outlist, ier);
+}
+int rtauh2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kHvac2d, model, inlist, grvlist, outlist, ier);
+}
+int rtaue2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kEquipment2d, model, inlist, grvlist, outlist, ier);
+}
+int rtauc2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kConveyor2d, model, inlist, grvlist, outlist, ier);
+}
+
+}  // extern "C"
