@@ -45,7 +45,7 @@ int callout_point_in(const char* key, int draft, int target, int target_plane, C
     if (elem == 0) return host::fail(ier, host::model::err::kNoSuchElement);
     CalloutP2 p{}, d{};
     const int to_draft = 1, to_view = 2;
-    if (viewgen::view_of_element(elem, draft, &plane, &view, ier) ||
+    if (viewgen::view_of_element(elem, draft, &plane, &view, ier, true) ||
         viewgen::read_reals(&kModel, &elem, 2, p.data(), ier) ||
         a1scor(&kModel, &to_draft, &view, p.data(), d.data(), ier) ||
         a1scor(&kModel, &to_view, &target, d.data(), out->data(), ier))
@@ -114,7 +114,7 @@ int a1tmc0() {
         }
         int plane = 0, owner = 0;
         [&] {
-            if (viewgen::view_of_element(elem, d.draft, &plane, &owner, &ier)) return;
+            if (viewgen::view_of_element(elem, d.draft, &plane, &owner, &ier, true)) return;
             if (type == kTextType) {
                 CalloutP2 at{};
                 const int place = 1;

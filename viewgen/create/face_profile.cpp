@@ -27,6 +27,19 @@ int append_profile_point(int list, int elem, int* ier) {
     return gmoptr(&list, &next, ier) || gmokey(&list, &one, &kind, &elem, &real, &len, text, ier, sizeof text);
 }
 
+// The rows past the first `rows` of a list of picks taken out again and the points made for them
+// deleted, the list's position put back.
+void drop_profile_points(int list, int rows, int position, const int (&made)[2]) {
+    const host::SilentErrors quiet;
+    int ier = 0, at = 0, count = 0;
+    if (gmiptr(&list, &at, &count, &ier) == host::kOk)
+        for (int row = count; row > rows; --row)
+            if (gmoptr(&list, &row, &ier) || gmoraz(&list, &ier)) break;
+    gmoptr(&list, &position, &ier);
+    for (int p : made)
+        if (p != 0) viewgen::delete_quietly(p);
+}
+
 // The circle's two points, 1.25 times the half diagonal of the face's extent from its centre,
 // added to the profile and the profile drawn.
 int clip_around_face(int view, int profile, int face, int list, int* ier) {
@@ -38,16 +51,25 @@ int clip_around_face(int view, int profile, int face, int list, int* ier) {
     const double r = 1.25 * std::hypot(c[0] - lower[0], c[1] - lower[1]);
     viewgen::ViewDefinition d;
     if (viewgen::read_view(view, d, ier) || gicbpl(&kModel, &d.bplane, ier)) return host::kFailed;
+    // A failure takes this pick's points out again: the face is asked for anew, and its points
+    // would be added to these.
+    int position = 0, rows = 0, made[2] = {};
+    if (gmiptr(&profile, &position, &rows, ier)) return host::kFailed;
     const int on = 1;
-    for (const double x : {c[0] + r, c[0] + r - 2.0 * r}) {
-        const double p[2] = {x, c[1]};
-        int point = 0;
-        if (gidpt(&kModel, p, &point, ier) || giihlt(&kModel, &point, &on, ier) ||
-            append_profile_point(profile, point, ier))
+    for (int i = 0; i < 2; ++i) {
+        const double p[2] = {i == 0 ? c[0] + r : c[0] + r - 2.0 * r, c[1]};
+        if (gidpt(&kModel, p, &made[i], ier) || giihlt(&kModel, &made[i], &on, ier) ||
+            append_profile_point(profile, made[i], ier)) {
+            drop_profile_points(profile, rows, position, made);
             return host::kFailed;
+        }
     }
     const int redraw = 2, detail = 3;
-    return a1sclp(&redraw, &detail, &profile, ier);
+    // The profile service answers 0 and leaves a failure in the error word.
+    a1sclp(&redraw, &detail, &profile, ier);
+    if (*ier == 0) return host::kOk;
+    drop_profile_points(profile, rows, position, made);
+    return host::kFailed;
 }
 
 }  // namespace

@@ -16,6 +16,16 @@ using viewgen::kModel;
 constexpr int kShownFrame = 1, kHiddenFrame = 0;
 constexpr int kGripPickWord = 19, kLastFramePickWord = 22;
 
+// A point converted by the view's transform. The conversion answers 0 and reports its own
+// failure (a view with no inverse), so the error word is what tells; it is cleared once seen so
+// that the step does not report it a second time.
+int frame_point(int mode, const viewgen::CurrentViewDefinition& d, const double* in, double* out, int* ier) {
+    a1smf1(&mode, &d.angle, &d.scale, d.origin, in, out, ier);
+    if (*ier == 0) return host::kOk;
+    *ier = 0;
+    return host::kFailed;
+}
+
 // The corners (left, top), (right, bottom), (right, top), (left, bottom) and the centre of a
 // frame, from draft to the view's coordinates.
 int frame_corners_in_view(const viewgen::CurrentViewDefinition& d, const double* frame, double (&p)[5][2],
@@ -23,9 +33,8 @@ int frame_corners_in_view(const viewgen::CurrentViewDefinition& d, const double*
     const double left = frame[0], right = frame[1], top = frame[2], bottom = frame[3];
     const double draft[5][2] = {{left, top}, {right, bottom}, {right, top}, {left, bottom},
                                 {(left + right) * 0.5, (top + bottom) * 0.5}};
-    const int to_view = 2;
     for (int i = 0; i < 5; ++i)
-        if (a1smf1(&to_view, &d.angle, &d.scale, d.origin, draft[i], p[i], ier)) return host::kFailed;
+        if (frame_point(2, d, draft[i], p[i], ier)) return host::kFailed;
     return host::kOk;
 }
 
@@ -78,9 +87,7 @@ int a1tmf1(const int* ptd_pos1, const int* ptd_pos2) {
         w.words[20] = d.frame[0] > -big || d.frame[1] < big || d.frame[2] > big || d.frame[3] < -big ? 1 : 0;
         const int to_draft = 1, to_view = 2;
         double p1[2], p2[2];
-        if (a1smf1(&to_draft, &d.angle, &d.scale, d.origin, v1, p1, &ier) ||
-            a1smf1(&to_draft, &d.angle, &d.scale, d.origin, v2, p2, &ier))
-            return;
+        if (frame_point(to_draft, d, v1, p1, &ier) || frame_point(to_draft, d, v2, p2, &ier)) return;
         const int grips[5] = {8, 9, 10, 11, 16};
         for (int i = 0; i < 5; ++i)
             if (first != 0 && first == w.words[grips[i]]) {
@@ -91,7 +98,7 @@ int a1tmf1(const int* ptd_pos1, const int* ptd_pos2) {
         const double others[3][2] = {{p2[0], p1[1]}, {p1[0], p2[1]}, {(p1[0] + p2[0]) * 0.5, (p1[1] + p2[1]) * 0.5}};
         double p[5][2] = {{v1[0], v1[1]}, {v2[0], v2[1]}};
         for (int i = 0; i < 3; ++i)
-            if (a1smf1(&to_view, &d.angle, &d.scale, d.origin, others[i], p[i + 2], &ier)) return;
+            if (frame_point(to_view, d, others[i], p[i + 2], &ier)) return;
         if (w.words[20] == 1) viewgen::drop_frame_outline();
         if (viewgen::make_frame_outline(p, &ier)) {
             viewgen::drop_frame_outline();

@@ -29,7 +29,8 @@ bool next_view(int* view, int* ier);
 void erase_quietly(int elem);
 // Moves the view of definition d by (dx, dy) in the draft: its origin and frame, rewritten at once.
 int move_view(int view, ViewDefinition& d, double dx, double dy, int* ier);
-// The first view of the plane an element lies on (in the draft), made current with that plane.
-int view_of_element(int elem, int draft, int* plane, int* view, int* ier);
+// The first view of the plane an element lies on (in the draft), made current with that plane;
+// with other_drafts, the first in any draft when the draft has none.
+int view_of_element(int elem, int draft, int* plane, int* view, int* ier, bool other_drafts = false);
 
 }  // namespace viewgen

@@ -45,12 +45,13 @@ void line_points(const double* abc, P2* p, P2* q) {
 
 }  // namespace
 
-int viewgen::view_of_element(int elem, int draft, int* plane, int* view, int* ier) {
+int viewgen::view_of_element(int elem, int draft, int* plane, int* view, int* ier, bool other_drafts) {
     int kind = 0, end = 0;
-    const int first = 0;
+    const int first = 0, any = 0;
     if (girsbw(&kModel, &elem, &kind, plane, ier) || gicbpl(&kModel, plane, ier) ||
         gisvi1(&kModel, plane, &draft, &first, view, &end, ier))
         return host::kFailed;
+    if (end != 0 && other_drafts && gisvi1(&kModel, plane, &any, &first, view, &end, ier)) return host::kFailed;
     return host::kOk;
 }
 
@@ -257,13 +258,13 @@ int a1tm10() {
     P2 p{}, q{};
     viewgen::ViewDefinition d1, d2;
     if (viewgen::look_up("ALL_POSI", &ier) || gmisel(&viewgen::a1sapi().id, &moved, &second, &ier) ||
-        view_of_element(moved, d.draft, &plane1, &v1, &ier) || viewgen::read_reals(&kModel, &moved, 2, p.data(), &ier) ||
+        view_of_element(moved, d.draft, &plane1, &v1, &ier, true) || viewgen::read_reals(&kModel, &moved, 2, p.data(), &ier) ||
         viewgen::read_view(v1, d1, &ier))
         return report(ier);
     double values[3] = {};
     int type = 0, form = 0;
     if (viewgen::look_up("MOVE_VU2", &ier) || gmisel(&viewgen::a1sapi().id, &target, &second, &ier) ||
-        view_of_element(target, d.draft, &plane2, &v2, &ier) || girtps(&kModel, &target, &type, &form, &ier) ||
+        view_of_element(target, d.draft, &plane2, &v2, &ier, true) || girtps(&kModel, &target, &type, &form, &ier) ||
         viewgen::read_reals(&kModel, &target, type == kDrawLine ? 3 : 2, values, &ier) ||
         viewgen::read_view(v2, d2, &ier))
         return report(ier);

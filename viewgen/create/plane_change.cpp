@@ -225,34 +225,39 @@ int flip_normal(int mode) {
             giarea(vector_area.data(), &vector_len, &offset, &pv, &ier, vector_area.size()))
             return;
         const int point = w.origin_point, style = 0;
-        int normal = w.normal_arrow;
+        const viewgen::PlaneWords old = w;
         double n[3];
         for (int i = 0; i < 3; ++i) n[i] = -double(pv.normal[i]);
-        int arrow = 0;
+        // The new arrows first and the areas written before the old arrows go: a failure on the
+        // way leaves the areas naming arrows that stand.
+        int arrow = 0, again = 0;
+        const auto drop_new = [&] {
+            for (int made : {arrow, again})
+                if (made != 0) viewgen::delete_quietly(made);
+        };
         const int normal_colour = 4;
-        // The new arrow first: a failure leaves the old one and the areas as they were.
         if (gcwtve(&kModel, &point, n, &style, &normal_colour, &arrow, &ier)) return;
-        if (normal != 0 && gidelt(&kModel, &normal, &ier)) {
-            viewgen::delete_quietly(arrow);
-            return;
+        if (mode == 1 && int(old.second_arrow) > 0) {
+            int second = old.second_arrow;
+            double line[5];
+            const int colour = 14, on = 1;
+            if (viewgen::read_reals(&kModel, &second, 5, line, &ier)) return drop_new();
+            const double d[3] = {-20.0 * line[2], -20.0 * line[3], -20.0 * line[4]};
+            if (gcwtve(&kModel, &point, d, &style, &colour, &again, &ier) || giitnp(&kModel, &again, &on, &ier))
+                return drop_new();
+            w.second_arrow = again;
         }
         w.normal_arrow = arrow;
         for (int i = 0; i < 3; ++i) pv.normal[i] = n[i];
-        if (mode == 1 && int(w.second_arrow) > 0) {
-            int second = w.second_arrow;
-            double line[5];
-            if (viewgen::read_reals(&kModel, &second, 5, line, &ier)) return;
-            const double d[3] = {-20.0 * line[2], -20.0 * line[3], -20.0 * line[4]};
-            const int colour = 14, on = 1;
-            int again = 0;
-            if (gidelt(&kModel, &second, &ier) || gcwtve(&kModel, &point, d, &style, &colour, &again, &ier)) return;
-            w.second_arrow = again;
-            if (giitnp(&kModel, &again, &on, &ier)) return;
-        }
         w.flip = w.flip == 0 ? 1 : 0;
-        if (giamod(words_area.data(), &words_len, &offset, &w, &ier, words_area.size()) ||
-            giamod(vector_area.data(), &vector_len, &offset, &pv, &ier, vector_area.size()))
-            return;
+        if (giamod(words_area.data(), &words_len, &offset, &w, &ier, words_area.size())) return drop_new();
+        if (giamod(vector_area.data(), &vector_len, &offset, &pv, &ier, vector_area.size())) {
+            int quiet = 0;
+            giamod(words_area.data(), &words_len, &offset, &old, &quiet, words_area.size());
+            return drop_new();
+        }
+        for (int gone : {again != 0 ? int(old.second_arrow) : 0, int(old.normal_arrow)})
+            if (gone != 0 && gidelt(&kModel, &gone, &ier)) return;
         const int on = 1;
         giihlt(&kModel, &arrow, &on, &ier);
     }();

@@ -195,12 +195,12 @@ int turn_plane(int mode) {
     const int off = 0;
     gueact(&off, &previous);
     double shown = 0;
-    bool flipped = false;
+    bool flipped = false, deleted = false, written = false;
+    viewgen::PlaneWords w{};
+    viewgen::PlaneVector pv{};
+    const host::Name8 words_area(viewgen::kPlaneWordsArea), vector_area(viewgen::kPlaneVectorArea);
+    const int words_len = int(sizeof w), vector_len = int(sizeof pv), offset = 0;
     [&] {
-        viewgen::PlaneWords w{};
-        viewgen::PlaneVector pv{};
-        const host::Name8 words_area(viewgen::kPlaneWordsArea), vector_area(viewgen::kPlaneVectorArea);
-        const int words_len = int(sizeof w), vector_len = int(sizeof pv), offset = 0;
         if (giarea(words_area.data(), &words_len, &offset, &w, &ier, words_area.size()) ||
             giarea(vector_area.data(), &vector_len, &offset, &pv, &ier, vector_area.size()))
             return;
@@ -220,6 +220,7 @@ int turn_plane(int mode) {
             for (host::be_i32* arrow : {&w.first_arrow, &w.second_arrow}) {
                 const int a = *arrow;
                 if (a != 0 && gidelt(&kModel, &a, &ier)) return;
+                if (a != 0) deleted = true;
                 *arrow = 0;
             }
         }
@@ -250,9 +251,16 @@ int turn_plane(int mode) {
         if (giamod(words_area.data(), &words_len, &offset, &w, &ier, words_area.size()) ||
             giamod(vector_area.data(), &vector_len, &offset, &pv, &ier, vector_area.size()))
             return;
+        written = true;
         shown = flipped ? -t : t;
         viewgen::message_texts(kRotationMessage, {viewgen::rotation_text(shown)}, &ier);
     }();
+    // Arrows deleted by a turn that then failed must not stay named in the area: the next turn
+    // would fail deleting them again.
+    if (deleted && !written) {
+        int quiet = 0;
+        giamod(words_area.data(), &words_len, &offset, &w, &quiet, words_area.size());
+    }
     gueact(&previous, &previous);
     if (ier != 0) gueror(&ier);
     return 0;

@@ -96,4 +96,22 @@ TEST_F(FaceProfile, AFaceTheReaderRefusesIsReported) {
     EXPECT_TRUE(profile_points().empty());
 }
 
+// The face is asked for again after a failure: the points this pick added must go with it, or the
+// next pick would build its circle on four.
+TEST_F(FaceProfile, AFailedClipLeavesTheProfileAsItWas) {
+    viewtest::sweep(
+        {"GIIHLT", "GMOKEY", "GMOPTR", "GUSINI"},
+        [&] {
+            hd::fields().by_key("PROF_LST")->values.clear();
+            select_element("FSUR_DR0", shown_);
+            messages_.clear();
+        },
+        [&](int*) { return clip(); },
+        [&](int r, int, const char*) {
+            EXPECT_EQ(r, 0);
+            EXPECT_TRUE(reported(9708)) << (messages_.empty() ? "" : messages_.front());
+            EXPECT_TRUE(profile_points().empty()) << profile_points().size();
+        });
+}
+
 }  // namespace

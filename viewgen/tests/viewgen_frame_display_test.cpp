@@ -156,6 +156,17 @@ TEST_F(FrameOutlineSteps, AFailedShowLeavesNoPartOfTheOutline) {
     EXPECT_TRUE(messages_.empty());
 }
 
+// A view whose scale gives no way back into its coordinates (a damaged record) draws no outline
+// from points that were never converted.
+TEST_F(FrameOutlineSteps, AViewWithoutAnInverseDrawsNoOutline) {
+    host::model::Model& m = *host::model::slot(kModel);
+    host::model::set_real(host::model::block(host::model::record(m, view_))[2], 0.0);
+    const std::set<int> before = all_elements();
+    ASSERT_EQ(step("A1TMF8")(), 0);
+    EXPECT_TRUE(added_since(before).empty());
+    guerjo();
+}
+
 // A grip picked, then the point it goes to: a corner takes the point, the centre moves the frame;
 // every side gets the margin, and the outline is drawn again without it.
 TEST_F(FrameOutlineSteps, AGripPickMovesItsCornerOrTheWholeFrameWithTheMargin) {

@@ -289,6 +289,38 @@ TEST_F(PlaneDefinitionArrows, TheNormalTurnsRoundAndTheToggleFlips) {
     }
 }
 
+// A turn of the arrows that fails anywhere leaves the areas naming arrows that stand, so that the
+// next turn works; the arrows it made and did not keep go.
+TEST_F(PlaneDefinitionArrows, AFailedTurnOfTheArrowsLeavesTheAreasUsable) {
+    const auto drop_areas = [] {
+        for (const char* area : {"**VLKPL1", "**VLKPL2"}) {
+            const host::Name8 a(area);
+            int ier = 0;
+            giadel(a.data(), &ier, a.size());
+        }
+        guerjo();
+    };
+    viewtest::sweep(
+        {"GCWTVE", "GIRMAT", "GIDELT", "GIITNP", "GIAMOD"},
+        [&] {
+            drop_areas();
+            make_areas(true);
+        },
+        [&](int*) { return step("A1TFL1")(); },
+        [&](int r, int, const char*) {
+            EXPECT_EQ(r, 0);
+            viewgen::PlaneWords w{};
+            viewgen::PlaneVector pv{};
+            read(&w, &pv);
+            EXPECT_TRUE(exists(w.normal_arrow));
+            EXPECT_TRUE(exists(w.second_arrow));
+            EXPECT_EQ(int(w.flip) == 1, double(pv.normal[2]) == -20.0);
+            messages_.clear();
+            EXPECT_EQ(step("A1TFL1")(), 0);
+            EXPECT_TRUE(messages_.empty()) << all();
+        });
+}
+
 TEST_F(PlaneDefinitionArrows, ThePlaneTestAnswersWhetherAPlaneIsBeingDefined) {
     // No plane being defined: refused, without a message.
     EXPECT_EQ(step("A1TEPL")(), 1);

@@ -365,4 +365,25 @@ TEST_F(ViewMoves, AFailedMoveOntoATargetLeavesTheView) {
         });
 }
 
+// A target on a plane that no view of the moved view's draft shows is placed by the plane's view
+// in another draft.
+TEST_F(ViewMoves, ATargetShownOnlyInAnotherDraftIsPlacedByThatView) {
+    start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n"
+          "draft D2\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 100 0 50 150 50 -50\n",
+          {"VAR_VIEW", "ALL_POSI", "MOVE_VU2"});
+    std::vector<int> v;
+    for (int view = 0, end = 0, ier = 0, any = 0;;) {
+        gisvi1(&kModel, &any, &any, &view, &view, &end, &ier);
+        if (end || !view) break;
+        v.push_back(view);
+    }
+    ASSERT_EQ(v.size(), 2u);
+    put("VAR_VIEW", v[0]);
+    select("ALL_POSI", on_plane(plane_of(v[0]), {10, 5}));
+    select("MOVE_VU2", on_plane(plane_of(v[1]), {20, 0}));
+    EXPECT_EQ(step<Step0>("A1TM10")(), 0);
+    EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : messages_.front());
+    expect_origin(v[0], 110, -5);
+}
+
 }  // namespace

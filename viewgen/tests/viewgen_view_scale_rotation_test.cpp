@@ -477,4 +477,28 @@ TEST_F(PlaneTurn, ThePlaneTurnsOneWayOrTheOtherAndShowsItsAxes) {
     }
 }
 
+// A turn that fails once its old arrows are deleted must not leave the area naming them: the next
+// turn would fail on deleting them again, and the plane could never be turned.
+TEST_F(PlaneTurn, AFailedTurnLeavesTheAreaFreeOfTheArrowsItDeleted) {
+    make_areas(0, 0);
+    typed("ROT_VALU", 10);
+    ASSERT_EQ(step("A1TMR2")(), 0);
+    for (const char* routine : {"GIDELT", "GCWTVE", "GIITNP"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 9708, routine == std::string("GIDELT") ? 2 : 1);
+        EXPECT_EQ(step("A1TMR2")(), 0);
+        host::journal::reset();
+        guerjo();
+        messages_.clear();
+        EXPECT_EQ(step("A1TMR2")(), 0);
+        EXPECT_TRUE(shown("Error 21161 ")) << all();
+        viewgen::PlaneWords w{};
+        viewgen::PlaneVector pv{};
+        read(&w, &pv);
+        EXPECT_NE(int(w.first_arrow), 0);
+        EXPECT_NE(int(w.second_arrow), 0);
+    }
+}
+
 }  // namespace
