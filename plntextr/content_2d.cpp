@@ -12,7 +12,7 @@
 #include "host/extract/framework.h"
 #include "host/extract/view_content.h"
 #include "host/lists/lists.h"
-#include "host/model/environment_words.h"
+#include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "plntextr/extraction_patterns.h"
