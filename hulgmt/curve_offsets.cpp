@@ -444,7 +444,8 @@ int sh2lncv(const int* model, const int* curve, const int* make_line, int* kind,
     if (*make_line == 1 && *kind == 1) {
         const int zero = 0;
         int made = 0;
-        if (defln2(&zero, v2, v3, &zero, &made, ier) || giupla(&made, line, ier)) return failed();
+        if (defln2(&zero, v2, v3, &zero, &made, ier)) return failed();
+        if (giupla(&made, line, ier)) return erase_quietly(*model, made), failed();
     }
     return 0;
 }
