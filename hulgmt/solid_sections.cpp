@@ -46,7 +46,7 @@ bool vertex(const PolyhedralBlock& b, int nv, int a, double* xyz) {
 // sub-record, so the work stays within the record's own length.
 bool record_segments(PolyhedralBlock& b, int n, int* segments, int* ier) {
     auto damaged = [&] { return *ier = host::post_error(hm::err::kBadValue, {}, {n}), false; };
-    if (!b.slot_ok(2)) return damaged();
+    if (n < 1 || !b.slot_ok(2)) return damaged();
     const int nv = b.half(1), ne = b.half(3), p = b.word(3);
     if (nv < 0 || ne < 0 || p < 1) return damaged();
     auto edge_half = [&](int e, int k) { return PolyhedralBlock::half_of(std::size_t(p), 3 * std::size_t(e) - 3 + k); };

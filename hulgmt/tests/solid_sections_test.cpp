@@ -98,7 +98,8 @@ TEST_F(SolidSectionsTest, DamagedBlocksAreRefusedUnchanged) {
     };
     for (const Case c : {Case{"record of no length", 15, 1, 0, 2}, Case{"edge beyond the table", 21, 3, 9, 1},
                          Case{"group past the data", 21, 1, 30000, 1}, Case{"vertex beyond the count", 29, 1, 7, 1},
-                         Case{"sub-record past its record", 15, 1, 3, 1}, Case{"group past its sub-record", 17, 1, 4, 1}}) {
+                         Case{"sub-record past its record", 15, 1, 3, 1}, Case{"group past its sub-record", 17, 1, 4, 1},
+                         Case{"record numbers count from 1", 1, 2, 0, 0}}) {
         SCOPED_TRACE(c.what);
         std::vector<hm::Word> block = triangle_block();
         hm::set16(block[c.slot - 1], 2 * (c.k - 1), std::int16_t(c.value));
