@@ -1,6 +1,5 @@
 // Relimitation of a curve at a point, the neighbour of a curve's end in a stack, closed contours
 // made of the curves of a stack, and the copy of a curve named by its identifier.
-#include <cmath>
 #include <vector>
 
 #include "host/errors/errors.h"
@@ -12,6 +11,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "hulgmt/conventions.h"
+#include "hulgmt/curve_chains.h"
 #include "hulgmt/hulgmt.h"
 
 namespace {
@@ -21,67 +21,16 @@ constexpr int kWorkspaceIsDetail = 2001, kWorkspaceLocked = 2002;
 
 bool is_conic_or_composite(int type) { return type >= hulgmt::type::kCircle && type <= hulgmt::type::kComposite; }
 
-double point_gap(const double* a, const double* b) {
-    const double s = (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
-    return s > 0 ? std::sqrt(s) : 0.0;
-}
-
-// The two ends of a curve; a composite curve through a conversion pushed on `conversions`.
-bool curve_ends(int model, int curve, int conversions, double* start, double* end, int* ier) {
-    int type = 0, sub = 0;
-    if (girtps(&model, &curve, &type, &sub, ier)) return true;
-    int used = curve;
-    if (type == hulgmt::type::kComposite) {
-        if (gsctmp(&model, &curve, &used, ier)) return true;
-        int at = 0;
-        if (guspus(&conversions, &used, &at, ier)) {
-            hulgmt::erase_quietly(model, used);
-            return true;
-        }
-    }
-    const int one = 1;
-    int a = 0, b = 0;
-    double w1[3], w2[3];
-    return ysslmo(&used, &one, &a, start, w1, &b, end, w2, ier) != 0;
-}
-
-// Erases the elements of a stack with gisras (mode 1) when it holds any.
-void erase_listed(int model, const hulgmt::OwnedStack& stack) {
-    int size = 0, count = 0, scratch = 0;
-    if (stack.handle() && !gusinf(stack.get(), &size, &count, &scratch) && count > 0) {
-        const int one = 1;
-        gisras(&model, stack.get(), &one, &scratch);
-    }
-}
-
-// The composite curve of a closed chain: components of composite members in their order, the
-// others as they are; the composite members go on the disposal stack.
+// The closed chain as one composite curve (chains::close_chain); the composite curves among its
+// members go on the disposal stack, their components having gone into the new one.
 bool close_loop(int model, const std::vector<int>& chain, int work, int disposal, int* contours, int* ier) {
-    std::vector<int> members;
     for (int c : chain) {
-        int x = 0;
-        if (egdpii(&c, &work, &x, ier)) return true;
         int type = 0, sub = 0;
         if (girtps(&model, &c, &type, &sub, ier)) return true;
-        if (type == hulgmt::type::kComposite) {
-            int n = 0;
-            if (gsntcc(&model, &c, &n, ier)) return true;
-            std::vector<int> parts(static_cast<std::size_t>(n > 0 ? n : 0));
-            if (gsctcc(&model, &c, &n, parts.data(), ier)) return true;
-            members.insert(members.end(), parts.begin(), parts.end());
-            int at = 0;
-            if (guspus(&disposal, &c, &at, ier)) return true;
-        } else {
-            members.push_back(c);
-        }
+        int at = 0;
+        if (type == hulgmt::type::kComposite && guspus(&disposal, &c, &at, ier)) return true;
     }
-    const int n = static_cast<int>(members.size());
-    int made = 0;
-    if (gcwccv(&model, &n, members.data(), &made, ier)) return true;
-    const int four = 4;
-    int at = 0;
-    if ((*contours == 0 && gusini(&four, contours, ier)) || guspus(contours, &made, &at, ier)) return true;
-    return false;
+    return hulgmt::chains::close_chain(&model, chain, work, contours, ier) != 0;
 }
 
 bool find_contours(int model, const int* stack, int* contours, hulgmt::OwnedStack& disposal, int* ier) {
@@ -100,9 +49,9 @@ bool find_contours(int model, const int* stack, int* contours, hulgmt::OwnedStac
         int neighbour = 0, none = 0;
         if (sh2parc(&model, work.get(), &current, &selector, &neighbour, &none, ier)) return true;
         if (neighbour == 0) {
-            double s[3], e[3];
-            if (curve_ends(model, current, disposal.handle(), s, e, ier)) return true;
-            if (point_gap(s, e) < tol.point) neighbour = first;
+            hulgmt::chains::Point s{}, e{};
+            if (hulgmt::chains::curve_ends(&model, current, disposal.handle(), s, e, ier)) return true;
+            if (hulgmt::chains::point_distance(s, e) < tol.point) neighbour = first;
         }
         if (neighbour != first) {
             // An open loop searches on from no curve, as far as the step limit.
@@ -152,9 +101,11 @@ int sh2rlmp(const int* model, const int* curve, const int* point, const int* opt
         failed = giwpt(model, coordinates, given.out(), ier) != 0;
         ref = given.get();
     }
-    double p[3], q[3];
-    if (!failed) failed = hulgmt::read_point(*model, *point, p, ier) || hulgmt::read_point(*model, ref, q, ier);
-    if (!failed && point_gap(p, q) > tol.point) failed = gsmlmp(model, &relimited, point, &ref, ier) != 0;
+    hulgmt::chains::Point p{}, q{};
+    if (!failed)
+        failed = hulgmt::read_point(*model, *point, p.data(), ier) || hulgmt::read_point(*model, ref, q.data(), ier);
+    if (!failed && hulgmt::chains::point_distance(p, q) > tol.point)
+        failed = gsmlmp(model, &relimited, point, &ref, ier) != 0;
     if (failed) return 1;
     converted.keep();
     *result = relimited;
@@ -167,33 +118,8 @@ int sh2parc(const int* model, const int* stack, const int* curve, int* selector,
     *neighbour = 0;
     *none = 0;
     hulgmt::Tolerances tol;
-    hulgmt::OwnedStack conversions;
-    std::vector<int> entries;
-    const int four = 4;
-    if (hulgmt::read_tolerances(*model, tol, ier) || hulgmt::stack_entries(*stack, entries, ier) ||
-        gusini(&four, conversions.out(), ier))
-        return 1;
-    int position = 0, found = 0;
-    if (*stack != 0 && egrpil(stack, curve, &position, &found, ier)) return 1;
-    double s[3], e[3];
-    if (curve_ends(*model, *curve, conversions.handle(), s, e, ier)) return 1;
-    const double* end = *selector == kEndSelector ? e : s;
-    int touching = 0, side = 0;
-    for (std::size_t i = 0; i < entries.size() && touching == 0; ++i) {
-        if (static_cast<int>(i) + 1 == position) continue;
-        double a[3], b[3];
-        if (curve_ends(*model, entries[i], conversions.handle(), a, b, ier)) return 1;
-        if (point_gap(a, end) < tol.point) touching = entries[i], side = 1;
-        else if (point_gap(b, end) < tol.point) touching = entries[i], side = -1;
-    }
-    if (touching) {
-        *neighbour = touching;
-        *selector = side;
-    } else {
-        *none = 1;
-    }
-    erase_listed(*model, conversions);
-    return 0;
+    if (hulgmt::read_tolerances(*model, tol, ier)) return 1;
+    return hulgmt::chains::neighbour_within(model, *stack, *curve, tol.point, selector, neighbour, none, ier) ? 1 : 0;
 }
 
 int sh2fct(const int* model, const int* stack, int* contours, int* ier) {
