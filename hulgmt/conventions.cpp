@@ -87,4 +87,15 @@ bool read_tolerances(int model, Tolerances& t, int* ier) {
     return girtol(&model, &t.curve, &t.point, &t.infinite, &t.sag, &t.distance, ier) != 0;
 }
 
+void middle_position(const int spans[2], const double parameters[2], int& span, double& parameter) {
+    if (spans[0] != spans[1]) {
+        const double g = (spans[0] + parameters[0] + spans[1] + parameters[1]) * 0.5;
+        span = static_cast<int>(g);
+        parameter = g - span;
+    } else {
+        span = spans[0];
+        parameter = (parameters[0] + parameters[1]) * 0.5;
+    }
+}
+
 }  // namespace hulgmt

@@ -111,4 +111,8 @@ struct Tolerances {
 };
 bool read_tolerances(int model, Tolerances& t, int* ier);
 
+// The middle between a curve's start and end positions (span index and parameter each): across
+// spans half the sum of index plus parameter, split into its whole span and the rest.
+void middle_position(const int spans[2], const double parameters[2], int& span, double& parameter);
+
 }  // namespace hulgmt

@@ -180,14 +180,7 @@ bool reference_and_side(OffsetRun& run, int support, int point, double* side_vec
         run.factor = side_of(side_vector, run.direction);
         return false;
     }
-    if (spans[0] != spans[1]) {
-        const double m = 0.5 * (spans[0] + params[0] + spans[1] + params[1]);
-        span = static_cast<int>(m);
-        parameter = m - span;
-    } else {
-        span = spans[0];
-        parameter = 0.5 * (params[0] + params[1]);
-    }
+    hulgmt::middle_position(spans, params, span, parameter);
     const int one = 1;
     double scratch = 0;
     if (gseimp(&model, &w, &span, &parameter, &one, run.reference.out(), &scratch, ier)) return true;
@@ -444,7 +437,8 @@ int sh2lncv(const int* model, const int* curve, const int* make_line, int* kind,
     if (*make_line == 1 && *kind == 1) {
         const int zero = 0;
         int made = 0;
-        if (defln2(&zero, v2, v3, &zero, &made, ier) || giupla(&made, line, ier)) return failed();
+        if (defln2(&zero, v2, v3, &zero, &made, ier)) return failed();
+        if (giupla(&made, line, ier)) return erase_quietly(*model, made), failed();
     }
     return 0;
 }

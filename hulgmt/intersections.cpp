@@ -174,9 +174,7 @@ int sh2bfac(const int* model, const int* face, int* count, int* faces, int* ier)
         temporaries.free();
         if (result[0]) giares(&result[0], &scratch);
         if (failed) {
-            std::vector<int> listed;
-            found.entries(listed, &scratch);
-            for (int e : listed) hulgmt::erase_quietly(*model, e);
+            // The faces listed are the model's own, found rather than made: only the list goes.
             found.free();
             *count = 0;
             return 1;

@@ -39,15 +39,9 @@ bool characteristic_point(int model, int curve, int mode, double* xyz, int* ier)
     int indices[2] = {0, 0};
     double parameters[2] = {0, 0}, w1[2], w2[2];
     if (gslimp(&model, &curve, &whole, indices, parameters, w1, w2, ier)) return true;
-    int index = indices[0];
+    int index = 0;
     double parameter = 0;
-    if (indices[0] != indices[1]) {
-        const double g = (indices[0] + parameters[0] + indices[1] + parameters[1]) * 0.5;
-        index = static_cast<int>(g);
-        parameter = g - index;
-    } else {
-        parameter = (parameters[0] + parameters[1]) * 0.5;
-    }
+    hulgmt::middle_position(indices, parameters, index, parameter);
     const int count = 1, order = 1;
     return ypreva(&curve, &index, &count, &parameter, &order, xyz, ier) != 0;
 }

@@ -43,6 +43,14 @@ struct ProjectionRun {
         for (int r : results) hulgmt::erase_quietly(model, r);
         results.clear();
     }
+    // A projection of a pass that the next pass replaces, with the pieces it was made of; the
+    // curve itself, when it was its own projection, stays.
+    void drop_projection(int* projection) {
+        if (*projection != 0 && *projection != *curve && *projection != given_curve)
+            hulgmt::erase_quietly(model, *projection);
+        *projection = 0;
+        drop_results();
+    }
     // The caller's curve variable as it came, and the rebuilt curve gone unless it is kept.
     void restore(int projection) {
         *curve = given_curve;
@@ -140,7 +148,7 @@ bool plane_pass(ProjectionRun& run, int support, int type, int* projection, int&
         *ier = 0;
         return false;
     }
-    run.results.clear();
+    // The pieces stay listed: they go with the projection when a second pass replaces it.
     return false;
 }
 
@@ -185,6 +193,7 @@ bool project(ProjectionRun& run, int support, int* projection, int* ier) {
     }
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 2) {
+            run.drop_projection(projection);
             int rebuilt = 0;
             if (sh2cotg(&model, run.curve, &rebuilt, ier)) return true;
             if (rebuilt != 0 && rebuilt != *run.curve) {
@@ -217,10 +226,8 @@ int gj7pmobi(const int* model, int* curve, const int* support, int* projection, 
         return bracket.ok();
     }
     hulgmt::trace_failure(kProjectionTrace, *ier);
+    run.drop_projection(projection);
     run.restore(0);
-    run.drop_results();
-    if (*projection != 0 && *projection != run.given_curve) hulgmt::erase_quietly(*model, *projection);
-    *projection = 0;
     return bracket.fail();
 }
 

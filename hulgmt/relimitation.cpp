@@ -113,11 +113,11 @@ int sh2parc(const int* model, const int* stack, const int* curve, int* selector,
 int sh2fct(const int* model, const int* stack, int* contours, int* ier) {
     *ier = 0;
     hulgmt::OwnedStack disposal;
-    const bool failed = find_contours(*model, stack, contours, disposal, ier);
+    bool failed = find_contours(*model, stack, contours, disposal, ier);
     int scratch = 0;
     if (disposal.handle()) {
         const int handle = disposal.release();
-        sh2dpsw(model, &handle, failed ? &scratch : ier);
+        if (sh2dpsw(model, &handle, failed ? &scratch : ier) && !failed) failed = true;
     }
     if (failed && *contours) {
         gusend(contours, &scratch);

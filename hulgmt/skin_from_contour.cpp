@@ -143,18 +143,26 @@ bool whole_support(int model, int support, int type, const hulgmt::Tolerances& t
     return false;
 }
 
-// The contour curves one by one: composite curves split, circles and conics converted, others
-// copied.
+// The contour curves one by one: composite curves split into copies of their components, circles
+// and conics converted, others copied.
 bool expand_contour(int model, const std::vector<int>& curves, ContourCut& cut, std::vector<int>& out, int* ier) {
     for (int c : curves) {
         const int type = type_of_element(model, c, ier);
         if (type < 0) return true;
         std::vector<int> made;
         if (type == ty::kComposite) {
+            // The components belong to the given curve: the cut halves, projects and removes
+            // copies of them.
             int n = 0;
             if (gsntcc(&model, &c, &n, ier)) return true;
-            made.resize(static_cast<std::size_t>(std::max(n, 0)));
-            if (n > 0 && gsctcc(&model, &c, &n, made.data(), ier)) return true;
+            std::vector<int> parts(static_cast<std::size_t>(std::max(n, 0)));
+            if (n > 0 && gsctcc(&model, &c, &n, parts.data(), ier)) return true;
+            for (int part : parts) {
+                int e = 0;
+                if (sh2gdup(&model, &part, &e, ier)) return true;
+                made.push_back(e);
+                cut.add(e);
+            }
         } else {
             int e = 0;
             if (type >= ty::kCircle && type <= ty::kHyperbola ? gsctmp(&model, &c, &e, ier) != 0

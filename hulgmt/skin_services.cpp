@@ -217,10 +217,14 @@ int sh2csur(const int* model, const int* curves, int* result, int* ier) {
         hulgmt::erase_quietly(*model, surface);
         surface = next;
     }
-    *result = surface;
-    int scratch = 0;
     const int stack = work.release();
-    sh2dpsw(model, &stack, &scratch);
+    if (sh2dpsw(model, &stack, ier)) {
+        // What the eraser left of the copies goes, with the surface, as on any failure.
+        for (int c : copies) hulgmt::erase_quietly(*model, c);
+        hulgmt::erase_quietly(*model, surface);
+        return 1;
+    }
+    *result = surface;
     return 0;
 }
 

@@ -40,10 +40,13 @@ bool vertex(const PolyhedralBlock& b, int nv, int a, double* xyz) {
     return true;
 }
 
-// The segments of record n: every edge of its groups marked and pushed; false with ier set.
+// The segments of record n: every edge of its groups marked and pushed; false with ier set. The
+// record is walked once to check it before anything is changed, so that a damaged one leaves the
+// marks and the stack as they were. Sub-records lie within their record and groups within their
+// sub-record, so the work stays within the record's own length.
 bool record_segments(PolyhedralBlock& b, int n, int* segments, int* ier) {
     auto damaged = [&] { return *ier = host::post_error(hm::err::kBadValue, {}, {n}), false; };
-    if (!b.slot_ok(2)) return damaged();
+    if (n < 1 || !b.slot_ok(2)) return damaged();
     const int nv = b.half(1), ne = b.half(3), p = b.word(3);
     if (nv < 0 || ne < 0 || p < 1) return damaged();
     auto edge_half = [&](int e, int k) { return PolyhedralBlock::half_of(std::size_t(p), 3 * std::size_t(e) - 3 + k); };
@@ -53,32 +56,40 @@ bool record_segments(PolyhedralBlock& b, int n, int* segments, int* ier) {
         if (!b.slot_ok(s) || b.half(PolyhedralBlock::half_of(s, 1)) < 1) return damaged();
         s += static_cast<std::size_t>(b.half(PolyhedralBlock::half_of(s, 1)));
     }
-    if (!b.slot_ok(s)) return damaged();
-    for (int e = 1; e <= ne; ++e) b.set_half(edge_half(e, 3), b.half(edge_half(e, 3)) & ~kEdgeMark & 0xffff);
+    if (!b.slot_ok(s) || b.half(PolyhedralBlock::half_of(s, 1)) < 1) return damaged();
+    const std::size_t record_end = s + static_cast<std::size_t>(b.half(PolyhedralBlock::half_of(s, 1)));
     const int subs = b.half(PolyhedralBlock::half_of(s, 2));
-    std::size_t r = s + 2;
-    for (int j = 0; j < subs; ++j) {
-        if (!b.slot_ok(r) || b.half(PolyhedralBlock::half_of(r, 1)) < 1) return damaged();
-        const int groups = b.half(PolyhedralBlock::half_of(r, 2));
-        std::size_t h = PolyhedralBlock::half_of(r, 17);
-        for (int g = 0; g < groups; ++g) {
-            if (!b.half_ok(h)) return damaged();
-            const int c = b.half(h++);
-            for (int k = 0; k < c; ++k) {
-                if (!b.half_ok(h)) return damaged();
-                const int e = b.half(h++);
-                if (e < 1 || e > ne) return damaged();
-                b.set_half(edge_half(e, 3), b.half(edge_half(e, 3)) | kEdgeMark);
-                double seg[6];
-                if (!vertex(b, nv, b.half(edge_half(e, 1)), seg) || !vertex(b, nv, b.half(edge_half(e, 2)), seg + 3))
-                    return damaged();
-                const int size = kSegmentBytes;
-                int at = 0;
-                if (*segments == 0 && gusini(&size, segments, ier)) return false;
-                if (guspus(segments, seg, &at, ier)) return false;
+    for (const bool apply : {false, true}) {
+        if (apply)
+            for (int e = 1; e <= ne; ++e) b.set_half(edge_half(e, 3), b.half(edge_half(e, 3)) & ~kEdgeMark & 0xffff);
+        std::size_t r = s + 2;
+        for (int j = 0; j < subs; ++j) {
+            if (r >= record_end || !b.slot_ok(r) || b.half(PolyhedralBlock::half_of(r, 1)) < 1) return damaged();
+            const std::size_t sub_end = r + static_cast<std::size_t>(b.half(PolyhedralBlock::half_of(r, 1)));
+            if (sub_end > record_end) return damaged();
+            const std::size_t halves_end = PolyhedralBlock::half_of(sub_end, 1);
+            const int groups = b.half(PolyhedralBlock::half_of(r, 2));
+            std::size_t h = PolyhedralBlock::half_of(r, 17);
+            for (int g = 0; g < groups; ++g) {
+                if (h >= halves_end || !b.half_ok(h)) return damaged();
+                const int c = b.half(h++);
+                for (int k = 0; k < c; ++k) {
+                    if (h >= halves_end || !b.half_ok(h)) return damaged();
+                    const int e = b.half(h++);
+                    if (e < 1 || e > ne) return damaged();
+                    double seg[6];
+                    if (!vertex(b, nv, b.half(edge_half(e, 1)), seg) || !vertex(b, nv, b.half(edge_half(e, 2)), seg + 3))
+                        return damaged();
+                    if (!apply) continue;
+                    b.set_half(edge_half(e, 3), b.half(edge_half(e, 3)) | kEdgeMark);
+                    const int size = kSegmentBytes;
+                    int at = 0;
+                    if (*segments == 0 && gusini(&size, segments, ier)) return false;
+                    if (guspus(segments, seg, &at, ier)) return false;
+                }
             }
+            r = sub_end;
         }
-        r += static_cast<std::size_t>(b.half(PolyhedralBlock::half_of(r, 1)));
     }
     return true;
 }

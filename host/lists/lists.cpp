@@ -62,6 +62,22 @@ int list_erase(int handle, int position, int* ier) noexcept {
     return succeed(ier);
 }
 
+int list_put(int handle, int position, const void* value, bool insert, int* ier) noexcept {
+    List* l = lists().find(handle);
+    if (!l) return refuse(ier, err::kNoSuchList, {handle});
+    const std::size_t last = l->count + (insert ? 1 : 0);
+    if (position < 1 || static_cast<std::size_t>(position) > last)
+        return refuse(ier, err::kListPosition, {position, handle, static_cast<int>(l->count)});
+    if (insert && !reserve_one(*l)) return refuse(ier, err::kNoStorage);
+    unsigned char* at = element(*l, static_cast<std::size_t>(position) - 1);
+    if (insert) {
+        std::memmove(at + l->elem, at, (l->count - static_cast<std::size_t>(position) + 1) * l->elem);
+        ++l->count;
+    }
+    std::memcpy(at, value, l->elem);
+    return succeed(ier);
+}
+
 int list_sort(int handle, bool pack, int* ier) noexcept {
     List* l = lists().find(handle);
     if (!l) return refuse(ier, err::kNoSuchList, {handle});

@@ -97,6 +97,10 @@ void* table_data(int handle) noexcept;
 // Takes entry `position` (from 1) off a list, the later ones moving up, in one piece: a refused
 // handle or position leaves the list as it was (host routines that remove entries build on it).
 int list_erase(int handle, int position, int* ier) noexcept;
+// Puts an element at `position` (from 1) in one piece: with insert the later entries move down
+// (position up to count + 1), else it replaces the entry there. A refused handle, position or
+// lack of storage leaves the list as it was.
+int list_put(int handle, int position, const void* element, bool insert, int* ier) noexcept;
 // Sorts the 4-byte entries of a list as signed integers, ascending, in one piece; with pack each
 // value is kept once. A list of another element size is refused (kBadLength) and left as it was.
 int list_sort(int handle, bool pack, int* ier) noexcept;

@@ -1,7 +1,5 @@
 // Searching a host stack of 4-byte entries for a value, and inserting or replacing one at a
 // position (HM038).
-#include <vector>
-
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -18,26 +16,6 @@ bool four_byte_count(const int* stack, int& count, int* ier) {
     return true;
 }
 
-// Puts value at a position: the entries from `keep_from` on follow it, those between the position
-// and keep_from go.
-int put_entry_at(const int* stack, int position, int keep_from, int count, const int* value, int* ier) {
-    std::vector<int> after;
-    for (int i = keep_from; i <= count; ++i) {
-        int v = 0;
-        if (gusrea(stack, &i, &v, ier)) return host::kFailed;
-        after.push_back(v);
-    }
-    for (int i = count; i >= position; --i) {
-        int dropped = 0, empty = 0;
-        if (guspop(stack, &dropped, &empty, ier)) return host::kFailed;
-    }
-    int at = 0;
-    if (guspus(stack, value, &at, ier)) return host::kFailed;
-    for (int v : after)
-        if (guspus(stack, &v, &at, ier)) return host::kFailed;
-    return host::succeed(ier);
-}
-
 }  // namespace
 
 extern "C" {
@@ -47,7 +25,7 @@ int egipil(const int* stack, const int* position, const int* value, int* ier) {
     int count = 0;
     if (!four_byte_count(stack, count, ier)) return host::kFailed;
     if (*position < 1 || *position > count + 1) return host::refuse(ier, host::err::kBadLength, {*position});
-    return put_entry_at(stack, *position, *position, count, value, ier);
+    return host::list_put(*stack, *position, value, true, ier);
 }
 
 int egmpil(const int* stack, const int* position, const int* value, int* x, int* ier) {
@@ -56,7 +34,7 @@ int egmpil(const int* stack, const int* position, const int* value, int* x, int*
     int count = 0;
     if (!four_byte_count(stack, count, ier)) return host::kFailed;
     if (*position < 1 || *position > count) return host::refuse(ier, host::err::kBadLength, {*position});
-    return put_entry_at(stack, *position, *position + 1, count, value, ier);
+    return host::list_put(*stack, *position, value, false, ier);
 }
 
 }  // extern "C"

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "host/journal/journal.h"
 #include "host/tests/host_fixture.h"
 
 namespace {
@@ -152,6 +154,43 @@ TEST_F(HostTest, ListsAreIndependent) {
     EXPECT_EQ(ry, 2.5);
     gusend(&a, &ier);
     gusend(&b, &ier);
+}
+
+// Inserting or replacing an entry changes the stack in one piece: when the host storage refuses
+// the work, the stack keeps every entry it had.
+TEST_F(HostTest, EntryPutAtAPositionIsAllOrNothing) {
+    struct Case {
+        const char* what;
+        bool insert;
+        std::vector<int> done;
+    };
+    for (const Case& c : {Case{"insert", true, {1, 9, 2, 3}}, Case{"replace", false, {1, 9, 3}}}) {
+        SCOPED_TRACE(c.what);
+        const int four = 4;
+        int stack = 0, ier = 0, at = 0;
+        ASSERT_EQ(gusini(&four, &stack, &ier), 0);
+        for (int v : {1, 2, 3}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+        auto entries = [&] {
+            int size = 0, n = 0;
+            EXPECT_EQ(gusinf(&stack, &size, &n, &ier), 0);
+            std::vector<int> out(static_cast<std::size_t>(n));
+            for (int i = 1; i <= n; ++i) EXPECT_EQ(gusrea(&stack, &i, &out[static_cast<std::size_t>(i) - 1], &ier), 0);
+            return out;
+        };
+        const int position = 2, value = 9;
+        int x = 0;
+        auto put = [&] { return c.insert ? egipil(&stack, &position, &value, &ier) : egmpil(&stack, &position, &value, &x, &ier); };
+        host::journal::fail("GUSPUS", 45, 2);
+        put();
+        host::journal::reset();
+        EXPECT_TRUE(entries() == std::vector<int>({1, 2, 3}) || entries() == c.done);
+        EXPECT_EQ(gusend(&stack, &ier), 0);
+        ASSERT_EQ(gusini(&four, &stack, &ier), 0);
+        for (int v : {1, 2, 3}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+        EXPECT_EQ(put(), 0);
+        EXPECT_EQ(entries(), c.done);
+        EXPECT_EQ(gusend(&stack, &ier), 0);
+    }
 }
 
 }  // namespace

@@ -145,5 +145,24 @@ TEST_F(CurveOffsetsTest, StraightCurveIsToldFromAPlanarOneAndGivesItsLine) {
     EXPECT_EQ(geometry_count(), before);
 }
 
+TEST_F(CurveOffsetsTest, FailingLineTestLeavesNoLineBehind) {
+    const int straight = line({1, 2, 3}, {4, 6, 3});
+    int single = 0, ier = 0;
+    ASSERT_EQ(gsctmp(&m_, &straight, &single, &ier), 0);
+    for (const char* routine : {"GIUCNZ", "TYPCRV", "DEFLN2", "GIUPLA"}) {
+        SCOPED_TRACE(routine);
+        const int before = geometry_count();
+        host::journal::fail(routine, 77);
+        const int make = 1;
+        int kind = 0, made = -1;
+        EXPECT_EQ(sh2lncv(&m_, &single, &make, &kind, &made, &ier), 1);
+        EXPECT_EQ(ier, 77);
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(geometry_count(), before);
+        host::journal::reset();
+        guerjo();
+    }
+}
+
 }  // namespace
 }  // namespace hulgmt_test

@@ -34,6 +34,22 @@ class IntersectionsTest : public HulgmtTest {
         free_stack(curves);
         return out;
     }
+    // Face a on z = 0 whose first edge runs along x; face b stands on that edge in y = 0; the walk
+    // of the edges that carry the cut of a by the plane normal to the edge at its middle is declared.
+    int faces_on_one_edge(int& a, int& b) {
+        const int basis_a = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+        const int basis_b = plane({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, true);
+        const int edge = line({0, 0, 0}, {2, 0, 0});
+        std::vector<int> sides_a{edge, line({2, 0, 0}, {2, 2, 0}), line({2, 2, 0}, {0, 2, 0}), line({0, 2, 0}, {0, 0, 0})};
+        std::vector<int> sides_b{edge, line({2, 0, 0}, {2, 0, 2}), line({2, 0, 2}, {0, 0, 2}), line({0, 0, 2}, {0, 0, 0})};
+        EXPECT_EQ(hm::make_face(model(), basis_a, sides_a, &a), 0);
+        EXPECT_EQ(hm::make_face(model(), basis_b, sides_b, &b), 0);
+        hm::set_parent(model(), edge, b);
+        host::kernel::Answer walk;
+        walk.ints = {edge, 1, 1};
+        host::kernel::declare("GISEDG", "", walk);
+        return edge;
+    }
     int ground() { return face(plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true), {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}); }
 };
 
@@ -142,20 +158,8 @@ TEST_F(IntersectionsTest, FailureLeavesNoResultBehind) {
 }
 
 TEST_F(IntersectionsTest, FacesAcrossTheFirstBoundaryEdge) {
-    // Face A on z = 0 whose first edge runs along x; face B stands on that edge in y = 0.
-    const int basis_a = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
-    const int basis_b = plane({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, true);
-    const int edge = line({0, 0, 0}, {2, 0, 0});
-    std::vector<int> sides_a{edge, line({2, 0, 0}, {2, 2, 0}), line({2, 2, 0}, {0, 2, 0}), line({0, 2, 0}, {0, 0, 0})};
-    std::vector<int> sides_b{edge, line({2, 0, 0}, {2, 0, 2}), line({2, 0, 2}, {0, 0, 2}), line({0, 0, 2}, {0, 0, 0})};
     int a = 0, b = 0;
-    ASSERT_EQ(hm::make_face(model(), basis_a, sides_a, &a), 0);
-    ASSERT_EQ(hm::make_face(model(), basis_b, sides_b, &b), 0);
-    hm::set_parent(model(), edge, b);
-    // The edges that carry the cut of A by the plane normal to the edge at its middle.
-    host::kernel::Answer walk;
-    walk.ints = {edge, 1, 1};
-    host::kernel::declare("GISEDG", "", walk);
+    faces_on_one_edge(a, b);
     const int before = geometry_count();
     int count = -1, faces = -1, ier = -1;
     EXPECT_EQ(sh2bfac(&m_, &a, &count, &faces, &ier), 0);
@@ -164,6 +168,30 @@ TEST_F(IntersectionsTest, FacesAcrossTheFirstBoundaryEdge) {
     EXPECT_EQ(entries(faces), std::vector<int>{b});
     free_stack(faces);
     EXPECT_EQ(geometry_count(), before);  // the middle point, the plane and the cut are gone
+}
+
+// The faces found are the model's own: a failure while listing them must not erase them.
+TEST_F(IntersectionsTest, FailureWhileListingTheFacesAcrossKeepsThem) {
+    int a = 0, b = 0, c = 0;
+    const int edge = faces_on_one_edge(a, b);
+    const int basis_c = plane({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, true);
+    std::vector<int> sides_c{edge, line({2, 0, 0}, {2, 0, -2}), line({2, 0, -2}, {0, 0, -2}), line({0, 0, -2}, {0, 0, 0})};
+    ASSERT_EQ(hm::make_face(model(), basis_c, sides_c, &c), 0);
+    host::journal::record(true);
+    int count = -1, faces = -1, ier = -1;
+    ASSERT_EQ(sh2bfac(&m_, &a, &count, &faces, &ier), 0);
+    free_stack(faces);
+    ASSERT_EQ(count, 2);
+    const int pushes = host::journal::count("GUSPUS");  // the last one lists the second face
+    host::journal::reset();
+    const int before = geometry_count();
+    host::journal::fail("GUSPUS", 45, pushes);
+    EXPECT_EQ(sh2bfac(&m_, &a, &count, &faces, &ier), 1);
+    EXPECT_EQ(ier, 45);
+    EXPECT_EQ(faces, 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(live(a) && live(b) && live(c));
+    EXPECT_EQ(geometry_count(), before);
 }
 
 TEST_F(IntersectionsTest, FaceWithNoEdgeAcrossFindsNothing) {

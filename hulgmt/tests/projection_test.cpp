@@ -147,6 +147,26 @@ TEST_F(ProjectionTest, SecondWaysAndSecondPass) {
     }
 }
 
+// A composite curve whose second piece is refused in the first pass is projected again whole in
+// the second: the first pass's partial projection and its pieces do not stay behind.
+TEST_F(ProjectionTest, SecondPassLeavesNothingOfTheFirst) {
+    const int pl = ground_plane();
+    const int parts[2] = {line({0, 0, 1}, {2, 0, 1}), line({2, 0, 1}, {2, 2, 1})};
+    const int two = 2;
+    int composite = 0, ier = 0;
+    ASSERT_EQ(gcwccv(&m_, &two, parts, &composite, &ier), 0);
+    const int before = geometry_count();
+    host::journal::fail("GSCPMB", 99, 2);
+    const int p = project(composite, pl);
+    ASSERT_NE(p, 0);
+    int n = 0;
+    ASSERT_EQ(gsntcc(&m_, &p, &n, &ier), 0);
+    EXPECT_EQ(n, 2);
+    expect_on_ground(p);
+    EXPECT_EQ(geometry_count(), before + 3);  // the projection and its two pieces
+    guerjo();
+}
+
 TEST_F(ProjectionTest, RebuildOfALineIsTheLine) {
     const int l = line({0, 0, 0}, {1, 0, 0});
     const int before = geometry_count();

@@ -125,6 +125,22 @@ TEST_F(RelimitationTest, CompositeMemberGivesItsComponentsAndGoes) {
     EXPECT_FALSE(live(cc));
 }
 
+// A failure while the given composite curve and the conversions are disposed of is the routine's.
+TEST_F(RelimitationTest, FailingDisposalFailsTheContours) {
+    const int p1 = line({0, 0, 0}, {1, 0, 0}), p2 = line({1, 0, 0}, {1, 1, 0});
+    const int cc = composite({p1, p2});
+    const int closing = line({1, 1, 0}, {0, 0, 0});
+    const int stack = stack_of({cc, closing});
+    host::journal::fail("GIERAS", 45);
+    int contours = 0, ier = 0;
+    EXPECT_EQ(sh2fct(&m_, &stack, &contours, &ier), 1);
+    EXPECT_EQ(ier, 45);
+    EXPECT_EQ(contours, 0);
+    free_stack(stack);
+    host::journal::reset();
+    guerjo();
+}
+
 TEST_F(RelimitationTest, CurveNamedByItsIdentifierIsCopied) {
     const int l = line({0, 0, 0}, {3, 0, 0});
     int copy = 0, ier = -1;

@@ -111,6 +111,31 @@ TEST_F(SkinFromContourTest, ContourOnAPlaneCutsAFaceOrASkinAlongItsEdges) {
     }
 }
 
+// A contour given as one composite curve: the cut works on copies of its components, and the
+// composite curve and its components stand afterwards as they were given.
+TEST_F(SkinFromContourTest, CompositeContourIsLeftAsGiven) {
+    const int pl = xy_plane();
+    const std::vector<int> edges = declare_edges(pl);
+    const std::vector<int> sides = square();
+    const int n = static_cast<int>(sides.size());
+    int composite = 0, ier = 0;
+    ASSERT_EQ(gcwccv(&m_, &n, sides.data(), &composite, &ier), 0);
+    const int before = geometry_count();
+    int result = 0;
+    ASSERT_EQ(wfsk(pl, {composite}, 0, result, ier), 0) << ier;
+    int basis = 0;
+    std::vector<int> bounds;
+    ASSERT_TRUE(hm::face_parts(model(), result, basis, bounds));
+    EXPECT_EQ(sorted(bounds), sorted(edges));
+    EXPECT_TRUE(live(composite));
+    for (int c : sides) EXPECT_TRUE(live(c));
+    std::vector<int> members(sides.size());
+    int count = n;
+    ASSERT_EQ(gsctcc(&m_, &composite, &count, members.data(), &ier), 0);
+    EXPECT_EQ(members, sides);
+    EXPECT_EQ(geometry_count(), before + 1);
+}
+
 TEST_F(SkinFromContourTest, OneClosedCurveIsHalvedTwiceBeforeTheCut) {
     const int pl = xy_plane();
     const std::vector<int> edges = declare_edges(pl);

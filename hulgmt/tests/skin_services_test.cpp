@@ -148,5 +148,26 @@ TEST_F(SkinServicesTest, CurvesThatFormNoChainGiveNoSurface) {
     free_stack(stack);
 }
 
+// The copies are erased at the end; an eraser that fails there fails the call, which leaves
+// neither copies nor surface.
+TEST_F(SkinServicesTest, FailingDisposalOfTheCopiesFailsTheSurface) {
+    const int a = line({0, 0, 0}, {1, 0, 0}), b = line({0, 1, 0}, {1, 1, 0});
+    host::kernel::Answer joined;
+    joined.creates = {{5, 1, {}}};
+    host::kernel::declare("GSCCSR", "", joined);
+    const int before = geometry_count();
+    const int stack = stack_of({a, b});
+    host::journal::fail("GIERAS", 45);
+    int result = -1, ier = -1;
+    EXPECT_EQ(sh2csur(&m_, &stack, &result, &ier), 1);
+    EXPECT_EQ(ier, 45);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(geometry_count(), before);
+    EXPECT_TRUE(live(a) && live(b));
+    free_stack(stack);
+    host::journal::reset();
+    guerjo();
+}
+
 }  // namespace
 }  // namespace hulgmt_test

@@ -89,14 +89,17 @@ TEST_F(SolidSectionsTest, EachRecordGivesTheSegmentsOfItsEdgesAndMarksOnlyThose)
     free_stack(segments);
 }
 
-TEST_F(SolidSectionsTest, DamagedBlocksAreRefused) {
+// A damaged record is refused before any mark is changed or any segment pushed.
+TEST_F(SolidSectionsTest, DamagedBlocksAreRefusedUnchanged) {
     struct Case {
         const char* what;
         std::size_t slot, k;
         int value, record;
     };
     for (const Case c : {Case{"record of no length", 15, 1, 0, 2}, Case{"edge beyond the table", 21, 3, 9, 1},
-                         Case{"group past the data", 21, 1, 30000, 1}, Case{"vertex beyond the count", 29, 1, 7, 1}}) {
+                         Case{"group past the data", 21, 1, 30000, 1}, Case{"vertex beyond the count", 29, 1, 7, 1},
+                         Case{"sub-record past its record", 15, 1, 3, 1}, Case{"group past its sub-record", 17, 1, 4, 1},
+                         Case{"record numbers count from 1", 1, 2, 0, 0}}) {
         SCOPED_TRACE(c.what);
         std::vector<hm::Word> block = triangle_block();
         hm::set16(block[c.slot - 1], 2 * (c.k - 1), std::int16_t(c.value));
@@ -104,6 +107,8 @@ TEST_F(SolidSectionsTest, DamagedBlocksAreRefused) {
         int segments = 0, ier = 0;
         EXPECT_EQ(sh2tpos(&m_, b, b, b, &c.record, &segments, &ier), 1);
         EXPECT_EQ(ier, hm::err::kBadValue);
+        EXPECT_EQ(segments, 0);
+        EXPECT_EQ(flags(b, 3), 0x8000);
         free_stack(segments);
     }
 }
