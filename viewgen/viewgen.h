@@ -479,6 +479,15 @@ int a1tmc0();
 // the view of "VAR_VIEW", its two points added to "PROF_LST".
 int a1tlk0();
 
+// The dressing panels (18 and 19) built hidden, then defined.
+int a1tav6(const int* affi_drs);
+// The callout panel (9) built for the case its variable holds, left shown in cases other than
+// 2, 6 and 8.
+int a1tac0(const int* cas_plan);
+// The detail view's profile list handed to its display.
+int a1tald();
+// The callout action states for the case its variable holds.
+int a1tic0(const int* cas_plan);
 }  // extern "C"
 
 namespace viewgen {

@@ -290,4 +290,15 @@ int a1tiv2() {
     return 0;
 }
 
+int a1tic0(const int* cas_plan) {
+    static int ier;
+    ier = 0;
+    if (!viewgen::read_value(cas_plan, 1, &ier)) {
+        const int callout_case = viewgen::a1sapi().integer;
+        a1sic0(&callout_case, &ier);
+    }
+    gueror(&ier);
+    return 0;
+}
+
 }  // extern "C"

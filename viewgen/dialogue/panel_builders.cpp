@@ -27,15 +27,22 @@ struct PanelOffsets {
 };
 constexpr PanelOffsets kPanelOffsets{7, 6, 9, 8};
 constexpr PanelOffsets kActionsOffsets{4, 3, 5, 4};
+constexpr PanelOffsets kAttributesOffsets{18, 17, 21, 20};
 
 using Definition = int (*)(const char*, int*, std::size_t);
 
-// Type and offset of the panel created last, by "VAR_TRAN".
-int panel_type(const PanelOffsets& o, bool special, int* ier) {
+// Type and offset of the panel created last, by "VAR_TRAN"; the dressing panels set the width
+// after the offset.
+int panel_type(const PanelOffsets& o, bool special, int* ier, bool width_last = false) {
     if (viewgen::read_integer("VAR_TRAN", ier)) return host::kFailed;
-    if (viewgen::a1sapi().integer == 1)
+    if (viewgen::a1sapi().integer == 1) {
+        const int offset = special ? o.type1_special : o.type1_plain;
+        if (width_last)
+            return viewgen::set_attribute("PNLTYPE", 1, ier) || viewgen::set_attribute("OFFSET", offset, ier) ||
+                   viewgen::set_attribute("PMTWIDTH", 0, ier);
         return viewgen::set_attribute("PNLTYPE", 1, ier) || viewgen::set_attribute("PMTWIDTH", 0, ier) ||
-               viewgen::set_attribute("OFFSET", special ? o.type1_special : o.type1_plain, ier);
+               viewgen::set_attribute("OFFSET", offset, ier);
+    }
     return viewgen::set_attribute("PNLTYPE", 2, ier) ||
            viewgen::set_attribute("OFFSET", special ? o.type2_special : o.type2_plain, ier);
 }
@@ -45,6 +52,12 @@ int typed_panel(std::string_view name, const PanelOffsets& o, int* ier) {
     bool special = false;
     return viewgen::special_presentation(&special, ier) || viewgen::create_object("SESSION", "PANEL", name, ier) ||
            viewgen::set_attribute("PNLLOC", 1, ier) || panel_type(o, special, ier);
+}
+
+// A dressing panel, built and hidden before either is defined.
+int hidden_dressing_panel(std::string_view name, const PanelOffsets& o, bool special, int* ier) {
+    return viewgen::create_object("SESSION", "PANEL", name, ier) || viewgen::set_attribute("PNLLOC", 1, ier) ||
+           panel_type(o, special, ier, true) || viewgen::show_object(name, 0, ier);
 }
 
 // The first argument's variable holds one value once the panel is built: later calls skip it.
@@ -148,6 +161,54 @@ int a1tav5() {
         return 0;
     const int id = viewgen::a1sapi().id;
     gmomdr(&id, &ier);
+    return 0;
+}
+
+int a1tav6(const int* affi_drs) {
+    static int ier;
+    ier = 0;
+    bool built = false;
+    if (already_built(affi_drs, &built, &ier) || built) return 0;
+    bool special = false;
+    const host::Name8 levels("PANEL18"), attributes("PANEL19");
+    if (viewgen::special_presentation(&special, &ier) ||
+        hidden_dressing_panel("PANEL18", kPanelOffsets, special, &ier) ||
+        hidden_dressing_panel("PANEL19", kAttributesOffsets, special, &ier) ||
+        a1sav6(levels.data(), &ier, levels.size()) || a1sav7(attributes.data(), &ier, attributes.size()))
+        return 0;
+    gmoevt(affi_drs, &ier);
+    return 0;
+}
+
+// The callout panel stays shown in the cases whose callers show it themselves.
+int a1tac0(const int* cas_plan) {
+    static int ier;
+    ier = 0;
+    [cas_plan] {
+        bool special = false;
+        if (viewgen::special_presentation(&special, &ier) || viewgen::read_value(cas_plan, 1, &ier)) return;
+        const int callout_case = viewgen::a1sapi().integer;
+        const host::Name8 panel("PANEL9");
+        if (viewgen::create_object("SESSION", "PANEL", "PANEL9", &ier) || viewgen::set_attribute("PNLLOC", 1, &ier) ||
+            panel_type(kPanelOffsets, special, &ier) || a1sac0(panel.data(), &callout_case, &ier, panel.size()))
+            return;
+        if ((callout_case == 2 || callout_case == 6 || callout_case == 8) && viewgen::show_object("PANEL9", 0, &ier))
+            return;
+        if (viewgen::look_up("PANEL9", &ier)) return;
+        gmomdr(&viewgen::a1sapi().id, &ier);
+    }();
+    gueror(&ier);
+    return 0;
+}
+
+int a1tald() {
+    static int ier;
+    ier = 0;
+    if (!viewgen::look_up("PROF_LST", &ier)) {
+        const int mode = 2, kind = 3, id = viewgen::a1sapi().id;
+        a1sclp(&mode, &kind, &id, &ier);
+    }
+    gueror(&ier);
     return 0;
 }
 

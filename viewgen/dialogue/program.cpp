@@ -280,6 +280,12 @@ void view_management_declarations(ProgramBuilder& b) {
     b.variables(kText, "PAN20_PA PAN20_41 LISETUPS FILTRES");
     b.items("PANEL20 CGET8U GET8U CGET7U GET7U PAT_DISP NUM_PATT");
     b.items("VUES VAR_SORT AFFI_FIL PANEL19 PAN19DIS SOLI_DRS PRIM_DRS FEDG_DRS SOLID_SL SOLID_SV");
+    // The dressing panels' event and the attributes panel's states, fields and choices.
+    b.variables(kInteger, "AFFI_DRS ETAT_COL ETAT_LNT ETAT_THK ETAT_SHO ETAT_PIC ETAT_BLI PAN19VA1 PAN19MOT PAN19VK1 "
+                          "PAN19VA2 PAN19VK2 PAN19VA3 PAN19VK3");
+    b.variables(kName, "PAN19VL1 PAN19VL2 PAN19VL3 PAN19VL4 PAN19VL5 PAN19VL6 PAN19RE1 PAN19RE2 PAN19RE3 PAN19RE4 "
+                       "PAN19RE5 PAN19RE6");
+    b.items("PAN19C11 PAN19C21 PAN19C31 PAN19C41 PAN19C51 PAN19C61");
 }
 
 // The variables and items of the view selection in the other functions.
@@ -309,7 +315,7 @@ void view_selection_choice(ProgramBuilder& b) {
 // panel with the elements of the chosen switch.
 void view_management_choices(ProgramBuilder& b) {
     b.open_item("VDRES_C0");
-    b.call("A1TAV6");
+    b.call("A1TAV6  (AFFI_DRS<=>)");
     b.call("A1TG60");
     update_calls(b);
     b.call("A1TGPR");
@@ -895,7 +901,7 @@ host::dialogue::Tables build() {
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
                      "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV PMOVC_C0 MOVE_PT0 MOVE_PT1 "
-                     "MOVE_PT2",
+                     "MOVE_PT2 PANEL9",
                      plane_choices,
                      {"A1TBV4", "A1TBV9", "A1TBVU"},
                      view_selection_declarations);

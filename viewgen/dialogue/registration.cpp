@@ -288,6 +288,11 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TMF1", reinterpret_cast<Routine>(&a1tmf1)},
     {"A1TMC0", reinterpret_cast<Routine>(&a1tmc0)},
     {"A1TLK0", reinterpret_cast<Routine>(&a1tlk0)},
+    // The dressing and callout panels, the profile list's display and the callout states.
+    {"A1TAV6", reinterpret_cast<Routine>(&a1tav6)},
+    {"A1TAC0", reinterpret_cast<Routine>(&a1tac0)},
+    {"A1TALD", reinterpret_cast<Routine>(&a1tald)},
+    {"A1TIC0", reinterpret_cast<Routine>(&a1tic0)},
     // The host's task routines, which the program calls like the module's own.
     {"TGORAZ", reinterpret_cast<Routine>(&tgoraz)},   {"TGOSET0", reinterpret_cast<Routine>(&tgoset0)},
     {"TGOSET1", reinterpret_cast<Routine>(&tgoset1)}, {"TGOSET2", reinterpret_cast<Routine>(&tgoset2)},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
@@ -172,11 +174,24 @@ TEST_F(ViewgenDialogue, TheDetailKindsItemsCallTheirSteps) {
     }
 }
 
-// A step the module does not have yet is refused by name, and the dialogue stops there.
+// A step the module does not have yet is refused by name, and the dialogue stops there: the
+// callout panel's builder taken out of a copy of the table stands for one.
 TEST_F(ViewgenDialogue, AStepNotInTheModuleStopsTheScriptByName) {
     int ier = 0;
-    EXPECT_EQ(host::dialogue::play("VIEWGEN", "menu ACT PLAN\n", "plane.dlg", &ier), host::kFailed);
-    EXPECT_EQ(ier, host::err::kNoRoutineAddress);
+    auto* p = const_cast<host::dialogue::Program*>(host::dialogue::program("VIEWGEN"));
+    const host::dialogue::FunctionEntry* saved = p->table;
+    std::vector<host::dialogue::FunctionEntry> table;
+    for (const host::dialogue::FunctionEntry* e = saved;; ++e) {
+        table.push_back(*e);
+        const std::string_view name(e->name, strnlen(e->name, sizeof e->name));
+        if (name == "A1TAC0") table.back().address = nullptr;
+        if (name == host::dialogue::kTableEnd) break;
+    }
+    p->table = table.data();
+    const int played = host::dialogue::play("VIEWGEN", "menu ACT PLAN\n", "plane.dlg", &ier);
+    p->table = saved;
+    EXPECT_EQ(played, host::kFailed);
+    EXPECT_EQ(ier, host::err::kNoRoutineAddress) << host::error_message(ier);
     EXPECT_NE(host::error_message(ier).find("A1TAC0"), std::string::npos);
 }
 
