@@ -48,21 +48,6 @@ int built_on_stack(const char* routine, const int* n, const int* elem, const int
     return host::succeed(ier);
 }
 
-// Erases an element of the current model whose type is one of those given.
-int erase_of_types(const char* routine, const int* elem, std::initializer_list<int> types, int* ier) {
-    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
-    Model* m = current_model(ier);
-    if (!m) return host::kFailed;
-    Word* r = element_arg(*m, *elem, ier);
-    if (!r) return host::kFailed;
-    const int type = header(r).type;
-    bool ok = false;
-    for (int t : types) ok = ok || t == type;
-    if (!ok) return refuse(ier, err::kWrongKind, {}, {*elem, type});
-    if (int e = erase_element(*m, *elem)) return refuse(ier, e, {}, {*elem});
-    return host::succeed(ier);
-}
-
 }  // namespace
 
 namespace host::model {
