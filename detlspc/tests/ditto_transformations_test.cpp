@@ -233,7 +233,9 @@ TEST_F(DittoTransformationRun, AFailedMatrixServiceLeavesTheDittoAsItWas) {
         host::journal::fail(c.routine, 9708);
         run(std::string(c.script) + "yes\n");
         const auto& o = ds::output();
-        if (c.message) EXPECT_NE(std::find(o.begin(), o.end(), c.message), o.end());
+        if (c.message) {
+            EXPECT_NE(std::find(o.begin(), o.end(), c.message), o.end());
+        }
         const auto got = dittos();
         ASSERT_EQ(got.size(), 1u);
         for (int k = 0; k < 12; ++k) EXPECT_NEAR(got[0][k], after(kSame, {0, 0, 0})[k], 1e-12);
