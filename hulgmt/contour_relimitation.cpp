@@ -47,10 +47,9 @@ struct SearchRule {
     int orientation = 1;
 };
 
+// The stacks of handles read here; the walk's own stack of steps is counted by walk_steps.
 int stack_count(int stack, int* count, int* ier) {
-    int size = 0;
-    *count = 0;
-    return stack != 0 ? gusinf(&stack, &size, count, ier) : host::kOk;
+    return hulgmt::handle_stack_count(stack, count, ier) ? host::kFailed : host::kOk;
 }
 int stack_entry(int stack, int i, int* value, int* ier) { return gusrea(&stack, &i, value, ier); }
 int push_handle(int stack, int value, int* ier) {
@@ -92,7 +91,7 @@ class ContourRelimit {
         if (search(limits, rule, 1, &found, &pushed_first)) return host::kFailed;
         if (found && rule.refined) {
             int steps = 0;
-            if (stack_count(walk_, &steps, ier_)) return host::kFailed;
+            if (walk_steps(&steps)) return host::kFailed;
             if (steps != limit_count_ && pushed_first && search(limits, rule, -1, &found, &pushed_first))
                 return host::kFailed;
         }
@@ -139,6 +138,10 @@ class ContourRelimit {
         return guspus(&walk_, &step, &pos, ier_);
     }
     int step_at(int i, WalkStep* step) { return gusrea(&walk_, &i, step, ier_); }
+    int walk_steps(int* steps) {
+        int size = 0;
+        return gusinf(&walk_, &size, steps, ier_);
+    }
 
     // Whether point lies, within 1e-15 of the position sum, at the start or end of a limit.
     int at_limit_end(int limit, const CurvePosition& at, bool* at_start, bool* at_end) {
@@ -219,7 +222,7 @@ class ContourRelimit {
     // exactly one loop.
     int try_loop(bool* found) {
         int steps = 0;
-        if (stack_count(walk_, &steps, ier_)) return host::kFailed;
+        if (walk_steps(&steps)) return host::kFailed;
         if (!(std::fabs(walk_distance_) < contact_) || steps <= 1) return host::kOk;
         WalkStep step{};
         int piece = 0;
@@ -280,7 +283,7 @@ class ContourRelimit {
     int apply(int chain, int limits, int chain_count, int* first_position, int* second_position) {
         int steps = 0;
         WalkStep head{}, tail{};
-        if (stack_count(walk_, &steps, ier_) || step_at(1, &head) || step_at(steps, &tail) ||
+        if (walk_steps(&steps) || step_at(1, &head) || step_at(steps, &tail) ||
             chains::stack_position(limits, head.limit, first_position, ier_) ||
             chains::stack_position(limits, tail.limit, second_position, ier_) ||
             relimit_in_place(limits, *first_position, head.side, point_a_) ||
