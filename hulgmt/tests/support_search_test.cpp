@@ -50,6 +50,10 @@ TEST_F(SupportSearchTest, DistanceOfAPointAloneOfTwoCurvesWithTheirNearestPoints
     EXPECT_EQ(q2[0], -7.0);
     ASSERT_EQ(sh2agw(&m_, &l, &p, &d, q1, q2, &ier), 0);
     EXPECT_NEAR(d, 4.0, 1e-12);
+    const int other = point({5, 0, 4});
+    ASSERT_EQ(sh2agw(&m_, &p, &other, &d, q1, q2, &ier), 0);
+    EXPECT_NEAR(d, 3.0, 1e-12);
+    gieras(&m_, &other, &ier);
     ASSERT_EQ(sh2agw(&m_, &l, &bent, &d, q1, q2, &ier), 0);
     EXPECT_NEAR(d, 3.0, 1e-9);
     expect_point({q1[0], q1[1], q1[2]}, {4, 0, 0});
