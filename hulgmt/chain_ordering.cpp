@@ -69,15 +69,13 @@ int sh2cic(const int* model, const int* curves, const double* gap, int* chain, i
         return guspus(&output, &elem, &pos, ier);
     };
     double t[5] = {};
-    int size = 0, n = 0;
     const int four = 4;
-    if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier) ||
-        (*curves != 0 && gusinf(curves, &size, &n, ier)) || gusini(&four, &output, ier))
+    std::vector<int> given;
+    if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier) || hulgmt::stack_entries(*curves, given, ier) ||
+        gusini(&four, &output, ier))
         return fail();
     const double t1 = t[0], unmeasured = t[2];
-    std::vector<int> given(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i)
-        if (gusrea(curves, &i, &given[static_cast<std::size_t>(i - 1)], ier)) return fail();
+    const int n = static_cast<int>(given.size());
     // No curve gives an empty chain.
     if (n == 0) {
         *chain = output;

@@ -47,10 +47,9 @@ struct SearchRule {
     int orientation = 1;
 };
 
+// The stacks of handles read here; the walk's own stack of steps is counted by walk_steps.
 int stack_count(int stack, int* count, int* ier) {
-    int size = 0;
-    *count = 0;
-    return stack != 0 ? gusinf(&stack, &size, count, ier) : host::kOk;
+    return hulgmt::handle_stack_count(stack, count, ier) ? host::kFailed : host::kOk;
 }
 int stack_entry(int stack, int i, int* value, int* ier) { return gusrea(&stack, &i, value, ier); }
 int push_handle(int stack, int value, int* ier) {
@@ -92,7 +91,7 @@ class ContourRelimit {
         if (search(limits, rule, 1, &found, &pushed_first)) return host::kFailed;
         if (found && rule.refined) {
             int steps = 0;
-            if (stack_count(walk_, &steps, ier_)) return host::kFailed;
+            if (walk_steps(&steps)) return host::kFailed;
             if (steps != limit_count_ && pushed_first && search(limits, rule, -1, &found, &pushed_first))
                 return host::kFailed;
         }
@@ -139,6 +138,16 @@ class ContourRelimit {
         return guspus(&walk_, &step, &pos, ier_);
     }
     int step_at(int i, WalkStep* step) { return gusrea(&walk_, &i, step, ier_); }
+    // An element made here put on the disposal stack; one that cannot be put there goes at once.
+    int dispose_later(int elem) {
+        if (push_handle(disposal_, elem, ier_) == host::kOk) return host::kOk;
+        hulgmt::erase_quietly(*model_, elem);
+        return host::kFailed;
+    }
+    int walk_steps(int* steps) {
+        int size = 0;
+        return gusinf(&walk_, &size, steps, ier_);
+    }
 
     // Whether point lies, within 1e-15 of the position sum, at the start or end of a limit.
     int at_limit_end(int limit, const CurvePosition& at, bool* at_start, bool* at_end) {
@@ -208,18 +217,18 @@ class ContourRelimit {
     // A copy of a limit relimited at a chain end, its temporaries on the disposal stack.
     int relimited_copy(const WalkStep& step, int point, int* piece) {
         int copy = 0;
-        if (sh2gdup(model_, &step.limit, &copy, ier_) || push_handle(disposal_, copy, ier_)) return host::kFailed;
+        if (sh2gdup(model_, &step.limit, &copy, ier_) || dispose_later(copy)) return host::kFailed;
         const int option = 2, none = 0;
         const double nowhere[3] = {};
         if (sh2rlmp(model_, &copy, &point, &option, &none, nowhere, &step.side, piece, ier_)) return host::kFailed;
-        return *piece != copy ? push_handle(disposal_, *piece, ier_) : host::kOk;
+        return *piece != copy ? dispose_later(*piece) : host::kOk;
     }
 
     // Whether the walk, with the limits relimited at the chain's ends, closes with the chain into
     // exactly one loop.
     int try_loop(bool* found) {
         int steps = 0;
-        if (stack_count(walk_, &steps, ier_)) return host::kFailed;
+        if (walk_steps(&steps)) return host::kFailed;
         if (!(std::fabs(walk_distance_) < contact_) || steps <= 1) return host::kOk;
         WalkStep step{};
         int piece = 0;
@@ -242,14 +251,24 @@ class ContourRelimit {
         for (int i = 1; i <= count; ++i) {
             int curve = 0, copy = 0;
             if (stack_entry(pieces_, i, &curve, ier_) || sh2gdup(model_, &curve, &copy, ier_) ||
-                push_handle(disposal_, copy, ier_) || push_handle(trial, copy, ier_))
+                dispose_later(copy) || push_handle(trial, copy, ier_))
                 return drop(host::kFailed);
         }
         if (sh2fct(model_, &trial, &contours, ier_)) return drop(host::kFailed);
-        // The loops made go with the disposals.
-        int made = 0;
-        if (stack_count(contours, &made, ier_) || egcpil(&contours, &disposal_, ier_)) return drop(host::kFailed);
-        *found = made == 1;
+        // The loops made go with the disposals; those not handed over go here, each once.
+        std::vector<int> loops;
+        if (hulgmt::stack_entries(contours, loops, ier_)) {
+            int e = 0;
+            sh2dpsw(model_, &contours, &e);
+            contours = 0;
+            return drop(host::kFailed);
+        }
+        for (std::size_t k = 0; k < loops.size(); ++k) {
+            if (push_handle(disposal_, loops[k], ier_) == host::kOk) continue;
+            for (std::size_t j = k; j < loops.size(); ++j) hulgmt::erase_quietly(*model_, loops[j]);
+            return drop(host::kFailed);
+        }
+        *found = loops.size() == 1;
         return drop(host::kOk);
     }
 
@@ -267,7 +286,10 @@ class ContourRelimit {
             gieras(model_, &copy, &e);
             return host::kFailed;
         }
-        if (result != copy && push_handle(disposal_, copy, ier_)) return host::kFailed;
+        if (result != copy && dispose_later(copy)) {
+            hulgmt::erase_quietly(*model_, result);
+            return host::kFailed;
+        }
         if (egmpil(&limits, &position, &result, nullptr, ier_)) {
             int e = 0;
             gieras(model_, &result, &e);
@@ -280,7 +302,7 @@ class ContourRelimit {
     int apply(int chain, int limits, int chain_count, int* first_position, int* second_position) {
         int steps = 0;
         WalkStep head{}, tail{};
-        if (stack_count(walk_, &steps, ier_) || step_at(1, &head) || step_at(steps, &tail) ||
+        if (walk_steps(&steps) || step_at(1, &head) || step_at(steps, &tail) ||
             chains::stack_position(limits, head.limit, first_position, ier_) ||
             chains::stack_position(limits, tail.limit, second_position, ier_) ||
             relimit_in_place(limits, *first_position, head.side, point_a_) ||
@@ -352,7 +374,14 @@ int sh2rlns(const int* model, const int* chain, const int* limits, int* first_po
     for (auto [stack, saved] : {std::pair{*chain, &saved_chain}, std::pair{*limits, &saved_limits}}) {
         if (stack == 0) continue;
         int count = 0;
-        if (egcpil(&stack, saved, ier) || stack_count(stack, &count, ier)) return finish(host::kFailed);
+        if (egcpil(&stack, saved, ier)) {
+            // The stack is as it came; an incomplete copy must not take its place.
+            int e = 0;
+            if (*saved != 0) gusend(saved, &e);
+            *saved = 0;
+            return finish(host::kFailed);
+        }
+        if (stack_count(stack, &count, ier)) return finish(host::kFailed);
         for (int i = 1; i <= count; ++i) {
             int curve = 0, type = 0, form = 0, general = 0;
             if (stack_entry(stack, i, &curve, ier) || girtps(model, &curve, &type, &form, ier))

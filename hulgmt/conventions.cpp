@@ -37,12 +37,20 @@ void OwnedStack::free() noexcept {
 
 bool OwnedStack::entries(std::vector<int>& out, int* ier) const { return stack_entries(handle_, out, ier); }
 
+bool handle_stack_count(int handle, int* count, int* ier) {
+    *count = 0;
+    if (handle == 0) return false;
+    int size = 0;
+    if (gusinf(&handle, &size, count, ier)) return true;
+    if (size == kHandleBytes) return false;
+    *count = 0;
+    return *ier = host::post_error(host::err::kBadLength, {}, {size}), true;
+}
+
 bool stack_entries(int handle, std::vector<int>& out, int* ier) {
     out.clear();
-    if (handle == 0) return false;
-    int size = 0, count = 0;
-    if (gusinf(&handle, &size, &count, ier)) return true;
-    if (size != kHandleBytes) return *ier = host::post_error(host::err::kBadLength, {}, {size}), true;
+    int count = 0;
+    if (handle_stack_count(handle, &count, ier)) return true;
     for (int i = 1; i <= count; ++i) {
         int e = 0;
         if (gusrea(&handle, &i, &e, ier)) return true;

@@ -27,6 +27,10 @@ bool gone_when_erased(int ier) noexcept;
 // The size of an element handle in a host stack.
 inline constexpr int kHandleBytes = 4;
 
+// The entry count of a host stack of 4-byte entries (handle 0: none, count 0); a stack of another
+// entry size is refused (kBadLength), its entries would not fit a handle.
+bool handle_stack_count(int handle, int* count, int* ier);
+
 // The entries of a host stack of 4-byte entries that the caller keeps (handle 0: none); a stack of
 // another entry size is refused (kBadLength), its entries would not fit a handle.
 bool stack_entries(int handle, std::vector<int>& out, int* ier);

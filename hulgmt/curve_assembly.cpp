@@ -57,7 +57,8 @@ int sh2tmi(const int* model, const int* stack, int* composites, int* ier) {
     // The walk takes curves off a copy of the stack; an empty one when no stack is given.
     if (*stack != 0 ? egcpil(stack, &work, ier) : gusini(&four, &work, ier)) return fail();
     int size = 0, total = 0, first = 0;
-    if (gusinf(&work, &size, &total, ier) || (total > 0 && gusrea(&work, &one, &first, ier))) return fail();
+    if (hulgmt::handle_stack_count(work, &total, ier) || (total > 0 && gusrea(&work, &one, &first, ier)))
+        return fail();
 
     std::vector<int> chain{first};
     int current = first, selector = 1, consumed = 1;

@@ -97,28 +97,26 @@ int sh2bord(const int* model, const int* curves, const double* p, int* count, in
     double t[5] = {};
     if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier)) return host::kFailed;
     const double t1 = t[0];
-    int size = 0, n = 0;
-    if (*curves != 0 && gusinf(curves, &size, &n, ier)) return host::kFailed;
+    std::vector<int> listed;
+    if (hulgmt::stack_entries(*curves, listed, ier)) return host::kFailed;
     const Point at{p[0], p[1], p[2]};
     // The nearest curve end that is not the point itself.
     double nearest = t[2];
-    for (int i = 1; i <= n; ++i) {
-        int curve = 0, s = 0, e = 0;
+    for (int curve : listed) {
+        int s = 0, e = 0;
         const int mode = 1;
         double w1 = 0, w2 = 0;
         Point start{}, end{};
-        if (gusrea(curves, &i, &curve, ier) ||
-            ysslmo(&curve, &mode, &s, start.data(), &w1, &e, end.data(), &w2, ier))
-            return host::kFailed;
+        if (ysslmo(&curve, &mode, &s, start.data(), &w1, &e, end.data(), &w2, ier)) return host::kFailed;
         for (const Point& q : {start, end}) {
             const double d = chains::point_distance(q, at);
             if (d < nearest && d > t1) nearest = d;
         }
     }
-    for (int i = 1; i <= n; ++i) {
-        int curve = 0, span = 0;
+    for (int curve : listed) {
+        int span = 0;
         double d = 0, parameter = 0;
-        if (gusrea(curves, &i, &curve, ier) || wsddow(p, &curve, &d, &span, &parameter, ier)) return host::kFailed;
+        if (wsddow(p, &curve, &d, &span, &parameter, ier)) return host::kFailed;
         if (d > t1 && d < nearest + 2 * t1) ++*count;
     }
     return host::kOk;

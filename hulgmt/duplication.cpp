@@ -149,7 +149,12 @@ int sh2gdup(const int* model, const int* element, int* copy, int* ier) {
     // The axis system as it was at entry, on both paths; a failure here does not hide an earlier one.
     int scratch = 0;
     const bool restored = !gicaxm(model, axis == 1 ? &system1 : &system0, failed ? &scratch : ier);
-    if (!failed && !restored) failed = true;
+    if (!failed && !restored) {
+        // A copy whose call failed is no one's: it goes again.
+        failed = true;
+        hulgmt::erase_quietly(*model, *copy);
+        *copy = 0;
+    }
     if (failed) hulgmt::trace_failure(">>>   sh2gdup sort en erreur :", *ier);
     return failed ? 1 : 0;
 }

@@ -63,7 +63,12 @@ bool single_crossing(int model, int curve, int limit, hulgmt::Temporary& point, 
     hulgmt::OwnedStack points;
     if (gsoxmb2(&model, &curve, &limit, &count, points.out(), &x, ier)) return true;
     std::vector<int> made;
-    if (points.entries(made, ier)) return true;
+    if (points.entries(made, ier)) {
+        // The points are unread: the disposal erases them with the stack.
+        int scratch = 0, held = points.release();
+        sh2dpsw(&model, &held, &scratch);
+        return true;
+    }
     if (count != 1 || made.size() != 1) {
         for (int p : made) hulgmt::erase_quietly(model, p);
         return search_failed(ier, kNotOneCrossing) != 0;
@@ -88,12 +93,16 @@ void dispose_crossing(int model, Crossing& c) {
     c.stack = 0;
 }
 
-// The single curve of a crossing taken out of its stack, which is freed.
-bool take_single_curve(Crossing& c, int& curve, int* ier) {
+// The single curve of a crossing taken out of its stack, which is freed; when the stack cannot be
+// read, its curves are disposed of with it.
+bool take_single_curve(int model, Crossing& c, int& curve, int* ier) {
+    std::vector<int> curves;
+    if (hulgmt::stack_entries(c.stack, curves, ier)) {
+        dispose_crossing(model, c);
+        return true;
+    }
     hulgmt::OwnedStack stack(c.stack);
     c.stack = 0;
-    std::vector<int> curves;
-    if (stack.entries(curves, ier)) return true;
     curve = curves.empty() ? 0 : curves[0];
     return false;
 }
@@ -154,7 +163,7 @@ class SupportSearch {
         *position_ = match;
         if (surface_mode() && with_limits())
             return settle_on(supports[static_cast<std::size_t>(match) - 1]);
-        if (surface_mode()) return take_single_curve(kept_, *result_, ier_);
+        if (surface_mode()) return take_single_curve(model_, kept_, *result_, ier_);
         return false;
     }
 
@@ -178,7 +187,7 @@ class SupportSearch {
             dispose_crossing(model_, c);
             return search_failed(ier_, kNotOneCurve) != 0;
         }
-        if (take_single_curve(c, *curve.out(), ier_)) return true;
+        if (take_single_curve(model_, c, *curve.out(), ier_)) return true;
         int type = 0, sub = 0;
         if (girtps(&model_, curve.ptr(), &type, &sub, ier_)) return true;
         if (type != hulgmt::type::kComposite) return false;
@@ -250,7 +259,7 @@ class SupportSearch {
             dispose_crossing(model_, c);
             return search_failed(ier_, kNoSingleSupport) != 0;
         }
-        if (take_single_curve(c, *result_, ier_)) return true;
+        if (take_single_curve(model_, c, *result_, ier_)) return true;
         bool near1 = false, near2 = false;
         if (strictly_within(*result_, c1_.get(), tolerances_.curve, near1, ier_) ||
             strictly_within(*result_, c2_.get(), tolerances_.curve, near2, ier_))

@@ -404,6 +404,13 @@ std::optional<CurveForm> curve_arg(const hm::Model& m, int elem, int* ier) {
     return c;
 }
 
+// Where a point element lies; none for any other element.
+std::optional<Vec> point_at(const hm::Model& m, int elem) {
+    const auto s = segment_of(m, elem);
+    if (!s || s->a != s->b || hm::header(hm::record(m, elem)).type != hm::kind::kPoint) return std::nullopt;
+    return s->a;
+}
+
 }  // namespace
 
 extern "C" {
@@ -474,6 +481,12 @@ int wsddow(const double* point, const int* elem, double* distance, int* indices,
         parameters[1] = uv[1];
         return host::succeed(ier);
     }
+    if (const auto q = point_at(*m, *elem)) {
+        *distance = norm(sub(p, *q));
+        indices[0] = 1;
+        parameters[0] = 0;
+        return host::succeed(ier);
+    }
     const auto c = curve_arg(*m, *elem, ier);
     if (!c) return host::kFailed;
     const CurvePosition at = nearest_on_curve(*c, p);
@@ -488,17 +501,16 @@ int wsddww(const int* first, const int* second, double* r1, double* r2, double* 
     if (int e = host::journal::enter("WSDDWW")) return host::fail(ier, e);
     hm::Model* m = current_or_refuse(ier);
     if (!m) return host::kFailed;
-    const auto pa = segment_of(*m, *first), pb = segment_of(*m, *second);
-    const bool point_a = pa && pa->a == pa->b && hm::header(hm::record(*m, *first)).type == hm::kind::kPoint;
-    const bool point_b = pb && pb->a == pb->b && hm::header(hm::record(*m, *second)).type == hm::kind::kPoint;
+    const auto pa = point_at(*m, *first), pb = point_at(*m, *second);
+    const bool point_a = pa.has_value(), point_b = pb.has_value();
     if (point_a && point_b) {
-        *r1 = norm(sub(pa->a, pb->a));
+        *r1 = norm(sub(*pa, *pb));
         return host::succeed(ier);
     }
     if (point_a || point_b) {
         const auto c = curve_arg(*m, point_a ? *second : *first, ier);
         if (!c) return host::kFailed;
-        const CurvePosition at = nearest_on_curve(*c, point_a ? pa->a : pb->a);
+        const CurvePosition at = nearest_on_curve(*c, point_a ? *pa : *pb);
         *r1 = at.distance;
         *(point_a ? r3 : r2) = at.index + at.parameter;
         return host::succeed(ier);

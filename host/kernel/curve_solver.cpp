@@ -2,6 +2,8 @@
 #include "host/kernel/curve_solver.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <cstdio>
 
 #include "host/journal/journal.h"
@@ -19,14 +21,22 @@ int adrarc(const void* spans, const int* span, int* index, int* ier) {
     const auto* w = static_cast<const hm::Word*>(spans);
     const int count = hm::get16(w[0], 0);
     if (*span < 1 || *span > count) return hm::refuse(ier, hm::err::kBadValue, {}, {*span});
+    // A definition in the model's data area is walked no further than the area's end: a damaged
+    // record would otherwise lead past it.
+    const auto area = hm::data_area();
+    const std::less<const hm::Word*> before;
+    const bool in_area = !area.empty() && !before(w, area.data()) && before(w, area.data() + area.size());
+    const std::size_t room = in_area ? static_cast<std::size_t>(area.data() + area.size() - w) : SIZE_MAX;
     // A span's record follows the one before it by that one's length; a length below one word
     // would never move on.
     std::size_t at = 1;
     for (int s = 1; s < *span; ++s) {
+        if (at >= room) return hm::refuse(ier, hm::err::kBadValue, {}, {s});
         const int length = hm::get16(w[at], 0);
         if (length < 1) return hm::refuse(ier, hm::err::kBadValue, {}, {s});
         at += static_cast<std::size_t>(length);
     }
+    if (at >= room) return hm::refuse(ier, hm::err::kBadValue, {}, {*span});
     *index = static_cast<int>(at) + 1;
     return host::succeed(ier);
 }

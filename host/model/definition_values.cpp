@@ -17,8 +17,6 @@ using namespace host::model;
 
 namespace {
 
-constexpr int kDuplicateDepth = 16;
-
 bool curve_like(int type) { return type == kind::kCurve || type == kind::kDrawCurve; }
 
 // The record giwcrv takes for a curve block: the same slots, with the 16-bit fields in the
@@ -104,9 +102,7 @@ struct DuplicateWalk {
         const Word* r = record(from, elem);
         if (!r) return err::kNoSuchElement;
         const Header h = header(r);
-        // Geometry nests a few levels deep (a skin, its faces, their bases and boundaries): a
-        // deeper chain of references is a damaged model, refused before the walk runs out of stack.
-        if (++depth > kDuplicateDepth) return err::kModelBroken;
+        if (++depth > kGeometryDepth) return err::kModelBroken;
         std::vector<Word> rec(r, r + kHeaderWords + h.length);
         const std::size_t first_pair = order.size();
         order.emplace_back(elem, 0);

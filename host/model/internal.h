@@ -10,6 +10,10 @@
 
 namespace host::model {
 
+// Geometry nests a few levels deep (a skin, its faces, their bases and boundaries): a deeper chain
+// of references is a damaged model, refused before a walk of it runs out of stack.
+inline constexpr int kGeometryDepth = 16;
+
 // Posts the error with its parameters and fails the routine: `return refuse(ier, code, ...);`.
 inline int refuse(int* ier, int code, std::initializer_list<std::string_view> texts = {},
                   std::initializer_list<int> ints = {}) noexcept {

@@ -38,9 +38,11 @@ bool support_boundary(const Model& m, int support, std::vector<int>& out) {
 
 // A copy of a boundary curve; a composite curve gets copies of its members, so that the caller
 // may erase them without touching the support's own.
-int copy_boundary_curve(Model& m, int slot, int curve, std::vector<int>& made, int* elem) {
+int copy_boundary_curve(Model& m, int slot, int curve, std::vector<int>& made, int* elem,
+                        int depth = 0) {
     const Word* r = record(m, curve);
     if (!r) return err::kNoSuchElement;
+    if (depth > kGeometryDepth) return err::kModelBroken;
     const Header h = header(r);
     if (h.type != kind::kCompositeCurve) {
         const auto b = block(r);
@@ -53,7 +55,7 @@ int copy_boundary_curve(Model& m, int slot, int curve, std::vector<int>& made, i
     for (int i = 0; i < n; ++i) {
         int copy = 0;
         if (int e = copy_boundary_curve(m, slot, get32(b[1 + static_cast<std::size_t>(i)], 0), made,
-                                        &copy))
+                                        &copy, depth + 1))
             return e;
         made.push_back(copy);
         members.push_back(copy);

@@ -86,4 +86,23 @@ TEST_F(SupportBoundariesTest, CompositeSidesGetMembersOfTheirOwn) {
     }
 }
 
+TEST_F(SupportBoundariesTest, ACompositeSideListingItselfIsADamagedModel) {
+    const std::array<double, 9> z0{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    int basis = 0, ier = 0, cc = 0, face = 0;
+    ASSERT_EQ(hm::make_plane(*hm::slot(1), z0, &basis), 0);
+    const int member = line({0, 0, 0}, {1, 0, 0}), n = 1;
+    ASSERT_EQ(gcwccv(&one_, &n, &member, &cc, &ier), 0);
+    const std::vector<int> sides{cc, line({1, 0, 0}, {0, 0, 0})};
+    ASSERT_EQ(hm::make_face(*hm::slot(1), basis, sides, &face), 0);
+    // The member word of the composite now names the composite itself.
+    hm::Word* r = hm::record(*hm::slot(1), cc);
+    hm::set32(r[hm::kHeaderWords + 1], 0, cc);
+    const int before = hm::slot(1)->elements();
+    EXPECT_TRUE(boundary(face, &ier).empty());
+    EXPECT_EQ(ier, hm::err::kModelBroken);
+    // What the refused call had made is gone again.
+    for (int e = before + 1; e <= hm::slot(1)->elements(); ++e)
+        EXPECT_EQ(hm::record(*hm::slot(1), e), nullptr) << e;
+}
+
 }  // namespace

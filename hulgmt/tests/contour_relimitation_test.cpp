@@ -1,6 +1,8 @@
 // Relimitation of a closed contour by a chain of curves whose ends lie on it, on a rectangle of
 // straight limits where the pieces kept are plain.
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "curve_ends_helper.h"
 #include "hulgmt_fixture.h"
@@ -150,6 +152,55 @@ TEST_F(ContourRelimitationTest, FailureGivesTheStacksBackAndLeavesNoTemporaries)
         free_stack(chains);
         free_stack(limits);
     }
+}
+
+TEST_F(ContourRelimitationTest, AFailureAtAnyLaterCallGivesTheStacksBackWhole) {
+    const int chain = line({4, 0, 0}, {4, 6, 0});
+    const int orientation = 1;
+    // One call, with the nth call of a routine failing (none: nth 0).
+    auto run = [&](const std::string& routine, int nth) {
+        const int chains = stack_of({chain}), limits = stack_of({bottom_, right_, top_, left_});
+        const int before = geometry_count();
+        const std::size_t held = lists();
+        host::journal::reset();
+        host::journal::record(nth == 0);
+        if (nth != 0) host::journal::fail(routine, 6160, nth);
+        int first = -1, second = -1, ier = 0;
+        // Some failures are taken in stride: a call that succeeds is not checked here.
+        if (sh2rlns(&m_, &chains, &limits, &first, &second, &orientation, &ier)) {
+            EXPECT_EQ(ier, 6160);
+            EXPECT_EQ(entries(limits), (std::vector<int>{bottom_, right_, top_, left_}));
+            EXPECT_EQ(entries(chains), std::vector<int>{chain});
+            EXPECT_EQ(geometry_count(), before);
+            EXPECT_EQ(lists(), held);
+        }
+        host::journal::reset();
+        for (int e : entries(limits))
+            if (e != bottom_ && e != right_ && e != top_ && e != left_) hm::erase_element(model(), e);
+        free_stack(chains);
+        free_stack(limits);
+    };
+    std::map<std::string, int> calls;
+    {
+        const int chains = stack_of({chain}), limits = stack_of({bottom_, right_, top_, left_});
+        host::journal::reset();
+        host::journal::record(true);
+        int first = -1, second = -1, ier = 0;
+        ASSERT_EQ(sh2rlns(&m_, &chains, &limits, &first, &second, &orientation, &ier), 0);
+        for (const auto& c : host::journal::calls()) ++calls[c.routine];
+        host::journal::reset();
+        for (int e : entries(limits))
+            if (e != bottom_ && e != right_ && e != top_ && e != left_) hm::erase_element(model(), e);
+        free_stack(chains);
+        free_stack(limits);
+    }
+    // The erasers and the freeing of stacks are the clean-up itself.
+    for (const char* cleanup : {"GIERAS", "GISRAS", "GUSEND"}) calls.erase(cleanup);
+    for (const auto& [routine, count] : calls)
+        for (int nth = 1; nth <= count; ++nth) {
+            SCOPED_TRACE(routine + " " + std::to_string(nth));
+            run(routine, nth);
+        }
 }
 
 }  // namespace

@@ -108,6 +108,21 @@ TEST_F(SolverStartTest, NoStartConvergesIsNoError) {
     EXPECT_EQ(ier, 142);
 }
 
+TEST_F(SolverStartTest, ASpanRecordRunningPastTheModelIsRefused) {
+    int index = 0, size = 0, ref = curve_;
+    const int code = kDataBlock;
+    ASSERT_EQ(adres1(&ref, &code, &index, &size), 1);
+    const auto area = hm::data_area();
+    hm::Word* limits = area.data() + (index - 1);
+    // The first span's record claims more words than the whole data area holds.
+    hm::set16(limits[4], 0, 30000);
+    ASSERT_LT(area.size(), 30000u);
+    int span = 0, ier = 0;
+    double parameter = 0, values[3] = {};
+    EXPECT_EQ(wnocou(limits + 3, limits, &span, &parameter, values, &ier), 1);
+    EXPECT_EQ(ier, hm::err::kBadValue);
+}
+
 TEST_F(SolverStartTest, HostFailuresAreReported) {
     const int p = point({3, 4, 0});
     for (const char* routine : {"GIRMAT", "GIRTOL", "GIRTPS", "GIUCNZ", "WSDDOW", "GSEIMP"}) {

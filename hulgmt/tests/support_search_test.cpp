@@ -50,6 +50,10 @@ TEST_F(SupportSearchTest, DistanceOfAPointAloneOfTwoCurvesWithTheirNearestPoints
     EXPECT_EQ(q2[0], -7.0);
     ASSERT_EQ(sh2agw(&m_, &l, &p, &d, q1, q2, &ier), 0);
     EXPECT_NEAR(d, 4.0, 1e-12);
+    const int other = point({5, 0, 4});
+    ASSERT_EQ(sh2agw(&m_, &p, &other, &d, q1, q2, &ier), 0);
+    EXPECT_NEAR(d, 3.0, 1e-12);
+    gieras(&m_, &other, &ier);
     ASSERT_EQ(sh2agw(&m_, &l, &bent, &d, q1, q2, &ier), 0);
     EXPECT_NEAR(d, 3.0, 1e-9);
     expect_point({q1[0], q1[1], q1[2]}, {4, 0, 0});
@@ -177,6 +181,35 @@ TEST_F(SupportSearchTest, InjectedFailuresLeaveOnlyTheResultAndPutTheAxesBack) {
         EXPECT_EQ(geometry_count(), before + (result != 0 ? 1 : 0));
         EXPECT_EQ(host::host_storage_counts().lists, held);
         EXPECT_EQ(current_axes(), axes);
+        int ier = 0;
+        if (result != 0) gieras(&m_, &result, &ier);
+    }
+    free_stack(candidates);
+}
+
+TEST_F(SupportSearchTest, AStackOfCrossingsThatCannotBeReadGoesWithWhatItHolds) {
+    const int curve = composite({line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {10, 0, 0})});
+    const int surface = axis_plane(2, 0), limit1 = axis_plane(0, 2), limit2 = axis_plane(0, 8);
+    const int candidates = stack_of({axis_plane(2, 5), axis_plane(1, 0)});
+    struct Case {
+        const char* name;
+        int element, limit1, limit2, nth;  // nth read of a stack entry fails
+    };
+    const Case cases[] = {
+        {"the crossing points of a limit", curve, limit1, limit2, 1},
+        {"the curve on a limit", surface, limit1, limit2, 1},
+        {"the curve on the candidate", surface, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::journal::reset();
+        host::journal::fail("GUSREA", 4242, c.nth);
+        const int before = geometry_count();
+        const std::size_t held = host::host_storage_counts().lists;
+        int position = -1, result = 0;
+        EXPECT_EQ(search(c.element, c.limit1, c.limit2, candidates, position, result), 4242);
+        EXPECT_EQ(geometry_count(), before + (result != 0 ? 1 : 0));
+        EXPECT_EQ(host::host_storage_counts().lists, held);
         int ier = 0;
         if (result != 0) gieras(&m_, &result, &ier);
     }
