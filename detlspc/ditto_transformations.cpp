@@ -406,6 +406,12 @@ int leave(Transformation& t, Outcome o) {
     return o == Outcome::kLeave0 ? 0 : 1;
 }
 
+bool line_or_vector(std::array<double, 6>& line) {
+    int answer = 0;
+    if (decvec(&answer, line.data()), answer == 1) return true;
+    return decln(&answer, line.data()), answer == 1;
+}
+
 }  // namespace detlspc
 
 using namespace detlspc;
@@ -424,12 +430,6 @@ void rotate(Transformation& t, const Line& axis, double degrees) {
     apply(t);
 }
 
-// A vector or a line of the last answer: true and its six values.
-bool line_answer(Line& line) {
-    int answer = 0;
-    if (decvec(&answer, line.data()), answer == 1) return true;
-    return decln(&answer, line.data()), answer == 1;
-}
 
 }  // namespace
 
@@ -466,7 +466,7 @@ int d3trot() {
                     if (decpt(&answer, point.data()), answer == 1) {
                         from_plane = false;
                         t.state = 3;
-                    } else if (line_answer(axis)) {
+                    } else if (line_or_vector(axis)) {
                         first_line = c == cls::kKeyed ? 0 : interaction(ci::kPicked);
                         t.state = 6;
                     } else if (decpl(&answer, plane.data()), answer == 1) {
@@ -487,7 +487,7 @@ int d3trot() {
                 c = ask(t, "SELLNPLN", "SEL LN/PLN;", {1, 2, 3, 5, 6, 8});
                 if (c == cls::kNo) t.state = 2;
                 else if (c == cls::kMenu) o = on_menu(t);
-                else if (Line l{}; line_answer(l)) {
+                else if (Line l{}; line_or_vector(l)) {
                     axis = {l[0], l[1], l[2], point[0], point[1], point[2]};
                     t.state = 5;
                 } else if (int answer = 0; decpl(&answer, plane.data()), answer == 1) {
@@ -532,7 +532,7 @@ int d3trot() {
                            interaction(ci::kKeyedCount) != 3) {
                     if (keyed_number(&angle, true)) rotate(t, axis, angle);
                     else host_message(256);
-                } else if (line_answer(l)) {
+                } else if (line_or_vector(l)) {
                     second = l;
                     // Two picked lines that meet: the turn that brings the first onto the second.
                     const int second_line = interaction(ci::kPicked);
@@ -567,7 +567,7 @@ int d3trot() {
                 Line third{};
                 if (c == cls::kNo) t.state = 6;
                 else if (c == cls::kMenu) o = on_menu(t);
-                else if (line_answer(third)) {
+                else if (line_or_vector(third)) {
                     double degrees = 0;
                     if (anang1(second.data(), third.data(), &degrees)) host_message(256);
                     else rotate(t, axis, degrees);

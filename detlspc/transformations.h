@@ -58,5 +58,7 @@ bool keyed_number(double* value, bool exactly_one);
 double placement_scale(const double* a);
 // The tolerances 2 and 3 of the current model.
 double tolerance(int k);
+// A vector or a line of the last answer: true and its six values (point and direction).
+bool line_or_vector(std::array<double, 6>& line);
 
 }  // namespace detlspc

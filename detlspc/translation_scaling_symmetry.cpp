@@ -47,12 +47,6 @@ void in_current_axes(double* v) {
     (void)zero;
 }
 
-bool line_or_vector(Line& l) {
-    int answer = 0;
-    if (decvec(&answer, l.data()), answer == 1) return true;
-    return decln(&answer, l.data()), answer == 1;
-}
-
 }  // namespace
 
 extern "C" {
