@@ -318,7 +318,7 @@ void view_management_choices(ProgramBuilder& b) {
     b.call("A1TAV6  (AFFI_DRS<=>)");
     b.call("A1TG60");
     update_calls(b);
-    b.call("A1TGPR");
+    b.call("A1TGPR  (ALOC_DRE<=)");
     callback(b, "A1TGDE  (ALOC_DRE=>)");
     callback(b, "A1TG61");
     b.open_block();
