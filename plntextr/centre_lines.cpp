@@ -107,6 +107,10 @@ class CentreLineJob {
     bool points_of(const char* kind, int* list, int* count);
 
     bool straight_segment(int members);
+    // The line of one generated cylinder or line from its point list; true on failure.
+    bool segment_line(int points, double size);
+    // After a failure: the point elements of the list still in the model are erased.
+    void drop_points(int points);
     bool bent_segment();
     bool piping_part();
     bool two_points(const char* kind, int cls);
@@ -165,6 +169,49 @@ bool CentreLineJob::points_of(const char* kind, int* list, int* count) {
     return slot != 0 && count_of(slot, count);
 }
 
+bool CentreLineJob::segment_line(int points, double size) {
+    int npoints = 0;
+    if (count_of(points, &npoints)) return true;
+    if (npoints < 2) return false;
+    int own = 0;
+    for (int i = 3; i <= npoints; ++i) {
+        int extra = 0;
+        if (word_at(points, i, &extra)) return true;
+        gieras(model_, &extra, &own);
+    }
+    std::array<Point3, 2> ends{};
+    std::array<int, 2> point{};
+    int type = 0, form = 0;
+    if (word_at(points, 1, &point[0]) || word_at(points, 2, &point[1])) return true;
+    for (int p : point) {
+        if (girtps(model_, &p, &type, &form, ier_)) return true;
+        if (type != 1 || form != 1) return geometry_fault();
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        int words = 3;
+        host::be_f64 xyz[3];
+        if (girmat(model_, &point[i], &words, xyz, ier_)) return true;
+        ends[i] = {xyz[0], xyz[1], xyz[2]};
+        gieras(model_, &point[i], &own);
+    }
+    return emit(ends[0], ends[1], size, size, kPipingClass);
+}
+
+void CentreLineJob::drop_points(int points) {
+    const int off = 0;
+    int previous = 0, ignored = 0, own = 0, width = 0, count = 0;
+    gueact(&off, &previous);
+    if (gusinf(&points, &width, &count, &own) == 0)
+        for (int i = 1; i <= count; ++i) {
+            host::be_i32 w;
+            int type = 0, form = 0;
+            if (gusrea(&points, &i, &w, &own)) break;
+            int p = w;
+            if (girtps(model_, &p, &type, &form, &own) == 0 && type == 1) gieras(model_, &p, &own);
+        }
+    gueact(&previous, &ignored);
+}
+
 bool CentreLineJob::straight_segment(int members) {
     double size = 0;
     if (size_of(&size)) return true;
@@ -186,35 +233,12 @@ bool CentreLineJob::straight_segment(int members) {
             const std::string_view k(kind, 8);
             if (k != "C_CYL   " && k != "C_CYL_SB" && k != "L_LIN   ") continue;
             int& points = track();
-            int npoints = 0;
             if (gj0drg(model_, &element, &points, ier_)) return true;
             if (points == 0) continue;
-            if (count_of(points, &npoints)) return true;
-            if (npoints < 2) {
-                release(points);
-                continue;
+            if (segment_line(points, size)) {
+                drop_points(points);
+                return true;
             }
-            int own = 0;
-            for (int i = 3; i <= npoints; ++i) {
-                int extra = 0;
-                if (word_at(points, i, &extra)) return true;
-                gieras(model_, &extra, &own);
-            }
-            std::array<Point3, 2> ends{};
-            std::array<int, 2> point{};
-            if (word_at(points, 1, &point[0]) || word_at(points, 2, &point[1])) return true;
-            for (int p : point) {
-                if (girtps(model_, &p, &type, &form, ier_)) return true;
-                if (type != 1 || form != 1) return geometry_fault();
-            }
-            for (std::size_t i = 0; i < 2; ++i) {
-                int words = 3;
-                host::be_f64 xyz[3];
-                if (girmat(model_, &point[i], &words, xyz, ier_)) return true;
-                ends[i] = {xyz[0], xyz[1], xyz[2]};
-                gieras(model_, &point[i], &own);
-            }
-            if (emit(ends[0], ends[1], size, size, kPipingClass)) return true;
             release(points);
         }
     }

@@ -58,10 +58,13 @@ int connector_cylinder(const int* model, const double* point, const double* axis
     const host::Fixed<8> kind("C_CYL");
     if (!failed) failed = gj0dcg(model, kind.data(), &points, &cylinder, ier, kind.size()) != 0;
     for (int& p : made)
-        if (p != 0 && !failed) failed = gieras(model, &p, ier) != 0;
+        if (p != 0 && !failed) failed = gieras(model, &p, ier) != 0, p = failed ? p : 0;
+    // After a failure the construction points still go, without touching the error returned.
     const int off = 0;
     int previous = 0, ignored = 0;
     gueact(&off, &previous);
+    for (int& p : made)
+        if (p != 0) gieras(model, &p, &own);
     gusend(&points, &own);
     gueact(&previous, &ignored);
     if (failed) return host::kFailed;

@@ -1,6 +1,8 @@
 // A yes-or-no extraction setting of a drawing view: the view's own override in its application
 // data "AUTO_ARR", else the declarations, handed back as a list of one value (none when unset).
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "host/errors/errors.h"
 #include "host/decl/pool.h"
@@ -67,17 +69,21 @@ int setting_reader(const int* model, int* view, const int* selector, int* list1,
     }
     const int record = *selector + 100;
     int exists = 0, nint = 0;
-    int ints[64] = {};
+    std::vector<int> ints;
     if (*view != 0) {
         const host::Fixed<8> application("AUTO_ARR");
         if (gmappl(application.data(), ier, application.size())) return failed();
-        int nreal = 64, ndouble = 64, ntext = 64;
-        nint = 64;
-        float reals[64];
-        double doubles[64];
-        char texts[64 * 8];
-        if (gmdrdv(model, view, &record, &exists, &nint, ints, &nreal, reals, &ndouble, doubles, &ntext, texts, ier,
-                   8))
+        // The buffers take the record whatever its length: a long one still gives its first integer.
+        int nreal = 0, ndouble = 0, ntext = 0;
+        if (gmdrdl(model, view, &record, &exists, &nint, &nreal, &ndouble, &ntext, ier)) return failed();
+        const auto room = [](int n) { return static_cast<std::size_t>(std::max(n, 0)) + 1; };
+        ints.assign(room(nint), 0);
+        std::vector<float> reals(room(nreal));
+        std::vector<double> doubles(room(ndouble));
+        std::vector<char> texts(room(ntext) * 8);
+        exists = 0;
+        if (gmdrdv(model, view, &record, &exists, &nint, ints.data(), &nreal, reals.data(), &ndouble, doubles.data(),
+                   &ntext, texts.data(), ier, 8))
             return failed();
     }
     const SettingKey* key = setting_key(*selector);

@@ -161,6 +161,29 @@ TEST_F(ObjectCentreLines, AStraightSegmentGivesALinePerGeneratedCylinderOrLine) 
     EXPECT_TRUE(alive(cyl) && alive(lin) && alive(plain));
 }
 
+TEST_F(ObjectCentreLines, AFailedSegmentLeavesNoPointsItRead) {
+    extract::set_view_projection({1, 0, 0, 100}, {0, 0, 1, 0});
+    const int seg = make("SEGMNTST");
+    pipe_sizes(seg, {0.3});
+    const int cyl = generated("C_CYL   ", {point(0, 0, 0), point(10, 5, 0), point(0, 9, 9)});
+    const int plain = point(3, 3, 3);
+    extract::declare_pattern("SEGMNTST", "O6CTLEXT", 3);
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    // Failures after the points were read: before one is erased, between them, on the line.
+    for (const Case& c : {Case{"GIRTPS", 5}, Case{"GIRMAT", 2}, Case{"IAPZDLF", 1}}) {
+        host::objects::checkpoint();
+        host::journal::fail(c.routine, 5000, c.nth);
+        const std::size_t reported = extract::reports().size();
+        lines_of(seg, "SEGMNTST", {cyl});
+        EXPECT_GT(extract::reports().size(), reported) << c.routine;
+        host::journal::reset();
+        for (int e = plain + 1; e < plain + 40; ++e) EXPECT_FALSE(alive(e)) << c.routine << " left " << e;
+    }
+}
+
 TEST_F(ObjectCentreLines, ABendGivesOneLineOrTwoMeetingAtItsMiddleNode) {
     const int seg = make("SEGMNTBE");
     pipe_sizes(seg, {0.3});

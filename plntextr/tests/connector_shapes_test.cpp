@@ -130,6 +130,26 @@ TEST_F(ConnectorShapes, ACylinderRunsBackAlongTheAxisWithTheRimAtTheRadius) {
     }
 }
 
+TEST_F(ConnectorShapes, AFailedCylinderLeavesNoConstructionPoints) {
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    for (const Case& c : {Case{"GUSPUS", 1}, Case{"GUSPUS", 3}, Case{"GJ0DCG", 1}, Case{"GIERAS", 1}}) {
+        const double origin[3] = {0, 0, 0};
+        int before = 0, ier = 0;
+        ASSERT_EQ(giwpt(&n_, origin, &before, &ier), 0);
+        host::journal::fail(c.routine, 5000, c.nth);
+        EXPECT_EQ(draw("CYLINDER", {0, 0, 0}, {0, 0, 1}, 8, 3), 5000) << c.routine;
+        host::journal::reset();
+        for (int e = before + 1; e < before + 10; ++e) {
+            int type = 0, form = 0;
+            const bool alive = girtps(&n_, &e, &type, &form, &ier) == 0;
+            EXPECT_FALSE(alive && type == 1) << c.routine << " left point " << e;
+        }
+    }
+}
+
 TEST_F(ConnectorShapes, ADiskIsHandedBackAndUnknownNamesRefused) {
     ASSERT_EQ(draw("DISK", {1, 1, 1}, {0, 1, 0}, 6, 0), 0);
     const auto e = elements();

@@ -108,6 +108,17 @@ TEST_F(ViewExtractionSettings, TheViewOverrideWinsWhenItHoldsZeroOrOne) {
     }
 }
 
+TEST_F(ViewExtractionSettings, ALongOverrideRecordStillGivesItsFirstInteger) {
+    host::decl::load_text(kDeclared);
+    std::vector<int> ints(200, 7);
+    ints[0] = 0;
+    int ier = 0;
+    ASSERT_EQ(gmappl(host::Fixed<8>("AUTO_ARR").data(), &ier, 8), 0);
+    const int record = 101, ni = static_cast<int>(ints.size()), zero = 0;
+    ASSERT_EQ(gmdwri(&n_, &view_, &record, &ni, ints.data(), &zero, nullptr, &zero, nullptr, &zero, "", &ier, 0), 0);
+    EXPECT_EQ(ask(1, view_), 0);
+}
+
 TEST_F(ViewExtractionSettings, ViewZeroIsTheCurrentViewAndAFailedReadGivesNoValue) {
     ASSERT_TRUE(host::decl::load_text(kDeclared));
     override_record(1, {0});
