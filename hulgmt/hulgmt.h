@@ -217,6 +217,19 @@ int sh2lncv(const int* model, const int* curve, const int* make, int* kind, int*
 // Appends the segments of record n of the host's polyhedral data (one block in its three views,
 // read here as one) to a host stack of 48-byte segments (created when 0), marking their edges.
 int sh2tpos(const int* model, void* values, void* words, void* halfwords, const int* n, int* segments, int* ier);
+// The section of a solid (or mesh 18, or structure object) by a plane, surface, face or skin:
+// option 0 closed section curves, 1 skins of the support inside the solid, 2 both; on new stacks
+// the caller frees. Other supports: nothing.
+int sh2xssm(const int* model, const int* support, const int* element, const int* option, int* curves, int* skins,
+            int* ier);
+// The same for any element: meshes and structure objects of subtype 1 go to sh2xssm, others are
+// intersected with the support.
+int sh2xbss(const int* model, const int* support, const int* element, const int* option, int* curves, int* skins,
+            int* ier);
+// A new polyhedral mesh of a support.
+int sh2cpol(const int* model, const int* support, int* mesh, int* ier);
+// The closed section curves of the polyhedral result of combining a support's mesh with a solid.
+int sh2fssi(const int* model, const int* result, const int* solid, int* curves, int* ier);
 
 // ---- curve alongside faces
 // Whether a curve runs along a face of the first or of the second list (4 admitted samples

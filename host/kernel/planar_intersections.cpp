@@ -217,7 +217,6 @@ int gsmxk2(const int* n, const int* skin, const int* other, const int*, int* cur
     if (int e = host::journal::enter("GSMXK2")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (!hm::is_kind(*m, *skin, hm::kind::kSkin)) return hm::refuse(ier, hm::err::kWrongKind, {}, {*skin});
     std::vector<std::pair<int, bool>> a, b;
     if (!faces_or_support(*m, *skin, a) || !faces_or_support(*m, *other, b))
         return hm::refuse(ier, hm::err::kWrongKind, {}, {*other});

@@ -28,8 +28,8 @@ int gscxss(const int* n, const int* surface1, const int* surface2, const int* op
            int* ier);
 // The i-th result (i from 2) of the last operator call.
 int gucele(const int* i, int* element, int* ier);
-// The intersection lines of the faces of a skin with another support or skin, as a new stack (option
-// and x are not read).
+// The intersection lines of the faces of a skin (or of a plane, surface or face) with another
+// support or skin, as a new stack (option and x are not read).
 int gsmxk2(const int* n, const int* skin, const int* other, const int* option, int* curves, int* x, int* ier);
 // The curve element of an edge: in this store a face's edges are its boundary curves themselves
 // (existing 1).

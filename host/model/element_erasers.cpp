@@ -1,6 +1,7 @@
 // The erasers of skins, faces, volumes and solids, and the lists of the elements built on an
 // element, which go with them when it is erased.
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,20 @@ namespace {
 std::map<std::pair<std::uint64_t, int>, std::vector<int>>& built_on_registry() {
     static std::map<std::pair<std::uint64_t, int>, std::vector<int>> r;
     return r;
+}
+
+// Results of the solid modeller's operations hung on a solid (relation 2), by model.
+std::map<std::pair<std::uint64_t, int>, std::vector<int>>& result_registry() {
+    static std::map<std::pair<std::uint64_t, int>, std::vector<int>> r;
+    return r;
+}
+
+std::vector<int> live_results(const Model& m, int elem) {
+    std::vector<int> out;
+    if (auto it = result_registry().find({m.serial, elem}); it != result_registry().end())
+        for (int e : it->second)
+            if (record(m, e)) out.push_back(e);
+    return out;
 }
 
 // The live elements built on an element: the faces it is the basis of, then those registered.
@@ -41,8 +56,9 @@ int built_on_stack(const char* routine, const int* n, const int* elem, const int
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     if (!element_arg(*m, *elem, ier)) return host::kFailed;
-    if (*selector != 4) return refuse(ier, err::kBadValue, {}, {*selector});
-    const std::vector<int> found = built_on_elements(*m, *elem);
+    const bool results = *selector == 2 && std::string_view(routine) == "GIRCAS";
+    if (*selector != 4 && !results) return refuse(ier, err::kBadValue, {}, {*selector});
+    const std::vector<int> found = results ? live_results(*m, *elem) : built_on_elements(*m, *elem);
     if (found.empty()) return host::succeed(ier);
     if (element_list(found, stack, ier)) return host::kFailed;
     return host::succeed(ier);
@@ -55,7 +71,15 @@ namespace host::model {
 void set_built_on(const Model& m, int elem, std::vector<int> elements) {
     built_on_registry()[{m.serial, elem}] = std::move(elements);
 }
-void reset_built_on() noexcept { built_on_registry().clear(); }
+void reset_built_on() noexcept {
+    built_on_registry().clear();
+    result_registry().clear();
+}
+
+void hang_result(const Model& m, int solid, int result) {
+    auto& list = result_registry()[{m.serial, solid}];
+    list.insert(list.begin(), result);
+}
 
 }  // namespace host::model
 

@@ -13,12 +13,15 @@ inline constexpr int kSolidSurface = 16, kSolid = 17;
 // forgets them.
 void set_built_on(const Model& m, int elem, std::vector<int> elements);
 void reset_built_on() noexcept;
+// Hangs the result of a solid-modeller operation on a solid, first in its relation 2 (gircas).
+void hang_result(const Model& m, int solid, int result);
 
 }  // namespace host::model
 
 extern "C" {
 // A new stack of the elements built on an element (selector 4: the faces it is the basis of and
-// those set_built_on names), 0 when there are none; gircas for solids.
+// those set_built_on names), 0 when there are none; gircas for solids, whose selector 2 gives the
+// results of operations hung on the solid, the latest first.
 int girprs(const int* n, const int* elem, const int* selector, int* stack, int* ier);
 int gircas(const int* n, const int* elem, const int* selector, int* stack, int* ier);
 // Keeps a surface standing while the elements built on it are erased (nothing to do here).

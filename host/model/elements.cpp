@@ -241,6 +241,7 @@ int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const
 
 int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier) {
+    if (int e = host::journal::enter("GCWLN")) return host::fail(ier, e);
     return on_model(n, ier, [&](Model& m) { return make_line(m, p1, *f1, p2, *f2, elem); });
 }
 
