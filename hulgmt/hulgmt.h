@@ -231,6 +231,12 @@ int sh2cpol(const int* model, const int* support, int* mesh, int* ier);
 // The closed section curves of the polyhedral result of combining a support's mesh with a solid.
 int sh2fssi(const int* model, const int* result, const int* solid, int* curves, int* ier);
 
+// ---- common edge of two surfaces
+// The boundary edge two patch surfaces (data positions first and second) have in common, with the
+// tolerance and corner tables read from, and the results written to, the host area utilit; the
+// two side curves go into a new space of the caller's array from base array. Exported by name only.
+int cctest(const int* first, const int*, const int* second, const int*, const void* array, int* ier);
+
 // ---- curve alongside faces
 // Whether a curve runs along a face of the first or of the second list (4 admitted samples
 // within distance of the face's surface and inside the face); with both, the list that came
