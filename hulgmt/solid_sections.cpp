@@ -14,6 +14,7 @@
 #include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "host/objects/routines.h"
 #include "hulgmt/conventions.h"
 #include "hulgmt/hulgmt.h"
