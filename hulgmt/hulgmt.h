@@ -231,6 +231,13 @@ int sh2cpol(const int* model, const int* support, int* mesh, int* ier);
 // The closed section curves of the polyhedral result of combining a support's mesh with a solid.
 int sh2fssi(const int* model, const int* result, const int* solid, int* curves, int* ier);
 
+// ---- working copies and rebuilt curves
+// A working copy of a curve in the single-curve form the operators take (a space curve copied, a
+// composite curve made one curve, others converted), owned by the caller.
+int sh2ctmp(const int* model, const int* curve, int* copy, int* ier);
+// A curve element rebuilt from the stored curve data of an element.
+int sh2crap(const int* model, const int* element, int* curve, int* ier);
+
 // ---- common edge of two surfaces
 // The boundary edge two patch surfaces (data positions first and second) have in common, with the
 // tolerance and corner tables read from, and the results written to, the host area utilit; the

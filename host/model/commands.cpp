@@ -4,6 +4,7 @@
 
 #include "host/model/indexes.h"
 #include "host/journal/journal.h"
+#include "host/model/curve_data.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/model_blocks.h"
@@ -80,6 +81,7 @@ int adres1(const int* ref, const int* code, int* index, int* size) {
     }
     Model* m = slot(current());
     if (*code == kProductDescriptors) return m ? product_descriptor_answer(*m, *ref) : 1;
+    if (m && is_kind(*m, *ref, kind::kCurveChain)) return chain_block(*m, *ref, *code, index, size) ? 1 : 0;
     if (!m || *code != kDataBlock) return 0;
     const Word* r = record(*m, *ref);
     if (!r) return 0;

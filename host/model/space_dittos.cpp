@@ -11,6 +11,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
+#include "host/model/curve_data.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
@@ -539,6 +540,8 @@ int lecchn(const int* anchor, const int* chain, const int* after, int* next, int
     Model* m = current_model(ier);
     if (!m) return host::kFailed;
     if (*anchor == 0 && *chain == 122) *next = next_element(*m, std::max(*after, 0), kind::kWorkspace);
+    // An element's curve-data chain.
+    if (*anchor == 122 && *after == 0) *next = curve_chain(*m, *chain);
     return host::succeed(ier);
 }
 
