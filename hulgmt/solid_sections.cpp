@@ -344,10 +344,7 @@ int sh2xbss(const int* model, const int* support, const int* element, const int*
     const int type = element_type(model, *element, &form, ier);
     if (type < 0) return bracket.fail();
     if (type == 18 || (type == hulgmt::type::kSolid && form == 1)) {
-        if (solid_section(model, support, element, *option, curves, skins, ier)) {
-            drop_results(model, support, curves, skins);
-            return bracket.fail();
-        }
+        if (sh2xssm(model, support, element, option, curves, skins, ier)) return bracket.fail();
         return bracket.ok();
     }
     int flag = 0;
