@@ -1,0 +1,63 @@
+#pragma once
+// Host services of the piping application: the piping set-ups (HM086), plant data (HM130), and
+// the text conversions and sectioned named areas (HM055). A test declares the set-ups and plant
+// data of its fixture; the areas persist between calls like every named area of the host.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+extern "C" {
+
+// The set-up of a kind ("SHARED", "PIPECAT", "PROCESS"): three values, the second being its
+// document, the object model that holds it. Refused (kNoSetup) for a kind not set up.
+int psussm(const int* mode, const char* kind, int* first, int* document, int* third, int* ier,
+           std::size_t kind_len);
+// The objects of a class (or one deriving from it) in the document of a set-up kind, as a new
+// list of 4-byte handles; 0 when there is none.
+int psursd(const int* mode, const char* kind, const char* cls, int* objects, int* ier, std::size_t kind_len,
+           std::size_t cls_len);
+// The model element of a set-up kind.
+int psusam(const int* mode, const char* kind, int* element, int* ier, std::size_t kind_len);
+// Plant data by item number: mode 2 reads, mode 3 writes. Items 9 (80 characters) and 22 (8) are
+// texts, passed in text; every other item is a 4-byte integer, passed in value. Reading an item
+// never written is refused (kNoPlantData).
+int pladata(const int* mode, const int* item, int* value, char* text, int* ier, std::size_t text_len);
+
+// The length of a text without its trailing blanks.
+int pu6lch(const char* text, int* length, int* ier, std::size_t text_len);
+// Writes a real into the first w characters of text by a format "(Fw.d)" (w asterisks when it
+// does not fit), the rest of text left as it is. A format of another form, or a text shorter than
+// w, is refused (kBadFormat).
+int pu6r2c(const double* value, const char* format, char* text, int* ier, std::size_t format_len,
+           std::size_t text_len);
+
+// A sectioned named area: an area of n fields whose sizes in 4-byte words the descriptor gives.
+// Operations: 0 delete, 1 create (zeroed; kAreaExists when the name is taken), 2 read field,
+// 3 write field; reading and writing move the field's words as the descriptor gives them now,
+// which must not exceed the field's size at creation.
+int pu3xxaa(const char* name, const int* n, const int* descriptor, const int* operation, const int* field,
+            void* data, int* ier, std::size_t name_len);
+
+}  // extern "C"
+
+namespace host::piping {
+
+inline constexpr int kNoSetup = 31930;      // T1 the set-up kind
+inline constexpr int kNoPlantData = 31931;  // I1 the item
+inline constexpr int kBadMode = 31932;      // I1 the mode
+inline constexpr int kBadFormat = 31933;    // T1 the format
+
+struct Setup {
+    int first = 0, document = 0, third = 0;
+    int model_element = 0;
+};
+void set_setup(std::string_view kind, Setup setup);
+void set_plant_integer(int item, int value);
+void set_plant_text(int item, std::string_view value);
+// Forgets set-ups, plant data and every sectioned area (reset), or the first two only.
+void reset();
+void reset_setups();
+// Whether a sectioned area of the name lives.
+bool area_exists(std::string_view name);
+
+}  // namespace host::piping
