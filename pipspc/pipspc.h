@@ -39,4 +39,27 @@ int ptbprjs(const char* standard, char* lower, char* upper, const char* size, st
 // "(F16.4)" through the work area text. Always false.
 int ptbr2c(const int* reals, char* text, int* width, int* texts, std::size_t text_len);
 
+// A rule table's sectioned area ("RF0_WELD", "RF0_SFAB", "RF0_PDIM"): operation 0 delete, 1
+// create, 2 read, 3 write field 1 (the table's name), 2 (the row count, also given back in rows
+// when read) or 3 (the rows).
+int ptbtdat(const char* area, const int* operation, const int* field, int* rows, void* data, int* ier,
+            std::size_t area_len);
+// Loads a rule table ("PRJWRULS", "PRJSRULS" or "PIPEDIM ") of a name into its area; keep 1
+// leaves an existing area as it is (ier 591). ier -1 with a true result when there is no table.
+int ptbtini(const int* keep, const char* table, const char* name, int* ier, std::size_t table_len,
+            std::size_t name_len);
+// The weld type (40) joining two ends (two 40-character types of two 40-character standards) of
+// two walls at a site: mode 1 the ends are codes, 2 design values. ier -1 no rule, 5 bad mode.
+int ptbswld(const int* mode, const char* standards, const char* weld_table, const char* site, const char* ends,
+            double* walls, char* weld_type, int* ier, std::size_t standards_len, std::size_t weld_table_len,
+            std::size_t site_len, std::size_t ends_len, std::size_t weld_type_len);
+// The size range a shop fabricates for an end: modes 11, 12 (end code), 21, 22 (design value);
+// 12 and 22 give the sizes as design values (ier 4 for a size the standard does not list).
+int ptbsfab(const int* mode, const char* standard, const char* shop_table, const char* end_type, char* smallest,
+            char* largest, int* ier, std::size_t standard_len, std::size_t shop_table_len, std::size_t end_type_len,
+            std::size_t smallest_len, std::size_t largest_len);
+// Outside diameter and wall of a size and schedule of a standard: mode 1 codes, 2 design values.
+int ptbsdim(const int* mode, const char* standard, const char* size, const char* schedule, double* outside,
+            double* wall, int* ier, std::size_t standard_len, std::size_t size_len, std::size_t schedule_len);
+
 }  // extern "C"
