@@ -62,4 +62,26 @@ int ptbsfab(const int* mode, const char* standard, const char* shop_table, const
 int ptbsdim(const int* mode, const char* standard, const char* size, const char* schedule, double* outside,
             double* wall, int* ier, std::size_t standard_len, std::size_t size_len, std::size_t schedule_len);
 
+// The function table's name (40) of a specification (8) for a catalogue (40); blank when none.
+int ptbftab(const char* spec, const char* catalogue, char* table, int* ier, std::size_t spec_len,
+            std::size_t catalogue_len, std::size_t table_len);
+// The process functions (a new list of 40-character texts, 0 when none: ier -1) allowed at a size
+// for count mechanical functions (40 each). ier 5 bad mode or count, 8 no function table.
+int ptbfunc(const int* mode, const char* standard, const char* spec, const char* catalogue, const char* size,
+            const int* count, const char* mechs, int* result, int* ier, std::size_t standard_len,
+            std::size_t spec_len, std::size_t catalogue_len, std::size_t size_len, std::size_t mechs_len);
+// The process functions of the rules of one mechanical function that hold at a size code, from the
+// four rule columns (PROCFUNC, SIZE1, SIZE2, MECHFUNC); list 0 when none.
+int ptbfun1(const int* table, const int* procfunc, const int* size1, const int* size2, const int* mechfunc,
+            const char* standard, const char* mech, const char* size_code, int* result, int* ier,
+            std::size_t standard_len, std::size_t mech_len, std::size_t size_code_len);
+// The mechanical function (40, in: the one preferred) serving a process function at a size.
+int ptbfun2(const int* mode, const char* standard, const char* table_name, const char* catalogue, const char* process,
+            const char* size, char* mech, int* ier, std::size_t standard_len, std::size_t table_name_len,
+            std::size_t catalogue_len, std::size_t process_len, std::size_t size_len, std::size_t mech_len);
+// Every pair of process and mechanical function allowed at a size, as two parallel lists.
+int ptbfun3(const int* mode, const int* context, const char* standard, const char* spec, const char* catalogue,
+            const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t spec_len,
+            std::size_t catalogue_len, std::size_t size_len);
+
 }  // extern "C"

@@ -12,6 +12,8 @@
 #include "host/objects/attribute_tables.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
+#include "host/extract/standard_tables.h"
+#include "pipspc/pipspc.h"
 
 namespace pipspc {
 
@@ -102,6 +104,48 @@ int first_text(int object, std::string_view attribute, std::string_view column, 
     if (read_entry(list.get(), 1, value->data(), value->size(), ier)) return host::kFailed;
     *found = true;
     return list.free(ier);
+}
+
+int object_by_name(std::string_view cls, std::string_view name, int* object, int* ier) {
+    *object = 0;
+    const Code8 c(cls), n(name.substr(0, std::min<std::size_t>(8, name.size())));
+    int length = 0;
+    const int one = 1;
+    if (pu6lch(n.data(), &length, ier, n.size())) return host::kFailed;
+    return gtbsui(&one, c.data(), &length, n.data(), object, ier, c.size(), n.size());
+}
+
+int read_columns(int object, std::string_view attribute, std::initializer_list<const char*> columns,
+                 std::vector<OwnedList>* lists, int* ier) {
+    *lists = std::vector<OwnedList>(columns.size());
+    const Code8 a(attribute);
+    const int one = 1;
+    std::size_t i = 0;
+    for (const char* name : columns) {
+        const Code8 c(name);
+        if (gtbrae(&one, &object, a.data(), c.data(), (*lists)[i++].out(), ier, a.size(), c.size()))
+            return host::kFailed;
+    }
+    return host::kOk;
+}
+
+int value_code(int mode, std::string_view standard, std::string_view attribute, std::string_view value, Code8* code,
+               int* ier) {
+    *code = Code8();
+    if (host::rtrim(value).empty()) return host::kOk;
+    if (mode == 1) {
+        *code = Code8(value.substr(0, std::min<std::size_t>(8, value.size())));
+        return host::kOk;
+    }
+    if (mode != 2) {
+        *ier = 5;
+        return host::kOk;
+    }
+    const Code8 s(standard.substr(0, std::min<std::size_t>(8, standard.size()))), a(attribute);
+    const int zero = 0;
+    const double none = 0;
+    return pcld2e(s.data(), a.data(), &zero, &none, value.data(), code->data(), ier, s.size(), a.size(), value.size(),
+                  code->size());
 }
 
 ProcessSetup::~ProcessSetup() {

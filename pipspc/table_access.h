@@ -2,7 +2,9 @@
 // What every table reader of the module shares: owned host lists, reading list entries of any
 // width into fields of ours, the process set-up bracket, and the first text of a table column.
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "host/callconv.h"
 
@@ -56,6 +58,19 @@ int new_list(int width, int* list, int* ier);
 // The first value of an object's attribute column as 40 characters (blanks first); found is false
 // when the column gives no list or no row.
 int first_text(int object, std::string_view attribute, std::string_view column, Text40* value, bool* found,
+               int* ier);
+
+// The object of a class found by its name (8), the name's length without its trailing blanks.
+int object_by_name(std::string_view cls, std::string_view name, int* object, int* ier);
+
+// Columns of an object's attribute, one new list each (0 for a column the object lacks).
+int read_columns(int object, std::string_view attribute, std::initializer_list<const char*> columns,
+                 std::vector<OwnedList>* lists, int* ier);
+
+// A value of a standard's attribute as its 8-character code: a blank value gives a blank code;
+// mode 1 takes its first 8 characters, mode 2 converts the design value (pcld2e), any other mode
+// gives ier 5. A conversion's own ier (3: no such value) is left in ier.
+int value_code(int mode, std::string_view standard, std::string_view attribute, std::string_view value, Code8* code,
                int* ier);
 
 // The process set-up made the current document; the document that was current comes back when
