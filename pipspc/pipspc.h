@@ -84,4 +84,24 @@ int ptbfun3(const int* mode, const int* context, const char* standard, const cha
             const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t spec_len,
             std::size_t catalogue_len, std::size_t size_len);
 
+// The standard (40) of a specification (8); blank when it has none. Always false: a failing host
+// service leaves its code in ier.
+int ptbstd(const char* spec, char* standard, int* ier, std::size_t spec_len, std::size_t standard_len);
+// The column "NAME" of a table (8) of a specification as a new list; 0 when there is none.
+int ptbstab(const char* spec, const char* table, int* names, int* ier, std::size_t spec_len, std::size_t table_len);
+// The project's standard put into a panel variable (8), unless the project has none.
+int ptbpstd(const char* variable, int* ier, std::size_t variable_len);
+// The pairs of process and mechanical function (two new lists of 8-character texts, 0 when none)
+// that the specification's function table allows at a size, kept only for the process functions
+// listed under one of the filter names when there are filters. ier -1 no specification, -2 no
+// function table; true when ier ends positive.
+int ptbpftb(const int* context, const char* standard, const char* spec, const char* size, const char* filters,
+            const int* filter_count, int* processes, int* mechs, int* ier, std::size_t standard_len,
+            std::size_t spec_len, std::size_t size_len, std::size_t filters_len);
+// The mechanical function (40, in: the one preferred) for a process function of a catalogue's
+// part at a size, through the specification's function table; ier 8 when it has none.
+int ptbpaty(const int* mode, const char* standard, const char* spec, const char* catalogue, const char* size,
+            const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t spec_len,
+            std::size_t catalogue_len, std::size_t size_len, std::size_t process_len, std::size_t mech_len);
+
 }  // extern "C"

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <variant>
+#include <vector>
 
 extern "C" {
 
@@ -38,6 +41,23 @@ int pu6r2c(const double* value, const char* format, char* text, int* ier, std::s
 int pu3xxaa(const char* name, const int* n, const int* descriptor, const int* operation, const int* field,
             void* data, int* ier, std::size_t name_len);
 
+// Panel variables (HM030), kept by name (the first name_length characters of name): integers
+// and texts. Reading a variable that has no value, or one of the other kind, is refused
+// (kNoPanelValue); pu7cvv tells whether it has a value (1) or not (0).
+int pu7gvi1(const char* name, const int* name_length, int* value, int* ier, std::size_t name_len);
+int pu7pvi1(const char* name, const int* name_length, const int* value, int* ier, std::size_t name_len);
+int pu7gvt1(const char* name, const int* name_length, char* text, const int* text_length, int* ier,
+            std::size_t name_len, std::size_t text_len);
+int pu7pvt1(const char* name, const int* name_length, const char* text, const int* text_length, int* ier,
+            std::size_t name_len, std::size_t text_len);
+int pu7cvv(const char* name, const int* name_length, int* has_value, int* ier, std::size_t name_len);
+
+// The 8-character values the object layer lists under a name, as a new list; 0 when none.
+int gj0pso(const int* context, const char* name, int* values, int* ier, std::size_t name_len);
+// The position (from 1) of the first entry of a list of 8-character texts equal to the key; 0
+// when none.
+int pu4fcsk(const int* list, const char* key, int* position, int* ier, std::size_t key_len);
+
 }  // extern "C"
 
 namespace host::piping {
@@ -46,6 +66,7 @@ inline constexpr int kNoSetup = 31930;      // T1 the set-up kind
 inline constexpr int kNoPlantData = 31931;  // I1 the item
 inline constexpr int kBadMode = 31932;      // I1 the mode
 inline constexpr int kBadFormat = 31933;    // T1 the format
+inline constexpr int kNoPanelValue = 31934;  // T1 the panel variable
 
 struct Setup {
     int first = 0, document = 0, third = 0;
@@ -54,9 +75,15 @@ struct Setup {
 void set_setup(std::string_view kind, Setup setup);
 void set_plant_integer(int item, int value);
 void set_plant_text(int item, std::string_view value);
+// The values gj0pso lists under a name.
+void set_value_set(std::string_view name, std::vector<std::string> values);
+// A panel variable's value as the panel routines left it (nothing: none).
+std::optional<std::variant<int, std::string>> panel_value(std::string_view name);
+void set_panel_integer(std::string_view name, int value);
 // Forgets set-ups, plant data and every sectioned area (reset), or the first two only.
 void reset();
 void reset_setups();
+void reset_panel_values();
 // Whether a sectioned area of the name lives.
 bool area_exists(std::string_view name);
 

@@ -28,6 +28,7 @@ namespace host::piping {
 bool area_exists(std::string_view name) { return sectioned_areas().contains(rtrim(name)); }
 void reset() {
     reset_setups();
+    reset_panel_values();
     sectioned_areas().clear();
 }
 }  // namespace host::piping
