@@ -104,4 +104,30 @@ int ptbpaty(const int* mode, const char* standard, const char* spec, const char*
             const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t spec_len,
             std::size_t catalogue_len, std::size_t size_len, std::size_t process_len, std::size_t mech_len);
 
+// System identifiers (a list of 16-character texts) with connection numbers (a parallel list)
+// to the connectors of those numbers and their parts (two new lists); documents (a parallel list,
+// or handle 0) are made current in turn.
+int pusys2j(const int* mode, const int* identifiers, const int* numbers, const int* documents, int* connectors,
+            int* parts, int* ier);
+// Connectors back to their parts' system identifiers and their connection numbers.
+int puj2sys(const int* mode, const int* connectors, int* identifiers, int* numbers, int* ier);
+// The selected set-up's model element and the current workspace recorded for the panels, in the
+// panel variables (pu4a2o) or fields (pu3a2o); made current again by pu4o2a and pu3o2a.
+int pu4a2o();
+int pu4o2a();
+int pu3a2o(const int* selector_field, const int* model_field, const int* workspace_field);
+int pu3o2a(const int* model_field, const int* workspace_field);
+// Passes an attribute (8) of a named object (72) to a target object.
+int pu2cpo(const int* mode, const char* attribute, const char* source, const int* target, int* ier,
+           std::size_t attribute_len, std::size_t source_len);
+// The wall thickness of a pipe node, from its standard and size; 0.0 when it has neither.
+int pu3rnod(const int* mode, const int* object, double* wall, int* ier);
+// The catalogue key of the panel made the current one, and its message.
+int pyt104();
+int pyt101();
+// The current local date and time into text (26 bytes: 24 characters, a line feed and a zero).
+char* csdate(char* text);
+// Copies a file to another (names of the given lengths), replacing it; the outcome is not told.
+void cscopy(const char* source, const int* source_len, const char* target, const int* target_len, int* ier);
+
 }  // extern "C"

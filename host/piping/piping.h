@@ -58,6 +58,31 @@ int gj0pso(const int* context, const char* name, int* values, int* ier, std::siz
 // when none.
 int pu4fcsk(const int* list, const char* key, int* position, int* ier, std::size_t key_len);
 
+// The part object of a system identifier (16, its name) of a class (blank: any); 0 when none.
+int gj0eads(const int* model, const char* cls, const char* identifier, int* object, int* ier, std::size_t cls_len,
+            std::size_t identifier_len);
+// A part's connectors (related under "CONNECTR") as new parallel lists of handles and classes.
+int gj2psc(const int* model, const int* part, int* connectors, int* classes, int* ier);
+// The connection number of a connector (the class of the pair is passed through).
+int gj2ern(const int* model, const int* connector, const char* cls, int* number, int* ier, std::size_t cls_len);
+// The part that owns a connector.
+int gtbscl(const int* model, const int* connector, int* part, int* ier);
+// New lists: the 8-character values of an attribute for a class (the kind is passed through), and
+// an empty second list of 4-byte entries.
+int gtbwvg(const int* model, const char* attribute, const char* cls, const int* kind, int* values, int* second,
+           int* ier, std::size_t attribute_len, std::size_t cls_len);
+// Passes an attribute of a named object (72) to a target object.
+int gtbcpo(const int* model, const char* attribute, const char* source, const int* target, int* ier,
+           std::size_t attribute_len, std::size_t source_len);
+// The node kind of an object (0 when the tables give none).
+int gtbndp(const int* first, const int* model, const int* object, int* kind, int* ier);
+// The seven catalogue names (fields of names_len) of a catalogue key; kNoCatalogue when unknown.
+int pu3cnam(const int* key, char* names, int* ier, std::size_t names_len);
+// Makes a model element the current model (the mode and third word are passed through).
+int g7mswm(const int* mode, const int* element, const int* third, int* ier);
+// A routine's debug text ("IN", "OK", "ERR").
+int ibbdbt(const char* text, std::size_t text_len);
+
 }  // extern "C"
 
 namespace host::piping {
@@ -67,6 +92,7 @@ inline constexpr int kNoPlantData = 31931;  // I1 the item
 inline constexpr int kBadMode = 31932;      // I1 the mode
 inline constexpr int kBadFormat = 31933;    // T1 the format
 inline constexpr int kNoPanelValue = 31934;  // T1 the panel variable
+inline constexpr int kNoCatalogue = 31935;   // I1 the catalogue key
 
 struct Setup {
     int first = 0, document = 0, third = 0;
@@ -80,10 +106,18 @@ void set_value_set(std::string_view name, std::vector<std::string> values);
 // A panel variable's value as the panel routines left it (nothing: none).
 std::optional<std::variant<int, std::string>> panel_value(std::string_view name);
 void set_panel_integer(std::string_view name, int value);
+void set_connection_number(int model, int connector, int number);
+void set_attribute_values(int model, std::string_view attribute, std::string_view cls, std::vector<std::string> values);
+void set_node_kind(int model, int object, int kind);
+void set_catalogue_names(int key, std::vector<std::string> names);
+int current_model_element();
+const std::vector<std::string>& debug_texts();
+void reset_plant_services();
 // Forgets set-ups, plant data and every sectioned area (reset), or the first two only.
 void reset();
 void reset_setups();
 void reset_panel_values();
+
 // Whether a sectioned area of the name lives.
 bool area_exists(std::string_view name);
 

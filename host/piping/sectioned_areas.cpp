@@ -29,6 +29,7 @@ bool area_exists(std::string_view name) { return sectioned_areas().contains(rtri
 void reset() {
     reset_setups();
     reset_panel_values();
+    reset_plant_services();
     sectioned_areas().clear();
 }
 }  // namespace host::piping
