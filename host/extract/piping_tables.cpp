@@ -1,9 +1,11 @@
 // Piping tables of the extraction stand-in, filled by the fixture of a test.
 #include "host/extract/piping_tables.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "host/callconv.h"
@@ -16,10 +18,7 @@ namespace {
 
 struct PipingTables {
     std::map<std::pair<int, int>, int> segment_pipe;
-    std::map<std::tuple<int, int, std::string, std::string>, std::vector<double>> columns;
-    std::map<std::tuple<int, int, std::string, std::string>, std::vector<int>> integer_columns;
     std::map<std::pair<int, int>, std::vector<double>> pillar_axes;
-    std::map<std::tuple<int, int, std::string, std::string>, std::vector<std::string>> text_columns;
     std::map<std::tuple<int, int, std::string, int>, std::vector<int>> representations;
     std::map<std::pair<int, int>, std::array<int, 3>> segment_nodes;
     std::map<std::pair<int, int>, std::array<double, 3>> nodes;
@@ -56,20 +55,28 @@ int push_table_words(const std::vector<T>& values, int* list, int* ier) {
 
 namespace host::extract {
 void set_segment_pipe(int model, int segment, int pipe) { piping_tables().segment_pipe[{model, segment}] = pipe; }
+// The columns live in the object layer's attribute tables, where gtbrae reads them.
+template <class T>
+void set_typed_column(int model, int object, std::string_view attribute, std::string_view column, const char* type,
+                      std::vector<T> values) {
+    host::objects::TableColumn c{std::string(host::rtrim(column)), type, {}};
+    for (T& v : values) {
+        if constexpr (std::is_same_v<T, int>) c.values.emplace_back(std::int64_t(v));
+        else c.values.emplace_back(std::move(v));
+    }
+    host::objects::set_table_column(model, object, attribute, std::move(c));
+}
 void set_column_values(int model, int object, std::string_view attribute, std::string_view column,
                        std::vector<double> values) {
-    piping_tables().columns[{model, object, std::string(host::rtrim(attribute)), std::string(host::rtrim(column))}] =
-        std::move(values);
+    set_typed_column(model, object, attribute, column, "R", std::move(values));
 }
 void set_column_integers(int model, int object, std::string_view attribute, std::string_view column,
                          std::vector<int> values) {
-    piping_tables().integer_columns[{model, object, std::string(host::rtrim(attribute)),
-                                     std::string(host::rtrim(column))}] = std::move(values);
+    set_typed_column(model, object, attribute, column, "I", std::move(values));
 }
 void set_column_texts(int model, int object, std::string_view attribute, std::string_view column,
                       std::vector<std::string> values) {
-    piping_tables().text_columns[{model, object, std::string(host::rtrim(attribute)),
-                                  std::string(host::rtrim(column))}] = std::move(values);
+    set_typed_column(model, object, attribute, column, "C040", std::move(values));
 }
 void set_pillar_axis(int model, int pillar, std::vector<double> values) {
     piping_tables().pillar_axes[{model, pillar}] = std::move(values);
@@ -92,7 +99,10 @@ int add_connection_point(int model, int object, std::string_view kind, Connectio
     t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
     return handle;
 }
-void reset_piping_tables() { piping_tables() = PipingTables(); }
+void reset_piping_tables() {
+    piping_tables() = PipingTables();
+    host::objects::clear_attribute_tables();
+}
 }  // namespace host::extract
 
 extern "C" {
@@ -105,26 +115,6 @@ int gtbssp(const int* model, const int* segment, int* pipe, int* ier) {
     if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNotInPipe, {}, {*segment}));
     *pipe = it->second;
     return host::succeed(ier);
-}
-
-int gtbrae(const int* model, const int* object, const char* attribute, const char* column, int* list, int* ier,
-           std::size_t attribute_len, std::size_t column_len) {
-    *list = 0;
-    const host::CharArg att(attribute, attribute_len), col(column, column_len);
-    if (int e = host::journal::enter("GTBRAE", att.str())) return host::fail(ier, e);
-    const std::tuple<int, int, std::string, std::string> key{*model, *object, att.str(), col.str()};
-    const auto& texts = piping_tables().text_columns;
-    if (const auto it = texts.find(key); it != texts.end()) {
-        std::vector<host::Fixed<40>> words;
-        for (const std::string& v : it->second) words.emplace_back(v);
-        return push_table_words<host::Fixed<40>>(words, list, ier);
-    }
-    const auto& ints = piping_tables().integer_columns;
-    if (const auto it = ints.find(key); it != ints.end()) return push_table_words<host::be_i32>(it->second, list, ier);
-    const auto& t = piping_tables().columns;
-    const auto it = t.find(key);
-    if (it == t.end()) return host::succeed(ier);
-    return push_table_words<host::be_f64>(it->second, list, ier);
 }
 
 int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,

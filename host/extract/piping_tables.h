@@ -7,15 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/objects/attribute_tables.h"
+
 extern "C" {
 
 // The pipe that holds a pipe segment; refused when the segment is in no pipe.
 int gtbssp(const int* model, const int* segment, int* pipe, int* ier);
-// A new list of 8-byte reals: the column's values for the sizes that the object's attribute (8)
-// designates; list 0 when the tables hold nothing for them.
-int gtbrae(const int* model, const int* object, const char* attribute, const char* column, int* list, int* ier,
-           std::size_t attribute_len, std::size_t column_len);
-
 // A new list of 4-byte element handles: the elements of a representation object of a type (8) for
 // a variant (1 double line, 2 single line); empty when the tables hold none.
 int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,

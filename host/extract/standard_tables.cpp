@@ -39,14 +39,25 @@ void reset_standard_tables() { standard_tables() = StandardTables(); }
 
 extern "C" {
 
-int gtbsui(const int* model, const char* /*cls*/, const int* length, const char* name, int* object, int* ier,
-           std::size_t /*cls_len*/, std::size_t name_len) {
+int gtbsui(const int* model, const char* cls, const int* length, const char* name, int* object, int* ier,
+           std::size_t cls_len, std::size_t name_len) {
     *object = 0;
     const std::size_t n = *length > 0 && std::size_t(*length) < name_len ? std::size_t(*length) : name_len;
     const std::string key(host::rtrim(host::CharArg(name, n).raw()));
     if (int e = host::journal::enter("GTBSUI", key)) return host::fail(ier, e);
     const auto& t = standard_tables().standards;
-    if (const auto it = t.find({*model, key}); it != t.end()) *object = it->second;
+    if (const auto it = t.find({*model, key}); it != t.end()) {
+        *object = it->second;
+        return host::succeed(ier);
+    }
+    const std::string_view c = host::CharArg(cls, cls_len).text();
+    for (int h : host::objects::by_name(*model, key)) {
+        const host::objects::Object* o = host::objects::find({*model, h});
+        if (o && host::objects::derives_from(o->cls, c)) {
+            *object = h;
+            break;
+        }
+    }
     return host::succeed(ier);
 }
 
@@ -73,12 +84,6 @@ int gj0slm(const int* model, const char*, const char*, const char*, const char*,
         *list1 = *list2 = 0;
         return host::kFailed;
     }
-    return host::succeed(ier);
-}
-
-int gj0pig(const char* cls, const char* /*table*/, const char* /*owner*/, int* ier, std::size_t cls_len,
-           std::size_t, std::size_t) {
-    if (int e = host::journal::enter("GJ0PIG", host::CharArg(cls, cls_len).str())) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

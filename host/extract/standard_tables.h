@@ -7,19 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "host/objects/attribute_tables.h"
+
 extern "C" {
 
 // The object of class (8) that bears the name (name_len characters, of which the first `length`
-// count); 0 when there is none.
+// count): a standard declared by set_standard, else an object of the layer of that name whose
+// class is or derives from the class; 0 when there is none.
 int gtbsui(const int* model, const char* cls, const int* length, const char* name, int* object, int* ier,
            std::size_t cls_len, std::size_t name_len);
 // New lists whose first element is the project's setup object (list1; empty when there is none)
 // and an empty list2 (4-byte entries). The four 8-character selectors are passed through.
 int gj0slm(const int* model, const char* a, const char* b, const char* c, const char* d, int* list1, int* list2,
            int* ier, std::size_t a_len, std::size_t b_len, std::size_t c_len, std::size_t d_len);
-// Prepares the reading of a class's table (all 8 characters).
-int gj0pig(const char* cls, const char* table, const char* owner, int* ier, std::size_t cls_len,
-           std::size_t table_len, std::size_t owner_len);
 // The two column names (8 each) of a project translation table (8).
 int pu2g2a(const char* table, char* column1, char* column2, int* ier, std::size_t table_len, std::size_t column1_len,
            std::size_t column2_len);

@@ -1,0 +1,133 @@
+#pragma once
+// PIPSPC, the piping catalogue and the project's design-rule tables, called by the host's piping
+// modules by entry name. Every argument by reference, ier last among the others, character
+// lengths appended; a true result means a host service failed unless a routine says otherwise.
+#include <cstddef>
+
+extern "C" {
+
+// The model element of the standard that pcld2e used last (0 before its first use).
+extern int jele_current;
+
+// Design value to element value through an attribute of a standard: the key column's type decides
+// which of the three keys counts. ier 1 no such standard, 3 no row matched (result blank).
+int pcld2e(const char* standard, const char* attribute, const int* integer_key, const double* real_key,
+           const char* character_key, char* result, int* ier, std::size_t standard_len, std::size_t attribute_len,
+           std::size_t character_key_len, std::size_t result_len);
+// Element value to design value: the design column's type letter and the value in the integer,
+// the real or the 40-character result. ier 1 no such standard, 3 key not found or no values.
+int pcle2d(const char* standard, const char* attribute, const char* key, int* integer_value, double* real_value,
+           char* character_value, char* type, int* ier, std::size_t standard_len, std::size_t attribute_len,
+           std::size_t key_len, std::size_t character_value_len, std::size_t type_len);
+
+// The project table of a class whose name attribute holds the name, in the current document
+// (object 0 and ier 0 when none).
+int ptbsnam(const char* cls, const char* name, int* object, int* ier, std::size_t cls_len, std::size_t name_len);
+// The same by catalogue name and table name (object 0 and ier 1 when none).
+int ptbsnm2(const char* cls, const char* catalogue, const char* name, int* object, int* ier, std::size_t cls_len,
+            std::size_t catalogue_len, std::size_t name_len);
+// The names (a new list of 40-character texts) of the tables of a class (8, no length passed) in
+// the process set-up; handle 0 and ier 1 when the class has none.
+int ptbtnam(const char* cls, int* names, int* ier);
+// The same, keeping the tables of a catalogue; handle 0 and ier 1 when none is left.
+int ptbtnm2(const char* cls, const char* catalogue, int* names, int* ier, std::size_t catalogue_len);
+// Whether the size lies in the standard's sizes from lower to upper, both included (8 each); blank
+// bounds become the first and last size. False also when a host service fails.
+int ptbprjs(const char* standard, char* lower, char* upper, const char* size, std::size_t standard_len,
+            std::size_t lower_len, std::size_t upper_len, std::size_t size_len);
+// A new list of texts of the width (made non-negative), one per real of the list, each written
+// "(F16.4)" through the work area text. Always false.
+int ptbr2c(const int* reals, char* text, int* width, int* texts, std::size_t text_len);
+
+// A rule table's sectioned area ("RF0_WELD", "RF0_SFAB", "RF0_PDIM"): operation 0 delete, 1
+// create, 2 read, 3 write field 1 (the table's name), 2 (the row count, also given back in rows
+// when read) or 3 (the rows).
+int ptbtdat(const char* area, const int* operation, const int* field, int* rows, void* data, int* ier,
+            std::size_t area_len);
+// Loads a rule table ("PRJWRULS", "PRJSRULS" or "PIPEDIM ") of a name into its area; keep 1
+// leaves an existing area as it is (ier 591). ier -1 with a true result when there is no table.
+int ptbtini(const int* keep, const char* table, const char* name, int* ier, std::size_t table_len,
+            std::size_t name_len);
+// The weld type (40) joining two ends (two 40-character types of two 40-character standards) of
+// two walls at a site: mode 1 the ends are codes, 2 design values. ier -1 no rule, 5 bad mode.
+int ptbswld(const int* mode, const char* standards, const char* weld_table, const char* site, const char* ends,
+            double* walls, char* weld_type, int* ier, std::size_t standards_len, std::size_t weld_table_len,
+            std::size_t site_len, std::size_t ends_len, std::size_t weld_type_len);
+// The size range a shop fabricates for an end: modes 11, 12 (end code), 21, 22 (design value);
+// 12 and 22 give the sizes as design values (ier 4 for a size the standard does not list).
+int ptbsfab(const int* mode, const char* standard, const char* shop_table, const char* end_type, char* smallest,
+            char* largest, int* ier, std::size_t standard_len, std::size_t shop_table_len, std::size_t end_type_len,
+            std::size_t smallest_len, std::size_t largest_len);
+// Outside diameter and wall of a size and schedule of a standard: mode 1 codes, 2 design values.
+int ptbsdim(const int* mode, const char* standard, const char* size, const char* schedule, double* outside,
+            double* wall, int* ier, std::size_t standard_len, std::size_t size_len, std::size_t schedule_len);
+
+// The function table's name (40) of a specification (8) for a catalogue (40); blank when none.
+int ptbftab(const char* pspec, const char* catalogue, char* table, int* ier, std::size_t pspec_len,
+            std::size_t catalogue_len, std::size_t table_len);
+// The process functions (a new list of 40-character texts, 0 when none: ier -1) allowed at a size
+// for count mechanical functions (40 each). ier 5 bad mode or count, 8 no function table.
+int ptbfunc(const int* mode, const char* standard, const char* pspec, const char* catalogue, const char* size,
+            const int* count, const char* mechs, int* result, int* ier, std::size_t standard_len,
+            std::size_t pspec_len, std::size_t catalogue_len, std::size_t size_len, std::size_t mechs_len);
+// The process functions of the rules of one mechanical function that hold at a size code, from the
+// four rule columns (PROCFUNC, SIZE1, SIZE2, MECHFUNC); list 0 when none.
+int ptbfun1(const int* table, const int* procfunc, const int* size1, const int* size2, const int* mechfunc,
+            const char* standard, const char* mech, const char* size_code, int* result, int* ier,
+            std::size_t standard_len, std::size_t mech_len, std::size_t size_code_len);
+// The mechanical function (40, in: the one preferred) serving a process function at a size.
+int ptbfun2(const int* mode, const char* standard, const char* table_name, const char* catalogue, const char* process,
+            const char* size, char* mech, int* ier, std::size_t standard_len, std::size_t table_name_len,
+            std::size_t catalogue_len, std::size_t process_len, std::size_t size_len, std::size_t mech_len);
+// Every pair of process and mechanical function allowed at a size, as two parallel lists.
+int ptbfun3(const int* mode, const int* context, const char* standard, const char* pspec, const char* catalogue,
+            const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t pspec_len,
+            std::size_t catalogue_len, std::size_t size_len);
+
+// The standard (40) of a specification (8); blank when it has none. Always false: a failing host
+// service leaves its code in ier.
+int ptbstd(const char* pspec, char* standard, int* ier, std::size_t pspec_len, std::size_t standard_len);
+// The column "NAME" of a table (8) of a specification as a new list; 0 when there is none.
+int ptbstab(const char* pspec, const char* table, int* names, int* ier, std::size_t pspec_len, std::size_t table_len);
+// The project's standard put into a panel variable (8), unless the project has none.
+int ptbpstd(const char* variable, int* ier, std::size_t variable_len);
+// The pairs of process and mechanical function (two new lists of 8-character texts, 0 when none)
+// that the specification's function table allows at a size, kept only for the process functions
+// listed under one of the filter names when there are filters. ier -1 no specification, -2 no
+// function table; true when ier ends positive.
+int ptbpftb(const int* context, const char* standard, const char* pspec, const char* size, const char* filters,
+            const int* filter_count, int* processes, int* mechs, int* ier, std::size_t standard_len,
+            std::size_t pspec_len, std::size_t size_len, std::size_t filters_len);
+// The mechanical function (40, in: the one preferred) for a process function of a catalogue's
+// part at a size, through the specification's function table; ier 8 when it has none.
+int ptbpaty(const int* mode, const char* standard, const char* pspec, const char* catalogue, const char* size,
+            const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t pspec_len,
+            std::size_t catalogue_len, std::size_t size_len, std::size_t process_len, std::size_t mech_len);
+
+// System identifiers (a list of 16-character texts) with connection numbers (a parallel list)
+// to the connectors of those numbers and their parts (two new lists); documents (a parallel list,
+// or handle 0) are made current in turn.
+int pusys2j(const int* mode, const int* identifiers, const int* numbers, const int* documents, int* connectors,
+            int* parts, int* ier);
+// Connectors back to their parts' system identifiers and their connection numbers.
+int puj2sys(const int* mode, const int* connectors, int* identifiers, int* numbers, int* ier);
+// The selected set-up's model element and the current workspace recorded for the panels, in the
+// panel variables (pu4a2o) or fields (pu3a2o); made current again by pu4o2a and pu3o2a.
+int pu4a2o();
+int pu4o2a();
+int pu3a2o(const int* selector_field, const int* model_field, const int* workspace_field);
+int pu3o2a(const int* model_field, const int* workspace_field);
+// Passes an attribute (8) of a named object (72) to a target object.
+int pu2cpo(const int* mode, const char* attribute, const char* source, const int* target, int* ier,
+           std::size_t attribute_len, std::size_t source_len);
+// The wall thickness of a pipe node, from its standard and size; 0.0 when it has neither.
+int pu3rnod(const int* mode, const int* object, double* wall, int* ier);
+// The catalogue key of the panel made the current one, and its message.
+int pyt104();
+int pyt101();
+// The current local date and time into text (26 bytes: 24 characters, a line feed and a zero).
+char* csdate(char* text);
+// Copies a file to another (names of the given lengths), replacing it; the outcome is not told.
+void cscopy(const char* source, const int* source_len, const char* target, const int* target_len, int* ier);
+
+}  // extern "C"

@@ -1,0 +1,174 @@
+// The table readers' common access to host lists, columns and the process set-up.
+#include "pipspc/table_access.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/lists/lists.h"
+#include "host/objects/attribute_tables.h"
+#include "host/objects/routines.h"
+#include "host/piping/piping.h"
+#include "host/extract/standard_tables.h"
+#include "pipspc/pipspc.h"
+
+namespace pipspc {
+
+void OwnedList::reset() {
+    if (h_ > 0) {
+        int scratch = 0;
+        gusend(&h_, &scratch);
+    }
+    h_ = 0;
+}
+
+int OwnedList::free(int* ier) {
+    if (h_ <= 0) {
+        h_ = 0;
+        return host::kOk;
+    }
+    const int h = h_;
+    h_ = 0;
+    return gusend(&h, ier);
+}
+
+int list_count(int list, int* count, int* ier) {
+    *count = 0;
+    if (list <= 0) return host::kOk;
+    int size = 0;
+    return gusinf(&list, &size, count, ier);
+}
+
+int read_entry(int list, int i, char* out, std::size_t n, int* ier) {
+    int size = 0, count = 0;
+    if (gusinf(&list, &size, &count, ier)) return host::kFailed;
+    std::vector<char> entry(std::size_t(std::max(size, 0)));
+    if (gusrea(&list, &i, entry.data(), ier)) return host::kFailed;
+    host::pad(out, n);
+    std::memcpy(out, entry.data(), std::min(n, entry.size()));
+    return host::kOk;
+}
+
+int read_integer(int list, int i, int* value, int* ier) {
+    unsigned char word[4] = {};
+    if (read_entry(list, i, reinterpret_cast<char*>(word), sizeof word, ier)) return host::kFailed;
+    *value = static_cast<int>(host::load_be32(word));
+    return host::kOk;
+}
+
+int read_real(int list, int i, double* value, int* ier) {
+    unsigned char word[8] = {};
+    if (read_entry(list, i, reinterpret_cast<char*>(word), sizeof word, ier)) return host::kFailed;
+    *value = host::load_be_f64(word);
+    return host::kOk;
+}
+
+int append_entry(int list, const char* bytes, std::size_t n, int* ier) {
+    int size = 0, count = 0;
+    if (gusinf(&list, &size, &count, ier)) return host::kFailed;
+    std::vector<char> entry(std::size_t(std::max(size, 0)), ' ');
+    std::memcpy(entry.data(), bytes, std::min(n, entry.size()));
+    int at = 0;
+    return guspus(&list, entry.data(), &at, ier);
+}
+
+int append_integer(int list, int value, int* ier) {
+    unsigned char word[4];
+    host::store_be32(word, static_cast<std::uint32_t>(value));
+    return append_entry(list, reinterpret_cast<const char*>(word), sizeof word, ier);
+}
+
+int new_list(int width, int* list, int* ier) {
+    *list = 0;
+    if (gusini(&width, list, ier)) {
+        *list = 0;
+        return host::kFailed;
+    }
+    return host::kOk;
+}
+
+int first_text(int object, std::string_view attribute, std::string_view column, Text40* value, bool* found,
+               int* ier) {
+    *found = false;
+    *value = Text40();
+    const int one = 1;
+    const Code8 a(attribute), c(column);
+    OwnedList list;
+    if (gtbrae(&one, &object, a.data(), c.data(), list.out(), ier, a.size(), c.size())) return host::kFailed;
+    int count = 0;
+    if (list_count(list.get(), &count, ier)) return host::kFailed;
+    if (count < 1) return list.free(ier);
+    if (read_entry(list.get(), 1, value->data(), value->size(), ier)) return host::kFailed;
+    *found = true;
+    return list.free(ier);
+}
+
+int object_by_name(std::string_view cls, std::string_view name, int* object, int* ier) {
+    *object = 0;
+    const Code8 c(cls), n(name.substr(0, std::min<std::size_t>(8, name.size())));
+    int length = 0;
+    const int one = 1;
+    if (pu6lch(n.data(), &length, ier, n.size())) return host::kFailed;
+    return gtbsui(&one, c.data(), &length, n.data(), object, ier, c.size(), n.size());
+}
+
+int read_columns(int object, std::string_view attribute, std::initializer_list<const char*> columns,
+                 std::vector<OwnedList>* lists, int* ier) {
+    *lists = std::vector<OwnedList>(columns.size());
+    const Code8 a(attribute);
+    const int one = 1;
+    std::size_t i = 0;
+    for (const char* name : columns) {
+        const Code8 c(name);
+        if (gtbrae(&one, &object, a.data(), c.data(), (*lists)[i++].out(), ier, a.size(), c.size()))
+            return host::kFailed;
+    }
+    return host::kOk;
+}
+
+int value_code(int mode, std::string_view standard, std::string_view attribute, std::string_view value, Code8* code,
+               int* ier) {
+    *code = Code8();
+    if (host::rtrim(value).empty()) return host::kOk;
+    if (mode == 1) {
+        *code = Code8(value.substr(0, std::min<std::size_t>(8, value.size())));
+        return host::kOk;
+    }
+    if (mode != 2) {
+        *ier = 5;
+        return host::kOk;
+    }
+    const Code8 s(standard.substr(0, std::min<std::size_t>(8, standard.size()))), a(attribute);
+    const int zero = 0;
+    const double none = 0;
+    return pcld2e(s.data(), a.data(), &zero, &none, value.data(), code->data(), ier, s.size(), a.size(), value.size(),
+                  code->size());
+}
+
+ProcessSetup::~ProcessSetup() {
+    if (!open_) return;
+    const host::KeptError kept;
+    int scratch = 0;
+    close(&scratch);
+}
+
+int ProcessSetup::open(int* ier, int context) {
+    context_ = context;
+    const host::Fixed<8> kind("PROCESS");
+    int first = 0, third = 0;
+    if (psussm(&context_, kind.data(), &first, &document_, &third, ier, kind.size())) return host::kFailed;
+    if (gj0eox(&context_, &document_, &previous_, ier)) return host::kFailed;
+    open_ = true;
+    return host::kOk;
+}
+
+int ProcessSetup::close(int* ier) {
+    if (!open_) return host::kOk;
+    open_ = false;
+    return gj0eox(&context_, &previous_, &document_, ier);
+}
+
+}  // namespace pipspc
