@@ -24,6 +24,8 @@ int d3talb(int* count, int* base, int* offset, int* handle);
 // COPY: the last copy stays pending for MODIFY.
 int d3tcop();
 
+// UPDATE (MANAGE): a detail brought up to date from its library or the database.
+int d3tupd();
 // REPLACE (MANAGE): dittos made to place another detail.
 int d3trep();
 // RENAME (MANAGE): a detail's identifier and comment.

@@ -91,9 +91,8 @@ int main_command(int item) {
     }
 }
 
-// The command of a MANAGE item; UPDATE, not here, waits for the next pick.
 int manage_command(int item) {
-    if (item == 2) return await_group_pick(word(tw::kManageMenu), tw::kSub1);
+    if (item == 2) return d3tupd();
     if (item == 3) return d3trep();
     if (item == 4) return d3tvrf();
     if (item == 5) return d3tlay();
