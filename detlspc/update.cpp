@@ -45,6 +45,9 @@ struct UpdateArea {
     bool restore_point = false;
     int merge = 0;
     int s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0;
+    UpdateArea(const UpdateArea&) = delete;
+    UpdateArea& operator=(const UpdateArea&) = delete;
+    ~UpdateArea();
     UpdateArea() {
         std::memset(library, ' ', sizeof library);
         std::memset(ddname, ' ', sizeof ddname);
@@ -71,6 +74,12 @@ void free_list(UpdateArea& a) {
     if (a.list) gusend(&a.list, &ier);
     a.list = 0;
     a.count = 0;
+}
+
+// A run ended while UPDATE waits leaves nothing behind.
+UpdateArea::~UpdateArea() {
+    free_stacks(*this);
+    free_list(*this);
 }
 
 void refresh() {

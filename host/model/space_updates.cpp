@@ -107,12 +107,6 @@ std::string found_record(int pass, int kind, std::string_view name, std::string_
     return r;
 }
 
-int record_kind(const std::string& r) {
-    std::uint32_t u = 0;
-    for (int k = 0; k < 4; ++k) u = (u << 8) | static_cast<unsigned char>(r[4 + std::size_t(k)]);
-    return static_cast<int>(u);
-}
-
 // The names of the details that an entry's detail places.
 std::vector<std::string> placed_names(const Entry& e) {
     std::vector<std::string> out;
@@ -134,16 +128,21 @@ int model_detail(const Model& m, std::string_view name) {
 // One detail of the model takes what its entry's detail holds. False with the name of a placed
 // detail the model lacks (missing) or nothing (a damaged entry).
 bool merge_one(Model& m, int detail, const Entry& e, std::string* missing) {
-    const std::vector<int> members = workspace_elements(*e.model, e.detail);
+    // Another workspace kept in the detail's is not what the detail holds.
+    std::vector<int> members = workspace_elements(*e.model, e.detail);
+    std::erase_if(members, [&](int k) { return header(record(*e.model, k)).type == kind::kWorkspace; });
     std::map<std::int32_t, std::int32_t> made;
+    std::map<std::int32_t, std::int32_t> owners;
     for (const int k : members) {
         const Word* r = record(*e.model, k);
         const Header h = header(r);
-        if (h.type == kind::kWorkspace) return false;
+        const int owner = h.owner == e.detail ? detail : 0;
         int n = 0;
-        if (add_element_in(m, h.type, h.form, block(r), detail, 0, &n)) return false;
+        if (add_element_in(m, h.type, h.form, block(r), detail, owner, &n)) return false;
         made[k] = n;
+        owners[n] = owner;
     }
+    made[e.detail] = detail;
     const std::int32_t master = std::int32_t(e.model->g(ges::kMaster));
     const ReferenceMap renumber = [&](std::int32_t& ref) {
         if (const auto it = made.find(ref); it != made.end()) return ref = it->second, true;
@@ -158,20 +157,18 @@ bool merge_one(Model& m, int detail, const Entry& e, std::string* missing) {
         return ref = here, true;
     };
     for (const int k : members) {
-        const Header h = header(record(*e.model, k));
+        // The entry's words, renumbered as the model numbers them, become the new element's.
+        const Word* from = record(*e.model, k);
+        std::vector<Word> words(from, from + kHeaderWords + block_length(from));
+        if (!renumber_references(words.data(), renumber)) return false;
         Word* r = record(m, made[k]);
-        Header copy = header(r);
-        copy.colour = h.colour;
-        copy.line_type = h.line_type;
-        copy.layer = h.layer;
-        copy.thickness = h.thickness;
-        copy.state = h.state;
-        copy.owner = h.owner == h.workspace ? 0 : made.count(h.owner) ? made[h.owner] : 0;
-        set_attributes(r, copy);
-        if (!renumber_references(r, renumber)) return false;
+        std::copy(words.begin(), words.end(), r);
+        set32(r[2], 0, detail);
+        set32(r[2], 4, owners[made[k]]);
     }
+    made.erase(e.detail);
     for (const int old : workspace_elements(m, detail))
-        if (std::none_of(made.begin(), made.end(), [&](const auto& p) { return p.second == old; }))
+        if (header(record(m, old)).type != kind::kWorkspace && std::none_of(made.begin(), made.end(), [&](const auto& p) { return p.second == old; }))
             erase_element(m, old);
     // The origin stays; its date becomes the version's.
     int at = 0, size = 0;
@@ -371,7 +368,7 @@ int detmrg(DetailEntryReader*, const int* s4, const int* s5, const int*, const i
         if (!merge_one(*m, detail, entry, &missing)) {
             undo();
             if (missing.empty()) return *code = err::kDamagedModel, 1;
-            push(*s4, found_record(0, 5, missing, entry.date, lib), &ier);
+            push(*s4, found_record(0, 1, missing, entry.date, lib), &ier);
             return *code = kMissingPlaced, 1;
         }
     }
@@ -384,7 +381,6 @@ int dtuerr(const int* s4, const int* kind, int* code) {
     if (const int a = stage("DTUERR")) return a;
     int shown = 0;
     for (const auto& r : records(*s4, kFoundRecord)) {
-        if (record_kind(r) != *kind) continue;
         ds::write_line("UPDATE ERROR " + std::to_string(*kind) + ": " + std::string(host::rtrim(r.substr(12, kNameLen))) +
                        " " + std::string(host::rtrim(r.substr(64, kLibraryLen))));
         ++shown;

@@ -6,7 +6,7 @@
 //
 // The work stacks are host lists: S1 of 48-byte records (the details to bring up to date: name
 // 16, found date 16, library 16), S3 and S4 of 108-byte records (S3: what was found, S4: the
-// errors; both with the pass at bytes 0 to 3, the kind at 4 to 7, the detail's name at 12, the
+// errors; both with two integers at bytes 0 to 7, the detail's name at 12, the
 // found date at 28, and the library at 64), S5 of 68-byte records (the details the update
 // fetches, name 16 then library 44), S2 of 24-byte records (the chosen list entry).
 // Routines answer 0 to go on, 1 or 2 as the update's dialogue reads them; each enters the call
@@ -58,12 +58,12 @@ int dtucon(const int* s3, int* result);
 // The new versions of the details of s5 merged into the current model, the details placed first:
 // each keeps its element, its dittos and its origin, takes what its version holds in place of
 // what it held and the found date. 1 with code -1993 when a version places a detail the model
-// does not have (an error record of kind 5 naming it onto s4), another code when an entry cannot
+// does not have (an error record naming it onto s4, shown as kind 5), another code when an entry cannot
 // be read; the model is then as it was. 3 when a detail of s5 is no longer in the model.
 int detmrg(DetailEntryReader* reader, const int* s4, const int* s5, const int* s3, const int* s1, const char* ddname,
            const char* library, const int* merge, const int* keep, int* code, const int* ddname_len,
            const int* library_len, std::size_t ddname_len2, std::size_t library_len2);
-// The errors of a kind of s4 shown: 0, or 1 (none to show) and 2 as the update reads them.
+// The errors of s4 shown as errors of a kind: 0, or 1 (none to show) and 2 as the update reads them.
 int dtuerr(const int* s4, const int* kind, int* code);
 
 // The space detail of a name (16): 1 when there is none.
