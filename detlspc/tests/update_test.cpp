@@ -69,9 +69,13 @@ protected:
         dir_ = fs::path(::testing::TempDir()) / ("detlspc_update_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        const char* old = std::getenv("VELKA_LIBRARIES");
-        had_ = old != nullptr;
-        if (old) old_ = old;
+        // The setting as it was before the test, kept once when a case starts over.
+        if (!saved_) {
+            const char* old = std::getenv("VELKA_LIBRARIES");
+            had_ = old != nullptr;
+            if (old) old_ = old;
+            saved_ = true;
+        }
         ::setenv("VELKA_LIBRARIES", ("DETLIB=" + dir_.string() + ":DATABASE=" + dir_.string()).c_str(), 1);
         write_entry("BRACKET", kBracketEntry);
         write_entry("BOLT", kBoltEntry);
@@ -83,6 +87,7 @@ protected:
         else
             ::unsetenv("VELKA_LIBRARIES");
         fs::remove_all(dir_);
+        host::binder::unregister_module("HM223");
         hm::set_environment_code(0);
         hm::clear_all();
         host::journal::reset();
@@ -152,7 +157,7 @@ protected:
     }
 
     fs::path dir_;
-    bool had_ = false;
+    bool saved_ = false, had_ = false;
     std::string old_;
 };
 

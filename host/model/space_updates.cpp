@@ -131,17 +131,9 @@ bool merge_one(Model& m, int detail, const Entry& e, std::string* missing) {
     // Another workspace kept in the detail's is not what the detail holds.
     std::vector<int> members = workspace_elements(*e.model, e.detail);
     std::erase_if(members, [&](int k) { return header(record(*e.model, k)).type == kind::kWorkspace; });
+    // The new elements take the numbers after the model's, in the entry's order.
     std::map<std::int32_t, std::int32_t> made;
-    std::map<std::int32_t, std::int32_t> owners;
-    for (const int k : members) {
-        const Word* r = record(*e.model, k);
-        const Header h = header(r);
-        const int owner = h.owner == e.detail ? detail : 0;
-        int n = 0;
-        if (add_element_in(m, h.type, h.form, block(r), detail, owner, &n)) return false;
-        made[k] = n;
-        owners[n] = owner;
-    }
+    for (std::size_t i = 0; i < members.size(); ++i) made[members[i]] = m.elements() + 1 + std::int32_t(i);
     made[e.detail] = detail;
     const std::int32_t master = std::int32_t(e.model->g(ges::kMaster));
     const ReferenceMap renumber = [&](std::int32_t& ref) {
@@ -161,10 +153,12 @@ bool merge_one(Model& m, int detail, const Entry& e, std::string* missing) {
         const Word* from = record(*e.model, k);
         std::vector<Word> words(from, from + kHeaderWords + block_length(from));
         if (!renumber_references(words.data(), renumber)) return false;
-        Word* r = record(m, made[k]);
-        std::copy(words.begin(), words.end(), r);
-        set32(r[2], 0, detail);
-        set32(r[2], 4, owners[made[k]]);
+        const Header h = header(words.data());
+        int n = 0;
+        if (add_element_in(m, h.type, h.form, std::span<const Word>(words).subspan(kHeaderWords), detail, h.owner, &n) ||
+            n != made[k])
+            return false;
+        set_attributes(record(m, n), h);
     }
     made.erase(e.detail);
     for (const int old : workspace_elements(m, detail))
