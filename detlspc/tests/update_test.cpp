@@ -19,6 +19,9 @@
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
 #include "host/model/space_updates.h"
+#include "host/dmhost/model_links.h"
+#include "host/model/pile_reads.h"
+#include "host/model/space_copies.h"
 
 namespace {
 
@@ -325,6 +328,43 @@ TEST_F(UpdateRun, LibrariesAreAllocatedByTheirDdNameOnlyWhereTheEnvironmentSaysS
         EXPECT_EQ(host::journal::count("DDLIB"), c.allocations);
         EXPECT_EQ(points(2), (std::vector<std::array<double, 3>>{{5, 5, 5}}));  // the stand-in's database is a library
     }
+}
+
+TEST_F(UpdateRun, AMergeThatFailsPartWayLeavesTheModelAsItWas) {
+    // BOLT merges first; BRACKET's version then places NUT, which the model lacks.
+    write_entry("BRACKET", R"(model 100000 1
+detail NUT form=4
+point 9 9 9
+master
+detail BRACKET form=4
+element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 7 7 7
+master
+)");
+    const std::string before = hm::print(model());
+    const int work = 68, errors = 108;
+    int s5 = 0, s4 = 0, ier = 0;
+    ASSERT_EQ(inipil(&work, &s5, &ier), 0);
+    ASSERT_EQ(inipil(&errors, &s4, &ier), 0);
+    for (const char* n : {"BRACKET", "BOLT"}) {
+        std::string r(n);
+        r.resize(16, ' ');
+        r += "DETLIB";
+        r.resize(68, ' ');
+        ASSERT_EQ(empile(&s5, r.data(), &ier), 0);
+    }
+    int code = 0;
+    const int one = 1, eight = 8, lib = 44;
+    EXPECT_EQ(detmrg(&lbfrea, &s4, &s5, &s5, &s5, "        ", std::string(44, ' ').data(), &one, &one, &code, &eight,
+                     &lib, 8, 44),
+              1);
+    EXPECT_EQ(code, -1993);
+    EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(stored_date(5), "19990101120000  ");
+    char rec[108];
+    int status = 0;
+    ASSERT_EQ(lecpil(&s4, &one, rec, &status, &ier), 0);
+    EXPECT_EQ(std::string(rec + 12, 16), "NUT             ");
+    for (int* s : {&s4, &s5}) finpil(s, &ier);
 }
 
 }  // namespace
