@@ -17,7 +17,9 @@
 #include "host/mmsession/session_roll.h"
 #include "host/model/pile_reads.h"
 #include "host/model/routines.h"
+#include "host/model/space_copies.h"
 #include "host/model/space_details.h"
+#include "host/model/space_replacements.h"
 #include "host/model/space_updates.h"
 #include "host/report/report.h"
 #include "host/strings/strings.h"
@@ -28,18 +30,18 @@ namespace {
 
 namespace hm = host::model;
 
-constexpr std::size_t kLibrary = 44, kName = 16, kDate = 16, kWork = 68;
+constexpr std::size_t kUpdLibrary = 44, kUpdName = 16, kUpdDate = 16, kUpdWork = 68;
 const int kLibraryWord = 44, kOneWord = 1;
 
 // The state of UPDATE, cleared at each entry. Stacks: S1 48, S2 24, S3 and S4 108, S5 to S7 68.
 struct UpdateArea {
     int list = 0, count = 0, chosen = 0, detail = 0;
-    char library[kLibrary];
+    char library[kUpdLibrary];
     int environment = 0;
     char ddname[8];
     bool first_pass = false;
-    char name[kName];
-    char stored[kDate], found[kDate];
+    char name[kUpdName];
+    char stored[kUpdDate], found[kUpdDate];
     int code = 0, status = 0;
     int result = 0, error = 0, kind = 0, nested = 0;
     bool restore_point = false;
@@ -69,7 +71,7 @@ void free_stacks(UpdateArea& a) {
     for (int* s : {&a.s1, &a.s2, &a.s3, &a.s4, &a.s5, &a.s6, &a.s7}) free_stack(*s);
 }
 
-void free_list(UpdateArea& a) {
+void free_update_list(UpdateArea& a) {
     int ier = 0;
     if (a.list) gusend(&a.list, &ier);
     a.list = 0;
@@ -79,10 +81,10 @@ void free_list(UpdateArea& a) {
 // A run ended while UPDATE waits leaves nothing behind.
 UpdateArea::~UpdateArea() {
     free_stacks(*this);
-    free_list(*this);
+    free_update_list(*this);
 }
 
-void refresh() {
+void refresh_display() {
     visuin();
     detrvp();
 }
@@ -98,7 +100,7 @@ UpdateNext pile_failed() {
     return UpdateNext::kMenuStep;
 }
 
-UpdateNext start(UpdateArea& a) {
+UpdateNext build_update_list(UpdateArea& a) {
     static const int two = 2;
     int ier = 0;
     const host::Name8 list_name("D_MN_UPD");
@@ -114,7 +116,7 @@ UpdateNext start(UpdateArea& a) {
     return UpdateNext::kOffer;
 }
 
-UpdateNext offer(UpdateArea& a) {
+UpdateNext offer_list(UpdateArea& a) {
     int ier = 0;
     dtlsor(&a.list, &ier);
     static const int offered = 13;
@@ -159,13 +161,13 @@ bool nested_origin(UpdateArea& a) {
     const int code = kLibraryBlock;
     int index = 0, size = 0;
     if (adres1(&detail, &code, &index, &size) != 1) return false;
-    char date[8], time[8], library[kLibrary];
+    char date[8], time[8], library[kUpdLibrary];
     if (lbrd36(&detail, date, time, library, &ier, sizeof date, sizeof time, sizeof library)) return false;
     std::memcpy(a.stored, date, 8);
     std::memcpy(a.stored + 8, time, 8);
     std::memset(a.library, ' ', sizeof a.library);
     const auto words = hm::data_words(index, size);
-    const std::size_t n = std::min<std::size_t>(size > 2 ? 8 * std::size_t(size) - 16 : 0, kLibrary);
+    const std::size_t n = std::min<std::size_t>(size > 2 ? 8 * std::size_t(size) - 16 : 0, kUpdLibrary);
     std::memcpy(a.library, reinterpret_cast<const char*>(words.data()) + 16, n);
     return true;
 }
@@ -177,20 +179,20 @@ bool next_nested(UpdateArea& a, bool* ok) {
     int ier = 0, count = 0;
     if (infpil(&a.s5, &count, &ier)) return false;
     for (int k = a.nested; k <= count; ++k) {
-        char rec[kWork];
+        char rec[kUpdWork];
         int status = 0;
         if (lecpil(&a.s5, &k, rec, &status, &ier) || status != 0) return false;
         int done = 0;
         if (infpil(&a.s6, &done, &ier)) return false;
         bool seen = false;
         for (int j = 1; j <= done && !seen; ++j) {
-            char d[kWork];
+            char d[kUpdWork];
             if (lecpil(&a.s6, &j, d, &status, &ier) || status != 0) return false;
-            seen = std::memcmp(rec, d, kWork) == 0;
+            seen = std::memcmp(rec, d, kUpdWork) == 0;
         }
         if (seen) continue;
         if (empile(&a.s6, rec, &ier)) return false;
-        std::memcpy(a.name, rec, kName);
+        std::memcpy(a.name, rec, kUpdName);
         *ok = true;
         return true;
     }
@@ -199,10 +201,10 @@ bool next_nested(UpdateArea& a, bool* ok) {
 }
 
 // The fetch of the chosen detail and of the details its version places.
-UpdateNext fetch(UpdateArea& a, const hm::DetailListItem& entry) {
+UpdateNext fetch_versions(UpdateArea& a, const hm::DetailListItem& entry) {
     int ier = 0;
     for (;;) {
-        if (!a.s5 && !make_stack(int(kWork), a.s5)) return pile_failed();
+        if (!a.s5 && !make_stack(int(kUpdWork), a.s5)) return pile_failed();
         const int r = lbfand(&lbfrea, &a.s3, a.library, a.name, a.found, &a.code, &a.status,
                              &kLibraryWord, &kOneWord, sizeof a.library,
                              sizeof a.name, sizeof a.found);
@@ -225,8 +227,8 @@ UpdateNext fetch(UpdateArea& a, const hm::DetailListItem& entry) {
             std::memset(rec, ' ', sizeof rec);
             std::memset(rec, 0, 8);
             rec[7] = 1;
-            std::memcpy(rec + 12, a.name, kName);
-            std::memcpy(rec + 64, a.library, kLibrary);
+            std::memcpy(rec + 12, a.name, kUpdName);
+            std::memcpy(rec + 64, a.library, kUpdLibrary);
             if (empile(&a.s4, rec, &ier)) return pile_failed();
             return show_errors(a, 3);
         }
@@ -297,7 +299,7 @@ UpdateNext update_detail(UpdateArea& a) {
     a.detail = entry.element;
     prompt3("MANAGEUP.CHECKING", "CHECKING IN PROGRESS;");
     oper1();
-    if (!make_stack(48, a.s1) || !make_stack(108, a.s3) || !make_stack(108, a.s4) || !make_stack(int(kWork), a.s6))
+    if (!make_stack(48, a.s1) || !make_stack(108, a.s3) || !make_stack(108, a.s4) || !make_stack(int(kUpdWork), a.s6))
         return pile_failed();
     char date[8], time[8];
     if (lbrd36(&a.detail, date, time, a.library, &ier, sizeof date, sizeof time, sizeof a.library))
@@ -314,16 +316,16 @@ UpdateNext update_detail(UpdateArea& a) {
             std::memset(a.ddname, ' ', sizeof a.ddname);
             std::memcpy(a.ddname, a.library, std::size_t(length));
             const host::Name8 kind("LIBRARY");
-            char library[kLibrary], result[6];
+            char library[kUpdLibrary], result[6];
             std::memcpy(library, a.library, sizeof library);
             ddlib(kind.data(), a.ddname, library, result, kind.size(), sizeof a.ddname, sizeof library,
                   sizeof result);
         }
     }
     a.first_pass = true;
-    std::memcpy(a.name, entry.name, kName);
+    std::memcpy(a.name, entry.name, kUpdName);
     if (!make_stack(24, a.s2)) return pile_failed();
-    const UpdateNext n = fetch(a, entry);
+    const UpdateNext n = fetch_versions(a, entry);
     if (n != UpdateNext::kFetched) return n;
     if (dtures(&a.s3, &a.s1)) return pile_failed();
     const int c = dtucon(&a.s3, &a.result);
@@ -333,7 +335,7 @@ UpdateNext update_detail(UpdateArea& a) {
     }
     if (c == 1) return pile_failed();
     if (a.result != 1) {
-        refresh();
+        refresh_display();
         free_stacks(a);
         return UpdateNext::kOffer;
     }
@@ -367,7 +369,7 @@ UpdateNext update_detail(UpdateArea& a) {
         if (lecpil(&a.s4, &first, rec, &status, &ier) || status != 0) return pile_failed();
         static const int zero = 0, none = 0, one = 1, sixteen = 16, number = 30234;
         nlserf(kMember.data(), &zero, &number, &none, nullptr, &none, nullptr, &one, &sixteen, rec + 12,
-               kMember.size(), kName);
+               kMember.size(), kUpdName);
         return UpdateNext::kDetailEnd;
     }
     if (a.code == -1993) {
@@ -379,21 +381,21 @@ UpdateNext update_detail(UpdateArea& a) {
     return UpdateNext::kDetailEnd;
 }
 
-UpdateNext menu_step(UpdateArea& a) {
+UpdateNext update_menu_step(UpdateArea& a) {
     if (a.restore_point) {
         int ier = 0;
         rollin(&ier);
         a.restore_point = false;
     }
-    refresh();
+    refresh_display();
     await_menu_pick();
     return UpdateNext::kMenuHandling;
 }
 
-UpdateNext menu_handling(UpdateArea& a) {
-    refresh();
+UpdateNext update_menu_handling(UpdateArea& a) {
+    refresh_display();
     free_stacks(a);
-    free_list(a);
+    free_update_list(a);
     const int menu = interaction(ci::kMenu), item = interaction(ci::kItem);
     static const int ends = 0;
     if (menu == 2 || menu == 12) {
@@ -424,15 +426,15 @@ int d3tupd() {
         switch (n) {
             case UpdateNext::kStart:
                 free_stacks(a);
-                free_list(a);
-                n = start(a);
+                free_update_list(a);
+                n = build_update_list(a);
                 break;
-            case UpdateNext::kOffer: n = offer(a); break;
+            case UpdateNext::kOffer: n = offer_list(a); break;
             case UpdateNext::kDetail: n = update_detail(a); break;
-            case UpdateNext::kMenuStep: n = menu_step(a); break;
-            case UpdateNext::kMenuHandling: n = menu_handling(a); break;
+            case UpdateNext::kMenuStep: n = update_menu_step(a); break;
+            case UpdateNext::kMenuHandling: n = update_menu_handling(a); break;
             case UpdateNext::kDetailEnd:
-                refresh();
+                refresh_display();
                 n = UpdateNext::kStart;
                 break;
             case UpdateNext::kInternal: {
@@ -440,7 +442,7 @@ int d3tupd() {
                 msgver("D3TUPD", "INTERNAL PROBLEM;", &zero, &number, 6, 17);
                 detfen(&ends);
                 free_stacks(a);
-                free_list(a);
+                free_update_list(a);
                 return 0;
             }
             case UpdateNext::kFetched:

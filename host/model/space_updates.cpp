@@ -27,33 +27,33 @@ namespace ds = host::detail_space;
 
 namespace {
 
-constexpr std::size_t kNameLen = 16, kLibraryLen = 44, kDateLen = 16;
+constexpr std::size_t kUpdNameLen = 16, kUpdLibraryLen = 44, kUpdDateLen = 16;
 constexpr std::size_t kFoundRecord = 108, kWorkRecord = 68, kDetailRecord = 48, kEntryRecord = 24;
 constexpr int kMissingPlaced = -1993;
 
 int environment_code = 0;
 
 // The answer of a stage the stand-in only journals: an injected 2 gives 2, another code 1.
-int stage(std::string_view routine) {
+int update_stage(std::string_view routine) {
     const int e = host::journal::enter(routine);
     return e == 0 ? 0 : e == 2 ? 2 : 1;
 }
 
-std::string field(const char* p, std::size_t len, std::size_t most) {
+std::string padded_field(const char* p, std::size_t len, std::size_t most) {
     std::string s(p, std::min(len, most));
     s.resize(most, ' ');
     return s;
 }
 
 // A library entry read: the model file named after the detail, and the detail in it.
-struct Entry {
+struct LibraryEntry {
     std::unique_ptr<Model> model;
     int detail = 0;
     std::string date;
 };
 
 // 0 and the entry (detail 0 when the library has none of the name); else the host error.
-int read_entry(std::string_view library, std::string_view name, Entry& out) {
+int read_entry(std::string_view library, std::string_view name, LibraryEntry& out) {
     const std::string ddn = resolve_library(host::rtrim(library));
     if (ddn.empty()) return err::kUnknownLibrary;
     const std::string path = model_path(library_dir(ddn), host::rtrim(name));
@@ -71,11 +71,11 @@ int read_entry(std::string_view library, std::string_view name, Entry& out) {
     char date[64];
     std::snprintf(date, sizeof date, "%04d%02d%02d%02d%02d%02d  ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
-    out.date.assign(date, kDateLen);
+    out.date.assign(date, kUpdDateLen);
     return 0;
 }
 
-std::vector<std::string> records(int pile, std::size_t size) {
+std::vector<std::string> pile_records(int pile, std::size_t size) {
     std::vector<std::string> out;
     int ier = 0, s = 0, n = 0;
     if (gusinf(&pile, &s, &n, &ier) || std::size_t(s) != size) return out;
@@ -87,7 +87,7 @@ std::vector<std::string> records(int pile, std::size_t size) {
     return out;
 }
 
-int push(int pile, const std::string& r, int* ier) {
+int push_record(int pile, const std::string& r, int* ier) {
     int at = 0;
     return guspus(&pile, r.data(), &at, ier);
 }
@@ -101,14 +101,14 @@ std::string found_record(int pass, int kind, std::string_view name, std::string_
     };
     put_int(0, pass);
     put_int(4, kind);
-    r.replace(12, kNameLen, field(name.data(), name.size(), kNameLen));
-    r.replace(28, kDateLen, field(date.data(), date.size(), kDateLen));
-    r.replace(64, kLibraryLen, field(library.data(), library.size(), kLibraryLen));
+    r.replace(12, kUpdNameLen, padded_field(name.data(), name.size(), kUpdNameLen));
+    r.replace(28, kUpdDateLen, padded_field(date.data(), date.size(), kUpdDateLen));
+    r.replace(64, kUpdLibraryLen, padded_field(library.data(), library.size(), kUpdLibraryLen));
     return r;
 }
 
 // The names of the details that an entry's detail places.
-std::vector<std::string> placed_names(const Entry& e) {
+std::vector<std::string> placed_names(const LibraryEntry& e) {
     std::vector<std::string> out;
     for (const int k : workspace_elements(*e.model, e.detail)) {
         const Word* r = record(*e.model, k);
@@ -127,7 +127,7 @@ int model_detail(const Model& m, std::string_view name) {
 
 // One detail of the model takes what its entry's detail holds. False with the name of a placed
 // detail the model lacks (missing) or nothing (a damaged entry).
-bool merge_one(Model& m, int detail, const Entry& e, std::string* missing) {
+bool merge_one(Model& m, int detail, const LibraryEntry& e, std::string* missing) {
     // Another workspace kept in the detail's is not what the detail holds.
     std::vector<int> members = workspace_elements(*e.model, e.detail);
     std::erase_if(members, [&](int k) { return header(record(*e.model, k)).type == kind::kWorkspace; });
@@ -166,13 +166,13 @@ bool merge_one(Model& m, int detail, const Entry& e, std::string* missing) {
             erase_element(m, old);
     // The origin stays; its date becomes the version's.
     int at = 0, size = 0;
-    std::vector<Word> words(2 + (kLibraryLen + 7) / 8);
+    std::vector<Word> words(2 + (kUpdLibraryLen + 7) / 8);
     if (element_block_at(m, detail, kLibraryBlock, &at, &size)) {
         const auto w = data_words(at, size);
         words.assign(w.begin(), w.end());
     }
     if (words.size() < 2) words.resize(2);
-    std::memcpy(words.data(), e.date.data(), kDateLen);
+    std::memcpy(words.data(), e.date.data(), kUpdDateLen);
     set_element_block(m, detail, kLibraryBlock, words);
     return true;
 }
@@ -190,9 +190,9 @@ int lbfrea(const char* library, const char* name, char* date, int* found, int* i
     *found = 0;
     host::copy_out("", date, date_len);
     if (const int e = host::journal::enter("LBFREA")) return host::fail(ier, e);
-    Entry entry;
-    const std::string lib = field(library, library_len, kLibraryLen);
-    if (const int code = read_entry(lib, field(name, name_len, kNameLen), entry))
+    LibraryEntry entry;
+    const std::string lib = padded_field(library, library_len, kUpdLibraryLen);
+    if (const int code = read_entry(lib, padded_field(name, name_len, kUpdNameLen), entry))
         return refuse(ier, code, {host::rtrim(lib)});
     *found = entry.detail != 0;
     if (*found) host::copy_out(entry.date, date, date_len);
@@ -206,14 +206,14 @@ int lbfand(DetailEntryReader* reader, const int* s3, const char* library, const 
     *status = 0;
     if (const int e = host::journal::enter("LBFAND")) return *code = e, 1;
     int found = 0, ier = 0;
-    const std::string lib = field(library, library_len, kLibraryLen), n = field(name, name_len, kNameLen);
+    const std::string lib = padded_field(library, library_len, kUpdLibraryLen), n = padded_field(name, name_len, kUpdNameLen);
     if (reader(lib.data(), n.data(), found_date, &found, &ier, lib.size(), n.size(), date_len)) {
         *code = ier == err::kUnknownLibrary ? -1 : ier;
         return 1;
     }
     if (!found) return *status = 2, 2;
-    const std::string date = field(found_date, date_len, kDateLen);
-    if (push(*s3, found_record(0, 0, n, date, lib), &ier)) return *status = 1, 2;
+    const std::string date = padded_field(found_date, date_len, kUpdDateLen);
+    if (push_record(*s3, found_record(0, 0, n, date, lib), &ier)) return *status = 1, 2;
     return 0;
 }
 
@@ -222,7 +222,7 @@ int dtudat(const char* stored, const char* found, int* result, int* code, const 
     *result = 0;
     *code = 0;
     if (const int e = host::journal::enter("DTUDAT")) return *code = e, 1;
-    const std::string s = field(stored, stored_len, kDateLen), f = field(found, found_len, kDateLen);
+    const std::string s = padded_field(stored, stored_len, kUpdDateLen), f = padded_field(found, found_len, kUpdDateLen);
     if (host::rtrim(s).empty()) return 0;
     const int c = s.compare(f);
     *result = c == 0 ? 1 : c > 0 ? 2 : 0;
@@ -231,48 +231,48 @@ int dtudat(const char* stored, const char* found, int* result, int* code, const 
 
 int dtumod(const int* s1, const int* s3, int* code) {
     *code = 0;
-    if (const int a = stage("DTUMOD")) return a;
-    const auto found = records(*s3, kFoundRecord);
+    if (const int a = update_stage("DTUMOD")) return a;
+    const auto found = pile_records(*s3, kFoundRecord);
     if (found.empty()) return 1;
     std::string r(kDetailRecord, ' ');
-    r.replace(0, kNameLen, found.back().substr(12, kNameLen));
-    r.replace(16, kDateLen, found.back().substr(28, kDateLen));
+    r.replace(0, kUpdNameLen, found.back().substr(12, kUpdNameLen));
+    r.replace(16, kUpdDateLen, found.back().substr(28, kUpdDateLen));
     r.replace(32, 16, found.back().substr(64, 16));
     int ier = 0;
-    return push(*s1, r, &ier) ? 2 : 0;
+    return push_record(*s1, r, &ier) ? 2 : 0;
 }
 
 int dtuflg(const int*, const int*, const int*, int* kind) {
     *kind = 0;
-    return stage("DTUFLG");
+    return update_stage("DTUFLG");
 }
-int dtuint(const int*) { return stage("DTUINT"); }
+int dtuint(const int*) { return update_stage("DTUINT"); }
 
 int dtutet(const int* s2, const void* entry) {
-    if (const int a = stage("DTUTET")) return a;
+    if (const int a = update_stage("DTUTET")) return a;
     std::string r(kEntryRecord, '\0');
     std::memcpy(r.data(), entry, sizeof(DetailListItem));
     int ier = 0;
-    return push(*s2, r, &ier);
+    return push_record(*s2, r, &ier);
 }
 
 int dtulib(const int* s3, const int* s5, const char* name, const char* library, int* nested, std::size_t name_len,
            std::size_t library_len) {
     *nested = 0;
-    if (const int a = stage("DTULIB")) return a;
+    if (const int a = update_stage("DTULIB")) return a;
     (void)s3;
-    const std::string n = field(name, name_len, kNameLen), lib = field(library, library_len, kLibraryLen);
-    Entry entry;
+    const std::string n = padded_field(name, name_len, kUpdNameLen), lib = padded_field(library, library_len, kUpdLibraryLen);
+    LibraryEntry entry;
     if (read_entry(lib, n, entry) || !entry.detail) return 1;
-    auto work = records(*s5, kWorkRecord);
+    auto work = pile_records(*s5, kWorkRecord);
     int ier = 0;
     const auto add = [&](const std::string& detail, const std::string& from) {
-        const std::string key = field(detail.data(), detail.size(), kNameLen);
+        const std::string key = padded_field(detail.data(), detail.size(), kUpdNameLen);
         for (const auto& r : work)
-            if (r.compare(0, kNameLen, key) == 0) return 0;
-        std::string r = key + field(from.data(), from.size(), kLibraryLen);
+            if (r.compare(0, kUpdNameLen, key) == 0) return 0;
+        std::string r = key + padded_field(from.data(), from.size(), kUpdLibraryLen);
         work.push_back(r);
-        return push(*s5, r, &ier);
+        return push_record(*s5, r, &ier);
     };
     if (add(n, lib)) return 1;
     int e = 0;
@@ -284,7 +284,7 @@ int dtulib(const int* s3, const int* s5, const char* name, const char* library, 
             int at = 0, size = 0;
             if (element_block_at(*m, d, kLibraryBlock, &at, &size) && size > 2) {
                 const auto w = data_words(at, size);
-                from = field(reinterpret_cast<const char*>(w.data() + 2), (w.size() - 2) * sizeof(Word), kLibraryLen);
+                from = padded_field(reinterpret_cast<const char*>(w.data() + 2), (w.size() - 2) * sizeof(Word), kUpdLibraryLen);
             }
         }
         if (add(placed, from)) return 1;
@@ -295,27 +295,27 @@ int dtulib(const int* s3, const int* s5, const char* name, const char* library, 
 
 int dtuinc(const int*, const int*, int* kind) {
     *kind = 0;
-    return stage("DTUINC");
+    return update_stage("DTUINC");
 }
 int dtupla(const int*, const int*, int* code) {
     *code = 0;
-    const int a = stage("DTUPLA");
+    const int a = update_stage("DTUPLA");
     if (a == 1) *code = 30231;
     return a;
 }
 
 int dtures(const int* s3, const int*) {
-    if (const int a = stage("DTURES")) return a;
-    for (const auto& r : records(*s3, kFoundRecord))
-        ds::write_line("UPDATE " + std::string(host::rtrim(r.substr(12, kNameLen))) + " FROM " +
-                       std::string(host::rtrim(r.substr(64, kLibraryLen))) + " OF " +
-                       std::string(host::rtrim(r.substr(28, kDateLen))));
+    if (const int a = update_stage("DTURES")) return a;
+    for (const auto& r : pile_records(*s3, kFoundRecord))
+        ds::write_line("UPDATE " + std::string(host::rtrim(r.substr(12, kUpdNameLen))) + " FROM " +
+                       std::string(host::rtrim(r.substr(64, kUpdLibraryLen))) + " OF " +
+                       std::string(host::rtrim(r.substr(28, kUpdDateLen))));
     return 0;
 }
 
 int dtucon(const int*, int* result) {
     *result = 0;
-    if (const int a = stage("DTUCON")) return a;
+    if (const int a = update_stage("DTUCON")) return a;
     static const int classes[] = {ds::cls::kYes, ds::cls::kNo, ds::cls::kMenu, ds::cls::kExit};
     static const int n = 4;
     for (;;) {
@@ -339,7 +339,7 @@ int detmrg(DetailEntryReader*, const int* s4, const int* s5, const int*, const i
     int ier = 0;
     Model* m = current_model(&ier);
     if (!m) return *code = ier, 1;
-    const auto work = records(*s5, kWorkRecord);
+    const auto work = pile_records(*s5, kWorkRecord);
     if (work.empty()) return 2;
     const Model before = *m;
     const ElementSideData side = element_side_data(*m);
@@ -352,17 +352,17 @@ int detmrg(DetailEntryReader*, const int* s4, const int* s5, const int*, const i
     };
     // The details placed go first, so that the versions placing them find them merged.
     for (auto it = work.rbegin(); it != work.rend(); ++it) {
-        const std::string name = it->substr(0, kNameLen), lib = it->substr(kNameLen, kLibraryLen);
+        const std::string name = it->substr(0, kUpdNameLen), lib = it->substr(kUpdNameLen, kUpdLibraryLen);
         const int detail = model_detail(*m, name);
         if (!detail) return undo(), 3;
-        Entry entry;
+        LibraryEntry entry;
         if (const int c = read_entry(lib, name, entry)) return undo(), *code = c, 1;
         if (!entry.detail) return undo(), *code = err::kDamagedModel, 1;
         std::string missing;
         if (!merge_one(*m, detail, entry, &missing)) {
             undo();
             if (missing.empty()) return *code = err::kDamagedModel, 1;
-            push(*s4, found_record(0, 1, missing, entry.date, lib), &ier);
+            push_record(*s4, found_record(0, 1, missing, entry.date, lib), &ier);
             return *code = kMissingPlaced, 1;
         }
     }
@@ -372,11 +372,11 @@ int detmrg(DetailEntryReader*, const int* s4, const int* s5, const int*, const i
 
 int dtuerr(const int* s4, const int* kind, int* code) {
     *code = 0;
-    if (const int a = stage("DTUERR")) return a;
+    if (const int a = update_stage("DTUERR")) return a;
     int shown = 0;
-    for (const auto& r : records(*s4, kFoundRecord)) {
-        ds::write_line("UPDATE ERROR " + std::to_string(*kind) + ": " + std::string(host::rtrim(r.substr(12, kNameLen))) +
-                       " " + std::string(host::rtrim(r.substr(64, kLibraryLen))));
+    for (const auto& r : pile_records(*s4, kFoundRecord)) {
+        ds::write_line("UPDATE ERROR " + std::to_string(*kind) + ": " + std::string(host::rtrim(r.substr(12, kUpdNameLen))) +
+                       " " + std::string(host::rtrim(r.substr(64, kUpdLibraryLen))));
         ++shown;
     }
     return shown ? 0 : 1;
@@ -387,7 +387,7 @@ int recdet(const char* name, int* detail, int* ier, std::size_t name_len) {
     if (const int e = host::journal::enter("RECDET")) return host::fail(ier, e);
     Model* m = current_model(ier);
     if (!m) return host::kFailed;
-    *detail = model_detail(*m, field(name, name_len, kNameLen));
+    *detail = model_detail(*m, padded_field(name, name_len, kUpdNameLen));
     if (!*detail) return refuse(ier, err::kNoSuchElement, {}, {0});
     return host::succeed(ier);
 }
