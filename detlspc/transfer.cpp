@@ -24,6 +24,7 @@
 #include "host/mmsession/screens.h"
 #include "host/model/axis_systems.h"
 #include "host/model/internal.h"
+#include "host/model/pile_reads.h"
 #include "host/model/routines.h"
 #include "host/model/space_transfers.h"
 #include "host/strings/trim.h"
@@ -73,15 +74,17 @@ void free_piles(TransferArea& a) {
     free_list(a.replacement);
 }
 
-std::vector<int> pile_elements(int pile) {
-    std::vector<int> out;
-    int size = 0, count = 0, ier = 0;
-    if (!pile || gusinf(&pile, &size, &count, &ier)) return out;
-    for (int i = 1; i <= count; ++i) {
-        int e = 0;
-        if (gusrea(&pile, &i, &e, &ier) == 0) out.push_back(e);
+// The elements of a pile; false when it cannot be read.
+bool pile_elements(int pile, std::vector<int>& out) {
+    out.clear();
+    if (!pile) return true;
+    for (int i = 1;; ++i) {
+        int e = 0, status = 0;
+        lecpil(&pile, &i, &e, &status);
+        if (status == 2) return true;
+        if (status != 0) return false;
+        out.push_back(e);
     }
-    return out;
 }
 
 bool in_type_table(const TransferArea& a, int type) {
@@ -264,9 +267,10 @@ Next reference_step(TransferArea& a) {
             for (std::size_t k = 0; k < 3; ++k)
                 v[k] = host::detail_space::comint_real(ci::kKeyedValues + 8 * k) * kLengthFactor;
             const double norm = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-            const auto tol = hm::toler();
-            const double big = tol.size() > 2 ? hm::get_real(tol[2]) : 1e10;
-            const double small = tol.size() > 1 ? hm::get_real(tol[1]) : 0.0;
+            int ier = 0;
+            const hm::Model* m = hm::current_model(&ier);
+            const double small = m ? m->gr(hm::ges::kTolerances + 1) : 0.0;
+            const double big = m ? m->gr(hm::ges::kTolerances + 2) : 0.0;
             if (!std::isfinite(norm) || norm > big || norm < small) {
                 host_message(256);
                 continue;
@@ -413,7 +417,11 @@ Next transfer(TransferArea& a) {
         free_piles(a);
         return Next::kSelection;
     }
-    const std::vector<int> elems = pile_elements(a.pile);
+    std::vector<int> elems;
+    if (!pile_elements(a.pile, elems)) {
+        numbered_message(0, 30001);
+        return cleanup(a);
+    }
     if (needs_confirmation(a, elems)) {
         const Confirm c = confirm(elems);
         if (c == Confirm::kNo) {
@@ -532,7 +540,9 @@ Next selection(TransferArea& a) {
                     a.state = 1;
                     return Next::kDetail;
                 }
-                for (const int e : pile_elements(a.pile)) mdodtt(&e);
+                std::vector<int> elems;
+                pile_elements(a.pile, elems);
+                for (const int e : elems) mdodtt(&e);
                 mdogen();
                 free_piles(a);
                 refus();
