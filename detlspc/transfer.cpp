@@ -689,7 +689,15 @@ int choose_or_create(const int* continuation, int* detail, char* name, int* exis
                 char keyed[16];
                 d3tho2(&list, continuation, keyed, &entry, &status, sizeof keyed);
                 if (status == 2) {
+                    // A name keyed at the offer must pass the same check as one of the name step.
                     new_name = std::string(host::rtrim({keyed, sizeof keyed}));
+                    const int len = int(new_name.size()), zero = 0, detail_type = 37;
+                    int code = 0, used_by = 0;
+                    veride(keyed, &len, &zero, &detail_type, &code, &used_by, sizeof keyed);
+                    if (code != 0) {
+                        host_message(code);
+                        break;
+                    }
                     show_kinds();
                     step = Step::kComment;
                     break;

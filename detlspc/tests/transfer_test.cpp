@@ -297,6 +297,19 @@ TEST_F(TransferRun, UserProgramsAreToldOfYesAllAndTheirFailureUndoesIt) {
     }
 }
 
+TEST_F(TransferRun, WithoutDetailsANewOneIsNamedAndItsNameChecked) {
+    hm::clear_all();
+    std::string why;
+    hm::put(1, hm::build("model 100000 1\npoint 1 1 1\n", &why));
+    ASSERT_EQ(run("item 1 9\nname ABCDEFGHIJKLMNOPQ\nname NEW\nyes\nyes\nelement 2\nyes\nitem 1 1\n"), 0);
+    EXPECT_TRUE(printed("MESSAGE DETLSPC 30270 CLASS 0"));
+    EXPECT_TRUE(printed("PROMPT 3: KEY NEW DETAIL NAME;"));
+    EXPECT_EQ(std::count_if(ds::output().begin(), ds::output().end(),
+                            [](const std::string& l) { return l == "PROMPT 3: KEY NEW DETAIL NAME;"; }),
+              2);
+    EXPECT_EQ(types_in(detail("NEW")), std::vector<int>{kPoint});
+}
+
 TEST_F(TransferRun, TheCommentIsBoundedAndTheDeclarationReadOnce) {
     const std::string c48(48, 'C'), c49(49, 'C');
     ASSERT_EQ(run("item 1 9\nname NEW\nname " + c49 + "\nname " + c48 + "\nyes\nitem 1 1\n"), 0);
