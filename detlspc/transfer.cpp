@@ -168,6 +168,7 @@ Next menu_handling(TransferArea& a, Next resume) {
 }
 
 Next choose_detail(TransferArea& a) {
+    a.state = 1;
     int ier = 0;
     const hm::Model* m = hm::current_model(&ier);
     a.workspace = m ? int(m->g(hm::ges::kWorkspace)) : 0;
@@ -430,6 +431,13 @@ Next transfer(TransferArea& a) {
         }
         if (c == Confirm::kMenu) return menu_handling(a, Next::kSelection);
     }
+    // Read before the move, which erases the elements from the workspace.
+    bool special = false;
+    for (const int e : elems) {
+        int type = 0, form = 0;
+        lectyp(&e, &type, &form);
+        special = special || type == 16 || type == 17;
+    }
     hm::Model* m = hm::current_model(&ier);
     const std::int64_t saved = m ? m->g(hm::ges::kSet) : 0;
     if (d3tmul(&a.detail, &a.pile, a.matrix.data(), &replace, &a.programs, &ier)) {
@@ -440,12 +448,8 @@ Next transfer(TransferArea& a) {
     if (!programs_after(a)) return cleanup(a);
     msgid();
     d3treg();
-    for (const int e : elems) {
-        mdodtt(&e);
-        int type = 0, form = 0;
-        lectyp(&e, &type, &form);
-        if (type == 16 || type == 17) a.special = true;
-    }
+    for (const int e : elems) mdodtt(&e);
+    if (special) a.special = true;
     mdogen();
     if (a.special && dtsot0(&ier)) {
         host_message(ier);
@@ -536,7 +540,9 @@ Next selection(TransferArea& a) {
                 break;
             case cls::kNo: {
                 if (!a.done) {
-                    if (!a.absolute) return Next::kReference;
+                    // Back to the reference through the placement: the axes are read afresh,
+                    // so that a point picked before does not stay in them.
+                    if (!a.absolute) return Next::kPlacement;
                     a.state = 1;
                     return Next::kDetail;
                 }

@@ -141,6 +141,7 @@ TEST_F(TransferRun, PlacesTheDetailOriginAbsolutelyOrRelatively) {
         {"keyed components", "key 10 20 30\n", {-10, 0, -30}},
         {"a picked point", "element 5\n", {-100, -180, -300}},
         {"no translation", "yes\n", {0, 20, 0}},
+        {"a picked point, then NO and keyed components", "element 5\nno\nkey 10 20 30\n", {-10, 0, -30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
