@@ -39,6 +39,8 @@ namespace hm = host::model;
 constexpr std::array<double, 12> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 // Keyed lengths are in model units here.
 constexpr double kLengthFactor = 1.0;
+// The comint word beside the picked element that must stay below 80 for a pick to be transferred.
+constexpr std::size_t kPickWord = 176;
 
 struct TransferArea {
     int declaration = 0;
@@ -510,7 +512,7 @@ Next selection(TransferArea& a) {
             case cls::kPick:
             case cls::kKeyed:
                 if (c == cls::kPick || type == 1) {
-                    if (host::detail_space::comint_int(176) >= 80) {
+                    if (host::detail_space::comint_int(kPickWord) >= 80) {
                         host_message(27);
                         continue;
                     }
