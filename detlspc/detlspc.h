@@ -69,4 +69,11 @@ int d3thls(const int* detail, const int* scope, const double* scale);
 int d3tlay();
 int d3thln(const int* detail, const int* scope, const int* layer);
 
+// TRANSFER: elements of the workspace moved into a detail; the choice or creation of that detail
+// (0 ready, 1 a menu was picked, 2 go on with the last one), the declaration that shows the
+// REPLACE/DUPLICAT menu.
+int d3ttrf();
+int d3tcdt(const int* continuation, int* detail, char* name, int* existing, std::size_t name_len);
+int d3tkdg(int* value);
+
 }  // extern "C"
