@@ -1,15 +1,20 @@
 // DELETE: details without dittos (UNUSED) or with them (USED) deleted, shown and confirmed one at
 // a time or picked several at once, or only their dittos deleted; and the return to the model
 // space when the detail deleted is the one open.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "detlspc/detlspc.h"
 #include "detlspc/internal.h"
 #include "host/capture/recorder.h"
+#include "host/dmhost/model_links.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/axis_systems.h"
+#include "host/model/indexes.h"
 #include "host/model/internal.h"
+#include "host/model/routines.h"
 
 using namespace detlspc;
 
@@ -22,6 +27,7 @@ struct DeleteArea {
     std::vector<hm::DetailEntry> candidates;
     int detail = 0;
     int error = 0;
+    int stack = 0;  // the details taken out, kept for the host (dtrpat, dtupat)
 };
 
 enum class DeleteNext { kList, kChoose, kMenuPrompt, kEnd };
@@ -84,6 +90,24 @@ DeleteNext deletion_failed(DeleteArea& a) {
     return DeleteNext::kList;
 }
 
+// A detail itself taken out of the model: its contents and texts go, the host notes it on its
+// stack, and it is erased. False with the error word set when the erasure fails.
+bool take_out(DeleteArea& a, int detail) {
+    int ier = 0;
+    dtcocn(&detail);
+    txneff(&detail);
+    if (!a.stack) {
+        if (dtrpat(&detail, &a.stack, &ier)) a.stack = 0;
+    } else {
+        dtupat(&a.stack, &detail, &ier);
+    }
+    if (mbueff(&detail, &ier)) {
+        a.error = ier;
+        return false;
+    }
+    return true;
+}
+
 // One detail deleted, or only its dittos.
 DeleteNext delete_detail(DeleteArea& a) {
     visuin();
@@ -112,14 +136,19 @@ DeleteNext delete_detail(DeleteArea& a) {
             return deletion_failed(a);
         }
     }
-    if (!deleting_dittos_only(a)) {
-        dtcocn(&a.detail);
-        txneff(&a.detail);
-        if (mbueff(&a.detail, &ier)) {
-            a.error = ier;
-            return deletion_failed(a);
+    if (a.used && !deleting_dittos_only(a)) {
+        std::vector<int> special;
+        for (int e = m ? hm::next_element(*m, 0, 0) : 0; e; e = hm::next_element(*m, e, 0)) {
+            const int type = hm::header(hm::record(*m, e)).type;
+            if (type == 16 || type == 17) special.push_back(e);
         }
+        for (int e : special)
+            if (dtsoef(&e, &a.detail)) {
+                a.error = host::pending_error();
+                return deletion_failed(a);
+            }
     }
+    if (!deleting_dittos_only(a) && !take_out(a, a.detail)) return deletion_failed(a);
     static const int zero = 0, one = 1;
     dtsotm(&zero, &one);
     d3treg();
@@ -198,15 +227,8 @@ DeleteNext choose_candidates(DeleteArea& a) {
         bool open = false;
         for (int c : chosen) open = open || a.candidates[std::size_t(c) - 1].element == open_space();
         if (open) d3tres();
-        for (int c : chosen) {
-            int ier = 0, d = a.candidates[std::size_t(c) - 1].element;
-            dtcocn(&d);
-            txneff(&d);
-            if (mbueff(&d, &ier)) {
-                a.error = ier;
-                return deletion_failed(a);
-            }
-        }
+        for (int c : chosen)
+            if (!take_out(a, a.candidates[std::size_t(c) - 1].element)) return deletion_failed(a);
         return DeleteNext::kList;
     }
     visrol();
@@ -253,6 +275,8 @@ int d3tdel() {
     erase_menu(7);
     set_word(tw::kMainItem, interaction(ci::kItem));
     akkept();
+    int ier = 0;
+    if (a.stack) finpil(&a.stack, &ier);
     msgnet();
     msgcla(&zero);
     return 0;
@@ -265,10 +289,31 @@ int d3tale(int* count, int* base, const int* used, int* offset, int* handle) {
     const hm::Model* m = hm::current_model(&ier);
     if (!m) return 1;
     std::vector<hm::DetailEntry> taken;
-    for (auto& d : hm::space_details(*m)) {
+    const auto details = hm::space_details(*m);
+    for (const auto& d : details) {
         int uses = 0;
         dtuses(&d.element, &uses);
-        if ((uses != 0) == (*used != 0)) taken.push_back(std::move(d));
+        if ((uses != 0) == (*used != 0)) taken.push_back(d);
+    }
+    if (*used) {
+        // A detail that a detail from a library places is that detail's business: it is not
+        // offered. The elements a library detail links are those of its workspace.
+        std::vector<int> marked;
+        for (const auto& d : details) {
+            int index = 0, size = 0, element = d.element;
+            const int code = kLibraryBlock;
+            if (adres1(&element, &code, &index, &size) != 1) continue;
+            for (const int e : hm::workspace_elements(*m, d.element)) {
+                const hm::Header h = hm::header(hm::record(*m, e));
+                if (h.type != hm::kind::kSpaceDitto && !(h.type == 255 && h.form == 20)) continue;
+                int named = 0;
+                if (lecdpa(&e, &named, &ier)) continue;
+                if (std::find(marked.begin(), marked.end(), named) == marked.end()) marked.push_back(named);
+            }
+        }
+        std::erase_if(taken, [&](const hm::DetailEntry& d) {
+            return std::find(marked.begin(), marked.end(), d.element) != marked.end();
+        });
     }
     if (taken.empty()) return 0;
     return detail_table(taken, count, base, offset, handle);

@@ -24,6 +24,8 @@ int d3talb(int* count, int* base, int* offset, int* handle);
 // COPY: the last copy stays pending for MODIFY.
 int d3tcop();
 
+// UPDATE (MANAGE): a detail brought up to date from its library or the database.
+int d3tupd();
 // REPLACE (MANAGE): dittos made to place another detail.
 int d3trep();
 // RENAME (MANAGE): a detail's identifier and comment.
@@ -66,5 +68,12 @@ int d3thls(const int* detail, const int* scope, const double* scale);
 // found, 1: none).
 int d3tlay();
 int d3thln(const int* detail, const int* scope, const int* layer);
+
+// TRANSFER: elements of the workspace moved into a detail; the choice or creation of that detail
+// (0 ready, 1 a menu was picked, 2 go on with the last one), the declaration that shows the
+// REPLACE/DUPLICAT menu.
+int d3ttrf();
+int d3tcdt(const int* continuation, int* detail, char* name, int* existing, std::size_t name_len);
+int d3tkdg(int* value);
 
 }  // extern "C"

@@ -134,10 +134,4 @@ int await_main_pick() {
     return 0;
 }
 
-int await_group_pick(int group_menu, std::size_t item_word) {
-    if (await_menu_pick() != group_menu) return 1;
-    set_word(item_word, interaction(ci::kItem));
-    return 0;
-}
-
 }  // namespace detlspc

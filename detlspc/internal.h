@@ -64,10 +64,8 @@ bool space_has_library_block();
 
 // Waits for a menu pick (prompt "SEL MENU;"); gives its menu.
 int await_menu_pick();
-// A command not available here: waits for a menu pick and leaves its item as the next command
-// (main-menu commands) or gives 0 for a pick in the group's own menu and 1 for another (group
-// commands).
+// A command not available here: waits for a menu pick of the main menu and leaves its item as
+// the next command.
 int await_main_pick();
-int await_group_pick(int group_menu, std::size_t item_word);
 
 }  // namespace detlspc

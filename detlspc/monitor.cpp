@@ -75,7 +75,7 @@ void define_menu(int menu, int count, const char* words, const std::int16_t* ite
         nlsmnu(kMember.data(), &menu, &count, words, kMember.size(), len);
 }
 
-// The command of a main-menu item; items whose command is not here wait for the next pick.
+// The command of a main-menu item.
 int main_command(int item) {
     switch (item) {
         case 3: return d3tmov();
@@ -86,14 +86,13 @@ int main_command(int item) {
         case 8: return d3tchg();
         case 2: return d3tcop();
         case 4: return d3texp();
-        case 9: return await_main_pick();
+        case 9: return d3ttrf();
         default: return d3tdit();
     }
 }
 
-// The command of a MANAGE item; UPDATE, not here, waits for the next pick.
 int manage_command(int item) {
-    if (item == 2) return await_group_pick(word(tw::kManageMenu), tw::kSub1);
+    if (item == 2) return d3tupd();
     if (item == 3) return d3trep();
     if (item == 4) return d3tvrf();
     if (item == 5) return d3tlay();

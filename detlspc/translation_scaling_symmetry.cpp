@@ -47,6 +47,16 @@ void in_current_axes(double* v) {
     (void)zero;
 }
 
+// A ditto may be scaled when no chain of kind 124 hangs on it and its detail holds no element
+// of type 18.
+bool scalable(int ditto) {
+    static const int chain = 124, type = 18;
+    int next = 0, ier = 0, detail = 0;
+    if (recchn(&ditto, &chain, &next, &ier) || next != 0) return false;
+    if (lecdpa(&ditto, &detail, &ier)) return false;
+    return dtrcel(&detail, &type) == 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -135,6 +145,15 @@ int d3tsca() {
         Outcome o = Outcome::kGoOn;
         if (t.state == 1) {
             o = take_ditto(t);
+            if (o == Outcome::kGoOn && t.state == 2 && !flag(tw::kPendingCopy) && !scalable(word(tw::kCurrentDitto))) {
+                numbered_message(0, 30101);
+                refus();
+                resvis();
+                set_flag(tw::kPendingDitto, false);
+                set_flag(tw::kTransformation, false);
+                t.state = 1;
+                continue;
+            }
             scale = placement_scale(t.placement.data());
         } else {
             static const int zero = 0, one = 1, none = 0, sixteen = 16, message = 30111;

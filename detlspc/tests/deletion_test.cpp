@@ -2,10 +2,16 @@
 // or their dittos only; nothing stays deleted unless DELETE ends, and a failure undoes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "detlspc/detlspc.h"
+#include "detlspc/internal.h"
+#include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
 #include "host/model/model.h"
@@ -123,6 +129,62 @@ TEST_F(DeletionRun, DeletingTheOpenDetailBringsTheModelSpaceBack) {
     EXPECT_TRUE(printed("MESSAGE DETLSPC 30250 CLASS 0") || printed("MESSAGE DETLSPC 30255 CLASS 0"));
     EXPECT_EQ(hm::slot(1)->g(hm::ges::kWorkspace), hm::slot(1)->g(hm::ges::kMaster));
     EXPECT_EQ(live(), (std::vector<int>{1, 2, 3, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(DeletionRun, UsedModeLeavesOutTheDetailsALibraryDetailPlaces) {
+    // L (11) holds a ditto (12) of B; with its library block B is L's business and not offered.
+    struct Case {
+        bool library;
+        std::vector<int> offered;
+    };
+    for (const Case& c : {Case{false, {2, 4}}, Case{true, {2}}}) {
+        SCOPED_TRACE(c.library);
+        std::string why;
+        auto m = hm::build(std::string(kDeleteModel) + "detail L form=4\nelement 28:1 i:4,0 1 0 0 0 1 0 0 0 1 0 0 0\nmaster\n",
+                           &why);
+        ASSERT_TRUE(m) << why;
+        hm::put(1, std::move(m));
+        if (c.library) {
+            std::array<hm::Word, 8> lib{};
+            hm::set_text(std::span(lib).subspan(2), "DETLIB");
+            hm::set_element_block(*hm::slot(1), 11, kLibraryBlock, lib);
+        }
+        int* base = const_cast<int*>(static_cast<const int*>(host::table_anchor()));
+        int count = 0, offset = 0, handle = 0, ier = 0;
+        const int used = 1;
+        ASSERT_EQ(d3tale(&count, base, &used, &offset, &handle), 0);
+        std::vector<int> offered;
+        for (const auto& e : detlspc::detail_table_entries(base, offset, count)) offered.push_back(e.element);
+        if (handle) detes(&handle, &ier);
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+TEST_F(DeletionRun, TheHostIsToldOfEachDetailTakenOutAndOfTheSolidsOfAUsedOne) {
+    host::journal::record(true);
+    run("item 20 2\nname B\nkey 2\nyes\nitem 1 1\n");
+    EXPECT_EQ(host::journal::count("DTRPAT"), 1);
+    EXPECT_EQ(host::journal::count("DTUPAT"), 1);
+    EXPECT_EQ(host::journal::count("FINPIL"), 1);
+    EXPECT_EQ(live(), (std::vector<int>{1, 2, 3, 8, 9, 10}));
+
+    // A used detail deleted with its dittos: every element of type 16 or 17 goes to the host; one
+    // it refuses undoes the deletion.
+    std::string why;
+    const std::string text = std::string(kDeleteModel) + "element 16:1 0\n";
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused);
+        host::journal::reset();
+        host::journal::record(true);
+        if (refused) host::journal::fail("DTSOEF", 9708);
+        auto built = hm::build(text, &why);
+        ASSERT_TRUE(built) << why;
+        hm::put(1, std::move(built));
+        int ier = 0;
+        ASSERT_EQ(ds::run(&fdet3d, "item 1 6\nitem 7 2\nyes\nitem 1 1\n", "test", &ier), 0);
+        EXPECT_EQ(host::journal::count("DTSOEF"), 1);
+        EXPECT_EQ(live().size(), refused ? 11u : 7u);
+    }
 }
 
 }  // namespace

@@ -252,3 +252,46 @@ TEST_F(DittoTransformationRun, AFailedApplicationIsReportedAndUndone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DittoScaling, ADittoThatMayNotBeScaledIsRefusedAndAnotherAskedFor) {
+    struct Case {
+        const char* name;
+        const char* detail_extra;  // a further element of the detail
+        const char* fault;         // a host call made to fail
+        double scale;              // the ditto's after the keyed scale 3
+    };
+    const Case cases[] = {
+        {"a ditto that may be scaled", "", nullptr, 3},
+        {"its detail holds an element of type 18", "element 18:1 0\n", nullptr, 1},
+        {"the chain look-up fails", "", "RECCHN", 1},
+        {"the detail's check fails", "", "DTRCEL", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hm::clear_all();
+        host::journal::reset();
+        const std::string text = std::string("model 100000 1\ndetail BRACKET form=4\npoint 1 2 3\n") + c.detail_extra +
+                                 "master\npoint 100 200 300\n";
+        std::string why;
+        auto m = hm::build(text, &why);
+        ASSERT_TRUE(m) << why;
+        hm::put(1, std::move(m));
+        if (c.fault) host::journal::fail(c.fault, 9708);
+        const int ditto = hm::slot(1)->elements() + 1;
+        const std::string script = "name BRACKET\nelement " + std::to_string(ditto - 1) + "\nyes\nitem 1 3\nitem 6 3\nelement " +
+                                   std::to_string(ditto) + "\nkey 3\nyes\n";
+        int ier = 0;
+        ASSERT_EQ(ds::run(&fdet3d, script, "test", &ier), 0);
+        const auto& o = ds::output();
+        EXPECT_EQ(std::find(o.begin(), o.end(), "MESSAGE DETLSPC 30101 CLASS 0") != o.end(), c.scale == 1);
+        const M12 placed = hm::ditto_matrix(hm::block(hm::record(*hm::slot(1), ditto)));
+        const double k = c.scale;
+        EXPECT_EQ(placed, (M12{k, 0, 0, 0, k, 0, 0, 0, k, 100, 200, 300}));
+    }
+    hm::clear_all();
+    host::journal::reset();
+}
+
+}  // namespace

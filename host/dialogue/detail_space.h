@@ -15,7 +15,7 @@ namespace host::detail_space {
 
 // Byte positions of `comint` (the host interaction area).
 namespace ci {
-inline constexpr std::size_t kKeyedType = 0;    // 1 identifier, 2 numbers, 3 like a pick, 4 empty
+inline constexpr std::size_t kKeyedType = 0;    // 1 identifier, 2 numbers, 3 like a pick, 4 empty, 5 a multi-selection
 inline constexpr std::size_t kKeyedCount = 8;
 inline constexpr std::size_t kKeyedValues = 72;  // 64-bit reals, 8 bytes apart
 inline constexpr std::size_t kMaxKeyedValues = 12;

@@ -604,6 +604,16 @@ std::string read_interaction(const host::dialogue::Step& s, Interaction& i) {
             if (!whole_real(w, &v)) return "\"" + w + "\" is not a number";
             i.values.push_back(v);
         }
+    } else if (s.verb == "select") {
+        // A multi-selection in the workspace: the elements as keyed values of type 5.
+        i.cls = cls::kKeyed;
+        i.keyed_type = 5;
+        if (n < 1 || n > ci::kMaxKeyedValues) return "select takes one to twelve element numbers";
+        for (const auto& w : s.words) {
+            int e = 0;
+            if (!host::dialogue::whole_integer(w, &e) || e < 1) return "\"" + w + "\" is not an element number";
+            i.values.push_back(e);
+        }
     } else if (s.verb == "name") {
         i.cls = cls::kKeyed;
         i.keyed_type = 1;

@@ -12,6 +12,7 @@
 #include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ struct LinksState {
     std::vector<host::mml::WriterCall> calls;
     std::set<int> piles;
     std::set<int> started;  // models whose writer is between phase 0 and its end
-    int next_pile = 1;
 };
 
 LinksState& links_st() {
@@ -155,7 +155,9 @@ int datchn(const char* input, const int* format, const int*, int* item, char* te
 int uaplim(int* pile, int* ier) {
     if (int e = host::journal::enter("UAPLIM")) return host::fail(ier, e);
     if (*pile == 0) {
-        *pile = links_st().next_pile++;
+        // A pile is a host list, which finpil frees whoever made it.
+        static const int word = 4;
+        if (gusini(&word, pile, ier)) return host::kFailed;
         links_st().piles.insert(*pile);
     } else if (!links_st().piles.count(*pile)) {
         return host::fail(ier, 1);
@@ -165,7 +167,9 @@ int uaplim(int* pile, int* ier) {
 
 int finpil(const int* pile, int* ier) {
     if (int e = host::journal::enter("FINPIL")) return host::fail(ier, e);
-    if (links_st().piles.erase(*pile) == 0) return host::fail(ier, 1);
+    links_st().piles.erase(*pile);
+    int ignored = 0;
+    if (gusend(pile, &ignored)) return host::fail(ier, 1);
     return host::succeed(ier);
 }
 

@@ -20,10 +20,6 @@ namespace {
 constexpr int kCopyDetailForm = 4;
 constexpr std::size_t kLineCopyWords = 8;
 
-bool copy_movable(const Header& h, std::size_t words) {
-    return (h.type == kind::kPoint && words >= 3) || (h.type == kind::kLine && words >= kLineCopyWords);
-}
-
 // The elements that a space detail holds, in element order.
 std::vector<int> copy_sources(const Model& m, int detail) {
     std::vector<int> out;
@@ -51,43 +47,6 @@ std::vector<int> copy_table_entries(const int* table) {
     std::vector<int> out;
     for (const int* p = table; *p; ++p) out.push_back(*p);
     return out;
-}
-
-// The block of a copy after the placement; false when it would be singular or leave the model.
-bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b) {
-    const double dim = m.gr(ges::kDimension);
-    auto inside = [dim](const std::array<double, 3>& p) {
-        return std::all_of(p.begin(), p.end(), [dim](double c) { return std::isfinite(c) && std::fabs(c) <= dim; });
-    };
-    if (h.type == kind::kPoint) {
-        const double p[3] = {get_real(b[0]), get_real(b[1]), get_real(b[2])};
-        const auto q = placed_point(t, p);
-        if (!inside(q)) return false;
-        for (int k = 0; k < 3; ++k) set_real(b[k], q[k]);
-        return true;
-    }
-    const double inf = m.gr(ges::kTolerances + 2);
-    const double d[3] = {get_real(b[2]), get_real(b[3]), get_real(b[4])};
-    const double p[3] = {get_real(b[5]), get_real(b[6]), get_real(b[7])};
-    const double ad[3] = {t[0] * d[0] + t[3] * d[1] + t[6] * d[2], t[1] * d[0] + t[4] * d[1] + t[7] * d[2],
-                          t[2] * d[0] + t[5] * d[1] + t[8] * d[2]};
-    const double len = std::sqrt(ad[0] * ad[0] + ad[1] * ad[1] + ad[2] * ad[2]);
-    if (!(len > 0.0) || !std::isfinite(len)) return false;
-    const auto q = placed_point(t, p);
-    if (!inside(q)) return false;
-    double u[2] = {get_real(b[0]), get_real(b[1])};
-    for (double& v : u) {
-        if (std::fabs(v) >= inf) continue;  // an end that runs on stays so
-        v *= len;
-        if (!inside({q[0] + v * ad[0] / len, q[1] + v * ad[1] / len, q[2] + v * ad[2] / len})) return false;
-    }
-    set_real(b[0], u[0]);
-    set_real(b[1], u[1]);
-    for (int k = 0; k < 3; ++k) {
-        set_real(b[2 + k], ad[k] / len);
-        set_real(b[5 + k], q[k]);
-    }
-    return true;
 }
 
 // Copies of the detail's elements made in the current workspace with their attributes, on the
@@ -129,10 +88,52 @@ int make_detail_copies(Model& m, int detail, int mode, const double* placement, 
 
 namespace host::model {
 
+bool copy_movable(const Header& h, std::size_t words) {
+    return (h.type == kind::kPoint && words >= 3) || (h.type == kind::kLine && words >= kLineCopyWords);
+}
+
 std::array<double, 3> placed_point(const double* t, const double* p) noexcept {
     return {t[0] * p[0] + t[3] * p[1] + t[6] * p[2] + t[9], t[1] * p[0] + t[4] * p[1] + t[7] * p[2] + t[10],
             t[2] * p[0] + t[5] * p[1] + t[8] * p[2] + t[11]};
 }
+
+// The block of a point or a line after a placement; false when it would be singular or leave the model.
+bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b) {
+    const double dim = m.gr(ges::kDimension);
+    auto inside = [dim](const std::array<double, 3>& p) {
+        return std::all_of(p.begin(), p.end(), [dim](double c) { return std::isfinite(c) && std::fabs(c) <= dim; });
+    };
+    if (h.type == kind::kPoint) {
+        const double p[3] = {get_real(b[0]), get_real(b[1]), get_real(b[2])};
+        const auto q = placed_point(t, p);
+        if (!inside(q)) return false;
+        for (int k = 0; k < 3; ++k) set_real(b[k], q[k]);
+        return true;
+    }
+    const double inf = m.gr(ges::kTolerances + 2);
+    const double d[3] = {get_real(b[2]), get_real(b[3]), get_real(b[4])};
+    const double p[3] = {get_real(b[5]), get_real(b[6]), get_real(b[7])};
+    const double ad[3] = {t[0] * d[0] + t[3] * d[1] + t[6] * d[2], t[1] * d[0] + t[4] * d[1] + t[7] * d[2],
+                          t[2] * d[0] + t[5] * d[1] + t[8] * d[2]};
+    const double len = std::sqrt(ad[0] * ad[0] + ad[1] * ad[1] + ad[2] * ad[2]);
+    if (!(len > 0.0) || !std::isfinite(len)) return false;
+    const auto q = placed_point(t, p);
+    if (!inside(q)) return false;
+    double u[2] = {get_real(b[0]), get_real(b[1])};
+    for (double& v : u) {
+        if (std::fabs(v) >= inf) continue;  // an end that runs on stays so
+        v *= len;
+        if (!inside({q[0] + v * ad[0] / len, q[1] + v * ad[1] / len, q[2] + v * ad[2] / len})) return false;
+    }
+    set_real(b[0], u[0]);
+    set_real(b[1], u[1]);
+    for (int k = 0; k < 3; ++k) {
+        set_real(b[2 + k], ad[k] / len);
+        set_real(b[5 + k], q[k]);
+    }
+    return true;
+}
+
 
 }  // namespace host::model
 

@@ -3,6 +3,9 @@
 // own coordinates, then moved into place by a placement of 12 values (linear part by columns,
 // then the translation). The copy table is a host table of element numbers ended by a 0.
 #include <array>
+#include <vector>
+
+#include "host/model/model.h"
 
 extern "C" {
 
@@ -46,6 +49,11 @@ int d3ttrc(double* transformation, int* ier);
 namespace host::model {
 // Point p of a placement t: A p + t.
 std::array<double, 3> placed_point(const double* t, const double* p) noexcept;
+// Whether an element of a header and block can be moved by a placement: a point or a line.
+bool copy_movable(const Header& h, std::size_t words);
+// The block of a point or a line after a placement; false when it would be singular or leave
+// the model.
+bool moved_copy_block(const Model& m, const Header& h, const double* t, std::vector<Word>& b);
 }  // namespace host::model
 
 extern "C" {

@@ -109,4 +109,20 @@ int detans();
 int d3tho4(const int* list, int* entry, int* ier);
 int d3tlat(const int* detail, const int* scope, const int* layer, int* ier);
 
+
+// Whether an element carries a chain of a kind: next is its first member (here: the element itself
+// when it holds a data block of that code), 0 for none.
+int recchn(const int* elem, const int* chain, int* next, int* ier);
+// Whether a space detail holds an element of a type: 1 when it does, 0 otherwise (and for an
+// element that is no space detail).
+int dtrcel(const int* detail, const int* type);
+// What the host does with an element of type 16 or 17 of a detail whose dittos go.
+int dtsoef(const int* elem, const int* detail);
+// The stack of the details a deletion took out: dtrpat makes it (4-byte entries) with the first
+// detail, dtupat adds one; the caller frees it with finpil.
+int dtrpat(const int* detail, int* stack, int* ier);
+int dtupat(const int* stack, const int* detail, int* ier);
+// Pushes a record onto a pile.
+int empile(const int* pile, const void* record, int* ier);
+
 }  // extern "C"

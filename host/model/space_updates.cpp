@@ -1,0 +1,409 @@
+// The host's update of a space detail from its library or the database: the look-up of its
+// entry, the date check, the work lists of the details fetched, and the merge of their versions.
+#include "host/model/space_updates.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/dialogue/detail_space.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/indexes.h"
+#include "host/model/internal.h"
+#include "host/model/routines.h"
+#include "host/model/space_details.h"
+
+using namespace host::model;
+namespace ds = host::detail_space;
+
+namespace {
+
+constexpr std::size_t kUpdNameLen = 16, kUpdLibraryLen = 44, kUpdDateLen = 16;
+constexpr std::size_t kFoundRecord = 108, kWorkRecord = 68, kDetailRecord = 48, kEntryRecord = 24;
+constexpr int kMissingPlaced = -1993;
+
+int environment_code = 0;
+
+// The answer of a stage the stand-in only journals: an injected 2 gives 2, another code 1.
+int update_stage(std::string_view routine) {
+    const int e = host::journal::enter(routine);
+    return e == 0 ? 0 : e == 2 ? 2 : 1;
+}
+
+std::string padded_field(const char* p, std::size_t len, std::size_t most) {
+    std::string s(p, std::min(len, most));
+    s.resize(most, ' ');
+    return s;
+}
+
+// A library entry read: the model file named after the detail, and the detail in it.
+struct LibraryEntry {
+    std::unique_ptr<Model> model;
+    int detail = 0;
+    std::string date;
+};
+
+// 0 and the entry (detail 0 when the library has none of the name); else the host error.
+int read_entry(std::string_view library, std::string_view name, LibraryEntry& out) {
+    const std::string ddn = resolve_library(host::rtrim(library));
+    if (ddn.empty()) return err::kUnknownLibrary;
+    const std::string path = model_path(library_dir(ddn), host::rtrim(name));
+    std::error_code ec;
+    if (host::rtrim(name).empty() || !std::filesystem::is_regular_file(path, ec)) return 0;
+    std::string why;
+    out.model = read_file(path, &why);
+    if (!out.model) return err::kDamagedModel;
+    for (const auto& d : space_details(*out.model))
+        if (host::iequal(host::rtrim(d.name), host::rtrim(name))) out.detail = d.element;
+    struct stat st {};
+    const std::time_t t = ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char date[64];
+    std::snprintf(date, sizeof date, "%04d%02d%02d%02d%02d%02d  ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    out.date.assign(date, kUpdDateLen);
+    return 0;
+}
+
+std::vector<std::string> pile_records(int pile, std::size_t size) {
+    std::vector<std::string> out;
+    int ier = 0, s = 0, n = 0;
+    if (gusinf(&pile, &s, &n, &ier) || std::size_t(s) != size) return out;
+    for (int i = 1; i <= n; ++i) {
+        std::string r(size, ' ');
+        if (gusrea(&pile, &i, r.data(), &ier)) return {};
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+int push_record(int pile, const std::string& r, int* ier) {
+    int at = 0;
+    return guspus(&pile, r.data(), &at, ier);
+}
+
+// A 108-byte record: pass, kind, the detail's name, a date and the library.
+std::string found_record(int pass, int kind, std::string_view name, std::string_view date, std::string_view library) {
+    std::string r(kFoundRecord, ' ');
+    const auto put_int = [&](std::size_t at, int v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int k = 0; k < 4; ++k) r[at + std::size_t(k)] = char((u >> (24 - 8 * k)) & 0xFF);
+    };
+    put_int(0, pass);
+    put_int(4, kind);
+    r.replace(12, kUpdNameLen, padded_field(name.data(), name.size(), kUpdNameLen));
+    r.replace(28, kUpdDateLen, padded_field(date.data(), date.size(), kUpdDateLen));
+    r.replace(64, kUpdLibraryLen, padded_field(library.data(), library.size(), kUpdLibraryLen));
+    return r;
+}
+
+// The names of the details that an entry's detail places.
+std::vector<std::string> placed_names(const LibraryEntry& e) {
+    std::vector<std::string> out;
+    for (const int k : workspace_elements(*e.model, e.detail)) {
+        const Word* r = record(*e.model, k);
+        if (header(r).type != kind::kSpaceDitto) continue;
+        const std::string n = detail_name_of(*e.model, get32(block(r)[0], 0));
+        if (!n.empty() && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    }
+    return out;
+}
+
+int model_detail(const Model& m, std::string_view name) {
+    for (const auto& d : space_details(m))
+        if (host::iequal(host::rtrim(d.name), host::rtrim(name))) return d.element;
+    return 0;
+}
+
+// One detail of the model takes what its entry's detail holds. False with the name of a placed
+// detail the model lacks (missing) or nothing (a damaged entry).
+bool merge_one(Model& m, int detail, const LibraryEntry& e, std::string* missing) {
+    // Another workspace kept in the detail's is not what the detail holds.
+    std::vector<int> members = workspace_elements(*e.model, e.detail);
+    std::erase_if(members, [&](int k) { return header(record(*e.model, k)).type == kind::kWorkspace; });
+    // The new elements take the numbers after the model's, in the entry's order.
+    std::map<std::int32_t, std::int32_t> made;
+    for (std::size_t i = 0; i < members.size(); ++i) made[members[i]] = m.elements() + 1 + std::int32_t(i);
+    made[e.detail] = detail;
+    const std::int32_t master = std::int32_t(e.model->g(ges::kMaster));
+    const ReferenceMap renumber = [&](std::int32_t& ref) {
+        if (const auto it = made.find(ref); it != made.end()) return ref = it->second, true;
+        if (ref == master) return ref = std::int32_t(m.g(ges::kMaster)), true;
+        const std::string placed = detail_name_of(*e.model, ref);
+        if (placed.empty()) return false;
+        const int here = model_detail(m, placed);
+        if (!here) {
+            *missing = placed;
+            return false;
+        }
+        return ref = here, true;
+    };
+    for (const int k : members) {
+        // The entry's words, renumbered as the model numbers them, become the new element's.
+        const Word* from = record(*e.model, k);
+        std::vector<Word> words(from, from + kHeaderWords + block_length(from));
+        if (!renumber_references(words.data(), renumber)) return false;
+        const Header h = header(words.data());
+        int n = 0;
+        if (add_element_in(m, h.type, h.form, std::span<const Word>(words).subspan(kHeaderWords), detail, h.owner, &n) ||
+            n != made[k])
+            return false;
+        set_attributes(record(m, n), h);
+    }
+    made.erase(e.detail);
+    for (const int old : workspace_elements(m, detail))
+        if (header(record(m, old)).type != kind::kWorkspace && std::none_of(made.begin(), made.end(), [&](const auto& p) { return p.second == old; }))
+            erase_element(m, old);
+    // The origin stays; its date becomes the version's.
+    int at = 0, size = 0;
+    std::vector<Word> words(2 + (kUpdLibraryLen + 7) / 8);
+    if (element_block_at(m, detail, kLibraryBlock, &at, &size)) {
+        const auto w = data_words(at, size);
+        words.assign(w.begin(), w.end());
+    }
+    if (words.size() < 2) words.resize(2);
+    std::memcpy(words.data(), e.date.data(), kUpdDateLen);
+    set_element_block(m, detail, kLibraryBlock, words);
+    return true;
+}
+
+}  // namespace
+
+namespace host::model {
+void set_environment_code(int code) noexcept { environment_code = code; }
+}  // namespace host::model
+
+extern "C" {
+
+int lbfrea(const char* library, const char* name, char* date, int* found, int* ier, std::size_t library_len,
+           std::size_t name_len, std::size_t date_len) {
+    *found = 0;
+    host::copy_out("", date, date_len);
+    if (const int e = host::journal::enter("LBFREA")) return host::fail(ier, e);
+    LibraryEntry entry;
+    const std::string lib = padded_field(library, library_len, kUpdLibraryLen);
+    if (const int code = read_entry(lib, padded_field(name, name_len, kUpdNameLen), entry))
+        return refuse(ier, code, {host::rtrim(lib)});
+    *found = entry.detail != 0;
+    if (*found) host::copy_out(entry.date, date, date_len);
+    return host::succeed(ier);
+}
+
+int lbfand(DetailEntryReader* reader, const int* s3, const char* library, const char* name, char* found_date,
+           int* code, int* status, const int*, const int*, std::size_t library_len, std::size_t name_len,
+           std::size_t date_len) {
+    *code = 0;
+    *status = 0;
+    if (const int e = host::journal::enter("LBFAND")) return *code = e, 1;
+    int found = 0, ier = 0;
+    const std::string lib = padded_field(library, library_len, kUpdLibraryLen), n = padded_field(name, name_len, kUpdNameLen);
+    if (reader(lib.data(), n.data(), found_date, &found, &ier, lib.size(), n.size(), date_len)) {
+        *code = ier == err::kUnknownLibrary ? -1 : ier;
+        return 1;
+    }
+    if (!found) return *status = 2, 2;
+    const std::string date = padded_field(found_date, date_len, kUpdDateLen);
+    if (push_record(*s3, found_record(0, 0, n, date, lib), &ier)) return *status = 1, 2;
+    return 0;
+}
+
+int dtudat(const char* stored, const char* found, int* result, int* code, const int*, const int*,
+           std::size_t stored_len, std::size_t found_len) {
+    *result = 0;
+    *code = 0;
+    if (const int e = host::journal::enter("DTUDAT")) return *code = e, 1;
+    const std::string s = padded_field(stored, stored_len, kUpdDateLen), f = padded_field(found, found_len, kUpdDateLen);
+    if (host::rtrim(s).empty()) return 0;
+    const int c = s.compare(f);
+    *result = c == 0 ? 1 : c > 0 ? 2 : 0;
+    return 0;
+}
+
+int dtumod(const int* s1, const int* s3, int* code) {
+    *code = 0;
+    if (const int a = update_stage("DTUMOD")) return a;
+    const auto found = pile_records(*s3, kFoundRecord);
+    if (found.empty()) return 1;
+    std::string r(kDetailRecord, ' ');
+    r.replace(0, kUpdNameLen, found.back().substr(12, kUpdNameLen));
+    r.replace(16, kUpdDateLen, found.back().substr(28, kUpdDateLen));
+    r.replace(32, 16, found.back().substr(64, 16));
+    int ier = 0;
+    return push_record(*s1, r, &ier) ? 2 : 0;
+}
+
+int dtuflg(const int*, const int*, const int*, int* kind) {
+    *kind = 0;
+    return update_stage("DTUFLG");
+}
+int dtuint(const int*) { return update_stage("DTUINT"); }
+
+int dtutet(const int* s2, const void* entry) {
+    if (const int a = update_stage("DTUTET")) return a;
+    std::string r(kEntryRecord, '\0');
+    std::memcpy(r.data(), entry, sizeof(DetailListItem));
+    int ier = 0;
+    return push_record(*s2, r, &ier);
+}
+
+int dtulib(const int* s3, const int* s5, const char* name, const char* library, int* nested, std::size_t name_len,
+           std::size_t library_len) {
+    *nested = 0;
+    if (const int a = update_stage("DTULIB")) return a;
+    (void)s3;
+    const std::string n = padded_field(name, name_len, kUpdNameLen), lib = padded_field(library, library_len, kUpdLibraryLen);
+    LibraryEntry entry;
+    if (read_entry(lib, n, entry) || !entry.detail) return 1;
+    auto work = pile_records(*s5, kWorkRecord);
+    int ier = 0;
+    const auto add = [&](const std::string& detail, const std::string& from) {
+        const std::string key = padded_field(detail.data(), detail.size(), kUpdNameLen);
+        for (const auto& r : work)
+            if (r.compare(0, kUpdNameLen, key) == 0) return 0;
+        std::string r = key + padded_field(from.data(), from.size(), kUpdLibraryLen);
+        work.push_back(r);
+        return push_record(*s5, r, &ier);
+    };
+    if (add(n, lib)) return 1;
+    int e = 0;
+    const Model* m = current_model(&e);
+    for (const std::string& placed : placed_names(entry)) {
+        // A placed detail comes from where the model's detail of that name came from.
+        std::string from = lib;
+        if (const int d = m ? model_detail(*m, placed) : 0) {
+            int at = 0, size = 0;
+            if (element_block_at(*m, d, kLibraryBlock, &at, &size) && size > 2) {
+                const auto w = data_words(at, size);
+                from = padded_field(reinterpret_cast<const char*>(w.data() + 2), (w.size() - 2) * sizeof(Word), kUpdLibraryLen);
+            }
+        }
+        if (add(placed, from)) return 1;
+    }
+    *nested = work.size() > 1 ? 2 : 0;
+    return 0;
+}
+
+int dtuinc(const int*, const int*, int* kind) {
+    *kind = 0;
+    return update_stage("DTUINC");
+}
+int dtupla(const int*, const int*, int* code) {
+    *code = 0;
+    const int a = update_stage("DTUPLA");
+    if (a == 1) *code = 30231;
+    return a;
+}
+
+int dtures(const int* s3, const int*) {
+    if (const int a = update_stage("DTURES")) return a;
+    for (const auto& r : pile_records(*s3, kFoundRecord))
+        ds::write_line("UPDATE " + std::string(host::rtrim(r.substr(12, kUpdNameLen))) + " FROM " +
+                       std::string(host::rtrim(r.substr(64, kUpdLibraryLen))) + " OF " +
+                       std::string(host::rtrim(r.substr(28, kUpdDateLen))));
+    return 0;
+}
+
+int dtucon(const int*, int* result) {
+    *result = 0;
+    if (const int a = update_stage("DTUCON")) return a;
+    static const int classes[] = {ds::cls::kYes, ds::cls::kNo, ds::cls::kMenu, ds::cls::kExit};
+    static const int n = 4;
+    for (;;) {
+        intaut(&n, classes);
+        ds::write_line("PROMPT 3: YES:CONFIRM UPDATE // NO:CANCEL;");
+        oper();
+        if (selcla()) continue;
+        const int c = ds::comint_int(ds::ci::kClass);
+        if (c == ds::cls::kMenu) return 2;
+        if (c == ds::cls::kYes || c == ds::cls::kNo) {
+            *result = c == ds::cls::kYes;
+            return 0;
+        }
+    }
+}
+
+int detmrg(DetailEntryReader*, const int* s4, const int* s5, const int*, const int*, const char*, const char*,
+           const int*, const int*, int* code, const int*, const int*, std::size_t, std::size_t) {
+    *code = 0;
+    if (const int e = host::journal::enter("DETMRG")) return e == 2 || e == 3 ? e : (*code = e, 1);
+    int ier = 0;
+    Model* m = current_model(&ier);
+    if (!m) return *code = ier, 1;
+    const auto work = pile_records(*s5, kWorkRecord);
+    if (work.empty()) return 2;
+    const Model before = *m;
+    const ElementSideData side = element_side_data(*m);
+    const auto undo = [&] {
+        const std::uint64_t serial = next_model_serial();
+        *m = before;
+        m->serial = serial;
+        put_element_side_data(*m, side);
+        reread_placements();
+    };
+    // The details placed go first, so that the versions placing them find them merged.
+    for (auto it = work.rbegin(); it != work.rend(); ++it) {
+        const std::string name = it->substr(0, kUpdNameLen), lib = it->substr(kUpdNameLen, kUpdLibraryLen);
+        const int detail = model_detail(*m, name);
+        if (!detail) return undo(), 3;
+        LibraryEntry entry;
+        if (const int c = read_entry(lib, name, entry)) return undo(), *code = c, 1;
+        if (!entry.detail) return undo(), *code = err::kDamagedModel, 1;
+        std::string missing;
+        if (!merge_one(*m, detail, entry, &missing)) {
+            undo();
+            if (missing.empty()) return *code = err::kDamagedModel, 1;
+            push_record(*s4, found_record(0, 1, missing, entry.date, lib), &ier);
+            return *code = kMissingPlaced, 1;
+        }
+    }
+    reread_placements();
+    return 0;
+}
+
+int dtuerr(const int* s4, const int* kind, int* code) {
+    *code = 0;
+    if (const int a = update_stage("DTUERR")) return a;
+    int shown = 0;
+    for (const auto& r : pile_records(*s4, kFoundRecord)) {
+        ds::write_line("UPDATE ERROR " + std::to_string(*kind) + ": " + std::string(host::rtrim(r.substr(12, kUpdNameLen))) +
+                       " " + std::string(host::rtrim(r.substr(64, kUpdLibraryLen))));
+        ++shown;
+    }
+    return shown ? 0 : 1;
+}
+
+int recdet(const char* name, int* detail, int* ier, std::size_t name_len) {
+    *detail = 0;
+    if (const int e = host::journal::enter("RECDET")) return host::fail(ier, e);
+    Model* m = current_model(ier);
+    if (!m) return host::kFailed;
+    *detail = model_detail(*m, padded_field(name, name_len, kUpdNameLen));
+    if (!*detail) return refuse(ier, err::kNoSuchElement, {}, {0});
+    return host::succeed(ier);
+}
+
+int envcod(int* code) {
+    host::journal::enter("ENVCOD");
+    *code = environment_code;
+    return 0;
+}
+
+int taspln() { return host::journal::enter("TASPLN"), 0; }
+int tasadr() { return host::journal::enter("TASADR"), 0; }
+int tasind() { return host::journal::enter("TASIND"), 0; }
+int tasdat() { return host::journal::enter("TASDAT"), 0; }
+int procot() { return host::journal::enter("PROCOT"), 0; }
+int lbsvis(const int* mode) { return host::journal::enter("LBSVIS", std::to_string(*mode)), 0; }
+int oper1() { return host::journal::enter("OPER1"), 0; }
+
+}  // extern "C"
