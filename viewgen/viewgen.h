@@ -442,6 +442,18 @@ int a1tg96();
 // again when it is in the profile stack.
 int a1tml1();
 int a1tme0();
+// The 3D element, the primitive (the second step settles a choice between two) and the edge
+// behind a drawn element, into "ELTRENDU", "PRMRENDU" and "EDGRENDU".
+int a1tml2();
+int a1tmi1();
+int a1tmi2();
+int a1tme1();
+// The face behind a drawn element, chosen by its edge's face classes or by a second pick; the
+// solid behind a drawn element.
+int a1tmu3();
+int a1tmu1();
+int a1tmu2();
+int a1tms1();
 // A point from a view's own coordinates to the draft (mode 1) or back (mode 2) by the view's angle
 // in degrees, scale and origin; the mirror flag plays no part.
 int a1smf1(const int* mode, const double* angle, const double* scale, const double* origin, const double* point,
