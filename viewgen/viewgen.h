@@ -485,6 +485,13 @@ int a1tmf8();
 int a1tmf9();
 int a1tmf4();
 int a1tmf1(const int* ptd_pos1, const int* ptd_pos2);
+// The frame made infinite on a yes; a side of its outline picked, then moved to a point; a point
+// or a side picked in another view handed on.
+int a1tmf5(const int* infinite);
+int a1tmf2(const int* cadre);
+int a1tmf3(const int* cadre, const int* ptd_pos3);
+int a1tmf6(const int* var_view, const int* ptd_pos1, const int* suite001, const int* c0m_ptd1);
+int a1tmf7(const int* var_view, const int* cadre, const int* suite001);
 // The text of the view's callout, or its two points, moved to picked positions.
 int a1tmc0();
 // The detail view's clipping circle around the elements the face picked in "FSUR_DR0" gives in

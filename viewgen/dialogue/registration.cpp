@@ -294,6 +294,11 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TMF9", reinterpret_cast<Routine>(&a1tmf9)},
     {"A1TMF4", reinterpret_cast<Routine>(&a1tmf4)},
     {"A1TMF1", reinterpret_cast<Routine>(&a1tmf1)},
+    {"A1TMF5", reinterpret_cast<Routine>(&a1tmf5)},
+    {"A1TMF2", reinterpret_cast<Routine>(&a1tmf2)},
+    {"A1TMF3", reinterpret_cast<Routine>(&a1tmf3)},
+    {"A1TMF6", reinterpret_cast<Routine>(&a1tmf6)},
+    {"A1TMF7", reinterpret_cast<Routine>(&a1tmf7)},
     {"A1TMC0", reinterpret_cast<Routine>(&a1tmc0)},
     {"A1TLK0", reinterpret_cast<Routine>(&a1tlk0)},
     // The dressing and callout panels, the profile list's display and the callout states.
