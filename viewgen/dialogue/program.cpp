@@ -344,7 +344,7 @@ void view_management_choices(ProgramBuilder& b) {
         b.open_answer_branch();
         b.open_item(item);
         if (std::string_view(item) == "SOLI_DRS") update_calls(b);
-        b.call(std::string("A1TMV6  (") + item + "=>)");
+        b.call(std::string("A1TMV6  (") + item + "=>,ALOC_DRE<=>)");
         b.call("A1TG66", true);
         b.close_item();
         b.close_answer_branch();
