@@ -457,6 +457,9 @@ int a1tms1();
 // The attributes of the element picked for the chosen level read into the attributes panel, or
 // written onto it from the panel; "ALOC_DRE" the view's record copy the step keeps.
 int a1tmv6(const int* selection, const int* aloc_dre);
+// The link from the face picked in "FSUR_DR1" to the centre of the profile's points, its
+// elements kept on the profile stack.
+int a1tslk();
 // A point from a view's own coordinates to the draft (mode 1) or back (mode 2) by the view's angle
 // in degrees, scale and origin; the mirror flag plays no part.
 int a1smf1(const int* mode, const double* angle, const double* scale, const double* origin, const double* point,

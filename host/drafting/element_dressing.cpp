@@ -101,6 +101,15 @@ int a10dre(const int* n, const int* record, const int* copy, int* ier) {
     return yutend(copy, ier);
 }
 
+int gicbli(const int* n, const int* elem, const int* blinking, int* ier) {
+    if (int e = host::journal::enter("GICBLI", std::to_string(*elem))) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m || !element_arg(*m, *elem, ier)) return host::kFailed;
+    // Blinking is the display's own; the store keeps no word for it.
+    if (*blinking != 0 && *blinking != 1) return refuse(ier, err::kBadValue, {}, {*blinking});
+    return host::succeed(ier);
+}
+
 int gbmvpa(const int* n, const int* elem, const int* option, int* ier) {
     if (int e = host::journal::enter("GBMVPA", std::to_string(*elem) + " " + std::to_string(*option)))
         return host::fail(ier, e);

@@ -17,6 +17,8 @@ int a10mda(const int* n, const int* view, const int* elem, const int* line_type,
 int a10mve(const int* n, const int* record, const char* mode, int* state, int* ier, std::size_t mode_len);
 // Ends a record copy that A10EPR made for the record.
 int a10dre(const int* n, const int* record, const int* copy, int* ier);
+// An element shown blinking (1) or steady (0).
+int gicbli(const int* n, const int* elem, const int* blinking, int* ier);
 // Brings an element's graphics up to date after a change of its attributes (option 2).
 int gbmvpa(const int* n, const int* elem, const int* option, int* ier);
 

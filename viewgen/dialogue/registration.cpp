@@ -233,6 +233,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TMU2", reinterpret_cast<Routine>(&a1tmu2)},
     {"A1TMS1", reinterpret_cast<Routine>(&a1tms1)},
     {"A1TMV6", reinterpret_cast<Routine>(&a1tmv6)},
+    {"A1TSLK", reinterpret_cast<Routine>(&a1tslk)},
     // The current-view panel and the callbacks of the segments, panels and items left.
     {"A1TAV5", reinterpret_cast<Routine>(&a1tav5)},
     {"A1TIV5", reinterpret_cast<Routine>(&a1tiv5)},
