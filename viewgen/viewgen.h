@@ -442,6 +442,24 @@ int a1tg96();
 // again when it is in the profile stack.
 int a1tml1();
 int a1tme0();
+// The 3D element, the primitive (the second step settles a choice between two) and the edge
+// behind a drawn element, into "ELTRENDU", "PRMRENDU" and "EDGRENDU".
+int a1tml2();
+int a1tmi1();
+int a1tmi2();
+int a1tme1();
+// The face behind a drawn element, chosen by its edge's face classes or by a second pick; the
+// solid behind a drawn element.
+int a1tmu3();
+int a1tmu1();
+int a1tmu2();
+int a1tms1();
+// The attributes of the element picked for the chosen level read into the attributes panel, or
+// written onto it from the panel; "ALOC_DRE" the view's record copy the step keeps.
+int a1tmv6(const int* selection, const int* aloc_dre);
+// The link from the face picked in "FSUR_DR1" to the centre of the profile's points, its
+// elements kept on the profile stack.
+int a1tslk();
 // A point from a view's own coordinates to the draft (mode 1) or back (mode 2) by the view's angle
 // in degrees, scale and origin; the mirror flag plays no part.
 int a1smf1(const int* mode, const double* angle, const double* scale, const double* origin, const double* point,
@@ -473,6 +491,13 @@ int a1tmf8();
 int a1tmf9();
 int a1tmf4();
 int a1tmf1(const int* ptd_pos1, const int* ptd_pos2);
+// The frame made infinite on a yes; a side of its outline picked, then moved to a point; a point
+// or a side picked in another view handed on.
+int a1tmf5(const int* infinite);
+int a1tmf2(const int* cadre);
+int a1tmf3(const int* cadre, const int* ptd_pos3);
+int a1tmf6(const int* var_view, const int* ptd_pos1, const int* suite001, const int* c0m_ptd1);
+int a1tmf7(const int* var_view, const int* cadre, const int* suite001);
 // The text of the view's callout, or its two points, moved to picked positions.
 int a1tmc0();
 // The detail view's clipping circle around the elements the face picked in "FSUR_DR0" gives in

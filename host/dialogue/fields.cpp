@@ -546,6 +546,10 @@ int gmosel(const int* id, const int* element, int* ier) {
     Field* f = field_of("GMOSEL", id, ier);
     if (!f) return host::kFailed;
     f->element = *element;
+    // A selection made holds a value, as a pick does, so that the next step finds it there; a list
+    // of several rows, or one being walked, keeps its rows.
+    if (f->pointer == 0 && f->values.size() <= std::size_t(host::dialogue::row_width(*f)))
+        f->values.assign(1, host::dialogue::Value{host::dialogue::kInteger, *element, 0, ""});
     return host::kOk;
 }
 

@@ -6,6 +6,7 @@
 
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
+#include "host/model/solid_topology.h"
 
 using namespace host::model;
 
@@ -20,6 +21,11 @@ int a1iicl(const int* n, const int* face, int* surface, double* geometry, int* f
     if (!record(*m, *face)) return refuse(ier, err::kNoSuchElement, {}, {*face});
     *surface = *face;
     *face_class = 30;
+    // A face of a solid carries its class as its surface kind.
+    if (is_kind(*m, *face, kSolidTopology)) {
+        const auto b = block(record(*m, *face));
+        if (!b.empty() && get32(b[0], 4) > 0) *face_class = get32(b[0], 4);
+    }
     return host::succeed(ier);
 }
 

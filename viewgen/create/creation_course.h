@@ -26,6 +26,11 @@ int read_selected_position(int selector, double* p, int* ier);
 // one with GUEROR.
 void report_creation_end(int ier);
 
+// The view's identifier into the message work block, the one text of the view messages; the
+// message of the module's member with that text as its parameter into ier.
+int identifier_for_message(int view, int* ier);
+int named_message(int message, int* ier);
+
 // Puts the marker point back, a failure reported nowhere.
 void put_marker_back();
 

@@ -1,11 +1,15 @@
 // The frame of the current view shown and hidden as its outline with grips, drawn anew from two
-// points, and a grip pick recorded and applied to the frame.
+// points, a grip pick recorded and applied to the frame, a side picked and moved, the frame made
+// infinite, and picks made in another view handed on.
 #include <algorithm>
+#include <cmath>
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
 #include "host/errors/errors.h"
+#include "host/drafting/services.h"
 #include "host/model/routines.h"
+#include "host/model/skins.h"
 #include "viewgen/manage/frame_outline.h"
 #include "viewgen/viewgen.h"
 
@@ -15,6 +19,33 @@ using viewgen::kModel;
 
 constexpr int kShownFrame = 1, kHiddenFrame = 0;
 constexpr int kGripPickWord = 19, kLastFramePickWord = 22;
+constexpr int kSidePointWord = 18, kFiniteWord = 20, kCollapsedWord = 23;
+constexpr int kNotAFrameSide = 21113;
+// The frame pick states: picked in the current view, in another one.
+constexpr int kPickedHere = 1, kPickedElsewhere = 2;
+
+// The model tolerances; the second is the frame's margin, the third its infinity.
+int frame_tolerances(double (&tol)[5], int* ier) {
+    return girtol(&kModel, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier);
+}
+
+bool finite_frame(const double* f, double big) {
+    return f[0] > -big || f[1] < big || f[2] > big || f[3] < -big;
+}
+
+// The current view, alone.
+int current_view(int* view, int* ier) {
+    int ws = 0, master = 0, draft = 0, vref = 0, layer = 0;
+    return gircur(&kModel, &ws, &master, &draft, &vref, view, &layer, ier);
+}
+
+// The view the variable (an id) holds.
+int view_of(const int* variable, int* view, int* ier) {
+    *view = 0;
+    if (viewgen::read_value(variable, 1, ier)) return host::kFailed;
+    *view = viewgen::a1sapi().integer;
+    return host::kOk;
+}
 
 // A point converted by the view's transform. The conversion answers 0 and reports its own
 // failure (a view with no inverse), so the error word is what tells; it is cleared once seen so
@@ -177,6 +208,125 @@ int a1tmf4() {
         draw_frame_display(d, f, &ier);
     }();
     gueror(&ier);
+    return 0;
+}
+
+// A yes to "INFINITE": the frame made infinite unless it is, its outline gone.
+int a1tmf5(const int* infinite) {
+    static int ier;
+    ier = 0;
+    [&] {
+        int view = 0;
+        if (current_view(&view, &ier)) return;
+        const int yes = gmiyes(infinite, &ier);
+        if (ier != 0 || yes == 0) return;
+        viewgen::CurrentViewDefinition d;
+        double tol[5] = {};
+        if (viewgen::read_current_view_definition(&d, &ier) || frame_tolerances(tol, &ier)) return;
+        const double big = tol[2];
+        const double* f = d.frame;
+        if (f[0] <= -big && f[1] >= big && f[2] <= big && f[3] >= -big) return;
+        const double frame[4] = {-big, big, big, -big};
+        viewgen::drop_frame_outline();
+        gicdvi(&kModel, &d.view, &d.scale, &d.mirror, &d.angle, d.origin, frame, &d.flag, &ier);
+    }();
+    gueror(&ier);
+    return 0;
+}
+
+// A side of the outline picked: the place of the pick kept as a point for the move.
+int a1tmf2(const int* cadre) {
+    static int ier;
+    ier = 0;
+    viewgen::FrameBlock& w = viewgen::a1snlv();
+    w.words[kGripPickWord] = w.words[kCollapsedWord] = 0;
+    if (w.words[kLastFramePickWord] == kPickedElsewhere) return 0;
+    [&] {
+        int view = 0, side = 0, second = 0, point = 0;
+        const int length = 80, mode = 1, on = 1;
+        if (current_view(&view, &ier) || gmisel(cadre, &side, &second, &ier) || gictem(&kModel, &ier) ||
+            gmiseg(cadre, &length, &mode, &point, &ier))
+            return;
+        w.words[kSidePointWord] = point;
+        if (giihlt(&kModel, &point, &on, &ier)) return;
+        if (side == 0 || std::find(w.words, w.words + 4, side) == w.words + 4) ier = kNotAFrameSide;
+    }();
+    gueror(&ier);
+    return 0;
+}
+
+// The picked side moved to a point; a side moved onto the opposite one leaves that line alone.
+int a1tmf3(const int* cadre, const int* ptd_pos3) {
+    static int ier;
+    ier = 0;
+    viewgen::FrameBlock& w = viewgen::a1snlv();
+    w.words[kCollapsedWord] = 0;
+    [&] {
+        viewgen::CurrentViewDefinition d;
+        double corners[5][2], a[2], b[2], moved[2], tol[5] = {};
+        int side = 0, second = 0, target = 0;
+        if (viewgen::read_current_view_definition(&d, &ier) || frame_corners_in_view(d, d.frame, corners, &ier) ||
+            viewgen::read_reals(&kModel, &w.words[kSidePointWord], 2, a, &ier) ||
+            gmisel(cadre, &side, &second, &ier) || gmisel(ptd_pos3, &target, &second, &ier) ||
+            viewgen::read_reals(&kModel, &target, 2, b, &ier) || frame_point(1, d, b, moved, &ier) ||
+            frame_tolerances(tol, &ier))
+            return;
+        const double t2 = tol[1];
+        w.words[kFiniteWord] = finite_frame(d.frame, tol[2]) ? 1 : 0;
+        double f[4] = {d.frame[0], d.frame[1], d.frame[2], d.frame[3]};
+        if (side == w.words[1]) f[0] = moved[0];
+        else if (side == w.words[2]) f[1] = moved[0];
+        else if (side == w.words[0]) f[2] = moved[1];
+        else if (side == w.words[3]) f[3] = moved[1];
+        const auto near = [t2](double u, double v) { return std::fabs(u - v) < t2; };
+        const double(&d1)[2] = corners[0], (&d2)[2] = corners[1];
+        int& collapsed = w.words[kCollapsedWord];
+        if (near(a[0], d1[0]) && near(b[0], d2[0])) collapsed = 2;
+        else if (near(a[0], d2[0]) && near(b[0], d1[0])) collapsed = 1;
+        else if (near(a[1], d1[1]) && near(b[1], d2[1])) collapsed = 4;
+        else if (near(a[1], d2[1]) && near(b[1], d1[1])) collapsed = 3;
+        const double written[4] = {f[0] - t2, f[1] + t2, f[2] + t2, f[3] - t2};
+        if (gicdvi(&kModel, &d.view, &d.scale, &d.mirror, &d.angle, d.origin, written, &d.flag, &ier) ||
+            viewgen::read_current_view_definition(&d, &ier))
+            return;
+        if (w.words[kFiniteWord] != 1) return;
+        viewgen::drop_frame_outline();
+        // The grips and sides left: bits of (left top, right bottom, right top, left bottom,
+        // centre) and of (top, left, right, bottom).
+        static constexpr unsigned kGrips[5] = {0x1f, 0x9, 0x6, 0x5, 0xa};
+        static constexpr unsigned kSides[5] = {0xf, 0x2, 0x4, 0x1, 0x8};
+        double p[5][2];
+        if (frame_corners_in_view(d, f, p, &ier) ||
+            viewgen::make_frame_outline(p, kGrips[collapsed], kSides[collapsed], &ier))
+            viewgen::drop_frame_outline();
+    }();
+    gueror(&ier);
+    return 0;
+}
+
+// A point picked in another view handed on to the frame function of that view.
+int a1tmf6(const int* var_view, const int* ptd_pos1, const int* suite001, const int* c0m_ptd1) {
+    int ier = 0, view = 0, other = 0, point = 0, second = 0;
+    if (current_view(&view, &ier) || view_of(var_view, &other, &ier) || view == other) return 0;
+    if (gmisel(ptd_pos1, &point, &second, &ier) || gmoevt(suite001, &ier)) return 0;
+    gmomve(ptd_pos1, c0m_ptd1, &ier);
+    return 0;
+}
+
+// A side picked in another view: noted, and handed on as the first one is.
+int a1tmf7(const int* var_view, const int* cadre, const int* suite001) {
+    int ier = 0, view = 0, other = 0, side = 0, second = 0;
+    viewgen::FrameBlock& w = viewgen::a1snlv();
+    w.words[kLastFramePickWord] = 0;
+    if (current_view(&view, &ier) || view_of(var_view, &other, &ier)) return 0;
+    if (view == other) {
+        w.words[kLastFramePickWord] = kPickedHere;
+        return 0;
+    }
+    viewgen::CurrentViewDefinition d;
+    if (viewgen::read_current_view_definition(&d, &ier)) return 0;
+    w.words[kLastFramePickWord] = kPickedElsewhere;
+    if (gmisel(cadre, &side, &second, &ier) == host::kOk) gmoevt(suite001, &ier);
     return 0;
 }
 

@@ -40,26 +40,6 @@ int switch_number(std::string_view text) {
     return 6;
 }
 
-// The view's identifier into the message work block, the one text of the messages.
-int identifier_for_message(int view, int* ier) {
-    viewgen::MessageBlock& m = viewgen::a1snls();
-    host::pad(m.texts[0], sizeof m.texts[0]);
-    int length = 0;
-    if (giride(&kModel, &view, &length, m.texts[0], ier, sizeof m.texts[0])) return host::kFailed;
-    m.text_count = 1;
-    m.text_lens[0] = std::clamp(length, 0, int(sizeof m.texts[0]));
-    return host::kOk;
-}
-
-// The message of the module's member with the view's identifier as its text.
-int named_message(int message, int* ier) {
-    if (gueuse("VGNERRS ", ier, 8)) return host::kFailed;
-    viewgen::MessageBlock& m = viewgen::a1snls();
-    *ier = message;
-    const int none = 0, one = 1;
-    return guepar(ier, &none, nullptr, &none, nullptr, &one, m.text_lens, m.texts[0], sizeof m.texts[0]);
-}
-
 // The elements of a host stack of 4-byte elements.
 int stack_elements(int stack, std::vector<int>* out, int* ier) {
     int size = 0, count = 0;
@@ -87,7 +67,7 @@ int edit_switch_list(const char* list_key, int* view, int* update, bool* changed
     const bool extraction = viewgen::a1sapi().integer > 0;
     if (viewgen::read_integer("VAR_VIEW", ier)) return host::kFailed;
     *view = viewgen::a1sapi().integer;
-    if (identifier_for_message(*view, ier) || viewgen::read_integer("VAR_UPDA", ier)) return host::kFailed;
+    if (viewgen::identifier_for_message(*view, ier) || viewgen::read_integer("VAR_UPDA", ier)) return host::kFailed;
     *update = viewgen::a1sapi().integer;
     if (viewgen::read_text("SWI1_SEL", ier)) return host::kFailed;
     const viewgen::DialogueAccess& a = viewgen::a1sapi();
@@ -147,12 +127,12 @@ int switch_step(const char* list_key) {
             if (!changed) {
                 ier = kNothingChanged;
             } else if (update == 1) {
-                named_message(kChangedToUpdate, &ier);
+                viewgen::named_message(kChangedToUpdate, &ier);
             } else if (!viewgen::compute_new_view(view, &marker_removed, &ier)) {
                 const int one = 1;
                 if (!a1sg07(&one, &ier)) {
                     marker_removed = false;
-                    named_message(kChangedAndUpdated, &ier);
+                    viewgen::named_message(kChangedAndUpdated, &ier);
                 }
             }
         }
@@ -165,6 +145,26 @@ int switch_step(const char* list_key) {
 }
 
 }  // namespace
+
+// The view's identifier into the message work block, the one text of the messages.
+int viewgen::identifier_for_message(int view, int* ier) {
+    viewgen::MessageBlock& m = viewgen::a1snls();
+    host::pad(m.texts[0], sizeof m.texts[0]);
+    int length = 0;
+    if (giride(&kModel, &view, &length, m.texts[0], ier, sizeof m.texts[0])) return host::kFailed;
+    m.text_count = 1;
+    m.text_lens[0] = std::clamp(length, 0, int(sizeof m.texts[0]));
+    return host::kOk;
+}
+
+// The message of the module's member with the view's identifier as its text.
+int viewgen::named_message(int message, int* ier) {
+    if (gueuse("VGNERRS ", ier, 8)) return host::kFailed;
+    viewgen::MessageBlock& m = viewgen::a1snls();
+    *ier = message;
+    const int none = 0, one = 1;
+    return guepar(ier, &none, nullptr, &none, nullptr, &one, m.text_lens, m.texts[0], sizeof m.texts[0]);
+}
 
 extern "C" {
 
@@ -195,9 +195,9 @@ int a1tmv0() {
         if (viewgen::read_integer("VAR_VIEW", &ier)) return;
         const int view = viewgen::a1sapi().integer;
         if (a10ivi(&kModel, &view, &ier) || viewgen::write_integer("VAR_DRXE", 1, &ier) ||
-            identifier_for_message(view, &ier))
+            viewgen::identifier_for_message(view, &ier))
             return;
-        named_message(kDropped, &ier);
+        viewgen::named_message(kDropped, &ier);
     }();
     gueror(&ier);
     return 0;

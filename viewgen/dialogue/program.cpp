@@ -344,7 +344,7 @@ void view_management_choices(ProgramBuilder& b) {
         b.open_answer_branch();
         b.open_item(item);
         if (std::string_view(item) == "SOLI_DRS") update_calls(b);
-        b.call(std::string("A1TMV6  (") + item + "=>)");
+        b.call(std::string("A1TMV6  (") + item + "=>,ALOC_DRE<=>)");
         b.call("A1TG66", true);
         b.close_item();
         b.close_answer_branch();
@@ -526,10 +526,43 @@ void callout_move_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// "Graph": the callout panel shown while the choice is in work, its values applied, the callout's
+// text or points moved. "Del_Callout": the callout of the view deleted once confirmed.
+void callout_graph_and_delete_choices(ProgramBuilder& b) {
+    b.open_item("PGRAP_C0");
+    b.call("A1TPC0");
+    callback(b, "A1TPC1");
+    b.open_block();
+    b.open_item("PANEL9");
+    b.call("A1TGA9");
+    b.call("A1TIV9  (CAS_PLAN=>)");
+    b.call("A1TNC5", true);
+    b.close_item();
+    // The text picked, then where it goes.
+    b.open_item("MOVE_TXT");
+    b.open_block();
+    b.open_item("MOVE_PTT");
+    b.call("A1TMC0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.open_item("PDELC_C0");
+    b.open_block();
+    b.open_item("CONT_CAL");
+    b.call("A1TDC0");
+    b.call("A1TIC0  (CAS_PLAN=>)");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // The plane function's choices: the plane of the view mirrored after confirmation, or given the
-// origin and axes of a picked plane; the callout moved.
+// origin and axes of a picked plane; the callout moved, shown in its panel or deleted.
 void plane_change_choices(ProgramBuilder& b) {
     callout_move_choice(b);
+    callout_graph_and_delete_choices(b);
     b.open_item("PSWAP_C0");
     for (const char* c : {"A1TMP0", "A1TG96", "A1TG97"}) b.call(c);
     update_calls(b);
@@ -901,7 +934,7 @@ host::dialogue::Tables build() {
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
                      "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV PMOVC_C0 MOVE_PT0 MOVE_PT1 "
-                     "MOVE_PT2 PANEL9",
+                     "MOVE_PT2 PANEL9 PGRAP_C0 MOVE_TXT MOVE_PTT PDELC_C0 CONT_CAL",
                      plane_choices,
                      {"A1TBV4", "A1TBV9", "A1TBVU"},
                      view_selection_declarations);

@@ -18,5 +18,7 @@ int read_current_view_definition(CurrentViewDefinition* d, int* ier);
 // (left, top), (right, bottom), (right, top), (left, bottom), centre: the grips first, then the
 // sides top, left, right and bottom, into the frame block's words.
 int make_frame_outline(const double (&p)[5][2], int* ier);
+// As make_frame_outline, only the grips and sides whose bits are set (bit i: the i-th of each).
+int make_frame_outline(const double (&p)[5][2], unsigned grips, unsigned sides, int* ier);
 
 }  // namespace viewgen

@@ -69,15 +69,19 @@ int viewgen::read_current_view_definition(CurrentViewDefinition* d, int* ier) {
 }
 
 int viewgen::make_frame_outline(const double (&p)[5][2], int* ier) {
+    return make_frame_outline(p, 0x1f, 0xf, ier);
+}
+
+int viewgen::make_frame_outline(const double (&p)[5][2], unsigned grips, unsigned sides, int* ier) {
     viewgen::FrameBlock& w = viewgen::a1snlv();
     for (int i = 0; i < 5; ++i)
-        if (gcdtpt(&kModel, &kFrameGripSymbol, &p[i][0], &p[i][1], &w.words[kFrameGripWords[i]], ier))
+        if ((grips >> i & 1u) && gcdtpt(&kModel, &kFrameGripSymbol, &p[i][0], &p[i][1], &w.words[kFrameGripWords[i]], ier))
             return host::kFailed;
-    const int sides[4][2] = {{0, 2}, {0, 3}, {1, 2}, {3, 1}};
+    const int ends[4][2] = {{0, 2}, {0, 3}, {1, 2}, {3, 1}};
     const int bounded = 1;
     for (int i = 0; i < 4; ++i)
-        if (gictem(&kModel, ier) ||
-            gcdln(&kModel, p[sides[i][0]], &bounded, p[sides[i][1]], &bounded, &w.words[kFrameLineWords[i]], ier))
+        if ((sides >> i & 1u) && (gictem(&kModel, ier) ||
+            gcdln(&kModel, p[ends[i][0]], &bounded, p[ends[i][1]], &bounded, &w.words[kFrameLineWords[i]], ier)))
             return host::kFailed;
     return host::kOk;
 }

@@ -235,3 +235,187 @@ TEST_F(FrameOutlineSteps, ARefusedGripWriteKeepsFrameAndOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+using viewtest::kModel;
+namespace hd = host::dialogue;
+
+// A side of the outline picked and moved, the frame made infinite, and picks made in another
+// view handed on.
+class FrameSideSteps : public viewtest::ViewTest {
+protected:
+    void SetUp() override {
+        start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n",
+              {"CADRE", "PTD_POS1", "PTD_POS3", "VAR_VIEW", "C0M_PTD1"});
+        for (const char* k : {"INFINITE", "SUITE001"}) hd::fields().declare(k, 5, {});
+        open_view_function();
+        int ier = 0;
+        view_ = views().at(0);
+        ASSERT_EQ(gicvie(&kModel, &view_, &ier), 0);
+        // Scale 2, origin (10, 0): the view point (x, y) is the draft point (2x + 10, 2y).
+        const double origin[2] = {10, 0}, scale = 2, angle = 0, f[4] = {-50, 50, 50, -50};
+        const int mirror = 0, flag = 0, detail = 0, has_frame = 1;
+        ASSERT_EQ(gicdvi(&kModel, &view_, &scale, &mirror, &angle, origin, f, &flag, &ier), 0);
+        ASSERT_EQ(gicdtl(&kModel, &view_, &detail, &has_frame, &ier), 0);
+        double tol[5];
+        ASSERT_EQ(girtol(&kModel, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], &ier), 0);
+        margin_ = tol[1];
+        big_ = tol[2];
+        outline_ = shown();
+    }
+    void TearDown() override {
+        run0("A1TMF9");
+        ViewTest::TearDown();
+    }
+    static void run0(const char* name) {
+        const auto f = viewtest::step_address<int (*)()>(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(f(), 0);
+    }
+    template <class F, class... A>
+    static int run(const char* name, A... ids) {
+        const auto f = viewtest::step_address<F>(name);
+        EXPECT_NE(f, nullptr) << name;
+        return f ? f(&ids...) : -1;
+    }
+    static std::set<int> elements() {
+        const auto& m = *host::model::slot(kModel);
+        std::set<int> out;
+        for (int e = host::model::next_element(m, 0, 0); e; e = host::model::next_element(m, e, 0)) out.insert(e);
+        return out;
+    }
+    // The outline shown: its grips, then its sides top, left, right and bottom.
+    std::vector<int> shown() {
+        const std::set<int> before = elements();
+        run0("A1TMF8");
+        std::vector<int> out;
+        for (int e : elements())
+            if (!before.count(e)) out.push_back(e);
+        EXPECT_EQ(out.size(), 9u);
+        return out;
+    }
+    std::vector<double> frame() const {
+        double scale, angle, o[2], f[4];
+        int draft, ws, filter, plane, set, mirror, flag, ier = 0;
+        EXPECT_EQ(girvie(&kModel, &view_, &draft, &ws, &filter, &plane, &set, &scale, &mirror, &angle, o, f, &flag,
+                         &ier),
+                  0);
+        return {f[0], f[1], f[2], f[3]};
+    }
+    static int view_point(double x, double y) {
+        int e = 0, ier = 0;
+        const double p[2] = {x, y};
+        EXPECT_EQ(gidpt(&kModel, p, &e, &ier), 0);
+        return e;
+    }
+    // The side picked at a view point.
+    static int pick_side(int side, double x, double y) {
+        select_element("CADRE", side);
+        hd::Field* f = hd::fields().by_key("CADRE");
+        f->point[0] = x;
+        f->point[1] = y;
+        return run<int (*)(const int*)>("A1TMF2", id("CADRE"));
+    }
+    bool reported(int number) const {
+        for (const auto& m : messages_)
+            if (m.find("Error " + std::to_string(number) + " ") != std::string::npos) return true;
+        return false;
+    }
+    static void expect_frame(const std::vector<double>& got, const std::vector<double>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+    }
+    int view_ = 0;
+    double margin_ = 0, big_ = 0;
+    std::vector<int> outline_;
+};
+
+TEST_F(FrameSideSteps, APickedSideMovesToThePointAndEverySideGetsTheMargin) {
+    const double m = margin_;
+    // Left side picked at (-30, 0); the view points (x, y) of the four targets in draft are
+    // (2x + 10, 2y).
+    const struct {
+        const char* name;
+        int side;
+        double ax, ay, bx, by;
+        std::vector<double> frame;
+        std::size_t drawn;  // elements of the outline drawn again
+    } cases[] = {
+        {"left inwards", 6, -30, 0, -10, 7, {-10 - m, 50 + m, 50 + m, -50 - m}, 9},
+        {"top down", 5, 0, 25, 3, 5, {-50 - m, 50 + m, 10 + m, -50 - m}, 9},
+        {"left onto the right", 6, -30, 0, 20, 0, {50 - m, 50 + m, 50 + m, -50 - m}, 3},
+        {"bottom onto the top", 8, 0, -25, 0, 25, {-50 - m, 50 + m, 50 + m, 50 - m}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a fresh model, the outline of the last one hidden first.
+        run0("A1TMF9");
+        SetUp();
+        messages_.clear();
+        ASSERT_EQ(pick_side(outline_[std::size_t(c.side)], c.ax, c.ay), 0);
+        EXPECT_FALSE(reported(21113));
+        select_element("PTD_POS3", view_point(c.bx, c.by));
+        const std::set<int> before = elements();
+        EXPECT_EQ((run<int (*)(const int*, const int*)>("A1TMF3", id("CADRE"), id("PTD_POS3"))), 0);
+        expect_frame(frame(), c.frame);
+        std::size_t added = 0;
+        for (int e : elements()) added += before.count(e) ? 0 : 1;
+        EXPECT_EQ(added, c.drawn);
+        // The old outline is gone.
+        for (int e : outline_) EXPECT_FALSE(elements().count(e)) << e;
+        EXPECT_TRUE(messages_.empty()) << messages_.front();
+    }
+}
+
+TEST_F(FrameSideSteps, APickThatIsNoSideIsRefused) {
+    EXPECT_EQ(pick_side(outline_[0], -30, 25), 0);
+    EXPECT_TRUE(reported(21113));
+    messages_.clear();
+    EXPECT_EQ(pick_side(view_point(0, 0), 0, 0), 0);
+    EXPECT_TRUE(reported(21113));
+}
+
+TEST_F(FrameSideSteps, AYesMakesTheFrameInfinite) {
+    const int infinite = id("INFINITE");
+    EXPECT_EQ(run<int (*)(const int*)>("A1TMF5", infinite), 0);
+    expect_frame(frame(), {-50, 50, 50, -50});
+    EXPECT_TRUE(elements().count(outline_[0]));
+    int ier = 0;
+    ASSERT_EQ(gmoevt(&infinite, &ier), 0);
+    EXPECT_EQ(run<int (*)(const int*)>("A1TMF5", infinite), 0);
+    expect_frame(frame(), {-big_, big_, big_, -big_});
+    for (int e : outline_) EXPECT_FALSE(elements().count(e)) << e;
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(FrameSideSteps, PicksInAnotherViewAreHandedOn) {
+    const int var_view = id("VAR_VIEW"), suite = id("SUITE001"), point = id("PTD_POS1"), kept = id("C0M_PTD1");
+    const int cadre = id("CADRE");
+    const int picked = view_point(1, 1);
+    for (const int other : {view_, view_ + 1000}) {
+        SCOPED_TRACE(other);
+        int ier = 0;
+        ASSERT_EQ(gmoraz(&suite, &ier), 0);
+        hd::fields().by_key("C0M_PTD1")->values.clear();
+        hd::fields().by_key("C0M_PTD1")->element = 0;
+        put("VAR_VIEW", other);
+        select_element("PTD_POS1", picked);
+        select_element("CADRE", outline_[5]);
+        EXPECT_EQ((run<int (*)(const int*, const int*, const int*, const int*)>("A1TMF6", var_view, point, suite, kept)),
+                  0);
+        const bool elsewhere = other != view_;
+        EXPECT_EQ(gmiyes(&suite, &ier) != 0, elsewhere);
+        EXPECT_EQ(hd::fields().by_key("C0M_PTD1")->element, elsewhere ? picked : 0);
+        ASSERT_EQ(gmoraz(&suite, &ier), 0);
+        EXPECT_EQ((run<int (*)(const int*, const int*, const int*)>("A1TMF7", var_view, cadre, suite)), 0);
+        EXPECT_EQ(gmiyes(&suite, &ier) != 0, elsewhere);
+        // A side picked in another view is not taken as a side of this one.
+        messages_.clear();
+        EXPECT_EQ(pick_side(outline_[6], -30, 0), 0);
+        EXPECT_EQ(hd::fields().by_key("CADRE")->element, outline_[6]);
+        EXPECT_EQ(reported(21113), false);
+    }
+}
+
+}  // namespace

@@ -26,6 +26,26 @@ protected:
     }
 };
 
+TEST_F(Fields, ASelectionMadeHoldsAValueAndAListOfRowsKeepsThem) {
+    const int view = field_id("VAR_VIEW"), list = field_id("LST1");
+    int ier = 0, count = 0, elem = 0, second = 0;
+    const int picked = 42;
+    ASSERT_EQ(gmosel(&view, &picked, &ier), 0);
+    ASSERT_EQ(gmiqva(&view, &count, &ier), 0);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(gmisel(&view, &elem, &second, &ier), 0);
+    EXPECT_EQ(elem, picked);
+    ASSERT_EQ(gmoraz(&view, &ier), 0);
+    ASSERT_EQ(gmiqva(&view, &count, &ier), 0);
+    EXPECT_EQ(count, 0);
+    // Two rows: the selection leaves them.
+    auto& rows = host::dialogue::fields().by_key("LST1")->values;
+    rows.assign(2, host::dialogue::Value{host::dialogue::kText, 0, 0, "ROW"});
+    ASSERT_EQ(gmosel(&list, &picked, &ier), 0);
+    ASSERT_EQ(gmiqva(&list, &count, &ier), 0);
+    EXPECT_EQ(count, 2);
+}
+
 TEST_F(Fields, AShortKeyIsFoundByItsOwnLength) {
     EXPECT_EQ(id("LST1    ", 4), field_id("LST1"));
     int i = 0, ier = 0, len = 4;
