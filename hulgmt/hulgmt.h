@@ -174,6 +174,13 @@ int sh2bord(const int* model, const int* curves, const double* p, int* count, in
 // Rebuilds a curve as the host spline through samples span by span (five times denser on the
 // first and last span), each with its arc-length fraction; the three results are the spline's.
 int sh2apcv(const int* model, const int* curve, int* result1, int* result2, int* result3, int* ier);
+// A copy of element moved from the part's first frame to its second; result 0 (nothing made)
+// when the frames coincide.
+int sh2gte(const int* model, const int* part, const int* element, int* result, int* ier);
+// From a reference element (type 35) to the element and reference it names, or from a reference
+// to its element; first is the first element the host makes for the name (0: none), type the type
+// of element and then of first.
+int sh2rcge(const int* model, int* element, int* reference, int* first, int* type, int* ier);
 
 // ---- support search
 // The least distance between two points, curves or composite curves; with neither a point also
