@@ -179,6 +179,12 @@ int sh2apcv(const int* model, const int* curve, int* result1, int* result2, int*
 // The surface of a part standing on a support (4, 5, 6, 13, 16; else 27) along a trace and
 // leaning from the support normal by an angle: a plane, a sweep along the normal or a B-spline
 // surface of two pole rows height apart on either side, extended by factor times the trace's length.
+// The face of a solid that a point lies on or is nearest to: distance the least mean edge distance
+// of a face (or the distance on a face when not greater), face edge the chosen face's best edge,
+// nearest the nearest edge element overall; with sort 1 the faces ranked by 1 - |N.U| and, within
+// 0.1, by mean distance, giving face edge, mean and the nearest end of that edge.
+int sh2wos(const int* model, const double* point, const int* solid, const int* sort, const double* direction,
+           double* distance, int* face_edge, int* nearest, double* end, double* mean, int* ier);
 int sh2mas(const int* model, const int* support, const int* trace, const double* angle, const double* height,
            const double* factor, int* result, int* ier);
 // The poles of that surface: for each point P_i, P_i + h N_i then (after all n) P_i - h N_i,
