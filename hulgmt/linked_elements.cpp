@@ -16,7 +16,8 @@ namespace {
 // The host word of `comint` that the reference reader takes.
 constexpr std::size_t kReferenceWordByte = 308;
 
-bool lookup(int model, int* element, int* reference, int* first, int* type, hulgmt::OwnedStack& made, int* ier) {
+bool lookup(int model, int* element, int* reference, int* first, int* type,
+            hulgmt::OwnedStack& made, int* ier) {
     char name[8];
     int other = 0;
     if (*element != 0) {

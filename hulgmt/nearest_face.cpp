@@ -45,7 +45,8 @@ int edge_of(const double* row) {
 }
 
 // The distance from the point to an element; 4803 is rolled back and passed over.
-bool measure(const double* point, int elem, double& distance, int* indices, double* parameters, int* ier) {
+bool edge_distance(const double* point, int elem, double& distance, int* indices,
+                   double* parameters, int* ier) {
     if (!wsddow(point, &elem, &distance, indices, parameters, ier)) return false;
     if (*ier != kNotMeasured) return true;
     gj0rjo();
@@ -60,8 +61,8 @@ struct Face {
 };
 
 // One face: its edges measured, its best edge and the normal there.
-bool measure_face(int model, const double* point, int face, const hulgmt::Tolerances& tol, double& on_face,
-                  double& nearest_all, int* nearest, Face& out, int* ier) {
+bool measure_face(int model, const double* point, int face, const hulgmt::Tolerances& tol,
+                  double& on_face, double& nearest_all, int* nearest, Face& out, int* ier) {
     hulgmt::OwnedStack edges;
     if (girkrs(&model, &face, edges.out(), ier)) return true;
     std::vector<int> list;
@@ -72,7 +73,7 @@ bool measure_face(int model, const double* point, int face, const hulgmt::Tolera
         int ref = 0, n = 0, element = 0, indices[2] = {};
         double distance = 0, parameters[2] = {};
         if (giucnz(&e, &ref, ier) || lectp0(&ref, &n, ier) || giupla(&e, &element, ier) ||
-            measure(point, element, distance, indices, parameters, ier))
+            edge_distance(point, element, distance, indices, parameters, ier))
             return true;
         if (distance < tol.curve) {
             // On the edge: in the face when its foot lies in it (a failing test counts as outside).
@@ -84,12 +85,15 @@ bool measure_face(int model, const double* point, int face, const hulgmt::Tolera
                 !wsddow(foot, &basis, &d, iv, uv, &scratch) &&
                 !pptfac(&iv[0], &iv[1], &uv[0], &uv[1], &face, &answer, &scratch) && answer <= 0)
                 on_face = distance;
-            else if (scratch) gj0rjo();
+            else if (scratch)
+                gj0rjo();
         }
         count += n;
         // An edge of this store is its own one sub-element.
         int sub = 0;
-        if (giurec(&ref, &sub, ier) || measure(point, sub, distance, indices, parameters, ier)) return true;
+        if (giurec(&ref, &sub, ier) ||
+            edge_distance(point, sub, distance, indices, parameters, ier))
+            return true;
         if (distance < face_best) face_best = distance, out.best_edge = e;
         if (distance < nearest_all) nearest_all = distance, *nearest = sub;
         sum += distance;
@@ -103,7 +107,8 @@ bool measure_face(int model, const double* point, int face, const hulgmt::Tolera
             const int one = 1;
             hulgmt::Temporary at(model);
             int support = 0, support_type = 0;
-            if (ypreva(&element, indices, &one, parameters, &one, foot, ier) || giwpt(&model, foot, at.out(), ier) ||
+            if (ypreva(&element, indices, &one, parameters, &one, foot, ier) ||
+                giwpt(&model, foot, at.out(), ier) ||
                 girbas(&model, &face, &support, &support_type, ier))
                 return true;
             int p = at.get();
@@ -146,7 +151,8 @@ bool nearest_end(const double* point, int edge, double* end, int* ier) {
             double p[3] = {};
             const int one = 1;
             if (ypreva(&element, &s, &one, &t, &one, p, ier)) return true;
-            const double d = (p[0] - point[0]) * (p[0] - point[0]) + (p[1] - point[1]) * (p[1] - point[1]) +
+            const double d = (p[0] - point[0]) * (p[0] - point[0]) +
+                             (p[1] - point[1]) * (p[1] - point[1]) +
                              (p[2] - point[2]) * (p[2] - point[2]);
             if (best < 0 || d < best) {
                 best = d;
@@ -157,20 +163,23 @@ bool nearest_end(const double* point, int edge, double* end, int* ier) {
     return false;
 }
 
-bool nearest_face(int model, const double* point, int solid, int sort, const double* direction, double* distance,
-                  int* face_edge, int* nearest, double* end, double* mean, int* ier) {
+bool nearest_face(int model, const double* point, int solid, int sort, const double* direction,
+                  double* distance, int* face_edge, int* nearest, double* end, double* mean,
+                  int* ier) {
     hulgmt::Tolerances tol;
     std::array<double, 3> u{};
     const int three = 3;
     int type = 0, sub = 0, base = 0;
     const int zero = 0;
-    if (hulgmt::read_tolerances(model, tol, ier) || girtps(&model, &solid, &type, &sub, ier)) return true;
+    if (hulgmt::read_tolerances(model, tol, ier) || girtps(&model, &solid, &type, &sub, ier))
+        return true;
     ynvuvv(&three, direction, u.data());
     if (type == ht::kSolid) {
         if (soinfr(&solid, &zero, &base, ier)) return true;
     } else if (type == ht::kBodySolid) {
         int body = 0, work = 0;
-        if (girbrn(&model, &solid, &body, &work, ier) || soinfr(&body, &zero, &base, ier)) return true;
+        if (girbrn(&model, &solid, &body, &work, ier) || soinfr(&body, &zero, &base, ier))
+            return true;
     }
     hulgmt::OwnedStack faces;
     const int selector = 2;
@@ -208,11 +217,14 @@ bool nearest_face(int model, const double* point, int solid, int sort, const dou
 
 extern "C" {
 
-int sh2wos(const int* model, const double* point, const int* solid, const int* sort, const double* direction,
-           double* distance, int* face_edge, int* nearest, double* end, double* mean, int* ier) {
+int sh2wos(const int* model, const double* point, const int* solid, const int* sort,
+           const double* direction, double* distance, int* face_edge, int* nearest, double* end,
+           double* mean, int* ier) {
     *ier = 0;
-    return nearest_face(*model, point, *solid, *sort, direction, distance, face_edge, nearest, end, mean, ier) ? 1
-                                                                                                                 : 0;
+    return nearest_face(*model, point, *solid, *sort, direction, distance, face_edge, nearest, end,
+                        mean, ier)
+               ? 1
+               : 0;
 }
 
 }  // extern "C"

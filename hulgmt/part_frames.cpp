@@ -19,14 +19,13 @@ constexpr const char* kTrace = ">>>   sh2gte sort en erreur :";
 // The class of a rotation that moves nothing.
 constexpr int kIdentityClass = 4353;
 constexpr std::array<double, 12> kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-const std::string_view kBlankName(
-    "                                                                        ");
 
 // The model's transformation state read at the start, set back (scratch error) when the routine
 // made a transformation element; those elements are erased on every path.
 class TransformationState {
-public:
-    explicit TransformationState(int model) noexcept : model_(model), first_(model), second_(model) {}
+  public:
+    explicit TransformationState(int model) noexcept
+        : model_(model), first_(model), second_(model) {}
     TransformationState(const TransformationState&) = delete;
     TransformationState& operator=(const TransformationState&) = delete;
     ~TransformationState() {
@@ -39,11 +38,12 @@ public:
     bool make(const double* values, bool second, int* ier) {
         const int mode = 0;
         hulgmt::Temporary& t = second ? second_ : first_;
-        return giwtra(&model_, kBlankName.data(), &mode, values, t.out(), ier, kBlankName.size()) != 0;
+        return giwtra(&model_, hulgmt::kUnnamedTransformation.data(), &mode, values, t.out(), ier,
+                      hulgmt::kUnnamedTransformation.size()) != 0;
     }
     const int* made() const noexcept { return second_.ptr(); }
 
-private:
+  private:
     int model_, state_ = 0, extra_ = 0;
     hulgmt::Temporary first_, second_;
 };
@@ -57,7 +57,8 @@ bool transform_copy(int model, int part, int element, int* result, int* ier) {
         girscf(&model, &option, &part, &a, &b, frame_a, frame_b, ier))
         return true;
     const int three = 3, one = 1;
-    if (ynactt(&three, frame_a, frame_a + 9, frame_b, frame_b + 9, values, values + 9, ier)) return true;
+    if (ynactt(&three, frame_a, frame_a + 9, frame_b, frame_b + 9, values, values + 9, ier))
+        return true;
     // The rotation from one frame to the other, not frame B alone: frames turned alike but
     // apart from the axes still need the move.
     int same = 0;
@@ -76,7 +77,8 @@ bool transform_copy(int model, int part, int element, int* result, int* ier) {
     hulgmt::Temporary copy(model);
     if (sh2gdup(&model, &element, copy.out(), ier)) return true;
     int extra = 0, moved = 0, zero = 0;
-    if (gsegel(&model, &one, &three, state.made(), copy.ptr(), &zero, &extra, &moved, ier)) return true;
+    if (gsegel(&model, &one, &three, state.made(), copy.ptr(), &zero, &extra, &moved, ier))
+        return true;
     copy.keep();
     *result = moved;
     return false;

@@ -9,8 +9,8 @@
 #include "host/drafting/sections.h"
 #include "host/drafting/unit_vectors.h"
 #include "host/errors/errors.h"
-#include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_evaluation.h"
+#include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_sampling.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/kernel/planar_intersections.h"
@@ -37,8 +37,6 @@ constexpr double kLeastHeight = 0.5;
 // Extension refusals that leave a side as it was.
 constexpr int kExtensionKept[] = {27, 1997, 4573};
 constexpr int kUnsupported = 27;
-const std::string_view kNoName(
-    "                                                                        ");
 
 V3 unit(const double* v) {
     V3 u{};
@@ -46,7 +44,9 @@ V3 unit(const double* v) {
     ynvuvv(&three, v, u.data());
     return u;
 }
-double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(const V3& a, const V3& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 V3 rotated(const double* m, const V3& v) {
     return {v[0] * m[0] + v[1] * m[3] + v[2] * m[6], v[0] * m[1] + v[1] * m[4] + v[2] * m[7],
             v[0] * m[2] + v[1] * m[5] + v[2] * m[8]};
@@ -77,17 +77,19 @@ bool plane_normal(int model, int plane, V3& n, int* ier) {
 
 // The foot, the unit tangent and the unit support normal of one point of the trace, the normal
 // turned by the angle about the tangent when tilted.
-bool pole_normal(int model, int support, int trace, const double* p, double angle, bool tilt, V3& n, int* ier) {
+bool pole_normal(int model, int support, int trace, const double* p, double angle, bool tilt, V3& n,
+                 int* ier) {
     hulgmt::Temporary point(model), foot(model);
     const int on = 1, off = 0;
     if (giwpt(&model, p, point.out(), ier) || gictmm(&on, ier)) return true;
     int hit = 0, segment = 0;
     double parameter = 0, distance = 0, at[3] = {}, tangent[3] = {};
     const int one = 1, derivative = 2;
-    const bool failed = gsopoc(&model, point.ptr(), &trace, foot.out(), ier) ||
-                        gsoiom(&model, foot.ptr(), &trace, &hit, &segment, &parameter, &distance, ier) ||
-                        hulgmt::read_point(model, foot.get(), at, ier) ||
-                        ypreva(&trace, &segment, &one, &parameter, &derivative, tangent, ier);
+    const bool failed =
+        gsopoc(&model, point.ptr(), &trace, foot.out(), ier) ||
+        gsoiom(&model, foot.ptr(), &trace, &hit, &segment, &parameter, &distance, ier) ||
+        hulgmt::read_point(model, foot.get(), at, ier) ||
+        ypreva(&trace, &segment, &one, &parameter, &derivative, tangent, ier);
     int scratch = 0;
     gictmm(&off, &scratch);
     if (failed) return true;
@@ -101,7 +103,8 @@ bool pole_normal(int model, int support, int trace, const double* p, double angl
     return false;
 }
 
-bool poles(int model, int support, int trace, int n, const double* p, double* x, double h, double angle, int* ier) {
+bool poles(int model, int support, int trace, int n, const double* p, double* x, double h,
+           double angle, int* ier) {
     hulgmt::Tolerances tol;
     if (hulgmt::read_tolerances(model, tol, ier)) return true;
     const bool tilt = std::fabs(angle) > tol.point;
@@ -120,10 +123,18 @@ bool poles(int model, int support, int trace, int n, const double* p, double* x,
 // What sh2mas holds while it works: the temporaries erased on every path, the result on failure.
 struct Run {
     explicit Run(int m)
-        : model(m), single(m), rebuilt(m), projection(m), projected_single(m), line_or_plane(m), auxiliary(m),
-          middle(m), result(m) {}
+        : model(m),
+          single(m),
+          rebuilt(m),
+          projection(m),
+          projected_single(m),
+          line_or_plane(m),
+          auxiliary(m),
+          middle(m),
+          result(m) {}
     int model;
-    hulgmt::Temporary single, rebuilt, projection, projected_single, line_or_plane, auxiliary, middle, result;
+    hulgmt::Temporary single, rebuilt, projection, projected_single, line_or_plane, auxiliary,
+        middle, result;
     int curve = 0;
     hulgmt::Tolerances tol;
 };
@@ -132,7 +143,8 @@ struct Run {
 bool planar_trace(Run& r, int support, int support_type, double angle, bool* done, int* ier) {
     *done = false;
     V3 ns{}, nl{};
-    if (support_normal(r.model, support, 0, ns, ier) || plane_normal(r.model, r.line_or_plane.get(), nl, ier))
+    if (support_normal(r.model, support, 0, ns, ier) ||
+        plane_normal(r.model, r.line_or_plane.get(), nl, ier))
         return true;
     const double d = dot(ns, nl);
     if (support_type == ht::kSurface) {
@@ -144,11 +156,14 @@ bool planar_trace(Run& r, int support, int support_type, double angle, bool* don
         for (const double* p : {start, end}) {
             hulgmt::Temporary at(r.model);
             V3 n{};
-            if (giwpt(&r.model, p, at.out(), ier) || support_normal(r.model, support, at.get(), n, ier)) return true;
+            if (giwpt(&r.model, p, at.out(), ier) ||
+                support_normal(r.model, support, at.get(), n, ier))
+                return true;
             if (std::fabs(dot(n, nl) - d) > kAngular) return false;
         }
     }
-    const bool lying = std::fabs(std::fabs(angle) - kPi / 2) < kAngular && std::fabs(d) > 1 - kAngular;
+    const bool lying =
+        std::fabs(std::fabs(angle) - kPi / 2) < kAngular && std::fabs(d) > 1 - kAngular;
     const bool standing = std::fabs(angle) < kAngular && std::fabs(d) < kAngular;
     if (!lying && !standing) return false;
     if (lying && d < 0) {
@@ -165,7 +180,8 @@ bool planar_trace(Run& r, int support, int support_type, double angle, bool* don
 bool straight_on_surface(Run& r, int support, int* ier) {
     double a[3], b[3];
     int start = 0, end = 1, none = 0;
-    if (sh2pmil(&r.model, &r.curve, &start, a, &none, ier) || sh2pmil(&r.model, &r.curve, &end, b, &none, ier))
+    if (sh2pmil(&r.model, &r.curve, &start, a, &none, ier) ||
+        sh2pmil(&r.model, &r.curve, &end, b, &none, ier))
         return true;
     const double m[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
     if (giwpt(&r.model, m, r.middle.out(), ier)) return true;
@@ -208,12 +224,13 @@ bool extend(Run& r, int side, double length, int* ier) {
     return false;
 }
 
-bool general_surface(Run& r, int support, int support_type, double angle, double height, double factor,
-                     bool* extruded, int* ier) {
+bool general_surface(Run& r, int support, int support_type, double angle, double height,
+                     double factor, bool* extruded, int* ier) {
     *extruded = false;
     double h = 0;
     if (gj0vum("LENGTH  ", "METER   ", &height, &h, ier, 8, 8)) return true;
-    if ((support_type == ht::kPlane && std::fabs(angle) < kAngular) || std::fabs(std::fabs(angle) - kPi) < kAngular) {
+    if ((support_type == ht::kPlane && std::fabs(angle) < kAngular) ||
+        std::fabs(std::fabs(angle) - kPi) < kAngular) {
         V3 n{};
         const double low = -h;
         *extruded = true;
@@ -222,7 +239,8 @@ bool general_surface(Run& r, int support, int support_type, double angle, double
     }
     int form = 0, np = 0, degree = 0, nk = 0;
     const int option = 1;
-    if (gscbcv(&r.model, &r.curve, &option, &form, ier) || gslncv(&form, &np, &degree, &nk, ier)) return true;
+    if (gscbcv(&r.model, &r.curve, &option, &form, ier) || gslncv(&form, &np, &degree, &nk, ier))
+        return true;
     std::vector<double> knots(static_cast<std::size_t>(nk)), p(3 * static_cast<std::size_t>(np)),
         x(8 * static_cast<std::size_t>(np));
     if (gscncv(&form, p.data(), knots.data(), ier)) return true;
@@ -230,8 +248,8 @@ bool general_surface(Run& r, int support, int support_type, double angle, double
     const double across[4] = {0, 0, 1, 1}, range[2] = {0, 1};
     auto build = [&] {
         return poles(r.model, support, r.curve, np, p.data(), x.data(), h, angle, ier) ||
-               gssbsp(&r.model, &degree, &one, &np, &two, x.data(), knots.data(), across, range, r.result.out(),
-                      ier);
+               gssbsp(&r.model, &degree, &one, &np, &two, x.data(), knots.data(), across, range,
+                      r.result.out(), ier);
     };
     if (build()) return true;
     for (;;) {
@@ -273,15 +291,20 @@ bool tilt(Run& r, double angle, int* ier) {
     hulgmt::Temporary transformation(r.model);
     const int zero = 0, three = 3;
     int moved = 0, scratch = 0;
-    bool failed = giwtra(&r.model, kNoName.data(), &zero, values, transformation.out(), ier, kNoName.size()) ||
-                  gsegel(&r.model, &one, &three, transformation.ptr(), r.result.ptr(), &zero, &extra, &moved, ier);
-    if (transformation.get() != 0 && gicctr(&r.model, &state, &extra, failed ? &scratch : ier)) failed = true;
+    bool failed = giwtra(&r.model, hulgmt::kUnnamedTransformation.data(), &zero, values,
+                         transformation.out(), ier, hulgmt::kUnnamedTransformation.size()) ||
+                  gsegel(&r.model, &one, &three, transformation.ptr(), r.result.ptr(), &zero,
+                         &extra, &moved, ier);
+    if (transformation.get() != 0 && gicctr(&r.model, &state, &extra, failed ? &scratch : ier))
+        failed = true;
     return failed;
 }
 
-bool web_surface(Run& r, int support, int trace, double angle, double height, double factor, int* ier) {
+bool web_surface(Run& r, int support, int trace, double angle, double height, double factor,
+                 int* ier) {
     int support_type = 0, sub = 0, trace_type = 0;
-    if (hulgmt::read_tolerances(r.model, r.tol, ier) || girtps(&r.model, &support, &support_type, &sub, ier))
+    if (hulgmt::read_tolerances(r.model, r.tol, ier) ||
+        girtps(&r.model, &support, &support_type, &sub, ier))
         return true;
     if (support_type != ht::kPlane && support_type != ht::kSurface && support_type != ht::kFace &&
         support_type != ht::kSkin && support_type != ht::kSolidSurface)
@@ -332,7 +355,8 @@ bool web_surface(Run& r, int support, int trace, double angle, double height, do
     }
     if (general) {
         bool extruded = false;
-        if (general_surface(r, support, support_type, angle, height, factor, &extruded, ier)) return true;
+        if (general_surface(r, support, support_type, angle, height, factor, &extruded, ier))
+            return true;
         if (extruded) return false;
     }
     int type = 0;
@@ -344,18 +368,20 @@ bool web_surface(Run& r, int support, int trace, double angle, double height, do
 
 extern "C" {
 
-int sh2pole(const int* model, const int* support, const int* trace, const int* n, const double* points, double* poles_out,
-            const double* height, const double* angle, int* ier) {
+int sh2pole(const int* model, const int* support, const int* trace, const int* n,
+            const double* points, double* poles_out, const double* height, const double* angle,
+            int* ier) {
     host::Bracket bracket("SH2POLE", ier);
     *ier = 0;
     if (*n < 0) return bracket.fail(host::post_error(host::model::err::kBadValue, {}, {*n}));
-    if (!poles(*model, *support, *trace, *n, points, poles_out, *height, *angle, ier)) return bracket.ok();
+    if (!poles(*model, *support, *trace, *n, points, poles_out, *height, *angle, ier))
+        return bracket.ok();
     if (!giufin(ier)) return bracket.ok();
     return bracket.fail();
 }
 
-int sh2mas(const int* model, const int* support, const int* trace, const double* angle, const double* height,
-           const double* factor, int* result, int* ier) {
+int sh2mas(const int* model, const int* support, const int* trace, const double* angle,
+           const double* height, const double* factor, int* result, int* ier) {
     host::Bracket bracket("SH2MAS", ier);
     *ier = 0;
     *result = 0;

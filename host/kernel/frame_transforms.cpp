@@ -66,7 +66,8 @@ int transform_block(int type, int form, std::span<hm::Word> b, const double* t) 
         write(b, 5, apply_point(t, o.data()));
         return 0;
     }
-    if ((type == hm::kind::kPlane || (type == hm::kind::kSurface && form == hm::kind::kPlanarForm)) &&
+    if ((type == hm::kind::kPlane ||
+         (type == hm::kind::kSurface && form == hm::kind::kPlanarForm)) &&
         b.size() >= 9) {
         const auto o = read(b, 0), u = read(b, 3), v = read(b, 6);
         write(b, 0, apply_point(t, o.data()));
@@ -93,7 +94,9 @@ std::array<double, 3> apply_point(const double* t, const double* p) noexcept {
     return r;
 }
 
-void reset_transformations() noexcept { current_transformations().clear(); }
+void reset_transformations() noexcept {
+    current_transformations().clear();
+}
 
 }  // namespace host::kernel
 
@@ -111,8 +114,8 @@ int ynactt(const int* dimension, const double* axes_a, const double* origin_a, c
             rotation[3 * j + k] = s;
         }
     for (int k = 0; k < 3; ++k) {
-        const double moved =
-            origin_a[0] * rotation[k] + origin_a[1] * rotation[3 + k] + origin_a[2] * rotation[6 + k];
+        const double moved = origin_a[0] * rotation[k] + origin_a[1] * rotation[3 + k] +
+                             origin_a[2] * rotation[6 + k];
         translation[k] = origin_b[k] - moved;
     }
     return host::succeed(ier);
@@ -134,7 +137,8 @@ int girctr(const int* n, int* transformation, int* extra, int* ier) {
     if (int e = host::journal::enter("GIRCTR")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (auto it = current_transformations().find(m->serial); it != current_transformations().end()) {
+    if (auto it = current_transformations().find(m->serial);
+        it != current_transformations().end()) {
         // One erased since it was made current is no longer there.
         if (hm::is_kind(*m, it->second, hk::kTransformationType)) *transformation = it->second;
     }
@@ -154,24 +158,27 @@ int gicctr(const int* n, const int* transformation, const int*, int* ier) {
     return host::succeed(ier);
 }
 
-int giwtra(const int* n, const char* name, const int*, const double* values, int* transformation, int* ier,
-           std::size_t name_len) {
+int giwtra(const int* n, const char* name, const int*, const double* values, int* transformation,
+           int* ier, std::size_t name_len) {
     *transformation = 0;
     if (int e = host::journal::enter("GIWTRA")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
     for (std::size_t k = 0; k < kValues; ++k)
-        if (!std::isfinite(values[k])) return hm::refuse(ier, hm::err::kBadValue, {}, {static_cast<int>(k + 1)});
+        if (!std::isfinite(values[k]))
+            return hm::refuse(ier, hm::err::kBadValue, {}, {static_cast<int>(k + 1)});
     std::vector<hm::Word> b(kValues + kNameChars / 8);
     for (std::size_t k = 0; k < kValues; ++k) hm::set_real(b[k], values[k]);
-    hm::set_text(std::span(b).subspan(kValues), std::string_view(name, std::min(name_len, kNameChars)));
-    if (int e = hm::add_element(*m, hk::kTransformationType, 1, b, transformation)) return hm::refuse(ier, e);
+    hm::set_text(std::span(b).subspan(kValues),
+                 std::string_view(name, std::min(name_len, kNameChars)));
+    if (int e = hm::add_element(*m, hk::kTransformationType, 1, b, transformation))
+        return hm::refuse(ier, e);
     current_transformations()[m->serial] = *transformation;
     return host::succeed(ier);
 }
 
-int gsegel(const int* n, const int*, const int*, const int* transformation, const int* element, const int*,
-           int* extra, int* result, int* ier) {
+int gsegel(const int* n, const int*, const int*, const int* transformation, const int* element,
+           const int*, int* extra, int* result, int* ier) {
     *result = *extra = 0;
     if (int e = host::journal::enter("GSEGEL")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
@@ -185,13 +192,15 @@ int gsegel(const int* n, const int*, const int*, const int* transformation, cons
     const hm::Header h = hm::header(r);
     // Moved on a copy of the block: a refused kind leaves the element as it was.
     std::vector<hm::Word> b(hm::block(r).begin(), hm::block(r).end());
-    if (int e = transform_block(h.type, h.form, b, t)) return hm::refuse(ier, e, {}, {*element, h.type});
+    if (int e = transform_block(h.type, h.form, b, t))
+        return hm::refuse(ier, e, {}, {*element, h.type});
     std::copy(b.begin(), b.end(), hm::block(r).begin());
     *result = *element;
     return host::succeed(ier);
 }
 
-int girscf(const int* n, const int*, const int* part, int* a, int* b, double* frame_a, double* frame_b, int* ier) {
+int girscf(const int* n, const int*, const int* part, int* a, int* b, double* frame_a,
+           double* frame_b, int* ier) {
     *a = *b = 0;
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
@@ -199,7 +208,8 @@ int girscf(const int* n, const int*, const int* part, int* a, int* b, double* fr
     if (int e = hk::play("GIRSCF", hk::key_of({*part}), *m, p)) return host::fail(ier, e);
     if (p.code) return host::fail(ier, p.code);
     if (p.reals.size() < 2 * kValues)
-        return hm::refuse(ier, hk::kNotDeclared, {"GIRSCF", "24 reals"}, {static_cast<int>(p.reals.size())});
+        return hm::refuse(ier, hk::kNotDeclared, {"GIRSCF", "24 reals"},
+                          {static_cast<int>(p.reals.size())});
     for (std::size_t k = 0; k < kValues; ++k) {
         frame_a[k] = p.reals[k];
         frame_b[k] = p.reals[kValues + k];

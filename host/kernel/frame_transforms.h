@@ -35,16 +35,16 @@ int girctr(const int* n, int* transformation, int* extra, int* ier);
 int gicctr(const int* n, const int* transformation, const int* extra, int* ier);
 // A transformation element of the current model from 12 values, with a 72-character name; it
 // becomes the current transformation. The mode word is not read.
-int giwtra(const int* n, const char* name, const int* mode, const double* values, int* transformation, int* ier,
-           std::size_t name_len);
+int giwtra(const int* n, const char* name, const int* mode, const double* values,
+           int* transformation, int* ier, std::size_t name_len);
 // Applies a transformation element to an element of the model in place (count 1, dimension 3,
 // mode 0): points, lines, planes and planar surfaces; result is the element. kWrongKind for
 // another element.
-int gsegel(const int* n, const int* count, const int* dimension, const int* transformation, const int* element,
-           const int* mode, int* extra, int* result, int* ier);
+int gsegel(const int* n, const int* count, const int* dimension, const int* transformation,
+           const int* element, const int* mode, int* extra, int* result, int* ier);
 // The two frames of a part of the solid modeller (declared, key "part": 24 reals, frame A then
 // frame B, each three axes and an origin); the words a and b are 0.
-int girscf(const int* n, const int* option, const int* part, int* a, int* b, double* frame_a, double* frame_b,
-           int* ier);
+int girscf(const int* n, const int* option, const int* part, int* a, int* b, double* frame_a,
+           double* frame_b, int* ier);
 
 }  // extern "C"

@@ -8,8 +8,8 @@
 
 #include "host/callconv.h"
 #include "host/journal/journal.h"
-#include "host/lists/lists.h"
 #include "host/kernel/declared.h"
+#include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
 
@@ -31,7 +31,8 @@ int soinfr(const int* solid, const int*, int* base, int* ier) {
     const hm::Word* r = hm::element_arg(*m, *solid, ier);
     if (!r) return host::kFailed;
     const int type = hm::header(r).type;
-    if (type != hm::kind::kSolid && type != kBody) return hm::refuse(ier, hm::err::kWrongKind, {}, {*solid, type});
+    if (type != hm::kind::kSolid && type != kBody)
+        return hm::refuse(ier, hm::err::kWrongKind, {}, {*solid, type});
     return host::succeed(ier);
 }
 
@@ -64,8 +65,12 @@ int girfsu(const int* n, const int* solid, const int* selector, int* faces, int*
     return host::succeed(ier);
 }
 
-int autfon() { return host::journal::enter("AUTFON"); }
-int autfof() { return host::journal::enter("AUTFOF"); }
+int autfon() {
+    return host::journal::enter("AUTFON");
+}
+int autfof() {
+    return host::journal::enter("AUTFOF");
+}
 
 int gumsr8(double* table, const int* width, const int* count, const int* key, int* ier) {
     if (int e = host::journal::enter("GUMSR8")) return host::fail(ier, e);
@@ -74,8 +79,9 @@ int gumsr8(double* table, const int* width, const int* count, const int* key, in
     const std::size_t w = static_cast<std::size_t>(*width), k = static_cast<std::size_t>(*key - 1);
     std::vector<std::size_t> order(static_cast<std::size_t>(*count));
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return table[a * w + k] < table[b * w + k]; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return table[a * w + k] < table[b * w + k];
+    });
     std::vector<double> sorted(order.size() * w);
     // Rows are moved whole, as bytes: a row may hold an integer in a real's place.
     for (std::size_t i = 0; i < order.size(); ++i)

@@ -95,12 +95,14 @@ int gstimp(const int* n, const int* curve, const int*, int* kind, int* element, 
     double far = 0;
     for (const Vec& p : pts) {
         const Vec r = hk::sub(p, p0);
-        const Vec across = hk::sub(r, {u[0] * hk::dot(r, u), u[1] * hk::dot(r, u), u[2] * hk::dot(r, u)});
+        const Vec across =
+            hk::sub(r, {u[0] * hk::dot(r, u), u[1] * hk::dot(r, u), u[2] * hk::dot(r, u)});
         if (hk::norm(across) > far) far = hk::norm(across), off = across;
     }
     if (far <= tol) {
         const Vec p1{p0[0] + d[0], p0[1] + d[1], p0[2] + d[2]};
-        if (int e = hm::make_line(*m, p0.data(), 1, p1.data(), 1, element)) return hm::refuse(ier, e);
+        if (int e = hm::make_line(*m, p0.data(), 1, p1.data(), 1, element))
+            return hm::refuse(ier, e);
         *kind = 1;
         return host::succeed(ier);
     }
@@ -132,8 +134,8 @@ int gsctka(const int* n, const int* conic, int* curve, int* ier) {
     return failed;
 }
 
-int gcwscl(const int* n, const int* curve, const double* vector, const double* from, const double* to, int* surface,
-           int* ier) {
+int gcwscl(const int* n, const int* curve, const double* vector, const double* from,
+           const double* to, int* surface, int* ier) {
     *surface = 0;
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
@@ -150,11 +152,13 @@ int gcwscl(const int* n, const int* curve, const double* vector, const double* f
     if (!(hk::norm(v) > 0) || !std::isfinite(*from) || !std::isfinite(*to) || *from == *to)
         return hm::refuse(ier, hm::err::kBadValue, {}, {*curve});
     const Vec d = hk::unit(at(b, 2)), o = at(b, 5), w = hk::unit(v);
-    if (!(hk::norm(hk::cross(d, w)) > 1e-12)) return hm::refuse(ier, hm::err::kBadValue, {}, {*curve});
+    if (!(hk::norm(hk::cross(d, w)) > 1e-12))
+        return hm::refuse(ier, hm::err::kBadValue, {}, {*curve});
     // Starts where the sweep starts and runs along the sweep.
     const double s = *from, sign = *to > *from ? 1.0 : -1.0;
-    const std::array<double, 9> def{o[0] + s * w[0], o[1] + s * w[1], o[2] + s * w[2], d[0], d[1], d[2],
-                                    sign * w[0],     sign * w[1],     sign * w[2]};
+    const std::array<double, 9> def{
+        o[0] + s * w[0], o[1] + s * w[1], o[2] + s * w[2], d[0], d[1], d[2],
+        sign * w[0],     sign * w[1],     sign * w[2]};
     if (int e = hm::make_planar_surface(*m, def, surface)) return hm::refuse(ier, e);
     return host::succeed(ier);
 }
@@ -204,15 +208,15 @@ int gscncv(const int* form, double* poles, double* knots, int* ier) {
 }
 
 int gssbsp(const int* n, const int* degree_along, const int* degree_across, const int* poles_along,
-           const int* poles_across, const double* poles, const double* knots_along, const double* knots_across,
-           const double*, int* surface, int* ier) {
+           const int* poles_across, const double* poles, const double* knots_along,
+           const double* knots_across, const double*, int* surface, int* ier) {
     *surface = 0;
     if (int e = host::journal::enter("GSSBSP")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
     const int na = *poles_along, nc = *poles_across;
-    if (*degree_along < 1 || *degree_across < 1 || na <= *degree_along || nc <= *degree_across || na > 100000 ||
-        nc > 100000)
+    if (*degree_along < 1 || *degree_across < 1 || na <= *degree_along || nc <= *degree_across ||
+        na > 100000 || nc > 100000)
         return hm::refuse(ier, hm::err::kBadValue, {}, {na, nc});
     const std::size_t count = static_cast<std::size_t>(na) * static_cast<std::size_t>(nc);
     const std::size_t ka = static_cast<std::size_t>(na + *degree_along + 1),
@@ -225,7 +229,8 @@ int gssbsp(const int* n, const int* degree_along, const int* degree_across, cons
     std::size_t w = 2;
     for (std::size_t i = 0; i < count; ++i) {
         const double weight = poles[4 * i + 3];
-        if (!(weight > 0) || !std::isfinite(weight)) return hm::refuse(ier, hm::err::kBadValue, {}, {int(i + 1)});
+        if (!(weight > 0) || !std::isfinite(weight))
+            return hm::refuse(ier, hm::err::kBadValue, {}, {int(i + 1)});
         for (std::size_t k = 0; k < 3; ++k) {
             const double x = poles[4 * i + k];
             if (!std::isfinite(x)) return hm::refuse(ier, hm::err::kBadValue, {}, {int(i + 1)});
@@ -234,7 +239,8 @@ int gssbsp(const int* n, const int* degree_along, const int* degree_across, cons
     }
     for (std::size_t k = 0; k < ka; ++k) hm::set_real(b[w++], knots_along[k]);
     for (std::size_t k = 0; k < kc; ++k) hm::set_real(b[w++], knots_across[k]);
-    if (int e = hm::add_element(*m, hm::kind::kSurface, hk::kBsplineSurfaceForm, b, surface)) return hm::refuse(ier, e);
+    if (int e = hm::add_element(*m, hm::kind::kSurface, hk::kBsplineSurfaceForm, b, surface))
+        return hm::refuse(ier, e);
     return host::succeed(ier);
 }
 
@@ -250,7 +256,8 @@ int verdir(const int* n, const int* surface, const int*, const double*, int* ans
     return host::succeed(ier);
 }
 
-int gsexss(const int* n, const int* surface, const int* side, const double*, int* extended, int* ier) {
+int gsexss(const int* n, const int* surface, const int* side, const double*, int* extended,
+           int* ier) {
     *extended = 0;
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;

@@ -28,8 +28,8 @@ int gstimp(const int* n, const int* curve, const int* mode, int* kind, int* elem
 int gsctka(const int* n, const int* conic, int* curve, int* ier);
 // The surface swept by a curve along a vector between two signed distances: a planar surface
 // (5:1) for a line, declared for another curve (key "curve").
-int gcwscl(const int* n, const int* curve, const double* vector, const double* from, const double* to, int* surface,
-           int* ier);
+int gcwscl(const int* n, const int* curve, const double* vector, const double* from,
+           const double* to, int* surface, int* ier);
 // The B-spline form of a curve (option 1): a handle, its sizes (poles, degree, knots) and its
 // poles (three reals each) and knots. This kernel gives the degree-1 form through the ends of
 // the curve's spans, exact for lines and polylines.
@@ -39,12 +39,14 @@ int gscncv(const int* form, double* poles, double* knots, int* ier);
 // A B-spline surface of the current model from its degrees, pole counts (along, across), poles
 // (four values each, homogeneous, row by row) and knots; the parameter range is not kept.
 int gssbsp(const int* n, const int* degree_along, const int* degree_across, const int* poles_along,
-           const int* poles_across, const double* poles, const double* knots_along, const double* knots_across,
-           const double* range, int* surface, int* ier);
+           const int* poles_across, const double* poles, const double* knots_along,
+           const double* knots_across, const double* range, int* surface, int* ier);
 // The check of a new surface's description (kind 2) within a tolerance: answer 0 when it is
 // acceptable (declared, routine alone: the first integer).
-int verdir(const int* n, const int* surface, const int* kind, const double* tolerance, int* answer, int* ier);
+int verdir(const int* n, const int* surface, const int* kind, const double* tolerance, int* answer,
+           int* ier);
 // A new surface extending one by a length on a side (declared, key "side").
-int gsexss(const int* n, const int* surface, const int* side, const double* length, int* extended, int* ier);
+int gsexss(const int* n, const int* surface, const int* side, const double* length, int* extended,
+           int* ier);
 
 }  // extern "C"

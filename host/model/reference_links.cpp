@@ -38,7 +38,9 @@ void link_reference(int reference, int element, std::string_view name) {
     links()[reference] = Link{element, std::string(name.substr(0, 8))};
 }
 
-void reset_links() noexcept { links().clear(); }
+void reset_links() noexcept {
+    links().clear();
+}
 
 }  // namespace host::model
 
@@ -51,7 +53,8 @@ int decnfr(const int* identifier, const int*, int* reference, int* extra, int* i
     if (!m) return host::kFailed;
     const hm::Word* r = hm::kind_arg(*m, *identifier, hm::kReferenceType, 0, ier);
     if (!r) return host::kFailed;
-    if (hm::block_length(r) < 1) return hm::refuse(ier, hm::err::kModelBroken, {"reference"}, {*identifier});
+    if (hm::block_length(r) < 1)
+        return hm::refuse(ier, hm::err::kModelBroken, {"reference"}, {*identifier});
     *reference = hm::get32(hm::block(r)[0], 0);
     return host::succeed(ier);
 }

@@ -29,7 +29,7 @@ int decnfr(const int* identifier, const int* host_word, int* reference, int* ext
 int reacle(const int* reference, int* element, char* name, int* ier, std::size_t name_len);
 // The elements the host makes in the model for an element's name (option 1; declared, key the
 // name without its trailing blanks): a new host stack of 4-byte element numbers.
-int gcwtit(const int* n, const int* element, const int* option, const char* name, int* stack, int* ier,
-           std::size_t name_len);
+int gcwtit(const int* n, const int* element, const int* option, const char* name, int* stack,
+           int* ier, std::size_t name_len);
 
 }  // extern "C"

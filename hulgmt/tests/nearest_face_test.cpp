@@ -16,9 +16,12 @@ class NearestFaceTest : public HulgmtTest {
     void SetUp() override {
         HulgmtTest::SetUp();
         ASSERT_EQ(hm::add_element(model(), 17, 1, {}, &solid_), 0);
-        bottom_ = square(plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-        top_ = square(plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
-        side_ = square(plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1}), {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}});
+        bottom_ = square(plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+                         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+        top_ = square(plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0}),
+                      {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}});
+        side_ = square(plane({1, 0, 0}, {0, 1, 0}, {0, 0, 1}),
+                       {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}});
     }
     // A face on the basis with its edges declared for the modeller.
     int square(int basis, const std::vector<V3>& corners) {
@@ -44,8 +47,8 @@ class NearestFaceTest : public HulgmtTest {
         distance_ = face_edge_ = nearest_ = -1;
         end_ = {-7, -7, -7};
         mean_ = -7;
-        return sh2wos(&m_, p.data(), &solid_, &sort, dir.data(), &distance_, &face_edge_, &nearest_, end_.data(),
-                      &mean_, ier);
+        return sh2wos(&m_, p.data(), &solid_, &sort, dir.data(), &distance_, &face_edge_, &nearest_,
+                      end_.data(), &mean_, ier);
     }
     int solid_ = 0, bottom_ = 0, top_ = 0, side_ = 0;
     std::map<int, std::vector<int>> edges_;
@@ -59,7 +62,8 @@ TEST_F(NearestFaceTest, TheFaceOfLeastMeanEdgeDistanceAmongTheBestAligned) {
     int ier = 0;
     ASSERT_EQ(run({0.7, 0.4, 0.1}, {0, 0, 2}, 1, &ier), 0) << ier;
     const double near = std::sqrt(0.09 + 0.01);
-    const double bottom = (near + std::sqrt(0.16 + 0.01) + std::sqrt(0.36 + 0.01) + std::sqrt(0.49 + 0.01)) / 4;
+    const double bottom =
+        (near + std::sqrt(0.16 + 0.01) + std::sqrt(0.36 + 0.01) + std::sqrt(0.49 + 0.01)) / 4;
     EXPECT_NEAR(distance_, bottom, 1e-12);
     EXPECT_NEAR(mean_, bottom, 1e-12);
     EXPECT_EQ(face_edge_, edges_[bottom_][1]);  // the edge along x = 1
@@ -106,8 +110,9 @@ TEST_F(NearestFaceTest, AnEdgeTheHostCannotMeasureIsPassedOver) {
 }
 
 TEST_F(NearestFaceTest, AHostFailureLeavesNoElementBehind) {
-    for (const char* routine : {"GIRTOL", "GIRTPS", "SOINFR", "GIRFSU", "GIRKRS", "GIUCNZ", "LECTP0", "WSDDOW",
-                                "GIUREC", "YPREVA", "GIWPT", "GIRBAS", "GUMSR8", "YSRLIM", "YPRLIM"}) {
+    for (const char* routine :
+         {"GIRTOL", "GIRTPS", "SOINFR", "GIRFSU", "GIRKRS", "GIUCNZ", "LECTP0", "WSDDOW", "GIUREC",
+          "YPREVA", "GIWPT", "GIRBAS", "GUMSR8", "YSRLIM", "YPRLIM"}) {
         SCOPED_TRACE(routine);
         declare({side_, top_, bottom_});
         host::journal::reset();

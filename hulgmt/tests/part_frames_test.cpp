@@ -47,9 +47,16 @@ TEST_F(PartFramesTest, PointsMoveFromTheFirstFrameToTheSecond) {
         {"translation", kWorld, moved_to({1, 2, 3}, {1, 0, 0}, {0, 1, 0}), {1, 1, 1}, {2, 3, 4}},
         {"quarter turn", kWorld, moved_to({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}), {1, 0, 0}, {0, 1, 0}},
         // Only the first frame turned: the second is the world's own axes.
-        {"first frame turned", moved_to({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}), kWorld, {0, 1, 0}, {1, 0, 0}},
-        {"turn and shift", moved_to({5, 0, 0}, {0, 1, 0}, {-1, 0, 0}), moved_to({0, 0, 2}, {1, 0, 0}, {0, 0, 1}),
-         {5, 1, 0}, {1, 0, 2}},
+        {"first frame turned",
+         moved_to({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
+         kWorld,
+         {0, 1, 0},
+         {1, 0, 0}},
+        {"turn and shift",
+         moved_to({5, 0, 0}, {0, 1, 0}, {-1, 0, 0}),
+         moved_to({0, 0, 2}, {1, 0, 0}, {0, 0, 1}),
+         {5, 1, 0},
+         {1, 0, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +69,7 @@ TEST_F(PartFramesTest, PointsMoveFromTheFirstFrameToTheSecond) {
         ASSERT_NE(result, 0);
         EXPECT_NE(result, p);
         expect_point(coords(result), c.want);
-        expect_point(coords(p), c.p);              // the given element is left as it was
+        expect_point(coords(p), c.p);             // the given element is left as it was
         EXPECT_EQ(geometry_count(), before + 1);  // the copy, and no transformation element
         EXPECT_EQ(current_transformation(), 0);
     }
@@ -108,7 +115,8 @@ TEST_F(PartFramesTest, AnExistingCurrentTransformationIsKeptAndNoIdentityIsMade)
 
 TEST_F(PartFramesTest, AHostFailureLeavesNothingAndSetsTheStateBack) {
     host::ship::set_debug(true);
-    for (const char* routine : {"GIRTOL", "GIRTPS", "GIRSCF", "YNACTT", "GIRCTR", "GIWTRA", "GIRELE", "GSEGEL"}) {
+    for (const char* routine :
+         {"GIRTOL", "GIRTPS", "GIRSCF", "YNACTT", "GIRCTR", "GIWTRA", "GIRELE", "GSEGEL"}) {
         SCOPED_TRACE(routine);
         host::journal::reset();
         host::kernel::reset();

@@ -114,7 +114,8 @@ TEST_F(WebSurfaceTest, ARefusedSurfaceIsRebuiltAtHalfTheHeightDownToTheLeast) {
     ASSERT_EQ(hm::get32(b[1], 0), 3);  // three poles along
     ASSERT_EQ(hm::get32(b[1], 4), 2);  // two rows across
     auto pole = [&](int i) {
-        return V3{hm::get_real(b[2 + 3 * i]), hm::get_real(b[3 + 3 * i]), hm::get_real(b[4 + 3 * i])};
+        return V3{hm::get_real(b[2 + 3 * i]), hm::get_real(b[3 + 3 * i]),
+                  hm::get_real(b[4 + 3 * i])};
     };
     // At the start the normal (0, 0, 1) turned about the tangent (1, 0, 0) by the angle.
     expect_point(pole(0), {0, -0.4 * std::sin(angle), 0.4 * std::cos(angle)});
@@ -139,7 +140,7 @@ TEST_F(WebSurfaceTest, ARefusedExtensionLeavesThatSideAsItWas) {
     const int r = run(trace, 0.3, 1000, 0.1, &ier);
     ASSERT_GT(r, 0) << ier;
     EXPECT_EQ(hm::block_length(hm::record(model(), r)), 0u);  // the extended one, from side 4
-    EXPECT_EQ(geometry_count(), before + 1);  // the surface before it is gone
+    EXPECT_EQ(geometry_count(), before + 1);                  // the surface before it is gone
 }
 
 TEST_F(WebSurfaceTest, AnExtensionFailingOtherwiseFailsAndLeavesNothing) {
@@ -170,12 +171,13 @@ TEST_F(WebSurfaceTest, AHostFailureLeavesNoElementBehind) {
         const char* routine;
         bool straight;
     };
-    const Case cases[] = {{"GIRTOL", true},  {"GIRTPS", true},  {"GSCTMP", false}, {"GSTIMP", true},
-                          {"GSPNEL", true},  {"GIWPT", true},   {"WSDDOW", true},  {"YPREVA", true},
-                          {"YNAWRT", true},  {"GIRCTR", true},  {"GIWTRA", true},  {"GSEGEL", true},
-                          {"GICCTR", true},  {"GJ0VUM", false}, {"GSCBCV", false}, {"GSLNCV", false},
-                          {"GSCNCV", false}, {"GSOPOC", false}, {"GSOIOM", false}, {"GSSBSP", false},
-                          {"GSDICV", false}};
+    const Case cases[] = {{"GIRTOL", true},  {"GIRTPS", true},  {"GSCTMP", false},
+                          {"GSTIMP", true},  {"GSPNEL", true},  {"GIWPT", true},
+                          {"WSDDOW", true},  {"YPREVA", true},  {"YNAWRT", true},
+                          {"GIRCTR", true},  {"GIWTRA", true},  {"GSEGEL", true},
+                          {"GICCTR", true},  {"GJ0VUM", false}, {"GSCBCV", false},
+                          {"GSLNCV", false}, {"GSCNCV", false}, {"GSOPOC", false},
+                          {"GSOIOM", false}, {"GSSBSP", false}, {"GSDICV", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
         host::journal::reset();
@@ -204,7 +206,8 @@ TEST_F(WebSurfaceTest, PolesLieHeightApartAlongTheTurnedNormal) {
     const struct {
         double angle;
         V3 normal;
-    } cases[] = {{0.0, {0, 0, 1}}, {M_PI / 2, {0, -1, 0}}, {-0.5, {0, std::sin(0.5), std::cos(0.5)}}};
+    } cases[] = {
+        {0.0, {0, 0, 1}}, {M_PI / 2, {0, -1, 0}}, {-0.5, {0, std::sin(0.5), std::cos(0.5)}}};
     const double p[6] = {2, 0, 0, 7, 0, 0};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -216,10 +219,12 @@ TEST_F(WebSurfaceTest, PolesLieHeightApartAlongTheTurnedNormal) {
         ASSERT_EQ(sh2pole(&m_, &support_, &trace, &n, p, x, &h, &c.angle, &ier), 0) << ier;
         for (int i = 0; i < 2; ++i) {
             const V3 pi{p[3 * i], p[3 * i + 1], p[3 * i + 2]};
-            expect_point({x[4 * i], x[4 * i + 1], x[4 * i + 2]},
-                         {pi[0] + h * c.normal[0], pi[1] + h * c.normal[1], pi[2] + h * c.normal[2]});
-            expect_point({x[4 * (2 + i)], x[4 * (2 + i) + 1], x[4 * (2 + i) + 2]},
-                         {pi[0] - h * c.normal[0], pi[1] - h * c.normal[1], pi[2] - h * c.normal[2]});
+            expect_point(
+                {x[4 * i], x[4 * i + 1], x[4 * i + 2]},
+                {pi[0] + h * c.normal[0], pi[1] + h * c.normal[1], pi[2] + h * c.normal[2]});
+            expect_point(
+                {x[4 * (2 + i)], x[4 * (2 + i) + 1], x[4 * (2 + i) + 2]},
+                {pi[0] - h * c.normal[0], pi[1] - h * c.normal[1], pi[2] - h * c.normal[2]});
             EXPECT_EQ(x[4 * i + 3], 1.0);
             EXPECT_EQ(x[4 * (2 + i) + 3], 1.0);
         }
