@@ -100,6 +100,21 @@ TEST_F(NearestFaceTest, FacesAlikeInAlignmentAreRankedByMeanDistance) {
     }
 }
 
+TEST_F(NearestFaceTest, ASolidOfTheOtherTypeIsTakenThroughItsBody) {
+    int body = 0;
+    ASSERT_EQ(hm::add_element(model(), 36, 1, {}, &body), 0);
+    std::swap(body, solid_);  // the faces are listed for the solid given
+    declare({bottom_});
+    hk::Answer b;
+    b.ints = {body};
+    hk::declare("GIRBRN", hk::key_of({solid_}), b);
+    host::journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(run({0.7, 0.4, 0.1}, {0, 0, 1}, 1, &ier), 0) << ier;
+    EXPECT_EQ(host::journal::count("GIRBRN"), 1);
+    EXPECT_EQ(face_edge_, edges_[bottom_][1]);
+}
+
 TEST_F(NearestFaceTest, AnEdgeTheHostCannotMeasureIsPassedOver) {
     declare({bottom_});
     host::journal::fail("WSDDOW", 4803);
