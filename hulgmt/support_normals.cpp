@@ -28,6 +28,7 @@ constexpr int kSurfaceService = 36;  // the surface's family context or isoparam
 constexpr int kOffsetWarningLow = 4891, kOffsetWarningHigh = 4892;
 
 constexpr int kParameterRecord = 249, kFaceRecord = 6;
+constexpr int kDirectionDescription = 51, kDirectionForm = 6;
 constexpr int kCutDescription = 181;      // deleted from the faces whose references were rewritten
 constexpr int kNotAddressable = 202;      // an attached parameter record without its values
 constexpr int kParametersInverted = 14;   // what hangs on the reversed parameters did not follow
@@ -49,6 +50,24 @@ bool attached_records(int ref, int attached, std::vector<int>& parameters, std::
         }
     }
     return false;
+}
+
+// A surface's description of kind 51 that holds a direction (first word 6) turns with it: its
+// values 4 to 6 negated.
+bool negate_direction(int ref, int* ier) {
+    int index = 0, size = 0;
+    if (adress(&ref, &kDirectionDescription, &index, &size) != 0 || size < 6) return false;
+    const auto words = host::model::data_words(index, size);
+    if (words.size() != static_cast<std::size_t>(size) || host::model::get16(words[0], 0) != kDirectionForm)
+        return false;
+    std::vector<double> values(words.size());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        values[k] = host::load_be_f64(&words[k]);
+        if (k >= 3 && k <= 5) values[k] = -values[k];
+    }
+    const int flag = 1;
+    char work[8];
+    return moddes(&ref, &kDirectionDescription, &size, values.data(), &flag, work, ier) != 0;
 }
 
 // A parameter record reversed with its surface: item count in the first value; each item a
@@ -289,8 +308,8 @@ int sh2iosf(const int* model, const int* ref, int* ier) {
     int count = 0;
     const int flag = 1, kind = 2, refresh = 0;
     char work[8];
-    if (reosrf(ref, values.data(), &count, ier) || moddes(ref, &kind, &count, values.data(), &flag, work, ier) ||
-        surdes(ref, &refresh, ier))
+    if (reosrf(ref, values.data(), &count, ier) || negate_direction(*ref, ier) ||
+        moddes(ref, &kind, &count, values.data(), &flag, work, ier) || surdes(ref, &refresh, ier))
         return 1;
     if (!faces.empty()) {
         const int n = static_cast<int>(faces.size()), cut = kCutDescription;

@@ -145,6 +145,8 @@ int moddes(const int* ref, const int* kind, const int* count, const double* valu
         if (!hm::replace_element_block(*m, *ref, *kind, words)) hm::set_element_block(*m, *ref, *kind, words);
         return host::succeed(ier);
     }
+    // Another description is rewritten only where the element has one.
+    if (*kind > 0 && hm::replace_element_block(*m, *ref, *kind, words)) return host::succeed(ier);
     return hm::refuse(ier, hm::err::kBadValue, {}, {*kind});
 }
 

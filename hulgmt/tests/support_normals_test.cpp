@@ -273,6 +273,21 @@ TEST_F(AttachedRecordsTest, ParameterRecordsAndTheFacesBelowThemFollowTheReversa
     EXPECT_EQ(host::journal::count("S2S1INV"), 1);
 }
 
+TEST_F(AttachedRecordsTest, ADirectionDescriptionTurnsWithTheSurface) {
+    std::vector<hm::Word> d(6, 0);
+    hm::set16(d[0], 0, 6);
+    for (int k = 3; k < 6; ++k) hm::set_real(d[static_cast<std::size_t>(k)], k - 2.5);
+    hm::set_element_block(model(), surface_, 51, d);
+    int ier = -1;
+    ASSERT_EQ(sh2iosf(&m_, &surface_, &ier), 0) << ier;
+    int index = 0, size = 0;
+    const int kind = 51;
+    ASSERT_EQ(adress(&surface_, &kind, &index, &size), 0);
+    const auto out = hm::data_words(index, size);
+    EXPECT_EQ(hm::get16(out[0], 0), 6);
+    for (int k = 3; k < 6; ++k) EXPECT_EQ(hm::get_real(out[static_cast<std::size_t>(k)]), -(k - 2.5));
+}
+
 TEST_F(AttachedRecordsTest, FailuresOfTheChainGiveTheirCodes) {
     const struct {
         const char* routine;
