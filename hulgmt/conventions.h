@@ -1,6 +1,7 @@
 #pragma once
 // What every routine of the library shares: the failure trace, host stacks and temporary
 // elements released on every path, and the host codes of elements already gone.
+#include <string_view>
 #include <vector>
 
 namespace hulgmt {
@@ -23,6 +24,10 @@ void trace_failure(const char* literal, int ier);
 // reports a vanished element as its own "no such element" besides the codes named for it.
 bool gone_when_read(int ier) noexcept;
 bool gone_when_erased(int ier) noexcept;
+
+// The name of a transformation element made for one move: 72 blanks.
+inline constexpr std::string_view kUnnamedTransformation =
+    "                                                                        ";
 
 // The size of an element handle in a host stack.
 inline constexpr int kHandleBytes = 4;

@@ -174,6 +174,28 @@ int sh2bord(const int* model, const int* curves, const double* p, int* count, in
 // Rebuilds a curve as the host spline through samples span by span (five times denser on the
 // first and last span), each with its arc-length fraction; the three results are the spline's.
 int sh2apcv(const int* model, const int* curve, int* result1, int* result2, int* result3, int* ier);
+// A copy of element moved from the part's first frame to its second; result 0 (nothing made)
+// when the frames coincide.
+// The surface of a part standing on a support (4, 5, 6, 13, 16; else 27) along a trace and
+// leaning from the support normal by an angle: a plane, a sweep along the normal or a B-spline
+// surface of two pole rows height apart on either side, extended by factor times the trace's length.
+// The face of a solid that a point lies on or is nearest to: distance the least mean edge distance
+// of a face (or the distance on a face when not greater), face edge the chosen face's best edge,
+// nearest the nearest edge element overall; with sort 1 the faces ranked by 1 - |N.U| and, within
+// 0.1, by mean distance, giving face edge, mean and the nearest end of that edge.
+int sh2wos(const int* model, const double* point, const int* solid, const int* sort, const double* direction,
+           double* distance, int* face_edge, int* nearest, double* end, double* mean, int* ier);
+int sh2mas(const int* model, const int* support, const int* trace, const double* angle, const double* height,
+           const double* factor, int* result, int* ier);
+// The poles of that surface: for each point P_i, P_i + h N_i then (after all n) P_i - h N_i,
+// weight 1, N_i the unit support normal at the foot of P_i on the trace turned about the tangent.
+int sh2pole(const int* model, const int* support, const int* trace, const int* n, const double* points,
+            double* poles, const double* height, const double* angle, int* ier);
+int sh2gte(const int* model, const int* part, const int* element, int* result, int* ier);
+// From a reference element (type 35) to the element and reference it names, or from a reference
+// to its element; first is the first element the host makes for the name (0: none), type the type
+// of element and then of first.
+int sh2rcge(const int* model, int* element, int* reference, int* first, int* type, int* ier);
 
 // ---- support search
 // The least distance between two points, curves or composite curves; with neither a point also

@@ -1,5 +1,6 @@
 // Projection of a trace curve onto its support, with a second attempt on the rebuilt curve, and
 // the rebuild of a curve from the pieces it was made of.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -8,9 +9,11 @@
 #include "host/kernel/projections.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
+#include "host/model/axis_systems.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
+#include "host/model/space_details.h"
 #include "host/objects/routines.h"
 #include "hulgmt/conventions.h"
 #include "hulgmt/hulgmt.h"
@@ -215,6 +218,19 @@ bool project(ProjectionRun& run, int support, int* projection, int* ier) {
 
 }  // namespace
 
+namespace {
+
+// The chain of kind 122 of a reference leads to its base; a reference without one is its own.
+bool chain_base(int ref, int* base, int* ier) {
+    const int chain = 122, after = 0;
+    int link = 0;
+    if (lecchn(&ref, &chain, &after, &link, ier)) return true;
+    *base = link != 0 ? link : ref;
+    return false;
+}
+
+}  // namespace
+
 extern "C" {
 
 int gj7pmobi(const int* model, int* curve, const int* support, int* projection, int* ier) {
@@ -248,12 +264,35 @@ int sh2cotg(const int* model, const int* curve, int* result, int* ier) {
     }
     int ref = 0;
     if (temp.get() != 0 && giucnz(temp.ptr(), &ref, ier)) return 1;
+    int base = 0, size = 0;
+    const int one = 1;
+    if (chain_base(ref, &base, ier) || prxmjo(&base, &one, &size, ier)) return 1;
+    std::vector<int> work(3 * static_cast<std::size_t>(std::max(size, 0)), 0);
     int start1 = 1, start2 = 1, start3 = 1, count1 = 0, count2 = 0, count3 = 0, pieces = 0;
     if (fr1vco(&ref, &start1, &start2, &start3, &count1, &count2, &count3, &pieces, ier)) return 1;
-    // Nothing to rebuild: the curve as it was, the temporary gone. This store keeps no pieces to
-    // rebuild a curve from, so no other answer comes.
-    if (pieces == 0) *result = *curve;
-    return 0;
+    if (pieces == 0) {
+        *result = *curve;
+        return 0;
+    }
+    const int m = start1 + count1 + count2 + 2 * count3;
+    std::vector<int> rebuilt(static_cast<std::size_t>(std::max(m, 0)), 0), second(rebuilt.size(), 0);
+    int k = 0;
+    if (fr1rco(&ref, work.data(), &m, rebuilt.data(), second.data(), &k, ier)) return 1;
+    // Once rebuilt the temporary curve stays: the rebuilt pieces hang on it.
+    if (k < 1) return temp.keep(), 0;
+    std::vector<int> elements(static_cast<std::size_t>(k));
+    for (int i = 0; i < k; ++i) {
+        int piece = 0;
+        if (chain_base(rebuilt[static_cast<std::size_t>(i)], &piece, ier) ||
+            giurec(&piece, &elements[static_cast<std::size_t>(i)], ier))
+            return 1;
+    }
+    if (k == 1) {
+        *result = elements.front();
+        return temp.keep(), 0;
+    }
+    if (gcwccv(model, &k, elements.data(), result, ier)) return 1;
+    return temp.keep(), 0;
 }
 
 }  // extern "C"

@@ -1,4 +1,5 @@
 // Normals of supports, their offsets along the normal, and the inversion of their orientation.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -8,7 +9,10 @@
 #include "host/kernel/support_services.h"
 #include "host/kernel/surface_crossings.h"
 #include "host/kernel/vectors.h"
+#include "host/kernel/error_records.h"
 #include "host/lists/lists.h"
+#include "host/model/attached_records.h"
+#include "host/model/axis_systems.h"
 #include "host/model/definition_values.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -22,6 +26,83 @@ namespace {
 constexpr int kNoMatch = 4;          // a face not among its skin's, or a base neither surface nor plane
 constexpr int kSurfaceService = 36;  // the surface's family context or isoparametric rewriting failed
 constexpr int kOffsetWarningLow = 4891, kOffsetWarningHigh = 4892;
+
+constexpr int kParameterRecord = 249, kFaceRecord = 6;
+constexpr int kDirectionDescription = 51, kDirectionForm = 6;
+constexpr int kCutDescription = 181;      // deleted from the faces whose references were rewritten
+constexpr int kNotAddressable = 202;      // an attached parameter record without its values
+constexpr int kParametersInverted = 14;   // what hangs on the reversed parameters did not follow
+
+// The parameter records attached to a surface and the distinct face records below them.
+bool attached_records(int ref, int attached, std::vector<int>& parameters, std::vector<int>& faces, int* ier) {
+    for (int position = 1; position <= attached; ++position) {
+        int record = 0, kind = 0;
+        if (recfil(&ref, &position, &record, &kind, ier)) return true;
+        if (record == 0) break;
+        if (kind != kParameterRecord) continue;
+        parameters.push_back(record);
+        for (int at = 1;; ++at) {
+            int under = 0, under_kind = 0;
+            if (recfit(&record, &at, &under, &under_kind, ier)) return true;
+            if (under == 0) break;
+            if (under_kind == kFaceRecord && std::find(faces.begin(), faces.end(), under) == faces.end())
+                faces.push_back(under);
+        }
+    }
+    return false;
+}
+
+// A surface's description of kind 51 that holds a direction (first word 6) turns with it: its
+// values 4 to 6 negated.
+bool negate_direction(int ref, int* ier) {
+    int index = 0, size = 0;
+    if (adress(&ref, &kDirectionDescription, &index, &size) != 0 || size < 6) return false;
+    const auto words = host::model::data_words(index, size);
+    if (words.size() != static_cast<std::size_t>(size) || host::model::get16(words[0], 0) != kDirectionForm)
+        return false;
+    std::vector<double> values(words.size());
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        values[k] = host::load_be_f64(&words[k]);
+        if (k >= 3 && k <= 5) values[k] = -values[k];
+    }
+    const int flag = 1;
+    char work[8];
+    return moddes(&ref, &kDirectionDescription, &size, values.data(), &flag, work, ier) != 0;
+}
+
+// A parameter record reversed with its surface: item count in the first value; each item a
+// packed value (patch index, value count), its parameter, then its further values.
+bool reverse_parameters(int record, int patches, int* ier) {
+    int index = 0, size = 0;
+    const int kind = 2;
+    if (adress(&record, &kind, &index, &size) != 0) return *ier = kNotAddressable, true;
+    const auto words = host::model::data_words(index, size);
+    if (words.size() != static_cast<std::size_t>(size) || words.empty()) return *ier = kNotAddressable, true;
+    std::vector<unsigned char> table(words.size() * 8);
+    std::memcpy(table.data(), words.data(), table.size());
+    const std::size_t n = words.size();
+    const int items = host::load_be16(table.data());
+    std::size_t at = 1;
+    for (int i = 0; i < items; ++i) {
+        if (at + 1 >= n) return *ier = kSurfaceService, true;  // an item past the record's values
+        unsigned char* packed = table.data() + 8 * at;
+        const int h = host::load_be16(packed), count = host::load_be16(packed + 2);
+        if (count < 1 || at + 1 + static_cast<std::size_t>(count) > n) return *ier = kSurfaceService, true;
+        host::store_be16(packed, static_cast<std::uint16_t>(patches - h + 1));
+        unsigned char* u = packed + 8;
+        host::store_be_f64(u, 1.0 - host::load_be_f64(u));
+        for (int k = 1; k < count; ++k) {
+            unsigned char* v = u + 8 * k;
+            host::store_be_f64(v, -host::load_be_f64(v));
+        }
+        at += 1 + static_cast<std::size_t>(count);
+    }
+    std::vector<double> values(n);
+    for (std::size_t k = 0; k < n; ++k) values[k] = host::load_be_f64(table.data() + 8 * k);
+    const int flag = 1, length = size;
+    char work[8];
+    return moddes(&record, &kind, &length, values.data(), &flag, work, ier) != 0;
+}
 
 bool is_support_type(int t) {
     using namespace hulgmt::type;
@@ -212,22 +293,34 @@ int sh2inor(int* model, const int* support, int* ier) {
 }
 
 int sh2iosf(const int* model, const int* ref, int* ier) {
-    (void)model;
     *ier = 0;
-    int index = 0, size = 0, patches = 0, attached = 0;
+    int index = 0, size = 0, patches = 0, attached = 0, surface = 0;
     const int description = 2;
     if (adres1(ref, &description, &index, &size) == 0) return *ier = kSurfaceService, 1;
-    if (gspatc(ref, &patches, ier)) return 1;
+    if (gspatc(ref, &patches, ier) || giupla(ref, &surface, ier)) return 1;
     if (famile(ref, ier)) return *ier = kSurfaceService, 1;
     if (lecnfi(ref, &attached, ier)) return 1;
-    // This store chains no parameter records to a surface: only its own description is reversed.
+    std::vector<int> parameters, faces;
+    if (attached_records(*ref, attached, parameters, faces, ier)) return 1;
+    for (int record : parameters)
+        if (reverse_parameters(record, patches, ier)) return 1;
     std::vector<double> values(static_cast<std::size_t>(size > 0 ? size : 0) + 9, 0.0);
     int count = 0;
     const int flag = 1, kind = 2, refresh = 0;
     char work[8];
-    if (reosrf(ref, values.data(), &count, ier) || moddes(ref, &kind, &count, values.data(), &flag, work, ier) ||
-        surdes(ref, &refresh, ier))
+    if (reosrf(ref, values.data(), &count, ier) || negate_direction(*ref, ier) ||
+        moddes(ref, &kind, &count, values.data(), &flag, work, ier) || surdes(ref, &refresh, ier))
         return 1;
+    if (!faces.empty()) {
+        const int n = static_cast<int>(faces.size()), cut = kCutDescription;
+        if (sh2riso(&n, faces.data(), ref, ier)) return *ier = kSurfaceService, 1;
+        for (int f : faces)
+            if (supdes(&f, &cut, ier)) return 1;
+    }
+    if (attached > 0) {
+        if (giurec(ref, &surface, ier)) return 1;
+        if (s2s1inv(model, &surface, ier)) return *ier = kParametersInverted, 1;
+    }
     return 0;
 }
 

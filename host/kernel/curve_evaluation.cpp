@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
@@ -15,9 +16,26 @@ std::optional<std::vector<Segment>> curve_segments(const model::Model& m, int el
     const model::Word* r = model::record(m, elem);
     if (!r) return std::nullopt;
     if (model::header(r).type != model::kind::kFace) {
-        auto s = segment_of(m, elem);
-        if (!s) return std::nullopt;
-        return std::vector<Segment>{*s};
+        if (auto s = segment_of(m, elem)) return std::vector<Segment>{*s};
+        // A curve of straight spans is its segments.
+        const auto form = curve_form(m, elem);
+        if (!form || form->spans.empty()) return std::nullopt;
+        std::vector<Segment> out;
+        for (const Span& span : form->spans) {
+            const Vec a = span.point(0.0), b = span.point(1.0);
+            if (span.kind == Span::kArc) return std::nullopt;
+            if (span.kind == Span::kPolynomial) {
+                // A polynomial span is straight when its inner points keep to its chord.
+                const double len = norm(sub(b, a));
+                for (double t : {0.25, 0.5, 0.75}) {
+                    const Vec p = span.point(t);
+                    const Vec on{a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+                    if (norm(sub(p, on)) > 1e-12 * (1.0 + len)) return std::nullopt;
+                }
+            }
+            out.push_back({a, b});
+        }
+        return out;
     }
     int basis = 0;
     std::vector<int> boundary;

@@ -11,7 +11,7 @@
 namespace host::kernel {
 
 // The straight pieces of an element's curve, in order; nullopt for an element of another kind
-// (or a face with a boundary curve that is not straight).
+// (or a face with a boundary curve that is not straight); a curve of straight spans gives them.
 std::optional<std::vector<Segment>> curve_segments(const model::Model& m, int elem);
 
 }  // namespace host::kernel

@@ -45,6 +45,14 @@ void declare(std::string_view routine, std::string_view key, Answer answer) {
 
 void reset() noexcept { answers().clear(); }
 
+bool is_declared(std::string_view routine, std::string_view key) {
+    for (std::string_view k : {key, std::string_view()}) {
+        auto it = answers().find({std::string(routine), std::string(k)});
+        if (it != answers().end() && !it->second.empty()) return true;
+    }
+    return false;
+}
+
 std::string key_of(std::initializer_list<int> inputs) {
     std::string k;
     for (int v : inputs) {

@@ -42,6 +42,8 @@ struct Answer {
 };
 
 void declare(std::string_view routine, std::string_view key, Answer answer);
+// Whether an answer stands declared for the routine and key (or the routine alone).
+bool is_declared(std::string_view routine, std::string_view key);
 void reset() noexcept;
 
 // The key of a call from its integer inputs: "12 1 14 -1".

@@ -185,6 +185,26 @@ bool face_polygon(const hm::Model& m, int face, std::vector<Vec>& poly) {
 
 }  // namespace host::kernel
 
+namespace {
+
+// The plane through a line normal to a plane: spanned by the line and the plane's normal.
+int plane_through_line(hm::Model& m, int line, int support, int* plane, int* ier) {
+    const auto lb = hm::block(hm::record(m, line));
+    const auto sb = hm::block(hm::record(m, support));
+    if (lb.size() < 8 || sb.size() < 9) return hm::refuse(ier, hm::err::kModelBroken, {"plane"}, {line, support});
+    auto at = [](std::span<const hm::Word> b, std::size_t k) {
+        return Vec{hm::get_real(b[k]), hm::get_real(b[k + 1]), hm::get_real(b[k + 2])};
+    };
+    const Vec d = unit(at(lb, 2)), o = at(lb, 5), normal = unit(cross(at(sb, 3), at(sb, 6)));
+    const Vec across = cross(d, normal);
+    if (!(norm(across) > 1e-12)) return hm::refuse(ier, hm::err::kBadValue, {}, {line, support});
+    const std::array<double, 9> def{o[0], o[1], o[2], d[0], d[1], d[2], normal[0], normal[1], normal[2]};
+    if (int code = hm::make_plane(m, def, plane)) return hm::refuse(ier, code);
+    return host::succeed(ier);
+}
+
+}  // namespace
+
 extern "C" {
 
 int gscxpf(const int* n, const int* plane, const int* face, const int*, int* count, int* first, int* ier) {
@@ -262,6 +282,9 @@ int gspnel(const int* n, const int* point, const int* curve, int* plane, int* ie
     if (int e = host::journal::enter("GSPNEL")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
+    if (hm::is_kind(*m, *point, hm::kind::kLine) &&
+        (hm::is_kind(*m, *curve, hm::kind::kPlane) || hm::is_kind(*m, *curve, hm::kind::kSurface, hm::kind::kPlanarForm)))
+        return plane_through_line(*m, *point, *curve, plane, ier);
     const auto p = segment_of(*m, *point);
     if (!p) return hm::refuse(ier, hm::err::kWrongKind, {}, {*point});
     const auto c = curve_form(*m, *curve);

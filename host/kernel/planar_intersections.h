@@ -35,7 +35,8 @@ int gsmxk2(const int* n, const int* skin, const int* other, const int* option, i
 // (existing 1).
 int gscted(const int* n, const int* edge, int* curve, int* existing, int* ier);
 // The plane through a point element normal to a curve at the point's foot on it (0 when the curve
-// has no tangent there).
+// has no tangent there). Given a line and a plane or planar surface: the plane through the line
+// normal to that plane (kBadValue for a line along its normal).
 int gspnel(const int* n, const int* point, const int* curve, int* plane, int* ier);
 // The faces other than face whose boundary holds the edge (mode 1): count of them in a new host
 // array of 4-byte items addressed from base, as giali4 gives it (handle, offset).

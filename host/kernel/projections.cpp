@@ -4,11 +4,13 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
+#include "host/kernel/declared.h"
 #include "host/kernel/planar_intersections.h"
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
@@ -158,13 +160,54 @@ int gsmpmb1(const int* n, const int* curve, const int* skin, const int*, const i
     return host::succeed(ier);
 }
 
-int fr1vco(const int* ref, int*, int*, int*, int* count1, int* count2, int* count3, int* pieces, int* ier) {
+int fr1vco(const int* ref, int* start1, int*, int*, int* count1, int* count2, int* count3, int* pieces, int* ier) {
     *count1 = *count2 = *count3 = *pieces = 0;
-    if (int e = host::journal::enter("FR1VCO")) return host::fail(ier, e);
     hm::Model* m = hm::current_model(ier);
     if (!m) return host::kFailed;
+    const std::string key = host::kernel::key_of({*ref});
+    if (host::kernel::is_declared("FR1VCO", key)) {
+        // A rebuild declared for the curve: start value, three counts and the number of pieces.
+        host::kernel::Played p;
+        if (int e = host::kernel::play("FR1VCO", key, *m, p, 5)) return host::fail(ier, e);
+        if (p.code) return host::fail(ier, p.code);
+        if (p.ints[0] < 0 || p.ints[1] < 0 || p.ints[2] < 0 || p.ints[3] < 0)
+            return hm::refuse(ier, hm::err::kBadValue, {}, {p.ints[0], p.ints[1]});
+        *start1 = p.ints[0];
+        *count1 = p.ints[1];
+        *count2 = p.ints[2];
+        *count3 = p.ints[3];
+        *pieces = p.ints[4];
+        return host::succeed(ier);
+    }
+    if (int e = host::journal::enter("FR1VCO")) return host::fail(ier, e);
     // Reference 0 (no curve) has nothing to rebuild either.
     return *ref == 0 || hm::element_arg(*m, *ref, ier) ? host::succeed(ier) : host::kFailed;
+}
+
+int fr1rco(const int* ref, const int*, const int* size, int* pieces, int*, int* count, int* ier) {
+    *count = 0;
+    hm::Model* m = hm::current_model(ier);
+    if (!m) return host::kFailed;
+    host::kernel::Played p;
+    if (int e = host::kernel::play("FR1RCO", host::kernel::key_of({*ref}), *m, p, 1)) return host::fail(ier, e);
+    if (p.code) return host::fail(ier, p.code);
+    const int k = p.ints[0];
+    if (k > *size || k > static_cast<int>(p.ints.size()) - 1) return hm::refuse(ier, hm::err::kBadValue, {}, {k, *size});
+    for (int i = 0; i < k; ++i) pieces[i] = p.ints[static_cast<std::size_t>(i) + 1];
+    *count = k;
+    return host::succeed(ier);
+}
+
+int prxmjo(const int* ref, const int*, int* size, int* ier) {
+    *size = 0;
+    if (int e = host::journal::enter("PRXMJO")) return host::fail(ier, e);
+    hm::Model* m = hm::current_model(ier);
+    if (!m) return host::kFailed;
+    if (*ref == 0) return host::succeed(ier);
+    const hm::Word* r = hm::element_arg(*m, *ref, ier);
+    if (!r) return host::kFailed;
+    *size = static_cast<int>(hm::block_length(r));
+    return host::succeed(ier);
 }
 
 }  // extern "C"

@@ -27,10 +27,17 @@ int gscpcs(const int* n, const int* curve, const int* surface, int* result, int*
 // curve itself is the projection, no stack). The two words after the skin are not read.
 int gsmpmb1(const int* n, const int* curve, const int* skin, const int* a, const int* b, int* count, int* results,
             int* status, int* ier);
-// The pieces of a curve's reference to rebuild (the store keeps no chains to rebuild from: none),
-// from three start values and three counts.
+// The pieces of a curve's reference to rebuild, from three start values and three counts: none,
+// as the store keeps no chains to rebuild from, unless a rebuild is declared (key "ref": the
+// first start value, the three counts and the number of pieces).
 int fr1vco(const int* ref, int* start1, int* start2, int* start3, int* count1, int* count2, int* count3,
            int* pieces, int* ier);
+// The rebuilt pieces of a curve's reference (declared, key "ref": the count k, then the k piece
+// references), written into pieces of `size` entries; the work array and the second array are
+// not read. kBadValue when k exceeds the size.
+int fr1rco(const int* ref, const int* work, const int* size, int* pieces, int* second, int* count, int* ier);
+// The size n of a curve reference's rebuild work (selector 1): its data words here.
+int prxmjo(const int* ref, const int* selector, int* size, int* ier);
 }
 
 // The situation of an element: its overlay and whether it is in the current set; a, c and e are 0.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/journal/journal.h"
+#include "host/model/attached_records.h"
 #include "host/kernel/curve_forms.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -144,6 +145,8 @@ int moddes(const int* ref, const int* kind, const int* count, const double* valu
         if (!hm::replace_element_block(*m, *ref, *kind, words)) hm::set_element_block(*m, *ref, *kind, words);
         return host::succeed(ier);
     }
+    // Another description is rewritten only where the element has one.
+    if (*kind > 0 && hm::replace_element_block(*m, *ref, *kind, words)) return host::succeed(ier);
     return hm::refuse(ier, hm::err::kBadValue, {}, {*kind});
 }
 
@@ -174,7 +177,9 @@ int lecnfi(const int* ref, int* count, int* ier) {
     if (int e = host::journal::enter("LECNFI")) return host::fail(ier, e);
     hm::Model* m = hm::current_model(ier);
     if (!m) return host::kFailed;
-    return hm::element_arg(*m, *ref, ier) ? host::succeed(ier) : host::kFailed;
+    if (!hm::element_arg(*m, *ref, ier)) return host::kFailed;
+    *count = hm::attached_count(*m, *ref);
+    return host::succeed(ier);
 }
 
 int famile(const int* ref, int* ier) {

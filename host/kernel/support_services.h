@@ -27,7 +27,7 @@ int moddes(const int* ref, const int* kind, const int* count, const double* valu
 int reosrf(const int* ref, double* values, int* count, int* ier);
 // Refreshes the derived data of a surface after its description changed (nothing to do here).
 int surdes(const int* ref, const int* mode, int* ier);
-// The number of records attached to a surface (the store keeps none).
+// The number of records attached to a surface (attached_records.h).
 int lecnfi(const int* ref, int* count, int* ier);
 // Prepares the host family context of an element reference.
 int famile(const int* ref, int* ier);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
 #include "host/model/internal.h"
@@ -210,8 +211,20 @@ int gsopoc(const int* n, const int* point, const int* curve, int* foot, int* ier
     if (!m || !host::model::kind_arg(*m, *point, host::model::kind::kPoint, 0, ier))
         return host::kFailed;
     host::kernel::Segment p, c;
-    if (!surface_segment(*m, *point, p, ier) || !surface_segment(*m, *curve, c, ier))
-        return host::kFailed;
+    if (!surface_segment(*m, *point, p, ier)) return host::kFailed;
+    if (!host::model::is_kind(*m, *curve, host::model::kind::kLine) &&
+        !host::model::is_kind(*m, *curve, host::model::kind::kPoint)) {
+        // A curve of spans: the nearest of its points, which lies between its ends.
+        const auto form = host::kernel::curve_form(*m, *curve);
+        if (!form) {
+            const host::model::Word* r = host::model::element_arg(*m, *curve, ier);
+            if (r) host::model::refuse(ier, host::model::err::kWrongKind, {}, {*curve, host::model::header(r).type});
+            return host::kFailed;
+        }
+        if (!surface_point(*m, host::kernel::nearest_on_curve(*form, p.a).at, foot, ier)) return host::kFailed;
+        return host::succeed(ier);
+    }
+    if (!surface_segment(*m, *curve, c, ier)) return host::kFailed;
     if (!surface_point(*m, host::kernel::closest_points(c, p)[0], foot, ier)) return host::kFailed;
     return host::succeed(ier);
 }

@@ -36,6 +36,6 @@ int gucsur(const int* result, int* index_u, double* u, int* index_v, double* v, 
 int gsctis(const int* n, const int* curve, const double* definition, const int* position,
            const int* index_u, const double* u, const int* index_v, const double* v, int* crossing,
            int* ier);
-// The foot of a point on a curve, between the curve's ends: a new point.
+// The foot of a point on a line or a curve of spans, between the curve's ends: a new point.
 int gsopoc(const int* n, const int* point, const int* curve, int* foot, int* ier);
 }

@@ -790,9 +790,16 @@ int fmat3(const double* a, double* b) {
 
 int ynmnmr(const int* dimension, const int* count, const int* matrix_class, const double* m, int* answer) {
     *answer = 0;
-    if (*dimension != 3 || *count != 1 || *matrix_class != 4355) return 1;
-    // Rows of unit length, at right angles, within the host's angular tolerance.
+    if (*dimension != 3 || *count != 1 || (*matrix_class != 4355 && *matrix_class != 4353)) return 1;
     constexpr double kTol = 1e-9;
+    if (*matrix_class == 4353) {
+        // The identity, within the host's angular tolerance.
+        for (int k = 0; k < 9; ++k)
+            if (std::fabs(m[k] - (k % 4 == 0 ? 1.0 : 0.0)) > kTol) return 0;
+        *answer = 1;
+        return 0;
+    }
+    // Rows of unit length, at right angles, within the host's angular tolerance.
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const double d = m[3 * i] * m[3 * j] + m[3 * i + 1] * m[3 * j + 1] + m[3 * i + 2] * m[3 * j + 2];

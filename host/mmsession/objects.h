@@ -92,7 +92,7 @@ int fmat3(const double* a, double* b);
 // Applies a placement to a point: out := p R + t (out may be p).
 int fmat6(const double* matrix, const double* point, double* out);
 // ynmnmr: answer 1 when the rotation part of the matrix is of the class asked (4355: an
-// isometry); wnmnmr makes the rotation part orthonormal in place.
+// isometry, 4353: the identity); wnmnmr makes the rotation part orthonormal in place.
 int ynmnmr(const int* dimension, const int* count, const int* matrix_class, const double* matrix, int* answer);
 int wnmnmr(const int* dimension, double* matrix);
 

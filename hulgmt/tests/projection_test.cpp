@@ -176,6 +176,58 @@ TEST_F(ProjectionTest, RebuildOfALineIsTheLine) {
     EXPECT_EQ(geometry_count(), before);
 }
 
+// A curve the host can rebuild from its pieces: one piece is the result, several are joined.
+TEST_F(ProjectionTest, ARebuiltCurveIsItsPiecesJoined) {
+    const int a = line({0, 0, 0}, {1, 0, 0}), b = line({1, 0, 0}, {1, 1, 0});
+    const struct {
+        std::vector<std::int32_t> rebuilt;
+        int added;  // the temporary curve stays, with the join of several pieces
+    } cases[] = {{{2, a, b}, 2}, {{1, b}, 1}, {{0}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rebuilt[0]);
+        host::kernel::reset();
+        host::kernel::Answer vco, rco;
+        vco.ints = {1, 2, 0, 0, 2};
+        rco.ints = c.rebuilt;
+        host::kernel::declare("FR1VCO", "", vco);
+        host::kernel::declare("FR1RCO", "", rco);
+        const int comp = composite({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {1, 1, 0})});
+        const int before = geometry_count();
+        int result = -1, ier = 0;
+        ASSERT_EQ(sh2cotg(&m_, &comp, &result, &ier), 0) << ier;
+        EXPECT_EQ(geometry_count(), before + c.added);
+        if (c.rebuilt[0] == 0) {
+            EXPECT_EQ(result, 0);
+        } else if (c.rebuilt[0] == 1) {
+            EXPECT_EQ(result, b);
+        } else {
+            int n = 0;
+            ASSERT_EQ(gsntcc(&m_, &result, &n, &ier), 0);
+            EXPECT_EQ(n, 2);
+        }
+    }
+}
+
+TEST_F(ProjectionTest, ARebuildFailingEndsTheRoutine) {
+    for (const char* routine : {"LECCHN", "PRXMJO", "FR1VCO", "FR1RCO", "GIUREC", "GCWCCV"}) {
+        SCOPED_TRACE(routine);
+        host::kernel::reset();
+        host::journal::reset();
+        host::kernel::Answer vco, rco;
+        vco.ints = {1, 2, 0, 0, 2};
+        rco.ints = {2, line({5, 0, 0}, {6, 0, 0}), line({6, 0, 0}, {6, 1, 0})};
+        host::kernel::declare("FR1VCO", "", vco);
+        host::kernel::declare("FR1RCO", "", rco);
+        const int comp = composite({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {1, 1, 0})});
+        const int before = geometry_count();
+        host::journal::fail(routine, 51);
+        int result = -1, ier = 0;
+        EXPECT_EQ(sh2cotg(&m_, &comp, &result, &ier), 1);
+        EXPECT_EQ(ier, 51);
+        EXPECT_EQ(geometry_count(), before);
+    }
+}
+
 TEST_F(ProjectionTest, InjectedFailureLeavesNoTemporaryBehind) {
     const int f = ground_face(), c = circle_at(4);
     for (const char* routine : {"GIRTOL", "GIRTPS", "GIRELE", "GCWSKI", "GCWCCV", "GSMPMB1", "GSCICI"}) {

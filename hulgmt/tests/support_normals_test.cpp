@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "host/endian.h"
+#include "host/model/attached_records.h"
 #include "hulgmt_fixture.h"
 
 namespace hulgmt_test {
@@ -216,6 +217,98 @@ TEST_F(SupportNormalsTest, IsoparametricReferencesOfTheReversedSurface) {
     EXPECT_EQ(out[4], words[4]);          // flag 1: the other two turned and exchanged
     EXPECT_EQ(out[5], iso(0, 2, 1.0f));   // |1 - (-0.5)| limited to 1.0
     EXPECT_EQ(out[6], iso(0, 3, 1.0f));
+}
+
+// A planar surface (one patch) with a parameter record attached and two faces below that record.
+class AttachedRecordsTest : public SupportNormalsTest {
+  protected:
+    void SetUp() override {
+        SupportNormalsTest::SetUp();
+        surface_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+        // One item: patch 1, three values (the parameter 0.25, then 2 and -1.5).
+        std::vector<hm::Word> values(5, 0);
+        hm::set16(values[0], 0, 1);
+        hm::set16(values[1], 0, 1);
+        hm::set16(values[1], 2, 3);
+        hm::set_real(values[2], 0.25);
+        hm::set_real(values[3], 2.0);
+        hm::set_real(values[4], -1.5);
+        ASSERT_EQ(hm::add_element(model(), 249, 1, values, &parameters_), 0);
+        const int base = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+        for (int& f : faces_) {
+            f = face(base, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+            const std::vector<hm::Word> refs{0, iso(0, 1, 0.25f), iso(0, 1, 0.5f), iso(0, 1, 0.5f)};
+            hm::set_element_block(model(), f, kIsoparametricBlock, refs);
+            hm::set_element_block(model(), f, 181, std::vector<hm::Word>(2, 0));
+            hm::attach_below(model(), parameters_, f);
+        }
+        hm::attach_below(model(), parameters_, faces_[0]);  // met twice, rewritten once
+        hm::attach_record(model(), surface_, point({0, 0, 0}));  // not a parameter record
+        hm::attach_record(model(), surface_, parameters_);
+    }
+    void TearDown() override {
+        hm::reset_attached_records();
+        SupportNormalsTest::TearDown();
+    }
+    int surface_ = 0, parameters_ = 0;
+    int faces_[2] = {};
+};
+
+TEST_F(AttachedRecordsTest, ParameterRecordsAndTheFacesBelowThemFollowTheReversal) {
+    host::journal::record(true);
+    int ier = -1;
+    ASSERT_EQ(sh2iosf(&m_, &surface_, &ier), 0) << ier;
+    const auto b = hm::block(hm::record(model(), parameters_));
+    EXPECT_EQ(hm::get16(b[1], 0), 1);  // the one patch stays itself
+    EXPECT_EQ(hm::get16(b[1], 2), 3);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[2]), 0.75);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[3]), -2.0);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[4]), 1.5);
+    for (int f : faces_) {
+        int index = 0, size = 0;
+        ASSERT_EQ(adres1(&f, &kIsoparametricBlock, &index, &size), 1);
+        EXPECT_EQ(hm::data_words(index, size)[1], iso(0, 1, 0.75f));
+        EXPECT_FALSE(hm::element_block_at(model(), f, 181, &index, &size));
+    }
+    EXPECT_EQ(host::journal::count("S2S1INV"), 1);
+}
+
+TEST_F(AttachedRecordsTest, ADirectionDescriptionTurnsWithTheSurface) {
+    std::vector<hm::Word> d(6, 0);
+    hm::set16(d[0], 0, 6);
+    for (int k = 3; k < 6; ++k) hm::set_real(d[static_cast<std::size_t>(k)], k - 2.5);
+    hm::set_element_block(model(), surface_, 51, d);
+    int ier = -1;
+    ASSERT_EQ(sh2iosf(&m_, &surface_, &ier), 0) << ier;
+    int index = 0, size = 0;
+    const int kind = 51;
+    ASSERT_EQ(adress(&surface_, &kind, &index, &size), 0);
+    const auto out = hm::data_words(index, size);
+    EXPECT_EQ(hm::get16(out[0], 0), 6);
+    for (int k = 3; k < 6; ++k) EXPECT_EQ(hm::get_real(out[static_cast<std::size_t>(k)]), -(k - 2.5));
+}
+
+TEST_F(AttachedRecordsTest, FailuresOfTheChainGiveTheirCodes) {
+    const struct {
+        const char* routine;
+        int ier;
+    } cases[] = {{"RECFIL", 2120}, {"RECFIT", 2120}, {"ADRESS", 202}, {"SUPDES", 2120}, {"S2S1INV", 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::journal::reset();
+        host::journal::fail(c.routine, 2120);
+        int ier = 0;
+        EXPECT_EQ(sh2iosf(&m_, &surface_, &ier), 1);
+        EXPECT_EQ(ier, c.ier);
+        guerjo();
+    }
+}
+
+TEST_F(AttachedRecordsTest, AnItemRunningPastItsRecordIsRefused) {
+    hm::set16(hm::block(hm::record(model(), parameters_))[1], 2, 9);
+    int ier = 0;
+    EXPECT_EQ(sh2iosf(&m_, &surface_, &ier), 1);
+    EXPECT_EQ(ier, 36);
 }
 
 }  // namespace

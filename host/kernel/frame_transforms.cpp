@@ -1,0 +1,220 @@
+// Transformations, transformation elements and the frames of a part.
+#include "host/kernel/frame_transforms.h"
+
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <string_view>
+
+#include "host/callconv.h"
+#include "host/journal/journal.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/matrix_services.h"
+#include "host/model/internal.h"
+#include "host/model/skins.h"
+
+namespace {
+
+namespace hm = host::model;
+namespace hk = host::kernel;
+
+constexpr std::size_t kValues = 12, kNameChars = 72;
+
+// The current transformation by model serial: the host keeps it per model.
+std::map<std::uint64_t, int>& current_transformations() {
+    static std::map<std::uint64_t, int> current;
+    return current;
+}
+
+// The 12 values of a live transformation element, or nullptr (the refusal posted).
+const hm::Word* transformation_values(hm::Model& m, int t, int* ier) {
+    hm::Word* r = hm::kind_arg(m, t, hk::kTransformationType, 0, ier);
+    if (!r) return nullptr;
+    if (hm::block_length(r) < kValues) {
+        hm::refuse(ier, hm::err::kModelBroken, {"transformation"}, {t});
+        return nullptr;
+    }
+    return hm::block(r).data();
+}
+
+void write(std::span<hm::Word> b, std::size_t at, const std::array<double, 3>& v) {
+    for (std::size_t k = 0; k < 3; ++k) hm::set_real(b[at + k], v[k]);
+}
+std::array<double, 3> read(std::span<const hm::Word> b, std::size_t at) {
+    return {hm::get_real(b[at]), hm::get_real(b[at + 1]), hm::get_real(b[at + 2])};
+}
+
+// Transforms a block in place: 0, or kWrongKind for a kind this kernel cannot move.
+int transform_block(int type, int form, std::span<hm::Word> b, const double* t) {
+    using host::kernel::apply_direction;
+    using host::kernel::apply_point;
+    if (type == hm::kind::kPoint && b.size() >= 3) {
+        const auto p = read(b, 0);
+        write(b, 0, apply_point(t, p.data()));
+        return 0;
+    }
+    if (type == hm::kind::kLine && b.size() >= 8) {
+        // Parameters are lengths along the unit direction: a scaled direction scales them.
+        const auto d = read(b, 2), o = read(b, 5);
+        auto nd = apply_direction(t, d.data());
+        const double len = std::sqrt(nd[0] * nd[0] + nd[1] * nd[1] + nd[2] * nd[2]);
+        if (!(len > 0.0)) return hm::err::kBadValue;
+        for (double& x : nd) x /= len;
+        hm::set_real(b[0], hm::get_real(b[0]) * len);
+        hm::set_real(b[1], hm::get_real(b[1]) * len);
+        write(b, 2, nd);
+        write(b, 5, apply_point(t, o.data()));
+        return 0;
+    }
+    if ((type == hm::kind::kPlane ||
+         (type == hm::kind::kSurface && form == hm::kind::kPlanarForm)) &&
+        b.size() >= 9) {
+        const auto o = read(b, 0), u = read(b, 3), v = read(b, 6);
+        write(b, 0, apply_point(t, o.data()));
+        write(b, 3, apply_direction(t, u.data()));
+        write(b, 6, apply_direction(t, v.data()));
+        return 0;
+    }
+    return hm::err::kWrongKind;
+}
+
+}  // namespace
+
+namespace host::kernel {
+
+std::array<double, 3> apply_direction(const double* t, const double* d) noexcept {
+    std::array<double, 3> r{};
+    for (int j = 0; j < 3; ++j) r[j] = d[0] * t[j] + d[1] * t[3 + j] + d[2] * t[6 + j];
+    return r;
+}
+
+std::array<double, 3> apply_point(const double* t, const double* p) noexcept {
+    auto r = apply_direction(t, p);
+    for (int j = 0; j < 3; ++j) r[j] += t[9 + j];
+    return r;
+}
+
+void reset_transformations() noexcept {
+    current_transformations().clear();
+}
+
+}  // namespace host::kernel
+
+extern "C" {
+
+int ynactt(const int* dimension, const double* axes_a, const double* origin_a, const double* axes_b,
+           const double* origin_b, double* rotation, double* translation, int* ier) {
+    if (int e = host::journal::enter("YNACTT")) return host::fail(ier, e);
+    if (*dimension != 3) return hm::refuse(ier, hm::err::kBadValue, {}, {*dimension});
+    // The image of e_j: sum over i of (axis A_i)_j axis B_i; the origin of A goes to that of B.
+    for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k) {
+            double s = 0;
+            for (int i = 0; i < 3; ++i) s += axes_a[3 * i + j] * axes_b[3 * i + k];
+            rotation[3 * j + k] = s;
+        }
+    for (int k = 0; k < 3; ++k) {
+        const double moved = origin_a[0] * rotation[k] + origin_a[1] * rotation[3 + k] +
+                             origin_a[2] * rotation[6 + k];
+        translation[k] = origin_b[k] - moved;
+    }
+    return host::succeed(ier);
+}
+
+int ynawrt(const double* point, const double* direction, const double* angle, double* rotation,
+           double* translation, int* ier) {
+    if (int e = host::journal::enter("YNAWRT")) return host::fail(ier, e);
+    const double axis[6] = {direction[0], direction[1], direction[2], point[0], point[1], point[2]};
+    double m[kValues] = {};
+    if (int e = matrot(axis, angle, m)) return hm::refuse(ier, e == 1 ? hm::err::kBadValue : e);
+    for (std::size_t k = 0; k < 9; ++k) rotation[k] = m[k];
+    for (std::size_t k = 0; k < 3; ++k) translation[k] = m[9 + k];
+    return host::succeed(ier);
+}
+
+int girctr(const int* n, int* transformation, int* extra, int* ier) {
+    *transformation = *extra = 0;
+    if (int e = host::journal::enter("GIRCTR")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (auto it = current_transformations().find(m->serial);
+        it != current_transformations().end()) {
+        // One erased since it was made current is no longer there.
+        if (hm::is_kind(*m, it->second, hk::kTransformationType)) *transformation = it->second;
+    }
+    return host::succeed(ier);
+}
+
+int gicctr(const int* n, const int* transformation, const int*, int* ier) {
+    if (int e = host::journal::enter("GICCTR")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    if (*transformation == 0) {
+        current_transformations().erase(m->serial);
+        return host::succeed(ier);
+    }
+    if (!hm::kind_arg(*m, *transformation, hk::kTransformationType, 0, ier)) return host::kFailed;
+    current_transformations()[m->serial] = *transformation;
+    return host::succeed(ier);
+}
+
+int giwtra(const int* n, const char* name, const int*, const double* values, int* transformation,
+           int* ier, std::size_t name_len) {
+    *transformation = 0;
+    if (int e = host::journal::enter("GIWTRA")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    for (std::size_t k = 0; k < kValues; ++k)
+        if (!std::isfinite(values[k]))
+            return hm::refuse(ier, hm::err::kBadValue, {}, {static_cast<int>(k + 1)});
+    std::vector<hm::Word> b(kValues + kNameChars / 8);
+    for (std::size_t k = 0; k < kValues; ++k) hm::set_real(b[k], values[k]);
+    hm::set_text(std::span(b).subspan(kValues),
+                 std::string_view(name, std::min(name_len, kNameChars)));
+    if (int e = hm::add_element(*m, hk::kTransformationType, 1, b, transformation))
+        return hm::refuse(ier, e);
+    current_transformations()[m->serial] = *transformation;
+    return host::succeed(ier);
+}
+
+int gsegel(const int* n, const int*, const int*, const int* transformation, const int* element,
+           const int*, int* extra, int* result, int* ier) {
+    *result = *extra = 0;
+    if (int e = host::journal::enter("GSEGEL")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const hm::Word* tw = transformation_values(*m, *transformation, ier);
+    if (!tw) return host::kFailed;
+    double t[kValues];
+    for (std::size_t k = 0; k < kValues; ++k) t[k] = hm::get_real(tw[k]);
+    hm::Word* r = hm::element_arg(*m, *element, ier);
+    if (!r) return host::kFailed;
+    const hm::Header h = hm::header(r);
+    // Moved on a copy of the block: a refused kind leaves the element as it was.
+    std::vector<hm::Word> b(hm::block(r).begin(), hm::block(r).end());
+    if (int e = transform_block(h.type, h.form, b, t))
+        return hm::refuse(ier, e, {}, {*element, h.type});
+    std::copy(b.begin(), b.end(), hm::block(r).begin());
+    *result = *element;
+    return host::succeed(ier);
+}
+
+int girscf(const int* n, const int*, const int* part, int* a, int* b, double* frame_a,
+           double* frame_b, int* ier) {
+    *a = *b = 0;
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    hk::Played p;
+    if (int e = hk::play("GIRSCF", hk::key_of({*part}), *m, p)) return host::fail(ier, e);
+    if (p.code) return host::fail(ier, p.code);
+    if (p.reals.size() < 2 * kValues)
+        return hm::refuse(ier, hk::kNotDeclared, {"GIRSCF", "24 reals"},
+                          {static_cast<int>(p.reals.size())});
+    for (std::size_t k = 0; k < kValues; ++k) {
+        frame_a[k] = p.reals[k];
+        frame_b[k] = p.reals[kValues + k];
+    }
+    return host::succeed(ier);
+}
+
+}  // extern "C"
