@@ -174,6 +174,11 @@ int rtcnctr(const int* model, const int* object, const char* type, const double*
 
 extern "C" {
 // The tangent marks of a single-line pipe bend, added to its first drawn member.
+// Clips a straight segment's or a pipe's cylinders and centre lines along their axis against
+// the cut and keep solids (0 for none), with pipe-end and pipe-break symbols where they cut;
+// shown 0 when nothing of the object stays drawn.
+int rtaxclp(const int* model, const int* object, const char* type, const int* members, const int* cutsolid,
+            const int* keepsolid, const int* symbols, int* shown, int* ier, std::size_t type_len);
 int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
             const int* members, int* ier, std::size_t type_len);
 }  // extern "C"
