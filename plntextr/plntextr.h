@@ -179,6 +179,10 @@ extern "C" {
 // shown 0 when nothing of the object stays drawn.
 int rtaxclp(const int* model, const int* object, const char* type, const int* members, const int* cutsolid,
             const int* keepsolid, const int* symbols, int* shown, int* ier, std::size_t type_len);
+// The flow symbol of a pipe segment in a plan view, at most one per pipe line (lines: the view's
+// served lines, created on first use) unless the symbol list already marks the segment.
+int rtflusy(const int* model, const int* view, const int* object, const char* type, int* last, int* lines,
+            const int* symlist, int* ier, std::size_t type_len);
 int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
             const int* members, int* ier, std::size_t type_len);
 }  // extern "C"

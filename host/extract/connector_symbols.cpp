@@ -2,6 +2,7 @@
 #include "host/extract/connector_symbols.h"
 
 #include <cmath>
+#include <string>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -27,7 +28,7 @@ void reset_made_symbols() { made_symbol_list().clear(); }
 extern "C" {
 
 int rtsymmk(const int* /*model*/, const int* object, const char* type, const double* point, const double* axis,
-            const double* dimensions, const char* name, const int* /*symlist*/, int* ier, std::size_t type_len,
+            const double* dimensions, const char* name, const int* symlist, int* ier, std::size_t type_len,
             std::size_t name_len) {
     const std::string n = host::CharArg(name, name_len).str();
     if (int e = host::journal::enter("RTSYMMK", n)) return host::fail(ier, e);
@@ -40,7 +41,24 @@ int rtsymmk(const int* /*model*/, const int* object, const char* type, const dou
         s.axis[k] = axis[k];
     }
     s.dimensions = {dimensions[0], dimensions[1]};
+    s.list = *symlist;
     made_symbol_list().push_back(std::move(s));
+    return host::succeed(ier);
+}
+
+int rtsycli(const int* /*model*/, const int* object, const int* symlist, int* found, double* point, double* direction,
+            int* /*last*/, int* ier) {
+    *found = 0;
+    if (int e = host::journal::enter("RTSYCLI", std::to_string(*object))) return host::fail(ier, e);
+    for (const host::extract::MadeSymbol& s : made_symbol_list()) {
+        if (s.object != *object || s.list != *symlist) continue;
+        *found = 1;
+        for (std::size_t k = 0; k < 3; ++k) {
+            point[k] = s.point[k];
+            direction[k] = s.axis[k];
+        }
+        break;
+    }
     return host::succeed(ier);
 }
 

@@ -18,6 +18,11 @@ int rtsymmk(const int* model, const int* object, const char* type, const double*
 int gcwpdi(const int* model, const double* centre, const double* radius, const double* normal, const double* tolerance,
            int* element, int* ier);
 
+// The first symbol of an object recorded in a symbol list: found 1 with its point and direction,
+// else 0; last is passed through.
+int rtsycli(const int* model, const int* object, const int* symlist, int* found, double* point, double* direction,
+            int* last, int* ier);
+
 }  // extern "C"
 
 namespace host::extract {
@@ -27,6 +32,7 @@ struct MadeSymbol {
     std::string type, name;  // trailing blanks dropped
     std::array<double, 3> point{}, axis{};
     std::array<double, 2> dimensions{};
+    int list = 0;  // the symbol list it was recorded in
 };
 const std::vector<MadeSymbol>& made_symbols();
 void reset_made_symbols();

@@ -25,6 +25,8 @@ struct PipingTables {
     std::map<std::pair<int, int>, std::array<double, 3>> nodes;
     std::map<std::tuple<int, int, std::string>, std::vector<int>> object_points;
     std::map<std::pair<int, int>, host::extract::ConnectionPoint> points;
+    std::map<std::pair<int, int>, int> pipe_line;
+    std::map<std::tuple<int, int, int>, int> pipe_view_class;
     int next_point = 70001;
 };
 
@@ -91,6 +93,10 @@ int add_connection_point(int model, int object, std::string_view kind, Connectio
     t.points[{model, handle}] = std::move(point);
     t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
     return handle;
+}
+void set_pipe_line(int model, int pipe, int line) { piping_tables().pipe_line[{model, pipe}] = line; }
+void set_pipe_view_class(int model, int pipe, int view, int cls) {
+    piping_tables().pipe_view_class[{model, pipe, view}] = cls;
 }
 void reset_piping_tables() { piping_tables() = PipingTables(); }
 }  // namespace host::extract
@@ -221,6 +227,24 @@ int pu3gsid(const int* model, const int* point, int* number, int* ier) {
     const auto it = t.find({*model, *point});
     if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*point}));
     *number = it->second.number;
+    return host::succeed(ier);
+}
+
+int gtbrel(const int* model, const int* pipe, int* line, const char* /*name*/, int* ier, std::size_t /*name_len*/) {
+    *line = 0;
+    if (int e = host::journal::enter("GTBREL", std::to_string(*pipe))) return host::fail(ier, e);
+    const auto& t = piping_tables().pipe_line;
+    const auto it = t.find({*model, *pipe});
+    if (it != t.end()) *line = it->second;
+    return host::succeed(ier);
+}
+
+int rtposip(const int* model, const int* pipe, const int* view, int* cls, int* ier) {
+    *cls = 0;
+    if (int e = host::journal::enter("RTPOSIP", std::to_string(*pipe))) return host::fail(ier, e);
+    const auto& t = piping_tables().pipe_view_class;
+    const auto it = t.find({*model, *pipe, *view});
+    if (it != t.end()) *cls = it->second;
     return host::succeed(ier);
 }
 
