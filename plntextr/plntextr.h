@@ -183,6 +183,11 @@ int rtaxclp(const int* model, const int* object, const char* type, const int* me
 // served lines, created on first use) unless the symbol list already marks the segment.
 int rtflusy(const int* model, const int* view, const int* object, const char* type, int* last, int* lines,
             const int* symlist, int* ier, std::size_t type_len);
+// Replaces the straight and circular primitives of a single-line piping object's members by
+// halos around their centrelines as seen along the view (direction a unit vector, scale the
+// view's).
+int rtphalo(const int* model, const int* object, const char* type, const int* patstk, const double* direction,
+            const double* scale, int* members, int* ier, std::size_t type_len);
 int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
             const int* members, int* ier, std::size_t type_len);
 }  // extern "C"

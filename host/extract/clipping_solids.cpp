@@ -338,3 +338,49 @@ extern "C" int giwslp(const int* model, const int* mode, const int* /*count*/, c
     write_wire(hm::block(rec), chains);
     return host::succeed(ier);
 }
+
+namespace {
+constexpr int kHaloForm = 10;
+}  // namespace
+
+extern "C" int gcwpha(const int* model, const int* wire, const double* /*tolerance*/, const double* half_width,
+                      const double* direction, const int* /*mode*/, int* halo, int* ier) {
+    *halo = 0;
+    if (int e = host::journal::enter("GCWPHA", std::to_string(*wire))) return host::fail(ier, e);
+    hm::Model* m = hm::slot(*model);
+    if (!m) return host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {*model}));
+    if (!hm::is_kind(*m, *wire, hm::kind::kCurve, kWireForm))
+        return host::fail(ier, host::post_error(hm::err::kWrongKind, {}, {*wire}));
+    std::vector<WirePiece> segments;
+    if (!read_wire(hm::block(hm::record(*m, *wire)), &segments) || segments.empty())
+        return host::fail(ier, host::post_error(hm::err::kModelBroken, {"a wire's values run past its data"}, {*model}));
+    std::vector<WirePoint> points{segments.front().first};
+    for (const WirePiece& s : segments) points.push_back(s.second);
+    std::vector<hm::Word> block(5 + 3 * points.size());
+    hm::set16(block[0], 0, static_cast<std::int16_t>(points.size()));
+    hm::set_real(block[1], *half_width);
+    for (std::size_t k = 0; k < 3; ++k) hm::set_real(block[2 + k], direction[k]);
+    std::size_t at = 5;
+    for (const WirePoint& p : points)
+        for (double v : p) hm::set_real(block[at++], v);
+    if (int e = hm::add_element(*m, hm::kind::kCurve, kHaloForm, block, halo)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+namespace host::extract {
+
+Halo halo_of(int model, int element) {
+    Halo h;
+    const hm::Model* m = hm::slot(model);
+    if (!m || !hm::is_kind(*m, element, hm::kind::kCurve, kHaloForm)) return h;
+    const auto b = hm::block(hm::record(*m, element));
+    const std::size_t n = std::uint16_t(hm::get16(b[0], 0));
+    if (b.size() < 5 + 3 * n) return h;
+    h.half_width = hm::get_real(b[1]);
+    for (std::size_t k = 0; k < 3; ++k) h.direction[k] = hm::get_real(b[2 + k]);
+    for (std::size_t i = 0; i < n; ++i)
+        h.points.push_back({hm::get_real(b[5 + 3 * i]), hm::get_real(b[6 + 3 * i]), hm::get_real(b[7 + 3 * i])});
+    return h;
+}
+
+}  // namespace host::extract

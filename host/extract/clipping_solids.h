@@ -4,6 +4,7 @@
 // given by one face. A point is inside when it lies on the inner side of every face.
 #include <array>
 #include <cstddef>
+#include <vector>
 
 extern "C" {
 
@@ -31,11 +32,24 @@ int gcwslo(const int* model, const int* count, const double* points, const int* 
 // chain k/4 + 5 words further on.
 int giwslp(const int* model, const int* mode, const int* count, const int* wire, const int* solid, int* ier);
 
+// The halo element of a wire as seen along a direction: a band of the half-width on each side of
+// its points (the tolerance and the mode word are the host's and not read).
+int gcwpha(const int* model, const int* wire, const double* tolerance, const double* half_width,
+           const double* direction, const int* mode, int* halo, int* ier);
+
 }  // extern "C"
 
 namespace host::extract {
 
 inline constexpr int kWireInside = 3552;
+
+// What a halo element holds; points empty when the element is not a halo.
+struct Halo {
+    double half_width = 0;
+    std::array<double, 3> direction{};
+    std::vector<std::array<double, 3>> points;
+};
+Halo halo_of(int model, int element);
 inline constexpr int kNotASolid = 31920;  // I1 the element
 
 // A box solid between two corners; a half-space: the side of the plane through origin that the

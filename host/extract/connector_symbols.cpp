@@ -41,7 +41,7 @@ int rtsymmk(const int* /*model*/, const int* object, const char* type, const dou
         s.axis[k] = axis[k];
     }
     s.dimensions = {dimensions[0], dimensions[1]};
-    s.list = *symlist;
+    s.list = symlist ? *symlist : 0;
     made_symbol_list().push_back(std::move(s));
     return host::succeed(ier);
 }
