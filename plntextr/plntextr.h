@@ -101,6 +101,7 @@ int rtaur3d(const int* model, const int* view, const int* inlist, int* outlist, 
 int rtauh3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 int rtaue3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 int rtauc3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtaup3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 }  // extern "C"
 
 extern "C" {

@@ -27,7 +27,7 @@ void reset_made_symbols() { made_symbol_list().clear(); }
 
 extern "C" {
 
-int rtsymmk(const int* /*model*/, const int* object, const char* type, const double* point, const double* axis,
+int rtsymmk(const int* model, const int* object, const char* type, const double* point, const double* axis,
             const double* dimensions, const char* name, const int* symlist, int* ier, std::size_t type_len,
             std::size_t name_len) {
     const std::string n = host::CharArg(name, name_len).str();
@@ -42,6 +42,19 @@ int rtsymmk(const int* /*model*/, const int* object, const char* type, const dou
     }
     s.dimensions = {dimensions[0], dimensions[1]};
     s.list = symlist ? *symlist : 0;
+    if (s.list != 0) {
+        // The record of the symbol list: the symbol's one element (a point where it stands), then
+        // two words this maker leaves 0, then the maker's own words.
+        int point_elem = 0, at = 0;
+        if (giwpt(model, point, &point_elem, ier)) return host::kFailed;
+        unsigned char record[120] = {};
+        host::store_be32(record, static_cast<std::uint32_t>(point_elem));
+        if (guspus(symlist, record, &at, ier)) {
+            int own = 0;
+            gieras(model, &point_elem, &own);
+            return host::kFailed;
+        }
+    }
     made_symbol_list().push_back(std::move(s));
     return host::succeed(ier);
 }

@@ -9,7 +9,8 @@
 extern "C" {
 
 // Makes the named host symbol (8) of an object at a point, oriented by the axis, with two
-// dimensions. The symbol list is passed through: the stand-in keeps what it made for the test.
+// dimensions. A symbol list (0: none) receives a 120-byte record whose first word is the
+// symbol's element (a point where it stands) and whose next two are 0; a test reads back what was made.
 int rtsymmk(const int* model, const int* object, const char* type, const double* point, const double* axis,
             const double* dimensions, const char* name, const int* symlist, int* ier, std::size_t type_len,
             std::size_t name_len);

@@ -131,7 +131,7 @@ TEST_F(FlowSymbols, ASymbolOfTheSegmentMovesTheSpanToOneSide) {
         extract::reset_made_symbols();
         const int s = segment(pipe(400, "IN", c.connector), {{0, 0, 0}, {10, 0, 0}});
         int ier = 0;
-        const int symlist = 77;
+        const int symlist = list_of(std::vector<plntextr::SymbolRecord>{});
         const P3 at{4, 0, 0}, along{1, 0, 0};
         const double dims[2] = {1, 1};
         const host::Fixed<8> t("SEGMNTST"), name("VALVE");
