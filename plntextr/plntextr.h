@@ -189,6 +189,10 @@ int rtflusy(const int* model, const int* view, const int* object, const char* ty
 // view's).
 int rtphalo(const int* model, const int* object, const char* type, const int* patstk, const double* direction,
             const double* scale, int* members, int* ier, std::size_t type_len);
+// Cleans up the rings of the view's double-line bends in the members' 2D piece lists (aux1):
+// lines and arcs around each tangent point are erased, shortened or kept.
+int rtbnd2d(const int* model, const int* objstk, const double* direction, const int* spare, const double* tolerance,
+            int* ier);
 int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
             const int* members, int* ier, std::size_t type_len);
 }  // extern "C"

@@ -26,6 +26,7 @@ struct PipingTables {
     std::map<std::tuple<int, int, std::string>, std::vector<int>> object_points;
     std::map<std::pair<int, int>, host::extract::ConnectionPoint> points;
     std::map<std::pair<int, int>, int> pipe_line;
+    std::map<std::pair<int, int>, std::pair<int, int>> bend_neighbours;
     std::map<std::tuple<int, int, int>, int> pipe_view_class;
     int next_point = 70001;
 };
@@ -93,6 +94,9 @@ int add_connection_point(int model, int object, std::string_view kind, Connectio
     t.points[{model, handle}] = std::move(point);
     t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
     return handle;
+}
+void set_bend_neighbours(int model, int bend, int first, int second) {
+    piping_tables().bend_neighbours[{model, bend}] = {first, second};
 }
 void set_pipe_line(int model, int pipe, int line) { piping_tables().pipe_line[{model, pipe}] = line; }
 void set_pipe_view_class(int model, int pipe, int view, int cls) {
@@ -236,6 +240,15 @@ int gtbrel(const int* model, const int* pipe, int* line, const char* /*name*/, i
     const auto& t = piping_tables().pipe_line;
     const auto it = t.find({*model, *pipe});
     if (it != t.end()) *line = it->second;
+    return host::succeed(ier);
+}
+
+int gtbscs(const int* model, const int* bend, int* first, int* second, int* ier) {
+    *first = *second = 0;
+    if (int e = host::journal::enter("GTBSCS", std::to_string(*bend))) return host::fail(ier, e);
+    const auto& t = piping_tables().bend_neighbours;
+    const auto it = t.find({*model, *bend});
+    if (it != t.end()) std::tie(*first, *second) = it->second;
     return host::succeed(ier);
 }
 

@@ -46,6 +46,8 @@ int gwrexp(const int* model, const int* pillar, const char* kind, const char* fi
 
 // The line a pipe belongs to, 0 when the tables give none (the 8-character name is not used).
 int gtbrel(const int* model, const int* pipe, int* line, const char* name, int* ier, std::size_t name_len);
+// The segments joined at a bend's first and second end, 0 where none.
+int gtbscs(const int* model, const int* bend, int* first, int* second, int* ier);
 // How a pipe lies against a view: 0 unless the tables say (2: it gets no flow symbol).
 int rtposip(const int* model, const int* pipe, const int* view, int* cls, int* ier);
 
@@ -80,6 +82,8 @@ void set_pillar_axis(int model, int pillar, std::vector<double> values);
 void set_segment_nodes(int model, int segment, int node1, int node2, int node3);
 void set_node_position(int model, int node, const std::array<double, 3>& position);
 int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point, int handle = 0);
+// The segments joined at a bend's ends.
+void set_bend_neighbours(int model, int bend, int first, int second);
 // The line of a pipe; the class of a pipe against a view.
 void set_pipe_line(int model, int pipe, int line);
 void set_pipe_view_class(int model, int pipe, int view, int cls);
