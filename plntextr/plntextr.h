@@ -142,6 +142,7 @@ int rtaur2d(const int* model, const int* view, const int* inlist, const int* grv
 int rtauh2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 int rtaue2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 int rtauc2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtaup2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 }  // extern "C"
 
 extern "C" {

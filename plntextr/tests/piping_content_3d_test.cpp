@@ -81,7 +81,8 @@ class PipingContent3d : public PlantFixture {
         const int in = list_of(input);
         int out = -1, ier = 0;
         host::objects::checkpoint();  // the fixture's objects survive a roll-back
-        EXPECT_EQ(rtaup3d(&n_, &view_, &in, &out, &ier) != 0, ier != 0);
+        const int result = rtaup3d(&n_, &view_, &in, &out, &ier);
+        EXPECT_EQ(result != 0, ier != 0);
         if (ier_out) *ier_out = ier;
         std::vector<std::string> got;
         for (const auto& p : read_list<plntextr::ReplacementPair>(out)) {
