@@ -51,6 +51,9 @@ int rtaurcl(const int* model, const int* second, const int* first, const int* ot
 int rtauhcl(const int* model, const int* second, const int* first, const int* other, int* ier);
 int rtauccl(const int* model, const int* second, const int* first, const int* other, int* ier);
 int rtaurif(const int* model, const int* second, const int* input, int* output, int* ier);
+// The order of pairs of drawn elements of connected piping or equipment objects.
+int rtaupif(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtaueif(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 int rtauhif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaucif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaurha(const int* model, const int* second, const int* input, int* output, int* ier);

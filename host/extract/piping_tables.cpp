@@ -27,6 +27,8 @@ struct PipingTables {
     std::map<std::pair<int, int>, host::extract::ConnectionPoint> points;
     std::map<std::pair<int, int>, int> pipe_line;
     std::map<std::pair<int, int>, std::pair<int, int>> bend_neighbours;
+    std::map<std::pair<int, int>, int> counterparts;
+    std::map<std::pair<int, int>, std::vector<int>> connected;
     std::map<std::tuple<int, int, int>, int> pipe_view_class;
     int next_point = 70001;
 };
@@ -94,6 +96,10 @@ int add_connection_point(int model, int object, std::string_view kind, Connectio
     t.points[{model, handle}] = std::move(point);
     t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
     return handle;
+}
+void set_counterpart(int model, int point, int counterpart) { piping_tables().counterparts[{model, point}] = counterpart; }
+void set_connected_objects(int model, int counterpart, std::vector<int> objects) {
+    piping_tables().connected[{model, counterpart}] = std::move(objects);
 }
 void set_bend_neighbours(int model, int bend, int first, int second) {
     piping_tables().bend_neighbours[{model, bend}] = {first, second};
@@ -240,6 +246,33 @@ int gtbrel(const int* model, const int* pipe, int* line, const char* /*name*/, i
     const auto& t = piping_tables().pipe_line;
     const auto it = t.find({*model, *pipe});
     if (it != t.end()) *line = it->second;
+    return host::succeed(ier);
+}
+
+int gtbscc(const int* model, const int* point, int* counterpart, int* ier) {
+    *counterpart = 0;
+    if (int e = host::journal::enter("GTBSCC", std::to_string(*point))) return host::fail(ier, e);
+    const auto& t = piping_tables().counterparts;
+    const auto it = t.find({*model, *point});
+    if (it != t.end()) *counterpart = it->second;
+    return host::succeed(ier);
+}
+
+int gtbscn(const int* model, const int* counterpart, const int* /*which*/, char* result, int* objects, int* second,
+           int* ier, std::size_t result_len) {
+    host::CharOut(result, result_len).clear();
+    *objects = *second = 0;
+    if (int e = host::journal::enter("GTBSCN", std::to_string(*counterpart))) return host::fail(ier, e);
+    const auto& t = piping_tables().connected;
+    const auto it = t.find({*model, *counterpart});
+    const std::vector<int> none;
+    if (push_table_words<host::be_i32>(it == t.end() ? none : it->second, objects, ier)) return host::kFailed;
+    if (push_table_words<host::be_i32>(none, second, ier)) {
+        int own = 0;
+        gusend(objects, &own);
+        *objects = 0;
+        return host::kFailed;
+    }
     return host::succeed(ier);
 }
 

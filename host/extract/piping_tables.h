@@ -46,6 +46,11 @@ int gwrexp(const int* model, const int* pillar, const char* kind, const char* fi
 
 // The line a pipe belongs to, 0 when the tables give none (the 8-character name is not used).
 int gtbrel(const int* model, const int* pipe, int* line, const char* name, int* ier, std::size_t name_len);
+// The counterpart of a connection point, 0 when none; the objects connected at a counterpart as
+// a new list of 4-byte handles, with a second new list (empty here); the result field is cleared.
+int gtbscc(const int* model, const int* point, int* counterpart, int* ier);
+int gtbscn(const int* model, const int* counterpart, const int* which, char* result, int* objects, int* second,
+           int* ier, std::size_t result_len);
 // The segments joined at a bend's first and second end, 0 where none.
 int gtbscs(const int* model, const int* bend, int* first, int* second, int* ier);
 // How a pipe lies against a view: 0 unless the tables say (2: it gets no flow symbol).
@@ -82,6 +87,9 @@ void set_pillar_axis(int model, int pillar, std::vector<double> values);
 void set_segment_nodes(int model, int segment, int node1, int node2, int node3);
 void set_node_position(int model, int node, const std::array<double, 3>& position);
 int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point, int handle = 0);
+// The counterpart of a connection point; the objects connected at a counterpart.
+void set_counterpart(int model, int point, int counterpart);
+void set_connected_objects(int model, int counterpart, std::vector<int> objects);
 // The segments joined at a bend's ends.
 void set_bend_neighbours(int model, int bend, int first, int second);
 // The line of a pipe; the class of a pipe against a view.
