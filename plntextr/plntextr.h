@@ -51,6 +51,10 @@ int rtaurcl(const int* model, const int* second, const int* first, const int* ot
 int rtauhcl(const int* model, const int* second, const int* first, const int* other, int* ier);
 int rtauccl(const int* model, const int* second, const int* first, const int* other, int* ier);
 int rtaurif(const int* model, const int* second, const int* input, int* output, int* ier);
+// Pairs of groups of drawn elements that meet at junctions; ready 0 runs the collection start
+// and end steps around the work.
+int rtaupef(const int* model, const int* ready, const int* inlist, int* out1, int* out2, int* ier);
+int rtaueef(const int* model, const int* ready, const int* inlist, int* out1, int* out2, int* ier);
 // The order of pairs of drawn elements of connected piping or equipment objects.
 int rtaupif(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 int rtaueif(const int* model, const int* second, const int* inlist, int* outlist, int* ier);

@@ -28,6 +28,8 @@ struct PipingTables {
     std::map<std::pair<int, int>, int> pipe_line;
     std::map<std::pair<int, int>, std::pair<int, int>> bend_neighbours;
     std::map<std::pair<int, int>, int> counterparts;
+    std::map<std::pair<int, int>, int> equipment_support;
+    std::map<std::pair<int, int>, std::vector<int>> support_objects;
     std::map<std::pair<int, int>, std::vector<int>> connected;
     std::map<std::tuple<int, int, int>, int> pipe_view_class;
     int next_point = 70001;
@@ -96,6 +98,10 @@ int add_connection_point(int model, int object, std::string_view kind, Connectio
     t.points[{model, handle}] = std::move(point);
     t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
     return handle;
+}
+void set_equipment_support(int model, int equipment, int support, std::vector<int> objects) {
+    piping_tables().equipment_support[{model, equipment}] = support;
+    piping_tables().support_objects[{model, support}] = std::move(objects);
 }
 void set_counterpart(int model, int point, int counterpart) { piping_tables().counterparts[{model, point}] = counterpart; }
 void set_connected_objects(int model, int counterpart, std::vector<int> objects) {
@@ -179,10 +185,21 @@ int gtbscr(const int* model, const int* object, const int* /*which*/, const char
     *list = 0;
     const host::CharArg k(kind, kind_len);
     if (int e = host::journal::enter("GTBSCR", k.str())) return host::fail(ier, e);
-    const auto& t = piping_tables().object_points;
-    const auto it = t.find({*model, *object, k.str()});
-    if (it == t.end() || it->second.empty()) return host::succeed(ier);
-    return push_table_words<host::be_i32>(it->second, list, ier);
+    // Several kinds may be asked at once, 8-character names side by side.
+    std::vector<std::string> kinds;
+    if (kind_len > 8 && kind_len % 8 == 0) {
+        for (std::size_t at = 0; at < kind_len; at += 8) kinds.push_back(host::CharArg(kind + at, 8).str());
+    } else {
+        kinds.push_back(k.str());
+    }
+    std::vector<int> points;
+    for (const std::string& one : kinds) {
+        const auto& t = piping_tables().object_points;
+        const auto it = t.find({*model, *object, one});
+        if (it != t.end()) points.insert(points.end(), it->second.begin(), it->second.end());
+    }
+    if (points.empty()) return host::succeed(ier);
+    return push_table_words<host::be_i32>(points, list, ier);
 }
 
 int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
@@ -247,6 +264,33 @@ int gtbrel(const int* model, const int* pipe, int* line, const char* /*name*/, i
     const auto it = t.find({*model, *pipe});
     if (it != t.end()) *line = it->second;
     return host::succeed(ier);
+}
+
+int gtbsps(const int* model, const int* pipe, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GTBSPS", std::to_string(*pipe))) return host::fail(ier, e);
+    std::vector<int> segments;
+    for (const auto& [key, holder] : piping_tables().segment_pipe)
+        if (key.first == *model && holder == *pipe) segments.push_back(key.second);
+    return push_table_words<host::be_i32>(segments, list, ier);
+}
+
+int gtbgas(const int* model, const int* equipment, int* support, int* ier) {
+    *support = 0;
+    if (int e = host::journal::enter("GTBGAS", std::to_string(*equipment))) return host::fail(ier, e);
+    const auto& t = piping_tables().equipment_support;
+    const auto it = t.find({*model, *equipment});
+    if (it != t.end()) *support = it->second;
+    return host::succeed(ier);
+}
+
+int gtbras(const int* model, const int* support, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GTBRAS", std::to_string(*support))) return host::fail(ier, e);
+    const auto& t = piping_tables().support_objects;
+    const auto it = t.find({*model, *support});
+    const std::vector<int> none;
+    return push_table_words<host::be_i32>(it == t.end() ? none : it->second, list, ier);
 }
 
 int gtbscc(const int* model, const int* point, int* counterpart, int* ier) {
