@@ -44,10 +44,19 @@ constexpr double kQ9 = 7.0685834715, kQ11 = 8.6393797985, kQ13 = 10.2101761255;
 using R3 = std::array<double, 3>;
 
 R3 ring_sub(const R3& a, const R3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-R3 ring_sum(const R3& p, double s, const R3& v) { return {p[0] + s * v[0], p[1] + s * v[1], p[2] + s * v[2]}; }
-double ring_len(const R3& v) { return std::sqrt(uv3dot(v.data(), v.data())); }
+R3 ring_sum(const R3& p, double s, const R3& v) {
+    R3 r{};
+    uv3lsum(p.data(), &s, v.data(), r.data());
+    return r;
+}
+double ring_len(const R3& v) {
+    const R3 zero{};
+    return uv3dist(v.data(), zero.data());
+}
 R3 ring_cross(const R3& a, const R3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    R3 r{};
+    uv3cros(a.data(), b.data(), r.data());
+    return r;
 }
 
 // The call's lists and temporary points, released on every path with the error action off.
@@ -450,10 +459,9 @@ bool ring_bend(const int* model, RingScratch& s, RingBend b, int objstk, const p
             if (uv3norm(m.data(), e.m.data(), &kRingMinimum, &len)) return host::fail(ier, 0) != 0;
             const double k = b.r * kRingPointFactor;
             e.r0 = ring_sum(e.p, b.r, e.m);
-            const R3 plus{e.m[0] + e.n[0], e.m[1] + e.n[1], e.m[2] + e.n[2]};
-            const R3 minus{e.m[0] - e.n[0], e.m[1] - e.n[1], e.m[2] - e.n[2]};
-            e.r1 = ring_sum(e.p, k, plus);
-            e.r2 = ring_sum(e.p, k, minus);
+            const double minus_k = -k;
+            uv3esum(e.p.data(), &k, e.m.data(), &k, e.n.data(), e.r1.data());
+            uv3esum(e.p.data(), &k, e.m.data(), &minus_k, e.n.data(), e.r2.data());
             if (ring_drawing_point(model, s, e.r0, &e.r0d, ier) || ring_drawing_point(model, s, e.r1, &e.r1d, ier) ||
                 ring_drawing_point(model, s, e.r2, &e.r2d, ier))
                 return true;

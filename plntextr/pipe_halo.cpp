@@ -136,9 +136,7 @@ bool halo_straight(const int* model, HaloScratch& s, const HaloSettings& h, int 
         const double minus = -1;
         uv3mult(&minus, d.data(), d.data());
     }
-    Halo3 gap{};
-    uv3sub(d.data(), h.direction.data(), gap.data());
-    if (std::sqrt(uv3dot(gap.data(), gap.data())) < kHaloMinimum) return false;  // seen end-on
+    if (uv3dist(d.data(), h.direction.data()) < kHaloMinimum) return false;  // seen end-on
     const double ends[6] = {p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2]};
     return halo_make(model, s, h, ends, 2, ier);
 }
@@ -151,7 +149,9 @@ bool halo_unit(const Halo3& v, Halo3* unit, double minimum, double* length = nul
 }
 
 Halo3 halo_cross(const Halo3& a, const Halo3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    Halo3 r{};
+    uv3cros(a.data(), b.data(), r.data());
+    return r;
 }
 
 bool halo_circular(const int* model, HaloScratch& s, const HaloSettings& h, std::string_view kind, int x, int* ier) {
@@ -208,8 +208,7 @@ bool halo_circular(const int* model, HaloScratch& s, const HaloSettings& h, std:
     for (int i = 0; i < points; ++i) {
         const double a = step * i, c = std::cos(a), sn = std::sin(a);
         Halo3 q{};
-        uv3sto(centre.data(), q.data());
-        for (std::size_t k = 0; k < 3; ++k) q[k] += c * u[k] + sn * t[k];
+        uv3esum(centre.data(), &c, u.data(), &sn, t.data(), q.data());
         std::memcpy(at + 3 * i, q.data(), sizeof q);
     }
     if (halo_make(model, s, h, at, points, ier)) return true;
