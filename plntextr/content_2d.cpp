@@ -12,6 +12,7 @@
 #include "host/extract/framework.h"
 #include "host/extract/view_content.h"
 #include "host/lists/lists.h"
+#include "host/kernel/vectors.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
@@ -23,20 +24,23 @@
 namespace plntextr {
 namespace {
 
-enum class CentreLineRule { kNone, kVisible, kEquipment };
+enum class CentreLineRule { kNone, kVisible, kEquipment, kPiping };
+
+constexpr int kUnknownObject = 38355, kUndeclaredHiddenMode = 30080, kMarker = -1;
 
 struct Content2dRules {
     const Discipline& d;
     const char* routine;
     CentreLineRule lines;
     bool equipment;  // kept hidden pieces annotate too; stk7 released at the end
+    bool piping = false;  // the marker, bends, symbols and the piping annotation
 };
 
 class Content2d {
   public:
-    Content2d(const Content2dRules& r, CallbackState& st, const int* model, const int* inlist, const int* grvlist,
-              int* outlist, int* ier)
-        : r_(r), f_(r.d, model, r.routine, st, ier), model_(model), inlist_(inlist), grvlist_(grvlist),
+    Content2d(const Content2dRules& r, CallbackState& st, const int* model, const int* view, const int* inlist,
+              const int* grvlist, int* outlist, int* ier)
+        : r_(r), f_(r.d, model, r.routine, st, ier), model_(model), view_(view), inlist_(inlist), grvlist_(grvlist),
           outlist_(outlist) {}
 
     int run() {
@@ -70,10 +74,13 @@ class Content2d {
             if (gicaxm(model_, &none, ier())) return stop();
             saved_axis_ = axis;
         }
+        if (r_.piping && view_direction()) return stop();
         for (int i = 1; i <= count; ++i) {
             PieceEntry e{};
-            if (gusrea(inlist_, &i, &e, ier()) || distribute(e)) return stop();
+            if (gusrea(inlist_, &i, &e, ier())) return stop();
+            if (r_.piping ? distribute_piping(e) : distribute(e)) return stop();
         }
+        if (r_.piping && piping_drawing()) return stop();
         if (object_phase() || annotate() || output()) return stop();
         *ier() = 0;
         return finish();
@@ -126,6 +133,12 @@ class Content2d {
         switch (r_.lines) {
             case CentreLineRule::kNone: return false;
             case CentreLineRule::kVisible: return true;
+            case CentreLineRule::kPiping: {
+                const std::string_view type(o.objtype, 8), rep(o.rep, 8);
+                const bool piping = type == "SEGMNTST" || type == "SEGMNTBE" || type == "SEGMNTMI" ||
+                                    is_subtype(type, "PIPEPART");
+                return piping && rep == "DOUBLE3D";
+            }
             case CentreLineRule::kEquipment: {
                 const std::string_view type(o.objtype, 8), rep(o.rep, 8);
                 if (is_subtype(type, "NOZZLE")) return rep == "DOUBLE3D";
@@ -133,6 +146,69 @@ class Content2d {
             }
         }
         return false;
+    }
+
+    int view_direction() {
+        int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0;
+        double angle = 0, origin[2], window[4], p0[3], u[3], v[3];
+        if (girvie(model_, view_, &draft, &ws, &filter, &bplane, &set, &scale_, &mirror, &angle, origin, window, &flag,
+                   ier()) ||
+            gcrbpl(model_, &bplane, p0, u, v, ier()))
+            return 1;
+        gumvec(u, v, direction_);
+        return 0;
+    }
+
+    // A piece of the marker element goes to the marker's record; a piece of an object without a
+    // record is a warning.
+    int distribute_piping(const PieceEntry& e) {
+        const int key = e.element.elem == area().tmpelt && area().tmpelt != 0 ? kMarker : int(e.element.obj);
+        const std::string_view objtype(e.element.objtype, 8);
+        if (!annotation_read_ && (objtype == "PIPE    " || objtype == "SEGMNTST")) {
+            char value[8];
+            std::memset(value, ' ', sizeof value);
+            if (patterns().read(objtype, "RTPANNOT", value)) {
+                std::memcpy(annotation_value_, value, 8);
+                annotation_read_ = true;
+            } else {
+                gj0rjo();
+                *ier() = 0;
+            }
+        }
+        int at = 0;
+        if (find_by_first_word(area().objstk, key, &at)) return 1;
+        if (at == 0) {
+            ErrorRecord rec;
+            std::memset(rec.text, ' ', sizeof rec.text);
+            rec.ntext = 1;
+            rec.ltext[0] = 6;
+            std::memcpy(rec.text[0], "Piping", 6);
+            int code = kUnknownObject;
+            const host::Fixed<8> name("rtaup2d");
+            g6auerr(model_, &code, name.data(), &rec.nint, rec.ipar, &rec.nreal, rec.rpar, &rec.ntext, rec.ltext,
+                    &rec.text[0][0], name.size(), kTextLen);
+            return 0;
+        }
+        PieceEntry keyed = e;
+        keyed.element.obj = key;
+        return distribute(keyed);
+    }
+
+    // The bends and the piping symbols of the view, before the objects are handled.
+    int piping_drawing() {
+        double tolerance = 0;
+        {
+            const host::Fixed<8> t("RTPIPING"), a("RTPTVANG");
+            int list = 0;
+            const int failed = rtadpat(model_, &list, t.data(), a.data(), &tolerance, ier(), t.size(), a.size());
+            int own = 0;
+            if (list != 0) gusend(&list, &own);
+            if (failed) return 1;
+        }
+        // The bend routine's view word is not read: a word 0 stands for it.
+        const int objstk = area().objstk, pcestk = area().pcestk, view_word = 0;
+        if (rtbnd2d(model_, &objstk, direction_, &view_word, &tolerance, ier())) return 1;
+        return rtsym2d(model_, view_, &objstk, &pcestk, direction_, &tolerance, ier());
     }
 
     int object_phase() {
@@ -147,7 +223,8 @@ class Content2d {
             ObjectRecord o{};
             if (gusrea(&objstk, &i, &o, ier()) || gusemp(&visible_, ier()) || gusemp(&hidden_, ier())) return 1;
             int value = 0;
-            if (keys_ != 0) {
+            const bool real_object = !r_.piping || (o.obj != 0 && o.obj != kMarker);
+            if (keys_ != 0 && real_object) {
                 int at = 0;
                 if (find_by_first_word(keys_, o.obj, &at)) return 1;
                 host::be_i32 v;
@@ -156,7 +233,12 @@ class Content2d {
             }
             const std::string_view type(o.objtype, 8);
             int hidden_mode = 0;
-            if (!patterns().read(type, "O6HIDMOD", &hidden_mode)) return 1;
+            if (real_object && !patterns().read(type, "O6HIDMOD", &hidden_mode)) {
+                if (!r_.piping || *ier() != kUndeclaredHiddenMode) return 1;
+                gj0rjo();
+                *ier() = 0;
+                hidden_mode = 0;
+            }
             bool annotated = false;
             auto annotate_once = [&](const MemberRecord& m) -> bool {
                 if (annotated) return false;
@@ -219,7 +301,14 @@ class Content2d {
                    name.size()))
             return 1;
         if (label_mode != 1 && drawing_type != 2) return 0;
-        if (rtannot(model_, &annotated_, &annotated_types_, &annotated_firsts_, &pile_, ier())) return 1;
+        if (r_.piping) {
+            const int pcestk = area().pcestk;
+            if (rtannpi(model_, &annotated_, &annotated_types_, annotation_value_, &annotated_firsts_, &pcestk, &pile_,
+                        ier(), sizeof annotation_value_))
+                return 1;
+        } else if (rtannot(model_, &annotated_, &annotated_types_, &annotated_firsts_, &pile_, ier())) {
+            return 1;
+        }
         if (pile_ == 0 || drawing_type == 2) return 0;
         int count = 0, address = 0;
         if (egpilc(&pile_, &count, &address, ier())) return 1;
@@ -279,6 +368,12 @@ class Content2d {
 
     // A host failure the steps do not handle.
     int stop() {
+        // Piping releases stk7 on failure, so that the area is rewritten with it released.
+        if (r_.piping && area_read_ && area().stk7 != 0) {
+            int stk7 = area().stk7, own = 0;
+            gusend(&stk7, &own);
+            area().stk7 = 0;
+        }
         f_.fatal();
         return finish();
     }
@@ -305,10 +400,13 @@ class Content2d {
     const Content2dRules& r_;
     CallbackFrame f_;
     const int* model_;
+    const int* view_;
     const int* inlist_;
     const int* grvlist_;
     int* outlist_;
-    bool area_read_ = false;
+    bool area_read_ = false, annotation_read_ = false;
+    char annotation_value_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    double direction_[3] = {}, scale_ = 1;
     char setup_class_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     int saved_axis_ = 0, keys_ = 0, values_ = 0, visible_ = 0, hidden_ = 0;
     int annotated_ = 0, annotated_types_ = 0, annotated_firsts_ = 0, pile_ = 0;
@@ -319,10 +417,11 @@ const Content2dRules kRaceway2d{kRaceway, "rtaur2d", CentreLineRule::kVisible, f
 const Content2dRules kHvac2d{kHvac, "rtauh2d", CentreLineRule::kVisible, false};
 const Content2dRules kEquipment2d{kEquipment, "rtaue2d", CentreLineRule::kEquipment, true};
 const Content2dRules kConveyor2d{kConveyor, "rtauc2d", CentreLineRule::kVisible, false};
+const Content2dRules kPiping2d{kPiping, "rtaup2d", CentreLineRule::kPiping, false, true};
 
-int content_2d(const Content2dRules& r, const int* model, const int* inlist, const int* grvlist, int* outlist,
-               int* ier) {
-    Content2d c(r, callback_state(r.routine), model, inlist, grvlist, outlist, ier);
+int content_2d(const Content2dRules& r, const int* model, const int* view, const int* inlist, const int* grvlist,
+               int* outlist, int* ier) {
+    Content2d c(r, callback_state(r.routine), model, view, inlist, grvlist, outlist, ier);
     return c.run();
 }
 
@@ -331,20 +430,24 @@ int content_2d(const Content2dRules& r, const int* model, const int* inlist, con
 
 extern "C" {
 
-int rtauu2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
-    return plntextr::content_2d(plntextr::kUser2d, model, inlist, grvlist, outlist, ier);
+int rtauu2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kUser2d, model, view, inlist, grvlist, outlist, ier);
 }
-int rtaur2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
-    return plntextr::content_2d(plntextr::kRaceway2d, model, inlist, grvlist, outlist, ier);
+int rtaur2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kRaceway2d, model, view, inlist, grvlist, outlist, ier);
 }
-int rtauh2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
-    return plntextr::content_2d(plntextr::kHvac2d, model, inlist, grvlist, outlist, ier);
+int rtauh2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kHvac2d, model, view, inlist, grvlist, outlist, ier);
 }
-int rtaue2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
-    return plntextr::content_2d(plntextr::kEquipment2d, model, inlist, grvlist, outlist, ier);
+int rtaue2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kEquipment2d, model, view, inlist, grvlist, outlist, ier);
 }
-int rtauc2d(const int* model, const int* /*view*/, const int* inlist, const int* grvlist, int* outlist, int* ier) {
-    return plntextr::content_2d(plntextr::kConveyor2d, model, inlist, grvlist, outlist, ier);
+int rtauc2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kConveyor2d, model, view, inlist, grvlist, outlist, ier);
+}
+
+int rtaup2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier) {
+    return plntextr::content_2d(plntextr::kPiping2d, model, view, inlist, grvlist, outlist, ier);
 }
 
 }  // extern "C"

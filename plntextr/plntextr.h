@@ -51,6 +51,13 @@ int rtaurcl(const int* model, const int* second, const int* first, const int* ot
 int rtauhcl(const int* model, const int* second, const int* first, const int* other, int* ier);
 int rtauccl(const int* model, const int* second, const int* first, const int* other, int* ier);
 int rtaurif(const int* model, const int* second, const int* input, int* output, int* ier);
+// Pairs of groups of drawn elements that meet at junctions; ready 0 runs the collection start
+// and end steps around the work.
+int rtaupef(const int* model, const int* ready, const int* inlist, int* out1, int* out2, int* ier);
+int rtaueef(const int* model, const int* ready, const int* inlist, int* out1, int* out2, int* ier);
+// The order of pairs of drawn elements of connected piping or equipment objects.
+int rtaupif(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtaueif(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 int rtauhif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaucif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaurha(const int* model, const int* second, const int* input, int* output, int* ier);
@@ -101,6 +108,7 @@ int rtaur3d(const int* model, const int* view, const int* inlist, int* outlist, 
 int rtauh3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 int rtaue3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 int rtauc3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+int rtaup3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 }  // extern "C"
 
 extern "C" {
@@ -141,6 +149,7 @@ int rtaur2d(const int* model, const int* view, const int* inlist, const int* grv
 int rtauh2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 int rtaue2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 int rtauc2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtaup2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
 }  // extern "C"
 
 extern "C" {
@@ -174,6 +183,24 @@ int rtcnctr(const int* model, const int* object, const char* type, const double*
 
 extern "C" {
 // The tangent marks of a single-line pipe bend, added to its first drawn member.
+// Clips a straight segment's or a pipe's cylinders and centre lines along their axis against
+// the cut and keep solids (0 for none), with pipe-end and pipe-break symbols where they cut;
+// shown 0 when nothing of the object stays drawn.
+int rtaxclp(const int* model, const int* object, const char* type, const int* members, const int* cutsolid,
+            const int* keepsolid, const int* symbols, int* shown, int* ier, std::size_t type_len);
+// The flow symbol of a pipe segment in a plan view, at most one per pipe line (lines: the view's
+// served lines, created on first use) unless the symbol list already marks the segment.
+int rtflusy(const int* model, const int* view, const int* object, const char* type, int* last, int* lines,
+            const int* symlist, int* ier, std::size_t type_len);
+// Replaces the straight and circular primitives of a single-line piping object's members by
+// halos around their centrelines as seen along the view (direction a unit vector, scale the
+// view's).
+int rtphalo(const int* model, const int* object, const char* type, const int* patstk, const double* direction,
+            const double* scale, int* members, int* ier, std::size_t type_len);
+// Cleans up the rings of the view's double-line bends in the members' 2D piece lists (aux1):
+// lines and arcs around each tangent point are erased, shortened or kept.
+int rtbnd2d(const int* model, const int* objstk, const double* direction, const int* spare, const double* tolerance,
+            int* ier);
 int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
             const int* members, int* ier, std::size_t type_len);
 }  // extern "C"

@@ -218,11 +218,28 @@ extern "C" int rtendtb(const int* model, const int* names, int* table, int* ier)
     } back{model, &previous};
     const int record_size = sizeof(plntextr::StandardRecord);
     if (gusini(&record_size, table, ier)) return host::kFailed;
+    // A table that could not be finished goes again, with the lists its records hold: the caller's
+    // handle names no half-built table.
+    auto drop_table = [&]() {
+        int width = 0, count = 0, scratch = 0;
+        if (gusinf(table, &width, &count, &scratch) == 0)
+            for (int i = 1; i <= count; ++i) {
+                plntextr::StandardRecord r{};
+                if (gusrea(table, &i, &r, &scratch)) break;
+                for (host::be_i32* h : {&r.ends, &r.symbols}) {
+                    int handle = *h;
+                    if (handle != 0) gusend(&handle, &scratch);
+                }
+            }
+        gusend(table, &scratch);
+        *table = 0;
+        return host::kFailed;
+    };
     int width = 0, count = 0;
-    if (gusinf(names, &width, &count, ier)) return host::kFailed;
+    if (gusinf(names, &width, &count, ier)) return drop_table();
     for (int i = 1; i <= count; ++i) {
         plntextr::StandardRecord record{};
-        if (gusrea(names, &i, record.name, ier)) return host::kFailed;
+        if (gusrea(names, &i, record.name, ier)) return drop_table();
         bool missing = false;
         if (read_one_standard(model, &record, &missing, ier)) {
             clear_standard_record(&rec);
@@ -234,7 +251,7 @@ extern "C" int rtendtb(const int* model, const int* names, int* table, int* ier)
                     *ier = kStandardReadFailed;
                 }
             }
-            if (report_standard_error(model, ier, "rtendtb", rec, true)) return host::kFailed;
+            if (report_standard_error(model, ier, "rtendtb", rec, true)) return drop_table();
             *ier = 0;
         }
         int at = 0;
@@ -243,7 +260,7 @@ extern "C" int rtendtb(const int* model, const int* names, int* table, int* ier)
                 int handle = *h;
                 if (handle != 0) gusend(&handle, &own);
             }
-            return host::kFailed;
+            return drop_table();
         }
     }
     return host::succeed(ier);

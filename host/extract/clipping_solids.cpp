@@ -1,7 +1,10 @@
 // Convex clipping solids kept as polyhedral solids, and the point test against their faces.
 #include "host/extract/clipping_solids.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <map>
 #include <string>
 #include <utility>
@@ -144,6 +147,30 @@ int idsimon(const int* /*model*/, const int* /*objects*/, double* point1, double
 
 }  // extern "C"
 
+namespace {
+
+// The faces of a clipping solid element; a failure (kNotASolid for anything else) sets ier.
+int clip_solid_faces(const int* model, const int* solid, std::vector<ClipFace>* faces, int* ier) {
+    int words = 0, type = 0, form = 0;
+    if (girtps(model, solid, &type, &form, ier) || girsiz(model, solid, &words, ier)) return host::kFailed;
+    std::vector<hm::Word> block(static_cast<std::size_t>(words > 0 ? words : 0));
+    if (type != 16 || words <= 0 || girmat(model, solid, &words, block.data(), ier) ||
+        !read_clip_faces(block, faces))
+        return host::fail(ier, host::post_error(host::extract::kNotASolid, {}, {*solid}));
+    for (ClipFace& f : *faces) {
+        const double len = std::sqrt(f.normal[0] * f.normal[0] + f.normal[1] * f.normal[1] + f.normal[2] * f.normal[2]);
+        if (!(len > 0)) return host::fail(ier, host::post_error(host::extract::kNotASolid, {}, {*solid}));
+        for (double& c : f.normal) c /= len;
+    }
+    return host::succeed(ier);
+}
+
+double face_distance(const ClipFace& f, const std::array<double, 3>& p) {
+    return (p[0] - f.on[0]) * f.normal[0] + (p[1] - f.on[1]) * f.normal[1] + (p[2] - f.on[2]) * f.normal[2];
+}
+
+}  // namespace
+
 extern "C" int gsoios(const int* model, const int* point, const int* solid, int* code, int* ier) {
     *code = 0;
     if (int e = host::journal::enter("GSOIOS", std::to_string(*solid))) return host::fail(ier, e);
@@ -154,24 +181,206 @@ extern "C" int gsoios(const int* model, const int* point, const int* solid, int*
     hm::Word pw[3];
     const int three = 3;
     if (girmat(model, point, &three, pw, ier)) return host::kFailed;
-    const double p[3] = {hm::get_real(pw[0]), hm::get_real(pw[1]), hm::get_real(pw[2])};
-    if (girtps(model, solid, &type, &form, ier) || girsiz(model, solid, &words, ier)) return host::kFailed;
-    std::vector<hm::Word> block(static_cast<std::size_t>(words));
+    const std::array<double, 3> p{hm::get_real(pw[0]), hm::get_real(pw[1]), hm::get_real(pw[2])};
     std::vector<ClipFace> faces;
-    if (type != 16 || words <= 0 || girmat(model, solid, &words, block.data(), ier) ||
-        !read_clip_faces(block, &faces))
-        return host::fail(ier, host::post_error(host::extract::kNotASolid, {}, {*solid}));
+    if (clip_solid_faces(model, solid, &faces, ier)) return host::kFailed;
     double tol[5] = {};
     girtol(model, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier);
     bool boundary = false;
     for (const ClipFace& f : faces) {
-        const double len = std::sqrt(f.normal[0] * f.normal[0] + f.normal[1] * f.normal[1] + f.normal[2] * f.normal[2]);
-        if (!(len > 0)) return host::fail(ier, host::post_error(host::extract::kNotASolid, {}, {*solid}));
-        const double d = ((p[0] - f.on[0]) * f.normal[0] + (p[1] - f.on[1]) * f.normal[1] +
-                          (p[2] - f.on[2]) * f.normal[2]) / len;
+        const double d = face_distance(f, p);
         if (d > tol[1]) return host::succeed(ier);  // outside: code 0
         boundary = boundary || d >= -tol[1];
     }
     *code = boundary ? 2 : 1;
     return host::succeed(ier);
 }
+
+// ---- Wires ---------------------------------------------------------------------------------------
+namespace {
+
+using WirePoint = std::array<double, 3>;
+using WirePiece = std::pair<WirePoint, WirePoint>;
+
+constexpr int kWireForm = 9;
+
+// Words of a wire's values for np points and nc two-point chains.
+std::size_t wire_words(std::size_t np, std::size_t nc) { return 1 + 3 * np + 4 + 5 * nc; }
+
+// The wire's block is made once, large enough for the most its clipping can leave: a convex
+// solid leaves at most two pieces of each of its segments.
+std::size_t wire_capacity(std::size_t segments) { return wire_words(4 * segments, 2 * segments); }
+
+// Writes the chains of points into the wire's values; the rest of the block is cleared.
+void write_wire(std::span<hm::Word> b, const std::vector<std::vector<WirePoint>>& chains) {
+    for (hm::Word& w : b) hm::set_int(w, 0);
+    std::size_t np = 0;
+    for (const auto& c : chains) np += c.size();
+    hm::set16(b[0], 0, static_cast<std::int16_t>(np));
+    hm::set16(b[0], 2, static_cast<std::int16_t>(chains.size()));
+    std::size_t at = 1, number = 0, record = 3 * np + 5;
+    for (const auto& c : chains) {
+        hm::set16(b[record], 0, static_cast<std::int16_t>(c.size()));
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            for (double v : c[i]) hm::set_real(b[at++], v);
+            const std::size_t slot = i + 1;
+            hm::set16(b[record + slot / 4], 2 * (slot % 4), static_cast<std::int16_t>(++number));
+        }
+        record += c.size() / 4 + 5;
+    }
+}
+
+// The segments of a wire's chains; false when its values run past the block.
+bool read_wire(std::span<const hm::Word> b, std::vector<WirePiece>* segments) {
+    if (b.empty()) return false;
+    const std::size_t np = std::uint16_t(hm::get16(b[0], 0)), nc = std::uint16_t(hm::get16(b[0], 2));
+    if (b.size() < wire_words(np, 0)) return false;
+    auto point = [&](std::size_t p) {
+        return WirePoint{hm::get_real(b[3 * p - 2]), hm::get_real(b[3 * p - 1]), hm::get_real(b[3 * p])};
+    };
+    std::size_t record = 3 * np + 5;
+    for (std::size_t c = 0; c < nc; ++c) {
+        if (record >= b.size()) return false;
+        const std::size_t k = std::uint16_t(hm::get16(b[record], 0));
+        if (record + k / 4 >= b.size()) return false;
+        std::size_t previous = 0;
+        for (std::size_t i = 1; i <= k; ++i) {
+            const std::size_t p = std::uint16_t(hm::get16(b[record + i / 4], 2 * (i % 4)));
+            if (p < 1 || p > np) return false;
+            if (previous != 0) segments->push_back({point(previous), point(p)});
+            previous = p;
+        }
+        record += k / 4 + 5;
+    }
+    return true;
+}
+
+WirePoint wire_at(const WirePiece& s, double t) {
+    return {s.first[0] + t * (s.second[0] - s.first[0]), s.first[1] + t * (s.second[1] - s.first[1]),
+            s.first[2] + t * (s.second[2] - s.first[2])};
+}
+
+}  // namespace
+
+extern "C" int gcwslo(const int* model, const int* count, const double* points, const int* /*options*/,
+                      int* /*scratch*/, int* wire, int* ier) {
+    *wire = 0;
+    if (int e = host::journal::enter("GCWSLO", std::to_string(*count))) return host::fail(ier, e);
+    hm::Model* m = hm::slot(*model);
+    if (!m) return host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {*model}));
+    if (*count < 2) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {*count}));
+    std::vector<WirePoint> chain;
+    for (int i = 0; i < *count; ++i) chain.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    std::vector<hm::Word> block(wire_capacity(chain.size() - 1));
+    write_wire(block, {chain});
+    if (int e = hm::add_element(*m, hm::kind::kCurve, kWireForm, block, wire)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+extern "C" int giwslp(const int* model, const int* mode, const int* /*count*/, const int* wire, const int* solid,
+                      int* ier) {
+    if (int e = host::journal::enter("GIWSLP", std::to_string(*mode))) return host::fail(ier, e);
+    hm::Model* m = hm::slot(*model);
+    if (!m) return host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {*model}));
+    if (*mode != 2 && *mode != 3) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {*mode}));
+    if (!hm::is_kind(*m, *wire, hm::kind::kCurve, kWireForm))
+        return host::fail(ier, host::post_error(hm::err::kWrongKind, {}, {*wire}));
+    hm::Word* rec = hm::record(*m, *wire);
+    std::vector<WirePiece> segments;
+    if (!read_wire(hm::block(rec), &segments))
+        return host::fail(ier, host::post_error(hm::err::kModelBroken, {"a wire's values run past its data"}, {*model}));
+    std::vector<ClipFace> faces;
+    if (clip_solid_faces(model, solid, &faces, ier)) return host::kFailed;
+    double tol[5] = {};
+    if (girtol(model, &tol[0], &tol[1], &tol[2], &tol[3], &tol[4], ier)) return host::kFailed;
+    std::vector<std::vector<WirePoint>> chains;
+    bool inside = true;
+    for (const WirePiece& s : segments) {
+        // The part of the segment on the inner side of every face, as parameters from 0 to 1.
+        double t0 = 0, t1 = 1;
+        bool outside = false;
+        for (const ClipFace& f : faces) {
+            const double d0 = face_distance(f, s.first), d1 = face_distance(f, s.second);
+            if (d0 > tol[1] && d1 > tol[1]) {
+                outside = true;
+                break;
+            }
+            if ((d0 <= 0 && d1 <= 0) || d0 == d1) continue;
+            const double t = d0 / (d0 - d1);
+            if (d0 > 0) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+        }
+        const double dx = s.second[0] - s.first[0], dy = s.second[1] - s.first[1], dz = s.second[2] - s.first[2];
+        const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const double eps = len > 0 ? tol[1] / len : 1;
+        if (outside || t1 - t0 <= eps) {
+            inside = false;
+            if (*mode == 2) chains.push_back({s.first, s.second});
+            continue;
+        }
+        if (t0 <= eps && t1 >= 1 - eps) {
+            if (*mode == 3) chains.push_back({s.first, s.second});
+            continue;
+        }
+        inside = false;
+        if (*mode == 3) {
+            chains.push_back({wire_at(s, t0), wire_at(s, t1)});
+            continue;
+        }
+        if (t0 > eps) chains.push_back({s.first, wire_at(s, t0)});
+        if (t1 < 1 - eps) chains.push_back({wire_at(s, t1), s.second});
+    }
+    if (inside && !segments.empty()) return host::fail(ier, host::extract::kWireInside);
+    std::size_t np = 0;
+    for (const auto& c : chains) np += c.size();
+    if (wire_words(np, chains.size()) > hm::block(rec).size())
+        return host::fail(ier, host::post_error(hm::err::kModelFull, {}, {*model}));
+    write_wire(hm::block(rec), chains);
+    return host::succeed(ier);
+}
+
+namespace {
+constexpr int kHaloForm = 10;
+}  // namespace
+
+extern "C" int gcwpha(const int* model, const int* wire, const double* /*tolerance*/, const double* half_width,
+                      const double* direction, const int* /*mode*/, int* halo, int* ier) {
+    *halo = 0;
+    if (int e = host::journal::enter("GCWPHA", std::to_string(*wire))) return host::fail(ier, e);
+    hm::Model* m = hm::slot(*model);
+    if (!m) return host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {*model}));
+    if (!hm::is_kind(*m, *wire, hm::kind::kCurve, kWireForm))
+        return host::fail(ier, host::post_error(hm::err::kWrongKind, {}, {*wire}));
+    std::vector<WirePiece> segments;
+    if (!read_wire(hm::block(hm::record(*m, *wire)), &segments) || segments.empty())
+        return host::fail(ier, host::post_error(hm::err::kModelBroken, {"a wire's values run past its data"}, {*model}));
+    std::vector<WirePoint> points{segments.front().first};
+    for (const WirePiece& s : segments) points.push_back(s.second);
+    std::vector<hm::Word> block(5 + 3 * points.size());
+    hm::set16(block[0], 0, static_cast<std::int16_t>(points.size()));
+    hm::set_real(block[1], *half_width);
+    for (std::size_t k = 0; k < 3; ++k) hm::set_real(block[2 + k], direction[k]);
+    std::size_t at = 5;
+    for (const WirePoint& p : points)
+        for (double v : p) hm::set_real(block[at++], v);
+    if (int e = hm::add_element(*m, hm::kind::kCurve, kHaloForm, block, halo)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+namespace host::extract {
+
+Halo halo_of(int model, int element) {
+    Halo h;
+    const hm::Model* m = hm::slot(model);
+    if (!m || !hm::is_kind(*m, element, hm::kind::kCurve, kHaloForm)) return h;
+    const auto b = hm::block(hm::record(*m, element));
+    const std::size_t n = std::uint16_t(hm::get16(b[0], 0));
+    if (b.size() < 5 + 3 * n) return h;
+    h.half_width = hm::get_real(b[1]);
+    for (std::size_t k = 0; k < 3; ++k) h.direction[k] = hm::get_real(b[2 + k]);
+    for (std::size_t i = 0; i < n; ++i)
+        h.points.push_back({hm::get_real(b[5 + 3 * i]), hm::get_real(b[6 + 3 * i]), hm::get_real(b[7 + 3 * i])});
+    return h;
+}
+
+}  // namespace host::extract

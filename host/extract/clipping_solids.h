@@ -4,6 +4,7 @@
 // given by one face. A point is inside when it lies on the inner side of every face.
 #include <array>
 #include <cstddef>
+#include <vector>
 
 extern "C" {
 
@@ -19,10 +20,36 @@ int rtbksol(const int* model, const int* view, int* elements, int* keepsolid, in
 // Two points that span the listed objects (the third output is not used by the callers).
 int idsimon(const int* model, const int* objects, double* point1, double* point2, double* point3, int* ier);
 
+// A wire element through count points (three reals each); options and scratch are the host's
+// and not read. The wire holds its points as the wire result below gives them: one chain.
+int gcwslo(const int* model, const int* count, const double* points, const int* options, int* scratch, int* wire,
+           int* ier);
+// Replaces the wire by what remains of it against a solid: mode 2 what lies outside the solid,
+// mode 3 what lies inside. A wire that lies wholly inside is left as it was and answered with
+// kWireInside. What remains is written as the wire's values, 8-byte words V(1..n): V(1) the
+// point count np and chain count nc (16-bit fields), the points from V(2), four spare words,
+// then from V(3np + 6) the chains: a point count k and k point numbers in 16-bit fields, the next
+// chain k/4 + 5 words further on.
+int giwslp(const int* model, const int* mode, const int* count, const int* wire, const int* solid, int* ier);
+
+// The halo element of a wire as seen along a direction: a band of the half-width on each side of
+// its points (the tolerance and the mode word are the host's and not read).
+int gcwpha(const int* model, const int* wire, const double* tolerance, const double* half_width,
+           const double* direction, const int* mode, int* halo, int* ier);
+
 }  // extern "C"
 
 namespace host::extract {
 
+inline constexpr int kWireInside = 3552;
+
+// What a halo element holds; points empty when the element is not a halo.
+struct Halo {
+    double half_width = 0;
+    std::array<double, 3> direction{};
+    std::vector<std::array<double, 3>> points;
+};
+Halo halo_of(int model, int element);
 inline constexpr int kNotASolid = 31920;  // I1 the element
 
 // A box solid between two corners; a half-space: the side of the plane through origin that the

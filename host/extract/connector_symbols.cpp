@@ -2,6 +2,7 @@
 #include "host/extract/connector_symbols.h"
 
 #include <cmath>
+#include <string>
 
 #include "host/callconv.h"
 #include "host/endian.h"
@@ -26,8 +27,8 @@ void reset_made_symbols() { made_symbol_list().clear(); }
 
 extern "C" {
 
-int rtsymmk(const int* /*model*/, const int* object, const char* type, const double* point, const double* axis,
-            const double* dimensions, const char* name, const int* /*symlist*/, int* ier, std::size_t type_len,
+int rtsymmk(const int* model, const int* object, const char* type, const double* point, const double* axis,
+            const double* dimensions, const char* name, const int* symlist, int* ier, std::size_t type_len,
             std::size_t name_len) {
     const std::string n = host::CharArg(name, name_len).str();
     if (int e = host::journal::enter("RTSYMMK", n)) return host::fail(ier, e);
@@ -40,7 +41,37 @@ int rtsymmk(const int* /*model*/, const int* object, const char* type, const dou
         s.axis[k] = axis[k];
     }
     s.dimensions = {dimensions[0], dimensions[1]};
+    s.list = symlist ? *symlist : 0;
+    if (s.list != 0) {
+        // The record of the symbol list: the symbol's one element (a point where it stands), then
+        // two words this maker leaves 0, then the maker's own words.
+        int point_elem = 0, at = 0;
+        if (giwpt(model, point, &point_elem, ier)) return host::kFailed;
+        unsigned char record[120] = {};
+        host::store_be32(record, static_cast<std::uint32_t>(point_elem));
+        if (guspus(symlist, record, &at, ier)) {
+            int own = 0;
+            gieras(model, &point_elem, &own);
+            return host::kFailed;
+        }
+    }
     made_symbol_list().push_back(std::move(s));
+    return host::succeed(ier);
+}
+
+int rtsycli(const int* /*model*/, const int* object, const int* symlist, int* found, double* point, double* direction,
+            int* /*last*/, int* ier) {
+    *found = 0;
+    if (int e = host::journal::enter("RTSYCLI", std::to_string(*object))) return host::fail(ier, e);
+    for (const host::extract::MadeSymbol& s : made_symbol_list()) {
+        if (s.object != *object || s.list != *symlist) continue;
+        *found = 1;
+        for (std::size_t k = 0; k < 3; ++k) {
+            point[k] = s.point[k];
+            direction[k] = s.axis[k];
+        }
+        break;
+    }
     return host::succeed(ier);
 }
 

@@ -72,7 +72,7 @@ inline constexpr int kKeepWord = -0x7fffffff;
 void set_registration_words(const std::array<int, 10>& words);
 // Registration routines called, by name ("RTPDTI" ...), in order.
 const std::vector<std::string>& registrations();
-inline constexpr int kNoPattern = 31910;  // T1 the type, T2 the attribute
+inline constexpr int kNoPattern = 30080;  // T1 the type, T2 the attribute
 using PatternValue = std::variant<int, double, std::string>;
 // Declares an extraction attribute of an object type.
 void declare_pattern(std::string_view type, std::string_view attribute, PatternValue value);

@@ -24,6 +24,13 @@ struct PipingTables {
     std::map<std::pair<int, int>, std::array<double, 3>> nodes;
     std::map<std::tuple<int, int, std::string>, std::vector<int>> object_points;
     std::map<std::pair<int, int>, host::extract::ConnectionPoint> points;
+    std::map<std::pair<int, int>, int> pipe_line;
+    std::map<std::pair<int, int>, std::pair<int, int>> bend_neighbours;
+    std::map<std::pair<int, int>, int> counterparts;
+    std::map<std::pair<int, int>, int> equipment_support;
+    std::map<std::pair<int, int>, std::vector<int>> support_objects;
+    std::map<std::pair<int, int>, std::vector<int>> connected;
+    std::map<std::tuple<int, int, int>, int> pipe_view_class;
     int next_point = 70001;
 };
 
@@ -99,6 +106,21 @@ int add_connection_point(int model, int object, std::string_view kind, Connectio
     t.object_points[{model, object, std::string(host::rtrim(kind))}].push_back(handle);
     return handle;
 }
+void set_equipment_support(int model, int equipment, int support, std::vector<int> objects) {
+    piping_tables().equipment_support[{model, equipment}] = support;
+    piping_tables().support_objects[{model, support}] = std::move(objects);
+}
+void set_counterpart(int model, int point, int counterpart) { piping_tables().counterparts[{model, point}] = counterpart; }
+void set_connected_objects(int model, int counterpart, std::vector<int> objects) {
+    piping_tables().connected[{model, counterpart}] = std::move(objects);
+}
+void set_bend_neighbours(int model, int bend, int first, int second) {
+    piping_tables().bend_neighbours[{model, bend}] = {first, second};
+}
+void set_pipe_line(int model, int pipe, int line) { piping_tables().pipe_line[{model, pipe}] = line; }
+void set_pipe_view_class(int model, int pipe, int view, int cls) {
+    piping_tables().pipe_view_class[{model, pipe, view}] = cls;
+}
 void reset_piping_tables() {
     piping_tables() = PipingTables();
     host::objects::clear_attribute_tables();
@@ -153,10 +175,21 @@ int gtbscr(const int* model, const int* object, const int* /*which*/, const char
     *list = 0;
     const host::CharArg k(kind, kind_len);
     if (int e = host::journal::enter("GTBSCR", k.str())) return host::fail(ier, e);
-    const auto& t = piping_tables().object_points;
-    const auto it = t.find({*model, *object, k.str()});
-    if (it == t.end() || it->second.empty()) return host::succeed(ier);
-    return push_table_words<host::be_i32>(it->second, list, ier);
+    // Several kinds may be asked at once, 8-character names side by side.
+    std::vector<std::string> kinds;
+    if (kind_len > 8 && kind_len % 8 == 0) {
+        for (std::size_t at = 0; at < kind_len; at += 8) kinds.push_back(host::CharArg(kind + at, 8).str());
+    } else {
+        kinds.push_back(k.str());
+    }
+    std::vector<int> points;
+    for (const std::string& one : kinds) {
+        const auto& t = piping_tables().object_points;
+        const auto it = t.find({*model, *object, one});
+        if (it != t.end()) points.insert(points.end(), it->second.begin(), it->second.end());
+    }
+    if (points.empty()) return host::succeed(ier);
+    return push_table_words<host::be_i32>(points, list, ier);
 }
 
 int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
@@ -211,6 +244,87 @@ int pu3gsid(const int* model, const int* point, int* number, int* ier) {
     const auto it = t.find({*model, *point});
     if (it == t.end()) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*point}));
     *number = it->second.number;
+    return host::succeed(ier);
+}
+
+int gtbrel(const int* model, const int* pipe, int* line, const char* /*name*/, int* ier, std::size_t /*name_len*/) {
+    *line = 0;
+    if (int e = host::journal::enter("GTBREL", std::to_string(*pipe))) return host::fail(ier, e);
+    const auto& t = piping_tables().pipe_line;
+    const auto it = t.find({*model, *pipe});
+    if (it != t.end()) *line = it->second;
+    return host::succeed(ier);
+}
+
+int gtbsps(const int* model, const int* pipe, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GTBSPS", std::to_string(*pipe))) return host::fail(ier, e);
+    std::vector<int> segments;
+    for (const auto& [key, holder] : piping_tables().segment_pipe)
+        if (key.first == *model && holder == *pipe) segments.push_back(key.second);
+    return push_table_words<host::be_i32>(segments, list, ier);
+}
+
+int gtbgas(const int* model, const int* equipment, int* support, int* ier) {
+    *support = 0;
+    if (int e = host::journal::enter("GTBGAS", std::to_string(*equipment))) return host::fail(ier, e);
+    const auto& t = piping_tables().equipment_support;
+    const auto it = t.find({*model, *equipment});
+    if (it != t.end()) *support = it->second;
+    return host::succeed(ier);
+}
+
+int gtbras(const int* model, const int* support, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GTBRAS", std::to_string(*support))) return host::fail(ier, e);
+    const auto& t = piping_tables().support_objects;
+    const auto it = t.find({*model, *support});
+    const std::vector<int> none;
+    return push_table_words<host::be_i32>(it == t.end() ? none : it->second, list, ier);
+}
+
+int gtbscc(const int* model, const int* point, int* counterpart, int* ier) {
+    *counterpart = 0;
+    if (int e = host::journal::enter("GTBSCC", std::to_string(*point))) return host::fail(ier, e);
+    const auto& t = piping_tables().counterparts;
+    const auto it = t.find({*model, *point});
+    if (it != t.end()) *counterpart = it->second;
+    return host::succeed(ier);
+}
+
+int gtbscn(const int* model, const int* counterpart, const int* /*which*/, char* result, int* objects, int* second,
+           int* ier, std::size_t result_len) {
+    host::CharOut(result, result_len).clear();
+    *objects = *second = 0;
+    if (int e = host::journal::enter("GTBSCN", std::to_string(*counterpart))) return host::fail(ier, e);
+    const auto& t = piping_tables().connected;
+    const auto it = t.find({*model, *counterpart});
+    const std::vector<int> none;
+    if (push_table_words<host::be_i32>(it == t.end() ? none : it->second, objects, ier)) return host::kFailed;
+    if (push_table_words<host::be_i32>(none, second, ier)) {
+        int own = 0;
+        gusend(objects, &own);
+        *objects = 0;
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int gtbscs(const int* model, const int* bend, int* first, int* second, int* ier) {
+    *first = *second = 0;
+    if (int e = host::journal::enter("GTBSCS", std::to_string(*bend))) return host::fail(ier, e);
+    const auto& t = piping_tables().bend_neighbours;
+    const auto it = t.find({*model, *bend});
+    if (it != t.end()) std::tie(*first, *second) = it->second;
+    return host::succeed(ier);
+}
+
+int rtposip(const int* model, const int* pipe, const int* view, int* cls, int* ier) {
+    *cls = 0;
+    if (int e = host::journal::enter("RTPOSIP", std::to_string(*pipe))) return host::fail(ier, e);
+    const auto& t = piping_tables().pipe_view_class;
+    const auto it = t.find({*model, *pipe, *view});
+    if (it != t.end()) *cls = it->second;
     return host::succeed(ier);
 }
 

@@ -21,8 +21,9 @@ int gtbgsg(const int* model, const int* representation, const char* type, const 
 // The nodes of a pipe segment (the third 0 when it has two) and a node's coordinates.
 int gtbssn(const int* model, const int* segment, int* node1, int* node2, int* node3, int* ier);
 int gtbrnd(const int* model, const int* node, double* position, int* ier);
-// The connection points of an object of a kind (8) as a new list of 4-byte handles, 0 when it has
-// none (`which` is passed through unused); one point's name (8), position, direction and vector.
+// The connection points of an object of a kind (8, or several kinds side by side) as a new list
+// of 4-byte handles, 0 when it has none (`which` is passed through unused); one point's name (8),
+// position, direction and vector.
 int gtbscr(const int* model, const int* object, const int* which, const char* kind, int* list, int* ier,
            std::size_t kind_len);
 int gtbrcr(const int* model, const int* point, char* name, double* position, double* direction, double* vector,
@@ -40,6 +41,23 @@ int gtbrui(const int* model, const int* point, const char* field, int* number, i
 // 0 when the tables hold none (the 8-character field is passed through unused).
 int gwrexp(const int* model, const int* pillar, const char* kind, const char* field, int* list, int* ier,
            std::size_t kind_len, std::size_t field_len);
+
+// The line a pipe belongs to, 0 when the tables give none (the 8-character name is not used).
+int gtbrel(const int* model, const int* pipe, int* line, const char* name, int* ier, std::size_t name_len);
+// A new list of a pipe's segments; the object that supports an equipment (0 when none) and a new
+// list of the objects that make up a support.
+int gtbsps(const int* model, const int* pipe, int* list, int* ier);
+int gtbgas(const int* model, const int* equipment, int* support, int* ier);
+int gtbras(const int* model, const int* support, int* list, int* ier);
+// The counterpart of a connection point, 0 when none; the objects connected at a counterpart as
+// a new list of 4-byte handles, with a second new list (empty here); the result field is cleared.
+int gtbscc(const int* model, const int* point, int* counterpart, int* ier);
+int gtbscn(const int* model, const int* counterpart, const int* which, char* result, int* objects, int* second,
+           int* ier, std::size_t result_len);
+// The segments joined at a bend's first and second end, 0 where none.
+int gtbscs(const int* model, const int* bend, int* first, int* second, int* ier);
+// How a pipe lies against a view: 0 unless the tables say (2: it gets no flow symbol).
+int rtposip(const int* model, const int* pipe, const int* view, int* cls, int* ier);
 
 }  // extern "C"
 
@@ -72,6 +90,16 @@ void set_pillar_axis(int model, int pillar, std::vector<double> values);
 void set_segment_nodes(int model, int segment, int node1, int node2, int node3);
 void set_node_position(int model, int node, const std::array<double, 3>& position);
 int add_connection_point(int model, int object, std::string_view kind, ConnectionPoint point, int handle = 0);
+// The support of an equipment and the objects that make it up.
+void set_equipment_support(int model, int equipment, int support, std::vector<int> objects);
+// The counterpart of a connection point; the objects connected at a counterpart.
+void set_counterpart(int model, int point, int counterpart);
+void set_connected_objects(int model, int counterpart, std::vector<int> objects);
+// The segments joined at a bend's ends.
+void set_bend_neighbours(int model, int bend, int first, int second);
+// The line of a pipe; the class of a pipe against a view.
+void set_pipe_line(int model, int pipe, int line);
+void set_pipe_view_class(int model, int pipe, int view, int cls);
 // Forgets every table.
 void reset_piping_tables();
 

@@ -16,6 +16,7 @@ struct ViewContentState {
     std::vector<host::extract::GraphicReplacement> replacements;
     std::vector<host::extract::Annotation> annotations;
     std::map<std::string, int, std::less<>> attributes;
+    std::vector<host::extract::SymbolView> symbol_views;
     int per_object = 1;
 };
 
@@ -56,6 +57,7 @@ struct TypeName {
 namespace host::extract {
 const std::vector<GraphicReplacement>& graphic_replacements() { return view_content_state().replacements; }
 const std::vector<Annotation>& annotations() { return view_content_state().annotations; }
+const std::vector<SymbolView>& symbol_views() { return view_content_state().symbol_views; }
 void set_annotation_elements(int per_object) { view_content_state().per_object = per_object; }
 void set_framework_attribute(std::string_view attribute, int value) {
     view_content_state().attributes[std::string(host::rtrim(attribute))] = value;
@@ -112,9 +114,13 @@ int g6arat(const char* attribute, const char* /*name1*/, const char* /*name2*/, 
     return host::succeed(ier);
 }
 
-int rtannot(const int* model, const int* objects, const int* types, const int* firsts, int* pile, int* ier) {
-    *pile = 0;
-    if (int e = host::journal::enter("RTANNOT")) return host::fail(ier, e);
+}  // extern "C"
+
+namespace {
+
+// The annotation of the listed objects, with the piping annotation value where there is one.
+int annotate_objects(const int* model, const int* objects, const int* types, const int* firsts,
+                     std::string_view value, int* pile, int* ier) {
     std::vector<host::be_i32> obj, first;
     std::vector<TypeName> type;
     if (!read_view_list(objects, &obj, ier) || !read_view_list(types, &type, ier) ||
@@ -126,7 +132,8 @@ int rtannot(const int* model, const int* objects, const int* types, const int* f
     if (gusini(&four, pile, ier)) return host::kFailed;
     for (std::size_t i = 0; i < obj.size(); ++i) {
         s.annotations.push_back({obj[i], i < first.size() ? int(first[i]) : 0,
-                                 i < type.size() ? std::string(host::rtrim({type[i].c, 8})) : std::string()});
+                                 i < type.size() ? std::string(host::rtrim({type[i].c, 8})) : std::string(),
+                                 std::string(value)});
         for (int k = 0; k < s.per_object; ++k) {
             const double origin[3] = {0, 0, 0};
             int label = 0, at = 0;
@@ -141,6 +148,33 @@ int rtannot(const int* model, const int* objects, const int* types, const int* f
             }
         }
     }
+    return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int rtannot(const int* model, const int* objects, const int* types, const int* firsts, int* pile, int* ier) {
+    *pile = 0;
+    if (int e = host::journal::enter("RTANNOT")) return host::fail(ier, e);
+    return annotate_objects(model, objects, types, firsts, {}, pile, ier);
+}
+
+int rtannpi(const int* model, const int* objects, const int* types, const char* value, const int* firsts,
+            const int* /*symbols*/, int* pile, int* ier, std::size_t value_len) {
+    *pile = 0;
+    if (int e = host::journal::enter("RTANNPI")) return host::fail(ier, e);
+    return annotate_objects(model, objects, types, firsts, host::CharArg(value, value_len).text(), pile, ier);
+}
+
+int rtsym2d(const int* /*model*/, const int* view, const int* objstk, const int* symbols, const double* /*direction*/,
+            const double* /*tolerance*/, int* ier) {
+    if (int e = host::journal::enter("RTSYM2D", std::to_string(*view))) return host::fail(ier, e);
+    int width = 0, count = 0, objects = 0;
+    if (*symbols != 0 && gusinf(symbols, &width, &count, ier)) return host::kFailed;
+    if (*objstk != 0 && gusinf(objstk, &width, &objects, ier)) return host::kFailed;
+    view_content_state().symbol_views.push_back({*view, count});
     return host::succeed(ier);
 }
 

@@ -22,6 +22,12 @@ int g6arat(const char* attribute, const char* name1, const char* name2, const in
 // Annotates the listed objects (4-byte), their types (8) and first elements (4-byte): a new pile
 // of the annotation elements made, 0 when none.
 int rtannot(const int* model, const int* objects, const int* types, const int* firsts, int* pile, int* ier);
+// The piping annotation: as rtannot, with the pipe annotation value (8) and the symbol list.
+int rtannpi(const int* model, const int* objects, const int* types, const char* value, const int* firsts,
+            const int* symbols, int* pile, int* ier, std::size_t value_len);
+// Draws the piping symbols of the symbol list in the view's 2D content.
+int rtsym2d(const int* model, const int* view, const int* objstk, const int* symbols, const double* direction,
+            const double* tolerance, int* ier);
 
 }  // extern "C"
 
@@ -36,7 +42,13 @@ const std::vector<GraphicReplacement>& graphic_replacements();
 struct Annotation {
     int object = 0, first = 0;
     std::string type;
+    std::string value;  // the pipe annotation value of the piping annotation
 };
+// The views whose piping symbols were drawn, with the count of symbol records.
+struct SymbolView {
+    int view = 0, symbols = 0;
+};
+const std::vector<SymbolView>& symbol_views();
 // The objects annotated, in order, and how many elements each annotation makes (one by default).
 const std::vector<Annotation>& annotations();
 void set_annotation_elements(int per_object);

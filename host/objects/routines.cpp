@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host/callconv.h"
@@ -330,6 +331,25 @@ int gj2sss(const int* model, const int* object, const char* cls, const char* rel
     int none = -1;
     const int count = 0;
     return search(false, model, object, relation, "", &count, "", objects, &none, ier, relation_len, 0, 0);
+}
+
+int gj2crd(const int* model, const int* object, const char* cls, const char* attribute, char* value, int* ier,
+           std::size_t cls_len, std::size_t attribute_len, std::size_t value_len) {
+    (void)cls;
+    (void)cls_len;
+    CharOut(value, value_len).clear();
+    VLK_ENTER("GJ2CRD");
+    if (check_object(model, object, ier)) return host::kFailed;
+    const std::string name(host::CharArg(attribute, attribute_len).text());
+    // The first occurrence of any group that holds the attribute as a text.
+    for (const auto& [group, occurrences] : objects::find({*model, *object})->groups)
+        for (const auto& occurrence : occurrences) {
+            const auto it = occurrence.find(name);
+            if (it == occurrence.end()) continue;
+            if (const auto* text = std::get_if<std::string>(&it->second)) CharOut(value, value_len).assign(*text);
+            return host::succeed(ier);
+        }
+    return host::succeed(ier);
 }
 
 int gj0rsc(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* classes,

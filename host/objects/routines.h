@@ -65,6 +65,9 @@ int gj0rse1(const int* model, const int* object, const char* cls, const char* re
 // The objects related to object under a relation (any qualifier), as a list of 4-byte handles.
 int gj2sss(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* ier,
            std::size_t cls_len, std::size_t relation_len);
+// The text value (8) of an object's attribute (8), blank when the object holds none.
+int gj2crd(const int* model, const int* object, const char* cls, const char* attribute, char* value, int* ier,
+           std::size_t cls_len, std::size_t attribute_len, std::size_t value_len);
 // The objects related to object under a relation (any qualifier), with their classes.
 int gj0rsc(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* classes,
            int* ier, std::size_t cls_len, std::size_t relation_len);

@@ -1,5 +1,6 @@
 // Connector marks of piping objects: the joint disk of a segment start, and the end symbols of
 // a part from its standard, with the member's attributes and drawn list.
+#include <cmath>
 #include <string>
 #include <vector>
 

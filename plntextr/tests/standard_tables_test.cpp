@@ -200,6 +200,7 @@ TEST_F(PipingStandards, FailuresReadingAStandardAreReported) {
     host::journal::fail("GJ0PIG", 5000);
     t = build({part("STD")}, &ier);
     EXPECT_EQ(ier, 36220);
+    EXPECT_EQ(tables_.back(), 0);  // no half-built table is handed back
     ASSERT_EQ(extract::reports().size(), 3u);
     EXPECT_EQ(extract::reports()[1].code, 36220);
     EXPECT_EQ(extract::reports()[1].ints, std::vector<int>{5000});

@@ -1,0 +1,191 @@
+// The framework's whole sequence over a view of the plant: registration, collection, 3D content,
+// the view's projection, 2D content and reset; the drawing it leaves exports as a DXF file that
+// ezdxf reads without audit errors.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/binder/binder.h"
+#include "host/decl/decl.h"
+#include "host/drafting/view_parameters.h"
+#include "host/extract/extraction_player.h"
+#include "host/extract/view_content.h"
+#include "host/model/generated_graphics.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "plntextr/tests/plant_fixture.h"
+#include "vlk_test_paths.h"
+
+namespace {
+
+namespace extract = host::extract;
+namespace fs = std::filesystem;
+
+std::string played_output(const std::string& command) {
+    std::string text;
+    if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+        ::pclose(p);
+    }
+    return text;
+}
+
+// The callbacks of this test program's own copy of the module.
+void* played_callback(std::string_view entry) {
+    static const std::vector<std::pair<std::string_view, void*>> table{
+        {"RTAUPIN", reinterpret_cast<void*>(rtaupin)}, {"RTAUPCE", reinterpret_cast<void*>(rtaupce)},
+        {"RTAUPCL", reinterpret_cast<void*>(rtaupcl)}, {"RTAUP3D", reinterpret_cast<void*>(rtaup3d)},
+        {"RTAUP2D", reinterpret_cast<void*>(rtaup2d)}, {"RTAUPRZ", reinterpret_cast<void*>(rtauprz)},
+    };
+    for (const auto& [name, fn] : table)
+        if (name == entry) return fn;
+    return nullptr;
+}
+
+class PlayedExtraction : public PlantFixture {
+  protected:
+    void SetUp() override {
+        PlantFixture::SetUp();
+        view_ = host::model::next_element(*host::model::slot(1), 0, host::model::kind::kView);
+        host::objects::define_class("SETUP");
+        extract::reset_view_content();
+        host::decl::reset();
+        ASSERT_TRUE(host::decl::load_text("[VLKAEC]\n[VLKJQR]\n"));
+        seg_ = make("SEGMNTST");
+        const int catalogue = make("CATALOG");
+        extract::set_segment_pipe(n_, seg_, p_.pipe);
+        ASSERT_EQ(host::objects::link({n_, p_.pipe}, "PIPE", "PIPE", {n_, catalogue}), 0);
+        extract::set_column_values(n_, catalogue, "PIPESIZE", "PIPEOD", {2});
+        for (const auto& [attribute, value] : std::vector<std::pair<const char*, extract::PatternValue>>{
+                 {"O6XTRACT", 1}, {"RTPGRRTP", std::string("DOUBLE3D")}, {"O6HIDMOD", 1}, {"RTPSMLPI", 0},
+                 {"RTPSMLSZ", 0.0}, {"RTPINSUL", 0}, {"RTPANNOT", std::string("")}, {"O6CTLMOD", 0}})
+            extract::declare_pattern("SEGMNTST", attribute, value);
+        extract::declare_pattern("PIPE", "RTPINSUL", 0);
+        extract::declare_pattern("RTPIPING", "RTPTVANG", 0.02);
+        extract::declare_pattern("SETUP", "O6LABMOD", 0);
+        extract::set_framework_attribute("O6DRWTYP", 1);
+        // The view's drawing setup enables piping.
+        setup_ = make("SETUP");
+        ASSERT_EQ(host::drafting::add_drawing_setup(*host::model::slot(1), setup_), 0);
+        int ier = 0;
+        ASSERT_EQ(g6aasu(&n_, &view_, &setup_, &ier), 0);
+        extract::declare_discipline(setup_, "piping", 1);
+        cylinder_ = cylinder();
+        const int rep = representation(seg_, "R6PHSGRR", {cylinder_});
+        entries_ = list_of(std::vector<plntextr::ElementEntry>{entry(cylinder_, rep, "R6PHSGRR", seg_, "SEGMNTST")});
+    }
+    void TearDown() override {
+        extract::reset_view_content();
+        host::decl::reset();
+        PlantFixture::TearDown();
+    }
+    int cylinder() {
+        const double pts[3][3] = {{1, 1, 0}, {8, 1, 0}, {1, 2, 0}};
+        const int four = 4;
+        int list = 0, ier = 0, e = 0;
+        EXPECT_EQ(gusini(&four, &list, &ier), 0);
+        std::vector<int> made;
+        for (const auto& p : pts) {
+            int pt = 0, at = 0;
+            EXPECT_EQ(giwpt(&n_, p, &pt, &ier), 0);
+            made.push_back(pt);
+            const host::be_i32 w(pt);
+            guspus(&list, &w, &at, &ier);
+        }
+        EXPECT_EQ(gj0dcg(&n_, host::Fixed<8>("C_CYL").data(), &list, &e, &ier, 8), 0);
+        for (int& pt : made) gieras(&n_, &pt, &ier);
+        gusend(&list, &ier);
+        return e;
+    }
+    int view_ = 0, seg_ = 0, setup_ = 0, cylinder_ = 0, entries_ = 0;
+};
+
+TEST_F(PlayedExtraction, APipeSegmentIsDrawnInTheViewAndTheResetUndoesTheCollection) {
+    extract::PlayedView played;
+    int ier = -1;
+    host::objects::checkpoint();
+    ASSERT_EQ(extract::play_extraction(n_, view_, 'P', view_, entries_, played_callback, &played, &ier), 0)
+        << played.failed << " " << ier;
+    own(played.out2d);
+    EXPECT_EQ(played.failed, "");
+    // The cylinder stands for itself; the marker element has no symbols to stand for.
+    std::string pairs;
+    for (const auto& [e, d] : played.pairs)
+        pairs += (e == cylinder_ ? std::string("C") : std::to_string(e)) + ">" +
+                 (d == cylinder_ ? std::string("C") : std::to_string(d)) + " ";
+    EXPECT_NE(pairs.find("C>C "), std::string::npos) << pairs;
+    ASSERT_EQ(played.pieces.size(), 1u);  // the cylinder's axis, drawn in the view
+    const auto out = read_list<plntextr::PieceEntry>(played.out2d);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(int(out[0].piece), played.pieces[0]);
+    EXPECT_EQ(int(out[0].element.obj), seg_);
+    EXPECT_EQ(int(out[0].vis), 1);
+    // The reset released the work area's lists: nothing of the extraction is left but the drawing.
+    plntextr::WorkArea a{};
+    const int len = 40, off = 0;
+    int aier = 0;
+    if (giarea(host::Fixed<8>("RTPIPCOM").data(), &len, &off, &a, &aier, 8) == 0) {
+        EXPECT_EQ(int(a.objstk), 0);
+        EXPECT_EQ(int(a.pcestk), 0);
+    }
+}
+
+TEST_F(PlayedExtraction, AFailingStepStillResets) {
+    extract::PlayedView played;
+    int ier = 0;
+    host::journal::fail("GIRVIE", 5);
+    host::journal::record(true);
+    EXPECT_EQ(extract::play_extraction(n_, view_, 'P', view_, entries_, played_callback, &played, &ier), 1);
+    EXPECT_EQ(played.failed, "3D");
+    EXPECT_EQ(ier, 5);
+    own(played.out2d);
+}
+
+TEST_F(PlayedExtraction, TheDrawingExportsAsADxfFileThatEzdxfOpens) {
+    if (played_output("/usr/bin/python3 -c 'import ezdxf'") != "") GTEST_SKIP() << "no ezdxf";
+    extract::PlayedView played;
+    int ier = -1;
+    host::objects::checkpoint();
+    ASSERT_EQ(extract::play_extraction(n_, view_, 'P', view_, entries_, played_callback, &played, &ier), 0)
+        << played.failed;
+    own(played.out2d);
+    char tmpl[] = "/tmp/plntextr-dxf-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const fs::path decl = dir / "test.decl";
+    {
+        std::ifstream in(fs::path(kVlkdxfDir) / "vlkdxf.decl");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::ofstream(decl) << text.str() << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir.string() << "\"\n";
+    }
+    ::setenv("KXELIB_TMP", dir.c_str(), 1);
+    ::setenv("VLKDXF_DATA", kVlkdxfDir, 1);
+    ::setenv("VELKA_DECL", decl.c_str(), 1);
+    host::decl::reset();
+    using Wg1wri = int(const int*, const int*, const int*, const char*, int*, std::size_t);
+    const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
+    const std::string file = (dir / "view.dxf").string();
+    host::Fixed<1024> name(file);
+    const int overwrite = 1, length = static_cast<int>(file.size());
+    int wier = -1;
+    wg1wri(&n_, &overwrite, &length, name.data(), &wier, name.size());
+    EXPECT_EQ(wier, 0);
+    const std::string view = played_output(std::string("/usr/bin/python3 ") + kDxfView + " " + file);
+    EXPECT_NE(view.find("AUDIT 0"), std::string::npos) << view;
+    EXPECT_NE(view.find("LINE"), std::string::npos) << view;
+    ::unsetenv("VELKA_DECL");
+    ::unsetenv("VLKDXF_DATA");
+    ::unsetenv("KXELIB_TMP");
+    host::decl::reset();
+    fs::remove_all(dir);
+}
+
+}  // namespace
