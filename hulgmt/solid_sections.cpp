@@ -196,16 +196,19 @@ bool plane_section(const int* model, int solid, const int* plane, int option, in
         return false;
     }
     std::vector<int> elems;
-    if (results.entries(elems, ier)) {
-        // Without its list the section's elements cannot be told apart: the caller drops them.
-        return true;
-    }
     // The section's own elements that no result holds yet go on a failure.
     auto dropped = [&] {
         int scratch = 0;
         for (int e : elems) erase_result(model, e, &scratch);
         return true;
     };
+    if (results.entries(elems, ier)) {
+        // The list is read again to find what to erase; the first failure is the one returned.
+        int scratch = 0;
+        elems.clear();
+        if (results.entries(elems, &scratch)) elems.clear();
+        return dropped();
+    }
     hulgmt::OwnedStack pieces;
     for (int e : elems) {
         int form = 0;

@@ -216,8 +216,6 @@ TEST_F(SolidSectionBySupportTest, HostFailureAtAnyCallLeavesNothingAndRestoresTh
     std::set<std::string> routines;
     for (const auto& c : host::journal::calls()) routines.insert(c.routine);
     host::journal::reset();
-    // Without the list of the section's elements there is no telling which to erase.
-    routines.erase("GUSREA");
     ASSERT_TRUE(routines.count("GBSSAC"));
     for (const std::string& r : routines) {
         SCOPED_TRACE(r);
