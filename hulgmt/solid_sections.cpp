@@ -186,6 +186,14 @@ bool push_handle(int* stack, int elem, int* ier) {
     return guspus(stack, &elem, &at, ier) != 0;
 }
 
+// A skin made for a section curve goes on the skins; when it cannot, it is erased, unless it is
+// the given skin support itself.
+bool push_skin(const int* model, int* skins, int skin, int support, int* ier) {
+    if (!skin || !push_handle(skins, skin, ier)) return false;
+    if (skin != support) hulgmt::erase_quietly(*model, skin);
+    return true;
+}
+
 // The section of the solid by a plane (support type 4).
 bool plane_section(const int* model, int solid, const int* plane, int option, int* curves, int* skins, int* ier) {
     hulgmt::OwnedStack results;
@@ -269,10 +277,7 @@ bool support_section(const int* model, int solid, int support, int support_type,
     for (int c : sections) {
         int skin = 0;
         if (sh2wfsk(model, &support, &one, &c, &mode, &skin, ier)) return true;
-        if (skin && push_handle(skins, skin, ier)) {
-            hulgmt::erase_quietly(*model, skin);
-            return true;
-        }
+        if (push_skin(model, skins, skin, support, ier)) return true;
     }
     if (option == 1) return gisras(model, curves, &one, ier) != 0;
     return false;
@@ -367,10 +372,7 @@ int sh2xbss(const int* model, const int* support, const int* element, const int*
         if (*option != 0) {
             int skin = 0;
             if (sh2wfsk(model, support, &one, &c, &mode, &skin, ier)) return fail();
-            if (skin && push_handle(skins, skin, ier)) {
-                hulgmt::erase_quietly(*model, skin);
-                return fail();
-            }
+            if (push_skin(model, skins, skin, *support, ier)) return fail();
         }
         if (*option == 1 && gieras(model, &c, ier)) return fail();
     }

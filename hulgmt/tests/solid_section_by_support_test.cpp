@@ -376,5 +376,38 @@ TEST_F(SupportSectionTest, HostFailureAtAnyCallLeavesNothing) {
     }
 }
 
+
+TEST_F(SupportSectionTest, FailureAfterTheSkinIsMadeKeepsTheGivenSkinSupport) {
+    // The section curve runs along the skin's own boundary: the skin made for it is the support
+    // itself, which a failing push must not take with it.
+    for (const char* r : {"GUSINI", "GUSPUS"}) {
+        SCOPED_TRACE(r);
+        host::kernel::reset();
+        int block = result_block(), b = box(), sk = level_skin();
+        declare_modeller(sk, block);
+        host::journal::record(true);
+        int curves = 0, skins = 0, ier = 0;
+        ASSERT_EQ(cut(sk, b, 2, curves, skins, ier), 0) << ier;
+        ASSERT_EQ(entries(skins), std::vector<int>{sk});
+        const int calls = host::journal::count(r);
+        host::journal::reset();
+        free_stack(curves);
+        free_stack(skins);
+        // The last call of the routine is the push of the skin.
+        host::kernel::reset();
+        block = result_block();
+        b = box();
+        sk = level_skin();
+        declare_modeller(sk, block);
+        host::journal::fail(r, 77, calls);
+        curves = skins = ier = 0;
+        EXPECT_EQ(cut(sk, b, 2, curves, skins, ier), 1);
+        host::journal::reset();
+        EXPECT_EQ(ier, 77);
+        EXPECT_TRUE(live(sk));
+        EXPECT_TRUE(live(b));
+    }
+}
+
 }  // namespace
 }  // namespace hulgmt_test
