@@ -254,17 +254,18 @@ bool support_section(const int* model, int solid, int support, int support_type,
     }
     hulgmt::OwnedStack related;
     const int relation = 2;
-    if (gircas(model, &solid, &relation, related.out(), ier)) {
-        // The combination's result goes with the working solid.
+    // When the result cannot be listed, it is looked for again to go with the working solid.
+    auto drop_combined = [&] {
         int scratch = 0;
         hulgmt::OwnedStack again;
         std::vector<int> left;
         if (!gircas(model, &solid, &relation, again.out(), &scratch) && !again.entries(left, &scratch))
             for (int e : left) hulgmt::erase_quietly(*model, e);
         return true;
-    }
+    };
+    if (gircas(model, &solid, &relation, related.out(), ier)) return drop_combined();
     std::vector<int> found;
-    if (related.entries(found, ier)) return true;
+    if (related.entries(found, ier)) return drop_combined();
     if (found.empty()) return false;
     // The combined result is the routine's own: erased with the working solid.
     hulgmt::Temporary result(*model);

@@ -377,6 +377,40 @@ TEST_F(SupportSectionTest, HostFailureAtAnyCallLeavesNothing) {
 }
 
 
+TEST_F(SupportSectionTest, FailedReadOfTheCombinedResultLeavesNothing) {
+    // The read of the list that names the combination's result fails: the result still goes.
+    host::kernel::reset();
+    int block = result_block(), b = box(), sk = level_skin();
+    declare_modeller(sk, block);
+    host::journal::record(true);
+    int curves = 0, skins = 0, ier = 0;
+    ASSERT_EQ(cut(sk, b, 0, curves, skins, ier), 0) << ier;
+    int nth = 0;
+    bool listed = false;
+    for (const auto& c : host::journal::calls()) {
+        if (c.routine == "GIRCAS") listed = true;
+        if (c.routine != "GUSREA") continue;
+        ++nth;
+        if (listed) break;
+    }
+    host::journal::reset();
+    free_stack(curves);
+    ASSERT_TRUE(listed);
+    host::kernel::reset();
+    block = result_block();
+    b = box();
+    sk = level_skin();
+    declare_modeller(sk, block);
+    const int before = geometry_count();
+    host::journal::fail("GUSREA", 77, nth);
+    curves = skins = ier = 0;
+    EXPECT_EQ(cut(sk, b, 0, curves, skins, ier), 1);
+    host::journal::reset();
+    EXPECT_EQ(ier, 77);
+    EXPECT_EQ(curves, 0);
+    EXPECT_EQ(geometry_count(), before);
+}
+
 TEST_F(SupportSectionTest, FailureAfterTheSkinIsMadeKeepsTheGivenSkinSupport) {
     // The section curve runs along the skin's own boundary: the skin made for it is the support
     // itself, which a failing push must not take with it.
