@@ -174,9 +174,12 @@ bool erase_result(const int* model, int elem, int* ier) {
         }
         if (gieras(model, &elem, ier)) return true;
     }
+    // Once the element is gone its parts can no longer be found: each goes, whatever the others do.
+    bool failed = false;
+    int scratch = 0;
     for (int e : parts)
-        if (e && gieras(model, &e, ier)) return true;
-    return false;
+        if (e && gieras(model, &e, failed ? &scratch : ier)) failed = true;
+    return failed;
 }
 
 bool push_handle(int* stack, int elem, int* ier) {

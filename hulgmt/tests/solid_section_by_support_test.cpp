@@ -238,6 +238,23 @@ TEST_F(SolidSectionBySupportTest, HostFailureAtAnyCallLeavesNothingAndRestoresTh
     }
 }
 
+TEST_F(SolidSectionBySupportTest, RefusedEraseOfAFacePartLeavesOnlyThatPart) {
+    // Option 0 erases the section face with its plane and its four sides: an erase refused on one
+    // of them leaves that one alone.
+    for (int nth = 1; nth <= 5; ++nth) {
+        SCOPED_TRACE(nth);
+        const int b = box(), pl = plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+        const int before = geometry_count();
+        host::journal::fail("GIERAS", 77, nth);
+        int curves = 0, skins = 0, ier = 0;
+        EXPECT_EQ(cut(pl, b, 0, curves, skins, ier), 1);
+        host::journal::reset();
+        EXPECT_EQ(ier, 77);
+        EXPECT_EQ(curves, 0);
+        EXPECT_EQ(geometry_count(), before + 1);
+    }
+}
+
 // The polyhedral data block of a section result: vertices, edges and records of edge groups, as
 // the solid modeller lays it out.
 std::vector<hm::Word> polyhedral_block(const std::vector<V3>& vertices, const std::vector<std::array<int, 2>>& edges,
