@@ -326,6 +326,29 @@ class SupportSectionTest : public SolidSectionBySupportTest {
     int level_skin() {
         return skin({face(plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), {{0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}})});
     }
+    // A box and a level skin with the modeller's answers for them.
+    void prepare(int& solid, int& support) {
+        host::kernel::reset();
+        const int block = result_block();
+        solid = box();
+        support = level_skin();
+        declare_modeller(support, block);
+    }
+    // The host calls of a section that succeeds; skin_is_support tells whether its one skin is the
+    // support itself.
+    std::vector<host::journal::Call> calls_of_cut(int option, bool* skin_is_support = nullptr) {
+        int b = 0, sk = 0;
+        prepare(b, sk);
+        host::journal::record(true);
+        int curves = 0, skins = 0, ier = 0;
+        EXPECT_EQ(cut(sk, b, option, curves, skins, ier), 0) << ier;
+        std::vector<host::journal::Call> calls = host::journal::calls();
+        host::journal::reset();
+        if (skin_is_support) *skin_is_support = entries(skins) == std::vector<int>{sk};
+        free_stack(curves);
+        free_stack(skins);
+        return calls;
+    }
 };
 
 TEST_F(SupportSectionTest, SharedSegmentsAreDroppedAndTheOutlineCloses) {
@@ -396,31 +419,20 @@ TEST_F(SupportSectionTest, HostFailureAtAnyCallLeavesNothing) {
 
 TEST_F(SupportSectionTest, FailedReadOfTheCombinedResultLeavesNothing) {
     // The read of the list that names the combination's result fails: the result still goes.
-    host::kernel::reset();
-    int block = result_block(), b = box(), sk = level_skin();
-    declare_modeller(sk, block);
-    host::journal::record(true);
-    int curves = 0, skins = 0, ier = 0;
-    ASSERT_EQ(cut(sk, b, 0, curves, skins, ier), 0) << ier;
     int nth = 0;
     bool listed = false;
-    for (const auto& c : host::journal::calls()) {
+    for (const auto& c : calls_of_cut(0)) {
         if (c.routine == "GIRCAS") listed = true;
         if (c.routine != "GUSREA") continue;
         ++nth;
         if (listed) break;
     }
-    host::journal::reset();
-    free_stack(curves);
     ASSERT_TRUE(listed);
-    host::kernel::reset();
-    block = result_block();
-    b = box();
-    sk = level_skin();
-    declare_modeller(sk, block);
+    int b = 0, sk = 0;
+    prepare(b, sk);
     const int before = geometry_count();
     host::journal::fail("GUSREA", 77, nth);
-    curves = skins = ier = 0;
+    int curves = 0, skins = 0, ier = 0;
     EXPECT_EQ(cut(sk, b, 0, curves, skins, ier), 1);
     host::journal::reset();
     EXPECT_EQ(ier, 77);
@@ -430,28 +442,18 @@ TEST_F(SupportSectionTest, FailedReadOfTheCombinedResultLeavesNothing) {
 
 TEST_F(SupportSectionTest, FailureAfterTheSkinIsMadeKeepsTheGivenSkinSupport) {
     // The section curve runs along the skin's own boundary: the skin made for it is the support
-    // itself, which a failing push must not take with it.
+    // itself, which a failing push must not take with it. The last call of each routine is the
+    // push of that skin.
     for (const char* r : {"GUSINI", "GUSPUS"}) {
         SCOPED_TRACE(r);
-        host::kernel::reset();
-        int block = result_block(), b = box(), sk = level_skin();
-        declare_modeller(sk, block);
-        host::journal::record(true);
-        int curves = 0, skins = 0, ier = 0;
-        ASSERT_EQ(cut(sk, b, 2, curves, skins, ier), 0) << ier;
-        ASSERT_EQ(entries(skins), std::vector<int>{sk});
-        const int calls = host::journal::count(r);
-        host::journal::reset();
-        free_stack(curves);
-        free_stack(skins);
-        // The last call of the routine is the push of the skin.
-        host::kernel::reset();
-        block = result_block();
-        b = box();
-        sk = level_skin();
-        declare_modeller(sk, block);
+        int calls = 0;
+        bool itself = false;
+        for (const auto& c : calls_of_cut(2, &itself)) calls += c.routine == r;
+        ASSERT_TRUE(itself);
+        int b = 0, sk = 0;
+        prepare(b, sk);
         host::journal::fail(r, 77, calls);
-        curves = skins = ier = 0;
+        int curves = 0, skins = 0, ier = 0;
         EXPECT_EQ(cut(sk, b, 2, curves, skins, ier), 1);
         host::journal::reset();
         EXPECT_EQ(ier, 77);
