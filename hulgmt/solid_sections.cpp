@@ -174,9 +174,12 @@ bool erase_result(const int* model, int elem, int* ier) {
         }
         if (gieras(model, &elem, ier)) return true;
     }
+    // Once the element is gone its parts can no longer be found: each goes, whatever the others do.
+    bool failed = false;
+    int scratch = 0;
     for (int e : parts)
-        if (e && gieras(model, &e, ier)) return true;
-    return false;
+        if (e && gieras(model, &e, failed ? &scratch : ier)) failed = true;
+    return failed;
 }
 
 bool push_handle(int* stack, int elem, int* ier) {
@@ -184,6 +187,14 @@ bool push_handle(int* stack, int elem, int* ier) {
     int at = 0;
     if (*stack == 0 && gusini(&four, stack, ier)) return true;
     return guspus(stack, &elem, &at, ier) != 0;
+}
+
+// A skin made for a section curve goes on the skins; when it cannot, it is erased, unless it is
+// the given skin support itself.
+bool push_skin(const int* model, int* skins, int skin, int support, int* ier) {
+    if (!skin || !push_handle(skins, skin, ier)) return false;
+    if (skin != support) hulgmt::erase_quietly(*model, skin);
+    return true;
 }
 
 // The section of the solid by a plane (support type 4).
@@ -196,16 +207,19 @@ bool plane_section(const int* model, int solid, const int* plane, int option, in
         return false;
     }
     std::vector<int> elems;
-    if (results.entries(elems, ier)) {
-        // Without its list the section's elements cannot be told apart: the caller drops them.
-        return true;
-    }
     // The section's own elements that no result holds yet go on a failure.
     auto dropped = [&] {
         int scratch = 0;
         for (int e : elems) erase_result(model, e, &scratch);
         return true;
     };
+    if (results.entries(elems, ier)) {
+        // The list is read again to find what to erase; the first failure is the one returned.
+        int scratch = 0;
+        elems.clear();
+        if (results.entries(elems, &scratch)) elems.clear();
+        return dropped();
+    }
     hulgmt::OwnedStack pieces;
     for (int e : elems) {
         int form = 0;
@@ -243,17 +257,18 @@ bool support_section(const int* model, int solid, int support, int support_type,
     }
     hulgmt::OwnedStack related;
     const int relation = 2;
-    if (gircas(model, &solid, &relation, related.out(), ier)) {
-        // The combination's result goes with the working solid.
+    // When the result cannot be listed, it is looked for again to go with the working solid.
+    auto drop_combined = [&] {
         int scratch = 0;
         hulgmt::OwnedStack again;
         std::vector<int> left;
         if (!gircas(model, &solid, &relation, again.out(), &scratch) && !again.entries(left, &scratch))
             for (int e : left) hulgmt::erase_quietly(*model, e);
         return true;
-    }
+    };
+    if (gircas(model, &solid, &relation, related.out(), ier)) return drop_combined();
     std::vector<int> found;
-    if (related.entries(found, ier)) return true;
+    if (related.entries(found, ier)) return drop_combined();
     if (found.empty()) return false;
     // The combined result is the routine's own: erased with the working solid.
     hulgmt::Temporary result(*model);
@@ -266,10 +281,7 @@ bool support_section(const int* model, int solid, int support, int support_type,
     for (int c : sections) {
         int skin = 0;
         if (sh2wfsk(model, &support, &one, &c, &mode, &skin, ier)) return true;
-        if (skin && push_handle(skins, skin, ier)) {
-            hulgmt::erase_quietly(*model, skin);
-            return true;
-        }
+        if (push_skin(model, skins, skin, support, ier)) return true;
     }
     if (option == 1) return gisras(model, curves, &one, ier) != 0;
     return false;
@@ -364,10 +376,7 @@ int sh2xbss(const int* model, const int* support, const int* element, const int*
         if (*option != 0) {
             int skin = 0;
             if (sh2wfsk(model, support, &one, &c, &mode, &skin, ier)) return fail();
-            if (skin && push_handle(skins, skin, ier)) {
-                hulgmt::erase_quietly(*model, skin);
-                return fail();
-            }
+            if (push_skin(model, skins, skin, *support, ier)) return fail();
         }
         if (*option == 1 && gieras(model, &c, ier)) return fail();
     }

@@ -41,8 +41,12 @@ bool read_polyhedron(std::span<const hm::Word> b, Polyhedron& out) {
     const std::size_t nv = std::uint16_t(hm::get16(b[0], 0)), nf = std::uint16_t(hm::get16(b[0], 2));
     std::size_t at = 1;
     if (nv == 0 || b.size() < at + 3 * nv) return false;
-    for (std::size_t k = 0; k < nv; ++k, at += 3)
-        out.vertices.push_back({hm::get_real(b[at]), hm::get_real(b[at + 1]), hm::get_real(b[at + 2])});
+    for (std::size_t k = 0; k < nv; ++k, at += 3) {
+        const Vec v{hm::get_real(b[at]), hm::get_real(b[at + 1]), hm::get_real(b[at + 2])};
+        // No face crosses a plane at a vertex that is not a number: the section would seem missing.
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return false;
+        out.vertices.push_back(v);
+    }
     for (std::size_t f = 0; f < nf; ++f) {
         if (at + 4 > b.size()) return false;
         const std::size_t nc = std::uint16_t(hm::get16(b[at], 0));

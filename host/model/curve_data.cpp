@@ -112,7 +112,10 @@ int embour(const void* block2, const void* block3, const int*, const int*, const
     hm::Word head{};
     std::memcpy(&head, block3, sizeof head);
     const int n = hm::get32(head, 0);
-    if (n < 1) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {n}));
+    // Block 3 follows block 2 in its chain: the curve words it names must lie between them.
+    const auto* from = static_cast<const hm::Word*>(block2);
+    const auto* to = static_cast<const hm::Word*>(block3);
+    if (n < 1 || to < from || n > to - from) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {n}));
     const int kind = 3, items = n + 1;
     int first = 0, handle = 0;
     if (altes(base, &kind, &items, &first, &handle, ier)) return host::kFailed;

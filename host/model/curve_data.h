@@ -34,7 +34,8 @@ int defcrv(const int* value, const int* n, const void* block1, const void* block
 int verli1(const int* reference, int* flag);
 int recare(const int* reference, const int* code, const int* zero, int* a, int* b);
 // The curve values of a chain's blocks 2 and 3 in a new table of 8-byte items from base: item k
-// the count n, items k + 1 to k + n the curve words; freed with detes.
+// the count n, items k + 1 to k + n the curve words; freed with detes. A count that runs past
+// block 2 (into block 3) is refused.
 int embour(const void* block2, const void* block3, const int* a, const int* b, const int* count,
            const double* tolerance, const void* base, int* table, int* k, int* x, int* ier);
 // Prepares the values at item k (nothing to do here) and gives their length (the count at k).

@@ -63,14 +63,24 @@ TEST_F(SolidSectionsKernelTest, SectionMissingOrOfADamagedSolid) {
     EXPECT_EQ(ier, kNoSection);
     EXPECT_EQ(results, 0);
     EXPECT_EQ(m.elements(), count);
-    // A face naming a vertex the solid does not have.
-    std::vector<hm::Word> damaged = hm::solid_block(tetra);
-    hm::set16(damaged.back(), 2, 9);
-    int bad = 0;
-    ASSERT_EQ(hm::add_element(m, 17, 1, damaged, &bad), 0);
-    EXPECT_EQ(gbssac(&n, &bad, &plane, &results, &ier), 1);
-    EXPECT_NE(ier, 0);
-    EXPECT_EQ(results, 0);
+    // A face naming a vertex the solid does not have; a vertex that is not a number (which no
+    // face would cross, so the section would be taken for missing).
+    std::vector<hm::Word> unknown_vertex = hm::solid_block(tetra);
+    hm::set16(unknown_vertex.back(), 2, 9);
+    hm::Solid not_a_number = tetra;
+    not_a_number.vertices[3].z = std::nan("");
+    const std::array<double, 9> across{0, 0, 0.5, 1, 0, 0, 0, 1, 0};
+    int middle = 0;
+    ASSERT_EQ(hm::make_plane(m, across, &middle), 0);
+    for (const auto& damaged : {unknown_vertex, hm::solid_block(not_a_number)}) {
+        int bad = 0;
+        ASSERT_EQ(hm::add_element(m, 17, 1, damaged, &bad), 0);
+        const int before = m.elements();
+        EXPECT_EQ(gbssac(&n, &bad, &middle, &results, &ier), 1);
+        EXPECT_EQ(ier, hm::err::kBadValue);
+        EXPECT_EQ(results, 0);
+        EXPECT_EQ(m.elements(), before);
+    }
 }
 
 }  // namespace

@@ -150,14 +150,26 @@ TEST_F(CurveRebuildTest, UncheckedDataGoesOnUnlessTheElementIsRefused) {
     }
 }
 
-TEST_F(CurveRebuildTest, ElementWithoutCurveDataIsRefused) {
-    const int element = point({0, 0, 0});
-    const int before = geometry_count();
-    int curve = -1, ier = 0;
-    EXPECT_EQ(sh2crap(&m_, &element, &curve, &ier), 1);
-    EXPECT_NE(ier, 0);
-    EXPECT_EQ(curve, 0);
-    EXPECT_EQ(geometry_count(), before);
+TEST_F(CurveRebuildTest, ElementWithoutSoundCurveDataIsRefused) {
+    // No chain at all, or block 3 naming more curve words than block 2 holds (nothing past block 2
+    // may be read).
+    const std::vector<hm::Word> words = line_curve_words({0, 0, 0}, {2, 0, 0});
+    const int held = int(words.size()), kNoChain = 0x7fff0000;
+    for (const int count : {kNoChain, -1, 0, held + 1, held + 100000, 2147483647}) {
+        SCOPED_TRACE(count);
+        const int element = point({0, 0, 0});
+        if (count != kNoChain) {
+            const int chain = chain_for(element, words, true);
+            auto b = hm::block(hm::record(model(), chain));
+            hm::set32(b[b.size() - 1], 0, count);
+        }
+        const int before = geometry_count();
+        int curve = -1, ier = 0;
+        EXPECT_EQ(sh2crap(&m_, &element, &curve, &ier), 1);
+        EXPECT_NE(ier, 0);
+        EXPECT_EQ(curve, 0);
+        EXPECT_EQ(geometry_count(), before);
+    }
 }
 
 TEST_F(CurveRebuildTest, FailedRebuildLeavesNoCurve) {

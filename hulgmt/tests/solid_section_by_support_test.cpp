@@ -216,8 +216,6 @@ TEST_F(SolidSectionBySupportTest, HostFailureAtAnyCallLeavesNothingAndRestoresTh
     std::set<std::string> routines;
     for (const auto& c : host::journal::calls()) routines.insert(c.routine);
     host::journal::reset();
-    // Without the list of the section's elements there is no telling which to erase.
-    routines.erase("GUSREA");
     ASSERT_TRUE(routines.count("GBSSAC"));
     for (const std::string& r : routines) {
         SCOPED_TRACE(r);
@@ -237,6 +235,23 @@ TEST_F(SolidSectionBySupportTest, HostFailureAtAnyCallLeavesNothingAndRestoresTh
             free_stack(skins);
         }
         EXPECT_EQ(setting(), 0);
+    }
+}
+
+TEST_F(SolidSectionBySupportTest, RefusedEraseOfAFacePartLeavesOnlyThatPart) {
+    // Option 0 erases the section face with its plane and its four sides: an erase refused on one
+    // of them leaves that one alone.
+    for (int nth = 1; nth <= 5; ++nth) {
+        SCOPED_TRACE(nth);
+        const int b = box(), pl = plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+        const int before = geometry_count();
+        host::journal::fail("GIERAS", 77, nth);
+        int curves = 0, skins = 0, ier = 0;
+        EXPECT_EQ(cut(pl, b, 0, curves, skins, ier), 1);
+        host::journal::reset();
+        EXPECT_EQ(ier, 77);
+        EXPECT_EQ(curves, 0);
+        EXPECT_EQ(geometry_count(), before + 1);
     }
 }
 
@@ -311,6 +326,29 @@ class SupportSectionTest : public SolidSectionBySupportTest {
     int level_skin() {
         return skin({face(plane({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), {{0, 0, 1}, {2, 0, 1}, {2, 3, 1}, {0, 3, 1}})});
     }
+    // A box and a level skin with the modeller's answers for them.
+    void prepare(int& solid, int& support) {
+        host::kernel::reset();
+        const int block = result_block();
+        solid = box();
+        support = level_skin();
+        declare_modeller(support, block);
+    }
+    // The host calls of a section that succeeds; skin_is_support tells whether its one skin is the
+    // support itself.
+    std::vector<host::journal::Call> calls_of_cut(int option, bool* skin_is_support = nullptr) {
+        int b = 0, sk = 0;
+        prepare(b, sk);
+        host::journal::record(true);
+        int curves = 0, skins = 0, ier = 0;
+        EXPECT_EQ(cut(sk, b, option, curves, skins, ier), 0) << ier;
+        std::vector<host::journal::Call> calls = host::journal::calls();
+        host::journal::reset();
+        if (skin_is_support) *skin_is_support = entries(skins) == std::vector<int>{sk};
+        free_stack(curves);
+        free_stack(skins);
+        return calls;
+    }
 };
 
 TEST_F(SupportSectionTest, SharedSegmentsAreDroppedAndTheOutlineCloses) {
@@ -375,6 +413,52 @@ TEST_F(SupportSectionTest, HostFailureAtAnyCallLeavesNothing) {
         EXPECT_EQ(curves, 0);
         EXPECT_EQ(skins, 0);
         EXPECT_EQ(geometry_count(), before);
+    }
+}
+
+
+TEST_F(SupportSectionTest, FailedReadOfTheCombinedResultLeavesNothing) {
+    // The read of the list that names the combination's result fails: the result still goes.
+    int nth = 0;
+    bool listed = false;
+    for (const auto& c : calls_of_cut(0)) {
+        if (c.routine == "GIRCAS") listed = true;
+        if (c.routine != "GUSREA") continue;
+        ++nth;
+        if (listed) break;
+    }
+    ASSERT_TRUE(listed);
+    int b = 0, sk = 0;
+    prepare(b, sk);
+    const int before = geometry_count();
+    host::journal::fail("GUSREA", 77, nth);
+    int curves = 0, skins = 0, ier = 0;
+    EXPECT_EQ(cut(sk, b, 0, curves, skins, ier), 1);
+    host::journal::reset();
+    EXPECT_EQ(ier, 77);
+    EXPECT_EQ(curves, 0);
+    EXPECT_EQ(geometry_count(), before);
+}
+
+TEST_F(SupportSectionTest, FailureAfterTheSkinIsMadeKeepsTheGivenSkinSupport) {
+    // The section curve runs along the skin's own boundary: the skin made for it is the support
+    // itself, which a failing push must not take with it. The last call of each routine is the
+    // push of that skin.
+    for (const char* r : {"GUSINI", "GUSPUS"}) {
+        SCOPED_TRACE(r);
+        int calls = 0;
+        bool itself = false;
+        for (const auto& c : calls_of_cut(2, &itself)) calls += c.routine == r;
+        ASSERT_TRUE(itself);
+        int b = 0, sk = 0;
+        prepare(b, sk);
+        host::journal::fail(r, 77, calls);
+        int curves = 0, skins = 0, ier = 0;
+        EXPECT_EQ(cut(sk, b, 2, curves, skins, ier), 1);
+        host::journal::reset();
+        EXPECT_EQ(ier, 77);
+        EXPECT_TRUE(live(sk));
+        EXPECT_TRUE(live(b));
     }
 }
 
