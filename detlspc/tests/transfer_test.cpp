@@ -306,16 +306,17 @@ TEST_F(TransferRun, UserProgramsHearOnlyOfAYesAllThatMovesElements) {
         const char* script;
         std::vector<std::string> entries;  // the entry points run, in order
     };
+    // Each run ends in CREATE, which holds no list while it waits.
     const Case cases[] = {
         // Nothing in the model space: each YES:ALL finds the programs afresh and moves nothing.
         {"YES:ALL twice over nothing", "model 100000 1\ndetail B form=4\npoint 1 2 3\nmaster\n",
-         "item 1 9\nname NEW\nyes\nyes\nyes\nyes\nitem 1 1\n", {"DET_TR_BEF", "DET_TR_BEF"}},
+         "item 1 9\nname NEW\nyes\nyes\nyes\nyes\nitem 1 5\n", {"DET_TR_BEF", "DET_TR_BEF"}},
         // YES:ALL takes in a ditto of the empty target, so nothing goes; the pick after it is no
         // YES:ALL.
         {"a refused YES:ALL, then a pick",
          "model 100000 1\ndetail EMPTY form=4\nmaster\npoint 1 2 3\n"
          "element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 10 0 0\n",
-         "item 1 9\nkey 1\nyes\nelement 3\nyes\nitem 1 1\n", {"DET_TR_BEF"}},
+         "item 1 9\nkey 1\nyes\nelement 3\nyes\nitem 1 5\n", {"DET_TR_BEF"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,6 +327,9 @@ TEST_F(TransferRun, UserProgramsHearOnlyOfAYesAllThatMovesElements) {
         ASSERT_TRUE(m) << why;
         hm::put(1, std::move(m));
         host::user_programs::add(master(), "SITE");
+        // DITTO, where every run starts, keeps a list from one run to the next: a first run
+        // leaves it there, so that the count below is the run's own.
+        ASSERT_EQ(run("item 1 5\n"), 0);
         const std::size_t lists = host::live_lists();
         ASSERT_EQ(run(c.script), 0);
         std::vector<std::string> entries;
