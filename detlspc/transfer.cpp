@@ -76,6 +76,13 @@ void free_piles(TransferArea& a) {
     free_list(a.replacement);
 }
 
+// A transfer that moves nothing: its piles go, and so do the user programs found for it, so that
+// a later pick does not run them and a later YES:ALL finds them afresh.
+void nothing_moved(TransferArea& a) {
+    free_piles(a);
+    free_list(a.programs);
+}
+
 // The elements of a pile; false when it cannot be read.
 bool pile_elements(int pile, std::vector<int>& out) {
     out.clear();
@@ -404,7 +411,7 @@ Next transfer(TransferArea& a) {
     d3tcet(&a.detail, &a.pile, &a.replacement, &count, &count2, &replace, &status, &ier);
     if (status == 3) {
         numbered_message(0, 30281);
-        free_piles(a);
+        nothing_moved(a);
         return Next::kSelection;
     }
     if (status == 1) {
@@ -417,7 +424,7 @@ Next transfer(TransferArea& a) {
     }
     if (count < 1) {
         numbered_message(0, 30280);
-        free_piles(a);
+        nothing_moved(a);
         return Next::kSelection;
     }
     std::vector<int> elems;
@@ -428,7 +435,7 @@ Next transfer(TransferArea& a) {
     if (needs_confirmation(a, elems)) {
         const Confirm c = confirm(elems);
         if (c == Confirm::kNo) {
-            free_piles(a);
+            nothing_moved(a);
             return Next::kSelection;
         }
         if (c == Confirm::kMenu) return menu_handling(a, Next::kSelection);

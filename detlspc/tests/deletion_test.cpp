@@ -160,6 +160,37 @@ TEST_F(DeletionRun, UsedModeLeavesOutTheDetailsALibraryDetailPlaces) {
     }
 }
 
+TEST_F(DeletionRun, ADetailTheHostKeepsFromDeletionIsNotOffered) {
+    struct Case {
+        int used;
+        const char* routine;  // made to fail at its nth call (A, B, C in this order)
+        int nth;
+        std::vector<int> offered;
+    };
+    const Case cases[] = {
+        {0, nullptr, 0, {4, 6}},
+        {0, "GMAWMB", 2, {6}},
+        {0, "GIUREC", 3, {4}},
+        {1, "GMAWMB", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.routine ? c.routine : "none") + " " + std::to_string(c.used));
+        host::journal::reset();
+        std::string why;
+        auto m = hm::build(kDeleteModel, &why);
+        ASSERT_TRUE(m) << why;
+        hm::put(1, std::move(m));
+        if (c.routine) host::journal::fail(c.routine, 9708, c.nth);
+        int* base = const_cast<int*>(static_cast<const int*>(host::table_anchor()));
+        int count = 0, offset = 0, handle = 0, ier = 0;
+        ASSERT_EQ(d3tale(&count, base, &c.used, &offset, &handle), 0);
+        std::vector<int> offered;
+        for (const auto& e : detlspc::detail_table_entries(base, offset, count)) offered.push_back(e.element);
+        if (handle) detes(&handle, &ier);
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
 TEST_F(DeletionRun, TheHostIsToldOfEachDetailTakenOutAndOfTheSolidsOfAUsedOne) {
     host::journal::record(true);
     run("item 20 2\nname B\nkey 2\nyes\nitem 1 1\n");

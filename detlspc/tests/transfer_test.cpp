@@ -12,6 +12,7 @@
 #include "host/dialogue/detail_space.h"
 #include "host/dialogue/user_programs.h"
 #include "host/journal/journal.h"
+#include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
@@ -295,6 +296,46 @@ TEST_F(TransferRun, UserProgramsAreToldOfYesAllAndTheirFailureUndoesIt) {
         EXPECT_TRUE(printed("USER PROGRAM ERROR 9708"));
         EXPECT_TRUE(types_in(detail("NEW")).empty());
         EXPECT_EQ(types_in(master()), (std::vector<int>{kPoint, kLine, kLine}));
+    }
+}
+
+TEST_F(TransferRun, UserProgramsHearOnlyOfAYesAllThatMovesElements) {
+    struct Case {
+        const char* name;
+        const char* model;
+        const char* script;
+        std::vector<std::string> entries;  // the entry points run, in order
+    };
+    // Each run ends in CREATE, which holds no list while it waits.
+    const Case cases[] = {
+        // Nothing in the model space: each YES:ALL finds the programs afresh and moves nothing.
+        {"YES:ALL twice over nothing", "model 100000 1\ndetail B form=4\npoint 1 2 3\nmaster\n",
+         "item 1 9\nname NEW\nyes\nyes\nyes\nyes\nitem 1 5\n", {"DET_TR_BEF", "DET_TR_BEF"}},
+        // YES:ALL takes in a ditto of the empty target, so nothing goes; the pick after it is no
+        // YES:ALL.
+        {"a refused YES:ALL, then a pick",
+         "model 100000 1\ndetail EMPTY form=4\nmaster\npoint 1 2 3\n"
+         "element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 10 0 0\n",
+         "item 1 9\nkey 1\nyes\nelement 3\nyes\nitem 1 5\n", {"DET_TR_BEF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hm::clear_all();
+        host::user_programs::reset();
+        std::string why;
+        auto m = hm::build(c.model, &why);
+        ASSERT_TRUE(m) << why;
+        hm::put(1, std::move(m));
+        host::user_programs::add(master(), "SITE");
+        // DITTO, where every run starts, keeps a list from one run to the next: a first run
+        // leaves it there, so that the count below is the run's own.
+        ASSERT_EQ(run("item 1 5\n"), 0);
+        const std::size_t lists = host::live_lists();
+        ASSERT_EQ(run(c.script), 0);
+        std::vector<std::string> entries;
+        for (const auto& r : host::user_programs::runs()) entries.push_back(r.entry);
+        EXPECT_EQ(entries, c.entries) << output();
+        EXPECT_EQ(host::live_lists(), lists);
     }
 }
 

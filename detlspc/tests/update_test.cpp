@@ -330,6 +330,28 @@ TEST_F(UpdateRun, LibrariesAreAllocatedByTheirDdNameOnlyWhereTheEnvironmentSaysS
     }
 }
 
+TEST_F(UpdateRun, TheWorkListHoldsWholeRecordsOfTheDetailsFetched) {
+    // BRACKET's version places BOLT: the work list names both, each record a name, a library
+    // and blanks to its 68 bytes.
+    const int work = 68;
+    int s5 = 0, nested = 0, ier = 0;
+    ASSERT_EQ(inipil(&work, &s5, &ier), 0);
+    const std::string name = std::string("BRACKET").append(9, ' '), lib = std::string("DETLIB").append(38, ' ');
+    ASSERT_EQ(dtulib(&s5, &s5, name.data(), lib.data(), &nested, name.size(), lib.size()), 0);
+    EXPECT_EQ(nested, 2);
+    std::vector<std::string> records;
+    for (int k = 1;; ++k) {
+        char rec[68];
+        int status = 0;
+        ASSERT_EQ(lecpil(&s5, &k, rec, &status, &ier), 0);
+        if (status == 2) break;
+        records.emplace_back(rec, sizeof rec);
+    }
+    const auto record = [&](const char* n) { return (std::string(n) + "DETLIB").append(68 - 16 - 6, ' '); };
+    EXPECT_EQ(records, (std::vector<std::string>{record("BRACKET         "), record("BOLT            ")}));
+    finpil(&s5, &ier);
+}
+
 TEST_F(UpdateRun, AMergeThatFailsPartWayLeavesTheModelAsItWas) {
     // BOLT merges first; BRACKET's version then places NUT, which the model lacks.
     write_entry("BRACKET", R"(model 100000 1

@@ -271,6 +271,7 @@ int dtulib(const int* s3, const int* s5, const char* name, const char* library, 
         for (const auto& r : work)
             if (r.compare(0, kUpdNameLen, key) == 0) return 0;
         std::string r = key + padded_field(from.data(), from.size(), kUpdLibraryLen);
+        r.resize(kWorkRecord, ' ');  // the pile takes whole records
         work.push_back(r);
         return push_record(*s5, r, &ier);
     };
