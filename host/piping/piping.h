@@ -34,6 +34,10 @@ int pu6lch(const char* text, int* length, int* ier, std::size_t text_len);
 int pu6r2c(const double* value, const char* format, char* text, int* ier, std::size_t format_len,
            std::size_t text_len);
 
+// A text read as an 8-byte real; blanks around it are allowed, an all-blank text reads as 0.0.
+// Anything else is refused (kBadNumber).
+int pu6c2r(const char* text, double* value, int* ier, std::size_t text_len);
+
 // A sectioned named area: an area of n fields whose sizes in 4-byte words the descriptor gives.
 // Operations: 0 delete, 1 create (zeroed; kAreaExists when the name is taken), 2 read field,
 // 3 write field; reading and writing move the field's words as the descriptor gives them now,
@@ -93,6 +97,7 @@ inline constexpr int kBadMode = 31932;      // I1 the mode
 inline constexpr int kBadFormat = 31933;    // T1 the format
 inline constexpr int kNoPanelValue = 31934;  // T1 the panel variable
 inline constexpr int kNoCatalogue = 31935;   // I1 the catalogue key
+inline constexpr int kBadNumber = 31936;     // T1 the text
 
 struct Setup {
     int first = 0, document = 0, third = 0;
