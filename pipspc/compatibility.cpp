@@ -43,6 +43,19 @@ class HostArray {
         std::memset(data_, ' ', std::size_t(width) * std::size_t(n));
         return host::kOk;
     }
+    // The same for count 4-byte integers.
+    int allocate_integers(int count, int* ier) {
+        release();
+        const int n = count > 0 ? count : 1;
+        int index = 0;
+        if (giali4(host::table_anchor(), &n, &handle_, &index, ier)) {
+            handle_ = 0;
+            return host::kFailed;
+        }
+        data_ = host::table_at<char>(host::table_anchor(), index + 1, 4);
+        std::memset(data_, 0, 4 * std::size_t(n));
+        return host::kOk;
+    }
     void release() {
         if (handle_ > 0) {
             int scratch = 0;
@@ -141,6 +154,22 @@ int ptbini(const int* keep, int* ier) {
         if (setup.close(ier)) return host::kFailed;
     }
 
+    // The rows are all read before the area is touched, so that a damaged table leaves the
+    // area that was there.
+    const bool filled = rows > 0 && keys > 0;
+    HostArray texts, names, offsets, counts;
+    if (filled) {
+        if (texts.allocate(40, 4 * rows, ier)) return host::kFailed;
+        for (int c = 0; c < 4; ++c)
+            if (copy_entries(lists[std::size_t(c)].get(), rows, texts.data() + std::size_t(c) * 40 * std::size_t(rows),
+                             40, ier))
+                return host::kFailed;
+        if (names.allocate(8, keys, ier) || copy_entries(lists[4].get(), keys, names.data(), 8, ier) ||
+            offsets.allocate_integers(keys, ier) || copy_entries(lists[5].get(), keys, offsets.data(), 4, ier) ||
+            counts.allocate_integers(keys, ier) || copy_entries(lists[6].get(), keys, counts.data(), 4, ier))
+            return host::kFailed;
+    }
+
     int none = 0;
     if (area_section(1, 1, rows, keys, &none, ier)) {
         if (*ier != kCompatibilityAreaExists) return host::kFailed;
@@ -151,40 +180,23 @@ int ptbini(const int* keep, int* ier) {
         if (area_section(0, 1, rows, keys, &none, ier) || area_section(1, 1, rows, keys, &none, ier))
             return host::kFailed;
     }
+    // A half-written area is worse than none: a failed write takes it away.
+    const auto drop_area = [&] {
+        const host::KeptError kept;
+        int scratch = 0;
+        area_section(0, 1, rows, keys, &none, &scratch);
+        return host::kFailed;
+    };
     host::be_i32 word(rows);
-    if (area_section(3, 1, rows, keys, &word, ier)) return host::kFailed;
+    if (area_section(3, 1, rows, keys, &word, ier)) return drop_area();
     word = keys;
-    if (area_section(3, 2, rows, keys, &word, ier)) return host::kFailed;
-    if (rows > 0 && keys > 0) {
-        HostArray texts;
-        if (texts.allocate(40, 4 * rows, ier)) return host::kFailed;
-        for (int c = 0; c < 4; ++c)
-            if (copy_entries(lists[std::size_t(c)].get(), rows, texts.data() + std::size_t(c) * 40 * std::size_t(rows),
-                             40, ier))
-                return host::kFailed;
-        if (area_section(3, 3, rows, keys, texts.data(), ier)) return host::kFailed;
-        texts.release();
-        HostArray names;
-        if (names.allocate(8, keys, ier) || copy_entries(lists[4].get(), keys, names.data(), 8, ier) ||
-            area_section(3, 4, rows, keys, names.data(), ier))
-            return host::kFailed;
-        names.release();
-        for (int s = 5; s <= 6; ++s) {
-            int handle = 0, index = 0;
-            if (giali4(host::table_anchor(), &keys, &handle, &index, ier)) return host::kFailed;
-            struct Release {
-                int& h;
-                ~Release() {
-                    int scratch = 0;
-                    if (h > 0) giares(&h, &scratch);
-                }
-            } release{handle};
-            char* words = host::table_at<char>(host::table_anchor(), index + 1, 4);
-            if (copy_entries(lists[std::size_t(s)].get(), keys, words, 4, ier) ||
-                area_section(3, s, rows, keys, words, ier))
-                return host::kFailed;
-        }
-    }
+    if (area_section(3, 2, rows, keys, &word, ier)) return drop_area();
+    if (filled && (area_section(3, 3, rows, keys, texts.data(), ier) ||
+                   area_section(3, 4, rows, keys, names.data(), ier) ||
+                   area_section(3, 5, rows, keys, offsets.data(), ier) ||
+                   area_section(3, 6, rows, keys, counts.data(), ier)))
+        return drop_area();
+    for (HostArray* a : {&texts, &names, &offsets, &counts}) a->release();
     for (OwnedList& l : lists)
         if (l.free(ier)) return host::kFailed;
     return host::kOk;
