@@ -56,7 +56,7 @@ int ptbpdsz(const char* table, int* number, int* ier, std::size_t table_len) {
     if (ptbsnam(cls.data(), name.data(), &object, ier, cls.size(), name.size())) return host::kFailed;
     if (object == 0) {
         *ier = -11;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     const int one = 1;
     const Code8 att("PRJDVALS");
@@ -109,11 +109,11 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
             Code8 code;
             if (pipspc::design_code(std_name, i == 0 ? "PRJRATNG" : "PRJSIZE", given, &code, ier))
                 return host::kFailed;
-            if (*ier != 0) return setup.close(ier) ? host::kFailed : host::kOk;
+            if (*ier != 0) return setup.close_keeping(ier);
             keys[i] = Text40(code.raw());
         } else {
             *ier = 5;
-            return setup.close(ier);
+            return setup.close_keeping(ier);
         }
     }
     const Code8 cls("PDTABLE");
@@ -121,7 +121,7 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
     if (ptbsnam(cls.data(), name.data(), &object, ier, cls.size(), name.size())) return host::kFailed;
     if (object == 0) {
         *ier = 11;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     const int one = 1;
     int numdims = 0, count = 0;

@@ -207,6 +207,12 @@ int ProcessSetup::open(int* ier, int context) {
     return host::kOk;
 }
 
+int ProcessSetup::close_keeping(int* ier) {
+    int own = 0;
+    if (close(&own)) return host::fail(ier, own);
+    return host::kOk;
+}
+
 int ProcessSetup::close(int* ier) {
     if (!open_) return host::kOk;
     open_ = false;

@@ -97,6 +97,8 @@ class ProcessSetup {
     int open(int* ier, int context = 1);
     // Switches back now; true (ier set) when the host refuses.
     int close(int* ier);
+    // The same for an outcome already in ier, which stays unless the switch fails.
+    int close_keeping(int* ier);
 
   private:
     bool open_ = false;
