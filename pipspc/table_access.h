@@ -3,6 +3,7 @@
 // width into fields of ours, the process set-up bracket, and the first text of a table column.
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 #include <vector>
@@ -83,6 +84,14 @@ int narrow_rows(int object, std::string_view attribute, std::string_view column,
 // text also serves as the integer and real key when it reads as a number, so that a standard
 // whose design column holds numbers (ratings) converts it too.
 int design_code(const Code8& standard, std::string_view attribute, const Text40& value, Code8* code, int* ier);
+
+// The current object of a class (8): the one named as the object layer names the class (72); 0
+// when there is none.
+int current_object(std::string_view cls, int* object, int* ier);
+
+// The value list of each wanted column (8-character names) of a table read whole (its list of
+// column names and its list of value lists); 0 for a column the table lacks.
+int pick_columns(int names, int values, const std::vector<std::string>& wanted, std::vector<int>* lists, int* ier);
 
 // The process set-up made the current document; the document that was current comes back when
 // the scope ends, whichever way it ends, without touching the caller's ier.
