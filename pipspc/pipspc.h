@@ -170,4 +170,11 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
             std::size_t standard_len, std::size_t table_len, std::size_t rating_len, std::size_t sizes_len,
             std::size_t row_standard_len);
 
+// The function (40) of the part to place between two parts, from the pipe design's automatic-part
+// rules: the parts' functions, standards and end types (2 x 40 each; mode 1 end codes, 2 design
+// values). ier -1 no rule, 5 bad mode, 12 no pipe design.
+int ptbaprt(const int* mode, const char* standard, const char* functions, const char* standards,
+            const char* end_types, char* result, int* ier, std::size_t standard_len, std::size_t functions_len,
+            std::size_t standards_len, std::size_t end_types_len, std::size_t result_len);
+
 }  // extern "C"
