@@ -220,6 +220,19 @@ int pick_columns(int names, int values, const std::vector<std::string>& wanted, 
     return host::kOk;
 }
 
+void debug_text(std::string_view text) { ibbdbt(text.data(), text.size()); }
+
+int failure_exit(host::Bracket& bracket, std::string_view exit_text, int point, int* ier) {
+    int code = 60000000 + 100 * *ier + point;
+    const host::Fixed<13> text(exit_text);
+    const int n = 13;
+    bftier(&code, text.data(), &n, text.size());
+    debug_text("ERR");
+    const int stands = giufin(ier);
+    (void)bracket;
+    return stands;
+}
+
 ProcessSetup::~ProcessSetup() {
     if (!open_) return;
     const host::KeptError kept;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
 
 namespace pipspc {
 
@@ -92,6 +93,12 @@ int current_object(std::string_view cls, int* object, int* ier);
 // The value list of each wanted column (8-character names) of a table read whole (its list of
 // column names and its list of value lists); 0 for a column the table lacks.
 int pick_columns(int names, int values, const std::vector<std::string>& wanted, std::vector<int>* lists, int* ier);
+
+// A debug text of a traced routine ("IN", "OK", "ERR").
+void debug_text(std::string_view text);
+// The failure exit of a traced routine: the code of the failure point and the exit text (13) on
+// the error's trace, then the host's verdict on whether the failure stands.
+int failure_exit(host::Bracket& bracket, std::string_view exit_text, int point, int* ier);
 
 // The process set-up made the current document; the document that was current comes back when
 // the scope ends, whichever way it ends, without touching the caller's ier.
