@@ -177,4 +177,12 @@ int ptbaprt(const int* mode, const char* standard, const char* functions, const 
             const char* end_types, char* result, int* ier, std::size_t standard_len, std::size_t functions_len,
             std::size_t standards_len, std::size_t end_types_len, std::size_t result_len);
 
+// The butt-weld data of two parts at their connectors: the request (10000 gap, 1000 weld type,
+// 100 fabrication, 20 explicit end types, 10 end types) names what comes back in the end types
+// (2 x 40), fabrication (40), weld type (40) and gap; values passed in are kept. A negative ier
+// means no weld data can be derived.
+int ptbbwld(const int* context, const int* request, const int* parts, const int* connectors, char* end_types,
+            char* fabrication, char* weld_type, double* gap, int* ier, std::size_t end_types_len,
+            std::size_t fabrication_len, std::size_t weld_type_len);
+
 }  // extern "C"
