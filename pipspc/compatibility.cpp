@@ -1,5 +1,6 @@
 // The project's compatibility table kept in the named area "RF0_CMPT" (PTBDATA, PTBINI), and the
 // compatibility of two parts under one key of it (PTBSATR, PTBTCM).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -308,7 +309,8 @@ int ptbtcm(const int* context, const int* parts, const int* connectors, const in
         return real && !v->blank ? pu6c2r(v->text, &v->real, ier, 40) : host::kOk;
     };
     const std::string_view std_first = side[0].standard.raw(), std_second = side[1].standard.raw();
-    for (int r = *offset + 1; r <= *offset + *count; ++r) {
+    // A negative offset of a damaged index reaches no row before the first.
+    for (int r = std::max(*offset, 0) + 1; r <= *offset + *count; ++r) {
         const std::string_view s1(standard1 + std::size_t(r - 1) * 40, 40), s2(standard2 + std::size_t(r - 1) * 40, 40);
         const bool direct = s1 == std_first && s2 == std_second, swapped = s1 == std_second && s2 == std_first;
         if (!direct && !swapped) continue;
