@@ -185,4 +185,21 @@ int ptbbwld(const int* context, const int* request, const int* parts, const int*
             char* fabrication, char* weld_type, double* gap, int* ier, std::size_t end_types_len,
             std::size_t fabrication_len, std::size_t weld_type_len);
 
+// A connection of a class between parts at their connectors; kind 1 ordinary, 2 a link between
+// models, 3 the host decides (the kind made comes back). No connection where the site forbids
+// links between models and the parts lie in different ones.
+int ptbmml1(const int* context, int* kind, const int* n, const int* parts, const int* connectors, int* connection,
+            const char* cls, int* ier, std::size_t cls_len);
+// The weld data of two parts completed (code as for the butt-weld data, its remainder 1 to 3 the
+// kind of weld connection to make, carrying the data); ier -11 when no weld data apply.
+int ptbwct1(const int* context, const int* code, const int* parts, const int* connectors, char* end_types,
+            char* fabrication, char* weld_type, double* gap, int* connection, int* kind, int* ier,
+            std::size_t end_types_len, std::size_t fabrication_len, std::size_t weld_type_len);
+// The simpler front of the weld connection: codes 1 to 4, 5 to 9 and 10 or more.
+int ptbwctn(const int* context, const int* code, const int* parts, const int* connectors, char* fabrication,
+            char* weld_type, int* connection, std::size_t fabrication_len, std::size_t weld_type_len);
+// The weld type and gap of two parts (mode 1: the weld type passed in is not kept).
+int ptbwnfo(const int* context, const int* mode, const int* parts, const int* connectors, char* fabrication,
+            char* weld_type, double* gap, int* ier, std::size_t fabrication_len, std::size_t weld_type_len);
+
 }  // extern "C"

@@ -48,6 +48,12 @@ int gj0art(const char* attribute, const char* column, char* type, int* count, in
 // both 0 when there is none. The second argument is passed through unread.
 int gj0esx(const int* mode, const int* second, const char* cls, const char* application, int* objects, int* classes,
            int* ier, std::size_t cls_len, std::size_t application_len);
+// Writes count values as the column of an object's table, in place of the values it held. The
+// values are laid out as the column type the object's class declares for it (declare_column):
+// texts of its width, 8-byte reals or 4-byte integers. The third argument is passed through.
+// Refused (kNoSuchAttribute) for a column the class does not declare.
+int gtbaae(const int* model, const int* object, const int* spare, const char* attribute, const char* column,
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len);
 // Frees a list of 4-byte list handles together with every list it holds (handle 0: nothing).
 int ibapil(const int* list, int* ier);
 
@@ -75,6 +81,8 @@ const std::vector<TableColumn>* table(int model, int object, std::string_view at
 // ("DOUBLE", "INTEGER", "TEXT"). 0 no such table or column, 1 read, 2 no such row.
 int table_value(int model, int object, std::string_view attribute, int row, std::string_view column, void* value,
                 std::string* type);
+// Declares the type of a column of a class's table (what gtbaae writes and gj0art answers).
+void declare_column(std::string_view cls, std::string_view attribute, std::string_view column, std::string_view type);
 // Puts an object into an application ("SETUP").
 void set_application(int model, int object, std::string_view application);
 // The room one value of a column type takes in a value list.
