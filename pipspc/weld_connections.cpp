@@ -1,13 +1,14 @@
 // Weld connections between two parts: the weld data completed and written onto a new connection
 // (PTBWCT1, its front PTBWCTN, the weld type and gap PTBWNFO), and the creation of a connection
 // that may join parts of different models (PTBMML1).
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/extract/standard_tables.h"
-#include "host/dmhost/dmhost.h"
+#include "host/decl/decl.h"
 #include "host/objects/attribute_tables.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
@@ -26,17 +27,18 @@ bool no_multi_model_links() {
     int previous = 0;
     const int off = 0;
     gueact(&off, &previous);
-    const std::string key = "vlkaec.no.mmlink.connection";
-    const int key_len = int(key.size()), cap = 4;
-    const host::Fixed<64> type("LOGICAL");
-    unsigned char value[4] = {};
-    int len = 0, ier = 0;
-    const int failed = g7aquv(key.data(), &key_len, type.data(), reinterpret_cast<char*>(value), &cap, &len, &ier,
-                              key.size(), type.size(), sizeof value);
+    const host::Fixed<27> root("VLKAEC");
+    const std::string_view text = "vlkaec.no.mmlink.connection";
+    const host::Fixed<64> key(text);
+    const int key_len = int(text.size()), logical = 92;
+    std::int32_t value = 0;
+    int len = 0, rc = 0;
+    const int failed = dclquv(root.data(), key.data(), &key_len, &logical, &value, &len, &rc, root.size(), key.size(),
+                              sizeof value);
     if (failed) guerjo();
     int scratch = 0;
     gueact(&previous, &scratch);
-    return !failed && (value[0] | value[1] | value[2] | value[3]) != 0;
+    return !failed && value != 0;
 }
 
 }  // namespace
