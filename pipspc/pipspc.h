@@ -202,4 +202,23 @@ int ptbwctn(const int* context, const int* code, const int* parts, const int* co
 int ptbwnfo(const int* context, const int* mode, const int* parts, const int* connectors, char* fabrication,
             char* weld_type, double* gap, int* ier, std::size_t fabrication_len, std::size_t weld_type_len);
 
+// The compatibility check of every pair of parts against the table kept in "RF0_CMPT": a new
+// list of the design columns of the failed checks (0 when none); mode 1 also makes the
+// connection. Always false; ier 1 fewer than 2 parts, 2 a bad mode.
+int ptbcmp(const int* context, const int* mode, const int* count, const int* parts, const int* connectors,
+           int* connection, int* list, int* ier);
+// The connection of parts at their connectors: its class decided (weld, flow, or failed check)
+// and the connection made as the mode asks.
+int ptbccn2(const int* context, const int* mode, const int* count, const int* parts, const int* connectors,
+            char* end_types, char* fabrication, char* weld_type, double* gap, int* connection, char* cls, int* kind,
+            int* ier, std::size_t end_types_len, std::size_t fabrication_len, std::size_t weld_type_len,
+            std::size_t cls_len);
+int ptbccn3(const int* context, const int* mode, const int* count, const int* parts, const int* connectors,
+            int* connection, char* cls, int* ier, std::size_t cls_len);
+// n < 0 lets a weld connection join two pipes.
+int ptbccn1(const int* context, const int* mode, const int* n, const int* parts, const int* connectors,
+            int* connection, char* cls, int* ier, std::size_t cls_len);
+int ptbccn(const int* context, const int* n, const int* parts, const int* connectors, int* connection, char* cls,
+           int* ier, std::size_t cls_len);
+
 }  // extern "C"

@@ -1,6 +1,8 @@
 // Connections between piping parts: created, put into groups, deleted, and told apart when their
 // parts lie in different models.
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 #include <tuple>
 
@@ -18,15 +20,25 @@ std::set<std::tuple<std::string, int, int>>& groups() {
     return g;
 }
 
+std::vector<int>& handed() {
+    static std::vector<int> h;
+    return h;
+}
+
 }  // namespace
 
 namespace host::piping {
+
+std::vector<int> handed_objects() { return handed(); }
 
 bool in_group(std::string_view group, int model, int connection) {
     return groups().count({std::string(host::rtrim(group)), model, connection}) > 0;
 }
 
-void reset_connections() { groups().clear(); }
+void reset_connections() {
+    groups().clear();
+    handed().clear();
+}
 
 }  // namespace host::piping
 
@@ -80,6 +92,21 @@ int gj0rex(const int* context, const int* connection, int* multi_model, int* ier
         if (i == 0) first_model = model;
         else if (model != first_model) *multi_model = 1;
     }
+    return host::succeed(ier);
+}
+
+int gtbccn(const int* context, const char* cls, const int* count, const int* parts, const int* connectors,
+           int* connection, int* ier, std::size_t cls_len) {
+    *connection = 0;
+    if (int e = host::journal::enter("GTBCCN", host::CharArg(cls, cls_len).text())) return host::fail(ier, e);
+    const std::string none(std::size_t(std::max(*count, 0)) * 8, ' ');
+    return gj2ecx(context, count, parts, none.data(), connectors, none.data(), connection, cls, ier, 8, 8, cls_len);
+}
+
+int gtmobj(const int* /*first*/, const int* /*second*/, const int* /*context*/, const char* cls, const int* object,
+           int* ier, std::size_t cls_len) {
+    if (int e = host::journal::enter("GTMOBJ", host::CharArg(cls, cls_len).text())) return host::fail(ier, e);
+    handed().push_back(*object);
     return host::succeed(ier);
 }
 

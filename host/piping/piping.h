@@ -43,6 +43,12 @@ int gj2gcg(const int* context, const int* connection, const char* cls, const int
            std::size_t operation_len);
 int gj2xde(const int* context, const int* connection, const char* cls, int* ier, std::size_t cls_len);
 int gj0rex(const int* context, const int* connection, int* multi_model, int* ier);
+// A connection of a class (8) between count parts at their connectors (HM031).
+int gtbccn(const int* context, const char* cls, const int* count, const int* parts, const int* connectors,
+           int* connection, int* ier, std::size_t cls_len);
+// Hands an object of a class to the host's piping interface (HM315); the two modes pass through.
+int gtmobj(const int* first, const int* second, const int* context, const char* cls, const int* object, int* ier,
+           std::size_t cls_len);
 
 // The length of a text without its trailing blanks.
 int pu6lch(const char* text, int* length, int* ier, std::size_t text_len);
@@ -140,6 +146,8 @@ void set_weld_gap(std::string_view weld_type, double gap);
 // Whether a connection belongs to a group.
 bool in_group(std::string_view group, int model, int connection);
 void reset_connections();
+// The objects handed to the piping interface, in order.
+std::vector<int> handed_objects();
 // Forgets set-ups, plant data and every sectioned area (reset), or the first two only.
 void reset();
 void reset_setups();
