@@ -2,16 +2,22 @@
 #include "pipspc/table_access.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/endian.h"
+#include "host/extract/standard_tables.h"
+#include "host/objects/class_labels.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
+#include "pipspc/pipspc.h"
 #include "host/extract/standard_tables.h"
 #include "pipspc/pipspc.h"
 
@@ -148,6 +154,85 @@ int value_code(int mode, std::string_view standard, std::string_view attribute, 
                   code->size());
 }
 
+int narrow_rows(int object, std::string_view attribute, std::string_view column, const Text40& key,
+                bool all_rows, std::vector<int>* rows, int* ier) {
+    const int one = 1, key_len = int(key.size());
+    const Code8 a(attribute), c(column);
+    OwnedList found, second;
+    if (gtbsae(&one, &object, a.data(), c.data(), key.data(), &key_len, found.out(), second.out(), ier, a.size(),
+               c.size(), key.size()))
+        return host::kFailed;
+    int count = 0;
+    if (list_count(found.get(), &count, ier)) return host::kFailed;
+    std::vector<int> kept, sorted(*rows);
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 1; i <= count; ++i) {
+        int row = 0;
+        if (read_integer(found.get(), i, &row, ier)) return host::kFailed;
+        if (all_rows || std::binary_search(sorted.begin(), sorted.end(), row)) kept.push_back(row);
+    }
+    *rows = std::move(kept);
+    if (found.free(ier)) return host::kFailed;
+    return second.free(ier);
+}
+
+int design_code(const Code8& standard, std::string_view attribute, const Text40& value, Code8* code, int* ier) {
+    const Code8 att(attribute);
+    const std::string number(host::trim(value.raw()));
+    int integer = 0;
+    double real = 0;
+    if (!number.empty()) {
+        char* end = nullptr;
+        const double d = std::strtod(number.c_str(), &end);
+        if (end == number.c_str() + number.size() && std::isfinite(d)) {
+            real = d;
+            if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::floor(d)) integer = static_cast<int>(d);
+        }
+    }
+    return pcld2e(standard.data(), att.data(), &integer, &real, value.data(), code->data(), ier, standard.size(),
+                  att.size(), value.size(), code->size());
+}
+
+int current_object(std::string_view cls, int* object, int* ier) {
+    *object = 0;
+    const int one = 1;
+    const Code8 c(cls);
+    char name[72];
+    int length = 0;
+    if (gj0puo(c.data(), name, ier, c.size(), sizeof name) || pu6lch(name, &length, ier, sizeof name) ||
+        gtbsui(&one, c.data(), &length, name, object, ier, c.size(), sizeof name))
+        return host::kFailed;
+    return host::kOk;
+}
+
+int pick_columns(int names, int values, const std::vector<std::string>& wanted, std::vector<int>* lists, int* ier) {
+    lists->assign(wanted.size(), 0);
+    if (names <= 0) return host::kOk;
+    int n = 0, address = 0;
+    if (egpilc(&names, &n, &address, ier)) return host::kFailed;
+    const char* at = n ? host::ptr_as<const char>(static_cast<host::A32>(address)) : nullptr;
+    for (int i = 1; i <= n; ++i, at += 8) {
+        const Code8 column(std::string_view(at, 8));
+        for (std::size_t w = 0; w < wanted.size(); ++w)
+            if ((*lists)[w] == 0 && column == Code8(wanted[w]) && read_integer(values, i, &(*lists)[w], ier))
+                return host::kFailed;
+    }
+    return host::kOk;
+}
+
+void debug_text(std::string_view text) { ibbdbt(text.data(), text.size()); }
+
+int failure_exit(host::Bracket& bracket, std::string_view exit_text, int point, int* ier) {
+    int code = 60000000 + 100 * *ier + point;
+    const host::Fixed<13> text(exit_text);
+    const int n = 13;
+    bftier(&code, text.data(), &n, text.size());
+    debug_text("ERR");
+    const int stands = giufin(ier);
+    (void)bracket;
+    return stands;
+}
+
 ProcessSetup::~ProcessSetup() {
     if (!open_) return;
     const host::KeptError kept;
@@ -162,6 +247,12 @@ int ProcessSetup::open(int* ier, int context) {
     if (psussm(&context_, kind.data(), &first, &document_, &third, ier, kind.size())) return host::kFailed;
     if (gj0eox(&context_, &document_, &previous_, ier)) return host::kFailed;
     open_ = true;
+    return host::kOk;
+}
+
+int ProcessSetup::close_keeping(int* ier) {
+    int own = 0;
+    if (close(&own)) return host::fail(ier, own);
     return host::kOk;
 }
 

@@ -31,6 +31,7 @@ void reset() {
     reset_panel_values();
     reset_plant_services();
     sectioned_areas().clear();
+    reset_connections();
 }
 }  // namespace host::piping
 
