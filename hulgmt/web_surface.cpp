@@ -151,7 +151,8 @@ bool planar_trace(Run& r, int support, int support_type, double angle, bool* don
         // On a surface the plane must meet it alike at both ends of the trace.
         int s_status = 0, e_status = 0;
         double start[3], end[3], w1[3], w2[3];
-        const int mode = 2;
+        // The ends as coordinates; the point elements at them are made here and erased.
+        const int mode = 1;
         if (ysslmo(&r.curve, &mode, &s_status, start, w1, &e_status, end, w2, ier)) return true;
         for (const double* p : {start, end}) {
             hulgmt::Temporary at(r.model);

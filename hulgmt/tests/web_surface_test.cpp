@@ -82,6 +82,20 @@ TEST_F(WebSurfaceTest, ATraceLyingOnThePlaneAtAQuarterTurnGivesThatPlane) {
     EXPECT_EQ(geometry_count(), before + 1);
 }
 
+TEST_F(WebSurfaceTest, OnASurfaceTheTracePlaneIsTestedAtBothEndsOfTheTrace) {
+    support_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    const int trace = l_shape();
+    host::journal::record(true);
+    int ier = 0;
+    const int before = geometry_count();
+    const int r = run(trace, kHalfPi, 100, 0, &ier);
+    ASSERT_GT(r, 0) << ier;
+    EXPECT_EQ(type_of(r), 4);
+    EXPECT_NEAR(plane_normal(r)[2], 1.0, 1e-9);  // on the support's own side
+    EXPECT_EQ(host::journal::count("YSSLMO"), 1);
+    EXPECT_EQ(geometry_count(), before + 1);  // the end points made for the test are gone
+}
+
 TEST_F(WebSurfaceTest, ACurvedTraceStandingSquareIsSweptAlongTheNormal) {
     hk::Answer swept;
     swept.creates.push_back({5, 1, {}});
