@@ -96,6 +96,24 @@ TEST_F(WebSurfaceTest, OnASurfaceTheTracePlaneIsTestedAtBothEndsOfTheTrace) {
     EXPECT_EQ(geometry_count(), before + 1);  // the end points made for the test are gone
 }
 
+TEST_F(WebSurfaceTest, AStraightTraceOnASurfaceGivesThePlaneThroughItAndTheNormal) {
+    support_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    const int trace = line({0, 0, 0}, {10, 0, 0});
+    hk::Answer feet;  // the middle (5, 0, 0) of the chord, on the support
+    feet.creates.push_back({1, 1, {0x40140000, 0, 0, 0, 0, 0}});
+    feet.lists.push_back({hk::made(1)});
+    hk::declare("GSOPOB", "", feet);
+    int ier = 0;
+    const int before = geometry_count();
+    const int r = run(trace, 0.0, 100, 0, &ier);
+    ASSERT_GT(r, 0) << ier;
+    ASSERT_EQ(type_of(r), 4);
+    EXPECT_NEAR(off_plane(r, {0, 0, 0}), 0, 1e-9);
+    EXPECT_NEAR(off_plane(r, {10, 0, 0}), 0, 1e-9);
+    EXPECT_NEAR(std::fabs(plane_normal(r)[1]), 1.0, 1e-9);
+    EXPECT_EQ(geometry_count(), before + 1);
+}
+
 TEST_F(WebSurfaceTest, ACurvedTraceStandingSquareIsSweptAlongTheNormal) {
     hk::Answer swept;
     swept.creates.push_back({5, 1, {}});
