@@ -114,6 +114,34 @@ TEST_F(WebSurfaceTest, AStraightTraceOnASurfaceGivesThePlaneThroughItAndTheNorma
     EXPECT_EQ(geometry_count(), before + 1);
 }
 
+TEST_F(WebSurfaceTest, AHostFailureOnASurfaceSupportLeavesNoElementBehind) {
+    support_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    struct Case {
+        const char* routine;
+        bool straight;
+    };
+    const Case cases[] = {{"GSOPOB", true}, {"GSOPOS", true}, {"GIRMAT", true},
+                          {"GIWPLN", true}, {"GSPNEL", true}, {"YSSLMO", false},
+                          {"GIWPT", false}, {"GSOIBP", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::journal::reset();
+        hk::reset();
+        hk::Answer feet;
+        feet.creates.push_back({1, 1, {0x40140000, 0, 0, 0, 0, 0}});
+        feet.lists.push_back({hk::made(1)});
+        hk::declare("GSOPOB", "", feet);
+        const int trace = c.straight ? line({0, 0, 0}, {10, 0, 0}) : l_shape();
+        const double angle = c.straight ? 0.0 : kHalfPi;
+        const int before = geometry_count();
+        host::journal::fail(c.routine, 2120);
+        int ier = 0;
+        EXPECT_EQ(run(trace, angle, 100, 0, &ier), -1);
+        EXPECT_EQ(ier, 2120);
+        EXPECT_EQ(geometry_count(), before);
+    }
+}
+
 TEST_F(WebSurfaceTest, ACurvedTraceStandingSquareIsSweptAlongTheNormal) {
     hk::Answer swept;
     swept.creates.push_back({5, 1, {}});
