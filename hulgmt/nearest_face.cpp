@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "host/callconv.h"
@@ -143,21 +144,24 @@ bool rank(std::vector<double>& table, int rows, int* ier) {
 bool nearest_end(const double* point, int edge, double* end, int* ier) {
     int element = 0, first = 0, last = 0;
     if (giupla(&edge, &element, ier) || ysrlim(&element, &first, &last, ier)) return true;
+    // The start of the first span and the end of the last: the boundaries between spans are
+    // no ends.
+    double low = 0, high = 0, ignored = 0;
+    if (yprlim(&element, &first, &low, &ignored, ier) ||
+        yprlim(&element, &last, &ignored, &high, ier))
+        return true;
     double best = -1;
-    for (int s : {first, last}) {
-        double low = 0, high = 0;
-        if (yprlim(&element, &s, &low, &high, ier)) return true;
-        for (double t : {low, high}) {
-            double p[3] = {};
-            const int one = 1;
-            if (ypreva(&element, &s, &one, &t, &one, p, ier)) return true;
-            const double d = (p[0] - point[0]) * (p[0] - point[0]) +
-                             (p[1] - point[1]) * (p[1] - point[1]) +
-                             (p[2] - point[2]) * (p[2] - point[2]);
-            if (best < 0 || d < best) {
-                best = d;
-                std::memcpy(end, p, sizeof p);
-            }
+    const std::pair<int, double> ends[] = {{first, low}, {last, high}};
+    for (auto [s, t] : ends) {
+        double p[3] = {};
+        const int one = 1;
+        if (ypreva(&element, &s, &one, &t, &one, p, ier)) return true;
+        const double d = (p[0] - point[0]) * (p[0] - point[0]) +
+                         (p[1] - point[1]) * (p[1] - point[1]) +
+                         (p[2] - point[2]) * (p[2] - point[2]);
+        if (best < 0 || d < best) {
+            best = d;
+            std::memcpy(end, p, sizeof p);
         }
     }
     return false;

@@ -70,8 +70,9 @@ bool negate_direction(int ref, int* ier) {
     return moddes(&ref, &kDirectionDescription, &size, values.data(), &flag, work, ier) != 0;
 }
 
-// A parameter record reversed with its surface: item count in the first value; each item a
-// packed value (patch index, value count), its parameter, then its further values.
+// A parameter record reversed with its surface: the item count in the first value; each item a
+// header (the step to the next item, its value count), a packed value whose first word is the
+// patch index, its parameter, then its further values.
 bool reverse_parameters(int record, int patches, int* ier) {
     int index = 0, size = 0;
     const int kind = 2;
@@ -84,18 +85,21 @@ bool reverse_parameters(int record, int patches, int* ier) {
     const int items = host::load_be16(table.data());
     std::size_t at = 1;
     for (int i = 0; i < items; ++i) {
-        if (at + 1 >= n) return *ier = kSurfaceService, true;  // an item past the record's values
-        unsigned char* packed = table.data() + 8 * at;
-        const int h = host::load_be16(packed), count = host::load_be16(packed + 2);
-        if (count < 1 || at + 1 + static_cast<std::size_t>(count) > n) return *ier = kSurfaceService, true;
-        host::store_be16(packed, static_cast<std::uint16_t>(patches - h + 1));
+        // A damaged item (past the record's values, or a step that does not move on) is refused.
+        if (at + 2 >= n) return *ier = kSurfaceService, true;
+        const unsigned char* header = table.data() + 8 * at;
+        const int step = host::load_be16(header), count = host::load_be16(header + 2);
+        if (step < 1 || count < 1 || at + 2 + static_cast<std::size_t>(count) > n)
+            return *ier = kSurfaceService, true;
+        unsigned char* packed = table.data() + 8 * (at + 1);
+        host::store_be16(packed, static_cast<std::uint16_t>(patches - host::load_be16(packed) + 1));
         unsigned char* u = packed + 8;
         host::store_be_f64(u, 1.0 - host::load_be_f64(u));
         for (int k = 1; k < count; ++k) {
             unsigned char* v = u + 8 * k;
             host::store_be_f64(v, -host::load_be_f64(v));
         }
-        at += 1 + static_cast<std::size_t>(count);
+        at += static_cast<std::size_t>(step);
     }
     std::vector<double> values(n);
     for (std::size_t k = 0; k < n; ++k) values[k] = host::load_be_f64(table.data() + 8 * k);

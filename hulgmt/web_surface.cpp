@@ -19,6 +19,7 @@
 #include "host/kernel/vectors.h"
 #include "host/kernel/web_surfaces.h"
 #include "host/lists/lists.h"
+#include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/objects/routines.h"
@@ -151,7 +152,8 @@ bool planar_trace(Run& r, int support, int support_type, double angle, bool* don
         // On a surface the plane must meet it alike at both ends of the trace.
         int s_status = 0, e_status = 0;
         double start[3], end[3], w1[3], w2[3];
-        const int mode = 2;
+        // The ends as coordinates; the point elements at them are made here and erased.
+        const int mode = 1;
         if (ysslmo(&r.curve, &mode, &s_status, start, w1, &e_status, end, w2, ier)) return true;
         for (const double* p : {start, end}) {
             hulgmt::Temporary at(r.model);
@@ -203,7 +205,10 @@ bool straight_on_surface(Run& r, int support, int* ier) {
     for (int k = 0; k < 3; ++k) dir[k] = host::load_be_f64(words + 8 * (2 + k));
     double v[3];
     if (gumvec(dir, n.data(), v)) return *ier = host::post_error(kUnsupported, {}, {support}), true;
-    return gcwpln(&r.model, m, v, dir, r.auxiliary.out(), ier) ||
+    // Made from its definition values: the plane maker from an origin and two vectors keeps the
+    // other layout of planes, which the plane maker through a line cannot read.
+    const double plane[9] = {m[0], m[1], m[2], v[0], v[1], v[2], dir[0], dir[1], dir[2]};
+    return giwpln(&r.model, plane, r.auxiliary.out(), ier) ||
            gspnel(&r.model, r.line_or_plane.ptr(), r.auxiliary.ptr(), r.result.out(), ier);
 }
 

@@ -75,6 +75,29 @@ int transform_block(int type, int form, std::span<hm::Word> b, const double* t) 
         write(b, 6, apply_direction(t, v.data()));
         return 0;
     }
+    if (type == hm::kind::kCurve && form == 1 && b.size() >= 4) {
+        // Polynomial pieces sum c[k] s^k: the constant term moves as a point, the others as
+        // directions.
+        const int pieces = hm::get16(b[3], 0);
+        if (pieces < 1) return hm::err::kBadValue;
+        std::size_t at = 4;
+        for (int j = 0; j < pieces; ++j) {
+            if (at >= b.size()) return hm::err::kBadValue;
+            const int length = hm::get16(b[at], 0), order = hm::get16(b[at], 2);
+            const auto n = static_cast<std::size_t>(order);
+            if (order < 1 || length != 3 * order + 4 ||
+                at + static_cast<std::size_t>(length) > b.size())
+                return hm::err::kBadValue;
+            for (std::size_t k = 0; k < n; ++k) {
+                const double c[3] = {hm::get_real(b[at + 1 + k]), hm::get_real(b[at + 1 + n + k]),
+                                     hm::get_real(b[at + 1 + 2 * n + k])};
+                const auto moved = k == 0 ? apply_point(t, c) : apply_direction(t, c);
+                for (std::size_t i = 0; i < 3; ++i) hm::set_real(b[at + 1 + i * n + k], moved[i]);
+            }
+            at += static_cast<std::size_t>(length);
+        }
+        return 0;
+    }
     return hm::err::kWrongKind;
 }
 

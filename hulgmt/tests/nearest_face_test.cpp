@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "host/kernel/curve_forms.h"
 #include "hulgmt_fixture.h"
 
 namespace hulgmt_test {
@@ -122,6 +123,23 @@ TEST_F(NearestFaceTest, AnEdgeTheHostCannotMeasureIsPassedOver) {
     EXPECT_EQ(run({0.7, 0.4, 0.1}, {0, 0, 1}, 1, &ier), 0);
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(face_edge_, edges_[bottom_][1]);
+}
+
+TEST_F(NearestFaceTest, TheEndPointIsAnEndOfTheEdgeNotASpanBoundaryInside) {
+    // One edge of two straight spans, the point beside their common point.
+    hk::CurveForm c;
+    hk::Span a, b;
+    a.a = {0, 0, 0}, a.b = {1, 0, 0};
+    b.a = {1, 0, 0}, b.b = {1, 2, 0};
+    c.spans = {a, b};
+    int edge = 0;
+    ASSERT_EQ(hm::add_element(model(), hm::kind::kCurve, 1, hk::polynomial_curve_block(c), &edge), 0);
+    edges_[bottom_] = {edge};
+    declare({bottom_});
+    int ier = 0;
+    ASSERT_EQ(run({1, 0, 0.1}, {0, 0, 1}, 1, &ier), 0) << ier;
+    EXPECT_EQ(face_edge_, edge);
+    expect_point(end_, {0, 0, 0});
 }
 
 TEST_F(NearestFaceTest, AHostFailureLeavesNoElementBehind) {

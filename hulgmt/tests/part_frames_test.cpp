@@ -1,5 +1,8 @@
 // Copy of an element into a part's frame: the frames come from the solid modeller as declared,
-// the move is checked on points and planes whose images are known exactly.
+// the move is checked on points, planes and curves whose images are known exactly.
+#include <tuple>
+
+#include "host/kernel/curve_forms.h"
 #include "host/kernel/frame_transforms.h"
 #include "hulgmt_fixture.h"
 
@@ -83,6 +86,32 @@ TEST_F(PartFramesTest, APlaneTurnsWithItsAxes) {
     expect_point(coords(result, 0), {0, 1, 1});
     expect_point(coords(result, 3), {0, 1, 0});
     expect_point(coords(result, 6), {0, 0, 1});
+}
+
+TEST_F(PartFramesTest, ACurveMovesWithTheFrames) {
+    frames(moved_to({5, 0, 0}, {0, 1, 0}, {-1, 0, 0}), moved_to({0, 0, 2}, {1, 0, 0}, {0, 0, 1}));
+    namespace hk = host::kernel;
+    hk::CurveForm c;
+    hk::Span a, b;
+    a.a = {5, 1, 0}, a.b = {4, 0, 0};
+    b.a = {4, 0, 0}, b.b = {4, 0, 7};
+    c.spans = {a, b};
+    int curve = 0;
+    ASSERT_EQ(hm::add_element(model(), hm::kind::kCurve, 1, hk::polynomial_curve_block(c), &curve), 0);
+    int result = 0, ier = 0;
+    ASSERT_EQ(sh2gte(&m_, &kPart, &curve, &result, &ier), 0) << ier;
+    ASSERT_NE(result, 0);
+    const auto moved = hk::curve_form(model(), result);
+    ASSERT_TRUE(moved.has_value());
+    ASSERT_EQ(moved->segments(), 2);
+    for (const auto& [span, at, want] : {std::tuple{1, 0.0, V3{1, 0, 2}}, std::tuple{1, 1.0, V3{0, 0, 3}},
+                                         std::tuple{2, 0.5, V3{0, -3.5, 3}}}) {
+        const auto p = moved->point(span, at);
+        expect_point({p[0], p[1], p[2]}, want);
+    }
+    const auto given = hk::curve_form(model(), curve);  // the given curve is left as it was
+    const auto p = given->point(1, 0.0);
+    expect_point({p[0], p[1], p[2]}, {5, 1, 0});
 }
 
 TEST_F(PartFramesTest, CoincidingFramesNeedNoCopy) {

@@ -225,14 +225,22 @@ class AttachedRecordsTest : public SupportNormalsTest {
     void SetUp() override {
         SupportNormalsTest::SetUp();
         surface_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
-        // One item: patch 1, three values (the parameter 0.25, then 2 and -1.5).
-        std::vector<hm::Word> values(5, 0);
-        hm::set16(values[0], 0, 1);
-        hm::set16(values[1], 0, 1);
+        // Two items, each its header (the step to the next item, its value count), its packed
+        // value of patch 1, its parameter and further values; a spare value between them.
+        std::vector<hm::Word> values(11, 0);
+        hm::set16(values[0], 0, 2);
+        hm::set16(values[1], 0, 6);
         hm::set16(values[1], 2, 3);
-        hm::set_real(values[2], 0.25);
-        hm::set_real(values[3], 2.0);
-        hm::set_real(values[4], -1.5);
+        hm::set16(values[2], 0, 1);
+        hm::set_real(values[3], 0.25);
+        hm::set_real(values[4], 2.0);
+        hm::set_real(values[5], -1.5);
+        hm::set_real(values[6], 7.0);
+        hm::set16(values[7], 0, 4);
+        hm::set16(values[7], 2, 2);
+        hm::set16(values[8], 0, 1);
+        hm::set_real(values[9], 1.0);
+        hm::set_real(values[10], 3.0);
         ASSERT_EQ(hm::add_element(model(), 249, 1, values, &parameters_), 0);
         const int base = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
         for (int& f : faces_) {
@@ -259,11 +267,17 @@ TEST_F(AttachedRecordsTest, ParameterRecordsAndTheFacesBelowThemFollowTheReversa
     int ier = -1;
     ASSERT_EQ(sh2iosf(&m_, &surface_, &ier), 0) << ier;
     const auto b = hm::block(hm::record(model(), parameters_));
-    EXPECT_EQ(hm::get16(b[1], 0), 1);  // the one patch stays itself
+    EXPECT_EQ(hm::get16(b[1], 0), 6);  // the header as it was
     EXPECT_EQ(hm::get16(b[1], 2), 3);
-    EXPECT_DOUBLE_EQ(hm::get_real(b[2]), 0.75);
-    EXPECT_DOUBLE_EQ(hm::get_real(b[3]), -2.0);
-    EXPECT_DOUBLE_EQ(hm::get_real(b[4]), 1.5);
+    EXPECT_EQ(hm::get16(b[2], 0), 1);  // the one patch stays itself
+    EXPECT_DOUBLE_EQ(hm::get_real(b[3]), 0.75);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[4]), -2.0);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[5]), 1.5);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[6]), 7.0);  // between the items: untouched
+    EXPECT_EQ(hm::get16(b[7], 0), 4);
+    EXPECT_EQ(hm::get16(b[8], 0), 1);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[9]), 0.0);
+    EXPECT_DOUBLE_EQ(hm::get_real(b[10]), -3.0);
     for (int f : faces_) {
         int index = 0, size = 0;
         ASSERT_EQ(adres1(&f, &kIsoparametricBlock, &index, &size), 1);
@@ -305,10 +319,22 @@ TEST_F(AttachedRecordsTest, FailuresOfTheChainGiveTheirCodes) {
 }
 
 TEST_F(AttachedRecordsTest, AnItemRunningPastItsRecordIsRefused) {
-    hm::set16(hm::block(hm::record(model(), parameters_))[1], 2, 9);
-    int ier = 0;
-    EXPECT_EQ(sh2iosf(&m_, &surface_, &ier), 1);
-    EXPECT_EQ(ier, 36);
+    // A value count past the record's end, a step of 0, a step past the end with items left.
+    const struct {
+        int word;
+        int value;
+    } cases[] = {{2, 20}, {0, 0}, {0, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        SCOPED_TRACE(c.value);
+        auto b = hm::block(hm::record(model(), parameters_));
+        const std::vector<hm::Word> kept(b.begin(), b.end());
+        hm::set16(b[1], static_cast<std::size_t>(c.word), static_cast<std::int16_t>(c.value));
+        int ier = 0;
+        EXPECT_EQ(sh2iosf(&m_, &surface_, &ier), 1);
+        EXPECT_EQ(ier, 36);
+        std::copy(kept.begin(), kept.end(), b.begin());
+    }
 }
 
 }  // namespace

@@ -82,6 +82,66 @@ TEST_F(WebSurfaceTest, ATraceLyingOnThePlaneAtAQuarterTurnGivesThatPlane) {
     EXPECT_EQ(geometry_count(), before + 1);
 }
 
+TEST_F(WebSurfaceTest, OnASurfaceTheTracePlaneIsTestedAtBothEndsOfTheTrace) {
+    support_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    const int trace = l_shape();
+    host::journal::record(true);
+    int ier = 0;
+    const int before = geometry_count();
+    const int r = run(trace, kHalfPi, 100, 0, &ier);
+    ASSERT_GT(r, 0) << ier;
+    EXPECT_EQ(type_of(r), 4);
+    EXPECT_NEAR(plane_normal(r)[2], 1.0, 1e-9);  // on the support's own side
+    EXPECT_EQ(host::journal::count("YSSLMO"), 1);
+    EXPECT_EQ(geometry_count(), before + 1);  // the end points made for the test are gone
+}
+
+TEST_F(WebSurfaceTest, AStraightTraceOnASurfaceGivesThePlaneThroughItAndTheNormal) {
+    support_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    const int trace = line({0, 0, 0}, {10, 0, 0});
+    hk::Answer feet;  // the middle (5, 0, 0) of the chord, on the support
+    feet.creates.push_back({1, 1, {0x40140000, 0, 0, 0, 0, 0}});
+    feet.lists.push_back({hk::made(1)});
+    hk::declare("GSOPOB", "", feet);
+    int ier = 0;
+    const int before = geometry_count();
+    const int r = run(trace, 0.0, 100, 0, &ier);
+    ASSERT_GT(r, 0) << ier;
+    ASSERT_EQ(type_of(r), 4);
+    EXPECT_NEAR(off_plane(r, {0, 0, 0}), 0, 1e-9);
+    EXPECT_NEAR(off_plane(r, {10, 0, 0}), 0, 1e-9);
+    EXPECT_NEAR(std::fabs(plane_normal(r)[1]), 1.0, 1e-9);
+    EXPECT_EQ(geometry_count(), before + 1);
+}
+
+TEST_F(WebSurfaceTest, AHostFailureOnASurfaceSupportLeavesNoElementBehind) {
+    support_ = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
+    struct Case {
+        const char* routine;
+        bool straight;
+    };
+    const Case cases[] = {{"GSOPOB", true}, {"GSOPOS", true}, {"GIRMAT", true},
+                          {"GIWPLN", true}, {"GSPNEL", true}, {"YSSLMO", false},
+                          {"GIWPT", false}, {"GSOIBP", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        host::journal::reset();
+        hk::reset();
+        hk::Answer feet;
+        feet.creates.push_back({1, 1, {0x40140000, 0, 0, 0, 0, 0}});
+        feet.lists.push_back({hk::made(1)});
+        hk::declare("GSOPOB", "", feet);
+        const int trace = c.straight ? line({0, 0, 0}, {10, 0, 0}) : l_shape();
+        const double angle = c.straight ? 0.0 : kHalfPi;
+        const int before = geometry_count();
+        host::journal::fail(c.routine, 2120);
+        int ier = 0;
+        EXPECT_EQ(run(trace, angle, 100, 0, &ier), -1);
+        EXPECT_EQ(ier, 2120);
+        EXPECT_EQ(geometry_count(), before);
+    }
+}
+
 TEST_F(WebSurfaceTest, ACurvedTraceStandingSquareIsSweptAlongTheNormal) {
     hk::Answer swept;
     swept.creates.push_back({5, 1, {}});
