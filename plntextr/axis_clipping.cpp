@@ -206,8 +206,10 @@ bool axis_redraw(const int* model, AxisScratch& s, const AxisElement& e, const A
         }
         for (std::size_t i = 0; i < 4; ++i) {
             const int x = extra(i);
-            if (x == 0) continue;
             const bool moved = (at_start && i < 2) || (at_end && i >= 2);
+            // A cut end needs its two end points to carry into the cut plane.
+            if (x == 0 && moved) return host::fail(ier, kAxisBadElement) != 0;
+            if (x == 0) continue;
             if (!moved) {
                 if (axis_push_point(s, x, ier)) return true;
                 continue;

@@ -378,8 +378,13 @@ bool ring_bend(const int* model, RingScratch& s, RingBend b, int objstk, const p
             const R3& target = (k % 2 == 0) ? p[std::size_t(i)] : p[std::size_t(1 - i)];
             if (uv3dupp(tries[k]->data(), target.data(), &b.t2)) decided = (k % 2 == 0) ? 1 : 2;
         }
-        if (decided == 0) nb[i] = 0;
-        else if (decided == 2) std::swap(nb[0], nb[1]);
+        if (decided == 0) {
+            nb[i] = 0;
+            continue;
+        }
+        // The first neighbour found at an end settles the order of both.
+        if (decided == 2) std::swap(nb[0], nb[1]);
+        break;
     }
     std::array<int, 2> lists{};
     for (int i = 0; i < 2; ++i) {

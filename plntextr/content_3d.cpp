@@ -230,16 +230,27 @@ class Content3d {
         m.elem = e.elem;
         std::memcpy(m.grtype, e.grtype, 8);
         m.grobj = e.grobj;
+        return push_member(o.members, m, selected, selected ? &e.elem : nullptr);
+    }
+
+    // Appends the member with its new drawn list (holding first when given) and its two piece
+    // lists; when that fails, the lists made for it go again, since no record names them.
+    int push_member(int members, MemberRecord m, bool drawn_list, const host::be_i32* first) {
         const int four = 4, piece = static_cast<int>(sizeof(PieceRecord));
         int drawn = 0, aux1 = 0, aux2 = 0, at = 0;
-        if (selected && (gusini(&four, &drawn, ier()) || guspus(&drawn, &e.elem, &at, ier()))) return 1;
-        m.drawn = drawn;
-        if (gusini(&piece, &aux1, ier())) return 1;
-        m.aux1 = aux1;
-        if (gusini(&piece, &aux2, ier())) return 1;
-        m.aux2 = aux2;
-        int members = o.members;
-        return guspus(&members, &m, &at, ier()) ? 1 : 0;
+        const bool failed = (drawn_list && gusini(&four, &drawn, ier())) ||
+                            (first && guspus(&drawn, first, &at, ier())) || gusini(&piece, &aux1, ier()) ||
+                            gusini(&piece, &aux2, ier());
+        if (!failed) {
+            m.drawn = drawn;
+            m.aux1 = aux1;
+            m.aux2 = aux2;
+            if (guspus(&members, &m, &at, ier()) == 0) return 0;
+        }
+        int own = 0;
+        for (int* h : {&drawn, &aux1, &aux2})
+            if (*h != 0) gusend(h, &own);
+        return 1;
     }
 
     // The equipment geometry phase: nozzles outside the view's clipping draw nothing.
@@ -343,8 +354,8 @@ class Content3d {
         o.xflag = 1;
         host::copy_out("*SYMMKR*", o.objtype, 8);
         host::copy_out("", o.rep, 8);
-        int members = 0, drawn = 0, aux1 = 0, aux2 = 0;
-        const int member = static_cast<int>(sizeof(MemberRecord)), four = 4, piece = static_cast<int>(sizeof(PieceRecord));
+        int members = 0;
+        const int member = static_cast<int>(sizeof(MemberRecord));
         if (gusini(&member, &members, ier())) return 1;
         o.members = members;
         if (guspus(&objstk, &o, &at, ier())) {
@@ -356,13 +367,7 @@ class Content3d {
         m.elem = elem;
         m.grobj = kMarkerObject;
         host::copy_out("", m.grtype, 8);
-        if (gusini(&four, &drawn, ier())) return 1;
-        m.drawn = drawn;
-        if (gusini(&piece, &aux1, ier())) return 1;
-        m.aux1 = aux1;
-        if (gusini(&piece, &aux2, ier())) return 1;
-        m.aux2 = aux2;
-        return guspus(&members, &m, &at, ier()) ? 1 : 0;
+        return push_member(members, m, true, nullptr);
     }
 
     // The piping geometry phase: axis and connection-point clipping, halos, connectors, bend

@@ -319,10 +319,13 @@ class Junctions {
                 if (drawn_of(grouped, &group_)) return true;
                 int nl = 0;
                 if (count_of(group_, &nl)) return true;
+                // Once paired with itself the group is the caller's: not released on any path.
+                const int own = group_;
                 bool handed = false;
                 if (nl > 0) {
                     if (multi && nl > 1) {
                         if (push_pair(group_, group_, r_.piping ? 1 : -1)) return true;
+                        group_ = 0;
                         handed = true;
                     }
                     for (int k = 1; k <= nbr; ++k) {
@@ -335,7 +338,7 @@ class Junctions {
                             continue;
                         }
                         int copy = 0;
-                        if (copy_of(group_, &copy)) return true;
+                        if (copy_of(own, &copy)) return true;
                         if (push_pair(copy, members_, 1)) {
                             int own = 0;
                             gusend(&copy, &own);
@@ -344,24 +347,29 @@ class Junctions {
                         members_ = 0;
                     }
                 }
-                if (handed) group_ = 0;
-                else if (release(&group_)) return true;
+                if (!handed && release(&group_)) return true;
             }
             if (release(&br_)) return true;
         }
         return false;
     }
 
+    // A new list with the entries of list; nothing is left made when it fails.
     bool copy_of(int list, int* copy) {
         const int four = 4;
         if (gusini(&four, copy, ier_)) return true;
         int n = 0;
-        if (count_of(list, &n)) return true;
-        for (int i = 1; i <= n; ++i) {
+        bool failed = count_of(list, &n);
+        for (int i = 1; i <= n && !failed; ++i) {
             int v = 0;
-            if (word(list, i, &v) || push(*copy, v)) return true;
+            failed = word(list, i, &v) || push(*copy, v);
         }
-        return false;
+        if (failed) {
+            int own = 0;
+            gusend(copy, &own);
+            *copy = 0;
+        }
+        return failed;
     }
 
     // The end on both paths: the report, the area back, the context closed, the end step.

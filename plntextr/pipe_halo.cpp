@@ -32,6 +32,7 @@ namespace hm = host::model;
 constexpr int kHaloHostFailed = 33500, kHaloFewPoints = 30000, kHaloHostCodeLimit = 20000;
 constexpr double kHaloDefaultWidth = 0.0015, kHaloMinimum = 0.0001, kHaloSpansPerRadian = 2.0, kHaloChord = 8.0;
 constexpr std::size_t kHaloFixedPoints = 10;
+constexpr double kHaloMostSpans = 65534;
 
 using Halo3 = std::array<double, 3>;
 
@@ -188,7 +189,11 @@ bool halo_circular(const int* model, HaloScratch& s, const HaloSettings& h, std:
         angle = std::atan2(uv3dot(w.data(), t.data()), uv3dot(w.data(), u.data()));
         if (angle < 0) angle += 2 * std::numbers::pi;
     }
-    int spans = int(angle * std::sqrt(radius / (kHaloChord * h.t4)) + 1);
+    // A polyline carries its point count in 16 bits: a chord tolerance finer than that allows
+    // (or none at all) takes the most points a polyline holds.
+    double chords = angle * std::sqrt(radius / (kHaloChord * h.t4)) + 1;
+    if (!(chords <= kHaloMostSpans)) chords = kHaloMostSpans;
+    int spans = int(chords);
     if (spans < int(angle * kHaloSpansPerRadian)) spans = int(angle * kHaloSpansPerRadian);
     if (spans < 1) spans = 1;
     const int points = spans + 1;

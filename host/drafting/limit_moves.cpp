@@ -67,13 +67,16 @@ extern "C" int gdmlmp(const int* n, const int* element, const int* point, const 
         const double dx = p[0] - cx, dy = p[1] - cy;
         const double lx = dx * std::cos(rot) + dy * std::sin(rot), ly = -dx * std::sin(rot) + dy * std::cos(rot);
         double w = std::atan2(ly / bb, lx / a) * kLimitDegrees;
-        // The start stays below the end, the end above the start, within one turn.
+        // The start stays below the end, the end above the start, within one turn; a remainder,
+        // not turn-by-turn steps, so that angles stored far from the first turn cost nothing.
         if (start) {
-            while (w > t) w -= 360;
-            while (w <= t - 360) w += 360;
+            double k = std::fmod(t - w, 360.0);
+            if (k < 0) k += 360;
+            w = t - k;
         } else {
-            while (w < s) w += 360;
-            while (w >= s + 360) w -= 360;
+            double k = std::fmod(w - s, 360.0);
+            if (k < 0) k += 360;
+            w = s + k;
         }
         const double old = start ? s : t;
         if (std::abs(w - old) * std::max(a, bb) / kLimitDegrees <= tol[1])

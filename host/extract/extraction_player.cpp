@@ -83,16 +83,19 @@ bool play_project(int model, int drawn, std::vector<int>* lines, int* ier) {
     int points = 0, width = 0, count = 0, own = 0;
     if (gj0drt(&model, &drawn, kind, ier, sizeof kind) || gj0drg(&model, &drawn, &points, ier)) return true;
     bool failed = gusinf(&points, &width, &count, ier) != 0;
-    // Lines and cylinders along their axis, arcs and tori through their points in order.
+    // Lines and cylinders along their axis, arcs and tori through their points in order. The
+    // points are copies: every one goes, also after a failure.
     const std::string_view k(kind, 8);
     const int used = k.starts_with("L_LIN") || k.starts_with("C_CYL") ? std::min(count, 2) : count;
-    for (int i = 1; i <= count && !failed; ++i) {
+    for (int i = 1; i <= count; ++i) {
         host::be_i32 w;
-        failed = gusrea(&points, &i, &w, ier) != 0;
-        if (failed) break;
+        if (gusrea(&points, &i, &w, failed ? &own : ier)) {
+            failed = true;
+            continue;
+        }
         int p = w;
         std::array<double, 2> xy{};
-        if (i <= used) failed = play_draw(model, p, &xy, ier);
+        if (!failed && i <= used) failed = play_draw(model, p, &xy, ier);
         gieras(&model, &p, &own);
         if (!failed && i <= used) at.push_back(xy);
     }

@@ -240,20 +240,23 @@ TEST_F(PipeAxisClipping, OtherElementsStayInTheirPlace) {
 TEST_F(PipeAxisClipping, FailuresAreReportedInTheRoutinesNameAndLeaveTheListAsItWas) {
     struct Case {
         const char* routine;  // injected with code 5, or none
-        bool one_point;
+        const char* kind;     // with the points below, or none for the plain cylinder
+        std::vector<P3> points;
         int code;
         std::vector<int> ints;
     };
     const Case cases[] = {
-        {"GIWSLP", false, 36200, {5}},
-        {"GJ0DCG", false, 36200, {5}},
-        {"RTSYMMK", false, 36200, {5}},
-        {"", true, 31234, {}},
+        {"GIWSLP", "", {}, 36200, {5}},
+        {"GJ0DCG", "", {}, 36200, {5}},
+        {"RTSYMMK", "", {}, 36200, {5}},
+        {"", "C_CYL", {{0, 0, 0}}, 31234, {}},
+        // A cut end whose end points are missing.
+        {"", "C_CYL_SB", {{0, 0, 0}, {10, 0, 0}}, 31234, {}},
     };
     for (const Case& c : cases) {
         extract::reset();
         extract::set_error_stands(true);
-        const int e = c.one_point ? element("C_CYL", {{0, 0, 0}}) : cylinder();
+        const int e = *c.kind ? element(c.kind, c.points) : cylinder();
         if (*c.routine) host::journal::fail(c.routine, 5);
         int shown = -1;
         EXPECT_EQ(clip({e}, box({4, -5, -5}, {6, 5, 5}), {}, &shown), c.code) << c.routine;

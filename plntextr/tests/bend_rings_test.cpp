@@ -183,3 +183,28 @@ TEST_F(BendRings, AMissingNodeIsReportedAndTheBendPassedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first neighbour found at an end settles the order: the second is not asked, so damaged
+// node numbers of a neighbour that is not drawn do not stop the cleaning.
+TEST_F(BendRings, TheFirstMatchingNeighbourSettlesTheOrder) {
+    extract::set_node_position(n_, 1, {0, 0, 0});
+    extract::set_node_position(n_, 2, {10, 0, 0});
+    extract::set_node_position(n_, 3, {10, 10, 0});
+    const int before = make("SEGMNTST"), after = make("SEGMNTST");
+    extract::set_segment_nodes(n_, before, 21, 0, 22);
+    extract::set_node_position(n_, 21, {0, 0, 0});
+    extract::set_node_position(n_, 22, {-10, 0, 0});
+    extract::set_segment_nodes(n_, after, 0, 0, 0);
+    extract::set_bend_neighbours(n_, bend_, before, after);
+    const int cross = line({0, -1}, {0, 1});
+    extract::set_error_stands(true);
+    EXPECT_EQ(clean({cross}), 0);
+    extract::set_error_stands(false);
+    EXPECT_TRUE(extract::reports().empty());
+    EXPECT_TRUE(kept().empty());
+    EXPECT_FALSE(alive(cross));
+}
+
+}  // namespace

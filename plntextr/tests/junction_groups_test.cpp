@@ -181,3 +181,43 @@ TEST_F(JunctionGroups, AFailureIsReportedAndTheOthersGiveNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever list call fails, the groups already handed out stay readable and nothing else is
+// left behind.
+TEST_F(JunctionGroups, AFailureLeavesTheHandedGroupsAliveAndNothingElse) {
+    const int nozzle_point = 70, counterpart = 71;
+    extract::add_connection_point(n_, p_.equip, "NZCNCTR", {}, nozzle_point);
+    extract::set_counterpart(n_, nozzle_point, counterpart);
+    extract::set_connected_objects(n_, counterpart, {p_.equip, p_.nozzle});
+    const int q1 = element(), q2 = element(), n1 = element();
+    area_of("RTEQTCOM", {{p_.equip, "EQUIP"}}, "");
+    const int in = list_of(std::vector<Drawn>{drawn(p_.equip, "EQUIP", q1), drawn(p_.equip, "EQUIP", q2),
+                                              drawn(p_.nozzle, "NOZZLE", n1)}),
+              ready = 1;
+    int failures = 0;
+    for (const char* routine : {"GUSINI", "GUSPUS", "GUSREA", "GIRTPS"})
+        for (int nth = 1; nth <= 14; ++nth) {
+            SCOPED_TRACE(std::string(routine) + " " + std::to_string(nth));
+            const auto before = host::host_storage_counts();
+            host::journal::fail(routine, 5, nth);
+            int out1 = -1, out2 = -1, ier = 0;
+            const int result = rtaueef(&n_, &ready, &in, &out1, &out2, &ier);
+            host::journal::reset();
+            guerjo();
+            failures += result;
+            for (const Groups& g : read_list<Groups>(out2)) {
+                int g1 = g.group1, g2 = g.group2, width = 0, count = 0, own = 0;
+                EXPECT_EQ(gusinf(&g1, &width, &count, &own), 0);
+                EXPECT_GT(count, 0);
+                release(&g1);
+                if (g2 != int(g.group1)) release(&g2);
+            }
+            if (out2 != 0) release(&out2);
+            EXPECT_EQ(host::host_storage_counts().lists, before.lists);
+        }
+    EXPECT_GT(failures, 0);
+}
+
+}  // namespace

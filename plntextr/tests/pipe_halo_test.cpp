@@ -154,6 +154,29 @@ TEST_F(PipeHalo, ArcsAreCutIntoChordsWithinTheTolerance) {
     }
 }
 
+// A chord tolerance too fine for any polyline gives the finest one a polyline can carry, still
+// on the arc from its start to its end.
+TEST_F(PipeHalo, AVanishingChordToleranceGivesTheFinestPolyline) {
+    const double r = 50, angle = std::numbers::pi / 2;
+    double t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0;
+    int ier = 0;
+    ASSERT_EQ(girtol(&n_, &t1, &t2, &t3, &t4, &t5, &ier), 0);
+    const double sag = 1e-300;
+    ASSERT_EQ(gictol(&n_, &t1, &t2, &t3, &sag, &t5, &ier), 0);
+    const int e = element("C_TOR_C", {{r, 0, 0}, {0, 0, 0}, {0, r, 0}, {0, 0, 0}});
+    ASSERT_EQ(halo({e}, 0, {0, 0, 1}, "SEGMNTBE"), 0);
+    const auto d = drawn();
+    ASSERT_EQ(d.size(), 1u);
+    const auto h = extract::halo_of(n_, d[0]);
+    ASSERT_EQ(h.points.size(), 65535u);
+    EXPECT_NEAR(h.points.front()[0], r, 1e-9);
+    EXPECT_NEAR(h.points.back()[1], r, 1e-9);
+    EXPECT_NEAR(h.points.back()[0], 0, 1e-9);
+    EXPECT_NEAR(h.points[32767][0], r * std::cos(angle / 2), 1e-9);
+    EXPECT_NEAR(h.points[32767][1], r * std::sin(angle / 2), 1e-9);
+    ASSERT_EQ(gictol(&n_, &t1, &t2, &t3, &t4, &t5, &ier), 0);
+}
+
 TEST_F(PipeHalo, FailuresAreReportedAndTheMembersKeptAsTheyWere) {
     struct Case {
         const char* routine;

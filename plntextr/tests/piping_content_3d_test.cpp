@@ -191,3 +191,44 @@ TEST_F(PipingContent3d, AnInactiveDisciplineRunsNoGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever list call fails, the reset that follows leaves no list of the call behind.
+TEST_F(PipingContent3d, AFailedCallLeavesNothingBehindTheReset) {
+    extract::set_view_clipping(view_, {extract::ClipShape::kBox, {4, -50, -50}, {6, 50, 50}}, {});
+    int failures = 0;
+    for (const char* routine : {"GUSINI", "GUSPUS", "GUSREA"})
+        for (int nth = 1; nth <= 40; ++nth) {
+            SCOPED_TRACE(std::string(routine) + " " + std::to_string(nth));
+            // The reset erased the marker of the call before.
+            const double origin[3] = {0, 0, 0};
+            int ier = 0;
+            if (!host::model::record(*host::model::slot(n_), marker_)) {
+                ASSERT_EQ(giwpt(&n_, origin, &marker_, &ier), 0);
+            }
+            plntextr::WorkArea a{};
+            a.setup = 5;
+            a.active = 1;
+            a.tmpelt = marker_;
+            const int len = 40;
+            giadel(host::Fixed<8>("RTPIPCOM").data(), &ier, 8);
+            ASSERT_EQ(giawri(host::Fixed<8>("RTPIPCOM").data(), &len, &a, &ier, 8), 0);
+            const int c = cylinder();
+            const int in = list_of(std::vector<ElementEntry>{entry(marker_, 0, "", 0, ""),
+                                                             entry(c, 900, "R6PHSGRR", seg_, "SEGMNTST")});
+            const auto before = host::host_storage_counts();
+            host::objects::checkpoint();
+            host::journal::fail(routine, 5, nth);
+            int out = 0;
+            failures += rtaup3d(&n_, &view_, &in, &out, &ier) != 0;
+            host::journal::reset();
+            guerjo();
+            if (out > 0) gusend(&out, &ier);
+            rtauprz(&n_, &n_, &ier);
+            EXPECT_EQ(host::host_storage_counts().lists, before.lists);
+        }
+    EXPECT_GT(failures, 0);
+}
+
+}  // namespace

@@ -148,6 +148,26 @@ TEST_F(PlayedExtraction, AFailingStepStillResets) {
     own(played.out2d);
 }
 
+// A projection that fails half-way leaves none of the points it read in the model.
+TEST_F(PlayedExtraction, AFailedProjectionLeavesNoPointsBehind) {
+    auto points = [&] {
+        int count = 0;
+        for (int e = 0; (e = host::model::next_element(*host::model::slot(n_), e, host::model::kind::kPoint)) != 0;)
+            ++count;
+        return count;
+    };
+    const int before = points();
+    extract::PlayedView played;
+    int ier = 0;
+    host::objects::checkpoint();
+    host::journal::fail("GDO2PT", 5);
+    EXPECT_EQ(extract::play_extraction(n_, view_, 'P', view_, entries_, played_callback, &played, &ier), 1);
+    EXPECT_EQ(played.failed, "projection");
+    EXPECT_EQ(ier, 5);
+    own(played.out2d);
+    EXPECT_EQ(points(), before);
+}
+
 TEST_F(PlayedExtraction, TheDrawingExportsAsADxfFileThatEzdxfOpens) {
     if (played_output("/usr/bin/python3 -c 'import ezdxf'") != "") GTEST_SKIP() << "no ezdxf";
     extract::PlayedView played;
