@@ -49,6 +49,7 @@ int a1tiv3();
 int a1tiv4();
 int a1tiv6();
 int a1tiv7();
+int a1tid0();
 int a1tav7();
 
 // Panel builders: the actions panel of a case, the view kinds, lock, process, cut options, view

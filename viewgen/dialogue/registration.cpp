@@ -96,6 +96,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TIV4", reinterpret_cast<Routine>(&a1tiv4)},
     {"A1TIV6", reinterpret_cast<Routine>(&a1tiv6)},
     {"A1TIV7", reinterpret_cast<Routine>(&a1tiv7)},
+    {"A1TID0", reinterpret_cast<Routine>(&a1tid0)},
     {"A1TAV7", reinterpret_cast<Routine>(&a1tav7)},
     {"A1TBV1", reinterpret_cast<Routine>(&a1tbv1)},
     {"A1TBVI", reinterpret_cast<Routine>(&a1tbvi)},
