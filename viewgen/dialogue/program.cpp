@@ -250,6 +250,64 @@ void isometric_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The position of a view on a plane through space elements.
+void space_view_position(ProgramBuilder& b) {
+    b.open_item("ALL_POSI");
+    for (const char* c : {"A1TG97", "A1TCV6", kMoveHandOver}) b.call(c);
+    b.close_item();
+}
+
+// The second line of two, then the position of their view.
+void second_line(ProgramBuilder& b) {
+    b.open_item("PRM_LN2");
+    b.call("A1TGCR");
+    callback(b, "A1TBCR");
+    b.close_item();
+    space_view_position(b);
+}
+
+// The user-defined kind: a point with a plane (turned and flipped as defined) or with two lines,
+// or two lines alone, then the position of the new view.
+void user_defined_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_PRM");
+    b.call("TGKCUR0 (PRM_PTS=>)");
+    b.call("A1TNVB");
+    b.open_block();
+    b.open_item("PRM_PTS");
+    callback(b, "A1TBV1");
+    b.open_block();
+    b.open_item("PRM_PLN");
+    callback(b, "A1TNP3");
+    for (const char* c : {"A1TNP3", "A1TINT", "A1TPL1", "A1TNP3"}) b.call(c);
+    b.close_item();
+    b.open_item("ARROW_SP");
+    b.call("A1TFL1");
+    b.close_item();
+    b.predicate("A1TZFD");
+    b.open_answer_branch();
+    b.open_item("ROT_VALU");
+    for (const char* c : {"A1TMR2", "A1TMR3"}) b.call(c);
+    b.close_item();
+    b.close_answer_branch();
+    space_view_position(b);
+    b.open_item("PRM_LN1");
+    b.open_block();
+    second_line(b);
+    b.close_block();
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.open_item("PRM_LN1");
+    b.call("A1TGCS");
+    for (const char* c : {"A1TBCS", "A1TBV1"}) callback(b, c);
+    b.open_block();
+    second_line(b);
+    b.close_block();
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // The copy kind: its name and information panels, then its placement by an offset, an indicated
 // point or a position.
 void copy_choice(ProgramBuilder& b) {
@@ -696,6 +754,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     auxiliary_choice(b);
     isometric_choice(b);
+    user_defined_choice(b);
     sheet_metal_choice(b);
     b.close_block();
     b.close_item();
@@ -894,7 +953,7 @@ host::dialogue::Tables build() {
                      "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
                      "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP "
                      "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US SHX_PART "
-                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN",
+                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN PRM_PTS PRM_PLN PRM_LN1 PRM_LN2",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

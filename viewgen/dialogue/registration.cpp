@@ -144,6 +144,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TCVA", reinterpret_cast<Routine>(&a1tcva)},
     {"A1TCVI", reinterpret_cast<Routine>(&a1tcvi)},
     {"A1TCV3", reinterpret_cast<Routine>(&a1tcv3)},
+    {"A1TCV6", reinterpret_cast<Routine>(&a1tcv6)},
     {"A1TMT0", reinterpret_cast<Routine>(&a1tmt0)},
     {"A1TPBN", reinterpret_cast<Routine>(&a1tpbn)},
     // Steps of the view panels: names, parameters, callouts and texts.
