@@ -369,6 +369,27 @@ void view_selection_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// A view picked while a choice is in work becomes current and the choice is handed back, to be
+// started again on it: the same action by its case numbers, or for a new view its kind as well.
+void choice_view_selection(ProgramBuilder& b, std::string_view hand_back) {
+    b.open_item("VUES");
+    b.call("A1TG98  (VUES=>)");
+    b.call("A1TG99  (VUES=>,C0M_SWIT<=,VAR_SORT<=)");
+    b.open_block();
+    b.open_item("VAR_SORT");
+    b.call(hand_back);
+    b.call("A1TG95");
+    b.call("A1TZP0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// The action handed back by its case numbers.
+std::string same_action(std::string_view action_case) {
+    return "A1TGV3  (C0M_SWIT<=,CAS_VIEW=>," + std::string(action_case) + "=>,C0M_VCRE<=)";
+}
+
 // "Dress" and "Filter" on the actions panel: the levels and attributes panels, and the switches
 // panel with the elements of the chosen switch.
 void view_management_choices(ProgramBuilder& b) {
@@ -484,6 +505,7 @@ void move_choice(ProgramBuilder& b) {
     b.open_item("EVENT_C2");
     b.call(kHandBack);
     b.close_item();
+    choice_view_selection(b, same_action("CAS_MOVE"));
     b.close_block();
     b.close_item();
 }
@@ -520,6 +542,7 @@ void view_modification_choices(ProgramBuilder& b) {
         b.call("A1TNR0", true);
         b.close_item();
     }
+    choice_view_selection(b, same_action("CAS_ROTA"));
     b.close_block();
     b.close_item();
 
@@ -535,6 +558,7 @@ void view_modification_choices(ProgramBuilder& b) {
         b.call("A1TNZ0", true);
         b.close_item();
     }
+    choice_view_selection(b, same_action("CAS_SCAL"));
     b.close_block();
     b.close_item();
 
@@ -547,6 +571,7 @@ void view_modification_choices(ProgramBuilder& b) {
     b.call("A1TMV1");
     b.call("A1TG95");
     b.close_item();
+    choice_view_selection(b, same_action("CAS_LINK"));
     b.close_block();
     b.close_item();
 
@@ -762,6 +787,7 @@ void view_choices(ProgramBuilder& b) {
     section_choices(b, "VIEW_SEC", "TGOSET3 (TYP_EVAL=>)", "A1TCUT  (CAS_SECT=>)", false);
     detail_choice(b);
     copy_choice(b);
+    choice_view_selection(b, kHandBack);
     b.close_block();
     b.close_item();
     view_management_choices(b);
