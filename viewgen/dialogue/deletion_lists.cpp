@@ -138,15 +138,14 @@ int highlight(int element, int flag, int* ier) {
     return *ier != 0 ? host::kFailed : host::kOk;
 }
 
-// Whether another view has its callout drawn on the view's plane: deleting the view would take
-// that callout with it. Callouts may stand for views of any plane or draft, so every view is
-// looked at.
+// Whether another view of the view's plane has its callout drawn on that plane: deleting the
+// view would take that callout with it.
 int linked_to_other(int view, int plane, bool* linked, int* ier) {
     *linked = false;
     const int any = 0;
     int previous = 0, other = 0, end = 0;
     for (;;) {
-        if (gisvi1(&kModel, &any, &any, &previous, &other, &end, ier)) return host::kFailed;
+        if (gisvi1(&kModel, &plane, &any, &previous, &other, &end, ier)) return host::kFailed;
         if (end != 0 || other == 0) return host::kOk;
         previous = other;
         if (other == view) continue;

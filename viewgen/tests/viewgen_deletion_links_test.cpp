@@ -16,13 +16,13 @@ namespace hd = host::dialogue;
 using viewtest::kModel;
 namespace kind = host::model::kind;
 
-// Three views on planes of their own; a drafting line on the first plane.
+// Two views of the first plane, which holds a drafting line, and a third view on a plane of its
+// own.
 const char* const kLinkedModel =
     "draft D1\n"
     "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 0 0 -50 50 50 -50\n"
     "dline 0 0 10 0\n"
-    "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 100 0 50 150 50 -50\n"
     "bplane 0 0 0 1 0 0 0 1 0\n"
     "view 1 0 200 0 150 250 50 -50\n";
@@ -40,14 +40,15 @@ protected:
         hd::open_segment(*p, p->segment_named("VIEW"));
         auto& m = *host::model::slot(1);
         for (int v = 0; (v = host::model::next_element(m, v, kind::kView)) != 0;) views_.push_back(v);
-        int line = host::model::next_element(m, 0, kind::kDrawLine);
+        line_ = host::model::next_element(m, 0, kind::kDrawLine);
         ASSERT_EQ(views_.size(), 3u);
-        // The second view, made with options, has its callout on the first view's line.
+        // The second view, made with options, has its callout on the line of the plane it shares
+        // with the first view.
         const char blank[1] = {' '};
         const int one = 1, zero = 0, len = 0, size = 80, none = 0, type = 3;
         ASSERT_EQ(a10cop(&kModel, &views_[1], &one, blank, &len, &zero, "IEXACTP ", "IGRATT  ", &size, &ier, 1, 8, 8), 0);
         const double dir[3] = {1, 0, 0};
-        ASSERT_EQ(a10cca(&kModel, &views_[1], &none, &type, &line, dir, &ier), 0);
+        ASSERT_EQ(a10cca(&kModel, &views_[1], &none, &type, &line_, dir, &ier), 0);
         // Rows name views by their identification texts.
         for (std::size_t i = 0; i < views_.size(); ++i) host::model::set_element_name(m, 30, row(i), views_[i]);
         ASSERT_EQ(hmkcre("        ", "COLUMN  ", host::Name8("VAL1").data(), &ier, 8, 8, 8), 0);
@@ -98,6 +99,7 @@ protected:
     }
     static std::size_t chosen_rows() { return hd::fields().by_key("LST1")->values.size(); }
     std::vector<int> views_;
+    int line_ = 0;
     int (*tid0_)() = nullptr;
 };
 
@@ -113,6 +115,22 @@ TEST_F(DeletionLinks, TheViewInWorkIsRefusedWhenAnotherViewIsCalledOutOnIt) {
         EXPECT_TRUE(lit(views_[i]));
         set_highlight(views_[i], 0);
     }
+}
+
+// Only the views of the checked view's plane count: a callout drawn there for a view of another
+// plane does not keep the view from being deleted.
+TEST_F(DeletionLinks, ACalloutForAViewOfAnotherPlaneIsNoLink) {
+    int ier = 0;
+    const char blank[1] = {' '};
+    const int one = 1, zero = 0, len = 0, size = 80, none = 0, type = 3;
+    ASSERT_EQ(a10dca(&kModel, &views_[1], &ier), 0);
+    ASSERT_EQ(a10cop(&kModel, &views_[2], &one, blank, &len, &zero, "IEXACTP ", "IGRATT  ", &size, &ier, 1, 8, 8), 0);
+    const double dir[3] = {1, 0, 0};
+    ASSERT_EQ(a10cca(&kModel, &views_[2], &none, &type, &line_, dir, &ier), 0);
+    put("VAR_VIEW", views_[0]);
+    EXPECT_EQ(tid0_(), 0);
+    EXPECT_FALSE(reported(21171));
+    set_highlight(views_[0], 0);
 }
 
 TEST_F(DeletionLinks, ChosenViewsStayLitAndAreHandedOn) {
