@@ -182,3 +182,26 @@ TEST_F(DeletionLinks, AFailingHostCallIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failure at any host call the check makes is reported, whichever choice is in work.
+TEST_F(DeletionLinks, EveryFailingHostCallIsReported) {
+    host::drafting::set_functional_level(kLevel, true);
+    for (const char* routine : {"RAVARO", "GMIPTR", "GMIKEY", "GIRAD1", "GIRVIE", "VEMSEL", "GISVI1", "A10RJO",
+                                "A10RCA", "GUSREA", "GUSINI", "GUSPUS", "GMOMVI", "GMOMDR"}) {
+        SCOPED_TRACE(routine);
+        // The linked view chosen after another one: its row goes, and the views are handed on.
+        choose({2});
+        ASSERT_EQ(tid0_(), 0);
+        messages_.clear();
+        choose({2, 0});
+        host::journal::fail(routine, 7001);
+        EXPECT_EQ(tid0_(), 0);
+        EXPECT_TRUE(reported(7001));
+        host::journal::reset();
+        guerjo();
+    }
+}
+
+}  // namespace
