@@ -637,3 +637,35 @@ TEST_F(SpaceElementViews, FailingAtAnyHostCallLeavesNothingHalfMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point and a plane, and the screen's turn of the two lines: a failure at any host call of
+// theirs leaves nothing half made either.
+TEST_F(SpaceElementViews, FailingInThePlaneOrTheScreensTurnLeavesNothingHalfMade) {
+    int before = 0;
+    expect_nothing_half_made(
+        {"GMIQVA", "GMISEL", "GIRMAT", "GICAXM", "GIRTOL", "GIAREA", "GCDBPL", "GICBPE", "GICDVI"},
+        [&] {
+            SetUp();
+            prepare(30.0, 1, false);
+            pick("PRM_PLN", host::dialogue::fields().by_key("PLN_NEW1")->element);
+            pick("PRM_PTS", space_point({4, 5, 6}));
+            host::dialogue::fields().by_key("ALL_POSI")->element = draw_point(30, 40);
+            before = elements();
+        },
+        "A1TCV6", &before);
+    expect_nothing_half_made(
+        {"GIRCSA"},
+        [&] {
+            SetUp();
+            pick("PRM_LN1", space_line({0, 0, 0}, {10, 0, 0}));
+            pick("PRM_LN2", space_line({5, -5, 0}, {5, 5, 0}));
+            reals("PRM_SCR", {0, 0, 1});
+            host::dialogue::fields().by_key("ALL_POSI")->element = draw_point(30, 40);
+            before = elements();
+        },
+        "A1TCV6", &before);
+}
+
+}  // namespace
