@@ -49,6 +49,7 @@ int a1tiv3();
 int a1tiv4();
 int a1tiv6();
 int a1tiv7();
+int a1tid0();
 int a1tav7();
 
 // Panel builders: the actions panel of a case, the view kinds, lock, process, cut options, view
@@ -275,6 +276,7 @@ int a1tgv3(const int* swit, const int* view_case, const int* other_case, const i
 int a1tcva(const int* fold_id, const int* point_id);
 int a1tcvi();
 int a1tcv3();
+int a1tcv6();
 // Steps of the view panels: the name and identifier of a new view; the current view's drafting
 // records handed to the dialogue; why a view is not deleted; the cut options of a section; the
 // end of the tree table of a dialogue variable.

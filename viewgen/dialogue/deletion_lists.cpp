@@ -7,7 +7,10 @@
 #include "host/dialogue/fields.h"
 #include "host/drafting/records.h"
 #include "host/drafting/view_records.h"
+#include "host/drafting/services.h"
+#include "host/drafting/view_records.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "viewgen/dialogue/panel_objects.h"
 #include "viewgen/viewgen.h"
@@ -18,6 +21,7 @@ using viewgen::kModel;
 
 constexpr int kRowLen = 80;
 constexpr int kNotListable = 21178;
+constexpr int kLinkedView = 21171;
 
 // A view's row: a blank, then its identification text, blank-filled.
 int view_row(int view, std::string* row, int* ier) {
@@ -117,6 +121,151 @@ int choose_row(int* ier) {
     return hmkhlt(panel.data(), ier, panel.size());
 }
 
+// The view a row of "LST1" names through its identification text.
+int row_element(int list, int row, int* element, int* ier) {
+    viewgen::DialogueAccess& a = viewgen::a1sapi();
+    const int one = 1;
+    if (gmoptr(&list, &row, ier) || gmikch(&list, &one, &a.text_len, a.text, ier, sizeof a.text)) return host::kFailed;
+    std::string name(a.text, std::size_t(std::clamp(a.text_len, 0, kRowLen)));
+    name.resize(kRowLen, ' ');
+    const int code = 30, len = kRowLen;
+    return girad1(&one, &code, &len, name.data(), element, ier, name.size());
+}
+
+int highlight(int element, int flag, int* ier) {
+    const int mode = 0;
+    a1tish(&mode, &element, &flag, ier);
+    return *ier != 0 ? host::kFailed : host::kOk;
+}
+
+// Whether another view of the view's plane has its callout drawn on that plane: deleting the
+// view would take that callout with it.
+int linked_to_other(int view, int plane, bool* linked, int* ier) {
+    *linked = false;
+    const int any = 0;
+    int previous = 0, other = 0, end = 0;
+    for (;;) {
+        if (gisvi1(&kModel, &plane, &any, &previous, &other, &end, ier)) return host::kFailed;
+        if (end != 0 || other == 0) return host::kOk;
+        previous = other;
+        if (other == view) continue;
+        int record = 0, list = 0;
+        if (a10rjo(&kModel, &other, &record, ier)) return host::kFailed;
+        if (record == 0) continue;
+        if (a10rca(&kModel, &other, &list, ier)) return host::kFailed;
+        if (list == 0) continue;
+        int first = 0, kind = 0, on = 0, quiet = 0;
+        const int one = 1;
+        const int read = gusrea(&list, &one, &first, ier) || girsbw(&kModel, &first, &kind, &on, ier);
+        gusend(&list, read ? &quiet : ier);
+        if (read || *ier != 0) return host::kFailed;
+        if (on == plane) {
+            *linked = true;
+            return host::kOk;
+        }
+    }
+}
+
+// Every element of the hand-over stack not named by the rows (all of them when rows is empty)
+// has its highlight switched off.
+int stack_highlight_off(const std::vector<int>& rows, bool* any, int* ier) {
+    viewgen::ViewHandOver& h = viewgen::a1tdco();
+    int size = 0, count = 0;
+    if (h.stack == 0) return host::kOk;
+    if (gusinf(&h.stack, &size, &count, ier)) return host::kFailed;
+    for (int i = 1; i <= count; ++i) {
+        int element = 0;
+        if (gusrea(&h.stack, &i, &element, ier)) return host::kFailed;
+        if (std::find(rows.begin(), rows.end(), element) != rows.end()) continue;
+        if (highlight(element, 0, ier)) return host::kFailed;
+        *any = true;
+    }
+    return host::kOk;
+}
+
+int free_hand_over(int* ier) {
+    viewgen::ViewHandOver& h = viewgen::a1tdco();
+    if (h.stack != 0 && gusend(&h.stack, ier)) return host::kFailed;
+    h = {};
+    return host::kOk;
+}
+
+int row_count(const char* key, int* id, int* count, int* ier) {
+    if (viewgen::look_up(key, ier)) return host::kFailed;
+    *id = viewgen::a1sapi().id;
+    int position = 0;
+    return gmiptr(id, &position, count, ier);
+}
+
+// The views of "LST1" kept highlighted, the view in work refused when another view is linked to
+// it, and the listed views handed to the next step. 1 when the list was emptied.
+int check_listed_views(int* ier, bool* emptied) {
+    int active = 0;
+    if (ravaro("VLK_AUXVIEW2_FR6", &active, ier, 16)) return host::kFailed;
+    int chosen = 0, rows = 0, view = 0;
+    bool switched_off = false;
+    if (active == 1) {
+        int values = 0, listed = 0;
+        if (row_count("VAL1", &values, &listed, ier) || row_count("LST1", &chosen, &rows, ier)) return host::kFailed;
+        viewgen::ViewHandOver& h = viewgen::a1tdco();
+        if (rows == 0) {
+            *emptied = true;
+            return stack_highlight_off({}, &switched_off, ier) || free_hand_over(ier);
+        }
+        if (h.stack != 0 && rows < h.count) {
+            std::vector<int> named;
+            for (int i = 1; i <= rows; ++i) {
+                int element = 0;
+                if (row_element(chosen, i, &element, ier)) return host::kFailed;
+                named.push_back(element);
+            }
+            if (stack_highlight_off(named, &switched_off, ier)) return host::kFailed;
+        }
+        if (listed == rows) {
+            // Every view listed is chosen: the last choice is taken back.
+            return gmoptr(&chosen, &rows, ier) || gmoraz(&chosen, ier) || gmomdr(&chosen, ier);
+        }
+        if (row_element(chosen, rows, &view, ier)) return host::kFailed;
+    } else {
+        if (viewgen::read_integer("VAR_VIEW", ier)) return host::kFailed;
+        view = viewgen::a1sapi().integer;
+    }
+
+    int draft = 0, ws = 0, filter = 0, plane = 0, axis = 0, mirror = 0, flag = 0;
+    double scale = 0, angle = 0, origin[2] = {}, frame[4] = {};
+    if (girvie(&kModel, &view, &draft, &ws, &filter, &plane, &axis, &scale, &mirror, &angle, origin, frame, &flag, ier))
+        return host::kFailed;
+    if (!switched_off && highlight(view, 1, ier)) return host::kFailed;
+    bool linked = false;
+    if (linked_to_other(view, plane, &linked, ier)) return host::kFailed;
+    if (active != 1) {
+        // The deletion of the selected view has no list panel: nothing is listed then.
+        int quiet = 0;
+        if (row_count("LST1", &chosen, &rows, &quiet)) chosen = rows = 0;
+    }
+    if (linked) {
+        if (rows > 1) {
+            const int none = 0;
+            if (gmoptr(&chosen, &none, ier) || gmomvi(&chosen, &rows, ier)) return host::kFailed;
+            --rows;
+            if (gmoptr(&chosen, &rows, ier) || gmomdr(&chosen, ier)) return host::kFailed;
+            // The row taken out no longer names a view to delete: neither does its highlight.
+            if (highlight(view, 0, ier)) return host::kFailed;
+        }
+    }
+    if (free_hand_over(ier)) return host::kFailed;
+    viewgen::ViewHandOver& h = viewgen::a1tdco();
+    const int element_size = 4;
+    if (gusini(&element_size, &h.stack, ier)) return host::kFailed;
+    for (int i = 1; i <= rows; ++i) {
+        int element = 0, position = 0;
+        if (row_element(chosen, i, &element, ier) || guspus(&h.stack, &element, &position, ier)) return host::kFailed;
+    }
+    h.count = rows;
+    if (linked) *ier = kLinkedView;
+    return host::kOk;
+}
+
 // The step's end: 1 after a failing call, which stays pending; else the error reported when one
 // stands, and the host's answer given back.
 int list_step_end(int failed, int* ier) {
@@ -184,6 +333,16 @@ int a1tiv7() {
         failed = viewgen::look_up("VIEW_SUP", &ier) || gmosel(&viewgen::a1sapi().id, &view, &ier);
     }
     return list_step_end(failed, &ier);
+}
+
+int a1tid0() {
+    static int ier;
+    ier = 0;
+    bool emptied = false;
+    check_listed_views(&ier, &emptied);
+    if (emptied) return 1;
+    if (ier != 0) gueror(&ier);
+    return 0;
 }
 
 int a1tav7() {

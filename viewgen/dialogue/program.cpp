@@ -250,6 +250,64 @@ void isometric_choice(ProgramBuilder& b) {
     b.close_item();
 }
 
+// The position of a view on a plane through space elements.
+void space_view_position(ProgramBuilder& b) {
+    b.open_item("ALL_POSI");
+    for (const char* c : {"A1TG97", "A1TCV6", kMoveHandOver}) b.call(c);
+    b.close_item();
+}
+
+// The second line of two, then the position of their view.
+void second_line(ProgramBuilder& b) {
+    b.open_item("PRM_LN2");
+    b.call("A1TGCR");
+    callback(b, "A1TBCR");
+    b.close_item();
+    space_view_position(b);
+}
+
+// The user-defined kind: a point with a plane (turned and flipped as defined) or with two lines,
+// or two lines alone, then the position of the new view.
+void user_defined_choice(ProgramBuilder& b) {
+    b.open_item("VIEW_PRM");
+    b.call("TGKCUR0 (PRM_PTS=>)");
+    b.call("A1TNVB");
+    b.open_block();
+    b.open_item("PRM_PTS");
+    callback(b, "A1TBV1");
+    b.open_block();
+    b.open_item("PRM_PLN");
+    callback(b, "A1TNP3");
+    for (const char* c : {"A1TNP3", "A1TINT", "A1TPL1", "A1TNP3"}) b.call(c);
+    b.close_item();
+    b.open_item("ARROW_SP");
+    b.call("A1TFL1");
+    b.close_item();
+    b.predicate("A1TZFD");
+    b.open_answer_branch();
+    b.open_item("ROT_VALU");
+    for (const char* c : {"A1TMR2", "A1TMR3"}) b.call(c);
+    b.close_item();
+    b.close_answer_branch();
+    space_view_position(b);
+    b.open_item("PRM_LN1");
+    b.open_block();
+    second_line(b);
+    b.close_block();
+    b.close_item();
+    b.close_block();
+    b.close_item();
+    b.open_item("PRM_LN1");
+    b.call("A1TGCS");
+    for (const char* c : {"A1TBCS", "A1TBV1"}) callback(b, c);
+    b.open_block();
+    second_line(b);
+    b.close_block();
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
 // The copy kind: its name and information panels, then its placement by an offset, an indicated
 // point or a position.
 void copy_choice(ProgramBuilder& b) {
@@ -309,6 +367,27 @@ void view_selection_choice(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+}
+
+// A view picked while a choice is in work becomes current and the choice is handed back, to be
+// started again on it: the same action by its case numbers, or for a new view its kind as well.
+void choice_view_selection(ProgramBuilder& b, std::string_view hand_back) {
+    b.open_item("VUES");
+    b.call("A1TG98  (VUES=>)");
+    b.call("A1TG99  (VUES=>,C0M_SWIT<=,VAR_SORT<=)");
+    b.open_block();
+    b.open_item("VAR_SORT");
+    b.call(hand_back);
+    b.call("A1TG95");
+    b.call("A1TZP0");
+    b.close_item();
+    b.close_block();
+    b.close_item();
+}
+
+// The action handed back by its case numbers.
+std::string same_action(std::string_view action_case) {
+    return "A1TGV3  (C0M_SWIT<=,CAS_VIEW=>," + std::string(action_case) + "=>,C0M_VCRE<=)";
 }
 
 // "Dress" and "Filter" on the actions panel: the levels and attributes panels, and the switches
@@ -426,6 +505,7 @@ void move_choice(ProgramBuilder& b) {
     b.open_item("EVENT_C2");
     b.call(kHandBack);
     b.close_item();
+    choice_view_selection(b, same_action("CAS_MOVE"));
     b.close_block();
     b.close_item();
 }
@@ -462,6 +542,7 @@ void view_modification_choices(ProgramBuilder& b) {
         b.call("A1TNR0", true);
         b.close_item();
     }
+    choice_view_selection(b, same_action("CAS_ROTA"));
     b.close_block();
     b.close_item();
 
@@ -477,6 +558,7 @@ void view_modification_choices(ProgramBuilder& b) {
         b.call("A1TNZ0", true);
         b.close_item();
     }
+    choice_view_selection(b, same_action("CAS_SCAL"));
     b.close_block();
     b.close_item();
 
@@ -489,6 +571,7 @@ void view_modification_choices(ProgramBuilder& b) {
     b.call("A1TMV1");
     b.call("A1TG95");
     b.close_item();
+    choice_view_selection(b, same_action("CAS_LINK"));
     b.close_block();
     b.close_item();
 
@@ -729,6 +812,7 @@ void view_choices(ProgramBuilder& b) {
     b.close_item();
     auxiliary_choice(b);
     isometric_choice(b);
+    user_defined_choice(b);
     sheet_metal_choice(b);
     b.close_block();
     b.close_item();
@@ -736,6 +820,7 @@ void view_choices(ProgramBuilder& b) {
     section_choices(b, "VIEW_SEC", "TGOSET3 (TYP_EVAL=>)", "A1TCUT  (CAS_SECT=>)", false);
     detail_choice(b);
     copy_choice(b);
+    choice_view_selection(b, kHandBack);
     b.close_block();
     b.close_item();
     view_management_choices(b);
@@ -927,7 +1012,7 @@ host::dialogue::Tables build() {
                      "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
                      "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP "
                      "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US SHX_PART "
-                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN",
+                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN PRM_PTS PRM_PLN PRM_LN1 PRM_LN2",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

@@ -96,6 +96,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TIV4", reinterpret_cast<Routine>(&a1tiv4)},
     {"A1TIV6", reinterpret_cast<Routine>(&a1tiv6)},
     {"A1TIV7", reinterpret_cast<Routine>(&a1tiv7)},
+    {"A1TID0", reinterpret_cast<Routine>(&a1tid0)},
     {"A1TAV7", reinterpret_cast<Routine>(&a1tav7)},
     {"A1TBV1", reinterpret_cast<Routine>(&a1tbv1)},
     {"A1TBVI", reinterpret_cast<Routine>(&a1tbvi)},
@@ -143,6 +144,7 @@ const host::dialogue::KnownRoutine kKnown[] = {
     {"A1TCVA", reinterpret_cast<Routine>(&a1tcva)},
     {"A1TCVI", reinterpret_cast<Routine>(&a1tcvi)},
     {"A1TCV3", reinterpret_cast<Routine>(&a1tcv3)},
+    {"A1TCV6", reinterpret_cast<Routine>(&a1tcv6)},
     {"A1TMT0", reinterpret_cast<Routine>(&a1tmt0)},
     {"A1TPBN", reinterpret_cast<Routine>(&a1tpbn)},
     // Steps of the view panels: names, parameters, callouts and texts.

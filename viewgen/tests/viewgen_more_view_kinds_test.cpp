@@ -379,7 +379,8 @@ struct PlaneCase {
     int turned;  // 0 as defined, 1 turned by the angle
 };
 
-class PlaneViews : public MoreViewKinds, public ::testing::WithParamInterface<PlaneCase> {
+// The plane through (1, 2, 3) with axes X and Z, and the plane definition's areas.
+class DefinedPlaneViews : public MoreViewKinds {
 protected:
     // The plane through (1, 2, 3) with axes X and Z picked in "PLN_NEW1", the position (30, 40) in
     // the current view at scale 2, and the plane definition's areas.
@@ -426,6 +427,8 @@ protected:
         MoreViewKinds::TearDown();
     }
 };
+
+class PlaneViews : public DefinedPlaneViews, public ::testing::WithParamInterface<PlaneCase> {};
 
 TEST_P(PlaneViews, TakeTheDefinedPlaneTurnedAndFlipped) {
     const PlaneCase& c = GetParam();
@@ -478,7 +481,7 @@ TEST_P(PlaneViews, FailingAtAnyHostCallLeaveNothingHalfMade) {
 
 // Without the functional level the selection in space is not looked at: the position comes from
 // "ALL_POSI" and the axes are the defined plane's, turned; the plane is not placed anew.
-TEST_F(PlaneViews, WithoutTheLevelTheSelectionInSpaceIsIgnored) {
+TEST_F(DefinedPlaneViews, WithoutTheLevelTheSelectionInSpaceIsIgnored) {
     begin("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -50 50 50 -50\n");
     const int plain = make(30.0, 0, false);
     ASSERT_NE(plain, 0);
@@ -507,5 +510,162 @@ const PlaneCase kPlaneCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(A1TCV3, PlaneViews, ::testing::ValuesIn(kPlaneCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// The view of a plane through space elements: two lines, the lines and a point, or a point and a
+// plane, placed at "ALL_POSI" in the current view at scale 2.
+class SpaceElementViews : public DefinedPlaneViews {
+protected:
+    void SetUp() override { begin("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 2 0 0 0 -50 50 50 -50\n"); }
+    static int space_line(V3 a, V3 b) {
+        int e = 0;
+        EXPECT_EQ(host::model::make_line(*host::model::slot(1), a.data(), 1, b.data(), 1, &e), 0);
+        return e;
+    }
+    static int space_point(V3 p) {
+        int e = 0;
+        EXPECT_EQ(host::model::make_point(*host::model::slot(1), p.data(), &e), 0);
+        return e;
+    }
+    static void pick(const char* key, int element) {
+        host::dialogue::Field* f = host::dialogue::fields().by_key(key);
+        f->element = element;
+        f->values = {host::dialogue::Value{host::dialogue::kInteger, element, 0, ""}};
+    }
+    static void reals(const char* key, V3 v) {
+        auto& values = host::dialogue::fields().by_key(key)->values;
+        values.clear();
+        for (double x : v) values.push_back(host::dialogue::Value{host::dialogue::kReal, 0, x, ""});
+    }
+    int make() {
+        host::dialogue::fields().by_key("ALL_POSI")->element = draw_point(30, 40);
+        return step("A1TCV6");
+    }
+};
+
+struct LinesCase {
+    const char* name;
+    bool point, screen, selection;
+    V3 screen_dir, selection_point;
+    V3 o, u, v;
+};
+
+class LinesViews : public SpaceElementViews, public ::testing::WithParamInterface<LinesCase> {
+protected:
+    void SetUp() override { SpaceElementViews::SetUp(); }
+};
+
+// The first line along X from the origin, the second along Y through (5, 0, 0).
+TEST_P(LinesViews, TakeTheirPlaneThroughTheMeetingPointOrThePoint) {
+    const LinesCase& c = GetParam();
+    pick("PRM_LN1", space_line({0, 0, 0}, {10, 0, 0}));
+    pick("PRM_LN2", space_line({5, -5, 0}, {5, 5, 0}));
+    if (c.point) pick("PRM_PTS", space_point({7, 8, 9}));
+    if (c.screen) reals("PRM_SCR", c.screen_dir);
+    if (c.selection) reals("PRM_SEL", c.selection_point);
+    const int view = make();
+    ASSERT_NE(view, 0);
+    EXPECT_TRUE(reported(21022));
+    const Placed d = placed(view);
+    expect_vector(d.o, c.o, "origin");
+    expect_vector(d.u, c.u, "u");
+    expect_vector(d.v, c.v, "v");
+    EXPECT_EQ(d.angle, 0.0);
+    EXPECT_EQ(d.scale, 2.0);
+    EXPECT_NEAR(d.origin[0], 60, 1e-12);
+    EXPECT_NEAR(d.origin[1], 80, 1e-12);
+}
+
+const LinesCase kLinesCases[] = {
+    {"Crossing", false, false, false, {}, {}, {5, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+    {"SeenFromTheScreenSide", false, true, false, {0, 0, 1}, {}, {5, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+    {"SeenFromBehind", false, true, false, {0, 0, -1}, {}, {5, 0, 0}, {1, 0, 0}, {0, -1, 0}},
+    {"SelectedBeforeTheMeeting", false, true, true, {0, 0, -1}, {-3, 0, 0}, {5, 0, 0}, {-1, 0, 0}, {0, 1, 0}},
+    {"SelectedAfterTheMeeting", false, true, true, {0, 0, 1}, {8, 1, 0}, {5, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+    {"AtThePoint", true, false, false, {}, {}, {7, 8, 9}, {1, 0, 0}, {0, 1, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(A1TCV6, LinesViews, ::testing::ValuesIn(kLinesCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A point and a plane give the plane's axes as the defined plane's view has them, turned by the
+// plane definition, with the point as origin.
+TEST_F(SpaceElementViews, APointAndAPlaneTakeThePlanesAxesAtThePoint) {
+    const int defined = DefinedPlaneViews::make(30.0, 1, false);
+    ASSERT_NE(defined, 0);
+    const Placed base = placed(defined);
+    prepare(30.0, 1, false);
+    pick("PRM_PLN", host::dialogue::fields().by_key("PLN_NEW1")->element);
+    pick("PRM_PTS", space_point({4, 5, 6}));
+    const int view = make();
+    ASSERT_NE(view, 0);
+    const Placed d = placed(view);
+    expect_vector(d.o, {4, 5, 6}, "origin");
+    expect_vector(d.u, base.u, "u");
+    expect_vector(d.v, base.v, "v");
+}
+
+// Parallel lines meet nowhere, and one line alone or a point alone gives no plane: no view is
+// made and the refusal is shown.
+TEST_F(SpaceElementViews, NoPlaneMakesNoView) {
+    const auto before = views().size();
+    pick("PRM_LN1", space_line({0, 0, 0}, {10, 0, 0}));
+    pick("PRM_LN2", space_line({0, 5, 0}, {10, 5, 0}));
+    EXPECT_EQ(make(), 0);
+    EXPECT_TRUE(reported(9708));
+    EXPECT_EQ(views().size(), before);
+    host::dialogue::fields().by_key("PRM_LN2")->values.clear();
+    pick("PRM_PTS", space_point({1, 1, 1}));
+    EXPECT_EQ(make(), 0);
+    EXPECT_TRUE(reported(9708));
+    EXPECT_EQ(views().size(), before);
+}
+
+TEST_F(SpaceElementViews, FailingAtAnyHostCallLeavesNothingHalfMade) {
+    int before = 0;
+    expect_nothing_half_made(
+        {"GMIQVA", "GMISEL", "GMIKEY", "YNOALI", "GICAXM", "GIRMAT", "GIRCUR", "GIRVIE", "GCDBPL", "GICBPE", "GICDVI",
+         "GBUCOH", "A10RST", "GIRIDE"},
+        [&] {
+            SetUp();
+            pick("PRM_LN1", space_line({0, 0, 0}, {10, 0, 0}));
+            pick("PRM_LN2", space_line({5, -5, 0}, {5, 5, 0}));
+            reals("PRM_SCR", {0, 0, 1});
+            reals("PRM_SEL", {8, 1, 0});
+            host::dialogue::fields().by_key("ALL_POSI")->element = draw_point(30, 40);
+            before = elements();
+        },
+        "A1TCV6", &before);
+}
+
+}  // namespace
+
+namespace {
+
+// A point and a plane, and the screen's turn of the two lines: a failure at any host call of
+// theirs leaves nothing half made either.
+TEST_F(SpaceElementViews, FailingInThePlaneOrTheScreensTurnLeavesNothingHalfMade) {
+    int before = 0;
+    expect_nothing_half_made(
+        {"GMIQVA", "GMISEL", "GIRMAT", "GICAXM", "GIRTOL", "GIAREA", "GCDBPL", "GICBPE", "GICDVI"},
+        [&] {
+            SetUp();
+            prepare(30.0, 1, false);
+            pick("PRM_PLN", host::dialogue::fields().by_key("PLN_NEW1")->element);
+            pick("PRM_PTS", space_point({4, 5, 6}));
+            host::dialogue::fields().by_key("ALL_POSI")->element = draw_point(30, 40);
+            before = elements();
+        },
+        "A1TCV6", &before);
+    expect_nothing_half_made(
+        {"GIRCSA"},
+        [&] {
+            SetUp();
+            pick("PRM_LN1", space_line({0, 0, 0}, {10, 0, 0}));
+            pick("PRM_LN2", space_line({5, -5, 0}, {5, 5, 0}));
+            reals("PRM_SCR", {0, 0, 1});
+            host::dialogue::fields().by_key("ALL_POSI")->element = draw_point(30, 40);
+            before = elements();
+        },
+        "A1TCV6", &before);
+}
 
 }  // namespace

@@ -95,3 +95,28 @@ TEST_F(MoveRoad, TwoPointsBringAPointOfTheViewOntoATargetOfAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view picked while an action is in work becomes current, and the branch that hands the action
+// back to be started again on it runs to its end.
+TEST_F(MoveRoad, AViewPickedInAnActionMakesItCurrentAndHandsTheActionBack) {
+    for (const char* choice : {"VSCHE_C0", "VROTA_C0", "VMOVE_C0", "VLINK_C0", "VCREA_C0"}) {
+        SCOPED_TRACE(choice);
+        int ier = 0;
+        ASSERT_EQ(gicvie(&kModel, &view1_, &ier), 0);
+        host::journal::record(true);
+        ASSERT_EQ(play(std::string("menu ACT VIEW\nchoose ") + choice + "\npick VUES " + std::to_string(view2_) + "\nevent VAR_SORT" +
+                       "\nleave\nquit\n"),
+                  0)
+            << all();
+        const int confirmed = host::journal::count("GIOK");
+        host::journal::reset();
+        int cur[7] = {};
+        ASSERT_EQ(gircur(&kModel, &cur[0], &cur[1], &cur[2], &cur[3], &cur[4], &cur[5], &ier), 0);
+        EXPECT_EQ(cur[4], view2_) << all();
+        EXPECT_EQ(confirmed, 1);
+    }
+}
+
+}  // namespace
