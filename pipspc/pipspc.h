@@ -130,4 +130,21 @@ char* csdate(char* text);
 // Copies a file to another (names of the given lengths), replacing it; the outcome is not told.
 void cscopy(const char* source, const int* source_len, const char* target, const int* target_len, int* ier);
 
+
+// Where a project attribute (with its key, for a part category) is carried on catalogue
+// elements: the element attribute and key, blanks when it is not; ier 1 for an attribute the
+// map does not know. The first word is not read. Always false.
+int pclmap(const int* first, const char* category, const char* attribute, const char* key, char* element_attribute,
+           char* element_key, int* ier, std::size_t category_len, std::size_t attribute_len, std::size_t key_len,
+           std::size_t element_attribute_len, std::size_t element_key_len);
+
+// A value file of the catalogue's file area, its records of 80 split at "," into count fields,
+// each field appended to its list (80-character texts).
+int ptbatv(const char* file, const int* lists, const int* count, int* ier, std::size_t file_len);
+// The same for records of 256 from the element ("ELC"), process ("PRO") or catalogue area, with
+// comment blocks skipped and fields read by kind (1 real, converted by its unit kind, 2 integer,
+// else text). True when ier ends non-zero.
+int ptbatv2(const char* kind, const char* file, const int* kinds, const int* units, const int* lists,
+            const int* count, int* ier, std::size_t kind_len, std::size_t file_len);
+
 }  // extern "C"

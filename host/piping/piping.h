@@ -3,6 +3,8 @@
 // the text conversions and sectioned named areas (HM055). A test declares the set-ups and plant
 // data of its fixture; the areas persist between calls like every named area of the host.
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -83,6 +85,48 @@ int g7mswm(const int* mode, const int* element, const int* third, int* ier);
 // A routine's debug text ("IN", "OK", "ERR").
 int ibbdbt(const char* text, std::size_t text_len);
 
+// Set-up directories (HM114) of an application and kind ("SETUP" only; the qualifier is not
+// read): new lists of the directories (80), their file-area names (8) and a third list of 4-byte
+// entries, one entry per directory each. kNoSetupDirectory when the host names none.
+int gj0fra(const char* application, const char* subject, const char* kind, const char* qualifier, int* first,
+           int* second, int* third, int* ier, std::size_t application_len, std::size_t subject_len,
+           std::size_t kind_len, std::size_t qualifier_len);
+int gj0frd(const char* application, const char* subject, const char* kind, const char* qualifier, int* first,
+           int* second, int* third, int* ier, std::size_t application_len, std::size_t subject_len,
+           std::size_t kind_len, std::size_t qualifier_len);
+// The same directories as one new list of 132-character paths.
+int gj0fsd(const char* application, const char* subject, const char* kind, const char* qualifier, int* paths,
+           int* ier, std::size_t application_len, std::size_t subject_len, std::size_t kind_len,
+           std::size_t qualifier_len);
+// A plant name (HM130) such as the catalogue's file area "PIP_CATG"; kNoPlantName when unknown.
+int pu3gnam(const char* name, char* value, int* ier, std::size_t name_len, std::size_t value_len);
+// Sequential files of a file area (HM065), named by one plain name within the area: mode 1 reads,
+// 2 writes (the file replaced only when closed whole). unit receives the file's number. gufsrd
+// reads the next line into the record, cut or blank-padded to its length (end 1 past the last);
+// gufswr writes the record as one line.
+int gufsop(const char* area, const char* file, const int* mode, int* unit, int* ier, std::size_t area_len,
+           std::size_t file_len);
+int gufsrd(const int* unit, char* record, int* end, int* ier, std::size_t record_len);
+int gufswr(const int* unit, const char* record, int* ier, std::size_t record_len);
+int gufscl(const int* unit, int* ier);
+// The names of the regular files of a directory (its first length characters), sorted, as a new
+// list of 80-character texts.
+int csfdir(const char* directory, const int* length, int* names, int* ier, std::size_t directory_len);
+// Splits a text (trailing blanks dropped) at the separator's first character into at most `most`
+// fields: count of them, each one's first position (from 1) and length. A blank text has none.
+int pu6ptx(const int* mode, const char* text, const char* separator, const int* most, int* count, int* starts,
+           int* lengths, int* ier, std::size_t text_len, std::size_t separator_len);
+// The integer and the real that the first length characters of a text hold (blanks: 0);
+// kBadNumber for anything else.
+int pu6c2i(const char* text, const int* length, int* value, int* ier, std::size_t text_len);
+int pu6c2r8(const char* text, const int* length, double* value, int* ier, std::size_t text_len);
+// Converts a value of a unit kind ("LENGTH", "ANGLE", "LINEMASS") from the user's units to the
+// system's ("U2S ") or back ("S2U ").
+int pu1unit(const char* kind, const char* direction, double* value, int* ier, std::size_t kind_len,
+            std::size_t direction_len);
+// Drops a text's leading blanks, the rest moved to the front and blank-padded.
+void sulbrm(char* text, std::size_t text_len);
+
 }  // extern "C"
 
 namespace host::piping {
@@ -93,6 +137,39 @@ inline constexpr int kBadMode = 31932;      // I1 the mode
 inline constexpr int kBadFormat = 31933;    // T1 the format
 inline constexpr int kNoPanelValue = 31934;  // T1 the panel variable
 inline constexpr int kNoCatalogue = 31935;   // I1 the catalogue key
+inline constexpr int kNoSetupDirectory = 31950;  // T1 the application, T2 the kind
+inline constexpr int kNoPlantName = 31951;       // T1 the name
+inline constexpr int kNoFileArea = 31952;        // T1 the area
+inline constexpr int kBadFile = 31953;           // T1 the file, I1 the mode
+inline constexpr int kBadUnit = 31954;           // I1 the unit
+inline constexpr int kBadNumber = 31955;         // T1 the text
+inline constexpr int kBadUnitKind = 31956;       // T1 the kind or direction
+
+// One line of a text file into a record of n characters: a longer line is cut (the rest of it
+// skipped unread into memory), a shorter one blank-padded. False at the end of the file.
+inline bool read_record(std::FILE* file, char* record, std::size_t n) {
+    std::memset(record, ' ', n);
+    std::size_t at = 0;
+    int c = std::fgetc(file);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = std::fgetc(file))
+        if (c != '\r' && at < n) record[at++] = char(c);
+    return true;
+}
+
+// A set-up directory and the name of its file area.
+struct SetupDirectory {
+    std::string directory;
+    std::string area;
+};
+void set_setup_directories(std::string_view application, std::string_view kind, std::vector<SetupDirectory> dirs);
+void set_file_area(std::string_view area, std::string directory);
+void set_plant_name(std::string_view name, std::string_view value);
+// Values of the unit kind are factor times larger in the system's units than in the user's.
+void set_user_unit(std::string_view kind, double factor);
+int open_file_count();
+// Closes every file left open and forgets areas, directories, names and units.
+void reset_file_areas();
 
 struct Setup {
     int first = 0, document = 0, third = 0;

@@ -30,6 +30,7 @@ void reset() {
     reset_setups();
     reset_panel_values();
     reset_plant_services();
+    reset_file_areas();
     sectioned_areas().clear();
 }
 }  // namespace host::piping
