@@ -147,4 +147,12 @@ int ptbatv(const char* file, const int* lists, const int* count, int* ier, std::
 int ptbatv2(const char* kind, const char* file, const int* kinds, const int* units, const int* lists,
             const int* count, int* ier, std::size_t kind_len, std::size_t file_len);
 
+
+// Resets the selection of a panel list. Always false; a failing host service leaves its code.
+int pclluv(const int* panel, const int* list, int* ier);
+// Panel callbacks: the current panel's list exported to the file named in the panel (the outcome
+// reported through the host, 20043 on success), and its current row deleted.
+int ptbexp();
+int ptbdelr();
+
 }  // extern "C"

@@ -124,6 +124,33 @@ int pu6c2r8(const char* text, const int* length, double* value, int* ier, std::s
 // system's ("U2S ") or back ("S2U ").
 int pu1unit(const char* kind, const char* direction, double* value, int* ier, std::size_t kind_len,
             std::size_t direction_len);
+
+// Panel lists (HM030), named as host/piping/panel_lists.cpp describes. pu9nxl gives the five
+// item names of a list (the third gives the panel's prefix, the fourth is its selection item);
+// pu9nxc the name of a column's field of the list a field name belongs to (column 0: the list
+// object). A line 0 means the selected line.
+int pu9nxl(const int* panel, const int* list, char* names, int* ier, std::size_t names_len);
+int pu9nxc(const char* field, const int* column, char* name, int* ier, std::size_t field_len, std::size_t name_len);
+int pu9lstr(const int* panel, const int* list, int* count, int* ier);
+// Deletes a line of one column.
+int pu9ldr(const int* panel, const int* list, const int* column, const int* line, int* ier);
+// Replaces the lines of the list of a field: lines of `columns` texts of `width` each.
+int pu9lsu(const char* field, const int* lines, const int* columns, const int* width, const char* texts, int* ier,
+           std::size_t field_len, std::size_t texts_len);
+// Shows lines in a list: -columns columns of the widths given, lines after one another.
+int pu9lsrc(const int* mode, const char* owner, const int* panel, const int* list, const int* start,
+            const int* extra, const int* height, const int* lines, const int* columns, const int* widths,
+            const char* texts, int* ier, std::size_t owner_len, std::size_t texts_len);
+// Sets the number of lines of the list of a field.
+int pu9lsi(const char* field, const int* name_length, const int* lines, int* ier, std::size_t field_len);
+int pu9clg1(const int* panel, const int* list, const int* column, const int* line, char* text, const char* key,
+            int* ier, std::size_t text_len, std::size_t key_len);
+// Closes a panel: status 1 when it was open, else 0. Opens one: state 1 when its objects exist,
+// 2 when they must be created.
+int pu9pof(const int* panel, int* status);
+int pu9pon(const int* panel, int* state);
+// Redisplays a line item.
+int pu9lsdv(const char* name, const int* name_length, int* ier, std::size_t name_len);
 // Drops a text's leading blanks, the rest moved to the front and blank-padded.
 void sulbrm(char* text, std::size_t text_len);
 
@@ -144,6 +171,26 @@ inline constexpr int kBadFile = 31953;           // T1 the file, I1 the mode
 inline constexpr int kBadUnit = 31954;           // I1 the unit
 inline constexpr int kBadNumber = 31955;         // T1 the text
 inline constexpr int kBadUnitKind = 31956;       // T1 the kind or direction
+inline constexpr int kNoPanelList = 31957;       // T1 the field, I1 the panel, I2 the list
+inline constexpr int kNoPanelLine = 31958;       // T1 the field, I1 the line
+
+// Item names of the piping panels.
+std::string two_digits(int n);
+std::string column_name(int panel, int list, int column);          // "Pnn_Llcc"
+std::string list_item(int panel, int list, std::string_view item);  // "Pnn_L" list item
+std::string value_name(int panel, int value);                       // "Pnn_Vvvv"
+// Declares a list of a panel with its column fields and items, nothing selected.
+void make_panel_list(int panel, int list, int columns);
+void set_list_lines(int panel, int list, std::vector<std::vector<std::string>> columns);
+std::vector<std::vector<std::string>> list_lines(int panel, int list);  // per column
+void select_line(int panel, int list, int line);
+int selected_line(int panel, int list);
+void set_prompt(std::string_view field, std::string_view prompt);
+void set_field_text(std::string_view field, std::string_view text);
+std::string field_text(std::string_view field);
+bool panel_open(int panel);
+void set_panel_open(int panel, bool open);
+void reset_panel_lists();
 
 // One line of a text file into a record of n characters: a longer line is cut (the rest of it
 // skipped unread into memory), a shorter one blank-padded. False at the end of the file.

@@ -31,6 +31,7 @@ void reset() {
     reset_panel_values();
     reset_plant_services();
     reset_file_areas();
+    reset_panel_lists();
     sectioned_areas().clear();
 }
 }  // namespace host::piping

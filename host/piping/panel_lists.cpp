@@ -1,0 +1,319 @@
+// The list fields and value fields of the piping panels (HM030). A list of panel P, number L,
+// keeps one dialogue field per column, "Pnn_Llcc", whose values are its lines; its other items
+// are the list object "Pnn_Ll00", its prompt "Pnn_LlPR", the panel's title "Pnn_TITL", the
+// selection item "Pnn_LlSL" (the selected line, a panel variable, 0 for none) and the list's value
+// "Pnn_LlVL". Value fields are the fields "Pnn_Vvvv". The fields live in a segment of their own,
+// running while the panels are in use.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/dialogue/fields.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/piping/piping.h"
+
+namespace {
+
+namespace dlg = host::dialogue;
+
+constexpr int kPanelSegment = 9046;
+
+void ensure_segment() {
+    const auto& r = dlg::fields().running();
+    if (std::find(r.begin(), r.end(), kPanelSegment) == r.end()) dlg::fields().enter(kPanelSegment);
+}
+
+dlg::Field* panel_field(std::string_view name, bool make, int kind = dlg::kText) {
+    ensure_segment();
+    dlg::Field* f = dlg::fields().by_key(name);
+    if (!f && make) f = &dlg::fields().declare(name, kPanelSegment, {kind});
+    return f;
+}
+
+bool in_range(int panel, int list) { return panel >= 0 && panel <= 99 && list >= 0 && list <= 9; }
+
+int bad_list(int* ier, int panel, int list) {
+    return host::fail(ier, host::post_error(host::piping::kNoPanelList, {}, {panel, list}));
+}
+
+int selected(int panel, int list) {
+    const auto v = host::piping::panel_value(host::piping::list_item(panel, list, "SL"));
+    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : 0;
+}
+
+// The column fields of a list, column 1 first, as far as they are declared.
+std::vector<dlg::Field*> columns_of(int panel, int list) {
+    std::vector<dlg::Field*> out;
+    for (int c = 1; c <= 99; ++c) {
+        dlg::Field* f = panel_field(host::piping::column_name(panel, list, c), false);
+        if (!f) break;
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::string cell_text(const dlg::Field& f, int line) {
+    if (line < 1 || std::size_t(line) > f.values.size()) return {};
+    const dlg::Value& v = f.values[std::size_t(line - 1)];
+    if (v.kind == dlg::kText || v.kind == dlg::kName) return v.text;
+    if (v.kind == dlg::kInteger) return std::to_string(v.integer);
+    if (v.kind == dlg::kReal) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%g", v.real);
+        return b;
+    }
+    return {};
+}
+
+void set_cell(dlg::Field& f, int line, std::string_view text) {
+    if (f.values.size() < std::size_t(line)) f.values.resize(std::size_t(line));
+    dlg::Value& v = f.values[std::size_t(line - 1)];
+    v = dlg::Value();
+    v.kind = dlg::kText;
+    v.text = std::string(host::rtrim(text));
+}
+
+// A list field name "Pnn_Llcc" split into panel, list and column.
+bool parse_column_name(std::string_view name, int* panel, int* list, int* column) {
+    name = host::rtrim(name);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.size() != 8 || name[0] != 'P' || name[3] != '_' || name[4] != 'L' || !digit(name[1]) ||
+        !digit(name[2]) || !digit(name[5]) || !digit(name[6]) || !digit(name[7]))
+        return false;
+    *panel = (name[1] - '0') * 10 + (name[2] - '0');
+    *list = name[5] - '0';
+    *column = (name[6] - '0') * 10 + (name[7] - '0');
+    return true;
+}
+
+// Replaces the lines of a list's columns from an array of lines of `columns` texts of `width`.
+void replace_lines(int panel, int list, int lines, int columns, int width, const char* texts) {
+    for (int c = 1; c <= columns; ++c) {
+        dlg::Field* f = panel_field(host::piping::column_name(panel, list, c), true);
+        f->values.clear();
+        for (int i = 1; i <= lines; ++i) {
+            const char* p = texts + (std::size_t(i - 1) * std::size_t(columns) + std::size_t(c - 1)) * std::size_t(width);
+            set_cell(*f, i, std::string_view(p, std::size_t(width)));
+        }
+    }
+    host::piping::set_panel_integer(host::piping::list_item(panel, list, "SL"), 0);
+}
+
+}  // namespace
+
+namespace host::piping {
+
+std::string two_digits(int n) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", std::clamp(n, 0, 99));
+    return b;
+}
+std::string column_name(int panel, int list, int column) {
+    return "P" + two_digits(panel) + "_L" + std::to_string(std::clamp(list, 0, 9)) + two_digits(column);
+}
+std::string list_item(int panel, int list, std::string_view item) {
+    return "P" + two_digits(panel) + "_L" + std::to_string(std::clamp(list, 0, 9)) + std::string(item);
+}
+std::string value_name(int panel, int value) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%03d", std::clamp(value, 0, 999));
+    return "P" + two_digits(panel) + "_V" + b;
+}
+
+void make_panel_list(int panel, int list, int columns) {
+    ensure_segment();
+    for (int c = 1; c <= columns; ++c) panel_field(column_name(panel, list, c), true);
+    for (const char* item : {"00", "PR", "SL", "VL"}) {
+        panel_field(list_item(panel, list, item), true);
+        dlg::panels().create("P01_SESN", "LIST", list_item(panel, list, item));
+    }
+    const std::string title = "P" + two_digits(panel) + "_TITL";
+    panel_field(title, true);
+    dlg::panels().create("P01_SESN", "PANEL", title);
+    set_panel_integer(list_item(panel, list, "SL"), 0);
+}
+void set_list_lines(int panel, int list, std::vector<std::vector<std::string>> columns) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        dlg::Field* f = panel_field(column_name(panel, list, int(c) + 1), true);
+        f->values.clear();
+        for (std::size_t i = 0; i < columns[c].size(); ++i) set_cell(*f, int(i) + 1, columns[c][i]);
+    }
+}
+std::vector<std::vector<std::string>> list_lines(int panel, int list) {
+    std::vector<std::vector<std::string>> out;
+    for (dlg::Field* f : columns_of(panel, list)) {
+        std::vector<std::string> col;
+        for (int i = 1; i <= int(f->values.size()); ++i) col.push_back(cell_text(*f, i));
+        out.push_back(std::move(col));
+    }
+    return out;
+}
+void select_line(int panel, int list, int line) { set_panel_integer(list_item(panel, list, "SL"), line); }
+int selected_line(int panel, int list) { return selected(panel, list); }
+void set_prompt(std::string_view field, std::string_view prompt) { panel_field(field, true)->prompt = prompt; }
+void set_field_text(std::string_view field, std::string_view text) {
+    dlg::Field* f = panel_field(field, true);
+    f->values.clear();
+    set_cell(*f, 1, text);
+}
+std::string field_text(std::string_view field) {
+    dlg::Field* f = panel_field(field, false);
+    return f ? cell_text(*f, 1) : std::string();
+}
+bool panel_open(int panel) {
+    const auto v = panel_value("P" + two_digits(panel) + "_OPEN");
+    return v && std::holds_alternative<int>(*v) && std::get<int>(*v) != 0;
+}
+void set_panel_open(int panel, bool open) { set_panel_integer("P" + two_digits(panel) + "_OPEN", open ? 1 : 0); }
+void reset_panel_lists() {
+    dlg::fields().drop_segment(kPanelSegment);
+}
+
+}  // namespace host::piping
+
+extern "C" {
+
+int pu9nxl(const int* panel, const int* list, char* names, int* ier, std::size_t names_len) {
+    host::pad(names, names_len);
+    if (int e = host::journal::enter("PU9NXL")) return host::fail(ier, e);
+    if (!in_range(*panel, *list) || names_len < 5 * 8) return bad_list(ier, *panel, *list);
+    const std::string items[5] = {host::piping::list_item(*panel, *list, "00"),
+                                  host::piping::list_item(*panel, *list, "PR"),
+                                  "P" + host::piping::two_digits(*panel) + "_TITL",
+                                  host::piping::list_item(*panel, *list, "SL"),
+                                  host::piping::list_item(*panel, *list, "VL")};
+    for (int i = 0; i < 5; ++i) host::copy_out(items[i], names + 8 * i, 8);
+    return host::succeed(ier);
+}
+
+int pu9nxc(const char* field, const int* column, char* name, int* ier, std::size_t field_len, std::size_t name_len) {
+    host::pad(name, name_len);
+    const host::CharArg f(field, field_len);
+    if (int e = host::journal::enter("PU9NXC", f.text())) return host::fail(ier, e);
+    int panel = 0, list = 0, c = 0;
+    if (!parse_column_name(f.text(), &panel, &list, &c) || *column < 0 || *column > 99)
+        return host::fail(ier, host::post_error(host::piping::kNoPanelList, {f.text()}, {*column}));
+    host::copy_out(*column == 0 ? host::piping::list_item(panel, list, "00") : host::piping::column_name(panel, list, *column),
+                   name, name_len);
+    return host::succeed(ier);
+}
+
+int pu9lstr(const int* panel, const int* list, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("PU9LSTR")) return host::fail(ier, e);
+    if (!in_range(*panel, *list)) return bad_list(ier, *panel, *list);
+    const auto cols = columns_of(*panel, *list);
+    if (cols.empty()) return bad_list(ier, *panel, *list);
+    *count = int(cols.front()->values.size());
+    return host::succeed(ier);
+}
+
+int pu9ldr(const int* panel, const int* list, const int* column, const int* line, int* ier) {
+    if (int e = host::journal::enter("PU9LDR")) return host::fail(ier, e);
+    if (!in_range(*panel, *list)) return bad_list(ier, *panel, *list);
+    dlg::Field* f = panel_field(host::piping::column_name(*panel, *list, *column), false);
+    if (!f) return bad_list(ier, *panel, *list);
+    const int l = *line > 0 ? *line : selected(*panel, *list);
+    if (l >= 1 && std::size_t(l) <= f->values.size()) f->values.erase(f->values.begin() + (l - 1));
+    return host::succeed(ier);
+}
+
+int pu9lsu(const char* field, const int* lines, const int* columns, const int* width, const char* texts, int* ier,
+           std::size_t field_len, std::size_t texts_len) {
+    const host::CharArg f(field, field_len);
+    if (int e = host::journal::enter("PU9LSU", f.text())) return host::fail(ier, e);
+    int panel = 0, list = 0, c = 0;
+    if (!parse_column_name(f.text(), &panel, &list, &c) || *lines < 0 || *columns < 0 || *columns > 99 || *width < 0 ||
+        std::size_t(*lines) * std::size_t(*columns) * std::size_t(*width) > texts_len)
+        return host::fail(ier, host::post_error(host::piping::kNoPanelList, {f.text()}, {*lines}));
+    replace_lines(panel, list, *lines, *columns, *width, texts);
+    return host::succeed(ier);
+}
+
+int pu9lsrc(const int* /*mode*/, const char* /*owner*/, const int* panel, const int* list, const int* /*start*/,
+            const int* /*extra*/, const int* /*height*/, const int* lines, const int* columns, const int* widths,
+            const char* texts, int* ier, std::size_t /*owner_len*/, std::size_t texts_len) {
+    if (int e = host::journal::enter("PU9LSRC")) return host::fail(ier, e);
+    const int n = -*columns;
+    if (!in_range(*panel, *list) || n < 1 || n > 99 || *lines < 0) return bad_list(ier, *panel, *list);
+    std::size_t line_width = 0;
+    for (int c = 0; c < n; ++c) {
+        if (widths[c] < 0) return bad_list(ier, *panel, *list);
+        line_width += std::size_t(widths[c]);
+    }
+    if (std::size_t(*lines) * line_width > texts_len) return bad_list(ier, *panel, *list);
+    for (int c = 1; c <= n; ++c) {
+        dlg::Field* f = panel_field(host::piping::column_name(*panel, *list, c), true);
+        f->values.clear();
+    }
+    for (int i = 1; i <= *lines; ++i) {
+        std::size_t at = std::size_t(i - 1) * line_width;
+        for (int c = 1; c <= n; ++c) {
+            dlg::Field* f = panel_field(host::piping::column_name(*panel, *list, c), true);
+            set_cell(*f, i, std::string_view(texts + at, std::size_t(widths[c - 1])));
+            at += std::size_t(widths[c - 1]);
+        }
+    }
+    host::piping::set_panel_integer(host::piping::list_item(*panel, *list, "SL"), 0);
+    return host::succeed(ier);
+}
+
+int pu9lsi(const char* field, const int* /*name_length*/, const int* lines, int* ier, std::size_t field_len) {
+    const host::CharArg f(field, field_len);
+    if (int e = host::journal::enter("PU9LSI", f.text())) return host::fail(ier, e);
+    int panel = 0, list = 0, c = 0;
+    if (!parse_column_name(f.text(), &panel, &list, &c) || *lines < 0 || *lines > dlg::kMaxValues)
+        return host::fail(ier, host::post_error(host::piping::kNoPanelList, {f.text()}, {*lines}));
+    for (dlg::Field* col : columns_of(panel, list)) col->values.resize(std::size_t(*lines));
+    return host::succeed(ier);
+}
+
+int pu9clg1(const int* panel, const int* list, const int* column, const int* line, char* text, const char* /*key*/,
+            int* ier, std::size_t text_len, std::size_t /*key_len*/) {
+    host::pad(text, text_len);
+    if (int e = host::journal::enter("PU9CLG1")) return host::fail(ier, e);
+    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    if (!f) return bad_list(ier, *panel, *list);
+    const int l = *line > 0 ? *line : selected(*panel, *list);
+    if (l < 1 || std::size_t(l) > f->values.size())
+        return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {l}));
+    host::copy_out(cell_text(*f, l), text, text_len);
+    return host::succeed(ier);
+}
+
+int pu9pof(const int* panel, int* status) {
+    *status = 0;
+    if (int e = host::journal::enter("PU9POF")) {
+        *status = e;
+        return host::kFailed;
+    }
+    // Closing a panel that is open tells the caller so.
+    if (host::piping::panel_open(*panel)) *status = 1;
+    host::piping::set_panel_open(*panel, false);
+    return host::kOk;
+}
+
+int pu9pon(const int* panel, int* state) {
+    *state = 0;
+    if (int e = host::journal::enter("PU9PON")) {
+        *state = e;
+        return host::kFailed;
+    }
+    const std::string title = "P" + host::piping::two_digits(*panel) + "_TITL";
+    *state = dlg::panels().find(title) ? 1 : 2;
+    host::piping::set_panel_open(*panel, true);
+    return host::kOk;
+}
+
+int pu9lsdv(const char* name, const int* /*name_length*/, int* ier, std::size_t name_len) {
+    const host::CharArg n(name, name_len);
+    if (int e = host::journal::enter("PU9LSDV", n.text())) return host::fail(ier, e);
+    if (!panel_field(n.text(), false)) return host::fail(ier, host::post_error(host::piping::kNoPanelList, {n.text()}));
+    return host::succeed(ier);
+}
+
+}  // extern "C"
