@@ -46,10 +46,10 @@ int text_at(int list, int r, Text40* value, int* ier) {
 }
 
 // The function table of the specification for the catalogue, found (object, ier 0) or not (ier 8).
-int function_table(std::string_view spec, std::string_view catalogue, int* table, int* ier) {
+int function_table(std::string_view pspec, std::string_view catalogue, int* table, int* ier) {
     *table = 0;
     Text40 name;
-    const Code8 s(spec);
+    const Code8 s(pspec);
     const Text40 cat(catalogue);
     if (ptbftab(s.data(), cat.data(), name.data(), ier, s.size(), cat.size(), name.size())) return host::kFailed;
     if (name.text().empty()) {
@@ -67,12 +67,12 @@ int function_table(std::string_view spec, std::string_view catalogue, int* table
 
 extern "C" {
 
-int ptbftab(const char* spec, const char* catalogue, char* table, int* ier, std::size_t spec_len,
+int ptbftab(const char* pspec, const char* catalogue, char* table, int* ier, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t table_len) {
     *ier = 0;
     host::CharOut(table, table_len).clear();
     int object = 0;
-    if (pipspc::object_by_name("PSPEC", host::CharArg(spec, spec_len).raw(), &object, ier)) return host::kFailed;
+    if (pipspc::object_by_name("PSPEC", host::CharArg(pspec, pspec_len).raw(), &object, ier)) return host::kFailed;
     if (object == 0) return host::kOk;
     std::vector<OwnedList> columns;
     if (pipspc::read_columns(object, "PRJFNAMS", {"CATNAME", "NAME"}, &columns, ier)) return host::kFailed;
@@ -122,9 +122,9 @@ int ptbfun1(const int* /*table*/, const int* procfunc, const int* size1, const i
     return host::kOk;
 }
 
-int ptbfunc(const int* mode, const char* standard, const char* spec, const char* catalogue, const char* size,
+int ptbfunc(const int* mode, const char* standard, const char* pspec, const char* catalogue, const char* size,
             const int* count, const char* mechs, int* result, int* ier, std::size_t standard_len,
-            std::size_t spec_len, std::size_t catalogue_len, std::size_t size_len, std::size_t mechs_len) {
+            std::size_t pspec_len, std::size_t catalogue_len, std::size_t size_len, std::size_t mechs_len) {
     *ier = 0;
     *result = 0;
     if ((*mode != 1 && *mode != 2) || *count < 1) {
@@ -134,7 +134,7 @@ int ptbfunc(const int* mode, const char* standard, const char* spec, const char*
     pipspc::ProcessSetup setup;
     if (setup.open(ier)) return host::kFailed;
     int table = 0;
-    if (function_table(host::CharArg(spec, spec_len).raw(), host::CharArg(catalogue, catalogue_len).raw(), &table,
+    if (function_table(host::CharArg(pspec, pspec_len).raw(), host::CharArg(catalogue, catalogue_len).raw(), &table,
                        ier))
         return host::kFailed;
     if (*ier != 0) return host::kOk;
@@ -226,15 +226,15 @@ int ptbfun2(const int* mode, const char* standard, const char* table_name, const
     return host::kOk;
 }
 
-int ptbfun3(const int* mode, const int* context, const char* standard, const char* spec, const char* catalogue,
-            const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t spec_len,
+int ptbfun3(const int* mode, const int* context, const char* standard, const char* pspec, const char* catalogue,
+            const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t size_len) {
     *ier = 0;
     *processes = *mechs = 0;
     pipspc::ProcessSetup setup;
     if (setup.open(ier, *context)) return host::kFailed;
     int table = 0;
-    if (function_table(host::CharArg(spec, spec_len).raw(), host::CharArg(catalogue, catalogue_len).raw(), &table,
+    if (function_table(host::CharArg(pspec, pspec_len).raw(), host::CharArg(catalogue, catalogue_len).raw(), &table,
                        ier))
         return host::kFailed;
     if (*ier != 0) return host::kOk;

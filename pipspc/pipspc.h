@@ -63,13 +63,13 @@ int ptbsdim(const int* mode, const char* standard, const char* size, const char*
             double* wall, int* ier, std::size_t standard_len, std::size_t size_len, std::size_t schedule_len);
 
 // The function table's name (40) of a specification (8) for a catalogue (40); blank when none.
-int ptbftab(const char* spec, const char* catalogue, char* table, int* ier, std::size_t spec_len,
+int ptbftab(const char* pspec, const char* catalogue, char* table, int* ier, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t table_len);
 // The process functions (a new list of 40-character texts, 0 when none: ier -1) allowed at a size
 // for count mechanical functions (40 each). ier 5 bad mode or count, 8 no function table.
-int ptbfunc(const int* mode, const char* standard, const char* spec, const char* catalogue, const char* size,
+int ptbfunc(const int* mode, const char* standard, const char* pspec, const char* catalogue, const char* size,
             const int* count, const char* mechs, int* result, int* ier, std::size_t standard_len,
-            std::size_t spec_len, std::size_t catalogue_len, std::size_t size_len, std::size_t mechs_len);
+            std::size_t pspec_len, std::size_t catalogue_len, std::size_t size_len, std::size_t mechs_len);
 // The process functions of the rules of one mechanical function that hold at a size code, from the
 // four rule columns (PROCFUNC, SIZE1, SIZE2, MECHFUNC); list 0 when none.
 int ptbfun1(const int* table, const int* procfunc, const int* size1, const int* size2, const int* mechfunc,
@@ -80,28 +80,28 @@ int ptbfun2(const int* mode, const char* standard, const char* table_name, const
             const char* size, char* mech, int* ier, std::size_t standard_len, std::size_t table_name_len,
             std::size_t catalogue_len, std::size_t process_len, std::size_t size_len, std::size_t mech_len);
 // Every pair of process and mechanical function allowed at a size, as two parallel lists.
-int ptbfun3(const int* mode, const int* context, const char* standard, const char* spec, const char* catalogue,
-            const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t spec_len,
+int ptbfun3(const int* mode, const int* context, const char* standard, const char* pspec, const char* catalogue,
+            const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t size_len);
 
 // The standard (40) of a specification (8); blank when it has none. Always false: a failing host
 // service leaves its code in ier.
-int ptbstd(const char* spec, char* standard, int* ier, std::size_t spec_len, std::size_t standard_len);
+int ptbstd(const char* pspec, char* standard, int* ier, std::size_t pspec_len, std::size_t standard_len);
 // The column "NAME" of a table (8) of a specification as a new list; 0 when there is none.
-int ptbstab(const char* spec, const char* table, int* names, int* ier, std::size_t spec_len, std::size_t table_len);
+int ptbstab(const char* pspec, const char* table, int* names, int* ier, std::size_t pspec_len, std::size_t table_len);
 // The project's standard put into a panel variable (8), unless the project has none.
 int ptbpstd(const char* variable, int* ier, std::size_t variable_len);
 // The pairs of process and mechanical function (two new lists of 8-character texts, 0 when none)
 // that the specification's function table allows at a size, kept only for the process functions
 // listed under one of the filter names when there are filters. ier -1 no specification, -2 no
 // function table; true when ier ends positive.
-int ptbpftb(const int* context, const char* standard, const char* spec, const char* size, const char* filters,
+int ptbpftb(const int* context, const char* standard, const char* pspec, const char* size, const char* filters,
             const int* filter_count, int* processes, int* mechs, int* ier, std::size_t standard_len,
-            std::size_t spec_len, std::size_t size_len, std::size_t filters_len);
+            std::size_t pspec_len, std::size_t size_len, std::size_t filters_len);
 // The mechanical function (40, in: the one preferred) for a process function of a catalogue's
 // part at a size, through the specification's function table; ier 8 when it has none.
-int ptbpaty(const int* mode, const char* standard, const char* spec, const char* catalogue, const char* size,
-            const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t spec_len,
+int ptbpaty(const int* mode, const char* standard, const char* pspec, const char* catalogue, const char* size,
+            const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t size_len, std::size_t process_len, std::size_t mech_len);
 
 // System identifiers (a list of 16-character texts) with connection numbers (a parallel list)

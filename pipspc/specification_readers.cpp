@@ -28,13 +28,13 @@ int specification(std::string_view name, int* object, int* ier) {
 
 extern "C" {
 
-int ptbstd(const char* spec, char* standard, int* ier, std::size_t spec_len, std::size_t standard_len) {
+int ptbstd(const char* pspec, char* standard, int* ier, std::size_t pspec_len, std::size_t standard_len) {
     host::CharOut(standard, standard_len).clear();
     *ier = 0;
     pipspc::ProcessSetup setup;
     if (setup.open(ier)) return host::kOk;
     int object = 0;
-    if (specification(host::CharArg(spec, spec_len).raw(), &object, ier)) return host::kOk;
+    if (specification(host::CharArg(pspec, pspec_len).raw(), &object, ier)) return host::kOk;
     if (object != 0) {
         Text40 value;
         bool found = false;
@@ -45,13 +45,13 @@ int ptbstd(const char* spec, char* standard, int* ier, std::size_t spec_len, std
     return host::kOk;
 }
 
-int ptbstab(const char* spec, const char* table, int* names, int* ier, std::size_t spec_len, std::size_t table_len) {
+int ptbstab(const char* pspec, const char* table, int* names, int* ier, std::size_t pspec_len, std::size_t table_len) {
     *names = 0;
     *ier = 0;
     pipspc::ProcessSetup setup;
     if (setup.open(ier)) return host::kFailed;
     int object = 0;
-    if (specification(host::CharArg(spec, spec_len).raw(), &object, ier)) return host::kFailed;
+    if (specification(host::CharArg(pspec, pspec_len).raw(), &object, ier)) return host::kFailed;
     if (object != 0) {
         const Code8 t(host::CharArg(table, table_len).raw()), column("NAME");
         const int one = 1;
@@ -83,9 +83,9 @@ int ptbpstd(const char* variable, int* ier, std::size_t variable_len) {
     return hmkhlt(name.data(), ier, name.size());
 }
 
-int ptbpftb(const int* context, const char* standard, const char* spec, const char* size, const char* filters,
+int ptbpftb(const int* context, const char* standard, const char* pspec, const char* size, const char* filters,
             const int* filter_count, int* processes, int* mechs, int* ier, std::size_t standard_len,
-            std::size_t spec_len, std::size_t size_len, std::size_t filters_len) {
+            std::size_t pspec_len, std::size_t size_len, std::size_t filters_len) {
     *ier = 0;
     *processes = *mechs = 0;
     OwnedList first, second;
@@ -95,7 +95,7 @@ int ptbpftb(const int* context, const char* standard, const char* spec, const ch
     pipspc::ProcessSetup setup;
     if (setup.open(ier, *context)) return failed();
     int object = 0;
-    const Code8 cls("PSPEC"), s(host::CharArg(spec, spec_len).raw());
+    const Code8 cls("PSPEC"), s(host::CharArg(pspec, pspec_len).raw());
     int length = 0;
     if (pu6lch(s.data(), &length, ier, s.size()) ||
         gtbsui(context, cls.data(), &length, s.data(), &object, ier, cls.size(), s.size()))
@@ -157,13 +157,13 @@ int ptbpftb(const int* context, const char* standard, const char* spec, const ch
     return failed();
 }
 
-int ptbpaty(const int* mode, const char* standard, const char* spec, const char* catalogue, const char* size,
-            const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t spec_len,
+int ptbpaty(const int* mode, const char* standard, const char* pspec, const char* catalogue, const char* size,
+            const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t size_len, std::size_t process_len, std::size_t mech_len) {
     *ier = 0;
     pipspc::ProcessSetup setup;
     if (setup.open(ier)) return host::kFailed;
-    const Code8 s(host::CharArg(spec, spec_len).raw());
+    const Code8 s(host::CharArg(pspec, pspec_len).raw());
     const Text40 cat(host::CharArg(catalogue, catalogue_len).raw());
     Text40 table;
     if (ptbftab(s.data(), cat.data(), table.data(), ier, s.size(), cat.size(), table.size())) return host::kFailed;

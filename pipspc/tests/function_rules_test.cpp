@@ -16,8 +16,8 @@ using Names = std::vector<std::string>;
 
 class FunctionRules : public ProjectFixture {
   protected:
-    std::pair<std::string, int> ftab(const char* spec, const char* catalogue) {
-        const Code s(spec);
+    std::pair<std::string, int> ftab(const char* pspec, const char* catalogue) {
+        const Code s(pspec);
         const Text c(catalogue);
         Text out("GARBAGE");
         int ier = -7;
@@ -25,8 +25,8 @@ class FunctionRules : public ProjectFixture {
         return {std::string(out.text()), ier};
     }
     std::pair<Names, int> func(int mode, const char* size, std::vector<std::string> mechs,
-                               const char* spec = "SPEC-A", const char* catalogue = "CAT-A") {
-        const Code st("STDA"), sp(spec);
+                               const char* pspec = "PS-A", const char* catalogue = "CAT-A") {
+        const Code st("STDA"), sp(pspec);
         const Text c(catalogue), z(size);
         std::string m;
         for (const std::string& x : mechs) m += std::string(Text(x).raw());
@@ -53,8 +53,8 @@ class FunctionRules : public ProjectFixture {
         Names processes, mechs;
         int ier;
     };
-    Pairs fun3(int mode, const char* size, const char* spec = "SPEC-A") {
-        const Code st("STDA"), sp(spec);
+    Pairs fun3(int mode, const char* size, const char* pspec = "PS-A") {
+        const Code st("STDA"), sp(pspec);
         const Text c("CAT-A"), z(size);
         const int context = 1;
         int a = -1, b = -1, ier = -7;
@@ -67,11 +67,11 @@ class FunctionRules : public ProjectFixture {
 
 TEST_F(FunctionRules, TheFunctionTableOfASpecificationAndCatalogue) {
     using Answer = std::pair<std::string, int>;
-    EXPECT_EQ(ftab("SPEC-A", "CAT-A"), (Answer{"FUNC-A", 0}));
-    EXPECT_EQ(ftab("SPEC-A", "CAT-B"), (Answer{"FUNC-B", 0}));
-    EXPECT_EQ(ftab("SPEC-A", "CAT-A PLUS"), (Answer{"", 0}));
-    EXPECT_EQ(ftab("SPEC-B", "CAT-A"), (Answer{"", 0}));
-    EXPECT_EQ(ftab("SPEC-Z", "CAT-A"), (Answer{"", 0}));
+    EXPECT_EQ(ftab("PS-A", "CAT-A"), (Answer{"FUNC-A", 0}));
+    EXPECT_EQ(ftab("PS-A", "CAT-B"), (Answer{"FUNC-B", 0}));
+    EXPECT_EQ(ftab("PS-A", "CAT-A PLUS"), (Answer{"", 0}));
+    EXPECT_EQ(ftab("PS-B", "CAT-A"), (Answer{"", 0}));
+    EXPECT_EQ(ftab("PS-Z", "CAT-A"), (Answer{"", 0}));
 }
 
 TEST_F(FunctionRules, ProcessFunctionsOfMechanicalFunctionsAtASize) {
@@ -99,14 +99,14 @@ TEST_F(FunctionRules, ProcessFunctionsOfMechanicalFunctionsAtASize) {
     EXPECT_EQ(func(1, "S050", {"GATE"}).second, -1);
     EXPECT_EQ(func(1, "", {"GATE"}).first, (Names{"ISOLATE", "DRAIN"}));
     // No function table for the catalogue, or none for the specification.
-    EXPECT_EQ(func(1, "S020", {"GATE"}, "SPEC-A", "CAT-B").second, 8);
-    EXPECT_EQ(func(1, "S020", {"GATE"}, "SPEC-B").second, 8);
+    EXPECT_EQ(func(1, "S020", {"GATE"}, "PS-A", "CAT-B").second, 8);
+    EXPECT_EQ(func(1, "S020", {"GATE"}, "PS-B").second, 8);
 }
 
 TEST_F(FunctionRules, AFailureFreesEverythingAndPutsTheDocumentBack) {
     for (const char* routine : {"GTBRAE", "GUSPUS", "PSUSSM", "GTBSUI"}) {
         host::journal::fail(routine, 71, routine == std::string("GTBRAE") ? 4 : 1);
-        const Code st("STDA"), sp("SPEC-A");
+        const Code st("STDA"), sp("PS-A");
         const Text c("CAT-A"), z("S020"), m("GATE");
         const int mode = 1, count = 1;
         int result = -1, ier = 0;
@@ -156,7 +156,7 @@ TEST_F(FunctionRules, AllPairsAtASize) {
     EXPECT_EQ(p.ier, 0);
     p = fun3(1, "");
     EXPECT_EQ(p.processes.size(), 4u);
-    EXPECT_EQ(fun3(1, "S020", "SPEC-B").ier, 8);
+    EXPECT_EQ(fun3(1, "S020", "PS-B").ier, 8);
     EXPECT_EQ(fun3(4, "S020").ier, 5);
     // Only the rules without a range hold at a size outside every range.
     table(p_.functions, "PRJFRULS",

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/dialogue/fields.h"
 #include "pipspc/tests/project_fixture.h"
 
 namespace {
@@ -170,6 +171,43 @@ TEST_F(IdentifierConversions, TheSelectedSetupIsRecordedForThePanels) {
     EXPECT_EQ(std::get<int>(*host::piping::panel_value("MDLJELE")), -5);
     EXPECT_EQ(host::pending_error(), 0);
     EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(IdentifierConversions, TheSelectedSetupThroughPanelFields) {
+    namespace dialogue = host::dialogue;
+    const int selector = dialogue::fields().declare("I1FIELD", 0, {dialogue::kInteger}).id;
+    const int model = dialogue::fields().declare("MDLFIELD", 0, {dialogue::kInteger}).id;
+    const int workspace = dialogue::fields().declare("WSPFIELD", 0, {dialogue::kInteger}).id;
+    dialogue::fields().enter(0);  // a dialogue runs
+    const auto put = [](int id, int v) {
+        const int position = 1, kind = dialogue::kInteger, len = 0;
+        const double real = 0;
+        int ier = 0;
+        EXPECT_EQ(gmokey(&id, &position, &kind, &v, &real, &len, "", &ier, 0), 0) << ier;
+    };
+    const auto get = [](int id) {
+        const int position = 1;
+        int kind = 0, v = 0, len = 0, ier = 0;
+        double real = 0;
+        char text[80];
+        gmikey(&id, &position, &kind, &v, &real, &len, text, &ier, sizeof text);
+        return v;
+    };
+    put(selector, 3);
+    put(model, -5);
+    // Plant data item 8 of 0 stops both at once.
+    host::piping::set_plant_integer(8, 0);
+    EXPECT_EQ(pu3a2o(&selector, &model, &workspace), 0);
+    EXPECT_EQ(get(model), -5);
+    host::piping::set_plant_integer(8, 1);
+    EXPECT_EQ(pu3a2o(&selector, &model, &workspace), 0);
+    EXPECT_EQ(get(model), 4101);
+    EXPECT_EQ(pu3o2a(&model, &workspace), 0);
+    EXPECT_EQ(host::piping::current_model_element(), 4101);
+    // A failing host service is reported and answers true.
+    host::journal::fail("PSUSAM", 81);
+    EXPECT_EQ(pu3a2o(&selector, &model, &workspace), 1);
+    dialogue::fields().clear();
 }
 
 TEST_F(IdentifierConversions, TheWallOfAPipeNode) {

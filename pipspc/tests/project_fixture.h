@@ -40,11 +40,11 @@ class ProjectFixture : public ModelTest {
 
     struct Project {
         int stda = 0, stdb = 0;            // standards
-        int spec_a = 0, spec_b = 0;        // specifications "SPEC-A", "SPEC-B"
+        int pspec_a = 0, pspec_b = 0;        // specifications "PS-A", "PS-B"
         int weld = 0, weld2 = 0;           // "WELD-RULES", "WELD-RULES-2" (WLDTABLE)
         int sfab = 0;                      // "SHOP-RULES" (SFTABLE)
         int functions = 0;                 // "FUNC-A" of catalogue "CAT-A" (FNCTABLE)
-        int spec_functions = 0;            // "SPECFN-A" (RHPRFMTS)
+        int pspec_functions = 0;            // "PSFN-A" (RHPRFMTS)
         int process = 0;                   // the process object with the compatibility rows
     };
 
@@ -148,14 +148,14 @@ class ProjectFixture : public ModelTest {
     void build_project() {
         p_.stda = standard("STDA", false);
         p_.stdb = standard("STDB", true);
-        p_.spec_a = make("PSPEC", "SPEC-A");
-        table(p_.spec_a, "SPCDATA", {texts("STANDARD", {"STDA"})});
-        table(p_.spec_a, "PRJFNAMS", {texts("CATNAME", {"CAT-B", "CAT-A"}), texts("NAME", {"FUNC-B", "FUNC-A"})});
-        table(p_.spec_a, "RHPFNAMS", {texts("NAME", {"SPECFN-A"})});
-        table(p_.spec_a, "PRJSNAMS", {texts("NAME", {"SHOP-RULES"})});
-        table(p_.spec_a, "PRJWNAMS", {texts("NAME", {"WELD-RULES"})});
-        p_.spec_b = make("PSPEC", "SPEC-B");
-        table(p_.spec_b, "SPCDATA", {texts("STANDARD", {"STDB"})});
+        p_.pspec_a = make("PSPEC", "PS-A");
+        table(p_.pspec_a, "SPCDATA", {texts("STANDARD", {"STDA"})});
+        table(p_.pspec_a, "PRJFNAMS", {texts("CATNAME", {"CAT-B", "CAT-A"}), texts("NAME", {"FUNC-B", "FUNC-A"})});
+        table(p_.pspec_a, "RHPFNAMS", {texts("NAME", {"PSFN-A"})});
+        table(p_.pspec_a, "PRJSNAMS", {texts("NAME", {"SHOP-RULES"})});
+        table(p_.pspec_a, "PRJWNAMS", {texts("NAME", {"WELD-RULES"})});
+        p_.pspec_b = make("PSPEC", "PS-B");
+        table(p_.pspec_b, "SPCDATA", {texts("STANDARD", {"STDB"})});
 
         p_.weld = project_table("WLDTABLE", "WELD-RULES");
         table(p_.weld, "PRJWRULS",
@@ -175,15 +175,15 @@ class ProjectFixture : public ModelTest {
               {texts("PROCFUNC", {"ISOLATE", "ISOLATE", "CONTROL", "DRAIN"}),
                texts("SIZE1", {"S015", "S050", "", "S015"}, "C008"), texts("SIZE2", {"S025", "S100", "", "S020"}, "C008"),
                texts("MECHFUNC", {"GATE", "BALL", "GLOBE", "GATE"})});
-        p_.spec_functions = project_table("RHPRFMTS", "SPECFN-A");
-        table(p_.spec_functions, "RHPJFTBR",
+        p_.pspec_functions = project_table("RHPRFMTS", "PSFN-A");
+        table(p_.pspec_functions, "RHPJFTBR",
               {texts("PROCFUNC", {"ISOLATE", "CONTROL"}, "C008"), texts("SIZE1", {"S015", ""}, "C008"),
                texts("SIZE2", {"S050", ""}, "C008"), texts("MECHFUNC", {"GATE", "GLOBE"}, "C008")});
 
         p_.process = make("PROCESS", "PROCESS-1");
         table(p_.process, "PRJCMPT ",
-              {texts("SPEC1", {"SPEC-A", "SPEC-A", "SPEC-B"}), texts("STANDRD1", {"STDA", "STDA", "STDB"}),
-               texts("SPEC2", {"SPEC-A", "SPEC-B", "SPEC-B"}), texts("STANDRD2", {"STDA", "STDB", "STDB"})});
+              {texts("SPEC1", {"PS-A", "PS-A", "PS-B"}), texts("STANDRD1", {"STDA", "STDA", "STDB"}),
+               texts("SPEC2", {"PS-A", "PS-B", "PS-B"}), texts("STANDRD2", {"STDA", "STDB", "STDB"})});
         table(p_.process, "RHPRCMPX",
               {texts("KEYNAME", {"PRJRATNG", "PRJENDS"}, "C008"), integers("OFFSET", {0, 2}), integers("COUNT", {2, 1})});
     }

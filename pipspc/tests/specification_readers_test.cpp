@@ -21,8 +21,8 @@ class SpecificationReaders : public ProjectFixture {
         host::dialogue::panels().clear();
         ProjectFixture::TearDown();
     }
-    std::pair<std::string, int> standard_of(const char* spec) {
-        const Code s(spec);
+    std::pair<std::string, int> standard_of(const char* pspec) {
+        const Code s(pspec);
         Text out("GARBAGE");
         int ier = -7;
         EXPECT_EQ(ptbstd(s.data(), out.data(), &ier, s.size(), out.size()), 0);
@@ -33,8 +33,8 @@ class SpecificationReaders : public ProjectFixture {
         Names processes, mechs;
         int ier;
     };
-    Pairs pairs(const char* size, std::vector<std::string> filters = {}, const char* spec = "SPEC-A") {
-        const Code st("STDA"), sp(spec), z(size);
+    Pairs pairs(const char* size, std::vector<std::string> filters = {}, const char* pspec = "PS-A") {
+        const Code st("STDA"), sp(pspec), z(size);
         std::string f;
         for (const std::string& x : filters) f += std::string(Code(x).raw());
         if (f.empty()) f = std::string(8, ' ');
@@ -45,9 +45,9 @@ class SpecificationReaders : public ProjectFixture {
         keep(b);
         return {r, list_texts(a), list_texts(b), ier};
     }
-    std::pair<std::string, int> aty(int mode, const char* spec, const char* catalogue, const char* size,
+    std::pair<std::string, int> aty(int mode, const char* pspec, const char* catalogue, const char* size,
                                     const char* process, const char* preferred = "") {
-        const Code st("STDA"), sp(spec);
+        const Code st("STDA"), sp(pspec);
         const Text c(catalogue), z(size), p(process);
         Text m(preferred);
         int ier = -7;
@@ -59,39 +59,39 @@ class SpecificationReaders : public ProjectFixture {
 };
 
 TEST_F(SpecificationReaders, TheStandardOfASpecification) {
-    make("PSPEC", "SPEC-C");  // no "SPCDATA"
+    make("PSPEC", "PS-C");  // no "SPCDATA"
     using Answer = std::pair<std::string, int>;
-    EXPECT_EQ(standard_of("SPEC-A"), (Answer{"STDA", 0}));
-    EXPECT_EQ(standard_of("SPEC-B"), (Answer{"STDB", 0}));
-    EXPECT_EQ(standard_of("SPEC-C"), (Answer{"", 0}));
-    EXPECT_EQ(standard_of("SPEC-Z"), (Answer{"", 0}));
+    EXPECT_EQ(standard_of("PS-A"), (Answer{"STDA", 0}));
+    EXPECT_EQ(standard_of("PS-B"), (Answer{"STDB", 0}));
+    EXPECT_EQ(standard_of("PS-C"), (Answer{"", 0}));
+    EXPECT_EQ(standard_of("PS-Z"), (Answer{"", 0}));
     EXPECT_EQ(current(), kOtherDocument);
     // A failure is never a true result: the caller tests ier.
     host::journal::fail("GTBRAE", 51);
-    EXPECT_EQ(standard_of("SPEC-A"), (Answer{"", 51}));
+    EXPECT_EQ(standard_of("PS-A"), (Answer{"", 51}));
     EXPECT_EQ(current(), kOtherDocument);
 }
 
 TEST_F(SpecificationReaders, TheNamesOfATableOfASpecification) {
     struct Case {
-        const char *spec, *table;
+        const char *pspec, *table;
         Names names;
-    } cases[] = {{"SPEC-A", "PRJWNAMS", {"WELD-RULES"}},
-                 {"SPEC-A", "PRJSNAMS", {"SHOP-RULES"}},
-                 {"SPEC-A", "PRJXNAMS", {}},
-                 {"SPEC-Z", "PRJWNAMS", {}}};
+    } cases[] = {{"PS-A", "PRJWNAMS", {"WELD-RULES"}},
+                 {"PS-A", "PRJSNAMS", {"SHOP-RULES"}},
+                 {"PS-A", "PRJXNAMS", {}},
+                 {"PS-Z", "PRJWNAMS", {}}};
     for (const Case& c : cases) {
-        const Code s(c.spec), t(c.table);
+        const Code s(c.pspec), t(c.table);
         int names = -1, ier = -7;
-        EXPECT_EQ(ptbstab(s.data(), t.data(), &names, &ier, 8, 8), 0) << c.spec << " " << c.table;
+        EXPECT_EQ(ptbstab(s.data(), t.data(), &names, &ier, 8, 8), 0) << c.pspec << " " << c.table;
         keep(names);
         EXPECT_EQ(ier, 0);
-        EXPECT_EQ(list_texts(names), c.names) << c.spec << " " << c.table;
-        EXPECT_EQ(names > 0, !c.names.empty()) << c.spec << " " << c.table;
+        EXPECT_EQ(list_texts(names), c.names) << c.pspec << " " << c.table;
+        EXPECT_EQ(names > 0, !c.names.empty()) << c.pspec << " " << c.table;
     }
     host::journal::fail("GJ0EOX", 52, 2);
     int names = -1, ier = 0;
-    EXPECT_EQ(ptbstab(Code("SPEC-A").data(), Code("PRJWNAMS").data(), &names, &ier, 8, 8), 1);
+    EXPECT_EQ(ptbstab(Code("PS-A").data(), Code("PRJWNAMS").data(), &names, &ier, 8, 8), 1);
     EXPECT_EQ(ier, 52);
     EXPECT_EQ(names, 0);
 }
@@ -135,17 +135,17 @@ TEST_F(SpecificationReaders, FunctionPairsOfTheSpecificationAtASize) {
     EXPECT_TRUE(p.processes.empty());
     EXPECT_EQ(p.ier, 0);
 
-    make("PSPEC", "SPEC-C");
-    const int d = make("PSPEC", "SPEC-D");
-    table(d, "RHPFNAMS", {texts("NAME", {"SPECFN-NONE"})});
+    make("PSPEC", "PS-C");
+    const int d = make("PSPEC", "PS-D");
+    table(d, "RHPFNAMS", {texts("NAME", {"PSFN-NONE"})});
     struct Miss {
-        const char* spec;
+        const char* pspec;
         int ier;
-    } misses[] = {{"SPEC-Z", -1}, {"SPEC-C", -2}, {"SPEC-D", -2}};
+    } misses[] = {{"PS-Z", -1}, {"PS-C", -2}, {"PS-D", -2}};
     for (const Miss& m : misses) {
-        p = pairs("S020", {}, m.spec);
-        EXPECT_EQ(p.result, 0) << m.spec;
-        EXPECT_EQ(p.ier, m.ier) << m.spec;
+        p = pairs("S020", {}, m.pspec);
+        EXPECT_EQ(p.result, 0) << m.pspec;
+        EXPECT_EQ(p.ier, m.ier) << m.pspec;
     }
     EXPECT_EQ(current(), kOtherDocument);
     host::journal::fail("GUSPUS", 53, 3);
@@ -158,11 +158,11 @@ TEST_F(SpecificationReaders, FunctionPairsOfTheSpecificationAtASize) {
 
 TEST_F(SpecificationReaders, TheMechanicalFunctionThroughTheSpecification) {
     using Answer = std::pair<std::string, int>;
-    EXPECT_EQ(aty(1, "SPEC-A", "CAT-A", "S050", "ISOLATE"), (Answer{"BALL", 0}));
-    EXPECT_EQ(aty(2, "SPEC-A", "CAT-A", "DN20", "ISOLATE"), (Answer{"GATE", 0}));
-    EXPECT_EQ(aty(1, "SPEC-A", "CAT-A", "S050", "DRAIN"), (Answer{"", -1}));
-    EXPECT_EQ(aty(1, "SPEC-B", "CAT-A", "S050", "ISOLATE"), (Answer{"", 8}));
-    EXPECT_EQ(aty(1, "SPEC-A", "CAT-B", "S050", "ISOLATE"), (Answer{"", 8}));
+    EXPECT_EQ(aty(1, "PS-A", "CAT-A", "S050", "ISOLATE"), (Answer{"BALL", 0}));
+    EXPECT_EQ(aty(2, "PS-A", "CAT-A", "DN20", "ISOLATE"), (Answer{"GATE", 0}));
+    EXPECT_EQ(aty(1, "PS-A", "CAT-A", "S050", "DRAIN"), (Answer{"", -1}));
+    EXPECT_EQ(aty(1, "PS-B", "CAT-A", "S050", "ISOLATE"), (Answer{"", 8}));
+    EXPECT_EQ(aty(1, "PS-A", "CAT-B", "S050", "ISOLATE"), (Answer{"", 8}));
     EXPECT_EQ(current(), kOtherDocument);
 }
 
