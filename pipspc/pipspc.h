@@ -130,6 +130,45 @@ char* csdate(char* text);
 // Copies a file to another (names of the given lengths), replacing it; the outcome is not told.
 void cscopy(const char* source, const int* source_len, const char* target, const int* target_len, int* ier);
 
+// The compatibility table's named area "RF0_CMPT" of six sections (R, K, the four text columns one
+// after the other, the key names, offsets and counts): mode 0 delete, 1 create, 2 read, 3 write a
+// section; R and K size sections 3 to 6 (591 when created twice).
+int ptbdata(const int* mode, const int* section, const int* rows, const int* keys, void* buffer, int* ier);
+// Loads the current process's compatibility rows and key index into "RF0_CMPT"; keep 1 leaves an
+// existing area as it is.
+int ptbini(const int* keep, int* ier);
+// The attribute (8) in which a part carries a design column (8), blank when none.
+int ptbsatr(const int* context, const int* part, const char* column, char* attribute, int* ier,
+            std::size_t column_len, std::size_t attribute_len);
+// 1 when two parts are compatible under a key (its rows offset + 1 to offset + count of the four
+// 40-character row columns), 0 when not or on a failure (ier set).
+int ptbtcm(const int* context, const int* parts, const int* connectors, const int* count, const int* offset,
+           const char* spec1, const char* standard1, const char* spec2, const char* standard2, const char* key,
+           const char* column, const double* tolerance, int* ier, std::size_t spec1_len, std::size_t standard1_len,
+           std::size_t spec2_len, std::size_t standard2_len, std::size_t key_len, std::size_t column_len);
+
+// The branch rule of a run and branch size (mode 1 codes, 2 design values): the two size slots,
+// function, ends and pad type (40 each). ier -1 no rule, 4 a code without design value, 5 bad
+// mode, 6 no such branch table.
+int ptbsbrh(const int* mode, const char* standard, const char* table, const char* run, const char* branch,
+            char* size1, char* size2, char* function, char* ends, char* pad, int* ier, std::size_t standard_len,
+            std::size_t table_len, std::size_t run_len, std::size_t branch_len, std::size_t size1_len,
+            std::size_t size2_len, std::size_t function_len, std::size_t ends_len, std::size_t pad_len);
+// The dimensions and bolting of an end of the standard (mode 1 codes, 2 design values). ier 1 no
+// such standard, -1 no row, 5 bad mode.
+int ptbedim(const int* mode, const char* standard, const char* end_type, const char* rating, const char* size,
+            double* diameter, double* thickness, double* offset, int* bolts, double* bolt_length,
+            double* bolt_diameter, int* ier, std::size_t standard_len, std::size_t end_type_len,
+            std::size_t rating_len, std::size_t size_len);
+// The number of size columns (at least 1) a dimension-value table uses; ier -11 no such table.
+int ptbpdsz(const char* table, int* number, int* ier, std::size_t table_len);
+// The row of a rating and four sizes (mode 1 codes, 2 design values) of a dimension-value table:
+// its standard, three values, a new list of its dimension values (8-byte) and one of their names
+// (16). ier 11 no such table, 5 bad mode, -1 no row.
+int ptbpdim(const int* mode, const char* standard, const char* table, const char* rating, const char* sizes,
+            char* row_standard, double* badjl, double* drywt, double* wetwt, int* dimensions, int* names, int* ier,
+            std::size_t standard_len, std::size_t table_len, std::size_t rating_len, std::size_t sizes_len,
+            std::size_t row_standard_len);
 
 // Where a project attribute (with its key, for a part category) is carried on catalogue
 // elements: the element attribute and key, blanks when it is not; ier 1 for an attribute the

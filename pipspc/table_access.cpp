@@ -2,6 +2,8 @@
 #include "pipspc/table_access.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "host/objects/attribute_tables.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
+#include "pipspc/pipspc.h"
 #include "host/extract/standard_tables.h"
 #include "pipspc/pipspc.h"
 
@@ -146,6 +149,45 @@ int value_code(int mode, std::string_view standard, std::string_view attribute, 
     const double none = 0;
     return pcld2e(s.data(), a.data(), &zero, &none, value.data(), code->data(), ier, s.size(), a.size(), value.size(),
                   code->size());
+}
+
+int narrow_rows(int object, std::string_view attribute, std::string_view column, const Text40& key,
+                bool all_rows, std::vector<int>* rows, int* ier) {
+    const int one = 1, key_len = int(key.size());
+    const Code8 a(attribute), c(column);
+    OwnedList found, second;
+    if (gtbsae(&one, &object, a.data(), c.data(), key.data(), &key_len, found.out(), second.out(), ier, a.size(),
+               c.size(), key.size()))
+        return host::kFailed;
+    int count = 0;
+    if (list_count(found.get(), &count, ier)) return host::kFailed;
+    std::vector<int> kept, sorted(*rows);
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 1; i <= count; ++i) {
+        int row = 0;
+        if (read_integer(found.get(), i, &row, ier)) return host::kFailed;
+        if (all_rows || std::binary_search(sorted.begin(), sorted.end(), row)) kept.push_back(row);
+    }
+    *rows = std::move(kept);
+    if (found.free(ier)) return host::kFailed;
+    return second.free(ier);
+}
+
+int design_code(const Code8& standard, std::string_view attribute, const Text40& value, Code8* code, int* ier) {
+    const Code8 att(attribute);
+    const std::string number(host::trim(value.raw()));
+    int integer = 0;
+    double real = 0;
+    if (!number.empty()) {
+        char* end = nullptr;
+        const double d = std::strtod(number.c_str(), &end);
+        if (end == number.c_str() + number.size() && std::isfinite(d)) {
+            real = d;
+            if (d >= -2147483648.0 && d <= 2147483647.0 && d == std::floor(d)) integer = static_cast<int>(d);
+        }
+    }
+    return pcld2e(standard.data(), att.data(), &integer, &real, value.data(), code->data(), ier, standard.size(),
+                  att.size(), value.size(), code->size());
 }
 
 ProcessSetup::~ProcessSetup() {

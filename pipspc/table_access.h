@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <vector>
+#include <vector>
 
 #include "host/callconv.h"
 
@@ -72,6 +73,16 @@ int read_columns(int object, std::string_view attribute, std::initializer_list<c
 // gives ier 5. A conversion's own ier (3: no such value) is left in ier.
 int value_code(int mode, std::string_view standard, std::string_view attribute, std::string_view value, Code8* code,
                int* ier);
+
+// Narrows a selection of rows (from 1) of an object's attribute table to those whose column
+// equals the 40-character key, in the host's order; all_rows: the selection so far is every row.
+int narrow_rows(int object, std::string_view attribute, std::string_view column, const Text40& key,
+                bool all_rows, std::vector<int>* rows, int* ier);
+
+// A design value given as a text made its code through an attribute of a standard (pcld2e): the
+// text also serves as the integer and real key when it reads as a number, so that a standard
+// whose design column holds numbers (ratings) converts it too.
+int design_code(const Code8& standard, std::string_view attribute, const Text40& value, Code8* code, int* ier);
 
 // The process set-up made the current document; the document that was current comes back when
 // the scope ends, whichever way it ends, without touching the caller's ier.

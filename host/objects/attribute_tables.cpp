@@ -185,6 +185,21 @@ const std::vector<TableColumn>* table(int model, int object, std::string_view at
     return it == t.end() ? nullptr : &it->second;
 }
 
+int table_value(int model, int object, std::string_view attribute, int row, std::string_view column, void* value,
+                std::string* type) {
+    const auto* t = table(model, object, attribute);
+    const TableColumn* c = t ? find_column(*t, column) : nullptr;
+    if (!c) return 0;
+    const char kind = kind_of(c->type);
+    *type = kind == 'R' ? "DOUBLE" : kind == 'I' ? "INTEGER" : "TEXT";
+    if (row < 1 || std::size_t(row) > c->values.size()) return 2;
+    const Value& v = c->values[std::size_t(row - 1)];
+    if (kind == 'R') *static_cast<double*>(value) = as_real(v);
+    else if (kind == 'I') *static_cast<int*>(value) = static_cast<int>(as_integer(v));
+    else host::CharOut(static_cast<char*>(value), column_width(c->type)).assign(as_text(v));
+    return 1;
+}
+
 void set_application(int model, int object, std::string_view application) {
     attribute_tables().applications[{model, object}] = key_text(application);
 }
@@ -267,6 +282,14 @@ int gj0aoj(const int* model, const int* object, const char* attribute, int* name
     }
     *rows = static_cast<int>(count);
     return host::succeed(ier);
+}
+
+int gj0aoi(const int* model, const int* object, const char* attribute, int* names, int* types, int* values,
+           int* ier, std::size_t attribute_len) {
+    *names = *types = *values = 0;
+    if (int e = host::journal::enter("GJ0AOI", CharArg(attribute, attribute_len).str())) return host::fail(ier, e);
+    int rows = 0;
+    return gj0aoj(model, object, attribute, names, types, &rows, values, ier, attribute_len);
 }
 
 int gj0pig(const char* cls, const char* /*attribute*/, const char* /*application*/, int* ier, std::size_t cls_len,

@@ -32,6 +32,9 @@ int gtbsae(const int* model, const int* object, const char* attribute, const cha
 // three handles 0 and no rows when the object has no such table. Free with gusend and ibapil.
 int gj0aoj(const int* model, const int* object, const char* attribute, int* names, int* types, int* rows,
            int* values, int* ier, std::size_t attribute_len);
+// The same without the row count: column names, types and the list of value lists.
+int gj0aoi(const int* model, const int* object, const char* attribute, int* names, int* types, int* values,
+           int* ier, std::size_t attribute_len);
 // Prepares the reading of a class's attribute table in an application (8 characters each; blanks
 // for any): gj0art then answers for that class.
 int gj0pig(const char* cls, const char* attribute, const char* application, int* ier, std::size_t cls_len,
@@ -67,6 +70,11 @@ void set_table(int model, int object, std::string_view attribute, std::vector<Ta
 void set_table_column(int model, int object, std::string_view attribute, TableColumn column);
 // The table of an object's attribute, nullptr when it has none.
 const std::vector<TableColumn>* table(int model, int object, std::string_view attribute);
+// A row of an object's table read as gj0ari reads an attribute of an occurrence: the value (an
+// 8-byte real, a 4-byte integer or a text of the column's width, native order) and its type word
+// ("DOUBLE", "INTEGER", "TEXT"). 0 no such table or column, 1 read, 2 no such row.
+int table_value(int model, int object, std::string_view attribute, int row, std::string_view column, void* value,
+                std::string* type);
 // Puts an object into an application ("SETUP").
 void set_application(int model, int object, std::string_view application);
 // The room one value of a column type takes in a value list.

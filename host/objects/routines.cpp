@@ -13,6 +13,7 @@
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
+#include "host/objects/attribute_tables.h"
 #include "host/objects/objects.h"
 
 namespace objects = host::objects;
@@ -233,7 +234,15 @@ int gj0ari(const int* model, const int* object, const char* cls, const char* gro
     if (check_object(model, object, ier)) return host::kFailed;
     const std::string_view g = CharArg(group, group_len).text(), a = CharArg(attribute, attribute_len).text();
     const objects::AttributeDef* d = objects::attribute_def(g, a);
-    if (!d) return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {g, a}));
+    if (!d) {
+        // A plant object's table: its rows are the occurrences.
+        std::string word;
+        const int r = objects::table_value(*model, *object, g, *occurrence, a, value, &word);
+        if (r == 0) return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {g, a}));
+        CharOut(type, type_len).assign(word);
+        *exists = r == 1 ? 1 : 0;
+        return host::succeed(ier);
+    }
     CharOut(type, type_len).assign(type_word(d->type));
     const auto v = objects::attribute({*model, *object}, g, *occurrence, a);
     if (!v) return host::succeed(ier);

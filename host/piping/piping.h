@@ -36,6 +36,10 @@ int pu6lch(const char* text, int* length, int* ier, std::size_t text_len);
 int pu6r2c(const double* value, const char* format, char* text, int* ier, std::size_t format_len,
            std::size_t text_len);
 
+// A text read as an 8-byte real; blanks around it are allowed, an all-blank text reads as 0.0.
+// Anything else is refused (kBadNumber).
+int pu6c2r(const char* text, double* value, int* ier, std::size_t text_len);
+
 // A sectioned named area: an area of n fields whose sizes in 4-byte words the descriptor gives.
 // Operations: 0 delete, 1 create (zeroed; kAreaExists when the name is taken), 2 read field,
 // 3 write field; reading and writing move the field's words as the descriptor gives them now,
@@ -164,12 +168,12 @@ inline constexpr int kBadMode = 31932;      // I1 the mode
 inline constexpr int kBadFormat = 31933;    // T1 the format
 inline constexpr int kNoPanelValue = 31934;  // T1 the panel variable
 inline constexpr int kNoCatalogue = 31935;   // I1 the catalogue key
+inline constexpr int kBadNumber = 31936;     // T1 the text
 inline constexpr int kNoSetupDirectory = 31950;  // T1 the application, T2 the kind
 inline constexpr int kNoPlantName = 31951;       // T1 the name
 inline constexpr int kNoFileArea = 31952;        // T1 the area
 inline constexpr int kBadFile = 31953;           // T1 the file, I1 the mode
 inline constexpr int kBadUnit = 31954;           // I1 the unit
-inline constexpr int kBadNumber = 31955;         // T1 the text
 inline constexpr int kBadUnitKind = 31956;       // T1 the kind or direction
 inline constexpr int kNoPanelList = 31957;       // T1 the field, I1 the panel, I2 the list
 inline constexpr int kNoPanelLine = 31958;       // T1 the field, I1 the line

@@ -1,5 +1,7 @@
 // Text conversions of the piping services: lengths and reals written by a fixed-point format.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -52,6 +54,20 @@ int pu6r2c(const double* value, const char* format, char* text, int* ier, std::s
     const int n = std::snprintf(buf, sizeof buf, "%*.*f", w, d, *value);
     if (n < 0 || n > w) std::memset(text, '*', std::size_t(w));
     else std::memcpy(text, buf, std::size_t(w));
+    return host::succeed(ier);
+}
+
+int pu6c2r(const char* text, double* value, int* ier, std::size_t text_len) {
+    *value = 0.0;
+    const host::CharArg t(text, text_len);
+    if (int e = host::journal::enter("PU6C2R", t.str())) return host::fail(ier, e);
+    const std::string s(host::trim(t.raw()));
+    if (s.empty()) return host::succeed(ier);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v))
+        return host::fail(ier, host::post_error(host::piping::kBadNumber, {t.text()}));
+    *value = v;
     return host::succeed(ier);
 }
 

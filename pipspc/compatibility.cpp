@@ -1,0 +1,336 @@
+// The project's compatibility table kept in the named area "RF0_CMPT" (PTBDATA, PTBINI), and the
+// compatibility of two parts under one key of it (PTBSATR, PTBTCM).
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/extract/piping_tables.h"
+#include "host/extract/standard_tables.h"
+#include "host/lists/lists.h"
+#include "host/objects/attribute_tables.h"
+#include "host/objects/class_labels.h"
+#include "host/objects/representation.h"
+#include "host/objects/routines.h"
+#include "host/piping/piping.h"
+#include "pipspc/pipspc.h"
+#include "pipspc/table_access.h"
+
+namespace {
+
+using pipspc::Code8;
+using pipspc::OwnedList;
+using pipspc::Text40;
+
+constexpr int kCompatibilitySections = 6;
+constexpr int kCompatibilityAreaExists = 591;
+
+// A host array of count items of a width, released when the scope ends.
+class HostArray {
+  public:
+    ~HostArray() { release(); }
+    int allocate(int width, int count, int* ier) {
+        release();
+        const int n = count > 0 ? count : 1;
+        int offset = 0;
+        if (gialcn(host::table_anchor(), &width, &n, &handle_, &offset, ier)) {
+            handle_ = 0;
+            return host::kFailed;
+        }
+        data_ = host::table_at<char>(host::table_anchor(), offset + 1, std::size_t(width));
+        std::memset(data_, ' ', std::size_t(width) * std::size_t(n));
+        return host::kOk;
+    }
+    // The same for count 4-byte integers.
+    int allocate_integers(int count, int* ier) {
+        release();
+        const int n = count > 0 ? count : 1;
+        int index = 0;
+        if (giali4(host::table_anchor(), &n, &handle_, &index, ier)) {
+            handle_ = 0;
+            return host::kFailed;
+        }
+        data_ = host::table_at<char>(host::table_anchor(), index + 1, 4);
+        std::memset(data_, 0, 4 * std::size_t(n));
+        return host::kOk;
+    }
+    void release() {
+        if (handle_ > 0) {
+            int scratch = 0;
+            giares(&handle_, &scratch);
+        }
+        handle_ = 0;
+        data_ = nullptr;
+    }
+    char* data() { return data_; }
+
+  private:
+    int handle_ = 0;
+    char* data_ = nullptr;
+};
+
+int area_section(int mode, int section, int rows, int keys, void* buffer, int* ier) {
+    return ptbdata(&mode, &section, &rows, &keys, buffer, ier);
+}
+
+// The values of a list, entries 1 to n, copied into consecutive items of a width.
+int copy_entries(int list, int n, char* out, std::size_t width, int* ier) {
+    for (int i = 1; i <= n; ++i)
+        if (pipspc::read_entry(list, i, out + std::size_t(i - 1) * width, width, ier)) return host::kFailed;
+    return host::kOk;
+}
+
+// Reads the columns of one attribute of the process object, each into its list.
+int read_columns(int object, const char* attribute, std::initializer_list<const char*> columns, OwnedList* lists,
+                 int* ier) {
+    const int one = 1;
+    const Code8 cls("PROCESS"), att(attribute), app("SETUP");
+    if (gj0pig(cls.data(), att.data(), app.data(), ier, cls.size(), att.size(), app.size())) return host::kFailed;
+    for (const char* c : columns) {
+        const Code8 col(c);
+        if (gtbrae(&one, &object, att.data(), col.data(), (lists++)->out(), ier, att.size(), col.size()))
+            return host::kFailed;
+    }
+    return host::kOk;
+}
+
+// Where a part keeps its values and the standard they are coded through.
+struct Side {
+    Code8 attribute;          // carries the design column
+    int source = 0;           // the part itself (a nozzle) or its catalogue reference
+    Code8 data_attribute;     // carries the standard
+    int index = 1;            // the entry read
+    Text40 standard;
+    bool has_value = false;
+    Code8 code;               // character values
+    double real = 0;          // real values
+};
+
+bool code_equals(const Code8& code, const char* row) { return Text40(code.raw()).raw() == std::string_view(row, 40); }
+
+}  // namespace
+
+extern "C" {
+
+int ptbdata(const int* mode, const int* section, const int* rows, const int* keys, void* buffer, int* ier) {
+    // The section lengths stay from call to call: a deletion passes them as they were.
+    static std::array<int, kCompatibilitySections> lengths{1, 1, 1, 1, 1, 1};
+    if (*mode != 0) {
+        const int r = *rows > 0 ? *rows : 0, k = *keys > 0 ? *keys : 0;
+        lengths[2] = 40 * r;
+        lengths[3] = 2 * k;
+        lengths[4] = k;
+        lengths[5] = k;
+    }
+    const Code8 name("RF0_CMPT");
+    const int n = kCompatibilitySections;
+    return pu3xxaa(name.data(), &n, lengths.data(), mode, section, buffer, ier, name.size());
+}
+
+int ptbini(const int* keep, int* ier) {
+    *ier = 0;
+    // Lists before the set-up, so that the context is restored before they are freed.
+    std::array<OwnedList, 7> lists;  // SPEC1, STANDRD1, SPEC2, STANDRD2, KEYNAME, OFFSET, COUNT
+    int rows = 0, keys = 0;
+    {
+        pipspc::ProcessSetup setup;
+        if (setup.open(ier)) return host::kFailed;
+        const int one = 1;
+        const Code8 cls("PROCESS");
+        char name[72];
+        int length = 0, object = 0;
+        if (gj0puo(cls.data(), name, ier, cls.size(), sizeof name) || pu6lch(name, &length, ier, sizeof name) ||
+            gtbsui(&one, cls.data(), &length, name, &object, ier, cls.size(), sizeof name))
+            return host::kFailed;
+        if (object > 0) {
+            if (read_columns(object, "PRJCMPT", {"SPEC1", "STANDRD1", "SPEC2", "STANDRD2"}, &lists[0], ier) ||
+                pipspc::list_count(lists[0].get(), &rows, ier) ||
+                read_columns(object, "RHPRCMPX", {"KEYNAME", "OFFSET", "COUNT"}, &lists[4], ier) ||
+                pipspc::list_count(lists[4].get(), &keys, ier))
+                return host::kFailed;
+        }
+        if (setup.close(ier)) return host::kFailed;
+    }
+
+    // The rows are all read before the area is touched, so that a damaged table leaves the
+    // area that was there.
+    const bool filled = rows > 0 && keys > 0;
+    HostArray texts, names, offsets, counts;
+    if (filled) {
+        if (texts.allocate(40, 4 * rows, ier)) return host::kFailed;
+        for (int c = 0; c < 4; ++c)
+            if (copy_entries(lists[std::size_t(c)].get(), rows, texts.data() + std::size_t(c) * 40 * std::size_t(rows),
+                             40, ier))
+                return host::kFailed;
+        if (names.allocate(8, keys, ier) || copy_entries(lists[4].get(), keys, names.data(), 8, ier) ||
+            offsets.allocate_integers(keys, ier) || copy_entries(lists[5].get(), keys, offsets.data(), 4, ier) ||
+            counts.allocate_integers(keys, ier) || copy_entries(lists[6].get(), keys, counts.data(), 4, ier))
+            return host::kFailed;
+    }
+
+    int none = 0;
+    if (area_section(1, 1, rows, keys, &none, ier)) {
+        if (*ier != kCompatibilityAreaExists) return host::kFailed;
+        if (*keep == 1) {
+            *ier = 0;
+            return host::kOk;
+        }
+        if (area_section(0, 1, rows, keys, &none, ier) || area_section(1, 1, rows, keys, &none, ier))
+            return host::kFailed;
+    }
+    // A half-written area is worse than none: a failed write takes it away.
+    const auto drop_area = [&] {
+        const host::KeptError kept;
+        int scratch = 0;
+        area_section(0, 1, rows, keys, &none, &scratch);
+        return host::kFailed;
+    };
+    host::be_i32 word(rows);
+    if (area_section(3, 1, rows, keys, &word, ier)) return drop_area();
+    word = keys;
+    if (area_section(3, 2, rows, keys, &word, ier)) return drop_area();
+    if (filled && (area_section(3, 3, rows, keys, texts.data(), ier) ||
+                   area_section(3, 4, rows, keys, names.data(), ier) ||
+                   area_section(3, 5, rows, keys, offsets.data(), ier) ||
+                   area_section(3, 6, rows, keys, counts.data(), ier)))
+        return drop_area();
+    for (HostArray* a : {&texts, &names, &offsets, &counts}) a->release();
+    for (OwnedList& l : lists)
+        if (l.free(ier)) return host::kFailed;
+    return host::kOk;
+}
+
+int ptbsatr(const int* context, const int* part, const char* column, char* attribute, int* ier,
+            std::size_t column_len, std::size_t attribute_len) {
+    host::CharOut out(attribute, attribute_len);
+    out.clear();
+    *ier = 0;
+    const Code8 col(host::CharArg(column, column_len).raw());
+    Code8 cls, kind;
+    if (gj0erx(context, part, cls.data(), kind.data(), ier, cls.size(), kind.size())) return host::kFailed;
+    if (cls == Code8("PIPE")) {
+        if (col == Code8("SIZE")) out.assign("PIPESIZE");
+        else if (col != Code8("RATG")) out.assign("PIPESPEC");
+        return host::kOk;
+    }
+    int flag = 0;
+    const Code8 nozzle("NOZZLE"), pipe_part("PIPEPART");
+    if (gtbrob(part, nozzle.data(), &flag, ier, nozzle.size())) return host::kFailed;
+    if (flag) {
+        out.assign("NZIDATA");
+        return host::kOk;
+    }
+    if (gtbrob(part, pipe_part.data(), &flag, ier, pipe_part.size())) return host::kFailed;
+    if (flag) out.assign(col == Code8("SIZE") ? "PIPESIZE" : "ENDSPEC");
+    return host::kOk;
+}
+
+int ptbtcm(const int* context, const int* parts, const int* connectors, const int* count, const int* offset,
+           const char* spec1, const char* standard1, const char* spec2, const char* standard2, const char* key,
+           const char* column, const double* tolerance, int* ier, std::size_t /*spec1_len*/,
+           std::size_t /*standard1_len*/, std::size_t /*spec2_len*/, std::size_t /*standard2_len*/, std::size_t key_len,
+           std::size_t column_len) {
+    *ier = 0;
+    const Code8 col(host::CharArg(column, column_len).raw()), key_att(host::CharArg(key, key_len).raw());
+    const double tol = *tolerance;
+    std::array<Side, 2> side;
+    for (int k = 0; k < 2; ++k)
+        if (ptbsatr(context, &parts[k], col.data(), side[std::size_t(k)].attribute.data(), ier, col.size(), 8))
+            return 0;
+    for (int k = 0; k < 2; ++k) {
+        Side& s = side[std::size_t(k)];
+        int nozzle = 0;
+        const Code8 flag("NOZZLE");
+        if (gtbrob(&parts[k], flag.data(), &nozzle, ier, flag.size())) return 0;
+        if (nozzle) {
+            s.source = parts[k];
+            s.data_attribute = Code8("NZIDATA");
+            continue;
+        }
+        const Code8 relation("CATREF");
+        if (gj0rrr(context, &parts[k], relation.data(), &s.source, ier, relation.size())) return 0;
+        s.data_attribute = Code8("STANDATA");
+        int pipe_part = 0;
+        const Code8 pp("PIPEPART");
+        if (gtbrob(&parts[k], pp.data(), &pipe_part, ier, pp.size())) return 0;
+        if (pipe_part && pu3gsid(context, &connectors[k], &s.index, ier)) return 0;
+    }
+    Code8 cls, application, type;
+    int one_type = 0;
+    if (gj0erx(context, &side[0].source, cls.data(), application.data(), ier, cls.size(), application.size()) ||
+        gj0pig(cls.data(), side[0].attribute.data(), application.data(), ier, cls.size(), 8, application.size()) ||
+        gj0art(side[0].attribute.data(), col.data(), type.data(), &one_type, ier, 8, col.size(), type.size()))
+        return 0;
+    const bool real = type.raw()[0] == 'R';
+
+    for (Side& s : side) {
+        bool found = false;
+        if (pipspc::first_text(s.source, s.data_attribute.text(), "STANDARD", &s.standard, &found, ier)) return 0;
+        if (!found) return 1;
+        OwnedList values;
+        if (gtbrae(context, &s.source, s.attribute.data(), col.data(), values.out(), ier, 8, col.size())) {
+            gj0rjo();
+            *ier = 0;
+            continue;
+        }
+        int n = 0;
+        if (pipspc::list_count(values.get(), &n, ier)) return 0;
+        if (s.index < 1 || s.index > n) continue;  // nothing at the part's end: no value
+        s.has_value = true;
+        if (real) {
+            if (pipspc::read_real(values.get(), s.index, &s.real, ier)) return 0;
+            if (col == Code8("WALL") && s.real < tol) return 1;
+            continue;
+        }
+        Text40 text;
+        if (pipspc::read_entry(values.get(), s.index, text.data(), text.size(), ier)) return 0;
+        if (pipspc::design_code(Code8(s.standard.raw()), key_att.raw(), text, &s.code, ier)) return 0;
+        if (*ier == 3 && !text.text().empty()) {
+            *ier = 0;
+            return 1;
+        }
+        if (*ier != 0) return 0;
+    }
+    if (!side[0].has_value || !side[1].has_value) return 1;
+
+    // Whether side k's value equals a row value.
+    struct RowValue {
+        bool blank = true;
+        const char* text = nullptr;
+        double real = 0;
+    };
+    const auto equals = [&](const Side& s, const RowValue& v) {
+        return real ? std::fabs(s.real - v.real) < tol : code_equals(s.code, v.text);
+    };
+    const auto same = [&] {
+        return real ? std::fabs(side[0].real - side[1].real) < tol : side[0].code == side[1].code;
+    };
+    const auto row_value = [&](const char* column_values, int row, RowValue* v) {
+        v->text = column_values + std::size_t(row - 1) * 40;
+        v->blank = Text40(std::string_view(v->text, 40)).text().empty();
+        return real && !v->blank ? pu6c2r(v->text, &v->real, ier, 40) : host::kOk;
+    };
+    const std::string_view std_first = side[0].standard.raw(), std_second = side[1].standard.raw();
+    for (int r = *offset + 1; r <= *offset + *count; ++r) {
+        const std::string_view s1(standard1 + std::size_t(r - 1) * 40, 40), s2(standard2 + std::size_t(r - 1) * 40, 40);
+        const bool direct = s1 == std_first && s2 == std_second, swapped = s1 == std_second && s2 == std_first;
+        if (!direct && !swapped) continue;
+        RowValue v1, v2;
+        if (row_value(spec1, r, &v1) || row_value(spec2, r, &v2)) return 0;
+        bool match;
+        if (v1.blank && v2.blank) match = same();
+        else if (v1.blank || v2.blank) {
+            const RowValue& v = v1.blank ? v2 : v1;
+            match = equals(side[0], v) && equals(side[1], v);
+        } else {
+            match = (direct && equals(side[0], v1) && equals(side[1], v2)) ||
+                    (swapped && equals(side[1], v1) && equals(side[0], v2));
+        }
+        if (match) return 1;
+    }
+    return 0;
+}
+
+}  // extern "C"
