@@ -194,4 +194,16 @@ int pclluv(const int* panel, const int* list, int* ier);
 int ptbexp();
 int ptbdelr();
 
+
+// Fills a panel list with the file names of the first set-up directory of an application and
+// kind: every file, or in mode 10 the numbered files of the current catalogue by their number.
+// True on a failure, which it has reported.
+int pfilel(const int* mode, const int* panel, const int* list, const int* number, const char* application,
+           const char* kind, int* ier, std::size_t application_len, std::size_t kind_len);
+// Copies the elements of a list into an array after the offset (elements of the array's length)
+// and shows the array's lines in a panel list. Always false.
+int pcllst(const int* mode, const char* owner, const int* panel, const int* list, const int* columns,
+           const int* lines, const int* width, const int* start, const int* height, const int* extra, char* array,
+           const int* offset, const int* source, int* ier, std::size_t owner_len, std::size_t array_len);
+
 }  // extern "C"

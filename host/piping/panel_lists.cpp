@@ -316,4 +316,40 @@ int pu9lsdv(const char* name, const int* /*name_length*/, int* ier, std::size_t 
     return host::succeed(ier);
 }
 
+int pu9uvc(const int* panel, const int* value, const int* /*kind*/, const int* length, const char* text, int* ier,
+           std::size_t text_len) {
+    if (int e = host::journal::enter("PU9UVC")) return host::fail(ier, e);
+    if (*panel < 0 || *panel > 99 || *value < 0 || *value > 999) return bad_list(ier, *panel, *value);
+    dlg::Field* f = panel_field(host::piping::value_name(*panel, *value), true);
+    f->values.clear();
+    set_cell(*f, 1, std::string_view(text, std::min(text_len, std::size_t(std::max(*length, 0)))));
+    return host::succeed(ier);
+}
+
+int pu9dvv(const int* panel, const int* value, int* ier) {
+    if (int e = host::journal::enter("PU9DVV")) return host::fail(ier, e);
+    dlg::Field* f = panel_field(host::piping::value_name(*panel, *value), false);
+    // A field that holds nothing is told apart by the code 1.
+    if (!f || f->values.empty()) {
+        *ier = 1;
+        return host::kFailed;
+    }
+    f->values.clear();
+    return host::succeed(ier);
+}
+
+int pu9pvi(const int* panel, const int* value, const int* integer, int* ier) {
+    if (int e = host::journal::enter("PU9PVI")) return host::fail(ier, e);
+    dlg::Field* f = panel_field(host::piping::value_name(*panel, *value), true, dlg::kInteger);
+    f->values.assign(1, dlg::Value{dlg::kInteger, *integer, 0, {}});
+    return host::succeed(ier);
+}
+
+int pu9pvr(const int* panel, const int* value, const double* real, int* ier) {
+    if (int e = host::journal::enter("PU9PVR")) return host::fail(ier, e);
+    dlg::Field* f = panel_field(host::piping::value_name(*panel, *value), true, dlg::kReal);
+    f->values.assign(1, dlg::Value{dlg::kReal, 0, *real, {}});
+    return host::succeed(ier);
+}
+
 }  // extern "C"

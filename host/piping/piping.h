@@ -153,6 +153,13 @@ int pu9clg1(const int* panel, const int* list, const int* column, const int* lin
 // 2 when they must be created.
 int pu9pof(const int* panel, int* status);
 int pu9pon(const int* panel, int* state);
+// Value fields "Pnn_Vvvv" of a panel: set to a text (of its length; the kind word is not read),
+// cleared (ier 1, and true, when it held nothing), set to an integer or a real.
+int pu9uvc(const int* panel, const int* value, const int* kind, const int* length, const char* text, int* ier,
+           std::size_t text_len);
+int pu9dvv(const int* panel, const int* value, int* ier);
+int pu9pvi(const int* panel, const int* value, const int* integer, int* ier);
+int pu9pvr(const int* panel, const int* value, const double* real, int* ier);
 // Redisplays a line item.
 int pu9lsdv(const char* name, const int* name_length, int* ier, std::size_t name_len);
 // Drops a text's leading blanks, the rest moved to the front and blank-padded.
