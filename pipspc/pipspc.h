@@ -206,4 +206,24 @@ int pcllst(const int* mode, const char* owner, const int* panel, const int* list
            const int* lines, const int* width, const int* start, const int* height, const int* extra, char* array,
            const int* offset, const int* source, int* ier, std::size_t owner_len, std::size_t array_len);
 
+
+// Fills a list field from host lists, one per column (the first giving the line count): the
+// texts (elements of their length) after the first element, columns to a line. True when ier
+// ends non-zero.
+int ptbual(char* texts, const int* first, const char* field, const int* columns, const int* lines, const int* width,
+           const int* column_lists, const int* filled, int* ier, std::size_t texts_len, std::size_t field_len);
+// Writes every element of a list (handle 0: nothing) into a named panel value by the kind (1 real,
+// 2 integer, 3 character, 4 text) and refreshes it.
+int ptblsu(const char* name, const int* list, const int* kind, int* ier, std::size_t name_len);
+// Copies the selected line of a list into value fields: per value its number, kind and source
+// (0 the cell's text, 1 the cell as an element code of the standard shown as its design value
+// through the attribute, 2 the list's own value).
+int ptbl2v(const int* panel, const int* list, const char* standard, const int* count, const int* values,
+           const int* kinds, const int* sources, const char* attributes, int* ier, std::size_t standard_len,
+           std::size_t attribute_len);
+// Refreshes the line items, the prompt and the title of a list.
+int ptbult(const int* panel, const int* list, const int* lines, int* ier);
+// Refills the table file list of panel 10 after the host closed it. Always false.
+int ptbsfn();
+
 }  // extern "C"

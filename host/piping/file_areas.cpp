@@ -350,4 +350,13 @@ void sulbrm(char* text, std::size_t text_len) {
     std::memset(text + text_len - lead, ' ', lead);
 }
 
+int pu6i2c(const int* value, char* text, int* ier, std::size_t text_len) {
+    host::pad(text, text_len);
+    if (int e = host::journal::enter("PU6I2C")) return host::fail(ier, e);
+    const std::string t = std::to_string(*value);
+    if (t.size() > text_len) return host::fail(ier, host::post_error(host::piping::kBadNumber, {t}));
+    host::copy_out(t, text, text_len);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

@@ -6,6 +6,8 @@
 // running while the panels are in use.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,6 +34,13 @@ dlg::Field* panel_field(std::string_view name, bool make, int kind = dlg::kText)
     dlg::Field* f = dlg::fields().by_key(name);
     if (!f && make) f = &dlg::fields().declare(name, kPanelSegment, {kind});
     return f;
+}
+
+// A panel's value field, with its panel object.
+dlg::Field* value_field(int panel, int value, int kind) {
+    const std::string name = host::piping::value_name(panel, value);
+    if (!dlg::panels().find(name)) dlg::panels().create("P01_SESN", "VALUE", name);
+    return panel_field(name, true, kind);
 }
 
 bool in_range(int panel, int list) { return panel >= 0 && panel <= 99 && list >= 0 && list <= 9; }
@@ -126,7 +135,10 @@ std::string value_name(int panel, int value) {
 
 void make_panel_list(int panel, int list, int columns) {
     ensure_segment();
-    for (int c = 1; c <= columns; ++c) panel_field(column_name(panel, list, c), true);
+    for (int c = 1; c <= columns; ++c) {
+        panel_field(column_name(panel, list, c), true);
+        dlg::panels().create("P01_SESN", "LINE", column_name(panel, list, c));
+    }
     for (const char* item : {"00", "PR", "SL", "VL"}) {
         panel_field(list_item(panel, list, item), true);
         dlg::panels().create("P01_SESN", "LIST", list_item(panel, list, item));
@@ -169,6 +181,23 @@ bool panel_open(int panel) {
     return v && std::holds_alternative<int>(*v) && std::get<int>(*v) != 0;
 }
 void set_panel_open(int panel, bool open) { set_panel_integer("P" + two_digits(panel) + "_OPEN", open ? 1 : 0); }
+std::optional<std::variant<int, std::string>> panel_field_value(std::string_view name) {
+    dlg::Field* f = panel_field(name, false);
+    if (!f) return std::nullopt;
+    const int line = f->pointer > 0 ? f->pointer : 1;
+    if (line > int(f->values.size()) || f->values[std::size_t(line - 1)].kind == dlg::kNoValue) return std::nullopt;
+    const dlg::Value& v = f->values[std::size_t(line - 1)];
+    if (v.kind == dlg::kInteger) return v.integer;
+    return cell_text(*f, line);
+}
+bool append_list_value(std::string_view name, std::string_view text) {
+    int panel = 0, list = 0, column = 0;
+    if (!parse_column_name(name, &panel, &list, &column)) return false;
+    dlg::Field* f = panel_field(name, false);
+    if (!f) return false;
+    set_cell(*f, int(f->values.size()) + 1, text);
+    return true;
+}
 void reset_panel_lists() {
     dlg::fields().drop_segment(kPanelSegment);
 }
@@ -320,7 +349,7 @@ int pu9uvc(const int* panel, const int* value, const int* /*kind*/, const int* l
            std::size_t text_len) {
     if (int e = host::journal::enter("PU9UVC")) return host::fail(ier, e);
     if (*panel < 0 || *panel > 99 || *value < 0 || *value > 999) return bad_list(ier, *panel, *value);
-    dlg::Field* f = panel_field(host::piping::value_name(*panel, *value), true);
+    dlg::Field* f = value_field(*panel, *value, dlg::kText);
     f->values.clear();
     set_cell(*f, 1, std::string_view(text, std::min(text_len, std::size_t(std::max(*length, 0)))));
     return host::succeed(ier);
@@ -340,16 +369,89 @@ int pu9dvv(const int* panel, const int* value, int* ier) {
 
 int pu9pvi(const int* panel, const int* value, const int* integer, int* ier) {
     if (int e = host::journal::enter("PU9PVI")) return host::fail(ier, e);
-    dlg::Field* f = panel_field(host::piping::value_name(*panel, *value), true, dlg::kInteger);
+    dlg::Field* f = value_field(*panel, *value, dlg::kInteger);
     f->values.assign(1, dlg::Value{dlg::kInteger, *integer, 0, {}});
     return host::succeed(ier);
 }
 
 int pu9pvr(const int* panel, const int* value, const double* real, int* ier) {
     if (int e = host::journal::enter("PU9PVR")) return host::fail(ier, e);
-    dlg::Field* f = panel_field(host::piping::value_name(*panel, *value), true, dlg::kReal);
+    dlg::Field* f = value_field(*panel, *value, dlg::kReal);
     f->values.assign(1, dlg::Value{dlg::kReal, 0, *real, {}});
     return host::succeed(ier);
+}
+
+int pu9lsg(const int* panel, const int* list, const int* column, const int* /*column2*/, int* line, char* text,
+           int* ier, std::size_t text_len) {
+    *line = 0;
+    host::pad(text, text_len);
+    if (int e = host::journal::enter("PU9LSG")) return host::fail(ier, e);
+    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    if (!f) return bad_list(ier, *panel, *list);
+    *line = selected(*panel, *list);
+    if (*line < 1 || std::size_t(*line) > f->values.size())
+        return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {*line}));
+    host::copy_out(cell_text(*f, *line), text, text_len);
+    return host::succeed(ier);
+}
+
+int pu7pvp(const char* name, const int* name_length, const int* line, int* ier, std::size_t name_len) {
+    const std::string n(host::rtrim(std::string_view(name, std::min(name_len, std::size_t(std::clamp(*name_length, 0, 8))))));
+    if (int e = host::journal::enter("PU7PVP", n)) return host::fail(ier, e);
+    dlg::Field* f = panel_field(n, false);
+    if (!f || *line < 0 || *line > dlg::kMaxValues)
+        return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {n}, {*line}));
+    f->pointer = *line;
+    return host::succeed(ier);
+}
+
+int pu7gvr1(const char* name, const int* name_length, double* value, int* ier, std::size_t name_len) {
+    *value = 0;
+    const std::string n(host::rtrim(std::string_view(name, std::min(name_len, std::size_t(std::clamp(*name_length, 0, 8))))));
+    if (int e = host::journal::enter("PU7GVR1", n)) return host::fail(ier, e);
+    dlg::Field* f = panel_field(n, false);
+    const int line = f && f->pointer > 0 ? f->pointer : 1;
+    if (!f || line > int(f->values.size()))
+        return host::fail(ier, host::post_error(host::piping::kNoPanelValue, {n}));
+    const dlg::Value& v = f->values[std::size_t(line - 1)];
+    if (v.kind == dlg::kReal) *value = v.real;
+    else if (v.kind == dlg::kInteger) *value = v.integer;
+    else {
+        char* end = nullptr;
+        const std::string t(host::trim(v.text));
+        *value = std::strtod(t.c_str(), &end);
+        if (t.empty() || *end != '\0') return host::fail(ier, host::post_error(host::piping::kNoPanelValue, {n}));
+    }
+    return host::succeed(ier);
+}
+
+int pu7pvc1(const char* name, const int* name_length, const char* text, const int* text_length, int* ier,
+            std::size_t name_len, std::size_t text_len) {
+    const std::string n(host::rtrim(std::string_view(name, std::min(name_len, std::size_t(std::clamp(*name_length, 0, 8))))));
+    if (int e = host::journal::enter("PU7PVC1", n)) return host::fail(ier, e);
+    const std::string_view t(text, std::min(text_len, std::size_t(std::max(*text_length, 0))));
+    dlg::Field* f = panel_field(n, true);
+    set_cell(*f, int(f->values.size()) + 1, t);
+    return host::succeed(ier);
+}
+
+namespace {
+int append_number(const char* routine, const char* name, std::size_t name_len, const dlg::Value& v, int* ier) {
+    const std::string n(host::CharArg(name, name_len).text());
+    if (int e = host::journal::enter(routine, n)) return host::fail(ier, e);
+    dlg::Field* f = panel_field(n, false);
+    if (!f) return host::fail(ier, host::post_error(host::piping::kNoPanelValue, {n}));
+    f->values.push_back(v);
+    return host::succeed(ier);
+}
+}  // namespace
+
+int ibokr8(const char* name, const double* value, int* ier, std::size_t name_len) {
+    return append_number("IBOKR8", name, name_len, dlg::Value{dlg::kReal, 0, *value, {}}, ier);
+}
+
+int iboki4(const char* name, const int* value, int* ier, std::size_t name_len) {
+    return append_number("IBOKI4", name, name_len, dlg::Value{dlg::kInteger, *value, 0, {}}, ier);
 }
 
 }  // extern "C"

@@ -124,6 +124,8 @@ int pu6ptx(const int* mode, const char* text, const char* separator, const int* 
 // kBadNumber for anything else.
 int pu6c2i(const char* text, const int* length, int* value, int* ier, std::size_t text_len);
 int pu6c2r8(const char* text, const int* length, double* value, int* ier, std::size_t text_len);
+// An integer written as text from the left; kBadNumber when it does not fit.
+int pu6i2c(const int* value, char* text, int* ier, std::size_t text_len);
 // Converts a value of a unit kind ("LENGTH", "ANGLE", "LINEMASS") from the user's units to the
 // system's ("U2S ") or back ("S2U ").
 int pu1unit(const char* kind, const char* direction, double* value, int* ier, std::size_t kind_len,
@@ -160,6 +162,18 @@ int pu9uvc(const int* panel, const int* value, const int* kind, const int* lengt
 int pu9dvv(const int* panel, const int* value, int* ier);
 int pu9pvi(const int* panel, const int* value, const int* integer, int* ier);
 int pu9pvr(const int* panel, const int* value, const double* real, int* ier);
+// The selected line of a list and the text of a column on it (line 0 when none is selected).
+int pu9lsg(const int* panel, const int* list, const int* column, const int* column2, int* line, char* text,
+           int* ier, std::size_t text_len);
+// A panel field positioned on a line, and its real there (an integer or a numeric text read as one).
+int pu7pvp(const char* name, const int* name_length, const int* line, int* ier, std::size_t name_len);
+int pu7gvr1(const char* name, const int* name_length, double* value, int* ier, std::size_t name_len);
+// Appends a text to a named panel value (the first text_length characters).
+int pu7pvc1(const char* name, const int* name_length, const char* text, const int* text_length, int* ier,
+            std::size_t name_len, std::size_t text_len);
+// Dialogue values by name (HM048): a real or an integer appended to a named field.
+int ibokr8(const char* name, const double* value, int* ier, std::size_t name_len);
+int iboki4(const char* name, const int* value, int* ier, std::size_t name_len);
 // Redisplays a line item.
 int pu9lsdv(const char* name, const int* name_length, int* ier, std::size_t name_len);
 // Drops a text's leading blanks, the rest moved to the front and blank-padded.
@@ -202,6 +216,11 @@ std::string field_text(std::string_view field);
 bool panel_open(int panel);
 void set_panel_open(int panel, bool open);
 void reset_panel_lists();
+// The value at the current line of a panel's field (a text, or an integer), when one of the name
+// is declared; panel variables without a value of their own answer from it.
+std::optional<std::variant<int, std::string>> panel_field_value(std::string_view name);
+// Appends a text as the next line of a list column's field; false when no such field is declared.
+bool append_list_value(std::string_view name, std::string_view text);
 
 // One line of a text file into a record of n characters: a longer line is cut (the rest of it
 // skipped unread into memory), a shorter one blank-padded. False at the end of the file.
