@@ -226,4 +226,16 @@ int ptbult(const int* panel, const int* list, const int* lines, int* ier);
 // Refills the table file list of panel 10 after the host closed it. Always false.
 int ptbsfn();
 
+
+// A column of a panel list (panel, list, list column) written into the column of an object's
+// attribute: read line by line into the caller's array after the first element, then added (mode
+// 1) or replaced. Texts of their length (PTBSAT) or 8-byte reals (PTBSAR, the mode's sign not
+// read). True when a host service failed.
+int ptbsat(const int* mode, const int* object, const char* attribute, const char* column, const int* lines,
+           char* texts, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
+           std::size_t attribute_len, std::size_t column_len, std::size_t texts_len);
+int ptbsar(const int* mode, const int* object, const char* attribute, const char* column, const int* lines,
+           double* reals, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
+           std::size_t attribute_len, std::size_t column_len);
+
 }  // extern "C"

@@ -51,6 +51,22 @@ int gj0esx(const int* mode, const int* second, const char* cls, const char* appl
 // Frees a list of 4-byte list handles together with every list it holds (handle 0: nothing).
 int ibapil(const int* list, int* ier);
 
+// One column of an object's table written from an array of count values (8-byte reals for an
+// "R" column, 4-byte integers for "I", texts of element_len otherwise): gtbaae appends them,
+// gtbmae overwrites the first count rows, gtbdae empties the column. 11203 for a column the table
+// does not have. The kind word is not read.
+int gtbaae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len,
+           std::size_t element_len);
+int gtbmae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len,
+           std::size_t element_len);
+int gtbdae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
+           const int* count, int* ier, std::size_t attribute_len, std::size_t column_len);
+// The number of rows of an object's table (the name is not read); 0 when it has none.
+int gj0anj(const int* model, const int* object, const char* attribute, const char* name, int* rows, int* ier,
+           std::size_t attribute_len, std::size_t name_len);
+
 }  // extern "C"
 
 namespace host::objects {
