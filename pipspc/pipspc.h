@@ -238,4 +238,31 @@ int ptbsar(const int* mode, const int* object, const char* attribute, const char
            double* reals, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
            std::size_t attribute_len, std::size_t column_len);
 
+
+// A standard's (8) attribute (8) values of the role "pipe_enc" (PCLENV) or "pipe_dec" (PCLDEV, the
+// wall's reals as 40-character texts) as a new list. ier 1 no such standard, 2 no column or values.
+int pclenv(const char* standard, const char* attribute, int* list, int* ier, std::size_t standard_len,
+           std::size_t attribute_len);
+int pcldev(const char* standard, const char* attribute, int* list, int* ier, std::size_t standard_len,
+           std::size_t attribute_len);
+// The encoded values from the first to the last value given, in table order (no list when either
+// is not there). Judge it by ier.
+int pclrng(const char* standard, const char* attribute, const char* first, const char* last, int* list, int* ier,
+           std::size_t standard_len, std::size_t attribute_len, std::size_t first_len, std::size_t last_len);
+// The standard names (PCLSTD) and the specification names sorted (PCLCLS, through pclxxc) shown in
+// a panel list; PCLGCL hands the specification names back as a list. ier 1 when there is none.
+int pclstd(const int* mode, const char* owner, const int* panel, const int* list, const int* extra, const int* height,
+           int* ier, std::size_t owner_len);
+int pclgcl(int* list, int* ier);
+int pclxxc(const int* mode, const char* owner, const int* panel, const int* list, const int* extra, const int* height,
+           const int* names, char* lines, const int* count, int* ier, std::size_t owner_len);
+int pclcls(const int* mode, const char* owner, const int* panel, const int* list, const int* extra, const int* height,
+           int* ier, std::size_t owner_len);
+// Passes its arguments to the set-up service pcla2s (texts of 8).
+int pcla2g(const char* first, const char* second, const char* third, const int* word, int* ier);
+// The SIZE2, SIZE3 and SIZE4 values of the dimension table's (40) rows of a size and rating, as a
+// list of three lists. Always false: ier 0, 20002 no such table, or the host's code.
+int pclrdsz(const char* table, const char* size, const char* rating, int* list, int* ier, std::size_t table_len,
+            std::size_t size_len, std::size_t rating_len);
+
 }  // extern "C"

@@ -176,6 +176,13 @@ int ibokr8(const char* name, const double* value, int* ier, std::size_t name_len
 int iboki4(const char* name, const int* value, int* ier, std::size_t name_len);
 // Redisplays a line item.
 int pu9lsdv(const char* name, const int* name_length, int* ier, std::size_t name_len);
+// The columns (a new list of 8-character names, 0 when none) of a class's attribute that carry a
+// role such as "pipe_enc" or "pipe_dec".
+int gtbssa(const char* cls, const char* attribute, const char* role, int* columns, int* ier, std::size_t cls_len,
+           std::size_t attribute_len, std::size_t role_len);
+// The set-up service behind PCLA2G: three texts and a word, kept for the tests.
+int pcla2s(const char* first, const char* second, const char* third, const int* word, int* ier,
+           std::size_t first_len, std::size_t second_len, std::size_t third_len);
 // Drops a text's leading blanks, the rest moved to the front and blank-padded.
 void sulbrm(char* text, std::size_t text_len);
 
@@ -216,6 +223,11 @@ std::string field_text(std::string_view field);
 bool panel_open(int panel);
 void set_panel_open(int panel, bool open);
 void reset_panel_lists();
+void set_column_role(std::string_view cls, std::string_view attribute, std::string_view role,
+                     std::vector<std::string> columns);
+// The calls pcla2s received: its three texts and its word.
+const std::vector<std::vector<std::string>>& setup_service_calls();
+void reset_roles();
 // The value at the current line of a panel's field (a text, or an integer), when one of the name
 // is declared; panel variables without a value of their own answer from it.
 std::optional<std::variant<int, std::string>> panel_field_value(std::string_view name);

@@ -32,6 +32,7 @@ void reset() {
     reset_plant_services();
     reset_file_areas();
     reset_panel_lists();
+    reset_roles();
     sectioned_areas().clear();
 }
 }  // namespace host::piping

@@ -1,0 +1,75 @@
+// The columns of a class's attribute that carry a role (HM031), and the set-up service pcla2s.
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/piping/piping.h"
+
+namespace {
+
+using RoleKey = std::tuple<std::string, std::string, std::string>;  // class, attribute, role
+
+struct Roles {
+    std::map<RoleKey, std::vector<std::string>> columns;
+    std::vector<std::vector<std::string>> setup_calls;
+};
+
+Roles& roles() {
+    static Roles r;
+    return r;
+}
+
+RoleKey role_key(std::string_view cls, std::string_view attribute, std::string_view role) {
+    return {host::upper(host::trim(cls)), host::upper(host::trim(attribute)), std::string(host::trim(role))};
+}
+
+}  // namespace
+
+namespace host::piping {
+void set_column_role(std::string_view cls, std::string_view attribute, std::string_view role,
+                     std::vector<std::string> columns) {
+    roles().columns[role_key(cls, attribute, role)] = std::move(columns);
+}
+const std::vector<std::vector<std::string>>& setup_service_calls() { return roles().setup_calls; }
+void reset_roles() { roles() = Roles(); }
+}  // namespace host::piping
+
+extern "C" {
+
+int gtbssa(const char* cls, const char* attribute, const char* role, int* columns, int* ier, std::size_t cls_len,
+           std::size_t attribute_len, std::size_t role_len) {
+    *columns = 0;
+    const host::CharArg c(cls, cls_len), a(attribute, attribute_len), r(role, role_len);
+    if (int e = host::journal::enter("GTBSSA", std::string(a.text()) + "." + std::string(r.text())))
+        return host::fail(ier, e);
+    const auto it = roles().columns.find(role_key(c.text(), a.text(), r.text()));
+    if (it == roles().columns.end() || it->second.empty()) return host::succeed(ier);
+    const int eight = 8;
+    if (gusini(&eight, columns, ier)) return host::kFailed;
+    for (const std::string& name : it->second) {
+        const host::Fixed<8> f(name);
+        int at = 0;
+        if (guspus(columns, f.data(), &at, ier)) {
+            int e = 0;
+            gusend(columns, &e);
+            *columns = 0;
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int pcla2s(const char* first, const char* second, const char* third, const int* word, int* ier,
+           std::size_t first_len, std::size_t second_len, std::size_t third_len) {
+    if (int e = host::journal::enter("PCLA2S")) return host::fail(ier, e);
+    roles().setup_calls.push_back({std::string(first, first_len), std::string(second, second_len),
+                                   std::string(third, third_len), std::to_string(*word)});
+    return host::succeed(ier);
+}
+
+}  // extern "C"
