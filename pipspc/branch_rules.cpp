@@ -56,20 +56,20 @@ int ptbsbrh(const int* mode, const char* standard, const char* table, const char
     if (setup.open(ier)) return host::kFailed;
     if (*mode != 1 && *mode != 2) {
         *ier = 5;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     Code8 run_code, branch_code;
     if (size_code(*mode, std_name, run_size, &run_code, ier)) return host::kFailed;
-    if (*ier != 0) return setup.close(ier) ? host::kFailed : host::kOk;
+    if (*ier != 0) return setup.close_keeping(ier);
     if (size_code(*mode, std_name, branch_size, &branch_code, ier)) return host::kFailed;
-    if (*ier != 0) return setup.close(ier) ? host::kFailed : host::kOk;
+    if (*ier != 0) return setup.close_keeping(ier);
 
     const Code8 cls("BRTABLE");
     int object = 0;
     if (ptbsnam(cls.data(), name.data(), &object, ier, cls.size(), name.size())) return host::kFailed;
     if (object == 0) {
         *ier = 6;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     const int one = 1;
     const Code8 att("PRJBRULS");
@@ -118,9 +118,11 @@ int ptbsbrh(const int* mode, const char* standard, const char* table, const char
             }
         }
     }
-    if (setup.close(ier)) return host::kFailed;
-    for (OwnedList& l : columns)
-        if (l.free(ier)) return host::kFailed;
+    if (setup.close_keeping(ier)) return host::kFailed;
+    for (OwnedList& l : columns) {
+        int own = 0;
+        if (l.free(&own)) return host::fail(ier, own);
+    }
     if (slot1.text().empty() && !slot2.text().empty()) std::swap(slot1, slot2);
     out1.assign(slot1.raw());
     out2.assign(slot2.raw());

@@ -137,13 +137,8 @@ int ptbini(const int* keep, int* ier) {
     {
         pipspc::ProcessSetup setup;
         if (setup.open(ier)) return host::kFailed;
-        const int one = 1;
-        const Code8 cls("PROCESS");
-        char name[72];
-        int length = 0, object = 0;
-        if (gj0puo(cls.data(), name, ier, cls.size(), sizeof name) || pu6lch(name, &length, ier, sizeof name) ||
-            gtbsui(&one, cls.data(), &length, name, &object, ier, cls.size(), sizeof name))
-            return host::kFailed;
+        int object = 0;
+        if (pipspc::current_object("PROCESS", &object, ier)) return host::kFailed;
         if (object > 0) {
             if (read_columns(object, "PRJCMPT", {"SPEC1", "STANDRD1", "SPEC2", "STANDRD2"}, &lists[0], ier) ||
                 pipspc::list_count(lists[0].get(), &rows, ier) ||

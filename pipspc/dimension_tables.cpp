@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "host/arena/arena.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
@@ -56,7 +55,7 @@ int ptbpdsz(const char* table, int* number, int* ier, std::size_t table_len) {
     if (ptbsnam(cls.data(), name.data(), &object, ier, cls.size(), name.size())) return host::kFailed;
     if (object == 0) {
         *ier = -11;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     const int one = 1;
     const Code8 att("PRJDVALS");
@@ -109,11 +108,11 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
             Code8 code;
             if (pipspc::design_code(std_name, i == 0 ? "PRJRATNG" : "PRJSIZE", given, &code, ier))
                 return host::kFailed;
-            if (*ier != 0) return setup.close(ier) ? host::kFailed : host::kOk;
+            if (*ier != 0) return setup.close_keeping(ier);
             keys[i] = Text40(code.raw());
         } else {
             *ier = 5;
-            return setup.close(ier);
+            return setup.close_keeping(ier);
         }
     }
     const Code8 cls("PDTABLE");
@@ -121,7 +120,7 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
     if (ptbsnam(cls.data(), name.data(), &object, ier, cls.size(), name.size())) return host::kFailed;
     if (object == 0) {
         *ier = 11;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     const int one = 1;
     int numdims = 0, count = 0;
@@ -150,26 +149,10 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
             gj0pig(tcls.data(), att.data(), application.data(), ier, tcls.size(), att.size(), application.size()) ||
             gj0aoi(&one, &object, att.data(), whole.names.out(), whole.types.out(), &whole.values, ier, att.size()))
             return host::kFailed;
-        // The value list of each named column (0 when the table lacks it).
-        const auto lists_of = [&](std::vector<std::string> wanted_columns, std::vector<int>* found) {
-            found->assign(wanted_columns.size(), 0);
-            int n = 0, address = 0;
-            if (whole.names.get() <= 0) return host::kOk;
-            if (egpilc(whole.names.ptr(), &n, &address, ier)) return host::kFailed;
-            const char* at = n ? host::ptr_as<const char>(static_cast<host::A32>(address)) : nullptr;
-            for (int i = 1; i <= n; ++i, at += 8) {
-                const Code8 column_name(std::string_view(at, 8));
-                for (std::size_t w = 0; w < wanted_columns.size(); ++w)
-                    if ((*found)[w] == 0 && column_name == Code8(wanted_columns[w]) &&
-                        pipspc::read_integer(whole.values, i, &(*found)[w], ier))
-                        return host::kFailed;
-            }
-            return host::kOk;
-        };
         std::vector<std::string> wanted_columns{"STANDARD", "BADJL", "DRYWT", "WETWT"};
         for (int d = 1; d <= wanted; ++d) wanted_columns.push_back(dimension_column(d));
         std::vector<int> lists;
-        if (lists_of(wanted_columns, &lists)) return host::kFailed;
+        if (pipspc::pick_columns(whole.names.get(), whole.values, wanted_columns, &lists, ier)) return host::kFailed;
         bool complete = lists[0] > 0;
         if (complete) {
             Code8 s;

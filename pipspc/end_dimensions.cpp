@@ -29,7 +29,7 @@ int ptbedim(const int* mode, const char* standard, const char* end_type, const c
     if (setup.open(ier)) return host::kFailed;
     if (*mode != 1 && *mode != 2) {
         *ier = 5;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     const Code8 std_name(host::CharArg(standard, standard_len).raw());
     const std::array<Text40, 3> given{Text40(host::CharArg(end_type, end_type_len).raw()),
@@ -44,7 +44,7 @@ int ptbedim(const int* mode, const char* standard, const char* end_type, const c
         } else {
             Code8 code;
             if (pipspc::design_code(std_name, kAttributes[i], given[i], &code, ier)) return host::kFailed;
-            if (*ier != 0) return setup.close(ier) ? host::kFailed : host::kOk;
+            if (*ier != 0) return setup.close_keeping(ier);
             keys[i] = Text40(code.raw());
         }
     }
@@ -56,14 +56,14 @@ int ptbedim(const int* mode, const char* standard, const char* end_type, const c
         return host::kFailed;
     if (object == 0) {
         *ier = 1;
-        return setup.close(ier);
+        return setup.close_keeping(ier);
     }
     std::vector<int> rows;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (pipspc::narrow_rows(object, "ENDDIM", kColumns[i], keys[i], i == 0, &rows, ier)) return host::kFailed;
         if (rows.empty()) {
             *ier = -1;
-            return setup.close(ier);
+            return setup.close_keeping(ier);
         }
     }
     const Code8 table("ENDDIM");

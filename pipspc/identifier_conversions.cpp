@@ -31,20 +31,8 @@ using pipspc::OwnedList;
 using pipspc::Text40;
 using Identifier = host::Fixed<16>;
 
-void debug_text(std::string_view text) { ibbdbt(text.data(), text.size()); }
-
-// The failure exit of a traced routine: the code of the failure point and the exit text on the
-// error's trace, then the host's verdict on whether the failure stands.
-int failure_exit(host::Bracket& bracket, std::string_view exit_text, int point, int* ier) {
-    int code = 60000000 + 100 * *ier + point;
-    const host::Fixed<13> text(exit_text);
-    const int n = 13;
-    bftier(&code, text.data(), &n, text.size());
-    debug_text("ERR");
-    const int stands = giufin(ier);
-    (void)bracket;
-    return stands;
-}
+using pipspc::debug_text;
+using pipspc::failure_exit;
 
 // A panel variable of a name.
 struct Variable {

@@ -170,6 +170,20 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
             std::size_t standard_len, std::size_t table_len, std::size_t rating_len, std::size_t sizes_len,
             std::size_t row_standard_len);
 
+// The function (40) of the part to place between two parts, from the pipe design's automatic-part
+// rules: the parts' functions, standards and end types (2 x 40 each; mode 1 end codes, 2 design
+// values). ier -1 no rule, 5 bad mode, 12 no pipe design.
+int ptbaprt(const int* mode, const char* standard, const char* functions, const char* standards,
+            const char* end_types, char* result, int* ier, std::size_t standard_len, std::size_t functions_len,
+            std::size_t standards_len, std::size_t end_types_len, std::size_t result_len);
+
+// The butt-weld data of two parts at their connectors: the request (10000 gap, 1000 weld type,
+// 100 fabrication, 20 explicit end types, 10 end types) names what comes back in the end types
+// (2 x 40), fabrication (40), weld type (40) and gap; values passed in are kept. A negative ier
+// means no weld data can be derived.
+int ptbbwld(const int* context, const int* request, const int* parts, const int* connectors, char* end_types,
+            char* fabrication, char* weld_type, double* gap, int* ier, std::size_t end_types_len,
+            std::size_t fabrication_len, std::size_t weld_type_len);
 // Where a project attribute (with its key, for a part category) is carried on catalogue
 // elements: the element attribute and key, blanks when it is not; ier 1 for an attribute the
 // map does not know. The first word is not read. Always false.

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#include "host/arena/arena.h"
 #include "host/endian.h"
+#include "host/extract/standard_tables.h"
+#include "host/objects/class_labels.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
@@ -190,6 +193,46 @@ int design_code(const Code8& standard, std::string_view attribute, const Text40&
                   att.size(), value.size(), code->size());
 }
 
+int current_object(std::string_view cls, int* object, int* ier) {
+    *object = 0;
+    const int one = 1;
+    const Code8 c(cls);
+    char name[72];
+    int length = 0;
+    if (gj0puo(c.data(), name, ier, c.size(), sizeof name) || pu6lch(name, &length, ier, sizeof name) ||
+        gtbsui(&one, c.data(), &length, name, object, ier, c.size(), sizeof name))
+        return host::kFailed;
+    return host::kOk;
+}
+
+int pick_columns(int names, int values, const std::vector<std::string>& wanted, std::vector<int>* lists, int* ier) {
+    lists->assign(wanted.size(), 0);
+    if (names <= 0) return host::kOk;
+    int n = 0, address = 0;
+    if (egpilc(&names, &n, &address, ier)) return host::kFailed;
+    const char* at = n ? host::ptr_as<const char>(static_cast<host::A32>(address)) : nullptr;
+    for (int i = 1; i <= n; ++i, at += 8) {
+        const Code8 column(std::string_view(at, 8));
+        for (std::size_t w = 0; w < wanted.size(); ++w)
+            if ((*lists)[w] == 0 && column == Code8(wanted[w]) && read_integer(values, i, &(*lists)[w], ier))
+                return host::kFailed;
+    }
+    return host::kOk;
+}
+
+void debug_text(std::string_view text) { ibbdbt(text.data(), text.size()); }
+
+int failure_exit(host::Bracket& bracket, std::string_view exit_text, int point, int* ier) {
+    int code = 60000000 + 100 * *ier + point;
+    const host::Fixed<13> text(exit_text);
+    const int n = 13;
+    bftier(&code, text.data(), &n, text.size());
+    debug_text("ERR");
+    const int stands = giufin(ier);
+    (void)bracket;
+    return stands;
+}
+
 ProcessSetup::~ProcessSetup() {
     if (!open_) return;
     const host::KeptError kept;
@@ -204,6 +247,12 @@ int ProcessSetup::open(int* ier, int context) {
     if (psussm(&context_, kind.data(), &first, &document_, &third, ier, kind.size())) return host::kFailed;
     if (gj0eox(&context_, &document_, &previous_, ier)) return host::kFailed;
     open_ = true;
+    return host::kOk;
+}
+
+int ProcessSetup::close_keeping(int* ier) {
+    int own = 0;
+    if (close(&own)) return host::fail(ier, own);
     return host::kOk;
 }
 

@@ -3,11 +3,13 @@
 // width into fields of ours, the process set-up bracket, and the first text of a table column.
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
 
 namespace pipspc {
 
@@ -84,6 +86,20 @@ int narrow_rows(int object, std::string_view attribute, std::string_view column,
 // whose design column holds numbers (ratings) converts it too.
 int design_code(const Code8& standard, std::string_view attribute, const Text40& value, Code8* code, int* ier);
 
+// The current object of a class (8): the one named as the object layer names the class (72); 0
+// when there is none.
+int current_object(std::string_view cls, int* object, int* ier);
+
+// The value list of each wanted column (8-character names) of a table read whole (its list of
+// column names and its list of value lists); 0 for a column the table lacks.
+int pick_columns(int names, int values, const std::vector<std::string>& wanted, std::vector<int>* lists, int* ier);
+
+// A debug text of a traced routine ("IN", "OK", "ERR").
+void debug_text(std::string_view text);
+// The failure exit of a traced routine: the code of the failure point and the exit text (13) on
+// the error's trace, then the host's verdict on whether the failure stands.
+int failure_exit(host::Bracket& bracket, std::string_view exit_text, int point, int* ier);
+
 // The process set-up made the current document; the document that was current comes back when
 // the scope ends, whichever way it ends, without touching the caller's ier.
 class ProcessSetup {
@@ -97,6 +113,8 @@ class ProcessSetup {
     int open(int* ier, int context = 1);
     // Switches back now; true (ier set) when the host refuses.
     int close(int* ier);
+    // The same for an outcome already in ier, which stays unless the switch fails.
+    int close_keeping(int* ier);
 
   private:
     bool open_ = false;

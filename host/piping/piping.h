@@ -28,6 +28,11 @@ int psusam(const int* mode, const char* kind, int* element, int* ier, std::size_
 // never written is refused (kNoPlantData).
 int pladata(const int* mode, const int* item, int* value, char* text, int* ier, std::size_t text_len);
 
+// The gap (8-byte real) of a weld type (40) between two parts at their connectors: the gap the
+// fixture gives the weld type, 0.0 for one it does not know. The two modes are passed through.
+int gt1wgap(const int* context, const int* first, const int* second, const int* parts, const int* connectors,
+            const char* weld_type, double* gap, int* ier, std::size_t weld_type_len);
+
 // The length of a text without its trailing blanks.
 int pu6lch(const char* text, int* length, int* ier, std::size_t text_len);
 // Writes a real into the first w characters of text by a format "(Fw.d)" (w asterisks when it
@@ -279,6 +284,7 @@ void set_catalogue_names(int key, std::vector<std::string> names);
 int current_model_element();
 const std::vector<std::string>& debug_texts();
 void reset_plant_services();
+void set_weld_gap(std::string_view weld_type, double gap);
 // Forgets set-ups, plant data and every sectioned area (reset), or the first two only.
 void reset();
 void reset_setups();

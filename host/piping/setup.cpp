@@ -17,6 +17,7 @@ namespace {
 struct PipingSetups {
     std::map<std::string, host::piping::Setup, std::less<>> setups;
     std::map<int, std::variant<int, std::string>> plant_data;
+    std::map<std::string, double, std::less<>> weld_gaps;
 };
 
 PipingSetups& piping_setups() {
@@ -43,6 +44,7 @@ void set_setup(std::string_view kind, Setup setup) { piping_setups().setups[std:
 void set_plant_integer(int item, int value) { piping_setups().plant_data[item] = value; }
 void set_plant_text(int item, std::string_view value) { piping_setups().plant_data[item] = std::string(value); }
 void reset_setups() { piping_setups() = PipingSetups(); }
+void set_weld_gap(std::string_view weld_type, double gap) { piping_setups().weld_gaps[std::string(rtrim(weld_type))] = gap; }
 }  // namespace host::piping
 
 extern "C" {
@@ -111,6 +113,16 @@ int pladata(const int* mode, const int* item, int* value, char* text, int* ier, 
     if (it == data.end()) return host::fail(ier, host::post_error(host::piping::kNoPlantData, {}, {*item}));
     if (const auto* s = std::get_if<std::string>(&it->second)) host::CharOut(text, text_len).assign(*s);
     else *value = std::get<int>(it->second);
+    return host::succeed(ier);
+}
+
+int gt1wgap(const int* /*context*/, const int* /*first*/, const int* /*second*/, const int* /*parts*/,
+            const int* /*connectors*/, const char* weld_type, double* gap, int* ier, std::size_t weld_type_len) {
+    *gap = 0.0;
+    const host::CharArg w(weld_type, weld_type_len);
+    if (int e = host::journal::enter("GT1WGAP", w.text())) return host::fail(ier, e);
+    const auto& gaps = piping_setups().weld_gaps;
+    if (const auto it = gaps.find(w.text()); it != gaps.end()) *gap = it->second;
     return host::succeed(ier);
 }
 

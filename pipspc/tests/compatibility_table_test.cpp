@@ -14,7 +14,7 @@ class CompatibilityTable : public ProjectFixture {
   protected:
     void SetUp() override {
         ProjectFixture::SetUp();
-        host::objects::set_class_label("PROCESS", "PROCESS-1");
+        restore_tables();
     }
     void TearDown() override {
         int ier = 0;
