@@ -279,4 +279,33 @@ int pcla2g(const char* first, const char* second, const char* third, const int* 
 int pclrdsz(const char* table, const char* size, const char* rating, int* list, int* ier, std::size_t table_len,
             std::size_t size_len, std::size_t rating_len);
 
+
+// Chooser panels 6 and 4: a line chosen hands its value to the calling panel (value field, list
+// cell, or on panel 6 one more of up to four values in the cell), choice 1 clears the target,
+// choice 2 closes the chooser. Callbacks without arguments, always false.
+int ptb6l1();
+int pcl4l1();
+int ptb6c1();
+int pcl4c1();
+int ptb6c2();
+int pcl4c2();
+// The encoding table of a standard's attribute shown in panel 6 (PTB06C) or 4 (PCL04C). True on a
+// host failure; ier 1 no such standard, 2 no column for a role or no values.
+int ptb06c(const char* standard, const char* attribute, int* ier, std::size_t standard_len, std::size_t attribute_len);
+int pcl04c(const char* standard, const char* attribute, int* ier, std::size_t standard_len, std::size_t attribute_len);
+// List panels 30 and 26: the typed entry appended to list 2, a line of list 1 written at list 2's
+// last line, a line of list 2 deleted.
+int ptb30v3();
+int ptb30l1();
+int ptb30l2();
+// Table-name panel 16: opened with the names of a project table (8; ier 20002 when it has none),
+// filtered (pcl16f mode 1, PCL16V1), shown whole again (mode 2, PCL16C2), closed (PCL16C1), and a
+// chosen name handed to the calling panel (PCL16L1).
+int pcl16c(const char* table, int* ier, std::size_t table_len);
+int pcl16f(const int* mode, int* ier);
+int pcl16v1();
+int pcl16c2();
+int pcl16c1();
+int pcl16l1();
+
 }  // extern "C"

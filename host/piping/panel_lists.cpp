@@ -185,7 +185,11 @@ std::optional<std::variant<int, std::string>> panel_field_value(std::string_view
     dlg::Field* f = panel_field(name, false);
     if (!f) return std::nullopt;
     const int line = f->pointer > 0 ? f->pointer : 1;
-    if (line > int(f->values.size()) || f->values[std::size_t(line - 1)].kind == dlg::kNoValue) return std::nullopt;
+    // A text field without a value reads as blanks.
+    if (line > int(f->values.size()) || f->values[std::size_t(line - 1)].kind == dlg::kNoValue) {
+        if (f->kind == dlg::kText) return std::string();
+        return std::nullopt;
+    }
     const dlg::Value& v = f->values[std::size_t(line - 1)];
     if (v.kind == dlg::kInteger) return v.integer;
     return cell_text(*f, line);
@@ -452,6 +456,91 @@ int ibokr8(const char* name, const double* value, int* ier, std::size_t name_len
 
 int iboki4(const char* name, const int* value, int* ier, std::size_t name_len) {
     return append_number("IBOKI4", name, name_len, dlg::Value{dlg::kInteger, *value, 0, {}}, ier);
+}
+
+int pu9luvc(const int* panel, const int* list, const int* column, const int* kind, const int* target,
+            const int* value, int* ier) {
+    if (int e = host::journal::enter("PU9LUVC")) return host::fail(ier, e);
+    char text[80];
+    int line = 0;
+    if (pu9lsg(panel, list, column, column, &line, text, ier, sizeof text)) return host::kFailed;
+    const int length = int(host::rtrim(std::string_view(text, sizeof text)).size());
+    return pu9uvc(target, value, kind, &length, text, ier, sizeof text);
+}
+
+int pu9clu1(const int* panel, const int* list, const int* column, const int* line, const char* text, int* ier,
+            std::size_t text_len) {
+    if (int e = host::journal::enter("PU9CLU1")) return host::fail(ier, e);
+    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    if (!f) return bad_list(ier, *panel, *list);
+    const int l = *line > 0 ? *line : selected(*panel, *list);
+    if (l < 1 || l > dlg::kMaxValues) return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {l}));
+    set_cell(*f, l, std::string_view(text, text_len));
+    return host::succeed(ier);
+}
+
+int pu9clu2(const int* target, const int* target_list, const int* target_column, const int* source,
+            const int* source_list, const int* source_column, int* ier) {
+    if (int e = host::journal::enter("PU9CLU2")) return host::fail(ier, e);
+    char text[80];
+    int line = 0;
+    if (pu9lsg(source, source_list, source_column, source_column, &line, text, ier, sizeof text)) return host::kFailed;
+    const int zero = 0;
+    return pu9clu1(target, target_list, target_column, &zero, text, ier, sizeof text);
+}
+
+int pu9lar(const int* panel, const int* list, const int* column, const int* /*kind*/, const char* text, int* ier,
+           std::size_t text_len) {
+    if (int e = host::journal::enter("PU9LAR")) return host::fail(ier, e);
+    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    if (!f) return bad_list(ier, *panel, *list);
+    if (f->values.size() >= std::size_t(dlg::kMaxValues))
+        return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {int(f->values.size()) + 1}));
+    set_cell(*f, int(f->values.size()) + 1, std::string_view(text, text_len));
+    return host::succeed(ier);
+}
+
+int pu9lsc(const int* /*mode*/, const char* /*title*/, const char* /*prompt*/, const char* list_object,
+           const int* columns, const int* /*extra*/, const int* /*height*/, int* ier, std::size_t /*title_len*/,
+           std::size_t /*prompt_len*/, std::size_t list_len) {
+    const host::CharArg l(list_object, list_len);
+    if (int e = host::journal::enter("PU9LSC", l.text())) return host::fail(ier, e);
+    int panel = 0, list = 0, c = 0;
+    if (!parse_column_name(l.text(), &panel, &list, &c) || *columns >= 0 || -*columns > 99)
+        return host::fail(ier, host::post_error(host::piping::kNoPanelList, {l.text()}, {*columns}));
+    host::piping::make_panel_list(panel, list, -*columns);
+    return host::succeed(ier);
+}
+
+// '*' stands for any run of characters, '?' for any one.
+static bool wild_match(std::string_view t, std::string_view p) {
+    std::size_t ti = 0, pi = 0, star = std::string_view::npos, mark = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && (p[pi] == '?' || p[pi] == t[ti])) {
+            ++ti;
+            ++pi;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = ti;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            ti = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+int gumcst(const char* text, const int* length, const char* pattern, const int* pattern_length, int* result,
+           std::size_t text_len, std::size_t pattern_len) {
+    *result = 0;
+    if (int e = host::journal::enter("GUMCST")) return e != 0;
+    const std::string_view t(text, std::min(text_len, std::size_t(std::max(*length, 0))));
+    const std::string_view p = host::rtrim(std::string_view(pattern, std::min(pattern_len, std::size_t(std::max(*pattern_length, 0)))));
+    *result = wild_match(host::rtrim(t), p) ? 1 : 0;
+    return host::kOk;
 }
 
 }  // extern "C"

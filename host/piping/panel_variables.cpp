@@ -94,7 +94,7 @@ int pu7cvv(const char* name, const int* name_length, int* has_value, int* ier, s
     *has_value = 0;
     const std::string n = variable_name(name, name_length, name_len);
     if (int e = host::journal::enter("PU7CVV", n)) return host::fail(ier, e);
-    *has_value = host::piping::panel_value(n) ? 1 : 0;
+    *has_value = host::piping::panel_value(n) || host::piping::panel_field_value(n) ? 1 : 0;
     return host::succeed(ier);
 }
 

@@ -179,6 +179,24 @@ int pu7pvc1(const char* name, const int* name_length, const char* text, const in
 // Dialogue values by name (HM048): a real or an integer appended to a named field.
 int ibokr8(const char* name, const double* value, int* ier, std::size_t name_len);
 int iboki4(const char* name, const int* value, int* ier, std::size_t name_len);
+// The selected cell of a list copied into a value field of another panel.
+int pu9luvc(const int* panel, const int* list, const int* column, const int* kind, const int* target,
+            const int* value, int* ier);
+// Writes one cell; copies the selected source cell into the selected target cell; appends a line.
+int pu9clu1(const int* panel, const int* list, const int* column, const int* line, const char* text, int* ier,
+            std::size_t text_len);
+int pu9clu2(const int* target, const int* target_list, const int* target_column, const int* source,
+            const int* source_list, const int* source_column, int* ier);
+int pu9lar(const int* panel, const int* list, const int* column, const int* kind, const char* text, int* ier,
+           std::size_t text_len);
+// Creates a list of a panel of -columns columns, named by its list object "Pnn_Ll00".
+int pu9lsc(const int* mode, const char* title, const char* prompt, const char* list_object, const int* columns,
+           const int* extra, const int* height, int* ier, std::size_t title_len, std::size_t prompt_len,
+           std::size_t list_len);
+// result 1 when the text (its first length characters) matches the pattern ('*' any run, '?' any
+// one character), else 0.
+int gumcst(const char* text, const int* length, const char* pattern, const int* pattern_length, int* result,
+           std::size_t text_len, std::size_t pattern_len);
 // Redisplays a line item.
 int pu9lsdv(const char* name, const int* name_length, int* ier, std::size_t name_len);
 // The columns (a new list of 8-character names, 0 when none) of a class's attribute that carry a
