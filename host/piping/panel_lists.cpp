@@ -204,6 +204,7 @@ bool append_list_value(std::string_view name, std::string_view text) {
 }
 void reset_panel_lists() {
     dlg::fields().drop_segment(kPanelSegment);
+    dlg::panels().clear();
 }
 
 }  // namespace host::piping

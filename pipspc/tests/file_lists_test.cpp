@@ -27,7 +27,9 @@ class FileLists : public ProjectFixture {
         host::piping::set_setup_directories("ARW", "TABLE", {{dir_, "ELCAREA"}});
         host::piping::set_catalogue_names(0, {"CATAL001", "CATAL002"});
         host::piping::make_panel_list(10, 1, 1);
-        previous_ = host::set_message_sink([this](std::string_view l) { reported_.emplace_back(l); });
+        previous_ = host::set_message_sink([this](std::string_view l) {
+            if (l.starts_with("***")) reported_.emplace_back(l);
+        });
     }
     void TearDown() override {
         host::set_message_sink(previous_);

@@ -16,7 +16,10 @@ class PipingPanels : public ProjectFixture {
   protected:
     void SetUp() override {
         ProjectFixture::SetUp();
-        previous_ = host::set_message_sink([this](std::string_view l) { reported_.emplace_back(l); });
+        // The error lines, not the trace lines that may follow them.
+        previous_ = host::set_message_sink([this](std::string_view l) {
+            if (l.starts_with("***")) reported_.emplace_back(l);
+        });
         for (const char* a : {"PRJWALL", "PRJSIZE"}) {
             piping::set_column_role("STANDARD", a, "pipe_enc", {std::string(a) == "PRJWALL" ? "ENC_WALL" : "ENC_SIZE"});
             piping::set_column_role("STANDARD", a, "pipe_dec", {std::string(a) == "PRJWALL" ? "WALL" : "NOM_SIZE"});
