@@ -308,4 +308,13 @@ int pcl16c2();
 int pcl16c1();
 int pcl16l1();
 
+
+// Table file panels 10 and 11: the file list filtered (mode 1) or shown whole (mode 2), true when
+// ier ends 0; the callbacks for the filter, the choice of all files, and a chosen file (handed to
+// the calling panel as its export name, or loaded into its list).
+int ptb10f(const int* mode, int* ier);
+int ptb10v1();
+int ptb10c1();
+int ptb10l();
+
 }  // extern "C"

@@ -24,6 +24,11 @@ namespace dlg = host::dialogue;
 
 constexpr int kPanelSegment = 9046;
 
+int& interaction_code() {
+    static int code = 0;
+    return code;
+}
+
 void ensure_segment() {
     const auto& r = dlg::fields().running();
     if (std::find(r.begin(), r.end(), kPanelSegment) == r.end()) dlg::fields().enter(kPanelSegment);
@@ -202,7 +207,9 @@ bool append_list_value(std::string_view name, std::string_view text) {
     set_cell(*f, int(f->values.size()) + 1, text);
     return true;
 }
+void set_interaction_code(int code) { interaction_code() = code; }
 void reset_panel_lists() {
+    interaction_code() = 0;
     dlg::fields().drop_segment(kPanelSegment);
     dlg::panels().clear();
 }
@@ -542,6 +549,38 @@ int gumcst(const char* text, const int* length, const char* pattern, const int* 
     const std::string_view p = host::rtrim(std::string_view(pattern, std::min(pattern_len, std::size_t(std::max(*pattern_length, 0)))));
     *result = wild_match(host::rtrim(t), p) ? 1 : 0;
     return host::kOk;
+}
+
+int pu7i0c(int* code, int* ier) {
+    *code = 0;
+    if (int e = host::journal::enter("PU7I0C")) return host::fail(ier, e);
+    *code = interaction_code();
+    return host::succeed(ier);
+}
+
+int pu7uvc(const int* name_length, const char* name, const int* /*kind*/, const int* length, const char* text,
+           int* ier, std::size_t name_len, std::size_t text_len) {
+    const std::string n(host::rtrim(std::string_view(name, std::min(name_len, std::size_t(std::clamp(*name_length, 0, 8))))));
+    if (int e = host::journal::enter("PU7UVC", n)) return host::fail(ier, e);
+    if (!dlg::panels().find(n)) dlg::panels().create("P01_SESN", "VALUE", n);
+    dlg::Field* f = panel_field(n, true);
+    f->values.clear();
+    set_cell(*f, 1, std::string_view(text, std::min(text_len, std::size_t(std::max(*length, 0)))));
+    return host::succeed(ier);
+}
+
+int pu7gvc1(const int* name_length, const char* name, int* length, char* text, int* ier, std::size_t name_len,
+            std::size_t text_len) {
+    *length = 0;
+    host::pad(text, text_len);
+    const std::string n(host::rtrim(std::string_view(name, std::min(name_len, std::size_t(std::clamp(*name_length, 0, 8))))));
+    if (int e = host::journal::enter("PU7GVC1", n)) return host::fail(ier, e);
+    dlg::Field* f = panel_field(n, false);
+    if (!f) return host::fail(ier, host::post_error(host::piping::kNoPanelValue, {n}));
+    const std::string t = cell_text(*f, 1);
+    host::copy_out(t, text, text_len);
+    *length = int(std::min(t.size(), text_len));
+    return host::succeed(ier);
 }
 
 }  // extern "C"

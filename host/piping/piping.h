@@ -197,6 +197,13 @@ int pu9lsc(const int* mode, const char* title, const char* prompt, const char* l
 // one character), else 0.
 int gumcst(const char* text, const int* length, const char* pattern, const int* pattern_length, int* result,
            std::size_t text_len, std::size_t pattern_len);
+// The code of the interaction that called a panel callback.
+int pu7i0c(int* code, int* ier);
+// A named text value of a panel (its first length characters) set, and read with its length.
+int pu7uvc(const int* name_length, const char* name, const int* kind, const int* length, const char* text,
+           int* ier, std::size_t name_len, std::size_t text_len);
+int pu7gvc1(const int* name_length, const char* name, int* length, char* text, int* ier, std::size_t name_len,
+            std::size_t text_len);
 // Redisplays a line item.
 int pu9lsdv(const char* name, const int* name_length, int* ier, std::size_t name_len);
 // The columns (a new list of 8-character names, 0 when none) of a class's attribute that carry a
@@ -246,6 +253,7 @@ std::string field_text(std::string_view field);
 bool panel_open(int panel);
 void set_panel_open(int panel, bool open);
 void reset_panel_lists();
+void set_interaction_code(int code);
 void set_column_role(std::string_view cls, std::string_view attribute, std::string_view role,
                      std::vector<std::string> columns);
 // The calls pcla2s received: its three texts and its word.
