@@ -317,4 +317,18 @@ int ptb10v1();
 int ptb10c1();
 int ptb10l();
 
+
+// Regenerates the options texts of the current catalogue's part records. True when ier is not 0:
+// 20301 no catalogue number, set-up directory or source catalogue, 20302 the catalogue to update.
+int pclseto(int* ier);
+// The options texts of one group (a list of record handles) from the source catalogue. Status 0
+// done, -1 no records, -2 a part number the source lacks, or a host code (then true).
+int pclgeno(const int* source, const char* category, const int* records, int* status, std::size_t category_len);
+// The transfer attributes of a part category: element attribute names, keys, and a new empty
+// list of 40-character values each. The first word is not read.
+int pclatro(const int* first, const char* category, int* names, int* keys, int* value_lists, int* ier,
+            std::size_t category_len);
+// The attribute values of the specification objects: object names (8) and values (72).
+int pclgat(int* objects, int* values, int* ier);
+
 }  // extern "C"

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -213,6 +215,39 @@ int gtbssa(const char* cls, const char* attribute, const char* role, int* column
 // The set-up service behind PCLA2G: three texts and a word, kept for the tests.
 int pcla2s(const char* first, const char* second, const char* third, const int* word, int* ier,
            std::size_t first_len, std::size_t second_len, std::size_t third_len);
+// Catalogue names of a kind for a catalogue number (8), and the part category (8) of a part code.
+int pu3catn(const int* kind, const int* number, char* name, int* ier, std::size_t name_len);
+int pu3pcat(const int* mode, const char* code, char* category, int* ier, std::size_t code_len,
+            std::size_t category_len);
+// Catalogue files: opened by mode ("r", "r+b") from two files, closed; keys walked from a blank
+// key (status 1 past the last); the records of a key as a new list of record handles; a group
+// written back; a record by part number (status 1 when none); a field's two dimensions and value
+// (kind 1 text, 2 integer, 3 real); a text value replaced; a record freed.
+int csgopen(const char* mode, const char* first, const char* second, int* handle, int* ier, std::size_t mode_len,
+            std::size_t first_len, std::size_t second_len);
+int csgcls(const int* handle, int* ier);
+int cspgtnky(const int* handle, const char* key, char* next, int* status, int* ier, std::size_t key_len,
+             std::size_t next_len);
+int csggetm(const int* handle, const char* key, int* records, int* status, int* ier, std::size_t key_len);
+int csgputip(const int* handle, const char* key, const int* records, int* ier, std::size_t key_len);
+int csgget(const int* handle, const char* part, int* record, int* status, int* ier, std::size_t part_len);
+int csggetn(const int* record, const char* field, const char* subkey, int* first, int* second, int* status, int* ier,
+            std::size_t field_len, std::size_t subkey_len);
+int csggetv(const int* record, const char* field, const char* subkey, const int* kind, char* text, int* integer,
+            double* real, int* status, int* ier, std::size_t field_len, std::size_t subkey_len, std::size_t text_len);
+int csgreplv(const int* record, const char* field, const char* subkey, const char* text, int* ier,
+             std::size_t field_len, std::size_t subkey_len, std::size_t text_len);
+int csgfree(const int* record, int* ier);
+// The specification objects (a new list of 8-character names), an object's attributes (8), an
+// attribute's value (72) and the key (8) of a value.
+int gtbsas(const char* cls, const char* selector, int* objects, int* ier, std::size_t cls_len, std::size_t selector_len);
+int gj0asa(const char* object, int* attributes, int* ier, std::size_t object_len);
+int gj0aua(const char* object, const char* attribute, char* value, int* ier, std::size_t object_len,
+           std::size_t attribute_len, std::size_t value_len);
+int gj0aka(const char* object, const char* value, char* key, int* ier, std::size_t object_len, std::size_t value_len,
+           std::size_t key_len);
+// Cleans a text up: leading blanks dropped, runs of blanks made one.
+int pu6rmb(char* text, int* ier, std::size_t text_len);
 // Drops a text's leading blanks, the rest moved to the front and blank-padded.
 void sulbrm(char* text, std::size_t text_len);
 
@@ -235,6 +270,31 @@ inline constexpr int kBadUnit = 31954;           // I1 the unit
 inline constexpr int kBadUnitKind = 31956;       // T1 the kind or direction
 inline constexpr int kNoPanelList = 31957;       // T1 the field, I1 the panel, I2 the list
 inline constexpr int kNoPanelLine = 31958;       // T1 the field, I1 the line
+inline constexpr int kNoCatalogueFile = 31959;   // T1 the catalogue, field or record
+
+// A field of a catalogue record: its dimensions and value.
+struct CatalogueField {
+    int first = 0, second = 0;
+    std::string text;
+    int integer = 0;
+    double real = 0;
+};
+using CatalogueRecord = std::map<std::string, CatalogueField>;  // "FIELD.SUBKEY"
+using Catalogue = std::map<std::string, std::vector<CatalogueRecord>>;  // by key
+void set_catalogue(std::string_view path, Catalogue catalogue);
+const Catalogue* catalogue(std::string_view path);
+// A record of fields named "FIELD.SUBKEY".
+CatalogueRecord record(std::initializer_list<std::pair<std::string, CatalogueField>> fields);
+std::string options_text(const CatalogueRecord& r);
+void set_catalogue_file_name(int kind, int number, std::string_view name);
+void set_part_category(std::string_view code, std::string_view category);
+struct SpecAttribute {
+    std::string attribute, value, key;
+};
+void set_spec_object(std::string_view name, std::vector<SpecAttribute> attributes);
+// Open catalogues and records held.
+int open_catalogue_count();
+void reset_catalogues();
 
 // Item names of the piping panels.
 std::string two_digits(int n);

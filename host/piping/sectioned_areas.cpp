@@ -33,6 +33,7 @@ void reset() {
     reset_file_areas();
     reset_panel_lists();
     reset_roles();
+    reset_catalogues();
     sectioned_areas().clear();
 }
 }  // namespace host::piping
