@@ -23,7 +23,7 @@ constexpr int kCopyFailed = 20044;
 
 constexpr std::size_t kRecordLen = 500;
 constexpr std::size_t kPromptLen = 496;
-constexpr std::size_t kPathLen = 80;
+constexpr std::size_t kExportPathLen = 80;
 
 const char* export_field(int panel) {
     switch (panel) {
@@ -85,7 +85,7 @@ int find_area(int panel, ExportArea* a, int* ier) {
     if (ask(application.data(), setup.data(), table.data(), blank.data(), a->directories.out(), a->areas.out(),
             a->third.out(), ier, 8, 8, 8, 8))
         return host::kFailed;
-    host::Fixed<kPathLen> directory;
+    host::Fixed<kExportPathLen> directory;
     if (pipspc::read_entry(a->directories.get(), 1, directory.data(), directory.size(), ier) ||
         pipspc::read_entry(a->areas.get(), 1, a->area.data(), a->area.size(), ier))
         return host::kFailed;
@@ -201,7 +201,7 @@ int export_list(int* ier) {
     if (gufscl(&u, ier)) return *ier;
     const auto path = [&](std::string_view file) {
         std::string p = area.directory + "/" + std::string(file);
-        if (p.size() > kPathLen) p.resize(kPathLen);
+        if (p.size() > kExportPathLen) p.resize(kExportPathLen);
         return std::string(host::rtrim(p));
     };
     return pipspc::copy_file(path("TEMPDATA"), path(name)) ? kExported : kCopyFailed;

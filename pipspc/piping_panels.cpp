@@ -28,7 +28,7 @@ void report(int ier) {
     if (ier != 0) gueror(&ier);
 }
 
-int redraw(const std::string& name, int* ier) {
+int redraw_field(const std::string& name, int* ier) {
     int id = 0;
     if (gmiqid(&kEight, name.data(), &id, ier, name.size())) return host::kFailed;
     return gmomdr(&id, ier);
@@ -87,7 +87,7 @@ int choose_value(int panel, int* ier) {
     const int one = 1, four = 4, two = 2;
     if (value > 0) {
         if (pu9luvc(&panel, &one, &one, &four, &caller, &value, ier) ||
-            redraw(host::piping::value_name(caller, value), ier))
+            redraw_field(host::piping::value_name(caller, value), ier))
             return host::kFailed;
         if (panel == 6 && close_panel(panel)) return host::kFailed;
         return reset_list(panel, 1, ier);
@@ -186,7 +186,7 @@ int show_names(int names, int* ier) {
     return pu9lsu(field.data(), &count, &one, &width, lines.data(), ier, field.size(), lines.size());
 }
 
-int table_names(const char* table, int* names, int* ier) {
+int panel_table_names(const char* table, int* names, int* ier) {
     if (ptbtnam(table, names, ier)) return host::kFailed;
     if (*ier != 0) {
         *ier = kNoNames;
@@ -199,7 +199,7 @@ int blank_filter(int* ier) {
     const int panel = 16, value = 1, four = 4, length = int(kFilterLen);
     const host::Fixed<kFilterLen> blanks;
     if (pu9uvc(&panel, &value, &four, &length, blanks.data(), ier, blanks.size())) return host::kFailed;
-    return redraw("P16_V001", ier);
+    return redraw_field("P16_V001", ier);
 }
 
 int create_table_panel(int* ier) {
@@ -385,7 +385,7 @@ int pcl16f(const int* mode, int* ier) {
     const int length = int(table.size());
     if (pu7gvt1("TBL_NAME", &kEight, table.data(), &length, ier, 8, table.size())) return host::kFailed;
     pipspc::OwnedList names;
-    if (table_names(table.data(), names.out(), ier) || blank_filter(ier) || show_names(names.get(), ier))
+    if (panel_table_names(table.data(), names.out(), ier) || blank_filter(ier) || show_names(names.get(), ier))
         return host::kFailed;
     return names.free(ier);
 }

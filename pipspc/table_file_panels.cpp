@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kName = 8;
 constexpr std::size_t kFileLineLen = 40;
-constexpr std::size_t kPathLen = 80;
+constexpr std::size_t kFilePathLen = 80;
 constexpr int kMaxColumns = 50;
 
 // How a calling panel takes a table file: the value field for its name, and per column a type
@@ -98,7 +98,7 @@ int table_directory(bool element, std::string* directory, int* ier) {
             8, 8, 8, 8) ||
         third.free(ier))
         return host::kFailed;
-    host::Fixed<kPathLen> d;
+    host::Fixed<kFilePathLen> d;
     if (pipspc::read_entry(first.get(), 1, d.data(), d.size(), ier)) return host::kFailed;
     *directory = std::string(d.text());
     return host::kOk;
@@ -112,7 +112,7 @@ int replace_file_list(int panel, const std::vector<std::string>& names, int* ier
     return pu9lsu(field.data(), &count, &one, &width, lines.data(), ier, field.size(), lines.size());
 }
 
-int redraw(const std::string& name, int* ier) {
+int redraw_file_field(const std::string& name, int* ier) {
     int id = 0;
     if (gmiqid(&kName, name.data(), &id, ier, name.size())) return host::kFailed;
     return gmomdr(&id, ier);
@@ -135,7 +135,7 @@ int list_files(int panel, bool element, int* ier) {
     const int value = 1, four = 4, twenty = 20;
     const host::Fixed<20> blanks;
     if (pu9uvc(&panel, &value, &four, &twenty, blanks.data(), ier, blanks.size()) ||
-        redraw(host::piping::value_name(panel, 1), ier))
+        redraw_file_field(host::piping::value_name(panel, 1), ier))
         return host::kFailed;
     return replace_file_list(panel, names, ier);
 }
@@ -178,7 +178,7 @@ const char* export_name_field(int panel) {
 // Code 2: the chosen name is where the calling panel exports to.
 int hand_name(int* ier) {
     const int panel = 10, list = 1, column = 1;
-    host::Fixed<kPathLen> name;
+    host::Fixed<kFilePathLen> name;
     int line = 0, caller = 0;
     if (pu9lsg(&panel, &list, &column, &column, &line, name.data(), ier, name.size()) ||
         pu7gvi1("PNL_NUMB", &kName, &caller, ier, 8))
@@ -205,7 +205,7 @@ int load_file(int* ier) {
     if (pu9luvc(&panel, &list, &one, &four, &caller, &layout.value, ier)) return host::kFailed;
     pclluv(&panel, &list, ier);
     const std::string value = host::piping::value_name(caller, layout.value);
-    if (*ier || redraw(value, ier)) return host::kFailed;
+    if (*ier || redraw_file_field(value, ier)) return host::kFailed;
     std::vector<pipspc::OwnedList> columns(std::size_t(layout.columns));
     std::vector<int> handles;
     for (int c = 0; c < layout.columns; ++c) {
@@ -216,7 +216,7 @@ int load_file(int* ier) {
     }
     std::string directory;
     if (table_directory(element_panel(caller), &directory, ier)) return host::kFailed;
-    host::Fixed<kPathLen> file;
+    host::Fixed<kFilePathLen> file;
     int length = 0;
     if (pu7gvc1(&kName, value.data(), &length, file.data(), ier, value.size(), file.size())) return host::kFailed;
     const std::string_view name = file.text();
@@ -224,7 +224,7 @@ int load_file(int* ier) {
     if (name.empty() || name.find('/') != std::string_view::npos || name == "." || name == "..")
         return host::fail(ier, host::post_error(host::piping::kBadFile, {name}, {1}));
     std::string source = directory + "/" + std::string(name);
-    if (source.size() > kPathLen) source.resize(kPathLen);
+    if (source.size() > kFilePathLen) source.resize(kFilePathLen);
     const std::string target = directory + "/TEMPDATA";
     // A copy that fails must not leave the last file loaded in its place.
     std::remove(target.c_str());

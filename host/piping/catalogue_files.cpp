@@ -61,7 +61,7 @@ int new_record(piping::CatalogueRecord r) {
     return h;
 }
 
-const piping::CatalogueField* field_of(int record, std::string_view field, std::string_view subkey) {
+const piping::CatalogueField* record_field(int record, std::string_view field, std::string_view subkey) {
     const auto it = catalogues().records.find(record);
     if (it == catalogues().records.end()) return nullptr;
     const auto f = it->second.find(field_key(field, subkey));
@@ -220,7 +220,7 @@ int csggetn(const int* record, const char* field, const char* subkey, int* first
     *first = *second = 0;
     *status = 1;
     if (int e = host::journal::enter("CSGGETN")) return host::fail(ier, e);
-    const piping::CatalogueField* f = field_of(*record, {field, field_len}, {subkey, subkey_len});
+    const piping::CatalogueField* f = record_field(*record, {field, field_len}, {subkey, subkey_len});
     if (!f) return host::fail(ier, host::post_error(piping::kNoCatalogueFile, {std::string_view(field, field_len)}));
     *first = f->first;
     *second = f->second;
@@ -235,7 +235,7 @@ int csggetv(const int* record, const char* field, const char* subkey, const int*
     *real = 0;
     *status = 1;
     if (int e = host::journal::enter("CSGGETV")) return host::fail(ier, e);
-    const piping::CatalogueField* f = field_of(*record, {field, field_len}, {subkey, subkey_len});
+    const piping::CatalogueField* f = record_field(*record, {field, field_len}, {subkey, subkey_len});
     if (!f) return host::fail(ier, host::post_error(piping::kNoCatalogueFile, {std::string_view(field, field_len)}));
     if (*kind == 2) *integer = f->integer;
     else if (*kind == 3) *real = f->real;

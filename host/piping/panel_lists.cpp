@@ -48,13 +48,13 @@ dlg::Field* value_field(int panel, int value, int kind) {
     return panel_field(name, true, kind);
 }
 
-bool in_range(int panel, int list) { return panel >= 0 && panel <= 99 && list >= 0 && list <= 9; }
+bool list_in_range(int panel, int list) { return panel >= 0 && panel <= 99 && list >= 0 && list <= 9; }
 
 int bad_list(int* ier, int panel, int list) {
     return host::fail(ier, host::post_error(host::piping::kNoPanelList, {}, {panel, list}));
 }
 
-int selected(int panel, int list) {
+int selected_line_of(int panel, int list) {
     const auto v = host::piping::panel_value(host::piping::list_item(panel, list, "SL"));
     return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : 0;
 }
@@ -170,7 +170,7 @@ std::vector<std::vector<std::string>> list_lines(int panel, int list) {
     return out;
 }
 void select_line(int panel, int list, int line) { set_panel_integer(list_item(panel, list, "SL"), line); }
-int selected_line(int panel, int list) { return selected(panel, list); }
+int selected_line(int panel, int list) { return selected_line_of(panel, list); }
 void set_prompt(std::string_view field, std::string_view prompt) { panel_field(field, true)->prompt = prompt; }
 void set_field_text(std::string_view field, std::string_view text) {
     dlg::Field* f = panel_field(field, true);
@@ -221,7 +221,7 @@ extern "C" {
 int pu9nxl(const int* panel, const int* list, char* names, int* ier, std::size_t names_len) {
     host::pad(names, names_len);
     if (int e = host::journal::enter("PU9NXL")) return host::fail(ier, e);
-    if (!in_range(*panel, *list) || names_len < 5 * 8) return bad_list(ier, *panel, *list);
+    if (!list_in_range(*panel, *list) || names_len < 5 * 8) return bad_list(ier, *panel, *list);
     const std::string items[5] = {host::piping::list_item(*panel, *list, "00"),
                                   host::piping::list_item(*panel, *list, "PR"),
                                   "P" + host::piping::two_digits(*panel) + "_TITL",
@@ -246,7 +246,7 @@ int pu9nxc(const char* field, const int* column, char* name, int* ier, std::size
 int pu9lstr(const int* panel, const int* list, int* count, int* ier) {
     *count = 0;
     if (int e = host::journal::enter("PU9LSTR")) return host::fail(ier, e);
-    if (!in_range(*panel, *list)) return bad_list(ier, *panel, *list);
+    if (!list_in_range(*panel, *list)) return bad_list(ier, *panel, *list);
     const auto cols = columns_of(*panel, *list);
     if (cols.empty()) return bad_list(ier, *panel, *list);
     *count = int(cols.front()->values.size());
@@ -255,10 +255,10 @@ int pu9lstr(const int* panel, const int* list, int* count, int* ier) {
 
 int pu9ldr(const int* panel, const int* list, const int* column, const int* line, int* ier) {
     if (int e = host::journal::enter("PU9LDR")) return host::fail(ier, e);
-    if (!in_range(*panel, *list)) return bad_list(ier, *panel, *list);
+    if (!list_in_range(*panel, *list)) return bad_list(ier, *panel, *list);
     dlg::Field* f = panel_field(host::piping::column_name(*panel, *list, *column), false);
     if (!f) return bad_list(ier, *panel, *list);
-    const int l = *line > 0 ? *line : selected(*panel, *list);
+    const int l = *line > 0 ? *line : selected_line_of(*panel, *list);
     if (l >= 1 && std::size_t(l) <= f->values.size()) f->values.erase(f->values.begin() + (l - 1));
     return host::succeed(ier);
 }
@@ -280,7 +280,7 @@ int pu9lsrc(const int* /*mode*/, const char* /*owner*/, const int* panel, const 
             const char* texts, int* ier, std::size_t /*owner_len*/, std::size_t texts_len) {
     if (int e = host::journal::enter("PU9LSRC")) return host::fail(ier, e);
     const int n = -*columns;
-    if (!in_range(*panel, *list) || n < 1 || n > 99 || *lines < 0) return bad_list(ier, *panel, *list);
+    if (!list_in_range(*panel, *list) || n < 1 || n > 99 || *lines < 0) return bad_list(ier, *panel, *list);
     std::size_t line_width = 0;
     for (int c = 0; c < n; ++c) {
         if (widths[c] < 0) return bad_list(ier, *panel, *list);
@@ -317,9 +317,9 @@ int pu9clg1(const int* panel, const int* list, const int* column, const int* lin
             int* ier, std::size_t text_len, std::size_t /*key_len*/) {
     host::pad(text, text_len);
     if (int e = host::journal::enter("PU9CLG1")) return host::fail(ier, e);
-    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    dlg::Field* f = list_in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
     if (!f) return bad_list(ier, *panel, *list);
-    const int l = *line > 0 ? *line : selected(*panel, *list);
+    const int l = *line > 0 ? *line : selected_line_of(*panel, *list);
     if (l < 1 || std::size_t(l) > f->values.size())
         return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {l}));
     host::copy_out(cell_text(*f, l), text, text_len);
@@ -398,9 +398,9 @@ int pu9lsg(const int* panel, const int* list, const int* column, const int* /*co
     *line = 0;
     host::pad(text, text_len);
     if (int e = host::journal::enter("PU9LSG")) return host::fail(ier, e);
-    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    dlg::Field* f = list_in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
     if (!f) return bad_list(ier, *panel, *list);
-    *line = selected(*panel, *list);
+    *line = selected_line_of(*panel, *list);
     if (*line < 1 || std::size_t(*line) > f->values.size())
         return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {*line}));
     host::copy_out(cell_text(*f, *line), text, text_len);
@@ -479,9 +479,9 @@ int pu9luvc(const int* panel, const int* list, const int* column, const int* kin
 int pu9clu1(const int* panel, const int* list, const int* column, const int* line, const char* text, int* ier,
             std::size_t text_len) {
     if (int e = host::journal::enter("PU9CLU1")) return host::fail(ier, e);
-    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    dlg::Field* f = list_in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
     if (!f) return bad_list(ier, *panel, *list);
-    const int l = *line > 0 ? *line : selected(*panel, *list);
+    const int l = *line > 0 ? *line : selected_line_of(*panel, *list);
     if (l < 1 || l > dlg::kMaxValues) return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {l}));
     set_cell(*f, l, std::string_view(text, text_len));
     return host::succeed(ier);
@@ -500,7 +500,7 @@ int pu9clu2(const int* target, const int* target_list, const int* target_column,
 int pu9lar(const int* panel, const int* list, const int* column, const int* /*kind*/, const char* text, int* ier,
            std::size_t text_len) {
     if (int e = host::journal::enter("PU9LAR")) return host::fail(ier, e);
-    dlg::Field* f = in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
+    dlg::Field* f = list_in_range(*panel, *list) ? panel_field(host::piping::column_name(*panel, *list, *column), false) : nullptr;
     if (!f) return bad_list(ier, *panel, *list);
     if (f->values.size() >= std::size_t(dlg::kMaxValues))
         return host::fail(ier, host::post_error(host::piping::kNoPanelLine, {f->key}, {int(f->values.size()) + 1}));
