@@ -61,7 +61,8 @@ int split_record(std::string_view record, int count, Fields* f, int* ier) {
     return pu6ptx(&mode, record.data(), ",", &count, &found, f->start.data(), f->length.data(), ier, record.size(), 1);
 }
 std::string_view field_text(std::string_view record, const Fields& f, int i) {
-    if (f.length[std::size_t(i)] <= 0) return {};
+    // An empty field still points into the record: its bytes are copied from there.
+    if (f.length[std::size_t(i)] <= 0) return record.substr(0, 0);
     return record.substr(std::size_t(f.start[std::size_t(i)] - 1), std::size_t(f.length[std::size_t(i)]));
 }
 
