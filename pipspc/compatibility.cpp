@@ -1,5 +1,6 @@
 // The project's compatibility table kept in the named area "RF0_CMPT" (PTBDATA, PTBINI), and the
 // compatibility of two parts under one key of it (PTBSATR, PTBTCM).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "host/extract/piping_tables.h"
 #include "host/extract/standard_tables.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "host/objects/attribute_tables.h"
 #include "host/objects/class_labels.h"
 #include "host/objects/representation.h"
@@ -308,7 +310,8 @@ int ptbtcm(const int* context, const int* parts, const int* connectors, const in
         return real && !v->blank ? pu6c2r(v->text, &v->real, ier, 40) : host::kOk;
     };
     const std::string_view std_first = side[0].standard.raw(), std_second = side[1].standard.raw();
-    for (int r = *offset + 1; r <= *offset + *count; ++r) {
+    // A negative offset of a damaged index reaches no row before the first.
+    for (int r = std::max(*offset, 0) + 1; r <= *offset + *count; ++r) {
         const std::string_view s1(standard1 + std::size_t(r - 1) * 40, 40), s2(standard2 + std::size_t(r - 1) * 40, 40);
         const bool direct = s1 == std_first && s2 == std_second, swapped = s1 == std_second && s2 == std_first;
         if (!direct && !swapped) continue;
@@ -326,6 +329,99 @@ int ptbtcm(const int* context, const int* parts, const int* connectors, const in
         if (match) return 1;
     }
     return 0;
+}
+
+int ptbcmp(const int* context, const int* mode, const int* count, const int* parts, const int* connectors,
+           int* connection, int* list, int* ier) {
+    *connection = 0;
+    *list = 0;
+    *ier = 0;
+    if (*count < 2) {
+        *ier = 1;
+        return host::kOk;
+    }
+    if (*mode != 0 && *mode != 1) {
+        *ier = 2;
+        return host::kOk;
+    }
+    const int n = *count;
+    for (int i = 0; i < n; ++i) {
+        Code8 cls, kind;
+        if (gj0erx(context, &connectors[i], cls.data(), kind.data(), ier, cls.size(), kind.size())) return host::kOk;
+        if (cls == Code8("BRCNCTR")) return host::kOk;
+    }
+    OwnedList failed;
+    HostArray texts, names, offsets, counts;
+    pipspc::ProcessSetup setup;
+    if (setup.open(ier, *context)) return host::kOk;
+    host::be_i32 r_word, k_word;
+    if (area_section(2, 1, 1, 1, &r_word, ier) || area_section(2, 2, 1, 1, &k_word, ier)) return host::kOk;
+    const int rows = r_word, keys = k_word;
+    if (rows >= 1 && keys >= 1) {
+        if (texts.allocate(40, 4 * rows, ier) || names.allocate(8, keys, ier) || offsets.allocate_integers(keys, ier) ||
+            counts.allocate_integers(keys, ier) || area_section(2, 3, rows, keys, texts.data(), ier) ||
+            area_section(2, 4, rows, keys, names.data(), ier) || area_section(2, 5, rows, keys, offsets.data(), ier) ||
+            area_section(2, 6, rows, keys, counts.data(), ier))
+            return host::kOk;
+        const int model = 1;
+        double curve = 0, tolerance = 0, infinity = 0, sag = 0, distance = 0;
+        if (girtol(&model, &curve, &tolerance, &infinity, &sag, &distance, ier)) return host::kOk;
+        const int eight = 8;
+        if (gusini(&eight, failed.out(), ier)) return host::kOk;
+        const std::size_t column = std::size_t(rows) * 40;
+        for (int k = 0; k < keys; ++k) {
+            const Code8 key(std::string_view(names.data() + std::size_t(k) * 8, 8));
+            const int offset = static_cast<int>(host::load_be32(offsets.data() + std::size_t(k) * 4));
+            const int key_rows = static_cast<int>(host::load_be32(counts.data() + std::size_t(k) * 4));
+            // A key whose rows lie outside the table is as good as one without rows.
+            if (key_rows < 1 || offset < 0 || offset > rows - key_rows) continue;
+            Code8 design, element;
+            if (pu2g2a(key.data(), design.data(), element.data(), ier, key.size(), design.size(), element.size())) {
+                guerjo();
+                *ier = 0;
+                continue;
+            }
+            if (design.text().empty()) continue;
+            bool every_part = true;
+            for (int i = 0; i < n && every_part; ++i) {
+                Code8 attribute;
+                if (ptbsatr(context, &parts[i], design.data(), attribute.data(), ier, design.size(), attribute.size()))
+                    return host::kOk;
+                every_part = !attribute.text().empty();
+            }
+            if (!every_part) continue;
+            for (int i = 0; i < n; ++i)
+                for (int j = i + 1; j < n; ++j) {
+                    const int pair[2] = {parts[i], parts[j]}, ends[2] = {connectors[i], connectors[j]};
+                    const int ok = ptbtcm(context, pair, ends, &key_rows, &offset, texts.data(), texts.data() + column,
+                                          texts.data() + 2 * column, texts.data() + 3 * column, key.data(),
+                                          design.data(), &tolerance, ier, 40, 40, 40, 40, key.size(), design.size());
+                    if (*ier != 0) return host::kOk;
+                    int at = 0;
+                    if (!ok && guspus(failed.ptr(), design.data(), &at, ier)) return host::kOk;
+                }
+        }
+    }
+    int names_failed = 0;
+    if (pipspc::list_count(failed.get(), &names_failed, ier)) return host::kOk;
+    if (names_failed == 0 && failed.free(ier)) return host::kOk;
+    if (*mode == 1) {
+        const Code8 cls(names_failed > 0 ? "ICCNCTN" : "R6FLUCNX");
+        if (gtbccn(context, cls.data(), count, parts, connectors, connection, ier, cls.size())) return host::kOk;
+        if (names_failed > 0) {
+            HostArray column;
+            const int zero = 0, one = 1;
+            const Code8 att("CNCIDATA"), col("CNCNAME"), group("R6SCNGRR"), add("ADD");
+            if (column.allocate(40, names_failed, ier) ||
+                copy_entries(failed.get(), names_failed, column.data(), 40, ier) ||
+                gtbaae(context, connection, &zero, att.data(), col.data(), &names_failed, column.data(), ier, 8, 8) ||
+                gj2gcg(context, connection, cls.data(), &zero, &one, group.data(), add.data(), ier, 8, 8, 8))
+                return host::kOk;
+        }
+    }
+    if (setup.close(ier)) return host::kOk;
+    *list = failed.release();
+    return host::kOk;
 }
 
 }  // extern "C"

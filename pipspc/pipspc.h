@@ -331,4 +331,40 @@ int pclatro(const int* first, const char* category, int* names, int* keys, int* 
 // The attribute values of the specification objects: object names (8) and values (72).
 int pclgat(int* objects, int* values, int* ier);
 
+// A connection of a class between parts at their connectors; kind 1 ordinary, 2 a link between
+// models, 3 the host decides (the kind made comes back). No connection where the site forbids
+// links between models and the parts lie in different ones.
+int ptbmml1(const int* context, int* kind, const int* n, const int* parts, const int* connectors, int* connection,
+            const char* cls, int* ier, std::size_t cls_len);
+// The weld data of two parts completed (code as for the butt-weld data, its remainder 1 to 3 the
+// kind of weld connection to make, carrying the data); ier -11 when no weld data apply.
+int ptbwct1(const int* context, const int* code, const int* parts, const int* connectors, char* end_types,
+            char* fabrication, char* weld_type, double* gap, int* connection, int* kind, int* ier,
+            std::size_t end_types_len, std::size_t fabrication_len, std::size_t weld_type_len);
+// The simpler front of the weld connection: codes 1 to 4, 5 to 9 and 10 or more.
+int ptbwctn(const int* context, const int* code, const int* parts, const int* connectors, char* fabrication,
+            char* weld_type, int* connection, std::size_t fabrication_len, std::size_t weld_type_len);
+// The weld type and gap of two parts (mode 1: the weld type passed in is not kept).
+int ptbwnfo(const int* context, const int* mode, const int* parts, const int* connectors, char* fabrication,
+            char* weld_type, double* gap, int* ier, std::size_t fabrication_len, std::size_t weld_type_len);
+
+// The compatibility check of every pair of parts against the table kept in "RF0_CMPT": a new
+// list of the design columns of the failed checks (0 when none); mode 1 also makes the
+// connection. Always false; ier 1 fewer than 2 parts, 2 a bad mode.
+int ptbcmp(const int* context, const int* mode, const int* count, const int* parts, const int* connectors,
+           int* connection, int* list, int* ier);
+// The connection of parts at their connectors: its class decided (weld, flow, or failed check)
+// and the connection made as the mode asks.
+int ptbccn2(const int* context, const int* mode, const int* count, const int* parts, const int* connectors,
+            char* end_types, char* fabrication, char* weld_type, double* gap, int* connection, char* cls, int* kind,
+            int* ier, std::size_t end_types_len, std::size_t fabrication_len, std::size_t weld_type_len,
+            std::size_t cls_len);
+int ptbccn3(const int* context, const int* mode, const int* count, const int* parts, const int* connectors,
+            int* connection, char* cls, int* ier, std::size_t cls_len);
+// n < 0 lets a weld connection join two pipes.
+int ptbccn1(const int* context, const int* mode, const int* n, const int* parts, const int* connectors,
+            int* connection, char* cls, int* ier, std::size_t cls_len);
+int ptbccn(const int* context, const int* n, const int* parts, const int* connectors, int* connection, char* cls,
+           int* ier, std::size_t cls_len);
+
 }  // extern "C"

@@ -200,6 +200,10 @@ int table_value(int model, int object, std::string_view attribute, int row, std:
     return 1;
 }
 
+void declare_column(std::string_view cls, std::string_view attribute, std::string_view column, std::string_view type) {
+    attribute_tables().schema[{key_text(cls), key_text(attribute), key_text(column)}] = std::string(host::rtrim(type));
+}
+
 void set_application(int model, int object, std::string_view application) {
     attribute_tables().applications[{model, object}] = key_text(application);
 }
@@ -290,6 +294,33 @@ int gj0aoi(const int* model, const int* object, const char* attribute, int* name
     if (int e = host::journal::enter("GJ0AOI", CharArg(attribute, attribute_len).str())) return host::fail(ier, e);
     int rows = 0;
     return gj0aoj(model, object, attribute, names, types, &rows, values, ier, attribute_len);
+}
+
+int gtbaae(const int* model, const int* object, const int* /*spare*/, const char* attribute, const char* column,
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len) {
+    const CharArg att(attribute, attribute_len), col(column, column_len);
+    if (int e = host::journal::enter("GTBAAE", att.str() + "." + col.str())) return host::fail(ier, e);
+    const objects::Object* o = objects::find({*model, *object});
+    if (!o) return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {*object, *model}));
+    const auto& schema = attribute_tables().schema;
+    const auto it = schema.find({o->cls, key_text(att.raw()), key_text(col.raw())});
+    if (it == schema.end() || *count < 0)
+        return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {att.text(), col.text()}));
+    objects::TableColumn c{key_text(col.raw()), it->second, {}};
+    // The values go after those the column holds.
+    if (const auto* t = objects::table(*model, *object, att.raw()))
+        if (const objects::TableColumn* held = find_column(*t, col.text())) c.values = held->values;
+    const std::size_t width = objects::column_width(c.type);
+    const auto* bytes = static_cast<const unsigned char*>(values);
+    for (int i = 0; i < *count; ++i, bytes += width) {
+        switch (kind_of(c.type)) {
+            case 'R': c.values.emplace_back(host::load_be_f64(bytes)); break;
+            case 'I': c.values.emplace_back(std::int64_t(std::int32_t(host::load_be32(bytes)))); break;
+            default: c.values.emplace_back(std::string(host::rtrim(std::string_view(reinterpret_cast<const char*>(bytes), width))));
+        }
+    }
+    objects::set_table_column(*model, *object, att.raw(), std::move(c));
+    return host::succeed(ier);
 }
 
 int gj0pig(const char* cls, const char* /*attribute*/, const char* /*application*/, int* ier, std::size_t cls_len,

@@ -48,19 +48,20 @@ int gj0art(const char* attribute, const char* column, char* type, int* count, in
 // both 0 when there is none. The second argument is passed through unread.
 int gj0esx(const int* mode, const int* second, const char* cls, const char* application, int* objects, int* classes,
            int* ier, std::size_t cls_len, std::size_t application_len);
+// Writes count values to the column of an object's table, after the values it holds. The
+// values are laid out as the column type the object's class declares for it (declare_column):
+// texts of its width, 8-byte reals or 4-byte integers. The third argument is passed through.
+// Refused (kNoSuchAttribute) for a column the class does not declare.
+int gtbaae(const int* model, const int* object, const int* spare, const char* attribute, const char* column,
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len);
 // Frees a list of 4-byte list handles together with every list it holds (handle 0: nothing).
 int ibapil(const int* list, int* ier);
 
-// One column of an object's table written from an array of count values (8-byte reals for an
-// "R" column, 4-byte integers for "I", texts of element_len otherwise): gtbaae appends them,
-// gtbmae overwrites the first count rows, gtbdae empties the column. 11203 for a column the table
-// does not have. The kind word is not read.
-int gtbaae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
-           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len,
-           std::size_t element_len);
+// The first count rows of a column overwritten from values laid out as for gtbaae, and a column
+// emptied (gtbdae). Refused (kNoSuchAttribute) for a column the table does not have. The third
+// word is not read.
 int gtbmae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
-           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len,
-           std::size_t element_len);
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len);
 int gtbdae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
            const int* count, int* ier, std::size_t attribute_len, std::size_t column_len);
 // The number of rows of an object's table (the name is not read); 0 when it has none.
@@ -91,6 +92,8 @@ const std::vector<TableColumn>* table(int model, int object, std::string_view at
 // ("DOUBLE", "INTEGER", "TEXT"). 0 no such table or column, 1 read, 2 no such row.
 int table_value(int model, int object, std::string_view attribute, int row, std::string_view column, void* value,
                 std::string* type);
+// Declares the type of a column of a class's table (what gtbaae writes and gj0art answers).
+void declare_column(std::string_view cls, std::string_view attribute, std::string_view column, std::string_view type);
 // Puts an object into an application ("SETUP").
 void set_application(int model, int object, std::string_view application);
 // The room one value of a column type takes in a value list.

@@ -1,12 +1,12 @@
-// Writing one column of an object's attribute table (HM031) and counting its rows (HM172). The
-// values come from the caller's array: 8-byte reals for a real column, 4-byte integers for an
-// integer one, texts of the element length otherwise.
+// Overwriting and emptying one column of an object's attribute table (HM031) and counting its
+// rows (HM172).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/objects/attribute_tables.h"
@@ -32,19 +32,14 @@ int column_of(const char* routine, int model, int object, const char* attribute,
     return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {att.text(), col.text()}));
 }
 
-objects::Value value_at(const objects::TableColumn& c, const void* values, int i, std::size_t element_len) {
-    const auto* base = static_cast<const char*>(values);
-    if (c.type == "R") {
-        double d = 0;
-        std::memcpy(&d, base + std::size_t(i) * 8, 8);
-        return d;
-    }
-    if (c.type == "I") {
-        std::int32_t v = 0;
-        std::memcpy(&v, base + std::size_t(i) * 4, 4);
-        return std::int64_t(v);
-    }
-    return std::string(host::rtrim(std::string_view(base + std::size_t(i) * element_len, element_len)));
+// Value i of an array laid out as the column's type: big-endian reals and integers, texts of the
+// column's width.
+objects::Value value_at(const objects::TableColumn& c, const void* values, int i) {
+    const std::size_t width = objects::column_width(c.type);
+    const auto* base = static_cast<const unsigned char*>(values) + std::size_t(i) * width;
+    if (c.type == "R") return host::load_be_f64(base);
+    if (c.type == "I") return std::int64_t(std::int32_t(host::load_be32(base)));
+    return std::string(host::rtrim(std::string_view(reinterpret_cast<const char*>(base), width)));
 }
 
 int count_ok(const int* count, int* ier) {
@@ -56,29 +51,15 @@ int count_ok(const int* count, int* ier) {
 
 extern "C" {
 
-int gtbaae(const int* model, const int* object, const int* /*kind*/, const char* attribute, const char* column,
-           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len,
-           std::size_t element_len) {
-    *ier = 0;
-    objects::TableColumn c;
-    if (column_of("GTBAAE", *model, *object, attribute, column, &c, ier, attribute_len, column_len) ||
-        count_ok(count, ier))
-        return host::kFailed;
-    for (int i = 0; i < *count; ++i) c.values.push_back(value_at(c, values, i, element_len));
-    objects::set_table_column(*model, *object, host::CharArg(attribute, attribute_len).text(), std::move(c));
-    return host::kOk;
-}
-
 int gtbmae(const int* model, const int* object, const int* /*kind*/, const char* attribute, const char* column,
-           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len,
-           std::size_t element_len) {
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len) {
     *ier = 0;
     objects::TableColumn c;
     if (column_of("GTBMAE", *model, *object, attribute, column, &c, ier, attribute_len, column_len) ||
         count_ok(count, ier))
         return host::kFailed;
     if (c.values.size() < std::size_t(*count)) c.values.resize(std::size_t(*count));
-    for (int i = 0; i < *count; ++i) c.values[std::size_t(i)] = value_at(c, values, i, element_len);
+    for (int i = 0; i < *count; ++i) c.values[std::size_t(i)] = value_at(c, values, i);
     objects::set_table_column(*model, *object, host::CharArg(attribute, attribute_len).text(), std::move(c));
     return host::kOk;
 }

@@ -25,7 +25,7 @@ int psursd(const int* mode, const char* kind, const char* cls, int* objects, int
            std::size_t cls_len);
 // The model element of a set-up kind.
 int psusam(const int* mode, const char* kind, int* element, int* ier, std::size_t kind_len);
-// Plant data by item number: mode 2 reads, mode 3 writes. Items 9 (80 characters) and 22 (8) are
+// Plant data by item number: mode 2 reads, mode 3 writes. Items 1 and 9 (80 characters) and 22 (8) are
 // texts, passed in text; every other item is a 4-byte integer, passed in value. Reading an item
 // never written is refused (kNoPlantData).
 int pladata(const int* mode, const int* item, int* value, char* text, int* ier, std::size_t text_len);
@@ -34,6 +34,25 @@ int pladata(const int* mode, const int* item, int* value, char* text, int* ier, 
 // fixture gives the weld type, 0.0 for one it does not know. The two modes are passed through.
 int gt1wgap(const int* context, const int* first, const int* second, const int* parts, const int* connectors,
             const char* weld_type, double* gap, int* ier, std::size_t weld_type_len);
+
+// Connections (HM027, HM060): an object of a connection class in the context's model, linked to
+// its parts under "CNCTPART". gj2gcg adds one to a group ("ADD"; any other operation is refused
+// with kBadMode), gj2xde deletes it, gj0rex tells whether its parts lie in different models (the
+// second word of their element data, girele).
+int gj2ecx(const int* context, const int* n, const int* parts, const char* part_classes, const int* connectors,
+           const char* connector_classes, int* connection, const char* cls, int* ier, std::size_t part_classes_len,
+           std::size_t connector_classes_len, std::size_t cls_len);
+int gj2gcg(const int* context, const int* connection, const char* cls, const int* spare, const int* count,
+           const char* group, const char* operation, int* ier, std::size_t cls_len, std::size_t group_len,
+           std::size_t operation_len);
+int gj2xde(const int* context, const int* connection, const char* cls, int* ier, std::size_t cls_len);
+int gj0rex(const int* context, const int* connection, int* multi_model, int* ier);
+// A connection of a class (8) between count parts at their connectors (HM031).
+int gtbccn(const int* context, const char* cls, const int* count, const int* parts, const int* connectors,
+           int* connection, int* ier, std::size_t cls_len);
+// Hands an object of a class to the host's piping interface (HM315); the two modes pass through.
+int gtmobj(const int* first, const int* second, const int* context, const char* cls, const int* object, int* ier,
+           std::size_t cls_len);
 
 // The length of a text without its trailing blanks.
 int pu6lch(const char* text, int* length, int* ier, std::size_t text_len);
@@ -371,6 +390,11 @@ int current_model_element();
 const std::vector<std::string>& debug_texts();
 void reset_plant_services();
 void set_weld_gap(std::string_view weld_type, double gap);
+// Whether a connection belongs to a group.
+bool in_group(std::string_view group, int model, int connection);
+void reset_connections();
+// The objects handed to the piping interface, in order.
+std::vector<int> handed_objects();
 // Forgets set-ups, plant data and every sectioned area (reset), or the first two only.
 void reset();
 void reset_setups();

@@ -35,6 +35,7 @@ void reset() {
     reset_roles();
     reset_catalogues();
     sectioned_areas().clear();
+    reset_connections();
 }
 }  // namespace host::piping
 

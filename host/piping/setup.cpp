@@ -25,7 +25,7 @@ PipingSetups& piping_setups() {
     return s;
 }
 
-bool text_item(int item) { return item == 9 || item == 22; }
+bool text_item(int item) { return item == 1 || item == 9 || item == 22; }
 
 const host::piping::Setup* setup_of(std::string_view kind, int* ier) {
     const auto& s = piping_setups().setups;
