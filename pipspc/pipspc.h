@@ -367,4 +367,9 @@ int ptbccn1(const int* context, const int* mode, const int* n, const int* parts,
 int ptbccn(const int* context, const int* n, const int* parts, const int* connectors, int* connection, char* cls,
            int* ier, std::size_t cls_len);
 
+
+// The names (72) of an object's components as a new list; mode 1 adds each one's own components
+// after it, indented by two blanks. ier 1 when it has none.
+int pclcfn(const int* mode, const char* object, int* list, int* ier, std::size_t object_len);
+
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include "host/extract/standard_tables.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
+#include "host/objects/class_labels.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
 #include "pipspc/pipspc.h"
@@ -283,6 +284,48 @@ int pclrdsz(const char* table, const char* size, const char* rating, int* list, 
         return host::kOk;
     }
     *list = result;
+    return host::kOk;
+}
+
+int pclcfn(const int* mode, const char* object, int* list, int* ier, std::size_t object_len) {
+    *ier = 0;
+    *list = 0;
+    OwnedList components, names;
+    const Code8 o(std::string_view(object, object_len));
+    if (gj0pho(o.data(), components.out(), ier, o.size())) return host::kFailed;
+    int count = 0;
+    if (pipspc::list_count(components.get(), &count, ier)) return host::kFailed;
+    if (count == 0) {
+        *ier = 1;
+        return host::kOk;
+    }
+    if (pipspc::new_list(int(kIdentifierLen), names.out(), ier)) return host::kFailed;
+    // A component's own components follow it, indented by two blanks.
+    const auto push = [&](const Code8& component, bool indented) {
+        char name[kIdentifierLen];
+        if (gj0puo(component.data(), name, ier, component.size(), sizeof name)) return host::kFailed;
+        std::string line(kIdentifierLen, ' ');
+        if (indented) std::copy_n(name, kIdentifierLen - 2, line.begin() + 2);
+        else std::copy_n(name, kIdentifierLen, line.begin());
+        return pipspc::append_entry(names.get(), line.data(), line.size(), ier);
+    };
+    for (int i = 1; i <= count; ++i) {
+        Code8 component;
+        if (pipspc::read_entry(components.get(), i, component.data(), component.size(), ier) || push(component, false))
+            return host::kFailed;
+        if (*mode != 1) continue;
+        OwnedList parts;
+        if (gj0pho(component.data(), parts.out(), ier, component.size())) return host::kFailed;
+        int n = 0;
+        if (pipspc::list_count(parts.get(), &n, ier)) return host::kFailed;
+        for (int j = 1; j <= n; ++j) {
+            Code8 part;
+            if (pipspc::read_entry(parts.get(), j, part.data(), part.size(), ier) || push(part, true))
+                return host::kFailed;
+        }
+    }
+    if (components.free(ier)) return host::kFailed;
+    *list = names.release();
     return host::kOk;
 }
 

@@ -231,6 +231,8 @@ int pu9lsdv(const char* name, const int* name_length, int* ier, std::size_t name
 // role such as "pipe_enc" or "pipe_dec".
 int gtbssa(const char* cls, const char* attribute, const char* role, int* columns, int* ier, std::size_t cls_len,
            std::size_t attribute_len, std::size_t role_len);
+// The components of an object (8) as a new list of 8-character class names; 0 when none.
+int gj0pho(const char* object, int* components, int* ier, std::size_t object_len);
 // The set-up service behind PCLA2G: three texts and a word, kept for the tests.
 int pcla2s(const char* first, const char* second, const char* third, const int* word, int* ier,
            std::size_t first_len, std::size_t second_len, std::size_t third_len);
@@ -337,6 +339,7 @@ void set_column_role(std::string_view cls, std::string_view attribute, std::stri
                      std::vector<std::string> columns);
 // The calls pcla2s received: its three texts and its word.
 const std::vector<std::vector<std::string>>& setup_service_calls();
+void set_components(std::string_view object, std::vector<std::string> components);
 void reset_roles();
 // The value at the current line of a panel's field (a text, or an integer), when one of the name
 // is declared; panel variables without a value of their own answer from it.

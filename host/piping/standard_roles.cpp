@@ -17,6 +17,7 @@ using RoleKey = std::tuple<std::string, std::string, std::string>;  // class, at
 struct Roles {
     std::map<RoleKey, std::vector<std::string>> columns;
     std::vector<std::vector<std::string>> setup_calls;
+    std::map<std::string, std::vector<std::string>> components;
 };
 
 Roles& roles() {
@@ -36,6 +37,9 @@ void set_column_role(std::string_view cls, std::string_view attribute, std::stri
     roles().columns[role_key(cls, attribute, role)] = std::move(columns);
 }
 const std::vector<std::vector<std::string>>& setup_service_calls() { return roles().setup_calls; }
+void set_components(std::string_view object, std::vector<std::string> components) {
+    roles().components[host::upper(host::trim(object))] = std::move(components);
+}
 void reset_roles() { roles() = Roles(); }
 }  // namespace host::piping
 
@@ -69,6 +73,27 @@ int pcla2s(const char* first, const char* second, const char* third, const int* 
     if (int e = host::journal::enter("PCLA2S")) return host::fail(ier, e);
     roles().setup_calls.push_back({std::string(first, first_len), std::string(second, second_len),
                                    std::string(third, third_len), std::to_string(*word)});
+    return host::succeed(ier);
+}
+
+int gj0pho(const char* object, int* components, int* ier, std::size_t object_len) {
+    *components = 0;
+    const std::string o = host::upper(host::trim(std::string_view(object, object_len)));
+    if (int e = host::journal::enter("GJ0PHO", o)) return host::fail(ier, e);
+    const auto it = roles().components.find(o);
+    if (it == roles().components.end() || it->second.empty()) return host::succeed(ier);
+    const int eight = 8;
+    if (gusini(&eight, components, ier)) return host::kFailed;
+    for (const std::string& c : it->second) {
+        const host::Fixed<8> f(c);
+        int at = 0;
+        if (guspus(components, f.data(), &at, ier)) {
+            int e = 0;
+            gusend(components, &e);
+            *components = 0;
+            return host::kFailed;
+        }
+    }
     return host::succeed(ier);
 }
 

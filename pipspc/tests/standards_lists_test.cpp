@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "host/objects/class_labels.h"
 #include "pipspc/tests/project_fixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+namespace piping = host::piping;
 
 class StandardsLists : public ProjectFixture {
   protected:
@@ -165,6 +167,43 @@ TEST_F(StandardsLists, HostFailuresFreeWhatWasTakenAndPutTheDocumentBack) {
         EXPECT_EQ(list, 0);
         EXPECT_EQ(current(), kOtherDocument);
     }
+}
+
+TEST_F(StandardsLists, ComponentsAreListedWithTheirOwnIndented) {
+    piping::set_components("VALVE", {"BODY", "BONNET"});
+    piping::set_components("BONNET", {"STEM"});
+    host::objects::set_class_label("BODY", "Valve body");
+    host::objects::set_class_label("BONNET", "Bonnet");
+    host::objects::set_class_label("STEM", std::string(72, 's'));
+    struct Case {
+        int mode;
+        Lines want;
+    };
+    for (const Case& c : {Case{0, {"Valve body", "Bonnet"}}, Case{1, {"Valve body", "Bonnet", "  " + std::string(70, 's')}}}) {
+        int list = -1, ier = -1;
+        EXPECT_EQ(pclcfn(&c.mode, "VALVE   ", &list, &ier, 8), 0);
+        EXPECT_EQ(ier, 0);
+        Lines got;
+        int n = 0;
+        pipspc::list_count(list, &n, &ier);
+        for (int i = 1; i <= n; ++i) {
+            host::Fixed<72> t;
+            pipspc::read_entry(list, i, t.data(), t.size(), &ier);
+            got.emplace_back(t.text());
+        }
+        release(&list);
+        EXPECT_EQ(got, c.want) << c.mode;
+    }
+    int list = -1, ier = 0;
+    const int mode = 1;
+    EXPECT_EQ(pclcfn(&mode, "NOPARTS ", &list, &ier, 8), 0);
+    EXPECT_EQ(ier, 1);
+    EXPECT_EQ(list, 0);
+    host::journal::fail("GJ0PUO", 4711, 2);
+    EXPECT_EQ(pclcfn(&mode, "VALVE   ", &list, &ier, 8), 1);
+    EXPECT_EQ(ier, 4711);
+    EXPECT_EQ(list, 0);
+    host::objects::clear_class_labels();
 }
 
 }  // namespace
