@@ -372,4 +372,9 @@ int ptbccn(const int* context, const int* n, const int* parts, const int* connec
 // after it, indented by two blanks. ier 1 when it has none.
 int pclcfn(const int* mode, const char* object, int* list, int* ier, std::size_t object_len);
 
+
+// Per connector number 1 to 8 of a part (8) of a model, the three numbers its connector objects'
+// identifier texts carry (0 when none). True when a host service failed.
+int pgprpc(const int* model, const char* part, int* first, int* second, int* third, int* ier, std::size_t part_len);
+
 }  // extern "C"

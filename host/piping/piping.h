@@ -233,6 +233,10 @@ int gtbssa(const char* cls, const char* attribute, const char* role, int* column
            std::size_t attribute_len, std::size_t role_len);
 // The components of an object (8) as a new list of 8-character class names; 0 when none.
 int gj0pho(const char* object, int* components, int* ier, std::size_t object_len);
+// The group of a model's objects of a class (0 when it has none), and the group's objects as a new
+// list of their names' first 8 characters (the mode is not read).
+int gtbsgr(const int* model, const char* cls, int* group, int* ier, std::size_t cls_len);
+int gtbwvo(const int* group, const int* mode, int* objects, int* ier);
 // The set-up service behind PCLA2G: three texts and a word, kept for the tests.
 int pcla2s(const char* first, const char* second, const char* third, const int* word, int* ier,
            std::size_t first_len, std::size_t second_len, std::size_t third_len);

@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/objects/objects.h"
 #include "host/piping/piping.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Roles {
     std::map<RoleKey, std::vector<std::string>> columns;
     std::vector<std::vector<std::string>> setup_calls;
     std::map<std::string, std::vector<std::string>> components;
+    std::vector<std::pair<int, std::string>> groups;  // group number - 1 -> model and class
 };
 
 Roles& roles() {
@@ -91,6 +93,43 @@ int gj0pho(const char* object, int* components, int* ier, std::size_t object_len
             int e = 0;
             gusend(components, &e);
             *components = 0;
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+int gtbsgr(const int* model, const char* cls, int* group, int* ier, std::size_t cls_len) {
+    *group = 0;
+    const std::string c(host::trim(std::string_view(cls, cls_len)));
+    if (int e = host::journal::enter("GTBSGR", c)) return host::fail(ier, e);
+    bool any = false;
+    for (int h : host::objects::objects_of(*model))
+        if (const host::objects::Object* o = host::objects::find({*model, h}); o && host::objects::derives_from(o->cls, c))
+            any = true;
+    if (!any) return host::succeed(ier);
+    roles().groups.emplace_back(*model, c);
+    *group = int(roles().groups.size());
+    return host::succeed(ier);
+}
+
+int gtbwvo(const int* group, const int* /*mode*/, int* objects, int* ier) {
+    *objects = 0;
+    if (int e = host::journal::enter("GTBWVO")) return host::fail(ier, e);
+    if (*group < 1 || std::size_t(*group) > roles().groups.size())
+        return host::fail(ier, host::post_error(host::err::kNoSuchList, {}, {*group}));
+    const auto& [model, cls] = roles().groups[std::size_t(*group - 1)];
+    const int eight = 8;
+    for (int h : host::objects::objects_of(model)) {
+        const host::objects::Object* o = host::objects::find({model, h});
+        if (!o || !host::objects::derives_from(o->cls, cls)) continue;
+        if (*objects == 0 && gusini(&eight, objects, ier)) return host::kFailed;
+        const host::Fixed<8> name(o->name);
+        int at = 0;
+        if (guspus(objects, name.data(), &at, ier)) {
+            int e = 0;
+            gusend(objects, &e);
+            *objects = 0;
             return host::kFailed;
         }
     }
