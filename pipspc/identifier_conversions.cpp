@@ -20,6 +20,7 @@
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/piping/piping.h"
+#include "pipspc/file_copy.h"
 #include "pipspc/pipspc.h"
 #include "pipspc/table_access.h"
 
@@ -360,43 +361,8 @@ char* csdate(char* text) {
 
 void cscopy(const char* source, const int* source_len, const char* target, const int* target_len, int* ier) {
     *ier = 0;
-    const std::string from(source, std::size_t(std::max(*source_len, 0)));
-    const std::string to(target, std::size_t(std::max(*target_len, 0)));
-    if (from.empty() || to.empty() || from.find('\0') != std::string::npos || to.find('\0') != std::string::npos)
-        return;
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return;
-    // The target is replaced only by a complete copy.
-    std::string temporary = to + ".XXXXXX";
-    const int out = ::mkstemp(temporary.data());
-    if (out < 0) {
-        ::close(in);
-        return;
-    }
-    bool ok = true;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
-    }
-    ::close(in);
-    if (::close(out) != 0) ok = false;
-    if (!ok || ::rename(temporary.c_str(), to.c_str()) != 0) ::unlink(temporary.c_str());
+    pipspc::copy_file(std::string(source, std::size_t(std::max(*source_len, 0))),
+                      std::string(target, std::size_t(std::max(*target_len, 0))));
 }
 
 }  // extern "C"

@@ -184,6 +184,152 @@ int ptbaprt(const int* mode, const char* standard, const char* functions, const 
 int ptbbwld(const int* context, const int* request, const int* parts, const int* connectors, char* end_types,
             char* fabrication, char* weld_type, double* gap, int* ier, std::size_t end_types_len,
             std::size_t fabrication_len, std::size_t weld_type_len);
+// Where a project attribute (with its key, for a part category) is carried on catalogue
+// elements: the element attribute and key, blanks when it is not; ier 1 for an attribute the
+// map does not know. The first word is not read. Always false.
+int pclmap(const int* first, const char* category, const char* attribute, const char* key, char* element_attribute,
+           char* element_key, int* ier, std::size_t category_len, std::size_t attribute_len, std::size_t key_len,
+           std::size_t element_attribute_len, std::size_t element_key_len);
+
+// A value file of the catalogue's file area, its records of 80 split at "," into count fields,
+// each field appended to its list (80-character texts).
+int ptbatv(const char* file, const int* lists, const int* count, int* ier, std::size_t file_len);
+// The same for records of 256 from the element ("ELC"), process ("PRO") or catalogue area, with
+// comment blocks skipped and fields read by kind (1 real, converted by its unit kind, 2 integer,
+// else text). True when ier ends non-zero.
+int ptbatv2(const char* kind, const char* file, const int* kinds, const int* units, const int* lists,
+            const int* count, int* ier, std::size_t kind_len, std::size_t file_len);
+
+
+// Resets the selection of a panel list. Always false; a failing host service leaves its code.
+int pclluv(const int* panel, const int* list, int* ier);
+// Panel callbacks: the current panel's list exported to the file named in the panel (the outcome
+// reported through the host, 20043 on success), and its current row deleted.
+int ptbexp();
+int ptbdelr();
+
+
+// Fills a panel list with the file names of the first set-up directory of an application and
+// kind: every file, or in mode 10 the numbered files of the current catalogue by their number.
+// True on a failure, which it has reported.
+int pfilel(const int* mode, const int* panel, const int* list, const int* number, const char* application,
+           const char* kind, int* ier, std::size_t application_len, std::size_t kind_len);
+// Copies the elements of a list into an array after the offset (elements of the array's length)
+// and shows the array's lines in a panel list. Always false.
+int pcllst(const int* mode, const char* owner, const int* panel, const int* list, const int* columns,
+           const int* lines, const int* width, const int* start, const int* height, const int* extra, char* array,
+           const int* offset, const int* source, int* ier, std::size_t owner_len, std::size_t array_len);
+
+
+// Fills a list field from host lists, one per column (the first giving the line count): the
+// texts (elements of their length) after the first element, columns to a line. True when ier
+// ends non-zero.
+int ptbual(char* texts, const int* first, const char* field, const int* columns, const int* lines, const int* width,
+           const int* column_lists, const int* filled, int* ier, std::size_t texts_len, std::size_t field_len);
+// Writes every element of a list (handle 0: nothing) into a named panel value by the kind (1 real,
+// 2 integer, 3 character, 4 text) and refreshes it.
+int ptblsu(const char* name, const int* list, const int* kind, int* ier, std::size_t name_len);
+// Copies the selected line of a list into value fields: per value its number, kind and source
+// (0 the cell's text, 1 the cell as an element code of the standard shown as its design value
+// through the attribute, 2 the list's own value).
+int ptbl2v(const int* panel, const int* list, const char* standard, const int* count, const int* values,
+           const int* kinds, const int* sources, const char* attributes, int* ier, std::size_t standard_len,
+           std::size_t attribute_len);
+// Refreshes the line items, the prompt and the title of a list.
+int ptbult(const int* panel, const int* list, const int* lines, int* ier);
+// Refills the table file list of panel 10 after the host closed it. Always false.
+int ptbsfn();
+
+
+// A column of a panel list (panel, list, list column) written into the column of an object's
+// attribute: read line by line into the caller's array after the first element, then added (mode
+// 1) or replaced. Texts of their length (PTBSAT) or 8-byte reals (PTBSAR, the mode's sign not
+// read). True when a host service failed.
+int ptbsat(const int* mode, const int* object, const char* attribute, const char* column, const int* lines,
+           char* texts, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
+           std::size_t attribute_len, std::size_t column_len, std::size_t texts_len);
+int ptbsar(const int* mode, const int* object, const char* attribute, const char* column, const int* lines,
+           double* reals, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
+           std::size_t attribute_len, std::size_t column_len);
+
+
+// A standard's (8) attribute (8) values of the role "pipe_enc" (PCLENV) or "pipe_dec" (PCLDEV, the
+// wall's reals as 40-character texts) as a new list. ier 1 no such standard, 2 no column or values.
+int pclenv(const char* standard, const char* attribute, int* list, int* ier, std::size_t standard_len,
+           std::size_t attribute_len);
+int pcldev(const char* standard, const char* attribute, int* list, int* ier, std::size_t standard_len,
+           std::size_t attribute_len);
+// The encoded values from the first to the last value given, in table order (no list when either
+// is not there). Judge it by ier.
+int pclrng(const char* standard, const char* attribute, const char* first, const char* last, int* list, int* ier,
+           std::size_t standard_len, std::size_t attribute_len, std::size_t first_len, std::size_t last_len);
+// The standard names (PCLSTD) and the specification names sorted (PCLCLS, through pclxxc) shown in
+// a panel list; PCLGCL hands the specification names back as a list. ier 1 when there is none.
+int pclstd(const int* mode, const char* owner, const int* panel, const int* list, const int* extra, const int* height,
+           int* ier, std::size_t owner_len);
+int pclgcl(int* list, int* ier);
+int pclxxc(const int* mode, const char* owner, const int* panel, const int* list, const int* extra, const int* height,
+           const int* names, char* lines, const int* count, int* ier, std::size_t owner_len);
+int pclcls(const int* mode, const char* owner, const int* panel, const int* list, const int* extra, const int* height,
+           int* ier, std::size_t owner_len);
+// Passes its arguments to the set-up service pcla2s (texts of 8).
+int pcla2g(const char* first, const char* second, const char* third, const int* word, int* ier);
+// The SIZE2, SIZE3 and SIZE4 values of the dimension table's (40) rows of a size and rating, as a
+// list of three lists. Always false: ier 0, 20002 no such table, or the host's code.
+int pclrdsz(const char* table, const char* size, const char* rating, int* list, int* ier, std::size_t table_len,
+            std::size_t size_len, std::size_t rating_len);
+
+
+// Chooser panels 6 and 4: a line chosen hands its value to the calling panel (value field, list
+// cell, or on panel 6 one more of up to four values in the cell), choice 1 clears the target,
+// choice 2 closes the chooser. Callbacks without arguments, always false.
+int ptb6l1();
+int pcl4l1();
+int ptb6c1();
+int pcl4c1();
+int ptb6c2();
+int pcl4c2();
+// The encoding table of a standard's attribute shown in panel 6 (PTB06C) or 4 (PCL04C). True on a
+// host failure; ier 1 no such standard, 2 no column for a role or no values.
+int ptb06c(const char* standard, const char* attribute, int* ier, std::size_t standard_len, std::size_t attribute_len);
+int pcl04c(const char* standard, const char* attribute, int* ier, std::size_t standard_len, std::size_t attribute_len);
+// List panels 30 and 26: the typed entry appended to list 2, a line of list 1 written at list 2's
+// last line, a line of list 2 deleted.
+int ptb30v3();
+int ptb30l1();
+int ptb30l2();
+// Table-name panel 16: opened with the names of a project table (8; ier 20002 when it has none),
+// filtered (pcl16f mode 1, PCL16V1), shown whole again (mode 2, PCL16C2), closed (PCL16C1), and a
+// chosen name handed to the calling panel (PCL16L1).
+int pcl16c(const char* table, int* ier, std::size_t table_len);
+int pcl16f(const int* mode, int* ier);
+int pcl16v1();
+int pcl16c2();
+int pcl16c1();
+int pcl16l1();
+
+
+// Table file panels 10 and 11: the file list filtered (mode 1) or shown whole (mode 2), true when
+// ier ends 0; the callbacks for the filter, the choice of all files, and a chosen file (handed to
+// the calling panel as its export name, or loaded into its list).
+int ptb10f(const int* mode, int* ier);
+int ptb10v1();
+int ptb10c1();
+int ptb10l();
+
+
+// Regenerates the options texts of the current catalogue's part records. True when ier is not 0:
+// 20301 no catalogue number, set-up directory or source catalogue, 20302 the catalogue to update.
+int pclseto(int* ier);
+// The options texts of one group (a list of record handles) from the source catalogue. Status 0
+// done, -1 no records, -2 a part number the source lacks, or a host code (then true).
+int pclgeno(const int* source, const char* category, const int* records, int* status, std::size_t category_len);
+// The transfer attributes of a part category: element attribute names, keys, and a new empty
+// list of 40-character values each. The first word is not read.
+int pclatro(const int* first, const char* category, int* names, int* keys, int* value_lists, int* ier,
+            std::size_t category_len);
+// The attribute values of the specification objects: object names (8) and values (72).
+int pclgat(int* objects, int* values, int* ier);
 
 // A connection of a class between parts at their connectors; kind 1 ordinary, 2 a link between
 // models, 3 the host decides (the kind made comes back). No connection where the site forbids
@@ -220,5 +366,15 @@ int ptbccn1(const int* context, const int* mode, const int* n, const int* parts,
             int* connection, char* cls, int* ier, std::size_t cls_len);
 int ptbccn(const int* context, const int* n, const int* parts, const int* connectors, int* connection, char* cls,
            int* ier, std::size_t cls_len);
+
+
+// The names (72) of an object's components as a new list; mode 1 adds each one's own components
+// after it, indented by two blanks. ier 1 when it has none.
+int pclcfn(const int* mode, const char* object, int* list, int* ier, std::size_t object_len);
+
+
+// Per connector number 1 to 8 of a part (8) of a model, the three numbers its connector objects'
+// identifier texts carry (0 when none). True when a host service failed.
+int pgprpc(const int* model, const char* part, int* first, int* second, int* third, int* ier, std::size_t part_len);
 
 }  // extern "C"

@@ -279,7 +279,7 @@ bool CentreLineJob::piping_part() {
         const host::Fixed<8> point_type(std::string_view(name, 8));
         int point_object = 0, number = 0;
         if (related(point, point_type, &point_object)) return true;
-        const host::Fixed<4> field("    ");
+        host::Fixed<4> field("    ");
         int& scratch = track();
         if (gtbrui(model_, &point, field.data(), &number, &scratch, ier_, field.size())) return true;
         release(scratch);

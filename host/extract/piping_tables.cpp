@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/objects/objects.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -208,10 +209,20 @@ int gtbrcr(const int* model, const int* point, char* name, double* position, dou
     return host::succeed(ier);
 }
 
-int gtbrui(const int* model, const int* point, const char* field, int* number, int* list, int* ier,
+int gtbrui(const int* model, const int* point, char* field, int* number, int* list, int* ier,
            std::size_t field_len) {
     *number = 0;
     *list = 0;
+    // A field of an identifier's width receives the object's identifier text, number its length.
+    if (field_len >= host::objects::kIdentifierLen) {
+        host::pad(field, field_len);
+        if (int e = host::journal::enter("GTBRUI")) return host::fail(ier, e);
+        const host::objects::Object* o = host::objects::find({*model, *point});
+        if (!o) return host::fail(ier, host::post_error(host::extract::kNoSuchNode, {}, {*point}));
+        host::copy_out(std::string_view(o->identifier).substr(0, field_len), field, field_len);
+        *number = int(host::rtrim(std::string_view(o->identifier)).size());
+        return push_table_words<host::be_i32>(std::vector<int>{}, list, ier);
+    }
     if (int e = host::journal::enter("GTBRUI", host::CharArg(field, field_len).str())) return host::fail(ier, e);
     const auto& t = piping_tables().points;
     const auto it = t.find({*model, *point});

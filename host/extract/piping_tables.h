@@ -34,8 +34,9 @@ int gj0irl(const int* model, const int* node, const char* cls, const char* type,
 // The end number of a connection point.
 int pu3gsid(const int* model, const int* point, int* number, int* ier);
 // The number of a connection point within its object (0 when the tables give none) and a new
-// empty list (the 4-character field is passed through unused).
-int gtbrui(const int* model, const int* point, const char* field, int* number, int* list, int* ier,
+// empty list (the 4-character field is passed through unused). A field of 72 characters or more
+// asks for the object's identifier text instead: written into it, with its length in number.
+int gtbrui(const int* model, const int* point, char* field, int* number, int* list, int* ier,
            std::size_t field_len);
 // A new list of 8-byte reals: the two ends of a pillar's axis (x, y, z twice) for the kind (8);
 // 0 when the tables hold none (the 8-character field is passed through unused).

@@ -139,6 +139,37 @@ bool value_matches(const objects::TableColumn& c, const objects::Value& v, std::
     }
 }
 
+// The objects named among count 8-character names that the part of a name relates to under
+// "CONNECTR": a new list of handles and one of classes, both 0 when none.
+int named_objects_of_part(int model, int count, const char* names, std::string_view part, int* objects_out,
+                          int* classes, int* ier) {
+    const std::vector<int> parts = objects::by_name(model, part);
+    if (parts.empty()) return host::succeed(ier);
+    const std::vector<objects::Ref> connectors = objects::related({model, parts.front()}, "CONNECTR");
+    for (const objects::Ref& r : connectors) {
+        const objects::Object* o = objects::find(r);
+        if (!o) continue;
+        bool named = false;
+        for (int i = 0; i < count && !named; ++i)
+            named = host::equal(host::rtrim(std::string_view(names + std::size_t(i) * 8, 8)), std::string_view(o->name).substr(0, 8));
+        if (!named) continue;
+        if (*objects_out == 0 && (new_list(4, objects_out, ier) || new_list(8, classes, ier))) {
+            drop_list(objects_out);
+            return host::kFailed;
+        }
+        unsigned char word[4];
+        host::store_be32(word, static_cast<std::uint32_t>(r.object));
+        const host::Fixed<8> name(o->cls);
+        if (push_bytes(objects_out, word, ier) || push_bytes(classes, name.data(), ier)) {
+            drop_list(objects_out);
+            drop_list(classes);
+            return host::kFailed;
+        }
+    }
+    return host::succeed(ier);
+}
+
+
 }  // namespace
 
 namespace host::objects {
@@ -307,6 +338,9 @@ int gtbaae(const int* model, const int* object, const int* /*spare*/, const char
     if (it == schema.end() || *count < 0)
         return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {att.text(), col.text()}));
     objects::TableColumn c{key_text(col.raw()), it->second, {}};
+    // The values go after those the column holds.
+    if (const auto* t = objects::table(*model, *object, att.raw()))
+        if (const objects::TableColumn* held = find_column(*t, col.text())) c.values = held->values;
     const std::size_t width = objects::column_width(c.type);
     const auto* bytes = static_cast<const unsigned char*>(values);
     for (int i = 0; i < *count; ++i, bytes += width) {
@@ -346,11 +380,15 @@ int gj0art(const char* attribute, const char* column, char* type, int* count, in
     return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {att.text(), col.text()}));
 }
 
-int gj0esx(const int* /*mode*/, const int* /*second*/, const char* cls, const char* application, int* objects_out,
+int gj0esx(const int* mode, const int* second, const char* cls, const char* application, int* objects_out,
            int* classes, int* ier, std::size_t cls_len, std::size_t application_len) {
     *objects_out = *classes = 0;
     const CharArg c(cls, cls_len), app(application, application_len);
     if (int e = host::journal::enter("GJ0ESX", c.str())) return host::fail(ier, e);
+    // Names that are no class: those of the objects of the model (the first word) that belong to
+    // the part of the name given last, that is, that the part relates to as its connectors.
+    if (!objects::class_known(c.text()))
+        return named_objects_of_part(*mode, *second, cls, app.text(), objects_out, classes, ier);
     const int model = objects::current_model();
     const auto& apps = attribute_tables().applications;
     for (int h : objects::objects_of(model)) {

@@ -48,7 +48,7 @@ int gj0art(const char* attribute, const char* column, char* type, int* count, in
 // both 0 when there is none. The second argument is passed through unread.
 int gj0esx(const int* mode, const int* second, const char* cls, const char* application, int* objects, int* classes,
            int* ier, std::size_t cls_len, std::size_t application_len);
-// Writes count values as the column of an object's table, in place of the values it held. The
+// Writes count values to the column of an object's table, after the values it holds. The
 // values are laid out as the column type the object's class declares for it (declare_column):
 // texts of its width, 8-byte reals or 4-byte integers. The third argument is passed through.
 // Refused (kNoSuchAttribute) for a column the class does not declare.
@@ -56,6 +56,17 @@ int gtbaae(const int* model, const int* object, const int* spare, const char* at
            const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len);
 // Frees a list of 4-byte list handles together with every list it holds (handle 0: nothing).
 int ibapil(const int* list, int* ier);
+
+// The first count rows of a column overwritten from values laid out as for gtbaae, and a column
+// emptied (gtbdae). Refused (kNoSuchAttribute) for a column the table does not have. The third
+// word is not read.
+int gtbmae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
+           const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len);
+int gtbdae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
+           const int* count, int* ier, std::size_t attribute_len, std::size_t column_len);
+// The number of rows of an object's table (the name is not read); 0 when it has none.
+int gj0anj(const int* model, const int* object, const char* attribute, const char* name, int* rows, int* ier,
+           std::size_t attribute_len, std::size_t name_len);
 
 }  // extern "C"
 

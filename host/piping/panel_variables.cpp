@@ -53,7 +53,8 @@ extern "C" {
 int pu7gvi1(const char* name, const int* name_length, int* value, int* ier, std::size_t name_len) {
     const std::string n = variable_name(name, name_length, name_len);
     if (int e = host::journal::enter("PU7GVI1", n)) return host::fail(ier, e);
-    const auto v = host::piping::panel_value(n);
+    auto v = host::piping::panel_value(n);
+    if (!v) v = host::piping::panel_field_value(n);
     if (!v || !std::holds_alternative<int>(*v)) return no_value(ier, n);
     *value = std::get<int>(*v);
     return host::succeed(ier);
@@ -70,7 +71,8 @@ int pu7gvt1(const char* name, const int* name_length, char* text, const int* tex
             std::size_t name_len, std::size_t text_len) {
     const std::string n = variable_name(name, name_length, name_len);
     if (int e = host::journal::enter("PU7GVT1", n)) return host::fail(ier, e);
-    const auto v = host::piping::panel_value(n);
+    auto v = host::piping::panel_value(n);
+    if (!v) v = host::piping::panel_field_value(n);
     if (!v || !std::holds_alternative<std::string>(*v)) return no_value(ier, n);
     const std::size_t room = *text_length > 0 ? std::min(std::size_t(*text_length), text_len) : text_len;
     host::CharOut(text, room).assign(std::get<std::string>(*v));
@@ -82,6 +84,8 @@ int pu7pvt1(const char* name, const int* name_length, const char* text, const in
     const std::string n = variable_name(name, name_length, name_len);
     if (int e = host::journal::enter("PU7PVT1", n)) return host::fail(ier, e);
     const std::size_t room = *text_length > 0 ? std::min(std::size_t(*text_length), text_len) : text_len;
+    // The named value of a list column takes the text as its next line.
+    if (host::piping::append_list_value(n, host::CharArg(text, room).raw())) return host::succeed(ier);
     panel_values().variables[n] = std::string(host::CharArg(text, room).raw());
     return host::succeed(ier);
 }
@@ -90,7 +94,7 @@ int pu7cvv(const char* name, const int* name_length, int* has_value, int* ier, s
     *has_value = 0;
     const std::string n = variable_name(name, name_length, name_len);
     if (int e = host::journal::enter("PU7CVV", n)) return host::fail(ier, e);
-    *has_value = host::piping::panel_value(n) ? 1 : 0;
+    *has_value = host::piping::panel_value(n) || host::piping::panel_field_value(n) ? 1 : 0;
     return host::succeed(ier);
 }
 

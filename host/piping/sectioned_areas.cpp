@@ -30,6 +30,10 @@ void reset() {
     reset_setups();
     reset_panel_values();
     reset_plant_services();
+    reset_file_areas();
+    reset_panel_lists();
+    reset_roles();
+    reset_catalogues();
     sectioned_areas().clear();
     reset_connections();
 }
