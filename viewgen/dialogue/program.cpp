@@ -334,8 +334,8 @@ void view_management_declarations(ProgramBuilder& b) {
     b.variables(kName, "PAN18SW1 PAN18SW2 PAN18SW3 PAN18SW4 PAN18SW5 NIVO_DRS");
     // The view parameters panel's fields, and the filter and set-up chosen for it.
     b.variables(kInteger, "AFFI_PRM PAN20_DT PAN20_TR FIL_THK PAN20_L3 JFILTER JFILTERC JSETUP JSETUPC REFRAME");
-    b.variables(kName, "PAN20_34 INTE_AXE PAN20_21 PAN20_22 PAN20_23 PAN20_24 PAN20_31 PAN20_32 PAN20_33");
-    b.variables(kText, "PAN20_PA PAN20_41 LISETUPS FILTRES");
+    b.variables(kName, "PAN20_34 INTE_AXE PAN20_21 PAN20_22 PAN20_23 PAN20_24 PAN20_31 PAN20_32 PAN20_33 S_PROJGA");
+    b.variables(kText, "PAN20_PA PAN20_41 LISETUPS FILTRES S_PROJVA");
     b.items("PANEL20 CGET8U GET8U CGET7U GET7U PAT_DISP NUM_PATT");
     b.items("VUES VAR_SORT AFFI_FIL PANEL19 PAN19DIS SOLI_DRS PRIM_DRS FEDG_DRS SOLID_SL SOLID_SV");
     // The dressing panels' event and the attributes panel's states, fields and choices.
