@@ -14,6 +14,7 @@ namespace {
 struct Information {
     std::map<std::string, std::vector<std::string>, std::less<>> lists;
     std::map<std::string, std::string, std::less<>> texts;
+    std::map<std::string, int, std::less<>> integers;
 };
 Information& information() {
     static Information i;
@@ -29,6 +30,12 @@ std::vector<std::string> information_list(std::string_view name) {
 std::string information_text(std::string_view name) {
     const auto it = information().texts.find(host::rtrim(name));
     return it == information().texts.end() ? std::string() : it->second;
+}
+bool information_integer(std::string_view name, int* value) {
+    const auto it = information().integers.find(host::rtrim(name));
+    if (it == information().integers.end()) return false;
+    *value = it->second;
+    return true;
 }
 void reset_information() { information() = Information{}; }
 
@@ -56,6 +63,13 @@ int ibokch(const char* name, const char* text, const int* len, int* ier, std::si
     if (int e = host::journal::enter("IBOKCH", key)) return host::fail(ier, e);
     const std::size_t n = std::min<std::size_t>(std::size_t(std::max(*len, 0)), text_len);
     host::dialogue::information().texts[key] = std::string(text, n);
+    return host::succeed(ier);
+}
+
+int iboki4(const char* name, const int* value, int* ier, std::size_t name_len) {
+    const std::string key(host::rtrim({name, name_len}));
+    if (int e = host::journal::enter("IBOKI4", key)) return host::fail(ier, e);
+    host::dialogue::information().integers[key] = *value;
     return host::succeed(ier);
 }
 

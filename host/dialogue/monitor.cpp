@@ -275,6 +275,13 @@ int set_available(const char* routine, const int* id, bool on) {
     return host::kOk;
 }
 
+int set_visible(const char* routine, const int* id, bool on) {
+    Field* f = task_field(routine, id);
+    if (!f) return host::kFailed;
+    if (auto* o = host::dialogue::panels().find(f->key)) o->visible = on;
+    return host::kOk;
+}
+
 }  // namespace
 
 extern "C" {
@@ -366,6 +373,8 @@ int tgomdr(int* id) {
 }
 int tgkavl0(int* id) { return set_available("TGKAVL0", id, false); }
 int tgkavl1(int* id) { return set_available("TGKAVL1", id, true); }
+int tgkobv0(int* id) { return set_visible("TGKOBV0", id, false); }
+int tgkobv1(int* id) { return set_visible("TGKOBV1", id, true); }
 int tgocop(int* from, int* to) {
     Field* a = task_field("TGOCOP", from);
     Field* b = a ? fields().by_id(*to) : nullptr;

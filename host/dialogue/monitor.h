@@ -86,6 +86,9 @@ int tgoevt(int* id);
 int tgomdr(int* id);
 int tgkavl0(int* id);
 int tgkavl1(int* id);
+// Hide (0) and show (1) the panel object of the variable.
+int tgkobv0(int* id);
+int tgkobv1(int* id);
 int tgocop(int* from, int* to);
 int tgkcur0(int* id);
 

@@ -9,12 +9,16 @@
 
 #include "host/callconv.h"
 #include "host/dialogue/fields.h"
+#include "host/dialogue/information.h"
+#include "host/dialogue/monitor.h"
+#include "host/drafting/production_queries.h"
 #include "host/drafting/records.h"
 #include "host/drafting/services.h"
 #include "host/drafting/update_dates.h"
 #include "host/drafting/view_parameters.h"
 #include "host/drafting/view_patterns.h"
 #include "host/errors/errors.h"
+#include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/strings/strings.h"
 #include "viewgen/params/graphic_codes.h"
@@ -26,8 +30,8 @@ namespace {
 using viewgen::a1sapi;
 using viewgen::kModel;
 
-constexpr int kNotBuilt = 9449;
 constexpr int kValueRefused = 9708;
+constexpr int kLongestShown = 72;
 
 // What the panel shows of the view, read before any field is written.
 struct ParameterValues {
@@ -37,6 +41,12 @@ struct ParameterValues {
     int codes[4] = {};  // hidden lines, projection, intensity, texture
     int pattern = 0, generated = 0, lock = 0, layer = 0;
     char updated[22] = {};
+    // The drawing-production mode: the view's setup, the drawing-type choice taken with the
+    // length its text came with, and whether the hidden-line fields are locked by either.
+    bool production = false, taken = false, locked = false;
+    int setup = 0, taken_len = 0;
+    // The setup and filter lists held while the panel is filled.
+    int setup_list = 0, filter_list = 0;
 };
 ParameterValues g_parameter_values;
 
@@ -187,7 +197,130 @@ int fill_record_switch(const ParameterValues& v, const char* key, int value, con
     return parameter_choice(key, value == 0 ? zero : one, ier);
 }
 
-int fill_parameter_fields(const ParameterValues& v, int* ier) {
+// A field's panel object hidden or shown again through the monitor, by its variable.
+int production_shown(const char* key, bool shown, int* ier) {
+    if (viewgen::look_up(key, ier)) return host::kFailed;
+    int id = a1sapi().id;
+    if ((shown ? tgkobv1(&id) : tgkobv0(&id)) == host::kOk) return host::kOk;
+    // The monitor's task routines give no error word: the variable it refused is named.
+    *ier = host::post_error(kValueRefused, {}, {id});
+    return host::kFailed;
+}
+
+// A value the dialogue reads by name, its variable shown again and marked.
+int by_name(const char* key, std::string_view text, int len, int* ier) {
+    const host::Name8 name(key);
+    return ibokch(name.data(), text.data(), &len, ier, name.size(), text.size());
+}
+
+int mark(const char* key, int* ier) {
+    return viewgen::look_up(key, ier) || viewgen::highlight_object(key, ier) || gmomdr(&a1sapi().id, ier);
+}
+
+// The drawing type: the setup's own, or, once the type is chosen, the model's default setup.
+int fill_setup_field(ParameterValues& v, int* ier) {
+    if (v.setup != 0) {
+        int length = 0;
+        char reference[80];
+        const host::Fixed<16> size_property("REFERENCE SETUPL"), text_property("REFERENCE SETUP ");
+        if (g6arbp(&kModel, &v.setup, size_property.data(), &length, ier, size_property.size(), sizeof length) ||
+            g6arbp(&kModel, &v.setup, text_property.data(), reference, ier, text_property.size(), sizeof reference))
+            return host::kFailed;
+        const std::size_t shown = std::size_t(std::clamp(length, 0, kLongestShown));
+        return viewgen::make_available("LISETUPS", 1, ier) ||
+               parameter_text("LISETUPS", std::string_view(reference, shown), ier);
+    }
+    if (!v.taken)
+        return viewgen::make_available("LISETUPS", 0, ier) || by_name("LISETUPS", "NONE", 4, ier) ||
+               mark("LISETUPS", ier);
+    if (viewgen::make_available("LISETUPS", 1, ier) || g6assu(&kModel, &v.setup_list, ier)) return host::kFailed;
+    int size = 0, count = 0;
+    if (v.setup_list != 0 && gusinf(&v.setup_list, &size, &count, ier)) return host::kFailed;
+    for (int i = 1; i <= count; ++i) {
+        int setup = 0, length = 0;
+        char ident[80];
+        if (gusrea(&v.setup_list, &i, &setup, ier) || giride(&kModel, &setup, &length, ident, ier, sizeof ident))
+            return host::kFailed;
+        std::string first(ident, std::size_t(std::clamp(length, 0, 7)));
+        first.resize(7, ' ');
+        if (first != "DEFAULT") continue;
+        // The text goes with the length the choice's text came with.
+        std::string text = "DEFAULT";
+        text.resize(80, ' ');
+        const host::Name8 jsetup("JSETUP");
+        return by_name("LISETUPS", text, std::clamp(v.taken_len, 0, 80), ier) ||
+               iboki4(jsetup.data(), &setup, ier, 6) || mark("LISETUPS", ier);
+    }
+    return by_name("LISETUPS", "NONE", 4, ier) || mark("LISETUPS", ier);
+}
+
+// The view's filter, and whether the model has filters the production can use.
+int fill_filter_field(ParameterValues& v, int* ier) {
+    int filter = 0;
+    if (girflb(&kModel, &v.view, &filter, ier)) return host::kFailed;
+    std::string text = "NONE";
+    if (filter != 0) {
+        char ident[80];
+        int length = 0;
+        if (giride(&kModel, &filter, &length, ident, ier, sizeof ident)) return host::kFailed;
+        text.assign(ident, std::size_t(std::clamp(length, 0, kLongestShown)));
+    }
+    const host::Name8 jfilter("JFILTER");
+    if (viewgen::look_up("FILTRES", ier)) return host::kFailed;
+    const int id = a1sapi().id, position = 1, len = int(text.size());
+    if (gmokch(&id, &position, &len, text.data(), ier, text.size()) ||
+        iboki4(jfilter.data(), &filter, ier, 7))
+        return host::kFailed;
+    const host::Name8 all("ALL_LIST");
+    if (g6adlfm(&kModel, all.data(), &v.filter_list, ier, all.size())) return host::kFailed;
+    if (v.filter_list != 0) {
+        int usable = 0;
+        if (o6flfp(&kModel, &v.filter_list, &usable, ier)) return host::kFailed;
+        if (usable != 0) {
+            if (gusend(&v.filter_list, ier)) return host::kFailed;
+            v.filter_list = usable;
+        }
+    }
+    return viewgen::make_available("FILTRES", v.filter_list != 0 ? 1 : 0, ier) ||
+           viewgen::highlight_object("FILTRES", ier);
+}
+
+// The ship part of the view's query: the third name of the last part it selects.
+int fill_query_field(const ParameterValues& v, int* ier) {
+    int query = 0;
+    if (o6irqry(&kModel, &v.view, &query, ier)) return host::kFailed;
+    if (query == 0) return by_name("V_QUERY", "NONE", 4, ier);
+    int parts = 0, count = 0;
+    if (gj2lrqr(&kModel, &query, &parts, &count, ier)) return host::kFailed;
+    int size = 0, last = 0, quiet = 0;
+    const int read = parts == 0 ? host::kOk : gusinf(&parts, &size, &count, ier) || (count > 0 && gusrea(&parts, &count, &last, ier));
+    if (parts != 0) gusend(&parts, read ? &quiet : ier);
+    if (read || *ier != 0) return host::kFailed;
+    if (last == 0) return by_name("V_QUERY", "NONE", 4, ier);
+    char names[3][72], text[80];
+    if (gj0eri(&kModel, &last, names[0], text, ier, sizeof names[0], sizeof text)) return host::kFailed;
+    return by_name("V_QUERY", std::string_view(names[2], 70), 70, ier);
+}
+
+int fill_production_fields(ParameterValues& v, int* ier) {
+    const bool records = v.drxe == 2;
+    if (v.locked) {
+        if (viewgen::make_available("S_PROJGA", 1, ier) || parameter_choice("S_PROJGA", "H_GASETU", ier))
+            return host::kFailed;
+    } else {
+        const bool known = !records || v.generated == 0 || v.generated == 1;
+        if (viewgen::make_available("S_PROJGA", records ? 1 : 0, ier) ||
+            (known && parameter_choice("S_PROJGA", !records || v.generated == 0 ? "H_GASAME" : "H_GASTAN", ier)) ||
+            g6assu(&kModel, &v.setup_list, ier) ||
+            (v.setup_list == 0 && viewgen::make_available("H_GASETU", 0, ier)))
+            return host::kFailed;
+    }
+    // The filters' field is marked only once the ship part is shown.
+    return fill_setup_field(v, ier) || fill_filter_field(v, ier) || fill_query_field(v, ier) ||
+           viewgen::look_up("FILTRES", ier) || gmomdr(&a1sapi().id, ier);
+}
+
+int fill_parameter_fields(ParameterValues& v, int* ier) {
     const bool records = v.drxe == 2;
     const host::Name8 scale("PAN20_EC");
     if (parameter_check("PAN20_DT", v.detail, ier) || parameter_check("PAN20_TR", v.space, ier) ||
@@ -201,26 +334,30 @@ int fill_parameter_fields(const ParameterValues& v, int* ier) {
     if (!records) {
         if (parameter_unavailable("PAN20_21", ier) || parameter_unavailable("PAN20_22", ier))
             return host::kFailed;
-    } else if (viewgen::make_available("PAN20_21", 1, ier) ||
+    } else if (viewgen::make_available("PAN20_21", v.locked ? 0 : 1, ier) ||
+               (v.locked && production_shown("PAN20_21", false, ier)) ||
+               (!v.locked && v.production && production_shown("PAN20_21", true, ier)) ||
                parameter_choice("PAN20_21", kHidden[v.codes[0]], ier) ||
                viewgen::make_available("PAN20_22", 1, ier) ||
                parameter_choice("PAN20_22", kProjection[v.codes[1]], ier)) {
         return host::kFailed;
     }
-    if (fill_fillet_fields(v, ier)) return host::kFailed;
+    if (!v.production && fill_fillet_fields(v, ier)) return host::kFailed;
     // Intensity needs hidden lines "choose"; texture follows a normal intensity, or a chosen one
-    // under hidden lines "choose".
-    const bool intensity = records && v.codes[0] == 1;
+    // under hidden lines "choose". A setup fixes all three.
+    const bool intensity = !v.locked && records && v.codes[0] == 1;
     if (viewgen::make_available("PAN20_23", intensity ? 1 : 0, ier) ||
+        ((v.locked || v.production) && production_shown("PAN20_23", !v.locked, ier)) ||
         (intensity && parameter_choice("PAN20_23", kIntensity[v.codes[2]], ier)))
         return host::kFailed;
-    const bool texture = v.codes[2] == 2 || (records && v.codes[0] == 1 && v.codes[2] == 1);
+    const bool texture = !v.locked && (v.codes[2] == 2 || (records && v.codes[0] == 1 && v.codes[2] == 1));
     if (viewgen::make_available("PAN20_24", texture ? 1 : 0, ier) ||
+        ((v.locked || v.production) && production_shown("PAN20_24", !v.locked, ier)) ||
         (texture && parameter_choice("PAN20_24", kTexture[v.codes[3]], ier)))
         return host::kFailed;
     if (fill_pattern_field(v, ier) ||
-        fill_record_switch(v, "PAN20_31", v.generated, "PAN20_SA", "PAN20_ST", ier) ||
-        fill_record_switch(v, "PAN20_32", v.lock, "PAN20_UN", "PAN20_LK", ier))
+        (!v.production && (fill_record_switch(v, "PAN20_31", v.generated, "PAN20_SA", "PAN20_ST", ier) ||
+                           fill_record_switch(v, "PAN20_32", v.lock, "PAN20_UN", "PAN20_LK", ier))))
         return host::kFailed;
     if (!records) {
         if (parameter_unavailable("PAN20_33", ier)) return host::kFailed;
@@ -237,9 +374,11 @@ int fill_parameter_fields(const ParameterValues& v, int* ier) {
         return host::kFailed;
     if (viewgen::look_up("PAN20_41", ier)) return host::kFailed;
     const int date_id = a1sapi().id, position = 1, date_len = int(sizeof v.updated);
-    return gmokch(&date_id, &position, &date_len, v.updated, ier, sizeof v.updated) ||
-           viewgen::highlight_object("PAN20_41", ier) ||
-           viewgen::make_available("PAN20_41", 0, ier) || gmomdr(&date_id, ier);
+    if (gmokch(&date_id, &position, &date_len, v.updated, ier, sizeof v.updated) ||
+        viewgen::highlight_object("PAN20_41", ier) || viewgen::make_available("PAN20_41", 0, ier) ||
+        gmomdr(&date_id, ier))
+        return host::kFailed;
+    return v.production ? fill_production_fields(v, ier) : host::kOk;
 }
 
 int fill_parameters_panel(const int* production, int* ier) {
@@ -252,12 +391,18 @@ int fill_parameters_panel(const int* production, int* ier) {
     v.drxe = a1sapi().integer;
     int count = 0;
     if (gmiqva(production, &count, ier)) return host::kFailed;
-    if (count != 0) {
-        // The drawing-production fields need setup, filter and ship-part services not built yet.
-        const int none = 0, one = 1, len = 6;
-        *ier = kNotBuilt;
-        guepar(ier, &none, nullptr, &none, nullptr, &one, &len, "A1SIVP", 6);
-        return host::kFailed;
+    v.production = count != 0;
+    if (v.production) {
+        if (g6arsu(&kModel, &v.view, &v.setup, ier) || viewgen::has_value("S_PROJVA", ier)) return host::kFailed;
+        if (a1sapi().integer > 0) {
+            const int id = a1sapi().id;
+            if (viewgen::read_text("S_PROJVA", ier)) return host::kFailed;
+            const std::string_view chosen(a1sapi().text, std::size_t(std::clamp(a1sapi().text_len, 0, 80)));
+            v.taken = host::rtrim(chosen) == "H_GASETU";
+            v.taken_len = int(chosen.size());
+            if (gmoraz(&id, ier)) return host::kFailed;
+        }
+        v.locked = v.setup != 0 || v.taken;
     }
     const int absolute = 0;
     int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, detail[3] = {};
@@ -278,7 +423,15 @@ extern "C" {
 
 int a1sivp(const int* production, int* ier) {
     *ier = 0;
-    if (fill_parameters_panel(production, ier) == host::kOk) return host::kOk;
+    const int failed = fill_parameters_panel(production, ier);
+    // The lists go in every case; a failure to end one does not hide the first error.
+    ParameterValues& v = g_parameter_values;
+    for (int* list : {&v.setup_list, &v.filter_list}) {
+        int quiet = 0;
+        if (*list != 0) gusend(list, failed ? &quiet : ier);
+        *list = 0;
+    }
+    if (!failed && *ier == 0) return host::kOk;
     if (*ier != 0) gueror(ier);
     return host::kFailed;
 }

@@ -334,8 +334,8 @@ void view_management_declarations(ProgramBuilder& b) {
     b.variables(kName, "PAN18SW1 PAN18SW2 PAN18SW3 PAN18SW4 PAN18SW5 NIVO_DRS");
     // The view parameters panel's fields, and the filter and set-up chosen for it.
     b.variables(kInteger, "AFFI_PRM PAN20_DT PAN20_TR FIL_THK PAN20_L3 JFILTER JFILTERC JSETUP JSETUPC REFRAME");
-    b.variables(kName, "PAN20_34 INTE_AXE PAN20_21 PAN20_22 PAN20_23 PAN20_24 PAN20_31 PAN20_32 PAN20_33");
-    b.variables(kText, "PAN20_PA PAN20_41 LISETUPS FILTRES");
+    b.variables(kName, "PAN20_34 INTE_AXE PAN20_21 PAN20_22 PAN20_23 PAN20_24 PAN20_31 PAN20_32 PAN20_33 S_PROJGA");
+    b.variables(kText, "PAN20_PA PAN20_41 LISETUPS FILTRES S_PROJVA");
     b.items("PANEL20 CGET8U GET8U CGET7U GET7U PAT_DISP NUM_PATT");
     b.items("VUES VAR_SORT AFFI_FIL PANEL19 PAN19DIS SOLI_DRS PRIM_DRS FEDG_DRS SOLID_SL SOLID_SV");
     // The dressing panels' event and the attributes panel's states, fields and choices.
@@ -371,13 +371,14 @@ void view_selection_choice(ProgramBuilder& b) {
 
 // A view picked while a choice is in work becomes current and the choice is handed back, to be
 // started again on it: the same action by its case numbers, or for a new view its kind as well.
+// An action with no case number (an update, the key-text choice) is not handed back.
 void choice_view_selection(ProgramBuilder& b, std::string_view hand_back) {
     b.open_item("VUES");
     b.call("A1TG98  (VUES=>)");
     b.call("A1TG99  (VUES=>,C0M_SWIT<=,VAR_SORT<=)");
     b.open_block();
     b.open_item("VAR_SORT");
-    b.call(hand_back);
+    if (!hand_back.empty()) b.call(hand_back);
     b.call("A1TG95");
     b.call("A1TZP0");
     b.close_item();
@@ -385,10 +386,11 @@ void choice_view_selection(ProgramBuilder& b, std::string_view hand_back) {
     b.close_item();
 }
 
-// The action handed back by its case numbers.
-std::string same_action(std::string_view action_case) {
-    return "A1TGV3  (C0M_SWIT<=,CAS_VIEW=>," + std::string(action_case) + "=>,C0M_VCRE<=)";
+// The action handed back by its case numbers: the object's kind and the action.
+std::string same_action(std::string_view action_case, std::string_view object_case = "CAS_VIEW") {
+    return "A1TGV3  (C0M_SWIT<=," + std::string(object_case) + "=>," + std::string(action_case) + "=>,C0M_VCRE<=)";
 }
+
 
 // "Dress" and "Filter" on the actions panel: the levels and attributes panels, and the switches
 // panel with the elements of the chosen switch.
@@ -428,6 +430,7 @@ void view_management_choices(ProgramBuilder& b) {
         b.close_item();
         b.close_answer_branch();
     }
+    choice_view_selection(b, same_action("CAS_DRES"));
     b.close_block();
     b.close_item();
 
@@ -454,6 +457,7 @@ void view_management_choices(ProgramBuilder& b) {
     b.call("A1TG13");
     b.call("A1TG14");
     b.close_item();
+    choice_view_selection(b, same_action("CAS_PROS"));
     b.close_block();
     b.close_item();
 }
@@ -580,6 +584,7 @@ void view_modification_choices(ProgramBuilder& b) {
     b.open_item("CONTISOL");
     b.call("A1TMV0");
     b.close_item();
+    choice_view_selection(b, same_action("CAS_ISOL"));
     b.close_block();
     b.close_item();
 }
@@ -605,6 +610,7 @@ void callout_move_choice(ProgramBuilder& b) {
     b.call("A1TMC0");
     b.close_item();
     b.close_answer_branch();
+    choice_view_selection(b, same_action("CAS_MOVC", "CAS_PLAN"));
     b.close_block();
     b.close_item();
 }
@@ -654,6 +660,7 @@ void plane_change_choices(ProgramBuilder& b) {
     b.call("A1TMP0");
     b.call("A1TNVU", true);
     b.close_item();
+    choice_view_selection(b, same_action("CAS_SWAP", "CAS_PLAN"));
     b.close_block();
     b.close_item();
     b.open_item("PMODE_C0");
@@ -664,6 +671,7 @@ void plane_change_choices(ProgramBuilder& b) {
     b.call("A1TMP1");
     b.call("A1TNVU", true);
     b.close_item();
+    choice_view_selection(b, same_action("CAS_MODE", "CAS_PLAN"));
     b.close_block();
     b.close_item();
 }
@@ -701,6 +709,7 @@ void update_choice(ProgramBuilder& b) {
         b.close_answer_branch();
     }
     confirmed("CHO2_US");
+    choice_view_selection(b, "");
     b.close_block();
     b.close_item();
 }
@@ -738,6 +747,7 @@ void parameters_choice(ProgramBuilder& b) {
     b.open_item("NUM_PATT");
     b.call("A1TPBN");
     b.close_item();
+    choice_view_selection(b, same_action("CAS_PARA"));
     b.close_block();
     b.close_item();
 }
@@ -763,6 +773,107 @@ void sheet_metal_choice(ProgramBuilder& b) {
     b.close_block();
     b.close_item();
     b.close_answer_branch();
+    b.close_block();
+    b.close_item();
+}
+
+// The key-text choice: the host's key-text sub-dialogue, whose end the dialogue awaits.
+void key_text_choice(ProgramBuilder& b) {
+    b.open_item("VAECP_C0");
+    b.open_block();
+    b.open_item("ACT_AECP");
+    b.close_item();
+    choice_view_selection(b, "");
+    b.close_block();
+    b.close_item();
+}
+
+// The end of a deletion: the next view is offered when the user's event says so, and a view
+// picked hands the deletion back.
+void deletion_end(ProgramBuilder& b) {
+    b.predicate("A1TZ93  (EVENT_C3<=>,ENTIE_C1<=)");
+    b.open_answer_branch();
+    b.open_item("ENTIE_C1");
+    b.call("A1TNG3", true);
+    b.close_item();
+    b.close_answer_branch();
+    b.open_item("EVENT_C2");
+    b.call(same_action("CAS_DELE"));
+    b.close_item();
+}
+
+// "Del" on the actions panel: with the auxiliary views' feature, the views of the draft chosen in
+// a list panel and deleted one by one; without it, the view in work deleted once confirmed.
+void deletion_choice(ProgramBuilder& b) {
+    const std::string deletion = same_action("CAS_DELE");
+    b.open_item("VDELE_C0");
+    b.call("TGOEVT  (PASS=>)");
+    b.open_block();
+    b.predicate("A1TGVO");
+    b.open_answer_branch();
+    b.open_item("PASS");
+    for (const char* c : {"A1TAV7", "A1TIV3", "A1TID0"}) b.call(c);
+    b.call("TGOMDR  (LST1=>)");
+    callback(b, "A1TBVD");
+    b.open_block();
+    b.open_item("LST1");
+    b.call("A1TID0");
+    b.close_item();
+    // The list stays awaited after each of its answers: what follows a pick or a deletion is
+    // awaited beside the list's own items.
+    b.open_item("VIEW_SUP");
+    b.call("A1TIV6");
+    b.call("A1TG99  (VIEW_SUP=>,C0M_SWIT<=,VAR_SORT<=)");
+    b.close_item();
+    b.open_item("VAR_SORT");
+    b.call(deletion);
+    b.call("A1TG95");
+    b.close_item();
+    b.open_item("CMD1CHO1");
+    b.call("A1TIV7");
+    b.close_item();
+    b.open_item("CONTINU3");
+    b.call("TGOEVT  (CMD1CHO2=>)");
+    b.close_item();
+    b.open_item("CMD1CHO2");
+    b.call("A1TGVC");
+    b.close_item();
+    // Each chosen row in turn: its view made current, deleted, and the list made again.
+    b.open_item("DEL_OK");
+    b.call("A1TG00");
+    b.call("A1TGVB");
+    b.call("TGORAZ  (DEL_KO=>)");
+    b.close_item();
+    b.open_item("VAR_VIEW");
+    b.call("TGOEVT  (SORT=>)");
+    b.call("A1TDV0");
+    b.call("A1TG93  (C0M_SWIT<=,C0M_VCRE<=,C0M_JELE<=)");
+    for (const char* c : {"A1TG22", "A1TIV4", "A1TGVB"}) b.call(c);
+    b.close_item();
+    b.open_item("SORT");
+    b.call("A1TGMS  (DEL_KO=>)");
+    b.close_item();
+    deletion_end(b);
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+
+    b.predicate("A1TGVN");
+    b.open_answer_branch();
+    b.open_item("PASS");
+    b.call("A1TID0");
+    b.open_block();
+    b.open_item("CONTINU2");
+    b.call("A1TG00");
+    b.call("A1TDV0");
+    b.call("A1TG93  (C0M_SWIT<=,C0M_VCRE<=,C0M_JELE<=)");
+    b.call("A1TG22");
+    b.close_item();
+    deletion_end(b);
+    b.close_block();
+    b.close_item();
+    b.close_answer_branch();
+    choice_view_selection(b, deletion);
     b.close_block();
     b.close_item();
 }
@@ -827,6 +938,8 @@ void view_choices(ProgramBuilder& b) {
     view_modification_choices(b);
     update_choice(b);
     parameters_choice(b);
+    deletion_choice(b);
+    key_text_choice(b);
     b.close_block();
 }
 
@@ -842,6 +955,7 @@ void segment_update_choice(ProgramBuilder& b, const char* choice) {
     b.call("A1TCV0");
     b.call("A1TNVU", true);
     b.close_item();
+    choice_view_selection(b, "");
     b.close_block();
     b.close_item();
 }
@@ -873,6 +987,7 @@ void frame_choices(ProgramBuilder& b) {
     b.open_item("INFINITE");
     b.call("A1TMF5  (INFINITE=>)");
     b.close_item();
+    choice_view_selection(b, same_action("CAS_MODE", "CAS_FRAM"));
     b.close_block();
     b.close_item();
     // The frame filled with a window the user indicates by two corners.
@@ -883,6 +998,7 @@ void frame_choices(ProgramBuilder& b) {
     b.open_item("SCFR_PT2");
     b.call("A1TMSF");
     b.close_item();
+    choice_view_selection(b, "");
     b.close_block();
     b.close_item();
     for (const auto& [choice, step] : {std::pair{"FVISU_C0", "A1TMF8"}, std::pair{"FNVIS_C0", "A1TMF9"}}) {
@@ -913,6 +1029,7 @@ void plane_choices(ProgramBuilder& b) {
     b.call("A1TNC0", true);
     b.close_answer_branch();
     b.close_item();
+    choice_view_selection(b, same_action("CAS_ADDC", "CAS_PLAN"));
     b.close_block();
     b.close_item();
     b.close_block();
@@ -938,6 +1055,7 @@ void text_choices(ProgramBuilder& b) {
     b.call("A1TMT0");
     b.close_item();
     b.close_answer_branch();
+    choice_view_selection(b, same_action("CAS_MODE", "CAS_TEXT"));
     b.close_block();
     b.close_item();
     b.open_item("TDELE_C0");
@@ -1012,7 +1130,8 @@ host::dialogue::Tables build() {
                      "DROI_FSU PLN_NEW1 ALL_POS2 POS_SPCV SELSPACE LND_REFR SORTIE AFFI_SEC "
                      "ZOOM_PT1 ZOOM_PT2 ROT_LND1 ROT_LND2 PTD_TEMP AFFI_LCK CONTISOL ARROW_SP "
                      "CHO1_US CHO2_US PRPT1_US PRPT2_US PRPT3_US SHX_PART "
-                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN PRM_PTS PRM_PLN PRM_LN1 PRM_LN2",
+                     "CONF_POS MOVE_VU1 MOVE_VU2 EVENT_C1 EVENT_C2 CONTINU4 CONTINU5 SELWIN PRM_PTS PRM_PLN PRM_LN1 PRM_LN2 "
+                     "PASS CONTINU2 CONTINU3 CMD1CHO1 CMD1CHO2 DEL_OK SORT ACT_AECP",
                      view_choices, {"A1TBV4", "A1TBVC"}, view_management_declarations);
     function_segment(b, "PLANE", 200, "PSWAP_M0 PMODE_M0 PADDC_M0 PDELC_M0 PMOVC_M0 PGAPS_M0 PGRAP_M0 PUPDA_M0",
                      "PAN9_FLE PAN9_ANC PAN9_RG2", "PAN9_LNG PAN9_RAD", "PAN9_IDE",

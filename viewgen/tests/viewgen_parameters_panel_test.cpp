@@ -33,7 +33,7 @@ class ParametersPanel : public viewtest::ViewTest {
               {"VAR_VIEW", "VAR_DRXE", "C0M_LAEC", "MODE_PAT", "PAN20_DT", "PAN20_TR", "FIL_THK",
                "PAN20_L3"},
               {"PAN20_34", "INTE_AXE", "PAN20_21", "PAN20_22", "PAN20_23", "PAN20_24", "PAN20_PA",
-               "PAN20_31", "PAN20_32", "PAN20_33", "PAN20_41"});
+               "PAN20_31", "PAN20_32", "PAN20_33", "PAN20_41", "S_PROJGA", "S_PROJVA", "LISETUPS", "FILTRES"});
         for (const char* k : {"PAN20_EC", "PAN20_RO"}) hd::fields().declare(k, 5, {hd::kReal});
         hd::panels().create("", "PANEL", "PANEL20 ");
         put("VAR_VIEW", views().at(0));
@@ -69,10 +69,8 @@ TEST_F(ParametersPanel, TheProductionModeTradesTheFilletFieldsForTheDrawingOnes)
         host::drafting::set_sheet_metal(c.hull, c.hull, 0, 0);
         if (c.production) put("C0M_LAEC", 1);
         int ier = 0;
-        const int r = define(&ier);
-        // Filling the drawing-production fields is refused as not built yet.
-        EXPECT_EQ(r, c.production ? 1 : 0);
-        EXPECT_EQ(ier, c.production ? 9449 : 0);
+        EXPECT_EQ(define(&ier), 0);
+        EXPECT_EQ(ier, 0);
         for (const char* o : ordinary) EXPECT_EQ(exists(o), !c.production) << o;
         for (const char* o : production) EXPECT_EQ(exists(o), c.production) << o;
         for (const char* o :

@@ -269,14 +269,6 @@ TEST_F(ParametersPanelValues, TheFlagBoxesAreClearedAndRaisedFromTheView) {
     }
 }
 
-TEST_F(ParametersPanelValues, TheDrawingProductionModeIsRefusedAsNotBuilt) {
-    put("C0M_LAEC", 1);
-    EXPECT_EQ(fill(), 1);
-    ASSERT_FALSE(messages_.empty());
-    EXPECT_NE(messages_.front().find("9449"), std::string::npos) << messages_.front();
-    EXPECT_FALSE(has("PAN20_34"));
-}
-
 TEST_F(ParametersPanelValues, AHostFailureEndsTheFillReportedAndKeepsTheRecords) {
     viewtest::sweep(
         {"GMIQVA", "GICAXM", "GIRVIE", "GIRDTL", "A10RPR", "A10RPA", "A10RPS", "A10RLU",

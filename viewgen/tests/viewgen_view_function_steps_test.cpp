@@ -464,7 +464,7 @@ namespace {
 // variable when called by name, so that they refuse them instead of reading stray addresses.
 TEST_F(ViewFunctionSteps, AStepWithArgumentsThatTheProgramNeverCallsNamesNoVariable) {
     put("C0M_SWIT", 5);
-    for (const char* name : {"A1TG93", "A1TG98", "A1TAV1"}) {
+    for (const char* name : {"A1TG98", "A1TAV1"}) {
         EXPECT_EQ(step(name), 0) << name;
         guerjo();
     }

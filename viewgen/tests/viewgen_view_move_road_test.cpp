@@ -101,13 +101,20 @@ namespace {
 // A view picked while an action is in work becomes current, and the branch that hands the action
 // back to be started again on it runs to its end.
 TEST_F(MoveRoad, AViewPickedInAnActionMakesItCurrentAndHandsTheActionBack) {
-    for (const char* choice : {"VSCHE_C0", "VROTA_C0", "VMOVE_C0", "VLINK_C0", "VCREA_C0"}) {
+    const std::pair<const char*, const char*> choices[] = {
+        {"VIEW", "VSCHE_C0"}, {"VIEW", "VROTA_C0"}, {"VIEW", "VMOVE_C0"}, {"VIEW", "VLINK_C0"},
+        {"VIEW", "VCREA_C0"}, {"VIEW", "VDELE_C0"}, {"VIEW", "VISOL_C0"}, {"VIEW", "VDRES_C0"},
+        {"VIEW", "VPROS_C0"}, {"VIEW", "VPARA_C0"}, {"VIEW", "VUPDA_C0"}, {"VIEW", "VAECP_C0"},
+        {"PLAN", "PUPDA_C0"}, {"PLAN", "PSWAP_C0"}, {"PLAN", "PMODE_C0"}, {"PLAN", "PADDC_C0"},
+        {"PLAN", "PMOVC_C0"}, {"TEXT", "TMODE_C0"}, {"TEXT", "TUPDA_C0"}, {"FRAM", "FMODE_C0"},
+        {"FRAM", "FSCFR_C0"}, {"FRAM", "FUPDA_C0"}};
+    for (const auto& [menu, choice] : choices) {
         SCOPED_TRACE(choice);
         int ier = 0;
         ASSERT_EQ(gicvie(&kModel, &view1_, &ier), 0);
         host::journal::record(true);
-        ASSERT_EQ(play(std::string("menu ACT VIEW\nchoose ") + choice + "\npick VUES " + std::to_string(view2_) + "\nevent VAR_SORT" +
-                       "\nleave\nquit\n"),
+        ASSERT_EQ(play(std::string("menu ACT ") + menu + "\nchoose " + choice + "\npick VUES " +
+                       std::to_string(view2_) + "\nevent VAR_SORT\nleave\nquit\n"),
                   0)
             << all();
         const int confirmed = host::journal::count("GIOK");
