@@ -462,9 +462,6 @@ int ibokr8(const char* name, const double* value, int* ier, std::size_t name_len
     return append_number("IBOKR8", name, name_len, dlg::Value{dlg::kReal, 0, *value, {}}, ier);
 }
 
-int iboki4(const char* name, const int* value, int* ier, std::size_t name_len) {
-    return append_number("IBOKI4", name, name_len, dlg::Value{dlg::kInteger, *value, 0, {}}, ier);
-}
 
 int pu9luvc(const int* panel, const int* list, const int* column, const int* kind, const int* target,
             const int* value, int* ier) {

@@ -15,6 +15,7 @@
 #include "host/kernel/matrix_determinant.h"
 #include "host/kernel/vector_routines.h"
 #include "host/lists/lists.h"
+#include "host/model/axis_systems.h"
 #include "host/model/routines.h"
 #include "viewgen/create/creation_course.h"
 #include "viewgen/create/half_made.h"
