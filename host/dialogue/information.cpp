@@ -70,12 +70,10 @@ int ibokch(const char* name, const char* text, const int* len, int* ier, std::si
 int iboki4(const char* name, const int* value, int* ier, std::size_t name_len) {
     const std::string key(host::rtrim({name, name_len}));
     if (int e = host::journal::enter("IBOKI4", key)) return host::fail(ier, e);
-    // A panel field of that name takes the integer as its next value; otherwise it is a named integer.
-    if (host::dialogue::Field* f = host::dialogue::fields().by_key(key)) {
-        f->values.push_back(host::dialogue::Value{host::dialogue::kInteger, *value, 0, {}});
-        return host::succeed(ier);
-    }
+    // The named integer; a panel field of that name also takes it as its next value (list fills).
     host::dialogue::information().integers[key] = *value;
+    if (host::dialogue::Field* f = host::dialogue::fields().by_key(key))
+        f->values.push_back(host::dialogue::Value{host::dialogue::kInteger, *value, 0, {}});
     return host::succeed(ier);
 }
 
