@@ -11,6 +11,7 @@
 #include "host/extract/piping_tables.h"
 #include "host/extract/standard_tables.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "host/objects/attribute_tables.h"
 #include "host/objects/class_labels.h"
 #include "host/objects/representation.h"
