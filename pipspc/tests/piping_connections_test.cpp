@@ -171,6 +171,26 @@ TEST_F(PipingConnections, ADamagedIndexIsPassedOver) {
     EXPECT_TRUE(check({pipe_, nozzle_fl_}).empty());
 }
 
+TEST_F(PipingConnections, CountsBeyondWhatTheAreaCanHoldFailTheCheck) {
+    // Counts so large that their section lengths leave the integer range: the check is refused
+    // before anything is allocated, and the joint goes ahead.
+    for (const int damaged : {60000000, 600000000, 2147483647}) {
+        int ier = 0, mode = 3, section = 1, r = 1, k = 1;
+        host::be_i32 rows(damaged);
+        ASSERT_EQ(ptbdata(&mode, &section, &r, &k, &rows, &ier), 0);
+        int connection = -1;
+        EXPECT_TRUE(check({pipe_, nozzle_fl_}, 1, &ier, &connection).empty()) << damaged;
+        EXPECT_NE(ier, 0) << damaged;
+        EXPECT_EQ(connection, 0) << damaged;
+        EXPECT_EQ(join({pipe_, nozzle_fl_}).cls, "R6FLUCNX") << damaged;
+    }
+    // The same counts handed to the area itself are refused, not wrapped round.
+    int ier = 0, mode = 2, section = 3, r = 60000000, k = 1;
+    std::vector<char> buffer(160);
+    EXPECT_EQ(ptbdata(&mode, &section, &r, &k, buffer.data(), &ier), 1);
+    EXPECT_NE(ier, 0);
+}
+
 TEST_F(PipingConnections, TheClassOfTheConnection) {
     struct Case {
         const char* what;
