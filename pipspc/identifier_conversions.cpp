@@ -3,6 +3,7 @@
 // model and workspace and back, catalogue keys; a pipe node's wall thickness, an attribute passed
 // between objects, and the date and file-copy utilities.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,6 +80,17 @@ int set_field_integer(int field, int value, int* ier) {
     const double real = 0;
     const host::Fixed<80> text;
     return gmokey(&field, &position, &kind, &value, &real, &text_len, text.data(), ier, text.size());
+}
+
+// A new file beside path, created as open() creates one (the umask applies); -1 when none can be.
+int new_temporary(const std::string& path, std::string* name) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = path + "." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+        const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -366,13 +378,16 @@ void cscopy(const char* source, const int* source_len, const char* target, const
         return;
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return;
-    // The target is replaced only by a complete copy.
-    std::string temporary = to + ".XXXXXX";
-    const int out = ::mkstemp(temporary.data());
+    // The target is replaced only by a complete copy, which gets the permissions that writing the
+    // target plainly would give: those of the target it replaces, else the umask's.
+    std::string temporary;
+    const int out = new_temporary(to, &temporary);
     if (out < 0) {
         ::close(in);
         return;
     }
+    struct stat existing {};
+    if (::stat(to.c_str(), &existing) == 0) ::fchmod(out, existing.st_mode & 07777);
     bool ok = true;
     std::vector<char> buffer(1 << 16);
     for (;;) {
