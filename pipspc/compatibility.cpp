@@ -421,9 +421,19 @@ int ptbcmp(const int* context, const int* mode, const int* count, const int* par
     int names_failed = 0;
     if (pipspc::list_count(failed.get(), &names_failed, ier)) return host::kOk;
     if (names_failed == 0 && failed.free(ier)) return host::kOk;
+    const Code8 cls(names_failed > 0 ? "ICCNCTN" : "R6FLUCNX");
+    // A connection made here that could not be completed is not left behind.
+    const auto take_away = [&] {
+        if (*connection != 0) {
+            const host::KeptError kept;
+            int scratch = 0;
+            gj2xde(context, connection, cls.data(), &scratch, cls.size());
+            *connection = 0;
+        }
+        return host::kOk;
+    };
     if (*mode == 1) {
-        const Code8 cls(names_failed > 0 ? "ICCNCTN" : "R6FLUCNX");
-        if (gtbccn(context, cls.data(), count, parts, connectors, connection, ier, cls.size())) return host::kOk;
+        if (gtbccn(context, cls.data(), count, parts, connectors, connection, ier, cls.size())) return take_away();
         if (names_failed > 0) {
             HostArray column;
             const int zero = 0, one = 1;
@@ -432,10 +442,10 @@ int ptbcmp(const int* context, const int* mode, const int* count, const int* par
                 copy_entries(failed.get(), names_failed, column.data(), 40, ier) ||
                 gtbaae(context, connection, &zero, att.data(), col.data(), &names_failed, column.data(), ier, 8, 8) ||
                 gj2gcg(context, connection, cls.data(), &zero, &one, group.data(), add.data(), ier, 8, 8, 8))
-                return host::kOk;
+                return take_away();
         }
     }
-    if (setup.close(ier)) return host::kOk;
+    if (setup.close(ier)) return take_away();
     *list = failed.release();
     return host::kOk;
 }

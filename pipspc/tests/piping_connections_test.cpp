@@ -171,6 +171,25 @@ TEST_F(PipingConnections, ADamagedIndexIsPassedOver) {
     EXPECT_TRUE(check({pipe_, nozzle_fl_}).empty());
 }
 
+TEST_F(PipingConnections, ACheckThatFailsAfterMakingItsConnectionTakesItAway) {
+    // Failures after the connection of a failed check was made: writing its names, adding it to
+    // the group, switching back.
+    const std::size_t objects = host::objects::objects_of(kDocument).size();
+    for (const char* routine : {"GIALCN", "GTBAAE", "GJ2GCG", "GJ0EOX"}) {
+        host::journal::reset();
+        host::journal::record(true);
+        const int nth = std::string(routine) == "GJ0EOX" ? 2 : std::string(routine) == "GIALCN" ? 3 : 1;
+        host::journal::fail(routine, 4242, nth);
+        int ier = 0, connection = -1;
+        EXPECT_TRUE(check({pipe_, nozzle_fl_}, 1, &ier, &connection).empty()) << routine;
+        EXPECT_EQ(ier, 4242) << routine;
+        EXPECT_EQ(connection, 0) << routine;
+        EXPECT_EQ(host::journal::count("GTBCCN"), 1) << routine;
+        EXPECT_EQ(host::journal::count("GJ2XDE"), 1) << routine;
+        EXPECT_EQ(host::objects::objects_of(kDocument).size(), objects) << routine;
+    }
+}
+
 TEST_F(PipingConnections, CountsBeyondWhatTheAreaCanHoldFailTheCheck) {
     // Counts so large that their section lengths leave the integer range: the check is refused
     // before anything is allocated, and the joint goes ahead.
