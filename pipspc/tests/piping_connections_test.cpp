@@ -238,6 +238,18 @@ TEST_F(PipingConnections, TheClassOfTheConnection) {
     EXPECT_EQ(std::get<std::string>(t->front().values[0]), "END_TYPE");
 }
 
+TEST_F(PipingConnections, APipeWithoutCatalogueReferenceIsJoinedByFlow) {
+    const auto refs = host::objects::related({kDocument, pipe2_}, "CATREF");
+    ASSERT_EQ(refs.size(), 1u);
+    ASSERT_EQ(host::objects::unlink({kDocument, pipe2_}, "CATREF", "REF", refs.front()), 0);
+    host::objects::checkpoint();
+    const Joint j = join({pipe_, pipe2_}, true);
+    EXPECT_EQ(j.result, 0);
+    EXPECT_EQ(j.ier, 0);
+    EXPECT_EQ(j.cls, "R6FLUCNX");
+    EXPECT_EQ(class_of(j.connection), "R6FLUCNX");
+}
+
 TEST_F(PipingConnections, ModesAndAskedClasses) {
     struct Case {
         const char* what;
