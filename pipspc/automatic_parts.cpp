@@ -33,10 +33,9 @@ int ptbaprt(const int* mode, const char* standard, const char* functions, const 
     *ier = 0;
     const host::CharOut out(result, result_len);
     out.clear();
+    // Two texts of an array, len the length of one.
     const auto pair = [](const char* p, std::size_t len) {
-        const std::string_view all = host::CharArg(p, len).raw();
-        return std::array<Text40, 2>{Text40(all.substr(0, std::min<std::size_t>(40, all.size()))),
-                                     Text40(all.size() > 40 ? all.substr(40) : std::string_view())};
+        return std::array<Text40, 2>{Text40(host::CharArg(p, len).raw()), Text40(host::CharArg(p + len, len).raw())};
     };
     const std::array<Text40, 2> fn = pair(functions, functions_len), st = pair(standards, standards_len),
                                 given = pair(end_types, end_types_len);

@@ -145,7 +145,13 @@ int ptbbwld(const int* context, const int* request, const int* parts, const int*
                 return exit(4);
         } else {
             const Code8 relation("CATREF");
-            if (gj0rrr(context, &parts[k], relation.data(), &e.source, ier, relation.size())) return exit(5);
+            if (gj0rrr(context, &parts[k], relation.data(), &e.source, ier, relation.size())) {
+                if (*ier != host::objects::err::kBadRelation) return exit(5);
+                // No catalogue reference: nothing can be derived, and no fault to report.
+                gj0rjo();
+                *ier = 0;
+                return exit(19);
+            }
             if (column_text(*context, parts[k], "ELCLASS", "AELCLASS", 1, &e.spec, &has_spec, ier) ||
                 column_text(*context, e.source, "STANDATA", "STANDARD", 1, &e.standard, &has_standard, ier))
                 return exit(6);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "host/endian.h"
@@ -28,6 +29,15 @@ using pipspc::Text40;
 
 constexpr int kCompatibilitySections = 6;
 constexpr int kCompatibilityAreaExists = 591;
+
+// Section 3 takes 40 words a row and section 4 two a key: counts beyond these would wrap the
+// lengths round, so they are refused.
+bool counts_fit(int rows, int keys) {
+    return rows <= std::numeric_limits<int>::max() / 40 && keys <= std::numeric_limits<int>::max() / 2;
+}
+int refuse_counts(int rows, int keys, int* ier) {
+    return host::fail(ier, host::post_error(host::err::kBadLength, {}, {rows > keys ? rows : keys}));
+}
 
 // A host array of count items of a width, released when the scope ends.
 class HostArray {
@@ -120,6 +130,7 @@ int ptbdata(const int* mode, const int* section, const int* rows, const int* key
     // The section lengths stay from call to call: a deletion passes them as they were.
     static std::array<int, kCompatibilitySections> lengths{1, 1, 1, 1, 1, 1};
     if (*mode != 0) {
+        if (!counts_fit(*rows, *keys)) return refuse_counts(*rows, *keys, ier);
         const int r = *rows > 0 ? *rows : 0, k = *keys > 0 ? *keys : 0;
         lengths[2] = 40 * r;
         lengths[3] = 2 * k;
@@ -153,6 +164,7 @@ int ptbini(const int* keep, int* ier) {
 
     // The rows are all read before the area is touched, so that a damaged table leaves the
     // area that was there.
+    if (!counts_fit(rows, keys)) return refuse_counts(rows, keys, ier);
     const bool filled = rows > 0 && keys > 0;
     HostArray texts, names, offsets, counts;
     if (filled) {
@@ -357,6 +369,10 @@ int ptbcmp(const int* context, const int* mode, const int* count, const int* par
     host::be_i32 r_word, k_word;
     if (area_section(2, 1, 1, 1, &r_word, ier) || area_section(2, 2, 1, 1, &k_word, ier)) return host::kOk;
     const int rows = r_word, keys = k_word;
+    if (!counts_fit(rows, keys)) {
+        refuse_counts(rows, keys, ier);
+        return host::kOk;
+    }
     if (rows >= 1 && keys >= 1) {
         if (texts.allocate(40, 4 * rows, ier) || names.allocate(8, keys, ier) || offsets.allocate_integers(keys, ier) ||
             counts.allocate_integers(keys, ier) || area_section(2, 3, rows, keys, texts.data(), ier) ||
@@ -405,9 +421,19 @@ int ptbcmp(const int* context, const int* mode, const int* count, const int* par
     int names_failed = 0;
     if (pipspc::list_count(failed.get(), &names_failed, ier)) return host::kOk;
     if (names_failed == 0 && failed.free(ier)) return host::kOk;
+    const Code8 cls(names_failed > 0 ? "ICCNCTN" : "R6FLUCNX");
+    // A connection made here that could not be completed is not left behind.
+    const auto take_away = [&] {
+        if (*connection != 0) {
+            const host::KeptError kept;
+            int scratch = 0;
+            gj2xde(context, connection, cls.data(), &scratch, cls.size());
+            *connection = 0;
+        }
+        return host::kOk;
+    };
     if (*mode == 1) {
-        const Code8 cls(names_failed > 0 ? "ICCNCTN" : "R6FLUCNX");
-        if (gtbccn(context, cls.data(), count, parts, connectors, connection, ier, cls.size())) return host::kOk;
+        if (gtbccn(context, cls.data(), count, parts, connectors, connection, ier, cls.size())) return take_away();
         if (names_failed > 0) {
             HostArray column;
             const int zero = 0, one = 1;
@@ -416,10 +442,10 @@ int ptbcmp(const int* context, const int* mode, const int* count, const int* par
                 copy_entries(failed.get(), names_failed, column.data(), 40, ier) ||
                 gtbaae(context, connection, &zero, att.data(), col.data(), &names_failed, column.data(), ier, 8, 8) ||
                 gj2gcg(context, connection, cls.data(), &zero, &one, group.data(), add.data(), ier, 8, 8, 8))
-                return host::kOk;
+                return take_away();
         }
     }
-    if (setup.close(ier)) return host::kOk;
+    if (setup.close(ier)) return take_away();
     *list = failed.release();
     return host::kOk;
 }

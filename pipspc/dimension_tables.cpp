@@ -95,13 +95,11 @@ int ptbpdim(const int* mode, const char* standard, const char* table, const char
 
     const Code8 std_name(host::CharArg(standard, standard_len).raw());
     const Text40 name(host::CharArg(table, table_len).raw());
-    const std::string_view all_sizes = host::CharArg(sizes, sizes_len).raw();
-    // The rating, then the four sizes, as 40-character keys.
+    // The rating, then the four sizes (an array: sizes_len is the length of one), as 40-character keys.
     std::array<Text40, 5> keys;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::size_t at = (i - (i > 0)) * 40;
         const Text40 given(i == 0 ? host::CharArg(rating, rating_len).raw()
-                                  : (at < all_sizes.size() ? all_sizes.substr(at, 40) : std::string_view()));
+                                  : host::CharArg(sizes + (i - 1) * sizes_len, sizes_len).raw());
         if (*mode == 1 || (*mode == 2 && i > 0 && given.text().empty())) {
             keys[i] = Text40(given.raw().substr(0, 8));
         } else if (*mode == 2) {

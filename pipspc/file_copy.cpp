@@ -2,24 +2,43 @@
 #include "pipspc/file_copy.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 namespace pipspc {
+namespace {
+
+// A temporary beside the target, created as a plain write would create the target (0666 less the umask).
+int new_temporary(const std::string& path, std::string* name) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = path + "." + std::to_string(::getpid()) + "." + std::to_string(++serial);
+        const int fd = ::open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
 
 bool copy_file(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty() || from.find('\0') != std::string::npos || to.find('\0') != std::string::npos)
         return false;
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    std::string temporary = to + ".XXXXXX";
-    const int out = ::mkstemp(temporary.data());
+    // The copy takes the permissions of the target it replaces, else those of a plain write.
+    std::string temporary;
+    const int out = new_temporary(to, &temporary);
     if (out < 0) {
         ::close(in);
         return false;
     }
+    struct stat existing {};
+    if (::stat(to.c_str(), &existing) == 0) ::fchmod(out, existing.st_mode & 07777);
     bool ok = true;
     std::vector<char> buffer(1 << 16);
     for (;;) {

@@ -3,6 +3,7 @@
 // model and workspace and back, catalogue keys; a pipe node's wall thickness, an attribute passed
 // between objects, and the date and file-copy utilities.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,6 +83,7 @@ int set_field_integer(int field, int value, int* ier) {
     return gmokey(&field, &position, &kind, &value, &real, &text_len, text.data(), ier, text.size());
 }
 
+// A new file beside path, created as open() creates one (the umask applies); -1 when none can be.
 }  // namespace
 
 extern "C" {

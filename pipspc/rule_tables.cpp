@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -117,7 +118,7 @@ int load_rules(const RuleKind& kind, const Text40& name, RuleArray* rows, int* n
     host::be_i32 count;
     if (area_call(kind.area, 2, 2, 0, &count, &own)) return not_found();
     *n = count;
-    if (*n < 0) return not_found();
+    if (*n < 0 || *n > std::numeric_limits<int>::max() / kind.row_words) return not_found();
     const int per_row = kind.row_words / 10;
     if (rows->allocate(*n * per_row, ier)) return host::kFailed;
     if (*n > 0 && area_call(kind.area, 2, 3, *n, rows->data(), &own)) return not_found();
@@ -146,7 +147,13 @@ int ptbtdat(const char* area, const int* operation, const int* field, int* rows,
     // The word counts of the three fields; a deletion passes them as they were.
     static std::array<int, 3> descriptor{10, 1, 1};
     const Code8 name(host::CharArg(area, area_len).raw());
-    if (*operation != 0) descriptor[2] = *rows * row_words(name.raw());
+    if (*operation != 0) {
+        // A row count whose field would not fit the descriptor is refused, not wrapped round.
+        const int words = row_words(name.raw());
+        if (words > 0 && *rows > std::numeric_limits<int>::max() / words)
+            return host::fail(ier, host::post_error(host::err::kBadLength, {}, {*rows}));
+        descriptor[2] = *rows * words;
+    }
     const int three = 3;
     if (pu3xxaa(name.data(), &three, descriptor.data(), operation, field, data, ier, name.size()))
         return host::kFailed;

@@ -151,10 +151,10 @@ int ptbwct1(const int* context, const int* code, const int* parts, const int* co
     };
     const int request = (explicit_ends ? 20 : 0) + (blank(0) || blank(1) ? 10 : 0) + (fab.text().empty() ? 100 : 0) +
                         (weld.text().empty() ? 1000 : 0) + (work_gap < 0 ? 10000 : 0);
-    if (ptbbwld(context, &request, parts, connectors, ends.data(), fab.data(), weld.data(), &work_gap, ier,
-                end_types_len, fab.size(), weld.size()) ||
-        *ier > 0)
-        return exit(1);
+    // Its ier decides: a part it can derive nothing for leaves through its failure exit with none.
+    ptbbwld(context, &request, parts, connectors, ends.data(), fab.data(), weld.data(), &work_gap, ier, end_types_len,
+            fab.size(), weld.size());
+    if (*ier > 0) return exit(1);
     if (*ier < 0 || fab.text().empty() || weld.text().empty()) {
         *ier = -11;
         return exit(2);

@@ -309,7 +309,9 @@ int gj0aoj(const int* model, const int* object, const char* attribute, int* name
         if (column_list(c, objects::column_width(c.type), &list, ier)) return undo();
         unsigned char word[4];
         host::store_be32(word, static_cast<std::uint32_t>(list));
-        if (push_bytes(values, word, ier)) {
+        // Not push_bytes: the lists already held in it are freed with it, by undo().
+        int at = 0;
+        if (guspus(values, word, &at, ier)) {
             drop_list(&list);
             return undo();
         }

@@ -46,8 +46,9 @@ class AutomaticParts : public ProjectFixture {
         host::Fixed<40> out("x");
         Answer a{};
         a.ier = -9;
-        a.result = ptbaprt(&mode, standard.data(), f.data(), s.data(), e.data(), out.data(), &a.ier, 8, f.size(),
-                           s.size(), e.size(), out.size());
+        // Arrays of texts pass the length of one element, as every caller does.
+        a.result = ptbaprt(&mode, standard.data(), f.data(), s.data(), e.data(), out.data(), &a.ier, 8, 40, 40, 40,
+                           out.size());
         a.part = out.text();
         EXPECT_EQ(current(), kOtherDocument);
         return a;

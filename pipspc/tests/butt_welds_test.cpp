@@ -152,6 +152,19 @@ TEST_F(ButtWelds, ASecondPartLikeTheFirstBorrowsItsWall) {
     EXPECT_FALSE(host::piping::area_exists("RF0_PDIM"));
 }
 
+TEST_F(ButtWelds, APartWithoutCatalogueReferenceGivesNoWeldData) {
+    const int a = part("PIPE", "PS-A", "DN50", "BUTTWELD", {3.91}), b = part("PIPE", "PS-A", "DN50", "BUTTWELD", {3.91});
+    const auto refs = host::objects::related({kDocument, b}, "CATREF");
+    ASSERT_EQ(refs.size(), 1u);
+    ASSERT_EQ(host::objects::unlink({kDocument, b}, "CATREF", "REF", refs.front()), 0);
+    host::objects::checkpoint();
+    // Through the failure exit, but with nothing to report: the caller falls back.
+    const Weld w = weld(11100, a, b);
+    EXPECT_EQ(w.ier, 0);
+    EXPECT_EQ(w.fabrication, "");
+    EXPECT_EQ(w.weld_type, "");
+}
+
 TEST_F(ButtWelds, FailingServicesLeaveThroughTheFailureExit) {
     const int a = part("PIPE", "PS-A", "DN50", "BUTTWELD", {3.91}), b = part("PIPE", "PS-A", "DN50", "BUTTWELD", {3.91});
     host::objects::checkpoint();

@@ -60,7 +60,7 @@ class DimensionTables : public ProjectFixture {
         Row out;
         out.ier = -9;
         out.result = ptbpdim(&mode, standard.data(), t.data(), r.data(), all.data(), row_standard.data(), &values[0],
-                             &values[1], &values[2], &dimensions, &names, &out.ier, 8, 40, 40, all.size(), 8);
+                             &values[1], &values[2], &dimensions, &names, &out.ier, 8, 40, 40, 40, 8);
         EXPECT_EQ(current(), kOtherDocument);
         out.standard = row_standard.text();
         out.fixed.assign(values, values + 3);

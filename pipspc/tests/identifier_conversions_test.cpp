@@ -302,4 +302,22 @@ TEST_F(IdentifierConversions, DateTextAndFileCopy) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
 }
 
+TEST_F(IdentifierConversions, ACopyIsAsReadableAsAFileWrittenPlainly) {
+    namespace fs = std::filesystem;
+    const std::string from = dir_ + "/from.txt", plain = dir_ + "/plain.txt", to = dir_ + "/to.txt",
+                      kept = dir_ + "/kept.txt";
+    std::ofstream(from) << "piping rules\n";
+    std::ofstream(plain) << "x";
+    std::ofstream(kept) << "x";
+    // A target that exists keeps the permissions it had.
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const int from_len = int(from.size()), to_len = int(to.size()), kept_len = int(kept.size());
+    int ier = -7;
+    cscopy(from.data(), &from_len, to.data(), &to_len, &ier);
+    cscopy(from.data(), &from_len, kept.data(), &kept_len, &ier);
+    EXPECT_EQ(fs::status(to).permissions(), fs::status(plain).permissions());
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_EQ(fs::file_size(kept), 13u);
+}
+
 }  // namespace

@@ -171,6 +171,45 @@ TEST_F(PipingConnections, ADamagedIndexIsPassedOver) {
     EXPECT_TRUE(check({pipe_, nozzle_fl_}).empty());
 }
 
+TEST_F(PipingConnections, ACheckThatFailsAfterMakingItsConnectionTakesItAway) {
+    // Failures after the connection of a failed check was made: writing its names, adding it to
+    // the group, switching back.
+    const std::size_t objects = host::objects::objects_of(kDocument).size();
+    for (const char* routine : {"GIALCN", "GTBAAE", "GJ2GCG", "GJ0EOX"}) {
+        host::journal::reset();
+        host::journal::record(true);
+        const int nth = std::string(routine) == "GJ0EOX" ? 2 : std::string(routine) == "GIALCN" ? 3 : 1;
+        host::journal::fail(routine, 4242, nth);
+        int ier = 0, connection = -1;
+        EXPECT_TRUE(check({pipe_, nozzle_fl_}, 1, &ier, &connection).empty()) << routine;
+        EXPECT_EQ(ier, 4242) << routine;
+        EXPECT_EQ(connection, 0) << routine;
+        EXPECT_EQ(host::journal::count("GTBCCN"), 1) << routine;
+        EXPECT_EQ(host::journal::count("GJ2XDE"), 1) << routine;
+        EXPECT_EQ(host::objects::objects_of(kDocument).size(), objects) << routine;
+    }
+}
+
+TEST_F(PipingConnections, CountsBeyondWhatTheAreaCanHoldFailTheCheck) {
+    // Counts so large that their section lengths leave the integer range: the check is refused
+    // before anything is allocated, and the joint goes ahead.
+    for (const int damaged : {60000000, 600000000, 2147483647}) {
+        int ier = 0, mode = 3, section = 1, r = 1, k = 1;
+        host::be_i32 rows(damaged);
+        ASSERT_EQ(ptbdata(&mode, &section, &r, &k, &rows, &ier), 0);
+        int connection = -1;
+        EXPECT_TRUE(check({pipe_, nozzle_fl_}, 1, &ier, &connection).empty()) << damaged;
+        EXPECT_NE(ier, 0) << damaged;
+        EXPECT_EQ(connection, 0) << damaged;
+        EXPECT_EQ(join({pipe_, nozzle_fl_}).cls, "R6FLUCNX") << damaged;
+    }
+    // The same counts handed to the area itself are refused, not wrapped round.
+    int ier = 0, mode = 2, section = 3, r = 60000000, k = 1;
+    std::vector<char> buffer(160);
+    EXPECT_EQ(ptbdata(&mode, &section, &r, &k, buffer.data(), &ier), 1);
+    EXPECT_NE(ier, 0);
+}
+
 TEST_F(PipingConnections, TheClassOfTheConnection) {
     struct Case {
         const char* what;
@@ -197,6 +236,18 @@ TEST_F(PipingConnections, TheClassOfTheConnection) {
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->front().values.size(), 1u);
     EXPECT_EQ(std::get<std::string>(t->front().values[0]), "END_TYPE");
+}
+
+TEST_F(PipingConnections, APipeWithoutCatalogueReferenceIsJoinedByFlow) {
+    const auto refs = host::objects::related({kDocument, pipe2_}, "CATREF");
+    ASSERT_EQ(refs.size(), 1u);
+    ASSERT_EQ(host::objects::unlink({kDocument, pipe2_}, "CATREF", "REF", refs.front()), 0);
+    host::objects::checkpoint();
+    const Joint j = join({pipe_, pipe2_}, true);
+    EXPECT_EQ(j.result, 0);
+    EXPECT_EQ(j.ier, 0);
+    EXPECT_EQ(j.cls, "R6FLUCNX");
+    EXPECT_EQ(class_of(j.connection), "R6FLUCNX");
 }
 
 TEST_F(PipingConnections, ModesAndAskedClasses) {

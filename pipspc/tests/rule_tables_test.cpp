@@ -136,6 +136,26 @@ TEST_F(RuleTables, MissingAndEmptyTablesAreMisses) {
     EXPECT_EQ(current(), kOtherDocument);
 }
 
+TEST_F(RuleTables, ARowCountBeyondWhatTheAreaCanHoldIsAMiss) {
+    ASSERT_EQ(weld(1, "BW", "BW", 3, 3).type, "BUTT");
+    // The held table's row count damaged: so large that its field's length leaves the integer range.
+    for (const int damaged : {100000000, 1000000000}) {
+        const Code area("RF0_WELD");
+        int op = 3, field = 2, rows = 1, ier = 0;
+        host::be_i32 n(damaged);
+        ASSERT_EQ(ptbtdat(area.data(), &op, &field, &rows, &n, &ier, area.size()), 0);
+        const Weld w = weld(1, "BW", "BW", 3, 3);
+        EXPECT_EQ(w.ier, -1) << damaged;
+        EXPECT_EQ(w.type, "") << damaged;
+        // The area refuses the count itself.
+        op = 2;
+        field = 3;
+        rows = damaged;
+        std::string buffer(400, ' ');
+        EXPECT_EQ(ptbtdat(area.data(), &op, &field, &rows, buffer.data(), &ier, area.size()), 1) << damaged;
+    }
+}
+
 TEST_F(RuleTables, LoadingKeepsOrReplacesTheArea) {
     EXPECT_EQ(load(1, "PRJWRULS", "WELD-RULES"), 0);
     EXPECT_EQ(load(1, "PRJWRULS", "WELD-RULES-2"), 591);

@@ -10,6 +10,7 @@
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/lists/storage.h"
 #include "host/objects/attribute_tables.h"
 #include "host/objects/objects.h"
 #include "host/objects/routines.h"
@@ -114,6 +115,27 @@ TEST_F(AttributeTables, AWholeTableAndItsColumnTypes) {
     EXPECT_EQ(type.text(), "C008");
     EXPECT_EQ(gj0art(a.data(), none.data(), type.data(), &n, &ier, 8, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kNoSuchAttribute);
+}
+
+TEST_F(AttributeTables, AWholeTableFailingAtAnyStepLeavesNoListBehind) {
+    const int one = 1;
+    const host::Fixed<8> a("PRJWALL");
+    const std::size_t before = host::live_lists();
+    host::journal::record(true);
+    int names = 0, types = 0, count = 0, values = 0, ier = 0;
+    ASSERT_EQ(gj0aoj(&one, &standard_, a.data(), &names, &types, &count, &values, &ier, 8), 0);
+    const int pushes = host::journal::count("GUSPUS"), made = host::journal::count("GUSINI");
+    gusend(&names, &ier);
+    gusend(&types, &ier);
+    ibapil(&values, &ier);
+    for (const auto& [routine, calls] : {std::pair{"GUSPUS", pushes}, {"GUSINI", made}})
+        for (int nth = 1; nth <= calls; ++nth) {
+            host::journal::reset();
+            host::journal::fail(routine, 9, nth);
+            EXPECT_EQ(gj0aoj(&one, &standard_, a.data(), &names, &types, &count, &values, &ier, 8), 1) << routine << nth;
+            EXPECT_EQ(names + types + values + count, 0) << routine << nth;
+            EXPECT_EQ(host::live_lists(), before) << routine << " " << nth;
+        }
 }
 
 TEST_F(AttributeTables, ObjectsOfAClassInAnApplicationOfTheCurrentModel) {
