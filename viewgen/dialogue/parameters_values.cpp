@@ -236,6 +236,8 @@ int fill_setup_field(ParameterValues& v, int* ier) {
     if (viewgen::make_available("LISETUPS", 1, ier) || g6assu(&kModel, &v.setup_list, ier)) return host::kFailed;
     int size = 0, count = 0;
     if (v.setup_list != 0 && gusinf(&v.setup_list, &size, &count, ier)) return host::kFailed;
+    // Every setup is looked at: with several defaults the last one in the list stands.
+    bool found = false;
     for (int i = 1; i <= count; ++i) {
         int setup = 0, length = 0;
         char ident[80];
@@ -248,10 +250,11 @@ int fill_setup_field(ParameterValues& v, int* ier) {
         std::string text = "DEFAULT";
         text.resize(80, ' ');
         const host::Name8 jsetup("JSETUP");
-        return by_name("LISETUPS", text, std::clamp(v.taken_len, 0, 80), ier) ||
-               iboki4(jsetup.data(), &setup, ier, 6) || mark("LISETUPS", ier);
+        if (by_name("LISETUPS", text, std::clamp(v.taken_len, 0, 80), ier) || iboki4(jsetup.data(), &setup, ier, 6))
+            return host::kFailed;
+        found = true;
     }
-    return by_name("LISETUPS", "NONE", 4, ier) || mark("LISETUPS", ier);
+    return (!found && by_name("LISETUPS", "NONE", 4, ier)) || mark("LISETUPS", ier);
 }
 
 // The view's filter, and whether the model has filters the production can use.

@@ -870,6 +870,9 @@ void deletion_choice(ProgramBuilder& b) {
     b.call("A1TG22");
     b.close_item();
     deletion_end(b);
+    // PASS is raised as the choice starts: the pick of another view stays open while the
+    // confirmation is awaited.
+    choice_view_selection(b, deletion);
     b.close_block();
     b.close_item();
     b.close_answer_branch();

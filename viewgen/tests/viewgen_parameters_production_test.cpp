@@ -167,6 +167,22 @@ TEST_F(ProductionPanel, TheDrawingTypeLocksTheHiddenLineFields) {
     }
 }
 
+// Every setup of the model is looked at: of two named as defaults, the later one in the list is
+// the one handed on.
+TEST_F(ProductionPanel, OfSeveralDefaultSetupsTheLastListedIsTaken) {
+    setup(0, "DEFAULT");
+    setup(1, "OTHER");
+    const int last = setup(2, "DEFAULTS");
+    put("S_PROJVA", std::string("H_GASETU"));
+    int ier = 0;
+    ASSERT_EQ(fill(&ier), 0) << ier;
+    int jsetup = 0;
+    ASSERT_TRUE(hd::information_integer("JSETUP", &jsetup));
+    EXPECT_EQ(jsetup, last);
+    EXPECT_EQ(hd::information_text("LISETUPS"), "DEFAULT ");
+    EXPECT_EQ(hd::fields().by_key("LISETUPS")->modified, 1);
+}
+
 TEST_F(ProductionPanel, TheFilterAndTheShipPartAreShownByName) {
     struct Case {
         const char* name;

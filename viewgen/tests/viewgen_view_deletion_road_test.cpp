@@ -96,6 +96,24 @@ INSTANTIATE_TEST_SUITE_P(ViewInWork, SelectedDeletion,
                          ::testing::Values(SelectedCase{"Deleted", 0, true}, SelectedCase{"Refused", 9713, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// While the deletion of the view in work awaits its confirmation, another view picked becomes
+// current and the deletion is handed back to start again on it; nothing is deleted.
+TEST_F(DeletionRoad, AViewPickedBeforeTheConfirmationHandsTheDeletionBack) {
+    host::journal::record(true);
+    ASSERT_EQ(play("menu ACT VIEW\nchoose VDELE_C0\nchoose PASS\npick VUES " + std::to_string(views_[1]) +
+                   "\nevent VAR_SORT\nleave\nquit\n"),
+              0)
+        << all();
+    const int confirmed = host::journal::count("GIOK");
+    host::journal::reset();
+    EXPECT_EQ(views(), views_) << all();
+    EXPECT_FALSE(reported(21005)) << all();
+    int ier = 0, cur[7] = {};
+    ASSERT_EQ(gircur(&kModel, &cur[0], &cur[1], &cur[2], &cur[3], &cur[4], &cur[5], &ier), 0);
+    EXPECT_EQ(cur[4], views_[1]);
+    EXPECT_EQ(confirmed, 1);
+}
+
 // With the feature the deletion panel lists the draft's views; the one picked is chosen in the
 // list, and on "OK" its row is taken, the view deleted and the list made again without it.
 TEST_F(DeletionRoad, AViewChosenInTheListIsDeletedAndLeavesTheList) {
