@@ -85,8 +85,13 @@ int projected_reference(const double* geometry, int kind, int* point, int* ier) 
     if (gictem(&kModel, ier) || giwpt(&kModel, q, &space, ier)) return host::kFailed;
     const int failed = gdo2pt(&kModel, &space, point, ier);
     int quiet = 0;
-    gieras(&kModel, &space, failed ? &quiet : ier);
-    return failed || *ier ? host::kFailed : host::kOk;
+    if (gieras(&kModel, &space, failed ? &quiet : ier) && !failed) {
+        // Not on the stack yet: it would be left to no one.
+        viewgen::delete_quietly(*point);
+        *point = 0;
+        return host::kFailed;
+    }
+    return failed ? host::kFailed : host::kOk;
 }
 
 int draw_link(int stack, int kind, const double* geometry, const double* r, double t2, int* ier) {

@@ -151,4 +151,35 @@ TEST_F(FaceLink, AFailureLeavesWhatWasMadeOnTheStack) {
         });
 }
 
+// The temporary space point that would not be erased takes the projected point with it: no draft
+// point of the link is left off the stack, where the profile's clean-up would never find it.
+TEST_F(FaceLink, APointThatCannotBeErasedLeavesNoDraftPointBehind) {
+    for (int kind : {30, 10}) {
+        SCOPED_TRACE(kind);
+        messages_.clear();
+        hd::fields().by_key("PROF_PIL")->values.clear();
+        profile({{30, 40}, {50, 60}});
+        select_element("FSUR_DR1", face_of_kind(kind));
+        std::vector<int> before;
+        const auto& m = *hm::slot(kModel);
+        for (int e = hm::next_element(m, 0, 0); e; e = hm::next_element(m, e, 0)) before.push_back(e);
+        host::journal::reset();
+        host::journal::fail("GIERAS", 9708, 1);
+        EXPECT_EQ(viewtest::step_address<int (*)()>("A1TSLK")(), 0);
+        host::journal::reset();
+        guerjo();
+        ASSERT_FALSE(messages_.empty());
+        EXPECT_NE(messages_.front().find("Error 9708 "), std::string::npos) << messages_.front();
+        const std::vector<int> kept = stacked();
+        for (int e = hm::next_element(m, 0, 0); e; e = hm::next_element(m, e, 0)) {
+            if (std::find(before.begin(), before.end(), e) != before.end() || type_of(e) != 80) continue;
+            EXPECT_NE(std::find(kept.begin(), kept.end(), e), kept.end()) << e;
+        }
+        if (has("PROF_PIL")) {
+            int stack = get("PROF_PIL"), ier = 0;
+            gusend(&stack, &ier);
+        }
+    }
+}
+
 }  // namespace
