@@ -291,6 +291,9 @@ int a1tmf3(const int* cadre, const int* ptd_pos3) {
             return;
         if (w.words[kFiniteWord] != 1) return;
         viewgen::drop_frame_outline();
+        // The temporary point of the side pick goes with the outline it was picked on.
+        if (w.words[kSidePointWord] > 0) viewgen::delete_quietly(w.words[kSidePointWord]);
+        w.words[kSidePointWord] = 0;
         // The grips and sides left: bits of (left top, right bottom, right top, left bottom,
         // centre) and of (top, left, right, bottom).
         static constexpr unsigned kGrips[5] = {0x1f, 0x9, 0x6, 0x5, 0xa};
