@@ -38,6 +38,7 @@ constexpr Message kMessages[] = {
     {1997, "A coordinate lies outside the model dimension"},
     {1726, "The pattern has no data"},
     {188, "No element of the classes asked for was found"},
+    {5101, "The line cannot be made: its two points coincide"},
     {5347, "The two points of the line coincide"},
     {5348, "The two lines do not meet"},
     {5643, "The detail cannot be loaded"},

@@ -151,6 +151,27 @@ TEST_F(FaceLink, AFailureLeavesWhatWasMadeOnTheStack) {
         });
 }
 
+// A face whose reference falls on the profile's centre: no line can join the two points, which
+// then show the link alone, with nothing reported.
+TEST_F(FaceLink, APointOnTheCentreIsLinkedByTheTwoPointsAlone) {
+    profile({{30, 40}, {50, 60}});
+    select_element("FSUR_DR1", face_of_kind(10));
+    ASSERT_EQ(viewtest::step_address<int (*)()>("A1TSLK")(), 0);
+    const std::vector<int> first = stacked();
+    ASSERT_EQ(first.size(), 3u);
+    const std::array<double, 2> p = xy(first[0]);
+    int stack = get("PROF_PIL"), ier = 0;
+    gusend(&stack, &ier);
+    hd::fields().by_key("PROF_PIL")->values.clear();
+    messages_.clear();
+    profile({{p[0] - 10, p[1]}, {p[0] + 10, p[1]}});
+    ASSERT_EQ(viewtest::step_address<int (*)()>("A1TSLK")(), 0);
+    std::vector<int> types;
+    for (int e : stacked()) types.push_back(type_of(e));
+    EXPECT_EQ(types, (std::vector<int>{80, 80}));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
 // The temporary space point that would not be erased takes the projected point with it: no draft
 // point of the link is left off the stack, where the profile's clean-up would never find it.
 TEST_F(FaceLink, APointThatCannotBeErasedLeavesNoDraftPointBehind) {
