@@ -40,6 +40,7 @@ constexpr Message kMessages[] = {
     {188, "No element of the classes asked for was found"},
     {3999, "NO INTERSECTION"},
     {3554, "The mesh and the solid do not meet"},
+    {5101, "The line cannot be made: its two points coincide"},
     {5347, "The two points of the line coincide"},
     {5348, "The two lines do not meet"},
     {5643, "The detail cannot be loaded"},

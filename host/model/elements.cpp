@@ -236,7 +236,13 @@ int giwpt(const int* n, const double* p, int* elem, int* ier) {
 
 int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,
           int* ier) {
-    return on_model(n, ier, [&](Model& m) { return make_draw_line(m, p1, *f1, p2, *f2, elem); });
+    // Two points that coincide give no direction: the line cannot be made, an error callers
+    // that may meet it look for.
+    constexpr int kLineNotMade = 5101;
+    return on_model(n, ier, [&](Model& m) {
+        if (p1[0] == p2[0] && p1[1] == p2[1]) return kLineNotMade;
+        return make_draw_line(m, p1, *f1, p2, *f2, elem);
+    });
 }
 
 int gcwln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,

@@ -113,7 +113,8 @@ int gicpck(const int* n, const int* elem, const int* pick, int* ier);
 int gieras(const int* n, const int* elem, int* ier);
 // Creation: drafting point (x, y), space point; drafting and space lines between two points, a
 // flag per end (1 the line ends there, 0 it runs on to the model's infinity length).
-// kOutsideDimension for a coordinate beyond the model dimension, kBadValue for equal points.
+// kOutsideDimension for a coordinate beyond the model dimension, kBadValue for equal points
+// (5101, the line cannot be made, for the drafting line).
 int gidpt(const int* n, const double* p, int* elem, int* ier);
 int giwpt(const int* n, const double* p, int* elem, int* ier);
 int gcdln(const int* n, const double* p1, const int* f1, const double* p2, const int* f2, int* elem,

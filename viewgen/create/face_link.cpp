@@ -22,7 +22,7 @@ using viewgen::kModel;
 constexpr int kLineNotMade = 5101;
 
 // The profile stack of "PROF_PIL", made and written there when it holds none.
-int profile_stack(int* stack, int* ier) {
+int link_stack(int* stack, int* ier) {
     *stack = 0;
     if (viewgen::has_value("PROF_PIL", ier)) return host::kFailed;
     if (viewgen::a1sapi().integer > 0) {
@@ -85,8 +85,13 @@ int projected_reference(const double* geometry, int kind, int* point, int* ier) 
     if (gictem(&kModel, ier) || giwpt(&kModel, q, &space, ier)) return host::kFailed;
     const int failed = gdo2pt(&kModel, &space, point, ier);
     int quiet = 0;
-    gieras(&kModel, &space, failed ? &quiet : ier);
-    return failed || *ier ? host::kFailed : host::kOk;
+    if (gieras(&kModel, &space, failed ? &quiet : ier) && !failed) {
+        // Not on the stack yet: it would be left to no one.
+        viewgen::delete_quietly(*point);
+        *point = 0;
+        return host::kFailed;
+    }
+    return failed ? host::kFailed : host::kOk;
 }
 
 int draw_link(int stack, int kind, const double* geometry, const double* r, double t2, int* ier) {
@@ -142,7 +147,7 @@ int a1tslk() {
         int stack = 0;
         double r[2];
         bool centred = false;
-        if (profile_stack(&stack, &ier) || profile_centre(r, &centred, &ier)) return;
+        if (link_stack(&stack, &ier) || profile_centre(r, &centred, &ier)) return;
         // A profile with no point yet has no centre to link the face to.
         if (centred && (kind == 10 || kind == 20 || kind == 30) && draw_link(stack, kind, geometry, r, tol[1], &ier))
             return;

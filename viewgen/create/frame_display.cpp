@@ -34,7 +34,7 @@ bool finite_frame(const double* f, double big) {
 }
 
 // The current view, alone.
-int current_view(int* view, int* ier) {
+int frame_view(int* view, int* ier) {
     int ws = 0, master = 0, draft = 0, vref = 0, layer = 0;
     return gircur(&kModel, &ws, &master, &draft, &vref, view, &layer, ier);
 }
@@ -217,7 +217,7 @@ int a1tmf5(const int* infinite) {
     ier = 0;
     [&] {
         int view = 0;
-        if (current_view(&view, &ier)) return;
+        if (frame_view(&view, &ier)) return;
         const int yes = gmiyes(infinite, &ier);
         if (ier != 0 || yes == 0) return;
         viewgen::CurrentViewDefinition d;
@@ -244,7 +244,7 @@ int a1tmf2(const int* cadre) {
     [&] {
         int view = 0, side = 0, second = 0, point = 0;
         const int length = 80, mode = 1, on = 1;
-        if (current_view(&view, &ier) || gmisel(cadre, &side, &second, &ier) || gictem(&kModel, &ier) ||
+        if (frame_view(&view, &ier) || gmisel(cadre, &side, &second, &ier) || gictem(&kModel, &ier) ||
             gmiseg(cadre, &length, &mode, &point, &ier))
             return;
         w.words[kSidePointWord] = point;
@@ -291,6 +291,9 @@ int a1tmf3(const int* cadre, const int* ptd_pos3) {
             return;
         if (w.words[kFiniteWord] != 1) return;
         viewgen::drop_frame_outline();
+        // The temporary point of the side pick goes with the outline it was picked on.
+        if (w.words[kSidePointWord] > 0) viewgen::delete_quietly(w.words[kSidePointWord]);
+        w.words[kSidePointWord] = 0;
         // The grips and sides left: bits of (left top, right bottom, right top, left bottom,
         // centre) and of (top, left, right, bottom).
         static constexpr unsigned kGrips[5] = {0x1f, 0x9, 0x6, 0x5, 0xa};
@@ -307,7 +310,7 @@ int a1tmf3(const int* cadre, const int* ptd_pos3) {
 // A point picked in another view handed on to the frame function of that view.
 int a1tmf6(const int* var_view, const int* ptd_pos1, const int* suite001, const int* c0m_ptd1) {
     int ier = 0, view = 0, other = 0, point = 0, second = 0;
-    if (current_view(&view, &ier) || view_of(var_view, &other, &ier) || view == other) return 0;
+    if (frame_view(&view, &ier) || view_of(var_view, &other, &ier) || view == other) return 0;
     if (gmisel(ptd_pos1, &point, &second, &ier) || gmoevt(suite001, &ier)) return 0;
     gmomve(ptd_pos1, c0m_ptd1, &ier);
     return 0;
@@ -318,7 +321,7 @@ int a1tmf7(const int* var_view, const int* cadre, const int* suite001) {
     int ier = 0, view = 0, other = 0, side = 0, second = 0;
     viewgen::FrameBlock& w = viewgen::a1snlv();
     w.words[kLastFramePickWord] = 0;
-    if (current_view(&view, &ier) || view_of(var_view, &other, &ier)) return 0;
+    if (frame_view(&view, &ier) || view_of(var_view, &other, &ier)) return 0;
     if (view == other) {
         w.words[kLastFramePickWord] = kPickedHere;
         return 0;

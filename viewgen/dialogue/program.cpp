@@ -28,12 +28,14 @@ constexpr const char* kHandBack = "A1TGV4  (C0M_SWIT<=,C0M_VCRE<=,C0M_LIST<=)";
 
 constexpr std::string_view kCommonGroup = "C0M_UPDA C0M_COTA C0M_TRAN C0M_LAEC C0M_NAME(12) C0M_JELE C0M_SWIT";
 
-// An element-picking sub-dialogue: its result variable, its prompts and their steps.
+// An element-picking sub-dialogue: its result variable, the selections its steps keep between
+// two prompts, its prompts and their steps.
 void picking(ProgramBuilder& b, std::string_view name, std::string_view result,
-             std::vector<std::pair<std::string_view, std::string_view>> prompts) {
+             std::vector<std::pair<std::string_view, std::string_view>> prompts, std::string_view kept = "") {
     b.segment(name, 0);
     b.begin_declarations();
     b.variable(result, {kInteger});
+    b.variables(kInteger, kept);
     for (const auto& [prompt, step] : prompts) b.item(prompt);
     b.end_declarations();
     b.prologue();
@@ -1093,9 +1095,9 @@ host::dialogue::Tables build() {
 
     picking(b, "A1I0MP", "PLNRENDU", {{"PLN_NEUF", "A1TMP2"}});
     picking(b, "A1I0ME", "EDGRENDU", {{"DRAW_ELT", "A1TME1"}});
-    picking(b, "A1I0MF", "FSURENDU", {{"DRAW_EL1", "A1TMU1"}, {"DRAW_EL2", "A1TMU2"}});
+    picking(b, "A1I0MF", "FSURENDU", {{"DRAW_EL1", "A1TMU1"}, {"DRAW_EL2", "A1TMU2"}}, "FEDG_EL1");
     picking(b, "A1CFSU", "FSURENDU", {{"DRAW_EL1", "A1TMU3"}});
-    picking(b, "A1I0MI", "PRMRENDU", {{"DRAW_EL1", "A1TMI1"}, {"DRAW_EL2", "A1TMI2"}});
+    picking(b, "A1I0MI", "PRMRENDU", {{"DRAW_EL1", "A1TMI1"}, {"DRAW_EL2", "A1TMI2"}}, "PRIM_AM1 PRIM_AM2");
     picking(b, "A1I0MS", "ELTRENDU", {{"DRAW_ELT", "A1TMS1"}});
     picking(b, "A1I0ML", "ELTRENDU", {{"SPAC_ELT", "A1TML1"}, {"DRAW_ELT", "A1TML2"}});
     picking(b, "A1I0MV", "ELTRENDU", {{"SPAC_ELT", "A1TML1"}, {"DRAW_ELT", "A1TML2"}});

@@ -13,7 +13,7 @@ namespace {
 using viewtest::kModel;
 namespace hd = host::dialogue;
 using PanelDefinition = int (*)(const char*, int*, std::size_t);
-using DressingStep = int (*)(const int*, const int*);
+using AttributeDressingStep = int (*)(const int*, const int*);
 
 // Line type, thickness, colour, blinking, visibility, selectability, as the host keeps them.
 using Attributes = std::array<int, 6>;
@@ -68,7 +68,7 @@ protected:
         return f->values.empty() ? "" : f->values.at(0).text;
     }
     static int run() {
-        const auto f = viewtest::step_address<DressingStep>("A1TMV6");
+        const auto f = viewtest::step_address<AttributeDressingStep>("A1TMV6");
         EXPECT_NE(f, nullptr);
         const int selection = id("SOLI_DRS"), records = id("ALOC_DRE");
         return f ? f(&selection, &records) : -1;

@@ -151,4 +151,56 @@ TEST_F(FaceLink, AFailureLeavesWhatWasMadeOnTheStack) {
         });
 }
 
+// A face whose reference falls on the profile's centre: no line can join the two points, which
+// then show the link alone, with nothing reported.
+TEST_F(FaceLink, APointOnTheCentreIsLinkedByTheTwoPointsAlone) {
+    profile({{30, 40}, {50, 60}});
+    select_element("FSUR_DR1", face_of_kind(10));
+    ASSERT_EQ(viewtest::step_address<int (*)()>("A1TSLK")(), 0);
+    const std::vector<int> first = stacked();
+    ASSERT_EQ(first.size(), 3u);
+    const std::array<double, 2> p = xy(first[0]);
+    int stack = get("PROF_PIL"), ier = 0;
+    gusend(&stack, &ier);
+    hd::fields().by_key("PROF_PIL")->values.clear();
+    messages_.clear();
+    profile({{p[0] - 10, p[1]}, {p[0] + 10, p[1]}});
+    ASSERT_EQ(viewtest::step_address<int (*)()>("A1TSLK")(), 0);
+    std::vector<int> types;
+    for (int e : stacked()) types.push_back(type_of(e));
+    EXPECT_EQ(types, (std::vector<int>{80, 80}));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The temporary space point that would not be erased takes the projected point with it: no draft
+// point of the link is left off the stack, where the profile's clean-up would never find it.
+TEST_F(FaceLink, APointThatCannotBeErasedLeavesNoDraftPointBehind) {
+    for (int kind : {30, 10}) {
+        SCOPED_TRACE(kind);
+        messages_.clear();
+        hd::fields().by_key("PROF_PIL")->values.clear();
+        profile({{30, 40}, {50, 60}});
+        select_element("FSUR_DR1", face_of_kind(kind));
+        std::vector<int> before;
+        const auto& m = *hm::slot(kModel);
+        for (int e = hm::next_element(m, 0, 0); e; e = hm::next_element(m, e, 0)) before.push_back(e);
+        host::journal::reset();
+        host::journal::fail("GIERAS", 9708, 1);
+        EXPECT_EQ(viewtest::step_address<int (*)()>("A1TSLK")(), 0);
+        host::journal::reset();
+        guerjo();
+        ASSERT_FALSE(messages_.empty());
+        EXPECT_NE(messages_.front().find("Error 9708 "), std::string::npos) << messages_.front();
+        const std::vector<int> kept = stacked();
+        for (int e = hm::next_element(m, 0, 0); e; e = hm::next_element(m, e, 0)) {
+            if (std::find(before.begin(), before.end(), e) != before.end() || type_of(e) != 80) continue;
+            EXPECT_NE(std::find(kept.begin(), kept.end(), e), kept.end()) << e;
+        }
+        if (has("PROF_PIL")) {
+            int stack = get("PROF_PIL"), ier = 0;
+            gusend(&stack, &ier);
+        }
+    }
+}
+
 }  // namespace

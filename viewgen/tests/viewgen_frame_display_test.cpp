@@ -368,6 +368,22 @@ TEST_F(FrameSideSteps, APickedSideMovesToThePointAndEverySideGetsTheMargin) {
     }
 }
 
+// The point made where the side was picked is temporary: it goes with the outline it was picked
+// on, and is not left in the draft after each move.
+TEST_F(FrameSideSteps, TheSidePickPointGoesWithTheOutline) {
+    const std::set<int> before = elements();
+    ASSERT_EQ(pick_side(outline_[6], -30, 0), 0);
+    std::vector<int> made;
+    for (int e : elements())
+        if (!before.count(e)) made.push_back(e);
+    ASSERT_EQ(made.size(), 1u);
+    const int point = made[0];
+    select_element("PTD_POS3", view_point(-10, 7));
+    EXPECT_EQ((run<int (*)(const int*, const int*)>("A1TMF3", id("CADRE"), id("PTD_POS3"))), 0);
+    EXPECT_FALSE(elements().count(point));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
 TEST_F(FrameSideSteps, APickThatIsNoSideIsRefused) {
     EXPECT_EQ(pick_side(outline_[0], -30, 25), 0);
     EXPECT_TRUE(reported(21113));

@@ -345,4 +345,61 @@ TEST_F(SolidPicks, AFailingHostCallEndsTheStep) {
     }
 }
 
+// The steps in the picking sub-dialogues the program runs them in, with only the variables the
+// program declares there: the kept edge and the two primitives to choose from among them.
+class PickingSegments : public SolidPicks {
+protected:
+    void SetUp() override {
+        start("draft D1\nbplane 0 0 0 1 0 0 0 1 0\nview 1 0 0 0 -50 50 50 -50\n", {});
+        int ier = 0;
+        ASSERT_EQ(host::dialogue::register_module("VIEWGEN", &ier), 0) << ier;
+        view_ = views().at(0);
+        face_ = topology(hm::kFaceForm, 30);
+        side_a_ = topology(hm::kFaceForm, 30);
+        side_b_ = topology(hm::kFaceForm, 30);
+        edge_a_ = topology(hm::kEdgeForm, 0, face_, side_a_);
+        edge_b_ = topology(hm::kEdgeForm, 0, face_, side_b_);
+    }
+    static void enter(const char* segment) {
+        const hd::Program* p = hd::program("VIEWGEN");
+        ASSERT_NE(p, nullptr);
+        hd::open_segment(*p, 0);
+        ASSERT_GT(p->segment_named(segment), 0) << segment;
+        hd::open_segment(*p, p->segment_named(segment));
+    }
+};
+
+TEST_F(PickingSegments, TwoEdgesOfOneFaceGiveThatFace) {
+    enter("A1I0MF");
+    const auto d = drawn({edge_a_, edge_b_});
+    select_element("DRAW_EL1", d[0]);
+    EXPECT_EQ(run("A1TMU1"), 0);
+    EXPECT_EQ(errors(), std::vector<int>{21155});
+    messages_.clear();
+    select_element("DRAW_EL2", d[1]);
+    EXPECT_EQ(run("A1TMU2"), 0);
+    EXPECT_EQ(selected("FSURENDU"), face_);
+    EXPECT_TRUE(errors().empty()) << messages_.front();
+}
+
+TEST_F(PickingSegments, TheUsersChoiceSettlesThePrimitive) {
+    enter("A1I0MI");
+    const int p1 = topology(hm::kPrimitiveForm), p2 = topology(hm::kPrimitiveForm), p3 = topology(hm::kPrimitiveForm);
+    const int both = topology(hm::kEdgeForm, 0, topology(hm::kFaceForm, 0, 0, 0, {p1}),
+                              topology(hm::kFaceForm, 0, 0, 0, {p2}));
+    const auto d = drawn({both});
+    select_element("DRAW_EL1", d[0]);
+    EXPECT_EQ(run("A1TMI1"), 0);
+    EXPECT_EQ(errors(), std::vector<int>{21155});
+    EXPECT_EQ(selected("PRIM_AM1"), p1);
+    EXPECT_EQ(selected("PRIM_AM2"), p2);
+    messages_.clear();
+    // The second candidate kept, the first choice given up for another primitive.
+    select_element("DRAW_EL2", d[0]);
+    select_element("PRIM_AM1", p3);
+    EXPECT_EQ(run("A1TMI2"), 0);
+    EXPECT_EQ(selected("PRMRENDU"), p2);
+    EXPECT_TRUE(errors().empty()) << messages_.front();
+}
+
 }  // namespace
