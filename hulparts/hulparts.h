@@ -323,4 +323,10 @@ int j70ruae(const int* model, const int* element, const int* code, const int* mo
 // The display value of a part element's subtype, and -1; a pending error in ier is reported.
 int j70rcol(const int* subtype, int* value, int* second, int* ier);
 
+// ---- record group ordering
+// Moves the content of every key-1 group to the position its order number (field 230) names; each
+// group keeps its stack handle. The second form moves the groups' second stacks with them.
+int sh2ctri(const int* pile, const int* stack, int* ier);
+int sh2ctri2(const int* pile, const int* stack, const int* second, int* ier);
+
 }  // extern "C"
