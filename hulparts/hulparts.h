@@ -329,4 +329,9 @@ int j70rcol(const int* subtype, int* value, int* second, int* ier);
 int sh2ctri(const int* pile, const int* stack, int* ier);
 int sh2ctri2(const int* pile, const int* stack, const int* second, int* ier);
 
+// ---- face-type tests
+// is_face 1 when the record's part type (field 171 of key 34, else key 21) is a face type and its
+// support connection (field 235 of key 40), when it names one, is "F2CXLOCS".
+int gj7tfac(const int* context, const int* pile, const int* stack, int* is_face, int* ier);
+
 }  // extern "C"
