@@ -334,4 +334,9 @@ int sh2ctri2(const int* pile, const int* stack, const int* second, int* ier);
 // support connection (field 235 of key 40), when it names one, is "F2CXLOCS".
 int gj7tfac(const int* context, const int* pile, const int* stack, int* is_face, int* ier);
 
+// ---- edge limit type
+// How a limit edge is limited: 3 a plain limit, 2 physically linked to a limit connection, 1 a
+// detail in its contour group, 0 flagged by its design words; number is its "NUMBER" attribute.
+int sh2ltyp(const int* model, const int* edge, int* type, int* number, int* ier);
+
 }  // extern "C"

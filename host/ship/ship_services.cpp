@@ -317,6 +317,7 @@ void reset() {
     declared() = Declared{};
     reset_contours();
     reset_spaces();
+    reset_design_words();
     g_debug = false;
 }
 

@@ -2,6 +2,7 @@
 // The host's ship application services that the structure modules call (the error-name stack,
 // the debug switch, the word splitter and conversion of the structure application), in the host
 // calling convention. Each passes through the call journal under its name.
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -266,5 +267,27 @@ int j70stla(const int* model, const int* list, const int* value, int* ier);
 namespace host::ship {
 
 bool highlighted(int model, int element);
+
+}  // namespace host::ship
+
+// Design words of a part or an edge and the owner of an object, as declared: sh2wrds reads (write
+// word 0) the nine words and the 8-character text kept for an object under a mode (zeros and
+// blanks when none is declared) or keeps the given ones (write word 1); f2vfat gives the object's
+// owner with its class (0 and blanks when none is declared).
+extern "C" {
+
+int sh2wrds(const int* model, const int* object, const int* mode, const int* write, int* w1, int* w2, int* w3,
+            int* w4, int* w5, int* w6, int* w7, int* w8, int* w9, char* text, int* ier, std::size_t text_len);
+int f2vfat(const int* model, const int* object, const char* cls, int* owner, char* owner_cls, int* ier,
+           std::size_t cls_len, std::size_t owner_cls_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_design_words(int model, int object, int mode, const std::array<int, 9>& words, std::string_view text = {});
+void set_owner(int model, int object, int owner);
+// Forgets the declared words and owners (reset() does it too).
+void reset_design_words();
 
 }  // namespace host::ship
