@@ -333,10 +333,21 @@ int sh2ctri2(const int* pile, const int* stack, const int* second, int* ier);
 // is_face 1 when the record's part type (field 171 of key 34, else key 21) is a face type and its
 // support connection (field 235 of key 40), when it names one, is "F2CXLOCS".
 int gj7tfac(const int* context, const int* pile, const int* stack, int* is_face, int* ier);
+// The same for an existing part of a class: a face type with no missing link, whose support
+// reference count is not 0 (mode 0), is 0 (mode 1), either (mode 2); never for another mode.
+int gj7tfa1(const int* context, const int* part, const char* cls, const int* mode, int* is_face, int* ier,
+            std::size_t cls_len);
 
 // ---- edge limit type
 // How a limit edge is limited: 3 a plain limit, 2 physically linked to a limit connection, 1 a
 // detail in its contour group, 0 flagged by its design words; number is its "NUMBER" attribute.
 int sh2ltyp(const int* model, const int* edge, int* type, int* number, int* ier);
+
+// ---- physical links and edge offsets
+// The objects around a part whose links are missing (a new stack of 4-byte handles the caller
+// frees, 0 for none): a plate's unconnected limit edges (each twice), or a member's connectors
+// when none has a physical link. found is 1 when there are any.
+int sh2vlp(const int* model, const int* part, int* count, int* list, int* ier);
+int sh2proct(const int* model, const int* part, int* found, int* ier);
 
 }  // extern "C"

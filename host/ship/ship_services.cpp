@@ -318,6 +318,7 @@ void reset() {
     reset_contours();
     reset_spaces();
     reset_design_words();
+    reset_part_sides();
     g_debug = false;
 }
 

@@ -291,3 +291,31 @@ void set_owner(int model, int object, int owner);
 void reset_design_words();
 
 }  // namespace host::ship
+
+// The sides and support reference of a part, as declared, and the connections of an object from
+// the object layer: gj7rc2 gives the side count with two new stacks of 4-byte handles (the
+// limiting objects and the limit edges); gj7rprf the part's support reference and word (0 when
+// none is declared); gj7rcxms the connections (objects linking to the object in a role, of the
+// listed classes, any for count 0) with their 8-character classes, and two piles (stacks of stack
+// handles, one stack per connection: what the connection holds, then an empty one) that finppl
+// releases with every stack they hold.
+extern "C" {
+
+int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
+           std::size_t cls_len);
+int gj7rprf(const int* model, const int* part, int* support, int* word, int* ier);
+int gj7rcxms(const int* model, const int* object, const char* cls, const int* word, const int* count,
+             const char* types, const char* role, int* connections, int* classes, int* elements, int* fourth, int* ier,
+             std::size_t cls_len, std::size_t types_len, std::size_t role_len);
+int finppl(int* pile, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_sides(int model, int part, std::initializer_list<int> limiting, std::initializer_list<int> edges);
+void set_support_reference(int model, int part, int support, int word = 0);
+// Forgets the declared sides and support references (reset() does it too).
+void reset_part_sides();
+
+}  // namespace host::ship

@@ -1,5 +1,7 @@
 // Whether a part is of face type, from its part-data record: its type name (field 171) belongs
-// to the face types, and its support connection (field 235), when it has one, is a local one.
+// to the face types, and its support connection (field 235), when it has one, is a local one. Or
+// from an existing part: its type is a face type, no link of it is missing, and its support
+// reference count answers the mode.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/objects/routines.h"
+#include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
@@ -88,6 +91,28 @@ int gj7tfac(const int* context, const int* pile, const int* stack, int* is_face,
     if (count <= 0) return host::kOk;
     if (first_text(pile, stack, 40, kSupportTypeField, &present, &text, ier)) return fail();
     if (present && name8(text) != kLocalSupport) *is_face = 0;
+    return host::kOk;
+}
+
+int gj7tfa1(const int* context, const int* part, const char* cls, const int* mode, int* is_face, int* ier,
+            std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    *is_face = 0;
+    *ier = 0;
+    host::Name8 type;
+    if (gj7rptyp(context, part, type.data(), ier, 8)) return host::kFailed;
+    if (!face_type(std::string(type.data(), 8))) return host::kOk;
+    int missing = 0;
+    if (sh2proct(context, part, &missing, ier)) return host::kFailed;
+    if (missing) return host::kOk;
+    int count = 0, word = 0;
+    if (gj7rprf(context, part, &count, &word, ier)) return host::kFailed;
+    switch (*mode) {
+        case 0: *is_face = count != 0; break;
+        case 1: *is_face = count == 0; break;
+        case 2: *is_face = 1; break;
+        default: break;
+    }
     return host::kOk;
 }
 
