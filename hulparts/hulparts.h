@@ -350,4 +350,11 @@ int sh2ltyp(const int* model, const int* edge, int* type, int* number, int* ier)
 int sh2vlp(const int* model, const int* part, int* count, int* list, int* ier);
 int sh2proct(const int* model, const int* part, int* found, int* ier);
 
+// ---- welded length
+// The welded length of a plate between its welded and free edges (fields 132, 133 of key-1
+// entries 1 to 4, their offsets 228) across its support's extent, over the cosine of its local
+// connection's angle; or the "F2LIBULG" a limiting plate (not 0) carries.
+int sh2xwidl(const int* model, const int* part, const int* plate, const int* pile, const int* stack, double* welded,
+             int* ier);
+
 }  // extern "C"

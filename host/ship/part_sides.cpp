@@ -7,6 +7,7 @@
 #include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/model.h"
 #include "host/objects/objects.h"
 #include "host/ship/ship_services.h"
 
@@ -18,7 +19,12 @@ struct Sides {
 struct SupportReference {
     int support = 0, word = 0;
 };
+struct Extent {
+    double length = 0;
+    bool temporary = false;
+};
 struct DeclaredSides {
+    std::map<std::pair<int, int>, Extent> extents;
     std::map<std::pair<int, int>, Sides> sides;
     std::map<std::pair<int, int>, SupportReference> supports;
 };
@@ -59,6 +65,10 @@ void set_sides(int model, int part, std::initializer_list<int> limiting, std::in
 
 void set_support_reference(int model, int part, int support, int word) {
     declared_sides().supports[{model, part}] = SupportReference{support, word};
+}
+
+void set_extent(int model, int element, double length, bool temporary) {
+    declared_sides().extents[{model, element}] = Extent{length, temporary};
 }
 
 void reset_part_sides() { declared_sides() = DeclaredSides{}; }
@@ -168,6 +178,24 @@ int finppl(int* pile, int* ier) {
     }
     if (gusend(pile, ier)) return host::kFailed;
     *pile = 0;
+    return host::succeed(ier);
+}
+
+int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
+             int* ier) {
+    *temporary = 0;
+    point[0] = point[1] = point[2] = 0;
+    *word = 0;
+    *length = 0;
+    if (int e = host::journal::enter("GJ7REXTP")) return host::fail(ier, e);
+    const auto it = declared_sides().extents.find({*model, *element});
+    if (it == declared_sides().extents.end()) return host::succeed(ier);
+    *length = it->second.length;
+    if (it->second.temporary) {
+        host::model::Model* m = host::model::slot(*model);
+        if (!m) return host::fail(ier, host::model::err::kBadSlot);
+        if (int e = host::model::make_point(*m, point, temporary)) return host::fail(ier, e);
+    }
     return host::succeed(ier);
 }
 

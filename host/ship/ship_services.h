@@ -308,6 +308,10 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
              const char* types, const char* role, int* connections, int* classes, int* elements, int* fourth, int* ier,
              std::size_t cls_len, std::size_t types_len, std::size_t role_len);
 int finppl(int* pile, int* ier);
+// The extent of an element along its support, as declared: a temporary point (erased by the
+// caller) when the declaration asks for one, a point and a word (zeros), and the length G.
+int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
+             int* ier);
 
 }  // extern "C"
 
@@ -315,6 +319,7 @@ namespace host::ship {
 
 void set_sides(int model, int part, std::initializer_list<int> limiting, std::initializer_list<int> edges);
 void set_support_reference(int model, int part, int support, int word = 0);
+void set_extent(int model, int element, double length, bool temporary = false);
 // Forgets the declared sides and support references (reset() does it too).
 void reset_part_sides();
 

@@ -1,0 +1,194 @@
+// The welded length of a plate: its edge offsets and its support's extent over the cosine of its
+// local connection's angle, or the length a limiting plate carries; no temporary element stays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/lists/storage.h"
+#include "host/model/model.h"
+#include "host/objects/objects.h"
+#include "host/ship/ship_services.h"
+#include "host_fixture.h"
+
+namespace welded_lengths_test {
+
+namespace objects = host::objects;
+
+const host::Bound<int(const int*, const int*, const int*, const int*, const int*, double*, int*)> sh2xwidl{
+    "HULPARTS", "SH2XWIDL"};
+
+constexpr double kWeldedOffset = 10.0, kFreeOffset = 20.0, kExtent = 30.0;
+
+class WeldedLength : public hulparts_test::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        for (const char* c : {"F2BPLATE", "F2CXLOCS"}) objects::define_class(c);
+        objects::define_inverse("HAS", "BELONGS");
+        for (const char* g : {"F2LOREAG", "F2LIBULG"}) objects::define_group(g, {{g, objects::Type::kDouble, 0}});
+        lists_before_ = host::live_lists();
+        pile_ = stack_of(4);
+        stack_ = stack_of(4);
+        // Entry 1 the welded edge, entry 2 an attachment, entry 3 the free edge.
+        group({{132, -1}, {228, kWeldedOffset}});
+        group({{230, -2}});
+        group({{133, -1}, {228, kFreeOffset}});
+        int ier = 0;
+        part_ = objects::create(kModel, "F2BPLATE", &ier);
+        const int support = element(2);
+        host::ship::set_support_reference(kModel, part_, support);
+        host::ship::set_extent(kModel, support, kExtent, true);
+        objects::checkpoint();
+    }
+    void TearDown() override {
+        int ier = 0;
+        for (int h : values_) gusend(&h, &ier);
+        gusend(&pile_, &ier);
+        gusend(&stack_, &ier);
+        EXPECT_EQ(host::live_lists(), lists_before_);
+        HostFixture::TearDown();
+    }
+    static int stack_of(int size) {
+        int h = 0, ier = 0;
+        gusini(&size, &h, &ier);
+        return h;
+    }
+    static void push(int s, const void* item) {
+        int at = 0, ier = 0;
+        guspus(&s, item, &at, &ier);
+    }
+    // A key-1 group of fields: a real value, or a text for -1, an integer for -2.
+    void group(std::initializer_list<std::pair<int, double>> fields) {
+        const int values = stack_of(52);
+        for (auto [field, v] : fields) {
+            unsigned char e[52] = {};
+            host::store_be32(e, static_cast<std::uint32_t>(field));
+            if (v == -1)
+                host::copy_out("EDGE", reinterpret_cast<char*>(e + 4), 48);
+            else if (v == -2)
+                host::store_be32(e + 4, 2);
+            else
+                host::store_be_f64(e + 4, v);
+            push(values, e);
+        }
+        unsigned char w[4];
+        host::store_be32(w, 1);
+        push(pile_, w);
+        host::store_be32(w, static_cast<std::uint32_t>(values));
+        push(stack_, w);
+        values_.push_back(values);
+    }
+    void local_connection(double angle) {
+        int ier = 0, occurrence = 0;
+        const int link = objects::create(kModel, "F2CXLOCS", &ier);
+        objects::link({kModel, link}, "HAS", "LOG_LINK", {kModel, part_});
+        objects::add_group({kModel, link}, "F2LOREAG", &occurrence);
+        objects::set_attribute({kModel, link}, "F2LOREAG", occurrence, "F2LOREAG", angle);
+        objects::checkpoint();
+    }
+    int points() const {
+        int n = 0;
+        const auto& m = *host::model::slot(kModel);
+        for (int e = host::model::next_element(m, 0, 1); e; e = host::model::next_element(m, e, 1)) ++n;
+        return n;
+    }
+    int pile_ = 0, stack_ = 0, part_ = 0;
+    std::vector<int> values_;
+    std::size_t lists_before_ = 0;
+};
+
+TEST_F(WeldedLength, OffsetsAndExtentOverTheCosineOfTheLocalAngle) {
+    struct Case {
+        const char* name;
+        bool connected;
+        double angle, welded;
+    };
+    const double sum = kWeldedOffset + kFreeOffset + kExtent;
+    const std::vector<Case> cases = {
+        {"no local connection: angle 0", false, 0, sum},
+        {"right angle to the plane", true, 0, sum},
+        {"sixty degrees", true, std::numbers::pi / 3, sum / std::cos(std::numbers::pi / 3)},
+        {"minus sixty degrees", true, -std::numbers::pi / 3, sum / std::cos(std::numbers::pi / 3)},
+        {"cosine just above the smallest", true, std::acos(0.0501), sum / 0.0501},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.connected) local_connection(c.angle);
+        const int none = 0;
+        double welded = -1;
+        int ier = -1;
+        EXPECT_EQ(sh2xwidl(&kModel, &part_, &none, &pile_, &stack_, &welded, &ier), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_NEAR(welded, c.welded, 1e-9 * c.welded);
+        EXPECT_EQ(points(), 0);
+        // The next case brings its own connection.
+        for (int o : objects::objects_of(kModel))
+            if (objects::find({kModel, o})->cls == "F2CXLOCS") objects::remove({kModel, o});
+        objects::checkpoint();
+    }
+}
+
+TEST_F(WeldedLength, AnAngleAlmostInThePlaneIsRefused) {
+    local_connection(std::acos(0.0499));
+    const int none = 0;
+    double welded = -1;
+    int ier = 0;
+    EXPECT_EQ(sh2xwidl(&kModel, &part_, &none, &pile_, &stack_, &welded, &ier), 1);
+    EXPECT_EQ(ier, 110106);
+    EXPECT_EQ(welded, -1);
+    EXPECT_EQ(points(), 0);
+}
+
+TEST_F(WeldedLength, ALimitingPlateCarryingTheLengthGivesIt) {
+    int ier = 0, occurrence = 0;
+    const int plate = objects::create(kModel, "F2BPLATE", &ier), bare = objects::create(kModel, "F2BPLATE", &ier);
+    objects::add_group({kModel, plate}, "F2LIBULG", &occurrence);
+    objects::set_attribute({kModel, plate}, "F2LIBULG", occurrence, "F2LIBULG", 77.5);
+    objects::checkpoint();
+    double welded = -1;
+    // The record is not read: it may name nothing.
+    const int no_record = 0;
+    EXPECT_EQ(sh2xwidl(&kModel, &part_, &plate, &no_record, &no_record, &welded, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(welded, 77.5);
+    EXPECT_EQ(sh2xwidl(&kModel, &part_, &bare, &pile_, &stack_, &welded, &ier), 0);
+    EXPECT_DOUBLE_EQ(welded, kWeldedOffset + kFreeOffset + kExtent);
+}
+
+TEST_F(WeldedLength, AFailingHostCallFailsNamedAndErasesTheTemporary) {
+    local_connection(0.5);
+    each_call_failing([&](const std::string& routine, int) {
+        const std::size_t lists = host::live_lists();
+        const int none = 0;
+        double welded = -1;
+        int ier = -1;
+        const int r = sh2xwidl(&kModel, &part_, &none, &pile_, &stack_, &welded, &ier);
+        call_made();
+        SCOPED_TRACE(routine);
+        if (routine.empty() || routine == "GIAREA") {
+            EXPECT_EQ(r, 0);
+        } else {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(ier, 9100);
+        }
+        EXPECT_EQ(points(), routine == "GIERAS" ? 1 : 0);
+        EXPECT_EQ(host::live_lists(), lists);
+        EXPECT_EQ(objects::pending_changes(), 0u);
+        if (routine == "GIERAS") {
+            int ier2 = 0;
+            const auto& m = *host::model::slot(kModel);
+            int p = host::model::next_element(m, 0, 1);
+            gieras(&kModel, &p, &ier2);
+        }
+    });
+}
+
+}  // namespace welded_lengths_test
