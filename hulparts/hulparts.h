@@ -349,6 +349,9 @@ int sh2ltyp(const int* model, const int* edge, int* type, int* number, int* ier)
 // when none has a physical link. found is 1 when there are any.
 int sh2vlp(const int* model, const int* part, int* count, int* list, int* ier);
 int sh2proct(const int* model, const int* part, int* found, int* ier);
+// Rewrites the offsets (field 228) of the attachment groups (order numbers 2 and 4) that moved by
+// more than the offset tolerance, and hands them to the support's physical links of a plate.
+int sh2uoef(const int* model, const int* part, const int* support, const int* pile, const int* stack, int* ier);
 
 // ---- welded length
 // The welded length of a plate between its welded and free edges (fields 132, 133 of key-1

@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -196,6 +197,22 @@ int gj7rextp(const int* model, const int* element, int* temporary, double* point
         if (!m) return host::fail(ier, host::model::err::kBadSlot);
         if (int e = host::model::make_point(*m, point, temporary)) return host::fail(ier, e);
     }
+    return host::succeed(ier);
+}
+
+int sh2ccnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, const double* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len) {
+    (void)cls, (void)cls_len, (void)part, (void)part_cls, (void)part_cls_len;
+    if (int e = host::journal::enter("SH2CCNXA")) return host::fail(ier, e);
+    const std::string name(host::CharArg(role, role_len).text());
+    const host::objects::Ref r{*model, *connection};
+    if (!host::objects::find(r))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
+    int occurrence = 1;
+    if (host::objects::occurrences(r, name) == 0)
+        if (int e = host::objects::add_group(r, name, &occurrence)) return host::fail(ier, e);
+    if (int e = host::objects::set_attribute(r, name, occurrence, name, *value)) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

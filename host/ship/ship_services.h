@@ -312,6 +312,11 @@ int finppl(int* pile, int* ier);
 // caller) when the declaration asks for one, a point and a word (zeros), and the length G.
 int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
              int* ier);
+// Sets a connection's double value under a role for a part: the attribute group of the role's name
+// on the connection object, given to it when it has none.
+int sh2ccnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, const double* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len);
 
 }  // extern "C"
 

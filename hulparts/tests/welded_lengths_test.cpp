@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ namespace objects = host::objects;
 
 const host::Bound<int(const int*, const int*, const int*, const int*, const int*, double*, int*)> sh2xwidl{
     "HULPARTS", "SH2XWIDL"};
+const host::Bound<int(const int*, const int*, const int*, const int*, const int*, int*)> sh2uoef{"HULPARTS",
+                                                                                                "SH2UOEF"};
+const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const void*, int*)>
+    j70xmaf{"HULPARTS", "J70XMAF"};
 
 constexpr double kWeldedOffset = 10.0, kFreeOffset = 20.0, kExtent = 30.0;
 
@@ -31,15 +36,16 @@ class WeldedLength : public hulparts_test::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        for (const char* c : {"F2BPLATE", "F2CXLOCS"}) objects::define_class(c);
+        for (const char* c : {"F2BPLATE", "F2CXLOCS", "F2CXLPLA", "F8MEMPHY"}) objects::define_class(c);
         objects::define_inverse("HAS", "BELONGS");
-        for (const char* g : {"F2LOREAG", "F2LIBULG"}) objects::define_group(g, {{g, objects::Type::kDouble, 0}});
+        for (const char* g : {"F2LOREAG", "F2LIBULG", "F2LOREOF", "F2LOPOOF"})
+            objects::define_group(g, {{g, objects::Type::kDouble, 0}});
         lists_before_ = host::live_lists();
         pile_ = stack_of(4);
         stack_ = stack_of(4);
         // Entry 1 the welded edge, entry 2 an attachment, entry 3 the free edge.
         group({{132, -1}, {228, kWeldedOffset}});
-        group({{230, -2}});
+        group({{230, -2}, {228, 0.0}});
         group({{133, -1}, {228, kFreeOffset}});
         int ier = 0;
         part_ = objects::create(kModel, "F2BPLATE", &ier);
@@ -65,7 +71,7 @@ protected:
         int at = 0, ier = 0;
         guspus(&s, item, &at, &ier);
     }
-    // A key-1 group of fields: a real value, or a text for -1, an integer for -2.
+    // A key-1 group of fields: a real value, or a text for -1, an integer for -2 (-4 for 4).
     void group(std::initializer_list<std::pair<int, double>> fields) {
         const int values = stack_of(52);
         for (auto [field, v] : fields) {
@@ -73,8 +79,8 @@ protected:
             host::store_be32(e, static_cast<std::uint32_t>(field));
             if (v == -1)
                 host::copy_out("EDGE", reinterpret_cast<char*>(e + 4), 48);
-            else if (v == -2)
-                host::store_be32(e + 4, 2);
+            else if (v == -2 || v == -4)
+                host::store_be32(e + 4, static_cast<std::uint32_t>(-v));
             else
                 host::store_be_f64(e + 4, v);
             push(values, e);
@@ -86,13 +92,30 @@ protected:
         push(stack_, w);
         values_.push_back(values);
     }
-    void local_connection(double angle) {
+    void local_connection(double angle, double edge_offset = 0, int part = 0) {
         int ier = 0, occurrence = 0;
         const int link = objects::create(kModel, "F2CXLOCS", &ier);
-        objects::link({kModel, link}, "HAS", "LOG_LINK", {kModel, part_});
+        objects::link({kModel, link}, "HAS", "LOG_LINK", {kModel, part ? part : part_});
         objects::add_group({kModel, link}, "F2LOREAG", &occurrence);
         objects::set_attribute({kModel, link}, "F2LOREAG", occurrence, "F2LOREAG", angle);
+        objects::add_group({kModel, link}, "F2LOREOF", &occurrence);
+        objects::set_attribute({kModel, link}, "F2LOREOF", occurrence, "F2LOREOF", edge_offset);
         objects::checkpoint();
+    }
+    // Field 228 of the i-th key-1 group (NaN when absent).
+    double offset_of(int i) const {
+        int values = 0, ier = 0;
+        unsigned char w[4];
+        gusrea(&stack_, &i, w, &ier);
+        values = static_cast<int>(host::load_be32(w));
+        int size = 0, n = 0;
+        gusinf(&values, &size, &n, &ier);
+        for (int k = 1; k <= n; ++k) {
+            unsigned char e[52];
+            gusrea(&values, &k, e, &ier);
+            if (host::load_be32(e) == 228) return host::load_be_f64(e + 4);
+        }
+        return std::nan("");
     }
     int points() const {
         int n = 0;
@@ -188,6 +211,93 @@ TEST_F(WeldedLength, AFailingHostCallFailsNamedAndErasesTheTemporary) {
             int p = host::model::next_element(m, 0, 1);
             gieras(&kModel, &p, &ier2);
         }
+    });
+}
+
+// The offsets of the attachment groups follow the welded length: with R 5 on a square local
+// connection, W = 10 + 20 + 30 and G = 30 give 15 + 5 for order 2 and 15 - 5 for order 4.
+class EdgeOffsets : public WeldedLength {
+protected:
+    void SetUp() override {
+        WeldedLength::SetUp();
+        group({{230, -4}, {228, 10.0 + 1e-9}});  // already in place, within the offset tolerance
+        int ier = 0;
+        support_ = objects::create(kModel, "F2BPLATE", &ier);
+        host::ship::set_support_reference(kModel, part_, support_);
+        host::ship::set_extent(kModel, support_, kExtent, true);
+        for (int value : {0, 1}) {
+            const int link = objects::create(kModel, "F2CXLPLA", &ier);
+            objects::link({kModel, link}, "HAS", "PHS_LINK", {kModel, support_});
+            host::ship::set_link_value(kModel, link, part_, value);
+            links_.push_back(link);
+        }
+        local_connection(0, 5);
+    }
+    std::optional<double> link_offset(int link) const {
+        const auto v = objects::attribute({kModel, link}, "F2LOPOOF", 1, "F2LOPOOF");
+        if (!v) return std::nullopt;
+        return std::get<double>(*v);
+    }
+    int support_ = 0;
+    std::vector<int> links_;
+};
+
+TEST_F(EdgeOffsets, AttachmentOffsetsMovedAreStoredAndHandedToTheLinksOfThePart) {
+    int ier = -1;
+    EXPECT_EQ(sh2uoef(&kModel, &part_, &support_, &pile_, &stack_, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(offset_of(1), kWeldedOffset);
+    EXPECT_DOUBLE_EQ(offset_of(2), 20.0);
+    EXPECT_EQ(offset_of(3), kFreeOffset);
+    EXPECT_EQ(offset_of(4), 10.0 + 1e-9);
+    // Only the link that belongs to the part takes the new offset.
+    ASSERT_TRUE(link_offset(links_[0]).has_value());
+    EXPECT_DOUBLE_EQ(*link_offset(links_[0]), 20.0);
+    EXPECT_FALSE(link_offset(links_[1]).has_value());
+    EXPECT_EQ(points(), 0);
+}
+
+TEST_F(EdgeOffsets, AMemberGetsItsOffsetsButTouchesNoLink) {
+    int ier = 0;
+    const int member = objects::create(kModel, "F8MEMPHY", &ier);
+    host::ship::set_support_reference(kModel, member, support_);
+    host::ship::set_link_value(kModel, links_[0], member, 0);
+    local_connection(0, 5, member);
+    EXPECT_EQ(sh2uoef(&kModel, &member, &support_, &pile_, &stack_, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_DOUBLE_EQ(offset_of(2), 20.0);
+    EXPECT_FALSE(link_offset(links_[0]).has_value());
+}
+
+TEST_F(EdgeOffsets, AFailingHostCallFailsAndLeavesNoTemporary) {
+    each_call_failing([&](const std::string& routine, int) {
+        const std::size_t lists = host::live_lists();
+        int ier = -1;
+        const int r = sh2uoef(&kModel, &part_, &support_, &pile_, &stack_, &ier);
+        call_made();
+        SCOPED_TRACE(routine);
+        if (routine.empty() || routine == "GIAREA") {
+            EXPECT_EQ(r, 0);
+        } else {
+            EXPECT_EQ(r, 1);
+            // A failure inside the value writer comes back as its own refusal.
+            EXPECT_TRUE(ier == 9100 || ier == 12399) << ier;
+        }
+        EXPECT_EQ(host::live_lists(), lists);
+        // A refused erase leaves its point; it is cleared for the next run.
+        EXPECT_EQ(points(), routine == "GIERAS" ? 1 : 0);
+        const auto& m = *host::model::slot(kModel);
+        for (int p = host::model::next_element(m, 0, 1); p; p = host::model::next_element(m, 0, 1)) {
+            int scratch = 0;
+            gieras(&kModel, &p, &scratch);
+        }
+        // The record is written back in place: each run starts from the stored offsets.
+        const int two = 2, one = 1, key = 1, field = 228;
+        const double zero = 0;
+        int own = 0;
+        j70xmaf(&pile_, &stack_, &two, &key, &one, &field, &zero, &own);
+        objects::rollback();
+        objects::checkpoint();
     });
 }
 
