@@ -359,5 +359,9 @@ int sh2uoef(const int* model, const int* part, const int* support, const int* pi
 // connection's angle; or the "F2LIBULG" a limiting plate (not 0) carries.
 int sh2xwidl(const int* model, const int* part, const int* plate, const int* pile, const int* stack, double* welded,
              int* ier);
+// A requested welded length: kept as the limiting plate's "F2LIBULG" and field 47 of its entry,
+// dropped when it is the length measured, or turned into the two edges' offsets and their links'.
+int sh2xwidf(const int* model, const int* part, const int* plate, const double* length, const int* pile,
+             const int* stack, int* ier);
 
 }  // extern "C"

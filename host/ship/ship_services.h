@@ -329,3 +329,16 @@ void set_extent(int model, int element, double length, bool temporary = false);
 void reset_part_sides();
 
 }  // namespace host::ship
+
+// Values of a part-data record in memory (a pile of 4-byte group keys and a companion stack of the
+// groups' stacks of 52-byte field entries): j70xajc appends a field entry holding the 48-byte
+// value slot to the entry-th group of a key; j70xdec removes the occurrence-th entry of a field
+// from it. Error 20002 when the group or the value is not there.
+extern "C" {
+
+int j70xajc(const int* pile, const int* stack, const int* entry, const int* key, const int* occurrence,
+            const int* field, const void* value, int* ier);
+int j70xdec(const int* pile, const int* stack, const int* entry, const int* key, const int* occurrence,
+            const int* field, int* ier);
+
+}  // extern "C"

@@ -29,6 +29,8 @@ const host::Bound<int(const int*, const int*, const int*, const int*, const int*
                                                                                                 "SH2UOEF"};
 const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const void*, int*)>
     j70xmaf{"HULPARTS", "J70XMAF"};
+const host::Bound<int(const int*, const int*, const int*, const double*, const int*, const int*, int*)> sh2xwidf{
+    "HULPARTS", "SH2XWIDF"};
 
 constexpr double kWeldedOffset = 10.0, kFreeOffset = 20.0, kExtent = 30.0;
 
@@ -71,22 +73,30 @@ protected:
         int at = 0, ier = 0;
         guspus(&s, item, &at, &ier);
     }
-    // A key-1 group of fields: a real value, or a text for -1, an integer for -2 (-4 for 4).
-    void group(std::initializer_list<std::pair<int, double>> fields) {
+    // A group of fields (key 1 unless given): a real value, or a text for -1, the integers 2 to 4
+    // for -2 to -4; with a name field first when one is given.
+    void group(std::initializer_list<std::pair<int, double>> fields, int key = 1, int name_field = 0,
+               const char* name = "") {
         const int values = stack_of(52);
+        if (name_field) {
+            unsigned char e[52];
+            host::store_be32(e, static_cast<std::uint32_t>(name_field));
+            host::copy_out(name, reinterpret_cast<char*>(e + 4), 48);
+            push(values, e);
+        }
         for (auto [field, v] : fields) {
             unsigned char e[52] = {};
             host::store_be32(e, static_cast<std::uint32_t>(field));
             if (v == -1)
                 host::copy_out("EDGE", reinterpret_cast<char*>(e + 4), 48);
-            else if (v == -2 || v == -4)
+            else if (v <= -2 && v >= -4)
                 host::store_be32(e + 4, static_cast<std::uint32_t>(-v));
             else
                 host::store_be_f64(e + 4, v);
             push(values, e);
         }
         unsigned char w[4];
-        host::store_be32(w, 1);
+        host::store_be32(w, static_cast<std::uint32_t>(key));
         push(pile_, w);
         host::store_be32(w, static_cast<std::uint32_t>(values));
         push(stack_, w);
@@ -103,7 +113,8 @@ protected:
         objects::checkpoint();
     }
     // Field 228 of the i-th key-1 group (NaN when absent).
-    double offset_of(int i) const {
+    double offset_of(int i) const { return real_of(i, 228); }
+    double real_of(int i, int field) const {
         int values = 0, ier = 0;
         unsigned char w[4];
         gusrea(&stack_, &i, w, &ier);
@@ -113,7 +124,7 @@ protected:
         for (int k = 1; k <= n; ++k) {
             unsigned char e[52];
             gusrea(&values, &k, e, &ier);
-            if (host::load_be32(e) == 228) return host::load_be_f64(e + 4);
+            if (static_cast<int>(host::load_be32(e)) == field) return host::load_be_f64(e + 4);
         }
         return std::nan("");
     }
@@ -298,6 +309,128 @@ TEST_F(EdgeOffsets, AFailingHostCallFailsAndLeavesNoTemporary) {
         j70xmaf(&pile_, &stack_, &two, &key, &one, &field, &zero, &own);
         objects::rollback();
         objects::checkpoint();
+    });
+}
+
+// A requested length for a plate limited at one end by a named plate (the record's fourth group).
+class WeldedRequest : public WeldedLength {
+protected:
+    void SetUp() override {
+        WeldedLength::SetUp();
+        for (const char* c : {"F3DGRAPH"}) objects::define_class(c);
+        int ier = 0;
+        limiting_ = objects::create(kModel, "F2BPLATE", &ier, "", "BULB PLATE");
+        objects::link({kModel, limiting_}, "HAS", "HAS_GRPH", {kModel, objects::create(kModel, "F3DGRAPH", &ier)});
+        objects::checkpoint();
+    }
+    void limiting_group(bool with_length) {
+        if (with_length)
+            group({{230, -2 - 1}, {47, 50.0}}, 1, 82, "BULB PLATE");
+        else
+            group({{230, -2 - 1}}, 1, 82, "BULB PLATE");
+    }
+    void carried(double v) {
+        int occurrence = 0;
+        objects::add_group({kModel, limiting_}, "F2LIBULG", &occurrence);
+        objects::set_attribute({kModel, limiting_}, "F2LIBULG", occurrence, "F2LIBULG", v);
+        objects::checkpoint();
+    }
+    std::optional<double> carried_now() const {
+        const auto v = objects::attribute({kModel, limiting_}, "F2LIBULG", 1, "F2LIBULG");
+        if (!v) return std::nullopt;
+        return std::get<double>(*v);
+    }
+    int request(double length) {
+        int ier = -1;
+        const int r = sh2xwidf(&kModel, &part_, &limiting_, &length, &pile_, &stack_, &ier);
+        EXPECT_EQ(ier, 0);
+        return r;
+    }
+    int limiting_ = 0;
+};
+
+TEST_F(WeldedRequest, ALengthNotYetKeptGoesOnThePlateAndInItsEntry) {
+    limiting_group(false);
+    EXPECT_EQ(request(64.0), 0);
+    EXPECT_EQ(carried_now(), 64.0);
+    EXPECT_EQ(real_of(4, 47), 64.0);
+}
+
+TEST_F(WeldedRequest, TheMeasuredLengthDropsWhatWasKept) {
+    limiting_group(true);
+    carried(50.0);
+    // Measured from the other limit: 10 + 20 + 30 across a square plate.
+    EXPECT_EQ(request(kWeldedOffset + kFreeOffset + kExtent), 0);
+    EXPECT_FALSE(carried_now().has_value());
+    EXPECT_TRUE(std::isnan(real_of(4, 47)));
+}
+
+TEST_F(WeldedRequest, AnotherLengthReplacesWhatWasKept) {
+    limiting_group(true);
+    carried(50.0);
+    EXPECT_EQ(request(70.0), 0);
+    EXPECT_EQ(carried_now(), 70.0);
+    EXPECT_EQ(real_of(4, 47), 70.0);
+}
+
+TEST_F(WeldedRequest, ALengthKeptInTheRecordOnlyBecomesTheEdgeOffsets) {
+    limiting_group(true);
+    // The welded edge's first limit and its extent G 40; R 3 at 60 degrees on the construction plane.
+    int ier = 0;
+    const int first_limit = objects::create(kModel, "F2BPLATE", &ier, "", "FRAME 12");
+    objects::link({kModel, first_limit}, "HAS", "HAS_GRPH", {kModel, objects::create(kModel, "F3DGRAPH", &ier)});
+    host::ship::set_extent(kModel, first_limit, 40.0, true);
+    const int link = objects::create(kModel, "F2CXLPLA", &ier);
+    objects::link({kModel, link}, "HAS", "PHS_LINK", {kModel, first_limit});
+    objects::checkpoint();
+    // Entry 1 names the first limit in its field 12 and as its own limit.
+    {
+        unsigned char e[52];
+        for (int field : {12, 82}) {
+            host::store_be32(e, static_cast<std::uint32_t>(field));
+            host::copy_out("FRAME 12", reinterpret_cast<char*>(e + 4), 48);
+            push(values_[0], e);
+        }
+    }
+    group({{237, 3.0}, {238, std::numbers::pi / 3}}, 40);
+    EXPECT_EQ(request(100.0), 0);
+    const double c = 0.5, half = (100.0 * c - 40.0) * 0.5;
+    EXPECT_NEAR(offset_of(1), half + 3.0 * c, 1e-12);
+    EXPECT_NEAR(offset_of(3), half - 3.0 * c, 1e-12);
+    const auto passed = objects::attribute({kModel, link}, "F2LOPOOF", 1, "F2LOPOOF");
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_NEAR(std::get<double>(*passed), half + 3.0 * c, 1e-12);
+    EXPECT_FALSE(carried_now().has_value());
+    EXPECT_EQ(points(), 0);
+}
+
+TEST_F(WeldedRequest, AFailingHostCallFailsNamed) {
+    limiting_group(false);
+    each_call_failing([&](const std::string& routine, int) {
+        const std::size_t lists = host::live_lists();
+        const double length = 64.0;
+        int ier = -1;
+        const int r = sh2xwidf(&kModel, &part_, &limiting_, &length, &pile_, &stack_, &ier);
+        call_made();
+        SCOPED_TRACE(routine);
+        if (routine.empty() || routine == "GIAREA" || routine == "GJ0RJO") {
+            EXPECT_EQ(r, 0);
+        } else {
+            EXPECT_EQ(r, 1);
+            EXPECT_NE(ier, 0);
+        }
+        EXPECT_EQ(host::live_lists(), lists);
+        // Each run starts from a plate keeping nothing and a record without the length.
+        objects::rollback();
+        objects::checkpoint();
+        const int field = 47;
+        int values = values_[3], own = 0, size = 0, n = 0;
+        gusinf(&values, &size, &n, &own);
+        for (int i = n; i >= 1; --i) {
+            unsigned char e[52];
+            gusrea(&values, &i, e, &own);
+            if (static_cast<int>(host::load_be32(e)) == field) j70stde(&values, &i, &own);
+        }
     });
 }
 
