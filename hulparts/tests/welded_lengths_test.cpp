@@ -280,6 +280,16 @@ TEST_F(EdgeOffsets, AMemberGetsItsOffsetsButTouchesNoLink) {
     EXPECT_FALSE(link_offset(links_[0]).has_value());
 }
 
+TEST_F(EdgeOffsets, AFailureWritesTheDebugLineWhenDebuggingIsOn) {
+    host::ship::set_debug(true);
+    host::journal::fail("GIRTOL", 9100);
+    testing::internal::CaptureStdout();
+    int ier = 0;
+    EXPECT_EQ(sh2uoef(&kModel, &part_, &support_, &pile_, &stack_, &ier), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   sh2uoef sort en erreur :9100\n");
+    host::ship::set_debug(false);
+}
+
 TEST_F(EdgeOffsets, AFailingHostCallFailsAndLeavesNoTemporary) {
     each_call_failing([&](const std::string& routine, int) {
         const std::size_t lists = host::live_lists();
