@@ -323,4 +323,45 @@ int j70ruae(const int* model, const int* element, const int* code, const int* mo
 // The display value of a part element's subtype, and -1; a pending error in ier is reported.
 int j70rcol(const int* subtype, int* value, int* second, int* ier);
 
+// ---- record group ordering
+// Moves the content of every key-1 group to the position its order number (field 230) names; each
+// group keeps its stack handle. The second form moves the groups' second stacks with them.
+int sh2ctri(const int* pile, const int* stack, int* ier);
+int sh2ctri2(const int* pile, const int* stack, const int* second, int* ier);
+
+// ---- face-type tests
+// is_face 1 when the record's part type (field 171 of key 34, else key 21) is a face type and its
+// support connection (field 235 of key 40), when it names one, is "F2CXLOCS".
+int gj7tfac(const int* context, const int* pile, const int* stack, int* is_face, int* ier);
+// The same for an existing part of a class: a face type with no missing link, whose support
+// reference count is not 0 (mode 0), is 0 (mode 1), either (mode 2); never for another mode.
+int gj7tfa1(const int* context, const int* part, const char* cls, const int* mode, int* is_face, int* ier,
+            std::size_t cls_len);
+
+// ---- edge limit type
+// How a limit edge is limited: 3 a plain limit, 2 physically linked to a limit connection, 1 a
+// detail in its contour group, 0 flagged by its design words; number is its "NUMBER" attribute.
+int sh2ltyp(const int* model, const int* edge, int* type, int* number, int* ier);
+
+// ---- physical links and edge offsets
+// The objects around a part whose links are missing (a new stack of 4-byte handles the caller
+// frees, 0 for none): a plate's unconnected limit edges (each twice), or a member's connectors
+// when none has a physical link. found is 1 when there are any.
+int sh2vlp(const int* model, const int* part, int* count, int* list, int* ier);
+int sh2proct(const int* model, const int* part, int* found, int* ier);
+// Rewrites the offsets (field 228) of the attachment groups (order numbers 2 and 4) that moved by
+// more than the offset tolerance, and hands them to the support's physical links of a plate.
+int sh2uoef(const int* model, const int* part, const int* support, const int* pile, const int* stack, int* ier);
+
+// ---- welded length
+// The welded length of a plate between its welded and free edges (fields 132, 133 of key-1
+// entries 1 to 4, their offsets 228) across its support's extent, over the cosine of its local
+// connection's angle; or the "F2LIBULG" a limiting plate (not 0) carries.
+int sh2xwidl(const int* model, const int* part, const int* plate, const int* pile, const int* stack, double* welded,
+             int* ier);
+// A requested welded length: kept as the limiting plate's "F2LIBULG" and field 47 of its entry,
+// dropped when it is the length measured, or turned into the two edges' offsets and their links'.
+int sh2xwidf(const int* model, const int* part, const int* plate, const double* length, const int* pile,
+             const int* stack, int* ier);
+
 }  // extern "C"

@@ -317,6 +317,8 @@ void reset() {
     declared() = Declared{};
     reset_contours();
     reset_spaces();
+    reset_design_words();
+    reset_part_sides();
     g_debug = false;
 }
 

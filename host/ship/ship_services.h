@@ -2,6 +2,7 @@
 // The host's ship application services that the structure modules call (the error-name stack,
 // the debug switch, the word splitter and conversion of the structure application), in the host
 // calling convention. Each passes through the call journal under its name.
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -268,3 +269,76 @@ namespace host::ship {
 bool highlighted(int model, int element);
 
 }  // namespace host::ship
+
+// Design words of a part or an edge and the owner of an object, as declared: sh2wrds reads (write
+// word 0) the nine words and the 8-character text kept for an object under a mode (zeros and
+// blanks when none is declared) or keeps the given ones (write word 1); f2vfat gives the object's
+// owner with its class (0 and blanks when none is declared).
+extern "C" {
+
+int sh2wrds(const int* model, const int* object, const int* mode, const int* write, int* w1, int* w2, int* w3,
+            int* w4, int* w5, int* w6, int* w7, int* w8, int* w9, char* text, int* ier, std::size_t text_len);
+int f2vfat(const int* model, const int* object, const char* cls, int* owner, char* owner_cls, int* ier,
+           std::size_t cls_len, std::size_t owner_cls_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_design_words(int model, int object, int mode, const std::array<int, 9>& words, std::string_view text = {});
+void set_owner(int model, int object, int owner);
+// Forgets the declared words and owners (reset() does it too).
+void reset_design_words();
+
+}  // namespace host::ship
+
+// The sides and support reference of a part, as declared, and the connections of an object from
+// the object layer: gj7rc2 gives the side count with two new stacks of 4-byte handles (the
+// limiting objects and the limit edges); gj7rprf the part's support reference and word (0 when
+// none is declared); gj7rcxms the connections (objects linking to the object in a role, of the
+// listed classes, any for count 0) with their 8-character classes, and two piles (stacks of stack
+// handles, one stack per connection: what the connection holds, then an empty one) that finppl
+// releases with every stack they hold.
+extern "C" {
+
+int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
+           std::size_t cls_len);
+int gj7rprf(const int* model, const int* part, int* support, int* word, int* ier);
+int gj7rcxms(const int* model, const int* object, const char* cls, const int* word, const int* count,
+             const char* types, const char* role, int* connections, int* classes, int* elements, int* fourth, int* ier,
+             std::size_t cls_len, std::size_t types_len, std::size_t role_len);
+int finppl(int* pile, int* ier);
+// The extent of an element along its support, as declared: a temporary point (erased by the
+// caller) when the declaration asks for one, a point and a word (zeros), and the length G.
+int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
+             int* ier);
+// Sets a connection's double value under a role for a part: the attribute group of the role's name
+// on the connection object, given to it when it has none.
+int sh2ccnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, const double* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_sides(int model, int part, std::initializer_list<int> limiting, std::initializer_list<int> edges);
+void set_support_reference(int model, int part, int support, int word = 0);
+void set_extent(int model, int element, double length, bool temporary = false);
+// Forgets the declared sides and support references (reset() does it too).
+void reset_part_sides();
+
+}  // namespace host::ship
+
+// Values of a part-data record in memory (a pile of 4-byte group keys and a companion stack of the
+// groups' stacks of 52-byte field entries): j70xajc appends a field entry holding the 48-byte
+// value slot to the entry-th group of a key; j70xdec removes the occurrence-th entry of a field
+// from it. Error 20002 when the group or the value is not there.
+extern "C" {
+
+int j70xajc(const int* pile, const int* stack, const int* entry, const int* key, const int* occurrence,
+            const int* field, const void* value, int* ier);
+int j70xdec(const int* pile, const int* stack, const int* entry, const int* key, const int* occurrence,
+            const int* field, int* ier);
+
+}  // extern "C"

@@ -1,0 +1,219 @@
+// Sides and support references of parts as declared, and the connections of an object in a role
+// from the object layer.
+#include <map>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/objects/objects.h"
+#include "host/ship/ship_services.h"
+
+namespace {
+
+struct Sides {
+    std::vector<int> limiting, edges;
+};
+struct SupportReference {
+    int support = 0, word = 0;
+};
+struct Extent {
+    double length = 0;
+    bool temporary = false;
+};
+struct DeclaredSides {
+    std::map<std::pair<int, int>, Extent> extents;
+    std::map<std::pair<int, int>, Sides> sides;
+    std::map<std::pair<int, int>, SupportReference> supports;
+};
+
+DeclaredSides& declared_sides() {
+    static DeclaredSides d;
+    return d;
+}
+
+int push_handle_sides(int* stack, int value, int* ier) {
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(value));
+    int at = 0;
+    return guspus(stack, w, &at, ier);
+}
+
+// A new stack of 4-byte handles; freed again when filling it fails.
+int new_handles_sides(const std::vector<int>& values, int* stack, int* ier) {
+    const int four = 4;
+    if (gusini(&four, stack, ier)) return host::kFailed;
+    for (int v : values)
+        if (push_handle_sides(stack, v, ier)) {
+            int e = 0;
+            gusend(stack, &e);
+            *stack = 0;
+            return host::kFailed;
+        }
+    return host::kOk;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_sides(int model, int part, std::initializer_list<int> limiting, std::initializer_list<int> edges) {
+    declared_sides().sides[{model, part}] = Sides{limiting, edges};
+}
+
+void set_support_reference(int model, int part, int support, int word) {
+    declared_sides().supports[{model, part}] = SupportReference{support, word};
+}
+
+void set_extent(int model, int element, double length, bool temporary) {
+    declared_sides().extents[{model, element}] = Extent{length, temporary};
+}
+
+void reset_part_sides() { declared_sides() = DeclaredSides{}; }
+
+}  // namespace host::ship
+
+extern "C" {
+
+int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    *count = 0;
+    *limiting = *edges = 0;
+    if (int e = host::journal::enter("GJ7RC2")) return host::fail(ier, e);
+    Sides s;
+    if (auto it = declared_sides().sides.find({*model, *part}); it != declared_sides().sides.end()) s = it->second;
+    if (new_handles_sides(s.limiting, limiting, ier)) return host::kFailed;
+    if (new_handles_sides(s.edges, edges, ier)) {
+        int e = 0;
+        gusend(limiting, &e);
+        *limiting = 0;
+        return host::kFailed;
+    }
+    *count = static_cast<int>(s.edges.size());
+    return host::succeed(ier);
+}
+
+int gj7rprf(const int* model, const int* part, int* support, int* word, int* ier) {
+    *support = *word = 0;
+    if (int e = host::journal::enter("GJ7RPRF")) return host::fail(ier, e);
+    if (auto it = declared_sides().supports.find({*model, *part}); it != declared_sides().supports.end()) {
+        *support = it->second.support;
+        *word = it->second.word;
+    }
+    return host::succeed(ier);
+}
+
+int gj7rcxms(const int* model, const int* object, const char* cls, const int* word, const int* count,
+             const char* types, const char* role, int* connections, int* classes, int* elements, int* fourth, int* ier,
+             std::size_t cls_len, std::size_t types_len, std::size_t role_len) {
+    (void)cls, (void)cls_len, (void)word;
+    *connections = *classes = *elements = *fourth = 0;
+    if (int e = host::journal::enter("GJ7RCXMS")) return host::fail(ier, e);
+    const std::string wanted_role(host::CharArg(role, role_len).text());
+    std::vector<int> found;
+    std::vector<host::Name8> found_classes;
+    for (const auto& l : host::objects::links()) {
+        if (l.to.model != *model || l.to.object != *object || host::rtrim(l.role) != wanted_role) continue;
+        const auto* c = host::objects::find(l.from);
+        if (!c) continue;
+        bool listed = *count <= 0;
+        for (int i = 0; i < *count && !listed; ++i)
+            listed = host::objects::derives_from(c->cls, host::CharArg(types + std::size_t(i) * types_len, types_len).text());
+        if (listed) {
+            found.push_back(l.from.object);
+            found_classes.emplace_back(c->cls);
+        }
+    }
+    auto undo = [&] {
+        int e = 0;
+        for (int* s : {connections, classes}) {
+            if (*s) gusend(s, &e);
+            *s = 0;
+        }
+        finppl(elements, &e);
+        finppl(fourth, &e);
+        return host::kFailed;
+    };
+    const int eight = 8;
+    if (new_handles_sides(found, connections, ier) || gusini(&eight, classes, ier)) return undo();
+    for (auto& c : found_classes) {
+        int at = 0;
+        if (guspus(classes, c.data(), &at, ier)) return undo();
+    }
+    const int four = 4;
+    if (gusini(&four, elements, ier) || gusini(&four, fourth, ier)) return undo();
+    for (int connection : found) {
+        std::vector<int> held;
+        for (const auto& r : host::objects::related({*model, connection}, "HAS")) held.push_back(r.object);
+        int one = 0, empty = 0;
+        if (new_handles_sides(held, &one, ier)) return undo();
+        if (push_handle_sides(elements, one, ier)) {
+            int e = 0;
+            gusend(&one, &e);
+            return undo();
+        }
+        if (gusini(&four, &empty, ier)) return undo();
+        if (push_handle_sides(fourth, empty, ier)) {
+            int e = 0;
+            gusend(&empty, &e);
+            return undo();
+        }
+    }
+    return host::succeed(ier);
+}
+
+int finppl(int* pile, int* ier) {
+    if (int e = host::journal::enter("FINPPL")) return host::fail(ier, e);
+    if (*pile == 0) return host::succeed(ier);
+    int size = 0, n = 0;
+    if (gusinf(pile, &size, &n, ier)) return host::kFailed;
+    for (int i = 1; i <= n; ++i) {
+        unsigned char w[4];
+        if (gusrea(pile, &i, w, ier)) return host::kFailed;
+        int held = static_cast<int>(host::load_be32(w));
+        if (held && gusend(&held, ier)) return host::kFailed;
+    }
+    if (gusend(pile, ier)) return host::kFailed;
+    *pile = 0;
+    return host::succeed(ier);
+}
+
+int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
+             int* ier) {
+    *temporary = 0;
+    point[0] = point[1] = point[2] = 0;
+    *word = 0;
+    *length = 0;
+    if (int e = host::journal::enter("GJ7REXTP")) return host::fail(ier, e);
+    const auto it = declared_sides().extents.find({*model, *element});
+    if (it == declared_sides().extents.end()) return host::succeed(ier);
+    *length = it->second.length;
+    if (it->second.temporary) {
+        host::model::Model* m = host::model::slot(*model);
+        if (!m) return host::fail(ier, host::model::err::kBadSlot);
+        if (int e = host::model::make_point(*m, point, temporary)) return host::fail(ier, e);
+    }
+    return host::succeed(ier);
+}
+
+int sh2ccnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, const double* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len) {
+    (void)cls, (void)cls_len, (void)part, (void)part_cls, (void)part_cls_len;
+    if (int e = host::journal::enter("SH2CCNXA")) return host::fail(ier, e);
+    const std::string name(host::CharArg(role, role_len).text());
+    const host::objects::Ref r{*model, *connection};
+    if (!host::objects::find(r))
+        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
+    int occurrence = 1;
+    if (host::objects::occurrences(r, name) == 0)
+        if (int e = host::objects::add_group(r, name, &occurrence)) return host::fail(ier, e);
+    if (int e = host::objects::set_attribute(r, name, occurrence, name, *value)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
