@@ -181,9 +181,9 @@ int gyuaxx(const int* n, const int* text, const int* position, int* ier) {
     return host::succeed(ier);
 }
 
-int a10gy1(const int* n, const int* text, const int* position, int* reference, int* ier) {
+int a1igy1(const int* n, const int* text, const int* position, int* reference, int* ier) {
     *reference = 0;
-    if (int e = host::journal::enter("A10GY1", std::to_string(*text))) return host::fail(ier, e);
+    if (int e = host::journal::enter("A1IGY1", std::to_string(*text))) return host::fail(ier, e);
     ViewTextLines lines;
     if (!view_sub_text(n, text, position, &lines, ier)) return host::kFailed;
     return host::succeed(ier);

@@ -48,7 +48,7 @@ int prefix_from_text(int text, const int* at, char* chars, int* len, int* ier) {
     int reference = 0, rendered_len = 0, extra = 0;
     const int render = 3, none = 0;
     std::array<char, kPrefixTextLen> rendered;
-    if (a10gy1(&kModel, &text, before, &reference, ier)) return host::kFailed;
+    if (a1igy1(&kModel, &text, before, &reference, ier)) return host::kFailed;
     if (gymacc(&render, len, chars, &reference, &none, &rendered_len, rendered.data(), &extra, ier, kPrefixTextLen,
                rendered.size()))
         return host::kFailed;

@@ -203,7 +203,7 @@ TEST_F(ViewTexts, WithTheLanguageSwitchThePrefixIsRenderedThroughItsReference) {
     host::journal::reset();
     EXPECT_EQ(field_text("PAN7_PR1"), "SCALE");
     EXPECT_TRUE(available("PAN7_PR1"));
-    viewtest::sweep({"A10GY1", "GYMACC"}, setup, [this](int*) { return step_(); }, [this](int r, int, const char*) {
+    viewtest::sweep({"A1IGY1", "GYMACC"}, setup, [this](int*) { return step_(); }, [this](int r, int, const char*) {
         EXPECT_EQ(r, 0);
         EXPECT_TRUE(shown("Error 9708 ")) << all_messages();
     });
