@@ -6,6 +6,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
 #include "host/piping/piping.h"
@@ -41,6 +42,8 @@ int layout(int object, const char* attribute, const char* column, int lines, con
 int write_column(int mode, int object, const char* attribute, const char* column, int lines, const char* texts,
                  const double* reals, std::size_t text_len, int* ier) {
     const int one = 1, kind = 0;
+    // Refused before anything is deleted.
+    if (lines < 0) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {lines}));
     std::vector<unsigned char> values;
     if (layout(object, attribute, column, lines, texts, reals, text_len, &values, ier)) return host::kFailed;
     if (mode == 1) return gtbaae(&one, &object, &kind, attribute, column, &lines, values.data(), ier, 8, 8);

@@ -103,4 +103,27 @@ TEST_F(AttributeColumns, AFailureLeavesWhatWasWrittenAndTheHostsCode) {
     EXPECT_EQ(ier, host::objects::err::kNoSuchAttribute);
 }
 
+// A negative line count reads nothing and is refused by the host, with the table left whole.
+TEST_F(AttributeColumns, NegativeLineCountIsRefused) {
+    const int panel = 20, list = 1, first = 0;
+    for (int mode : {1, 2}) {
+        const int lines = -1, list_column = 2;
+        double reals[1] = {0};
+        int ier = 0;
+        EXPECT_EQ(ptbsar(&mode, &object_, "PRJDATA ", "LEN     ", &lines, reals, &first, &panel, &list,
+                         &list_column, &ier, 8, 8),
+                  1)
+            << mode;
+        EXPECT_NE(ier, 0);
+        char texts[16];
+        ier = 0;
+        EXPECT_EQ(ptbsat(&mode, &object_, "PRJDATA ", "NAME    ", &lines, texts, &first, &panel, &list, &list,
+                         &ier, 8, 8, sizeof texts),
+                  1)
+            << mode;
+        EXPECT_NE(ier, 0);
+    }
+    EXPECT_EQ(names(), (Lines{"A", "B"}));
+}
+
 }  // namespace
