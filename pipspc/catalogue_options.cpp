@@ -176,8 +176,14 @@ int generate(int source, const Code8& category, int records, int* status, int* i
     {
         OwnedList names, keys, values;
         const int first = 0;
-        if (pclatro(&first, category.data(), names.out(), keys.out(), values.out(), ier, category.size()))
-            return host::kFailed;
+        const int failed = pclatro(&first, category.data(), names.out(), keys.out(), values.out(), ier, category.size());
+        // The value lists are not used: freed with the list that holds them, also when it failed.
+        {
+            int e = 0;
+            if (values.get() > 0) ibapil(values.ptr(), &e);
+            values.release();
+        }
+        if (failed) return host::kFailed;
         int n = 0;
         if (pipspc::list_count(names.get(), &n, ier)) return host::kFailed;
         for (int i = 1; i <= n; ++i) {
@@ -187,9 +193,6 @@ int generate(int source, const Code8& category, int records, int* status, int* i
                 return host::kFailed;
             transfers.push_back(std::move(t));
         }
-        int e = 0;
-        if (values.get() > 0) ibapil(values.ptr(), &e);
-        values.release();
     }
     std::vector<int> handles;
     for (int i = 1; i <= count; ++i) {

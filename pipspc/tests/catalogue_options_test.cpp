@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "host/lists/storage.h"
 #include "pipspc/tests/project_fixture.h"
 
 namespace {
@@ -149,6 +150,18 @@ TEST_F(CatalogueOptions, CatalogueAccessFailuresHaveTheirCodes) {
     int ier = 0;
     EXPECT_EQ(pclseto(&ier), 0);
     EXPECT_EQ(options("K1"), (Lines{""}));
+}
+
+// The transfer attributes failing part-way leave none of their value lists behind.
+TEST_F(CatalogueOptions, TransferAttributesFailingPartWayFreeTheirValueLists) {
+    target({{"K1", {part("P1"), part("P2")}}});
+    const std::size_t before = host::live_lists();
+    host::journal::reset();
+    host::journal::fail("GJ0AKA", 4713, 2);
+    int ier = 0;
+    EXPECT_EQ(pclseto(&ier), 0);
+    EXPECT_EQ(options("K1"), (Lines{"", ""}));
+    EXPECT_EQ(host::live_lists(), before);
 }
 
 }  // namespace
