@@ -79,6 +79,20 @@ TEST_F(AttributeColumns, RealColumnWithANegativeModeOnlyAdds) {
     EXPECT_DOUBLE_EQ(std::get<double>(len[2]), 3.5);
 }
 
+// Attribute and column names passed shorter than eight characters count by their length.
+TEST_F(AttributeColumns, ShortNamesCountByTheirLength) {
+    host::piping::set_list_lines(20, 1, {{"C"}});
+    const int mode = 1, lines = 1, first = 0, panel = 20, list = 1, list_column = 1;
+    const std::string attribute = "PRJDATA#", column = "NAME####";
+    char texts[16];
+    int ier = -1;
+    EXPECT_EQ(ptbsat(&mode, &object_, attribute.data(), column.data(), &lines, texts, &first, &panel, &list,
+                     &list_column, &ier, 7, 4, sizeof texts),
+              0)
+        << ier;
+    EXPECT_EQ(names(), (Lines{"A", "B", "C"}));
+}
+
 TEST_F(AttributeColumns, AFailureLeavesWhatWasWrittenAndTheHostsCode) {
     host::piping::set_list_lines(20, 1, {{"X", "Y", "Z"}});
     for (const char* routine : {"PU9CLG1", "GJ0ANJ", "GTBDAE", "GTBAAE"}) {
