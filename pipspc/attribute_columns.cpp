@@ -65,22 +65,24 @@ int ptbsat(const int* mode, const int* object, const char* attribute, const char
            char* texts, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
            std::size_t attribute_len, std::size_t column_len, std::size_t texts_len) {
     *ier = 0;
-    const pipspc::Code8 att(host::CharArg(attribute, attribute_len).raw()), col(host::CharArg(column, column_len).raw());
+    const pipspc::Code8 att(host::CharArg(attribute, attribute_len).raw());
+    const pipspc::Code8 col(host::CharArg(column, column_len).raw());
     const host::Fixed<8> key;
     for (int r = 1; r <= *lines; ++r) {
         char* element = texts + std::size_t(*first + r - 1) * texts_len;
         host::pad(element, texts_len);
         if (pu9clg1(panel, list, list_column, &r, element, key.data(), ier, texts_len, key.size())) return host::kFailed;
     }
-    return write_column(*mode, *object, att.data(), col.data(), *lines, texts + std::size_t(*first) * texts_len, nullptr,
-                        texts_len, ier);
+    return write_column(*mode, *object, att.data(), col.data(), *lines, texts + std::size_t(*first) * texts_len,
+                        nullptr, texts_len, ier);
 }
 
 int ptbsar(const int* mode, const int* object, const char* attribute, const char* column, const int* lines,
            double* reals, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
            std::size_t attribute_len, std::size_t column_len) {
     *ier = 0;
-    const pipspc::Code8 att(host::CharArg(attribute, attribute_len).raw()), col(host::CharArg(column, column_len).raw());
+    const pipspc::Code8 att(host::CharArg(attribute, attribute_len).raw());
+    const pipspc::Code8 col(host::CharArg(column, column_len).raw());
     char names[5 * 8], value[8];
     if (pu9nxl(panel, list, names, ier, sizeof names)) return host::kFailed;
     if (pu9nxc(names, list_column, value, ier, 8, sizeof value)) return host::kFailed;

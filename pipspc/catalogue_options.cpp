@@ -78,6 +78,9 @@ int cleaned(std::string* text, int* ier) {
     return host::kOk;
 }
 
+// The size a field's two dimensions give, which a damaged record may make too large for an int.
+long long size_of(int first, int second) { return static_cast<long long>(first) * second; }
+
 // The value of a transfer attribute for a record: from the source record, or else its own.
 int transfer_value(int source, int own, const Transfer& t, Text40* value, int* ier) {
     *value = Text40();
@@ -86,7 +89,8 @@ int transfer_value(int source, int own, const Transfer& t, Text40* value, int* i
     const int as_text = 1;
     {
         int e = 0;
-        if (!csggetn(&source, t.name.data(), t.key.data(), &first, &second, &status, &e, 8, 8) && first * second <= 40 &&
+        if (!csggetn(&source, t.name.data(), t.key.data(), &first, &second, &status, &e, 8, 8) &&
+            size_of(first, second) <= 40 &&
             csggetv(&source, t.name.data(), t.key.data(), &as_text, value->data(), &integer, &real, &status, &e, 8, 8,
                     value->size()))
             *value = Text40();
@@ -95,7 +99,7 @@ int transfer_value(int source, int own, const Transfer& t, Text40* value, int* i
     if (!value->text().empty()) return host::kOk;
     int e = 0;
     if (csggetn(&own, t.name.data(), t.key.data(), &first, &second, &status, &e, 8, 8) || first <= 0 ||
-        first * second > int(kOwnValueLen)) {
+        size_of(first, second) > static_cast<long long>(kOwnValueLen)) {
         if (e) gj0rjo();
         return host::kOk;
     }

@@ -348,8 +348,8 @@ int pcl16c(const char* table_name, int* ier, std::size_t table_len) {
     }
     if (state != 0 && state != 1 && create_table_panel(ier)) return host::kOk;
     const int one = 1;
-    if (pu7pvi1("P16_STAT", &kEight, &one, ier, 8) || pu7pvt1("TBL_NAME", &kEight, table.data(), &kEight, ier, 8, table.size()) ||
-        show_names(names.get(), ier) || blank_filter(ier))
+    if (pu7pvi1("P16_STAT", &kEight, &one, ier, 8) ||
+        pu7pvt1("TBL_NAME", &kEight, table.data(), &kEight, ier, 8, table.size()) || show_names(names.get(), ier) || blank_filter(ier))
         return host::kOk;
     names.free(ier);
     return host::kOk;
