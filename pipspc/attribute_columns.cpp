@@ -9,11 +9,31 @@
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
+#include "host/objects/routines.h"
 #include "host/piping/piping.h"
 #include "pipspc/pipspc.h"
 #include "pipspc/table_access.h"
 
 namespace {
+
+// The width of a text column that the object's table does not hold yet, from its class's
+// definition; other types keep the width they were given.
+int unheld_text_width(int object, const char* attribute, const char* column, int* width, int* ier) {
+    const int one = 1;
+    pipspc::Code8 cls, kind;
+    const pipspc::Code8 setup("SETUP");
+    char type[8];
+    int count = 0;
+    if (gj0erx(&one, &object, cls.data(), kind.data(), ier, cls.size(), kind.size()) ||
+        gj0pig(cls.data(), attribute, setup.data(), ier, cls.size(), 8, setup.size()) ||
+        gj0art(attribute, column, type, &count, ier, 8, 8, sizeof type))
+        return host::kFailed;
+    if (type[0] != 'C') return host::kOk;
+    int n = 0;
+    for (std::size_t i = 1; i < sizeof type && type[i] >= '0' && type[i] <= '9'; ++i) n = n * 10 + (type[i] - '0');
+    if (n > 0) *width = n;
+    return host::kOk;
+}
 
 // The column's values laid out as the host's tables take them: texts of the column's own width,
 // reals big-endian.
@@ -29,7 +49,11 @@ int layout(int object, const char* attribute, const char* column, int lines, con
     pipspc::OwnedList held;
     if (gtbrae(&one, &object, attribute, column, held.out(), ier, 8, 8)) return host::kFailed;
     int width = int(text_len), count = 0;
-    if (held.get() > 0 && gusinf(held.ptr(), &width, &count, ier)) return host::kFailed;
+    if (held.get() > 0) {
+        if (gusinf(held.ptr(), &width, &count, ier)) return host::kFailed;
+    } else if (unheld_text_width(object, attribute, column, &width, ier)) {
+        return host::kFailed;
+    }
     out->assign(std::size_t(lines) * std::size_t(width), ' ');
     for (int i = 0; i < lines; ++i)
         std::copy_n(texts + std::size_t(i) * text_len, std::min(text_len, std::size_t(width)),

@@ -93,6 +93,26 @@ TEST_F(AttributeColumns, ShortNamesCountByTheirLength) {
     EXPECT_EQ(names(), (Lines{"A", "B", "C"}));
 }
 
+// An object whose table does not hold the column yet gets the lines at the column's own width.
+TEST_F(AttributeColumns, ColumnNotYetHeldIsWrittenAtItsOwnWidth) {
+    const int fresh = make("PSPEC", "FRESH");
+    host::piping::set_list_lines(20, 1, {{"X", "Y"}});
+    const int mode = 1, lines = 2, first = 0, panel = 20, list = 1, list_column = 1;
+    char texts[2 * 16];
+    int ier = -1;
+    EXPECT_EQ(ptbsat(&mode, &fresh, "PRJDATA ", "NAME    ", &lines, texts, &first, &panel, &list, &list_column,
+                     &ier, 8, 8, 16),
+              0)
+        << ier;
+    Lines got;
+    const auto* t = host::objects::table(kDocument, fresh, "PRJDATA");
+    ASSERT_NE(t, nullptr);
+    for (const auto& c : *t)
+        if (c.name == "NAME")
+            for (const auto& v : c.values) got.push_back(std::get<std::string>(v));
+    EXPECT_EQ(got, (Lines{"X", "Y"}));
+}
+
 TEST_F(AttributeColumns, AFailureLeavesWhatWasWrittenAndTheHostsCode) {
     host::piping::set_list_lines(20, 1, {{"X", "Y", "Z"}});
     for (const char* routine : {"PU9CLG1", "GJ0ANJ", "GTBDAE", "GTBAAE"}) {
