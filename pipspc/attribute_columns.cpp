@@ -6,13 +6,34 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
+#include "host/objects/routines.h"
 #include "host/piping/piping.h"
 #include "pipspc/pipspc.h"
 #include "pipspc/table_access.h"
 
 namespace {
+
+// The width of a text column that the object's table does not hold yet, from its class's
+// definition; other types keep the width they were given.
+int unheld_text_width(int object, const char* attribute, const char* column, int* width, int* ier) {
+    const int one = 1;
+    pipspc::Code8 cls, kind;
+    const pipspc::Code8 setup("SETUP");
+    char type[8];
+    int count = 0;
+    if (gj0erx(&one, &object, cls.data(), kind.data(), ier, cls.size(), kind.size()) ||
+        gj0pig(cls.data(), attribute, setup.data(), ier, cls.size(), 8, setup.size()) ||
+        gj0art(attribute, column, type, &count, ier, 8, 8, sizeof type))
+        return host::kFailed;
+    if (type[0] != 'C') return host::kOk;
+    int n = 0;
+    for (std::size_t i = 1; i < sizeof type && type[i] >= '0' && type[i] <= '9'; ++i) n = n * 10 + (type[i] - '0');
+    if (n > 0) *width = n;
+    return host::kOk;
+}
 
 // The column's values laid out as the host's tables take them: texts of the column's own width,
 // reals big-endian.
@@ -28,7 +49,11 @@ int layout(int object, const char* attribute, const char* column, int lines, con
     pipspc::OwnedList held;
     if (gtbrae(&one, &object, attribute, column, held.out(), ier, 8, 8)) return host::kFailed;
     int width = int(text_len), count = 0;
-    if (held.get() > 0 && gusinf(held.ptr(), &width, &count, ier)) return host::kFailed;
+    if (held.get() > 0) {
+        if (gusinf(held.ptr(), &width, &count, ier)) return host::kFailed;
+    } else if (unheld_text_width(object, attribute, column, &width, ier)) {
+        return host::kFailed;
+    }
     out->assign(std::size_t(lines) * std::size_t(width), ' ');
     for (int i = 0; i < lines; ++i)
         std::copy_n(texts + std::size_t(i) * text_len, std::min(text_len, std::size_t(width)),
@@ -41,6 +66,8 @@ int layout(int object, const char* attribute, const char* column, int lines, con
 int write_column(int mode, int object, const char* attribute, const char* column, int lines, const char* texts,
                  const double* reals, std::size_t text_len, int* ier) {
     const int one = 1, kind = 0;
+    // Refused before anything is deleted.
+    if (lines < 0) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {lines}));
     std::vector<unsigned char> values;
     if (layout(object, attribute, column, lines, texts, reals, text_len, &values, ier)) return host::kFailed;
     if (mode == 1) return gtbaae(&one, &object, &kind, attribute, column, &lines, values.data(), ier, 8, 8);
@@ -60,22 +87,26 @@ extern "C" {
 
 int ptbsat(const int* mode, const int* object, const char* attribute, const char* column, const int* lines,
            char* texts, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
-           std::size_t /*attribute_len*/, std::size_t /*column_len*/, std::size_t texts_len) {
+           std::size_t attribute_len, std::size_t column_len, std::size_t texts_len) {
     *ier = 0;
+    const pipspc::Code8 att(host::CharArg(attribute, attribute_len).raw());
+    const pipspc::Code8 col(host::CharArg(column, column_len).raw());
     const host::Fixed<8> key;
     for (int r = 1; r <= *lines; ++r) {
         char* element = texts + std::size_t(*first + r - 1) * texts_len;
         host::pad(element, texts_len);
         if (pu9clg1(panel, list, list_column, &r, element, key.data(), ier, texts_len, key.size())) return host::kFailed;
     }
-    return write_column(*mode, *object, attribute, column, *lines, texts + std::size_t(*first) * texts_len, nullptr,
-                        texts_len, ier);
+    return write_column(*mode, *object, att.data(), col.data(), *lines, texts + std::size_t(*first) * texts_len,
+                        nullptr, texts_len, ier);
 }
 
 int ptbsar(const int* mode, const int* object, const char* attribute, const char* column, const int* lines,
            double* reals, const int* first, const int* panel, const int* list, const int* list_column, int* ier,
-           std::size_t /*attribute_len*/, std::size_t /*column_len*/) {
+           std::size_t attribute_len, std::size_t column_len) {
     *ier = 0;
+    const pipspc::Code8 att(host::CharArg(attribute, attribute_len).raw());
+    const pipspc::Code8 col(host::CharArg(column, column_len).raw());
     char names[5 * 8], value[8];
     if (pu9nxl(panel, list, names, ier, sizeof names)) return host::kFailed;
     if (pu9nxc(names, list_column, value, ier, 8, sizeof value)) return host::kFailed;
@@ -84,7 +115,7 @@ int ptbsar(const int* mode, const int* object, const char* attribute, const char
         if (pu7pvp(value, &eight, &r, ier, sizeof value)) return host::kFailed;
         if (pu7gvr1(value, &eight, &reals[*first + r - 1], ier, sizeof value)) return host::kFailed;
     }
-    return write_column(std::abs(*mode), *object, attribute, column, *lines, nullptr, reals + *first, 0, ier);
+    return write_column(std::abs(*mode), *object, att.data(), col.data(), *lines, nullptr, reals + *first, 0, ier);
 }
 
 }  // extern "C"

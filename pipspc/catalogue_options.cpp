@@ -78,6 +78,9 @@ int cleaned(std::string* text, int* ier) {
     return host::kOk;
 }
 
+// The size a field's two dimensions give, which a damaged record may make too large for an int.
+long long size_of(int first, int second) { return static_cast<long long>(first) * second; }
+
 // The value of a transfer attribute for a record: from the source record, or else its own.
 int transfer_value(int source, int own, const Transfer& t, Text40* value, int* ier) {
     *value = Text40();
@@ -86,7 +89,8 @@ int transfer_value(int source, int own, const Transfer& t, Text40* value, int* i
     const int as_text = 1;
     {
         int e = 0;
-        if (!csggetn(&source, t.name.data(), t.key.data(), &first, &second, &status, &e, 8, 8) && first * second <= 40 &&
+        if (!csggetn(&source, t.name.data(), t.key.data(), &first, &second, &status, &e, 8, 8) &&
+            size_of(first, second) <= 40 &&
             csggetv(&source, t.name.data(), t.key.data(), &as_text, value->data(), &integer, &real, &status, &e, 8, 8,
                     value->size()))
             *value = Text40();
@@ -95,7 +99,7 @@ int transfer_value(int source, int own, const Transfer& t, Text40* value, int* i
     if (!value->text().empty()) return host::kOk;
     int e = 0;
     if (csggetn(&own, t.name.data(), t.key.data(), &first, &second, &status, &e, 8, 8) || first <= 0 ||
-        first * second > int(kOwnValueLen)) {
+        size_of(first, second) > static_cast<long long>(kOwnValueLen)) {
         if (e) gj0rjo();
         return host::kOk;
     }
@@ -176,8 +180,14 @@ int generate(int source, const Code8& category, int records, int* status, int* i
     {
         OwnedList names, keys, values;
         const int first = 0;
-        if (pclatro(&first, category.data(), names.out(), keys.out(), values.out(), ier, category.size()))
-            return host::kFailed;
+        const int failed = pclatro(&first, category.data(), names.out(), keys.out(), values.out(), ier, category.size());
+        // The value lists are not used: freed with the list that holds them, also when it failed.
+        {
+            int e = 0;
+            if (values.get() > 0) ibapil(values.ptr(), &e);
+            values.release();
+        }
+        if (failed) return host::kFailed;
         int n = 0;
         if (pipspc::list_count(names.get(), &n, ier)) return host::kFailed;
         for (int i = 1; i <= n; ++i) {
@@ -187,9 +197,6 @@ int generate(int source, const Code8& category, int records, int* status, int* i
                 return host::kFailed;
             transfers.push_back(std::move(t));
         }
-        int e = 0;
-        if (values.get() > 0) ibapil(values.ptr(), &e);
-        values.release();
     }
     std::vector<int> handles;
     for (int i = 1; i <= count; ++i) {

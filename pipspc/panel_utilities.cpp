@@ -174,10 +174,10 @@ int ptblsu(const char* name, const int* list, const int* kind, int* ier, std::si
 }
 
 int ptbl2v(const int* panel, const int* list, const char* standard, const int* count, const int* values,
-           const int* kinds, const int* sources, const char* attributes, int* ier, std::size_t /*standard_len*/,
+           const int* kinds, const int* sources, const char* attributes, int* ier, std::size_t standard_len,
            std::size_t attribute_len) {
     *ier = 0;
-    const pipspc::Code8 std8(std::string_view(standard, 8));
+    const pipspc::Code8 std8(host::CharArg(standard, standard_len).raw());
     for (int i = 0; i < *count; ++i) {
         const pipspc::Code8 attribute(std::string_view(attributes + std::size_t(i) * attribute_len, attribute_len));
         if (copy_value(*panel, *list, std8.data(), i + 1, values[i], kinds[i], sources[i], attribute.data(), ier))

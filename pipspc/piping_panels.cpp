@@ -331,10 +331,11 @@ int ptb30l2() {
     return host::kOk;
 }
 
-int pcl16c(const char* table, int* ier, std::size_t /*table_len*/) {
+int pcl16c(const char* table_name, int* ier, std::size_t table_len) {
     *ier = 0;
+    const pipspc::Code8 table(host::CharArg(table_name, table_len).raw());
     pipspc::OwnedList names;
-    if (ptbtnam(table, names.out(), ier)) return host::kOk;
+    if (ptbtnam(table.data(), names.out(), ier)) return host::kOk;
     if (*ier != 0) {
         *ier = kNoNames;
         return host::kOk;
@@ -347,8 +348,8 @@ int pcl16c(const char* table, int* ier, std::size_t /*table_len*/) {
     }
     if (state != 0 && state != 1 && create_table_panel(ier)) return host::kOk;
     const int one = 1;
-    if (pu7pvi1("P16_STAT", &kEight, &one, ier, 8) || pu7pvt1("TBL_NAME", &kEight, table, &kEight, ier, 8, 8) ||
-        show_names(names.get(), ier) || blank_filter(ier))
+    if (pu7pvi1("P16_STAT", &kEight, &one, ier, 8) ||
+        pu7pvt1("TBL_NAME", &kEight, table.data(), &kEight, ier, 8, table.size()) || show_names(names.get(), ier) || blank_filter(ier))
         return host::kOk;
     names.free(ier);
     return host::kOk;

@@ -27,12 +27,14 @@ constexpr std::size_t kIdentifierLen = 72;
 
 // The values of a standard's attribute column of a role, handed to *out; ier 1 no such standard,
 // 2 no column or no values.
-int role_values(const char* standard, const char* attribute, std::string_view role, int* out, int* ier) {
+int role_values(const char* standard, const char* attribute, std::size_t standard_len, std::size_t attribute_len,
+                std::string_view role, int* out, int* ier) {
     *ier = 0;
     *out = 0;
     pipspc::ProcessSetup setup;
     if (setup.open(ier)) return host::kFailed;
-    const Code8 cls("STANDARD"), name(std::string_view(standard, 8)), att(std::string_view(attribute, 8));
+    const Code8 cls("STANDARD"), name(host::CharArg(standard, standard_len).raw()),
+        att(host::CharArg(attribute, attribute_len).raw());
     const int one = 1, eight = 8;
     int object = 0;
     if (gtbsui(&one, cls.data(), &eight, name.data(), &object, ier, cls.size(), name.size())) return host::kFailed;
@@ -177,12 +179,14 @@ int read_sizes(int table, std::string_view size, std::string_view rating, int* o
 
 extern "C" {
 
-int pclenv(const char* standard, const char* attribute, int* list, int* ier, std::size_t, std::size_t) {
-    return role_values(standard, attribute, "pipe_enc", list, ier);
+int pclenv(const char* standard, const char* attribute, int* list, int* ier, std::size_t standard_len,
+           std::size_t attribute_len) {
+    return role_values(standard, attribute, standard_len, attribute_len, "pipe_enc", list, ier);
 }
 
-int pcldev(const char* standard, const char* attribute, int* list, int* ier, std::size_t, std::size_t) {
-    return role_values(standard, attribute, "pipe_dec", list, ier);
+int pcldev(const char* standard, const char* attribute, int* list, int* ier, std::size_t standard_len,
+           std::size_t attribute_len) {
+    return role_values(standard, attribute, standard_len, attribute_len, "pipe_dec", list, ier);
 }
 
 int pclrng(const char* standard, const char* attribute, const char* first, const char* last, int* list, int* ier,

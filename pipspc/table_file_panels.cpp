@@ -226,8 +226,9 @@ int load_file(int* ier) {
     std::string source = directory + "/" + std::string(name);
     if (source.size() > kFilePathLen) source.resize(kFilePathLen);
     const std::string target = directory + "/TEMPDATA";
-    // A copy that fails must not leave the last file loaded in its place.
-    std::remove(target.c_str());
+    // A copy that fails must not leave the last file loaded in its place; the working copy
+    // chosen itself is what is read.
+    if (source != target) std::remove(target.c_str());
     const int source_len = int(source.size()), target_len = int(target.size());
     cscopy(source.data(), &source_len, target.data(), &target_len, ier);
     const host::Fixed<8> kind(element_panel(caller) ? "ELC" : "PRO"), temp("TEMPDATA");

@@ -79,6 +79,40 @@ TEST_F(AttributeColumns, RealColumnWithANegativeModeOnlyAdds) {
     EXPECT_DOUBLE_EQ(std::get<double>(len[2]), 3.5);
 }
 
+// Attribute and column names passed shorter than eight characters count by their length.
+TEST_F(AttributeColumns, ShortNamesCountByTheirLength) {
+    host::piping::set_list_lines(20, 1, {{"C"}});
+    const int mode = 1, lines = 1, first = 0, panel = 20, list = 1, list_column = 1;
+    const std::string attribute = "PRJDATA#", column = "NAME####";
+    char texts[16];
+    int ier = -1;
+    EXPECT_EQ(ptbsat(&mode, &object_, attribute.data(), column.data(), &lines, texts, &first, &panel, &list,
+                     &list_column, &ier, 7, 4, sizeof texts),
+              0)
+        << ier;
+    EXPECT_EQ(names(), (Lines{"A", "B", "C"}));
+}
+
+// An object whose table does not hold the column yet gets the lines at the column's own width.
+TEST_F(AttributeColumns, ColumnNotYetHeldIsWrittenAtItsOwnWidth) {
+    const int fresh = make("PSPEC", "FRESH");
+    host::piping::set_list_lines(20, 1, {{"X", "Y"}});
+    const int mode = 1, lines = 2, first = 0, panel = 20, list = 1, list_column = 1;
+    char texts[2 * 16];
+    int ier = -1;
+    EXPECT_EQ(ptbsat(&mode, &fresh, "PRJDATA ", "NAME    ", &lines, texts, &first, &panel, &list, &list_column,
+                     &ier, 8, 8, 16),
+              0)
+        << ier;
+    Lines got;
+    const auto* t = host::objects::table(kDocument, fresh, "PRJDATA");
+    ASSERT_NE(t, nullptr);
+    for (const auto& c : *t)
+        if (c.name == "NAME")
+            for (const auto& v : c.values) got.push_back(std::get<std::string>(v));
+    EXPECT_EQ(got, (Lines{"X", "Y"}));
+}
+
 TEST_F(AttributeColumns, AFailureLeavesWhatWasWrittenAndTheHostsCode) {
     host::piping::set_list_lines(20, 1, {{"X", "Y", "Z"}});
     for (const char* routine : {"PU9CLG1", "GJ0ANJ", "GTBDAE", "GTBAAE"}) {
@@ -101,6 +135,29 @@ TEST_F(AttributeColumns, AFailureLeavesWhatWasWrittenAndTheHostsCode) {
                      &list_column, &ier, 8, 8, 16),
               1);
     EXPECT_EQ(ier, host::objects::err::kNoSuchAttribute);
+}
+
+// A negative line count reads nothing and is refused by the host, with the table left whole.
+TEST_F(AttributeColumns, NegativeLineCountIsRefused) {
+    const int panel = 20, list = 1, first = 0;
+    for (int mode : {1, 2}) {
+        const int lines = -1, list_column = 2;
+        double reals[1] = {0};
+        int ier = 0;
+        EXPECT_EQ(ptbsar(&mode, &object_, "PRJDATA ", "LEN     ", &lines, reals, &first, &panel, &list,
+                         &list_column, &ier, 8, 8),
+                  1)
+            << mode;
+        EXPECT_NE(ier, 0);
+        char texts[16];
+        ier = 0;
+        EXPECT_EQ(ptbsat(&mode, &object_, "PRJDATA ", "NAME    ", &lines, texts, &first, &panel, &list, &list,
+                         &ier, 8, 8, sizeof texts),
+                  1)
+            << mode;
+        EXPECT_NE(ier, 0);
+    }
+    EXPECT_EQ(names(), (Lines{"A", "B"}));
 }
 
 }  // namespace

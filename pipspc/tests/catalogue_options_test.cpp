@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "host/lists/storage.h"
 #include "pipspc/tests/project_fixture.h"
 
 namespace {
@@ -149,6 +150,33 @@ TEST_F(CatalogueOptions, CatalogueAccessFailuresHaveTheirCodes) {
     int ier = 0;
     EXPECT_EQ(pclseto(&ier), 0);
     EXPECT_EQ(options("K1"), (Lines{""}));
+}
+
+// The transfer attributes failing part-way leave none of their value lists behind.
+TEST_F(CatalogueOptions, TransferAttributesFailingPartWayFreeTheirValueLists) {
+    target({{"K1", {part("P1"), part("P2")}}});
+    const std::size_t before = host::live_lists();
+    host::journal::reset();
+    host::journal::fail("GJ0AKA", 4713, 2);
+    int ier = 0;
+    EXPECT_EQ(pclseto(&ier), 0);
+    EXPECT_EQ(options("K1"), (Lines{"", ""}));
+    EXPECT_EQ(host::live_lists(), before);
+}
+
+// Dimensions whose product does not fit an integer are too large, not small.
+TEST_F(CatalogueOptions, HugeDimensionsAreTooLargeToRead) {
+    piping::Catalogue c;
+    c["SRC"].push_back(
+        piping::record({{"PARTNUM.PARTNO", text("P1", 40)}, {"PIPESPEC.SCH", text("FROM-SOURCE", 65536, 65536)}}));
+    c["SRC"].push_back(piping::record({{"PARTNUM.PARTNO", text("P2", 40)}, {"PIPESPEC.SCH", text("OTHER", 8, 1)}}));
+    piping::set_catalogue(dir_ + "/SRC1", c);
+    auto own = part("P1");
+    own["PIPESPEC.SCH"] = text("OWN", 8, 1);
+    target({{"K1", {own, part("P2")}}});
+    int ier = -1;
+    EXPECT_EQ(pclseto(&ier), 0);
+    EXPECT_EQ(options("K1"), (Lines{"OWN", "OTHER"}));
 }
 
 }  // namespace

@@ -97,6 +97,19 @@ TEST_F(PanelUtilities, SelectedLineGoesIntoValueFieldsBySource) {
     EXPECT_EQ(current(), kOtherDocument);
 }
 
+// A standard passed shorter than eight characters is that name, not what follows it.
+TEST_F(PanelUtilities, ShortStandardNameCountsByItsLength) {
+    host::piping::make_panel_list(16, 1, 1);
+    host::piping::set_list_lines(16, 1, {{"R300"}});
+    host::piping::select_line(16, 1, 1);
+    const int panel = 16, list = 1, count = 1, number = 5, kind = 4, source = 1;
+    const std::string standard = "STDA####";
+    int ier = -1;
+    EXPECT_EQ(ptbl2v(&panel, &list, standard.data(), &count, &number, &kind, &source, "PRJRATNG", &ier, 4, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(value_of("P16_V005")->text, "300");
+}
+
 TEST_F(PanelUtilities, AFailingSourceEndsTheCopyAtOnce) {
     host::piping::make_panel_list(16, 1, 2);
     host::piping::set_list_lines(16, 1, {{"a"}, {"R999"}});

@@ -224,4 +224,16 @@ TEST_F(PipingPanels, TableNamesAreListedFilteredAndHandedBack) {
     EXPECT_NE(reported_[0].find("20002"), std::string::npos);
 }
 
+// A table name passed shorter than eight characters is that name, not what follows it.
+TEST_F(PipingPanels, ShortTableNameCountsByItsLength) {
+    const std::string name = "SFTABLE#";
+    int ier = -1;
+    EXPECT_EQ(pcl16c(name.data(), &ier, 7), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(piping::list_lines(16, 1)[0], (Lines{"SHOP-RULES"}));
+    EXPECT_EQ(pcl16c2(), 0);
+    EXPECT_EQ(piping::list_lines(16, 1)[0], (Lines{"SHOP-RULES"}));
+    EXPECT_TRUE(reported_.empty());
+}
+
 }  // namespace

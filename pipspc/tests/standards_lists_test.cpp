@@ -73,6 +73,17 @@ TEST_F(StandardsLists, ValuesOfARoleComeFromTheStandardsColumn) {
     }
 }
 
+// Names passed shorter than eight characters count by their own length, not by what follows.
+TEST_F(StandardsLists, ShortNamesCountByTheirLength) {
+    const std::string standard = "STDA####", attribute = "PRJSIZE#";
+    for (auto routine : {pclenv, pcldev}) {
+        int list = -1, ier = -1;
+        EXPECT_EQ(routine(standard.data(), attribute.data(), &list, &ier, 4, 7), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(list_texts(keep(list)).size(), 5u);
+    }
+}
+
 TEST_F(StandardsLists, RangeRunsBetweenTheTwoValuesInEitherOrder) {
     EXPECT_EQ(range("S020", "S050").values, (Lines{"S020", "S025", "S050"}));
     EXPECT_EQ(range("S050", "S020").values, (Lines{"S020", "S025", "S050"}));

@@ -148,3 +148,19 @@ TEST_F(TableFilePanels, FilterAndAllFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The working copy is itself listed among the directory's files: choosing it loads it, and it
+// is not deleted on the way.
+TEST_F(TableFilePanels, ChoosingTheWorkingCopyLoadsIt) {
+    write(process_, "TEMPDATA", "LAST,EXPORT\n");
+    piping::make_panel_list(7, 1, 2);
+    pick(7, "TEMPDATA");
+    EXPECT_EQ(ptb10l(), 0);
+    EXPECT_TRUE(reported_.empty());
+    EXPECT_EQ(piping::list_lines(7, 1), (Columns{{"LAST"}, {"EXPORT"}}));
+    EXPECT_TRUE(fs::exists(process_ + "/TEMPDATA"));
+}
+
+}  // namespace
