@@ -7,7 +7,11 @@
 #include "host/kernel/curve_relimitation.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
+#include "host/kernel/error_records.h"
+#include "host/model/curve_data.h"
 #include "host/model/definition_values.h"
+#include "host/model/internal.h"
+#include "host/model/space_details.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "hulgmt/conventions.h"
@@ -18,6 +22,58 @@ namespace {
 
 constexpr int kEndSelector = 1;  // the end point; any other value the start point
 constexpr int kWorkspaceIsDetail = 2001, kWorkspaceLocked = 2002;
+
+constexpr int kStoredCurveKind = 3, kNoTable = 36, kCurveRefused = 7, kCurveNotMade = 1997;
+constexpr int kDamagedCurveChain = 9708;  // a chain that holds no usable curve data
+
+// A word of the data area by its index counted from 1; null outside the area.
+const host::model::Word* stored_word(int index, int size) {
+    const auto area = host::model::data_area();
+    const long long at = static_cast<long long>(index) + host::model::decale(17);
+    if (size < 0 || at < 1 || at + size - 1 > static_cast<long long>(area.size())) return nullptr;
+    return &area[std::size_t(at) - 1];
+}
+
+// A new curve of the current model from the curve data chained to element ref.
+bool rebuild_stored_curve(int model, int ref, int* copy, int* ier) {
+    const int anchor = 122, zero = 0, b2 = 2, b3 = 3;
+    int chain = 0;
+    if (lecchn(&anchor, &ref, &zero, &chain, ier)) return true;
+    int i2 = 0, n2 = 0, i3 = 0, n3 = 0;
+    if (chain == 0 || !adres1(&chain, &b2, &i2, &n2) || !adres1(&chain, &b3, &i3, &n3))
+        return *ier = host::post_error(kDamagedCurveChain, {}, {ref}), true;
+    const host::model::Word* block2 = stored_word(i2, n2);
+    const host::model::Word* block3 = stored_word(i3, n3);
+    if (!block2 || !block3 || n3 < 1) return *ier = host::post_error(kDamagedCurveChain, {}, {ref}), true;
+    const void* base = host::table_anchor();
+    const int real8 = 3, capacity = n3 + 52;
+    int first = 0, table = 0;
+    struct Release {
+        int* handle;
+        ~Release() {
+            int scratch = 0;
+            if (*handle) detes(handle, &scratch);
+        }
+    } release{&table};
+    if (altes(base, &real8, &capacity, &first, &table, ier)) return *ier = host::post_error(kNoTable), true;
+    double* values = host::table_at<double>(base, first, 8);
+    if (resat1(block2, &n2, block3, &n3, values, &capacity, ier)) return true;
+    int length = 0;
+    if (loncrb(values, &length)) return *ier = *ier ? *ier : host::post_error(kDamagedCurveChain, {}, {ref}), true;
+    int made = 0;
+    if (defcrv(&zero, &length, values + 1, values, &zero, &made, ier)) {
+        const int pending = host::pending_error(), cause = pending ? pending : *ier;
+        *ier = host::post_error(cause == 200 || cause == 201 ? kCurveRefused : kCurveNotMade);
+        return true;
+    }
+    hulgmt::Temporary made_curve(model);
+    *made_curve.out() = made;
+    int handle = 0;
+    if (giupla(&made, &handle, ier)) return true;
+    made_curve.keep();
+    *copy = handle;
+    return false;
+}
 
 bool is_conic_or_composite(int type) { return type >= hulgmt::type::kCircle && type <= hulgmt::type::kComposite; }
 
@@ -136,10 +192,16 @@ int sh2rlcv(const int* model, const int* element, int* copy, int* ier) {
     if (giutws(&ws, &a, &b, ier)) return bracket.fail();
     if (a == 2) return bracket.fail(host::post_error(kWorkspaceIsDetail, {}, {a}));
     if (b == 1) return bracket.fail(host::post_error(kWorkspaceLocked));
-    int ref = 0, type = 0, form = 0, fourth = 0;
-    if (giucnv(element, &ref, &type, &form, &fourth, ier)) return bracket.fail();
-    // The curve rebuilt from its definition values is this store's low-level copy of a curve.
-    if (sh2gdup(model, element, copy, ier)) return bracket.fail();
+    int ref = 0, type = 0, form = 0, fourth = 0, kind = 0, subkind = 0;
+    if (giucnv(element, &ref, &type, &form, &fourth, ier) || giuuty(&ref, &kind, &subkind, ier)) return bracket.fail();
+    if (kind != kStoredCurveKind) {
+        if (girtps(model, element, &type, &form, ier) || sh2gdup(model, element, copy, ier)) return bracket.fail();
+        return bracket.ok();
+    }
+    // This store keeps a plain curve's words in its own record: without stored curve data the
+    // curve is copied as it stands.
+    if (fourth == 0) return sh2gdup(model, element, copy, ier) ? bracket.fail() : bracket.ok();
+    if (rebuild_stored_curve(*model, ref, copy, ier)) return bracket.fail();
     return bracket.ok();
 }
 

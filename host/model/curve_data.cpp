@@ -139,4 +139,18 @@ int loncrb(const void* values, int* length) {
     return host::kOk;
 }
 
+int resat1(const void* block2, const int* n2, const void* block3, const int* n3, void* values, const int* capacity,
+           int* ier) {
+    if (int e = host::journal::enter("RESAT1")) return host::fail(ier, e);
+    if (*n3 < 1) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {*n3}));
+    hm::Word head{};
+    std::memcpy(&head, block3, sizeof head);
+    const int n = hm::get32(head, 0);
+    if (n < 1 || n > *n2 || n >= *capacity) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {n}));
+    auto* v = static_cast<double*>(values);
+    v[0] = n;
+    std::memcpy(v + 1, block2, std::size_t(n) * sizeof(hm::Word));
+    return host::succeed(ier);
+}
+
 }  // extern "C"

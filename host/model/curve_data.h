@@ -41,4 +41,9 @@ int embour(const void* block2, const void* block3, const int* a, const int* b, c
 // Prepares the values at item k (nothing to do here) and gives their length (the count at k).
 int voiles(const void* values, int* ier);
 int loncrb(const void* values, int* length);
+// The curve values of a chain's blocks 2 (n2 words) and 3 (n3 words) written into a table of
+// capacity 8-byte items at values: item 0 the count n that block 3 names, items 1 to n the curve
+// words. A count outside block 2 or the table is refused.
+int resat1(const void* block2, const int* n2, const void* block3, const int* n3, void* values, const int* capacity,
+           int* ier);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/journal/journal.h"
+#include "host/model/curve_data.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 
@@ -43,6 +44,8 @@ int giucnv(const int* elem, int* ref, int* type, int* form, int* fourth, int* ie
     *ref = *elem;
     *type = h.type;
     *form = h.form;
+    // The fourth value names the element's stored curve data (0: none).
+    *fourth = curve_chain(*m, *elem);
     return host::succeed(ier);
 }
 
