@@ -38,6 +38,8 @@ int egcpil(const int* from, int* to, int* ier);
 int egipil(const int* stack, const int* position, const int* value, int* ier);
 // HM038: replaces the entry at a position (1 to count) of a stack of 4-byte entries; x is not read.
 int egmpil(const int* stack, const int* position, const int* value, int* x, int* ier);
+// Rewrites the record (the stack's entry size) at a position of a stack.
+int eglpil(const int* stack, const int* position, const void* record, int* ier);
 
 // Named work areas, kept between calls under 8-character names.
 int giawri(const char* name, const int* length, const void* buffer, int* ier, std::size_t name_len);

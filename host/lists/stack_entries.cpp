@@ -1,5 +1,5 @@
-// Searching a host stack of 4-byte entries for a value, and inserting or replacing one at a
-// position (HM038).
+// Searching a host stack of 4-byte entries for a value, inserting or replacing one at a position,
+// and rewriting a record of any size (HM038).
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
@@ -35,6 +35,12 @@ int egmpil(const int* stack, const int* position, const int* value, int* x, int*
     if (!four_byte_count(stack, count, ier)) return host::kFailed;
     if (*position < 1 || *position > count) return host::refuse(ier, host::err::kBadLength, {*position});
     return host::list_put(*stack, *position, value, false, ier);
+}
+
+int eglpil(const int* stack, const int* position, const void* record, int* ier) {
+    if (int e = host::journal::enter("EGLPIL")) return host::fail(ier, e);
+    // Any entry size: the stack's own size is the record's.
+    return host::list_put(*stack, *position, record, false, ier);
 }
 
 }  // extern "C"

@@ -193,4 +193,41 @@ TEST_F(HostTest, EntryPutAtAPositionIsAllOrNothing) {
     }
 }
 
+TEST(HostLists, RecordRewrittenInPlaceOnlyAtAPositionOfTheStack) {
+    struct Record {
+        double point[3];
+        int curve, spare;
+    };
+    const int size = sizeof(Record);
+    int stack = 0, ier = 0, at = 0;
+    ASSERT_EQ(gusini(&size, &stack, &ier), 0);
+    for (int k = 1; k <= 2; ++k) {
+        const Record r{{double(k), 0, 0}, k, 0};
+        ASSERT_EQ(guspus(&stack, &r, &at, &ier), 0);
+    }
+    const Record changed{{0.25, -1.5, 3}, 7, 0};
+    struct Case {
+        int position;
+        bool ok;
+    } cases[] = {{2, true}, {0, false}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(eglpil(&stack, &c.position, &changed, &ier), c.ok ? 0 : 1);
+        EXPECT_EQ(ier != 0, !c.ok);
+        guerjo();
+    }
+    int n = 0, got_size = 0;
+    ASSERT_EQ(gusinf(&stack, &got_size, &n, &ier), 0);
+    EXPECT_EQ(n, 2);
+    Record first{}, second{};
+    const int one = 1, two = 2;
+    ASSERT_EQ(gusrea(&stack, &one, &first, &ier), 0);
+    ASSERT_EQ(gusrea(&stack, &two, &second, &ier), 0);
+    EXPECT_EQ(first.curve, 1);
+    EXPECT_EQ(first.point[0], 1.0);
+    EXPECT_EQ(second.curve, 7);
+    EXPECT_EQ(second.point[1], -1.5);
+    EXPECT_EQ(gusend(&stack, &ier), 0);
+}
+
 }  // namespace
