@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "host/callconv.h"
@@ -38,6 +39,26 @@ struct CurvePlace {
     std::int32_t index = 0, spare = 0;
     double parameter = 0;
 };
+
+// The 60-byte entry of the end-record stack: start, end, working curve and two zero words.
+constexpr int kEndRecordSize = 60;
+using EndRecord = std::array<unsigned char, kEndRecordSize>;
+
+EndRecord to_record(const ChainEnds& c) {
+    EndRecord r{};
+    std::memcpy(r.data(), c.start.data(), 24);
+    std::memcpy(r.data() + 24, c.end.data(), 24);
+    std::memcpy(r.data() + 48, &c.curve, 4);
+    return r;
+}
+
+ChainEnds from_record(const EndRecord& r) {
+    ChainEnds c;
+    std::memcpy(c.start.data(), r.data(), 24);
+    std::memcpy(c.end.data(), r.data() + 24, 24);
+    std::memcpy(&c.curve, r.data() + 48, 4);
+    return c;
+}
 
 int read_chain_ends(int curve, ChainEnds* rec, int* ier) {
     const int mode = 1;
@@ -97,6 +118,10 @@ int sh2cic(const int* model, const int* curves, const double* gap, int* chain, i
         *chain = output;
         return host::kOk;
     }
+    // The end records live in a work stack; ends is this routine's view of it.
+    hulgmt::OwnedStack records;
+    const int record_size = kEndRecordSize;
+    if (gusini(&record_size, records.out(), ier)) return fail();
     std::vector<ChainEnds> ends(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < given.size(); ++i) {
         int type = 0, form = 0, work = 0;
@@ -106,6 +131,9 @@ int sh2cic(const int* model, const int* curves, const double* gap, int* chain, i
             return fail();
         made.push_back(work);
         if (read_chain_ends(work, &ends[i], ier)) return fail();
+        const EndRecord r = to_record(ends[i]);
+        int at = 0;
+        if (guspus(records.get(), r.data(), &at, ier)) return fail();
     }
     // The chain starts at the end lying farthest, in sum, from the ends of the curves after the
     // first.
@@ -167,8 +195,14 @@ int sh2cic(const int* model, const int* curves, const double* gap, int* chain, i
                 made.push_back(at);
                 if (giwpt(model, far_end.data(), &keep, ier)) return fail();
                 made.push_back(keep);
-                if (gsmlmp(model, &cand.curve, &at, &keep, ier) || read_chain_ends(cand.curve, &cand, ier))
+                ChainEnds cut;
+                if (gsmlmp(model, &cand.curve, &at, &keep, ier) || read_chain_ends(cand.curve, &cut, ier))
                     return fail();
+                EndRecord r = to_record(cut);
+                const int position = static_cast<int>(next) + 1;
+                if (eglpil(records.get(), &position, r.data(), ier) || gusrea(records.get(), &position, r.data(), ier))
+                    return fail();
+                cand = from_record(r);
                 near_end = near_start ? cand.start : cand.end;
                 if (gieras(model, &keep, ier)) return fail();
                 made.pop_back();

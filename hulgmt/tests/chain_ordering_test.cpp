@@ -83,5 +83,24 @@ TEST_F(ChainOrderingTest, FailuresLeaveNothingMade) {
     free_stack(curves);
 }
 
+TEST_F(ChainOrderingTest, FailedTrimOfAnOverlapLeavesNothingMade) {
+    const int a = line({0, 0, 0}, {10, 0, 0}), b = line({8, 0, 0}, {20, 0, 0});
+    const int curves = stack_of({a, b});
+    for (const char* routine : {"GSMLMP", "EGLPIL"}) {
+        SCOPED_TRACE(routine);
+        host::journal::reset();
+        host::journal::fail(routine, 8180);
+        const int before = geometry_count();
+        const double gap = 10;
+        int chain = -1, ier = 0;
+        EXPECT_EQ(sh2cic(&m_, &curves, &gap, &chain, &ier), 1);
+        EXPECT_EQ(ier, 8180);
+        EXPECT_EQ(chain, 0);
+        EXPECT_EQ(geometry_count(), before);
+    }
+    host::journal::reset();
+    free_stack(curves);
+}
+
 }  // namespace
 }  // namespace hulgmt_test
