@@ -55,4 +55,9 @@ struct OwnedStack {
     ~OwnedStack() { free_stack(&handle); }
 };
 
+// The offset "F2LOPOOF" handed on to the physical links of an element (a support or a limit)
+// that belong to the part.
+int pass_offset_to_links(const int* model, const int* part, const char* cls, const int* element, double offset,
+                         int* ier);
+
 }  // namespace hulparts

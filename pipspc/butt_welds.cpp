@@ -62,7 +62,7 @@ int standard_dimensions(const WeldEnd& e, double* outside, double* wall, int* ie
                    e.schedule.size());
 }
 
-// The first name of a specification's table of names; found false when it has none.
+// The first name of a piping class's table of names; found false when it has none.
 int first_name(const Text40& spec, const char* table, Text40* name, bool* found, int* ier) {
     *found = false;
     const Code8 s(spec.raw()), t(table);

@@ -1,5 +1,5 @@
 // The project's function rules: which process functions a part of a mechanical function may
-// serve at a size, per specification and catalogue (PTBFTAB, PTBFUNC, PTBFUN1, PTBFUN2, PTBFUN3).
+// serve at a size, per piping class and catalogue (PTBFTAB, PTBFUNC, PTBFUN1, PTBFUN2, PTBFUN3).
 #include <algorithm>
 #include <vector>
 
@@ -45,7 +45,7 @@ int text_at(int list, int r, Text40* value, int* ier) {
     return r <= count ? pipspc::read_entry(list, r, value->data(), value->size(), ier) : host::kOk;
 }
 
-// The function table of the specification for the catalogue, found (object, ier 0) or not (ier 8).
+// The function table of the piping class for the catalogue, found (object, ier 0) or not (ier 8).
 int function_table(std::string_view pspec, std::string_view catalogue, int* table, int* ier) {
     *table = 0;
     Text40 name;

@@ -62,7 +62,7 @@ int ptbsfab(const int* mode, const char* standard, const char* shop_table, const
 int ptbsdim(const int* mode, const char* standard, const char* size, const char* schedule, double* outside,
             double* wall, int* ier, std::size_t standard_len, std::size_t size_len, std::size_t schedule_len);
 
-// The function table's name (40) of a specification (8) for a catalogue (40); blank when none.
+// The function table's name (40) of a piping class (8) for a catalogue (40); blank when none.
 int ptbftab(const char* pspec, const char* catalogue, char* table, int* ier, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t table_len);
 // The process functions (a new list of 40-character texts, 0 when none: ier -1) allowed at a size
@@ -84,22 +84,22 @@ int ptbfun3(const int* mode, const int* context, const char* standard, const cha
             const char* size, int* processes, int* mechs, int* ier, std::size_t standard_len, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t size_len);
 
-// The standard (40) of a specification (8); blank when it has none. Always false: a failing host
+// The standard (40) of a piping class (8); blank when it has none. Always false: a failing host
 // service leaves its code in ier.
 int ptbstd(const char* pspec, char* standard, int* ier, std::size_t pspec_len, std::size_t standard_len);
-// The column "NAME" of a table (8) of a specification as a new list; 0 when there is none.
+// The column "NAME" of a table (8) of a piping class as a new list; 0 when there is none.
 int ptbstab(const char* pspec, const char* table, int* names, int* ier, std::size_t pspec_len, std::size_t table_len);
 // The project's standard put into a panel variable (8), unless the project has none.
 int ptbpstd(const char* variable, int* ier, std::size_t variable_len);
 // The pairs of process and mechanical function (two new lists of 8-character texts, 0 when none)
-// that the specification's function table allows at a size, kept only for the process functions
-// listed under one of the filter names when there are filters. ier -1 no specification, -2 no
+// that the piping class's function table allows at a size, kept only for the process functions
+// listed under one of the filter names when there are filters. ier -1 no piping class, -2 no
 // function table; true when ier ends positive.
 int ptbpftb(const int* context, const char* standard, const char* pspec, const char* size, const char* filters,
             const int* filter_count, int* processes, int* mechs, int* ier, std::size_t standard_len,
             std::size_t pspec_len, std::size_t size_len, std::size_t filters_len);
 // The mechanical function (40, in: the one preferred) for a process function of a catalogue's
-// part at a size, through the specification's function table; ier 8 when it has none.
+// part at a size, through the piping class's function table; ier 8 when it has none.
 int ptbpaty(const int* mode, const char* standard, const char* pspec, const char* catalogue, const char* size,
             const char* process, char* mech, int* ier, std::size_t standard_len, std::size_t pspec_len,
             std::size_t catalogue_len, std::size_t size_len, std::size_t process_len, std::size_t mech_len);
@@ -263,8 +263,8 @@ int pcldev(const char* standard, const char* attribute, int* list, int* ier, std
 // is not there). Judge it by ier.
 int pclrng(const char* standard, const char* attribute, const char* first, const char* last, int* list, int* ier,
            std::size_t standard_len, std::size_t attribute_len, std::size_t first_len, std::size_t last_len);
-// The standard names (PCLSTD) and the specification names sorted (PCLCLS, through pclxxc) shown in
-// a panel list; PCLGCL hands the specification names back as a list. ier 1 when there is none.
+// The standard names (PCLSTD) and the piping class names sorted (PCLCLS, through pclxxc) shown in
+// a panel list; PCLGCL hands the piping class names back as a list. ier 1 when there is none.
 int pclstd(const int* mode, const char* owner, const int* panel, const int* list, const int* extra, const int* height,
            int* ier, std::size_t owner_len);
 int pclgcl(int* list, int* ier);
@@ -328,7 +328,7 @@ int pclgeno(const int* source, const char* category, const int* records, int* st
 // list of 40-character values each. The first word is not read.
 int pclatro(const int* first, const char* category, int* names, int* keys, int* value_lists, int* ier,
             std::size_t category_len);
-// The attribute values of the specification objects: object names (8) and values (72).
+// The attribute values of the piping class objects: object names (8) and values (72).
 int pclgat(int* objects, int* values, int* ier);
 
 // A connection of a class between parts at their connectors; kind 1 ordinary, 2 a link between

@@ -1,5 +1,5 @@
 // Lists of the process set-up for the piping modules: a standard's encoded and decoded values and
-// a range of them, the standards and the piping specifications, and the sizes that the dimension
+// a range of them, the standards and the piping classes, and the sizes that the dimension
 // table gives for a size and a rating.
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-// 100,000 compatibility look-ups: is a pair (specification and standard of each side) allowed
+// 100,000 compatibility look-ups: is a pair (piping class and standard of each side) allowed
 // under a key of the project's compatibility table, in either order?
 //   - area: each look-up reads the table back from the named area "RF0_CMPT" through ptbdata (the
 //     counts, the key index and the rows, as the check of a joint does), finds the key and scans

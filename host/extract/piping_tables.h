@@ -77,7 +77,7 @@ struct ConnectionPoint {
     std::array<double, 3> position{}, direction{}, vector{};
     int number = 0;  // within its object
 };
-// A column of integers (connector specifications, alignments) in place of reals.
+// A column of integers (connector kinds, alignments) in place of reals.
 void set_column_integers(int model, int object, std::string_view attribute, std::string_view column,
                          std::vector<int> values);
 // A column of 40-character texts.

@@ -2,7 +2,7 @@
 // keys, each record's fields addressed by a field name and a sub-key (8 each) with two dimensions.
 // A test declares the catalogues by the path of their first file; records read are copies under
 // handles of their own until freed or written back. Also the catalogue names and part categories
-// (HM130), the specification objects' attribute values (HM029) and the text clean-up (HM055).
+// (HM130), the piping class objects' attribute values (HM029) and the text clean-up (HM055).
 #include <algorithm>
 #include <cstdint>
 #include <map>

@@ -263,7 +263,7 @@ int csggetv(const int* record, const char* field, const char* subkey, const int*
 int csgreplv(const int* record, const char* field, const char* subkey, const char* text, int* ier,
              std::size_t field_len, std::size_t subkey_len, std::size_t text_len);
 int csgfree(const int* record, int* ier);
-// The specification objects (a new list of 8-character names), an object's attributes (8), an
+// The piping class objects (a new list of 8-character names), an object's attributes (8), an
 // attribute's value (72) and the key (8) of a value.
 int gtbsas(const char* cls, const char* selector, int* objects, int* ier, std::size_t cls_len, std::size_t selector_len);
 int gj0asa(const char* object, int* attributes, int* ier, std::size_t object_len);

@@ -150,14 +150,18 @@ int group_value(const int* pile, const int* stack, int group, int field, int* in
     return host::kOk;
 }
 
-// The new offset handed on to the support's physical links that belong to the part.
-int pass_to_links(const int* model, const int* part, const char* cls, const int* support, double offset, int* ier) {
-    host::Name8 support_cls, support_type;
-    if (gj0erx(model, support, support_cls.data(), support_type.data(), ier, 8, 8)) return host::kFailed;
+
+}  // namespace
+
+namespace hulparts {
+
+int pass_offset_to_links(const int* model, const int* part, const char* cls, const int* element, double offset, int* ier) {
+    host::Name8 element_cls, element_type;
+    if (gj0erx(model, element, element_cls.data(), element_type.data(), ier, 8, 8)) return host::kFailed;
     hulparts::OwnedStack links;
     int none = -1;
     const int one = 1;
-    if (gj0rse1(model, support, support_cls.data(), "BELONGS ", "PHS_LINK", &one, "F2CXLPLA", &links.handle, &none,
+    if (gj0rse1(model, element, element_cls.data(), "BELONGS ", "PHS_LINK", &one, "F2CXLPLA", &links.handle, &none,
                 ier, 8, 8, 8, 8))
         return host::kFailed;
     std::vector<int> found;
@@ -174,7 +178,7 @@ int pass_to_links(const int* model, const int* part, const char* cls, const int*
     return host::kOk;
 }
 
-}  // namespace
+}  // namespace hulparts
 
 extern "C" {
 
@@ -280,7 +284,7 @@ int sh2uoef(const int* model, const int* part, const int* support, const int* pi
         if (std::fabs(stored - offset) <= t[0]) continue;
         const int first = 1, field = kOffsetField;
         if (j70xmaf(pile, stack, &g, &key, &first, &field, &offset, ier)) return fail();
-        if (plate && pass_to_links(model, part, cls.data(), support, offset, ier)) return fail();
+        if (plate && hulparts::pass_offset_to_links(model, part, cls.data(), support, offset, ier)) return fail();
     }
     return host::kOk;
 }

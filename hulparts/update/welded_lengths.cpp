@@ -121,25 +121,7 @@ int store_edge_offset(const int* model, const int* part, const char* cls, const 
     int limit = 0;
     if (entry_element(model, pile, stack, entry, kLimitName, &limit, ier)) return host::kFailed;
     if (limit == 0) return host::kOk;
-    host::Name8 limit_cls, limit_type;
-    if (gj0erx(model, &limit, limit_cls.data(), limit_type.data(), ier, 8, 8)) return host::kFailed;
-    hulparts::OwnedStack links;
-    int none = -1;
-    if (gj0rse1(model, &limit, limit_cls.data(), "BELONGS ", "PHS_LINK", &first, "F2CXLPLA", &links.handle, &none,
-                ier, 8, 8, 8, 8))
-        return host::kFailed;
-    std::vector<int> found;
-    if (links.handle > 0 && hulparts::read_words(links.handle, found, ier)) return host::kFailed;
-    for (int link : found) {
-        host::Name8 link_cls, link_type;
-        int result = 0, flag = -1;
-        if (gj0erx(model, &link, link_cls.data(), link_type.data(), ier, 8, 8) ||
-            gj2xrc(model, &link, link_cls.data(), part, cls, &result, &flag, ier, 8, 8))
-            return host::kFailed;
-        if (result == 0 && sh2ccnxa(model, &link, link_cls.data(), part, cls, "F2LOPOOF", &offset, ier, 8, 8, 8))
-            return host::kFailed;
-    }
-    return host::kOk;
+    return hulparts::pass_offset_to_links(model, part, cls, &limit, offset, ier);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class ButtWelds : public ProjectFixture {
         select(kDocument);
         host::objects::checkpoint();
     }
-    // A placed part of a class with its specification and catalogue reference.
+    // A placed part of a class with its piping class and catalogue reference.
     int part(const char* cls, const char* spec, const char* size, const char* ends, std::vector<double> wall,
              const char* kind = "INSTANCE") {
         int ier = 0;
@@ -87,9 +87,9 @@ TEST_F(ButtWelds, TheRulesGiveEndsFabricationWeldTypeAndGap) {
         {"explicit alone asks nothing", 20, p50, q50, "", "", "", "", -1.0, {0, 0, "x", "x", "x", "x", -1.0}},
         {"no shop rule: field, no field weld", 1100, p20, p20, "", "", "", "", -1.0, {0, -9, "x", "x", "", "", -1.0}},
         {"shop and field differ", 100, s20, p20, "", "", "", "", -1.0, {0, -6, "x", "x", "", "x", -1.0}},
-        {"a null specification gives way", 1100, null_spec, p50, "", "", "", "", -1.0,
+        {"a null piping class gives way", 1100, null_spec, p50, "", "", "", "", -1.0,
          {0, 0, "x", "x", "SHOP", "BUTT", -1.0}},
-        {"no specification names", 100, no_spec, no_spec2, "", "", "", "", -1.0, {0, -3, "x", "x", "", "x", -1.0}},
+        {"no piping class names", 100, no_spec, no_spec2, "", "", "", "", -1.0, {0, -3, "x", "x", "", "x", -1.0}},
         {"no shop table", 100, spec_b, spec_b, "", "", "", "", -1.0, {0, -4, "x", "x", "", "x", -1.0}},
         {"no weld table", 1000, spec_b, spec_b, "", "", "SHOP", "", -1.0, {0, -5, "x", "x", "x", "", -1.0}},
         {"not a placed part", 100, loose, p50, "", "", "", "", -1.0, {0, -1, "x", "x", "", "x", -1.0}},

@@ -1,4 +1,4 @@
-// Function rules: the function table of a specification and catalogue, and the process and
+// Function rules: the function table of a piping class and catalogue, and the process and
 // mechanical functions its rules allow at a size.
 #include <string>
 #include <utility>
@@ -65,7 +65,7 @@ class FunctionRules : public ProjectFixture {
     }
 };
 
-TEST_F(FunctionRules, TheFunctionTableOfASpecificationAndCatalogue) {
+TEST_F(FunctionRules, TheFunctionTableOfAPipingClassAndCatalogue) {
     using Answer = std::pair<std::string, int>;
     EXPECT_EQ(ftab("PS-A", "CAT-A"), (Answer{"FUNC-A", 0}));
     EXPECT_EQ(ftab("PS-A", "CAT-B"), (Answer{"FUNC-B", 0}));
@@ -98,7 +98,7 @@ TEST_F(FunctionRules, ProcessFunctionsOfMechanicalFunctionsAtASize) {
     // A blank size puts no condition, also after a call with a size.
     EXPECT_EQ(func(1, "S050", {"GATE"}).second, -1);
     EXPECT_EQ(func(1, "", {"GATE"}).first, (Names{"ISOLATE", "DRAIN"}));
-    // No function table for the catalogue, or none for the specification.
+    // No function table for the catalogue, or none for the piping class.
     EXPECT_EQ(func(1, "S020", {"GATE"}, "PS-A", "CAT-B").second, 8);
     EXPECT_EQ(func(1, "S020", {"GATE"}, "PS-B").second, 8);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A small piping project for the tests of the module: the process set-up in object model 1 with
-// two standards, two piping specifications, the design-rule tables (weld, shop fabrication,
-// function rules, a function table of the specification) and the process object's compatibility
+// two standards, two piping classes, the design-rule tables (weld, shop fabrication,
+// function rules, a function table of the piping class) and the process object's compatibility
 // rows, every object in the application "SETUP".
 //
 // Standards "STDA" and "STDB" carry, per attribute, a design column and an element column (the
@@ -40,7 +40,7 @@ class ProjectFixture : public ModelTest {
 
     struct Project {
         int stda = 0, stdb = 0;            // standards
-        int pspec_a = 0, pspec_b = 0;        // specifications "PS-A", "PS-B"
+        int pspec_a = 0, pspec_b = 0;        // piping classes "PS-A", "PS-B"
         int weld = 0, weld2 = 0;           // "WELD-RULES", "WELD-RULES-2" (WLDTABLE)
         int sfab = 0;                      // "SHOP-RULES" (SFTABLE)
         int functions = 0;                 // "FUNC-A" of catalogue "CAT-A" (FNCTABLE)

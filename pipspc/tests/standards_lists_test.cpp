@@ -1,5 +1,5 @@
 // Encoded and decoded values of the standards, ranges of them, the names of the standards and
-// specifications of the process set-up, and sizes from the dimension table.
+// piping classes of the process set-up, and sizes from the dimension table.
 #include <string>
 #include <vector>
 
@@ -94,7 +94,7 @@ TEST_F(StandardsLists, RangeRunsBetweenTheTwoValuesInEitherOrder) {
     EXPECT_EQ(range("S020", "S050", "PRJSCH").ier, 2);
 }
 
-TEST_F(StandardsLists, StandardAndSpecificationNamesAreShown) {
+TEST_F(StandardsLists, StandardAndPipingClassNamesAreShown) {
     const int mode = 1, panel = 30, list = 1, extra = 0, height = 10;
     int ier = -1;
     EXPECT_EQ(pclstd(&mode, "P01_SESN", &panel, &list, &extra, &height, &ier, 8), 0);
@@ -110,7 +110,7 @@ TEST_F(StandardsLists, StandardAndSpecificationNamesAreShown) {
     EXPECT_EQ(host::piping::list_lines(30, 1)[0], (Lines{"AA-LONGE", "PS-A", "PS-B"}));
 }
 
-TEST_F(StandardsLists, NoSpecificationsGiveIerOne) {
+TEST_F(StandardsLists, NoPipingClassesGiveIerOne) {
     host::objects::clear();
     host::objects::define_class("PSPEC");
     host::objects::define_class("STANDARD");

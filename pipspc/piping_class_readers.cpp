@@ -1,4 +1,4 @@
-// What the piping modules read of a piping specification: its standard, the names of one of its
+// What the piping modules read of a piping class: its standard, the names of one of its
 // tables, the project standard for a panel, the function pairs its function table allows at a
 // size and the mechanical function of a process function (PTBSTD, PTBSTAB, PTBPSTD, PTBPFTB,
 // PTBPATY).
@@ -20,7 +20,7 @@ using pipspc::Code8;
 using pipspc::OwnedList;
 using pipspc::Text40;
 
-int specification(std::string_view name, int* object, int* ier) {
+int piping_class(std::string_view name, int* object, int* ier) {
     return pipspc::object_by_name("PSPEC", name, object, ier);
 }
 
@@ -34,7 +34,7 @@ int ptbstd(const char* pspec, char* standard, int* ier, std::size_t pspec_len, s
     pipspc::ProcessSetup setup;
     if (setup.open(ier)) return host::kOk;
     int object = 0;
-    if (specification(host::CharArg(pspec, pspec_len).raw(), &object, ier)) return host::kOk;
+    if (piping_class(host::CharArg(pspec, pspec_len).raw(), &object, ier)) return host::kOk;
     if (object != 0) {
         Text40 value;
         bool found = false;
@@ -51,7 +51,7 @@ int ptbstab(const char* pspec, const char* table, int* names, int* ier, std::siz
     pipspc::ProcessSetup setup;
     if (setup.open(ier)) return host::kFailed;
     int object = 0;
-    if (specification(host::CharArg(pspec, pspec_len).raw(), &object, ier)) return host::kFailed;
+    if (piping_class(host::CharArg(pspec, pspec_len).raw(), &object, ier)) return host::kFailed;
     if (object != 0) {
         const Code8 t(host::CharArg(table, table_len).raw()), column("NAME");
         const int one = 1;

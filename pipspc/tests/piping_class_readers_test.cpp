@@ -1,4 +1,4 @@
-// What is read of a piping specification: its standard, a table's names, the project standard
+// What is read of a piping class: its standard, a table's names, the project standard
 // for a panel, the function pairs its function table allows and the function for a process.
 #include <string>
 #include <utility>
@@ -15,7 +15,7 @@ using Code = host::Fixed<8>;
 using Text = host::Fixed<40>;
 using Names = std::vector<std::string>;
 
-class SpecificationReaders : public ProjectFixture {
+class PipingClassReaders : public ProjectFixture {
   protected:
     void TearDown() override {
         host::dialogue::panels().clear();
@@ -58,7 +58,7 @@ class SpecificationReaders : public ProjectFixture {
     }
 };
 
-TEST_F(SpecificationReaders, TheStandardOfASpecification) {
+TEST_F(PipingClassReaders, TheStandardOfAPipingClass) {
     make("PSPEC", "PS-C");  // no "SPCDATA"
     using Answer = std::pair<std::string, int>;
     EXPECT_EQ(standard_of("PS-A"), (Answer{"STDA", 0}));
@@ -72,7 +72,7 @@ TEST_F(SpecificationReaders, TheStandardOfASpecification) {
     EXPECT_EQ(current(), kOtherDocument);
 }
 
-TEST_F(SpecificationReaders, TheNamesOfATableOfASpecification) {
+TEST_F(PipingClassReaders, TheNamesOfATableOfAPipingClass) {
     struct Case {
         const char *pspec, *table;
         Names names;
@@ -96,7 +96,7 @@ TEST_F(SpecificationReaders, TheNamesOfATableOfASpecification) {
     EXPECT_EQ(names, 0);
 }
 
-TEST_F(SpecificationReaders, TheProjectStandardGoesIntoAPanelVariable) {
+TEST_F(PipingClassReaders, TheProjectStandardGoesIntoAPanelVariable) {
     const Code var("STDFIELD");
     int ier = -7;
     // No project data at all is a failure; a blank project standard changes nothing.
@@ -116,7 +116,7 @@ TEST_F(SpecificationReaders, TheProjectStandardGoesIntoAPanelVariable) {
     EXPECT_EQ(ptbpstd(other.data(), &ier, other.size()), 1);
 }
 
-TEST_F(SpecificationReaders, FunctionPairsOfTheSpecificationAtASize) {
+TEST_F(PipingClassReaders, FunctionPairsOfThePipingClassAtASize) {
     Pairs p = pairs("S020");
     EXPECT_EQ(p.result, 0);
     EXPECT_EQ(p.processes, (Names{"ISOLATE", "CONTROL"}));
@@ -156,7 +156,7 @@ TEST_F(SpecificationReaders, FunctionPairsOfTheSpecificationAtASize) {
     EXPECT_EQ(current(), kOtherDocument);
 }
 
-TEST_F(SpecificationReaders, TheMechanicalFunctionThroughTheSpecification) {
+TEST_F(PipingClassReaders, TheMechanicalFunctionThroughThePipingClass) {
     using Answer = std::pair<std::string, int>;
     EXPECT_EQ(aty(1, "PS-A", "CAT-A", "S050", "ISOLATE"), (Answer{"BALL", 0}));
     EXPECT_EQ(aty(2, "PS-A", "CAT-A", "DN20", "ISOLATE"), (Answer{"GATE", 0}));
