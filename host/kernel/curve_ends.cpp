@@ -1,0 +1,96 @@
+// End points of curves as point elements, and the straight line a curve stands for.
+#include "host/kernel/curve_ends.h"
+
+#include <cmath>
+#include <string>
+
+#include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
+#include "host/kernel/curve_measures.h"
+#include "host/model/internal.h"
+
+namespace hk = host::kernel;
+namespace hm = host::model;
+
+namespace {
+
+// The point elements at the ends of a curve form; neither is left when the second fails.
+int end_points(hm::Model& m, const hk::CurveForm& c, int* start, int* end) {
+    const hk::Vec a = c.point(1, 0.0), b = c.point(c.segments(), 1.0);
+    if (int e = hm::make_point(m, a.data(), start)) return e;
+    if (int e = hm::make_point(m, b.data(), end)) {
+        hm::erase_element(m, *start);
+        *start = 0;
+        return e;
+    }
+    return 0;
+}
+
+hk::Vec point_of(const hm::Model& m, int elem) {
+    const hm::Word* r = hm::record(m, elem);
+    const auto b = hm::block(r);
+    return {hm::get_real(b[0]), hm::get_real(b[1]), hm::get_real(b[2])};
+}
+
+}  // namespace
+
+extern "C" {
+
+int gsoill(const int* model, const int* curve, const int*, int* start, const int*, int* end, int* ier) {
+    *start = *end = 0;
+    if (int e = host::journal::enter("GSOILL", std::to_string(*curve))) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(model, ier);
+    auto c = hk::curve_of(m, *curve, ier);
+    if (!c) return host::kFailed;
+    if (int e = end_points(*m, *c, start, end)) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int gsoicl(const int* model, const int* curve, int* start, int* end, int* ier) {
+    *start = *end = 0;
+    if (int e = host::journal::enter("GSOICL", std::to_string(*curve))) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m) return host::kFailed;
+    const hm::Word* r = hm::element_arg(*m, *curve, ier);
+    if (!r) return host::kFailed;
+    const int type = hm::header(r).type;
+    if (type != hm::kind::kCurve && type != hm::kind::kCircle)
+        return hm::refuse(ier, hm::err::kWrongKind, {}, {*curve, type});
+    auto c = hk::curve_of(m, *curve, ier);
+    if (!c) return host::kFailed;
+    if (int e = end_points(*m, *c, start, end)) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int gslcoo(const int* model, const int* start, const int* end, int* line, int* ier) {
+    *line = 0;
+    if (int e = host::journal::enter("GSLCOO")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m || !hm::kind_arg(*m, *start, hm::kind::kPoint, 0, ier) || !hm::kind_arg(*m, *end, hm::kind::kPoint, 0, ier))
+        return host::kFailed;
+    const hk::Vec a = point_of(*m, *start), b = point_of(*m, *end);
+    if (int e = hm::make_line(*m, a.data(), 1, b.data(), 1, line)) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int j70xctl(const int* model, const int* curve, int* line, int* ier) {
+    *line = 0;
+    if (int e = host::journal::enter("J70XCTL", std::to_string(*curve))) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(model, ier);
+    auto c = hk::curve_of(m, *curve, ier);
+    if (!c) return host::kFailed;
+    const double tolerance = m->gr(hm::ges::kTolerances + 1);
+    const hk::Vec a = c->point(1, 0.0), b = c->point(c->segments(), 1.0);
+    if (hk::norm(hk::sub(b, a)) <= tolerance || !c->start_given || !c->end_given) return host::succeed(ier);
+    hk::CurveForm chord;
+    chord.spans.push_back(hk::Span{hk::Span::kStraight, a, b});
+    constexpr int samples = 32;
+    for (int i = 1; i <= c->segments(); ++i)
+        for (int k = 0; k <= samples; ++k)
+            if (hk::nearest_on_curve(chord, c->point(i, double(k) / samples)).distance > tolerance)
+                return host::succeed(ier);
+    if (int e = hm::make_line(*m, a.data(), 1, b.data(), 1, line)) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
