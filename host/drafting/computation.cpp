@@ -17,6 +17,7 @@
 #include "host/drafting/view_drop.h"
 #include "host/drafting/update_dates.h"
 #include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/model/internal.h"
 #include "host/strings/strings.h"
 
@@ -422,6 +423,37 @@ int gdo2pt(const int* n, const int* point, int* draft_point, int* ier) {
     return host::succeed(ier);
 }
 
+// Another curve, bounded, becomes a drafting line string through its points in the view's own
+// coordinates: the ends of its straight (or linear) pieces, sixteen chords for each other piece.
+static int curve_line_string(Model& m, int view, const Placement& p, int curve, int* draft_line, int* ier) {
+    namespace hk = host::kernel;
+    const auto c = hk::curve_form(m, curve);
+    if (!c || !c->start_given || !c->end_given) {
+        const Header h = header(record(m, curve));
+        return refuse(ier, err::kWrongKind, {}, {curve, h.type});
+    }
+    std::vector<P2> points{p.view(c->point(1, 0.0))};
+    for (int i = 1; i <= c->segments(); ++i) {
+        const hk::Span& s = c->spans[std::size_t(i - 1)];
+        const bool straight = s.kind == hk::Span::kStraight || (s.kind == hk::Span::kPolynomial && s.coef.size() <= 2);
+        const int chords = straight ? 1 : 16;
+        for (int k = 1; k <= chords; ++k) points.push_back(p.view(c->point(i, double(k) / chords)));
+    }
+    if (points.size() > 32767) return refuse(ier, err::kBadValue, {}, {curve});
+    std::vector<Word> b(1 + 2 * points.size());
+    set16(b[0], 0, static_cast<std::int16_t>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        set_real(b[1 + 2 * i], points[i][0]);
+        set_real(b[2 + 2 * i], points[i][1]);
+    }
+    const auto saved = m.g(ges::kBplane);
+    m.set_g(ges::kBplane, get32(block(record(m, view))[0], 0));
+    const int code = add_element(m, kind::kLineString, 1, b, draft_line);
+    m.set_g(ges::kBplane, saved);
+    if (code) return refuse(ier, code, {}, {curve});
+    return host::succeed(ier);
+}
+
 // A space line placed in the current view's own coordinates, where the frame's corners brought
 // back from the draft lie, made an unbounded drafting line on the view's plane. Its direction is
 // carried as a vector, so that a line seen nearly end on keeps it.
@@ -429,11 +461,12 @@ int gixprd(const int* n, const int* line, int* draft_line, int* ier) {
     *draft_line = 0;
     if (int e = host::journal::enter("GIXPRD", std::to_string(*line))) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
-    if (!m || !kind_arg(*m, *line, kind::kLine, 0, ier)) return host::kFailed;
+    if (!m || !element_arg(*m, *line, ier)) return host::kFailed;
     const int view = static_cast<int>(m->g(ges::kView));
     if (!kind_arg(*m, view, kind::kView, 0, ier)) return host::kFailed;
     Placement p{};
     if (!placement(*m, view, &p)) return refuse(ier, err::kBadValue, {}, {view});
+    if (header(record(*m, *line)).type != kind::kLine) return curve_line_string(*m, view, p, *line, draft_line, ier);
     const auto b = block(record(*m, *line));
     if (b.size() < 8) return refuse(ier, err::kBadValue, {}, {*line});
     const P2 w0 = p.view({get_real(b[5]), get_real(b[6]), get_real(b[7])});

@@ -54,7 +54,8 @@ int gdo2pt(const int* n, const int* point, int* draft_point, int* ier);
 // Projects a space line into the current view: a new unbounded drafting line on the view's plane
 // (its data the unit normal and offset, as every drafting line's) in the view's own coordinates,
 // those that its draft positions come back to without the view's origin, scale and angle.
-// kBadValue for a line seen end on.
+// kBadValue for a line seen end on. Another bounded curve gives a drafting line string through
+// its points in the same coordinates.
 int gixprd(const int* n, const int* line, int* draft_line, int* ier);
 
 // The current view's matrix (12 doubles, three rows of three coefficients and a constant): a space

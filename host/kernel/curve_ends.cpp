@@ -1,4 +1,5 @@
-// End points of curves as point elements, and the straight line a curve stands for.
+// End points of curves as point elements, where a line meets a curve, and the straight line a
+// curve stands for.
 #include "host/kernel/curve_ends.h"
 
 #include <cmath>
@@ -73,6 +74,21 @@ int gslcoo(const int* model, const int* start, const int* end, int* line, int* i
     return host::succeed(ier);
 }
 
+int gsoxlc(const int* model, const int* line, const int* curve, int* count, int* point, int* ier) {
+    *count = *point = 0;
+    if (int e = host::journal::enter("GSOXLC")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m || !hm::kind_arg(*m, *line, hm::kind::kLine, 0, ier)) return host::kFailed;
+    auto l = hk::curve_of(m, *line, ier);
+    auto c = hk::curve_of(m, *curve, ier);
+    if (!l || !c) return host::kFailed;
+    const auto meet = hk::nearest_between(*l, *c);
+    if (meet[0].distance > m->gr(hm::ges::kTolerances + 1)) return host::succeed(ier);
+    if (int e = hm::make_point(*m, meet[1].at.data(), point)) return hm::refuse(ier, e);
+    *count = 1;
+    return host::succeed(ier);
+}
+
 int j70xctl(const int* model, const int* curve, int* line, int* ier) {
     *line = 0;
     if (int e = host::journal::enter("J70XCTL", std::to_string(*curve))) return host::fail(ier, e);
@@ -83,7 +99,10 @@ int j70xctl(const int* model, const int* curve, int* line, int* ier) {
     const hk::Vec a = c->point(1, 0.0), b = c->point(c->segments(), 1.0);
     if (hk::norm(hk::sub(b, a)) <= tolerance || !c->start_given || !c->end_given) return host::succeed(ier);
     hk::CurveForm chord;
-    chord.spans.push_back(hk::Span{hk::Span::kStraight, a, b});
+    hk::Span straight;
+    straight.a = a;
+    straight.b = b;
+    chord.spans.push_back(straight);
     constexpr int samples = 32;
     for (int i = 1; i <= c->segments(); ++i)
         for (int k = 0; k <= samples; ++k)

@@ -1,5 +1,6 @@
 #pragma once
-// End points of curves as point elements, and the straight line a curve stands for.
+// End points of curves as point elements, where a line meets a curve, and the straight line a
+// curve stands for.
 
 extern "C" {
 // Point elements at the start and the end of a line, curve or composite curve of a model (the two
@@ -9,6 +10,9 @@ int gsoill(const int* model, const int* curve, const int* flag1, int* start, con
 int gsoicl(const int* model, const int* curve, int* start, int* end, int* ier);
 // A space line between two point elements.
 int gslcoo(const int* model, const int* start, const int* end, int* line, int* ier);
+// Where a line meets a curve within the model's point tolerance: count 0 or 1 and a new point
+// element at the meeting nearest the line's start.
+int gsoxlc(const int* model, const int* line, const int* curve, int* count, int* point, int* ier);
 // The straight line a line or a curve stands for: a new line between its ends when every point of
 // it lies within the model's point tolerance of that chord, else 0.
 int j70xctl(const int* model, const int* curve, int* line, int* ier);

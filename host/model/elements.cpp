@@ -172,6 +172,7 @@ int girmat(const int* n, const int* elem, const int* len, void* buf, int* ier) {
 
 int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int* reserved,
            int* width, int* line_type, int* ier) {
+    if (int e = host::journal::enter("GIRVIS")) return host::fail(ier, e);
     return on_element(n, elem, ier, [&](Model&, const Word* r) {
         const Header h = header(r);
         *show = (h.state & kShow) ? 1 : 0;
@@ -200,6 +201,7 @@ int giccol(const int* n, const int* elem, const int* colour, int* ier) {
     return set_attribute(n, elem, *colour, 0, 32767, ier, set_colour);
 }
 int gictxt(const int* n, const int* elem, const int* line_type, int* ier) {
+    if (int e = host::journal::enter("GICTXT")) return host::fail(ier, e);
     return set_attribute(n, elem, *line_type, 0, 32767, ier, set_line_type);
 }
 int gicthk(const int* n, const int* elem, const int* thickness, int* ier) {
