@@ -16,7 +16,7 @@ namespace hm = host::model;
 namespace {
 
 // The point elements at the ends of a curve form; neither is left when the second fails.
-int end_points(hm::Model& m, const hk::CurveForm& c, int* start, int* end) {
+int curve_end_points(hm::Model& m, const hk::CurveForm& c, int* start, int* end) {
     const hk::Vec a = c.point(1, 0.0), b = c.point(c.segments(), 1.0);
     if (int e = hm::make_point(m, a.data(), start)) return e;
     if (int e = hm::make_point(m, b.data(), end)) {
@@ -27,7 +27,7 @@ int end_points(hm::Model& m, const hk::CurveForm& c, int* start, int* end) {
     return 0;
 }
 
-hk::Vec point_of(const hm::Model& m, int elem) {
+hk::Vec point_element_at(const hm::Model& m, int elem) {
     const hm::Word* r = hm::record(m, elem);
     const auto b = hm::block(r);
     return {hm::get_real(b[0]), hm::get_real(b[1]), hm::get_real(b[2])};
@@ -43,7 +43,7 @@ int gsoill(const int* model, const int* curve, const int*, int* start, const int
     hm::Model* m = hm::model_arg(model, ier);
     auto c = hk::curve_of(m, *curve, ier);
     if (!c) return host::kFailed;
-    if (int e = end_points(*m, *c, start, end)) return hm::refuse(ier, e);
+    if (int e = curve_end_points(*m, *c, start, end)) return hm::refuse(ier, e);
     return host::succeed(ier);
 }
 
@@ -55,11 +55,11 @@ int gsoicl(const int* model, const int* curve, int* start, int* end, int* ier) {
     const hm::Word* r = hm::element_arg(*m, *curve, ier);
     if (!r) return host::kFailed;
     const int type = hm::header(r).type;
-    if (type != hm::kind::kCurve && type != hm::kind::kCircle)
+    if (type != hm::kind::kCurve && type != hm::kind::kCircle && type != hm::kind::kCompositeCurve)
         return hm::refuse(ier, hm::err::kWrongKind, {}, {*curve, type});
     auto c = hk::curve_of(m, *curve, ier);
     if (!c) return host::kFailed;
-    if (int e = end_points(*m, *c, start, end)) return hm::refuse(ier, e);
+    if (int e = curve_end_points(*m, *c, start, end)) return hm::refuse(ier, e);
     return host::succeed(ier);
 }
 
@@ -69,7 +69,7 @@ int gslcoo(const int* model, const int* start, const int* end, int* line, int* i
     hm::Model* m = hm::model_arg(model, ier);
     if (!m || !hm::kind_arg(*m, *start, hm::kind::kPoint, 0, ier) || !hm::kind_arg(*m, *end, hm::kind::kPoint, 0, ier))
         return host::kFailed;
-    const hk::Vec a = point_of(*m, *start), b = point_of(*m, *end);
+    const hk::Vec a = point_element_at(*m, *start), b = point_element_at(*m, *end);
     if (int e = hm::make_line(*m, a.data(), 1, b.data(), 1, line)) return hm::refuse(ier, e);
     return host::succeed(ier);
 }

@@ -6,7 +6,7 @@ extern "C" {
 // Point elements at the start and the end of a line, curve or composite curve of a model (the two
 // flags are not read).
 int gsoill(const int* model, const int* curve, const int* flag1, int* start, const int* flag2, int* end, int* ier);
-// The same for a curve (3) or a circle (20): its two end point elements.
+// The same for a curve (3), a circle (20) or a composite curve (24): its two end point elements.
 int gsoicl(const int* model, const int* curve, int* start, int* end, int* ier);
 // A space line between two point elements.
 int gslcoo(const int* model, const int* start, const int* end, int* line, int* ier);

@@ -1,5 +1,5 @@
-// The trace of ship geometry in a plane: the pieces where the elements cross it, chained end to
-// end; and the frames of box objects as the site declared them.
+// The trace of ship geometry in a plane: the pieces where the elements cross it, trace_chained end to
+// end; and the box_frames of box objects as the site declared them.
 #include "host/ship/plane_traces.h"
 
 #include <cmath>
@@ -20,14 +20,14 @@ namespace hm = host::model;
 
 namespace {
 
-using Piece = std::pair<hk::Vec, hk::Vec>;
+using TracePiece = std::pair<hk::Vec, hk::Vec>;
 
-bool is_support(int type) {
+bool traced_kind(int type) {
     return type == hm::kind::kPlane || type == 5 || type == 6 || type == 13;
 }
 
 // The bounded pieces where an element crosses the plane; false when the kernel refused it.
-bool crossing_pieces(hm::Model& m, const int* model, int elem, const int* plane, std::vector<Piece>& out,
+bool trace_crossings(hm::Model& m, const int* model, int elem, const int* plane, std::vector<TracePiece>& out,
                      int* ier) {
     int stack = 0, x = 0;
     const int option = 0;
@@ -50,16 +50,16 @@ bool crossing_pieces(hm::Model& m, const int* model, int elem, const int* plane,
 }
 
 // The pieces in chains: each chain grows at either end by a piece that meets it there.
-std::vector<Piece> chained(std::vector<Piece> rest, double tolerance) {
-    std::vector<Piece> out;
+std::vector<TracePiece> trace_chained(std::vector<TracePiece> rest, double tolerance) {
+    std::vector<TracePiece> out;
     auto meets = [&](const hk::Vec& a, const hk::Vec& b) { return hk::norm(hk::sub(a, b)) <= tolerance; };
     while (!rest.empty()) {
-        std::vector<Piece> chain{rest.front()};
+        std::vector<TracePiece> chain{rest.front()};
         rest.erase(rest.begin());
         for (bool grown = true; grown;) {
             grown = false;
             for (std::size_t i = 0; i < rest.size() && !grown; ++i) {
-                const Piece p = rest[i];
+                const TracePiece p = rest[i];
                 if (meets(chain.back().second, p.first)) chain.push_back(p);
                 else if (meets(chain.back().second, p.second)) chain.push_back({p.second, p.first});
                 else if (meets(chain.front().first, p.second)) chain.insert(chain.begin(), p);
@@ -74,7 +74,7 @@ std::vector<Piece> chained(std::vector<Piece> rest, double tolerance) {
     return out;
 }
 
-std::map<std::pair<int, int>, std::array<double, 12>>& frames() {
+std::map<std::pair<int, int>, std::array<double, 12>>& box_frames() {
     static std::map<std::pair<int, int>, std::array<double, 12>> f;
     return f;
 }
@@ -92,7 +92,7 @@ int sh2uais5(const int* model, const int* elements, const int* plane, int* trace
     int size = 0, n = 0;
     if (gusinf(elements, &size, &n, ier)) return host::kFailed;
     if (size != 4) return hm::refuse(ier, hm::err::kBadValue, {}, {size});
-    std::vector<Piece> pieces;
+    std::vector<TracePiece> pieces;
     for (int i = 1; i <= n; ++i) {
         host::be_i32 w;
         if (gusrea(elements, &i, &w, ier)) return host::kFailed;
@@ -100,12 +100,12 @@ int sh2uais5(const int* model, const int* elements, const int* plane, int* trace
         // A structure object stands for the element it is attached to.
         if (const auto* o = host::objects::find({*model, elem})) elem = o->element;
         const hm::Word* r = hm::record(*m, elem);
-        if (!r || !is_support(hm::header(r).type)) continue;
-        if (!crossing_pieces(*m, model, elem, plane, pieces, ier)) return host::kFailed;
+        if (!r || !traced_kind(hm::header(r).type)) continue;
+        if (!trace_crossings(*m, model, elem, plane, pieces, ier)) return host::kFailed;
     }
     if (pieces.empty()) return host::succeed(ier);
     hk::CurveForm c;
-    for (const Piece& p : chained(std::move(pieces), m->gr(hm::ges::kTolerances + 1))) {
+    for (const TracePiece& p : trace_chained(std::move(pieces), m->gr(hm::ges::kTolerances + 1))) {
         hk::Span s;
         s.a = p.first;
         s.b = p.second;
@@ -121,8 +121,8 @@ int girbox(const int* model, const int* object, double* origin, double* a1, doub
     for (double* v : {origin, a1, a2, a3})
         for (int k = 0; k < 3; ++k) v[k] = 0;
     if (int e = host::journal::enter("GIRBOX")) return host::fail(ier, e);
-    const auto f = frames().find({*model, *object});
-    if (f == frames().end()) return hm::refuse(ier, host::objects::err::kNoSuchObject, {}, {*object});
+    const auto f = box_frames().find({*model, *object});
+    if (f == box_frames().end()) return hm::refuse(ier, host::objects::err::kNoSuchObject, {}, {*object});
     double* out[4] = {origin, a1, a2, a3};
     for (int v = 0; v < 4; ++v)
         for (int k = 0; k < 3; ++k) out[v][k] = f->second[std::size_t(3 * v + k)];
@@ -133,7 +133,7 @@ int girbox(const int* model, const int* object, double* origin, double* a1, doub
 
 namespace host::ship {
 
-void set_box_frame(int model, int object, const std::array<double, 12>& frame) { frames()[{model, object}] = frame; }
-void reset_box_frames() noexcept { frames().clear(); }
+void set_box_frame(int model, int object, const std::array<double, 12>& frame) { box_frames()[{model, object}] = frame; }
+void reset_box_frames() noexcept { box_frames().clear(); }
 
 }  // namespace host::ship
