@@ -30,6 +30,7 @@ struct ProfileDeclared {
     std::map<std::pair<int, int>, host::ship::ProfileDeclaration> profiles;
     std::map<std::pair<int, int>, std::vector<int>> represented;
     std::map<int, std::array<int, 5>> standards;
+    std::map<int, int> levels;
     std::vector<int> effected;
 };
 ProfileDeclared& profile_declared() {
@@ -234,9 +235,55 @@ int a1effp(const int* model, const int* mode, const int* element, int* ier) {
     return host::succeed(ier);
 }
 
+int f8rlevm(const int* model, int* level, int* ier) {
+    *level = 0;
+    if (int e = host::journal::enter("F8RLEVM")) return host::fail(ier, e);
+    const auto it = profile_declared().levels.find(*model);
+    *level = it == profile_declared().levels.end() ? *model : it->second;
+    return host::succeed(ier);
+}
+
+int gj0efx(const int* model, const int* count, const char* classes, const int*, const char* scope, int* objects,
+           int* classes_out, int* third, int* ier, std::size_t cls_len, std::size_t scope_len) {
+    *objects = *classes_out = *third = 0;
+    if (int e = host::journal::enter("GJ0EFX")) return host::fail(ier, e);
+    const int current = host::objects::current_model();
+    const int in = current != 0 ? current : *model;
+    const std::string_view wanted = host::CharArg(scope, scope_len).text();
+    std::vector<int> found;
+    std::vector<host::Name8> names;
+    for (int h : host::objects::objects_of(in)) {
+        const auto* o = host::objects::find({in, h});
+        if (!o || (!wanted.empty() && host::rtrim(o->type) != wanted)) continue;
+        for (int i = 0; i < *count; ++i)
+            if (host::objects::derives_from(o->cls, host::CharArg(classes + std::size_t(i) * cls_len, cls_len).text())) {
+                found.push_back(h);
+                names.emplace_back(o->cls);
+                break;
+            }
+    }
+    if (found.empty()) return host::succeed(ier);
+    const int eight = 8, four = 4;
+    auto drop = [&] {
+        int own = 0;
+        for (int* l : {objects, classes_out, third})
+            if (*l != 0) gusend(l, &own), *l = 0;
+        return host::kFailed;
+    };
+    if (profile_handle_list(found, objects, ier) || gusini(&eight, classes_out, ier) || gusini(&four, third, ier))
+        return drop();
+    for (const host::Name8& n : names) {
+        int at = 0;
+        if (guspus(classes_out, n.data(), &at, ier)) return drop();
+    }
+    return host::succeed(ier);
+}
+
 }  // extern "C"
 
 namespace host::ship {
+
+void set_level_model(int model, int level) { profile_declared().levels[model] = level; }
 
 void declare_profile(int model, int profile, const ProfileDeclaration& d) {
     profile_declared().profiles[{model, profile}] = d;

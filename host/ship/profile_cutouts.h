@@ -38,6 +38,14 @@ int gj2wtp(const int* model, const int* line, int* graphic, int* status, int* ie
 int gtsrp1(const int* model, const int* element, const int* transformation, int* ier);
 // The drawing effect of an element made for the current view (mode 2: a replacement graphic).
 int a1effp(const int* model, const int* mode, const int* element, int* ier);
+// The level object model of the ship structure (the model itself unless the site declared one).
+int f8rlevm(const int* model, int* level, int* ier);
+// The objects of the current object model (0: of model) whose class is or derives from one of
+// count classes (fields of cls_len) and whose type is the scope (blank: any): new lists of their
+// 4-byte handles and of their 8-character classes, and a third list kept empty (0 for none
+// found). The option is not read.
+int gj0efx(const int* model, const int* count, const char* classes, const int* option, const char* scope,
+           int* objects, int* classes_out, int* third, int* ier, std::size_t cls_len, std::size_t scope_len);
 }
 
 namespace host::ship {
@@ -52,6 +60,7 @@ struct ProfileDeclaration {
 };
 void declare_profile(int model, int profile, const ProfileDeclaration& d);
 void set_represented(int model, int object, std::initializer_list<int> elements);
+void set_level_model(int model, int level);
 // The elements a1effp was given, in order.
 const std::vector<int>& effected_elements() noexcept;
 // Forgets every declaration and the standard values (they come back as 1, 1, 1, 0, 1).
