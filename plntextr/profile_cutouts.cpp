@@ -179,10 +179,12 @@ struct CutoutDrawing {
                 parts.assign(std::size_t(std::max(n, 0)), 0);
                 if (gsctcc(model, &s.projection, &n, parts.data(), ier)) return true;
             }
+            bool failed = false;
             for (int c : parts)
-                if (component(c)) return true;
+                if (!failed) failed = component(c);
             for (int c : parts)
                 if (c != s.projection) s.erase(&c);
+            if (failed) return true;
         }
         s.erase(&s.projection);
         s.erase(&s.side);
