@@ -3,6 +3,7 @@
 #include "host/ship/plane_traces.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -41,35 +42,69 @@ bool trace_crossings(hm::Model& m, const int* model, int elem, const int* plane,
             ok = false;
             break;
         }
-        if (auto c = hk::curve_form(m, line); c && c->start_given && c->end_given)
-            out.push_back({c->point(1, 0.0), c->point(c->segments(), 1.0)});
+        if (auto c = hk::curve_form(m, line); c && c->start_given && c->end_given) {
+            const TracePiece p{c->point(1, 0.0), c->point(c->segments(), 1.0)};
+            bool finite = true;
+            for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(p.first[k]) && std::isfinite(p.second[k]);
+            if (finite) out.push_back(p);
+        }
         hm::erase_element(m, line);
     }
     if (stack != 0) gusend(&stack, ok ? ier : &own);
     return ok;
 }
 
-// The pieces in chains: each chain grows at either end by a piece that meets it there.
-std::vector<TracePiece> trace_chained(std::vector<TracePiece> rest, double tolerance) {
+// The pieces in chains: each chain grows at either end by a piece that meets it there. The ends
+// are found through a grid of cells as wide as the tolerance, so that the chaining stays linear.
+std::vector<TracePiece> trace_chained(const std::vector<TracePiece>& pieces, double tolerance) {
+    using Cell = std::array<long long, 3>;
+    const double width = tolerance > 0 ? tolerance : 1e-9;
+    auto cell_of = [&](const hk::Vec& p) {
+        return Cell{static_cast<long long>(std::floor(p[0] / width)), static_cast<long long>(std::floor(p[1] / width)),
+                    static_cast<long long>(std::floor(p[2] / width))};
+    };
+    std::map<Cell, std::vector<std::size_t>> ends;  // cell -> 2 * piece + end
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        ends[cell_of(pieces[i].first)].push_back(2 * i);
+        ends[cell_of(pieces[i].second)].push_back(2 * i + 1);
+    }
+    std::vector<bool> used(pieces.size(), false);
+    auto end_point = [&](std::size_t e) { return e % 2 == 0 ? pieces[e / 2].first : pieces[e / 2].second; };
+    // An unused piece with an end within tolerance of p, as its end number; none: SIZE_MAX.
+    auto take = [&](const hk::Vec& p) {
+        const Cell c = cell_of(p);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto it = ends.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (it == ends.end()) continue;
+                    for (std::size_t e : it->second)
+                        if (!used[e / 2] && hk::norm(hk::sub(end_point(e), p)) <= tolerance) {
+                            used[e / 2] = true;
+                            return e;
+                        }
+                }
+        return SIZE_MAX;
+    };
     std::vector<TracePiece> out;
-    auto meets = [&](const hk::Vec& a, const hk::Vec& b) { return hk::norm(hk::sub(a, b)) <= tolerance; };
-    while (!rest.empty()) {
-        std::vector<TracePiece> chain{rest.front()};
-        rest.erase(rest.begin());
-        for (bool grown = true; grown;) {
-            grown = false;
-            for (std::size_t i = 0; i < rest.size() && !grown; ++i) {
-                const TracePiece p = rest[i];
-                if (meets(chain.back().second, p.first)) chain.push_back(p);
-                else if (meets(chain.back().second, p.second)) chain.push_back({p.second, p.first});
-                else if (meets(chain.front().first, p.second)) chain.insert(chain.begin(), p);
-                else if (meets(chain.front().first, p.first)) chain.insert(chain.begin(), {p.second, p.first});
-                else continue;
-                rest.erase(rest.begin() + std::ptrdiff_t(i));
-                grown = true;
-            }
+    for (std::size_t first = 0; first < pieces.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = true;
+        std::vector<TracePiece> back{pieces[first]}, front;
+        for (std::size_t e; (e = take(back.back().second)) != SIZE_MAX;) {
+            const TracePiece& p = pieces[e / 2];
+            back.push_back(e % 2 == 0 ? p : TracePiece{p.second, p.first});
         }
-        out.insert(out.end(), chain.begin(), chain.end());
+        const hk::Vec start = back.front().first;
+        for (hk::Vec at = start;;) {
+            const std::size_t e = take(at);
+            if (e == SIZE_MAX) break;
+            const TracePiece& p = pieces[e / 2];
+            front.push_back(e % 2 == 1 ? p : TracePiece{p.second, p.first});
+            at = front.back().first;
+        }
+        out.insert(out.end(), front.rbegin(), front.rend());
+        out.insert(out.end(), back.begin(), back.end());
     }
     return out;
 }
@@ -105,7 +140,7 @@ int sh2uais5(const int* model, const int* elements, const int* plane, int* trace
     }
     if (pieces.empty()) return host::succeed(ier);
     hk::CurveForm c;
-    for (const TracePiece& p : trace_chained(std::move(pieces), m->gr(hm::ges::kTolerances + 1))) {
+    for (const TracePiece& p : trace_chained(pieces, m->gr(hm::ges::kTolerances + 1))) {
         hk::Span s;
         s.a = p.first;
         s.b = p.second;

@@ -26,14 +26,16 @@ class ReplacementLists : public ShipDrawingTest {
     }
     void build(const char* bplane, const char* plane) {
         model(std::string("draft D1\n") + bplane + "\nview 1 0 0 0 -100 100 100 -100\nelement 4:1 " + plane +
-              "\nelement 4:1 5 0 0 0 1 0 0 0 1\nelement 4:1 0 10 0 1 0 0 0 0 1\n");
-        int planes[3] = {}, after = 0;
+              "\nelement 4:1 5 0 0 0 1 0 0 0 1\nelement 4:1 0 10 0 1 0 0 0 0 1\nelement 4:1 15 0 0 0 1 0 0 0 1\n");
+        int planes[4] = {}, after = 0;
         for (int& p : planes) after = p = hm::next_element(m(), after, hm::kind::kPlane, 1);
         view_plane_ = planes[0];
         const double box1[6] = {0, 10, 0, 10, -1, 1}, box2[6] = {5, 15, 0, 20, -1, 1};
         int ier = 0;
         ASSERT_EQ(klupln(&planes[1], box1, &face1_, &ier), 0);
         ASSERT_EQ(klupln(&planes[2], box2, &face2_, &ier), 0);
+        const double box3[6] = {10, 20, 10, 20, -1, 1};
+        ASSERT_EQ(klupln(&planes[3], box3, &face3_, &ier), 0);
     }
     // The points of a drafting line string.
     std::vector<std::array<double, 2>> line_string(int elem) {
@@ -64,7 +66,7 @@ class ReplacementLists : public ShipDrawingTest {
         return s;
     }
 
-    int view_plane_ = 0, face1_ = 0, face2_ = 0;
+    int view_plane_ = 0, face1_ = 0, face2_ = 0, face3_ = 0;
 };
 
 struct Entry {
@@ -165,6 +167,11 @@ TEST_F(ReplacementLists, TheTraceOfAListIsDrawnWithItsLastElementsAttributes) {
     int same = 0;
     ASSERT_EQ(rtaubhp(&n_, &list, &view_plane_, "DECK", &no_boxes, &same, &ier, 4), 0);
     expect_points(line_string(same), {{5, 0}, {5, 10}, {15, 10}});
+    // Pieces listed out of their order are chained end to end.
+    const int unordered = list_of({face3_, face1_, face2_});
+    int chained = 0;
+    ASSERT_EQ(rtaubhd(&n_, &unordered, &view_plane_, &chained, &ier), 0);
+    expect_points(line_string(chained), {{5, 0}, {5, 10}, {15, 10}, {15, 20}});
     const int empty = list_of({});
     drawn = -1;
     ASSERT_EQ(rtaubhd(&n_, &empty, &view_plane_, &drawn, &ier), 0);
