@@ -253,6 +253,8 @@ int rtbcupr(const int* model, const int* profile, const int* /*plane*/, const in
                    ier) ||
             gcrbpl(model, &bplane, o, u, v, ier))
             return true;
+        // A damaged view or model would give no chord tolerance and no shift.
+        if (!(unit > 0) || !(scale > 0) || !std::isfinite(unit * scale)) return host::fail(ier, hm::err::kBadValue) != 0;
         gumvec(u, v, normal);
 
         int count = 0;

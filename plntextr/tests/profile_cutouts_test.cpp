@@ -240,4 +240,14 @@ TEST(ExactSolidOption, TheDeclaredValueOrTrueWhenItCannotBeRead) {
     }
 }
 
+TEST_F(ProfileCutouts, AViewOfNoScaleIsRefusedWithAClearError) {
+    build(0.0);
+    holes({rectangle_});
+    const int list = graphic_list();
+    const int before = live();
+    EXPECT_EQ(draw(list), " RTCUPR, ERROR: 9708\n");
+    EXPECT_EQ(live(), before);
+    EXPECT_TRUE(drawn().empty());
+}
+
 }  // namespace
