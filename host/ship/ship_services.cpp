@@ -298,8 +298,8 @@ void set_link_value(int model, int connection, int part, int value) {
 void set_broken(int model, int connection, int part) {
     declared().link_values[{model, connection, part}] = -kBrokenPart;
 }
-void set_connection_values(int model, int connection, int part, std::initializer_list<double> values) {
-    declared().connection_values[{model, connection, part}] = values;
+void set_connection_values(int model, int connection, int part, std::vector<double> values) {
+    declared().connection_values[{model, connection, part}] = std::move(values);
 }
 void set_pillar(int model, int section, int pillar) { declared().pillars[{model, section}] = pillar; }
 void set_support(int model, int part, int support) { declared().supports[{model, part}] = support; }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" {
 
@@ -122,7 +123,7 @@ namespace host::ship {
 inline constexpr int kBrokenPart = 12567;
 void set_link_value(int model, int connection, int part, int value);
 void set_broken(int model, int connection, int part);
-void set_connection_values(int model, int connection, int part, std::initializer_list<double> values);
+void set_connection_values(int model, int connection, int part, std::vector<double> values);
 void set_pillar(int model, int section, int pillar);
 
 }  // namespace host::ship
