@@ -217,9 +217,9 @@ class ConnectionSearch {
             if (master == 0) continue;
             if (master_cls.text() == "F2BPLATE" && last_cls.text() == "F2PLIMIT") {
                 const int plate_field = 5, length = 4;
-                const host::be_i32 key(master);
                 int position = 0, own = 0;
-                if (*submap_ != 0) rtstkfi(submap_, "I", &plate_field, &length, &key, &position, &own, 1);
+                if (*submap_ != 0 && rtstkfi(submap_, "I", &plate_field, &length, &master, &position, &own, 1))
+                    position = 0;
                 if (position != 0) {
                     if (rtbrphys(model_, &master, &last, last_cls.data(), slaves_, ier_, 8)) return host::kFailed;
                     continue;
@@ -349,9 +349,9 @@ int physical_subplates(const int* model, const int* part, const char* part_cls, 
                 int segment = 0;
                 if (read_word(&p.objects, m, &segment, ier)) return host::kFailed;
                 const int first = 1, length = 4;
-                const host::be_i32 key(segment);
                 int position = 0, own = 0;
-                if (s.objects != 0) rtstkfi(&s.objects, "I", &first, &length, &key, &position, &own, 1);
+                if (s.objects != 0 && rtstkfi(&s.objects, "I", &first, &length, &segment, &position, &own, 1))
+                    position = 0;
                 if (position != 0 && append_slave(slaves, y, segment, ier)) return host::kFailed;
             }
         }

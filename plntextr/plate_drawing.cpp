@@ -114,9 +114,8 @@ class PlateClassification {
         bool through_subplate = false;
         if (cls.text() == "F2SUBPLA") {
             const int first = 1, length = 4;
-            const host::be_i32 key(object);
             int position = 0, own = 0;
-            if (rtstkfi(submap_, "I", &first, &length, &key, &position, &own, 1)) position = 0;
+            if (rtstkfi(submap_, "I", &first, &length, &object, &position, &own, 1)) position = 0;
             if (position != 0) return Step::kDone;
             host::Name8 plate_cls;
             const host::Fixed<8> blank("");

@@ -77,10 +77,13 @@ class ShipFixture : public ModelTest {
         int ier = 0;
         const int o = host::objects::create(1, cls, &ier);
         EXPECT_NE(o, 0) << cls;
+        // The fixture is accepted: the routines' roll-backs leave it as it is.
+        host::objects::checkpoint();
         return o;
     }
     static void link(int from, const char* relation, const char* kind, int to, const char* role = "") {
         EXPECT_EQ(host::objects::link({1, from}, relation, kind, {1, to}, role), 0);
+        host::objects::checkpoint();
     }
     // A ship object entry of an object of the fixture.
     static plntextr::ObjectRecord object_entry(int object, int flag = 1) {
