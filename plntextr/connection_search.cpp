@@ -154,11 +154,11 @@ class ConnectionSearch {
         if (gj7rcxms(model_, holder_, holder_cls_, &word, &two, kinds, slave_role.data(), &connections_, &classes_,
                      &masters_, &master_classes_, ier_, 8, 8, slave_role.size()))
             return host::kFailed;
-        if (connections_ == 0) return host::kOk;
+        int size = 0, count = 0;
+        if (connections_ != 0 && gusinf(&connections_, &size, &count, ier_)) return host::kFailed;
+        if (count == 0) return host::kOk;
         const int eight = 8;
         if (gusini(&eight, slaves_, ier_)) return host::kFailed;
-        int size = 0, count = 0;
-        if (gusinf(&connections_, &size, &count, ier_)) return host::kFailed;
         for (int i = 1; i <= count; ++i) {
             int connection = 0, masters = 0, master_classes = 0;
             host::Name8 cls;

@@ -125,6 +125,12 @@ TEST_F(ConnectionSearch, APlateSplitIntoSubPlatesGivesTheSubPlatesOfTheLinkedSeg
     EXPECT_EQ(r.slaves, (Pairs{{s_.s1, seg1}, {s_.s2, seg2}}));
 }
 
+TEST_F(ConnectionSearch, AHolderOfNoConnectionHasNoSlaveList) {
+    const Search r = search();
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_FALSE(r.list);
+}
+
 TEST_F(ConnectionSearch, TheAttachmentLineSettingChoosesWhetherSlavesAreSought) {
     connection("F2CXBOUN", {s_.p});
     struct Case {
