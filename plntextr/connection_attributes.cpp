@@ -206,21 +206,25 @@ extern "C" {
 int rtrcnxa(const int* model, const int* connection, const char* cls, const int* other, const char* other_cls,
             const char* attribute, double* value, int* ier, std::size_t cls_len, std::size_t other_cls_len,
             std::size_t attribute_len) {
-    (void)cls_len, (void)other_cls_len;
-    return plntextr::read_attribute(model, connection, cls, other, other_cls,
+    // The names as 8-character fields, whatever the lengths the caller gave.
+    const host::Name8 c(host::CharArg(cls, cls_len).text()), oc(host::CharArg(other_cls, other_cls_len).text());
+    return plntextr::read_attribute(model, connection, c.data(), other, oc.data(),
                                     host::CharArg(attribute, attribute_len).text(), value, ier);
 }
 
 int rtbrcxfo(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
              double* value, int* ier, std::size_t cls_len, std::size_t part_cls_len) {
-    (void)cls_len, (void)part_cls_len;
-    return plntextr::connection_offset(model, connection, cls, part, part_cls, value, ier);
+    const host::Name8 c(host::CharArg(cls, cls_len).text()), pc(host::CharArg(part_cls, part_cls_len).text());
+    return plntextr::connection_offset(model, connection, c.data(), part, pc.data(), value, ier);
 }
 
 int rtvfat(const int* model, const int* object, const char* cls, int* father, char* father_cls, int* ier,
            std::size_t cls_len, std::size_t father_cls_len) {
-    (void)cls_len, (void)father_cls_len;
-    return plntextr::structural_father(model, object, cls, father, father_cls, ier);
+    const host::Name8 c(host::CharArg(cls, cls_len).text());
+    host::Name8 fc;
+    const int failed = plntextr::structural_father(model, object, c.data(), father, fc.data(), ier);
+    host::CharOut(father_cls, father_cls_len).assign(fc.text());
+    return failed;
 }
 
 }  // extern "C"

@@ -366,15 +366,15 @@ extern "C" {
 
 int rtbrcon(const int* model, const int* holder, const char* holder_cls, const int* submap, int* slaves, int* ier,
             std::size_t holder_cls_len) {
-    (void)holder_cls_len;
-    plntextr::ConnectionSearch search(model, holder, holder_cls, submap, slaves, ier);
+    const host::Name8 cls(host::CharArg(holder_cls, holder_cls_len).text());
+    plntextr::ConnectionSearch search(model, holder, cls.data(), submap, slaves, ier);
     return search.run();
 }
 
 int rtbrphys(const int* model, const int*, const int* part, const char* part_cls, int* slaves, int* ier,
              std::size_t part_cls_len) {
-    (void)part_cls_len;
-    return plntextr::physical_subplates(model, part, part_cls, slaves, ier);
+    const host::Name8 cls(host::CharArg(part_cls, part_cls_len).text());
+    return plntextr::physical_subplates(model, part, cls.data(), slaves, ier);
 }
 
 }  // extern "C"
