@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/errors/errors.h"
+#include "host/extract/extraction_player.h"
 #include "host/objects/representation.h"
 #include "host/objects/routines.h"
 #include "plntextr/plntextr.h"
@@ -484,6 +485,33 @@ TEST_F(ShipCallbacks, CallbacksAnsweredWithoutWork) {
     EXPECT_EQ(rtaubef(&n_, &in, &in, &third, &fourth, &ier), 0);
     EXPECT_EQ(third + fourth + ier, 0);
     EXPECT_TRUE(host::journal::calls().empty());
+}
+
+// The framework's sequence over a view with the ship enabled: registration, the clipping
+// selection and the reset, which leaves neither the area nor a list behind.
+void* ship_callback(std::string_view entry) {
+    if (entry == "RTAUBIN") return reinterpret_cast<void*>(rtaubin);
+    if (entry == "RTAUBCL") return reinterpret_cast<void*>(rtaubcl);
+    if (entry == "RTAUBRZ") return reinterpret_cast<void*>(rtaubrz);
+    return nullptr;
+}
+
+TEST_F(ShipCallbacks, TheFrameworksSequenceOverAViewLeavesNothingBehind) {
+    host::extract::declare_discipline(give_setup(), "ship", 1);
+    host::extract::declare_pattern("F2BPLATE", "O6CLIP", 0);
+    const int entries = list_of(std::vector<plntextr::ElementEntry>{element_entry(11, s_.p, "F2BPLATE"),
+                                                                    element_entry(12, s_.w, "F2WEB")});
+    host::extract::PlayedView played;
+    host::journal::record(true);
+    int ier = -1;
+    EXPECT_EQ(host::extract::play_extraction(n_, view_, 'B', view_, entries, ship_callback, &played, &ier), 0)
+        << played.failed << " " << ier;
+    EXPECT_EQ(played.failed, "");
+    EXPECT_EQ(host::journal::count("RTBDTI"), 1);
+    EXPECT_EQ(host::journal::count("GTBDAP"), 1);
+    int w[10];
+    EXPECT_FALSE(area_words(w));
+    EXPECT_TRUE(host::extract::reports().empty());
 }
 
 }  // namespace
