@@ -1,7 +1,9 @@
 // The clipping callbacks of piping and equipment: the element entries whose clipping their own
-// 3D content does (pipes, segments, parts and the collection's marker; nozzles).
+// 3D content does (pipes, segments, parts and the collection's marker; nozzles); and the ship's:
+// the entries whose class the framework does not clip.
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/extract/framework.h"
 #include "host/lists/lists.h"
 #include "plntextr/extraction_patterns.h"
 #include "plntextr/extraction_records.h"
@@ -11,14 +13,34 @@
 namespace plntextr {
 namespace {
 
-bool clipped_by_piping(const ElementEntry& e, int tmpelt) {
+bool clipped_by_piping(const int*, const ElementEntry& e, int tmpelt) {
     const std::string_view type = host::rtrim({e.objtype, 8});
     return type == "PIPE" || is_subtype(type, "SEGMNTPI") || is_subtype(type, "PIPEPART") || e.elem == tmpelt;
 }
 
-bool clipped_by_equipment(const ElementEntry& e, int) { return is_subtype(host::rtrim({e.objtype, 8}), "NOZZLE"); }
+bool clipped_by_equipment(const int*, const ElementEntry& e, int) {
+    return is_subtype(host::rtrim({e.objtype, 8}), "NOZZLE");
+}
 
-int select_clipped(const Discipline& d, const char* routine, bool (*selects)(const ElementEntry&, int),
+// The ship passes on the entries whose object class is not marked for clipping; a class that
+// cannot be looked up counts as marked.
+bool unclipped_ship_part(const int* model, const ElementEntry& e, int) {
+    const host::Fixed<8> clip("O6CLIP");
+    // No pattern list is kept here: the one the look-up makes goes at once.
+    int no_list = 0, flag = 0, ier = 0;
+    if (rtadpat(model, &no_list, e.objtype, clip.data(), &flag, &ier, 8, clip.size())) flag = 1;
+    if (no_list != 0) {
+        int own = 0;
+        gusend(&no_list, &own);
+    }
+    return flag == 0;
+}
+
+// The ship's selection opens the piping discipline's error context.
+const Discipline kShipClipping{kShip.letter, kShip.word, kShip.key, kShip.setup, kShip.area, kShip.registration,
+                               rtiperr, rtzperr};
+
+int select_clipped(const Discipline& d, const char* routine, bool (*selects)(const int*, const ElementEntry&, int),
                    const int* model, const int* inlist, int* outlist, int* ier) {
     CallbackFrame f(d, model, routine, callback_state(routine), ier);
     *outlist = 0;
@@ -41,7 +63,7 @@ int select_clipped(const Discipline& d, const char* routine, bool (*selects)(con
     for (int i = 1; i <= count; ++i) {
         ElementEntry e{};
         if (gusrea(inlist, &i, &e, ier)) return exit(true);
-        if (!selects(e, a.tmpelt)) continue;
+        if (!selects(model, e, a.tmpelt)) continue;
         int at = 0;
         if (guspus(outlist, &e, &at, ier)) return exit(true);
     }
@@ -60,6 +82,10 @@ int rtaupcl(const int* model, const int*, const int* inlist, int* outlist, int* 
 }
 int rtauecl(const int* model, const int*, const int* inlist, int* outlist, int* ier) {
     return plntextr::select_clipped(plntextr::kEquipment, "rtauecl", plntextr::clipped_by_equipment, model, inlist,
+                                    outlist, ier);
+}
+int rtaubcl(const int* model, const int*, const int* inlist, int* outlist, int* ier) {
+    return plntextr::select_clipped(plntextr::kShipClipping, "rtaubcl", plntextr::unclipped_ship_part, model, inlist,
                                     outlist, ier);
 }
 

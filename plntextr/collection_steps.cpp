@@ -28,6 +28,7 @@ const CollectionStep kRacewaySteps{kRaceway, "rtaurpi", "rtaurpz", ""};
 const CollectionStep kConveyorSteps{kConveyor, "rtaucpi", "rtaucpz", ""};
 const CollectionStep kPipingSteps{kPiping, "rtauppi", "rtauppz", "DOUBLE3D"};
 const CollectionStep kEquipmentSteps{kEquipment, "rtauepi", "rtauepz", ""};
+const CollectionStep kShipSteps{kShip, "rtaubpi", "rtaubpz", ""};
 
 void clear_first_text(ErrorRecord& r) {
     r.ltext[0] = 0;
@@ -143,5 +144,9 @@ int rtauepi(const int* model, const int* stack, int* ier) {
     return plntextr::start_collection(plntextr::kEquipmentSteps, model, stack, ier);
 }
 int rtauepz(const int* model, int* ier) { return plntextr::end_collection(plntextr::kEquipmentSteps, model, ier); }
+int rtaubpi(const int* model, const int* stack, int* ier) {
+    return plntextr::start_collection(plntextr::kShipSteps, model, stack, ier);
+}
+int rtaubpz(const int* model, int* ier) { return plntextr::end_collection(plntextr::kShipSteps, model, ier); }
 
 }  // extern "C"

@@ -101,15 +101,16 @@ int setting_reader(const int* model, int* view, const int* selector, int* list1,
     int length = 0, value = 0;
     if (*selector == kSettingAttachment) {
         const host::Fixed<host::kDeclKeyLen> type("STRING");
-        const int room = 8;
-        char text[6];
+        // The whole text is compared: one that only begins with "SINGLE" is another setting.
+        char text[host::kDeclKeyLen];
+        const int room = static_cast<int>(sizeof text);
         g7aquv(name.data(), &key_len, type.data(), text, &room, &length, ier, name.size(), type.size(), sizeof text);
         if (*ier != 0) {
             *ier = 0;
             gj0rjo();
             value = 1;
         } else {
-            value = std::memcmp(text, "SINGLE", 6) == 0 ? 1 : 0;
+            value = host::rtrim({text, sizeof text}) == "SINGLE" ? 1 : 0;
         }
     } else {
         const host::Fixed<host::kDeclKeyLen> type("LOGICAL");

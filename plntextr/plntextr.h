@@ -204,3 +204,18 @@ int rtbnd2d(const int* model, const int* objstk, const double* direction, const 
 int rtbndin(const int* model, const int* object, const char* type, const double* direction, const double* tolerance,
             const int* members, int* ier, std::size_t type_len);
 }  // extern "C"
+
+extern "C" {
+// The ship discipline's lifecycle callbacks: registration (request handed to the framework's
+// setup reader), collection start and end, reset, read-back, clipping selection (entries whose
+// object type is not clipped by the framework) and those answered without work.
+int rtaubin(const int* model, const int* request, int* ier);
+int rtaubpi(const int* model, const int* stack, int* ier);
+int rtaubpz(const int* model, int* ier);
+int rtaubrz(const int* model, const int* second, int* ier);
+int rtaubde(const int* model, const int* second, const int* in, int* out, int* ier);
+int rtaubcl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+int rtaubif(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaubha(const int* model, const int* second, const int* input, int* output, int* ier);
+int rtaubef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+}  // extern "C"

@@ -22,14 +22,21 @@ constexpr int kRegisterAreaExists = 591;
 int register_plant_discipline(const Discipline& d, std::string_view routine, CallbackState& st, const int* model,
                               const int* owner, int* ier) {
     CallbackFrame f(d, model, routine, st, ier);
+    // The ship discipline opens its context twice, so that the family its close selects again is
+    // its own, and reports nothing when it cannot; it starts from an empty area.
+    const bool ship = d.letter == kShip.letter;
     if (!f.open()) {
-        f.fatal();
+        if (!ship) f.fatal();
+        return host::kFailed;
+    }
+    if (ship && !f.open()) {
+        st.opened = 0;
         return host::kFailed;
     }
     WorkArea& a = st.area;
     const int stk7 = a.stk7;
     a = WorkArea{};
-    a.stk7 = stk7;
+    if (!ship) a.stk7 = stk7;
 
     const host::Fixed<8> add("ADD"), setup_name(d.setup);
     const int one = 1;
@@ -96,6 +103,7 @@ PLNTEXTR_REGISTRATION(rtaupin, plntextr::kPiping)
 PLNTEXTR_REGISTRATION(rtauhin, plntextr::kHvac)
 PLNTEXTR_REGISTRATION(rtauein, plntextr::kEquipment)
 PLNTEXTR_REGISTRATION(rtaucin, plntextr::kConveyor)
+PLNTEXTR_REGISTRATION(rtaubin, plntextr::kShip)
 
 #undef PLNTEXTR_REGISTRATION
 

@@ -259,6 +259,8 @@ PLNTEXTR_READ_BACK(rtaupde, plntextr::kPiping)
 PLNTEXTR_READ_BACK(rtauhde, plntextr::kHvac)
 PLNTEXTR_READ_BACK(rtauede, plntextr::kEquipment)
 PLNTEXTR_READ_BACK(rtaucde, plntextr::kConveyor)
+PLNTEXTR_RESET(rtaubrz, plntextr::kShip)
+PLNTEXTR_READ_BACK(rtaubde, plntextr::kShip)
 
 #undef PLNTEXTR_RESET
 #undef PLNTEXTR_READ_BACK

@@ -147,20 +147,35 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
     const int four = 4;
     if (gusini(&four, elements, ier) || gusini(&four, fourth, ier)) return undo();
     for (int connection : found) {
+        // What the connection holds in the other roles (its masters for a slave), in link order.
         std::vector<int> held;
-        for (const auto& r : host::objects::related({*model, connection}, "HAS")) held.push_back(r.object);
-        int one = 0, empty = 0;
+        std::vector<host::Name8> held_classes;
+        for (const auto& l : host::objects::links()) {
+            const std::string_view r = host::rtrim(l.role);
+            if (l.from.model != *model || l.from.object != connection || r.empty() || r == wanted_role) continue;
+            if (l.to == host::objects::Ref{*model, *object}) continue;
+            const auto* o = host::objects::find(l.to);
+            if (!o) continue;
+            held.push_back(l.to.object);
+            held_classes.emplace_back(o->cls);
+        }
+        int one = 0, names = 0;
         if (new_handles_sides(held, &one, ier)) return undo();
         if (push_handle_sides(elements, one, ier)) {
             int e = 0;
             gusend(&one, &e);
             return undo();
         }
-        if (gusini(&four, &empty, ier)) return undo();
-        if (push_handle_sides(fourth, empty, ier)) {
+        const int eight = 8;
+        if (gusini(&eight, &names, ier)) return undo();
+        if (push_handle_sides(fourth, names, ier)) {
             int e = 0;
-            gusend(&empty, &e);
+            gusend(&names, &e);
             return undo();
+        }
+        for (auto& c : held_classes) {
+            int at = 0;
+            if (guspus(&names, c.data(), &at, ier)) return undo();
         }
     }
     return host::succeed(ier);

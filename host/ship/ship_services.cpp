@@ -17,6 +17,8 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/part_contacts.h"
+#include "host/ship/plate_family.h"
 
 namespace {
 
@@ -252,6 +254,7 @@ namespace {
 
 struct Declared {
     std::map<std::tuple<int, int, int>, int> link_values;  // kBrokenPart: broken
+    std::map<std::tuple<int, int, int>, std::vector<double>> connection_values;
     std::map<std::pair<int, int>, int> pillars;
     std::map<std::pair<int, int>, std::string> part_types;
     std::map<std::pair<int, int>, int> compound_webs;
@@ -295,6 +298,9 @@ void set_link_value(int model, int connection, int part, int value) {
 void set_broken(int model, int connection, int part) {
     declared().link_values[{model, connection, part}] = -kBrokenPart;
 }
+void set_connection_values(int model, int connection, int part, std::vector<double> values) {
+    declared().connection_values[{model, connection, part}] = std::move(values);
+}
 void set_pillar(int model, int section, int pillar) { declared().pillars[{model, section}] = pillar; }
 void set_support(int model, int part, int support) { declared().supports[{model, part}] = support; }
 void set_contour(int model, int part, std::initializer_list<ContourItem> items) {
@@ -319,6 +325,8 @@ void reset() {
     reset_spaces();
     reset_design_words();
     reset_part_sides();
+    reset_plate_family();
+    reset_part_contacts();
     g_debug = false;
 }
 
@@ -360,7 +368,7 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
 }
 
 int gj2xrc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
-           int* value, int* count, int* ier, std::size_t cls_len, std::size_t part_cls_len) {
+           int* value, int* values, int* ier, std::size_t cls_len, std::size_t part_cls_len) {
     (void)cls, (void)part_cls, (void)cls_len, (void)part_cls_len;
     *value = 0;
     if (int e = host::journal::enter("GJ2XRC")) return host::fail(ier, e);
@@ -369,7 +377,22 @@ int gj2xrc(const int* model, const int* connection, const char* cls, const int* 
             return host::fail(ier, host::post_error(host::ship::kBrokenPart, {}, {*part}));
         *value = it->second;
     }
-    *count = 1;
+    // The values only when some are declared: the callers that preset the word do not free it.
+    *values = 0;
+    const auto v = declared().connection_values.find({*model, *connection, *part});
+    if (v == declared().connection_values.end()) return host::succeed(ier);
+    const int eight = 8;
+    if (gusini(&eight, values, ier)) return host::kFailed;
+    for (double d : v->second) {
+        host::be_f64 word(d);
+        int at = 0;
+        if (guspus(values, &word, &at, ier)) {
+            int e = 0;
+            gusend(values, &e);
+            *values = 0;
+            return host::kFailed;
+        }
+    }
     return host::succeed(ier);
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" {
 
@@ -103,13 +104,15 @@ void set_compound_web(int model, int part, int marker);
 }  // namespace host::ship
 
 // Links of parts in connections and pillars of pillar sections, as declared: the link value of a
-// part in a connection (gj2xrc; 0 when none is declared, error 12567 for a part declared broken),
+// part in a connection (gj2xrc; 0 when none is declared, error 12567 for a part declared broken)
+// with a new stack of the connection's values for the part (8-byte reals in the order of the
+// connection kind's attributes; 0 when none are declared),
 // the pillar of a section (gj7ipil), and the identifier of an object or element (j70ride: the
 // object's identifier, else the element's, 80 characters).
 extern "C" {
 
 int gj2xrc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
-           int* value, int* count, int* ier, std::size_t cls_len, std::size_t part_cls_len);
+           int* value, int* values, int* ier, std::size_t cls_len, std::size_t part_cls_len);
 int gj7ipil(const int* model, const int* section, int* pillar, int* ier);
 int j70ride(const int* model, const int* object, char* identifier, int* length, int* ier, std::size_t identifier_len);
 
@@ -120,6 +123,7 @@ namespace host::ship {
 inline constexpr int kBrokenPart = 12567;
 void set_link_value(int model, int connection, int part, int value);
 void set_broken(int model, int connection, int part);
+void set_connection_values(int model, int connection, int part, std::vector<double> values);
 void set_pillar(int model, int section, int pillar);
 
 }  // namespace host::ship
@@ -297,8 +301,8 @@ void reset_design_words();
 // limiting objects and the limit edges); gj7rprf the part's support reference and word (0 when
 // none is declared); gj7rcxms the connections (objects linking to the object in a role, of the
 // listed classes, any for count 0) with their 8-character classes, and two piles (stacks of stack
-// handles, one stack per connection: what the connection holds, then an empty one) that finppl
-// releases with every stack they hold.
+// handles, one stack per connection: the objects the connection holds in the other roles, and
+// their 8-character classes) that finppl releases with every stack they hold.
 extern "C" {
 
 int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,

@@ -88,6 +88,7 @@ TEST_F(ViewExtractionSettings, TheViewOverrideWinsWhenItHoldsZeroOrOne) {
         {"attachment SINGLE: 1", 3, false, {}, "SINGLE", 1, 1},
         {"attachment single in lower case: 0", 3, false, {}, "single", 0, 1},
         {"attachment DOUBLE: 0", 3, false, {}, "DOUBLE", 0, 1},
+        {"attachment SINGLE_LINE is not SINGLE: 0", 3, false, {}, "SINGLE_LINE", 0, 1},
         {"selector 5: nothing", 5, false, {}, "", std::nullopt, 0},
         {"selector 12: nothing", 12, true, {1}, "", std::nullopt, 0},
     };

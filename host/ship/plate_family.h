@@ -1,0 +1,51 @@
+#pragma once
+// Plates and what hangs on them, as the ship-structure object services give them: the plate an
+// object belongs to, the parts that depend on a plate, the location of a part and its support.
+// A sub-plate belongs to the plate that holds it through "HAS" with the link kind "CONTAINS" in
+// the object layer; locations and supports are declared by a test or the site. Each routine
+// passes through the call journal under its name.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+extern "C" {
+
+// The plate an object belongs to, with its 8-character class: the plate declared to own it, else
+// the plate that contains it; 0 and blanks when none. The third argument (a class or a relation
+// word, blank for the sub-plate link) is not read.
+int j70rfed(const int* model, const int* object, const char* word, int* plate, char* plate_cls, int* ier,
+            std::size_t word_len, std::size_t plate_cls_len);
+// The parts that depend on a plate: sons receives a new stack of 8-byte pairs (the part, the plate
+// it depends on), the sub-plates first, then the parts declared dependent; classes a parallel
+// stack of their 8-character classes. The third argument is not read.
+int j70rson(const int* model, const int* plate, const char* word, int* sons, int* classes, int* ier,
+            std::size_t word_len);
+// The location of a part (selector not read): six location values, its direction, a second vector
+// and a word (0). Error 7466 when no location is declared for the part.
+int j70aloc(const int* model, const int* part, const char* cls, const int* selector, double* location,
+            double* direction, double* second, int* word, int* ier, std::size_t cls_len);
+// The support of a part: a new plane element for it (0 when none is declared), a second new
+// element (a point at the plane's origin) where the declaration asks for one, and the part's
+// direction. The caller erases both elements.
+int gj7rsup1(const int* model, const int* part, int* support, int* second, double* direction, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+inline constexpr int kNoLocation = 7466;
+
+// The plate that owns an object, in place of the one that contains it.
+void set_plate_owner(int model, int object, int plate);
+// Parts that depend on a plate beside its sub-plates, in order.
+void set_dependent_parts(int model, int plate, std::initializer_list<int> parts);
+void set_location(int model, int part, const std::array<double, 6>& location, const std::array<double, 3>& direction);
+// A support plane (origin, first axis, second axis) and the direction of a part.
+void set_part_support(int model, int part, const std::array<double, 9>& plane, const std::array<double, 3>& direction,
+                      bool second = false);
+// A direction with no support element.
+void set_part_direction(int model, int part, const std::array<double, 3>& direction);
+// Forgets the declarations (reset() does it too).
+void reset_plate_family();
+
+}  // namespace host::ship

@@ -1,0 +1,92 @@
+// The joints between the extracted plates and webs of the ship fixture: a sub-plate joined where
+// its plate is, each joint listed once, parts that give none, and a failure at each host call.
+#include <tuple>
+#include <vector>
+
+#include "host/ship/part_contacts.h"
+#include "plntextr/ship_structure.h"
+#include "ship_fixture.h"
+
+namespace {
+
+using Joints = std::vector<std::tuple<int, int, int>>;
+
+struct JointLink {
+    host::be_i32 part, partner, value;
+};
+
+class JointLinks : public ShipFixture {
+  protected:
+    struct Scan {
+        int failed = 0, ier = -1;
+        Joints joints;
+        bool list = false;
+    };
+    Scan scan(const std::vector<plntextr::ObjectRecord>& entries, const char* inject = "") {
+        const int objects = list_of(entries);
+        if (*inject) host::journal::fail(inject, 77);
+        Scan r;
+        int joints = -1;
+        r.failed = rtblink(&n_, &objects, &joints, &r.ier);
+        r.list = joints != 0;
+        for (const auto& j : read_list<JointLink>(joints)) r.joints.emplace_back(j.part, j.partner, j.value);
+        own(joints);
+        return r;
+    }
+};
+
+TEST_F(JointLinks, EachJointBetweenExtractedPartsIsListedOnce) {
+    const int face = make("F2BPLATE"), form = make("F2HUFORM");
+    host::ship::set_joints(1, s_.p, 1, {{s_.q, 11}, {s_.w, 12}});
+    host::ship::set_joints(1, s_.q, 1, {{s_.p, 21}});
+    host::ship::set_joints(1, s_.q, 2, {{s_.w, 22}, {s_.c, 23}});
+    host::ship::set_joints(1, s_.w, 2, {{s_.q, 31}, {s_.l, 32}});
+    host::ship::set_joints(1, face, 1, {{s_.q, 41}});
+    host::ship::set_joints(1, form, 1, {{s_.q, 51}});
+    host::ship::set_part_type(1, face, "J7FACTY1");
+    struct Case {
+        const char* what;
+        std::vector<plntextr::ObjectRecord> entries;
+        Joints joints;
+    };
+    const Case cases[] = {
+        {"an empty list", {}, {}},
+        {"a sub-plate joined where its plate is", {object_entry(s_.s1), object_entry(s_.q)},
+         {{s_.s1, s_.q, 11}}},
+        {"a partner not extracted", {object_entry(s_.q), object_entry(s_.c, 0)}, {}},
+        {"both sides of a joint, listed once",
+         {object_entry(s_.q), object_entry(s_.w), object_entry(s_.l)},
+         {{s_.q, s_.w, 22}, {s_.w, s_.l, 32}}},
+        {"a partner listed twice counts by any entry with the flag",
+         {object_entry(s_.q), object_entry(s_.c, 0), object_entry(s_.c)},
+         {{s_.q, s_.c, 23}}},
+        {"a face part gives none and the scan goes on",
+         {object_entry(face), object_entry(s_.q), object_entry(s_.p)},
+         {{s_.q, s_.p, 21}}},
+        {"a hull form is no plate or web", {object_entry(form), object_entry(s_.q)}, {}},
+        {"a collar gives none of its own", {object_entry(s_.c), object_entry(s_.q)}, {{s_.q, s_.c, 23}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scan r = scan(c.entries);
+        EXPECT_EQ(r.failed, 0);
+        EXPECT_EQ(r.ier, 0);
+        EXPECT_TRUE(r.list);
+        EXPECT_EQ(r.joints, c.joints);
+    }
+}
+
+TEST_F(JointLinks, AFailureAtEachHostCallFreesTheListAndFails) {
+    host::ship::set_joints(1, s_.p, 1, {{s_.q, 11}});
+    host::ship::set_joints(1, s_.q, 1, {{s_.p, 21}});
+    for (const char* inject : {"GUSINI", "GUSREA", "GJ0ERX", "J70RFED", "GJ7RPTYP", "GJ7RPJNT"}) {
+        SCOPED_TRACE(inject);
+        const Scan r = scan({object_entry(s_.s1), object_entry(s_.q)}, inject);
+        EXPECT_EQ(r.failed, 1);
+        EXPECT_EQ(r.ier, 77);
+        EXPECT_FALSE(r.list);
+        guerjo();
+    }
+}
+
+}  // namespace
