@@ -147,8 +147,12 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
     const int four = 4;
     if (gusini(&four, elements, ier) || gusini(&four, fourth, ier)) return undo();
     for (int connection : found) {
+        // What the connection holds in another role than the one asked: the object's partners.
         std::vector<int> held;
-        for (const auto& r : host::objects::related({*model, connection}, "HAS")) held.push_back(r.object);
+        for (const auto& l : host::objects::links())
+            if (l.from.model == *model && l.from.object == connection && l.relation == "HAS" &&
+                host::rtrim(l.role) != wanted_role)
+                held.push_back(l.to.object);
         int one = 0, empty = 0;
         if (new_handles_sides(held, &one, ier)) return undo();
         if (push_handle_sides(elements, one, ier)) {

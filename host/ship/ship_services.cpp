@@ -17,6 +17,7 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/structure_links.h"
 
 namespace {
 
@@ -319,6 +320,7 @@ void reset() {
     reset_spaces();
     reset_design_words();
     reset_part_sides();
+    reset_structure_links();
     g_debug = false;
 }
 

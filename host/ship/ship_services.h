@@ -297,8 +297,8 @@ void reset_design_words();
 // limiting objects and the limit edges); gj7rprf the part's support reference and word (0 when
 // none is declared); gj7rcxms the connections (objects linking to the object in a role, of the
 // listed classes, any for count 0) with their 8-character classes, and two piles (stacks of stack
-// handles, one stack per connection: what the connection holds, then an empty one) that finppl
-// releases with every stack they hold.
+// handles, one stack per connection: what the connection holds in another role than the one
+// asked, then an empty one) that finppl releases with every stack they hold.
 extern "C" {
 
 int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
