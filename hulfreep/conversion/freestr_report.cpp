@@ -66,15 +66,17 @@ bool report_area_usable() {
     const int one = 1, room = 128;
     int count = 0, keylen = 0, vallen = 0;
     char key[host::kDeclKeyLen], value[128];
-    if (g7aqry("VLKAEC", "VLKAEC.DATA.QWT.PNX.COPY_OUT", "STRING", &one, &room, &one, &count, key, &keylen, value,
-               &vallen, &ier, host::kDeclRootLen, host::kDeclKeyLen, host::kDeclKeyLen, sizeof key, sizeof value)) {
+    const host::Fixed<host::kDeclRootLen> root("VLKAEC");
+    const host::Fixed<host::kDeclKeyLen> name("VLKAEC.DATA.QWT.PNX.COPY_OUT"), type("STRING");
+    if (g7aqry(root.data(), name.data(), type.data(), &one, &room, &one, &count, key, &keylen, value, &vallen, &ier,
+               root.size(), name.size(), type.size(), sizeof key, sizeof value)) {
         usable = false;
         hulfreep::forget_error(&ier);
     } else if (count != 1) {
         usable = false;
     }
     int work = 0;
-    if (j70fall("VLKKEEL", "COPY_OUT", "OLD", &work, &ier, 8, 8, 3)) {
+    if (j70fall("VLKKEEL ", "COPY_OUT", "OLD", &work, &ier, 8, 8, 3)) {
         usable = false;
         hulfreep::forget_error(&ier);
         return usable;
@@ -85,6 +87,7 @@ bool report_area_usable() {
         if (ier == host::piping::kNoFileArea || ier == host::piping::kBadFile) usable = false;
         hulfreep::forget_error(&ier);
     } else if (gufscl(&unit, &ier)) {
+        host::piping::discard_file(unit);
         hulfreep::forget_error(&ier);
     }
     if (gufsde("COPY_OUT", "TEST", &ier, 8, 4)) hulfreep::forget_error(&ier);
@@ -154,8 +157,9 @@ int sh2rcf(const int* model, const int* result, const int* names, const int* fai
     const std::string counted =
         n > 99999 ? std::string("*****") : std::string(5 - std::min<std::size_t>(5, std::to_string(n).size()), ' ') +
                                                std::to_string(n);
-    for (std::string_view l : {std::string_view("/  "), std::string_view("/  "),
-                               std::string_view("/ " + std::string(52, '-')), std::string_view("/  ")})
+    const std::string short_rule = "/ " + std::string(52, '-');
+    for (std::string_view l : {std::string_view("/  "), std::string_view("/  "), std::string_view(short_rule),
+                               std::string_view("/  ")})
         if (r.line(l, ier)) return host::kFailed;
     if (r.line("/ " + counted + " part(s) failed during conversion", ier) || r.line("/  ", ier)) return host::kFailed;
     for (int part : failures) {
@@ -192,10 +196,8 @@ int j70xwfe(const int* lines, const char* application, const char* area, const c
         Line l;
         if (gusrea(lines, &i, l.data(), ier) || gufswr(&unit, l.data(), ier, l.size())) return clean_up();
     }
-    if (gufscl(&unit, ier)) {
-        unit = 0;
-        return clean_up();
-    }
+    // A close that failed keeps nothing of the new file: the unit, if still open, is dropped.
+    if (gufscl(&unit, ier)) return clean_up();
     return gifres(area, ier, area_len);
 }
 
