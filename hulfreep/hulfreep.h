@@ -48,4 +48,10 @@ int sh2rcf(const int* model, const int* result, const int* names, const int* fai
 int j70xwfe(const int* lines, const char* application, const char* area, const char* file, int* ier,
             std::size_t application_len, std::size_t area_len, std::size_t file_len);
 
+// ---- attribute group copy
+// Copies the user attribute groups ("U...") of source onto target (of class cls, not read):
+// groups attached, values written by type, rows of multi-valued groups matched to the source's.
+// A value outside the target's discrete value list is reported and skipped.
+int sh2cau(const int* model, const int* source, const int* target, const char* cls, int* ier, std::size_t cls_len);
+
 }  // extern "C"

@@ -38,6 +38,8 @@ void free_pile(int* pile) noexcept {
     free_list(pile);
 }
 
+bool debugging() { return f2tdbg() != 0; }
+
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
               int* side, int* ier) {
     int count = 0;

@@ -15,6 +15,8 @@ int part_type(const int* model, int object, host::Name8* type, int* ier);
 int role_connections(const int* model, int object, const host::Name8& cls, const host::Name8& connection_cls,
                      const host::Name8& role, int* connections, int* classes, int* pile, int* ier);
 void free_pile(int* pile) noexcept;
+// Whether the host's ship-structure debugging is on (the failure lines are then written).
+bool debugging();
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
               int* side, int* ier);
 

@@ -16,7 +16,9 @@
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 #include "host/model/model.h"
+#include "host/objects/attribute_tables.h"
 #include "host/objects/objects.h"
+#include "host/objects/user_groups.h"
 #include "host/piping/piping.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/structure_links.h"
@@ -53,6 +55,8 @@ protected:
         host::journal::reset();
         host::model::clear_all();
         host::objects::clear();
+        host::objects::clear_user_groups();
+        host::objects::clear_attribute_tables();
         host::ship::reset();
         host::piping::reset_file_areas();
         host::dm::reset();
