@@ -1,6 +1,7 @@
 // Search paths and searches by name of the object layer.
 #include "host/objects/relation_paths.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "host/callconv.h"
@@ -8,6 +9,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "host/objects/objects.h"
 
 extern "C" {
@@ -46,6 +48,22 @@ int gj0esm(const int* model, const char* name, int* count, int* list, int* ier, 
     }
     *list = made;
     *count = static_cast<int>(found.size());
+    return host::succeed(ier);
+}
+
+int gj2rid(const int* model, const int* object, char* identifier, int* length, int* ier, std::size_t identifier_len) {
+    host::CharOut out(identifier, identifier_len);
+    out.clear();
+    *length = 0;
+    if (int e = host::journal::enter("GJ2RID")) return host::fail(ier, e);
+    if (const host::objects::Object* o = host::objects::find({*model, *object})) {
+        out.assign(o->identifier);
+        *length = static_cast<int>(std::min(o->identifier.size(), identifier_len));
+        return host::succeed(ier);
+    }
+    // An element the layer does not know: its identifier as the element store gives it.
+    if (giride(model, object, length, identifier, ier, identifier_len)) return host::kFailed;
+    *length = std::clamp(*length, 0, static_cast<int>(identifier_len));
     return host::succeed(ier);
 }
 

@@ -27,11 +27,6 @@ constexpr int kDependencyCycle = 7971;
 constexpr int kNoOrder = 4;
 constexpr int kUnreadableMasters = 199;
 
-int class_of_order(const int* model, int object, Name8* cls, int* ier) {
-    Name8 type;
-    return gj0erx(model, &object, cls->data(), type.data(), ier, 8, 8);
-}
-
 bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 void append_once(std::vector<int>& v, int x) {
@@ -69,7 +64,7 @@ int others_of_link(const int* model, int link, const Name8& link_cls, int part, 
         if (o == part) continue;
         Name8 cls;
         int hole = 0;
-        if (class_of_order(model, o, &cls, ier) || gj0pto("F2BAHOLE", cls.data(), &hole, ier, 8, 8))
+        if (hulfreep::class_of(model, o, &cls, ier) || gj0pto("F2BAHOLE", cls.data(), &hole, ier, 8, 8))
             return host::kFailed;
         if (hole == 0 && hulfreep::push_handle(list, o, ier)) return host::kFailed;
     }
@@ -165,7 +160,7 @@ extern "C" {
 int sh2gmst(const int* model, const int* object, const int* side, int* list, int* ier) {
     *ier = 0;
     Name8 cls;
-    if (class_of_order(model, *object, &cls, ier)) return host::kFailed;
+    if (hulfreep::class_of(model, *object, &cls, ier)) return host::kFailed;
     hulfreep::OwnedList links, link_cls;
     const int one = 1;
     if (gj0rse1(model, object, cls.data(), "BELONGS ", "LOG_LINK", &one, "F2CXLPLA", &links.handle, &link_cls.handle,
@@ -194,7 +189,7 @@ int sh2gmst(const int* model, const int* object, const int* side, int* list, int
         if (parts.empty()) parts.push_back(*object);
         for (int part : parts) {
             Name8 part_cls = cls;
-            if (part != *object && class_of_order(model, part, &part_cls, ier)) return host::kFailed;
+            if (part != *object && hulfreep::class_of(model, part, &part_cls, ier)) return host::kFailed;
             int on = 0;
             if (side_on_link(model, link, found_cls[i], part, part_cls, &on, ier)) return host::kFailed;
             if (on == *side && others_of_link(model, link, found_cls[i], part, list, ier)) return host::kFailed;

@@ -10,6 +10,7 @@
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/attribute_tables.h"
+#include "host/objects/relation_paths.h"
 #include "host/objects/routines.h"
 #include "host/objects/user_groups.h"
 #include "host/strings/strings.h"
@@ -25,10 +26,13 @@ constexpr std::size_t kText = 72;
 constexpr int kAttachedAlready = 855;
 constexpr int kNotDiscrete = 12655;
 
-std::string identifier_of(const int* model, int object, int* ier) {
+// The identifier of an object: the structure representation's (source) or the layer's (target).
+std::string identifier_of(const int* model, int object, int* ier, bool representation) {
     host::Fixed<kText> id;
     int length = 0;
-    if (gj0rid(model, &object, id.data(), &length, ier, id.size())) return {};
+    const int status = representation ? gj2rid(model, &object, id.data(), &length, ier, id.size())
+                                      : gj0rid(model, &object, id.data(), &length, ier, id.size());
+    if (status) return {};
     return std::string(id.raw());
 }
 
@@ -145,9 +149,9 @@ int sh2cau(const int* model, const int* source, const int* target, const char* c
             int dropped = status;
             hulfreep::forget_error(&dropped);
             if (status != kAttachedAlready) {
-                const std::string from = identifier_of(model, *source, ier);
+                const std::string from = identifier_of(model, *source, ier, true);
                 if (*ier) return failed();
-                const std::string to = identifier_of(model, *target, ier);
+                const std::string to = identifier_of(model, *target, ier, false);
                 if (*ier) return failed();
                 std::printf(" Attribute group could not be copied : \n Group : %s\n From  : %s\n To    : %s\n",
                             std::string(long_name.raw()).c_str(), from.c_str(), to.c_str());
@@ -220,7 +224,7 @@ int sh2cau(const int* model, const int* source, const int* target, const char* c
             if (*ier != kNotDiscrete) return failed();
             hulfreep::forget_error(ier);
             std::string id, description;
-            const std::string raw_id = identifier_of(model, *source, ier);
+            const std::string raw_id = identifier_of(model, *source, ier, true);
             if (*ier || trimmed_text(raw_id, &id, ier) ||
                 trimmed_text(i < descriptions.size() ? descriptions[i] : std::string(), &description, ier))
                 return failed();

@@ -14,16 +14,12 @@
 namespace {
 
 using host::Name8;
+using hulfreep::class_of;
 using hulfreep::of_family;
 
 constexpr int kPillarMastersAmbiguous = 4;
 constexpr int kOtherModelHolds = 110018;
 constexpr int kOtherModelReads = 110017;
-
-int class_of(const int* model, int object, Name8* cls, int* ier) {
-    Name8 type;
-    return gj0erx(model, &object, cls->data(), type.data(), ier, 8, 8);
-}
 
 // A member whose part type is a pillar's. With tolerant false only "not of the family" answers
 // are dropped.

@@ -68,6 +68,11 @@ int push_handle(int* handle, int value, int* ier) {
 
 int push_name(int* handle, const host::Name8& name, int* ier) { return push_item(handle, 8, name.data(), ier); }
 
+int class_of(const int* model, int object, host::Name8* cls, int* ier) {
+    host::Name8 type;
+    return gj0erx(model, &object, cls->data(), type.data(), ier, 8, 8);
+}
+
 void forget_error(int* ier) noexcept {
     guerjo();
     *ier = 0;

@@ -42,6 +42,9 @@ int read_names(int handle, std::vector<host::Name8>& out, int* ier);
 int push_handle(int* handle, int value, int* ier);
 int push_name(int* handle, const host::Name8& name, int* ier);
 
+// The class of an object.
+int class_of(const int* model, int object, host::Name8* cls, int* ier);
+
 // Drops the pending error of an answer that is no failure, and clears ier. The object layer's
 // pending changes stay: they are the caller's work, not the answer's.
 void forget_error(int* ier) noexcept;

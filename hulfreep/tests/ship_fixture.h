@@ -22,18 +22,19 @@
 #include "host/piping/piping.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/structure_links.h"
+#include "hulparts/tests/host_fixture.h"
 
 namespace hulfreep_test {
 
 namespace objects = host::objects;
 
-class ShipFixture : public ::testing::Test {
+// The host fixture of the structure modules' tests (one model, the journal's sweeps), with what
+// the free-part services read besides: declarations, file areas, user groups.
+class ShipFixture : public hulparts_test::HostFixture {
 protected:
-    static constexpr int kModel = 1;
-
     void SetUp() override {
-        reset_host();
-        host::model::put(kModel, host::model::make_model(1e5, 1.0));
+        reset_free_part_host();
+        HostFixture::SetUp();
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2PLNREF", "F2CXBOUN", "F2CXATTD", "F2CXLPLA", "J7PILLA0",
                               "J7DOUBL0", "J7STIFF0"})
             objects::define_class(c);
@@ -48,16 +49,12 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(host::live_lists(), lists_before_);
-        guerjo();
-        reset_host();
+        HostFixture::TearDown();
+        reset_free_part_host();
     }
-    static void reset_host() {
-        host::journal::reset();
-        host::model::clear_all();
-        host::objects::clear();
+    static void reset_free_part_host() {
         host::objects::clear_user_groups();
         host::objects::clear_attribute_tables();
-        host::ship::reset();
         host::piping::reset_file_areas();
         host::dm::reset();
         host::decl::reset();
@@ -144,38 +141,9 @@ protected:
         *list = 0;
     }
 
-    // Runs a call once as it succeeds, then again with each host call it made failing in turn
-    // (run gets the failing routine and its occurrence, "" and 0 the first time). run calls
-    // call_made() once the call is made, so that its own checks are neither recorded nor failed.
-    template <typename Run>
-    void each_call_failing(Run run) {
-        host::journal::reset();
-        host::journal::record(true);
-        sweeping_ = true;
-        run(std::string(), 0);
-        sweeping_ = false;
-        const std::vector<host::journal::Call> calls = swept_;
-        EXPECT_FALSE(calls.empty());
-        guerjo();
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            int nth = 0;
-            for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
-            host::journal::fail(calls[i].routine, 9100, nth);
-            run(calls[i].routine, nth);
-            guerjo();
-            host::journal::reset();
-        }
-    }
-    void call_made() {
-        if (sweeping_) swept_ = host::journal::calls();
-        host::journal::reset();
-    }
-
     int frame1 = 0, frame2 = 0, deck = 0, hole = 0, stiffener = 0, inner_bottom = 0, doubling = 0, pillar = 0,
         bulkhead = 0, bracket = 0, attachment = 0, doubling_bound = 0, pillar_bound = 0, stiffener_link = 0;
     std::size_t lists_before_ = 0;
-    bool sweeping_ = false;
-    std::vector<host::journal::Call> swept_;
 };
 
 }  // namespace hulfreep_test
