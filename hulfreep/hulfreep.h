@@ -48,6 +48,11 @@ int sh2rcf(const int* model, const int* result, const int* names, const int* fai
 int j70xwfe(const int* lines, const char* application, const char* area, const char* file, int* ier,
             std::size_t application_len, std::size_t area_len, std::size_t file_len);
 
+// ---- connection re-creation
+// Puts a part's connections in order once it is a free part: mode 0 all of it, mode 1 all but
+// the check of its ordinary connections and the sketch clean-up, another mode nothing.
+int sh2grc(const int* model, const int* part, const int* mode, int* ier);
+
 // ---- attribute group copy
 // Copies the user attribute groups ("U...") of source onto target (of class cls, not read):
 // groups attached, values written by type, rows of multi-valued groups matched to the source's.

@@ -18,6 +18,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/structure_links.h"
+#include "host/ship/support_objects.h"
 
 namespace {
 
@@ -321,6 +322,7 @@ void reset() {
     reset_design_words();
     reset_part_sides();
     reset_structure_links();
+    reset_support_objects();
     g_debug = false;
 }
 

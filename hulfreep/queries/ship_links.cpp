@@ -38,6 +38,21 @@ void free_pile(int* pile) noexcept {
     free_list(pile);
 }
 
+int representation_type(const int* model, int part, host::Name8* type, int* ier) {
+    return gj7rtyp(model, &part, type->data(), ier, type->size());
+}
+
+int geometry_element(const int* model, int part, int* element, int* ier) { return gwrsgr(model, &part, element, ier); }
+
+int mark_sheet_located(const int* model, int part, int* ier) {
+    const int mode = 11, write = 1;
+    int w[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    char text[8];
+    host::pad(text, sizeof text);
+    return sh2wrds(model, &part, &mode, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], text,
+                   ier, sizeof text);
+}
+
 bool debugging() { return f2tdbg() != 0; }
 
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,

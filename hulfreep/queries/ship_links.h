@@ -15,6 +15,11 @@ int part_type(const int* model, int object, host::Name8* type, int* ier);
 int role_connections(const int* model, int object, const host::Name8& cls, const host::Name8& connection_cls,
                      const host::Name8& role, int* connections, int* classes, int* pile, int* ier);
 void free_pile(int* pile) noexcept;
+// The part's type name as the structure representation gives it (gj7rtyp), its geometry element
+// (gwrsgr), and the design words a sheet part gets once its location connection is made.
+int representation_type(const int* model, int part, host::Name8* type, int* ier);
+int geometry_element(const int* model, int part, int* element, int* ier);
+int mark_sheet_located(const int* model, int part, int* ier);
 // Whether the host's ship-structure debugging is on (the failure lines are then written).
 bool debugging();
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
