@@ -372,7 +372,6 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
     }
 
     // The solid's construction: a prism between limits wants a support that is no plane.
-    int last_support = plane;
     if (hulfreep::geometry_element(model, part, &geometry, ier) ||
         element_type(model, geometry, &geometry_type, &geometry_form, ier))
         return failed();
@@ -401,7 +400,6 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
                 int value_word = 0;
                 if (gj7rcsu(model, &part, &curve_support, &value_word, ier)) return failed();
                 if (curve_support) {
-                    last_support = curve_support;
                     OwnedList elements;
                     std::vector<int> listed;
                     if (gj2erp(model, &curve_support, &elements.handle, ier) ||
@@ -442,9 +440,9 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
             gj7ccx1(model, &object, object_cls.data(), &zero, "        ", &part, cls.data(), &part, cls.data(),
                     "F2CXLOCR", &offset, "        ", &connection, ier, 8, 8, 8, 8, 8, 8))
             return failed();
-        last_support = object;
+        // What carries the part now (the support object just made) is hidden with its geometry.
+        if (hide_object(model, object, ier)) return failed();
     }
-    if (last_support && hide_object(model, last_support, ier)) return failed();
 
     if (*mode == 0) {
         int value = 0;
