@@ -3,6 +3,7 @@
 
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/lists/lists.h"
 #include "host/objects/routines.h"
 
@@ -26,10 +27,18 @@ int list_count(int handle, int* count, int* ier, int* item_size) {
     return host::kOk;
 }
 
+// A list of other items than those read would be read past the buffer: it is refused.
+static int items_of(int handle, int size, int* n, int* ier) {
+    int have = 0;
+    if (list_count(handle, n, ier, &have)) return host::kFailed;
+    if (handle != 0 && have != size) return host::fail(ier, host::post_error(host::err::kBadLength, {}, {have}));
+    return host::kOk;
+}
+
 int read_handles(int handle, std::vector<int>& out, int* ier) {
     out.clear();
     int n = 0;
-    if (list_count(handle, &n, ier)) return host::kFailed;
+    if (items_of(handle, 4, &n, ier)) return host::kFailed;
     for (int i = 1; i <= n; ++i) {
         unsigned char w[4];
         if (gusrea(&handle, &i, w, ier)) return host::kFailed;
@@ -41,7 +50,7 @@ int read_handles(int handle, std::vector<int>& out, int* ier) {
 int read_names(int handle, std::vector<host::Name8>& out, int* ier) {
     out.clear();
     int n = 0;
-    if (list_count(handle, &n, ier)) return host::kFailed;
+    if (items_of(handle, 8, &n, ier)) return host::kFailed;
     for (int i = 1; i <= n; ++i) {
         host::Name8 name;
         if (gusrea(&handle, &i, name.data(), ier)) return host::kFailed;
@@ -53,7 +62,13 @@ int read_names(int handle, std::vector<host::Name8>& out, int* ier) {
 namespace {
 
 int push_item(int* handle, int size, const void* item, int* ier) {
-    if (*handle == 0 && gusini(&size, handle, ier)) return host::kFailed;
+    if (*handle == 0) {
+        if (gusini(&size, handle, ier)) return host::kFailed;
+    } else {
+        // A caller's list of other items would be filled past the item given.
+        int n = 0;
+        if (items_of(*handle, size, &n, ier)) return host::kFailed;
+    }
     int at = 0;
     return guspus(handle, item, &at, ier);
 }

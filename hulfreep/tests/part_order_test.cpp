@@ -147,6 +147,28 @@ TEST_F(PartOrder, ListsOfFewOrRepeatedParts) {
     }
 }
 
+TEST_F(PartOrder, AListOfOtherEntriesIsRefused) {
+    int list = 0, ier = 0;
+    const int eight = 8;
+    gusini(&eight, &list, &ier);
+    const host::Name8 entry("F2BPLATE");
+    int at = 0;
+    guspus(&list, entry.data(), &at, &ier);
+    int ordered = 0, aux = 0;
+    EXPECT_EQ(sh2trih(&kModel, &list, &ordered, &aux, &ier), 1);
+    EXPECT_EQ(ier, 593);
+    EXPECT_EQ(ordered, 0);
+    EXPECT_EQ(aux, 0);
+    const int mode = 1;
+    int collected = 0;
+    EXPECT_EQ(sh2amml(&kModel, &list, &ier), 1);
+    EXPECT_EQ(ier, 593);
+    EXPECT_EQ(sh2gsla(&kModel, &deck, &mode, &list, &ier), 1);
+    EXPECT_EQ(ier, 593);
+    (void)collected;
+    free_list(&list);
+}
+
 TEST_F(PartOrder, DependencyCycle) {
     const int a = object("F2BPLATE", "GIRDER A");
     const int b = object("F2BPLATE", "GIRDER B");
