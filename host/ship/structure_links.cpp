@@ -32,15 +32,6 @@ Links& declared_links() {
     return l;
 }
 
-int push_handle_links(int* list, int object, int* ier) {
-    const int four = 4;
-    if (*list == 0 && gusini(&four, list, ier)) return host::kFailed;
-    unsigned char w[4];
-    host::store_be32(w, static_cast<std::uint32_t>(object));
-    int at = 0;
-    return guspus(list, w, &at, ier);
-}
-
 }  // namespace
 
 namespace host::ship {
@@ -53,6 +44,15 @@ void set_multimodel(int model, int object, int flag, std::string_view name, int 
     declared_links().multimodel[{model, object}] = {flag, std::string(name), status};
 }
 void reset_structure_links() { declared_links() = Links{}; }
+
+int push_handle(int* list, int value, int* ier) {
+    const int four = 4;
+    if (*list == 0 && gusini(&four, list, ier)) return host::kFailed;
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(value));
+    int at = 0;
+    return guspus(list, w, &at, ier);
+}
 
 }  // namespace host::ship
 
@@ -114,7 +114,7 @@ int shhymml(const int* model, const int* link, const char* cls, const int* count
         for (int i = 0; i < *count && !wanted; ++i)
             wanted = host::objects::derives_from(
                 o->cls, host::CharArg(classes + std::size_t(i) * classes_len, classes_len).text());
-        if (wanted && push_handle_links(objects, r.object, ier)) {
+        if (wanted && host::ship::push_handle(objects, r.object, ier)) {
             int e = 0;
             if (made && *objects) gusend(objects, &e), *objects = 0;
             return host::kFailed;

@@ -29,6 +29,8 @@ namespace host::ship {
 void set_pillar_end(int model, int pillar, int position, int connection, int object);
 void set_owning_plate(int model, int object, int plate);
 void set_multimodel(int model, int object, int flag, std::string_view name, int status);
+// Appends a 4-byte handle to a list of them, made when the handle is 0.
+int push_handle(int* list, int value, int* ier);
 // Forgets the declared ends, owners and multi-model states (reset() does it too).
 void reset_structure_links();
 

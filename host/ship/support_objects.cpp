@@ -12,6 +12,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/structure_links.h"
 
 namespace {
 
@@ -44,15 +45,6 @@ int new_element(int model, int type, int* element, int* ier) {
     const host::model::Word w{};
     if (int e = host::model::add_element(*m, type, 1, {&w, 1}, element)) return host::fail(ier, e);
     return host::kOk;
-}
-
-int push_element(int* list, int element, int* ier) {
-    const int four = 4;
-    if (*list == 0 && gusini(&four, list, ier)) return host::kFailed;
-    unsigned char w[4];
-    host::store_be32(w, static_cast<std::uint32_t>(element));
-    int at = 0;
-    return guspus(list, w, &at, ier);
 }
 
 }  // namespace
@@ -155,7 +147,7 @@ int gj2erp(const int* model, const int* object, int* list, int* ier) {
     for (const objects::Ref& r : objects::related({*model, *object}, "HAS", "HAS_GRPH"))
         if (const objects::Object* g = objects::find(r); g && g->element) elements.push_back(g->element);
     for (int element : elements)
-        if (push_element(list, element, ier)) {
+        if (host::ship::push_handle(list, element, ier)) {
             int e = 0;
             if (*list) gusend(list, &e);
             *list = 0;

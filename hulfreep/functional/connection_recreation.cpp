@@ -87,6 +87,19 @@ int hide_object(const int* model, int object, int* ier) {
     return host::kOk;
 }
 
+// The part linked by a new location connection, at offset 0, to a support object made from the
+// support element; the support object is hidden with its geometry.
+int locate_on(const int* model, int part, const Name8& cls, int support, int* ier) {
+    int object = 0, connection = 0;
+    Name8 object_cls;
+    const int zero = 0;
+    const double offset = 0.0;
+    return gj7msa(model, &support, &object, ier) || class_of(model, object, &object_cls, ier) ||
+           hide_object(model, object, ier) ||
+           gj7ccx1(model, &object, object_cls.data(), &zero, "        ", &part, cls.data(), &part, cls.data(),
+                   "F2CXLOCR", &offset, "        ", &connection, ier, 8, 8, 8, 8, 8, 8);
+}
+
 // The objects related to one under a relation and kind, of a list of classes (with their classes).
 int related(const int* model, int object, const Name8& cls, const char* relation, const char* kind, int count,
             const char* classes, std::vector<int>& out, std::vector<Name8>& out_cls, bool across, int* ier) {
@@ -277,15 +290,7 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
         }
     }
     if (relink) {
-        int object = 0, connection = 0;
-        Name8 object_cls;
-        const int zero = 0;
-        const double offset = 0.0;
-        if (gj7msa(model, &support, &object, ier) || class_of(model, object, &object_cls, ier) ||
-            hide_object(model, object, ier) ||
-            gj7ccx1(model, &object, object_cls.data(), &zero, "        ", &part, cls.data(), &part, cls.data(),
-                    "F2CXLOCR", &offset, "        ", &connection, ier, 8, 8, 8, 8, 8, 8))
-            return failed();
+        if (locate_on(model, part, cls, support, ier)) return failed();
         if (sheet && hulfreep::mark_sheet_located(model, part, ier)) return failed();
     }
     if (delete_contours(model, part, cls, ier)) return failed();
@@ -432,16 +437,7 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
         if (hide_support(model, support, false, ier)) return failed();
         int old = 0;
         if (location_of(model, part, cls, &old, nullptr, ier) || (old && gj0edx(model, &old, ier))) return failed();
-        int object = 0, connection = 0;
-        Name8 object_cls;
-        const int zero = 0;
-        const double offset = 0.0;
-        if (gj7msa(model, &support, &object, ier) || class_of(model, object, &object_cls, ier) ||
-            gj7ccx1(model, &object, object_cls.data(), &zero, "        ", &part, cls.data(), &part, cls.data(),
-                    "F2CXLOCR", &offset, "        ", &connection, ier, 8, 8, 8, 8, 8, 8))
-            return failed();
-        // What carries the part now (the support object just made) is hidden with its geometry.
-        if (hide_object(model, object, ier)) return failed();
+        if (locate_on(model, part, cls, support, ier)) return failed();
     }
 
     if (*mode == 0) {

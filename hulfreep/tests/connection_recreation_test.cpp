@@ -70,14 +70,7 @@ protected:
         return c;
     }
     // An ordinary connection of the part, with each part's side on it.
-    int ordinary(std::initializer_list<std::pair<int, int>> sides) {
-        const int c = object("F2CXBOUN");
-        for (auto [p, side] : sides) {
-            objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, p});
-            host::ship::set_link_value(kModel, c, p, side);
-        }
-        return c;
-    }
+    int ordinary(std::initializer_list<std::pair<int, int>> sides) { return dependency(sides, "F2CXBOUN"); }
     int contour = 0;
     double tolerance = 0;
     int ier_ = -1;

@@ -67,9 +67,10 @@ protected:
         if (type) host::ship::set_part_type(kModel, o, type);
         return o;
     }
-    // A master and slave link between parts, each with its side (0: the others are its masters).
-    int dependency(std::initializer_list<std::pair<int, int>> sides) {
-        const int l = object("F2CXLPLA");
+    // A master and slave link between parts (or a connection of another class), each part with
+    // its side (0: the others are its masters).
+    int dependency(std::initializer_list<std::pair<int, int>> sides, const char* cls = "F2CXLPLA") {
+        const int l = object(cls);
         for (auto [part, side] : sides) {
             objects::link({kModel, l}, "HAS", "LOG_LINK", {kModel, part});
             host::ship::set_link_value(kModel, l, part, side);
