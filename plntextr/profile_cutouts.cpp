@@ -20,6 +20,7 @@
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/ship/profile_cutouts.h"
+#include "host/ship/support_objects.h"
 #include "host/ship/ship_services.h"
 #include "plntextr/extraction_records.h"
 #include "plntextr/ship_drawing.h"

@@ -57,12 +57,12 @@ int gtbaae(const int* model, const int* object, const int* spare, const char* at
 // Frees a list of 4-byte list handles together with every list it holds (handle 0: nothing).
 int ibapil(const int* list, int* ier);
 
-// The first count rows of a column overwritten from values laid out as for gtbaae, and a column
-// emptied (gtbdae). Refused (kNoSuchAttribute) for a column the table does not have. The third
-// word is not read.
-int gtbmae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
+// count rows of a column overwritten from row first on (0 as 1) from values laid out as for gtbaae,
+// and rows deleted (gtbdae: count rows, at least one, from row first on; first 0 empties the
+// column). Refused (kNoSuchAttribute) for a column the table does not have.
+int gtbmae(const int* model, const int* object, const int* first, const char* attribute, const char* column,
            const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len);
-int gtbdae(const int* model, const int* object, const int* kind, const char* attribute, const char* column,
+int gtbdae(const int* model, const int* object, const int* first, const char* attribute, const char* column,
            const int* count, int* ier, std::size_t attribute_len, std::size_t column_len);
 // The number of rows of an object's table (the name is not read); 0 when it has none.
 int gj0anj(const int* model, const int* object, const char* attribute, const char* name, int* rows, int* ier,

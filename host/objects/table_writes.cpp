@@ -51,26 +51,35 @@ int count_ok(const int* count, int* ier) {
 
 extern "C" {
 
-int gtbmae(const int* model, const int* object, const int* /*kind*/, const char* attribute, const char* column,
+int gtbmae(const int* model, const int* object, const int* first, const char* attribute, const char* column,
            const int* count, const void* values, int* ier, std::size_t attribute_len, std::size_t column_len) {
     *ier = 0;
     objects::TableColumn c;
     if (column_of("GTBMAE", *model, *object, attribute, column, &c, ier, attribute_len, column_len) ||
-        count_ok(count, ier))
+        count_ok(count, ier) || count_ok(first, ier))
         return host::kFailed;
-    if (c.values.size() < std::size_t(*count)) c.values.resize(std::size_t(*count));
-    for (int i = 0; i < *count; ++i) c.values[std::size_t(i)] = value_at(c, values, i);
+    // From row first on (0 as 1).
+    const std::size_t from = std::size_t(std::max(*first, 1) - 1);
+    if (c.values.size() < from + std::size_t(*count)) c.values.resize(from + std::size_t(*count));
+    for (int i = 0; i < *count; ++i) c.values[from + std::size_t(i)] = value_at(c, values, i);
     objects::set_table_column(*model, *object, host::CharArg(attribute, attribute_len).text(), std::move(c));
     return host::kOk;
 }
 
-int gtbdae(const int* model, const int* object, const int* /*kind*/, const char* attribute, const char* column,
-           const int* /*count*/, int* ier, std::size_t attribute_len, std::size_t column_len) {
+int gtbdae(const int* model, const int* object, const int* first, const char* attribute, const char* column,
+           const int* count, int* ier, std::size_t attribute_len, std::size_t column_len) {
     *ier = 0;
     objects::TableColumn c;
     if (column_of("GTBDAE", *model, *object, attribute, column, &c, ier, attribute_len, column_len))
         return host::kFailed;
-    c.values.clear();
+    // first 0 empties the column; otherwise count rows (at least one) go from row first on.
+    if (*first <= 0) {
+        c.values.clear();
+    } else if (std::size_t(*first) <= c.values.size()) {
+        const std::size_t from = std::size_t(*first - 1);
+        const std::size_t n = std::min(c.values.size() - from, std::size_t(std::max(*count, 1)));
+        c.values.erase(c.values.begin() + std::ptrdiff_t(from), c.values.begin() + std::ptrdiff_t(from + n));
+    }
     objects::set_table_column(*model, *object, host::CharArg(attribute, attribute_len).text(), std::move(c));
     return host::kOk;
 }

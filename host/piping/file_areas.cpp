@@ -127,6 +127,13 @@ void set_plant_name(std::string_view name, std::string_view value) {
 }
 void set_user_unit(std::string_view kind, double factor) { file_areas().units[host::upper(host::trim(kind))] = factor; }
 int open_file_count() { return int(file_areas().files.size()); }
+void discard_file(int unit) {
+    const auto it = file_areas().files.find(unit);
+    if (it == file_areas().files.end()) return;
+    if (it->second.file) std::fclose(it->second.file);
+    if (it->second.writing) std::remove(it->second.temporary.c_str());
+    file_areas().files.erase(it);
+}
 void reset_file_areas() {
     close_all_files();
     file_areas() = FileAreas();
@@ -245,6 +252,20 @@ int gufscl(const int* unit, int* ier) {
         if (!ok) std::remove(o.temporary.c_str());
     }
     if (!ok) return host::fail(ier, host::post_error(host::piping::kBadFile, {o.path}, {o.writing ? 2 : 1}));
+    return host::succeed(ier);
+}
+
+int gufsde(const char* area, const char* file, int* ier, std::size_t area_len, std::size_t file_len) {
+    const host::CharArg a(area, area_len), f(file, file_len);
+    if (int e = host::journal::enter("GUFSDE", f.text())) return host::fail(ier, e);
+    const auto it = file_areas().areas.find(host::upper(a.text()));
+    if (it == file_areas().areas.end())
+        return host::fail(ier, host::post_error(host::piping::kNoFileArea, {a.text()}));
+    if (!plain_file_name(f.text())) return host::fail(ier, host::post_error(host::piping::kBadFile, {f.text()}, {0}));
+    const std::filesystem::path path = it->second + "/" + std::string(f.text());
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec) || (!std::filesystem::remove(path, ec) && ec))
+        return host::fail(ier, host::post_error(host::piping::kBadFile, {f.text()}, {0}));
     return host::succeed(ier);
 }
 

@@ -139,6 +139,8 @@ int gufsop(const char* area, const char* file, const int* mode, int* unit, int* 
 int gufsrd(const int* unit, char* record, int* end, int* ier, std::size_t record_len);
 int gufswr(const int* unit, const char* record, int* ier, std::size_t record_len);
 int gufscl(const int* unit, int* ier);
+// Deletes a file of an area; a file that is not there is no error.
+int gufsde(const char* area, const char* file, int* ier, std::size_t area_len, std::size_t file_len);
 // The names of the regular files of a directory (its first length characters), sorted, as a new
 // list of 80-character texts.
 int csfdir(const char* directory, const int* length, int* names, int* ier, std::size_t directory_len);
@@ -376,6 +378,8 @@ void set_user_unit(std::string_view kind, double factor);
 int open_file_count();
 // Closes every file left open and forgets areas, directories, names and units.
 void reset_file_areas();
+// Closes a file being written without keeping it: an older file of its name stays as it was.
+void discard_file(int unit);
 
 struct Setup {
     int first = 0, document = 0, third = 0;

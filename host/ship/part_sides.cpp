@@ -152,7 +152,9 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
         std::vector<host::Name8> held_classes;
         for (const auto& l : host::objects::links()) {
             const std::string_view r = host::rtrim(l.role);
-            if (l.from.model != *model || l.from.object != connection || r.empty() || r == wanted_role) continue;
+            if (l.from.model != *model || l.from.object != connection || l.relation != "HAS" || r.empty() ||
+                r == wanted_role)
+                continue;
             if (l.to == host::objects::Ref{*model, *object}) continue;
             const auto* o = host::objects::find(l.to);
             if (!o) continue;

@@ -14,6 +14,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/support_objects.h"
 
 namespace {
 
@@ -86,13 +87,19 @@ extern "C" {
 
 int j70rfed(const int* model, const int* object, const char* word, int* plate, char* plate_cls, int* ier,
             std::size_t word_len, std::size_t plate_cls_len) {
-    (void)word, (void)word_len;
     *plate = 0;
     host::CharOut(plate_cls, plate_cls_len).clear();
     if (int e = host::journal::enter("J70RFED")) return host::fail(ier, e);
     const auto& owners = declared_family().owners;
     const auto it = owners.find({*model, *object});
-    const int found = it != owners.end() ? it->second : containing_plate(*model, *object);
+    int found = it != owners.end() ? it->second : containing_plate(*model, *object);
+    if (found == 0) {
+        // The object it belongs to under the relation kind (blank: its sub-plate link).
+        std::string_view kind = host::CharArg(word, word_len).text();
+        if (kind.empty()) kind = "SUBPLATE";
+        const auto belongs = host::objects::related({*model, *object}, "BELONGS", kind);
+        if (!belongs.empty()) found = belongs.front().object;
+    }
     if (found != 0) {
         const auto* o = host::objects::find({*model, found});
         if (!o) return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {found}));
@@ -155,6 +162,8 @@ int gj7rsup1(const int* model, const int* part, int* support, int* second, doubl
     *support = *second = 0;
     for (int i = 0; i < 3; ++i) direction[i] = 0.0;
     if (int e = host::journal::enter("GJ7RSUP1")) return host::fail(ier, e);
+    if (const int declared = host::ship::declared_support_element(*model, *part, support, second, ier))
+        return declared == 1 ? host::succeed(ier) : host::kFailed;
     const auto& supports = declared_family().supports;
     const auto it = supports.find({*model, *part});
     if (it == supports.end()) return host::succeed(ier);

@@ -11,8 +11,8 @@
 extern "C" {
 
 // The plate an object belongs to, with its 8-character class: the plate declared to own it, else
-// the plate that contains it; 0 and blanks when none. The third argument (a class or a relation
-// word, blank for the sub-plate link) is not read.
+// the plate that contains it, else the object it belongs to ("BELONGS") under the relation kind
+// of the third argument (blank: its sub-plate link); 0 and blanks when none.
 int j70rfed(const int* model, const int* object, const char* word, int* plate, char* plate_cls, int* ier,
             std::size_t word_len, std::size_t plate_cls_len);
 // The parts that depend on a plate: sons receives a new stack of 8-byte pairs (the part, the plate
@@ -24,10 +24,12 @@ int j70rson(const int* model, const int* plate, const char* word, int* sons, int
 // and a word (0). Error 7466 when no location is declared for the part.
 int j70aloc(const int* model, const int* part, const char* cls, const int* selector, double* location,
             double* direction, double* second, int* word, int* ier, std::size_t cls_len);
-// The support of a part: a new plane element for it (0 when none is declared), a second new
-// element (a point at the plane's origin) where the declaration asks for one, and the part's
-// direction. The caller erases both elements.
-int gj7rsup1(const int* model, const int* part, int* support, int* second, double* direction, int* ier);
+// The support of a part and its direction. Declared as a plane: a new plane element for it in the
+// first element, a second new element (a point at the plane's origin) where the declaration asks
+// for one; the caller erases both. Declared as a support element (set_support_element): a new
+// temporary point for the caller to erase in the first where asked for, the element in the second.
+// Zeros when none is declared.
+int gj7rsup1(const int* model, const int* part, int* first, int* second, double* direction, int* ier);
 
 }  // extern "C"
 

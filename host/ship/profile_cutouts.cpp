@@ -154,14 +154,6 @@ int f8vtyp(const int* model, const int* member, const char*, char* type, int* ie
     return host::succeed(ier);
 }
 
-int gj2erp(const int* model, const int* object, int* elements, int* ier) {
-    *elements = 0;
-    if (int e = host::journal::enter("GJ2ERP", std::to_string(*object))) return host::fail(ier, e);
-    const auto it = profile_declared().represented.find({*model, *object});
-    if (it == profile_declared().represented.end()) return host::succeed(ier);
-    return profile_handle_list(it->second, elements, ier);
-}
-
 int gj2dcc(const int* model, const int* contour, const double* tolerance, int* points, int* ier) {
     *points = 0;
     if (int e = host::journal::enter("GJ2DCC")) return host::fail(ier, e);
@@ -287,6 +279,10 @@ void set_level_model(int model, int level) { profile_declared().levels[model] = 
 
 void declare_profile(int model, int profile, const ProfileDeclaration& d) {
     profile_declared().profiles[{model, profile}] = d;
+}
+const std::vector<int>* declared_representation(int model, int object) {
+    const auto it = profile_declared().represented.find({model, object});
+    return it == profile_declared().represented.end() ? nullptr : &it->second;
 }
 void set_represented(int model, int object, std::initializer_list<int> elements) {
     profile_declared().represented[{model, object}] = elements;

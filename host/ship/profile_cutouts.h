@@ -27,7 +27,6 @@ int sh2twist(const int* model, const int* member, int* flag, int* ier);
 int f8vtyp(const int* model, const int* member, const char* cls, char* type, int* ier, std::size_t cls_len,
            std::size_t type_len);
 // The elements that represent an object, a new list of 4-byte handles (0 when none).
-int gj2erp(const int* model, const int* object, int* elements, int* ier);
 // The corners of the chord polygon of a contour (a list of curves end to end) whose chords stay
 // within tolerance of it: a new list of new point elements, the closing corner not repeated.
 // kBadValue for a tolerance that is not a positive number.
@@ -59,7 +58,9 @@ struct ProfileDeclaration {
     std::string member_type = "LINEAR";
 };
 void declare_profile(int model, int profile, const ProfileDeclaration& d);
+// The elements gj2erp gives for an object in place of those the object layer holds.
 void set_represented(int model, int object, std::initializer_list<int> elements);
+const std::vector<int>* declared_representation(int model, int object);
 void set_level_model(int model, int level);
 // The elements a1effp was given, in order.
 const std::vector<int>& effected_elements() noexcept;

@@ -19,6 +19,8 @@
 #include "host/objects/objects.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/plate_family.h"
+#include "host/ship/structure_links.h"
+#include "host/ship/support_objects.h"
 
 namespace {
 
@@ -327,6 +329,8 @@ void reset() {
     reset_part_sides();
     reset_plate_family();
     reset_part_contacts();
+    reset_structure_links();
+    reset_support_objects();
     g_debug = false;
 }
 

@@ -1,0 +1,189 @@
+// Supports of ship-structure parts and the support objects and location connections made on them.
+#include "host/ship/support_objects.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/objects/objects.h"
+#include "host/ship/profile_cutouts.h"
+#include "host/ship/structure_links.h"
+
+namespace {
+
+namespace objects = host::objects;
+
+struct SupportElement {
+    int element = 0;
+    bool temporary = false;
+};
+struct Construction {
+    int kind = 0;
+    bool temporaries = false;
+};
+struct Supports {
+    std::map<std::pair<int, int>, int> curve_supports, buildable;
+    std::map<std::pair<int, int>, SupportElement> elements;
+    std::map<std::pair<int, int>, Construction> constructions;
+    std::vector<int> sketches;
+};
+
+Supports& supports() {
+    static Supports s;
+    return s;
+}
+
+int new_element(int model, int type, int* element, int* ier) {
+    *element = 0;
+    host::model::Model* m = host::model::slot(model);
+    if (!m) return host::fail(ier, host::post_error(objects::err::kNoModel, {}, {model}));
+    const host::model::Word w{};
+    if (int e = host::model::add_element(*m, type, 1, {&w, 1}, element)) return host::fail(ier, e);
+    return host::kOk;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_curve_support(int model, int part, int support) { supports().curve_supports[{model, part}] = support; }
+void set_support_element(int model, int part, int element, bool temporary) {
+    supports().elements[{model, part}] = {element, temporary};
+}
+int declared_support_element(int model, int part, int* temporary, int* support, int* ier) {
+    const auto it = supports().elements.find({model, part});
+    if (it == supports().elements.end()) return 0;
+    if (it->second.temporary && new_element(model, 1, temporary, ier)) return host::kFailed;
+    *support = it->second.element;
+    return 1;
+}
+void set_buildable_support(int model, int part, int type) { supports().buildable[{model, part}] = type; }
+void set_solid_construction(int model, int element, int kind, bool temporaries) {
+    supports().constructions[{model, element}] = {kind, temporaries};
+}
+const std::vector<int>& sketches_cleared() { return supports().sketches; }
+void reset_support_objects() { supports() = Supports{}; }
+
+}  // namespace host::ship
+
+extern "C" {
+
+int gj7rcsu(const int* model, const int* part, int* support, int* value, int* ier) {
+    *support = *value = 0;
+    if (int e = host::journal::enter("GJ7RCSU")) return host::fail(ier, e);
+    if (auto it = supports().curve_supports.find({*model, *part}); it != supports().curve_supports.end())
+        *support = it->second;
+    return host::succeed(ier);
+}
+
+int gj7cfpd(const int* model, const int* part, const int* option, int* a, int* b, int* c, int* list, int* support,
+            int* ier) {
+    (void)option;
+    *a = *b = *c = *list = *support = 0;
+    if (int e = host::journal::enter("GJ7CFPD")) return host::fail(ier, e);
+    const auto it = supports().buildable.find({*model, *part});
+    if (it == supports().buildable.end()) return host::succeed(ier);
+    const int four = 4;
+    int work = 0;
+    if (gusini(&four, &work, ier)) return host::kFailed;
+    if (new_element(*model, it->second, support, ier)) {
+        int e = 0;
+        gusend(&work, &e);
+        return host::kFailed;
+    }
+    *list = work;
+    return host::succeed(ier);
+}
+
+int gj7msa(const int* model, const int* element, int* support, int* ier) {
+    *support = 0;
+    if (int e = host::journal::enter("GJ7MSA")) return host::fail(ier, e);
+    int type = 0, form = 0;
+    if (girtps(model, element, &type, &form, ier)) return host::kFailed;
+    const char* cls = type == 2 || type == 3 || (type >= 20 && type <= 24) ? "J7CRVSUP" : "J7SURSUP";
+    *support = objects::create(*model, cls, ier, {}, {}, {}, *element);
+    return *support ? host::succeed(ier) : host::kFailed;
+}
+
+int gj7ccx1(const int* model, const int* support, const char* support_cls, const int* word, const char* blank1,
+            const int* part, const char* part_cls, const int* second, const char* second_cls, const char* cls,
+            const double* offset, const char* blank2, int* connection, int* ier, std::size_t support_cls_len,
+            std::size_t blank1_len, std::size_t part_cls_len, std::size_t second_cls_len, std::size_t cls_len,
+            std::size_t blank2_len) {
+    (void)support_cls, (void)word, (void)blank1, (void)part_cls, (void)second, (void)second_cls, (void)blank2;
+    (void)support_cls_len, (void)blank1_len, (void)part_cls_len, (void)second_cls_len, (void)blank2_len;
+    *connection = 0;
+    if (int e = host::journal::enter("GJ7CCX1")) return host::fail(ier, e);
+    const int c = objects::create(*model, host::CharArg(cls, cls_len).text(), ier);
+    if (!c) return host::kFailed;
+    int occurrence = 0;
+    int e = objects::link({*model, c}, "HAS", "LOG_LINK", {*model, *support});
+    if (!e) e = objects::link({*model, c}, "HAS", "LOG_LINK", {*model, *part});
+    if (!e) e = objects::add_group({*model, c}, "F2LOPOOF", &occurrence);
+    if (!e) e = objects::set_attribute({*model, c}, "F2LOPOOF", occurrence, "F2LOPOOF", *offset);
+    if (e) {
+        objects::remove({*model, c});
+        return host::fail(ier, e);
+    }
+    *connection = c;
+    return host::succeed(ier);
+}
+
+int gj2erp(const int* model, const int* object, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("GJ2ERP", std::to_string(*object))) return host::fail(ier, e);
+    std::vector<int> elements;
+    if (const std::vector<int>* declared = host::ship::declared_representation(*model, *object)) {
+        elements = *declared;
+    } else {
+        const objects::Object* o = objects::find({*model, *object});
+        if (!o) return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {*object}));
+        if (o->element) elements.push_back(o->element);
+        for (const objects::Ref& r : objects::related({*model, *object}, "HAS", "HAS_GRPH"))
+            if (const objects::Object* g = objects::find(r); g && g->element) elements.push_back(g->element);
+    }
+    for (int element : elements)
+        if (host::ship::push_handle(list, element, ier)) {
+            int e = 0;
+            if (*list) gusend(list, &e);
+            *list = 0;
+            return host::kFailed;
+        }
+    return host::succeed(ier);
+}
+
+int sh2asp(const int* model, const int* element, int* kind, int* value, int* first, int* second, int* value2,
+           int* ier) {
+    *kind = *value = *first = *second = *value2 = 0;
+    if (int e = host::journal::enter("SH2ASP")) return host::fail(ier, e);
+    const auto it = supports().constructions.find({*model, *element});
+    if (it == supports().constructions.end()) return host::succeed(ier);
+    if (it->second.temporaries) {
+        if (new_element(*model, 1, first, ier)) return host::kFailed;
+        if (new_element(*model, 1, second, ier)) {
+            int e = 0;
+            gieras(model, first, &e);
+            *first = 0;
+            return host::kFailed;
+        }
+    }
+    *kind = it->second.kind;
+    return host::succeed(ier);
+}
+
+int sh2ddsk(const int* model, const int* part, int* value, int* ier) {
+    (void)model;
+    *value = 0;
+    if (int e = host::journal::enter("SH2DDSK")) return host::fail(ier, e);
+    supports().sketches.push_back(*part);
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,62 @@
+#pragma once
+// HULFREEP, the free parts of the ship-structure modules: its entry routines in the host calling
+// convention (every argument by reference, the model first, objects as handles of the host's
+// object layer with 0 for none, ier last; the result is true on failure). Lists are host lists of
+// 4-byte big-endian handles, or of 8-character class names beside them. Entries are grouped by
+// topic.
+#include <cstddef>
+
+extern "C" {
+
+// ---- pillars
+// Whether the object (of class cls) is a pillar, or a plate section a pillar bounds, and that
+// pillar (0 when none) with its class; with a pillar found cls holds the pillar's class.
+int gj7vpil(const int* model, const int* object, char* cls, int* pillar, char* pillar_cls, int* ier,
+            std::size_t cls_len, std::size_t pillar_cls_len);
+// The pillar of the object as gj7vpil finds it, and the objects attached at the pillar's ends
+// (or, without a pillar, what bounds a plate section) appended to the two lists (created when 0):
+// objects and their classes. The lists are the caller's; on a failure they are freed (handles 0).
+int gj7ipil(const int* model, const int* object, char* cls, int* pillar, int* objects, int* classes, int* ier,
+            std::size_t cls_len);
+// The doublings (with their classes) and the supports at the two ends of a pillar.
+int gj7rpiex(const int* model, const int* pillar, const char* pillar_cls, int* doubling1, char* doubling1_cls,
+             int* doubling2, char* doubling2_cls, int* support1, int* support2, int* ier, std::size_t pillar_cls_len,
+             std::size_t doubling1_cls_len, std::size_t doubling2_cls_len);
+// The pillar an object is or belongs to and its two doublings (0 when absent).
+int gj7pldb(const int* model, const int* object, int* pillar, int* doubling1, int* doubling2, int* ier);
+// Checks the objects attached to the pillars of a list of objects: 110018 for one another model
+// holds, 110017 (the check going on, the result success) for one it only reads.
+int sh2amml(const int* model, const int* objects, int* ier);
+
+// ---- master and slave ordering
+// The direct masters (side 0) or slaves (side 1) of an object, appended to list (created when 0).
+int sh2gmst(const int* model, const int* object, const int* side, int* list, int* ier);
+// The object and all its masters (mode 0) or slaves (1), or the direct ones (2, 3), each once,
+// appended to list (created when 0); another mode does nothing.
+int sh2gsla(const int* model, const int* object, const int* mode, int* list, int* ier);
+// The parts of list in an order where each comes after its masters: ordered is the mode on entry
+// (2 tolerates dependency cycles) and the new ordered list on return; aux the list of each placed
+// part's masters list (0 for none). Both, and the masters lists, are the caller's.
+int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier);
+
+// ---- conversion report
+// Builds the FREESTR report of a conversion from its result list, its name list (72-character
+// names beside the results) and its failed parts, and writes it where the declarations say.
+int sh2rcf(const int* model, const int* result, const int* names, const int* failed, int* ier);
+// Writes a list of 80-character lines as the file of an area of an application; an older file
+// of the name is replaced only once the new one is whole.
+int j70xwfe(const int* lines, const char* application, const char* area, const char* file, int* ier,
+            std::size_t application_len, std::size_t area_len, std::size_t file_len);
+
+// ---- connection re-creation
+// Puts a part's connections in order once it is a free part: mode 0 all of it, mode 1 all but
+// the check of its ordinary connections and the sketch clean-up, another mode nothing.
+int sh2grc(const int* model, const int* part, const int* mode, int* ier);
+
+// ---- attribute group copy
+// Copies the user attribute groups ("U...") of source onto target (of class cls, not read):
+// groups attached, values written by type, rows of multi-valued groups matched to the source's.
+// A value outside the target's discrete value list is reported and skipped.
+int sh2cau(const int* model, const int* source, const int* target, const char* cls, int* ier, std::size_t cls_len);
+
+}  // extern "C"

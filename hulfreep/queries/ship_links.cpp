@@ -1,0 +1,64 @@
+// HULFREEP's calls on the host's ship-object services.
+#include "hulfreep/queries/ship_links.h"
+
+#include <vector>
+
+#include "host/errors/errors.h"
+#include "host/ship/ship_services.h"
+#include "hulfreep/queries/object_layer.h"
+
+namespace hulfreep {
+
+int part_type(const int* model, int object, host::Name8* type, int* ier) {
+    return gj7rptyp(model, &object, type->data(), ier, type->size());
+}
+
+int role_connections(const int* model, int object, const host::Name8& cls, const host::Name8& connection_cls,
+                     const host::Name8& role, int* connections, int* classes, int* pile, int* ier) {
+    const int one = 1;
+    int work = 0;
+    const int status = gj7rcxms(model, &object, cls.data(), &one, &one, connection_cls.data(), role.data(),
+                                connections, classes, pile, &work, ier, 8, 8, 8);
+    free_pile(&work);
+    return status;
+}
+
+void free_pile(int* pile) noexcept {
+    if (*pile == 0) return;
+    // Freed list by list, so that a pile is not left behind when reading it failed once.
+    const host::KeptError kept;
+    std::vector<int> held;
+    int e = 0;
+    if (read_handles(*pile, held, &e)) {
+        e = 0;
+        if (finppl(pile, &e) == host::kOk) return;
+        held.clear();
+    }
+    for (int& h : held) free_list(&h);
+    free_list(pile);
+}
+
+int representation_type(const int* model, int part, host::Name8* type, int* ier) {
+    return gj7rtyp(model, &part, type->data(), ier, type->size());
+}
+
+int geometry_element(const int* model, int part, int* element, int* ier) { return gwrsgr(model, &part, element, ier); }
+
+int mark_sheet_located(const int* model, int part, int* ier) {
+    const int mode = 11, write = 1;
+    int w[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    char text[8];
+    host::pad(text, sizeof text);
+    return sh2wrds(model, &part, &mode, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], text,
+                   ier, sizeof text);
+}
+
+bool debugging() { return f2tdbg() != 0; }
+
+int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
+              int* side, int* ier) {
+    int count = 0;
+    return gj2xrc(model, &link, link_cls.data(), &part, part_cls.data(), side, &count, ier, 8, 8);
+}
+
+}  // namespace hulfreep

@@ -1,0 +1,28 @@
+#pragma once
+// The host's ship-object services as HULFREEP calls them: the part type of an object, the
+// connections of an object in a role with what each holds, and the side of a part on a link.
+// Kept apart from the module's own entries because the host also declares a section-pillar
+// service under the name of one of them.
+#include "host/callconv.h"
+
+namespace hulfreep {
+
+inline constexpr int kBrokenPart = 12567;
+
+int part_type(const int* model, int object, host::Name8* type, int* ier);
+// gj7rcxms with word 1 and one connection class: the connections, their classes and the pile of
+// what each holds (the fourth pile is freed here). The caller frees pile with free_pile.
+int role_connections(const int* model, int object, const host::Name8& cls, const host::Name8& connection_cls,
+                     const host::Name8& role, int* connections, int* classes, int* pile, int* ier);
+void free_pile(int* pile) noexcept;
+// The part's type name as the structure representation gives it (gj7rtyp), its geometry element
+// (gwrsgr), and the design words a sheet part gets once its location connection is made.
+int representation_type(const int* model, int part, host::Name8* type, int* ier);
+int geometry_element(const int* model, int part, int* element, int* ier);
+int mark_sheet_located(const int* model, int part, int* ier);
+// Whether the host's ship-structure debugging is on (the failure lines are then written).
+bool debugging();
+int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
+              int* side, int* ier);
+
+}  // namespace hulfreep

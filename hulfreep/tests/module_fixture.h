@@ -1,0 +1,26 @@
+#pragma once
+// The routines of HULFREEP as the tests call them: through the binder, from the module built.
+#include <cstddef>
+
+#include "host/binder/binder.h"
+
+namespace hulfreep_test {
+
+inline const host::Bound<int(const int*, const int*, char*, int*, char*, int*, std::size_t, std::size_t)> gj7vpil{
+    "HULFREEP", "GJ7VPIL"};
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, int*, std::size_t)> gj7ipil{
+    "HULFREEP", "GJ7IPIL"};
+inline const host::Bound<int(const int*, const int*, const char*, int*, char*, int*, char*, int*, int*, int*,
+                             std::size_t, std::size_t, std::size_t)>
+    gj7rpiex{"HULFREEP", "GJ7RPIEX"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> gj7pldb{"HULFREEP", "GJ7PLDB"};
+inline const host::Bound<int(const int*, const int*, int*)> sh2amml{"HULFREEP", "SH2AMML"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2gmst{"HULFREEP", "SH2GMST"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2gsla{"HULFREEP", "SH2GSLA"};
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2trih{"HULFREEP", "SH2TRIH"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*)> sh2rcf{"HULFREEP", "SH2RCF"};
+inline const host::Bound<int(const int*, const char*, const char*, const char*, int*, std::size_t, std::size_t,
+                             std::size_t)>
+    j70xwfe{"HULFREEP", "J70XWFE"};
+
+}  // namespace hulfreep_test
