@@ -591,6 +591,15 @@ void view_modification_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// A test of the view's callout standing among a choice's alternatives: asked at each answer, so
+// that the callout states it reports stay those of the view in work. A test is followed by its
+// branch, here one that holds nothing.
+void callout_test(ProgramBuilder& b, std::string_view test) {
+    b.predicate(test);
+    b.open_answer_branch();
+    b.close_answer_branch();
+}
+
 // "Move_Callout": the callout's two points moved by two picks, or by one when its points record
 // says so.
 void callout_move_choice(ProgramBuilder& b) {
@@ -612,6 +621,7 @@ void callout_move_choice(ProgramBuilder& b) {
     b.call("A1TMC0");
     b.close_item();
     b.close_answer_branch();
+    callout_test(b, "A1TZP1");
     choice_view_selection(b, same_action("CAS_MOVC", "CAS_PLAN"));
     b.close_block();
     b.close_item();
@@ -637,6 +647,7 @@ void callout_graph_and_delete_choices(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+    callout_test(b, "A1TZC0");
     b.close_block();
     b.close_item();
     b.open_item("PDELC_C0");
@@ -645,6 +656,7 @@ void callout_graph_and_delete_choices(ProgramBuilder& b) {
     b.call("A1TDC0");
     b.call("A1TIC0  (CAS_PLAN=>)");
     b.close_item();
+    callout_test(b, "A1TZC1");
     b.close_block();
     b.close_item();
 }
@@ -673,6 +685,16 @@ void plane_change_choices(ProgramBuilder& b) {
     b.call("A1TMP1");
     b.call("A1TNVU", true);
     b.close_item();
+    // Where the declarations allow it, the plane of a screen window picked: the window's plane
+    // and the raised SELSPACE go when the dialogue is left.
+    b.predicate("A1TGVO");
+    b.open_answer_branch();
+    b.open_item("SELWIN");
+    for (const char* c : {"TGORAZ  (SELSPACE=>)", "TGORAZ  (PLN_NEW1=>)", "A1TDPL"}) callback(b, c);
+    for (const char* c : {"A1TG97", "A1TSPC", "TGOEVT  (SELSPACE=>)", "A1TMP1"}) b.call(c);
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_answer_branch();
     choice_view_selection(b, same_action("CAS_MODE", "CAS_PLAN"));
     b.close_block();
     b.close_item();
@@ -1016,8 +1038,35 @@ void frame_choices(ProgramBuilder& b) {
     b.close_block();
 }
 
-// The plane function's choices: so far the pick of a view in the drawing, the update and the
-// callout added in another view.
+// "Gaps": an element of the view in work, then the two limits of its gap picked in another view,
+// after which the next element is awaited; or the gaps of the callout reset. Each stage awaits
+// only its own picks: the first limit may be picked again until the second is.
+void gaps_choice(ProgramBuilder& b) {
+    b.open_item("PGAPS_C0");
+    b.open_block();
+    b.open_item("GAPS_ELT");
+    b.open_block();
+    b.open_item("GAPS_PT1");
+    b.open_block();
+    b.open_item("GAPS_PT1");
+    b.close_item(3);
+    b.open_item("GAPS_PT2");
+    b.call("A1TGC0");
+    b.close_item(1);
+    b.close_block();
+    b.close_item(2);
+    b.close_block();
+    b.close_item(1);
+    b.open_item("GAPS_DEL");
+    b.call("A1TGC1");
+    b.close_item(1);
+    choice_view_selection(b, same_action("CAS_GAPS", "CAS_PLAN"));
+    b.close_block();
+    b.close_item();
+}
+
+// The plane function's choices: the pick of a view in the drawing, the plane changed, the update,
+// the callout added in another view, moved, shown or deleted, and the gaps of its elements.
 void plane_choices(ProgramBuilder& b) {
     b.open_block();
     view_selection_choice(b);
@@ -1033,10 +1082,12 @@ void plane_choices(ProgramBuilder& b) {
     b.call("A1TIC0  (CAS_PLAN=>)");
     b.call("A1TNC0", true);
     b.close_answer_branch();
+    callout_test(b, "A1TZP1");
     b.close_item();
     choice_view_selection(b, same_action("CAS_ADDC", "CAS_PLAN"));
     b.close_block();
     b.close_item();
+    gaps_choice(b);
     b.close_block();
 }
 
@@ -1143,7 +1194,8 @@ host::dialogue::Tables build() {
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
                      "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV PMOVC_C0 MOVE_PT0 MOVE_PT1 "
-                     "MOVE_PT2 PANEL9 PGRAP_C0 MOVE_TXT MOVE_PTT PDELC_C0 CONT_CAL",
+                     "MOVE_PT2 PANEL9 PGRAP_C0 MOVE_TXT MOVE_PTT PDELC_C0 CONT_CAL PGAPS_C0 GAPS_ELT GAPS_PT1 GAPS_PT2 GAPS_DEL "
+                     "SELWIN SELSPACE PLN_NEW1",
                      plane_choices,
                      {"A1TBV4", "A1TBV9", "A1TBVU"},
                      view_selection_declarations);

@@ -361,6 +361,54 @@ const StagedScript kStagedScripts[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, StagedScripts, ::testing::ValuesIn(kStagedScripts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// WORK names PRED and STEP0 its clean-up steps as it starts, and CHO names PRED again: every one
+// is called as the dialogue is left, the latest named first, each once.
+TEST_F(DialogueTest, EveryCleanUpStepNamedIsCalledLatestFirst) {
+    using namespace host::dialogue;
+    ProgramBuilder b(kRoutines);
+    b.segment("", 0);
+    b.token("TESTDLG");
+    b.op(kCall, -3);
+    b.call("STEP0");
+    b.end_body();
+    b.segment("WORK", 100);
+    b.begin_declarations();
+    b.item("CHO");
+    b.end_declarations();
+    b.op(kCallback, b.routine_number("PRED"));
+    b.op(kCallback, b.routine_number("STEP0"));
+    b.open_block();
+    b.open_item("CHO");
+    b.op(kCallback, b.routine_number("PRED"));
+    b.close_item();
+    b.close_block();
+    b.end_body();
+    b.segment("$CATALOG", 0);
+    const int work = b.token("WORK");
+    b.end_body();
+    b.command_group({"GO"});
+    b.menu(1, 1, 1, 0, 0);
+    b.menu_entries({1, -(kMenuBase + work)});
+    module().tables = b.build();
+    int ier = 0;
+    ASSERT_EQ(register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+    const struct {
+        const char* script;
+        std::vector<std::string> routines;
+    } cases[] = {
+        {"menu GO\nleave\n", {"STEP0", "STEP0", "PRED"}},
+        {"menu GO\nchoose CHO\nchoose CHO\nleave\n", {"STEP0", "PRED", "STEP0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        seen().clear();
+        EXPECT_EQ(play("TESTDLG", c.script, "cleanup.dlg", &ier), host::kOk) << host::error_message(ier);
+        std::vector<std::string> r;
+        for (const auto& s : seen()) r.push_back(s.routine);
+        EXPECT_EQ(r, c.routines);
+    }
+}
+
 // A program that nests its branches without end is refused before the stack runs out.
 TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {
     using namespace host::dialogue;
