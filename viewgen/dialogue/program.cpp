@@ -80,14 +80,91 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_body();
 }
 
-// The cut from a reference line: the elements picked for it, the line that gives its directions,
-// then, once it is defined, the position of the new view.
+void sortie_choice(ProgramBuilder& b, std::string_view evaluation, std::string_view creation, bool cut);
+
+// The cut from a reference line: the first element picked for it, whose profile must be found,
+// then further elements, the arrow turned, the line that gives its directions or the kind of cut,
+// each showing the profile again; then, once it is defined, the position of the new view.
 void reference_line_choices(ProgramBuilder& b, std::string_view evaluation, std::string_view creation, bool cut) {
+    b.open_item("PREM_SEL");
+    b.call("TGOCOP  (PREM_SEL=>,LIST_ELT=>)");
+    callback(b, "A1TBS0");
+    b.predicate("A1TSV0");
+    b.open_answer_branch();
+    const int block = b.here();
+    b.open_block();
     b.open_item("LIST_ELT");
+    for (const char* c : {"A1TME0", "A1TSE0", "A1TGV8  (NIVEAUX0<=>)", "A1TGG4  (NIVEAUX0=>)"}) b.call(c);
+    b.call("A1TNS0", true);
+    b.op(host::dialogue::kCount, block - b.here() - 1);
+    b.close_item();
+    b.open_item("ARROW");
+    b.call("A1TSIA");
+    b.call("A1TSE0");
     b.close_item();
     b.open_item("LND_REFR");
     b.call("A1TG55  (LND_REFR,REFERNCE<=>,AROW_DIR<=>)");
+    b.call("A1TSE0");
+    // The directions the line gave go when the branch is left; emptied at once, the view made
+    // next would find none.
+    callback(b, "A1TNVD");
     b.close_item();
+    b.open_item("SWI1_CUT");
+    b.call("A1TSE0");
+    b.close_item();
+    sortie_choice(b, evaluation, creation, cut);
+    b.close_block();
+    b.close_answer_branch();
+    b.close_item();
+}
+
+// The cut path indicated element by element: each element taken into the path, its level
+// counted, the directions given by the first two, its arrow drawn and the path shown; the kind's
+// items are then awaited again. The arrow of the last element is set off by a distance or turned,
+// as the levels allow; the path ends with its exit.
+void cut_path_choices(ProgramBuilder& b, int block, std::string_view evaluation, std::string_view creation, bool cut) {
+    b.open_item("PREM_IND");
+    b.call("TGOCOP  (PREM_IND=>,LIST_IND=>)");
+    callback(b, "A1TNV7");
+    b.close_item();
+    for (const auto& [list, kase, undo] : {std::tuple{"LIST_IND", "CAS_INDI", "A1TNV7"},
+                                          std::tuple{"LIST_PTD", "CAS_SELE", "A1TNV8"},
+                                          std::tuple{"LIST_LND", "CAS_SELE", "A1TNV9"}}) {
+        b.open_item(list);
+        // A refused element is taken back: it counts as no level.
+        b.predicate(std::string("A1TGV7  (NIVEAUX0=>,") + kase + "=>," + list + "=>,SORTIE=>)");
+        b.open_answer_branch();
+        for (const char* c : {"A1TG53  (ARROW_DR<=>)", "A1TGV8  (NIVEAUX0<=>)", "A1TGG4  (NIVEAUX0=>)",
+                              "A1TG50  (NIVEAUX0<=>,REFERNCE<=>,AROW_DIR<=>)", "A1TG54  (ARROW_DR<=>,INFO_ELT=>)",
+                              "A1TVV1  (NIVEAUX0=>,SORTIE=>,REFERNCE=>,AROW_DIR=>)"})
+            b.call(c);
+        b.call(undo, true);
+        b.op(host::dialogue::kCount, block - b.here() - 1);
+        b.close_answer_branch();
+        b.close_item();
+    }
+    for (const char* test : {"A1TZV8  (ARROW_DR=>)", "A1TZVE  (NIVEAUX0=>)"}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        b.open_item("DISTANCE");
+        b.call("A1TG52  (DISTANCE=>,ARROW_DR<=>)");
+        b.close_item();
+        b.close_answer_branch();
+    }
+    for (const char* test : {"A1TZVA  (NIVEAUX0=>,ARROW_DR=>)", "A1TZVC  (NIVEAUX0=>)"}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        b.open_item("ARROW");
+        b.call("A1TG51  (ARROW=>,PILE_CUT=>,AROW_DIR<=>,ARROW_DR<=>)");
+        b.close_item();
+        b.close_answer_branch();
+    }
+    sortie_choice(b, evaluation, creation, cut);
+}
+
+// The exit of a cut path or reference line: the kind of update set, then the position of the
+// new view.
+void sortie_choice(ProgramBuilder& b, std::string_view evaluation, std::string_view creation, bool cut) {
     b.open_item("SORTIE");
     b.call("TGOEVT  (TYP_CREA=>)");
     b.call(evaluation);
@@ -114,6 +191,7 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call("A1TGV0");
     for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
     b.call("A1TNVB");
+    const int block = b.here();
     b.open_block();
     b.open_item("RG1VALU1");
     b.call("A1TGID");
@@ -141,6 +219,7 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call(kMoveHandOver);
     b.close_item();
     reference_line_choices(b, evaluation, creation, cut);
+    cut_path_choices(b, block, evaluation, creation, cut);
     b.close_block();
     b.close_item();
 }
@@ -346,6 +425,14 @@ void view_management_declarations(ProgramBuilder& b) {
     b.variables(kName, "PAN19VL1 PAN19VL2 PAN19VL3 PAN19VL4 PAN19VL5 PAN19VL6 PAN19RE1 PAN19RE2 PAN19RE3 PAN19RE4 "
                        "PAN19RE5 PAN19RE6");
     b.items("PAN19C11 PAN19C21 PAN19C31 PAN19C41 PAN19C51 PAN19C61");
+    // The cut path: its indicated elements (the element, its kind, two flags, then the line form
+    // of its point), the first indication, the lists its elements are given in, the arrow picked
+    // and the first element of a reference-line cut.
+    const std::vector<int> path_item = {kInteger, kInteger, kInteger, kInteger, kReal, kReal, kReal, kReal, kReal};
+    b.variable("INFO_ELT", path_item);
+    b.variable("PREM_IND", path_item);
+    b.variables(kInteger, "LIST_IND LIST_PTD LIST_LND");
+    b.items("ARROW PREM_SEL");
 }
 
 // The variables and items of the view selection in the other functions.
