@@ -131,16 +131,15 @@ void cut_path_choices(ProgramBuilder& b, int block, std::string_view evaluation,
                                           std::tuple{"LIST_PTD", "CAS_SELE", "A1TNV8"},
                                           std::tuple{"LIST_LND", "CAS_SELE", "A1TNV9"}}) {
         b.open_item(list);
-        // A refused element is taken back: it counts as no level.
-        b.predicate(std::string("A1TGV7  (NIVEAUX0=>,") + kase + "=>," + list + "=>,SORTIE=>)");
-        b.open_answer_branch();
+        // The undo of the level goes with the dialogue: called at once, it would take back the
+        // element just given while it is the only one.
+        callback(b, undo);
+        b.call(std::string("A1TGV7  (NIVEAUX0=>,") + kase + "=>," + list + "=>,SORTIE=>)");
         for (const char* c : {"A1TG53  (ARROW_DR<=>)", "A1TGV8  (NIVEAUX0<=>)", "A1TGG4  (NIVEAUX0=>)",
-                              "A1TG50  (NIVEAUX0<=>,REFERNCE<=>,AROW_DIR<=>)", "A1TG54  (ARROW_DR<=>,INFO_ELT=>)",
-                              "A1TVV1  (NIVEAUX0=>,SORTIE=>,REFERNCE=>,AROW_DIR=>)"})
+                              "A1TG50  (NIVEAUX0<=>,REFERNCE<=>,AROW_DIR<=>)", "A1TG54  (ARROW_DR<=>,INFO_ELT=>)"})
             b.call(c);
-        b.call(undo, true);
+        b.call("A1TVV1  (NIVEAUX0=>,SORTIE=>,REFERNCE=>,AROW_DIR=>)", true);
         b.op(host::dialogue::kCount, block - b.here() - 1);
-        b.close_answer_branch();
         b.close_item();
     }
     for (const char* test : {"A1TZV8  (ARROW_DR=>)", "A1TZVE  (NIVEAUX0=>)"}) {
@@ -189,7 +188,8 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call("A1TAV3  (AFFI_SEC<=>)");
     b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
     b.call("A1TGV0");
-    for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
+    // The section definition's variables, and the temporaries they hold, go with the branch.
+    for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVS", "A1TBVI"}) callback(b, c);
     b.call("A1TNVB");
     const int block = b.here();
     b.open_block();
