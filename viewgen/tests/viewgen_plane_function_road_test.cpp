@@ -3,7 +3,6 @@
 // prompt leaves the model as it was; a host failure at any call of these roads leaves nothing
 // half done.
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <sstream>
 #include <string>
@@ -103,22 +102,6 @@ protected:
                   0);
         EXPECT_EQ(gcrbpl(&kModel, &plane, p.o, p.u, p.v, &ier), 0);
         return p;
-    }
-    // What a road leaves that lasts: the elements by their content, not their numbers, and not the
-    // marker point of the view in work (at the view's origin, as it has no identification text),
-    // which the closing steps show again as a failure or a change is reported.
-    static std::string lasting(const std::string& listing) {
-        std::istringstream in(listing);
-        std::vector<std::string> kept;
-        for (std::string l; std::getline(in, l);) {
-            if (l.find(" dpoint ") != std::string::npos && l.ends_with("| 0 0")) continue;
-            const std::size_t blank = l.find(' ');
-            kept.push_back(!l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) ? l.substr(blank + 1) : l);
-        }
-        std::sort(kept.begin(), kept.end());
-        std::string out;
-        for (const auto& l : kept) out += l + "\n";
-        return out;
     }
     // The lines of a that b does not hold, and of b that a does not, marked.
     static std::string difference(const std::string& a, const std::string& b) {
@@ -226,11 +209,11 @@ TEST_F(PlaneFunctionRoad, AFailureAtAnyHostCallLeavesNothingHalfDone) {
         begin();
         const std::string script =
             road.window ? "menu ACT PLAN\nchoose PMODE_C0\npick SELWIN 0 0 1\nleave\nquit\n" : gaps_script();
-        const std::string before = lasting(model());
+        const std::string before = viewtest::lasting_model();
         host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", road.window);
         host::journal::record(true);
         ASSERT_EQ(play(script), 0) << all();
-        const std::string whole = lasting(model());
+        const std::string whole = viewtest::lasting_model();
         // Each host call with the step it falls in.
         std::vector<std::pair<std::string, std::string>> calls;
         std::string step;
@@ -249,7 +232,7 @@ TEST_F(PlaneFunctionRoad, AFailureAtAnyHostCallLeavesNothingHalfDone) {
             host::journal::fail(routine, 7001, nth);
             play(script);
             host::journal::reset();
-            std::string now = lasting(model());
+            std::string now = viewtest::lasting_model();
             // The window's plane stays when the step that erases it meets the failure itself.
             if (in_step == "A1TDPL") {
                 std::istringstream in(now);

@@ -1,8 +1,6 @@
 // The cut path of the section kinds played as scripts: elements picked one by one along the
 // path, and the reference-line cut from a first element; leaving at each prompt leaves the model
 // as it was, and a host failure at any call of the reference-line road leaves nothing half done.
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -56,26 +54,6 @@ protected:
     static std::string kind(const char* k) {
         return std::string("menu ACT VIEW\nchoose VCREA_C0\nset VIEW_VLI ") + k + "0001\nchoose " + k + "\n";
     }
-    static std::string model() { return hm::print(*hm::slot(kModel)); }
-    // What a road leaves that lasts: the elements by their content, not their numbers, without the
-    // slots of temporaries erased again, the marker point of the view in work and the drafting
-    // settings that "New" writes (the identifier counter and pending identifier).
-    static std::string lasting(const std::string& listing) {
-        std::istringstream in(listing);
-        std::vector<std::string> kept;
-        for (std::string l; std::getline(in, l);) {
-            if (l.ends_with(" erased") || l.find("| A10IDCNT ") != std::string::npos ||
-                l.find("| IAUTOID ") != std::string::npos)
-                continue;
-            if (l.find(" dpoint ") != std::string::npos && l.ends_with("| 0 0")) continue;
-            const std::size_t blank = l.find(' ');
-            kept.push_back(!l.empty() && std::isdigit(static_cast<unsigned char>(l[0])) ? l.substr(blank + 1) : l);
-        }
-        std::sort(kept.begin(), kept.end());
-        std::string out;
-        for (const auto& l : kept) out += l + "\n";
-        return out;
-    }
     std::string all() const {
         std::string s;
         for (const auto& m : messages_) s += m + "\n";
@@ -88,7 +66,7 @@ protected:
 // Two points picked one by one along the path: each is given its arrow, and with the second the
 // path is shown with its two end arrows; all of it goes with the dialogue.
 TEST_F(SectionCutPathRoad, ThePathPickedElementByElementIsShownAndGoesWithTheDialogue) {
-    const std::string before = lasting(model());
+    const std::string before = viewtest::lasting_model();
     host::journal::record(true);
     const std::string script = kind("VIEW_COU") + "add LIST_PTD " + std::to_string(points_[0]) + "\nadd LIST_PTD " +
                                std::to_string(points_[1]) + "\nleave\nquit\n";
@@ -96,7 +74,7 @@ TEST_F(SectionCutPathRoad, ThePathPickedElementByElementIsShownAndGoesWithTheDia
     EXPECT_EQ(host::journal::count("GCDTVE"), 4);
     host::journal::reset();
     EXPECT_TRUE(messages_.empty()) << all();
-    EXPECT_EQ(lasting(model()), before);
+    EXPECT_EQ(viewtest::lasting_model(), before);
 }
 
 // The reference-line road, left at each of its prompts, leaves the model as it was; a first
@@ -110,9 +88,9 @@ TEST_F(SectionCutPathRoad, LeavingTheReferenceLineRoadAtEachPromptLeavesTheModel
     for (std::size_t n = 0; n <= answers.size(); ++n) {
         SCOPED_TRACE(answered);
         begin();
-        const std::string before = lasting(model());
+        const std::string before = viewtest::lasting_model();
         ASSERT_EQ(play(road + answered + "leave\nquit\n"), 0) << all();
-        EXPECT_EQ(lasting(model()), before);
+        EXPECT_EQ(viewtest::lasting_model(), before);
         EXPECT_EQ(views().size(), 1u);
         if (n < answers.size()) answered += answers[n];
     }
@@ -125,11 +103,11 @@ TEST_F(SectionCutPathRoad, AFailureAtAnyHostCallOfTheReferenceLineRoadLeavesNoth
                                "\npick LND_REFR " + std::to_string(line_) +
                                "\nanswer SORTIE IND_NEC=1 DAT_NEC=20261228\npick ALL_POSI " +
                                std::to_string(position_) + "\nleave\nquit\n";
-    const std::string before = lasting(model());
+    const std::string before = viewtest::lasting_model();
     host::journal::record(true);
     ASSERT_EQ(play(script), 0) << all();
     ASSERT_EQ(views().size(), 2u) << all();
-    const std::string whole = lasting(model());
+    const std::string whole = viewtest::lasting_model();
     // Each host call with the step it falls in.
     std::vector<std::pair<std::string, std::string>> calls;
     std::string step;
@@ -152,7 +130,7 @@ TEST_F(SectionCutPathRoad, AFailureAtAnyHostCallOfTheReferenceLineRoadLeavesNoth
         ASSERT_LE(after.size(), 2u);
         if (after.size() == 1) {
             ++refused;
-            EXPECT_EQ(lasting(model()), before);
+            EXPECT_EQ(viewtest::lasting_model(), before);
             continue;
         }
         std::vector<int> made;
