@@ -82,7 +82,8 @@ TEST_F(SectionCutPathRoad, ThePathPickedElementByElementIsShownAndGoesWithTheDia
 TEST_F(SectionCutPathRoad, LeavingTheReferenceLineRoadAtEachPromptLeavesTheModelAsItWas) {
     const std::string road = kind("VIEW_SEC");
     const std::vector<std::string> answers = {"pick PREM_SEL " + std::to_string(points_[2]) + "\n",
-                                              "pick LND_REFR " + std::to_string(line_) + "\n",
+                                              "add LIST_ELT " + std::to_string(points_[1]) + "\n",
+                                              "choose ARROW\n", "pick LND_REFR " + std::to_string(line_) + "\n",
                                               "answer SORTIE IND_NEC=1 DAT_NEC=20261228\n"};
     std::string answered;
     for (std::size_t n = 0; n <= answers.size(); ++n) {
@@ -96,17 +97,22 @@ TEST_F(SectionCutPathRoad, LeavingTheReferenceLineRoadAtEachPromptLeavesTheModel
     }
 }
 
-// Each host call of the reference-line road failed in turn: either the section view is made, or
-// the model is as it was.
+// Each host call of the reference-line road (a first element, a second one, the arrow turned, the
+// line, the exit and the position) failed in turn: either the section view is made, or the model
+// is as it was.
 TEST_F(SectionCutPathRoad, AFailureAtAnyHostCallOfTheReferenceLineRoadLeavesNothingHalfDone) {
     const std::string script = kind("VIEW_SEC") + "pick PREM_SEL " + std::to_string(points_[2]) +
-                               "\npick LND_REFR " + std::to_string(line_) +
+                               "\nadd LIST_ELT " + std::to_string(points_[1]) + "\nchoose ARROW\npick LND_REFR " +
+                               std::to_string(line_) +
                                "\nanswer SORTIE IND_NEC=1 DAT_NEC=20261228\npick ALL_POSI " +
                                std::to_string(position_) + "\nleave\nquit\n";
     const std::string before = viewtest::lasting_model();
     host::journal::record(true);
     ASSERT_EQ(play(script), 0) << all();
     ASSERT_EQ(views().size(), 2u) << all();
+    // Only the message that names the new view.
+    ASSERT_EQ(messages_.size(), 1u) << all();
+    EXPECT_NE(messages_[0].find("Error 21023 "), std::string::npos) << all();
     const std::string whole = viewtest::lasting_model();
     // Each host call with the step it falls in.
     std::vector<std::pair<std::string, std::string>> calls;
