@@ -678,9 +678,8 @@ void view_modification_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
-// A test of the view's callout standing among a choice's alternatives: asked at each answer, so
-// that the callout states it reports stay those of the view in work. A test is followed by its
-// branch, here one that holds nothing.
+// A choice's test of the callout of the view in work, standing among the choice's alternatives
+// and asked at each answer; a test is followed by its branch, here one that holds nothing.
 void callout_test(ProgramBuilder& b, std::string_view test) {
     b.predicate(test);
     b.open_answer_branch();
