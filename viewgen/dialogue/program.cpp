@@ -134,12 +134,16 @@ void cut_path_choices(ProgramBuilder& b, int block, std::string_view evaluation,
         // The undo of the level goes with the dialogue: called at once, it would take back the
         // element just given while it is the only one.
         callback(b, undo);
-        b.call(std::string("A1TGV7  (NIVEAUX0=>,") + kase + "=>," + list + "=>,SORTIE=>)");
+        // An element taken back (refused, or not taken) is no level of the path: the user picks
+        // again from where the path stood.
+        b.predicate(std::string("A1TGV7  (NIVEAUX0=>,") + kase + "=>," + list + "=>,SORTIE=>)");
+        b.open_answer_branch();
         for (const char* c : {"A1TG53  (ARROW_DR<=>)", "A1TGV8  (NIVEAUX0<=>)", "A1TGG4  (NIVEAUX0=>)",
                               "A1TG50  (NIVEAUX0<=>,REFERNCE<=>,AROW_DIR<=>)", "A1TG54  (ARROW_DR<=>,INFO_ELT=>)"})
             b.call(c);
         b.call("A1TVV1  (NIVEAUX0=>,SORTIE=>,REFERNCE=>,AROW_DIR=>)", true);
         b.op(host::dialogue::kCount, block - b.here() - 1);
+        b.close_answer_branch();
         b.close_item();
     }
     for (const char* test : {"A1TZV8  (ARROW_DR=>)", "A1TZVE  (NIVEAUX0=>)"}) {

@@ -146,4 +146,30 @@ TEST_F(SectionCutPathRoad, AFailureAtAnyHostCallOfTheReferenceLineRoadLeavesNoth
     EXPECT_GT(refused, 0);
 }
 
+// A path of two points, picked alone or after an element the path refused (an unbounded line
+// picked nowhere, taken back so that the user picks again), makes the same section cut view: the
+// refused element counts as no level of the path.
+TEST_F(SectionCutPathRoad, AnElementThePathRefusedCountsAsNoLevel) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "after a refused element" : "alone");
+        begin();
+        int ier = 0, unbounded = 0;
+        const double from[2] = {0, 20}, to[2] = {10, 20};
+        const int free_end = 0;
+        ASSERT_EQ(gcdln(&kModel, from, &free_end, to, &free_end, &unbounded, &ier), 0);
+        std::string script = kind("VIEW_COU");
+        if (refused) script += "add LIST_LND " + std::to_string(unbounded) + "\n";
+        script += "add LIST_PTD " + std::to_string(points_[0]) + "\nadd LIST_PTD " + std::to_string(points_[1]) +
+                  "\nanswer SORTIE IND_NEC=1 DAT_NEC=20261228\npick ALL_POSI " + std::to_string(position_) +
+                  "\nleave\nquit\n";
+        ASSERT_EQ(play(script), 0) << all();
+        EXPECT_EQ(views().size(), 2u) << all();
+        ASSERT_EQ(messages_.size(), refused ? 2u : 1u) << all();
+        if (refused) {
+            EXPECT_NE(messages_.front().find("Error 21019 "), std::string::npos) << all();
+        }
+        EXPECT_NE(messages_.back().find("Error 21023 "), std::string::npos) << all();
+    }
+}
+
 }  // namespace
