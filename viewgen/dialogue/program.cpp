@@ -772,6 +772,8 @@ void plane_change_choices(ProgramBuilder& b) {
     b.open_block();
     b.open_item("PLND_CMD");
     b.call("A1TG97");
+    // A window picked before no longer stands for the plane: the plane step takes this pick.
+    b.call("TGORAZ  (SELSPACE=>)");
     b.call("A1TMP1");
     b.call("A1TNVU", true);
     b.close_item();

@@ -246,4 +246,30 @@ TEST_F(PlaneFunctionRoad, AFailureAtAnyHostCallLeavesNothingHalfDone) {
     }
 }
 
+// A plane picked after a window in "Modify" gives the view its own origin and axes: the window
+// picked before it no longer stands for the plane.
+TEST_F(PlaneFunctionRoad, APlanePickedAfterAWindowInModifyGivesTheViewsPlane) {
+    host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", true);
+    // Through (5, 6, 7), parallel to the xy plane: the principal axes.
+    const double o[3] = {5, 6, 7}, u[3] = {0.6, 0.8, 0}, v[3] = {0.8, -0.6, 0};
+    std::vector<hm::Word> w;
+    for (int row = 0; row < 3; ++row)
+        for (double x : {o[row], u[row], v[row]}) w.push_back(hm::real_word(x));
+    int picked = 0;
+    ASSERT_EQ(hm::add_element(*hm::slot(kModel), hm::kind::kPlane, 1, w, &picked), 0);
+    const std::size_t planes = elements(hm::kind::kPlane);
+    const int r = play("menu ACT PLAN\nchoose PMODE_C0\npick SELWIN 0 0 1\npick PLND_CMD " + std::to_string(picked) +
+                       "\nleave\nquit\n");
+    host::drafting::set_functional_level("VLK_AUXVIEW2_FR6", false);
+    ASSERT_EQ(r, 0) << all();
+    const Plane p = plane_of_view();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(p.o[i], o[i], 1e-12) << i;
+        EXPECT_NEAR(p.u[i], i == 0 ? 1.0 : 0.0, 1e-12) << i;
+        EXPECT_NEAR(p.v[i], i == 1 ? 1.0 : 0.0, 1e-12) << i;
+    }
+    // The window's plane went with the dialogue.
+    EXPECT_EQ(elements(hm::kind::kPlane), planes);
+}
+
 }  // namespace
