@@ -2,6 +2,7 @@
 // task routines of the program.
 #include "host/dialogue/monitor.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -380,9 +381,20 @@ int tgocop(int* from, int* to) {
     Field* b = a ? fields().by_id(*to) : nullptr;
     if (!b) return host::kFailed;
     b->values = a->values;
+    // A single pick copied into a variable of fields becomes its one row.
+    if (b->values.empty() && a->element != 0 && !b->kinds.empty()) {
+        b->values.assign(std::size_t(row_width(*b)), host::dialogue::Value{});
+        for (std::size_t i = 0; i < b->values.size(); ++i) b->values[i].kind = b->kinds[std::min(i, b->kinds.size() - 1)];
+        b->values[0].integer = a->element;
+    }
+    // The current row stays on a row the copy holds.
+    const int rows = int(b->values.size() / std::size_t(std::max(1, row_width(*b))));
+    b->pointer = std::min(a->pointer != 0 ? a->pointer : (b->values.empty() ? 0 : 1), rows);
     b->element = a->element;
     b->second = a->second;
     b->window = a->window;
+    b->point[0] = a->point[0];
+    b->point[1] = a->point[1];
     return host::kOk;
 }
 int tgkcur0(int* id) {

@@ -31,8 +31,8 @@
 // call of the program stops the script with an error that names its line. A segment that names
 // an exit step (operation 3) has it called when its dialogue is left, and the global segment's
 // end step (operation 4) is called when the dialogue ends; both also after a failure, whose error
-// stays the one reported; so is the clean-up step (17) that a segment's steps named last, before
-// its exit step. The session's panel presentation value (the work area "MOTIF_EN") is plain for
+// stays the one reported; so are the clean-up steps (17) that a segment's steps named, the latest
+// named first, before its exit step. The session's panel presentation value (the work area "MOTIF_EN") is plain for
 // the dialogue when the session has none. An alternative that goes on at a stage lower than its
 // own (the highest its block's alternatives stay at) leaves that block for the enclosing one of
 // that stage. An alternative's back step can be backed out of while its stage or a stage it opened
@@ -208,14 +208,14 @@ private:
         return f;
     }
 
-    // Calls the clean-up step the segment named last, as its dialogue is left: what the steps
-    // left for it (temporaries shown to the user) goes with the dialogue, also after a failure.
+    // Calls the clean-up steps the segment named, as its dialogue is left, the latest named first:
+    // what the steps left for them (temporaries shown to the user) goes with the dialogue, also
+    // after a failure.
     Flow cleanup_step(int seg, Flow f) {
-        const auto c = std::find_if(cleanups_.begin(), cleanups_.end(), [&](const CleanupStep& n) { return n.seg == seg; });
-        if (c == cleanups_.end()) return f;
-        const CleanupStep named = *c;
-        cleanups_.erase(c);
-        return closing_call(seg, named.routine, named.token, f);
+        for (auto c = cleanups_.rbegin(); c != cleanups_.rend(); ++c)
+            if (c->seg == seg) f = closing_call(seg, c->routine, c->token, f);
+        std::erase_if(cleanups_, [&](const CleanupStep& n) { return n.seg == seg; });
+        return f;
     }
 
     // The item awaited at k (16 or 19 then 9): its key ("" for none) and branch [from, to).
@@ -388,7 +388,12 @@ private:
                     break;
                 case kCallback:  // named now, called as the segment's dialogue is left
                     if (in.operand > 0) {
-                        std::erase_if(cleanups_, [&](const CleanupStep& c) { return c.seg == seg; });
+                        // Named again, it is called once, in the place of its latest naming.
+                        const std::string_view named = token ? p_.token(seg, token) : std::string_view{};
+                        std::erase_if(cleanups_, [&](const CleanupStep& c) {
+                            return c.seg == seg && c.routine == in.operand &&
+                                   (c.token ? p_.token(seg, c.token) : std::string_view{}) == named;
+                        });
                         cleanups_.push_back({seg, in.operand, token});
                     }
                     token = 0;
@@ -527,7 +532,7 @@ private:
     };
     std::vector<BackStep> back_;
     int blocks_ = 0;
-    // The clean-up step each running segment named last, with its call token.
+    // The clean-up steps the running segments named, in the order of naming, with their call tokens.
     struct CleanupStep {
         int seg, routine, token;
     };

@@ -74,11 +74,9 @@ int redefine_plane(int plane, double t2, int* ier) {
     if (ravaro("VLK_AUXVIEW2_FR6", &associated, ier, 16)) return host::kFailed;
     bool in_space = false;
     if (associated != 0) {
+        // SELSPACE is the event the pick of a window raises: raised, it holds one value.
         if (viewgen::has_value("SELSPACE", ier)) return host::kFailed;
-        if (viewgen::a1sapi().integer > 0) {
-            if (viewgen::read_integer("SELSPACE", ier)) return host::kFailed;
-            in_space = viewgen::a1sapi().integer == 1;
-        }
+        in_space = viewgen::a1sapi().integer == 1;
     }
     int elem = 0, second = 0;
     if (viewgen::look_up(in_space ? "PLN_NEW1" : "PLND_CMD", ier) ||

@@ -80,14 +80,94 @@ void function_segment(ProgramBuilder& b, std::string_view name, int reference, s
     b.end_body();
 }
 
-// The cut from a reference line: the elements picked for it, the line that gives its directions,
-// then, once it is defined, the position of the new view.
+void sortie_choice(ProgramBuilder& b, std::string_view evaluation, std::string_view creation, bool cut);
+
+// The cut from a reference line: the first element picked for it, whose profile must be found,
+// then further elements, the arrow turned, the line that gives its directions or the kind of cut,
+// each showing the profile again; then, once it is defined, the position of the new view.
 void reference_line_choices(ProgramBuilder& b, std::string_view evaluation, std::string_view creation, bool cut) {
+    b.open_item("PREM_SEL");
+    b.call("TGOCOP  (PREM_SEL=>,LIST_ELT=>)");
+    callback(b, "A1TBS0");
+    b.predicate("A1TSV0");
+    b.open_answer_branch();
+    const int block = b.here();
+    b.open_block();
     b.open_item("LIST_ELT");
+    for (const char* c : {"A1TME0", "A1TSE0", "A1TGV8  (NIVEAUX0<=>)", "A1TGG4  (NIVEAUX0=>)"}) b.call(c);
+    b.call("A1TNS0", true);
+    b.op(host::dialogue::kCount, block - b.here() - 1);
+    b.close_item();
+    b.open_item("ARROW");
+    b.call("A1TSIA");
+    b.call("A1TSE0");
     b.close_item();
     b.open_item("LND_REFR");
     b.call("A1TG55  (LND_REFR,REFERNCE<=>,AROW_DIR<=>)");
+    b.call("A1TSE0");
+    // The directions the line gave go when the branch is left; emptied at once, the view made
+    // next would find none.
+    callback(b, "A1TNVD");
     b.close_item();
+    b.open_item("SWI1_CUT");
+    b.call("A1TSE0");
+    b.close_item();
+    sortie_choice(b, evaluation, creation, cut);
+    b.close_block();
+    b.close_answer_branch();
+    b.close_item();
+}
+
+// The cut path indicated element by element: each element taken into the path, its level
+// counted, the directions given by the first two, its arrow drawn and the path shown; the kind's
+// items are then awaited again. The arrow of the last element is set off by a distance or turned,
+// as the levels allow; the path ends with its exit.
+void cut_path_choices(ProgramBuilder& b, int block, std::string_view evaluation, std::string_view creation, bool cut) {
+    b.open_item("PREM_IND");
+    b.call("TGOCOP  (PREM_IND=>,LIST_IND=>)");
+    callback(b, "A1TNV7");
+    b.close_item();
+    for (const auto& [list, kase, undo] : {std::tuple{"LIST_IND", "CAS_INDI", "A1TNV7"},
+                                          std::tuple{"LIST_PTD", "CAS_SELE", "A1TNV8"},
+                                          std::tuple{"LIST_LND", "CAS_SELE", "A1TNV9"}}) {
+        b.open_item(list);
+        // The undo of the level goes with the dialogue: called at once, it would take back the
+        // element just given while it is the only one.
+        callback(b, undo);
+        // An element taken back (refused, or not taken) is no level of the path: the user picks
+        // again from where the path stood.
+        b.predicate(std::string("A1TGV7  (NIVEAUX0=>,") + kase + "=>," + list + "=>,SORTIE=>)");
+        b.open_answer_branch();
+        for (const char* c : {"A1TG53  (ARROW_DR<=>)", "A1TGV8  (NIVEAUX0<=>)", "A1TGG4  (NIVEAUX0=>)",
+                              "A1TG50  (NIVEAUX0<=>,REFERNCE<=>,AROW_DIR<=>)", "A1TG54  (ARROW_DR<=>,INFO_ELT=>)"})
+            b.call(c);
+        b.call("A1TVV1  (NIVEAUX0=>,SORTIE=>,REFERNCE=>,AROW_DIR=>)", true);
+        b.op(host::dialogue::kCount, block - b.here() - 1);
+        b.close_answer_branch();
+        b.close_item();
+    }
+    for (const char* test : {"A1TZV8  (ARROW_DR=>)", "A1TZVE  (NIVEAUX0=>)"}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        b.open_item("DISTANCE");
+        b.call("A1TG52  (DISTANCE=>,ARROW_DR<=>)");
+        b.close_item();
+        b.close_answer_branch();
+    }
+    for (const char* test : {"A1TZVA  (NIVEAUX0=>,ARROW_DR=>)", "A1TZVC  (NIVEAUX0=>)"}) {
+        b.predicate(test);
+        b.open_answer_branch();
+        b.open_item("ARROW");
+        b.call("A1TG51  (ARROW=>,PILE_CUT=>,AROW_DIR<=>,ARROW_DR<=>)");
+        b.close_item();
+        b.close_answer_branch();
+    }
+    sortie_choice(b, evaluation, creation, cut);
+}
+
+// The exit of a cut path or reference line: the kind of update set, then the position of the
+// new view.
+void sortie_choice(ProgramBuilder& b, std::string_view evaluation, std::string_view creation, bool cut) {
     b.open_item("SORTIE");
     b.call("TGOEVT  (TYP_CREA=>)");
     b.call(evaluation);
@@ -112,8 +192,10 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call("A1TAV3  (AFFI_SEC<=>)");
     b.call("A1TAV4  (AFFI_INF<=>,SORTIEPA<=>)");
     b.call("A1TGV0");
-    for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVI"}) callback(b, c);
+    // The section definition's variables, and the temporaries they hold, go with the branch.
+    for (const char* c : {"A1TGG5", "A1TBV7", "A1TBVS", "A1TBVI"}) callback(b, c);
     b.call("A1TNVB");
+    const int block = b.here();
     b.open_block();
     b.open_item("RG1VALU1");
     b.call("A1TGID");
@@ -141,6 +223,7 @@ void section_choices(ProgramBuilder& b, std::string_view kind, std::string_view 
     b.call(kMoveHandOver);
     b.close_item();
     reference_line_choices(b, evaluation, creation, cut);
+    cut_path_choices(b, block, evaluation, creation, cut);
     b.close_block();
     b.close_item();
 }
@@ -346,6 +429,14 @@ void view_management_declarations(ProgramBuilder& b) {
     b.variables(kName, "PAN19VL1 PAN19VL2 PAN19VL3 PAN19VL4 PAN19VL5 PAN19VL6 PAN19RE1 PAN19RE2 PAN19RE3 PAN19RE4 "
                        "PAN19RE5 PAN19RE6");
     b.items("PAN19C11 PAN19C21 PAN19C31 PAN19C41 PAN19C51 PAN19C61");
+    // The cut path: its indicated elements (the element, its kind, two flags, then the line form
+    // of its point), the first indication, the lists its elements are given in, the arrow picked
+    // and the first element of a reference-line cut.
+    const std::vector<int> path_item = {kInteger, kInteger, kInteger, kInteger, kReal, kReal, kReal, kReal, kReal};
+    b.variable("INFO_ELT", path_item);
+    b.variable("PREM_IND", path_item);
+    b.variables(kInteger, "LIST_IND LIST_PTD LIST_LND");
+    b.items("ARROW PREM_SEL");
 }
 
 // The variables and items of the view selection in the other functions.
@@ -591,6 +682,14 @@ void view_modification_choices(ProgramBuilder& b) {
     b.close_item();
 }
 
+// A choice's test of the callout of the view in work, standing among the choice's alternatives
+// and asked at each answer; a test is followed by its branch, here one that holds nothing.
+void callout_test(ProgramBuilder& b, std::string_view test) {
+    b.predicate(test);
+    b.open_answer_branch();
+    b.close_answer_branch();
+}
+
 // "Move_Callout": the callout's two points moved by two picks, or by one when its points record
 // says so.
 void callout_move_choice(ProgramBuilder& b) {
@@ -612,6 +711,7 @@ void callout_move_choice(ProgramBuilder& b) {
     b.call("A1TMC0");
     b.close_item();
     b.close_answer_branch();
+    callout_test(b, "A1TZP1");
     choice_view_selection(b, same_action("CAS_MOVC", "CAS_PLAN"));
     b.close_block();
     b.close_item();
@@ -637,6 +737,7 @@ void callout_graph_and_delete_choices(ProgramBuilder& b) {
     b.close_item();
     b.close_block();
     b.close_item();
+    callout_test(b, "A1TZC0");
     b.close_block();
     b.close_item();
     b.open_item("PDELC_C0");
@@ -645,6 +746,7 @@ void callout_graph_and_delete_choices(ProgramBuilder& b) {
     b.call("A1TDC0");
     b.call("A1TIC0  (CAS_PLAN=>)");
     b.close_item();
+    callout_test(b, "A1TZC1");
     b.close_block();
     b.close_item();
 }
@@ -670,9 +772,21 @@ void plane_change_choices(ProgramBuilder& b) {
     b.open_block();
     b.open_item("PLND_CMD");
     b.call("A1TG97");
+    // A window picked before no longer stands for the plane: the plane step takes this pick.
+    b.call("TGORAZ  (SELSPACE=>)");
     b.call("A1TMP1");
     b.call("A1TNVU", true);
     b.close_item();
+    // Where the declarations allow it, the plane of a screen window picked: the window's plane
+    // and the raised SELSPACE go when the dialogue is left.
+    b.predicate("A1TGVO");
+    b.open_answer_branch();
+    b.open_item("SELWIN");
+    for (const char* c : {"TGORAZ  (SELSPACE=>)", "TGORAZ  (PLN_NEW1=>)", "A1TDPL"}) callback(b, c);
+    for (const char* c : {"A1TG97", "A1TSPC", "TGOEVT  (SELSPACE=>)", "A1TMP1"}) b.call(c);
+    b.call("A1TNVU", true);
+    b.close_item();
+    b.close_answer_branch();
     choice_view_selection(b, same_action("CAS_MODE", "CAS_PLAN"));
     b.close_block();
     b.close_item();
@@ -1016,8 +1130,35 @@ void frame_choices(ProgramBuilder& b) {
     b.close_block();
 }
 
-// The plane function's choices: so far the pick of a view in the drawing, the update and the
-// callout added in another view.
+// "Gaps": an element of the view in work, then the two limits of its gap picked in another view,
+// after which the next element is awaited; or the gaps of the callout reset. Each stage awaits
+// only its own picks: the first limit may be picked again until the second is.
+void gaps_choice(ProgramBuilder& b) {
+    b.open_item("PGAPS_C0");
+    b.open_block();
+    b.open_item("GAPS_ELT");
+    b.open_block();
+    b.open_item("GAPS_PT1");
+    b.open_block();
+    b.open_item("GAPS_PT1");
+    b.close_item(3);
+    b.open_item("GAPS_PT2");
+    b.call("A1TGC0");
+    b.close_item(1);
+    b.close_block();
+    b.close_item(2);
+    b.close_block();
+    b.close_item(1);
+    b.open_item("GAPS_DEL");
+    b.call("A1TGC1");
+    b.close_item(1);
+    choice_view_selection(b, same_action("CAS_GAPS", "CAS_PLAN"));
+    b.close_block();
+    b.close_item();
+}
+
+// The plane function's choices: the pick of a view in the drawing, the plane changed, the update,
+// the callout added in another view, moved, shown or deleted, and the gaps of its elements.
 void plane_choices(ProgramBuilder& b) {
     b.open_block();
     view_selection_choice(b);
@@ -1033,10 +1174,12 @@ void plane_choices(ProgramBuilder& b) {
     b.call("A1TIC0  (CAS_PLAN=>)");
     b.call("A1TNC0", true);
     b.close_answer_branch();
+    callout_test(b, "A1TZP1");
     b.close_item();
     choice_view_selection(b, same_action("CAS_ADDC", "CAS_PLAN"));
     b.close_block();
     b.close_item();
+    gaps_choice(b);
     b.close_block();
 }
 
@@ -1143,7 +1286,8 @@ host::dialogue::Tables build() {
                      {"A1TIG4", "A1TIG8", "A1TAG0  (CAS_PLAN=>)", "A1TAC0  (CAS_PLAN=>)", "A1TIC0  (CAS_PLAN=>)",
                       "A1TG03  (CAS_PLAN=>)", "A1TGP0", "A1TG19"},
                      "PUPDA_C0 CONF_UPD PADDC_C0 VUDEF PMODE_C0 PLND_CMD PSWAP_C0 CONF_INV PMOVC_C0 MOVE_PT0 MOVE_PT1 "
-                     "MOVE_PT2 PANEL9 PGRAP_C0 MOVE_TXT MOVE_PTT PDELC_C0 CONT_CAL",
+                     "MOVE_PT2 PANEL9 PGRAP_C0 MOVE_TXT MOVE_PTT PDELC_C0 CONT_CAL PGAPS_C0 GAPS_ELT GAPS_PT1 GAPS_PT2 GAPS_DEL "
+                     "SELWIN SELSPACE PLN_NEW1",
                      plane_choices,
                      {"A1TBV4", "A1TBV9", "A1TBVU"},
                      view_selection_declarations);

@@ -136,8 +136,10 @@ int a1tgv7(const int* level, const int* kase, const int* list, const int* sortie
         gmoraz(list, &own);
         gmomdr(list, &own);
     }
+    const int taken_back = ier != 0 ? 1 : 0;
     gueror(&ier);
-    return 0;
+    // The rest of the pick's branch counts a level: it runs only for an element the path took.
+    return taken_back;
 }
 
 }  // extern "C"

@@ -112,6 +112,27 @@ F step_address(const char* name) {
 
 // Runs call once for each call of each routine that it makes, with that call failing with 9708;
 // check sees the result, the error and the routine. setup prepares every run.
+// What a road leaves that lasts, as text: the model's elements by their content, not their
+// numbers, sorted; without the slots of temporaries erased again, the marker point of the view in
+// work (at the view's origin, as it has no identification text), which closing steps show again,
+// and the drafting settings that "New" writes (the identifier counter and pending identifier).
+inline std::string lasting_model() {
+    std::istringstream in(host::model::print(*host::model::slot(kModel)));
+    std::vector<std::string> kept;
+    for (std::string l; std::getline(in, l);) {
+        if (l.ends_with(" erased") || l.find("| A10IDCNT ") != std::string::npos ||
+            l.find("| IAUTOID ") != std::string::npos)
+            continue;
+        if (l.find(" dpoint ") != std::string::npos && l.ends_with("| 0 0")) continue;
+        const std::size_t blank = l.find(' ');
+        kept.push_back(!l.empty() && l[0] >= '0' && l[0] <= '9' ? l.substr(blank + 1) : l);
+    }
+    std::sort(kept.begin(), kept.end());
+    std::string out;
+    for (const auto& l : kept) out += l + "\n";
+    return out;
+}
+
 inline void sweep(std::initializer_list<const char*> routines, const std::function<void()>& setup,
                   const std::function<int(int*)>& call,
                   const std::function<void(int, int, const char*)>& check) {

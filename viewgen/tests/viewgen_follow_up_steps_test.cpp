@@ -228,7 +228,7 @@ TEST_F(FollowUpSteps, TheFirstSectionElementStartsTheProfile) {
 
 // An element added to the cutting line at the first level: its entry after the current one, a
 // bounded line with its middle and direction, a point as it is; an unbounded line picked nowhere
-// is refused with 21019 and its pick taken back.
+// is refused with 21019 and its pick taken back, and the step answers 1.
 TEST_F(FollowUpSteps, AnElementAddedToTheCuttingLineGetsItsEntry) {
     const auto step = viewtest::step_address<int (*)(const int*, const int*, const int*, const int*)>("A1TGV7");
     ASSERT_NE(step, nullptr);
@@ -262,7 +262,8 @@ TEST_F(FollowUpSteps, AnElementAddedToTheCuttingLineGetsItsEntry) {
         put("LIST_LND", elem);
         picks->element = elem;
         picks->second = 0;
-        EXPECT_EQ(step(&level, &kase, &list, &sortie), 0);
+        // Taken back, the pick answers 1: the rest of its branch does not count it.
+        EXPECT_EQ(step(&level, &kase, &list, &sortie), c.kind == 0 ? 1 : 0);
         if (c.kind == 0) {
             EXPECT_TRUE(messages_.size() == 1 && messages_[0].find("Error 21019 ") != std::string::npos);
             EXPECT_FALSE(has("LIST_LND"));

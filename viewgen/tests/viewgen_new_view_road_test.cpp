@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "host/drafting/internal.h"
 #include "host/drafting/view_records.h"
@@ -132,11 +133,11 @@ TEST_F(NewViewRoad, ThePanelsOfTheRoadAreBuiltOnTheWay) {
     EXPECT_EQ(panel("VIEW_VLI")->ints.at("LSTSIZE"), 8);
     EXPECT_EQ(panel("VIEW_VLI")->texts.at("INDEX"), "VIEW_CLI");
     EXPECT_EQ(panel("VIEW_COL")->parent, "VIEW_VLI");
-    // Built on the way, and hidden again by its callback once the dialogue was left.
+    // Built on the way, and hidden again by their callbacks once the dialogue was left.
     EXPECT_FALSE(panel("PANEL21")->visible);
     EXPECT_EQ(panel("PANEL21")->ints.at("PNLLOC"), 4);
     EXPECT_EQ(panel("RG1VALU1")->parent, "PAN21RG1");
-    EXPECT_TRUE(panel("PANEL16")->visible);
+    EXPECT_FALSE(panel("PANEL16")->visible);
     EXPECT_EQ(panel("INFO_VUE")->parent, "PANEL16");
 }
 
@@ -176,14 +177,18 @@ TEST_F(NewViewRoad, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
     host::journal::record(true);
     ASSERT_EQ(play(), 0);
     const int whole = elements();
-    std::vector<std::string> calls;
-    for (const auto& c : host::journal::calls())
-        if (c.routine != "STEP") calls.push_back(c.routine);
+    // Each host call with the step it falls in.
+    std::vector<std::pair<std::string, std::string>> calls;
+    std::string step;
+    for (const auto& c : host::journal::calls()) {
+        if (c.routine == "STEP") step = c.key;
+        else calls.emplace_back(c.routine, step);
+    }
     host::journal::reset();
     ASSERT_GT(calls.size(), 100u);
     std::map<std::string, int> seen;
     int refused = 0;
-    for (const std::string& routine : calls) {
+    for (const auto& [routine, in_step] : calls) {
         const int nth = ++seen[routine];
         begin();
         const int count = elements();
@@ -207,10 +212,11 @@ TEST_F(NewViewRoad, AFailureAtAnyHostCallLeavesNoHalfMadeView) {
         a10rvi(&kModel, &after[1], &indicator, &date, &ier);
         EXPECT_FALSE(made.empty() && indicator != 0);
         // Nothing beyond what the road makes when nothing fails, but for a temporary element whose
-        // deletion the host refused.
-        EXPECT_LE(elements(), whole + (routine == "GIDELT" ? 1 : 0));
+        // deletion the host refused, or the marker point when its clean-up met the failure.
+        EXPECT_LE(elements(), whole + (routine == "GIDELT" || in_step == "A1TBV4" ? 1 : 0));
     }
     EXPECT_GT(refused, 0);
 }
+
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(SectionViewRoad, TheCutKindMakesItsViewAndHandsItToTheExtraction) {
 TEST_F(SectionViewRoad, TheScriptMakesAComputedSectionViewOfWhatLiesBeyondTheCut) {
     int ier = 0;
     ASSERT_EQ(play(&ier), 0) << host::error_message(ier);
-    EXPECT_TRUE(reported(21023));
+    EXPECT_TRUE(reported(21023)) << ::testing::PrintToString(messages_);
     const auto after = views();
     ASSERT_EQ(after.size(), 2u);
     const int view = after[1];

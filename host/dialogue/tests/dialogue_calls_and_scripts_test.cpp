@@ -282,6 +282,28 @@ TEST_F(DialogueTest, ExitAndEndStepsRunAlsoAfterAFailureThatStaysTheOneReported)
     }
 }
 
+// A program whose global segment runs STEP0 and whose one catalogue entry, "WORK" on the menu's
+// word "GO", is the segment the test writes between these two.
+void work_segment(host::dialogue::ProgramBuilder& b) {
+    b.segment("", 0);
+    b.token("TESTDLG");
+    b.op(host::dialogue::kCall, -3);
+    b.call("STEP0");
+    b.end_body();
+    b.segment("WORK", 100);
+}
+void register_work(host::dialogue::ProgramBuilder& b) {
+    b.segment("$CATALOG", 0);
+    const int work = b.token("WORK");
+    b.end_body();
+    b.command_group({"GO"});
+    b.menu(1, 1, 1, 0, 0);
+    b.menu_entries({1, -(host::dialogue::kMenuBase + work)});
+    module().tables = b.build();
+    int ier = 0;
+    ASSERT_EQ(host::dialogue::register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
+}
+
 // WORK: CHO runs STEP0, names PRED its clean-up step and opens stage 2, where SUB runs STEP0 and
 // stays, and SEL opens stage 3, where VALUE stays and TITLE goes back to stage 2.
 struct StagedScript {
@@ -296,12 +318,7 @@ class StagedScripts : public DialogueTest, public ::testing::WithParamInterface<
 TEST_P(StagedScripts, CleanUpAndStageMoves) {
     using namespace host::dialogue;
     ProgramBuilder b(kRoutines);
-    b.segment("", 0);
-    b.token("TESTDLG");
-    b.op(kCall, -3);
-    b.call("STEP0");
-    b.end_body();
-    b.segment("WORK", 100);
+    work_segment(b);
     b.begin_declarations();
     b.variable("VALUE", {kInteger});
     b.variable("TITLE", {kText});
@@ -329,15 +346,8 @@ TEST_P(StagedScripts, CleanUpAndStageMoves) {
     b.close_item(1);
     b.close_block();
     b.end_body();
-    b.segment("$CATALOG", 0);
-    const int work = b.token("WORK");
-    b.end_body();
-    b.command_group({"GO"});
-    b.menu(1, 1, 1, 0, 0);
-    b.menu_entries({1, -(kMenuBase + work)});
-    module().tables = b.build();
+    register_work(b);
     int ier = 0;
-    ASSERT_EQ(register_module("TESTDLG", &ier), host::kOk) << host::error_message(ier);
     const StagedScript& c = GetParam();
     if (c.fail_at) host::journal::fail("step", 77, c.fail_at);
     EXPECT_EQ(play("TESTDLG", c.script, "staged.dlg", &ier), c.fail_at ? host::kFailed : host::kOk)
@@ -360,6 +370,42 @@ const StagedScript kStagedScripts[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, StagedScripts, ::testing::ValuesIn(kStagedScripts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// WORK names PRED and STEP0 its clean-up steps as it starts, and CHO names PRED again: every one
+// is called as the dialogue is left, the latest named first, each once.
+TEST_F(DialogueTest, EveryCleanUpStepNamedIsCalledLatestFirst) {
+    using namespace host::dialogue;
+    ProgramBuilder b(kRoutines);
+    work_segment(b);
+    b.begin_declarations();
+    b.item("CHO");
+    b.end_declarations();
+    b.op(kCallback, b.routine_number("PRED"));
+    b.op(kCallback, b.routine_number("STEP0"));
+    b.open_block();
+    b.open_item("CHO");
+    b.op(kCallback, b.routine_number("PRED"));
+    b.close_item();
+    b.close_block();
+    b.end_body();
+    register_work(b);
+    int ier = 0;
+    const struct {
+        const char* script;
+        std::vector<std::string> routines;
+    } cases[] = {
+        {"menu GO\nleave\n", {"STEP0", "STEP0", "PRED"}},
+        {"menu GO\nchoose CHO\nchoose CHO\nleave\n", {"STEP0", "PRED", "STEP0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        seen().clear();
+        EXPECT_EQ(play("TESTDLG", c.script, "cleanup.dlg", &ier), host::kOk) << host::error_message(ier);
+        std::vector<std::string> r;
+        for (const auto& s : seen()) r.push_back(s.routine);
+        EXPECT_EQ(r, c.routines);
+    }
+}
 
 // A program that nests its branches without end is refused before the stack runs out.
 TEST_F(DialogueTest, BranchesNestedTooDeeplyAreRefused) {

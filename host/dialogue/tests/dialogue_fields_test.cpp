@@ -219,6 +219,47 @@ TEST_F(Fields, TheCurrentRowOfAListIsAddedToAnother) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"KE", "R2"}));
 }
 
+// A copy takes what the source holds: a single pick becomes the one row of a variable of fields,
+// an indication keeps its point, and a list its current row.
+TEST_F(Fields, ACopyTakesThePickThePointAndTheCurrentRow) {
+    using host::dialogue::Value;
+    auto& store = host::dialogue::fields();
+    store.declare("PICKED", 1, {});
+    store.declare("ROWS", 1, {host::dialogue::kInteger});
+    store.declare("COPY", 1, {host::dialogue::kInteger});
+    int picked = field_id("PICKED"), rows = field_id("ROWS"), copy = field_id("COPY");
+    int ier = 0, count = 0, elem = 0, second = 0, pos = 0;
+    host::dialogue::Field* pick = store.by_key("PICKED");
+    pick->element = 42;
+    pick->point[0] = 3.5;
+    pick->point[1] = -2.0;
+    ASSERT_EQ(tgocop(&picked, &copy), 0);
+    ASSERT_EQ(gmiqva(&copy, &count, &ier), 0);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(gmiptr(&copy, &pos, &count, &ier), 0);
+    EXPECT_EQ(pos, 1);
+    ASSERT_EQ(gmisel(&copy, &elem, &second, &ier), 0);
+    EXPECT_EQ(elem, 42);
+    double at[2] = {};
+    ASSERT_EQ(gmiind(&copy, &elem, at, &ier), 0);
+    EXPECT_EQ(at[0], 3.5);
+    EXPECT_EQ(at[1], -2.0);
+    // Three rows, the second current: the copy is on its second row.
+    host::dialogue::Field* list = store.by_key("ROWS");
+    for (int v : {7, 8, 9}) list->values.push_back(Value{host::dialogue::kInteger, v, 0, ""});
+    list->pointer = 2;
+    ASSERT_EQ(tgocop(&rows, &copy), 0);
+    ASSERT_EQ(gmiptr(&copy, &pos, &count, &ier), 0);
+    EXPECT_EQ(pos, 2);
+    EXPECT_EQ(count, 3);
+    // Nothing held, nothing copied.
+    list->values.clear();
+    list->pointer = 0;
+    ASSERT_EQ(tgocop(&rows, &copy), 0);
+    ASSERT_EQ(gmiqva(&copy, &count, &ier), 0);
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(Fields, APromptWrittenIsReadBackByKeyWithinTheBuffer) {
     int i = id("LST1", 4), ier = 0, len = 12;
     ASSERT_EQ(gmopro(&i, "Update Views", &len, &ier, 12), 0);
