@@ -172,11 +172,13 @@ int j70xruu(const int* model, const int* part, const int* request, const int* fl
 // placeholders restored), second-link and first-link stack; position is the last line.
 int j70xruv(const int* model, const int* part, const int* request, const int* filter, int* elements, int* types,
             int* kinds, int* piles, int* seconds, int* firsts, int* position, int* ier);
-// The update routines of the structural part modules, in their least form: with request code 300
-// they push the part's records (kind 34 first) onto the update list; nothing on a stack of handle 0.
-int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier);
+// The structure readers: a part's present definition as groups on six record lists (0, 300, the
+// group key, its field entries, two element lists; a list of handle 0 is not wanted), for read
+// mode 0 or 300 (another sets 20002 and reads nothing) and a group key (0: all). The plate reader:
+int sh2xruv(const int* model, const int* part, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+// The others still in their least form: with request code 300 they push the part's records (kind
+// 34 first) onto the update list; nothing on a stack of handle 0.
 int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
             int* ier);

@@ -60,13 +60,6 @@ int collect(const char* routine, const int* model, const int* part, const int* r
 
 extern "C" {
 
-int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier) {
-    (void)flag, (void)work, (void)extra;
-    return collect("SH2XRUV", model, part, request, codes, kinds, piles, st4, st5, ier);
-}
-
 int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
             int* ier) {
@@ -124,7 +117,8 @@ int j70xruu(const int* model, const int* part, const int* request, const int* fl
         if (marker != 0) {
             r = sh2xruc(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
         } else if (position == 1) {
-            r = sh2xruv(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
+            int result = 0;
+            r = sh2xruv(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier);
         } else {
             int pillar = 0;
             if (gj7rptyp(model, part, type.data(), ier, 8) || gj0pto("J7PILLA0", type.data(), &pillar, ier, 8, 8))

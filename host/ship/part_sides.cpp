@@ -10,6 +10,7 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
+#include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 
 namespace {
@@ -78,12 +79,16 @@ void reset_part_sides() { declared_sides() = DeclaredSides{}; }
 
 extern "C" {
 
-int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
-           std::size_t cls_len) {
-    (void)cls, (void)cls_len;
+}  // extern "C"
+
+namespace {
+
+// The declared sides of a part, under the name of the routine that gives them.
+int declared_part_sides(const char* routine, const int* model, const int* part, int* count, int* limiting,
+                        int* edges, int* ier) {
     *count = 0;
     *limiting = *edges = 0;
-    if (int e = host::journal::enter("GJ7RC2")) return host::fail(ier, e);
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
     Sides s;
     if (auto it = declared_sides().sides.find({*model, *part}); it != declared_sides().sides.end()) s = it->second;
     if (new_handles_sides(s.limiting, limiting, ier)) return host::kFailed;
@@ -95,6 +100,22 @@ int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* 
     }
     *count = static_cast<int>(s.edges.size());
     return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    return declared_part_sides("GJ7RC2", model, part, count, limiting, edges, ier);
+}
+
+int gj7rc3(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    return declared_part_sides("GJ7RC3", model, part, count, limiting, edges, ier);
 }
 
 int gj7rprf(const int* model, const int* part, int* support, int* word, int* ier) {

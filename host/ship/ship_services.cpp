@@ -1,4 +1,5 @@
 // The ship application services of the host.
+#include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 
 #include <algorithm>
@@ -319,6 +320,7 @@ void reset() {
     reset_spaces();
     reset_design_words();
     reset_part_sides();
+    reset_plate_services();
     g_debug = false;
 }
 
@@ -538,15 +540,25 @@ int sh2lts(const int* model, const char* role, const char* name, int* element, i
     return host::succeed(ier);
 }
 
-int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
-             std::size_t attribute_len, std::size_t value_len) {
-    host::CharOut(value, value_len).clear();
+int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, void* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len) {
+    (void)cls, (void)cls_len, (void)part, (void)part_cls, (void)part_cls_len;
     if (int e = host::journal::enter("SH2RCNXA")) return host::fail(ier, e);
     if (!host::objects::find({*model, *connection}))
         return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
-    const std::string_view a = host::CharArg(attribute, attribute_len).text();
-    if (auto v = host::objects::attribute({*model, *connection}, a, 1, a))
-        if (const auto* text = std::get_if<std::string>(&*v)) host::CharOut(value, value_len).assign(*text);
+    // The value is kept as sh2ccnxa sets it: in the role's own attribute group.
+    const std::string_view r = host::CharArg(role, role_len).text();
+    const auto v = host::objects::attribute({*model, *connection}, r, 1, r);
+    if (!v) return host::succeed(ier);
+    if (const auto* d = std::get_if<double>(&*v)) {
+        std::memcpy(value, d, sizeof *d);
+    } else if (const auto* i = std::get_if<std::int64_t>(&*v)) {
+        const double as_real = static_cast<double>(*i);
+        std::memcpy(value, &as_real, sizeof as_real);
+    } else if (const auto* text = std::get_if<std::string>(&*v)) {
+        host::CharOut(static_cast<char*>(value), 8).assign(*text);
+    }
     return host::succeed(ier);
 }
 

@@ -68,7 +68,7 @@ TEST_F(UpdateDispatch, EachKindOfPartGoesToItsUpdateRoutine) {
         host::ship::set_compound_web(kModel, part, c.web);
         host::journal::reset();
         host::journal::record(true);
-        const int request = 1, flag = 0, none = 0;
+        const int request = 300, flag = 0, none = 0;
         ASSERT_EQ(j70xruu(&kModel, &part, &request, &flag, &none, &none, &none, &none, &none, &none, &ier), 0);
         std::vector<std::string> called;
         for (const auto& call : host::journal::calls())
@@ -78,20 +78,11 @@ TEST_F(UpdateDispatch, EachKindOfPartGoesToItsUpdateRoutine) {
     }
 }
 
-TEST_F(UpdateDispatch, CollectingGivesTheRecordsWithTheMainOneFirst) {
+// A plate's records are read from its structure: the plate itself first, then its plane.
+TEST_F(UpdateDispatch, CollectingAPlateGivesItsOwnGroupFirst) {
     int ier = 0;
     const int part = objects::create(kModel, "F2BPLATE", &ier);
     objects::checkpoint();
-    for (int kind : {22, 34, 40}) {
-        int pile = 0, size = 52, at = 0;
-        gusini(&size, &pile, &ier);
-        unsigned char e[52] = {};
-        host::store_be32(e, 32);
-        host::store_be32(e + 4, static_cast<std::uint32_t>(kind));
-        guspus(&pile, e, &at, &ier);
-        ASSERT_EQ(j70xwu(&kModel, &part, &kind, &pile, &ier), 0);
-        gusend(&pile, &ier);
-    }
     int kinds = stack(), piles = stack();
     const int request = 300, flag = 0, none = 0;
     ASSERT_EQ(j70xruu(&kModel, &part, &request, &flag, &none, &kinds, &piles, &none, &none, &none, &ier), 0);
@@ -103,7 +94,7 @@ TEST_F(UpdateDispatch, CollectingGivesTheRecordsWithTheMainOneFirst) {
         int p = word(piles, i);
         gusend(&p, &ier);
     }
-    EXPECT_EQ(got, (std::vector<int>{34, 22, 40}));
+    EXPECT_EQ(got, (std::vector<int>{34, 40}));
     gusend(&kinds, &ier);
     gusend(&piles, &ier);
 }

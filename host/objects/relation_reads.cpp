@@ -1,0 +1,74 @@
+// Relation and occurrence reads of the object layer.
+#include "host/objects/relation_reads.h"
+
+#include <string>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/objects/objects.h"
+
+namespace objects = host::objects;
+
+namespace {
+
+int known_relation_reads(int model, int object, int* ier) {
+    if (!objects::find({model, object}))
+        return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {object, model}));
+    return host::kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+int gj0rre(const int* model, const int* object, const char* cls, const int* other, const char* other_cls,
+           const char* word, int* flag, int* ier, std::size_t cls_len, std::size_t other_cls_len,
+           std::size_t word_len) {
+    (void)cls, (void)cls_len, (void)other_cls, (void)other_cls_len;
+    *flag = 0;
+    if (int e = host::journal::enter("GJ0RRE")) return host::fail(ier, e);
+    if (known_relation_reads(*model, *object, ier) || known_relation_reads(*model, *other, ier)) return host::kFailed;
+    const std::string w(host::CharArg(word, word_len).text());
+    const objects::Ref a{*model, *object}, b{*model, *other};
+    for (const auto& l : objects::links())
+        if (((l.from == a && l.to == b) || (l.from == b && l.to == a)) &&
+            (host::rtrim(l.relation) == w || host::rtrim(l.kind) == w)) {
+            *flag = 1;
+            break;
+        }
+    return host::succeed(ier);
+}
+
+int gj0esm(const int* model, const int* object, const char* cls, int* count, int* stack, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    *count = 0;
+    *stack = 0;
+    if (int e = host::journal::enter("GJ0ESM")) return host::fail(ier, e);
+    if (known_relation_reads(*model, *object, ier)) return host::kFailed;
+    std::vector<int> found{*object};
+    if (const std::string name = objects::find({*model, *object})->name; !host::rtrim(name).empty())
+        for (int o : objects::by_name(*model, name))
+            if (o != *object) found.push_back(o);
+    const int four = 4;
+    if (gusini(&four, stack, ier)) return host::kFailed;
+    for (int o : found) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(o));
+        int at = 0;
+        if (guspus(stack, w, &at, ier)) {
+            int e = 0;
+            gusend(stack, &e);
+            *stack = 0;
+            return host::kFailed;
+        }
+    }
+    *count = static_cast<int>(found.size());
+    return host::succeed(ier);
+}
+
+}  // extern "C"
