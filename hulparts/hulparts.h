@@ -188,9 +188,10 @@ int sh2xruf(const int* model, const int* part, const int* request, const int* fl
 int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
              const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
              int* ier);
-int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* word1, int* word2, int* ier);
+// The member reader (the two work words are not read).
+int sh2xrup(const int* model, const int* element, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* word1, int* word2,
+            int* ier);
 
 // ---- 3D graphic elements of a part
 // The 3D graphic elements of a part element (through its structure object's update list), or the

@@ -71,4 +71,44 @@ int gj0esm(const int* model, const int* object, const char* cls, int* count, int
     return host::succeed(ier);
 }
 
+int gj0rrp(const int* model, const int* object, const char* relation, int* related, int* ier,
+           std::size_t relation_len) {
+    *related = 0;
+    if (int e = host::journal::enter("GJ0RRP")) return host::fail(ier, e);
+    if (known_relation_reads(*model, *object, ier)) return host::kFailed;
+    const auto found = objects::related({*model, *object}, host::CharArg(relation, relation_len).text());
+    for (const auto& r : found)
+        if (r.model == *model) {
+            *related = r.object;
+            break;
+        }
+    return host::succeed(ier);
+}
+
+int gj0rsc1(const int* model, const int* object, const char* cls, const char* relation, int* objects_out,
+            int* classes, int* ier, std::size_t cls_len, std::size_t relation_len) {
+    (void)cls, (void)cls_len;
+    *objects_out = *classes = 0;
+    if (int e = host::journal::enter("GJ0RSC1")) return host::fail(ier, e);
+    if (known_relation_reads(*model, *object, ier)) return host::kFailed;
+    const auto found = objects::related({*model, *object}, host::CharArg(relation, relation_len).text());
+    if (found.empty()) return host::succeed(ier);
+    const int four = 4, eight = 8;
+    auto undo = [&] {
+        int scratch = 0;
+        for (int* s : {objects_out, classes})
+            if (*s) gusend(s, &scratch), *s = 0;
+        return host::kFailed;
+    };
+    if (gusini(&four, objects_out, ier) || gusini(&eight, classes, ier)) return undo();
+    for (const auto& r : found) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(r.object));
+        host::Name8 c(objects::find(r) ? std::string_view(objects::find(r)->cls) : std::string_view{});
+        int at = 0;
+        if (guspus(objects_out, w, &at, ier) || guspus(classes, c.data(), &at, ier)) return undo();
+    }
+    return host::succeed(ier);
+}
+
 }  // extern "C"

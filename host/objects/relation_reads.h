@@ -15,4 +15,12 @@ int gj0rre(const int* model, const int* object, const char* cls, const int* othe
 int gj0esm(const int* model, const int* object, const char* cls, int* count, int* stack, int* ier,
            std::size_t cls_len);
 
+// The first object related to an object under a relation (any link kind), 0 when none.
+int gj0rrp(const int* model, const int* object, const char* relation, int* related, int* ier,
+           std::size_t relation_len);
+// The objects related to an object under a relation, in every model, with their classes: two new
+// stacks of 4-byte handles and 8-byte names (0 when none).
+int gj0rsc1(const int* model, const int* object, const char* cls, const char* relation, int* objects, int* classes,
+            int* ier, std::size_t cls_len, std::size_t relation_len);
+
 }  // extern "C"

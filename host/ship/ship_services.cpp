@@ -1,4 +1,5 @@
 // The ship application services of the host.
+#include "host/ship/member_services.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 
@@ -321,6 +322,7 @@ void reset() {
     reset_design_words();
     reset_part_sides();
     reset_plate_services();
+    reset_member_services();
     g_debug = false;
 }
 

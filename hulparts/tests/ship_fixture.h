@@ -16,6 +16,7 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/member_services.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 #include "host_fixture.h"
@@ -56,6 +57,10 @@ protected:
         for (const char* g : {"F2LOREAG", "F2LOREOF", "F2LOPOOF", "F2LICOTY", "J7FGHEI"})
             ship_objects::define_group(g, {{g, ship_objects::Type::kDouble, 0}});
         ship_objects::define_group("NUMBER", {{"NUMBER", ship_objects::Type::kInt, 0}});
+        ship_objects::define_group("F8DES", {{"F8DESIGN", ship_objects::Type::kText, 48}});
+        for (const char* g : {"INDEX", "CATALOG"}) ship_objects::define_group(g, {{g, ship_objects::Type::kText, 16}});
+        ship_objects::define_class("F2CONNEC");
+        ship_objects::define_group("J7SWPGEO", {{"SWEEPREF", ship_objects::Type::kText, 16}});
         ship_objects::define_group("INT_IDEN", {{"INT_IDEN", ship_objects::Type::kText, 16}});
         lists_before_ = host::live_lists();
     }
@@ -87,6 +92,19 @@ protected:
         const int n = static_cast<int>(id.size());
         EXPECT_EQ(gicide(&kModel, &e, &n, id.data(), &ier, id.size()), 0);
         return e;
+    }
+
+    // The elements of the model not erased.
+    static int live_elements() {
+        host::model::Model& m = *host::model::slot(kModel);
+        int n = 0;
+        for (int e = 1; e <= m.elements(); ++e) n += host::model::record(m, e) != nullptr;
+        return n;
+    }
+    static void set_text(int o, const char* group, const char* attribute, const std::string& v) {
+        int occurrence = 0;
+        ship_objects::add_group({kModel, o}, group, &occurrence);
+        ship_objects::set_attribute({kModel, o}, group, occurrence, attribute, v);
     }
 
     struct Deck {
@@ -134,6 +152,56 @@ protected:
         host::ship::set_edge_labels(kModel, d.plate, {"DECK LABEL"});
         ship_objects::checkpoint();
         return d;
+    }
+
+    struct Stiffener {
+        int member = 0, design = 0, attached = 0, start = 0, end = 0, graphic = 0;
+    };
+    // The stiffener "L-1" on the deck between the two frames, on the plane "LONG 3".
+    Stiffener stiffener(const Deck& d) {
+        Stiffener s;
+        s.member = object("F8MEMPHY", "L-1");
+        const int plane = object("F2PLNREF", "LONG 3"), located = object("F2CXLOCR");
+        ship_objects::link({kModel, located}, "HAS", "LOG_LINK", {kModel, s.member});
+        ship_objects::link({kModel, located}, "CONNECTR", "", {kModel, plane});
+        s.graphic = element(18);
+        host::ship::set_geometry_word(kModel, s.member, s.graphic);
+        host::ship::set_trace_points(kModel, s.graphic, {0, 0, 0}, {1000, 0, 0});
+        host::ship::set_end_points(kModel, s.member, {100, 0, 0}, {900, 0, 0});
+        host::ship::set_member_attribute(kModel, s.member, "PLACEM", 2);
+        host::ship::set_direction(kModel, s.member, {1, 0, 0});
+        host::ship::set_plane_frame("LONG 3", {-1, 0, 0});
+        // Its section.
+        s.design = object("F8DES");
+        set_text(s.design, "F8DES", "F8DESIGN", "HP 200x10");
+        const int catalogue = object("F8CATAL");
+        set_text(catalogue, "INDEX", "INDEX", "IDX-7");
+        set_text(catalogue, "CATALOG", "CATALOG", "STD");
+        ship_objects::link({kModel, s.member}, "F8HASDES", "", {kModel, s.design});
+        ship_objects::link({kModel, s.design}, "F8HASCAT", "", {kModel, catalogue});
+        const int section = element(5);
+        host::ship::set_geometry_word(kModel, s.design, section);
+        host::ship::set_section_height(kModel, section, 200.0);
+        // Attached to the deck along its length, limited at its ends by the frames.
+        s.attached = object("F2CXATTD");
+        ship_objects::link({kModel, s.attached}, "HAS", "LOG_LINK", {kModel, s.member});
+        host::ship::set_reference_context(kModel, s.attached, {{s.member, "", 0}, {d.plate, "", 0}});
+        set_double(s.attached, "F2LOPOOF", 0.5);
+        const int ends[2] = {object("F2CONNEC"), object("F2CONNEC")}, frames[2] = {d.fr10, d.fr12};
+        for (int i = 0; i < 2; ++i) {
+            ship_objects::link({kModel, s.member}, "CONNECTR", "", {kModel, ends[i]});
+            const int b = object("F2CXBOUN");
+            ship_objects::link({kModel, b}, "HAS", "LOG_LINK", {kModel, s.member});
+            ship_objects::link({kModel, b}, "HAS", "PHS_LINK", {kModel, ends[i]});
+            host::ship::set_reference_context(kModel, b, {{frames[i], "", 0}, {s.member, "", 0}});
+            (i == 0 ? s.start : s.end) = b;
+        }
+        host::ship::set_member_contour({{{0, 0, 0}, {1000, 0, 0}},
+                                        {{1000, 0, 0}, {1000, 200, 0}},
+                                        {{1000, 200, 0}, {0, 200, 0}},
+                                        {{0, 200, 0}, {0, 0, 0}}});
+        ship_objects::checkpoint();
+        return s;
     }
 
     // Six record lists (a zero in wanted leaves that one out).

@@ -31,6 +31,13 @@ class RecordLists {
     int take_back(int* ier);
     // The element list of the open group's second element list.
     int seconds() const { return seconds_; }
+    // Where the open group's entries go, kept to write to an earlier group again.
+    struct Group {
+        int values = 0, elements = 0, seconds = 0;
+    };
+    Group current() const { return {values_, elements_, seconds_}; }
+    void use(const Group& g) { values_ = g.values, elements_ = g.elements, seconds_ = g.seconds; }
+    int list(int i) const { return lists_[static_cast<std::size_t>(i)]; }
 
   private:
     int push_new_stack(int list, int size, int* made, int* ier);
