@@ -68,7 +68,8 @@ TEST_F(UpdateDispatch, EachKindOfPartGoesToItsUpdateRoutine) {
         host::ship::set_compound_web(kModel, part, c.web);
         host::journal::reset();
         host::journal::record(true);
-        const int request = 300, flag = 0, none = 0;
+        // Only the part's own group is asked for.
+        const int request = 300, flag = 34, none = 0;
         ASSERT_EQ(j70xruu(&kModel, &part, &request, &flag, &none, &none, &none, &none, &none, &none, &ier), 0);
         std::vector<std::string> called;
         for (const auto& call : host::journal::calls())
