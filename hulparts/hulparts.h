@@ -205,8 +205,11 @@ int j70x3gs(const int* model, const int* codes, const int* kinds, const int* pil
             int* count, int* list, int* ier);
 
 // ---- part graphics
-// The 3D graphic elements of a part (its update's graphics), as j70x3dg gives them.
+// The 3D graphic elements of a structure part (solids and surfaces its host shows), as a new list
+// (0 and count 0 when none) the caller frees: the part and, for a plate, its related plate element
+// (mode 1), that element's sub-plates (mode 2) or both (mode 3, which sh2x3dg asks).
 int sh2x3dg(const int* model, const int* part, int* list, int* count, int* ier);
+int sh2x3dg2(const int* model, const int* mode, const int* part, int* list, int* count, int* ier);
 // Sets display attributes on what shows the object of a reference name: a part's 3D graphics
 // (with what its covers and collars refer to when highlighting), else the element itself. The
 // switches highlight, pick and show set 0 for 1 and 1 for 2 (0: untouched); colour and layer

@@ -99,7 +99,7 @@ int j70rfed(const int* model, const int* object, int* plate, char* plate_cls, in
     host::CharOut(plate_cls, plate_cls_len).clear();
     if (int e = host::journal::enter("J70RFED")) return host::fail(ier, e);
     const auto it = declared_plates().reference_plates.find({*model, *object});
-    if (it == declared_plates().reference_plates.end()) return host::succeed(ier);
+    if (it == declared_plates().reference_plates.end() || it->second == 0) return host::succeed(ier);
     const host::objects::Object* o = host::objects::find({*model, it->second});
     if (!o) return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {it->second, *model}));
     *plate = it->second;

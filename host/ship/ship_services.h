@@ -99,6 +99,8 @@ namespace host::ship {
 
 void set_part_type(int model, int part, std::string_view type);
 void set_compound_web(int model, int part, int marker);
+// The compound a part belongs to, its web and its face (gj7icw's three outputs).
+void set_compound_parts(int model, int part, int compound, int web, int face);
 
 }  // namespace host::ship
 
