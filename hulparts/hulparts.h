@@ -177,14 +177,14 @@ int j70xruv(const int* model, const int* part, const int* request, const int* fi
 // mode 0 or 300 (another sets 20002 and reads nothing) and a group key (0: all). The plate reader:
 int sh2xruv(const int* model, const int* part, const int* mode, const int* key, const int* l0, const int* l1,
             const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
-// The others still in their least form: with request code 300 they push the part's records (kind
+// The compound-web and face readers: the web plate and member, or the face's plate or member,
+// with the groups and fields of the whole.
+int sh2xruc(const int* model, const int* element, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+int sh2xruf(const int* model, const int* element, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+// The pillar reader, in its least form: with request code 300 it pushes the part's records (kind
 // 34 first) onto the update list; nothing on a stack of handle 0.
-int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier);
-int sh2xruf(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier);
 int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
              const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
              int* ier);
