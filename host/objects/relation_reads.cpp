@@ -8,6 +8,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/objects/objects.h"
 
@@ -54,19 +55,7 @@ int gj0esm(const int* model, const int* object, const char* cls, int* count, int
     if (const std::string name = objects::find({*model, *object})->name; !host::rtrim(name).empty())
         for (int o : objects::by_name(*model, name))
             if (o != *object) found.push_back(o);
-    const int four = 4;
-    if (gusini(&four, stack, ier)) return host::kFailed;
-    for (int o : found) {
-        unsigned char w[4];
-        host::store_be32(w, static_cast<std::uint32_t>(o));
-        int at = 0;
-        if (guspus(stack, w, &at, ier)) {
-            int e = 0;
-            gusend(stack, &e);
-            *stack = 0;
-            return host::kFailed;
-        }
-    }
+    if (host::new_handle_list(found, stack, ier)) return host::kFailed;
     *count = static_cast<int>(found.size());
     return host::succeed(ier);
 }

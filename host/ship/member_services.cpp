@@ -10,6 +10,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -49,24 +50,6 @@ int point_of(const int* model, int point, Vector3& p, int* ier) {
     const int words = 3;
     if (girmat(model, &point, &words, data, ier)) return host::kFailed;
     for (std::size_t i = 0; i < 3; ++i) p[i] = host::load_be_f64(data + 8 * i);
-    return host::kOk;
-}
-
-// A new stack of the elements; erased again with the stack when one cannot be pushed.
-int new_element_stack(const std::vector<int>& elements, int* stack, int* ier) {
-    const int four = 4;
-    if (gusini(&four, stack, ier)) return host::kFailed;
-    for (int e : elements) {
-        unsigned char w[4];
-        host::store_be32(w, static_cast<std::uint32_t>(e));
-        int at = 0;
-        if (guspus(stack, w, &at, ier)) {
-            int scratch = 0;
-            gusend(stack, &scratch);
-            *stack = 0;
-            return host::kFailed;
-        }
-    }
     return host::kOk;
 }
 
@@ -183,7 +166,7 @@ int gw3an2(const int* model, const int* element, int* p1, int* p2, int* temporar
     if (int e = host::model::make_point(*m, it->second.first.data(), p1)) return host::fail(ier, e);
     int e = 0;
     if ((e = host::model::make_point(*m, it->second.second.data(), p2)) ||
-        new_element_stack({}, temporaries, ier)) {
+        host::new_handle_list({}, temporaries, ier)) {
         int scratch = 0;
         gieras(model, p1, &scratch);
         if (*p2) gieras(model, p2, &scratch);
@@ -262,8 +245,8 @@ int sh2cont(const int* model, const int* mode, const int* type_code, const int* 
         if (int e = host::model::make_line(*m, a.data(), 1, b.data(), 1, &line)) return host::fail(ier, e), undo();
         lines.push_back(line);
     }
-    if (new_element_stack(lines, contour, ier) || new_element_stack({}, limits, ier) ||
-        new_element_stack({}, further, ier))
+    if (host::new_handle_list(lines, contour, ier) || host::new_handle_list({}, limits, ier) ||
+        host::new_handle_list({}, further, ier))
         return undo();
     *sides = static_cast<int>(lines.size());
     return host::succeed(ier);

@@ -11,6 +11,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/objects/objects.h"
 
@@ -34,25 +35,6 @@ struct DeclaredPlates {
 DeclaredPlates& declared_plates() {
     static DeclaredPlates d;
     return d;
-}
-
-// A new stack of items made from each value; freed again when filling it fails.
-template <typename Values, typename Item>
-int new_stack_of(int size, const Values& values, Item item, int* stack, int* ier) {
-    *stack = 0;
-    if (gusini(&size, stack, ier)) return host::kFailed;
-    for (const auto& v : values) {
-        unsigned char bytes[64];
-        item(v, bytes);
-        int at = 0;
-        if (guspus(stack, bytes, &at, ier)) {
-            int e = 0;
-            gusend(stack, &e);
-            *stack = 0;
-            return host::kFailed;
-        }
-    }
-    return host::kOk;
 }
 
 }  // namespace
@@ -135,9 +117,7 @@ int gj7sco(const int* model, const int* plate, const char* cls, const char* kind
     const std::string k(host::rtrim(host::CharArg(kind, kind_len).text()));
     if (auto it = declared_plates().connections.find({*model, *plate, k}); it != declared_plates().connections.end())
         found = it->second;
-    if (new_stack_of(4, found, [](int v, unsigned char* b) { host::store_be32(b, static_cast<std::uint32_t>(v)); },
-                     connections, ier))
-        return host::kFailed;
+    if (host::new_handle_list(found, connections, ier)) return host::kFailed;
     return host::succeed(ier);
 }
 
@@ -148,10 +128,19 @@ int sh2flbl(const int* model, const int* plate, const int* edges, int* labels, i
     std::vector<std::string> found;
     if (auto it = declared_plates().labels.find({*model, *plate}); it != declared_plates().labels.end())
         found = it->second;
-    if (new_stack_of(48, found,
-                     [](const std::string& s, unsigned char* b) { host::copy_out(s, reinterpret_cast<char*>(b), 48); },
-                     labels, ier))
-        return host::kFailed;
+    const int size = 48;
+    if (gusini(&size, labels, ier)) return host::kFailed;
+    for (const std::string& label : found) {
+        char entry[48];
+        host::copy_out(label, entry, sizeof entry);
+        int at = 0;
+        if (guspus(labels, entry, &at, ier)) {
+            int scratch = 0;
+            gusend(labels, &scratch);
+            *labels = 0;
+            return host::kFailed;
+        }
+    }
     return host::succeed(ier);
 }
 

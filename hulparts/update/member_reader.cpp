@@ -41,32 +41,8 @@ constexpr int kNoSweepReference = 12567;
 constexpr char kDesignRelation[] = "F8HASDES";
 constexpr char kCatalogueRelation[] = "F8HASCAT";
 
-bool member_of_kind(const char* kind, const host::Name8& cls) {
-    host::SilentErrors quiet;
-    const int one = 1;
-    int position = 0, ier = 0;
-    if (ibipvo(&one, kind, cls.data(), &position, &ier, 8, 8)) {
-        guerjo();
-        return false;
-    }
-    return position == 1;
-}
 
-int member_label(int number, std::string* text, int* ier) {
-    char buffer[80];
-    int length = 0;
-    if (j70xlt(&number, buffer, &length, ier, sizeof buffer)) return host::kFailed;
-    *text = std::string(buffer, hulparts::kValueLen);
-    return host::kOk;
-}
 
-int member_name(const int* model, int object, std::size_t keep, std::string* text, int* ier) {
-    char buffer[80];
-    int length = 0;
-    if (j70ride(model, &object, buffer, &length, ier, sizeof buffer)) return host::kFailed;
-    *text = std::string(buffer, keep);
-    return host::kOk;
-}
 
 class MemberReader {
   public:
@@ -135,7 +111,7 @@ class MemberReader {
         host::Name8 type;
         if (gj0erx(model_, &member_, cls_.data(), type.data(), ier, 8, 8)) return host::kFailed;
         normalised_ = cls_;
-        if (member_of_kind("F2BAHOLE", cls_)) {
+        if (hulparts::quietly_of_kind("F2BAHOLE", cls_)) {
             // A hole is read through the physical member it belongs to.
             OwnedStack found, classes;
             const int one = 1;
@@ -150,7 +126,7 @@ class MemberReader {
                 member_ = members.front();
                 cls_ = normalised_;
             }
-        } else if (member_of_kind("F8MEMPHY", cls_)) {
+        } else if (hulparts::quietly_of_kind("F8MEMPHY", cls_)) {
             normalised_ = host::Name8("F8MEMPHY");
         }
         int flag = 0, word = 0;
@@ -173,7 +149,7 @@ class MemberReader {
         std::string name;
         host::Name8 link;
         int placement = 0;
-        if (member_name(model_, member_, 16, &name, ier) || lists_.text(1, name, ier) ||
+        if (hulparts::identifier_text(model_, member_, 16, &name, ier) || lists_.text(1, name, ier) ||
             gwrlnk(model_, &member_, link.data(), ier, 8) || lists_.text(171, link.raw(), ier) ||
             gwrati(model_, &member_, "PLACEM  ", &placement, ier, 8) || lists_.integer(245, placement, ier))
             return host::kFailed;
@@ -405,7 +381,7 @@ class MemberReader {
         double height = 0;
         bool height_read = false;
         std::string label;
-        if (member_label(kDefaultMemberLabel, &label, ier)) return host::kFailed;
+        if (hulparts::label_text(kDefaultMemberLabel, &label, ier)) return host::kFailed;
         for (std::size_t i = 0; i < attached.size(); ++i) {
             if (attached[i] == member_) continue;
             std::string name, title;
@@ -415,7 +391,7 @@ class MemberReader {
                 if (section_height(&height, ier)) return host::kFailed;
                 height_read = true;
             }
-            if (member_name(model_, attached[i], hulparts::kValueLen, &name, ier) ||
+            if (hulparts::identifier_text(model_, attached[i], hulparts::kValueLen, &name, ier) ||
                 contact_and_factor(connection, type, false, &title, &factor, ier) ||
                 sh2iod(title.data(), converted, ier, title.size(), sizeof converted))
                 return host::kFailed;
@@ -520,14 +496,14 @@ class MemberReader {
             if (hulparts::read_words(objects.handle, attached, ier) || lists_.open_keyed(kEnds, ier))
                 return host::kFailed;
             std::string label;
-            if (member_label(type.text() == "F2CXBOUS" ? kSideMemberLabel : kDefaultMemberLabel, &label, ier))
+            if (hulparts::label_text(type.text() == "F2CXBOUS" ? kSideMemberLabel : kDefaultMemberLabel, &label, ier))
                 return host::kFailed;
             for (int object : attached) {
                 if (object == member_) continue;
                 std::string name, title;
                 double factor = 0;
                 host::Name8 object_cls, object_type;
-                if (member_name(model_, object, hulparts::kValueLen, &name, ier) ||
+                if (hulparts::identifier_text(model_, object, hulparts::kValueLen, &name, ier) ||
                     gj0erx(model_, &object, object_cls.data(), object_type.data(), ier, 8, 8) ||
                     contact_and_factor(c, type.data(), true, &title, &factor, ier) || lists_.text(12, name, ier) ||
                     lists_.text(235, object_cls.raw(), ier) || lists_.text(229, title, ier) ||
@@ -563,7 +539,7 @@ class MemberReader {
                 if (object == member_) continue;
                 std::string name;
                 host::Name8 object_cls, object_type;
-                if (member_name(model_, object, hulparts::kValueLen, &name, ier) ||
+                if (hulparts::identifier_text(model_, object, hulparts::kValueLen, &name, ier) ||
                     gj0erx(model_, &object, object_cls.data(), object_type.data(), ier, 8, 8) ||
                     lists_.text(71, name, ier) || lists_.text(235, object_cls.raw(), ier))
                     return host::kFailed;

@@ -39,35 +39,8 @@ struct PlateLimitKind {
 };
 constexpr PlateLimitKind kConnectionKindsPlateReader[] = {{"F2CXBOUN", kDefaultLabelPlateReader}, {"F2CXBOUS", kSideLabelPlateReader}, {"F2CXATTD", kDefaultLabelPlateReader}};
 
-// A class test whose "no" is an error of the host: asked quietly, a failure is a "no".
-bool of_kind_plate(const char* kind, const host::Name8& cls) {
-    host::SilentErrors quiet;
-    const int one = 1;
-    int position = 0, ier = 0;
-    if (ibipvo(&one, kind, cls.data(), &position, &ier, 8, 8)) {
-        guerjo();
-        return false;
-    }
-    return position == 1;
-}
 
-// The text of a label, 48 characters.
-int label_text_plate(int number, std::string* text, int* ier) {
-    char buffer[80];
-    int length = 0;
-    if (j70xlt(&number, buffer, &length, ier, sizeof buffer)) return host::kFailed;
-    *text = std::string(buffer, hulparts::kValueLen);
-    return host::kOk;
-}
 
-// The identifier of an object, its first keep characters.
-int identifier_plate(const int* model, int object, std::size_t keep, std::string* text, int* ier) {
-    char buffer[80];
-    int length = 0;
-    if (j70ride(model, &object, buffer, &length, ier, sizeof buffer)) return host::kFailed;
-    *text = std::string(buffer, keep);
-    return host::kOk;
-}
 
 // An 8-byte value of a connection under a role, starting from 0.0.
 int connection_value_plate(const int* model, int connection, const char* cls, const int* part, const host::Name8& part_cls,
@@ -95,8 +68,8 @@ class PlateReader {
         host::Name8 type;
         if (gj0erx(model_, part_, cls_.data(), type.data(), ier, 8, 8)) return host::kFailed;
         plate_ = *part_;
-        is_plate_ = of_kind_plate("F2BPLATE", cls_);
-        if (!of_kind_plate("F2BAHOLE", cls_)) return host::kOk;
+        is_plate_ = hulparts::quietly_of_kind("F2BPLATE", cls_);
+        if (!hulparts::quietly_of_kind("F2BAHOLE", cls_)) return host::kOk;
         // A hole stands for the plate that holds it.
         OwnedStack found, classes;
         const int one = 1;
@@ -115,7 +88,7 @@ class PlateReader {
     int whole_part(int* ier) {
         if (lists_.open(kWholePartPlateReader, ier)) return host::kFailed;
         std::string text;
-        if (identifier_plate(model_, plate_, kNameLenPlateReader, &text, ier) || lists_.text(1, text, ier)) return host::kFailed;
+        if (hulparts::identifier_text(model_, plate_, kNameLenPlateReader, &text, ier) || lists_.text(1, text, ier)) return host::kFailed;
         if (is_plate_) {
             double thickness = 0;
             int orientation = 0;
@@ -123,7 +96,7 @@ class PlateReader {
                 lists_.real(27, thickness, ier) || lists_.integer(32, orientation, ier))
                 return host::kFailed;
         }
-        if (label_text_plate(kFlameBurntLabelPlateReader, &text, ier) || lists_.text(196, text, ier)) return host::kFailed;
+        if (hulparts::label_text(kFlameBurntLabelPlateReader, &text, ier) || lists_.text(196, text, ier)) return host::kFailed;
         int reference = 0, link = plate_;
         host::Name8 reference_cls;
         if (j70rfed(model_, &plate_, &reference, reference_cls.data(), ier, 8)) return host::kFailed;
@@ -214,7 +187,7 @@ class PlateReader {
     // The limit's name, its flange and, for a web type, its group of the web rule.
     int limit_name(int segment, int* ier) {
         std::string name;
-        if (identifier_plate(model_, segment, kIdLenPlateReader, &name, ier) || lists_.text(82, name, ier)) return host::kFailed;
+        if (hulparts::identifier_text(model_, segment, kIdLenPlateReader, &name, ier) || lists_.text(82, name, ier)) return host::kFailed;
         int flange = 0;
         if (gj0ati(model_, &segment, "J7FGHEI ", &flange, ier, 8)) return host::kFailed;
         if (flange > 0 && lists_.text(81, name, ier)) return host::kFailed;
@@ -229,7 +202,7 @@ class PlateReader {
                     text, ier, sizeof text))
             return host::kFailed;
         if (w[6] != 1) return host::kOk;
-        if (identifier_plate(model_, segment, kIdLenPlateReader, &name, ier)) return host::kFailed;
+        if (hulparts::identifier_text(model_, segment, kIdLenPlateReader, &name, ier)) return host::kFailed;
         if (w[1] == 1) return lists_.text(263, name, ier);
         if (w[1] == 2) return lists_.text(264, name, ier);
         return host::kOk;
@@ -266,7 +239,7 @@ class PlateReader {
                 const int other = s[i] ? s[i] : p[i];
                 std::string name, title(8, ' ');
                 double code = 0, offset = 0;
-                if (lists_.text(235, kind.name, ier) || identifier_plate(model_, other, kIdLenPlateReader, &name, ier) ||
+                if (lists_.text(235, kind.name, ier) || hulparts::identifier_text(model_, other, kIdLenPlateReader, &name, ier) ||
                     lists_.text(12, name, ier) ||
                     connection_value_plate(model_, connection, kind.name, &plate_, cls_, "F2LICOTY", &code, ier))
                     return host::kFailed;
@@ -279,7 +252,7 @@ class PlateReader {
                 int number = 0, position = 0;
                 std::string contact;
                 if (number_of(s[i], &number, ier) || lists_.integer(230, compacted(number), ier) ||
-                    label_text_plate(kind.label, &contact, ier) || lists_.text(159, contact, ier))
+                    hulparts::label_text(kind.label, &contact, ier) || lists_.text(159, contact, ier))
                     return host::kFailed;
                 unsigned char key[4];
                 host::store_be32(key, static_cast<std::uint32_t>(s[i]));

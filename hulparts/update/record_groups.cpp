@@ -6,7 +6,11 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
+#include "host/objects/routines.h"
+#include "host/ship/ship_services.h"
+#include "hulparts/hulparts.h"
 #include "hulparts/value_pile.h"
 
 namespace hulparts {
@@ -111,6 +115,33 @@ int RecordLists::take_back(int* ier) {
         }
     }
     values_ = elements_ = seconds_ = 0;
+    return host::kOk;
+}
+
+bool quietly_of_kind(const char* kind, const host::Name8& cls) {
+    host::SilentErrors quiet;
+    const int one = 1;
+    int position = 0, ier = 0;
+    if (ibipvo(&one, kind, cls.data(), &position, &ier, 8, 8)) {
+        guerjo();
+        return false;
+    }
+    return position == 1;
+}
+
+int label_text(int number, std::string* text, int* ier) {
+    char buffer[80];
+    int length = 0;
+    if (j70xlt(&number, buffer, &length, ier, sizeof buffer)) return host::kFailed;
+    *text = std::string(buffer, kValueLen);
+    return host::kOk;
+}
+
+int identifier_text(const int* model, int object, std::size_t keep, std::string* text, int* ier) {
+    char buffer[80];
+    int length = 0;
+    if (j70ride(model, &object, buffer, &length, ier, sizeof buffer)) return host::kFailed;
+    *text = std::string(buffer, std::min(keep, sizeof buffer));
     return host::kOk;
 }
 

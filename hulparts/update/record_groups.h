@@ -3,7 +3,10 @@
 // (0: not wanted) receiving per group 0, 300, the group key, its new stack of 52-byte field
 // entries and two new stacks of 4-byte elements, all at the same position.
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "host/callconv.h"
 
 namespace hulparts {
 
@@ -45,5 +48,11 @@ class RecordLists {
     std::array<int, 6> lists_;
     int values_ = 0, elements_ = 0, seconds_ = 0;
 };
+
+// A class test whose "no" is an error of the host: asked quietly, a failure is a "no".
+bool quietly_of_kind(const char* kind, const host::Name8& cls);
+// The text of a label (48 characters) and the identifier of an object (its first keep characters).
+int label_text(int number, std::string* text, int* ier);
+int identifier_text(const int* model, int object, std::size_t keep, std::string* text, int* ier);
 
 }  // namespace hulparts
