@@ -196,3 +196,23 @@ TEST_F(PlateReader, AFailingHostCallLeavesNothingBehind) {
 }
 
 }  // namespace plate_reader_test
+
+namespace plate_reader_test {
+
+TEST_F(PlateReader, AFailureWritesItsDebugLineWhenDebuggingIsOn) {
+    const Deck d = deck();
+    host::ship::set_debug(true);
+    host::journal::fail("GJ7RC3", 9100);
+    Lists l;
+    int ier = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(read(d.plate, 300, 0, l, &ier), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier, 9100);
+    EXPECT_NE(out.find(">>>   sh2xruv sort en erreur :9100"), std::string::npos) << out;
+    // What was read before the failure stays with the caller.
+    EXPECT_EQ(l.keys(), (std::vector<int>{34, 40}));
+    host::ship::set_debug(false);
+}
+
+}  // namespace plate_reader_test
