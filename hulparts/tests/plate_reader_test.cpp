@@ -2,6 +2,7 @@
 // its limits, by read mode and group key; nothing changed or left behind when a host call fails.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,30 @@ TEST_F(PlateReader, AFailureWritesItsDebugLineWhenDebuggingIsOn) {
     // What was read before the failure stays with the caller.
     EXPECT_EQ(l.keys(), (std::vector<int>{34, 40}));
     host::ship::set_debug(false);
+}
+
+}  // namespace plate_reader_test
+
+namespace plate_reader_test {
+
+TEST_F(PlateReader, AWebPlatesLimitsCarryTheirExclusionGroups) {
+    const Deck d = deck();
+    host::ship::set_link_type(kModel, d.plate, "J7WEBTY1");
+    std::array<int, 9> first{}, second{};
+    first[1] = first[6] = 1;
+    second[1] = 2;
+    second[6] = 1;
+    host::ship::set_design_words(kModel, d.edges[0], 8, first);
+    host::ship::set_design_words(kModel, d.edges[1], 8, second);
+    Lists l;
+    int ier = -1;
+    ASSERT_EQ(read(d.plate, 300, 0, l, &ier), 0);
+    const std::vector<ReadGroup> g = l.groups();
+    ASSERT_EQ(g.size(), 9u);
+    EXPECT_EQ(g[0].value(171), "J7WEBTY1");
+    EXPECT_EQ(g[2].value(263), "DECK-1-E1");
+    EXPECT_EQ(g[4].value(264), "DECK-1-E2");
+    EXPECT_EQ(g[3].count(263) + g[3].count(264), 0);
 }
 
 }  // namespace plate_reader_test
