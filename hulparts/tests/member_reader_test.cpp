@@ -175,3 +175,44 @@ TEST_F(MemberReader, AFailingHostCallLeavesNothingBehind) {
 }
 
 }  // namespace member_reader_test
+
+namespace member_reader_test {
+
+TEST_F(MemberReader, AHoleIsReadThroughItsMemberAndAnotherClassHasNoPlane) {
+    const Stiffener s = stiffener(deck());
+    const int hole = object("F2BAHOLE", "HOLE-7"), other = object("F2CURSEA", "SEA-1");
+    objects::link({kModel, s.member}, "HAS", "CONTAINS", {kModel, hole});
+    objects::checkpoint();
+    {
+        Lists l;
+        int ier = -1;
+        ASSERT_EQ(read(hole, 300, 0, l, &ier), 0);
+        const std::vector<ReadGroup> g = l.groups();
+        ASSERT_EQ(g.size(), 7u);
+        EXPECT_EQ(g[0].value(1), "L-1");
+        EXPECT_EQ(g[1].value(11), "LONG 3");
+    }
+    Lists l;
+    int ier = -1;
+    ASSERT_EQ(read(other, 300, 40, l, &ier), 0);
+    const std::vector<ReadGroup> g = l.groups();
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0].fields, (Fields{{11, ""}, {235, ""}, {228, "0.000000"}}));
+}
+
+TEST_F(MemberReader, WithoutAnOffsetFactorTheFreeEdgeLiesAtTheSectionHeight) {
+    const Stiffener s = stiffener(deck());
+    objects::remove_group({kModel, s.attached}, "F2LOPOOF", 1);
+    objects::checkpoint();
+    Lists l;
+    int ier = -1;
+    ASSERT_EQ(read(s.member, 300, 1, l, &ier), 0);
+    const std::vector<ReadGroup> g = l.groups();
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_EQ(g[1].count(179), 0);
+    EXPECT_EQ(g[3].value(228), "200.000000");
+    for (const ReadGroup& r : g)
+        for (int e : r.elements) gieras(&kModel, &e, &ier);
+}
+
+}  // namespace member_reader_test
