@@ -206,25 +206,7 @@ class MemberReader {
         if (lists_.text(11, {slot, sizeof slot}, ier) || lists_.text(235, connection_cls.raw(), ier))
             return host::kFailed;
         // A member with no plane connection has no offsets to read.
-        const bool located = connection_cls.text() == "F2CXLOCS";
-        double value = 0;
-        if (located) {
-            {
-                host::SilentErrors quiet;
-                if (connection && sh2rcnxa(model_, &connection, connection_cls.data(), &member_, cls_.data(),
-                                           "F2LOREAG", &value, ier, 8, 8, 8)) {
-                    guerjo();
-                    value = 0;
-                }
-                *ier = 0;
-            }
-            if (lists_.real(238, value, ier)) return host::kFailed;
-            value = 0;
-        }
-        if (connection && sh2rcnxa(model_, &connection, connection_cls.data(), &member_, cls_.data(),
-                                   located ? "F2LOREOF" : "F2LOPOOF", &value, ier, 8, 8, 8))
-            return host::kFailed;
-        return lists_.real(located ? 237 : 228, value, ier);
+        return hulparts::plane_offsets(model_, connection, connection_cls, &member_, cls_, lists_, ier);
     }
 
     int section(int* ier) {

@@ -141,28 +141,7 @@ class PlateReader {
         if (lists_.text(11, {slot, sizeof slot}, ier) || lists_.text(235, connection_cls.raw(), ier))
             return host::kFailed;
         // A plate with no plane connection has no offsets to read.
-        const bool located = connection_cls.text() == "F2CXLOCS";
-        double value = 0;
-        if (located) {
-            {
-                host::SilentErrors quiet;
-                if (connection && connection_value_plate(model_, connection, connection_cls.data(), &plate_, cls_,
-                                                   "F2LOREAG", &value, ier)) {
-                    guerjo();
-                    value = 0;
-                }
-                *ier = 0;
-            }
-            if (lists_.real(238, value, ier)) return host::kFailed;
-        }
-        {
-            host::SilentErrors quiet;
-            if (connection && connection_value_plate(model_, connection, connection_cls.data(), &plate_, cls_,
-                                               located ? "F2LOREOF" : "F2LOPOOF", &value, ier))
-                return host::kFailed;
-        }
-        if (!connection) value = 0;
-        return lists_.real(located ? 237 : 228, value, ier);
+        return hulparts::plane_offsets(model_, connection, connection_cls, &plate_, cls_, lists_, ier);
     }
 
     int compacted(int number) const {

@@ -118,6 +118,28 @@ int RecordLists::take_back(int* ier) {
     return host::kOk;
 }
 
+int plane_offsets(const int* model, int connection, const host::Name8& connection_cls, const int* part,
+                  const host::Name8& part_cls, RecordLists& lists, int* ier) {
+    auto read = [&](const char* role, double* value) {
+        *value = 0;
+        if (!connection) return host::kOk;
+        host::SilentErrors quiet;
+        return sh2rcnxa(model, &connection, connection_cls.data(), part, part_cls.data(), role, value, ier, 8, 8, 8);
+    };
+    const bool located = connection_cls.text() == "F2CXLOCS";
+    double value = 0;
+    if (located) {
+        if (read("F2LOREAG", &value)) {
+            guerjo();
+            value = 0;
+        }
+        *ier = 0;
+        if (lists.real(238, value, ier)) return host::kFailed;
+    }
+    if (read(located ? "F2LOREOF" : "F2LOPOOF", &value)) return host::kFailed;
+    return lists.real(located ? 237 : 228, value, ier);
+}
+
 bool quietly_of_kind(const char* kind, const host::Name8& cls) {
     host::SilentErrors quiet;
     const int one = 1;

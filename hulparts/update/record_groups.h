@@ -49,6 +49,11 @@ class RecordLists {
     int values_ = 0, elements_ = 0, seconds_ = 0;
 };
 
+// The offsets of a part's plane connection in the open group: for a located one ("F2CXLOCS") its
+// angle (238, 0.0 when it cannot be read) and offset (237), for another its offset (228); 0.0
+// without a connection. The reads are asked quietly.
+int plane_offsets(const int* model, int connection, const host::Name8& connection_cls, const int* part,
+                  const host::Name8& part_cls, RecordLists& lists, int* ier);
 // A class test whose "no" is an error of the host: asked quietly, a failure is a "no".
 bool quietly_of_kind(const char* kind, const host::Name8& cls);
 // The text of a label (48 characters) and the identifier of an object (its first keep characters).
