@@ -172,23 +172,26 @@ int j70xruu(const int* model, const int* part, const int* request, const int* fl
 // placeholders restored), second-link and first-link stack; position is the last line.
 int j70xruv(const int* model, const int* part, const int* request, const int* filter, int* elements, int* types,
             int* kinds, int* piles, int* seconds, int* firsts, int* position, int* ier);
-// The update routines of the structural part modules, in their least form: with request code 300
-// they push the part's records (kind 34 first) onto the update list; nothing on a stack of handle 0.
-int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier);
-int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier);
-int sh2xruf(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier);
+// The structure readers: a part's present definition as groups on six record lists (0, 300, the
+// group key, its field entries, two element lists; a list of handle 0 is not wanted), for read
+// mode 0 or 300 (another sets 20002 and reads nothing) and a group key (0: all). The plate reader:
+int sh2xruv(const int* model, const int* part, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+// The compound-web and face readers: the web plate and member, or the face's plate or member,
+// with the groups and fields of the whole.
+int sh2xruc(const int* model, const int* element, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+int sh2xruf(const int* model, const int* element, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* ier);
+// The pillar reader, in its least form: with request code 300 it pushes the part's records (kind
+// 34 first) onto the update list; nothing on a stack of handle 0.
 int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
              const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
              int* ier);
-int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* word1, int* word2, int* ier);
+// The member reader (the two work words are not read).
+int sh2xrup(const int* model, const int* element, const int* mode, const int* key, const int* l0, const int* l1,
+            const int* l2, const int* l3, const int* l4, const int* l5, int* result, int* word1, int* word2,
+            int* ier);
 
 // ---- 3D graphic elements of a part
 // The 3D graphic elements of a part element (through its structure object's update list), or the
@@ -202,8 +205,11 @@ int j70x3gs(const int* model, const int* codes, const int* kinds, const int* pil
             int* count, int* list, int* ier);
 
 // ---- part graphics
-// The 3D graphic elements of a part (its update's graphics), as j70x3dg gives them.
+// The 3D graphic elements of a structure part (solids and surfaces its host shows), as a new list
+// (0 and count 0 when none) the caller frees: the part and, for a plate, its related plate element
+// (mode 1), that element's sub-plates (mode 2) or both (mode 3, which sh2x3dg asks).
 int sh2x3dg(const int* model, const int* part, int* list, int* count, int* ier);
+int sh2x3dg2(const int* model, const int* mode, const int* part, int* list, int* count, int* ier);
 // Sets display attributes on what shows the object of a reference name: a part's 3D graphics
 // (with what its covers and collars refer to when highlighting), else the element itself. The
 // switches highlight, pick and show set 0 for 1 and 1 for 2 (0: untouched); colour and layer

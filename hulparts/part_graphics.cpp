@@ -154,10 +154,6 @@ bool switch_value(int argument, int* value) {
 
 extern "C" {
 
-int sh2x3dg(const int* model, const int* part, int* list, int* count, int* ier) {
-    return j70x3dg(model, part, list, count, ier);
-}
-
 int j70xmae(const int* model, const char* name, const int* pick, const int* colour, const int* layer,
             const int* highlight, const int* show, int* ier, std::size_t name_len) {
     *ier = 0;

@@ -10,6 +10,7 @@
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
 #include "host/model/routines.h"
+#include "host/objects/routines.h"
 #include "host/ship/ship_services.h"
 #include "host/strings/strings.h"
 #include "hulparts/field_tables.h"
@@ -332,8 +333,13 @@ int j70xrun(const int* model, const int* element, int* kinds, int* piles, int* i
         return failed(ier, "J70XRUN ");
     };
     if (hulparts::new_stack(4, kinds, ier) || hulparts::new_stack(4, piles, ier)) return fail();
+    // The part element's structure object is what is read.
+    int part = 0;
+    if (gj2pre(model, element, &part, ier)) return fail();
+    if (part == 0) return host::kOk;
     const int request = 300, flag = 0, none = 0;
-    if (sh2xruv(model, element, &request, &flag, &none, &none, kinds, piles, &none, &none, &none, ier)) {
+    int result = 0;
+    if (sh2xruv(model, &part, &request, &flag, &none, &none, kinds, piles, &none, &none, &result, ier)) {
         // The piles handed over so far go with their stack.
         int size = 0, n = 0, e = 0;
         if (!hulparts::stack_info(*piles, &size, &n, &e))

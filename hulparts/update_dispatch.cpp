@@ -1,6 +1,6 @@
 // Update dispatch by part kind: the update routine of a part's kind gets its update list. The
-// update routines themselves stand here in their least form: with the request code 300 they
-// collect the part's records (the main record first) into the kind and pile stacks.
+// pillar's stands here in its least form: with the request code 300 it collects the part's records
+// (the main record first) into the kind and pile stacks.
 #include <algorithm>
 #include <vector>
 
@@ -60,39 +60,11 @@ int collect(const char* routine, const int* model, const int* part, const int* r
 
 extern "C" {
 
-int sh2xruv(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier) {
-    (void)flag, (void)work, (void)extra;
-    return collect("SH2XRUV", model, part, request, codes, kinds, piles, st4, st5, ier);
-}
-
-int sh2xruc(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier) {
-    (void)flag, (void)work, (void)extra;
-    return collect("SH2XRUC", model, part, request, codes, kinds, piles, st4, st5, ier);
-}
-
-int sh2xruf(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* ier) {
-    (void)flag, (void)work, (void)extra;
-    return collect("SH2XRUF", model, part, request, codes, kinds, piles, st4, st5, ier);
-}
-
 int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
              const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
              int* ier) {
     (void)flag, (void)work, (void)extra;
     return collect("SH2XRUPI", model, part, request, codes, kinds, piles, st4, st5, ier);
-}
-
-int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
-            const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-            int* word1, int* word2, int* ier) {
-    (void)flag, (void)work, (void)extra, (void)word1, (void)word2;
-    return collect("SH2XRUP", model, part, request, codes, kinds, piles, st4, st5, ier);
 }
 
 int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
@@ -115,23 +87,23 @@ int j70xruu(const int* model, const int* part, const int* request, const int* fl
         return failed(ier, "J70XRUU ");
     hulparts::OwnedStack work;
     if (hulparts::new_stack(4, &work.handle, ier)) return failed(ier, "J70XRUU ");
-    int marker = 0, w2 = 0, w3 = 0;
+    int marker = 0, w2 = 0, w3 = 0, result = 0;
     int r = 0;
     if (face) {
-        r = sh2xruf(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
+        r = sh2xruf(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier);
     } else if (position == 1 || position == 2) {
         if (gj7icw(model, part, &marker, &w2, &w3, ier)) return failed(ier, "J70XRUU ");
         if (marker != 0) {
-            r = sh2xruc(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
+            r = sh2xruc(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier);
         } else if (position == 1) {
-            r = sh2xruv(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier);
+            r = sh2xruv(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier);
         } else {
             int pillar = 0;
             if (gj7rptyp(model, part, type.data(), ier, 8) || gj0pto("J7PILLA0", type.data(), &pillar, ier, 8, 8))
                 return failed(ier, "J70XRUU ");
             int word1 = 0, word2 = 0;
             r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier)
-                       : sh2xrup(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra,
+                       : sh2xrup(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result,
                                  &word1, &word2, ier);
         }
     }

@@ -19,9 +19,10 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
+#include "host/ship/member_services.h"
 #include "host/ship/profile_cutouts.h"
-#include "host/ship/support_objects.h"
 #include "host/ship/ship_services.h"
+#include "host/ship/support_objects.h"
 #include "plntextr/extraction_records.h"
 #include "plntextr/ship_drawing.h"
 

@@ -27,30 +27,6 @@ int gj0ptr(const char* from_cls, const char* to_cls, const char* relation, const
     return host::succeed(ier);
 }
 
-int gj0esm(const int* model, const char* name, int* count, int* list, int* ier, std::size_t name_len) {
-    *count = 0;
-    *list = 0;
-    if (int e = host::journal::enter("GJ0ESM")) return host::fail(ier, e);
-    const std::vector<int> found = host::objects::by_name(*model, host::CharArg(name, name_len).text());
-    if (found.empty()) return host::succeed(ier);
-    const int four = 4;
-    int made = 0;
-    if (gusini(&four, &made, ier)) return host::kFailed;
-    for (int object : found) {
-        unsigned char w[4];
-        host::store_be32(w, static_cast<std::uint32_t>(object));
-        int at = 0;
-        if (guspus(&made, w, &at, ier)) {
-            int e = 0;
-            gusend(&made, &e);
-            return host::kFailed;
-        }
-    }
-    *list = made;
-    *count = static_cast<int>(found.size());
-    return host::succeed(ier);
-}
-
 int gj2rid(const int* model, const int* object, char* identifier, int* length, int* ier, std::size_t identifier_len) {
     host::CharOut out(identifier, identifier_len);
     out.clear();

@@ -77,25 +77,6 @@ void reset_part_contacts() { declared_contacts() = DeclaredContacts{}; }
 
 extern "C" {
 
-int gj0rre(const int* model, const int* father, const char* father_cls, const int* object, const char* cls,
-           const char* relation, int* related, int* ier, std::size_t father_cls_len, std::size_t cls_len,
-           std::size_t relation_len) {
-    (void)father_cls, (void)cls, (void)father_cls_len, (void)cls_len;
-    *related = 0;
-    if (int e = host::journal::enter("GJ0RRE")) return host::fail(ier, e);
-    const host::objects::Ref f{*model, *father}, o{*model, *object};
-    if (!host::objects::find(f) || !host::objects::find(o))
-        return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {},
-                                                {host::objects::find(f) ? *object : *father}));
-    const std::string_view kind = host::CharArg(relation, relation_len).text();
-    for (const auto& l : host::objects::links())
-        if (host::rtrim(l.kind) == kind && ((l.from == f && l.to == o) || (l.from == o && l.to == f))) {
-            *related = 1;
-            break;
-        }
-    return host::succeed(ier);
-}
-
 int gj7ffp(const int* model, int* flag, int* list, int* ier) {
     *flag = 0;
     *list = 0;

@@ -5,15 +5,13 @@
 // a plate or web. Contacts, gates and joints are declared by a test or the site; each routine
 // passes through the call journal under its name. Stacks handed out are the caller's to free.
 #include <cstddef>
+
+// gj0rre, which the contact readers are used with.
+#include "host/objects/relation_reads.h"
 #include <initializer_list>
 
 extern "C" {
 
-// related 1 when father and object are linked under the link kind relation (8) in either
-// direction, else 0.
-int gj0rre(const int* model, const int* father, const char* father_cls, const int* object, const char* cls,
-           const char* relation, int* related, int* ier, std::size_t father_cls_len, std::size_t cls_len,
-           std::size_t relation_len);
 // The free-part gate of a model (flag 0 unless declared) and a new empty stack of 4-byte handles.
 int gj7ffp(const int* model, int* flag, int* list, int* ier);
 // The parts that touch a holder within gap: a stack of the candidates, a second stack of them, and

@@ -7,9 +7,11 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
+#include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 
 namespace {
@@ -42,20 +44,6 @@ int push_handle_sides(int* stack, int value, int* ier) {
     return guspus(stack, w, &at, ier);
 }
 
-// A new stack of 4-byte handles; freed again when filling it fails.
-int new_handles_sides(const std::vector<int>& values, int* stack, int* ier) {
-    const int four = 4;
-    if (gusini(&four, stack, ier)) return host::kFailed;
-    for (int v : values)
-        if (push_handle_sides(stack, v, ier)) {
-            int e = 0;
-            gusend(stack, &e);
-            *stack = 0;
-            return host::kFailed;
-        }
-    return host::kOk;
-}
-
 }  // namespace
 
 namespace host::ship {
@@ -78,16 +66,20 @@ void reset_part_sides() { declared_sides() = DeclaredSides{}; }
 
 extern "C" {
 
-int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
-           std::size_t cls_len) {
-    (void)cls, (void)cls_len;
+}  // extern "C"
+
+namespace {
+
+// The declared sides of a part, under the name of the routine that gives them.
+int declared_part_sides(const char* routine, const int* model, const int* part, int* count, int* limiting,
+                        int* edges, int* ier) {
     *count = 0;
     *limiting = *edges = 0;
-    if (int e = host::journal::enter("GJ7RC2")) return host::fail(ier, e);
+    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
     Sides s;
     if (auto it = declared_sides().sides.find({*model, *part}); it != declared_sides().sides.end()) s = it->second;
-    if (new_handles_sides(s.limiting, limiting, ier)) return host::kFailed;
-    if (new_handles_sides(s.edges, edges, ier)) {
+    if (host::new_handle_list(s.limiting, limiting, ier)) return host::kFailed;
+    if (host::new_handle_list(s.edges, edges, ier)) {
         int e = 0;
         gusend(limiting, &e);
         *limiting = 0;
@@ -95,6 +87,22 @@ int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* 
     }
     *count = static_cast<int>(s.edges.size());
     return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int gj7rc2(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    return declared_part_sides("GJ7RC2", model, part, count, limiting, edges, ier);
+}
+
+int gj7rc3(const int* model, const int* part, const char* cls, int* count, int* limiting, int* edges, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    return declared_part_sides("GJ7RC3", model, part, count, limiting, edges, ier);
 }
 
 int gj7rprf(const int* model, const int* part, int* support, int* word, int* ier) {
@@ -139,7 +147,7 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
         return host::kFailed;
     };
     const int eight = 8;
-    if (new_handles_sides(found, connections, ier) || gusini(&eight, classes, ier)) return undo();
+    if (host::new_handle_list(found, connections, ier) || gusini(&eight, classes, ier)) return undo();
     for (auto& c : found_classes) {
         int at = 0;
         if (guspus(classes, c.data(), &at, ier)) return undo();
@@ -162,7 +170,7 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
             held_classes.emplace_back(o->cls);
         }
         int one = 0, names = 0;
-        if (new_handles_sides(held, &one, ier)) return undo();
+        if (host::new_handle_list(held, &one, ier)) return undo();
         if (push_handle_sides(elements, one, ier)) {
             int e = 0;
             gusend(&one, &e);

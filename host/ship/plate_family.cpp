@@ -92,8 +92,9 @@ int j70rfed(const int* model, const int* object, const char* word, int* plate, c
     if (int e = host::journal::enter("J70RFED")) return host::fail(ier, e);
     const auto& owners = declared_family().owners;
     const auto it = owners.find({*model, *object});
+    // A plate declared for the object (0: none) stands; else the one that contains it.
     int found = it != owners.end() ? it->second : containing_plate(*model, *object);
-    if (found == 0) {
+    if (found == 0 && it == owners.end()) {
         // The object it belongs to under the relation kind (blank: its sub-plate link).
         std::string_view kind = host::CharArg(word, word_len).text();
         if (kind.empty()) kind = "SUBPLATE";

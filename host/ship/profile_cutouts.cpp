@@ -16,6 +16,7 @@
 #include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/objects/objects.h"
+#include "host/ship/member_services.h"
 
 namespace hk = host::kernel;
 namespace hm = host::model;
@@ -136,13 +137,6 @@ int f2bend(const int* model, const int* member, int* flag, int* ier) {
     *flag = 0;
     if (int e = host::journal::enter("F2BEND")) return host::fail(ier, e);
     if (const auto* p = declared_profile(*model, *member)) *flag = p->bent ? 1 : 0;
-    return host::succeed(ier);
-}
-
-int sh2twist(const int* model, const int* member, int* flag, int* ier) {
-    *flag = 0;
-    if (int e = host::journal::enter("SH2TWIST")) return host::fail(ier, e);
-    if (const auto* p = declared_profile(*model, *member)) *flag = p->twisted ? 1 : 0;
     return host::succeed(ier);
 }
 
@@ -279,6 +273,7 @@ void set_level_model(int model, int level) { profile_declared().levels[model] = 
 
 void declare_profile(int model, int profile, const ProfileDeclaration& d) {
     profile_declared().profiles[{model, profile}] = d;
+    if (d.twisted) set_twisted(model, profile);
 }
 const std::vector<int>* declared_representation(int model, int object) {
     const auto it = profile_declared().represented.find({model, object});

@@ -21,9 +21,9 @@ int gj7rsaxe(const int* model, const int* profile, const int* option, double* ax
 int gj7rtw(const int* model, const int* profile, double* w, int* ier);
 // A new skin of a profile (a plane) at a parameter that is not read; 0 when it has none.
 int gj7xpski(const int* model, const int* profile, const double* parameter, int* skin, int* ier);
-// Whether a physical member is bent, or twisted (flag 1), and its member type name (8).
+// Whether a physical member is bent (flag 1), and its member type name (8); sh2twist, with the
+// member services, whether it is twisted.
 int f2bend(const int* model, const int* member, int* flag, int* ier);
-int sh2twist(const int* model, const int* member, int* flag, int* ier);
 int f8vtyp(const int* model, const int* member, const char* cls, char* type, int* ier, std::size_t cls_len,
            std::size_t type_len);
 // The elements that represent an object, a new list of 4-byte handles (0 when none).

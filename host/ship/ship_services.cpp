@@ -1,7 +1,10 @@
 // The ship application services of the host.
+#include "host/ship/member_services.h"
+#include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -260,6 +263,7 @@ struct Declared {
     std::map<std::pair<int, int>, int> pillars;
     std::map<std::pair<int, int>, std::string> part_types;
     std::map<std::pair<int, int>, int> compound_webs;
+    std::map<std::pair<int, int>, std::array<int, 3>> compound_parts;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -294,6 +298,9 @@ void set_part_type(int model, int part, std::string_view type) {
     declared().part_types[{model, part}] = std::string(type);
 }
 void set_compound_web(int model, int part, int marker) { declared().compound_webs[{model, part}] = marker; }
+void set_compound_parts(int model, int part, int compound, int web, int face) {
+    declared().compound_parts[{model, part}] = {compound, web, face};
+}
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
 }
@@ -331,6 +338,8 @@ void reset() {
     reset_part_contacts();
     reset_structure_links();
     reset_support_objects();
+    reset_plate_services();
+    reset_member_services();
     g_debug = false;
 }
 
@@ -368,6 +377,11 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
     if (int e = host::journal::enter("GJ7ICW")) return host::fail(ier, e);
     if (auto it = declared().compound_webs.find({*model, *part}); it != declared().compound_webs.end())
         *marker = it->second;
+    if (auto it = declared().compound_parts.find({*model, *part}); it != declared().compound_parts.end()) {
+        *marker = it->second[0];
+        *second = it->second[1];
+        *third = it->second[2];
+    }
     return host::succeed(ier);
 }
 
@@ -565,15 +579,25 @@ int sh2lts(const int* model, const char* role, const char* name, int* element, i
     return host::succeed(ier);
 }
 
-int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
-             std::size_t attribute_len, std::size_t value_len) {
-    host::CharOut(value, value_len).clear();
+int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, void* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len) {
+    (void)cls, (void)cls_len, (void)part, (void)part_cls, (void)part_cls_len;
     if (int e = host::journal::enter("SH2RCNXA")) return host::fail(ier, e);
     if (!host::objects::find({*model, *connection}))
         return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
-    const std::string_view a = host::CharArg(attribute, attribute_len).text();
-    if (auto v = host::objects::attribute({*model, *connection}, a, 1, a))
-        if (const auto* text = std::get_if<std::string>(&*v)) host::CharOut(value, value_len).assign(*text);
+    // The value is kept as sh2ccnxa sets it: in the role's own attribute group.
+    const std::string_view r = host::CharArg(role, role_len).text();
+    const auto v = host::objects::attribute({*model, *connection}, r, 1, r);
+    if (!v) return host::succeed(ier);
+    if (const auto* d = std::get_if<double>(&*v)) {
+        std::memcpy(value, d, sizeof *d);
+    } else if (const auto* i = std::get_if<std::int64_t>(&*v)) {
+        const double as_real = static_cast<double>(*i);
+        std::memcpy(value, &as_real, sizeof as_real);
+    } else if (const auto* text = std::get_if<std::string>(&*v)) {
+        host::CharOut(static_cast<char*>(value), 8).assign(*text);
+    }
     return host::succeed(ier);
 }
 

@@ -100,6 +100,8 @@ namespace host::ship {
 
 void set_part_type(int model, int part, std::string_view type);
 void set_compound_web(int model, int part, int marker);
+// The compound a part belongs to, its web and its face (gj7icw's three outputs).
+void set_compound_parts(int model, int part, int compound, int web, int face);
 
 }  // namespace host::ship
 
@@ -132,8 +134,8 @@ void set_pillar(int model, int section, int pillar);
 // (gj7rct: linked items and elements, in order), the reference context of an object (gj7acshp:
 // three parallel stacks of an element, an 8-character name and a second element), the geometry
 // word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
-// none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-character
-// value of a connection's attribute (the group of that name, its one attribute), blank when none.
+// none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-byte value
+// of a connection under a role for a part (a double, or a text of 8), untouched when it holds none.
 extern "C" {
 
 int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
@@ -143,8 +145,9 @@ int gj7acshp(const int* model, const int* object, int* elements, int* names, int
 int gwrsgr(const int* model, const int* element, int* word, int* ier);
 int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
            std::size_t name_len);
-int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
-             std::size_t attribute_len, std::size_t value_len);
+int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, void* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len);
 
 }  // extern "C"
 

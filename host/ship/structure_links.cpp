@@ -41,6 +41,10 @@ void set_pillar_end(int model, int pillar, int position, int connection, int obj
 void set_multimodel(int model, int object, int flag, std::string_view name, int status) {
     declared_links().multimodel[{model, object}] = {flag, std::string(name), status};
 }
+std::string_view multimodel_name(int model, int object) {
+    const auto it = declared_links().multimodel.find({model, object});
+    return it == declared_links().multimodel.end() ? std::string_view{} : std::string_view(it->second.name);
+}
 void reset_structure_links() { declared_links() = Links{}; }
 
 int push_handle(int* list, int value, int* ier) {

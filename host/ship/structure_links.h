@@ -24,6 +24,8 @@ namespace host::ship {
 
 void set_pillar_end(int model, int pillar, int position, int connection, int object);
 void set_multimodel(int model, int object, int flag, std::string_view name, int status);
+// The name declared for an object that another model shares (empty when none).
+std::string_view multimodel_name(int model, int object);
 // Appends a 4-byte handle to a list of them, made when the handle is 0.
 int push_handle(int* list, int value, int* ier);
 // Forgets the declared ends and multi-model states (reset() does it too).

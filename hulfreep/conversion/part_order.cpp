@@ -13,6 +13,7 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/relation_paths.h"
+#include "host/objects/relation_reads.h"
 #include "host/objects/routines.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/structure_links.h"
@@ -183,7 +184,7 @@ int sh2gmst(const int* model, const int* object, const int* side, int* list, int
         if (flag != 0) {
             int count = 0;
             hulfreep::OwnedList named;
-            if (gj0esm(model, name.data(), &count, &named.handle, ier, name.size())) return host::kFailed;
+            if (gj0esm(model, &link, found_cls[i].data(), &count, &named.handle, ier, 8)) return host::kFailed;
             if (hulfreep::read_handles(named.handle, parts, ier)) return host::kFailed;
             std::erase(parts, link);
         }

@@ -15,6 +15,7 @@
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/objects/relation_paths.h"
+#include "host/objects/relation_reads.h"
 #include "host/objects/routines.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/structure_links.h"
@@ -191,7 +192,7 @@ int check_connections(const int* model, int part, const Name8& cls, int* ier) {
             int count = 0;
             OwnedList named;
             std::vector<int> found;
-            if (gj0esm(model, name.data(), &count, &named.handle, ier, name.size()) ||
+            if (gj0esm(model, &connection, classes[i].data(), &count, &named.handle, ier, 8) ||
                 hulfreep::read_handles(named.handle, found, ier))
                 return host::kFailed;
             std::erase(found, connection);

@@ -406,11 +406,12 @@ TEST_F(PartRecords, PlaceholdersAreRestoredFromTheReferencedElements) {
 TEST_F(PartRecords, TheRecordSetOfAViewOrAPartElement) {
     int ier = 0;
     const int view = element(30), part = element(1003), other = element(7);
-    const int k38 = 38, k34 = 34;
+    const int k38 = 38;
     int& v = pile({{116, std::string("BOX")}});
     ASSERT_EQ(j70xwu(&kModel, &view, &k38, &v, &ier), 0);
-    int& p = pile({{1, std::string("PART")}});
-    ASSERT_EQ(j70xwu(&kModel, &part, &k34, &p, &ier), 0);
+    // A part element is read from its structure object.
+    host::objects::define_class("F2BPLATE");
+    ASSERT_NE(host::objects::create(kModel, "F2BPLATE", &ier, {}, {}, "PART", part), 0);
     for (int elem : {view, part}) {
         int& kinds = own();
         int& piles = own();

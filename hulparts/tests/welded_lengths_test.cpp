@@ -13,6 +13,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"

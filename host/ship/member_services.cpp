@@ -1,0 +1,244 @@
+// Member answers of the ship application as a test or the site declared them.
+#include "host/ship/member_services.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/lists/handle_lists.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace {
+
+using host::ship::Vector3;
+
+struct DeclaredMembers {
+    std::set<std::pair<int, int>> twisted;
+    std::map<std::string, Vector3> frames;
+    std::map<std::tuple<int, int, std::string>, int> attributes;
+    std::map<std::pair<int, int>, Vector3> directions;
+    std::map<std::pair<int, int>, std::pair<Vector3, Vector3>> ends, traces;
+    std::map<std::pair<int, int>, double> heights;
+    std::map<std::tuple<int, int, std::string>, double> keywords;
+    std::map<std::string, int> codes;
+    std::map<std::string, std::string> contacts;
+    std::vector<std::pair<Vector3, Vector3>> contour;
+};
+
+DeclaredMembers& declared_members() {
+    static DeclaredMembers d;
+    return d;
+}
+
+std::string key_of(const char* text, std::size_t len) { return std::string(host::CharArg(text, len).text()); }
+
+host::model::Model* model_of(const int* model, int* ier) {
+    host::model::Model* m = host::model::slot(*model);
+    if (!m) host::fail(ier, host::model::err::kBadSlot);
+    return m;
+}
+
+int point_of(const int* model, int point, Vector3& p, int* ier) {
+    unsigned char data[24];
+    const int words = 3;
+    if (girmat(model, &point, &words, data, ier)) return host::kFailed;
+    for (std::size_t i = 0; i < 3; ++i) p[i] = host::load_be_f64(data + 8 * i);
+    return host::kOk;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_twisted(int model, int member) { declared_members().twisted.insert({model, member}); }
+void set_plane_frame(std::string_view plane, const Vector3& fourth) {
+    declared_members().frames[std::string(host::rtrim(plane))] = fourth;
+}
+void set_member_attribute(int model, int member, std::string_view name, int value) {
+    declared_members().attributes[{model, member, std::string(host::rtrim(name))}] = value;
+}
+void set_direction(int model, int object, const Vector3& direction) {
+    declared_members().directions[{model, object}] = direction;
+}
+void set_end_points(int model, int member, const Vector3& start, const Vector3& end) {
+    declared_members().ends[{model, member}] = {start, end};
+}
+void set_section_height(int model, int element, double height) { declared_members().heights[{model, element}] = height; }
+void set_keyword(int model, int design, std::string_view keyword, double value) {
+    declared_members().keywords[{model, design, std::string(host::rtrim(keyword))}] = value;
+}
+void set_trace_points(int model, int element, const Vector3& p1, const Vector3& p2) {
+    declared_members().traces[{model, element}] = {p1, p2};
+}
+void set_type_code(std::string_view type, int code) { declared_members().codes[std::string(host::rtrim(type))] = code; }
+void set_contact_conversion(std::string_view contact, std::string_view converted) {
+    declared_members().contacts[std::string(host::rtrim(contact))] = std::string(converted);
+}
+void set_member_contour(std::vector<std::pair<Vector3, Vector3>> lines) { declared_members().contour = std::move(lines); }
+void reset_member_services() { declared_members() = DeclaredMembers{}; }
+
+}  // namespace host::ship
+
+extern "C" {
+
+int sh2twist(const int* model, const int* member, int* flag, int* ier) {
+    *flag = 0;
+    if (int e = host::journal::enter("SH2TWIST")) return host::fail(ier, e);
+    *flag = declared_members().twisted.count({*model, *member}) ? 1 : 0;
+    return host::succeed(ier);
+}
+
+int j70xrp9(const int* model, const char* type, const char* plane, int* flag, double* v1, double* v2, double* v3,
+            double* v4, int* ier, std::size_t type_len, std::size_t plane_len) {
+    (void)model, (void)type, (void)type_len;
+    *flag = 0;
+    for (double* v : {v1, v2, v3, v4}) v[0] = v[1] = v[2] = 0;
+    if (int e = host::journal::enter("J70XRP9")) return host::fail(ier, e);
+    if (auto it = declared_members().frames.find(key_of(plane, plane_len)); it != declared_members().frames.end()) {
+        *flag = 1;
+        for (std::size_t i = 0; i < 3; ++i) v4[i] = it->second[i];
+    }
+    return host::succeed(ier);
+}
+
+int gwrati(const int* model, const int* member, const char* name, int* value, int* ier, std::size_t name_len) {
+    *value = 0;
+    if (int e = host::journal::enter("GWRATI")) return host::fail(ier, e);
+    const auto& a = declared_members().attributes;
+    if (auto it = a.find({*model, *member, key_of(name, name_len)}); it != a.end()) *value = it->second;
+    return host::succeed(ier);
+}
+
+int gj0irm(const int* model, const int* object, const int* item, double* values, int* ier) {
+    (void)item;
+    values[0] = values[1] = values[2] = 0;
+    if (int e = host::journal::enter("GJ0IRM")) return host::fail(ier, e);
+    if (auto it = declared_members().directions.find({*model, *object}); it != declared_members().directions.end())
+        for (std::size_t i = 0; i < 3; ++i) values[i] = it->second[i];
+    return host::succeed(ier);
+}
+
+int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier) {
+    (void)w1, (void)w2;
+    for (double* p : {start, end}) p[0] = p[1] = p[2] = 0;
+    if (int e = host::journal::enter("GWRPTS")) return host::fail(ier, e);
+    if (auto it = declared_members().ends.find({*model, *member}); it != declared_members().ends.end())
+        for (std::size_t i = 0; i < 3; ++i) {
+            start[i] = it->second.first[i];
+            end[i] = it->second.second[i];
+        }
+    return host::succeed(ier);
+}
+
+int gwsan2(const int* model, const int* element, double* values, int* ier) {
+    values[0] = values[1] = values[2] = values[3] = 0;
+    if (int e = host::journal::enter("GWSAN2")) return host::fail(ier, e);
+    if (auto it = declared_members().heights.find({*model, *element}); it != declared_members().heights.end())
+        values[3] = it->second;
+    return host::succeed(ier);
+}
+
+int f8rkwd(const int* model, const int* design, const char* group, const char* keyword, double* value, int* ier,
+           std::size_t group_len, std::size_t keyword_len) {
+    (void)group, (void)group_len;
+    *value = 0;
+    if (int e = host::journal::enter("F8RKWD")) return host::fail(ier, e);
+    const auto& k = declared_members().keywords;
+    if (auto it = k.find({*model, *design, key_of(keyword, keyword_len)}); it != k.end()) *value = it->second;
+    return host::succeed(ier);
+}
+
+int gw3an2(const int* model, const int* element, int* p1, int* p2, int* temporaries, int* ier) {
+    *p1 = *p2 = *temporaries = 0;
+    if (int e = host::journal::enter("GW3AN2")) return host::fail(ier, e);
+    host::model::Model* m = model_of(model, ier);
+    if (!m) return host::kFailed;
+    const auto it = declared_members().traces.find({*model, *element});
+    if (it == declared_members().traces.end())
+        return host::fail(ier, host::post_error(host::err::kBadLength, {}, {*element}));
+    if (int e = host::model::make_point(*m, it->second.first.data(), p1)) return host::fail(ier, e);
+    int e = 0;
+    if ((e = host::model::make_point(*m, it->second.second.data(), p2)) ||
+        host::new_handle_list({}, temporaries, ier)) {
+        int scratch = 0;
+        gieras(model, p1, &scratch);
+        if (*p2) gieras(model, p2, &scratch);
+        *p1 = *p2 = 0;
+        return e ? host::fail(ier, e) : host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int j70xof0(const int* model, const int* line, const int* p1, const int* p2, int* segment, int* ier) {
+    (void)line;
+    *segment = 0;
+    if (int e = host::journal::enter("J70XOF0")) return host::fail(ier, e);
+    host::model::Model* m = model_of(model, ier);
+    if (!m) return host::kFailed;
+    Vector3 a{}, b{};
+    if (point_of(model, *p1, a, ier) || point_of(model, *p2, b, ier)) return host::kFailed;
+    if (int e = host::model::make_line(*m, a.data(), 1, b.data(), 1, segment)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int sh2ptcv(const char* type, int* code, int* ier, std::size_t type_len) {
+    *code = 0;
+    if (int e = host::journal::enter("SH2PTCV")) return host::fail(ier, e);
+    if (auto it = declared_members().codes.find(key_of(type, type_len)); it != declared_members().codes.end())
+        *code = it->second;
+    return host::succeed(ier);
+}
+
+int sh2iod(const char* contact, char* converted, int* ier, std::size_t contact_len, std::size_t converted_len) {
+    const std::string in = key_of(contact, contact_len);
+    host::CharOut(converted, converted_len).clear();
+    if (int e = host::journal::enter("SH2IOD")) return host::fail(ier, e);
+    const auto it = declared_members().contacts.find(in);
+    host::CharOut(converted, converted_len).assign(it != declared_members().contacts.end() ? it->second : in);
+    return host::succeed(ier);
+}
+
+int j70xpd0(const int* model, const char* plane, int* previous, int* current, int* view, int* ier,
+            std::size_t plane_len) {
+    (void)model, (void)plane, (void)plane_len;
+    *previous = *current = *view = 0;
+    if (int e = host::journal::enter("J70XPD0")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
+int sh2cont(const int* model, const int* mode, const int* type_code, const int* pile, const int* stack, int* contour,
+            int* sides, int* limits, int* further, int* ier) {
+    (void)mode, (void)type_code, (void)pile, (void)stack;
+    *contour = *sides = *limits = *further = 0;
+    if (int e = host::journal::enter("SH2CONT")) return host::fail(ier, e);
+    host::model::Model* m = model_of(model, ier);
+    if (!m) return host::kFailed;
+    std::vector<int> lines;
+    auto undo = [&] {
+        int scratch = 0;
+        for (int& l : lines) gieras(model, &l, &scratch);
+        for (int* s : {contour, limits, further})
+            if (*s) gusend(s, &scratch), *s = 0;
+        *sides = 0;
+        return host::kFailed;
+    };
+    for (const auto& [a, b] : declared_members().contour) {
+        int line = 0;
+        if (int e = host::model::make_line(*m, a.data(), 1, b.data(), 1, &line)) return host::fail(ier, e), undo();
+        lines.push_back(line);
+    }
+    if (host::new_handle_list(lines, contour, ier) || host::new_handle_list({}, limits, ier) ||
+        host::new_handle_list({}, further, ier))
+        return undo();
+    *sides = static_cast<int>(lines.size());
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,69 @@
+#pragma once
+// Member services of the ship application that the member reader calls, answering what a test or
+// the site declared: the twist of a member, the frame of a construction plane, named integer
+// attributes, direction vectors, end points, section heights and trace points, part type codes,
+// contact type conversion, and the contour of a member's record as new lines. Each passes through
+// the call journal under its name.
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+extern "C" {
+
+// flag 1 for a twisted member.
+int sh2twist(const int* model, const int* member, int* flag, int* ier);
+// The frame of a construction plane for a part type: a flag and four vectors (zeros when none is declared).
+int j70xrp9(const int* model, const char* type, const char* plane, int* flag, double* v1, double* v2, double* v3,
+            double* v4, int* ier, std::size_t type_len, std::size_t plane_len);
+// A named integer attribute of a member ("PLACEM  ", "REFLECT ", ...); 0 when none is declared.
+int gwrati(const int* model, const int* member, const char* name, int* value, int* ier, std::size_t name_len);
+// A numeric item of an object as three doubles (item 12: its direction); zeros when none is declared.
+int gj0irm(const int* model, const int* object, const int* item, double* values, int* ier);
+// The start and end points of a member (the two words are passed on); zeros when none is declared.
+int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier);
+// Section values of a graphic element (at least four; the fourth the height), and a keyword of a
+// data group of a design object; zeros when none is declared.
+int gwsan2(const int* model, const int* element, double* values, int* ier);
+int f8rkwd(const int* model, const int* design, const char* group, const char* keyword, double* value, int* ier,
+           std::size_t group_len, std::size_t keyword_len);
+// The two trace points of a graphic element as new point elements, and a new, empty stack of the
+// other temporaries it made; refused when none is declared.
+int gw3an2(const int* model, const int* element, int* p1, int* p2, int* temporaries, int* ier);
+// A new bounded line: the segment of a line between two point elements.
+int j70xof0(const int* model, const int* line, const int* p1, const int* p2, int* segment, int* ier);
+// The numeric code of a part type word (0 when none is declared).
+int sh2ptcv(const char* type, int* code, int* ier, std::size_t type_len);
+// A contact type converted for the other side of an attachment (unchanged when none is declared).
+int sh2iod(const char* contact, char* converted, int* ier, std::size_t contact_len, std::size_t converted_len);
+// Makes a construction plane the current background plane: the previous plane and the one made
+// current (both 0: nothing changed) and a view setting to restore (0: none).
+int j70xpd0(const int* model, const char* plane, int* previous, int* current, int* view, int* ier,
+            std::size_t plane_len);
+// The contour of a part from its record: a new stack of new line elements, their count, and two
+// new, empty stacks of limits and further elements.
+int sh2cont(const int* model, const int* mode, const int* type_code, const int* pile, const int* stack, int* contour,
+            int* sides, int* limits, int* further, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+using Vector3 = std::array<double, 3>;
+void set_twisted(int model, int member);
+void set_plane_frame(std::string_view plane, const Vector3& fourth);
+void set_member_attribute(int model, int member, std::string_view name, int value);
+void set_direction(int model, int object, const Vector3& direction);
+void set_end_points(int model, int member, const Vector3& start, const Vector3& end);
+void set_section_height(int model, int element, double height);
+void set_keyword(int model, int design, std::string_view keyword, double value);
+void set_trace_points(int model, int element, const Vector3& p1, const Vector3& p2);
+void set_type_code(std::string_view type, int code);
+void set_contact_conversion(std::string_view contact, std::string_view converted);
+// The lines the next contours are made of, each from one point to another.
+void set_member_contour(std::vector<std::pair<Vector3, Vector3>> lines);
+// Forgets the declared member answers (reset() does it too).
+void reset_member_services();
+
+}  // namespace host::ship
