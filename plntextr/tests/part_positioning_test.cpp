@@ -1,0 +1,290 @@
+// How the ship fixture's parts are represented in a view: dropped, unchanged, cut or drawn as
+// mark lines on their face-on supports, by the view's face-on list and by the parts' directions;
+// a failure at each host call leaves no list behind.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/model/routines.h"
+#include "host/ship/part_positioning.h"
+#include "host/ship/ship_services.h"
+#include "plntextr/part_positioning.h"
+#include "ship_fixture.h"
+
+namespace {
+
+using plntextr::LinkEntry;
+using plntextr::MemberRecord;
+
+class PartPositioning : public ShipFixture {
+  protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        host::ship::reset_positioning();
+        host::objects::define_class("J7FACTY1", "J7FACTYP");
+        face_ = make("J7FACTY1");
+        hull_ = make("F2HUFORM");
+    }
+    void TearDown() override {
+        host::ship::reset_positioning();
+        ShipFixture::TearDown();
+    }
+    // A straight line of model 1.
+    static int line(double x) {
+        const double a[3] = {x, 0, 0}, b[3] = {x, 1, 0};
+        const int n = 1, one = 1;
+        int e = 0, ier = 0;
+        EXPECT_EQ(gcwln(&n, a, &one, b, &one, &e, &ier), 0);
+        return e;
+    }
+    // The part's graphic-element list: two elements, each showing itself.
+    int part_elements() {
+        std::vector<MemberRecord> records;
+        for (int k = 0; k < 2; ++k) {
+            MemberRecord m{};
+            m.elem = 900 + k;
+            m.drawn = list_of(words({900 + k}));
+            subs_.push_back(m.drawn);
+            host::pad(m.grtype, 8);
+            records.push_back(m);
+        }
+        return list_of(records);
+    }
+    std::vector<int> sub(int k) const { return read_words(subs_[std::size_t(k)]); }
+    int links(std::vector<LinkEntry> entries) { return list_of(entries); }
+    static LinkEntry link_entry(int support, int part, int companion, int geometry) {
+        LinkEntry e{};
+        e.part = support;
+        e.linked = part;
+        e.companion = companion;
+        e.geometry = geometry;
+        return e;
+    }
+    int position(int part, int links_list, std::vector<int> faceon, int* code) {
+        const int elements = part_elements(), fl = list_of(words({})), plane = 0;
+        for (int f : faceon) {
+            int at = 0, ier = 0;
+            const host::be_i32 w(f);
+            guspus(&fl, &w, &at, &ier);
+        }
+        int ier = 0;
+        char cls[8];
+        host::copy_out(host::objects::find({1, part})->cls, cls, 8);
+        if (before_call_) before_call_();
+        const int r = rtbposi(&n_, &plane, &part, &links_list, cls, &fl, &elements, code, &ier, 8);
+        host::journal::record(false);
+        last_ier_ = ier;
+        return r;
+    }
+    std::function<void()> before_call_;
+    int face_ = 0, hull_ = 0, last_ier_ = 0;
+    std::vector<int> subs_;
+};
+
+TEST_F(PartPositioning, TheFaceOnListDecidesHowAPartIsDrawn) {
+    struct Case {
+        const char* what;
+        int Ship::*part;
+        std::vector<int Ship::*> faceon;
+        int code;
+        bool first_replaced;  // the first sub-list no longer shows its element
+    };
+    host::ship::set_part_type(1, s_.w, "F2CMPWEB");
+    const Case cases[] = {
+        {"face-on plate: unchanged", &Ship::p, {&Ship::p}, plntextr::kRepUnchanged, false},
+        {"face-on compound web: never drawn", &Ship::w, {&Ship::w}, plntextr::kRepNone, true},
+        {"not face-on, no links: to be cut, nothing drawn to cut", &Ship::q, {}, plntextr::kRepCut, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        subs_.clear();
+        std::vector<int> faceon;
+        for (auto f : c.faceon) faceon.push_back(s_.*f);
+        int code = -1;
+        EXPECT_EQ(position(s_.*c.part, 0, faceon, &code), 0);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(sub(0), c.first_replaced ? std::vector<int>{0} : std::vector<int>{900});
+        EXPECT_EQ(sub(1), c.first_replaced ? std::vector<int>{} : std::vector<int>{901});
+    }
+}
+
+TEST_F(PartPositioning, AStiffenerOnFaceOnSupportsIsDrawnAsTheirMarkLines) {
+    const int m1 = line(1), m2 = line(2);
+    struct Case {
+        const char* what;
+        std::vector<LinkEntry> entries;
+        std::vector<int> faceon;
+        int code;
+        int marks;      // mark lines in the first sub-list, by the lines they come from
+        std::vector<int> pattern;  // which line each item of the first sub-list stands for (0: none)
+    };
+    const Case cases[] = {
+        {"two supports, one line each: the first again after the second",
+         {link_entry(s_.p, s_.l, s_.c, m1), link_entry(s_.q, s_.l, s_.c, m2)}, {s_.p, s_.q}, plntextr::kRepMarks, 3,
+         {1, 1, 2}},
+        {"a hull form counts as face-on", {link_entry(hull_, s_.l, s_.c, m1)}, {}, plntextr::kRepMarks, 1, {1}},
+        {"two supports giving nothing: not drawn",
+         {link_entry(s_.p, s_.l, s_.c, 0), link_entry(s_.q, s_.l, s_.c, 0)}, {s_.p, s_.q}, plntextr::kRepNone, 0,
+         {0, 0}},
+        {"a zero after a drawn line changes nothing",
+         {link_entry(s_.p, s_.l, s_.c, m1), link_entry(s_.q, s_.l, s_.c, 0)}, {s_.p, s_.q}, plntextr::kRepMarks, 2,
+         {1, 1}},
+        {"a support not face-on, last: to be cut", {link_entry(s_.p, s_.l, s_.c, m1)}, {}, plntextr::kRepCut, 0, {}},
+        {"companion 0 ends the walk", {link_entry(s_.p, s_.l, 0, m1), link_entry(s_.q, s_.l, s_.c, m2)},
+         {s_.p, s_.q}, plntextr::kRepNone, 0, {}},
+        {"another part's link first, then companion 0: to be cut",
+         {link_entry(s_.p, s_.w, s_.c, m2), link_entry(s_.p, s_.l, 0, m1)}, {s_.p}, plntextr::kRepCut, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        subs_.clear();
+        int code = -1;
+        EXPECT_EQ(position(s_.l, links(c.entries), c.faceon, &code), 0);
+        EXPECT_EQ(last_ier_, 0);
+        EXPECT_EQ(code, c.code);
+        const std::vector<int> first = sub(0);
+        if (c.pattern.empty()) {
+            EXPECT_EQ(first, std::vector<int>{900});
+            EXPECT_EQ(sub(1), std::vector<int>{901});
+            continue;
+        }
+        ASSERT_EQ(first.size(), c.pattern.size());
+        std::map<int, int> stands_for;  // pattern number to item
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (c.pattern[i] == 0) {
+                EXPECT_EQ(first[i], 0);
+                continue;
+            }
+            EXPECT_NE(first[i], 0);
+            auto [it, fresh] = stands_for.emplace(c.pattern[i], first[i]);
+            EXPECT_EQ(it->second, first[i]) << "item " << i;
+            (void)fresh;
+        }
+        EXPECT_EQ(int(stands_for.size()), c.marks == 3 ? 2 : (c.marks == 0 ? 0 : 1));
+        EXPECT_TRUE(sub(1).empty());
+        for (auto [n, item] : stands_for) {
+            int type = 0, form = 0, ier = 0;
+            EXPECT_EQ(girtps(&n_, &item, &type, &form, &ier), 0) << "a mark line stands in the model";
+        }
+    }
+}
+
+TEST_F(PartPositioning, AFaceShownByAnotherFaceOfItsProfileIsDropped) {
+    host::ship::set_support_reference(1, face_, s_.l);
+    struct Case {
+        const char* what;
+        std::vector<LinkEntry> entries;
+        std::vector<int> faceon;
+        int code;
+    };
+    const Case cases[] = {
+        {"the profile on a face-on plate", {link_entry(s_.p, s_.l, s_.c, 0)}, {face_, s_.p}, plntextr::kRepNone},
+        {"the profile on a plate not face-on", {link_entry(s_.q, s_.l, s_.c, 0)}, {face_}, plntextr::kRepUnchanged},
+        {"no link of the profile", {link_entry(s_.q, s_.w, s_.c, 0)}, {face_, s_.q}, plntextr::kRepUnchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        subs_.clear();
+        int code = -1;
+        EXPECT_EQ(position(face_, links(c.entries), c.faceon, &code), 0);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(sub(0), c.code == plntextr::kRepNone ? std::vector<int>{0} : std::vector<int>{900});
+    }
+}
+
+TEST_F(PartPositioning, TheGraphicReplacementDecidesByDirection) {
+    host::ship::set_generation(true);
+    const int curve = line(3);
+    struct Joint {
+        host::be_i32 part, partner, value;
+    };
+    const int joints = list_of(std::vector<Joint>{});
+    const int with_joint = list_of(std::vector<Joint>{{host::be_i32(s_.p), host::be_i32(s_.l), host::be_i32(s_.c)}});
+    host::ship::set_mark_curves(1, s_.p, s_.l, s_.c, {curve});
+    host::ship::set_exact_solid(1, s_.p, 77);
+    plntextr::DirectionRecord dp{}, dl{};
+    dp.key = double(s_.p);
+    dp.direction[2] = 1.0;
+    dl.key = double(s_.l);
+    dl.direction[0] = 1.0;
+    const int directions = list_of(std::vector<plntextr::DirectionRecord>{dp, dl});
+    const double normal[3] = {0, 0, 1}, tolerance = 1e-9;
+    struct Case {
+        const char* what;
+        int part;
+        int joint_list;
+        int code;
+        int first;  // the first sub-list's single item: -1 a new mark line
+    };
+    const Case cases[] = {
+        {"face-on: its exact solid", s_.p, joints, plntextr::kRepUnchanged, -2},
+        {"not face-on without joints: dropped", s_.l, joints, plntextr::kRepNone, 0},
+        {"not face-on on a face-on joint partner: its mark line", s_.l, with_joint, plntextr::kRepMarks, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        subs_.clear();
+        const int elements = part_elements();
+        char cls[8];
+        host::copy_out(host::objects::find({1, c.part})->cls, cls, 8);
+        int code = -1, ier = 0;
+        EXPECT_EQ(rtbpoge(&n_, &view_, &tolerance, normal, &c.part, &c.joint_list, cls, &directions, &elements, &code,
+                          &ier, 8),
+                  0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(code, c.code);
+        const std::vector<int> first = sub(0);
+        if (c.first == -2) {
+            EXPECT_EQ(first, (std::vector<int>{77}));
+        } else if (c.first == -1) {
+            ASSERT_EQ(first.size(), 1u);
+            EXPECT_NE(first[0], 0);
+            EXPECT_NE(first[0], curve);
+            int type = 0, form = 0;
+            EXPECT_NE(girtps(&n_, &curve, &type, &form, &ier), 0) << "the mark curve is erased";
+            guerjo();
+        } else {
+            EXPECT_EQ(first, std::vector<int>{c.first});
+        }
+    }
+}
+
+TEST_F(PartPositioning, AFailureAtEachHostCallIsReturnedAndLeavesNoListBehind) {
+    const int m1 = line(1), m2 = line(2);
+    const std::vector<LinkEntry> entries{link_entry(s_.p, s_.l, s_.c, m1), link_entry(s_.q, s_.l, s_.c, m2)};
+    before_call_ = [] { host::journal::record(true); };
+    int code = 0;
+    ASSERT_EQ(position(s_.l, links(entries), {s_.p, s_.q}, &code), 0);
+    ASSERT_EQ(code, plntextr::kRepMarks);
+    std::map<std::string, int> counts;
+    for (const auto& call : host::journal::calls()) ++counts[call.routine];
+    int failures = 0;
+    for (const auto& [routine, count] : counts) {
+        for (int nth = 1; nth <= count; ++nth) {
+            SCOPED_TRACE(routine + " #" + std::to_string(nth));
+            for (int& h : lists_) release(&h);
+            lists_.clear();
+            subs_.clear();
+            const std::size_t before = host::live_lists();
+            const int l1 = line(1), l2 = line(2);
+            const int list = links({link_entry(s_.p, s_.l, s_.c, l1), link_entry(s_.q, s_.l, s_.c, l2)});
+            const std::string name = routine;
+            const int n = nth;
+            before_call_ = [name, n] { host::journal::fail(name, 77, n); };
+            const int result = position(s_.l, list, {s_.p, s_.q}, &code);
+            if (result != 0) {
+                ++failures;
+                EXPECT_EQ(last_ier_, 77);
+            }
+            guerjo();
+            host::journal::reset();
+            for (int& h : lists_) release(&h);
+            lists_.clear();
+            EXPECT_EQ(host::live_lists(), before);
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
+
+}  // namespace
