@@ -2,6 +2,7 @@
 #include "host/ship/ship_services.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -257,7 +258,7 @@ struct Declared {
     std::map<std::tuple<int, int, int>, std::vector<double>> connection_values;
     std::map<std::pair<int, int>, int> pillars;
     std::map<std::pair<int, int>, std::string> part_types;
-    std::map<std::pair<int, int>, int> compound_webs;
+    std::map<std::pair<int, int>, std::array<int, 3>> compound_webs;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -291,7 +292,9 @@ void set_element_data(int model, int element, int first, int second) {
 void set_part_type(int model, int part, std::string_view type) {
     declared().part_types[{model, part}] = std::string(type);
 }
-void set_compound_web(int model, int part, int marker) { declared().compound_webs[{model, part}] = marker; }
+void set_compound_web(int model, int part, int marker, int main_web, int second_web) {
+    declared().compound_webs[{model, part}] = {marker, main_web, second_web};
+}
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
 }
@@ -362,8 +365,11 @@ int gj7rptyp(const int* model, const int* part, char* type, int* ier, std::size_
 int gj7icw(const int* model, const int* part, int* marker, int* second, int* third, int* ier) {
     *marker = *second = *third = 0;
     if (int e = host::journal::enter("GJ7ICW")) return host::fail(ier, e);
-    if (auto it = declared().compound_webs.find({*model, *part}); it != declared().compound_webs.end())
-        *marker = it->second;
+    if (auto it = declared().compound_webs.find({*model, *part}); it != declared().compound_webs.end()) {
+        *marker = it->second[0];
+        *second = it->second[1];
+        *third = it->second[2];
+    }
     return host::succeed(ier);
 }
 

@@ -99,7 +99,8 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
 namespace host::ship {
 
 void set_part_type(int model, int part, std::string_view type);
-void set_compound_web(int model, int part, int marker);
+// The marker, and for a face the main web and the second web of its compound web.
+void set_compound_web(int model, int part, int marker, int main_web = 0, int second_web = 0);
 
 }  // namespace host::ship
 

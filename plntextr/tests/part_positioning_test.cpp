@@ -178,19 +178,73 @@ TEST_F(PartPositioning, AFaceShownByAnotherFaceOfItsProfileIsDropped) {
         std::vector<int> faceon;
         int code;
     };
-    const Case cases[] = {
+    const std::vector<Case> cases{
         {"the profile on a face-on plate", {link_entry(s_.p, s_.l, s_.c, 0)}, {face_, s_.p}, plntextr::kRepNone},
         {"the profile on a plate not face-on", {link_entry(s_.q, s_.l, s_.c, 0)}, {face_}, plntextr::kRepUnchanged},
         {"no link of the profile", {link_entry(s_.q, s_.w, s_.c, 0)}, {face_, s_.q}, plntextr::kRepUnchanged},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        subs_.clear();
-        int code = -1;
-        EXPECT_EQ(position(face_, links(c.entries), c.faceon, &code), 0);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(sub(0), c.code == plntextr::kRepNone ? std::vector<int>{0} : std::vector<int>{900});
+    // A second web of a compound web, shown by its main web M on a face-on plate.
+    const int web2 = make("F2WEB");
+    host::ship::set_part_type(1, web2, "F2FACE");
+    host::ship::set_compound_web(1, web2, 1, s_.m, web2);
+    const std::vector<Case> webs{
+        {"the main web on a face-on plate", {link_entry(s_.p, s_.m, s_.c, 0)}, {web2, s_.p}, plntextr::kRepNone},
+        {"the main web on a plate not face-on", {link_entry(s_.q, s_.m, s_.c, 0)}, {web2}, plntextr::kRepUnchanged},
+    };
+    for (const auto& [part, list] : {std::pair{face_, &cases}, std::pair{web2, &webs}}) {
+        for (const Case& c : *list) {
+            SCOPED_TRACE(c.what);
+            subs_.clear();
+            int code = -1;
+            EXPECT_EQ(position(part, links(c.entries), c.faceon, &code), 0);
+            EXPECT_EQ(code, c.code);
+            EXPECT_EQ(sub(0), c.code == plntextr::kRepNone ? std::vector<int>{0} : std::vector<int>{900});
+        }
     }
+}
+
+TEST_F(PartPositioning, MarkLinesComeFromTheLinkPassOrTheShipGeneration) {
+    const int l1 = line(1), l2 = line(2);
+    const int list = links({link_entry(s_.p, s_.l, s_.w, l2), link_entry(s_.p, s_.l, s_.c, l1),
+                            link_entry(s_.p, s_.l, s_.c, l2)});
+    const int none = 0;
+    int marks = 0, ier = 0;
+    // The first entry of the support, part and companion gives the curve; no entry gives 0.
+    ASSERT_EQ(rtbmkln(&n_, &s_.p, &s_.l, &s_.c, &list, &none, &marks, &ier), 0);
+    own(marks);
+    ASSERT_EQ(rtbmkln(&n_, &s_.q, &s_.l, &s_.c, &list, &none, &marks, &ier), 0);
+    std::vector<int> items = read_words(marks);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NE(items[0], 0);
+    EXPECT_NE(items[0], l1);
+    EXPECT_EQ(items[1], 0);
+    // With the generation on: a curve the host finds straight is replaced by its line; every
+    // curve is erased once its polyline is made; a 0 curve gives a 0 polyline.
+    host::ship::set_generation(true);
+    const double at[3] = {5, 5, 5};
+    int point = 0;
+    ASSERT_EQ(giwpt(&n_, at, &point, &ier), 0);
+    const int straight = line(4);
+    host::ship::set_straight_line(1, point, straight);
+    const int l3 = line(3);
+    host::ship::set_mark_curves(1, s_.q, s_.l, s_.c, {point, 0, l3});
+    int generated = 0;
+    ASSERT_EQ(rtbmkln(&n_, &s_.q, &s_.l, &s_.c, &list, &none, &generated, &ier), 0);
+    own(generated);
+    items = read_words(generated);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_NE(items[0], 0);
+    EXPECT_EQ(items[1], 0);
+    EXPECT_NE(items[2], 0);
+    for (int gone : {point, straight, l3}) {
+        int type = 0, form = 0;
+        EXPECT_NE(girtps(&n_, &gone, &type, &form, &ier), 0) << gone;
+        guerjo();
+    }
+    // No mark curves: nothing added, no list made.
+    int empty = 0;
+    ASSERT_EQ(rtbmkln(&n_, &s_.p, &s_.l, &s_.w, &list, &none, &empty, &ier), 0);
+    EXPECT_EQ(empty, 0);
 }
 
 TEST_F(PartPositioning, TheGraphicReplacementDecidesByDirection) {

@@ -66,13 +66,15 @@ class ShipCollection : public ShipFixture {
             out[g] = {host::objects::representation_flag(1, g), host::objects::line_mode(1, g)};
         return out;
     }
-    // The framework's entries: P twice, W, M, C and L; entries without a group or object.
+    // The framework's entries: P twice, W, M, C, L and Q (which has no group); entries without a
+    // group or object.
     int entries() {
         return list_of(std::vector<plntextr::ElementEntry>{
             with_group(element_entry(101, s_.p, "F2BPLATE"), gp_), with_group(element_entry(900, s_.p, "F2BPLATE"), gp_),
             with_group(element_entry(301, s_.w, "F2WEB"), gw_), with_group(element_entry(201, s_.m, "F2PLASEC"), 0),
             element_entry(401, 0, "F2COLLAR"), with_group(element_entry(600, s_.m, "F2PLASEC"), gm_),
-            with_group(element_entry(700, s_.c, "F2COLLAR"), gc_), with_group(element_entry(800, s_.l, "J7LONGI1"), gl_)});
+            with_group(element_entry(700, s_.c, "F2COLLAR"), gc_), with_group(element_entry(800, s_.l, "J7LONGI1"), gl_),
+            with_group(element_entry(950, s_.q, "F2BPLATE"), gp_)});
     }
     static plntextr::ElementEntry with_group(plntextr::ElementEntry e, int g) {
         e.grobj = g;
