@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/drafting/sections.h"
 #include "host/model/routines.h"
 #include "host/ship/part_positioning.h"
 #include "host/ship/ship_services.h"
@@ -38,13 +39,15 @@ class PartPositioning : public ShipFixture {
         EXPECT_EQ(gcwln(&n, a, &one, b, &one, &e, &ier), 0);
         return e;
     }
-    // The part's graphic-element list: two elements, each showing itself.
+    // The part's graphic-element list: two lines far from the view plane, each showing itself.
     int part_elements() {
         std::vector<MemberRecord> records;
+        drawn_.clear();
         for (int k = 0; k < 2; ++k) {
             MemberRecord m{};
-            m.elem = 900 + k;
-            m.drawn = list_of(words({900 + k}));
+            drawn_.push_back(line(10 + k));
+            m.elem = drawn_.back();
+            m.drawn = list_of(words({drawn_.back()}));
             subs_.push_back(m.drawn);
             host::pad(m.grtype, 8);
             records.push_back(m);
@@ -62,7 +65,10 @@ class PartPositioning : public ShipFixture {
         return e;
     }
     int position(int part, int links_list, std::vector<int> faceon, int* code) {
-        const int elements = part_elements(), fl = list_of(words({})), plane = 0;
+        const int elements = part_elements(), fl = list_of(words({}));
+        const double origin[3] = {100, 100, 100}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+        int plane = 0, perr = 0;
+        EXPECT_EQ(gcwpln(&n_, origin, u, v, &plane, &perr), 0);
         for (int f : faceon) {
             int at = 0, ier = 0;
             const host::be_i32 w(f);
@@ -79,7 +85,7 @@ class PartPositioning : public ShipFixture {
     }
     std::function<void()> before_call_;
     int face_ = 0, hull_ = 0, last_ier_ = 0;
-    std::vector<int> subs_;
+    std::vector<int> subs_, drawn_;
 };
 
 TEST_F(PartPositioning, TheFaceOnListDecidesHowAPartIsDrawn) {
@@ -104,8 +110,8 @@ TEST_F(PartPositioning, TheFaceOnListDecidesHowAPartIsDrawn) {
         int code = -1;
         EXPECT_EQ(position(s_.*c.part, 0, faceon, &code), 0);
         EXPECT_EQ(code, c.code);
-        EXPECT_EQ(sub(0), c.first_replaced ? std::vector<int>{0} : std::vector<int>{900});
-        EXPECT_EQ(sub(1), c.first_replaced ? std::vector<int>{} : std::vector<int>{901});
+        EXPECT_EQ(sub(0), c.first_replaced ? std::vector<int>{0} : std::vector<int>{drawn_[0]});
+        EXPECT_EQ(sub(1), c.first_replaced ? std::vector<int>{} : std::vector<int>{drawn_[1]});
     }
 }
 
@@ -145,8 +151,8 @@ TEST_F(PartPositioning, AStiffenerOnFaceOnSupportsIsDrawnAsTheirMarkLines) {
         EXPECT_EQ(code, c.code);
         const std::vector<int> first = sub(0);
         if (c.pattern.empty()) {
-            EXPECT_EQ(first, std::vector<int>{900});
-            EXPECT_EQ(sub(1), std::vector<int>{901});
+            EXPECT_EQ(first, std::vector<int>{drawn_[0]});
+            EXPECT_EQ(sub(1), std::vector<int>{drawn_[1]});
             continue;
         }
         ASSERT_EQ(first.size(), c.pattern.size());
@@ -198,7 +204,7 @@ TEST_F(PartPositioning, AFaceShownByAnotherFaceOfItsProfileIsDropped) {
             int code = -1;
             EXPECT_EQ(position(part, links(c.entries), c.faceon, &code), 0);
             EXPECT_EQ(code, c.code);
-            EXPECT_EQ(sub(0), c.code == plntextr::kRepNone ? std::vector<int>{0} : std::vector<int>{900});
+            EXPECT_EQ(sub(0), c.code == plntextr::kRepNone ? std::vector<int>{0} : std::vector<int>{drawn_[0]});
         }
     }
 }
