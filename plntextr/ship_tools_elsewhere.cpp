@@ -46,7 +46,8 @@ extern "C" {
     return host::succeed(ier);
 }
 
-[[gnu::weak]] int rtbadp() { return 0; }
+// Without a declaration to read the option is on.
+[[gnu::weak]] int rtbadp() { return 1; }
 
 [[gnu::weak]] int rtbcupr(const int*, const int*, const int*, const int*, int* ier) { return host::succeed(ier); }
 

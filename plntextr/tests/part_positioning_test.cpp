@@ -115,6 +115,30 @@ TEST_F(PartPositioning, TheFaceOnListDecidesHowAPartIsDrawn) {
     }
 }
 
+TEST_F(PartPositioning, AFaceOnPartDrawnUnchangedTakesItsExactSolidUnlessTyped) {
+    struct Case {
+        const char* what;
+        int type_flag;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"exact solid, its effects handed on", 0, true},
+        {"a typed part: no exact solid", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::ship::reset_positioning();
+        subs_.clear();
+        host::ship::set_exact_solid(1, s_.q, 555, {0, 61, 62});
+        host::ship::set_type_flag(1, s_.q, c.type_flag);
+        int code = -1;
+        EXPECT_EQ(position(s_.q, 0, {s_.q}, &code), 0);
+        EXPECT_EQ(code, plntextr::kRepUnchanged);
+        EXPECT_EQ(sub(0), c.exact ? std::vector<int>{555} : std::vector<int>{drawn_[0]});
+        EXPECT_EQ(host::ship::effect_items(), c.exact ? (std::vector<int>{61, 62}) : std::vector<int>{});
+    }
+}
+
 TEST_F(PartPositioning, AStiffenerOnFaceOnSupportsIsDrawnAsTheirMarkLines) {
     const int m1 = line(1), m2 = line(2);
     struct Case {
