@@ -160,6 +160,7 @@ class Positioning {
                     return true;
                 }
             }
+            if (faceon_ == 0) return true;
             int position = 0;
             const int first = 1, length = 4;
             const Name kind("I");
@@ -167,6 +168,7 @@ class Positioning {
             *faceon = position != 0;
             return true;
         }
+        if (directions_ == 0) return true;
         const host::be_f64 key(static_cast<double>(object));
         int position = 0;
         const int first = 1, length = 8;
@@ -570,6 +572,7 @@ class MarkLines {
             if (type == 2 || type == 24) {
                 int approximation = 0;
                 if (j70xapp(model_, &curve, &approximation, ier_)) return false;
+                // The approximation stands in the list for the curve, so that it goes at the end.
                 if (approximation != curve) {
                     int related = 0, second = 0;
                     if (girele(model_, &curve, &related, &second, ier_)) return false;
