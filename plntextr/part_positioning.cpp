@@ -68,6 +68,15 @@ bool read_links(int list, std::vector<LinkEntry>* out, int* ier) {
     return true;
 }
 
+// A list whose entries are not of the record's size is refused before it is read.
+bool entries_of(int list, int size, int* count, int* ier) {
+    int actual = 0;
+    if (gusinf(&list, &actual, count, ier)) return false;
+    if (actual == size) return true;
+    *ier = host::post_error(host::err::kBadLength, {}, {actual});
+    return false;
+}
+
 enum class Caller { kView, kReplacement };
 
 class Positioning {
@@ -175,6 +184,8 @@ class Positioning {
         const Name kind("R");
         if (rtstkfi(&directions_, kind.data(), &first, &length, &key, &position, ier_, 1)) return false;
         if (position == 0) return true;
+        int count = 0;
+        if (!entries_of(directions_, static_cast<int>(sizeof(DirectionRecord)), &count, ier_)) return false;
         DirectionRecord r{};
         if (gusrea(&directions_, &position, &r, ier_)) return false;
         const double direction[3] = {r.direction[0], r.direction[1], r.direction[2]};
@@ -386,7 +397,7 @@ class Positioning {
     bool section() {
         int elements = *elements_, size = 0, count = 0;
         if (elements == 0) return true;
-        if (gusinf(&elements, &size, &count, ier_)) return false;
+        if (!entries_of(elements, static_cast<int>(sizeof(MemberRecord)), &count, ier_)) return false;
         if (count == 0) return true;
         const int one = 1;
         MemberRecord m{};
@@ -502,6 +513,9 @@ class MarkLines {
         if (*marks_ == 0) {
             const int four = 4;
             if (gusini(&four, marks_, ier_)) return false;
+        } else {
+            int count = 0;
+            if (!entries_of(*marks_, 4, &count, ier_)) return false;
         }
         const host::be_i32 w(polyline);
         int at = 0;

@@ -8,6 +8,7 @@
 
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/extract/framework.h"
 #include "host/extract/piping_tables.h"
 #include "host/lists/lists.h"
@@ -82,6 +83,10 @@ class ShipCollection {
         if (gusini(&four, &objects_, ier()) || gusini(&four, &known_, ier())) return 1;
         int size = 0, count = 0;
         if (gusinf(inlist_, &size, &count, ier())) return 1;
+        if (size != static_cast<int>(sizeof(ElementEntry))) {
+            *ier() = host::post_error(host::err::kBadLength, {}, {size});
+            return 1;
+        }
         for (int i = 1; i <= count; ++i) {
             ElementEntry e{};
             if (gusrea(inlist_, &i, &e, ier())) return 1;

@@ -372,3 +372,15 @@ TEST_F(PartPositioning, AFailureAtEachHostCallIsReturnedAndLeavesNoListBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartPositioning, ALinkListOfAnotherRecordSizeIsRefused) {
+    int code = -1;
+    EXPECT_EQ(position(s_.l, list_of(words({s_.p, s_.l})), {s_.p}, &code), 1);
+    EXPECT_EQ(last_ier_, 593);
+    EXPECT_EQ(code, plntextr::kRepNone);
+    guerjo();
+}
+
+}  // namespace

@@ -281,3 +281,20 @@ TEST_F(ShipCollection, AFailureAtEachHostCallIsReportedAndTheResetStillRestoresT
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShipCollection, AnEntryListOfAnotherRecordSizeIsRefusedAndNothingChanges) {
+    const auto before = states();
+    const int in = list_of(words({101, 102}));
+    int out = 0, ier = 0;
+    EXPECT_EQ(rtaubce(&kModel, &kModel, &in, &out, &ier), 1);
+    EXPECT_EQ(ier, 593);
+    EXPECT_EQ(out, 0);
+    ASSERT_FALSE(host::extract::reports().empty());
+    EXPECT_EQ(host::extract::reports().back().routine, "rtaubce");
+    EXPECT_EQ(reset(), 0);
+    EXPECT_EQ(states(), before);
+}
+
+}  // namespace
