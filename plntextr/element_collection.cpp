@@ -199,7 +199,9 @@ class Collection {
         if (rep == 0) return 0;
         const Name type(c.type);
         int elems = 0;
-        if (gtbgsg(model_, &rep, type.data(), &c.variant, &elems, ier(), type.size())) {
+        // The plant collections keep the mode their choice asked for, whatever the host gave.
+        int variant = c.variant;
+        if (gtbgsg(model_, &rep, type.data(), &variant, &elems, ier(), type.size())) {
             if (r_.kind == CollectionKind::kPlain || r_.kind == CollectionKind::kHvac) return 1;
             tolerate();
             return 0;

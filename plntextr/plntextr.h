@@ -218,4 +218,8 @@ int rtaubcl(const int* model, const int* second, const int* inlist, int* outlist
 int rtaubif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubha(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);
+// The ship element collection: the framework's entries completed with the elements of the graphic
+// groups of the extracted ship objects, each group switched on and given the drawing's value; the
+// changes are recorded in the work area for the reset.
+int rtaubce(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 }  // extern "C"

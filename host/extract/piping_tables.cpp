@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -21,6 +22,8 @@ struct PipingTables {
     std::map<std::pair<int, int>, int> segment_pipe;
     std::map<std::pair<int, int>, std::vector<double>> pillar_axes;
     std::map<std::tuple<int, int, std::string, int>, std::vector<int>> representations;
+    std::map<std::tuple<int, int, std::string, int>, int> answered_variants;
+    std::set<std::tuple<int, int, std::string>> withheld;
     std::map<std::pair<int, int>, std::array<int, 3>> segment_nodes;
     std::map<std::pair<int, int>, std::array<double, 3>> nodes;
     std::map<std::tuple<int, int, std::string>, std::vector<int>> object_points;
@@ -94,6 +97,12 @@ void set_representation_elements(int model, int representation, std::string_view
     piping_tables().representations[{model, representation, std::string(host::rtrim(type)), variant}] =
         std::move(elements);
 }
+void set_representation_answer(int model, int representation, std::string_view type, int asked, int given) {
+    piping_tables().answered_variants[{model, representation, std::string(host::rtrim(type)), asked}] = given;
+}
+void set_representation_withheld(int model, int representation, std::string_view type) {
+    piping_tables().withheld.insert({model, representation, std::string(host::rtrim(type))});
+}
 void set_segment_nodes(int model, int segment, int node1, int node2, int node3) {
     piping_tables().segment_nodes[{model, segment}] = {node1, node2, node3};
 }
@@ -140,12 +149,20 @@ int gtbssp(const int* model, const int* segment, int* pipe, int* ier) {
     return host::succeed(ier);
 }
 
-int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,
+int gtbgsg(const int* model, const int* representation, const char* type, int* variant, int* list, int* ier,
            std::size_t type_len) {
     *list = 0;
     const host::CharArg t(type, type_len);
     if (int e = host::journal::enter("GTBGSG", t.str())) return host::fail(ier, e);
-    const auto& table = piping_tables().representations;
+    const PipingTables& tables = piping_tables();
+    if (tables.withheld.count({*model, *representation, t.str()}) != 0) {
+        *ier = host::post_error(host::extract::kNoGraphics, {}, {*representation});
+        return 0;
+    }
+    if (const auto given = tables.answered_variants.find({*model, *representation, t.str(), *variant});
+        given != tables.answered_variants.end())
+        *variant = given->second;
+    const auto& table = tables.representations;
     const auto it = table.find({*model, *representation, t.str(), *variant});
     return push_table_words<host::be_i32>(it == table.end() ? std::vector<int>{} : it->second, list, ier);
 }

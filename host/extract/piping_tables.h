@@ -14,8 +14,10 @@ extern "C" {
 // The pipe that holds a pipe segment; refused when the segment is in no pipe.
 int gtbssp(const int* model, const int* segment, int* pipe, int* ier);
 // A new list of 4-byte element handles: the elements of a representation object of a type (8) for
-// a variant (1 double line, 2 single line); empty when the tables hold none.
-int gtbgsg(const int* model, const int* representation, const char* type, const int* variant, int* list, int* ier,
+// a variant (1 double line, 2 single line); empty when the tables hold none. The variant comes back
+// as the one given where the tables answer another; where they withhold the elements, ier is set
+// without a failure and no list is made.
+int gtbgsg(const int* model, const int* representation, const char* type, int* variant, int* list, int* ier,
            std::size_t type_len);
 
 // The nodes of a pipe segment (the third 0 when it has two) and a node's coordinates.
@@ -71,6 +73,10 @@ void set_column_values(int model, int object, std::string_view attribute, std::s
                        std::vector<double> values);
 void set_representation_elements(int model, int representation, std::string_view type, int variant,
                                  std::vector<int> elements);
+// gtbgsg answers the variant given for the one asked, or withholds the elements (ier kNoGraphics).
+void set_representation_answer(int model, int representation, std::string_view type, int asked, int given);
+void set_representation_withheld(int model, int representation, std::string_view type);
+inline constexpr int kNoGraphics = 31904;  // I1 the representation object
 inline constexpr int kNoSuchNode = 31902;   // I1 the node or connection point
 struct ConnectionPoint {
     std::string name;

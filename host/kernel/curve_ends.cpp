@@ -9,6 +9,7 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_measures.h"
 #include "host/model/internal.h"
+#include "host/ship/part_positioning.h"
 
 namespace hk = host::kernel;
 namespace hm = host::model;
@@ -92,6 +93,7 @@ int gsoxlc(const int* model, const int* line, const int* curve, int* count, int*
 int j70xctl(const int* model, const int* curve, int* line, int* ier) {
     *line = 0;
     if (int e = host::journal::enter("J70XCTL", std::to_string(*curve))) return host::fail(ier, e);
+    if (host::ship::declared_straight_line(*model, *curve, line)) return host::succeed(ier);
     hm::Model* m = hm::model_arg(model, ier);
     auto c = hk::curve_of(m, *curve, ier);
     if (!c) return host::kFailed;

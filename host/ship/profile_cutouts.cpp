@@ -215,8 +215,8 @@ int gtsrp1(const int* model, const int* element, const int* transformation, int*
 
 int a1effp(const int* model, const int* mode, const int* element, int* ier) {
     if (int e = host::journal::enter("A1EFFP", std::to_string(*mode))) return host::fail(ier, e);
-    hm::Model* m = hm::model_arg(model, ier);
-    if (!m || !hm::element_arg(*m, *element, ier)) return host::kFailed;
+    // The effects service takes any item it is handed, not only elements.
+    if (!hm::model_arg(model, ier)) return host::kFailed;
     profile_declared().effected.push_back(*element);
     return host::succeed(ier);
 }
