@@ -326,7 +326,10 @@ TEST_F(UpdateRun, LibrariesAreAllocatedByTheirDdNameOnlyWhereTheEnvironmentSaysS
         host::journal::record(true);
         ASSERT_EQ(run(std::string(kToUpdate) + "yes\nitem 1 1\n"), 0);
         EXPECT_EQ(host::journal::count("DDLIB"), c.allocations);
-        EXPECT_EQ(points(2), (std::vector<std::array<double, 3>>{{5, 5, 5}}));  // the stand-in's database is a library
+        if (std::string_view(c.library) == "DATABASE")
+            EXPECT_TRUE(printed("MESSAGE DETLSPC 30232 CLASS 0"));  // a detail never stored there
+        else
+            EXPECT_EQ(points(2), (std::vector<std::array<double, 3>>{{5, 5, 5}}));
     }
 }
 
