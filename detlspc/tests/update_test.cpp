@@ -19,6 +19,7 @@
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
 #include "host/model/space_updates.h"
+#include "host/dmhost/element_descriptors.h"
 #include "host/dmhost/model_links.h"
 #include "host/model/pile_reads.h"
 #include "host/model/space_copies.h"
@@ -389,6 +390,41 @@ master
     int status = 0;
     ASSERT_EQ(lecpil(&s4, &one, rec, &status, &ier), 0);
     EXPECT_EQ(std::string(rec + 12, 16), "NUT             ");
+    for (int* s : {&s4, &s5}) finpil(s, &ier);
+}
+
+// A version that cannot be read fails the merge before anything changed: the model keeps what
+// the host holds beside its words too (the detail's descriptors, its origin).
+TEST_F(UpdateRun, AVersionThatCannotBeReadChangesNothing) {
+    // BOLT's version is read first, BRACKET's is gone.
+    fs::remove(hm::model_path(dir_.string(), "BRACKET"));
+    host::dm::ElementDescriptor d;
+    d.record.assign(48, 'R');
+    d.table1.assign(27, ' ');
+    d.table2.assign(27, ' ');
+    d.text.assign(256, ' ');
+    host::dm::set_element_descriptors(2, {d});
+    const std::string before = hm::print(model());
+    const int work = 68, errors = 108;
+    int s5 = 0, s4 = 0, ier = 0;
+    ASSERT_EQ(inipil(&work, &s5, &ier), 0);
+    ASSERT_EQ(inipil(&errors, &s4, &ier), 0);
+    for (const char* n : {"BRACKET", "BOLT"}) {
+        std::string r(n);
+        r.resize(16, ' ');
+        r += "DETLIB";
+        r.resize(68, ' ');
+        ASSERT_EQ(empile(&s5, r.data(), &ier), 0);
+    }
+    int code = 0;
+    const int one = 1, eight = 8, lib = 44;
+    EXPECT_EQ(detmrg(&lbfrea, &s4, &s5, &s5, &s5, "        ", std::string(44, ' ').data(), &one, &one, &code, &eight,
+                     &lib, 8, 44),
+              1);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(stored_date(5), "19990101120000  ");
+    EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
     for (int* s : {&s4, &s5}) finpil(s, &ier);
 }
 
