@@ -14,6 +14,7 @@
 #include "host/binder/binder.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -366,6 +367,8 @@ detail BRACKET form=4
 element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 7 7 7
 master
 )");
+    host::dm::set_element_descriptors(2, {host::dm::ElementDescriptor{std::string(48, 'R'), std::string(27, ' '),
+                                                                      std::string(27, ' '), 0, 0, std::string(256, ' ')}});
     const std::string before = hm::print(model());
     const int work = 68, errors = 108;
     int s5 = 0, s4 = 0, ier = 0;
@@ -385,6 +388,7 @@ master
               1);
     EXPECT_EQ(code, -1993);
     EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
     EXPECT_EQ(stored_date(5), "19990101120000  ");
     char rec[108];
     int status = 0;
@@ -426,6 +430,34 @@ TEST_F(UpdateRun, AVersionThatCannotBeReadChangesNothing) {
     EXPECT_EQ(stored_date(5), "19990101120000  ");
     EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
     for (int* s : {&s4, &s5}) finpil(s, &ier);
+}
+
+// A host step that fails part way puts the model's words back: what the host keeps beside them
+// for the elements still there (a detail's origin, its descriptors) stays, so that UPDATE still
+// finds where the detail came from.
+TEST_F(UpdateRun, AFailedStepOfTheHostKeepsTheDetailsOrigin) {
+    host::dm::ElementDescriptor d;
+    d.record.assign(48, 'R');
+    d.table1.assign(27, ' ');
+    d.table2.assign(27, ' ');
+    d.text.assign(256, ' ');
+    host::dm::set_element_descriptors(2, {d});
+    const std::string before = hm::print(model());
+    // The copy of BRACKET is made, then its table cannot be handed over.
+    host::journal::fail("ALTES", 77);
+    const int detail = 2, mode = 0;
+    int offset = 0, handle = 0, count = 0, workspace = 0, offset2 = 0, handle2 = 0, list = 0, ier = 0;
+    const int* base = static_cast<const int*>(host::table_anchor());
+    ASSERT_NE(d3tcr1(&detail, &mode, base, &offset, &handle, &count, &workspace, base,
+                     &offset2, &handle2, &list, &ier),
+              0);
+    EXPECT_EQ(ier, 77);
+    EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(stored_date(2), "19990101120000  ");
+    EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
+    host::journal::reset();
+    ASSERT_EQ(run(std::string(kToUpdate) + "yes\nitem 1 1\n"), 0);
+    EXPECT_EQ(stored_date(2), entry_date("BRACKET"));
 }
 
 }  // namespace

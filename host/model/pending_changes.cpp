@@ -57,9 +57,10 @@ int refus() {
     auto& a = host::detail_space::accepted();
     host::model::Model* m = host::model::slot(a.slot);
     if (!a.copy || m != a.model) return host::kOk;
-    const std::uint64_t serial = host::model::next_model_serial();
+    const std::uint64_t serial = host::model::next_model_serial(), from = m->serial;
     *m = *a.copy;
     m->serial = serial;  // what was indexed on the undone words is forgotten
+    host::model::carry_element_side_data(from, *m);
     host::model::put_element_side_data(*m, a.side);
     return host::kOk;
 }

@@ -403,9 +403,10 @@ int detmrg(DetailEntryReader*, const int* s4, const int* s5, const int*, const i
     const Model before = *m;
     const ElementSideData side = element_side_data(*m);
     const auto undo = [&] {
-        const std::uint64_t serial = next_model_serial();
+        const std::uint64_t serial = next_model_serial(), from = m->serial;
         *m = before;
         m->serial = serial;
+        carry_element_side_data(from, *m);
         put_element_side_data(*m, side);
         reread_placements();
     };
