@@ -460,4 +460,28 @@ TEST_F(UpdateRun, AFailedStepOfTheHostKeepsTheDetailsOrigin) {
     EXPECT_EQ(stored_date(2), entry_date("BRACKET"));
 }
 
+// Undoing a step that changed nothing leaves the model alone, with all the host keeps beside its
+// words (here where an element came from).
+TEST_F(UpdateRun, UndoingNothingLeavesTheModelAlone) {
+    hm::set_library_origin(model(), 3, {1, "BRACKET ", "POINT   ", std::string(44, ' ')});
+    const std::uint64_t serial = model().serial;
+    ASSERT_EQ(akkept(), 0);
+    ASSERT_EQ(refus(), 0);
+    EXPECT_EQ(model().serial, serial);
+    const int n = 1, elem = 3;
+    int kind = 0, ier = 0;
+    char name1[8], name2[8], origin[44];
+    ASSERT_EQ(glrdat(&n, &elem, &kind, name1, name2, origin, &ier, 8, 8, 44), 0) << ier;
+    EXPECT_EQ(std::string(name1, 8), "BRACKET ");
+    // A step that changed the words is still undone.
+    ASSERT_EQ(akkept(), 0);
+    const std::string before = hm::print(model());
+    const int two = 2;
+    int made = 0;
+    ASSERT_EQ(hm::add_element_in(model(), hm::kind::kPoint, 1, std::vector<hm::Word>(3), 1, 0, &made), 0);
+    ASSERT_EQ(refus(), 0);
+    EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(stored_date(two), "19990101120000  ");
+}
+
 }  // namespace
