@@ -151,6 +151,42 @@ protected:
         const auto w = hm::data_words(at, size);
         return std::string(reinterpret_cast<const char*>(w.data()), 16);
     }
+    // BRACKET (2) described by a stored object of its own.
+    static void describe_bracket() {
+        host::dm::set_element_descriptors(2, {host::dm::ElementDescriptor{std::string(48, 'R'), std::string(27, ' '),
+                                                                          std::string(27, ' '), 0, 0,
+                                                                          std::string(256, ' ')}});
+    }
+    // The merge of the versions of BRACKET and BOLT from DETLIB: its answer, its code and the
+    // detail named by the first error record.
+    struct Merged {
+        int answer = -1, code = 0;
+        std::string first_error;
+    };
+    static Merged merge_bracket_and_bolt() {
+        Merged out;
+        const int work = 68, errors = 108;
+        int s5 = 0, s4 = 0, ier = 0;
+        if (inipil(&work, &s5, &ier) || inipil(&errors, &s4, &ier)) {
+            ADD_FAILURE() << "stacks " << ier;
+            return out;
+        }
+        for (const char* n : {"BRACKET", "BOLT"}) {
+            std::string r(n);
+            r.resize(16, ' ');
+            r += "DETLIB";
+            r.resize(68, ' ');
+            EXPECT_EQ(empile(&s5, r.data(), &ier), 0);
+        }
+        const int one = 1, eight = 8, lib = 44;
+        out.answer = detmrg(&lbfrea, &s4, &s5, &s5, &s5, "        ", std::string(44, ' ').data(), &one, &one, &out.code,
+                            &eight, &lib, 8, 44);
+        char rec[108];
+        int status = 0;
+        if (lecpil(&s4, &one, rec, &status, &ier) == 0 && status != 2) out.first_error.assign(rec + 12, 16);
+        for (int* st : {&s4, &s5}) finpil(st, &ier);
+        return out;
+    }
     std::string entry_date(const char* name) {
         char date[16];
         int found = 0, ier = 0;
@@ -367,34 +403,15 @@ detail BRACKET form=4
 element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 7 7 7
 master
 )");
-    host::dm::set_element_descriptors(2, {host::dm::ElementDescriptor{std::string(48, 'R'), std::string(27, ' '),
-                                                                      std::string(27, ' '), 0, 0, std::string(256, ' ')}});
+    describe_bracket();
     const std::string before = hm::print(model());
-    const int work = 68, errors = 108;
-    int s5 = 0, s4 = 0, ier = 0;
-    ASSERT_EQ(inipil(&work, &s5, &ier), 0);
-    ASSERT_EQ(inipil(&errors, &s4, &ier), 0);
-    for (const char* n : {"BRACKET", "BOLT"}) {
-        std::string r(n);
-        r.resize(16, ' ');
-        r += "DETLIB";
-        r.resize(68, ' ');
-        ASSERT_EQ(empile(&s5, r.data(), &ier), 0);
-    }
-    int code = 0;
-    const int one = 1, eight = 8, lib = 44;
-    EXPECT_EQ(detmrg(&lbfrea, &s4, &s5, &s5, &s5, "        ", std::string(44, ' ').data(), &one, &one, &code, &eight,
-                     &lib, 8, 44),
-              1);
-    EXPECT_EQ(code, -1993);
+    const Merged r = merge_bracket_and_bolt();
+    EXPECT_EQ(r.answer, 1);
+    EXPECT_EQ(r.code, -1993);
     EXPECT_EQ(hm::print(model()), before);
     EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
     EXPECT_EQ(stored_date(5), "19990101120000  ");
-    char rec[108];
-    int status = 0;
-    ASSERT_EQ(lecpil(&s4, &one, rec, &status, &ier), 0);
-    EXPECT_EQ(std::string(rec + 12, 16), "NUT             ");
-    for (int* s : {&s4, &s5}) finpil(s, &ier);
+    EXPECT_EQ(r.first_error, "NUT             ");
 }
 
 // A version that cannot be read fails the merge before anything changed: the model keeps what
@@ -402,46 +419,21 @@ master
 TEST_F(UpdateRun, AVersionThatCannotBeReadChangesNothing) {
     // BOLT's version is read first, BRACKET's is gone.
     fs::remove(hm::model_path(dir_.string(), "BRACKET"));
-    host::dm::ElementDescriptor d;
-    d.record.assign(48, 'R');
-    d.table1.assign(27, ' ');
-    d.table2.assign(27, ' ');
-    d.text.assign(256, ' ');
-    host::dm::set_element_descriptors(2, {d});
+    describe_bracket();
     const std::string before = hm::print(model());
-    const int work = 68, errors = 108;
-    int s5 = 0, s4 = 0, ier = 0;
-    ASSERT_EQ(inipil(&work, &s5, &ier), 0);
-    ASSERT_EQ(inipil(&errors, &s4, &ier), 0);
-    for (const char* n : {"BRACKET", "BOLT"}) {
-        std::string r(n);
-        r.resize(16, ' ');
-        r += "DETLIB";
-        r.resize(68, ' ');
-        ASSERT_EQ(empile(&s5, r.data(), &ier), 0);
-    }
-    int code = 0;
-    const int one = 1, eight = 8, lib = 44;
-    EXPECT_EQ(detmrg(&lbfrea, &s4, &s5, &s5, &s5, "        ", std::string(44, ' ').data(), &one, &one, &code, &eight,
-                     &lib, 8, 44),
-              1);
-    EXPECT_NE(code, 0);
+    const Merged r = merge_bracket_and_bolt();
+    EXPECT_EQ(r.answer, 1);
+    EXPECT_NE(r.code, 0);
     EXPECT_EQ(hm::print(model()), before);
     EXPECT_EQ(stored_date(5), "19990101120000  ");
     EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
-    for (int* s : {&s4, &s5}) finpil(s, &ier);
 }
 
 // A host step that fails part way puts the model's words back: what the host keeps beside them
 // for the elements still there (a detail's origin, its descriptors) stays, so that UPDATE still
 // finds where the detail came from.
 TEST_F(UpdateRun, AFailedStepOfTheHostKeepsTheDetailsOrigin) {
-    host::dm::ElementDescriptor d;
-    d.record.assign(48, 'R');
-    d.table1.assign(27, ' ');
-    d.table2.assign(27, ' ');
-    d.text.assign(256, ' ');
-    host::dm::set_element_descriptors(2, {d});
+    describe_bracket();
     const std::string before = hm::print(model());
     // The copy of BRACKET is made, then its table cannot be handed over.
     host::journal::fail("ALTES", 77);
