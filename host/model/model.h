@@ -85,8 +85,8 @@ inline constexpr std::size_t kSections = 3;
 
 struct Model {
     std::vector<Word> ges, indexe, data;
-    // What the object layer and the records of elements keep of the model in its file, as read
-    // (empty: nothing), by Section.
+    // What the object layer, the records of elements and the element blocks keep of the model in
+    // its file, as read (empty: nothing), by Section.
     std::array<std::vector<unsigned char>, kSections> kept;
     // Tells look-up indexes which model they were built on; a copy is told apart by its sizes.
     std::uint64_t serial = next_model_serial();
