@@ -66,8 +66,11 @@ std::string read_blocks(const Model& m, std::span<const unsigned char> bytes,
 
 [[maybe_unused]] const bool kBlocksKept = [] {
     SectionHooks h;
-    // A model read from its file and not placed yet keeps the blocks it was read with.
+    // A model in a slot has the blocks it holds now (a removed one stays removed); one read from
+    // its file and not placed keeps the blocks it was read with.
     h.save = [](const Model& m) {
+        for (int n = 1; n <= kSlots; ++n)
+            if (slot(n) == &m) return blocks_image(m);
         std::vector<unsigned char> image = blocks_image(m);
         return image.empty() ? m.kept[static_cast<std::size_t>(Section::kBlocks)] : image;
     };

@@ -132,6 +132,21 @@ TEST_F(ModelTest, ElementBlocksTravelThroughTheFile) {
     EXPECT_NE(why.find("blocks: a block outside the model"), std::string::npos) << why;
 }
 
+// A model read from its file keeps the blocks it holds now: one removed stays removed when the
+// model is saved again.
+TEST_F(ModelTest, ABlockRemovedAfterTheReadIsNotWrittenBack) {
+    namespace hm = host::model;
+    put(1, "model 10000 1\ndetail BRACKET form=4\norigin DETLIB 19990101120000\npoint 1 2 3\nmaster\n");
+    int ier = -1, at = 0, size = 0;
+    ASSERT_EQ(write(1, "WITH", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "WITH", &ier), 0) << ier;
+    ASSERT_TRUE(hm::element_block_at(*hm::slot(2), 2, kLibraryBlock, &at, &size));
+    hm::remove_element_block(*hm::slot(2), 2, kLibraryBlock);
+    ASSERT_EQ(write(2, "WITHOUT", &ier), 0) << ier;
+    ASSERT_EQ(read(3, "WITHOUT", &ier), 0) << ier;
+    EXPECT_FALSE(hm::element_block_at(*hm::slot(3), 2, kLibraryBlock, &at, &size));
+}
+
 // The model description names a detail's origin inside a detail only.
 TEST_F(ModelTest, AnOriginOutsideADetailIsRefused) {
     std::string why;
