@@ -1747,6 +1747,7 @@ TEST_P(SpaceUpdateFromDatabase, RefusalsAndFailuresChangeNothing) {
     for (const Case c : {Case{"no stored row", "", "", "", true, false, 2, 0, 2, -1},
                          Case{"no descriptor", "", "", "", false, true, 2, 0, 2, -1},
                          Case{"another name in the row", "C_NICKNAME = 'WHEEL'", "", "", true, true, 1, 16173, 0, -1},
+                         Case{"the stored data gone", "C_COMPID_DATA = 'NOSUCHID'", "", "", true, true, 1, 16554, 0, -1},
                          Case{"the reader", "", "LBFREA", "", true, true, 1, 591, 0, -1},
                          Case{"the environment", "", "DMBQMS", "", true, true, 1, 591, 0, -1},
                          Case{"the model made current", "", "GIUCHG", "", true, true, 1, 591, 0, -1},
