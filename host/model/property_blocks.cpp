@@ -48,6 +48,12 @@ std::vector<unsigned char> blocks_image(const Model& m) {
     return out;
 }
 
+// An element the model numbers, erased or not: an erased element keeps its blocks as it keeps
+// its words.
+bool numbered(const Model& m, int elem) {
+    return elem >= 1 && elem <= m.elements() && get_int(m.indexe[std::size_t(elem) - 1]) != 0;
+}
+
 // The blocks an image holds, each of an element of the model and within its data area; "" when
 // they all are.
 std::string read_blocks(const Model& m, std::span<const unsigned char> bytes,
@@ -56,7 +62,7 @@ std::string read_blocks(const Model& m, std::span<const unsigned char> bytes,
     for (std::size_t at = 0; at < bytes.size(); at += kBlockImage) {
         const auto elem = std::int32_t(load_be32(&bytes[at])), kind = std::int32_t(load_be32(&bytes[at + 4])),
                    index = std::int32_t(load_be32(&bytes[at + 8])), size = std::int32_t(load_be32(&bytes[at + 12]));
-        if (!record(m, elem) || index < 1 || size < 0 ||
+        if (!numbered(m, elem) || index < 1 || size < 0 ||
             std::uint64_t(index) - 1 + std::uint64_t(size) > m.data.size())
             return "a block outside the model";
         if (out) out->emplace_back(elem, kind, index, size);

@@ -147,6 +147,19 @@ TEST_F(ModelTest, ABlockRemovedAfterTheReadIsNotWrittenBack) {
     EXPECT_FALSE(hm::element_block_at(*hm::slot(3), 2, kLibraryBlock, &at, &size));
 }
 
+// A detail erased with its origin still on it does not make the model's file unreadable.
+TEST_F(ModelTest, AModelWithAnErasedDetailThatHadAnOriginReadsBack) {
+    namespace hm = host::model;
+    put(1, "model 10000 1\ndetail BRACKET form=4\norigin DETLIB 19990101120000\npoint 1 2 3\nmaster\npoint 4 5 6\n");
+    ASSERT_EQ(hm::erase_element(*hm::slot(1), 2), 0);
+    int ier = -1;
+    ASSERT_EQ(write(1, "ERASED", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "ERASED", &ier), 0) << ier;
+    expect_same_words(*hm::slot(1), *hm::slot(2));
+    int at = 0, size = 0;
+    EXPECT_TRUE(hm::element_block_at(*hm::slot(2), 2, kLibraryBlock, &at, &size));
+}
+
 // The model description names a detail's origin inside a detail only.
 TEST_F(ModelTest, AnOriginOutsideADetailIsRefused) {
     std::string why;
