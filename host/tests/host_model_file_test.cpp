@@ -156,8 +156,8 @@ TEST_F(ModelTest, AModelWithAnErasedDetailThatHadAnOriginReadsBack) {
     ASSERT_EQ(write(1, "ERASED", &ier), 0) << ier;
     ASSERT_EQ(read(2, "ERASED", &ier), 0) << ier;
     expect_same_words(*hm::slot(1), *hm::slot(2));
-    int at = 0, size = 0;
-    EXPECT_TRUE(hm::element_block_at(*hm::slot(2), 2, kLibraryBlock, &at, &size));
+    // Written again, the model is the file it was read from.
+    EXPECT_EQ(hm::image(*hm::slot(2)), file_bytes(dir_ + "/ERASED.vlm"));
 }
 
 // The model description names a detail's origin inside a detail only.
