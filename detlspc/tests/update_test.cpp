@@ -14,11 +14,13 @@
 #include "host/binder/binder.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
+#include "host/lists/lists.h"
 #include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/model/space_details.h"
 #include "host/model/space_updates.h"
+#include "host/dmhost/element_descriptors.h"
 #include "host/dmhost/model_links.h"
 #include "host/model/pile_reads.h"
 #include "host/model/space_copies.h"
@@ -148,6 +150,42 @@ protected:
         if (!hm::element_block_at(model(), detail, kLibraryBlock, &at, &size)) return {};
         const auto w = hm::data_words(at, size);
         return std::string(reinterpret_cast<const char*>(w.data()), 16);
+    }
+    // BRACKET (2) described by a stored object of its own.
+    static void describe_bracket() {
+        host::dm::set_element_descriptors(2, {host::dm::ElementDescriptor{std::string(48, 'R'), std::string(27, ' '),
+                                                                          std::string(27, ' '), 0, 0,
+                                                                          std::string(256, ' ')}});
+    }
+    // The merge of the versions of BRACKET and BOLT from DETLIB: its answer, its code and the
+    // detail named by the first error record.
+    struct Merged {
+        int answer = -1, code = 0;
+        std::string first_error;
+    };
+    static Merged merge_bracket_and_bolt() {
+        Merged out;
+        const int work = 68, errors = 108;
+        int s5 = 0, s4 = 0, ier = 0;
+        if (inipil(&work, &s5, &ier) || inipil(&errors, &s4, &ier)) {
+            ADD_FAILURE() << "stacks " << ier;
+            return out;
+        }
+        for (const char* n : {"BRACKET", "BOLT"}) {
+            std::string r(n);
+            r.resize(16, ' ');
+            r += "DETLIB";
+            r.resize(68, ' ');
+            EXPECT_EQ(empile(&s5, r.data(), &ier), 0);
+        }
+        const int one = 1, eight = 8, lib = 44;
+        out.answer = detmrg(&lbfrea, &s4, &s5, &s5, &s5, "        ", std::string(44, ' ').data(), &one, &one, &out.code,
+                            &eight, &lib, 8, 44);
+        char rec[108];
+        int status = 0;
+        if (lecpil(&s4, &one, rec, &status, &ier) == 0 && status != 2) out.first_error.assign(rec + 12, 16);
+        for (int* st : {&s4, &s5}) finpil(st, &ier);
+        return out;
     }
     std::string entry_date(const char* name) {
         char date[16];
@@ -326,7 +364,10 @@ TEST_F(UpdateRun, LibrariesAreAllocatedByTheirDdNameOnlyWhereTheEnvironmentSaysS
         host::journal::record(true);
         ASSERT_EQ(run(std::string(kToUpdate) + "yes\nitem 1 1\n"), 0);
         EXPECT_EQ(host::journal::count("DDLIB"), c.allocations);
-        EXPECT_EQ(points(2), (std::vector<std::array<double, 3>>{{5, 5, 5}}));  // the stand-in's database is a library
+        if (std::string_view(c.library) == "DATABASE")
+            EXPECT_TRUE(printed("MESSAGE DETLSPC 30232 CLASS 0"));  // a detail never stored there
+        else
+            EXPECT_EQ(points(2), (std::vector<std::array<double, 3>>{{5, 5, 5}}));
     }
 }
 
@@ -362,31 +403,77 @@ detail BRACKET form=4
 element 28:1 i:2,0 1 0 0 0 1 0 0 0 1 7 7 7
 master
 )");
+    describe_bracket();
     const std::string before = hm::print(model());
-    const int work = 68, errors = 108;
-    int s5 = 0, s4 = 0, ier = 0;
-    ASSERT_EQ(inipil(&work, &s5, &ier), 0);
-    ASSERT_EQ(inipil(&errors, &s4, &ier), 0);
-    for (const char* n : {"BRACKET", "BOLT"}) {
-        std::string r(n);
-        r.resize(16, ' ');
-        r += "DETLIB";
-        r.resize(68, ' ');
-        ASSERT_EQ(empile(&s5, r.data(), &ier), 0);
-    }
-    int code = 0;
-    const int one = 1, eight = 8, lib = 44;
-    EXPECT_EQ(detmrg(&lbfrea, &s4, &s5, &s5, &s5, "        ", std::string(44, ' ').data(), &one, &one, &code, &eight,
-                     &lib, 8, 44),
-              1);
-    EXPECT_EQ(code, -1993);
+    const Merged r = merge_bracket_and_bolt();
+    EXPECT_EQ(r.answer, 1);
+    EXPECT_EQ(r.code, -1993);
+    EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
+    EXPECT_EQ(stored_date(5), "19990101120000  ");
+    EXPECT_EQ(r.first_error, "NUT             ");
+}
+
+// A version that cannot be read fails the merge before anything changed: the model keeps what
+// the host holds beside its words too (the detail's descriptors, its origin).
+TEST_F(UpdateRun, AVersionThatCannotBeReadChangesNothing) {
+    // BOLT's version is read first, BRACKET's is gone.
+    fs::remove(hm::model_path(dir_.string(), "BRACKET"));
+    describe_bracket();
+    const std::string before = hm::print(model());
+    const Merged r = merge_bracket_and_bolt();
+    EXPECT_EQ(r.answer, 1);
+    EXPECT_NE(r.code, 0);
     EXPECT_EQ(hm::print(model()), before);
     EXPECT_EQ(stored_date(5), "19990101120000  ");
-    char rec[108];
-    int status = 0;
-    ASSERT_EQ(lecpil(&s4, &one, rec, &status, &ier), 0);
-    EXPECT_EQ(std::string(rec + 12, 16), "NUT             ");
-    for (int* s : {&s4, &s5}) finpil(s, &ier);
+    EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
+}
+
+// A host step that fails part way puts the model's words back: what the host keeps beside them
+// for the elements still there (a detail's origin, its descriptors) stays, so that UPDATE still
+// finds where the detail came from.
+TEST_F(UpdateRun, AFailedStepOfTheHostKeepsTheDetailsOrigin) {
+    describe_bracket();
+    const std::string before = hm::print(model());
+    // The copy of BRACKET is made, then its table cannot be handed over.
+    host::journal::fail("ALTES", 77);
+    const int detail = 2, mode = 0;
+    int offset = 0, handle = 0, count = 0, workspace = 0, offset2 = 0, handle2 = 0, list = 0, ier = 0;
+    const int* base = static_cast<const int*>(host::table_anchor());
+    ASSERT_NE(d3tcr1(&detail, &mode, base, &offset, &handle, &count, &workspace, base,
+                     &offset2, &handle2, &list, &ier),
+              0);
+    EXPECT_EQ(ier, 77);
+    EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(stored_date(2), "19990101120000  ");
+    EXPECT_EQ(host::dm::element_descriptors(2).size(), 1u);
+    host::journal::reset();
+    ASSERT_EQ(run(std::string(kToUpdate) + "yes\nitem 1 1\n"), 0);
+    EXPECT_EQ(stored_date(2), entry_date("BRACKET"));
+}
+
+// Undoing a step that changed nothing leaves the model alone, with all the host keeps beside its
+// words (here where an element came from).
+TEST_F(UpdateRun, UndoingNothingLeavesTheModelAlone) {
+    hm::set_library_origin(model(), 3, {1, "BRACKET ", "POINT   ", std::string(44, ' ')});
+    const std::uint64_t serial = model().serial;
+    ASSERT_EQ(akkept(), 0);
+    ASSERT_EQ(refus(), 0);
+    EXPECT_EQ(model().serial, serial);
+    const int n = 1, elem = 3;
+    int kind = 0, ier = 0;
+    char name1[8], name2[8], origin[44];
+    ASSERT_EQ(glrdat(&n, &elem, &kind, name1, name2, origin, &ier, 8, 8, 44), 0) << ier;
+    EXPECT_EQ(std::string(name1, 8), "BRACKET ");
+    // A step that changed the words is still undone.
+    ASSERT_EQ(akkept(), 0);
+    const std::string before = hm::print(model());
+    const int two = 2;
+    int made = 0;
+    ASSERT_EQ(hm::add_element_in(model(), hm::kind::kPoint, 1, std::vector<hm::Word>(3), 1, 0, &made), 0);
+    ASSERT_EQ(refus(), 0);
+    EXPECT_EQ(hm::print(model()), before);
+    EXPECT_EQ(stored_date(two), "19990101120000  ");
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // storage calls it. Every routine enters the call journal under its own name, so that a test can
 // make it fail.
 #include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace host::model {
+struct Model;
+}
 
 extern "C" {
 
@@ -34,3 +40,14 @@ int glmdt2(const char* catalogue, const char* library, int* detail, DetailUpdate
            std::size_t library_len);
 
 }  // extern "C"
+
+namespace host::dm {
+
+// The stored version of a detail (element detail of the current model, name 16) of the library
+// "DATABASE", its words through the callback as glmdt2 reads them, into a copy of the current
+// model, where elem (out) is the version read; the current model and the catalogue area keep what
+// they held. Any failure gives the callback's or the read's code.
+int read_detail_copy(int detail, std::string_view name, DetailUpdateCallback* callback,
+                     std::unique_ptr<host::model::Model>* copy, int* elem, int* ier);
+
+}  // namespace host::dm

@@ -2,6 +2,7 @@
 #include "host/dmhost/element_descriptors.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,18 @@ std::string fixed(const char* p, std::size_t n, std::size_t room) {
     s.resize(room, ' ');
     return s;
 }
+
+// A model whose words were put back keeps its elements' descriptors.
+[[maybe_unused]] const bool kDescriptorsCarried = [] {
+    host::model::add_side_data_carrier([](std::uint64_t from, const host::model::Model& m) {
+        auto& d = descriptor_lists();
+        for (auto it = d.lower_bound({from, INT32_MIN}); it != d.end() && it->first.first == from;) {
+            if (host::model::record(m, it->first.second)) d[{m.serial, it->first.second}] = std::move(it->second);
+            it = d.erase(it);
+        }
+    });
+    return true;
+}();
 
 std::string_view descriptor_key(const std::string& text) { return std::string_view(text).substr(2, 17); }
 

@@ -33,6 +33,15 @@ std::map<std::pair<int, int>, ElementObject>& element_objects() {
     return objects;
 }
 
+// A model whose words were put back keeps its elements' objects.
+[[maybe_unused]] const bool kObjectsCarried = [] {
+    hm::add_side_data_carrier([](std::uint64_t from, const hm::Model& m) {
+        for (auto& [key, object] : element_objects())
+            if (object.serial == from && hm::slot(key.first) == &m && hm::record(m, key.second)) object.serial = m.serial;
+    });
+    return true;
+}();
+
 hm::Model* external_read_model(int* ier) {
     hm::Model* m = hm::slot(hm::current());
     if (!m) host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {hm::current()}));

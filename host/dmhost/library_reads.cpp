@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -84,7 +85,9 @@ EntryRead library_callback(LibraryReadCallback* callback) {
 }
 bool read_entry_words(std::string_view routine, std::string_view lib, const EntryRead& deliver, EntryWords& w,
                       int* ier) {
-    if (int e = host::journal::enter(routine, lib)) return host::fail(ier, e), false;
+    // A reader that journals its own call names no routine here.
+    if (!routine.empty())
+        if (int e = host::journal::enter(routine, lib)) return host::fail(ier, e), false;
     w.m = reading_model(lib, ier);
     if (!w.m) return false;
     w.before.emplace(*w.m);
@@ -383,3 +386,35 @@ int glmdt2(const char*, const char* library, int* detail, DetailUpdateCallback* 
 }
 
 }  // extern "C"
+
+namespace host::dm {
+
+int read_detail_copy(int detail, std::string_view name, DetailUpdateCallback* callback,
+                     std::unique_ptr<host::model::Model>* copy, int* elem, int* ier) {
+    *elem = 0;
+    const int model = hm::current();
+    hm::Model* m = hm::slot(model);
+    if (!m) return host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {model}));
+    char key[16];
+    host::copy_out(name, key, sizeof key);
+    const std::string lib = "DATABASE";
+    const std::span<char> cat = lbbcat();
+    const std::string library_before(cat.data() + kCatalogueLibrary, kLibraryName);
+    host::copy_out(lib, cat.data() + kCatalogueLibrary, kLibraryName);
+    const auto library_back = [&] { std::memcpy(cat.data() + kCatalogueLibrary, library_before.data(), kLibraryName); };
+    Before before(*m);
+    const EntryRead deliver = [&](int* piece1, const int* ip, const int* dp, int* iw, int* dw, int* e) {
+        return callback(&model, &detail, key, piece1, ip, dp, iw, dw, e, sizeof key);
+    };
+    int read = 0;
+    if (read_detail_entry("", lib, host::rtrim({key, sizeof key}), deliver, &read, ier)) return library_back(), 1;
+    *copy = std::make_unique<hm::Model>(*m);
+    // The model keeps only what it held; the name the read gave is not one of its elements'.
+    hm::set_identifier(read, "");
+    before.restore();
+    library_back();
+    *elem = read;
+    return host::succeed(ier);
+}
+
+}  // namespace host::dm

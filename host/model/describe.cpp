@@ -17,6 +17,7 @@
 //                                    current; its window W1 to W4 runs xmin, xmax, ymax, ymin
 //   set NAME                         a geometric set, made current
 //   detail NAME [form=F]             a detail workspace (form 2 drafting, 4 space), made current
+//   origin LIBRARY [DATE]            the library the current detail came from, with its date
 //   master                           the master workspace made current again
 //   symbol NAME [detail=D]           a symbol, its elements those of the drafting detail D
 //   pattern NAME KIND COLOUR SPACING a host pattern (kind 1 hatching, 2 dots, 3 colour, 4, 5 cell)
@@ -382,6 +383,22 @@ void Builder::statement(const std::string& verb, Statement& s, bool first) {
         add(kind::kWorkspace, form, b, s);
         m.set_g(ges::kWorkspace, last_);
         m.set_g(ges::kBplane, 0);
+    } else if (verb == "origin") {
+        // Where the current detail came from: its library block, the date then the library.
+        if (s.args.empty() || s.args.size() > 2)
+            throw Failure{"origin takes a library and a date, " + std::to_string(s.args.size()) + " given"};
+        no_attributes(s, {});
+        const int ws = static_cast<int>(m.g(ges::kWorkspace));
+        if (ws == m.g(ges::kMaster) || !is_kind(m, ws, kind::kWorkspace)) throw Failure{"origin outside a detail"};
+        if (s.args[0].size() > 44) throw Failure{"library longer than 44 characters"};
+        if (s.args.size() > 1 && s.args[1].size() > 16) throw Failure{"date longer than 16 characters"};
+        std::string text = s.args.size() > 1 ? s.args[1] : std::string();
+        text.resize(16, ' ');
+        text += s.args[0];
+        text.resize(64, ' ');
+        std::vector<Word> w(8);
+        std::memcpy(w.data(), text.data(), text.size());
+        set_element_block(m, ws, 36, w);
     } else if (verb == "master") {
         count(s, 0, verb);
         no_attributes(s, {});

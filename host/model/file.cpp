@@ -20,7 +20,7 @@ constexpr char kMagic[8] = {'V', 'L', 'K', 'M', 'O', 'D', 'E', 'L'};
 constexpr std::uint32_t kVersion = 1;
 // Version 1 + n holds the first n sections.
 constexpr std::uint32_t kLastVersion = kVersion + kSections;
-constexpr const char* kSectionNames[kSections] = {"objects", "records"};
+constexpr const char* kSectionNames[kSections] = {"objects", "records", "blocks"};
 constexpr std::size_t kHead = 40;
 constexpr std::size_t kSum = 8;
 

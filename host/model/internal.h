@@ -72,12 +72,15 @@ struct Snapshot {
     std::size_t data, index;
     explicit Snapshot(const Model& m) : data(m.data.size()), index(m.indexe.size()) {}
     void restore(Model& m) const {
+        const std::uint64_t from = m.serial;
         m.serial = next_model_serial();  // what was indexed on the words cut off is forgotten
         m.data.resize(data);
         m.indexe.resize(index);
         m.set_g(ges::kDataUsed, static_cast<std::int64_t>(data));
         m.set_g(ges::kIndexUsed, static_cast<std::int64_t>(index));
         cutting(m, m.elements());
+        // What the elements kept beside their words stays theirs.
+        carry_element_side_data(from, m);
     }
 };
 

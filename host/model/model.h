@@ -80,13 +80,13 @@ inline Word real_word(double v) noexcept {
 std::uint64_t next_model_serial() noexcept;
 
 // What other layers keep of a model in its file beside its words, in the file's order.
-enum class Section { kObjects, kRecords };
-inline constexpr std::size_t kSections = 2;
+enum class Section { kObjects, kRecords, kBlocks };
+inline constexpr std::size_t kSections = 3;
 
 struct Model {
     std::vector<Word> ges, indexe, data;
-    // What the object layer and the records of elements keep of the model in its file, as read
-    // (empty: nothing), by Section.
+    // What the object layer, the records of elements and the element blocks keep of the model in
+    // its file, as read (empty: nothing), by Section.
     std::array<std::vector<unsigned char>, kSections> kept;
     // Tells look-up indexes which model they were built on; a copy is told apart by its sizes.
     std::uint64_t serial = next_model_serial();
@@ -394,6 +394,11 @@ struct ElementSideData {
     std::vector<Name> names;
 };
 ElementSideData element_side_data(const Model& m);
+// A model whose words were put back under a new serial keeps what was kept beside its words under
+// the serial it had (from) for the elements it still holds (blocks within its data area); every
+// keeper of such records registers how it carries its own.
+void carry_element_side_data(std::uint64_t from, const Model& m);
+void add_side_data_carrier(std::function<void(std::uint64_t from, const Model& m)> carry);
 void put_element_side_data(const Model& m, const ElementSideData& d);
 int element_block(const int* ref, int kind, int* index, int* size);
 // The same without entering the journal: true when found.

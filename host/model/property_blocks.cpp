@@ -2,11 +2,14 @@
 // under an attribute code, the type and subtype of a reference, and the element's property block
 // (kind 158), kept in the model's data area so that its index counts from the area's first word.
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "host/endian.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
@@ -26,6 +29,73 @@ std::map<std::tuple<std::uint64_t, int, int>, std::pair<int, int>>& blocks() {
 }
 
 constexpr std::size_t kElementName = 16;
+
+// The blocks of a model in its file: for each, the element, the kind, the index and the words,
+// four big-endian integers.
+constexpr std::size_t kBlockImage = 16;
+
+std::vector<unsigned char> blocks_image(const Model& m) {
+    std::vector<unsigned char> out;
+    for (auto it = blocks().lower_bound({m.serial, INT32_MIN, INT32_MIN});
+         it != blocks().end() && std::get<0>(it->first) == m.serial; ++it) {
+        const std::size_t at = out.size();
+        out.resize(at + kBlockImage);
+        store_be32(&out[at], std::uint32_t(std::get<1>(it->first)));
+        store_be32(&out[at + 4], std::uint32_t(std::get<2>(it->first)));
+        store_be32(&out[at + 8], std::uint32_t(it->second.first));
+        store_be32(&out[at + 12], std::uint32_t(it->second.second));
+    }
+    return out;
+}
+
+// An element the model numbers, erased or not: an erased element keeps its blocks as it keeps
+// its words.
+bool numbered(const Model& m, int elem) {
+    return elem >= 1 && elem <= m.elements() && get_int(m.indexe[std::size_t(elem) - 1]) != 0;
+}
+
+// The blocks an image holds, each of an element of the model and within its data area; "" when
+// they all are.
+std::string read_blocks(const Model& m, std::span<const unsigned char> bytes,
+                        std::vector<std::tuple<int, int, int, int>>* out) {
+    if (bytes.size() % kBlockImage != 0) return "damaged block image";
+    for (std::size_t at = 0; at < bytes.size(); at += kBlockImage) {
+        const auto elem = std::int32_t(load_be32(&bytes[at])), kind = std::int32_t(load_be32(&bytes[at + 4])),
+                   index = std::int32_t(load_be32(&bytes[at + 8])), size = std::int32_t(load_be32(&bytes[at + 12]));
+        if (!numbered(m, elem) || index < 1 || size < 0 ||
+            std::uint64_t(index) - 1 + std::uint64_t(size) > m.data.size())
+            return "a block outside the model";
+        if (out) out->emplace_back(elem, kind, index, size);
+    }
+    return {};
+}
+
+[[maybe_unused]] const bool kBlocksKept = [] {
+    SectionHooks h;
+    // A model in a slot has the blocks it holds now (a removed one stays removed); one read from
+    // its file and not placed keeps the blocks it was read with.
+    h.save = [](const Model& m) {
+        for (int n = 1; n <= kSlots; ++n)
+            if (slot(n) == &m) return blocks_image(m);
+        std::vector<unsigned char> image = blocks_image(m);
+        return image.empty() ? m.kept[static_cast<std::size_t>(Section::kBlocks)] : image;
+    };
+    h.check = [](const Model& m, std::span<const unsigned char> bytes) { return read_blocks(m, bytes, nullptr); };
+    h.placed = [](int, const Model* m) {
+        if (!m) return;
+        std::vector<std::tuple<int, int, int, int>> kept;
+        if (!read_blocks(*m, m->kept[static_cast<std::size_t>(Section::kBlocks)], &kept).empty()) return;
+        for (const auto& [elem, kind, index, size] : kept) blocks().try_emplace({m->serial, elem, kind}, index, size);
+    };
+    // The elements cut off take their blocks along: a new element may get the same number.
+    h.cut = [](const Model& m, int elements) {
+        std::erase_if(blocks(), [&](const auto& e) {
+            return std::get<0>(e.first) == m.serial && std::get<1>(e.first) > elements;
+        });
+    };
+    set_section_hooks(Section::kBlocks, std::move(h));
+    return true;
+}();
 std::string name_key(std::string_view name) { return std::string(host::rtrim(name.substr(0, kElementName))); }
 
 }  // namespace
@@ -44,6 +114,31 @@ void put_element_side_data(const Model& m, const ElementSideData& d) {
     std::erase_if(names(), [&](const auto& e) { return std::get<0>(e.first) == m.serial; });
     for (const auto& b : d.blocks) blocks()[{m.serial, b.elem, b.kind}] = {b.index, b.size};
     for (const auto& n : d.names) names()[{m.serial, n.code, n.name}] = n.elem;
+}
+
+std::vector<std::function<void(std::uint64_t, const Model&)>>& side_data_carriers() {
+    static std::vector<std::function<void(std::uint64_t, const Model&)>> c;
+    return c;
+}
+
+void add_side_data_carrier(std::function<void(std::uint64_t from, const Model& m)> carry) {
+    side_data_carriers().push_back(std::move(carry));
+}
+
+void carry_element_side_data(std::uint64_t from, const Model& m) {
+    if (from == m.serial) return;
+    for (auto it = blocks().lower_bound({from, INT32_MIN, INT32_MIN}); it != blocks().end() && std::get<0>(it->first) == from;) {
+        const auto [serial, elem, kind] = it->first;
+        const auto [index, size] = it->second;
+        if (record(m, elem) && index >= 1 && size >= 0 && std::size_t(index) - 1 + std::size_t(size) <= m.data.size())
+            blocks()[{m.serial, elem, kind}] = it->second;
+        it = blocks().erase(it);
+    }
+    for (auto it = names().lower_bound({from, INT32_MIN, std::string()}); it != names().end() && std::get<0>(it->first) == from;) {
+        if (record(m, it->second)) names()[{m.serial, std::get<1>(it->first), std::get<2>(it->first)}] = it->second;
+        it = names().erase(it);
+    }
+    for (const auto& carry : side_data_carriers()) carry(from, m);
 }
 
 void set_element_name(const Model& m, int code, std::string_view name, int elem) {

@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/dmhost/detail_updates.h"
+#include "host/dmhost/element_descriptors.h"
+#include "host/strings/names.h"
 #include "host/dialogue/detail_space.h"
 #include "host/journal/journal.h"
 #include "host/lists/lists.h"
@@ -50,10 +54,70 @@ struct LibraryEntry {
     std::unique_ptr<Model> model;
     int detail = 0;
     std::string date;
+    // The failure's error was posted by the routine that failed.
+    bool posted = false;
 };
+
+int model_detail(const Model& m, std::string_view name) {
+    for (const auto& d : space_details(m))
+        if (host::iequal(host::rtrim(d.name), host::rtrim(name))) return d.element;
+    return 0;
+}
+
+// The model storage module's routines the database's entries are read through.
+using StoredDateRoutine = int(const char* environment, const char* table, const char* coid, const char* compid,
+                              char* lastmod, int* ier, std::size_t environment_len, std::size_t table_len,
+                              std::size_t coid_len, std::size_t compid_len, std::size_t lastmod_len);
+const host::Bound<StoredDateRoutine> stored_date{"PDMODSTO", "DMLDET"};
+const host::Bound<DetailUpdateCallback> stored_words{"PDMODSTO", "DMGRF2"};
+int read_stored_words(const int* model, const int* detail, const char* name, int* piece1, const int* ip,
+                      const int* dp, int* iw, int* dw, int* ier, std::size_t name_len) {
+    return stored_words(model, detail, name, piece1, ip, dp, iw, dw, ier, name_len);
+}
+
+constexpr int kNoRow = 430;  // the database front end's "no more rows"
+
+// The database's entry of a detail of the model: the stored object its descriptor (key "1" and
+// the name) names, dated by its row's last modification. Detail 0 when the model has no such
+// detail, the detail no such descriptor or the database no such row.
+int read_stored_entry(std::string_view name, LibraryEntry& out) {
+    int ier = 0;
+    const Model* m = current_model(&ier);
+    if (!m) return out.posted = true, ier;
+    const int detail = model_detail(*m, name);
+    if (!detail) return 0;
+    const std::string key = "1" + padded_field(name.data(), name.size(), kUpdNameLen);
+    const auto descriptors = host::dm::element_descriptors(detail);
+    const auto d = std::find_if(descriptors.begin(), descriptors.end(), [&](const host::dm::ElementDescriptor& x) {
+        return x.text.size() >= 2 + key.size() && x.text.compare(2, key.size(), key) == 0;
+    });
+    if (d == descriptors.end() || d->record.size() < 32 || d->table2.size() < 27) return 0;
+    char environment[8], table[18], lastmod[19];
+    int split = 0;
+    if (dbc2ex(d->table2.data(), environment, table, &split, 27, sizeof environment, sizeof table))
+        return err::kDamagedModel;
+    if (stored_date(environment, table, d->record.data() + 16, d->record.data() + 24, lastmod, &ier,
+                    sizeof environment, sizeof table, 8, 8, sizeof lastmod)) {
+        if (ier != kNoRow) return out.posted = true, ier;
+        guerjo();
+        return 0;
+    }
+    // The row's time stamp as the library's dates read: its figures, blank-padded.
+    std::string date;
+    for (const char c : std::string_view(lastmod, sizeof lastmod))
+        if (c >= '0' && c <= '9' && date.size() < kUpdDateLen) date += c;
+    date.resize(kUpdDateLen, ' ');
+    int read = 0;
+    if (host::dm::read_detail_copy(detail, name, &read_stored_words, &out.model, &read, &ier))
+        return out.posted = true, ier;
+    out.detail = read;
+    out.date = date;
+    return 0;
+}
 
 // 0 and the entry (detail 0 when the library has none of the name); else the host error.
 int read_entry(std::string_view library, std::string_view name, LibraryEntry& out) {
+    if (host::rtrim(library) == "DATABASE") return read_stored_entry(host::rtrim(name), out);
     const std::string ddn = resolve_library(host::rtrim(library));
     if (ddn.empty()) return err::kUnknownLibrary;
     const std::string path = model_path(library_dir(ddn), host::rtrim(name));
@@ -117,12 +181,6 @@ std::vector<std::string> placed_names(const LibraryEntry& e) {
         if (!n.empty() && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     }
     return out;
-}
-
-int model_detail(const Model& m, std::string_view name) {
-    for (const auto& d : space_details(m))
-        if (host::iequal(host::rtrim(d.name), host::rtrim(name))) return d.element;
-    return 0;
 }
 
 // One detail of the model takes what its entry's detail holds. False with the name of a placed
@@ -193,7 +251,7 @@ int lbfrea(const char* library, const char* name, char* date, int* found, int* i
     LibraryEntry entry;
     const std::string lib = padded_field(library, library_len, kUpdLibraryLen);
     if (const int code = read_entry(lib, padded_field(name, name_len, kUpdNameLen), entry))
-        return refuse(ier, code, {host::rtrim(lib)});
+        return entry.posted ? host::fail(ier, code) : refuse(ier, code, {host::rtrim(lib)});
     *found = entry.detail != 0;
     if (*found) host::copy_out(entry.date, date, date_len);
     return host::succeed(ier);
@@ -345,20 +403,27 @@ int detmrg(DetailEntryReader*, const int* s4, const int* s5, const int*, const i
     const Model before = *m;
     const ElementSideData side = element_side_data(*m);
     const auto undo = [&] {
-        const std::uint64_t serial = next_model_serial();
+        const std::uint64_t serial = next_model_serial(), from = m->serial;
         *m = before;
         m->serial = serial;
+        carry_element_side_data(from, *m);
         put_element_side_data(*m, side);
         reread_placements();
     };
+    // Every version is read before the model changes: a version that cannot be read changes nothing.
+    std::vector<LibraryEntry> entries(work.size());
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const std::string name = work[i].substr(0, kUpdNameLen), lib = work[i].substr(kUpdNameLen, kUpdLibraryLen);
+        if (!model_detail(*m, name)) return 3;
+        if (const int c = read_entry(lib, name, entries[i])) return *code = c, 1;
+        if (!entries[i].detail) return *code = err::kDamagedModel, 1;
+    }
     // The details placed go first, so that the versions placing them find them merged.
-    for (auto it = work.rbegin(); it != work.rend(); ++it) {
-        const std::string name = it->substr(0, kUpdNameLen), lib = it->substr(kUpdNameLen, kUpdLibraryLen);
+    for (std::size_t i = work.size(); i-- > 0;) {
+        const std::string name = work[i].substr(0, kUpdNameLen), lib = work[i].substr(kUpdNameLen, kUpdLibraryLen);
         const int detail = model_detail(*m, name);
         if (!detail) return undo(), 3;
-        LibraryEntry entry;
-        if (const int c = read_entry(lib, name, entry)) return undo(), *code = c, 1;
-        if (!entry.detail) return undo(), *code = err::kDamagedModel, 1;
+        const LibraryEntry& entry = entries[i];
         std::string missing;
         if (!merge_one(*m, detail, entry, &missing)) {
             undo();

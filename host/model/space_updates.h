@@ -1,8 +1,11 @@
 #pragma once
-// The host's update of a space detail from its origin: a detail library, or the database, which
-// the stand-in keeps as the library named "DATABASE". An entry of a library is the model file
-// named after the detail, which holds the space detail of that name; its date is that detail's
-// own origin date (the first 16 characters of its library block), else the file's time.
+// The host's update of a space detail from its origin: a detail library, or the database. An
+// entry of a library is the model file named after the detail, which holds the space detail of
+// that name; its date is that detail's own origin date (the first 16 characters of its library
+// block), else the file's time. The database's entry of a detail is the stored object that the
+// model's detail of that name is described by (its descriptor of key "1" and the name), read
+// through the model storage module (bound by name): its row's last modification is the date
+// (its figures), its stored words the version.
 //
 // The work stacks are host lists: S1 of 48-byte records (the details to bring up to date: name
 // 16, found date 16, library 16), S3 and S4 of 108-byte records (S3: what was found, S4: the

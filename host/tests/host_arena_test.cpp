@@ -39,6 +39,14 @@ TEST(HostArena, ReusedStorageIsZeroAgain) {
 }
 
 TEST(HostArena, FreedNeighboursMergeAndAreReused) {
+    // Holes that earlier cases of the process left are filled first, so that the blocks below
+    // come from the top, one after the other.
+    std::vector<host::A32> filler;
+    for (;;) {
+        const std::size_t before = host::arena_stats().top;
+        filler.push_back(host::arena_alloc(8));
+        if (host::arena_stats().top > before) break;
+    }
     const host::A32 keep = host::arena_alloc(8);  // holds the top above the three
     const host::A32 a = host::arena_alloc(32);
     const host::A32 b = host::arena_alloc(32);
@@ -52,6 +60,7 @@ TEST(HostArena, FreedNeighboursMergeAndAreReused) {
     EXPECT_EQ(big, a);
     EXPECT_EQ(host::arena_stats().top, top_before);
     for (host::A32 x : {big, keep, top}) host::arena_free(x);
+    for (host::A32 x : filler) host::arena_free(x);
 }
 
 TEST(HostArena, RequestBeyondTheArenaIsRefused) {

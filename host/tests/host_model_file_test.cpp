@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/model/routines.h"
 #include "host/tests/model_fixture.h"
 
 namespace {
@@ -94,6 +95,77 @@ element 98:2 i:1,0 i:1,0 12.5
     ASSERT_EQ(sydnb(&two, &valve, desc, &ier), 0);
     EXPECT_EQ(desc[0], 2);
     EXPECT_EQ(desc[1], 1);
+}
+
+// A detail's origin (its library block) travels through the model file and comes back with the
+// model read; a model without blocks is written as before, and a block that does not lie in the
+// model read is refused.
+TEST_F(ModelTest, ElementBlocksTravelThroughTheFile) {
+    namespace hm = host::model;
+    put(1, "model 10000 1\ndetail BRACKET form=4\norigin DETLIB 19990101120000\npoint 1 2 3\nmaster\n");
+    const auto origin = [](const Model& m) {
+        int at = 0, size = 0;
+        if (!hm::element_block_at(m, 2, kLibraryBlock, &at, &size)) return std::string("none");
+        const auto w = hm::data_words(at, size);
+        return std::string(host::rtrim({reinterpret_cast<const char*>(w.data()), w.size() * 8}));
+    };
+    EXPECT_EQ(origin(*hm::slot(1)), "19990101120000  DETLIB");
+    int ier = -1;
+    ASSERT_EQ(write(1, "WITH", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "WITH", &ier), 0) << ier;
+    expect_same_words(*hm::slot(1), *hm::slot(2));
+    EXPECT_EQ(origin(*hm::slot(2)), "19990101120000  DETLIB");
+    // Read and written again outside the slots, the file keeps them.
+    std::string why;
+    const auto read_back = hm::read_file(dir_ + "/WITH.vlm", &why);
+    ASSERT_TRUE(read_back) << why;
+    EXPECT_EQ(hm::image(*read_back), file_bytes(dir_ + "/WITH.vlm"));
+    // Without blocks, the file is what it was: the words and nothing after them.
+    put(3, "model 10000 1\ndetail BRACKET form=4\npoint 1 2 3\nmaster\n");
+    const auto plain = hm::image(*hm::slot(3));
+    const Model& p = *hm::slot(3);
+    EXPECT_EQ(plain.size(), 40 + (p.ges.size() + p.indexe.size() + p.data.size()) * 8 + 8);
+    // A block beyond the data area.
+    hm::put_element_block_at(*hm::slot(1), 2, kLibraryBlock, int(hm::slot(1)->data.size()) + 5, 8);
+    ASSERT_EQ(write(1, "BAD", &ier), 0) << ier;
+    EXPECT_FALSE(hm::read_file(dir_ + "/BAD.vlm", &why));
+    EXPECT_NE(why.find("blocks: a block outside the model"), std::string::npos) << why;
+}
+
+// A model read from its file keeps the blocks it holds now: one removed stays removed when the
+// model is saved again.
+TEST_F(ModelTest, ABlockRemovedAfterTheReadIsNotWrittenBack) {
+    namespace hm = host::model;
+    put(1, "model 10000 1\ndetail BRACKET form=4\norigin DETLIB 19990101120000\npoint 1 2 3\nmaster\n");
+    int ier = -1, at = 0, size = 0;
+    ASSERT_EQ(write(1, "WITH", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "WITH", &ier), 0) << ier;
+    ASSERT_TRUE(hm::element_block_at(*hm::slot(2), 2, kLibraryBlock, &at, &size));
+    hm::remove_element_block(*hm::slot(2), 2, kLibraryBlock);
+    ASSERT_EQ(write(2, "WITHOUT", &ier), 0) << ier;
+    ASSERT_EQ(read(3, "WITHOUT", &ier), 0) << ier;
+    EXPECT_FALSE(hm::element_block_at(*hm::slot(3), 2, kLibraryBlock, &at, &size));
+}
+
+// A detail erased with its origin still on it does not make the model's file unreadable.
+TEST_F(ModelTest, AModelWithAnErasedDetailThatHadAnOriginReadsBack) {
+    namespace hm = host::model;
+    put(1, "model 10000 1\ndetail BRACKET form=4\norigin DETLIB 19990101120000\npoint 1 2 3\nmaster\npoint 4 5 6\n");
+    ASSERT_EQ(hm::erase_element(*hm::slot(1), 2), 0);
+    int ier = -1;
+    ASSERT_EQ(write(1, "ERASED", &ier), 0) << ier;
+    ASSERT_EQ(read(2, "ERASED", &ier), 0) << ier;
+    expect_same_words(*hm::slot(1), *hm::slot(2));
+    // Written again, the model is the file it was read from.
+    EXPECT_EQ(hm::image(*hm::slot(2)), file_bytes(dir_ + "/ERASED.vlm"));
+}
+
+// The model description names a detail's origin inside a detail only.
+TEST_F(ModelTest, AnOriginOutsideADetailIsRefused) {
+    std::string why;
+    EXPECT_FALSE(host::model::build("model 10000 1\norigin DETLIB\n", &why));
+    EXPECT_NE(why.find("origin outside a detail"), std::string::npos) << why;
+    EXPECT_FALSE(host::model::build("model 10000 1\ndetail A form=4\norigin\n", &why));
 }
 
 TEST_F(ModelTest, ExistenceOfAModelInItsLibrary) {

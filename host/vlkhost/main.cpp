@@ -28,6 +28,7 @@
 #include "host/mmsession/update_state.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/model/space_updates.h"
 #include "qdbfront/dbca.h"
 #include "qdbfront/sql/driver/driver.h"
 
@@ -77,7 +78,9 @@ int usage(FILE* to) {
         "                                   run the function \"DETAIL SPACE\" (module DETLSPC) on a host\n"
         "                                   model of a library over a script of interactions (the\n"
         "                                   verbs are described in host/dialogue/script.cpp); prints\n"
-        "                                   its menus and messages and writes the model back\n"
+        "                                   its menus and messages and writes the model back; with\n"
+        "                                   VLK_LIBRARY_READER=YES the host's library reader is bound\n"
+        "                                   (UPDATE offered, DITTO's library source named)\n"
         "  script-capture MODULE SCRIPT FILE RECORD LIBRARY MODEL\n"
         "                                   play a dialogue script while the session recorder\n"
         "                                   captures it into record RECORD of the capture file FILE,\n"
@@ -337,6 +340,9 @@ int detail_space(const char* script, const char* library, const char* name) {
     const host::Fixed<host::kModelNameLen> model(name);
     if (!library_ddn(library, ddn, &ier)) return ier ? report(ier) : 1;
     if (gimrea(&n, ddn.data(), model.data(), &zero, &zero, &ier, ddn.size(), model.size())) return report(ier);
+    // The library reader changes what some menus offer: bound only when asked for.
+    if (const char* reader = std::getenv("VLK_LIBRARY_READER"); reader && std::string_view(reader) == "YES")
+        host::binder::register_routine("HM223", "LB01RE", reinterpret_cast<void*>(&lbfrea));
     const host::binder::Module* m = host::binder::load("DETLSPC", &ier);
     if (!m) return report(ier);
     void* fn = host::binder::start_routine("DETLSPC", &ier);

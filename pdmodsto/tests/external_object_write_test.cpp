@@ -27,6 +27,9 @@
 #include "host/model/indexes.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/model/space_copies.h"
+#include "host/model/space_updates.h"
+#include "host/dmhost/model_links.h"
 #include "host/propmem/propmem.h"
 #include "host/propmem/zones.h"
 #include "pdmodsto/model_storage.h"
@@ -1638,6 +1641,149 @@ TEST_P(DetailUpdate, AHostFailureInTheParametrizedStepsLeavesTheModel) {
         SetUp();
     }
 }
+
+// The space detail update of a detail whose origin is the database: the host's reader finds the
+// version through the model storage module, and the update's work list and merge take it as
+// they take a library's.
+class SpaceUpdateFromDatabase : public DetailUpdate {
+protected:
+    void SetUp() override {
+        DetailUpdate::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The detail read is the model's space detail of the name.
+        hm::set16(hm::record(*hm::slot(kReader), read_)[0], 2, kSpaceDetailForm);
+    }
+    static constexpr int kSpaceDetailForm = 4;
+    void TearDown() override {
+        for (int* s : {&s1_, &s3_, &s4_, &s5_})
+            if (*s) {
+                int e = 0;
+                finpil(s, &e);
+                *s = 0;
+            }
+        DetailUpdate::TearDown();
+    }
+    // What each stage of the update answered, in order, until one did not go on.
+    struct Run {
+        int found = -1, code = 0, status = 0, dated = -1, result = -1, listed = -1, merged = -1, merge_code = 0;
+        std::string date;
+    };
+    // Fetches GEAR from the database as the update does; merges it when asked.
+    Run run(bool merge, const char* fail_at_merge = "") {
+        Run r;
+        int e = 0;
+        const int s108 = 108, s68 = 68, s48 = 48;
+        for (int* s : {&s1_, &s3_, &s4_, &s5_})
+            if (*s) finpil(s, &e), *s = 0;
+        if (inipil(&s48, &s1_, &e) || inipil(&s108, &s3_, &e) || inipil(&s108, &s4_, &e) || inipil(&s68, &s5_, &e)) {
+            ADD_FAILURE() << "stacks " << e;
+            return r;
+        }
+        const std::string lib = pad("DATABASE", 44), name = pad("GEAR", 16);
+        char date[16];
+        const int l44 = 44, one = 1;
+        r.found = lbfand(&lbfrea, &s3_, lib.data(), name.data(), date, &r.code, &r.status, &l44, &one, 44, 16, 16);
+        if (r.found != 0) return r;
+        r.date.assign(date, 16);
+        int at = 0, size = 0;
+        std::string stored(16, ' ');
+        if (hm::element_block_at(*hm::slot(kReader), read_, kLibraryBlock, &at, &size))
+            stored.assign(reinterpret_cast<const char*>(hm::data_words(at, size).data()), 16);
+        r.dated = dtudat(stored.data(), date, &r.result, &r.code, &one, &one, 16, 16);
+        if (r.dated != 0 || r.result != 0) return r;
+        int nested = -1;
+        r.listed = dtulib(&s3_, &s5_, name.data(), lib.data(), &nested, 16, 44);
+        EXPECT_EQ(nested, 0);
+        if (r.listed != 0 || !merge) return r;
+        if (*fail_at_merge) journal::fail(fail_at_merge, 592);
+        const std::string dd(8, ' ');
+        const int attribute = 0, keep = 0, l8 = 8;
+        r.merged = detmrg(&lbfrea, &s4_, &s5_, &s3_, &s1_, dd.data(), lib.data(), &attribute, &keep, &r.merge_code,
+                          &l8, &l44, 8, 44);
+        return r;
+    }
+    Rows stored_rows() {
+        return objtest::rows(pair_, "SELECT $COID, $COMPID, C_NICKNAME, C_LASTMOD FROM " + env_ + ".VELKA_DETAIL", 4);
+    }
+    int s1_ = 0, s3_ = 0, s4_ = 0, s5_ = 0;
+};
+
+// A detail that lost an element takes its stored version back, dated by its row; a second update
+// finds it up to date.
+TEST_P(SpaceUpdateFromDatabase, TheStoredVersionIsMergedAndASecondUpdateFindsItUpToDate) {
+    hm::Model& m = *hm::slot(kReader);
+    const std::vector<int> members = hm::workspace_elements(m, read_);
+    ASSERT_FALSE(members.empty());
+    ASSERT_EQ(hm::erase_element(m, members.back()), 0);
+    stored_update("C_LASTMOD = S'2026-02-03-04.05.06.000000'");
+    const std::size_t descriptors = host::dm::element_descriptors(read_).size();
+    ASSERT_GT(descriptors, 0u);
+    const Run r = run(true);
+    ASSERT_EQ(r.found, 0) << r.code << " " << r.status << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(r.date, "20260203040506  ");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.listed, 0);
+    ASSERT_EQ(r.merged, 0) << r.merge_code << " " << host::error_message(host::pending_error());
+    EXPECT_EQ(hm::check(m), "");
+    // The detail keeps its element, its ditto and its origin, and holds what was stored again.
+    EXPECT_EQ(placed(), read_);
+    EXPECT_EQ(hm::workspace_elements(m, read_).size(), members.size());
+    EXPECT_EQ(block_text(read_, kLibraryBlock).substr(2, 16 + 8), "20260203040506  DATABASE");
+    EXPECT_EQ(host::dm::element_descriptors(read_).size(), descriptors);
+    const Run again = run(false);
+    ASSERT_EQ(again.found, 0) << again.code;
+    EXPECT_EQ(again.result, 1);
+}
+
+// What the database cannot give refuses the update before the merge, and an injected failure of a
+// routine the read goes through fails it with that routine's code; nothing is changed, in the
+// model or in the database.
+TEST_P(SpaceUpdateFromDatabase, RefusalsAndFailuresChangeNothing) {
+    struct Case {
+        const char* what, *update, *fail, *fail_at_merge;
+        bool descriptor, row;
+        int found, code, status, merged;
+    };
+    for (const Case c : {Case{"no stored row", "", "", "", true, false, 2, 0, 2, -1},
+                         Case{"no descriptor", "", "", "", false, true, 2, 0, 2, -1},
+                         Case{"another name in the row", "C_NICKNAME = 'WHEEL'", "", "", true, true, 1, 16173, 0, -1},
+                         Case{"the stored data gone", "C_COMPID_DATA = 'NOSUCHID'", "", "", true, true, 1, 16554, 0, -1},
+                         Case{"the reader", "", "LBFREA", "", true, true, 1, 591, 0, -1},
+                         Case{"the environment", "", "DMBQMS", "", true, true, 1, 591, 0, -1},
+                         Case{"the model made current", "", "GIUCHG", "", true, true, 1, 591, 0, -1},
+                         Case{"the environment declared", "", "DMCCEV", "", true, true, 1, 591, 0, -1},
+                         Case{"the read of the merge", "", "", "DMCCEV", true, true, 0, 0, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        hm::Model& m = *hm::slot(kReader);
+        ASSERT_EQ(hm::erase_element(m, hm::workspace_elements(m, read_).back()), 0);
+        if (*c.update) stored_update(c.update);
+        if (!c.row) {
+            stored_update("$COID = 'NOSUCHID'");
+        }
+        if (!c.descriptor) host::dm::set_element_descriptors(read_, {});
+        const Untouched u = untouched();
+        const Rows rows_before = stored_rows();
+        if (*c.fail) journal::fail(c.fail, 591);
+        const Run r = run(true, c.fail_at_merge);
+        EXPECT_EQ(r.found, c.found) << host::error_message(host::pending_error());
+        EXPECT_EQ(r.code, c.code) << host::error_message(host::pending_error());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.merged, c.merged);
+        if (c.merged == 1) {
+            EXPECT_EQ(r.merge_code, 592);
+        }
+        expect_untouched(u);
+        EXPECT_EQ(stored_rows(), rows_before);
+        journal::reset();
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SpaceUpdateFromDatabase,
+                         ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
+                         qdbtest::dialect_name);
 
 INSTANTIATE_TEST_SUITE_P(Backends, DetailUpdate, ::testing::Values(qdbtest::Dialect::Sqlite, qdbtest::Dialect::Postgres),
                          qdbtest::dialect_name);
