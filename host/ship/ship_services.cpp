@@ -18,6 +18,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/part_contacts.h"
+#include "host/ship/part_links.h"
 #include "host/ship/plate_family.h"
 
 namespace {
@@ -258,6 +259,7 @@ struct Declared {
     std::map<std::pair<int, int>, int> pillars;
     std::map<std::pair<int, int>, std::string> part_types;
     std::map<std::pair<int, int>, int> compound_webs;
+    std::map<std::pair<int, int>, std::pair<int, int>> compound_pairs;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -292,6 +294,9 @@ void set_part_type(int model, int part, std::string_view type) {
     declared().part_types[{model, part}] = std::string(type);
 }
 void set_compound_web(int model, int part, int marker) { declared().compound_webs[{model, part}] = marker; }
+void set_compound_pair(int model, int web, int main_web, int second_web) {
+    declared().compound_pairs[{model, web}] = {main_web, second_web};
+}
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
 }
@@ -327,6 +332,7 @@ void reset() {
     reset_part_sides();
     reset_plate_family();
     reset_part_contacts();
+    reset_part_links();
     g_debug = false;
 }
 
@@ -364,6 +370,10 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
     if (int e = host::journal::enter("GJ7ICW")) return host::fail(ier, e);
     if (auto it = declared().compound_webs.find({*model, *part}); it != declared().compound_webs.end())
         *marker = it->second;
+    if (auto it = declared().compound_pairs.find({*model, *part}); it != declared().compound_pairs.end()) {
+        *second = it->second.first;
+        *third = it->second.second;
+    }
     return host::succeed(ier);
 }
 
