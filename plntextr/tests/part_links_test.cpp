@@ -234,8 +234,9 @@ TEST_F(PartLinks, AFaceWithoutReferenceIsReported) {
     const int face = make("J7FACTY1");
     const Run r = run({object_entry(face)}, {});
     EXPECT_EQ(r.failed, 0);
-    EXPECT_NE(r.out.find(" Invalid Part for JQR = "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" ====================               \n"), std::string::npos);
+    EXPECT_TRUE(r.links.empty());
+    EXPECT_EQ(r.out, " Processing part    1/   1          \n " + std::string(16, ' ') + "\n Invalid Part for JQR = " +
+                         std::string(16, ' ') + "J7FACTY1\n ====================               \n");
 }
 
 TEST_F(PartLinks, AHostFailureSkipsThePartOrEndsTheRoutineLeavingNothing) {
@@ -296,6 +297,62 @@ TEST_F(PartLinks, AHostFailureSkipsThePartOrEndsTheRoutineLeavingNothing) {
         int e = std::get<3>(l), ier = 0;
         if (e != line1_ && e != line3_) gieras(&n_, &e, &ier);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartLinks, TheSlavesOfASubPlatesPlateLinkByTheirKind) {
+    // Brackets and pillars are physical members, as the connection search finds them.
+    host::objects::define_class("J7BRACY0", "F8MEMPHY");
+    host::objects::define_class("J7PILLAR", "F8MEMPHY");
+    const int bracket = make("F2BRACKT"), pillar = make("F2PILLAR");
+    for (int master : {s_.w, s_.m, bracket, pillar}) attach(s_.p, master);
+    const std::array<double, 9> side{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    host::ship::set_holder_side(1, s_.p, 1, side);
+    host::ship::set_holder_side(1, s_.p, 0, side);
+    host::ship::set_limit_between(1, s_.p, bracket, s_.c, {0, line1_});
+    struct Case {
+        const char* what;
+        int gap;  // the member's gap geometry (0: none)
+        Links links;
+    };
+    const Case cases[] = {
+        // A web's limit geometry is linked even when there is none; a member's only when it has
+        // one; a bracket's limits all, zeros too; a pillar never.
+        {"a member without gap geometry", 0, {{s_.p, s_.w, s_.w, 0}, {s_.p, bracket, s_.c, 0}, {s_.p, bracket, s_.c, line1_}}},
+        {"a member with gap geometry", line3_,
+         {{s_.p, s_.w, s_.w, 0}, {s_.p, s_.m, s_.m, line3_}, {s_.p, bracket, s_.c, 0}, {s_.p, bracket, s_.c, line1_}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        host::ship::set_gap_geometry(1, s_.m, k.gap);
+        const Run r = run({object_entry(s_.s1), object_entry(s_.w), object_entry(s_.m), object_entry(bracket),
+                           object_entry(pillar)},
+                          {s_.p}, {{s_.s1, s_.p}});
+        EXPECT_EQ(r.failed, 0);
+        EXPECT_EQ(r.links, k.links);
+        EXPECT_EQ(r.elements, 0);
+    }
+}
+
+TEST_F(PartLinks, AFailedPartIsReportedWithItsSlaveAndStep) {
+    const int w2 = make("F2WEB");
+    attach(s_.p, w2);
+    const Run r = run({object_entry(s_.p), object_entry(w2)}, {s_.p}, {{s_.s1, s_.p}}, "F2RLIGRR");
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_TRUE(r.links.empty());
+    const std::string dashes = " <rtblink1> " + std::string(64, '-') + "\n";
+    const std::string blank(72, ' ');
+    const std::string expected = " Processing part    1/   2          \n" + dashes +
+                                 " <rtblink1> ***** WARNING ***** \n"
+                                 " <rtblink1> non-fatal error during PNX pre-process in JQR update\n"
+                                 " <rtblink1> error   : 77\n"
+                                 " <rtblink1> on part : " + blank + "\n <rtblink1> slave   :" + blank +
+                                 "\n <rtblink1> ikode   :15\n"
+                                 " <rtblink1> end of error description\n" + dashes;
+    EXPECT_EQ(r.out, expected);
 }
 
 }  // namespace
