@@ -81,6 +81,44 @@ TEST_F(GraphicReplacement, AnEmptyEntryListGivesNoOutputAndLeavesTheAreaAlone) {
     EXPECT_EQ(w[7], 0);
 }
 
+TEST_F(GraphicReplacement, AnAreaOfNoSetupIsRewrittenWithNoObjectList) {
+    plntextr::WorkArea a{};
+    a.active = 1;
+    a.objstk = 0x7fff0001;
+    a.stk7 = 0x7fff0002;
+    write_area(a);
+    const int list = list_of(std::vector<plntextr::ElementEntry>{entry(11, s_.p)});
+    int out = -1, ier = -1;
+    EXPECT_EQ(rtaubge(&n_, &view_, &list, &out, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(out, 0);
+    int w[10];
+    ASSERT_TRUE(area_words(w));
+    EXPECT_EQ(w[1], 1);
+    EXPECT_EQ(w[2], 0);
+    EXPECT_EQ(w[6], 0);
+}
+
+TEST_F(GraphicReplacement, NoJointsAreSoughtWhenNoPartIsExtracted) {
+    for (auto [object, sought] : {std::pair{s_.c, false}, {s_.p, true}}) {
+        SCOPED_TRACE(object);
+        host::journal::record(true);
+        plntextr::WorkArea a{};
+        a.setup = 5;
+        a.active = 1;
+        write_area(a);
+        const int list = list_of(std::vector<plntextr::ElementEntry>{entry(11, object)});
+        int out = 0, ier = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(rtaubge(&n_, &view_, &list, &out, &ier), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(host::journal::count("GJ7RPJNT") != 0, sought);
+        host::journal::reset();
+        own(out);
+        EXPECT_EQ(rtaubrz(&n_, &n_, &ier), 0);
+    }
+}
+
 TEST_F(GraphicReplacement, WithoutDrawingEachElementIsPairedWithItselfOrNothing) {
     struct Case {
         const char* what;
