@@ -183,32 +183,7 @@ bool ShipViewCall::select(const ElementEntry& e, bool subplate_rule) {
 }
 
 bool ShipViewCall::output_pairs() {
-    const int pair = static_cast<int>(sizeof(ReplacementPair));
-    if (gusini(&pair, output_, ier())) return false;
-    int objects = area().objstk, size = 0, count = 0;
-    if (gusinf(&objects, &size, &count, ier())) return false;
-    for (int i = 1; i <= count; ++i) {
-        ObjectRecord o{};
-        if (gusrea(&objects, &i, &o, ier())) return false;
-        int members = o.members, msize = 0, mcount = 0;
-        if (gusinf(&members, &msize, &mcount, ier())) return false;
-        for (int j = 1; j <= mcount; ++j) {
-            MemberRecord m{};
-            if (gusrea(&members, &j, &m, ier())) return false;
-            int drawn = m.drawn, dsize = 0, dcount = 0;
-            if (drawn != 0 && gusinf(&drawn, &dsize, &dcount, ier())) return false;
-            ReplacementPair p{};
-            p.elem = m.elem;
-            int at = 0;
-            if (dcount == 0 && guspus(output_, &p, &at, ier())) return false;
-            for (int k = 1; k <= dcount; ++k) {
-                host::be_i32 d;
-                if (gusrea(&drawn, &k, &d, ier())) return false;
-                p.drawn = d;
-                if (guspus(output_, &p, &at, ier())) return false;
-            }
-        }
-    }
+    if (append_replacement_pairs(area().objstk, output_, ier())) return false;
     *ier() = 0;
     if (plane_ != 0) {
         if (gieras(model_, &plane_, ier())) return false;
