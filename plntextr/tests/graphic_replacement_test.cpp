@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/drafting/production_queries.h"
 #include "host/extract/ship_views.h"
 #include "plntextr/plntextr.h"
 #include "ship_fixture.h"
@@ -159,6 +160,24 @@ TEST_F(GraphicReplacement, EachReplacementIsReportedAndStiffenersAreTracedSilent
     EXPECT_EQ(c.out, ko(9104) + ko(9104));
     EXPECT_EQ(c.elements, 0);
     EXPECT_TRUE(host::extract::reports().empty());
+}
+
+TEST_F(GraphicReplacement, TheReportNamesThePartInFortyCharacters) {
+    struct Case {
+        const char* what;
+        std::string third, printed;
+    };
+    const Case cases[] = {
+        {"a short name", "  DECK 3 ", "DECK 3" + std::string(34, ' ')},
+        {"a long name is cut", "  " + std::string(38, 'A') + "BCDEF", std::string(38, 'A') + "BC"},
+        {"no name", "", std::string(40, ' ')},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_EQ(host::drafting::set_part_identification(*host::model::slot(1), s_.w, {"W1", "W2", k.third, "T"}), 0);
+        const Call c = call({entry(14, s_.w)});
+        EXPECT_NE(c.out.find("    JQR GRAPHIC REPLACEMENT KO for " + k.printed + "\n"), std::string::npos) << c.out;
+    }
 }
 
 TEST_F(GraphicReplacement, AHostFailureEndsTheCallbackReportedAndTheResetReleasesAll) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/decl/decl.h"
+#include "host/drafting/production_queries.h"
 #include "host/kernel/projections.h"
 #include "host/model/definition_values.h"
 #include "host/model/layout.h"
@@ -232,11 +233,13 @@ TEST_F(PartLinks, ProgressIsShownForTheFirstPartAndEachTenth) {
 
 TEST_F(PartLinks, AFaceWithoutReferenceIsReported) {
     const int face = make("J7FACTY1");
+    ASSERT_EQ(host::drafting::set_part_identification(*host::model::slot(1), face, {"", "", "   FACE-0001-PORTSIDE-AFT", ""}),
+              0);
     const Run r = run({object_entry(face)}, {});
     EXPECT_EQ(r.failed, 0);
     EXPECT_TRUE(r.links.empty());
-    EXPECT_EQ(r.out, " Processing part    1/   1          \n " + std::string(16, ' ') + "\n Invalid Part for JQR = " +
-                         std::string(16, ' ') + "J7FACTY1\n ====================               \n");
+    EXPECT_EQ(r.out, " Processing part    1/   1          \n " + std::string(16, ' ') +
+                         "\n Invalid Part for JQR = FACE-0001-PORTSIJ7FACTY1\n ====================               \n");
 }
 
 TEST_F(PartLinks, AHostFailureSkipsThePartOrEndsTheRoutineLeavingNothing) {
