@@ -7,6 +7,7 @@
 
 #include "host/drafting/production_queries.h"
 #include "host/extract/ship_views.h"
+#include "host/ship/plate_family.h"
 #include "plntextr/plntextr.h"
 #include "ship_fixture.h"
 
@@ -148,6 +149,8 @@ TEST_F(GraphicReplacement, WithoutDrawingEachElementIsPairedWithItselfOrNothing)
 TEST_F(GraphicReplacement, EachReplacementIsReportedAndStiffenersAreTracedSilently) {
     const int name_len = 40;
     const std::string blank(30, ' '), name(static_cast<std::size_t>(name_len), ' ');
+    // The plate's support elements, made for its direction, are not left behind.
+    host::ship::set_part_support(1, s_.p, {0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1}, true);
     const Call c = call({entry(11, s_.p), entry(12, s_.t), entry(13, s_.p), entry(14, s_.w)});
     EXPECT_EQ(c.failed, 0);
     EXPECT_EQ(c.ier, 0);
