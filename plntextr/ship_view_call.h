@@ -5,6 +5,7 @@
 // the end (axis system restored, area rewritten, error context closed).
 #include <cstddef>
 
+#include "plntextr/extraction_records.h"
 #include "plntextr/plant_frame.h"
 
 namespace plntextr {
@@ -25,7 +26,7 @@ class ShipViewCall {
     int error_end();
     int finish();
 
-    bool drawing() const { return area().active != 0 && !isometric_; }
+    bool drawing() { return area().active != 0 && !isometric_; }
     bool ended() const { return ended_; }
     int* ier() const { return f_.ier(); }
     const int* model() const { return model_; }
@@ -34,10 +35,9 @@ class ShipViewCall {
     const double* normal() const { return normal_; }
     const double& tolerance() const { return tolerance_; }
     WorkArea& area() { return f_.state().area; }
-    const WorkArea& area() const { return const_cast<ShipViewCall*>(this)->f_.state().area; }
 
   private:
-    bool select(const struct ElementEntry& e, bool subplate_rule);
+    bool select(const ElementEntry& e, bool subplate_rule);
 
     CallbackFrame f_;
     const int* model_;
