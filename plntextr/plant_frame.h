@@ -102,6 +102,10 @@ class CallbackFrame {
 // a blank, the routine's 8-character name, the text, and the code.
 void print_failure_line(std::string_view routine, std::string_view text, int code);
 
+// The replacement pairs of the object list objects onto a new list of 8-byte pairs in output; 1
+// on a host failure.
+int append_replacement_pairs(int objects, int* output, int* ier);
+
 // The area's name as an 8-character field.
 inline host::Fixed<8> area_name(const Discipline& d) { return host::Fixed<8>(d.area); }
 

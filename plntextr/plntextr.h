@@ -215,6 +215,8 @@ int rtaubpz(const int* model, int* ier);
 int rtaubrz(const int* model, const int* second, int* ier);
 int rtaubde(const int* model, const int* second, const int* in, int* out, int* ier);
 int rtaubcl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
+// The graphic replacement of the ship parts of a view: replacement pairs in outlist.
+int rtaubge(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 int rtaubif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubha(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);

@@ -38,4 +38,10 @@ int rtbcupr(const int* model, const int* profile, const int* plane, const int* l
 // Appends the model's hull forms to a ship object list as stiffener entries when the list holds
 // a stiffener and the hull attachment setting is on; both flags are given.
 int rtbhat(const int* model, const int* objects, int* stiffeners, int* attachment, int* ier);
+
+// The positioned representation of a part in place of its graphics (its representation code in
+// status), by the view's tolerance and normal, the drawing's joint links and direction table.
+int rtbpoge(const int* model, const int* view, const double* tolerance, const double* normal, const int* object,
+            const int* joints, const char* cls, const int* directions, const int* list, int* status, int* ier,
+            std::size_t cls_len);
 }

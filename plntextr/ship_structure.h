@@ -41,4 +41,10 @@ int rtbrpla(const int* model, const int* objects, const double* normal, const do
 // stack of 12-byte entries (part, partner, value).
 int rtblink(const int* model, const int* objects, int* joints, int* ier);
 
+// The links of a 3D drawing between the extracted parts of the ship object list: links receives a
+// new stack of 16-byte entries (part, linked object, the object it was found through or 0, the
+// geometry element where the two meet or 0); none when an input list handle is 0. faceon and
+// submap: the drawing's face-on plates and sub-plate map. A part that fails is reported and skipped.
+int rtblink1(const int* model, const int* objects, const int* faceon, const int* submap, int* links, int* ier);
+
 }  // extern "C"

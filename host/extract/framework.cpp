@@ -1,5 +1,6 @@
 // The extraction framework's reporting, discipline and registration services.
 #include "host/extract/framework.h"
+#include "host/extract/ship_views.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +79,10 @@ void declare_pattern(std::string_view type, std::string_view attribute, PatternV
     framework_state().patterns[{std::string(host::rtrim(type)), std::string(host::rtrim(attribute))}] =
         std::move(value);
 }
-void reset() { framework_state() = FrameworkState(); }
+void reset() {
+    framework_state() = FrameworkState();
+    reset_ship_views();
+}
 }  // namespace host::extract
 
 extern "C" {

@@ -21,6 +21,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/part_contacts.h"
+#include "host/ship/part_links.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
@@ -264,6 +265,7 @@ struct Declared {
     std::map<std::pair<int, int>, std::string> part_types;
     std::map<std::pair<int, int>, int> compound_webs;
     std::map<std::pair<int, int>, std::array<int, 3>> compound_parts;
+    std::map<std::pair<int, int>, std::pair<int, int>> compound_pairs;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -300,6 +302,9 @@ void set_part_type(int model, int part, std::string_view type) {
 void set_compound_web(int model, int part, int marker) { declared().compound_webs[{model, part}] = marker; }
 void set_compound_parts(int model, int part, int compound, int web, int face) {
     declared().compound_parts[{model, part}] = {compound, web, face};
+}
+void set_compound_pair(int model, int web, int main_web, int second_web) {
+    declared().compound_pairs[{model, web}] = {main_web, second_web};
 }
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
@@ -340,6 +345,7 @@ void reset() {
     reset_support_objects();
     reset_plate_services();
     reset_member_services();
+    reset_part_links();
     g_debug = false;
 }
 
@@ -381,6 +387,10 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
         *marker = it->second[0];
         *second = it->second[1];
         *third = it->second[2];
+    }
+    if (auto it = declared().compound_pairs.find({*model, *part}); it != declared().compound_pairs.end()) {
+        *second = it->second.first;
+        *third = it->second.second;
     }
     return host::succeed(ier);
 }

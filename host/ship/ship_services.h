@@ -102,6 +102,8 @@ void set_part_type(int model, int part, std::string_view type);
 void set_compound_web(int model, int part, int marker);
 // The compound a part belongs to, its web and its face (gj7icw's three outputs).
 void set_compound_parts(int model, int part, int compound, int web, int face);
+// The pair of a compound web that gj7icw gives after the marker: its main web and second web.
+void set_compound_pair(int model, int web, int main_web, int second_web);
 
 }  // namespace host::ship
 

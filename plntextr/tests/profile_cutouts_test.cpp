@@ -80,7 +80,7 @@ class ProfileCutouts : public ShipDrawingTest {
     }
     // The graphics added to the first sub-list (after its own element).
     std::vector<int> drawn() {
-        auto v = values_of(subs_[0]);
+        auto v = read_words(subs_[0]);
         return std::vector<int>(v.begin() + 1, v.end());
     }
 
@@ -107,7 +107,7 @@ TEST_F(ProfileCutouts, EachSideIsDrawnOnTheSkinShiftedAlongTheAxisIntoEveryRepla
     }
     std::vector<int> with_own{99};
     with_own.insert(with_own.end(), g.begin(), g.end());
-    EXPECT_EQ(values_of(subs_[2]), with_own) << "a sub-list already replaced receives them too";
+    EXPECT_EQ(read_words(subs_[2]), with_own) << "a sub-list already replaced receives them too";
     EXPECT_EQ(host::ship::effected_elements(), g);
     EXPECT_EQ(host::journal::count("GICSGD"), 1);
 }

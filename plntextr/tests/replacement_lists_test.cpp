@@ -106,7 +106,7 @@ TEST_F(ReplacementLists, TheNewElementGoesIntoTheFirstSubListAndOwnGraphicsAreGi
             ASSERT_EQ(rtbgrep(&n_, &list, &element, &ier), 0);
             EXPECT_EQ(ier, 0);
         }
-        for (std::size_t i = 0; i < subs.size(); ++i) EXPECT_EQ(values_of(subs[i]), c.after[i]) << i;
+        for (std::size_t i = 0; i < subs.size(); ++i) EXPECT_EQ(read_words(subs[i]), c.after[i]) << i;
     }
     // A sub-list that cannot be read fails the replacement.
     int list = 0, size = 28, ier = 0, at = 0;

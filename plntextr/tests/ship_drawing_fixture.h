@@ -14,12 +14,13 @@
 #include "host/tests/model_fixture.h"
 #include "plntextr/extraction_records.h"
 #include "plntextr/ship_drawing.h"
+#include "plntextr/tests/ship_lists.h"
 
 namespace hm = host::model;
 
 using P3 = std::array<double, 3>;
 
-class ShipDrawingTest : public ModelTest {
+class ShipDrawingTest : public ModelTest, protected ShipLists {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
@@ -28,10 +29,7 @@ class ShipDrawingTest : public ModelTest {
         guerjo();
     }
     void TearDown() override {
-        for (int& h : lists_) {
-            int ier = 0;
-            if (h != 0) gusend(&h, &ier);
-        }
+        release_lists();
         host::journal::reset();
         host::objects::clear();
         guerjo();
@@ -77,6 +75,7 @@ class ShipDrawingTest : public ModelTest {
         return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
     }
 
+    using ShipLists::list_of;
     // A host list of 4-byte values, freed at the end of the test.
     int list_of(const std::vector<int>& values, int size = 4) {
         int handle = 0, ier = 0, at = 0;
@@ -88,20 +87,6 @@ class ShipDrawingTest : public ModelTest {
         lists_.push_back(handle);
         return handle;
     }
-    static std::vector<int> values_of(int handle) {
-        std::vector<int> out;
-        int size = 0, count = 0, ier = 0;
-        if (handle == 0 || gusinf(&handle, &size, &count, &ier)) return out;
-        for (int i = 1; i <= count; ++i) {
-            host::be_i32 w;
-            gusrea(&handle, &i, &w, &ier);
-            out.push_back(w);
-        }
-        return out;
-    }
-    void own(int handle) {
-        if (handle != 0) lists_.push_back(handle);
-    }
     // Whether the routine's name stands on the ship error stack.
     static bool on_error_stack(const char* routine) {
         for (const auto& t : host::error_trace())
@@ -110,5 +95,4 @@ class ShipDrawingTest : public ModelTest {
     }
 
     const int n_ = 1;
-    std::vector<int> lists_;
 };

@@ -23,8 +23,9 @@
 #include "host/tests/model_fixture.h"
 #include "plntextr/extraction_records.h"
 #include "plntextr/plant_frame.h"
+#include "plntextr/tests/ship_lists.h"
 
-class ShipFixture : public ModelTest {
+class ShipFixture : public ModelTest, protected ShipLists {
   protected:
     struct Ship {
         int p, s1, s2, q, w, c, l, m, t, u;
@@ -61,8 +62,7 @@ class ShipFixture : public ModelTest {
         const int len = 40, off = 0;
         if (giarea(host::Fixed<8>("RTSHPCOM").data(), &len, &off, &a, &ier, 8) == 0)
             giadel(host::Fixed<8>("RTSHPCOM").data(), &ier, 8);
-        for (int& h : lists_) release(&h);
-        lists_.clear();
+        release_lists();
         EXPECT_EQ(host::live_lists(), lists_before_) << "a host list was left alive";
         host::extract::reset();
         host::journal::reset();
@@ -120,50 +120,6 @@ class ShipFixture : public ModelTest {
         giadel(host::Fixed<8>("RTSHPCOM").data(), &ier, 8);
         ASSERT_EQ(giawri(host::Fixed<8>("RTSHPCOM").data(), &len, &a, &ier, 8), 0);
     }
-    // A list of records, released at the end of the test unless a callback took it over.
-    template <class T>
-    int list_of(const std::vector<T>& items, bool keep = true) {
-        int size = sizeof(T), handle = 0, ier = 0, at = 0;
-        EXPECT_EQ(gusini(&size, &handle, &ier), 0);
-        for (const T& t : items) EXPECT_EQ(guspus(&handle, &t, &at, &ier), 0);
-        if (keep) lists_.push_back(handle);
-        return handle;
-    }
-    static std::vector<host::be_i32> words(std::initializer_list<int> values) {
-        std::vector<host::be_i32> out;
-        for (int v : values) out.emplace_back(v);
-        return out;
-    }
-    template <class T>
-    static std::vector<T> read_list(int handle) {
-        std::vector<T> out;
-        int size = 0, count = 0, ier = 0;
-        if (handle == 0 || gusinf(&handle, &size, &count, &ier)) return out;
-        for (int i = 1; i <= count; ++i) {
-            T t{};
-            gusrea(&handle, &i, &t, &ier);
-            out.push_back(t);
-        }
-        return out;
-    }
-    static std::vector<int> read_words(int handle) {
-        std::vector<int> out;
-        for (const host::be_i32& w : read_list<host::be_i32>(handle)) out.push_back(w);
-        return out;
-    }
-    static bool list_alive(int handle) {
-        int size = 0, count = 0, ier = 0;
-        return handle != 0 && gusinf(&handle, &size, &count, &ier) == 0;
-    }
-    static void release(int* handle) {
-        int ier = 0;
-        if (*handle != 0) gusend(handle, &ier);
-        *handle = 0;
-    }
-    // A list a routine handed over, released at the end of the test.
-    void own(int handle) {
-        if (handle != 0) lists_.push_back(handle);
-    }
     // The view's drawing setup, as the framework gives it to registration.
     int give_setup() {
         EXPECT_EQ(host::drafting::add_drawing_setup(*host::model::slot(1), pattern_), 0);
@@ -175,6 +131,5 @@ class ShipFixture : public ModelTest {
     const int n_ = 1;
     int view_ = 0, pattern_ = 0;
     Ship s_{};
-    std::vector<int> lists_;
     std::size_t lists_before_ = 0;
 };
