@@ -364,4 +364,11 @@ int sh2xwidl(const int* model, const int* part, const int* plate, const int* pil
 int sh2xwidf(const int* model, const int* part, const int* plate, const double* length, const int* pile,
              const int* stack, int* ier);
 
+// ---- plate supports and limits
+// Rebuilds a plate's support, construction plane and limits from its record, cuts its trace with
+// them, settles the record's words, side mark, offsets and order, and takes its end points from
+// the contour the host makes (kept for the caller when keep is 1, else erased).
+int sh2mpls(const int* model, const int* pile, const int* stack, const int* keep, int* start_point, int* end_point,
+            int* ier);
+
 }  // extern "C"

@@ -1,0 +1,397 @@
+// A deck plate welded to a longitudinal bulkhead between two frames: its support, plane and limits
+// rebuilt from its record, its trace cut by the frames, its words and order settled and its end
+// points taken from its contour; every temporary element erased on both exits.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/kernel/declared.h"
+#include "host/lists/lists.h"
+#include "host/lists/storage.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/objects/objects.h"
+#include "host/ship/plate_services.h"
+#include "host/ship/plate_state.h"
+#include "host/ship/ship_services.h"
+#include "host_fixture.h"
+
+namespace plate_limits_test {
+
+namespace objects = host::objects;
+namespace model = host::model;
+
+const host::Bound<int(const int*, const int*, const int*, const int*, int*, int*, int*)> sh2mpls{"HULPARTS",
+                                                                                               "SH2MPLS"};
+
+using Plane = std::array<double, 9>;
+constexpr double kDeckZ = 5000, kBulkheadY = 2000, kFrame10 = 6000, kFrame12 = 7200, kTight = 1e-9;
+
+Plane plane_x(double x) { return {x, 0, 0, 0, 1, 0, 0, 0, 1}; }
+Plane plane_y(double y) { return {0, y, 0, 1, 0, 0, 0, 0, 1}; }
+Plane plane_z(double z) { return {0, 0, z, 1, 0, 0, 0, 1, 0}; }
+
+// The free-part service giving a reference plane at an offset: the named plane moved along its
+// normal.
+int fake_sh2rrfpn(const int*, const char* name, const double* offset, double* definition, int* word, int* ier,
+                  std::size_t name_len) {
+    *word = 0;
+    const auto* p = host::ship::plates::named_plane(std::string_view(name, name_len));
+    if (!p) return host::fail(ier, 20015);
+    const auto& d = p->definition;
+    const double n[3] = {d[4] * d[8] - d[5] * d[7], d[5] * d[6] - d[3] * d[8], d[3] * d[7] - d[4] * d[6]};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (int i = 0; i < 9; ++i) definition[i] = d[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 3; ++i) definition[i] += *offset * n[i] / len;
+    return host::succeed(ier);
+}
+
+struct Field {
+    int number;
+    enum Kind { kText, kReal, kInt } kind;
+    std::string text;
+    double real = 0;
+    int integer = 0;
+};
+Field text(int f, std::string t) { return {f, Field::kText, std::move(t)}; }
+Field real(int f, double v) { return {f, Field::kReal, {}, v}; }
+Field integer(int f, int v) { return {f, Field::kInt, {}, 0, v}; }
+
+class PlateLimits : public hulparts_test::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        host::kernel::reset();
+        host::ship::reset_plates();
+        host::binder::register_routine("HULFREEP", "SH2RRFPN", reinterpret_cast<void*>(&fake_sh2rrfpn));
+        for (const char* c : {"F2BPLATE", "F2PLNREF", "F2HUFORM", "F2PLIMIT", "F3DGRAPH"}) objects::define_class(c);
+        for (const char* c : {"J7DECKRF", "J7CROSRF", "J7LONGRF", "J7UNSPRF", "J7SURSUP"})
+            objects::define_class(c, "F2PLNREF");
+        objects::define_inverse("HAS", "BELONGS");
+        objects::define_group("SEQNUM", {{"SEQNUM", objects::Type::kText, 16}});
+        objects::define_group("J7COTATI", {{"J7COTATI", objects::Type::kDouble}});
+        grid("J7DECKRF", "DECK 3", "D3", kDeckZ, plane_z(kDeckZ), "DECK");
+        bulkhead_ = grid("J7LONGRF", "LBHD 1", "L1", kBulkheadY, plane_y(kBulkheadY), "LONG");
+        host::ship::set_support_surface(kModel, bulkhead_, "LBHD 1 SURF", plane_y(kBulkheadY));
+        grid("J7CROSRF", "FR10", "FR10", kFrame10, plane_x(kFrame10), "CROS");
+        grid("J7CROSRF", "FR12", "FR12", kFrame12, plane_x(kFrame12), "CROS");
+        host::ship::set_part_type_code("J7SHETY0", 7);
+        lists_before_ = host::live_lists();
+        record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+                {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
+                {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
+        objects::checkpoint();
+    }
+    void TearDown() override {
+        release();
+        EXPECT_EQ(host::live_lists(), lists_before_);
+        host::binder::unregister_module("HULFREEP");
+        host::kernel::reset();
+        host::ship::reset_plates();
+        HostFixture::TearDown();
+    }
+    int grid(const char* cls, const char* name, const char* seqnum, double at, const Plane& plane,
+             const char* family) {
+        int ier = 0, occ = 0;
+        const int o = objects::create(kModel, cls, &ier, "", name);
+        objects::add_group({kModel, o}, "SEQNUM", &occ);
+        objects::set_attribute({kModel, o}, "SEQNUM", occ, "SEQNUM", std::string(seqnum));
+        objects::add_group({kModel, o}, "J7COTATI", &occ);
+        objects::set_attribute({kModel, o}, "J7COTATI", occ, "J7COTATI", at);
+        host::ship::set_named_plane(name, plane, family);
+        return o;
+    }
+    static int stack_of(int size) {
+        int h = 0, ier = 0;
+        gusini(&size, &h, &ier);
+        return h;
+    }
+    void group(int key, const std::vector<Field>& fields) {
+        const int values = stack_of(52);
+        for (const Field& f : fields) {
+            unsigned char e[52] = {};
+            host::store_be32(e, static_cast<std::uint32_t>(f.number));
+            if (f.kind == Field::kText) host::copy_out(f.text, reinterpret_cast<char*>(e + 4), 48);
+            if (f.kind == Field::kReal) host::store_be_f64(e + 4, f.real);
+            if (f.kind == Field::kInt) host::store_be32(e + 4, static_cast<std::uint32_t>(f.integer));
+            int at = 0, ier = 0;
+            guspus(&values, e, &at, &ier);
+        }
+        unsigned char w[4];
+        int at = 0, ier = 0;
+        host::store_be32(w, static_cast<std::uint32_t>(key));
+        guspus(&pile_, w, &at, &ier);
+        host::store_be32(w, static_cast<std::uint32_t>(values));
+        guspus(&stack_, w, &at, &ier);
+    }
+    // The record: the key-1 groups given, the construction plane, the part type.
+    void record(const std::vector<std::vector<Field>>& edges, const std::string& plane = "DECK 3") {
+        release();
+        pile_ = stack_of(4);
+        stack_ = stack_of(4);
+        for (const auto& g : edges) group(1, g);
+        group(40, {text(11, plane), real(228, 0)});
+        group(34, {text(171, "J7SHETY0")});
+    }
+    void release() {
+        int ier = 0;
+        if (stack_) {
+            int size = 0, n = 0;
+            gusinf(&stack_, &size, &n, &ier);
+            for (int i = 1; i <= n; ++i) {
+                unsigned char w[4];
+                gusrea(&stack_, &i, w, &ier);
+                int h = static_cast<int>(host::load_be32(w));
+                gusend(&h, &ier);
+            }
+            gusend(&stack_, &ier);
+        }
+        if (pile_) gusend(&pile_, &ier);
+        pile_ = stack_ = 0;
+    }
+    // The i-th group's value of a field: its text, or its real or integer as text.
+    std::string value(int i, int field) const {
+        int ier = 0;
+        unsigned char w[4];
+        gusrea(&stack_, &i, w, &ier);
+        const int values = static_cast<int>(host::load_be32(w));
+        int size = 0, n = 0;
+        gusinf(&values, &size, &n, &ier);
+        for (int k = 1; k <= n; ++k) {
+            unsigned char e[52];
+            gusrea(&values, &k, e, &ier);
+            if (static_cast<int>(host::load_be32(e)) != field) continue;
+            if (field == 228) return std::to_string(host::load_be_f64(e + 4));
+            if (field == 230) return std::to_string(static_cast<int>(host::load_be32(e + 4)));
+            return std::string(host::rtrim(std::string_view(reinterpret_cast<char*>(e + 4), 48)));
+        }
+        return "(none)";
+    }
+    // The group of the start limit (field 134) after the call reordered the record.
+    int group_of(int field) const {
+        for (int i = 1; i <= 3; ++i)
+            if (value(i, field) != "(none)") return i;
+        return 0;
+    }
+    // A line of the model between two points.
+    static int line(std::array<double, 3> a, std::array<double, 3> b) {
+        int e = 0, ier = 0;
+        const int ends = 1;
+        EXPECT_EQ(gcwln(&kModel, a.data(), &ends, b.data(), &ends, &e, &ier), 0);
+        return e;
+    }
+    // The contour the host gives for the plate: a frame line, the trace line, the other frame line.
+    void contour(double start_x, double end_x, double y = kBulkheadY) {
+        contour_ = {line({start_x, 0, kDeckZ}, {start_x, 1, kDeckZ}), line({0, y, kDeckZ}, {1, y, kDeckZ}),
+                    line({end_x, 0, kDeckZ}, {end_x, 1, kDeckZ})};
+        host::ship::set_plate_contour(7, {contour_[0], contour_[1], contour_[2]});
+    }
+    static int elements() {
+        int n = 0;
+        const auto& m = *model::slot(kModel);
+        for (int e = model::next_element(m, 0, 0); e; e = model::next_element(m, e, 0)) ++n;
+        return n;
+    }
+    static std::array<double, 3> at(int point) {
+        unsigned char w[24];
+        int ier = 0;
+        const int three = 3;
+        EXPECT_EQ(girmat(&kModel, &point, &three, w, &ier), 0);
+        return {host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16)};
+    }
+    int call(int keep, int* start, int* end, int* ier) {
+        objects::checkpoint();
+        return sh2mpls(&kModel, &pile_, &stack_, &keep, start, end, ier);
+    }
+    static void expect_at(int point, std::array<double, 3> want) {
+        ASSERT_NE(point, 0);
+        const auto got = at(point);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], kTight);
+    }
+    int pile_ = 0, stack_ = 0, bulkhead_ = 0;
+    std::array<int, 3> contour_{};
+    std::size_t lists_before_ = 0;
+};
+
+TEST_F(PlateLimits, EndPointsAreTheContourCornersOnTheTrace) {
+    contour(kFrame10, kFrame12, kBulkheadY + 10);
+    const int before = elements();
+    int start = 0, end = 0, ier = -1;
+    ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
+    EXPECT_EQ(ier, 0);
+    expect_at(start, {kFrame10, kBulkheadY + 10, kDeckZ});
+    expect_at(end, {kFrame12, kBulkheadY + 10, kDeckZ});
+    // Only the two points stay: the trace, its limits, planes and copies are gone.
+    EXPECT_EQ(elements(), before + 2);
+}
+
+TEST_F(PlateLimits, WithoutKeepingThePointsNothingIsLeft) {
+    contour(kFrame10, kFrame12);
+    const int before = elements();
+    int start = -1, end = -1, ier = -1;
+    ASSERT_EQ(call(0, &start, &end, &ier), 0) << ier;
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    EXPECT_EQ(elements(), before);
+}
+
+// The limits cut the trace where the frames stand (an offset moves the start plane along its
+// normal); the first crossing is made with the straight trace and the frame's plane.
+TEST_F(PlateLimits, AnOffsetLimitCutsTheTraceAtItsOffsetPlane) {
+    record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+            {text(134, "START"), text(12, "FR10"), real(228, 25.0), text(229, "AFT"), integer(230, 1)},
+            {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
+    contour(kFrame10 + 25.0, kFrame12);
+    int start = 0, end = 0, ier = -1;
+    ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
+    expect_at(start, {kFrame10 + 25.0, kBulkheadY, kDeckZ});
+}
+
+// A support that moves parallel to the deck no longer meets it; a frame turned along the trace
+// no longer cuts it and the plate has no free edge to end on.
+TEST_F(PlateLimits, ASupportOrLimitMovedAwayIsRefused) {
+    const struct {
+        const char* name;
+        Plane plane;
+        int ier;
+    } cases[] = {{"FR12", plane_y(kBulkheadY + 500), 7051}};
+    for (const auto& c : cases) {
+        host::ship::set_named_plane(c.name, c.plane, "CROS");
+        contour(kFrame10, kFrame12);
+        const int before = elements();
+        int start = -1, end = -1, ier = 0;
+        EXPECT_EQ(call(1, &start, &end, &ier), 1) << c.name;
+        EXPECT_EQ(ier, c.ier) << c.name;
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 0);
+        EXPECT_EQ(elements(), before) << c.name;
+        guerjo();
+    }
+    host::ship::set_named_plane("FR12", plane_x(kFrame12), "CROS");
+    host::ship::set_support_surface(kModel, bulkhead_, "LBHD 1 SURF", plane_z(kDeckZ + 300));
+    const int before = elements();
+    int start = -1, end = -1, ier = 0;
+    EXPECT_EQ(call(1, &start, &end, &ier), 1);
+    EXPECT_EQ(ier, 100407);
+    EXPECT_EQ(elements(), before);
+}
+
+TEST_F(PlateLimits, RecordsWithoutTheirLimitsOrWithTheSupportAsALimit) {
+    const struct {
+        const char* what;
+        const char* start;
+        const char* end;
+        int drop;  // the field left out of its group
+        int result, ier;
+    } cases[] = {
+        {"no welded edge", "FR10", "FR12", 132, 1, 4}, {"no start", "FR10", "FR12", 134, 1, 4},
+        {"no end", "FR10", "FR12", 135, 1, 4},         {"both the support", "LBHD 1", "LBHD 1", 0, 0, 0},
+        {"one the support", "FR10", "LBHD 1", 0, 1, 20012},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<Field>> groups = {
+            {text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+            {text(134, "START"), text(12, c.start), real(228, 0), text(229, "AFT"), integer(230, 1)},
+            {text(135, "END"), text(12, c.end), real(228, 0), text(229, "AFT"), integer(230, 3)}};
+        for (auto& g : groups) std::erase_if(g, [&](const Field& f) { return f.number == c.drop; });
+        record(groups);
+        contour(kFrame10, kFrame12);
+        const int before = elements();
+        int start = -1, end = -1, ier = -1;
+        EXPECT_EQ(call(1, &start, &end, &ier), c.result) << c.what;
+        EXPECT_EQ(ier, c.ier) << c.what;
+        EXPECT_EQ(start, 0) << c.what;
+        EXPECT_EQ(end, 0) << c.what;
+        EXPECT_EQ(elements(), before) << c.what;
+        guerjo();
+    }
+}
+
+// The words of the ends point into the plate (forward at its aft end, aft at its forward end);
+// a support word "HULT" with the start word "FRONT" on a deck exchanges the limits' order numbers.
+TEST_F(PlateLimits, WordsTurnAlongTheTraceAndHullSupportsExchangeTheLimits) {
+    contour(kFrame10, kFrame12);
+    int start = 0, end = 0, ier = -1;
+    ASSERT_EQ(call(0, &start, &end, &ier), 0) << ier;
+    const int s = group_of(134), e = group_of(135);
+    const std::string start_word = value(s, 229), end_word = value(e, 229);
+    EXPECT_EQ(start_word, "FRONT");
+    EXPECT_EQ(end_word, "AFT");
+    EXPECT_EQ(value(s, 230), "1");
+    EXPECT_EQ(value(e, 230), "3");
+    // The same plate on a hull support word: the start word decides.
+    host::ship::set_connection_word("LBHD 1", "HULT");
+    record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+            {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
+            {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
+    ASSERT_EQ(call(0, &start, &end, &ier), 0) << ier;
+    EXPECT_EQ(value(group_of(134), 230), "3");
+    EXPECT_EQ(value(group_of(135), 230), "1");
+    // Ordered again by number, the end group comes first.
+    EXPECT_LT(group_of(135), group_of(134));
+}
+
+TEST_F(PlateLimits, TheSideMarkFlipsWhenTheHostTurnsTheSide) {
+    contour(kFrame10, kFrame12);
+    const struct {
+        std::string plane;
+        char after;
+    } cases[] = {{"DECK 3", '-'}, {"DECK 3          -", ' '}};
+    for (const auto& c : cases) {
+        host::ship::set_side_turn("DECK 3", "", "");
+        record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+                {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, ""), integer(230, 1)},
+                {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, ""), integer(230, 3)}},
+               c.plane);
+        int start = 0, end = 0, ier = -1;
+        ASSERT_EQ(call(0, &start, &end, &ier), 0) << ier;
+        std::string t = value(4, 11);
+        t.resize(17, ' ');
+        EXPECT_EQ(t[16], c.after) << c.plane;
+        EXPECT_EQ(t.substr(0, 6), "DECK 3");
+    }
+}
+
+TEST_F(PlateLimits, AFailureAtEachHostCallLeavesNoTemporaryAndTheObjectsAsTheyWere) {
+    contour(kFrame10, kFrame12);
+    const std::size_t links_before = objects::links().size();
+    each_call_failing([&](const std::string& routine, int nth) {
+        const int before = elements();
+        int start = -1, end = -1, ier = -1;
+        const int r = call(1, &start, &end, &ier);
+        call_made();
+        if (routine.empty()) {
+            ASSERT_EQ(r, 0) << ier;
+        }
+        // Failed: the error, no points. Carried on past the failure (a tolerated step): the points.
+        if (r) {
+            EXPECT_NE(ier, 0) << routine << " " << nth;
+            EXPECT_EQ(start, 0) << routine << " " << nth;
+            EXPECT_EQ(end, 0) << routine << " " << nth;
+        } else {
+            int scratch = 0;
+            gieras(&kModel, &start, &scratch);
+            gieras(&kModel, &end, &scratch);
+        }
+        // An erasure that fails is ignored for the trace and its curves, and an element whose
+        // entry in a host list cannot be read cannot be found to be erased: those may stay.
+        if (routine != "GIERAS" && routine != "GUSREA") {
+            EXPECT_EQ(elements(), before) << routine << " " << nth;
+        }
+        EXPECT_EQ(objects::links().size(), links_before) << routine;
+        // A fresh record for the next run.
+        record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+                {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
+                {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
+    });
+}
+
+}  // namespace plate_limits_test
