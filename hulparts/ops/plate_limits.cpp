@@ -473,9 +473,7 @@ int sh2mpls(const int* model, const int* pile, const int* stack, const int* keep
             return host::kOk;
         }
     }
-    int scratch = 0;
-    clean_up(p, true, keep, &scratch);
-    return host::kFailed;
+    return clean_up(p, true, keep, ier);
 }
 
 }  // extern "C"

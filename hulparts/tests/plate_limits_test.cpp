@@ -16,6 +16,7 @@
 #include "host/kernel/declared.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
+#include "host/model/definition_values.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -358,6 +359,61 @@ TEST_F(PlateLimits, TheSideMarkFlipsWhenTheHostTurnsTheSide) {
         EXPECT_EQ(t[16], c.after) << c.plane;
         EXPECT_EQ(t.substr(0, 6), "DECK 3");
     }
+}
+
+// A geometric element as a limit gets a reference object of its own, which the record names
+// from then on; a surface end limit that the straight trace does not meet ends the call at once,
+// with the start point alone.
+TEST_F(PlateLimits, ElementAndSurfaceLimitsAreNamedByTheirReferenceObjects) {
+    int plane = 0, ier = 0;
+    const Plane x = plane_x(kFrame12);
+    ASSERT_EQ(giwpln(&kModel, x.data(), &plane, &ier), 0);
+    model::set_element_name(*model::slot(kModel), 0, "GPLANE", plane);
+    const int surface = element(6);
+    model::set_element_name(*model::slot(kModel), 0, "GFACE", surface);
+    host::kernel::Answer offset;
+    offset.creates.push_back({5, 1, {0, 0}});
+    host::kernel::declare("GSSOSK", std::to_string(surface) + " 30", offset);
+    host::kernel::Answer apart;
+    apart.ints = {1};
+    host::kernel::declare("GSOXLS", "", apart);
+    const struct {
+        const char* limit;
+        double offset;
+        const char* cls;
+        int points;
+    } cases[] = {{"GPLANE", 0.0, "J7UNSPRF", 2}, {"GFACE", 30.0, "J7SURSUP", 1}};
+    for (const auto& c : cases) {
+        record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+                {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
+                {text(135, "END"), text(12, c.limit), real(228, c.offset), text(229, "AFT"), integer(230, 3)}});
+        contour(kFrame10, kFrame12);
+        const int before = elements();
+        int start = 0, end = 0;
+        ier = -1;
+        ASSERT_EQ(call(1, &start, &end, &ier), 0) << c.limit << " " << ier;
+        EXPECT_EQ((start != 0) + (end != 0), c.points) << c.limit;
+        const std::string renamed = value(group_of(135), 12);
+        const auto named = objects::by_name(kModel, renamed);
+        ASSERT_EQ(named.size(), 1u) << renamed;
+        EXPECT_EQ(objects::find({kModel, named[0]})->cls, c.cls);
+        EXPECT_EQ(objects::find({kModel, named[0]})->element, c.points == 2 ? plane : surface);
+        // The reference object stays; the rest is the points handed over.
+        EXPECT_EQ(elements(), before + 1 + c.points) << c.limit;
+        int scratch = 0;
+        gieras(&kModel, &start, &scratch);
+        gieras(&kModel, &end, &scratch);
+    }
+}
+
+TEST_F(PlateLimits, AFailureWritesTheDebugLineWhenDebuggingIsOn) {
+    record({{text(132, "EDGE"), text(12, "LBHD 1")}, {text(135, "END"), text(12, "FR12")}});
+    host::ship::set_debug(true);
+    testing::internal::CaptureStdout();
+    int start = 0, end = 0, ier = 0;
+    EXPECT_EQ(call(1, &start, &end, &ier), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   sh2mpls sort en erreur :4\n");
+    host::ship::set_debug(false);
 }
 
 TEST_F(PlateLimits, AFailureAtEachHostCallLeavesNoTemporaryAndTheObjectsAsTheyWere) {
