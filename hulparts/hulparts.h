@@ -371,4 +371,13 @@ int sh2xwidf(const int* model, const int* part, const int* plate, const double* 
 int sh2mpls(const int* model, const int* pile, const int* stack, const int* keep, int* start_point, int* end_point,
             int* ier);
 
+// ---- profile section placement
+// What a profile's section is placed with, from the elements of its record's limit groups (when
+// group 1 of key 34 holds field 247) or from its construction plane and stiffening type.
+int sh2rppr(const int* model, const int* code, const int* pile, const int* stack, const int* list1, const int* list2,
+            char* type, char* catalogue, char* reference, char* section_name, int* section_integer, int* orientation,
+            double* second_vector, double* direction, int* trace, int* second, int* start, int* end, int* section,
+            int* ier, std::size_t type_len, std::size_t catalogue_len, std::size_t reference_len,
+            std::size_t section_name_len);
+
 }  // extern "C"
