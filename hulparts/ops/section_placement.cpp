@@ -62,11 +62,9 @@ int last_group(const int* pile, const int* stack, int n, int field, int* group, 
 int group_element(const int* pile, const int* list, int group, int* element, int* ier) {
     *element = 0;
     if (group == 0) return hulparts::set_code(ier, hulparts::kErrNotFound), host::kFailed;
-    unsigned char key[4];
-    host::store_be32(key, static_cast<std::uint32_t>(kLimitKey));
-    const int four = 4;
+    const int key = kLimitKey, four = 4;
     int position = 0, elements = 0;
-    if (j70ti3(pile, key, &four, &group, &position, ier)) return host::kFailed;
+    if (j70ti3(pile, &key, &four, &group, &position, ier)) return host::kFailed;
     if (position == 0) return hulparts::set_code(ier, hulparts::kErrNotFound), host::kFailed;
     if (hulparts::read_word(*list, position, &elements, ier)) return host::kFailed;
     if (elements == 0) return hulparts::set_code(ier, hulparts::kErrNotFound), host::kFailed;
