@@ -134,13 +134,15 @@ protected:
         guspus(&stack_, w, &at, &ier);
     }
     // The record: the key-1 groups given, the construction plane, the part type.
-    void record(const std::vector<std::vector<Field>>& edges, const std::string& plane = "DECK 3") {
+    void record(const std::vector<std::vector<Field>>& edges, const std::string& plane = "DECK 3",
+                std::vector<Field> part = {}) {
         release();
         pile_ = stack_of(4);
         stack_ = stack_of(4);
         for (const auto& g : edges) group(1, g);
         group(40, {text(11, plane), real(228, 0)});
-        group(34, {text(171, "J7SHETY0")});
+        part.push_back(text(171, "J7SHETY0"));
+        group(34, part);
     }
     void release() {
         int ier = 0;
@@ -406,14 +408,47 @@ TEST_F(PlateLimits, ElementAndSurfaceLimitsAreNamedByTheirReferenceObjects) {
     }
 }
 
-TEST_F(PlateLimits, AFailureWritesTheDebugLineWhenDebuggingIsOn) {
-    record({{text(132, "EDGE"), text(12, "LBHD 1")}, {text(135, "END"), text(12, "FR12")}});
+// The element the record names under field 247 goes with a failure.
+TEST_F(PlateLimits, AFailureWritesTheDebugLineAndErasesTheElementTheRecordNames) {
+    record({{text(132, "EDGE"), text(12, "LBHD 1")}, {text(135, "END"), text(12, "FR12")}}, "DECK 3",
+           {text(247, "GTEMP")});
+    const int named = element(1);
+    int ier = 0;
+    const int length = 5;
+    ASSERT_EQ(gicide(&kModel, &named, &length, "GTEMP", &ier, 5), 0);
     host::ship::set_debug(true);
     testing::internal::CaptureStdout();
-    int start = 0, end = 0, ier = 0;
+    int start = 0, end = 0;
     EXPECT_EQ(call(1, &start, &end, &ier), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   sh2mpls sort en erreur :4\n");
     host::ship::set_debug(false);
+    int type = 0, form = 0;
+    EXPECT_EQ(girtps(&kModel, &named, &type, &form, &ier), 1);
+}
+
+// A hull form as a limit: the hull service gives no curve for it.
+TEST_F(PlateLimits, AHullLimitWithoutAHullCurveIsRefusedByItsEnd) {
+    int ier = 0;
+    objects::create(kModel, "F2HUFORM", &ier, "", "HULL FORM");
+    host::kernel::declare("J70RCAH", "", host::kernel::Answer{});
+    const struct {
+        const char* start;
+        const char* end;
+        int ier;
+    } cases[] = {{"HULL FORM", "FR12", 20001}, {"FR10", "HULL FORM", 20002}};
+    for (const auto& c : cases) {
+        record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+                {text(134, "START"), text(12, c.start), real(228, 0), text(159, "INSIDE"), integer(230, 1)},
+                {text(135, "END"), text(12, c.end), real(228, 0), text(159, "INSIDE"), integer(230, 3)}});
+        contour(kFrame10, kFrame12);
+        const int before = elements();
+        int start = -1, end = -1;
+        ier = 0;
+        EXPECT_EQ(call(1, &start, &end, &ier), 1) << c.start;
+        EXPECT_EQ(ier, c.ier) << c.start;
+        EXPECT_EQ(elements(), before) << c.start;
+        guerjo();
+    }
 }
 
 TEST_F(PlateLimits, AFailureAtEachHostCallLeavesNoTemporaryAndTheObjectsAsTheyWere) {
