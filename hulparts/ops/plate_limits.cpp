@@ -94,27 +94,8 @@ int hull_limit(Plate& p, End& e, int* ier) {
     Name16 name;
     double real = 0;
     if (j70xrpc2(p.pile, p.stack, name.data(), &real, ier, name.size())) return host::kFailed;
-    const int mode = 4;
-    int count = 0, stacks = 0;
-    if (j70rcah(p.model, &mode, p.contact.data(), name.data(), &real, &e.element, &count, &stacks, ier,
-                p.contact.size(), name.size()))
-        return host::kFailed;
-    std::vector<int> lists, curves;
-    int r = native_words(stacks, lists, ier);
-    if (!r && count >= 1 && !lists.empty()) {
-        r = native_words(lists.front(), curves, ier);
-        if (!r && !curves.empty()) r = j70xdup(p.model, &curves.front(), &e.hull_curve, ier);
-    }
-    // What the hull service handed out goes, whatever the outcome.
-    for (int& l : lists) {
-        std::vector<int> all;
-        int scratch = 0;
-        if (!native_words(l, all, &scratch))
-            for (int c : all) gieras(p.model, &c, &scratch);
-        free_stack(&l);
-    }
-    free_stack(&stacks);
-    if (r) return host::kFailed;
+    int count = 0;
+    if (hull_curve(p, name, real, e.element, &count, &e.hull_curve, ier)) return host::kFailed;
     if (count < 1 || e.hull_curve == 0) return set_code(ier, e.is_start ? kErrNoHullStart : kErrNoHullEnd), host::kFailed;
     e.geometry_class = kHull;
     return host::kOk;
@@ -288,6 +269,31 @@ int limit_geometry(Plate& p, End& e, int* ier) {
 }
 
 }  // namespace
+
+int hull_curve(const Plate& p, const Name16& name, double offset, int element, int* count, int* copy, int* ier) {
+    const int mode = 4;
+    int stacks = 0;
+    *copy = 0;
+    if (j70rcah(p.model, &mode, p.contact.data(), name.data(), &offset, &element, count, &stacks, ier,
+                p.contact.size(), name.size()))
+        return host::kFailed;
+    std::vector<int> lists, curves;
+    int r = native_words(stacks, lists, ier);
+    if (!r && *count >= 1 && !lists.empty()) {
+        r = native_words(lists.front(), curves, ier);
+        if (!r && !curves.empty()) r = j70xdup(p.model, &curves.front(), copy, ier);
+    }
+    // What the hull service handed out goes, whatever the outcome.
+    for (int& l : lists) {
+        std::vector<int> all;
+        int scratch = 0;
+        if (!native_words(l, all, &scratch))
+            for (int c : all) gieras(p.model, &c, &scratch);
+        free_stack(&l);
+    }
+    free_stack(&stacks);
+    return r;
+}
 
 int group_holding(const Plate& p, int field, int* group, int* ier) {
     *group = 0;

@@ -80,5 +80,8 @@ int element_name(const Plate& p, int element, Name16& name, int* ier);
 int erase(const Plate& p, int& element, int* ier);
 int erase_quietly(const Plate& p, int& element);
 int native_words(int stack, std::vector<int>& out, int* ier);
+// A copy of the first hull curve (or trace) the hull service gives for a name, an offset and a
+// hull element (0 when it gives none), and the count it gives; every curve it handed out erased.
+int hull_curve(const Plate& p, const Name16& name, double offset, int element, int* count, int* copy, int* ier);
 
 }  // namespace hulparts::plates

@@ -89,27 +89,9 @@ int hull_trace(Plate& p, int* ier) {
     if (j70xrpc(p.pile, p.stack, name.data(), ier, name.size()) ||
         read_real(p, kPlaneKey, 1, kOffset, &offset, &present, ier))
         return host::kFailed;
-    const int mode = 4;
-    int count = 0, stacks = 0;
-    if (j70rcah(p.model, &mode, p.contact.data(), name.data(), &offset, &p.p0, &count, &stacks, ier,
-                p.contact.size(), name.size()))
-        return host::kFailed;
     p.plane_name = name;
-    std::vector<int> lists, curves;
-    int r = native_words(stacks, lists, ier);
-    if (!r && count >= 1 && !lists.empty()) {
-        r = native_words(lists.front(), curves, ier);
-        if (!r && !curves.empty()) r = j70xdup(p.model, &curves.front(), &p.trace, ier);
-    }
-    for (int& l : lists) {
-        std::vector<int> all;
-        int scratch = 0;
-        if (!native_words(l, all, &scratch))
-            for (int c : all) gieras(p.model, &c, &scratch);
-        free_stack(&l);
-    }
-    free_stack(&stacks);
-    if (r) return host::kFailed;
+    int count = 0;
+    if (hull_curve(p, name, offset, p.p0, &count, &p.trace, ier)) return host::kFailed;
     if (count < 1 || p.trace == 0) return set_code(ier, kErrNoHullTrace), host::kFailed;
     return host::kOk;
 }
