@@ -96,7 +96,7 @@ int hull_limit(Plate& p, End& e, int* ier) {
     if (j70xrpc2(p.pile, p.stack, name.data(), &real, ier, name.size())) return host::kFailed;
     int count = 0;
     if (hull_curve(p, name, real, e.element, &count, &e.hull_curve, ier)) return host::kFailed;
-    if (count < 1 || e.hull_curve == 0) return set_code(ier, e.is_start ? kErrNoHullStart : kErrNoHullEnd), host::kFailed;
+    if (count < 1 || e.hull_curve == 0) return set_code(ier, e.is_start ? kErrAtStart : kErrAtEnd), host::kFailed;
     e.geometry_class = kHull;
     return host::kOk;
 }

@@ -15,7 +15,8 @@ inline constexpr int kLimitKey = 1, kPlaneKey = 40, kPartKey = 34;
 inline constexpr int kWeldedEdge = 132, kStart = 134, kEnd = 135, kLimitName = 12, kOffset = 228, kContact = 159,
                      kWord = 229, kOrder = 230, kConstructionPlane = 11, kStiffening = 171, kErasedOnFailure = 247;
 inline constexpr int kEdgeGroups = 4;
-inline constexpr int kErrMissing = 4, kErrNoHullStart = 20001, kErrNoHullEnd = 20002, kErrNoHullTrace = 20003,
+// 20001 and 20002: the start or the end found no hull curve or no single crossing.
+inline constexpr int kErrMissing = 4, kErrAtStart = 20001, kErrAtEnd = 20002, kErrNoHullTrace = 20003,
                      kErrLimitIsSupport = 20012, kErrNoPoint = 7051, kErrNoTrace = 100407;
 
 using Name16 = host::Fixed<16>;

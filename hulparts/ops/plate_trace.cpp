@@ -159,7 +159,7 @@ int straight_point(Plate& p, End& e, int* ier) {
         f = 0;
     }
     if (r) return host::kFailed;
-    if (points.size() != 1) return set_code(ier, e.is_start ? kErrNoHullStart : kErrNoHullEnd), host::kFailed;
+    if (points.size() != 1) return set_code(ier, e.is_start ? kErrAtStart : kErrAtEnd), host::kFailed;
     e.point = points.front();
     free_stack(&p.crossings);
     return host::kOk;
@@ -244,7 +244,7 @@ int curved_point(Plate& p, End& e, int* ier) {
     if (e.geometry_class == kSurfaceClass || e.geometry_class == kSupportClass) {
         int status = 0, count = 0;
         if (gsoxcs(p.model, &p.trace, &e.geometry, &status, &count, &e.point, ier)) return host::kFailed;
-        if (status == 1 && !e.is_start) return set_code(ier, kErrNoHullEnd), host::kFailed;
+        if (status == 1 && !e.is_start) return set_code(ier, kErrAtEnd), host::kFailed;
         return host::kOk;
     }
     if (e.geometry_class == kHullClass) {
