@@ -41,10 +41,14 @@ Plane plane_y(double y) { return {0, y, 0, 1, 0, 0, 0, 0, 1}; }
 Plane plane_z(double z) { return {0, 0, z, 1, 0, 0, 0, 1, 0}; }
 
 // The free-part service giving a reference plane at an offset: the named plane moved along its
-// normal.
+// normal. The last plane asked for is kept.
+std::string g_offset_name;
+double g_offset = 0;
 int fake_sh2rrfpn(const int*, const char* name, const double* offset, double* definition, int* word, int* ier,
                   std::size_t name_len) {
     *word = 0;
+    g_offset_name = std::string(host::rtrim(std::string_view(name, name_len)));
+    g_offset = *offset;
     const auto* p = host::ship::plates::named_plane(std::string_view(name, name_len));
     if (!p) return host::fail(ier, 20015);
     const auto& d = p->definition;
@@ -82,7 +86,7 @@ protected:
         grid("J7DECKRF", "DECK 3", "D3", kDeckZ, plane_z(kDeckZ), "DECK");
         bulkhead_ = grid("J7LONGRF", "LBHD 1", "L1", kBulkheadY, plane_y(kBulkheadY), "LONG");
         host::ship::set_support_surface(kModel, bulkhead_, "LBHD 1 SURF", plane_y(kBulkheadY));
-        grid("J7CROSRF", "FR10", "FR10", kFrame10, plane_x(kFrame10), "CROS");
+        frame10_ = grid("J7CROSRF", "FR10", "FR10", kFrame10, plane_x(kFrame10), "CROS");
         grid("J7CROSRF", "FR12", "FR12", kFrame12, plane_x(kFrame12), "CROS");
         host::ship::set_part_type_code("J7SHETY0", 7);
         lists_before_ = host::live_lists();
@@ -102,7 +106,7 @@ protected:
     int grid(const char* cls, const char* name, const char* seqnum, double at, const Plane& plane,
              const char* family) {
         int ier = 0, occ = 0;
-        const int o = objects::create(kModel, cls, &ier, "", name);
+        const int o = objects::create(kModel, cls, &ier, "", name, name);
         objects::add_group({kModel, o}, "SEQNUM", &occ);
         objects::set_attribute({kModel, o}, "SEQNUM", occ, "SEQNUM", std::string(seqnum));
         objects::add_group({kModel, o}, "J7COTATI", &occ);
@@ -219,7 +223,7 @@ protected:
         const auto got = at(point);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], kTight);
     }
-    int pile_ = 0, stack_ = 0, bulkhead_ = 0;
+    int pile_ = 0, stack_ = 0, bulkhead_ = 0, frame10_ = 0;
     std::array<int, 3> contour_{};
     std::size_t lists_before_ = 0;
 };
@@ -449,6 +453,32 @@ TEST_F(PlateLimits, AHullLimitWithoutAHullCurveIsRefusedByItsEnd) {
         EXPECT_EQ(elements(), before) << c.start;
         guerjo();
     }
+}
+
+// A plate used as a limit stands for its support at its distance from it: a bracket plate 1200
+// forward of frame 10 ends the deck plate 5 short of it. It depends on the start limit, so its
+// negative offset is written back positive.
+TEST_F(PlateLimits, APartUsedAsALimitIsCutAtItsSupportPlaneAndItsOffsetTurnsPositive) {
+    int ier = 0;
+    const int bracket = objects::create(kModel, "F2BPLATE", &ier, "", "PL2", "PL2");
+    objects::link({kModel, bracket}, "HAS", "HAS_GRPH", {kModel, objects::create(kModel, "F3DGRAPH", &ier)});
+    host::ship::set_limit_support(kModel, bracket, frame10_, 1200.0);
+    record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, ""), integer(230, 2)},
+            {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
+            {text(135, "END"), text(12, "PL2"), real(228, -5.0), text(229, "AFT"), integer(230, 3)}});
+    contour(kFrame10, kFrame10 + 1195.0);
+    int start = 0, end = 0;
+    ier = -1;
+    ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
+    EXPECT_EQ(value(group_of(135), 228), std::to_string(5.0));
+    EXPECT_EQ(value(group_of(134), 228), std::to_string(0.0));
+    // The end plane is made 1195 from the support's plane.
+    EXPECT_EQ(g_offset_name, "FR10");
+    EXPECT_EQ(g_offset, 1195.0);
+    expect_at(end, {kFrame10 + 1195.0, kBulkheadY, kDeckZ});
+    int scratch = 0;
+    gieras(&kModel, &start, &scratch);
+    gieras(&kModel, &end, &scratch);
 }
 
 TEST_F(PlateLimits, AFailureAtEachHostCallLeavesNoTemporaryAndTheObjectsAsTheyWere) {
