@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/curve_forms.h"
 #include "host/lists/lists.h"
 #include "host/lists/storage.h"
 #include "host/model/definition_values.h"
@@ -77,7 +79,8 @@ protected:
         host::kernel::reset();
         host::ship::reset_plates();
         host::binder::register_routine("HULFREEP", "SH2RRFPN", reinterpret_cast<void*>(&fake_sh2rrfpn));
-        for (const char* c : {"F2BPLATE", "F2PLNREF", "F2HUFORM", "F2PLIMIT", "F3DGRAPH"}) objects::define_class(c);
+        for (const char* c : {"F2BPLATE", "F2PLNREF", "F2HUFORM", "F2PLIMIT", "F3DGRAPH", "F2CXLOCR"})
+            objects::define_class(c);
         for (const char* c : {"J7DECKRF", "J7CROSRF", "J7LONGRF", "J7UNSPRF", "J7SURSUP"})
             objects::define_class(c, "F2PLNREF");
         objects::define_inverse("HAS", "BELONGS");
@@ -479,6 +482,104 @@ TEST_F(PlateLimits, APartUsedAsALimitIsCutAtItsSupportPlaneAndItsOffsetTurnsPosi
     int scratch = 0;
     gieras(&kModel, &start, &scratch);
     gieras(&kModel, &end, &scratch);
+}
+
+// A point element the kernel hands out, its data block as the store keeps it.
+host::kernel::Created point_at(double x, double y, double z) {
+    host::kernel::Created c{1, 1, {}};
+    for (double v : {x, y, z}) {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        c.ints.push_back(static_cast<std::int32_t>(bits >> 32));
+        c.ints.push_back(static_cast<std::int32_t>(bits & 0xffffffffu));
+    }
+    return c;
+}
+
+// A deck plate on the hull: its trace is the hull's curve in the deck, an arc. Frame 10 cuts it
+// once; frame 12 at four points, two of them at the start point: the nearest of the others ends
+// the plate, and every point not taken is erased.
+TEST_F(PlateLimits, ACurvedTraceEndsAtTheNearestCrossingAwayFromItsStart) {
+    int ier = 0;
+    const int hull = objects::create(kModel, "F2HUFORM", &ier, "", "HULL FORM", "HULL FORM");
+    const double rows[9] = {0, 1, 0, 0, 0, 1, kDeckZ, 0, 0};
+    const double centre[3] = {6600, 2000, kDeckZ}, radius = 800, from = 0, to = 360;
+    const double dy = std::sqrt(800.0 * 800.0 - 600.0 * 600.0);
+    auto declare = [&] {
+        int circle = 0, arc = 0;
+        EXPECT_EQ(giwcir(&kModel, rows, centre, &radius, &from, &to, &circle, &ier), 0);
+        EXPECT_EQ(gsctmp(&kModel, &circle, &arc, &ier), 0);
+        int scratch = 0;
+        gieras(&kModel, &circle, &scratch);
+        host::kernel::Answer trace;
+        trace.lists.push_back({arc});
+        host::kernel::declare("J70RCAH", "", trace);
+        host::kernel::Answer first, second;
+        first.creates = {point_at(kFrame10, 2000 + dy, kDeckZ)};
+        first.lists = {{host::kernel::made(1)}};
+        second.creates = {point_at(kFrame10 + 1e-4, 2000 + dy, kDeckZ), point_at(kFrame12, 2000 - dy, kDeckZ),
+                          point_at(kFrame10, 2000 + dy + 1e-4, kDeckZ), point_at(kFrame12, 2000 + dy, kDeckZ)};
+        second.lists = {{host::kernel::made(1), host::kernel::made(2), host::kernel::made(3), host::kernel::made(4)}};
+        host::kernel::reset();
+        host::kernel::declare("J70RCAH", "", trace);
+        host::kernel::declare("GSOXMB", "", first);
+        host::kernel::declare("GSOXMB", "", second);
+        return arc;
+    };
+    // The hull's curve goes with the call once it is handed out; nothing else is left.
+    auto left = [&](int arc) {
+        int type = 0, form = 0, scratch = 0;
+        const bool alive = girtps(&kModel, &arc, &type, &form, &scratch) == 0;
+        guerjo();
+        return elements() - (alive ? 1 : 0);
+    };
+    (void)hull;
+    auto plate = [&] {
+        record({{text(132, "EDGE"), text(12, "HULL FORM"), real(228, 0), text(229, ""), integer(230, 2)},
+                {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
+                {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
+    };
+    plate();
+    contour(kFrame10, kFrame12, 2000 + dy);
+    const int arc = declare();
+    const int before = elements() - 1;
+    int start = 0, end = 0;
+    ier = -1;
+    ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
+    expect_at(start, {kFrame10, 2000 + dy, kDeckZ});
+    expect_at(end, {kFrame12, 2000 + dy, kDeckZ});
+    int scratch = 0;
+    gieras(&kModel, &start, &scratch);
+    gieras(&kModel, &end, &scratch);
+    EXPECT_EQ(left(arc), before);
+    // Each run's plate and hull curve are made after the run before, out of the failures' reach.
+    plate();
+    int curve = declare();
+    each_call_failing([&](const std::string& routine, int nth) {
+        const int made_before = elements() - 1;
+        const std::size_t lists = host::live_lists();
+        int s = -1, e = -1, err = -1;
+        const int r = call(0, &s, &e, &err);
+        call_made();
+        if (routine.empty()) {
+            ASSERT_EQ(r, 0) << err;
+        }
+        if (r) {
+            EXPECT_NE(err, 0) << routine << " " << nth;
+        }
+        // What a list holds that cannot be read cannot be let go of.
+        if (routine != "GIERAS" && routine != "GUSREA") {
+            EXPECT_EQ(left(curve), made_before) << routine << " " << nth;
+            EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+        }
+        int gone = 0;
+        gieras(&kModel, &curve, &gone);
+        guerjo();
+        plate();
+        curve = declare();
+    });
+    // The lists the unreadable runs left are theirs, not the teardown's to find.
+    release();
+    lists_before_ = host::live_lists();
 }
 
 TEST_F(PlateLimits, AFailureAtEachHostCallLeavesNoTemporaryAndTheObjectsAsTheyWere) {
