@@ -26,8 +26,13 @@
 #include "host/ship/plate_state.h"
 #include "host/ship/ship_services.h"
 #include "host_fixture.h"
+#include "model_geometry.h"
 
 namespace plate_limits_test {
+
+using hulparts_test::live_elements;
+using hulparts_test::point_of;
+using hulparts_test::space_line;
 
 namespace objects = host::objects;
 namespace model = host::model;
@@ -191,31 +196,11 @@ protected:
             if (value(i, field) != "(none)") return i;
         return 0;
     }
-    // A line of the model between two points.
-    static int line(std::array<double, 3> a, std::array<double, 3> b) {
-        int e = 0, ier = 0;
-        const int ends = 1;
-        EXPECT_EQ(gcwln(&kModel, a.data(), &ends, b.data(), &ends, &e, &ier), 0);
-        return e;
-    }
     // The contour the host gives for the plate: a frame line, the trace line, the other frame line.
     void contour(double start_x, double end_x, double y = kBulkheadY) {
-        contour_ = {line({start_x, 0, kDeckZ}, {start_x, 1, kDeckZ}), line({0, y, kDeckZ}, {1, y, kDeckZ}),
-                    line({end_x, 0, kDeckZ}, {end_x, 1, kDeckZ})};
+        contour_ = {space_line({start_x, 0, kDeckZ}, {start_x, 1, kDeckZ}), space_line({0, y, kDeckZ}, {1, y, kDeckZ}),
+                    space_line({end_x, 0, kDeckZ}, {end_x, 1, kDeckZ})};
         host::ship::set_plate_contour(7, {contour_[0], contour_[1], contour_[2]});
-    }
-    static int elements() {
-        int n = 0;
-        const auto& m = *model::slot(kModel);
-        for (int e = model::next_element(m, 0, 0); e; e = model::next_element(m, e, 0)) ++n;
-        return n;
-    }
-    static std::array<double, 3> at(int point) {
-        unsigned char w[24];
-        int ier = 0;
-        const int three = 3;
-        EXPECT_EQ(girmat(&kModel, &point, &three, w, &ier), 0);
-        return {host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16)};
     }
     int call(int keep, int* start, int* end, int* ier) {
         objects::checkpoint();
@@ -223,7 +208,7 @@ protected:
     }
     static void expect_at(int point, std::array<double, 3> want) {
         ASSERT_NE(point, 0);
-        const auto got = at(point);
+        const auto got = point_of(point);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], kTight);
     }
     int pile_ = 0, stack_ = 0, bulkhead_ = 0, frame10_ = 0;
@@ -233,24 +218,24 @@ protected:
 
 TEST_F(PlateLimits, EndPointsAreTheContourCornersOnTheTrace) {
     contour(kFrame10, kFrame12, kBulkheadY + 10);
-    const int before = elements();
+    const int before = live_elements();
     int start = 0, end = 0, ier = -1;
     ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
     EXPECT_EQ(ier, 0);
     expect_at(start, {kFrame10, kBulkheadY + 10, kDeckZ});
     expect_at(end, {kFrame12, kBulkheadY + 10, kDeckZ});
     // Only the two points stay: the trace, its limits, planes and copies are gone.
-    EXPECT_EQ(elements(), before + 2);
+    EXPECT_EQ(live_elements(), before + 2);
 }
 
 TEST_F(PlateLimits, WithoutKeepingThePointsNothingIsLeft) {
     contour(kFrame10, kFrame12);
-    const int before = elements();
+    const int before = live_elements();
     int start = -1, end = -1, ier = -1;
     ASSERT_EQ(call(0, &start, &end, &ier), 0) << ier;
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 0);
-    EXPECT_EQ(elements(), before);
+    EXPECT_EQ(live_elements(), before);
 }
 
 // The limits cut the trace where the frames stand (an offset moves the start plane along its
@@ -276,22 +261,22 @@ TEST_F(PlateLimits, ASupportOrLimitMovedAwayIsRefused) {
     for (const auto& c : cases) {
         host::ship::set_named_plane(c.name, c.plane, "CROS");
         contour(kFrame10, kFrame12);
-        const int before = elements();
+        const int before = live_elements();
         int start = -1, end = -1, ier = 0;
         EXPECT_EQ(call(1, &start, &end, &ier), 1) << c.name;
         EXPECT_EQ(ier, c.ier) << c.name;
         EXPECT_EQ(start, 0);
         EXPECT_EQ(end, 0);
-        EXPECT_EQ(elements(), before) << c.name;
+        EXPECT_EQ(live_elements(), before) << c.name;
         guerjo();
     }
     host::ship::set_named_plane("FR12", plane_x(kFrame12), "CROS");
     host::ship::set_support_surface(kModel, bulkhead_, "LBHD 1 SURF", plane_z(kDeckZ + 300));
-    const int before = elements();
+    const int before = live_elements();
     int start = -1, end = -1, ier = 0;
     EXPECT_EQ(call(1, &start, &end, &ier), 1);
     EXPECT_EQ(ier, 100407);
-    EXPECT_EQ(elements(), before);
+    EXPECT_EQ(live_elements(), before);
 }
 
 TEST_F(PlateLimits, RecordsWithoutTheirLimitsOrWithTheSupportAsALimit) {
@@ -314,13 +299,13 @@ TEST_F(PlateLimits, RecordsWithoutTheirLimitsOrWithTheSupportAsALimit) {
         for (auto& g : groups) std::erase_if(g, [&](const Field& f) { return f.number == c.drop; });
         record(groups);
         contour(kFrame10, kFrame12);
-        const int before = elements();
+        const int before = live_elements();
         int start = -1, end = -1, ier = -1;
         EXPECT_EQ(call(1, &start, &end, &ier), c.result) << c.what;
         EXPECT_EQ(ier, c.ier) << c.what;
         EXPECT_EQ(start, 0) << c.what;
         EXPECT_EQ(end, 0) << c.what;
-        EXPECT_EQ(elements(), before) << c.what;
+        EXPECT_EQ(live_elements(), before) << c.what;
         guerjo();
     }
 }
@@ -397,7 +382,7 @@ TEST_F(PlateLimits, ElementAndSurfaceLimitsAreNamedByTheirReferenceObjects) {
                 {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
                 {text(135, "END"), text(12, c.limit), real(228, c.offset), text(229, "AFT"), integer(230, 3)}});
         contour(kFrame10, kFrame12);
-        const int before = elements();
+        const int before = live_elements();
         int start = 0, end = 0;
         ier = -1;
         ASSERT_EQ(call(1, &start, &end, &ier), 0) << c.limit << " " << ier;
@@ -408,7 +393,7 @@ TEST_F(PlateLimits, ElementAndSurfaceLimitsAreNamedByTheirReferenceObjects) {
         EXPECT_EQ(objects::find({kModel, named[0]})->cls, c.cls);
         EXPECT_EQ(objects::find({kModel, named[0]})->element, c.points == 2 ? plane : surface);
         // The reference object stays; the rest is the points handed over.
-        EXPECT_EQ(elements(), before + 1 + c.points) << c.limit;
+        EXPECT_EQ(live_elements(), before + 1 + c.points) << c.limit;
         int scratch = 0;
         gieras(&kModel, &start, &scratch);
         gieras(&kModel, &end, &scratch);
@@ -448,12 +433,12 @@ TEST_F(PlateLimits, AHullLimitWithoutAHullCurveIsRefusedByItsEnd) {
                 {text(134, "START"), text(12, c.start), real(228, 0), text(159, "INSIDE"), integer(230, 1)},
                 {text(135, "END"), text(12, c.end), real(228, 0), text(159, "INSIDE"), integer(230, 3)}});
         contour(kFrame10, kFrame12);
-        const int before = elements();
+        const int before = live_elements();
         int start = -1, end = -1;
         ier = 0;
         EXPECT_EQ(call(1, &start, &end, &ier), 1) << c.start;
         EXPECT_EQ(ier, c.ier) << c.start;
-        EXPECT_EQ(elements(), before) << c.start;
+        EXPECT_EQ(live_elements(), before) << c.start;
         guerjo();
     }
 }
@@ -530,7 +515,7 @@ TEST_F(PlateLimits, ACurvedTraceEndsAtTheNearestCrossingAwayFromItsStart) {
         int type = 0, form = 0, scratch = 0;
         const bool alive = girtps(&kModel, &arc, &type, &form, &scratch) == 0;
         guerjo();
-        return elements() - (alive ? 1 : 0);
+        return live_elements() - (alive ? 1 : 0);
     };
     (void)hull;
     auto plate = [&] {
@@ -541,7 +526,7 @@ TEST_F(PlateLimits, ACurvedTraceEndsAtTheNearestCrossingAwayFromItsStart) {
     plate();
     contour(kFrame10, kFrame12, 2000 + dy);
     const int arc = declare();
-    const int before = elements() - 1;
+    const int before = live_elements() - 1;
     int start = 0, end = 0;
     ier = -1;
     ASSERT_EQ(call(1, &start, &end, &ier), 0) << ier;
@@ -555,7 +540,7 @@ TEST_F(PlateLimits, ACurvedTraceEndsAtTheNearestCrossingAwayFromItsStart) {
     plate();
     int curve = declare();
     each_call_failing([&](const std::string& routine, int nth) {
-        const int made_before = elements() - 1;
+        const int made_before = live_elements() - 1;
         const std::size_t lists = host::live_lists();
         int s = -1, e = -1, err = -1;
         const int r = call(0, &s, &e, &err);
@@ -586,7 +571,7 @@ TEST_F(PlateLimits, AFailureAtEachHostCallLeavesNoTemporaryAndTheObjectsAsTheyWe
     contour(kFrame10, kFrame12);
     const std::size_t links_before = objects::links().size();
     each_call_failing([&](const std::string& routine, int nth) {
-        const int before = elements();
+        const int before = live_elements();
         int start = -1, end = -1, ier = -1;
         const int r = call(1, &start, &end, &ier);
         call_made();
@@ -606,7 +591,7 @@ TEST_F(PlateLimits, AFailureAtEachHostCallLeavesNoTemporaryAndTheObjectsAsTheyWe
         // An erasure that fails is ignored for the trace and its curves, and an element whose
         // entry in a host list cannot be read cannot be found to be erased: those may stay.
         if (routine != "GIERAS" && routine != "GUSREA") {
-            EXPECT_EQ(elements(), before) << routine << " " << nth;
+            EXPECT_EQ(live_elements(), before) << routine << " " << nth;
         }
         EXPECT_EQ(objects::links().size(), links_before) << routine;
         // A fresh record for the next run.

@@ -20,8 +20,13 @@
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
 #include "host_fixture.h"
+#include "model_geometry.h"
 
 namespace section_placement_test {
+
+using hulparts_test::live_elements;
+using hulparts_test::point_of;
+using hulparts_test::space_line;
 
 namespace objects = host::objects;
 namespace model = host::model;
@@ -62,10 +67,10 @@ protected:
         host::ship::set_named_plane("DECK 3", {0, 0, 5000, 1, 0, 0, 0, 1, 0}, "DECK");
         host::ship::set_section("HP200X10", "HP 200 X 10", 11);
         lists_before_ = host::live_lists();
-        welded_ = line({0, 0, 0}, {10, 0, 0});
-        free_ = line({0, 5, 0}, {10, 5, 0});
-        start_ = line({0, 0, 0}, {0, 5, 0});
-        end_ = line({10, 0, 0}, {10, 5, 0});
+        welded_ = space_line({0, 0, 0}, {10, 0, 0});
+        free_ = space_line({0, 5, 0}, {10, 5, 0});
+        start_ = space_line({0, 0, 0}, {0, 5, 0});
+        end_ = space_line({10, 0, 0}, {10, 5, 0});
         host::ship::set_built_contour(
             kCode, {{"WELDED EDGE", welded_}, {"START", start_}, {"END", end_}, {"FREE EDGE", free_}});
     }
@@ -75,12 +80,6 @@ protected:
         host::ship::reset_sections();
         host::ship::reset_plates();
         HostFixture::TearDown();
-    }
-    static int line(std::array<double, 3> a, std::array<double, 3> b) {
-        int e = 0, ier = 0;
-        const int ends = 1;
-        EXPECT_EQ(gcwln(&kModel, a.data(), &ends, b.data(), &ends, &e, &ier), 0);
-        return e;
     }
     static int stack_of(int size) {
         int h = 0, ier = 0;
@@ -161,21 +160,8 @@ protected:
                        r.reference.data(), r.name.data(), &r.integer, &r.orientation, r.second_vector.data(),
                        r.direction.data(), &r.trace, &r.second, &r.start, &r.end, &r.section, &r.ier, 8, 8, 16, 24);
     }
-    static std::array<double, 3> at(int point) {
-        unsigned char w[24];
-        int ier = 0;
-        const int three = 3;
-        EXPECT_EQ(girmat(&kModel, &point, &three, w, &ier), 0);
-        return {host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16)};
-    }
     static void expect_near(const std::array<double, 3>& got, const std::array<double, 3>& want) {
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], kTight) << i;
-    }
-    static int elements() {
-        int n = 0;
-        const auto& m = *model::slot(kModel);
-        for (int e = model::next_element(m, 0, 0); e; e = model::next_element(m, e, 0)) ++n;
-        return n;
     }
     int pile_ = 0, stack_ = 0, list1_ = 0, list2_ = 0;
     int welded_ = 0, free_ = 0, start_ = 0, end_ = 0;
@@ -196,7 +182,7 @@ TEST_F(SectionPlacement, FromTheLimitGroupsTheLastStartGroupGivesTheDirectionAnd
     stiffener({integer(245, 0)}, true);
     const int early = frame({9, 9, 9, 9, 9, 9, 0, 0, 0, 1, 1, 1});
     const int late = frame({0, 1, 0, 0, 0, 1, 0, 0, 0, 100, 200, 300});
-    const int end_point = line({5, 5, 5}, {6, 5, 5}), trace = line({0, 0, 0}, {1, 0, 0});
+    const int end_point = space_line({5, 5, 5}, {6, 5, 5}), trace = space_line({0, 0, 0}, {1, 0, 0});
     group(1, {text(134, "START")}, {early});
     group(1, {text(132, "EDGE")}, {trace});
     group(1, {text(134, "START")}, {late});
@@ -211,7 +197,7 @@ TEST_F(SectionPlacement, FromTheLimitGroupsTheLastStartGroupGivesTheDirectionAnd
     EXPECT_EQ(r.orientation, 7);
     expect_near(r.direction, {0, 1, 0});
     expect_near(r.second_vector, {0, 0, 1});
-    expect_near(at(r.start), {100, 200, 300});
+    expect_near(point_of(r.start), {100, 200, 300});
     EXPECT_EQ(r.end, end_point);
     EXPECT_EQ(r.trace, trace);
     EXPECT_EQ(r.second, 0);
@@ -254,7 +240,7 @@ TEST_F(SectionPlacement, FromThePlaneTheDirectionIsTheNormalAndTheSecondVectorSp
     for (const auto& c : cases) {
         stiffener({integer(245, 3), integer(32, c.sign)});
         section_of("F8L");
-        const int before = elements();
+        const int before = live_elements();
         Placement r;
         ASSERT_EQ(call(r), 0) << r.ier;
         EXPECT_EQ(r.orientation, 3);
@@ -265,8 +251,8 @@ TEST_F(SectionPlacement, FromThePlaneTheDirectionIsTheNormalAndTheSecondVectorSp
         // The two end points of the welded edge, the only elements left.
         ASSERT_NE(r.start, 0);
         ASSERT_NE(r.end, 0);
-        EXPECT_EQ(elements(), before + 2);
-        const auto s = at(r.start), e = at(r.end);
+        EXPECT_EQ(live_elements(), before + 2);
+        const auto s = point_of(r.start), e = point_of(r.end);
         EXPECT_NEAR(std::abs(s[0] - e[0]), 10.0, kTight);
         int ier = 0;
         gieras(&kModel, &r.start, &ier);
@@ -279,7 +265,7 @@ TEST_F(SectionPlacement, AFailureAtEachHostCallLeavesNoElementAndNoStack) {
     section_of("F8L");
     const std::size_t lists = host::live_lists();
     each_call_failing([&](const std::string& routine, int nth) {
-        const int before = elements();
+        const int before = live_elements();
         Placement r;
         const int failed = call(r);
         call_made();
@@ -291,7 +277,7 @@ TEST_F(SectionPlacement, AFailureAtEachHostCallLeavesNoElementAndNoStack) {
             gieras(&kModel, &r.end, &ier);
         }
         if (routine != "GIERAS") {
-            EXPECT_EQ(elements(), before) << routine << " " << nth;
+            EXPECT_EQ(live_elements(), before) << routine << " " << nth;
         }
         EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
     });
