@@ -64,6 +64,7 @@ protected:
         host::ship::reset_sections();
         for (const char* c : {"F2PLNREF", "F8T", "F8I", "F8L"}) objects::define_class(c);
         objects::define_class("J7DECKRF", "F2PLNREF");
+        objects::define_class("J7UNSPRF", "F2PLNREF");
         host::ship::set_named_plane("DECK 3", {0, 0, 5000, 1, 0, 0, 0, 1, 0}, "DECK");
         host::ship::set_section("HP200X10", "HP 200 X 10", 11);
         lists_before_ = host::live_lists();
@@ -139,13 +140,14 @@ protected:
             if (*s) gusend(s, &ier), *s = 0;
     }
     // The stiffener's record: its part group, its section, its construction plane.
-    void stiffener(std::vector<Field> part, bool guide = false) {
+    void stiffener(std::vector<Field> part, bool guide = false, const char* type = "J7LONGI",
+                   const char* plane = "DECK 3") {
         fresh();
         if (guide) part.push_back(text(247, "GUIDE"));
-        part.push_back(text(171, "J7LONGI"));
+        part.push_back(text(171, type));
         group(34, part);
         group(21, {text(231, "HP"), text(234, "HP200X10")});
-        group(40, {text(11, "DECK 3")});
+        group(40, {text(11, plane)});
     }
     int section_of(const char* cls) {
         int ier = 0;
@@ -255,6 +257,33 @@ TEST_F(SectionPlacement, FromThePlaneTheDirectionIsTheNormalAndTheSecondVectorSp
         const auto s = point_of(r.start), e = point_of(r.end);
         EXPECT_NEAR(std::abs(s[0] - e[0]), 10.0, kTight);
         int ier = 0;
+        gieras(&kModel, &r.start, &ier);
+        gieras(&kModel, &r.end, &ier);
+    }
+}
+
+// A face stiffener on a split plane points along the plane's normal, turned by the side its
+// welded edge's limit lies on.
+TEST_F(SectionPlacement, OnASplitPlaneAFaceStiffenerPointsAlongItsNormalTurnedByItsLimitsSide) {
+    int ier = 0;
+    objects::create(kModel, "J7UNSPRF", &ier, "", "PLANE X", "PLANE X");
+    const int limit = objects::create(kModel, "J7UNSPRF", &ier, "", "LIM A", "LIM A");
+    host::ship::set_named_plane("PLANE X", {6000, 0, 0, 0, 1, 0, 0, 0, 1}, "CROS");
+    const struct {
+        int side;
+        double x;
+    } cases[] = {{-1, -1.0}, {0, 1.0}, {1, 1.0}};
+    for (const auto& c : cases) {
+        host::ship::set_limit_side(kModel, limit, c.side);
+        stiffener({integer(245, 3)}, false, "J7FACTY0", "PLANE X");
+        group(1, {text(132, "EDGE"), text(12, "LIM A")});
+        section_of("F8L");
+        const int before = live_elements();
+        Placement r;
+        ASSERT_EQ(call(r), 0) << r.ier;
+        expect_near(r.direction, {c.x, 0, 0});
+        // The plane made from the name is gone; the end points are the caller's.
+        EXPECT_EQ(live_elements(), before + 2);
         gieras(&kModel, &r.start, &ier);
         gieras(&kModel, &r.end, &ier);
     }
