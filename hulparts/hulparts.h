@@ -370,4 +370,20 @@ int sh2xwidl(const int* model, const int* part, const int* plate, const int* pil
 int sh2xwidf(const int* model, const int* part, const int* plate, const double* length, const int* pile,
              const int* stack, int* ier);
 
+// ---- plate supports and limits
+// Rebuilds a plate's support, construction plane and limits from its record, cuts its trace with
+// them, settles the record's words, side mark, offsets and order, and takes its end points from
+// the contour the host makes (kept for the caller when keep is 1, else erased).
+int sh2mpls(const int* model, const int* pile, const int* stack, const int* keep, int* start_point, int* end_point,
+            int* ier);
+
+// ---- profile section placement
+// What a profile's section is placed with, from the elements of its record's limit groups (when
+// group 1 of key 34 holds field 247) or from its construction plane and stiffening type.
+int sh2rppr(const int* model, const int* code, const int* pile, const int* stack, const int* list1, const int* list2,
+            char* type, char* catalogue, char* reference, char* section_name, int* section_integer, int* orientation,
+            double* second_vector, double* direction, int* trace, int* second, int* start, int* end, int* section,
+            int* ier, std::size_t type_len, std::size_t catalogue_len, std::size_t reference_len,
+            std::size_t section_name_len);
+
 }  // extern "C"

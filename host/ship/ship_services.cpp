@@ -1,6 +1,7 @@
 // The ship application services of the host.
 #include "host/ship/member_services.h"
 #include "host/ship/plate_services.h"
+#include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
 
 #include <algorithm>
@@ -339,6 +340,8 @@ void reset() {
     reset_structure_links();
     reset_support_objects();
     reset_plate_services();
+    reset_plates();
+    reset_sections();
     reset_member_services();
     g_debug = false;
 }

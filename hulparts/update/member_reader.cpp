@@ -557,10 +557,10 @@ class MemberReader {
             return host::kFailed;
         int code = 0;
         if (sh2ptcv(part_type_.data(), &code, ier, 8)) return host::kFailed;
-        OwnedStack contour, limits, further;
+        OwnedStack objects, contour, further;
         int sides = 0;
         const int mode = 2;
-        if (sh2cont(model_, &mode, &code, &keys_, &values_, &contour.handle, &sides, &limits.handle, &further.handle,
+        if (sh2cont(model_, &mode, &code, &keys_, &values_, &objects.handle, &sides, &contour.handle, &further.handle,
                     ier))
             return host::kFailed;
         std::vector<int> lines;
