@@ -184,7 +184,7 @@ int sh2xruf(const int* model, const int* part, const int* request, const int* fl
             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
             int* ier);
 int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
-             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, int* output,
              int* ier);
 int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
@@ -363,5 +363,10 @@ int sh2xwidl(const int* model, const int* part, const int* plate, const int* pil
 // dropped when it is the length measured, or turned into the two edges' offsets and their links'.
 int sh2xwidf(const int* model, const int* part, const int* plate, const double* length, const int* pile,
              const int* stack, int* ier);
+
+// ---- pillar records
+// The record of a pillar (the part itself, or the element it bears on) written into a value pile
+// with its companion stack, made when both handles are 0; count is the number of groups added.
+int sh2xrup2(const int* model, const int* part, int* pile, int* stack, int* count, int* ier);
 
 }  // extern "C"

@@ -324,7 +324,7 @@ int j70xrp6(const int* model, const int* part, char* name, int* connection, int*
         if (*ier) return fail();
         if (!located) continue;
         if (last_cls.text() == "F2CXLOCS" &&
-            sh2rcnxa(model, &c, "F2LOREAG", role.data(), ier, 8, 8))
+            sh2rcnxa(model, &c, last_cls.data(), part, cls.data(), "F2LOREAG", role.data(), ier, 8, 8, 8))
             return fail();
         hulparts::OwnedStack selected, selected_classes;
         const int three = 3;

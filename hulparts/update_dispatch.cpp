@@ -81,13 +81,6 @@ int sh2xruf(const int* model, const int* part, const int* request, const int* fl
     return collect("SH2XRUF", model, part, request, codes, kinds, piles, st4, st5, ier);
 }
 
-int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
-             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-             int* ier) {
-    (void)flag, (void)work, (void)extra;
-    return collect("SH2XRUPI", model, part, request, codes, kinds, piles, st4, st5, ier);
-}
-
 int sh2xrup(const int* model, const int* part, const int* request, const int* flag, const int* work,
             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
             int* word1, int* word2, int* ier) {
@@ -130,7 +123,8 @@ int j70xruu(const int* model, const int* part, const int* request, const int* fl
             if (gj7rptyp(model, part, type.data(), ier, 8) || gj0pto("J7PILLA0", type.data(), &pillar, ier, 8, 8))
                 return failed(ier, "J70XRUU ");
             int word1 = 0, word2 = 0;
-            r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier)
+            int output = 0;
+            r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &output, ier)
                        : sh2xrup(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra,
                                  &word1, &word2, ier);
         }

@@ -148,7 +148,9 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
     if (gusini(&four, elements, ier) || gusini(&four, fourth, ier)) return undo();
     for (int connection : found) {
         std::vector<int> held;
-        for (const auto& r : host::objects::related({*model, connection}, "HAS")) held.push_back(r.object);
+        // What the connection holds besides the object asked about.
+        for (const auto& r : host::objects::related({*model, connection}, "HAS"))
+            if (r.object != *object) held.push_back(r.object);
         int one = 0, empty = 0;
         if (new_handles_sides(held, &one, ier)) return undo();
         if (push_handle_sides(elements, one, ier)) {

@@ -1,5 +1,6 @@
 // The ship application services of the host.
 #include "host/ship/ship_services.h"
+#include "host/ship/pillar_services.h"
 
 #include <algorithm>
 #include <charconv>
@@ -319,6 +320,7 @@ void reset() {
     reset_spaces();
     reset_design_words();
     reset_part_sides();
+    reset_member_data();
     g_debug = false;
 }
 
@@ -538,15 +540,24 @@ int sh2lts(const int* model, const char* role, const char* name, int* element, i
     return host::succeed(ier);
 }
 
-int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
-             std::size_t attribute_len, std::size_t value_len) {
-    host::CharOut(value, value_len).clear();
+int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, void* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len) {
+    (void)cls, (void)cls_len, (void)part, (void)part_cls, (void)part_cls_len;
+    // The value slot is 8 bytes: a double for a real value, 8 blank-padded characters for a text.
+    unsigned char* slot = static_cast<unsigned char*>(value);
+    std::fill(slot, slot + 8, 0);
     if (int e = host::journal::enter("SH2RCNXA")) return host::fail(ier, e);
     if (!host::objects::find({*model, *connection}))
         return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*connection, *model}));
-    const std::string_view a = host::CharArg(attribute, attribute_len).text();
-    if (auto v = host::objects::attribute({*model, *connection}, a, 1, a))
-        if (const auto* text = std::get_if<std::string>(&*v)) host::CharOut(value, value_len).assign(*text);
+    const std::string_view a = host::CharArg(role, role_len).text();
+    if (auto v = host::objects::attribute({*model, *connection}, a, 1, a)) {
+        if (const auto* text = std::get_if<std::string>(&*v)) {
+            host::CharOut(static_cast<char*>(value), 8).assign(*text);
+        } else if (const auto* real = std::get_if<double>(&*v)) {
+            std::memcpy(slot, real, sizeof *real);
+        }
+    }
     return host::succeed(ier);
 }
 

@@ -128,8 +128,9 @@ void set_pillar(int model, int section, int pillar);
 // (gj7rct: linked items and elements, in order), the reference context of an object (gj7acshp:
 // three parallel stacks of an element, an 8-character name and a second element), the geometry
 // word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
-// none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-character
-// value of a connection's attribute (the group of that name, its one attribute), blank when none.
+// none is declared). The stacks handed out belong to the caller. sh2rcnxa reads a connection's
+// value under a role (the group of that name, its one attribute) into an 8-byte slot: a double, or
+// a blank-padded text; zeros when none.
 extern "C" {
 
 int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
@@ -139,8 +140,9 @@ int gj7acshp(const int* model, const int* object, int* elements, int* names, int
 int gwrsgr(const int* model, const int* element, int* word, int* ier);
 int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
            std::size_t name_len);
-int sh2rcnxa(const int* model, const int* connection, const char* attribute, char* value, int* ier,
-             std::size_t attribute_len, std::size_t value_len);
+int sh2rcnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+             const char* role, void* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
+             std::size_t role_len);
 
 }  // extern "C"
 
@@ -297,7 +299,7 @@ void reset_design_words();
 // limiting objects and the limit edges); gj7rprf the part's support reference and word (0 when
 // none is declared); gj7rcxms the connections (objects linking to the object in a role, of the
 // listed classes, any for count 0) with their 8-character classes, and two piles (stacks of stack
-// handles, one stack per connection: what the connection holds, then an empty one) that finppl
+// handles, one stack per connection: what the connection holds besides the object, then an empty one) that finppl
 // releases with every stack they hold.
 extern "C" {
 

@@ -1,0 +1,67 @@
+#pragma once
+// Services of the ship application around pillars and their part-data records, in the host
+// calling convention, each through the call journal under its name: record groups, identifiers
+// of names, member data (section texts, the linked type text, end points), plate thickness, type
+// codes, the placing location of a member and the two points a plane name decodes into.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+extern "C" {
+
+// Adds a group under a key to a record in memory: the key on the pile and a new empty stack of
+// 52-byte field entries at the same position of the companion stack. Pile and stack are made
+// when both handles are 0 (the word is not read).
+int j70xaju(int* pile, int* stack, const int* word, const int* key, int* ier);
+// The 72-character identifier a 48-character name stands for: the identifier of the object of
+// that name, else the name itself.
+int sh2stid(const int* model, const char* name, char* identifier, int* ier, std::size_t name_len,
+            std::size_t identifier_len);
+// The section texts of a section object (declared): a 44-character text (catalog in characters
+// 1-8, index in 29-44) and the 16-character section name; blanks when none is declared.
+int gwrsxi(const int* model, const int* section, char* first, char* second, int* ier, std::size_t first_len,
+           std::size_t second_len);
+// The type text linked to an object (declared): written over text when one is declared, the
+// text is left as given otherwise.
+int gwrlnk(const int* model, const int* object, char* text, int* ier, std::size_t text_len);
+// The two end points of a member's trace (declared, or as its placement last set them); the two
+// words are not read. A member without points is refused.
+int gwrpts(const int* model, const int* member, const int* word1, const int* word2, double* start, double* end,
+           int* ier);
+// The thickness of a plate (declared, 0 when none) and its extrusion orientation (1).
+int f2rthk(const int* model, const int* plate, const char* cls, double* thickness, int* orientation, int* ier,
+           std::size_t cls_len);
+// The integer code of a structure type name (0 for a name this host does not know).
+int sh2ptcv(const int* model, const char* type, int* code, int* ier, std::size_t type_len);
+// The placing location of a part: its first connection of type "F2CXLOCP" in which it is
+// "MASTER", the name (48 characters, the identifier) of the element it places the part against,
+// and a temporary point element made for the call when the part is declared to need one (the
+// caller erases it); blank, 0 and 0 when there is none.
+int j70xrp8(const int* model, const int* part, char* name, int* connection, int* temporary, int* ier,
+            std::size_t name_len);
+// Two points a plane name decodes into (declared; zeros otherwise). A name declared undecodable
+// is refused.
+int j70xpdd(const int* model, const char* name, double* first, double* second, int* ier, std::size_t name_len);
+// The first object related to an object under a relation (any link kind), 0 when there is none.
+int gj0rrp(const int* model, const int* object, const char* relation, int* related, int* ier,
+           std::size_t relation_len);
+
+}  // extern "C"
+
+namespace host::ship {
+
+using Point3 = std::array<double, 3>;
+inline constexpr int kNoEndPoints = 12580;
+inline constexpr int kUndecodableName = 12581;
+
+void set_section_texts(int model, int section, std::string_view first, std::string_view second);
+void set_linked_type(int model, int object, std::string_view text);
+void set_end_points(int model, int member, const Point3& start, const Point3& end);
+void set_thickness(int model, int plate, double thickness);
+void set_placing_temporary(int model, int part);
+void set_decoded_points(std::string_view name, const Point3& first, const Point3& second);
+void set_undecodable(std::string_view name);
+// Forgets the declared member data (reset() does it too).
+void reset_member_data();
+
+}  // namespace host::ship

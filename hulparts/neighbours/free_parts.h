@@ -1,0 +1,19 @@
+#pragma once
+// The free-part services of HULFREEP that the pillar routines call, bound by name through the
+// host binder.
+#include <cstddef>
+
+#include "host/binder/binder.h"
+
+namespace hulparts::neighbours {
+
+// The two ends of a pillar: doubler 1 with its class, doubler 2 with its class, support 1 and 2.
+inline const host::Bound<int(const int*, const int*, const char*, int*, char*, int*, char*, int*, int*, int*,
+                             std::size_t, std::size_t, std::size_t)>
+    gj7rpiex{"HULFREEP", "GJ7RPIEX"};
+// The pillar of an element and, when there is one, its two doublers.
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> gj7pldb{"HULFREEP", "GJ7PLDB"};
+// Mode 1 records the models of the elements of a stack; mode 2 rebuilds the stack from the record.
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mele{"HULFREEP", "SH2MELE"};
+
+}  // namespace hulparts::neighbours
