@@ -368,5 +368,9 @@ int sh2xwidf(const int* model, const int* part, const int* plate, const double* 
 // The record of a pillar (the part itself, or the element it bears on) written into a value pile
 // with its companion stack, made when both handles are 0; count is the number of groups added.
 int sh2xrup2(const int* model, const int* part, int* pile, int* stack, int* count, int* ier);
+// The connections of a pillar brought in line with its record after its geometry was rebuilt:
+// the new doublers of its two ends and its end points (end 1, end 2) read before the rebuild.
+int sh2rcpi(const int* model, const int* pillar, const int* pile, const int* stack, const int* doublers,
+            const double* ends, int* ier);
 
 }  // extern "C"

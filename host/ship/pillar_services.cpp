@@ -67,7 +67,10 @@ void set_decoded_points(std::string_view name, const Point3& first, const Point3
     member_data().decoded[std::string(host::rtrim(name))] = EndPointsPillar{first, second};
 }
 void set_undecodable(std::string_view name) { member_data().undecodable.insert(std::string(host::rtrim(name))); }
-void reset_member_data() { member_data() = MemberDataPillar{}; }
+void reset_member_data() {
+    member_data() = MemberDataPillar{};
+    reset_connection_sides();
+}
 
 }  // namespace host::ship
 

@@ -65,3 +65,37 @@ void set_undecodable(std::string_view name);
 void reset_member_data();
 
 }  // namespace host::ship
+
+// Connections of structure parts in the object layer. gj7ccx1 makes a connection of a type in
+// which the connecting object and the borne part lie on the bearing element: the bearing element
+// is linked "SLAVE", the connecting object (when it is not the borne part), then the borne part
+// "MASTER", and the side text is kept with it. f8rpcnx gives a member's end connection (its
+// "F2CXBOUN" connection as "MASTER" with the side text of the end, "TOP" for end 1, "BOTTOM"
+// for end 2) and the element it bears on there, 0 and 0 when there is none. gj2xmc sets a
+// part's link value in a connection (as gj2xrc reads it) and its role: "SLAVE" for 1, "MASTER"
+// otherwise; gj2edx unlinks an object from a connection. sh2jact gives an element as it is known
+// in the active model.
+extern "C" {
+
+int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const int* word, const char* text,
+            const int* connecting, const char* connecting_cls, const int* borne, const char* borne_cls,
+            const char* type, const double* value, const char* side, int* connection, int* ier,
+            std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
+            std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len);
+int f8rpcnx(const int* model, const int* member, const int* end, int* connection, int* element, int* ier);
+int gj2xmc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
+           const int* value, const int* word, int* ier, std::size_t cls_len, std::size_t part_cls_len);
+int gj2edx(const int* model, const int* word, const int* object, const char* object_cls, const int* zero,
+           const char* text, const int* connection, const char* cls, int* ier, std::size_t object_cls_len,
+           std::size_t text_len, std::size_t cls_len);
+int sh2jact(const int* model, const int* element, int* active, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+// The side text gj7ccx1 kept with a connection (blank for none).
+std::string_view connection_side(int model, int connection);
+void reset_connection_sides();
+
+}  // namespace host::ship

@@ -370,6 +370,12 @@ int gj2xrc(const int* model, const int* connection, const char* cls, const int* 
         if (it->second == -host::ship::kBrokenPart)
             return host::fail(ier, host::post_error(host::ship::kBrokenPart, {}, {*part}));
         *value = it->second;
+    } else {
+        // Undeclared: 1 for a part linked to the connection as its slave.
+        for (const auto& l : host::objects::links())
+            if (l.from.model == *model && l.from.object == *connection && l.to.object == *part &&
+                host::rtrim(l.role) == "SLAVE")
+                *value = 1;
     }
     *count = 1;
     return host::succeed(ier);

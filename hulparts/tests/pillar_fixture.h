@@ -70,14 +70,41 @@ extern "C" inline int fake_gj7pldb(const int* model, const int* element, int* pi
     return 0;
 }
 
+// Mode 1 records the stack's words, mode 2 puts them back: one model holds every element here.
+extern "C" inline int fake_sh2mele(const int* model, const int* mode, int* elements, int* record, int* ier) {
+    (void)model;
+    *ier = 0;
+    int size = 0, n = 0;
+    const int four = 4;
+    int* from = *mode == 1 ? elements : record;
+    int* to = *mode == 1 ? record : elements;
+    if (*mode == 1) {
+        if (*record) gusend(record, ier);
+        if (gusini(&four, record, ier)) return 1;
+    } else if (gusemp(elements, ier)) {
+        return 1;
+    }
+    if (gusinf(from, &size, &n, ier)) return 1;
+    for (int i = 1; i <= n; ++i) {
+        unsigned char w[4];
+        int at = 0;
+        if (gusrea(from, &i, w, ier) || guspus(to, w, &at, ier)) return 1;
+    }
+    return 0;
+}
+
 class PillarFixture : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
         for (const char* c : {"F2BPLATE", "F8MEMPHY", "F2PLNREF", "F2CXLOCR", "F2CXLOCP", "F2CXATTD", "F2CXBOUN",
-                              "F8SECTIO", "F8DESIGN"})
+                              "F8SECTIO", "F8DESIGN", "F2CONNEC", "F2CXLPLA"})
             objects::define_class(c);
         objects::define_class("F2PLASEC", "F8MEMPHY");
+        objects::define_class("J7CROSRF", "F2PLNREF");
+        objects::define_class("J7LONGRF", "F2PLNREF");
+        objects::define_group("SEQNUM", {{"SEQNUM", objects::Type::kText, 16}});
+        objects::define_group("J7COTATI", {{"J7COTATI", objects::Type::kDouble}});
         objects::define_inverse("HAS", "BELONGS");
         objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 8}});
         objects::define_group("F8DES", {{"F8DES", objects::Type::kText, 48}});
@@ -85,6 +112,7 @@ protected:
         objects::define_group("CATALOG", {{"CATALOG", objects::Type::kText, 8}});
         host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&fake_gj7rpiex));
         host::binder::register_routine("HULFREEP", "GJ7PLDB", reinterpret_cast<void*>(&fake_gj7pldb));
+        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
         pillar_ends() = PillarEnds{};
         lists_before_ = host::live_lists();
     }
@@ -95,8 +123,18 @@ protected:
     }
     int object(const char* cls, const char* identifier, const char* type = "") {
         int ier = 0;
-        const int o = objects::create(kModel, cls, &ier, type, "", identifier);
+        const int o = objects::create(kModel, cls, &ier, type, std::string(identifier).substr(0, 16), identifier);
         EXPECT_NE(o, 0) << cls;
+        return o;
+    }
+    // A grid plane at a coordinate.
+    int plane(const char* cls, const char* name, double at) {
+        const int o = object(cls, name);
+        int occurrence = 0;
+        objects::add_group({kModel, o}, "SEQNUM", &occurrence);
+        objects::set_attribute({kModel, o}, "SEQNUM", occurrence, "SEQNUM", std::string(name));
+        objects::add_group({kModel, o}, "J7COTATI", &occurrence);
+        objects::set_attribute({kModel, o}, "J7COTATI", occurrence, "J7COTATI", at);
         return o;
     }
     // A section with its texts and, unless told otherwise, its design object.
@@ -134,18 +172,28 @@ protected:
         host::ship::set_part_type(kModel, d, "J7DOUBL0");
         host::ship::set_thickness(kModel, d, thickness);
         objects::link({kModel, d}, "SECTION", "", {kModel, section("DBLCAT", "DBL-IDX", "PL20")});
-        const int a = object("F2CXATTD", "");
-        objects::link({kModel, a}, "HAS", "LOG_LINK", {kModel, deck}, "SLAVE");
-        objects::link({kModel, a}, "HAS", "LOG_LINK", {kModel, d}, "MASTER");
+        connect(deck, d, d, "F2CXATTD", "");
         return d;
+    }
+    // A connection made as the host makes it: the connecting object and the borne part on the
+    // bearing element.
+    int connect(int bearing, int connecting, int borne, const char* type, const char* side) {
+        const host::Name8 t(type), s(side), blank;
+        const int zero = 0;
+        const double none = 0;
+        int c = 0, ier = 0;
+        EXPECT_EQ(gj7ccx1(&kModel, &bearing, blank.data(), &zero, blank.data(), &connecting, blank.data(), &borne,
+                          blank.data(), t.data(), &none, s.data(), &c, &ier, 8, 8, 8, 8, 8, 8),
+                  0);
+        return c;
     }
     // The ship: decks, frames, the pillar, its locations and section; doublers at the ends asked.
     void build(bool doubler1, bool doubler2) {
         upper = object("F2BPLATE", "DECK-UPPER-LEVEL-2");
         lower = object("F2BPLATE", "DECK-1");
-        fr10 = object("F2PLNREF", "FR10");
-        object("F2PLNREF", "FR20");
-        lp5 = object("F2PLNREF", "LP5");
+        fr10 = plane("J7CROSRF", "FR10", 6500.0);
+        fr20 = plane("J7CROSRF", "FR20", 13000.0);
+        lp5 = plane("J7LONGRF", "LP5", 4000.0);
         pillar = object("F8MEMPHY", "PIL-1", "J7PILLA0");
         host::ship::set_part_type(kModel, pillar, "J7PILLA0");
         objects::link({kModel, pillar}, "SECTION", "", {kModel, section("EURO", "IDX-200", "HE200A")});
@@ -157,6 +205,14 @@ protected:
         e.support[1] = lower;
         if (doubler1) e.doubler[0] = doubler_on(upper, "DBL-TOP", 15.0);
         if (doubler2) e.doubler[1] = doubler_on(lower, "DBL-BOTTOM", 20.0);
+        for (int k = 0; k < 2; ++k) {
+            physical[k] = object("F2CONNEC", "");
+            objects::link({kModel, pillar}, "CONNECTR", "", {kModel, physical[k]});
+        }
+        for (int k = 0; k < 2; ++k)
+            connect(e.doubler[k] ? e.doubler[k] : e.support[k], physical[k], pillar, "F2CXBOUN",
+                    k == 0 ? "TOP" : "BOTTOM");
+        host::ship::set_end_points(kModel, pillar, {0, 0, 3000}, {0, 0, 0});
         objects::checkpoint();
     }
     static int live_elements() {
@@ -165,7 +221,8 @@ protected:
         return n;
     }
 
-    int upper = 0, lower = 0, fr10 = 0, lp5 = 0, pillar = 0, reference = 0, placing = 0;
+    int upper = 0, lower = 0, fr10 = 0, fr20 = 0, lp5 = 0, pillar = 0, reference = 0, placing = 0;
+    int physical[2] = {};
     std::size_t lists_before_ = 0;
 };
 
