@@ -36,8 +36,10 @@ struct Found {
     ~Found() { release(); }
     void release() {
         int scratch = 0;
-        for (int* s : {&connections, &classes})
+        for (int* s : {&connections, &classes}) {
             if (*s && gusend(s, &scratch)) hulparts::free_stack(s);
+            *s = 0;
+        }
         for (int* s : {&elements, &fourth})
             if (finppl(s, &scratch)) hulparts::free_stack_of_stacks(s);
     }
