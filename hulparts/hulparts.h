@@ -372,5 +372,11 @@ int sh2xrup2(const int* model, const int* part, int* pile, int* stack, int* coun
 // the new doublers of its two ends and its end points (end 1, end 2) read before the rebuild.
 int sh2rcpi(const int* model, const int* pillar, const int* pile, const int* stack, const int* doublers,
             const double* ends, int* ier);
+// The geometry of a pillar rebuilt from its record: the doublers of its two ends (0 for an end
+// the record has no doubler for), its section, placement and the cuts of its trace.
+int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* stack, int* doublers, int* ier);
+// The update of a pillar: its record (written when pile and stack are both 0, then the caller's),
+// its geometry and its connections.
+int sh2upil(const int* model, const int* part, int* pile, int* stack, int* ier);
 
 }  // extern "C"

@@ -70,6 +70,7 @@ void set_undecodable(std::string_view name) { member_data().undecodable.insert(s
 void reset_member_data() {
     member_data() = MemberDataPillar{};
     reset_connection_sides();
+    reset_pillar_geometry();
 }
 
 }  // namespace host::ship

@@ -5,7 +5,9 @@
 // codes, the placing location of a member and the two points a plane name decodes into.
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" {
 
@@ -97,5 +99,77 @@ namespace host::ship {
 // The side text gj7ccx1 kept with a connection (blank for none).
 std::string_view connection_side(int model, int connection);
 void reset_connection_sides();
+
+}  // namespace host::ship
+
+// Pillar geometry services, as declared or recorded. j70xdoub gives the end axes of a pillar: a
+// new stack of two stack handles, each stack holding the axis element of one end (twelve reals:
+// first axis, second axis, the support's normal, the end point on the support), which the host
+// keeps. gj7upd and gj7cdoub update or create a doubler (recorded), gj7rdes gives a pillar's
+// design object (its section's), gj0lgn an object's identifier and name, gj7reps and gj7upr set a
+// pillar's section and placement (recorded: its end points become the points of the two point
+// elements), gj0irm reads the placement's twelve numbers (orientation R, orientation Q, the axis,
+// the start point). j70xplag and j70xagpl make a plane through a point with a normal; gwmlim
+// limits a geometry by a plane (recorded; a refusal may be declared for a limit index); gslcoo
+// makes a line between two point elements; sh2rpfc makes a face of a support on a side (a plane
+// of the declared origin and normal, of the declared host type).
+extern "C" {
+
+int j70xdoub(const int* model, const int* word, const int* pile, const int* stack, int* axes, int* ier);
+int gj7upd(const int* model, const int* doubler, char* work, const char* catalog, const char* index, const char* name,
+           const int* axis, const double* thickness, const double* sign, int* ier, std::size_t work_len,
+           std::size_t catalog_len, std::size_t index_len, std::size_t name_len);
+int gj7rdes(const int* model, const int* pillar, int* design, int* ier);
+int gj7cdoub(const int* model, const char* type, const char* design_name, const char* library, const char* catalog,
+             const char* index, const char* name, const double* thickness, const double* sign, const int* axis,
+             int* doubler, char* work, int* ier, std::size_t type_len, std::size_t design_name_len,
+             std::size_t library_len, std::size_t catalog_len, std::size_t index_len, std::size_t name_len,
+             std::size_t work_len);
+int gj0lgn(const int* model, const int* object, const int* word, char* identifier, char* name, int* ier,
+           std::size_t identifier_len, std::size_t name_len);
+int gj7reps(const int* model, const int* pillar, const char* catalog, const char* index, const char* name, int* ier,
+            std::size_t catalog_len, std::size_t index_len, std::size_t name_len);
+int gj7upr(const int* model, const int* pillar, const double* r, const double* q, const double* first,
+           const double* second, const int* start, const int* end, int* ier);
+int gj0irm(const int* model, const int* object, const int* word, const int* count, double* values, int* ier);
+int j70xplag(const double* placement, const double* normal, double* origin, double* plane_normal, int* ier);
+int j70xagpl(const int* model, const double* origin, const double* normal, int* plane, int* ier);
+int gwmlim(const int* model, const int* geometry, const int* plane, const int* index, int* ier);
+int gslcoo(const int* model, const int* start, const int* end, int* line, int* ier);
+int sh2rpfc(const int* model, const int* support, const int* side, int* face, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+inline constexpr int kNoEndAxes = 12582;
+inline constexpr int kNoPlacement = 12583;
+using Axes12 = std::array<double, 12>;
+// The end axes j70xdoub gives (made now as elements of the model, which the host keeps).
+void set_end_axes(int model, const Axes12& end1, const Axes12& end2);
+// A face of a support on a side (0 or 1): its origin and normal, and the host type of the face.
+void set_support_face(int model, int support, int side, const Point3& origin, const Point3& normal, int type = 4);
+// The next gwmlim with that limit index is refused with the code.
+void refuse_limit(int index, int code);
+struct DoublerMade {
+    int doubler = 0;
+    bool created = false;
+    std::string catalog, index, name;
+    double thickness = 0, sign = 0;
+    Point3 origin{};  // the origin of its axis element
+};
+struct Limit {
+    int geometry = 0, index = 0;
+    Point3 origin{}, normal{};  // of the plane
+};
+struct PillarPlacement {
+    std::string catalog, index, name;
+    std::array<double, 12> numbers{};
+    bool placed = false;
+};
+const std::vector<DoublerMade>& doublers_made();
+const std::vector<Limit>& limits_made();
+PillarPlacement placement(int model, int pillar);
+void reset_pillar_geometry();
 
 }  // namespace host::ship

@@ -25,6 +25,8 @@ const host::Bound<int(const int*, const int*, const int*, const int*, const int*
 const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const int*, const void*, int*)>
     j70xmaf{"HULPARTS", "J70XMAF"};
 
+namespace objects = host::objects;
+
 class PillarConnections : public hulparts_test::PillarFixture {
 protected:
     void TearDown() override {

@@ -17,6 +17,7 @@
 
 namespace pillar_records_test {
 
+namespace objects = host::objects;
 using hulparts_test::Group;
 using hulparts_test::groups_of;
 using hulparts_test::stack_words;

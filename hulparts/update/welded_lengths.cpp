@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
