@@ -14,17 +14,17 @@ namespace {
 
 namespace objects = host::objects;
 
-std::map<std::pair<int, int>, std::string>& sides() {
+std::map<std::pair<int, int>, std::string>& pillar_sides() {
     static std::map<std::pair<int, int>, std::string> s;
     return s;
 }
 
-int missing_object(int model, int object) {
+int pillar_missing_object(int model, int object) {
     return host::post_error(objects::err::kNoSuchObject, {}, {object, model});
 }
 
 // Unlinks and links again with a role; the link's relation and kind stay.
-int relink(int model, int connection, int part, std::string_view role) {
+int pillar_relink(int model, int connection, int part, std::string_view role) {
     for (const auto& l : objects::links())
         if (l.from.model == model && l.from.object == connection && l.to.object == part && l.relation == "HAS") {
             const objects::Link old = l;
@@ -38,11 +38,11 @@ int relink(int model, int connection, int part, std::string_view role) {
 
 namespace host::ship {
 
-void reset_connection_sides() { sides().clear(); }
+void reset_connection_sides() { pillar_sides().clear(); }
 
 std::string_view connection_side(int model, int connection) {
-    const auto it = sides().find({model, connection});
-    return it == sides().end() ? std::string_view{} : std::string_view(it->second);
+    const auto it = pillar_sides().find({model, connection});
+    return it == pillar_sides().end() ? std::string_view{} : std::string_view(it->second);
 }
 
 }  // namespace host::ship
@@ -60,7 +60,7 @@ int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const
     const host::CharArg t(type, type_len);
     if (int e = host::journal::enter("GJ7CCX1", t.text())) return host::fail(ier, e);
     for (int o : {*bearing, *connecting, *borne})
-        if (o != 0 && !objects::find({*model, o})) return host::fail(ier, missing_object(*model, o));
+        if (o != 0 && !objects::find({*model, o})) return host::fail(ier, pillar_missing_object(*model, o));
     const int made = objects::create(*model, t.text(), ier);
     if (made == 0) return host::kFailed;
     auto undo = [&](int e) {
@@ -71,7 +71,7 @@ int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const
     if (*connecting != 0 && *connecting != *borne)
         if (int e = objects::link({*model, made}, "HAS", "LOG_LINK", {*model, *connecting})) return undo(e);
     if (int e = objects::link({*model, made}, "HAS", "LOG_LINK", {*model, *borne}, "MASTER")) return undo(e);
-    sides()[{*model, made}] = std::string(host::CharArg(side, side_len).text());
+    pillar_sides()[{*model, made}] = std::string(host::CharArg(side, side_len).text());
     *connection = made;
     return host::succeed(ier);
 }
@@ -79,7 +79,7 @@ int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const
 int f8rpcnx(const int* model, const int* member, const int* end, int* connection, int* element, int* ier) {
     *connection = *element = 0;
     if (int e = host::journal::enter("F8RPCNX")) return host::fail(ier, e);
-    if (!objects::find({*model, *member})) return host::fail(ier, missing_object(*model, *member));
+    if (!objects::find({*model, *member})) return host::fail(ier, pillar_missing_object(*model, *member));
     const std::string_view wanted = *end == 1 ? "TOP" : "BOTTOM";
     for (const auto& l : objects::links()) {
         if (l.to.model != *model || l.to.object != *member || host::rtrim(l.role) != "MASTER") continue;
@@ -102,8 +102,8 @@ int gj2xmc(const int* model, const int* connection, const char* cls, const int* 
     (void)cls, (void)part_cls, (void)word, (void)cls_len, (void)part_cls_len;
     if (int e = host::journal::enter("GJ2XMC")) return host::fail(ier, e);
     for (int o : {*connection, *part})
-        if (!objects::find({*model, o})) return host::fail(ier, missing_object(*model, o));
-    if (int e = relink(*model, *connection, *part, *value == 1 ? "SLAVE" : "MASTER")) return host::fail(ier, e);
+        if (!objects::find({*model, o})) return host::fail(ier, pillar_missing_object(*model, o));
+    if (int e = pillar_relink(*model, *connection, *part, *value == 1 ? "SLAVE" : "MASTER")) return host::fail(ier, e);
     host::ship::set_link_value(*model, *connection, *part, *value);
     return host::succeed(ier);
 }
@@ -115,7 +115,7 @@ int gj2edx(const int* model, const int* word, const int* object, const char* obj
         (void)cls_len;
     if (int e = host::journal::enter("GJ2EDX")) return host::fail(ier, e);
     for (int o : {*connection, *object})
-        if (!objects::find({*model, o})) return host::fail(ier, missing_object(*model, o));
+        if (!objects::find({*model, o})) return host::fail(ier, pillar_missing_object(*model, o));
     if (int e = objects::unlink({*model, *connection}, "HAS", "", {*model, *object})) return host::fail(ier, e);
     for (const auto& r : objects::related({*model, *connection}, "CONNECTR"))
         if (r.object == *object) {

@@ -23,46 +23,46 @@ namespace {
 namespace hm = host::model;
 using host::ship::Point3;
 
-struct Face {
+struct PillarFace {
     Point3 origin{}, normal{};
     int type = 4;
 };
-struct PillarGeometry {
+struct PillarGeometryState {
     std::map<int, std::array<int, 2>> axes;  // model -> the two axis elements
-    std::map<std::tuple<int, int, int>, Face> faces;
+    std::map<std::tuple<int, int, int>, PillarFace> faces;
     std::map<int, int> limit_refusals;
     std::vector<host::ship::DoublerMade> doublers;
     std::vector<host::ship::Limit> limits;
     std::map<std::pair<int, int>, host::ship::PillarPlacement> placements;
 };
 
-PillarGeometry& geometry() {
-    static PillarGeometry g;
+PillarGeometryState& pillar_geometry() {
+    static PillarGeometryState g;
     return g;
 }
 
-int model_of(const int* model, hm::Model** m, int* ier) {
+int pillar_model_of(const int* model, hm::Model** m, int* ier) {
     *m = hm::slot(*model);
     if (!*m) return host::fail(ier, hm::err::kBadSlot);
     return host::kOk;
 }
 
 // The reals of an element's data block.
-int reals_of(const int* model, int element, int count, double* out, int* ier) {
+int pillar_reals_of(const int* model, int element, int count, double* out, int* ier) {
     std::vector<hm::Word> w(static_cast<std::size_t>(count));
     if (girmat(model, &element, &count, w.data(), ier)) return host::kFailed;
     for (int i = 0; i < count; ++i) out[i] = hm::get_real(w[static_cast<std::size_t>(i)]);
     return host::kOk;
 }
 
-int element_of_reals(hm::Model& m, int type, const double* values, std::size_t count, int* element) {
+int pillar_element_of_reals(hm::Model& m, int type, const double* values, std::size_t count, int* element) {
     std::vector<hm::Word> b(count);
     for (std::size_t i = 0; i < count; ++i) hm::set_real(b[i], values[i]);
     return hm::add_element(m, type, 1, b, element);
 }
 
 // Two unit axes across a normal.
-void axes_across(const Point3& n, double* u, double* v) {
+void pillar_axes_across(const Point3& n, double* u, double* v) {
     const Point3 a = std::fabs(n[0]) < 0.9 ? Point3{1, 0, 0} : Point3{0, 1, 0};
     u[0] = a[1] * n[2] - a[2] * n[1];
     u[1] = a[2] * n[0] - a[0] * n[2];
@@ -75,14 +75,14 @@ void axes_across(const Point3& n, double* u, double* v) {
 }
 
 // A plane element of the host's layout (origin, first axis, second axis) through a point.
-int plane_through(hm::Model& m, int type, const Point3& origin, const Point3& normal, int* element) {
+int pillar_plane_through(hm::Model& m, int type, const Point3& origin, const Point3& normal, int* element) {
     double def[9] = {origin[0], origin[1], origin[2]};
-    axes_across(normal, def + 3, def + 6);
+    pillar_axes_across(normal, def + 3, def + 6);
     if (type == 4) return hm::make_plane(m, std::span<const double, 9>(def, 9), element);
-    return element_of_reals(m, type, def, 9, element);
+    return pillar_element_of_reals(m, type, def, 9, element);
 }
 
-std::string text_of(const char* p, std::size_t n) { return std::string(host::CharArg(p, n).text()); }
+std::string pillar_text_of(const char* p, std::size_t n) { return std::string(host::CharArg(p, n).text()); }
 
 }  // namespace
 
@@ -92,21 +92,21 @@ void set_end_axes(int model, const Axes12& end1, const Axes12& end2) {
     hm::Model* m = hm::slot(model);
     if (!m) return;
     std::array<int, 2> made{};
-    element_of_reals(*m, host::kernel::kTransformationType, end1.data(), 12, &made[0]);
-    element_of_reals(*m, host::kernel::kTransformationType, end2.data(), 12, &made[1]);
-    geometry().axes[model] = made;
+    pillar_element_of_reals(*m, host::kernel::kTransformationType, end1.data(), 12, &made[0]);
+    pillar_element_of_reals(*m, host::kernel::kTransformationType, end2.data(), 12, &made[1]);
+    pillar_geometry().axes[model] = made;
 }
 void set_support_face(int model, int support, int side, const Point3& origin, const Point3& normal, int type) {
-    geometry().faces[{model, support, side}] = Face{origin, normal, type};
+    pillar_geometry().faces[{model, support, side}] = PillarFace{origin, normal, type};
 }
-void refuse_limit(int index, int code) { geometry().limit_refusals[index] = code; }
-const std::vector<DoublerMade>& doublers_made() { return geometry().doublers; }
-const std::vector<Limit>& limits_made() { return geometry().limits; }
+void refuse_limit(int index, int code) { pillar_geometry().limit_refusals[index] = code; }
+const std::vector<DoublerMade>& doublers_made() { return pillar_geometry().doublers; }
+const std::vector<Limit>& limits_made() { return pillar_geometry().limits; }
 PillarPlacement placement(int model, int pillar) {
-    const auto it = geometry().placements.find({model, pillar});
-    return it == geometry().placements.end() ? PillarPlacement{} : it->second;
+    const auto it = pillar_geometry().placements.find({model, pillar});
+    return it == pillar_geometry().placements.end() ? PillarPlacement{} : it->second;
 }
-void reset_pillar_geometry() { geometry() = PillarGeometry{}; }
+void reset_pillar_geometry() { pillar_geometry() = PillarGeometryState{}; }
 
 }  // namespace host::ship
 
@@ -116,8 +116,8 @@ int j70xdoub(const int* model, const int* word, const int* pile, const int* stac
     (void)word, (void)pile, (void)stack;
     *axes = 0;
     if (int e = host::journal::enter("J70XDOUB")) return host::fail(ier, e);
-    const auto it = geometry().axes.find(*model);
-    if (it == geometry().axes.end()) return host::fail(ier, host::post_error(host::ship::kNoEndAxes, {}, {*model}));
+    const auto it = pillar_geometry().axes.find(*model);
+    if (it == pillar_geometry().axes.end()) return host::fail(ier, host::post_error(host::ship::kNoEndAxes, {}, {*model}));
     const int four = 4;
     int made[2] = {};
     auto undo = [&] {
@@ -149,9 +149,9 @@ int gj7upd(const int* model, const int* doubler, char* work, const char* catalog
     if (!host::objects::find({*model, *doubler}))
         return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*doubler, *model}));
     double values[12];
-    if (reals_of(model, *axis, 12, values, ier)) return host::kFailed;
-    geometry().doublers.push_back({*doubler, false, text_of(catalog, catalog_len), text_of(index, index_len),
-                                   text_of(name, name_len), *thickness, *sign, {values[9], values[10], values[11]}});
+    if (pillar_reals_of(model, *axis, 12, values, ier)) return host::kFailed;
+    pillar_geometry().doublers.push_back({*doubler, false, pillar_text_of(catalog, catalog_len), pillar_text_of(index, index_len),
+                                   pillar_text_of(name, name_len), *thickness, *sign, {values[9], values[10], values[11]}});
     host::ship::set_thickness(*model, *doubler, *thickness);
     return host::succeed(ier);
 }
@@ -176,14 +176,14 @@ int gj7cdoub(const int* model, const char* type, const char* design_name, const 
     *doubler = 0;
     if (int e = host::journal::enter("GJ7CDOUB")) return host::fail(ier, e);
     double values[12];
-    if (reals_of(model, *axis, 12, values, ier)) return host::kFailed;
-    const std::string t = text_of(type, type_len);
+    if (pillar_reals_of(model, *axis, 12, values, ier)) return host::kFailed;
+    const std::string t = pillar_text_of(type, type_len);
     const int made = host::objects::create(*model, "F2BPLATE", ier, t);
     if (made == 0) return host::kFailed;
     host::ship::set_part_type(*model, made, t);
     host::ship::set_thickness(*model, made, *thickness);
-    geometry().doublers.push_back({made, true, text_of(catalog, catalog_len), text_of(index, index_len),
-                                   text_of(name, name_len), *thickness, *sign, {values[9], values[10], values[11]}});
+    pillar_geometry().doublers.push_back({made, true, pillar_text_of(catalog, catalog_len), pillar_text_of(index, index_len),
+                                   pillar_text_of(name, name_len), *thickness, *sign, {values[9], values[10], values[11]}});
     *doubler = made;
     return host::succeed(ier);
 }
@@ -204,10 +204,10 @@ int gj0lgn(const int* model, const int* object, const int* word, char* identifie
 int gj7reps(const int* model, const int* pillar, const char* catalog, const char* index, const char* name, int* ier,
             std::size_t catalog_len, std::size_t index_len, std::size_t name_len) {
     if (int e = host::journal::enter("GJ7REPS")) return host::fail(ier, e);
-    auto& p = geometry().placements[{*model, *pillar}];
-    p.catalog = text_of(catalog, catalog_len);
-    p.index = text_of(index, index_len);
-    p.name = text_of(name, name_len);
+    auto& p = pillar_geometry().placements[{*model, *pillar}];
+    p.catalog = pillar_text_of(catalog, catalog_len);
+    p.index = pillar_text_of(index, index_len);
+    p.name = pillar_text_of(name, name_len);
     return host::succeed(ier);
 }
 
@@ -216,8 +216,8 @@ int gj7upr(const int* model, const int* pillar, const double* r, const double* q
     (void)first, (void)second;
     if (int e = host::journal::enter("GJ7UPR")) return host::fail(ier, e);
     double a[3], b[3];
-    if (reals_of(model, *start, 3, a, ier) || reals_of(model, *end, 3, b, ier)) return host::kFailed;
-    auto& p = geometry().placements[{*model, *pillar}];
+    if (pillar_reals_of(model, *start, 3, a, ier) || pillar_reals_of(model, *end, 3, b, ier)) return host::kFailed;
+    auto& p = pillar_geometry().placements[{*model, *pillar}];
     double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double l = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     for (double& x : axis) x = l > 0 ? x / l : 0;
@@ -236,8 +236,8 @@ int gj0irm(const int* model, const int* object, const int* word, const int* coun
     (void)word;
     for (int i = 0; i < *count; ++i) values[i] = 0;
     if (int e = host::journal::enter("GJ0IRM")) return host::fail(ier, e);
-    const auto it = geometry().placements.find({*model, *object});
-    if (it == geometry().placements.end() || !it->second.placed)
+    const auto it = pillar_geometry().placements.find({*model, *object});
+    if (it == pillar_geometry().placements.end() || !it->second.placed)
         return host::fail(ier, host::post_error(host::ship::kNoPlacement, {}, {*object}));
     for (int i = 0; i < *count && i < 12; ++i) values[i] = it->second.numbers[static_cast<std::size_t>(i)];
     return host::succeed(ier);
@@ -256,23 +256,23 @@ int j70xagpl(const int* model, const double* origin, const double* normal, int* 
     *plane = 0;
     if (int e = host::journal::enter("J70XAGPL")) return host::fail(ier, e);
     hm::Model* m = nullptr;
-    if (model_of(model, &m, ier)) return host::kFailed;
-    if (int e = plane_through(*m, 4, {origin[0], origin[1], origin[2]}, {normal[0], normal[1], normal[2]}, plane))
+    if (pillar_model_of(model, &m, ier)) return host::kFailed;
+    if (int e = pillar_plane_through(*m, 4, {origin[0], origin[1], origin[2]}, {normal[0], normal[1], normal[2]}, plane))
         return host::fail(ier, e);
     return host::succeed(ier);
 }
 
 int gwmlim(const int* model, const int* geometry_word, const int* plane, const int* index, int* ier) {
     if (int e = host::journal::enter("GWMLIM")) return host::fail(ier, e);
-    if (auto it = geometry().limit_refusals.find(*index); it != geometry().limit_refusals.end()) {
+    if (auto it = pillar_geometry().limit_refusals.find(*index); it != pillar_geometry().limit_refusals.end()) {
         const int code = it->second;
-        geometry().limit_refusals.erase(it);
+        pillar_geometry().limit_refusals.erase(it);
         return host::fail(ier, host::post_error(code, {}, {*index}));
     }
     double def[9];
-    if (reals_of(model, *plane, 9, def, ier)) return host::kFailed;
+    if (pillar_reals_of(model, *plane, 9, def, ier)) return host::kFailed;
     const Point3 u{def[3], def[4], def[5]}, v{def[6], def[7], def[8]};
-    geometry().limits.push_back({*geometry_word, *index, {def[0], def[1], def[2]},
+    pillar_geometry().limits.push_back({*geometry_word, *index, {def[0], def[1], def[2]},
                                  {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]}});
     return host::succeed(ier);
 }
@@ -282,7 +282,7 @@ int gslcoo(const int* model, const int* start, const int* end, int* line, int* i
     if (int e = host::journal::enter("GSLCOO")) return host::fail(ier, e);
     hm::Model* m = nullptr;
     double a[3], b[3];
-    if (model_of(model, &m, ier) || reals_of(model, *start, 3, a, ier) || reals_of(model, *end, 3, b, ier))
+    if (pillar_model_of(model, &m, ier) || pillar_reals_of(model, *start, 3, a, ier) || pillar_reals_of(model, *end, 3, b, ier))
         return host::kFailed;
     if (int e = hm::make_line(*m, a, 1, b, 1, line)) return host::fail(ier, e);
     return host::succeed(ier);
@@ -291,12 +291,12 @@ int gslcoo(const int* model, const int* start, const int* end, int* line, int* i
 int sh2rpfc(const int* model, const int* support, const int* side, int* face, int* ier) {
     *face = 0;
     if (int e = host::journal::enter("SH2RPFC")) return host::fail(ier, e);
-    const auto it = geometry().faces.find({*model, *support, *side});
-    if (it == geometry().faces.end())
+    const auto it = pillar_geometry().faces.find({*model, *support, *side});
+    if (it == pillar_geometry().faces.end())
         return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*support, *side}));
     hm::Model* m = nullptr;
-    if (model_of(model, &m, ier)) return host::kFailed;
-    if (int e = plane_through(*m, it->second.type, it->second.origin, it->second.normal, face)) return host::fail(ier, e);
+    if (pillar_model_of(model, &m, ier)) return host::kFailed;
+    if (int e = pillar_plane_through(*m, it->second.type, it->second.origin, it->second.normal, face)) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

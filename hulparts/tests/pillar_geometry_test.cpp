@@ -74,20 +74,16 @@ protected:
         r.result = sh2rgpi(&kModel, &pillar, &pile_, &stack_, r.doublers.data(), &r.ier);
         return r;
     }
-    static ship::Point3 start_of(int member) {
-        double a[3], b[3];
+    // The end points of a member's trace: end 1 (k 0) or end 2 (k 1).
+    static ship::Point3 end_point(int member, int k) {
+        double p[2][3];
         int ier = 0;
         const int one = 1, zero = 0;
-        gwrpts(&kModel, &member, &one, &zero, a, b, &ier);
-        return {a[0], a[1], a[2]};
+        gwrpts(&kModel, &member, &one, &zero, p[0], p[1], &ier);
+        return {p[k][0], p[k][1], p[k][2]};
     }
-    static ship::Point3 end_of(int member) {
-        double a[3], b[3];
-        int ier = 0;
-        const int one = 1, zero = 0;
-        gwrpts(&kModel, &member, &one, &zero, a, b, &ier);
-        return {b[0], b[1], b[2]};
-    }
+    static ship::Point3 start_of(int member) { return end_point(member, 0); }
+    static ship::Point3 end_of(int member) { return end_point(member, 1); }
     static void expect_near(const ship::Point3& got, const ship::Point3& want) {
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], kTight) << i;
     }

@@ -25,15 +25,15 @@
 namespace {
 
 constexpr int kErrEnd1Doubler = 200308, kErrEnd2Doubler = 200309;
-constexpr const char* kSides[2] = {"TOP     ", "BOTTOM  "};
-const host::Name8 kBlankConnections;
+constexpr const char* kPillarSides[2] = {"TOP     ", "BOTTOM  "};
+const host::Name8 kPillarBlank;
 
-struct Found {
+struct PillarFound {
     int connections = 0, classes = 0, elements = 0, fourth = 0;
-    Found() = default;
-    Found(const Found&) = delete;
-    Found& operator=(const Found&) = delete;
-    ~Found() { release(); }
+    PillarFound() = default;
+    PillarFound(const PillarFound&) = delete;
+    PillarFound& operator=(const PillarFound&) = delete;
+    ~PillarFound() { release(); }
     void release() {
         int scratch = 0;
         for (int* s : {&connections, &classes}) {
@@ -68,7 +68,7 @@ struct Found {
 };
 
 // A class of an object, blank for 0.
-int class_of(const int* model, int object, host::Name8* cls, int* ier) {
+int pillar_class_of(const int* model, int object, host::Name8* cls, int* ier) {
     *cls = host::Name8();
     if (object == 0) return host::kOk;
     host::Name8 type;
@@ -76,7 +76,7 @@ int class_of(const int* model, int object, host::Name8* cls, int* ier) {
 }
 
 // The element a text value of the record names (0 for a blank name).
-int named_element(const int* model, const int* pile, const int* stack, int key, int field, int index, int* element,
+int pillar_named_element(const int* model, const int* pile, const int* stack, int key, int field, int index, int* element,
                   int* ier) {
     *element = 0;
     const int entry = 1;
@@ -89,25 +89,14 @@ int named_element(const int* model, const int* pile, const int* stack, int key, 
     return j70rad0(model, text, &kind, element, ier, hulparts::pillar::kNameLen);
 }
 
-int record_real(const int* pile, const int* stack, int key, int field, int index, double* value, int* ier) {
-    *value = 0;
-    const int entry = 1;
-    int type = 0, length = 0, integer = 0;
-    char text[48];
-    if (j70xrea(pile, stack, &entry, &key, &index, &field, &type, text, &length, value, &integer, ier, sizeof text))
-        return host::kFailed;
-    if (type != 1) *value = 0;
-    return host::kOk;
-}
-
 // A stack of element handles kept with the models that hold them, so that handles renumbered by
 // a change are read back as they are known after it.
-class SavedElements {
+class PillarSavedElements {
 public:
-    SavedElements() = default;
-    SavedElements(const SavedElements&) = delete;
-    SavedElements& operator=(const SavedElements&) = delete;
-    ~SavedElements() {
+    PillarSavedElements() = default;
+    PillarSavedElements(const PillarSavedElements&) = delete;
+    PillarSavedElements& operator=(const PillarSavedElements&) = delete;
+    ~PillarSavedElements() {
         hulparts::free_stack(&stack_);
         hulparts::free_stack(&record_);
     }
@@ -151,9 +140,9 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     int pillar_given = *pillar_in, pillar = 0, d[2] = {}, n[2] = {new_doublers[0], new_doublers[1]};
     if (hulparts::neighbours::gj7pldb(model, pillar_in, &pillar, &d[0], &d[1], ier)) return host::kFailed;
     host::Name8 pillar_cls, d_cls[2], n_cls[2], k1_cls;
-    if (class_of(model, pillar, &pillar_cls, ier)) return host::kFailed;
+    if (pillar_class_of(model, pillar, &pillar_cls, ier)) return host::kFailed;
     for (int k = 0; k < 2; ++k)
-        if (class_of(model, d[k], &d_cls[k], ier) || class_of(model, n[k], &n_cls[k], ier)) return host::kFailed;
+        if (pillar_class_of(model, d[k], &d_cls[k], ier) || pillar_class_of(model, n[k], &n_cls[k], ier)) return host::kFailed;
     int physical[2] = {};
     {
         hulparts::OwnedStack related;
@@ -161,7 +150,7 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
         std::vector<int> objects;
         if (hulparts::read_words(related.handle, objects, ier)) return host::kFailed;
         for (std::size_t i = 0; i < 2 && i < objects.size(); ++i) physical[i] = objects[i];
-        if (class_of(model, physical[0], &k1_cls, ier)) return host::kFailed;
+        if (pillar_class_of(model, physical[0], &k1_cls, ier)) return host::kFailed;
     }
 
     // Turned round when the new trace runs against the old one.
@@ -181,7 +170,7 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     double offset[2] = {};
     host::Name8 location_cls[2];
     for (int k = 0; k < 2; ++k) {
-        Found f;
+        PillarFound f;
         std::vector<int> cs, firsts;
         std::vector<host::Name8> classes;
         if (f.read(model, pillar, pillar_cls.data(), 1, k == 0 ? "F2CXLOCR" : "F2CXLOCP", "MASTER  ", ier) ||
@@ -206,7 +195,7 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
             if (f8rpcnx(model, &pillar, &e, &end_connection[k], &support[k], ier)) return host::kFailed;
             continue;
         }
-        Found f;
+        PillarFound f;
         std::vector<int> cs, firsts;
         std::vector<host::Name8> classes;
         if (f.read(model, d[k], d_cls[k].data(), 1, "F2CXATTD", "MASTER  ", ier) || f.list(cs, classes, firsts, ier))
@@ -223,10 +212,10 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     hulparts::OwnedStack foreign_stack[2], first_stack[2];
     for (int k = 0; k < 2; ++k) {
         if (d[k] == 0) continue;
-        Found f;
+        PillarFound f;
         std::vector<int> cs, firsts;
         std::vector<host::Name8> classes;
-        if (f.read(model, d[k], d_cls[k].data(), 0, kBlankConnections.data(), "SLAVE   ", ier) ||
+        if (f.read(model, d[k], d_cls[k].data(), 0, kPillarBlank.data(), "SLAVE   ", ier) ||
             f.list(cs, classes, firsts, ier))
             return host::kFailed;
         if (hulparts::new_stack(4, &foreign_stack[k].handle, ier) || hulparts::new_stack(4, &first_stack[k].handle, ier))
@@ -250,13 +239,13 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
         if (!foreign[k].empty() && n[mapped[k]] == 0)
             return host::fail(ier, mapped[k] == 0 ? kErrEnd1Doubler : kErrEnd2Doubler);
 
-    SavedElements saved;
+    PillarSavedElements saved;
     std::vector<int*> words = {&pillar_given, &pillar,           &d[0],           &d[1],       &n[0],
                                &n[1],         &end_connection[0], &end_connection[1], &physical[0], &physical[1],
                                &support[0],   &support[1],       &located[0],     &located[1], &location[0],
                                &location[1]};
     if (saved.save(model, words, ier)) return host::kFailed;
-    SavedElements saved_foreign[2];
+    PillarSavedElements saved_foreign[2];
     for (int k = 0; k < 2; ++k) {
         if (foreign[k].empty()) continue;
         std::vector<int*> w;
@@ -273,8 +262,8 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     // What the record asks for is read before anything changes: the quiet questions of the name
     // resolution roll back what is pending. The supports first: a doubler is none.
     int target[2] = {};
-    if (named_element(model, pile, stack, 15, 134, 1, &target[0], ier) ||
-        named_element(model, pile, stack, 16, 135, 1, &target[1], ier))
+    if (pillar_named_element(model, pile, stack, 15, 134, 1, &target[0], ier) ||
+        pillar_named_element(model, pile, stack, 16, 135, 1, &target[1], ier))
         return host::kFailed;
     for (int t : target)
         if (t != 0 && (t == d[0] || t == d[1])) return host::fail(ier, kErrEnd1Doubler);
@@ -285,9 +274,9 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     int wanted[2] = {}, wanted_active[2] = {};
     double wanted_offset[2] = {};
     for (int k = 0; k < 2; ++k)
-        if (named_element(model, pile, stack, 40, 11, k + 1, &wanted[k], ier) ||
+        if (pillar_named_element(model, pile, stack, 40, 11, k + 1, &wanted[k], ier) ||
             sh2jact(model, &wanted[k], &wanted_active[k], ier) ||
-            record_real(pile, stack, 40, 228, k + 1, &wanted_offset[k], ier))
+            hulparts::pillar::record_real(pile, stack, 40, 228, k + 1, &wanted_offset[k], ier))
             return host::kFailed;
     words.push_back(&wanted_active[0]);
     words.push_back(&wanted_active[1]);
@@ -301,10 +290,10 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
                 const int m = mapped[k];
                 int role = 0, links = 0;
                 if (gj2xrc(model, &c, foreign_cls[k][i].data(), &d[k], d_cls[k].data(), &role, &links, ier, 8, 8) ||
-                    gj2ecx(model, &one, &n[m], n_cls[m].data(), &zero, kBlankConnections.data(), &c,
+                    gj2ecx(model, &one, &n[m], n_cls[m].data(), &zero, kPillarBlank.data(), &c,
                            foreign_cls[k][i].data(), ier, 8, 8, 8) ||
                     gj2xmc(model, &c, foreign_cls[k][i].data(), &n[m], n_cls[m].data(), &role, &one, ier, 8, 8) ||
-                    gj2edx(model, &one, &d[k], d_cls[k].data(), &zero, kBlankConnections.data(), &c,
+                    gj2edx(model, &one, &d[k], d_cls[k].data(), &zero, kPillarBlank.data(), &c,
                            foreign_cls[k][i].data(), ier, 8, 8, 8) ||
                     restore_all())
                     return host::kFailed;
@@ -314,25 +303,25 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
     auto attach = [&](int doubler, const host::Name8& cls, int to) {
         host::Name8 to_cls;
         int made = 0;
-        if (class_of(model, to, &to_cls, ier) ||
-            gj7ccx1(model, &to, to_cls.data(), &zero, kBlankConnections.data(), &doubler, cls.data(), &doubler,
-                    cls.data(), "F2CXATTD", &none, kBlankConnections.data(), &made, ier, 8, 8, 8, 8, 8, 8))
+        if (pillar_class_of(model, to, &to_cls, ier) ||
+            gj7ccx1(model, &to, to_cls.data(), &zero, kPillarBlank.data(), &doubler, cls.data(), &doubler,
+                    cls.data(), "F2CXATTD", &none, kPillarBlank.data(), &made, ier, 8, 8, 8, 8, 8, 8))
             return host::kFailed;
         return restore_all();
     };
     auto bear = [&](int k, int on) {
         host::Name8 on_cls;
         int made = 0;
-        if (class_of(model, on, &on_cls, ier) ||
-            gj7ccx1(model, &on, on_cls.data(), &zero, kBlankConnections.data(), &physical[k], k1_cls.data(), &pillar,
-                    pillar_cls.data(), "F2CXBOUN", &none, kSides[k], &made, ier, 8, 8, 8, 8, 8, 8))
+        if (pillar_class_of(model, on, &on_cls, ier) ||
+            gj7ccx1(model, &on, on_cls.data(), &zero, kPillarBlank.data(), &physical[k], k1_cls.data(), &pillar,
+                    pillar_cls.data(), "F2CXBOUN", &none, kPillarSides[k], &made, ier, 8, 8, 8, 8, 8, 8))
             return host::kFailed;
         return restore_all();
     };
     auto remove = [&](int connection) {
         if (connection == 0) return host::kOk;
         host::Name8 cls;
-        if (class_of(model, connection, &cls, ier) || gj2xde(model, &connection, cls.data(), ier, 8))
+        if (pillar_class_of(model, connection, &cls, ier) || gj2xde(model, &connection, cls.data(), ier, 8))
             return host::kFailed;
         return restore_all();
     };
@@ -360,16 +349,16 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
         if (wanted_active[k] != located[k]) {
             host::Name8 old_cls, new_cls;
             int role = 0, links = 0;
-            if (class_of(model, located[k], &old_cls, ier) || class_of(model, wanted_active[k], &new_cls, ier) ||
+            if (pillar_class_of(model, located[k], &old_cls, ier) || pillar_class_of(model, wanted_active[k], &new_cls, ier) ||
                 gj2xrc(model, &location[k], location_cls[k].data(), &located[k], old_cls.data(), &role, &links, ier, 8,
                        8) ||
-                gj2ecx(model, &one, &wanted_active[k], new_cls.data(), &zero, kBlankConnections.data(), &location[k],
+                gj2ecx(model, &one, &wanted_active[k], new_cls.data(), &zero, kPillarBlank.data(), &location[k],
                        location_cls[k].data(), ier, 8, 8, 8) ||
                 gj2xmc(model, &location[k], location_cls[k].data(), &wanted_active[k], new_cls.data(), &role, &zero,
                        ier, 8, 8) ||
                 sh2ccnxa(model, &location[k], location_cls[k].data(), &pillar, pillar_cls.data(), "F2LOPOOF",
                          &wanted_offset[k], ier, 8, 8, 8) ||
-                gj2edx(model, &one, &located[k], old_cls.data(), &zero, kBlankConnections.data(), &location[k],
+                gj2edx(model, &one, &located[k], old_cls.data(), &zero, kPillarBlank.data(), &location[k],
                        location_cls[k].data(), ier, 8, 8, 8))
                 return host::kFailed;
         } else if (wanted_offset[k] != offset[k]) {

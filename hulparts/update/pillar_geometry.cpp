@@ -28,14 +28,14 @@
 
 namespace {
 
-constexpr int kLimitAgain = 7158;
-constexpr double kSquare = 1.0e-12;
+constexpr int kLimitAgainPillar = 7158;
+constexpr double kSquarePillar = 1.0e-12;
 
-using Vec = std::array<double, 3>;
+using PillarVec = std::array<double, 3>;
 
 // A text value of the record's first entry under a key, cut to the length read and blank-padded
 // to the width.
-int record_text(const int* pile, const int* stack, int key, int field, std::size_t width, std::string* out,
+int pillar_record_text(const int* pile, const int* stack, int key, int field, std::size_t width, std::string* out,
                 int* ier) {
     const int entry = 1, index = 1;
     int type = 0, length = 0, integer = 0;
@@ -49,32 +49,21 @@ int record_text(const int* pile, const int* stack, int key, int field, std::size
     return host::kOk;
 }
 
-int record_real_value(const int* pile, const int* stack, int key, int field, double* value, int* ier) {
-    const int entry = 1, index = 1;
-    int type = 0, length = 0, integer = 0;
-    char text[48];
-    *value = 0;
-    if (j70xrea(pile, stack, &entry, &key, &index, &field, &type, text, &length, value, &integer, ier, sizeof text))
-        return host::kFailed;
-    if (type != 1) *value = 0;
-    return host::kOk;
-}
-
-struct Slot {
+struct DoublerSlot {
     bool wanted = false;
     int existing = 0, axis = 0;
     double thickness = 0, sign = 1;
     std::string type, catalog, index, name;
 };
 
-double dot(const Vec& a, const Vec& b) {
+double pillar_dot(const PillarVec& a, const PillarVec& b) {
     double p = 0;
     prosca(a.data(), b.data(), &p);
     return p;
 }
 
-Vec cross_unit(const double* a, const Vec& b) {
-    Vec out{};
+PillarVec pillar_cross_unit(const double* a, const PillarVec& b) {
+    PillarVec out{};
     parbis(a, b.data(), out.data());
     return out;
 }
@@ -132,7 +121,7 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         if (hulparts::read_word(axes, k + 1, &held[k], ier)) return fail();
     entry_stack[0] = held[0];
     entry_stack[1] = held[1];
-    Slot slot[2];
+    DoublerSlot slot[2];
     for (int k = 0; k < 2; ++k) {
         const int key = k == 0 ? 25 : 51;
         int count = 0;
@@ -141,11 +130,11 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         slot[k].wanted = count > 0;
         slot[k].existing = old[k];
         if (!slot[k].wanted) continue;
-        if (record_real_value(pile, stack, key, 27, &slot[k].thickness, ier) ||
-            record_text(pile, stack, key, 171, 8, &slot[k].type, ier) ||
-            record_text(pile, stack, key, 231, 8, &slot[k].catalog, ier) ||
-            record_text(pile, stack, key, 234, 40, &slot[k].index, ier) ||
-            record_text(pile, stack, key, 31, 24, &slot[k].name, ier))
+        if (hulparts::pillar::record_real(pile, stack, key, 27, 1, &slot[k].thickness, ier) ||
+            pillar_record_text(pile, stack, key, 171, 8, &slot[k].type, ier) ||
+            pillar_record_text(pile, stack, key, 231, 8, &slot[k].catalog, ier) ||
+            pillar_record_text(pile, stack, key, 234, 40, &slot[k].index, ier) ||
+            pillar_record_text(pile, stack, key, 31, 24, &slot[k].name, ier))
             return fail();
     }
     int support[2] = {};
@@ -153,14 +142,14 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         std::string name;
         int kind = 0;
         host::Name8 cls, type;
-        if (record_text(pile, stack, k == 0 ? 15 : 16, k == 0 ? 134 : 135, 16, &name, ier) ||
+        if (pillar_record_text(pile, stack, k == 0 ? 15 : 16, k == 0 ? 134 : 135, 16, &name, ier) ||
             j70rad0(model, name.data(), &kind, &support[k], ier, name.size()) ||
             gj0erx(model, &support[k], cls.data(), type.data(), ier, 8, 8))
             return fail();
     }
     std::string pillar_type, catalog, index, section;
-    if (record_text(pile, stack, 34, 171, 8, &pillar_type, ier) || record_text(pile, stack, 21, 231, 8, &catalog, ier) ||
-        record_text(pile, stack, 21, 234, 40, &index, ier) || record_text(pile, stack, 21, 31, 24, &section, ier))
+    if (pillar_record_text(pile, stack, 34, 171, 8, &pillar_type, ier) || pillar_record_text(pile, stack, 21, 231, 8, &catalog, ier) ||
+        pillar_record_text(pile, stack, 21, 234, 40, &index, ier) || pillar_record_text(pile, stack, 21, 31, 24, &section, ier))
         return fail();
 
     // The end axes: first axis, second axis, the support's normal, the end point on it.
@@ -171,25 +160,25 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         if (girmat(model, &slot[k].axis, &twelve, w.data(), ier)) return fail();
         for (int i = 0; i < 12; ++i) end[k][i] = host::model::get_real(w[static_cast<std::size_t>(i)]);
     }
-    const Vec o1{end[0][9], end[0][10], end[0][11]}, o2{end[1][9], end[1][10], end[1][11]};
-    const Vec n1{end[0][6], end[0][7], end[0][8]}, n2{end[1][6], end[1][7], end[1][8]};
-    Vec a{o2[0] - o1[0], o2[1] - o1[1], o2[2] - o1[2]}, b{-a[0], -a[1], -a[2]};
+    const PillarVec o1{end[0][9], end[0][10], end[0][11]}, o2{end[1][9], end[1][10], end[1][11]};
+    const PillarVec n1{end[0][6], end[0][7], end[0][8]}, n2{end[1][6], end[1][7], end[1][8]};
+    PillarVec a{o2[0] - o1[0], o2[1] - o1[1], o2[2] - o1[2]}, b{-a[0], -a[1], -a[2]};
     const int three = 3;
     devor(a.data(), &three);
     devor(b.data(), &three);
-    slot[0].sign = dot(a, n1) >= tolerance ? -1.0 : 1.0;
-    slot[1].sign = dot(b, n2) >= tolerance ? -1.0 : 1.0;
-    const Vec c1{-n1[0], -n1[1], -n1[2]}, c2{-n2[0], -n2[1], -n2[2]};
-    const Vec p = cross_unit(end[0], a);
-    const Vec q = cross_unit(a.data(), p);
-    const Vec p_second = cross_unit(end[0] + 3, a);
-    const Vec r = cross_unit(a.data(), p_second);
+    slot[0].sign = pillar_dot(a, n1) >= tolerance ? -1.0 : 1.0;
+    slot[1].sign = pillar_dot(b, n2) >= tolerance ? -1.0 : 1.0;
+    const PillarVec c1{-n1[0], -n1[1], -n1[2]}, c2{-n2[0], -n2[1], -n2[2]};
+    const PillarVec p = pillar_cross_unit(end[0], a);
+    const PillarVec q = pillar_cross_unit(a.data(), p);
+    const PillarVec p_second = pillar_cross_unit(end[0] + 3, a);
+    const PillarVec r = pillar_cross_unit(a.data(), p_second);
     // An oblique end reaches the doubler's face further along the axis.
-    const bool oblique[2] = {1.0 - std::fabs(dot(a, c1)) > kSquare, 1.0 - std::fabs(dot(b, c2)) > kSquare};
+    const bool oblique[2] = {1.0 - std::fabs(pillar_dot(a, c1)) > kSquarePillar, 1.0 - std::fabs(pillar_dot(b, c2)) > kSquarePillar};
     double t[2] = {slot[0].thickness, slot[1].thickness};
-    if (oblique[0]) t[0] = slot[0].thickness / std::fabs(dot(a, c1));
-    if (oblique[1]) t[1] = slot[1].thickness / std::fabs(dot(b, c2));
-    const Vec point[2] = {{o1[0] + t[0] * a[0], o1[1] + t[0] * a[1], o1[2] + t[0] * a[2]},
+    if (oblique[0]) t[0] = slot[0].thickness / std::fabs(pillar_dot(a, c1));
+    if (oblique[1]) t[1] = slot[1].thickness / std::fabs(pillar_dot(b, c2));
+    const PillarVec point[2] = {{o1[0] + t[0] * a[0], o1[1] + t[0] * a[1], o1[2] + t[0] * a[2]},
                           {o2[0] + t[1] * b[0], o2[1] + t[1] * b[1], o2[2] + t[1] * b[2]}};
     int end_point[2] = {};
     for (int k = 0; k < 2; ++k) {
@@ -250,7 +239,7 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         double copy[12], origin[3], normal[3];
         std::copy(placement, placement + 12, copy);
         std::copy(point[k].begin(), point[k].end(), copy + 9);
-        const Vec& c = k == 0 ? c1 : c2;
+        const PillarVec& c = k == 0 ? c1 : c2;
         int plane = 0;
         if (j70xplag(copy, c.data(), origin, normal, ier) || j70xagpl(model, origin, normal, &plane, ier))
             return fail();
@@ -262,7 +251,7 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         {
             host::SilentErrors quiet;
             if (gwmlim(model, &geometry, &plane, &first, ier)) {
-                again = *ier == kLimitAgain;
+                again = *ier == kLimitAgainPillar;
                 *ier = 0;
                 guerjo();
             }

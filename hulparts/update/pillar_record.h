@@ -18,6 +18,8 @@ Slot real_slot(double value, unsigned char rest);
 std::string cut16(const char* identifier, int length);
 // The 16-character name of an object; blanks for 0.
 int name16(const int* model, int object, std::string* name, int* ier);
+// The index-th real of a field in the record's first entry under a key (0 when not a real).
+int record_real(const int* pile, const int* stack, int key, int field, int index, double* value, int* ier);
 // The offset "F2LOPOOF" a connection holds for the pillar; 0 for no connection.
 int connection_offset(const int* model, int connection, const int* pillar, const char* pillar_cls, double* offset,
                       int* ier);

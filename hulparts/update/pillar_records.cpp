@@ -71,6 +71,17 @@ int connection_offset(const int* model, int connection, const int* pillar, const
     return host::kOk;
 }
 
+int record_real(const int* pile, const int* stack, int key, int field, int index, double* value, int* ier) {
+    *value = 0;
+    const int entry = 1;
+    int type = 0, length = 0, integer = 0;
+    char text[48];
+    if (j70xrea(pile, stack, &entry, &key, &index, &field, &type, text, &length, value, &integer, ier, sizeof text))
+        return host::kFailed;
+    if (type != 1) *value = 0;
+    return host::kOk;
+}
+
 }  // namespace hulparts::pillar
 
 namespace {
