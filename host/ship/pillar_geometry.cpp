@@ -180,6 +180,9 @@ int gj7cdoub(const int* model, const char* type, const char* design_name, const 
     const std::string t = pillar_text_of(type, type_len);
     const int made = host::objects::create(*model, "F2BPLATE", ier, t);
     if (made == 0) return host::kFailed;
+    // The doubler made is accepted as a step of its own: a later tolerated failure of the same
+    // update rolls back what it did, not the doubler the part now holds.
+    host::objects::checkpoint();
     host::ship::set_part_type(*model, made, t);
     host::ship::set_thickness(*model, made, *thickness);
     pillar_geometry().doublers.push_back({made, true, pillar_text_of(catalog, catalog_len), pillar_text_of(index, index_len),

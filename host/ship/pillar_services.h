@@ -105,7 +105,8 @@ void reset_connection_sides();
 // Pillar geometry services, as declared or recorded. j70xdoub gives the end axes of a pillar: a
 // new stack of two stack handles, each stack holding the axis element of one end (twelve reals:
 // first axis, second axis, the support's normal, the end point on the support), which the host
-// keeps. gj7upd and gj7cdoub update or create a doubler (recorded), gj7rdes gives a pillar's
+// keeps. gj7upd and gj7cdoub update or create a doubler (recorded; the creation is accepted as a
+// step of its own), gj7rdes gives a pillar's
 // design object (its section's), gj0lgn an object's identifier and name, gj7reps and gj7upr set a
 // pillar's section and placement (recorded: its end points become the points of the two point
 // elements), gj0irm reads the placement's twelve numbers (orientation R, orientation Q, the axis,

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -265,6 +267,81 @@ TEST_F(PillarGeometry, TheUpdateWritesARecordWhenGivenNoneAndRebuildsFromIt) {
     EXPECT_EQ(given_pile, pile_);
     EXPECT_EQ(given_stack, stack_);
     EXPECT_EQ(host::live_lists(), lists);
+}
+
+TEST_F(PillarGeometry, AnUpdateWithANewDoublerMakesItAndTheEndBearsOnIt) {
+    ship_with_ends(false, false);
+    // The record asks for a doubler 20 thick at end 2.
+    const int one = 1, key = 51;
+    int ier = 0;
+    ASSERT_EQ(j70xaju(&pile_, &stack_, &one, &key, &ier), 0);
+    auto add = [&](int field, const std::array<unsigned char, 48>& slot) {
+        ASSERT_EQ(j70xajc(&pile_, &stack_, &one, &key, &one, &field, slot.data(), &ier), 0);
+    };
+    (void)add;
+    std::array<unsigned char, 48> thickness{};
+    host::store_be_f64(thickness.data(), 20.0);
+    add(27, thickness);
+    for (auto [field, text] : {std::pair{171, "J7DOUBL0"}, {231, "DBLCAT"}, {234, "DBL-IDX"}, {31, "PL20"}}) {
+        std::array<unsigned char, 48> t;
+        t.fill(' ');
+        std::copy_n(text, std::strlen(text), t.begin());
+        add(field, t);
+    }
+    ASSERT_EQ(sh2upil(&kModel, &pillar, &pile_, &stack_, &ier), 0) << ier;
+    expect_near(end_of(pillar), {0, 0, 20});
+    const auto& made = ship::doublers_made();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0].created);
+    const int doubler = made[0].doubler;
+    ASSERT_NE(objects::find({kModel, doubler}), nullptr);
+    int c = 0, on = 0;
+    const int two = 2;
+    ASSERT_EQ(f8rpcnx(&kModel, &pillar, &two, &c, &on, &ier), 0);
+    EXPECT_EQ(on, doubler);
+    EXPECT_EQ(ship::connection_side(kModel, c), "BOTTOM");
+    std::vector<int> attached;
+    for (const auto& l : objects::links())
+        if (l.to.object == doubler && host::rtrim(l.role) == "MASTER")
+            if (const auto* x = objects::find(l.from); x && x->cls == "F2CXATTD")
+                for (const auto& r : objects::related(l.from, "HAS"))
+                    if (r.object != doubler) attached.push_back(r.object);
+    EXPECT_EQ(attached, (std::vector<int>{lower}));
+}
+
+TEST_F(PillarGeometry, AFailingHostCallInAnUpdateLeavesNoTemporaryAndNoStack) {
+    ship_with_ends(false, true);
+    // Elements other than those of objects: points, planes, faces, lines and axes made for the work.
+    auto temporaries = [] {
+        const host::model::Model& m = *host::model::slot(kModel);
+        int n = 0;
+        for (int e = 0; (e = host::model::next_element(m, e, 0)) != 0;) ++n;
+        for (int e = 0; (e = host::model::next_element(m, e, host::objects::kObjectType)) != 0;) --n;
+        return n;
+    };
+    const int before = temporaries();
+    each_call_failing([&](const std::string& routine, int nth) {
+        declare_distances();
+        const std::size_t lists = host::live_lists();
+        int pile = 0, stack = 0, ier = -1;
+        const int r = sh2upil(&kModel, &pillar, &pile, &stack, &ier);
+        call_made();
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        hulparts_test::free_held(&stack);
+        int e = 0;
+        if (pile) gusend(&pile, &e);
+        EXPECT_EQ(host::live_lists(), lists);
+        EXPECT_EQ(temporaries(), before);
+        if (routine.empty()) {
+            EXPECT_EQ(r, 0);
+        }
+        // A class question answered "no" by its failure may resolve a name to no object.
+        if (r == 1 && routine != "IBIPVO") {
+            EXPECT_EQ(ier, 9100);
+        }
+        // What a failed update changed is the caller's to roll back.
+        objects::rollback();
+    });
 }
 
 }  // namespace pillar_geometry_test
