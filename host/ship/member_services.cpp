@@ -69,6 +69,10 @@ void set_member_attribute(int model, int member, std::string_view name, int valu
 void set_direction(int model, int object, const Vector3& direction) {
     declared_members().directions[{model, object}] = direction;
 }
+const Vector3* declared_direction(int model, int object) {
+    const auto it = declared_members().directions.find({model, object});
+    return it == declared_members().directions.end() ? nullptr : &it->second;
+}
 void set_end_points(int model, int member, const Vector3& start, const Vector3& end) {
     declared_members().ends[{model, member}] = {start, end};
 }
@@ -128,15 +132,6 @@ int gwrati(const int* model, const int* member, const char* name, int* value, in
     if (int e = host::journal::enter("GWRATI")) return host::fail(ier, e);
     const auto& a = declared_members().attributes;
     if (auto it = a.find({*model, *member, key_of(name, name_len)}); it != a.end()) *value = it->second;
-    return host::succeed(ier);
-}
-
-int gj0irm(const int* model, const int* object, const int* item, double* values, int* ier) {
-    (void)item;
-    values[0] = values[1] = values[2] = 0;
-    if (int e = host::journal::enter("GJ0IRM")) return host::fail(ier, e);
-    if (auto it = declared_members().directions.find({*model, *object}); it != declared_members().directions.end())
-        for (std::size_t i = 0; i < 3; ++i) values[i] = it->second[i];
     return host::succeed(ier);
 }
 

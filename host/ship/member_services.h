@@ -24,8 +24,6 @@ int j70xrp9(const int* model, const char* type, const char* plane, int* flag, do
             double* v4, int* ier, std::size_t type_len, std::size_t plane_len);
 // A named integer attribute of a member ("PLACEM  ", "REFLECT ", ...); 0 when none is declared.
 int gwrati(const int* model, const int* member, const char* name, int* value, int* ier, std::size_t name_len);
-// A numeric item of an object as three doubles (item 12: its direction); zeros when none is declared.
-int gj0irm(const int* model, const int* object, const int* item, double* values, int* ier);
 // The start and end points of a member (the two words are passed on); zeros when none is declared.
 int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier);
 // Section values of a graphic element (at least four; the fourth the height), and a keyword of a
@@ -46,7 +44,9 @@ using Vector3 = std::array<double, 3>;
 void set_twisted(int model, int member);
 void set_plane_frame(std::string_view plane, const Vector3& fourth);
 void set_member_attribute(int model, int member, std::string_view name, int value);
+// The direction gj0irm gives for item 12 (host/ship/pillar_services.h).
 void set_direction(int model, int object, const Vector3& direction);
+const Vector3* declared_direction(int model, int object);
 void set_end_points(int model, int member, const Vector3& start, const Vector3& end);
 void set_section_height(int model, int element, double height);
 void set_keyword(int model, int design, std::string_view keyword, double value);

@@ -18,6 +18,7 @@
 #include "host/model/definition_values.h"
 #include "host/model/internal.h"
 #include "host/model/routines.h"
+#include "host/ship/pillar_services.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/plate_state.h"
 
@@ -229,12 +230,22 @@ int j70xpd1(const char* name, double* first, double* second, int* ier, std::size
     return host::succeed(ier);
 }
 
-int j70xpdd(const char* text, char* family, int* ier, std::size_t text_len, std::size_t family_len) {
+int j70xpdd(const char* text, char* family, double* first, double* second, int* ier, std::size_t text_len,
+            std::size_t family_len) {
     host::CharOut(family, family_len).clear();
+    std::fill(first, first + 3, 0.0);
+    std::fill(second, second + 3, 0.0);
     const std::string_view t = host::CharArg(text, text_len).raw();
     const std::string n = plates::name_key(t.substr(0, std::min<std::size_t>(t.size(), 16)));
     if (int e = host::journal::enter("J70XPDD", n)) return host::fail(ier, e);
+    const std::string whole(host::CharArg(text, text_len).text());
+    if (plates::state().undecodable.count(whole))
+        return host::fail(ier, host::post_error(host::ship::kUndecodableName, {whole}));
     if (const plates::NamedPlane* p = plates::named_plane(n)) host::CharOut(family, family_len).assign(p->family);
+    if (auto it = plates::state().decoded.find(whole); it != plates::state().decoded.end()) {
+        std::copy(it->second.first.begin(), it->second.first.end(), first);
+        std::copy(it->second.second.begin(), it->second.second.end(), second);
+    }
     return host::succeed(ier);
 }
 
@@ -257,8 +268,16 @@ int sh2ptcv(const char* type, int* code, int* ier, std::size_t type_len) {
     *code = 0;
     const std::string t = plates::name_key(host::CharArg(type, type_len).text());
     if (int e = host::journal::enter("SH2PTCV", t)) return host::fail(ier, e);
+    // The structure types this host knows, in the order of their codes.
+    static constexpr std::string_view kKnownTypes[] = {"J7FACTY0", "J7SHETY0", "J7PILLA0",
+                                                       "J7DOUBL0", "J7CUPTY0", "J7LONGI"};
     const auto it = plates::state().type_codes.find(t);
-    if (it != plates::state().type_codes.end()) *code = it->second;
+    if (it != plates::state().type_codes.end()) {
+        *code = it->second;
+    } else {
+        for (std::size_t i = 0; i < std::size(kKnownTypes); ++i)
+            if (t == kKnownTypes[i]) *code = static_cast<int>(i) + 1;
+    }
     return host::succeed(ier);
 }
 

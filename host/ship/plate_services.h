@@ -20,7 +20,8 @@ extern "C" {
 // The thickness and the extrusion orientation of a plate (0.0 and 0 when none is declared).
 int f2rthk(const int* model, const int* plate, const char* cls, double* thickness, int* orientation, int* ier,
            std::size_t cls_len);
-// The type name linked to an object (8 characters, blank when none is declared).
+// The type name linked to an object (8 characters); the text is left as given when none is
+// declared (callers prefill it).
 int gwrlnk(const int* model, const int* object, char* type, int* ier, std::size_t type_len);
 // The gap in the numbers of a plate's limits: its first and last number (0 and 0: no gap).
 int sh2nlsm(const int* model, const int* plate, const int* edges, int* first, int* last, int* ier);
@@ -38,9 +39,10 @@ int gj7rc3(const int* model, const int* part, const char* cls, int* count, int* 
 
 // ---- supports and limits
 
-// The surface a support stands on (a new plane element, the caller's, whose identifier is the
-// surface's name) and the support's name (16 characters); the selector is not read.
-int sh2rpfc(const int* model, const int* support, char* name, const int* selector, int* surface, int* ier,
+// A face of a support on a side (0 or 1) as a new plane element, the caller's: the face declared
+// for that side (set_support_face, name blank), else the surface the support stands on, whose
+// identifier is the surface's name, with that name (16 characters).
+int sh2rpfc(const int* model, const int* support, char* name, const int* side, int* surface, int* ier,
             std::size_t name_len);
 // The construction plane's name (16) of a record (entry 1 of key 40, field 11) and its offset
 // (field 228); blank and 0 when the record holds none.
@@ -121,9 +123,13 @@ int sh2iod(const char* word, char* opposite, int* ier, std::size_t word_len, std
 // Whether the construction plane's side turns for a start and a support word (declared; 0).
 int sh2covc(const char* name, const char* start_word, const char* support_word, int* flag, int* ier,
             std::size_t name_len, std::size_t start_len, std::size_t support_len);
-// The two axes of a named plane, and the family word (4 characters) of a construction plane text.
+// The two axes of a named plane.
 int j70xpd1(const char* name, double* first, double* second, int* ier, std::size_t name_len);
-int j70xpdd(const char* text, char* family, int* ier, std::size_t text_len, std::size_t family_len);
+// A plane text decoded: the family word of the named plane its first 16 characters name (blank
+// for none), and the two points the name decodes into (declared, zeros otherwise; a name declared
+// undecodable is refused).
+int j70xpdd(const char* text, char* family, double* first, double* second, int* ier, std::size_t text_len,
+            std::size_t family_len);
 // Makes a named plane current: the previous background plane, the new one and a view to restore
 // (declared; by default the current plane stays and no view is given).
 int j70xpd0(const int* model, const char* name, int* previous, int* plane, int* view, int* ier,
@@ -131,7 +137,8 @@ int j70xpd0(const int* model, const char* name, int* previous, int* plane, int* 
 
 // ---- contour
 
-// The type code of a part type name (8 characters; 0 for a name not declared).
+// The type code of a part type name (8 characters): the code declared for it, else the code of
+// a structure type this host knows (face, sheet, pillar, doubler, cup, longitudinal: 1 to 6), else 0.
 int sh2ptcv(const char* type, int* code, int* ier, std::size_t type_len);
 // The contour of a part of a type from its record: a new stack of objects (empty), the number of
 // sides, a new stack of the contour's new lines and a further new stack (empty). The lines are
@@ -146,7 +153,7 @@ int sh2cn2(const int* model, const int* objects, int* ier);
 
 namespace host::ship {
 
-void set_thickness(int model, int plate, double thickness, int orientation);
+void set_thickness(int model, int plate, double thickness, int orientation = 1);
 void set_reference_plate(int model, int object, int plate);
 void set_link_type(int model, int object, std::string_view type);
 void set_number_gap(int model, int plate, int first, int last);

@@ -1,6 +1,7 @@
 #pragma once
 // What the plate services keep between calls: the declarations of the site or of a test.
 #include <array>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -33,12 +34,17 @@ struct State {
     // type with none declared, each from one point to another.
     std::map<std::string, std::string> conversions;
     std::vector<std::pair<std::array<double, 3>, std::array<double, 3>>> lines;
+    // The two points a plane name decodes into, and the names that cannot be decoded.
+    std::map<std::string, std::pair<std::array<double, 3>, std::array<double, 3>>> decoded;
+    std::set<std::string> undecodable;
     int generated = 0;
 };
 State& state();
 std::string name_key(std::string_view name);
 const NamedPlane* named_plane(std::string_view name);
 int make_plane(const int* model, const std::array<double, 9>& definition, int* plane, int* ier);
+// The surface of a support as a new plane element named after it (sh2rpfc without a face).
+int support_surface(const int* model, int support, char* name, std::size_t name_len, int* surface, int* ier);
 int not_declared(int* ier, std::string_view routine, std::string_view key);
 int play(const int* model, std::string_view routine, const std::string& key, host::kernel::Played& p, int* ier);
 int first_made(const host::kernel::Played& p);

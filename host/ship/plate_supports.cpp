@@ -43,6 +43,22 @@ int make_plane(const int* model, const std::array<double, 9>& definition, int* p
     return giwpln(model, definition.data(), plane, ier);
 }
 
+int support_surface(const int* model, int support, char* name, std::size_t name_len, int* surface, int* ier) {
+    const auto it = state().surfaces.find({*model, support});
+    if (it == state().surfaces.end()) return not_declared(ier, "SH2RPFC", std::to_string(support));
+    if (make_plane(model, it->second.definition, surface, ier)) return host::kFailed;
+    const std::string& n = it->second.name;
+    const int length = static_cast<int>(n.size());
+    if (gicide(model, surface, &length, n.data(), ier, n.size())) {
+        int scratch = 0;
+        gieras(model, surface, &scratch);
+        *surface = 0;
+        return host::kFailed;
+    }
+    host::CharOut(name, name_len).assign(n);
+    return host::succeed(ier);
+}
+
 int not_declared(int* ier, std::string_view routine, std::string_view key) {
     return host::fail(ier, host::post_error(hk::kNotDeclared, {routine, key}));
 }
@@ -160,26 +176,6 @@ void reset_plates() { plates::state() = {}; }
 }  // namespace host::ship
 
 extern "C" {
-
-int sh2rpfc(const int* model, const int* support, char* name, const int*, int* surface, int* ier,
-            std::size_t name_len) {
-    *surface = 0;
-    host::CharOut(name, name_len).clear();
-    if (int e = host::journal::enter("SH2RPFC", std::to_string(*support))) return host::fail(ier, e);
-    const auto it = plates::state().surfaces.find({*model, *support});
-    if (it == plates::state().surfaces.end()) return plates::not_declared(ier, "SH2RPFC", std::to_string(*support));
-    if (plates::make_plane(model, it->second.definition, surface, ier)) return host::kFailed;
-    const std::string& n = it->second.name;
-    const int length = static_cast<int>(n.size());
-    if (gicide(model, surface, &length, n.data(), ier, n.size())) {
-        int scratch = 0;
-        gieras(model, surface, &scratch);
-        *surface = 0;
-        return host::kFailed;
-    }
-    host::CharOut(name, name_len).assign(n);
-    return host::succeed(ier);
-}
 
 int j70xrpc2(const int* pile, const int* stack, char* name, double* real, int* ier, std::size_t name_len) {
     host::CharOut(name, name_len).clear();

@@ -131,7 +131,8 @@ TEST_F(PlateServices, ANamedPlaneGivesItsAxesNormalAndFamily) {
     EXPECT_EQ(n, (std::array<double, 3>{1, 0, 0}));
     const host::Fixed<48> text("FR10            -");
     host::Fixed<4> family;
-    ASSERT_EQ(j70xpdd(text.data(), family.data(), &ier, 48, 4), 0);
+    std::array<double, 3> first{}, second{};
+    ASSERT_EQ(j70xpdd(text.data(), family.data(), first.data(), second.data(), &ier, 48, 4), 0);
     EXPECT_EQ(family.text(), "CROS");
     const host::Fixed<16> unknown("FR99");
     EXPECT_EQ(j70xpd1(unknown.data(), u.data(), v.data(), &ier, 16), 1);

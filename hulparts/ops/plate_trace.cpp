@@ -405,7 +405,8 @@ int settle_record(Plate& p, int* ier) {
             return host::kFailed;
     }
     host::Fixed<4> family;
-    if (plane_text(p, text, ier) || j70xpdd(text.data(), family.data(), ier, text.size(), family.size()))
+    double first[3], second[3];
+    if (plane_text(p, text, ier) || j70xpdd(text.data(), family.data(), first, second, ier, text.size(), family.size()))
         return host::kFailed;
     struct Row {
         const char *h, *s, *f;
