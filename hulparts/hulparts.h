@@ -186,7 +186,7 @@ int sh2xruf(const int* model, const int* element, const int* mode, const int* ke
 // The pillar reader, in its least form: with request code 300 it pushes the part's records (kind
 // 34 first) onto the update list; nothing on a stack of handle 0.
 int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
-             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
+             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, int* output,
              int* ier);
 // The member reader (the two work words are not read).
 int sh2xrup(const int* model, const int* element, const int* mode, const int* key, const int* l0, const int* l1,
@@ -369,5 +369,36 @@ int sh2xwidl(const int* model, const int* part, const int* plate, const int* pil
 // dropped when it is the length measured, or turned into the two edges' offsets and their links'.
 int sh2xwidf(const int* model, const int* part, const int* plate, const double* length, const int* pile,
              const int* stack, int* ier);
+
+// ---- plate supports and limits
+// Rebuilds a plate's support, construction plane and limits from its record, cuts its trace with
+// them, settles the record's words, side mark, offsets and order, and takes its end points from
+// the contour the host makes (kept for the caller when keep is 1, else erased).
+int sh2mpls(const int* model, const int* pile, const int* stack, const int* keep, int* start_point, int* end_point,
+            int* ier);
+
+// ---- profile section placement
+// What a profile's section is placed with, from the elements of its record's limit groups (when
+// group 1 of key 34 holds field 247) or from its construction plane and stiffening type.
+int sh2rppr(const int* model, const int* code, const int* pile, const int* stack, const int* list1, const int* list2,
+            char* type, char* catalogue, char* reference, char* section_name, int* section_integer, int* orientation,
+            double* second_vector, double* direction, int* trace, int* second, int* start, int* end, int* section,
+            int* ier, std::size_t type_len, std::size_t catalogue_len, std::size_t reference_len,
+            std::size_t section_name_len);
+
+// ---- pillar records
+// The record of a pillar (the part itself, or the element it bears on) written into a value pile
+// with its companion stack, made when both handles are 0; count is the number of groups added.
+int sh2xrup2(const int* model, const int* part, int* pile, int* stack, int* count, int* ier);
+// The connections of a pillar brought in line with its record after its geometry was rebuilt:
+// the new doublers of its two ends and its end points (end 1, end 2) read before the rebuild.
+int sh2rcpi(const int* model, const int* pillar, const int* pile, const int* stack, const int* doublers,
+            const double* ends, int* ier);
+// The geometry of a pillar rebuilt from its record: the doublers of its two ends (0 for an end
+// the record has no doubler for), its section, placement and the cuts of its trace.
+int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* stack, int* doublers, int* ier);
+// The update of a pillar: its record (written when pile and stack are both 0, then the caller's),
+// its geometry and its connections.
+int sh2upil(const int* model, const int* part, int* pile, int* stack, int* ier);
 
 }  // extern "C"

@@ -1,6 +1,4 @@
-// Update dispatch by part kind: the update routine of a part's kind gets its update list. The
-// pillar's stands here in its least form: with the request code 300 it collects the part's records
-// (the main record first) into the kind and pile stacks.
+// Update dispatch by part kind: the update routine of a part's kind gets its update list.
 #include <algorithm>
 #include <vector>
 
@@ -18,57 +16,15 @@ namespace {
 using hulparts::failed;
 
 constexpr int kCollectUpdateDispatch = 300;
-constexpr int kMainRecord = 34;
-constexpr int kKindsUpdateDispatch = 57;
-
-// The records of the part's element pushed as lines of the update list, kind 34 first; nothing is
-// pushed on a stack whose handle is 0. Another request code regenerates nothing here.
-int collect(const char* routine, const int* model, const int* part, const int* request, const int* codes,
-            const int* kinds, const int* piles, const int* st4, const int* st5, int* ier) {
-    if (int e = host::journal::enter(routine)) return host::fail(ier, e);
-    *ier = 0;
-    if (*request != kCollectUpdateDispatch) return host::kOk;
-    auto one = [&](int kind) {
-        int pile = 0;
-        if (j70xru(model, part, &kind, &pile, ier)) return host::kFailed;
-        if (!pile) return host::kOk;
-        // The pile goes to the caller with the pile stack; without one it is not kept.
-        if ((*codes && hulparts::push_word(*codes, kCollectUpdateDispatch, ier)) ||
-            (*kinds && hulparts::push_word(*kinds, kind, ier)) || (*piles && hulparts::push_word(*piles, pile, ier)) ||
-            *piles == 0) {
-            hulparts::free_stack(&pile);
-            if (*ier) return host::kFailed;
-        }
-        for (const int* stack : {st4, st5})
-            if (*stack) {
-                int fresh = 0;
-                if (hulparts::new_stack(4, &fresh, ier)) return host::kFailed;
-                if (hulparts::push_word(*stack, fresh, ier)) {
-                    hulparts::free_stack(&fresh);
-                    return host::kFailed;
-                }
-            }
-        return host::kOk;
-    };
-    if (one(kMainRecord)) return host::kFailed;
-    for (int kind = 1; kind <= kKindsUpdateDispatch; ++kind)
-        if (kind != kMainRecord && one(kind)) return host::kFailed;
-    return host::kOk;
-}
 
 }  // namespace
 
 extern "C" {
 
-int sh2xrupi(const int* model, const int* part, const int* request, const int* flag, const int* work,
-             const int* codes, const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra,
-             int* ier) {
-    (void)flag, (void)work, (void)extra;
-    return collect("SH2XRUPI", model, part, request, codes, kinds, piles, st4, st5, ier);
-}
-
 int j70xruu(const int* model, const int* part, const int* request, const int* flag, const int* codes,
             const int* kinds, const int* piles, const int* st4, const int* st5, const int* extra, int* ier) {
+    // The readers give their result in a word of their own: the caller's extra word is not handed on.
+    (void)extra;
     *ier = 0;
     host::Name8 cls, second, type;
     if (gj0erx(model, part, cls.data(), second.data(), ier, 8, 8)) return failed(ier, "J70XRUU ");
@@ -102,7 +58,7 @@ int j70xruu(const int* model, const int* part, const int* request, const int* fl
             if (gj7rptyp(model, part, type.data(), ier, 8) || gj0pto("J7PILLA0", type.data(), &pillar, ier, 8, 8))
                 return failed(ier, "J70XRUU ");
             int word1 = 0, word2 = 0;
-            r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, extra, ier)
+            r = pillar ? sh2xrupi(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result, ier)
                        : sh2xrup(model, part, request, flag, &work.handle, codes, kinds, piles, st4, st5, &result,
                                  &word1, &word2, ier);
         }

@@ -20,6 +20,7 @@
 #include "host/objects/objects.h"
 #include "host/objects/routines.h"
 #include "host/ship/part_links.h"
+#include "host/ship/plate_services.h"
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/ship_services.h"
 #include "host/strings/strings.h"

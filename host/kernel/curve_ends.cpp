@@ -8,6 +8,8 @@
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/curve_measures.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/planar_intersections.h"
 #include "host/model/internal.h"
 #include "host/ship/part_positioning.h"
 
@@ -77,7 +79,21 @@ int gslcoo(const int* model, const int* start, const int* end, int* line, int* i
 
 int gsoxlc(const int* model, const int* line, const int* curve, int* count, int* point, int* ier) {
     *count = *point = 0;
-    if (int e = host::journal::enter("GSOXLC")) return host::fail(ier, e);
+    const std::string key = std::to_string(*curve);
+    // A meeting declared for the curve stands for what the kernel cannot compute (a hull curve).
+    if (hk::is_declared("GSOXLC", key)) {
+        hm::Model* m = hm::model_arg(model, ier);
+        if (!m) return host::kFailed;
+        hk::Played p;
+        if (int e = hk::play("GSOXLC", key, *m, p)) return host::fail(ier, e);
+        hk::give_lists(p, {});
+        if (p.code) return host::fail(ier, p.code);
+        *count = static_cast<int>(p.made.size());
+        *point = p.made.empty() ? 0 : p.made.front();
+        hk::hold_results(p.made);
+        return host::succeed(ier);
+    }
+    if (int e = host::journal::enter("GSOXLC", key)) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(model, ier);
     if (!m || !hm::kind_arg(*m, *line, hm::kind::kLine, 0, ier)) return host::kFailed;
     auto l = hk::curve_of(m, *line, ier);

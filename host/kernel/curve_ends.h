@@ -11,7 +11,9 @@ int gsoicl(const int* model, const int* curve, int* start, int* end, int* ier);
 // A space line between two point elements.
 int gslcoo(const int* model, const int* start, const int* end, int* line, int* ier);
 // Where a line meets a curve within the model's point tolerance: count 0 or 1 and a new point
-// element at the meeting nearest the line's start.
+// element at the meeting nearest the line's start. A meeting declared for the curve
+// (host/kernel/declared.h, key: the curve) is played instead: the points it makes, the first
+// handed out.
 int gsoxlc(const int* model, const int* line, const int* curve, int* count, int* point, int* ier);
 // The straight line a line or a curve stands for: a new line between its ends when every point of
 // it lies within the model's point tolerance of that chord, else 0.

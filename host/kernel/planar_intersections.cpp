@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/journal/journal.h"
@@ -182,6 +183,8 @@ bool face_polygon(const hm::Model& m, int face, std::vector<Vec>& poly) {
     }
     return poly.size() >= 3;
 }
+
+void hold_results(std::vector<int> results) { last_results() = std::move(results); }
 
 }  // namespace host::kernel
 

@@ -13,6 +13,8 @@ namespace host::kernel {
 // The polygon of a planar face's boundary curves, each curve's points in the direction that
 // continues the previous one; false for a face that is not planar or not bounded by curves.
 bool face_polygon(const model::Model& m, int face, std::vector<Vec>& polygon);
+// Keeps the results of a crossing made elsewhere for gucele, as an operator call does.
+void hold_results(std::vector<int> results);
 
 }  // namespace host::kernel
 

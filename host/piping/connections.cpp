@@ -45,11 +45,24 @@ void reset_connections() {
 extern "C" {
 
 int gj2ecx(const int* context, const int* n, const int* parts, const char* /*part_classes*/,
-           const int* /*connectors*/, const char* /*connector_classes*/, int* connection, const char* cls, int* ier,
+           const int* connectors, const char* /*connector_classes*/, int* connection, const char* cls, int* ier,
            std::size_t, std::size_t, std::size_t cls_len) {
-    *connection = 0;
     const host::CharArg c(cls, cls_len);
-    if (int e = host::journal::enter("GJ2ECX", c.text())) return host::fail(ier, e);
+    if (int e = host::journal::enter("GJ2ECX", c.text())) {
+        *connection = 0;
+        return host::fail(ier, e);
+    }
+    // A structure connection given with no connector: the object is linked into it.
+    if (*n == 1 && *connectors == 0 && *connection != 0 && host::objects::find({*context, *connection})) {
+        if (!host::objects::find({*context, *parts}))
+            return host::fail(ier, host::post_error(host::objects::err::kNoSuchObject, {}, {*parts, *context}));
+        for (const char* relation : {"HAS", "CONNECTR"})
+            if (int e = host::objects::link({*context, *connection}, relation, *relation == 'H' ? "LOG_LINK" : "",
+                                            {*context, *parts}))
+                return host::fail(ier, e);
+        return host::succeed(ier);
+    }
+    *connection = 0;
     const int made = host::objects::create(*context, c.text(), ier, "INSTANCE");
     if (made == 0) return host::kFailed;
     for (int i = 0; i < *n; ++i)

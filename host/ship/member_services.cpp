@@ -14,6 +14,11 @@
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "host/kernel/curve_forms.h"
+#include "host/ship/plate_services.h"
+#include "host/ship/plate_state.h"
+
+namespace plates = host::ship::plates;
 
 namespace {
 
@@ -27,9 +32,6 @@ struct DeclaredMembers {
     std::map<std::pair<int, int>, std::pair<Vector3, Vector3>> ends, traces;
     std::map<std::pair<int, int>, double> heights;
     std::map<std::tuple<int, int, std::string>, double> keywords;
-    std::map<std::string, int> codes;
-    std::map<std::string, std::string> contacts;
-    std::vector<std::pair<Vector3, Vector3>> contour;
 };
 
 DeclaredMembers& declared_members() {
@@ -67,6 +69,10 @@ void set_member_attribute(int model, int member, std::string_view name, int valu
 void set_direction(int model, int object, const Vector3& direction) {
     declared_members().directions[{model, object}] = direction;
 }
+const Vector3* declared_direction(int model, int object) {
+    const auto it = declared_members().directions.find({model, object});
+    return it == declared_members().directions.end() ? nullptr : &it->second;
+}
 void set_end_points(int model, int member, const Vector3& start, const Vector3& end) {
     declared_members().ends[{model, member}] = {start, end};
 }
@@ -77,12 +83,18 @@ void set_keyword(int model, int design, std::string_view keyword, double value) 
 void set_trace_points(int model, int element, const Vector3& p1, const Vector3& p2) {
     declared_members().traces[{model, element}] = {p1, p2};
 }
-void set_type_code(std::string_view type, int code) { declared_members().codes[std::string(host::rtrim(type))] = code; }
+// The part type codes, contact conversions and contour lines are kept with the plate services'
+// declarations: one sh2ptcv, sh2iod and sh2cont answers both.
+void set_type_code(std::string_view type, int code) { set_part_type_code(type, code); }
 void set_contact_conversion(std::string_view contact, std::string_view converted) {
-    declared_members().contacts[std::string(host::rtrim(contact))] = std::string(converted);
+    plates::state().conversions[std::string(host::rtrim(contact))] = std::string(converted);
 }
-void set_member_contour(std::vector<std::pair<Vector3, Vector3>> lines) { declared_members().contour = std::move(lines); }
-void reset_member_services() { declared_members() = DeclaredMembers{}; }
+void set_member_contour(std::vector<std::pair<Vector3, Vector3>> lines) { plates::state().lines = std::move(lines); }
+void reset_member_services() {
+    declared_members() = DeclaredMembers{};
+    plates::state().conversions.clear();
+    plates::state().lines.clear();
+}
 
 }  // namespace host::ship
 
@@ -100,10 +112,17 @@ int j70xrp9(const int* model, const char* type, const char* plane, int* flag, do
     (void)model, (void)type, (void)type_len;
     *flag = 0;
     for (double* v : {v1, v2, v3, v4}) v[0] = v[1] = v[2] = 0;
-    if (int e = host::journal::enter("J70XRP9")) return host::fail(ier, e);
-    if (auto it = declared_members().frames.find(key_of(plane, plane_len)); it != declared_members().frames.end()) {
+    const std::string name = key_of(plane, plane_len);
+    if (int e = host::journal::enter("J70XRP9", name)) return host::fail(ier, e);
+    if (auto it = declared_members().frames.find(name); it != declared_members().frames.end()) {
         *flag = 1;
         for (std::size_t i = 0; i < 3; ++i) v4[i] = it->second[i];
+    } else if (const plates::NamedPlane* p = plates::named_plane(name)) {
+        // A named plane without a declared frame: its unit normal.
+        const auto& d = p->definition;
+        const host::kernel::Vec n = host::kernel::unit(host::kernel::cross({d[3], d[4], d[5]}, {d[6], d[7], d[8]}));
+        *flag = 1;
+        for (std::size_t i = 0; i < 3; ++i) v4[i] = n[i];
     }
     return host::succeed(ier);
 }
@@ -113,15 +132,6 @@ int gwrati(const int* model, const int* member, const char* name, int* value, in
     if (int e = host::journal::enter("GWRATI")) return host::fail(ier, e);
     const auto& a = declared_members().attributes;
     if (auto it = a.find({*model, *member, key_of(name, name_len)}); it != a.end()) *value = it->second;
-    return host::succeed(ier);
-}
-
-int gj0irm(const int* model, const int* object, const int* item, double* values, int* ier) {
-    (void)item;
-    values[0] = values[1] = values[2] = 0;
-    if (int e = host::journal::enter("GJ0IRM")) return host::fail(ier, e);
-    if (auto it = declared_members().directions.find({*model, *object}); it != declared_members().directions.end())
-        for (std::size_t i = 0; i < 3; ++i) values[i] = it->second[i];
     return host::succeed(ier);
 }
 
@@ -185,59 +195,6 @@ int j70xof0(const int* model, const int* line, const int* p1, const int* p2, int
     Vector3 a{}, b{};
     if (point_of(model, *p1, a, ier) || point_of(model, *p2, b, ier)) return host::kFailed;
     if (int e = host::model::make_line(*m, a.data(), 1, b.data(), 1, segment)) return host::fail(ier, e);
-    return host::succeed(ier);
-}
-
-int sh2ptcv(const char* type, int* code, int* ier, std::size_t type_len) {
-    *code = 0;
-    if (int e = host::journal::enter("SH2PTCV")) return host::fail(ier, e);
-    if (auto it = declared_members().codes.find(key_of(type, type_len)); it != declared_members().codes.end())
-        *code = it->second;
-    return host::succeed(ier);
-}
-
-int sh2iod(const char* contact, char* converted, int* ier, std::size_t contact_len, std::size_t converted_len) {
-    const std::string in = key_of(contact, contact_len);
-    host::CharOut(converted, converted_len).clear();
-    if (int e = host::journal::enter("SH2IOD")) return host::fail(ier, e);
-    const auto it = declared_members().contacts.find(in);
-    host::CharOut(converted, converted_len).assign(it != declared_members().contacts.end() ? it->second : in);
-    return host::succeed(ier);
-}
-
-int j70xpd0(const int* model, const char* plane, int* previous, int* current, int* view, int* ier,
-            std::size_t plane_len) {
-    (void)model, (void)plane, (void)plane_len;
-    *previous = *current = *view = 0;
-    if (int e = host::journal::enter("J70XPD0")) return host::fail(ier, e);
-    return host::succeed(ier);
-}
-
-int sh2cont(const int* model, const int* mode, const int* type_code, const int* pile, const int* stack, int* contour,
-            int* sides, int* limits, int* further, int* ier) {
-    (void)mode, (void)type_code, (void)pile, (void)stack;
-    *contour = *sides = *limits = *further = 0;
-    if (int e = host::journal::enter("SH2CONT")) return host::fail(ier, e);
-    host::model::Model* m = model_of(model, ier);
-    if (!m) return host::kFailed;
-    std::vector<int> lines;
-    auto undo = [&] {
-        int scratch = 0;
-        for (int& l : lines) gieras(model, &l, &scratch);
-        for (int* s : {contour, limits, further})
-            if (*s) gusend(s, &scratch), *s = 0;
-        *sides = 0;
-        return host::kFailed;
-    };
-    for (const auto& [a, b] : declared_members().contour) {
-        int line = 0;
-        if (int e = host::model::make_line(*m, a.data(), 1, b.data(), 1, &line)) return host::fail(ier, e), undo();
-        lines.push_back(line);
-    }
-    if (host::new_handle_list(lines, contour, ier) || host::new_handle_list({}, limits, ier) ||
-        host::new_handle_list({}, further, ier))
-        return undo();
-    *sides = static_cast<int>(lines.size());
     return host::succeed(ier);
 }
 

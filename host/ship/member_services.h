@@ -1,26 +1,29 @@
 #pragma once
 // Member services of the ship application that the member reader calls, answering what a test or
 // the site declared: the twist of a member, the frame of a construction plane, named integer
-// attributes, direction vectors, end points, section heights and trace points, part type codes,
-// contact type conversion, and the contour of a member's record as new lines. Each passes through
-// the call journal under its name.
+// attributes, direction vectors, end points, section heights and trace points. The part type
+// codes, contact conversions and contour lines it declares are answered by the plate services'
+// sh2ptcv, sh2iod and sh2cont. Each passes through the call journal under its name.
 #include <array>
 #include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+// The part type codes, contact conversions and contours are the plate services'.
+#include "host/ship/plate_services.h"
+
 extern "C" {
 
 // flag 1 for a twisted member.
 int sh2twist(const int* model, const int* member, int* flag, int* ier);
-// The frame of a construction plane for a part type: a flag and four vectors (zeros when none is declared).
+// The frame of a construction plane for a stiffening type: a flag (1: found), a further vector, the
+// chord, the offset vector and the normal. The normal is the frame declared for the plane, else the
+// unit normal of the named plane; zeros and flag 0 when neither is declared.
 int j70xrp9(const int* model, const char* type, const char* plane, int* flag, double* v1, double* v2, double* v3,
             double* v4, int* ier, std::size_t type_len, std::size_t plane_len);
 // A named integer attribute of a member ("PLACEM  ", "REFLECT ", ...); 0 when none is declared.
 int gwrati(const int* model, const int* member, const char* name, int* value, int* ier, std::size_t name_len);
-// A numeric item of an object as three doubles (item 12: its direction); zeros when none is declared.
-int gj0irm(const int* model, const int* object, const int* item, double* values, int* ier);
 // The start and end points of a member (the two words are passed on); zeros when none is declared.
 int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier);
 // Section values of a graphic element (at least four; the fourth the height), and a keyword of a
@@ -33,19 +36,6 @@ int f8rkwd(const int* model, const int* design, const char* group, const char* k
 int gw3an2(const int* model, const int* element, int* p1, int* p2, int* temporaries, int* ier);
 // A new bounded line: the segment of a line between two point elements.
 int j70xof0(const int* model, const int* line, const int* p1, const int* p2, int* segment, int* ier);
-// The numeric code of a part type word (0 when none is declared).
-int sh2ptcv(const char* type, int* code, int* ier, std::size_t type_len);
-// A contact type converted for the other side of an attachment (unchanged when none is declared).
-int sh2iod(const char* contact, char* converted, int* ier, std::size_t contact_len, std::size_t converted_len);
-// Makes a construction plane the current background plane: the previous plane and the one made
-// current (both 0: nothing changed) and a view setting to restore (0: none).
-int j70xpd0(const int* model, const char* plane, int* previous, int* current, int* view, int* ier,
-            std::size_t plane_len);
-// The contour of a part from its record: a new stack of new line elements, their count, and two
-// new, empty stacks of limits and further elements.
-int sh2cont(const int* model, const int* mode, const int* type_code, const int* pile, const int* stack, int* contour,
-            int* sides, int* limits, int* further, int* ier);
-
 }  // extern "C"
 
 namespace host::ship {
@@ -54,7 +44,9 @@ using Vector3 = std::array<double, 3>;
 void set_twisted(int model, int member);
 void set_plane_frame(std::string_view plane, const Vector3& fourth);
 void set_member_attribute(int model, int member, std::string_view name, int value);
+// The direction gj0irm gives for item 12 (host/ship/pillar_services.h).
 void set_direction(int model, int object, const Vector3& direction);
+const Vector3* declared_direction(int model, int object);
 void set_end_points(int model, int member, const Vector3& start, const Vector3& end);
 void set_section_height(int model, int element, double height);
 void set_keyword(int model, int design, std::string_view keyword, double value);

@@ -53,18 +53,18 @@ void set_holder_side(int model, int holder, int side, const std::array<double, 9
 void set_limit_between(int model, int holder, int slave, int companion, std::initializer_list<int> elements) {
     declared_links().limits[{model, holder, slave}] = Limit{companion, elements};
 }
+int free_geometry(int model, int object) { return declared_element(declared_links().free_geometry, model, object); }
+int holder_side(const int* model, int holder, int side, int* element, int* ier) {
+    const auto& sides = declared_links().sides;
+    const auto it = sides.find({*model, holder, side});
+    if (it == sides.end()) return 0;
+    return giwpln(model, it->second.data(), element, ier) ? host::kFailed : 1;
+}
 void reset_part_links() { declared_links() = DeclaredLinks{}; }
 
 }  // namespace host::ship
 
 extern "C" {
-
-int gj7free(const int* model, const int* object, int* element, int* ier) {
-    *element = 0;
-    if (int e = host::journal::enter("GJ7FREE")) return host::fail(ier, e);
-    *element = declared_element(declared_links().free_geometry, *model, *object);
-    return host::succeed(ier);
-}
 
 int sh2rgap(const int* model, const int* object, const double* gap, int* element, int* a, int* b, int* ier) {
     (void)gap;
@@ -79,18 +79,6 @@ int f2rligrr(const int* model, const int* object, const char* name, int* element
     *element = 0;
     if (int e = host::journal::enter("F2RLIGRR")) return host::fail(ier, e);
     *element = declared_element(declared_links().limit_geometry, *model, *object);
-    return host::succeed(ier);
-}
-
-int sh2rpfc(const int* model, const int* holder, const char* name, const int* side, int* element, int* ier,
-            std::size_t name_len) {
-    (void)name, (void)name_len;
-    *element = 0;
-    if (int e = host::journal::enter("SH2RPFC")) return host::fail(ier, e);
-    const auto& sides = declared_links().sides;
-    const auto it = sides.find({*model, *holder, *side});
-    if (it == sides.end()) return host::succeed(ier);
-    if (giwpln(model, it->second.data(), element, ier)) return host::kFailed;
     return host::succeed(ier);
 }
 

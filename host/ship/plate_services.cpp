@@ -77,7 +77,6 @@ int f2rthk(const int* model, const int* plate, const char* cls, double* thicknes
 }
 
 int gwrlnk(const int* model, const int* object, char* type, int* ier, std::size_t type_len) {
-    host::CharOut(type, type_len).clear();
     if (int e = host::journal::enter("GWRLNK")) return host::fail(ier, e);
     if (auto it = declared_plates().link_types.find({*model, *object}); it != declared_plates().link_types.end())
         host::CharOut(type, type_len).assign(it->second);

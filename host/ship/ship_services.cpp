@@ -1,7 +1,9 @@
 // The ship application services of the host.
 #include "host/ship/member_services.h"
 #include "host/ship/plate_services.h"
+#include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
+#include "host/ship/pillar_services.h"
 
 #include <algorithm>
 #include <array>
@@ -344,8 +346,11 @@ void reset() {
     reset_structure_links();
     reset_support_objects();
     reset_plate_services();
+    reset_plates();
+    reset_sections();
     reset_member_services();
     reset_part_links();
+    reset_member_data();
     g_debug = false;
 }
 
@@ -404,6 +409,12 @@ int gj2xrc(const int* model, const int* connection, const char* cls, const int* 
         if (it->second == -host::ship::kBrokenPart)
             return host::fail(ier, host::post_error(host::ship::kBrokenPart, {}, {*part}));
         *value = it->second;
+    } else {
+        // Undeclared: 1 for a part linked to the connection as its slave.
+        for (const auto& l : host::objects::links())
+            if (l.from.model == *model && l.from.object == *connection && l.to.object == *part &&
+                host::rtrim(l.role) == "SLAVE")
+                *value = 1;
     }
     // The values only when some are declared: the callers that preset the word do not free it.
     *values = 0;

@@ -108,9 +108,10 @@ void set_compound_pair(int model, int web, int main_web, int second_web);
 }  // namespace host::ship
 
 // Links of parts in connections and pillars of pillar sections, as declared: the link value of a
-// part in a connection (gj2xrc; 0 when none is declared, error 12567 for a part declared broken)
-// with a new stack of the connection's values for the part (8-byte reals in the order of the
-// connection kind's attributes; 0 when none are declared),
+// part in a connection (gj2xrc; when none is declared 1 for a part linked as the connection's
+// slave, else 0; error 12567 for a part declared broken) with a new stack of the connection's
+// values for the part (8-byte reals in the order of the connection kind's attributes; 0 when none
+// are declared),
 // the pillar of a section (gj7ipil), and the identifier of an object or element (j70ride: the
 // object's identifier, else the element's, 80 characters).
 extern "C" {

@@ -10,6 +10,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/ship/pillar_services.h"
 #include "host/lists/lists.h"
 #include "host/objects/objects.h"
 
@@ -66,6 +67,8 @@ int f8rpcnx(const int* model, const int* pillar, const int* position, int* conne
     if (auto it = declared_links().ends.find({*model, *pillar, *position}); it != declared_links().ends.end()) {
         *connection = it->second.first;
         *object = it->second.second;
+    } else if (int e = host::ship::end_connection(*model, *pillar, *position, connection, object)) {
+        return host::fail(ier, e);
     }
     return host::succeed(ier);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Links of ship-structure parts that the free-part services read, as declared by a test or the
-// site: the ends of a pillar (f8rpcnx: the end's connection and the object it stands on, 0 when
-// none is declared), the multi-model state of a link
+// site: the ends of a pillar (f8rpcnx: the end's connection and the object it stands on as
+// declared, else as the pillar's connections hold them), the multi-model state of a link
 // (shhnmml: a flag, a 16-character name and a status, zeros and blanks when none is declared) and
 // the parts a link joins (shhymml). Each passes through the call journal under its name; the
 // lists handed out belong to the caller.

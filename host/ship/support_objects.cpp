@@ -112,30 +112,6 @@ int gj7msa(const int* model, const int* element, int* support, int* ier) {
     return *support ? host::succeed(ier) : host::kFailed;
 }
 
-int gj7ccx1(const int* model, const int* support, const char* support_cls, const int* word, const char* blank1,
-            const int* part, const char* part_cls, const int* second, const char* second_cls, const char* cls,
-            const double* offset, const char* blank2, int* connection, int* ier, std::size_t support_cls_len,
-            std::size_t blank1_len, std::size_t part_cls_len, std::size_t second_cls_len, std::size_t cls_len,
-            std::size_t blank2_len) {
-    (void)support_cls, (void)word, (void)blank1, (void)part_cls, (void)second, (void)second_cls, (void)blank2;
-    (void)support_cls_len, (void)blank1_len, (void)part_cls_len, (void)second_cls_len, (void)blank2_len;
-    *connection = 0;
-    if (int e = host::journal::enter("GJ7CCX1")) return host::fail(ier, e);
-    const int c = objects::create(*model, host::CharArg(cls, cls_len).text(), ier);
-    if (!c) return host::kFailed;
-    int occurrence = 0;
-    int e = objects::link({*model, c}, "HAS", "LOG_LINK", {*model, *support});
-    if (!e) e = objects::link({*model, c}, "HAS", "LOG_LINK", {*model, *part});
-    if (!e) e = objects::add_group({*model, c}, "F2LOPOOF", &occurrence);
-    if (!e) e = objects::set_attribute({*model, c}, "F2LOPOOF", occurrence, "F2LOPOOF", *offset);
-    if (e) {
-        objects::remove({*model, c});
-        return host::fail(ier, e);
-    }
-    *connection = c;
-    return host::succeed(ier);
-}
-
 int gj2erp(const int* model, const int* object, int* list, int* ier) {
     *list = 0;
     if (int e = host::journal::enter("GJ2ERP", std::to_string(*object))) return host::fail(ier, e);

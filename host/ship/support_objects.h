@@ -4,14 +4,17 @@
 // declared); gj7cfpd builds a new support element of the declared
 // element type (none when no type is declared; option and the three words are not read) and gives
 // a new empty work list beside it; gj7msa makes the support object (class "J7SURSUP", or
-// "J7CRVSUP" for a line or curve) that stands for a support element; gj7ccx1 links a part to a
-// support object by a new connection of the class given, with the offset given as its "F2LOPOOF";
+// "J7CRVSUP" for a line or curve) that stands for a support element; gj7ccx1 (declared in
+// host/ship/pillar_services.h) links a part to a support object by a new connection of the class
+// given, with the offset given as its "F2LOPOOF";
 // gj2erp gives the elements that represent an object (its own element, then those of the objects
 // it has under "HAS_GRPH"), list 0 when none; sh2asp the declared construction kind of a solid
 // and its two declared temporary elements (made anew at each call, 0 when none), kind 0 when none
 // is declared; sh2ddsk clears the sketches of a part (what it was called on is recorded). Each
 // passes through the call journal under its name; lists and elements handed out are the caller's.
 #include <cstddef>
+
+#include "host/ship/pillar_services.h"
 #include <vector>
 
 extern "C" {
@@ -20,11 +23,6 @@ int gj7rcsu(const int* model, const int* part, int* support, int* value, int* ie
 int gj7cfpd(const int* model, const int* part, const int* option, int* a, int* b, int* c, int* list, int* support,
             int* ier);
 int gj7msa(const int* model, const int* element, int* support, int* ier);
-int gj7ccx1(const int* model, const int* support, const char* support_cls, const int* word, const char* blank1,
-            const int* part, const char* part_cls, const int* second, const char* second_cls, const char* cls,
-            const double* offset, const char* blank2, int* connection, int* ier, std::size_t support_cls_len,
-            std::size_t blank1_len, std::size_t part_cls_len, std::size_t second_cls_len, std::size_t cls_len,
-            std::size_t blank2_len);
 int gj2erp(const int* model, const int* object, int* list, int* ier);
 int sh2asp(const int* model, const int* element, int* kind, int* value, int* first, int* second, int* value2,
            int* ier);

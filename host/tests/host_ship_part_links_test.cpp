@@ -16,6 +16,7 @@
 #include "host/model/layout.h"
 #include "host/model/model.h"
 #include "host/ship/part_links.h"
+#include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 #include "host/tests/host_fixture.h"
 
@@ -89,9 +90,10 @@ TEST_F(PartLinkServices, AHoldersSideIsANewPlane) {
     EXPECT_EQ(sh2rpfc(&n_, &holder, name, &one, &side, &ier, sizeof name), 0);
     ASSERT_NE(side, 0);
     EXPECT_EQ(host::model::header(host::model::record(*host::model::slot(1), side)).type, host::model::kind::kPlane);
+    // Side 0 is set nowhere: like every answer the host has not been given, it is refused.
     int other = -1;
-    EXPECT_EQ(sh2rpfc(&n_, &holder, name, &zero, &other, &ier, sizeof name), 0);
-    EXPECT_EQ(other, 0) << "side 0 is not declared";
+    EXPECT_EQ(sh2rpfc(&n_, &holder, name, &zero, &other, &ier, sizeof name), 1);
+    EXPECT_EQ(other, 0);
 }
 
 TEST_F(PartLinkServices, TheLimitsReplaceTheListGivenAndNameTheirCompanion) {

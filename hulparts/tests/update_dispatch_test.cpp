@@ -55,7 +55,6 @@ TEST_F(UpdateDispatch, EachKindOfPartGoesToItsUpdateRoutine) {
         {"F8MEMPHY", "J7FACTY1", 0, "SH2XRUF"},   // a face before its class
         {"F2BPLATE", "J7SHETY0", 1, "SH2XRUC"},
         {"F2SUBPLA", "J7SHETY0", 0, "SH2XRUV"},
-        {"F8MEMPHY", "J7PILLA1", 0, "SH2XRUPI"},
         {"F8MEMPHY", "J7PILLA1", 2, "SH2XRUC"},
         {"F8MEMPHY", "", 0, "SH2XRUP"},
         {"F2CURSEA", "", 0, ""},                  // neither: left alone

@@ -32,17 +32,17 @@ constexpr char kFaceDesignRelation[] = "F8HASDES";
 constexpr char kFaceCatalogueRelation[] = "F8HASCAT";
 
 // The value slot of a blank-padded text, or of a label's text.
-struct Slot {
+struct FaceSlot {
     unsigned char bytes[hulparts::kValueLen];
-    Slot() { std::memset(bytes, ' ', sizeof bytes); }
-    explicit Slot(std::string_view text) { host::copy_out(text, reinterpret_cast<char*>(bytes), sizeof bytes); }
+    FaceSlot() { std::memset(bytes, ' ', sizeof bytes); }
+    explicit FaceSlot(std::string_view text) { host::copy_out(text, reinterpret_cast<char*>(bytes), sizeof bytes); }
 };
 
-int label_slot(int number, Slot* slot, int* ier) {
+int label_slot(int number, FaceSlot* slot, int* ier) {
     char text[80];
     int length = 0;
     if (j70xlt(&number, text, &length, ier, sizeof text)) return host::kFailed;
-    *slot = Slot({text, hulparts::kValueLen});
+    *slot = FaceSlot({text, hulparts::kValueLen});
     return host::kOk;
 }
 
@@ -64,7 +64,7 @@ int production_mode(const int* keys, const int* values, int entry, int label, in
     int n = 0;
     if (groups_of(keys, values, kPartGroup, &n, ier)) return host::kFailed;
     if (n == 0) return host::kOk;
-    Slot slot;
+    FaceSlot slot;
     return label_slot(label, &slot, ier) || add_field(keys, values, entry < 0 ? n : entry, kPartGroup, 196,
                                                       slot.bytes, ier);
 }
@@ -93,7 +93,7 @@ int edge_fields(const int* model, const int* keys, const int* values, bool lengt
         if (read_field(keys, values, i, kLimitGroup, 230, &order, ier)) return host::kFailed;
         static constexpr int kNamed[] = {0, 134, 132, 135, 133};
         if (order.integer < 1 || order.integer > 4) continue;
-        const Slot blank;
+        const FaceSlot blank;
         if (add_field(keys, values, i, kLimitGroup, kNamed[order.integer], blank.bytes, ier)) return host::kFailed;
         if (!lengths || (order.integer != 1 && order.integer != 3)) continue;
         Read name;
@@ -231,7 +231,7 @@ int sh2xruc(const int* model, const int* element, const int* mode, const int* ke
     if (lists.open(kCompoundGroup, ier)) return fail();
     std::string label;
     {
-        Slot slot;
+        FaceSlot slot;
         int face_plate = 0;
         if (member_cls.text() == "F2BPLATE") face_plate = 1;
         if (label_slot(face_plate ? kFlameBurntFaceLabel : kProfileLabel, &slot, ier)) return fail();

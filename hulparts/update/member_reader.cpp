@@ -21,6 +21,7 @@
 #include "host/kernel/curve_ends.h"
 #include "host/ship/member_services.h"
 #include "host/ship/plate_services.h"
+#include "host/ship/pillar_services.h"
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
 #include "hulparts/ship_errors.h"
@@ -422,9 +423,9 @@ class MemberReader {
 
     int orientation(int* ier) {
         double direction[3];
-        const int item = 12;
+        const int item = 12, three = 3;
         int reflect = 0;
-        if (gj0irm(model_, &member_, &item, direction, ier) || gwrati(model_, &member_, "REFLECT ", &reflect, ier, 8))
+        if (gj0irm(model_, &member_, cls_.data(), &item, &three, direction, ier, 8) || gwrati(model_, &member_, "REFLECT ", &reflect, ier, 8))
             return host::kFailed;
         if (reflect == 1)
             for (double& d : direction) d = -d;
@@ -557,10 +558,10 @@ class MemberReader {
             return host::kFailed;
         int code = 0;
         if (sh2ptcv(part_type_.data(), &code, ier, 8)) return host::kFailed;
-        OwnedStack contour, limits, further;
+        OwnedStack objects, contour, further;
         int sides = 0;
         const int mode = 2;
-        if (sh2cont(model_, &mode, &code, &keys_, &values_, &contour.handle, &sides, &limits.handle, &further.handle,
+        if (sh2cont(model_, &mode, &code, &keys_, &values_, &objects.handle, &sides, &contour.handle, &further.handle,
                     ier))
             return host::kFailed;
         std::vector<int> lines;

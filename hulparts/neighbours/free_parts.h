@@ -1,0 +1,27 @@
+#pragma once
+// The routines of the free-part module as this module calls them: by name, through the binder.
+#include <cstddef>
+
+#include "host/binder/binder.h"
+
+namespace hulparts::free_parts {
+
+// The definition (origin, first and second axis) of the plane at an offset from a reference
+// plane, with its family word.
+inline const host::Bound<int(const int*, const char*, const double*, double*, int*, int*, std::size_t)> sh2rrfpn{
+    "HULFREEP", "SH2RRFPN"};
+
+}  // namespace hulparts::free_parts
+
+namespace hulparts::neighbours {
+
+// The two ends of a pillar: doubler 1 with its class, doubler 2 with its class, support 1 and 2.
+inline const host::Bound<int(const int*, const int*, const char*, int*, char*, int*, char*, int*, int*, int*,
+                             std::size_t, std::size_t, std::size_t)>
+    gj7rpiex{"HULFREEP", "GJ7RPIEX"};
+// The pillar of an element and, when there is one, its two doublers.
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> gj7pldb{"HULFREEP", "GJ7PLDB"};
+// Mode 1 records the models of the elements of a stack; mode 2 rebuilds the stack from the record.
+inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mele{"HULFREEP", "SH2MELE"};
+
+}  // namespace hulparts::neighbours

@@ -1,0 +1,17 @@
+#pragma once
+// The routines of the structure geometry module as this module calls them: by name, through the
+// binder.
+#include "host/binder/binder.h"
+
+namespace hulparts::geometry {
+
+using I = const int*;
+inline const host::Bound<int(I, I, I, int*)> sh2eras{"HULGMT", "SH2ERAS"};
+inline const host::Bound<int(I, I, int*)> sh2dpsw{"HULGMT", "SH2DPSW"};
+inline const host::Bound<int(I, I, int*, int*)> sh2gdup{"HULGMT", "SH2GDUP"};
+inline const host::Bound<int(I, I, I, double*, int*)> sh2vrtm{"HULGMT", "SH2VRTM"};
+inline const host::Bound<int(I, I, int*, double*, int*)> sh2nbp{"HULGMT", "SH2NBP"};
+inline const host::Bound<int(I, I, const double*, I, int*, int*)> sh2ofbp{"HULGMT", "SH2OFBP"};
+inline const host::Bound<int(I, I, I, int*, int*, int*)> gj7xbibi{"HULGMT", "GJ7XBIBI"};
+
+}  // namespace hulparts::geometry
