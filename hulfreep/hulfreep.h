@@ -59,4 +59,17 @@ int sh2grc(const int* model, const int* part, const int* mode, int* ier);
 // A value outside the target's discrete value list is reported and skipped.
 int sh2cau(const int* model, const int* source, const int* target, const char* cls, int* ier, std::size_t cls_len);
 
+// ---- extent and thickness of solids
+// Sets how far the component of a solid on a face reaches: the distance factor × orientation (four
+// times that for a face of the ship's kind 1, then mode 1), both limits with mode 1, else one;
+// the solid is evaluated again.
+int sh2mths(const int* model, const int* solid, const int* face, const double* factor, const int* orientation,
+            int* mode, int* ier);
+// The same for a prism between two limit planes, by moving the planes: side is the limit moved
+// last. Never fails: a failing call only ends the moves.
+int sh2ppl(const int* model, const int* solid, const int* face, int* side, const double* distance, const int* mode);
+// Gives a free plate a new thickness: every component of its solid reaches anew from its faces,
+// the thickness is written and the material's orientation kept (1) or reversed (any other).
+int sh2usth(const int* model, const int* part, const double* thickness, const int* orientation, int* ier);
+
 }  // extern "C"

@@ -14,9 +14,11 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/plate_solids.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
 
@@ -323,6 +325,8 @@ void reset() {
     reset_part_sides();
     reset_structure_links();
     reset_support_objects();
+    reset_plate_solids();
+    host::kernel::solids::reset();
     g_debug = false;
 }
 

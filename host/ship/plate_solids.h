@@ -1,0 +1,31 @@
+#pragma once
+// The ship services around the solids of plates, as declared by a test or the site: gj7tps gives
+// the ship kind of a solid's face (0 when none is declared; the part is not read), gj7fprv the
+// feature a solid carries (0 when none), ftaini opens the work on a feature (started 1, or 0 when
+// it is declared not to start) and ftaext closes it, sh2ufla brings a plate's flags up to date
+// after a change of its thickness (what it was called on is recorded). Each passes through the
+// call journal under its name.
+#include <vector>
+
+extern "C" {
+
+int gj7tps(const int* model, const int* part, const int* face, int* kind, int* ier);
+int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, int* ier);
+int ftaini(const int* model, const int* feature, int* started, int* ier);
+int ftaext(const int* model, const int* feature, int* ier);
+int sh2ufla(const int* model, const int* part, const int* word, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_face_kind(int model, int face, int kind);
+void set_solid_feature(int model, int solid, int feature, bool starts = true);
+// The features opened by ftaini and not closed by ftaext.
+int open_features();
+// The plates sh2ufla was called on, in order.
+const std::vector<int>& flags_updated();
+// Forgets the declarations and records (reset() does it too).
+void reset_plate_solids();
+
+}  // namespace host::ship
