@@ -72,4 +72,16 @@ int sh2ppl(const int* model, const int* solid, const int* face, int* side, const
 // the thickness is written and the material's orientation kept (1) or reversed (any other).
 int sh2usth(const int* model, const int* part, const double* thickness, const int* orientation, int* ier);
 
+
+// ---- frame of a curved member
+// The section frame of a member (12 values): its first two axes turned by the orientation angle
+// about the third, no translation; the section's outline is read from its contours.
+int sh2stcm(const int* model, const int* part, const int* curve, const int* plane, const int* placement,
+            const double* orientation, const int* reflection, double* frame, int* ier);
+// The three unit vectors of a curved member's frame at its start point on the contour curve, in
+// the plane, turned by the member's section frame. Axis system 1 is current afterwards.
+int sh2stci(const int* model, const int* part, const int* curve, const int* plane, const int* placement,
+            const double* orientation, const int* reflection, const double* start, double* vector1,
+            double* vector2, double* vector3, int* ier);
+
 }  // extern "C"

@@ -18,6 +18,7 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/member_sections.h"
 #include "host/ship/plate_solids.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
@@ -326,6 +327,7 @@ void reset() {
     reset_structure_links();
     reset_support_objects();
     reset_plate_solids();
+    reset_member_sections();
     host::kernel::solids::reset();
     g_debug = false;
 }

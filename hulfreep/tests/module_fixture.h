@@ -28,5 +28,11 @@ inline const host::Bound<int(const int*, const int*, const int*, int*, const dou
     "HULFREEP", "SH2PPL"};
 inline const host::Bound<int(const int*, const int*, const double*, const int*, int*)> sh2usth{"HULFREEP",
                                                                                                "SH2USTH"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const double*, const int*,
+                             double*, int*)>
+    sh2stcm{"HULFREEP", "SH2STCM"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const double*, const int*,
+                             const double*, double*, double*, double*, int*)>
+    sh2stci{"HULFREEP", "SH2STCI"};
 
 }  // namespace hulfreep_test
