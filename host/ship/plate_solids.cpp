@@ -2,11 +2,18 @@
 // of thickness.
 #include "host/ship/plate_solids.h"
 
+#include <array>
 #include <map>
 #include <utility>
 
 #include "host/callconv.h"
+#include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/parametric_solids.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/ship/ship_services.h"
+#include "host/ship/structure_links.h"
 
 namespace {
 
@@ -18,6 +25,8 @@ struct PlateSolids {
     std::map<std::pair<int, int>, int> face_kinds;
     std::map<std::pair<int, int>, Feature> features;
     std::vector<int> flags;
+    std::map<std::pair<int, int>, std::vector<int>> contours;
+    std::vector<host::ship::SolidTie> ties;
     int open = 0;
 };
 
@@ -36,6 +45,10 @@ void set_solid_feature(int model, int solid, int feature, bool starts) {
 }
 int open_features() { return plate_solids().open; }
 const std::vector<int>& flags_updated() { return plate_solids().flags; }
+void set_contour_curves(int model, int object, std::vector<int> curves) {
+    plate_solids().contours[{model, object}] = std::move(curves);
+}
+const std::vector<SolidTie>& solids_tied() { return plate_solids().ties; }
 void reset_plate_solids() { plate_solids() = PlateSolids{}; }
 
 }  // namespace host::ship
@@ -80,6 +93,52 @@ int ftaext(const int*, const int*, int* ier) {
 int sh2ufla(const int*, const int* part, const int*, int* ier) {
     if (int e = host::journal::enter("SH2UFLA")) return host::fail(ier, e);
     plate_solids().flags.push_back(*part);
+    return host::succeed(ier);
+}
+
+int gj0ive(const int* model, const int* part, const char*, double* lower, double* upper, int* ier, std::size_t) {
+    if (int e = host::journal::enter("GJ0IVE")) return host::fail(ier, e);
+    const int solid = host::ship::geometry_word(*model, *part);
+    std::array<double, 3> lo{}, hi{};
+    if (!host::kernel::solids::box(*model, solid, &lo, &hi))
+        return host::fail(ier, host::post_error(host::model::err::kWrongKind, {}, {*part, 0}));
+    for (std::size_t k = 0; k < 3; ++k) {
+        lower[k] = lo[k];
+        upper[k] = hi[k];
+    }
+    return host::succeed(ier);
+}
+
+int sh2ogct(const int* model, const int* object, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("SH2OGCT")) return host::fail(ier, e);
+    const auto it = plate_solids().contours.find({*model, *object});
+    if (it == plate_solids().contours.end()) return host::succeed(ier);
+    for (int curve : it->second)
+        if (host::ship::push_handle(list, curve, ier)) {
+            int e = 0;
+            if (*list) gusend(list, &e);
+            *list = 0;
+            return host::kFailed;
+        }
+    return host::succeed(ier);
+}
+
+int sh2npsc(const int*, const int* object, const int* solid, const int* kind, const int* flag, int* ier) {
+    if (int e = host::journal::enter("SH2NPSC")) return host::fail(ier, e);
+    plate_solids().ties.push_back({*object, *solid, *kind, *flag});
+    return host::succeed(ier);
+}
+
+int sh2rhfc(const int* model, const int* solid, const int*, const int* side, int* face, int* ier) {
+    *face = 0;
+    if (int e = host::journal::enter("SH2RHFC")) return host::fail(ier, e);
+    const auto* s = host::kernel::solids::find(*model, *solid);
+    if (!s || s->components.empty())
+        return host::fail(ier, host::post_error(host::kernel::solids::kNoComponent, {}, {*solid, 0}));
+    if (*side != 1 && *side != 2)
+        return host::fail(ier, host::post_error(host::kernel::solids::kBadSide, {}, {*side}));
+    *face = s->components.front().faces[static_cast<std::size_t>(*side - 1)];
     return host::succeed(ier);
 }
 

@@ -315,6 +315,10 @@ void set_view_references(int model, int view, std::initializer_list<ViewReferenc
     r.assign(references.begin(), references.end());
 }
 void set_geometry_word(int model, int element, int word) { declared().geometry_words[{model, element}] = word; }
+int geometry_word(int model, int element) {
+    const auto it = declared().geometry_words.find({model, element});
+    return it != declared().geometry_words.end() ? it->second : 0;
+}
 void set_role_name(std::string_view role, std::string_view name, int element) {
     declared().role_names[{std::string(host::rtrim(role)), std::string(host::rtrim(name))}] = element;
 }

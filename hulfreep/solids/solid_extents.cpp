@@ -18,6 +18,7 @@
 #include "hulfreep/hulfreep.h"
 #include "hulfreep/queries/object_layer.h"
 #include "hulfreep/queries/ship_links.h"
+#include "hulfreep/solids/solid_work.h"
 
 namespace {
 
@@ -39,47 +40,6 @@ int construction_kind(const int* model, const int* solid, const int* face, int* 
     return girscf(model, solid, face, kind, &b, frame_a, frame_b, ier);
 }
 
-// A host array of 32-bit integers, released once at the end of its scope.
-class IntArray {
-public:
-    ~IntArray() { release(); }
-    int take(int count, int* ier) {
-        const void* base = host::table_anchor();
-        int index = 0;
-        if (giali4(base, &count, &handle_, &index, ier)) return host::kFailed;
-        items_ = host::table_at<int>(base, index + 1, 4);
-        for (int k = 0; k < count; ++k) items_[k] = 0;
-        return host::kOk;
-    }
-    void release() noexcept {
-        if (handle_ == 0) return;
-        int scratch = 0;
-        giares(&handle_, &scratch);
-        handle_ = 0;
-        items_ = nullptr;
-    }
-    int* items() noexcept { return items_; }
-
-private:
-    int handle_ = 0;
-    int* items_ = nullptr;
-};
-
-// An element the routine made for itself, erased at the end of its scope.
-class Scratch {
-public:
-    explicit Scratch(const int* model) : model_(model) {}
-    ~Scratch() {
-        if (element == 0) return;
-        int e = 0;
-        gieras(model_, &element, &e);
-    }
-    int element = 0;
-
-private:
-    const int* model_;
-};
-
 Vec origin(const double* plane) { return {plane[0], plane[3], plane[6]}; }
 Vec unit_from(const Vec& from, const Vec& to) {
     Vec u{to[0] - from[0], to[1] - from[1], to[2] - from[2]};
@@ -94,20 +54,11 @@ std::array<double, 4> plane_along(const Vec& from, const Vec& u, double distance
     return {u[0], u[1], u[2], -(u[0] * q[0] + u[1] * q[1] + u[2] * q[2])};
 }
 
-// A plane's definition values (origin, first axis, second axis) from its plane data, which hold
-// the x, then the y, then the z of the three.
-std::array<double, 9> definition_values(const double* plane) {
-    std::array<double, 9> v{};
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) v[static_cast<std::size_t>(3 * i + k)] = plane[3 * k + i];
-    return v;
-}
-
 // The distances from the two limit planes to the prism's contour.
 int contour_distances(const int* model, int contour, const double* limit1, const double* limit2, double* d1,
                       double* d2, int* ier) {
-    Scratch plane1(model), plane2(model), copy(model);
-    const auto values1 = definition_values(limit1), values2 = definition_values(limit2);
+    hulfreep::Scratch plane1(model), plane2(model), copy(model);
+    const auto values1 = hulfreep::across(limit1), values2 = hulfreep::across(limit2);
     if (giwpln(model, values1.data(), &plane1.element, ier) || giwpln(model, values2.data(), &plane2.element, ier))
         return host::kFailed;
     int type = 0, sub = 0;
@@ -133,7 +84,7 @@ int move_prism_limits(const int* model, const int* solid, const int* face, int* 
     int size1 = 0, size2 = 0, word = 0;
     double contour_plane[9];
     if (girsct(model, solid, face, &size2, contour_plane, &word, &size1, ier)) return host::kFailed;
-    IntArray counts, curves;
+    hulfreep::IntArray counts, curves;
     if (counts.take(size1, ier) || curves.take(size2, ier)) return host::kFailed;
     double direction[3], limit1[9], limit2[9], tolerance = 0;
     if (girspm(model, solid, face, &size1, counts.items(), curves.items(), direction, limit1, limit2, &tolerance,
@@ -265,7 +216,7 @@ int sh2usth(const int* model, const int* part, const double* thickness, const in
         return failed();
     int n = 0;
     if (gircsl(model, &solid, &n, ier)) return failed();
-    IntArray triples;
+    hulfreep::IntArray triples;
     if (n > 0) {
         if (triples.take(3 * n, ier) || gircsg(model, &solid, &n, triples.items(), ier)) return failed();
     }
