@@ -59,4 +59,29 @@ int sh2grc(const int* model, const int* part, const int* mode, int* ier);
 // A value outside the target's discrete value list is reported and skipped.
 int sh2cau(const int* model, const int* source, const int* target, const char* cls, int* ier, std::size_t cls_len);
 
+// ---- extent and thickness of solids
+// Sets how far the component of a solid on a face reaches: the distance factor × orientation (four
+// times that for a face of the ship's kind 1, then mode 1), both limits with mode 1, else one;
+// the solid is evaluated again.
+int sh2mths(const int* model, const int* solid, const int* face, const double* factor, const int* orientation,
+            int* mode, int* ier);
+// The same for a prism between two limit planes, by moving the planes: side is the limit moved
+// last. Never fails: a failing call only ends the moves.
+int sh2ppl(const int* model, const int* solid, const int* face, int* side, const double* distance, const int* mode);
+// Gives a free plate a new thickness: every component of its solid reaches anew from its faces,
+// the thickness is written and the material's orientation kept (1) or reversed (any other).
+int sh2usth(const int* model, const int* part, const double* thickness, const int* orientation, int* ier);
+
+
+// ---- frame of a curved member
+// The section frame of a member (12 values): its first two axes turned by the orientation angle
+// about the third, no translation; the section's outline is read from its contours.
+int sh2stcm(const int* model, const int* part, const int* curve, const int* plane, const int* placement,
+            const double* orientation, const int* reflection, double* frame, int* ier);
+// The three unit vectors of a curved member's frame at its start point on the contour curve, in
+// the plane, turned by the member's section frame. Axis system 1 is current afterwards.
+int sh2stci(const int* model, const int* part, const int* curve, const int* plane, const int* placement,
+            const double* orientation, const int* reflection, const double* start, double* vector1,
+            double* vector2, double* vector3, int* ier);
+
 }  // extern "C"

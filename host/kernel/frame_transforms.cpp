@@ -10,6 +10,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/matrix_services.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/model/internal.h"
 #include "host/model/skins.h"
 
@@ -222,11 +223,21 @@ int gsegel(const int* n, const int*, const int*, const int* transformation, cons
     return host::succeed(ier);
 }
 
-int girscf(const int* n, const int*, const int* part, int* a, int* b, double* frame_a,
+int girscf(const int* n, const int* solid, const int* part, int* a, int* b, double* frame_a,
            double* frame_b, int* ier) {
     *a = *b = 0;
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
+    // A face of a solid of the parametric store: its component's construction kind, the frames
+    // as declared for the face (none: zero).
+    if (host::kernel::solids::find(*n, *solid) && !hk::is_declared("GIRSCF", hk::key_of({*part}))) {
+        if (int e = host::journal::enter("GIRSCF", hk::key_of({*part}))) return host::fail(ier, e);
+        const auto* c = host::kernel::solids::component_of(*n, *solid, *part);
+        if (!c) return hm::refuse(ier, host::kernel::solids::kNoComponent, {}, {*solid, *part});
+        *a = c->kind;
+        for (std::size_t k = 0; k < kValues; ++k) frame_a[k] = frame_b[k] = 0;
+        return host::succeed(ier);
+    }
     hk::Played p;
     if (int e = hk::play("GIRSCF", hk::key_of({*part}), *m, p)) return host::fail(ier, e);
     if (p.code) return host::fail(ier, p.code);

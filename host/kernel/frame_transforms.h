@@ -43,7 +43,9 @@ int giwtra(const int* n, const char* name, const int* mode, const double* values
 int gsegel(const int* n, const int* count, const int* dimension, const int* transformation,
            const int* element, const int* mode, int* extra, int* result, int* ier);
 // The two frames of a part of the solid modeller (declared, key "part": 24 reals, frame A then
-// frame B, each three axes and an origin); the words a and b are 0.
+// frame B, each three axes and an origin); the words a and b are 0. For a face of a solid of the
+// parametric store (parametric_solids.h) not declared so, a is its component's construction kind
+// and the frames are zero.
 int girscf(const int* n, const int* option, const int* part, int* a, int* b, double* frame_a,
            double* frame_b, int* ier);
 

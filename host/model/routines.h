@@ -591,6 +591,7 @@ int girvi3(const int* n, const int* elem, int* state, int* second, int* ier);
 int csbuivl(const int* n, const int* candidates, int* selection, int* ier);
 // The box (minimum, maximum corner) of a space ditto's shown points and lines, through its
 // shown dittos, in the coordinates of the workspace it lies in; kWrongKind when it holds none.
+// For another element its own box, as gcwbox gives it.
 int girenc(const int* n, const int* ditto, double* min, double* max, int* ier);
 // The box of a space point, bounded space line, polyhedral solid (types 16, 17, 64), face or skin
 // (their bounded boundary lines) in its workspace's coordinates (the mode is not read); kWrongKind

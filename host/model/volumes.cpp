@@ -232,6 +232,16 @@ int csbuivl(const int* n, const int* candidates, int* selection, int* ier) {
 
 int girenc(const int* n, const int* ditto, double* min, double* max, int* ier) {
     if (int e = host::journal::enter("GIRENC")) return host::fail(ier, e);
+    // Another element than a ditto: its own box, as gcwbox gives it.
+    if (Model* m = slot(*n); m && record(*m, *ditto) && header(record(*m, *ditto)).type != kind::kSpaceDitto) {
+        Box box;
+        int code = element_box(*m, *ditto, box);
+        if (code == err::kWrongKind) code = solid_box(*m, *ditto, box);
+        if (code == err::kWrongKind) code = boundary_box(*m, *ditto, box);
+        if (code) return refuse(ier, code, {}, {*ditto});
+        put(box, min, max);
+        return host::succeed(ier);
+    }
     const ModelElement d = element_of_kind(n, *ditto, kind::kSpaceDitto, 0, ier);
     if (!d) return host::kFailed;
     const auto b = block(d.rec);

@@ -19,12 +19,15 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/member_sections.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/plate_family.h"
+#include "host/ship/plate_solids.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
 
@@ -332,6 +335,10 @@ void set_view_references(int model, int view, std::initializer_list<ViewReferenc
     r.assign(references.begin(), references.end());
 }
 void set_geometry_word(int model, int element, int word) { declared().geometry_words[{model, element}] = word; }
+int geometry_word(int model, int element) {
+    const auto it = declared().geometry_words.find({model, element});
+    return it != declared().geometry_words.end() ? it->second : 0;
+}
 void set_role_name(std::string_view role, std::string_view name, int element) {
     declared().role_names[{std::string(host::rtrim(role)), std::string(host::rtrim(name))}] = element;
 }
@@ -351,6 +358,9 @@ void reset() {
     reset_member_services();
     reset_part_links();
     reset_member_data();
+    reset_plate_solids();
+    reset_member_sections();
+    host::kernel::solids::reset();
     g_debug = false;
 }
 

@@ -168,6 +168,8 @@ void set_support(int model, int part, int support);
 void set_contour(int model, int part, std::initializer_list<ContourItem> items);
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
 void set_geometry_word(int model, int element, int word);
+// The geometry word gwrsgr gives, read without a call (0 when none is declared).
+int geometry_word(int model, int element);
 void set_role_name(std::string_view role, std::string_view name, int element);
 
 }  // namespace host::ship

@@ -55,6 +55,10 @@ int mark_sheet_located(const int* model, int part, int* ier) {
 
 bool debugging() { return f2tdbg() != 0; }
 
+int treat_contour(const int* model, int n, const int* curves, int kind, int* ier) {
+    return f2ccsw(model, &n, curves, &kind, ier);
+}
+
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
               int* side, int* ier) {
     int count = 0;

@@ -20,6 +20,8 @@ void free_pile(int* pile) noexcept;
 int representation_type(const int* model, int part, host::Name8* type, int* ier);
 int geometry_element(const int* model, int part, int* element, int* ier);
 int mark_sheet_located(const int* model, int part, int* ier);
+// The host's treatment of n ordered contour curves under a construction kind (f2ccsw).
+int treat_contour(const int* model, int n, const int* curves, int kind, int* ier);
 // Whether the host's ship-structure debugging is on (the failure lines are then written).
 bool debugging();
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,

@@ -22,5 +22,17 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, int
 inline const host::Bound<int(const int*, const char*, const char*, const char*, int*, std::size_t, std::size_t,
                              std::size_t)>
     j70xwfe{"HULFREEP", "J70XWFE"};
+inline const host::Bound<int(const int*, const int*, const int*, const double*, const int*, int*, int*)> sh2mths{
+    "HULFREEP", "SH2MTHS"};
+inline const host::Bound<int(const int*, const int*, const int*, int*, const double*, const int*)> sh2ppl{
+    "HULFREEP", "SH2PPL"};
+inline const host::Bound<int(const int*, const int*, const double*, const int*, int*)> sh2usth{"HULFREEP",
+                                                                                               "SH2USTH"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const double*, const int*,
+                             double*, int*)>
+    sh2stcm{"HULFREEP", "SH2STCM"};
+inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const double*, const int*,
+                             const double*, double*, double*, double*, int*)>
+    sh2stci{"HULFREEP", "SH2STCI"};
 
 }  // namespace hulfreep_test

@@ -1,0 +1,369 @@
+// The parametric solid modeller's store: component trees, their inputs, limit moves and the
+// re-evaluation mark.
+#include "host/kernel/parametric_solids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/kernel/curve_evaluation.h"
+#include "host/kernel/declared.h"
+#include "host/kernel/distances.h"
+#include "host/model/internal.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+
+namespace hm = host::model;
+
+namespace host::kernel::solids {
+namespace {
+
+constexpr int kComponentForm = 3;
+
+// Keyed by the model's serial: a model put in the slot anew holds none of the old solids.
+std::map<std::pair<std::uint64_t, int>, Solid>& store() {
+    static std::map<std::pair<std::uint64_t, int>, Solid> s;
+    return s;
+}
+
+Solid* lookup(const hm::Model& m, int solid) {
+    const auto it = store().find({m.serial, solid});
+    if (it == store().end()) return nullptr;
+    if (!hm::is_kind(m, solid, kSolidType)) {
+        store().erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+// Faces are numbered within the model: the ship services name a face without its solid.
+int next_face(std::uint64_t serial) {
+    int last = 0;
+    for (const auto& [key, s] : store())
+        if (key.first == serial)
+            for (const Component& c : s.components) last = std::max({last, c.faces[0], c.faces[1]});
+    return last + 1;
+}
+
+// Adds a component with its element to the solid; its faces come back.
+int add(int model, int solid, Component c, std::array<int, 2>* faces) {
+    hm::Model* m = hm::slot(model);
+    if (!m) return post_error(hm::err::kBadSlot, {}, {model});
+    Solid* s = lookup(*m, solid);
+    if (!s) return post_error(hm::err::kWrongKind, {}, {solid, 0});
+    const hm::Word w{};
+    if (int e = hm::add_element(*m, kSolidType, kComponentForm, {&w, 1}, &c.element)) return e;
+    const int f = next_face(m->serial);
+    c.faces = {f, f + 1};
+    if (faces) *faces = c.faces;
+    s->components.push_back(std::move(c));
+    s->evaluated = false;
+    return 0;
+}
+
+Vec unit(const Vec& v) {
+    const double l = std::sqrt(dot(v, v));
+    return l > 0 ? Vec{v[0] / l, v[1] / l, v[2] / l} : v;
+}
+Vec cross(const Vec& a, const Vec& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec origin_of(const std::array<double, 9>& p) { return {p[0], p[3], p[6]}; }
+Vec normal_of(const std::array<double, 9>& p) {
+    return unit(cross({p[1], p[4], p[7]}, {p[2], p[5], p[8]}));
+}
+
+void widen(const Vec& p, std::array<double, 3>* lower, std::array<double, 3>* upper, bool* any) {
+    for (int k = 0; k < 3; ++k) {
+        if (!*any || p[k] < (*lower)[k]) (*lower)[k] = p[k];
+        if (!*any || p[k] > (*upper)[k]) (*upper)[k] = p[k];
+    }
+    *any = true;
+}
+
+// The ends of the straight pieces of a curve, none for another element.
+std::vector<Vec> ends(const hm::Model& m, int curve) {
+    std::vector<Vec> out;
+    if (auto segs = curve_segments(m, curve))
+        for (const Segment& s : *segs) out.insert(out.end(), {s.a, s.b});
+    return out;
+}
+
+}  // namespace
+
+int make_solid(int model, int* solid) {
+    *solid = 0;
+    hm::Model* m = hm::slot(model);
+    if (!m) return post_error(hm::err::kBadSlot, {}, {model});
+    const hm::Word w{};
+    if (int e = hm::add_element(*m, kSolidType, 1, {&w, 1}, solid)) return e;
+    store()[{m->serial, *solid}] = Solid{};
+    return 0;
+}
+
+int add_extrusion(int model, int solid, int profile, const std::array<double, 3>& direction, double length1,
+                  double length2, int limit1, int limit2, std::array<int, 2>* faces) {
+    Component c;
+    c.kind = kExtrusion;
+    c.profile = profile;
+    c.direction = unit(direction);
+    c.lengths = {length1, length2};
+    c.limit_kinds = {limit1, limit2};
+    return add(model, solid, std::move(c), faces);
+}
+
+int add_prism(int model, int solid, std::span<const int> curves, const std::array<double, 3>& direction,
+              const std::array<double, 9>& limit1, const std::array<double, 9>& limit2,
+              const std::array<double, 9>& contour_plane, double tolerance, std::array<int, 2>* faces) {
+    Component c;
+    c.kind = kPrism;
+    c.counts = {static_cast<int>(curves.size())};
+    c.curves.assign(curves.begin(), curves.end());
+    c.direction = unit(direction);
+    c.limits = {limit1, limit2};
+    c.contour_plane = contour_plane;
+    c.tolerance = tolerance;
+    return add(model, solid, std::move(c), faces);
+}
+
+int add_swept(int model, int solid, int profile, std::array<int, 2>* faces) {
+    Component c;
+    c.kind = kSwept;
+    c.profile = profile;
+    return add(model, solid, std::move(c), faces);
+}
+
+const Solid* find(int model, int solid) {
+    const hm::Model* m = hm::slot(model);
+    return m ? lookup(*m, solid) : nullptr;
+}
+
+const Component* component_of(int model, int solid, int face) {
+    const Solid* s = find(model, solid);
+    if (!s || face <= 0) return nullptr;
+    for (const Component& c : s->components)
+        if (c.faces[0] == face || c.faces[1] == face) return &c;
+    return nullptr;
+}
+
+std::array<double, 9> plane_data(const double* plane, const std::array<double, 3>& near,
+                                 const std::array<double, 3>& axis) {
+    const Vec n = unit({plane[0], plane[1], plane[2]});
+    const double len = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    const double d = len > 0 ? plane[3] / len : 0;
+    const double off = dot(n, near) + d;
+    const Vec o{near[0] - off * n[0], near[1] - off * n[1], near[2] - off * n[2]};
+    const double along = dot(axis, n);
+    Vec u = unit({axis[0] - along * n[0], axis[1] - along * n[1], axis[2] - along * n[2]});
+    if (dot(u, u) < 0.5) {
+        // The axis stands on the plane: any axis of it does.
+        u = std::fabs(n[0]) < 0.9 ? unit(cross(n, {1, 0, 0})) : unit(cross(n, {0, 1, 0}));
+    }
+    const Vec v = cross(n, u);
+    return {o[0], u[0], v[0], o[1], u[1], v[1], o[2], u[2], v[2]};
+}
+
+bool box(int model, int solid, std::array<double, 3>* lower, std::array<double, 3>* upper) {
+    const hm::Model* m = hm::slot(model);
+    const Solid* s = m ? lookup(*m, solid) : nullptr;
+    *lower = *upper = {0, 0, 0};
+    if (!s) return false;
+    bool any = false;
+    for (const Component& c : s->components) {
+        if (c.kind == kPrism) {
+            for (int curve : c.curves)
+                for (const Vec& p : ends(*m, curve))
+                    for (const auto& limit : c.limits) {
+                        // Along the direction onto the limit plane.
+                        const Vec n = normal_of(limit);
+                        const double across = dot(c.direction, n);
+                        if (std::fabs(across) < 1e-12) continue;
+                        const double t = dot(sub(origin_of(limit), p), n) / across;
+                        widen({p[0] + t * c.direction[0], p[1] + t * c.direction[1], p[2] + t * c.direction[2]},
+                              lower, upper, &any);
+                    }
+        } else if (c.kind == kExtrusion) {
+            for (const Vec& p : ends(*m, c.profile))
+                for (double l : c.lengths)
+                    widen({p[0] + l * c.direction[0], p[1] + l * c.direction[1], p[2] + l * c.direction[2]}, lower,
+                          upper, &any);
+        }
+    }
+    return any;
+}
+
+void reset() noexcept { store().clear(); }
+
+}  // namespace host::kernel::solids
+
+namespace {
+
+namespace solids = host::kernel::solids;
+
+// The solid of the store a routine works on, the error posted when it is none.
+solids::Solid* solid_arg(const int* n, const int* solid, int* ier) {
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return nullptr;
+    solids::Solid* s = const_cast<solids::Solid*>(solids::find(*n, *solid));
+    if (!s) hm::refuse(ier, hm::err::kWrongKind, {}, {*solid, 0});
+    return s;
+}
+
+// The component on a face, of the kind wanted (0: any), the error posted when it is none.
+solids::Component* component_arg(const int* n, const int* solid, const int* face, int kind, int* ier) {
+    solids::Solid* s = solid_arg(n, solid, ier);
+    if (!s) return nullptr;
+    for (solids::Component& c : s->components) {
+        if (*face <= 0 || (c.faces[0] != *face && c.faces[1] != *face)) continue;
+        if (kind && c.kind != kind) {
+            hm::refuse(ier, solids::kOtherKind, {}, {*face, c.kind});
+            return nullptr;
+        }
+        return &c;
+    }
+    hm::refuse(ier, solids::kNoComponent, {}, {*solid, *face});
+    return nullptr;
+}
+
+int side_index(const int* side, int* ier) {
+    if (*side != 1 && *side != 2) return hm::refuse(ier, solids::kBadSide, {}, {*side}), -1;
+    return *side - 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int gircsl(const int* n, const int* solid, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("GIRCSL")) return host::fail(ier, e);
+    const solids::Solid* s = solid_arg(n, solid, ier);
+    if (!s) return host::kFailed;
+    *count = static_cast<int>(s->components.size());
+    return host::succeed(ier);
+}
+
+int gircsg(const int* n, const int* solid, const int* count, int* triples, int* ier) {
+    if (int e = host::journal::enter("GIRCSG")) return host::fail(ier, e);
+    const solids::Solid* s = solid_arg(n, solid, ier);
+    if (!s) return host::kFailed;
+    // No more than the caller has room for.
+    const std::size_t room = *count > 0 ? static_cast<std::size_t>(*count) : 0;
+    for (std::size_t i = 0; i < s->components.size() && i < room; ++i) {
+        triples[3 * i] = s->components[i].element;
+        triples[3 * i + 1] = s->components[i].faces[0];
+        triples[3 * i + 2] = s->components[i].faces[1];
+    }
+    return host::succeed(ier);
+}
+
+int girsof(const int* n, const int* solid, const int* face, int* profile, double* length1, double* length2,
+           int* limit1, int* limit2, int* ier) {
+    *profile = *limit1 = *limit2 = 0;
+    *length1 = *length2 = 0;
+    if (int e = host::journal::enter("GIRSOF")) return host::fail(ier, e);
+    const solids::Component* c = component_arg(n, solid, face, solids::kExtrusion, ier);
+    if (!c) return host::kFailed;
+    *profile = c->profile;
+    *length1 = c->lengths[0];
+    *length2 = c->lengths[1];
+    *limit1 = c->limit_kinds[0];
+    *limit2 = c->limit_kinds[1];
+    return host::succeed(ier);
+}
+
+int girsct(const int* n, const int* solid, const int* face, int* size2, double* contour_plane, int* word,
+           int* size1, int* ier) {
+    *size1 = *size2 = *word = 0;
+    if (int e = host::journal::enter("GIRSCT")) return host::fail(ier, e);
+    const solids::Component* c = component_arg(n, solid, face, solids::kPrism, ier);
+    if (!c) return host::kFailed;
+    *size1 = static_cast<int>(c->counts.size());
+    *size2 = static_cast<int>(c->curves.size());
+    for (int k = 0; k < 9; ++k) contour_plane[k] = c->contour_plane[k];
+    return host::succeed(ier);
+}
+
+int girspm(const int* n, const int* solid, const int* face, const int* size1, int* counts, int* curves,
+           double* direction, double* limit1, double* limit2, double* tolerance, int* word, int* ier) {
+    *word = 0;
+    if (int e = host::journal::enter("GIRSPM")) return host::fail(ier, e);
+    const solids::Component* c = component_arg(n, solid, face, solids::kPrism, ier);
+    if (!c) return host::kFailed;
+    // The caller's arrays are as long as girsct said; a first size that is not is refused.
+    if (*size1 != static_cast<int>(c->counts.size())) return hm::refuse(ier, hm::err::kBadValue, {}, {*size1});
+    for (std::size_t k = 0; k < c->counts.size(); ++k) counts[k] = c->counts[k];
+    for (std::size_t k = 0; k < c->curves.size(); ++k) curves[k] = c->curves[k];
+    for (int k = 0; k < 3; ++k) direction[k] = c->direction[k];
+    for (int k = 0; k < 9; ++k) {
+        limit1[k] = c->limits[0][k];
+        limit2[k] = c->limits[1][k];
+    }
+    *tolerance = c->tolerance;
+    return host::succeed(ier);
+}
+
+int gbmplg(const int* n, const int* solid, const int* face, const int* side, const double* distance, int* ier) {
+    if (int e = host::journal::enter("GBMPLG", host::kernel::key_of({*face, *side}))) return host::fail(ier, e);
+    solids::Component* c = component_arg(n, solid, face, solids::kExtrusion, ier);
+    if (!c) return host::kFailed;
+    const int k = side_index(side, ier);
+    if (k < 0) return host::kFailed;
+    c->lengths[static_cast<std::size_t>(k)] = *distance;
+    const_cast<solids::Solid*>(solids::find(*n, *solid))->evaluated = false;
+    return host::succeed(ier);
+}
+
+int gbmppl(const int* n, const int* solid, const int* face, const int* side, const double* plane, int* ier) {
+    if (int e = host::journal::enter("GBMPPL", host::kernel::key_of({*face, *side}))) return host::fail(ier, e);
+    solids::Component* c = component_arg(n, solid, face, solids::kPrism, ier);
+    if (!c) return host::kFailed;
+    const int k = side_index(side, ier);
+    if (k < 0) return host::kFailed;
+    if (plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2] == 0)
+        return hm::refuse(ier, hm::err::kBadValue, {}, {*side});
+    auto& limit = c->limits[static_cast<std::size_t>(k)];
+    limit = solids::plane_data(plane, {limit[0], limit[3], limit[6]}, {limit[1], limit[4], limit[7]});
+    const_cast<solids::Solid*>(solids::find(*n, *solid))->evaluated = false;
+    return host::succeed(ier);
+}
+
+int gbuexe(const int* n, const int* solid, int* ier) {
+    if (int e = host::journal::enter("GBUEXE")) return host::fail(ier, e);
+    solids::Solid* s = solid_arg(n, solid, ier);
+    if (!s) return host::kFailed;
+    s->evaluated = true;
+    ++s->evaluations;
+    return host::succeed(ier);
+}
+
+int gcwspm(const int* n, const int* count, const int* curves, const double* direction, const double* a,
+           const double* b, const double* tolerance, int* solid, int* ier) {
+    *solid = 0;
+    if (int e = host::journal::enter("GCWSPM")) return host::fail(ier, e);
+    if (!hm::model_arg(n, ier)) return host::kFailed;
+    if (*count < 1) return hm::refuse(ier, hm::err::kBadValue, {}, {*count});
+    std::array<double, 9> pa{}, pb{};
+    for (int k = 0; k < 9; ++k) {
+        pa[k] = a[k];
+        pb[k] = b[k];
+    }
+    int made = 0;
+    if (int e = solids::make_solid(*n, &made)) return host::fail(ier, e);
+    const std::span<const int> cs(curves, static_cast<std::size_t>(*count));
+    if (int e = solids::add_prism(*n, made, cs, {direction[0], direction[1], direction[2]}, pa, pb, pa, *tolerance,
+                                  nullptr)) {
+        int scratch = 0;
+        gieras(n, &made, &scratch);
+        return host::fail(ier, e);
+    }
+    *solid = made;
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,106 @@
+#pragma once
+// The parametric solid modeller's store: a solid (17) is a tree of components, each made by a
+// construction kind and bounded by two limit faces: a prism of a contour between two limit planes
+// (24), an extrusion of a profile by two lengths (51) or a swept section (23). The routines read a
+// component's inputs, move its limits and re-evaluate the solid; what a real modeller computes
+// from them (the faces' shape, the booleans) is not computed here: a change only marks the solid
+// for re-evaluation and gbuexe marks it evaluated again.
+//
+// Faces are numbered within their model; a component's two faces name it in the routines. A solid
+// of the store lives as long as its element and its model: a store entry whose element is erased,
+// or whose model was replaced, is no solid any more.
+#include <array>
+#include <span>
+#include <vector>
+
+namespace host::kernel::solids {
+
+inline constexpr int kPrism = 24, kExtrusion = 51, kSwept = 23;
+inline constexpr int kSolidType = 17;
+inline constexpr int kNoComponent = 3571;  // I1 the solid, I2 the face: no component of it holds the face
+inline constexpr int kOtherKind = 3572;    // I1 the face, I2 the component's kind: not of the kind the routine reads
+inline constexpr int kBadSide = 3573;      // I1 the side given (1 or 2 wanted)
+
+struct Component {
+    int element = 0;  // the component's own element (17, form 3)
+    std::array<int, 2> faces{};
+    int kind = 0;
+    // Extrusion: its profile, the lengths of the two limits from the profile along its direction,
+    // the kinds of the two limits.
+    int profile = 0;
+    std::array<double, 2> lengths{};
+    std::array<int, 2> limit_kinds{};
+    std::array<double, 3> direction{};
+    // Prism: contours (their curve counts, then the curves), the direction, the plane data of the
+    // two limit planes and of the contour's plane (nine values each, origin in 1, 4 and 7), the
+    // tolerance it was built with.
+    std::vector<int> counts, curves;
+    std::array<std::array<double, 9>, 2> limits{};
+    std::array<double, 9> contour_plane{};
+    double tolerance = 0;
+};
+
+struct Solid {
+    std::vector<Component> components;
+    bool evaluated = true;
+    int evaluations = 0;  // how often gbuexe evaluated it
+};
+
+// A new solid element of the model with no component; 0 or the host error.
+int make_solid(int model, int* solid);
+// Adds a component of each kind to a solid of the store; its two faces come back (numbered after
+// the model's last). 0 or the host error.
+int add_extrusion(int model, int solid, int profile, const std::array<double, 3>& direction, double length1,
+                  double length2, int limit1, int limit2, std::array<int, 2>* faces);
+int add_prism(int model, int solid, std::span<const int> curves, const std::array<double, 3>& direction,
+              const std::array<double, 9>& limit1, const std::array<double, 9>& limit2,
+              const std::array<double, 9>& contour_plane, double tolerance, std::array<int, 2>* faces);
+int add_swept(int model, int solid, int profile, std::array<int, 2>* faces);
+
+// The solid of the store, nullptr when the element is none (any longer).
+const Solid* find(int model, int solid);
+// The component holding a face, nullptr when none.
+const Component* component_of(int model, int solid, int face);
+
+// Plane data (nine values) of the plane a·x + b·y + c·z + d = 0 of a unit normal (a, b, c): its
+// origin the foot of `near` on it, its first axis the nearest to `axis` in it.
+std::array<double, 9> plane_data(const double* plane, const std::array<double, 3>& near,
+                                 const std::array<double, 3>& axis);
+// The box of a solid from its components: each prism's contour ends carried onto its limit
+// planes along its direction, each extrusion's profile ends carried by its two lengths (lines,
+// points and the ends of other curves only); false when no component gives a point.
+bool box(int model, int solid, std::array<double, 3>* lower, std::array<double, 3>* upper);
+
+void reset() noexcept;
+
+}  // namespace host::kernel::solids
+
+extern "C" {
+
+// The number of components of a solid, and their triples (element, face of limit 1, face of
+// limit 2) in an array of 3 n integers.
+int gircsl(const int* n, const int* solid, int* count, int* ier);
+int gircsg(const int* n, const int* solid, const int* count, int* triples, int* ier);
+// An extrusion's profile, its two lengths and the kinds of its two limits.
+int girsof(const int* n, const int* solid, const int* face, int* profile, double* length1, double* length2,
+           int* limit1, int* limit2, int* ier);
+// A prism's list sizes (size2 its curves, size1 its contours) and the plane data of its contour's
+// plane; the word is 0.
+int girsct(const int* n, const int* solid, const int* face, int* size2, double* contour_plane, int* word,
+           int* size1, int* ier);
+// A prism's inputs: the curve counts of its contours (size1 of them are written at most), its
+// curves, its direction, the plane data of its two limits and its tolerance; the word is 0.
+int girspm(const int* n, const int* solid, const int* face, const int* size1, int* counts, int* curves,
+           double* direction, double* limit1, double* limit2, double* tolerance, int* word, int* ier);
+// Moves limit side (1 or 2) of the component on a face: an extrusion's to a length from its
+// profile, a prism's onto the plane (a, b, c, d) (a·x + b·y + c·z + d = 0, (a, b, c) normed here).
+int gbmplg(const int* n, const int* solid, const int* face, const int* side, const double* distance, int* ier);
+int gbmppl(const int* n, const int* solid, const int* face, const int* side, const double* plane, int* ier);
+// Re-evaluates a solid of the store.
+int gbuexe(const int* n, const int* solid, int* ier);
+// A new solid of one prism of count curves between the planes a and b (plane data) along a
+// direction, with a tolerance; the contour's plane is a's.
+int gcwspm(const int* n, const int* count, const int* curves, const double* direction, const double* a,
+           const double* b, const double* tolerance, int* solid, int* ier);
+
+}  // extern "C"

@@ -1,0 +1,85 @@
+// The sections of members: their elements, data elements and contour points.
+#include "host/ship/member_sections.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/ship/structure_links.h"
+
+namespace {
+
+struct Sections {
+    std::map<std::tuple<int, int, std::string>, std::vector<int>> related;
+    std::map<std::pair<int, int>, int> data;
+    std::map<std::tuple<int, int, int>, std::vector<std::array<double, 2>>> contours;
+};
+
+Sections& sections() {
+    static Sections s;
+    return s;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_related_elements(int model, int object, std::string_view name, std::vector<int> elements) {
+    sections().related[{model, object, std::string(host::rtrim(name))}] = std::move(elements);
+}
+void set_section_data(int model, int element, int data) { sections().data[{model, element}] = data; }
+void set_contour_points(int model, int element, int contour, std::vector<std::array<double, 2>> points) {
+    sections().contours[{model, element, contour}] = std::move(points);
+}
+void reset_member_sections() { sections() = Sections{}; }
+
+}  // namespace host::ship
+
+extern "C" {
+
+int gj0erg(const int* model, const int* object, const char* name, int* list, int* ier, std::size_t name_len) {
+    *list = 0;
+    if (int e = host::journal::enter("GJ0ERG")) return host::fail(ier, e);
+    const std::string key(host::rtrim(host::CharArg(name, name_len).text()));
+    const auto it = sections().related.find({*model, *object, key});
+    if (it == sections().related.end()) return host::succeed(ier);
+    for (int element : it->second)
+        if (host::ship::push_handle(list, element, ier)) {
+            int e = 0;
+            if (*list) gusend(list, &e);
+            *list = 0;
+            return host::kFailed;
+        }
+    return host::succeed(ier);
+}
+
+int gwrsec(const int* model, const int* element, int* data, int* ier) {
+    *data = 0;
+    if (int e = host::journal::enter("GWRSEC")) return host::fail(ier, e);
+    const auto it = sections().data.find({*model, *element});
+    *data = it != sections().data.end() ? it->second : *element;
+    return host::succeed(ier);
+}
+
+int sharpt(const int* model, const int* element, const int* contour, int* count, int* array, int* index, int* ier) {
+    *count = *array = *index = 0;
+    if (int e = host::journal::enter("SHARPT")) return host::fail(ier, e);
+    const auto it = sections().contours.find({*model, *element, *contour});
+    if (it == sections().contours.end() || it->second.empty()) return host::succeed(ier);
+    const int reals = 2 * static_cast<int>(it->second.size());
+    const void* base = host::table_anchor();
+    if (gialr8(base, &reals, array, index, ier)) return host::kFailed;
+    double* at = host::table_at<double>(base, *index + 1, 8);
+    for (std::size_t k = 0; k < it->second.size(); ++k) {
+        at[2 * k] = it->second[k][0];
+        at[2 * k + 1] = it->second[k][1];
+    }
+    *count = static_cast<int>(it->second.size());
+    return host::succeed(ier);
+}
+
+}  // extern "C"

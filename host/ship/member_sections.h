@@ -1,0 +1,30 @@
+#pragma once
+// The sections of members, as declared by a test or the site: gj0erg gives the elements related
+// to an object under a name in a new list of 4-byte handles (0 when none are declared), gwrsec
+// the data element of a section element (the element itself when none is declared), sharpt the
+// points (x, y) of one contour of a section data element in a new array of 2 × count 8-byte
+// reals from host::table_anchor() (count 0 and no array when none are declared; the caller frees
+// it with giares). A section data element holds the number of its contours in the first word of
+// its data block (BE32 at byte 0). Each passes through the call journal under its name.
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+
+int gj0erg(const int* model, const int* object, const char* name, int* list, int* ier, std::size_t name_len);
+int gwrsec(const int* model, const int* element, int* data, int* ier);
+int sharpt(const int* model, const int* element, const int* contour, int* count, int* array, int* index, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_related_elements(int model, int object, std::string_view name, std::vector<int> elements);
+void set_section_data(int model, int element, int data);
+void set_contour_points(int model, int element, int contour, std::vector<std::array<double, 2>> points);
+// Forgets the declarations (reset() does it too).
+void reset_member_sections();
+
+}  // namespace host::ship

@@ -1,0 +1,145 @@
+// The ship services around the solids of plates: face kinds, features, the flags after a change
+// of thickness.
+#include "host/ship/plate_solids.h"
+
+#include <array>
+#include <map>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/kernel/parametric_solids.h"
+#include "host/lists/lists.h"
+#include "host/model/model.h"
+#include "host/ship/ship_services.h"
+#include "host/ship/structure_links.h"
+
+namespace {
+
+struct Feature {
+    int feature = 0;
+    bool starts = true;
+};
+struct PlateSolids {
+    std::map<std::pair<int, int>, int> face_kinds;
+    std::map<std::pair<int, int>, Feature> features;
+    std::vector<int> flags;
+    std::map<std::pair<int, int>, std::vector<int>> contours;
+    std::vector<host::ship::SolidTie> ties;
+    int open = 0;
+};
+
+PlateSolids& plate_solids() {
+    static PlateSolids s;
+    return s;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_face_kind(int model, int face, int kind) { plate_solids().face_kinds[{model, face}] = kind; }
+void set_solid_feature(int model, int solid, int feature, bool starts) {
+    plate_solids().features[{model, solid}] = {feature, starts};
+}
+int open_features() { return plate_solids().open; }
+const std::vector<int>& flags_updated() { return plate_solids().flags; }
+void set_contour_curves(int model, int object, std::vector<int> curves) {
+    plate_solids().contours[{model, object}] = std::move(curves);
+}
+const std::vector<SolidTie>& solids_tied() { return plate_solids().ties; }
+void reset_plate_solids() { plate_solids() = PlateSolids{}; }
+
+}  // namespace host::ship
+
+extern "C" {
+
+int gj7tps(const int* model, const int*, const int* face, int* kind, int* ier) {
+    *kind = 0;
+    if (int e = host::journal::enter("GJ7TPS")) return host::fail(ier, e);
+    if (auto it = plate_solids().face_kinds.find({*model, *face}); it != plate_solids().face_kinds.end())
+        *kind = it->second;
+    return host::succeed(ier);
+}
+
+int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, int* ier) {
+    *a = *feature = *b = 0;
+    if (int e = host::journal::enter("GJ7FPRV")) return host::fail(ier, e);
+    if (auto it = plate_solids().features.find({*model, *solid}); it != plate_solids().features.end())
+        *feature = it->second.feature;
+    return host::succeed(ier);
+}
+
+int ftaini(const int* model, const int* feature, int* started, int* ier) {
+    *started = 0;
+    if (int e = host::journal::enter("FTAINI")) return host::fail(ier, e);
+    bool starts = true;
+    for (const auto& [key, f] : plate_solids().features)
+        if (key.first == *model && f.feature == *feature) starts = f.starts;
+    if (starts) {
+        *started = 1;
+        ++plate_solids().open;
+    }
+    return host::succeed(ier);
+}
+
+int ftaext(const int*, const int*, int* ier) {
+    if (int e = host::journal::enter("FTAEXT")) return host::fail(ier, e);
+    if (plate_solids().open > 0) --plate_solids().open;
+    return host::succeed(ier);
+}
+
+int sh2ufla(const int*, const int* part, const int*, int* ier) {
+    if (int e = host::journal::enter("SH2UFLA")) return host::fail(ier, e);
+    plate_solids().flags.push_back(*part);
+    return host::succeed(ier);
+}
+
+int gj0ive(const int* model, const int* part, const char*, double* lower, double* upper, int* ier, std::size_t) {
+    if (int e = host::journal::enter("GJ0IVE")) return host::fail(ier, e);
+    const int solid = host::ship::geometry_word(*model, *part);
+    std::array<double, 3> lo{}, hi{};
+    if (!host::kernel::solids::box(*model, solid, &lo, &hi))
+        return host::fail(ier, host::post_error(host::model::err::kWrongKind, {}, {*part, 0}));
+    for (std::size_t k = 0; k < 3; ++k) {
+        lower[k] = lo[k];
+        upper[k] = hi[k];
+    }
+    return host::succeed(ier);
+}
+
+int sh2ogct(const int* model, const int* object, int* list, int* ier) {
+    *list = 0;
+    if (int e = host::journal::enter("SH2OGCT")) return host::fail(ier, e);
+    const auto it = plate_solids().contours.find({*model, *object});
+    if (it == plate_solids().contours.end()) return host::succeed(ier);
+    for (int curve : it->second)
+        if (host::ship::push_handle(list, curve, ier)) {
+            int e = 0;
+            if (*list) gusend(list, &e);
+            *list = 0;
+            return host::kFailed;
+        }
+    return host::succeed(ier);
+}
+
+int sh2npsc(const int*, const int* object, const int* solid, const int* kind, const int* flag, int* ier) {
+    if (int e = host::journal::enter("SH2NPSC")) return host::fail(ier, e);
+    plate_solids().ties.push_back({*object, *solid, *kind, *flag});
+    return host::succeed(ier);
+}
+
+int sh2rhfc(const int* model, const int* solid, const int*, const int* side, int* face, int* ier) {
+    *face = 0;
+    if (int e = host::journal::enter("SH2RHFC")) return host::fail(ier, e);
+    const auto* s = host::kernel::solids::find(*model, *solid);
+    if (!s || s->components.empty())
+        return host::fail(ier, host::post_error(host::kernel::solids::kNoComponent, {}, {*solid, 0}));
+    if (*side != 1 && *side != 2)
+        return host::fail(ier, host::post_error(host::kernel::solids::kBadSide, {}, {*side}));
+    *face = s->components.front().faces[static_cast<std::size_t>(*side - 1)];
+    return host::succeed(ier);
+}
+
+}  // extern "C"

@@ -1,0 +1,47 @@
+#pragma once
+// The ship services around the solids of plates, as declared by a test or the site: gj7tps gives
+// the ship kind of a solid's face (0 when none is declared; the part is not read), gj7fprv the
+// feature a solid carries (0 when none), ftaini opens the work on a feature (started 1, or 0 when
+// it is declared not to start) and ftaext closes it, sh2ufla brings a plate's flags up to date
+// after a change of its thickness (what it was called on is recorded); gj0ive gives the box of a
+// part: that of the solid its geometry word names (from the solid's components), kWrongKind when
+// it has none; sh2ogct the contour curves of an object in a new list of 4-byte handles (0 when
+// none are declared); sh2npsc ties a solid to an object (the calls are recorded); sh2rhfc the face
+// of a solid's first component on the side given (1 or 2; the kind is not read), kNoComponent for
+// a solid of no component. Each passes through the call journal under its name.
+#include <cstddef>
+#include <vector>
+
+extern "C" {
+
+int gj7tps(const int* model, const int* part, const int* face, int* kind, int* ier);
+int gj7fprv(const int* model, const int* solid, int* a, int* feature, int* b, int* ier);
+int ftaini(const int* model, const int* feature, int* started, int* ier);
+int ftaext(const int* model, const int* feature, int* ier);
+int sh2ufla(const int* model, const int* part, const int* word, int* ier);
+int gj0ive(const int* model, const int* part, const char* cls, double* lower, double* upper, int* ier,
+           std::size_t cls_len);
+int sh2ogct(const int* model, const int* object, int* list, int* ier);
+int sh2npsc(const int* model, const int* object, const int* solid, const int* kind, const int* flag, int* ier);
+int sh2rhfc(const int* model, const int* solid, const int* kind, const int* side, int* face, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+void set_face_kind(int model, int face, int kind);
+void set_solid_feature(int model, int solid, int feature, bool starts = true);
+// The features opened by ftaini and not closed by ftaext.
+int open_features();
+// The plates sh2ufla was called on, in order.
+const std::vector<int>& flags_updated();
+void set_contour_curves(int model, int object, std::vector<int> curves);
+struct SolidTie {
+    int object = 0, solid = 0, kind = 0, flag = 0;
+};
+// The calls of sh2npsc, in order.
+const std::vector<SolidTie>& solids_tied();
+// Forgets the declarations and records (reset() does it too).
+void reset_plate_solids();
+
+}  // namespace host::ship
