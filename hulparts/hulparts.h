@@ -401,4 +401,12 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
 // its geometry and its connections.
 int sh2upil(const int* model, const int* part, int* pile, int* stack, int* ier);
 
+// ---- support modification
+// Exchanges the order numbers (field 230) of a record's start and end groups; 4 when either is missing.
+int sh2ref(const int* pile, const int* stack, int* ier);
+// The normal of a part's support at a point: the support element is replaced by the element its
+// name resolves to; the point is made when its word is 0 (the caller erases it). 55555 for a
+// support of a kind without a surface.
+int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier);
+
 }  // extern "C"

@@ -334,6 +334,26 @@ TEST_F(PlateLimits, WordsTurnAlongTheTraceAndHullSupportsExchangeTheLimits) {
     EXPECT_LT(group_of(135), group_of(134));
 }
 
+// A plate running against the side its support word names is reversed: its start and end groups
+// exchange their order numbers, and ordered again by them the end group comes first.
+TEST_F(PlateLimits, APlateAgainstItsSupportWordRunsTheOtherWay) {
+    contour(kFrame10, kFrame12);
+    const struct {
+        const char* word;
+        const char* start_order;
+        const char* end_order;
+    } cases[] = {{"PORTSIDE", "1", "3"}, {"STARBOAR", "3", "1"}};
+    for (const auto& c : cases) {
+        record({{text(132, "EDGE"), text(12, "LBHD 1"), real(228, 0), text(229, c.word), integer(230, 2)},
+                {text(134, "START"), text(12, "FR10"), real(228, 0), text(229, "AFT"), integer(230, 1)},
+                {text(135, "END"), text(12, "FR12"), real(228, 0), text(229, "AFT"), integer(230, 3)}});
+        int start = 0, end = 0, ier = -1;
+        ASSERT_EQ(call(0, &start, &end, &ier), 0) << ier << " " << c.word;
+        EXPECT_EQ(value(group_of(134), 230), c.start_order) << c.word;
+        EXPECT_EQ(value(group_of(135), 230), c.end_order) << c.word;
+    }
+}
+
 TEST_F(PlateLimits, TheSideMarkFlipsWhenTheHostTurnsTheSide) {
     contour(kFrame10, kFrame12);
     const struct {
