@@ -186,18 +186,31 @@ class Content3d {
         return release(&locations_);
     }
 
-    // The elements made for the links are erased with their list.
+    // The elements made for the links are erased with their list; a failing erase does not keep
+    // the others, and ier keeps the first failure.
     bool release_links() {
         if (links_ == 0) return true;
         int size = 0, count = 0;
         if (gusinf(&links_, &size, &count, ier())) return false;
+        bool ok = true;
         for (int i = 1; i <= count; ++i) {
             LinkEntry e{};
-            if (gusrea(&links_, &i, &e, ier())) return false;
+            int own = 0;
+            if (gusrea(&links_, &i, &e, &own)) {
+                if (ok) *ier() = own;
+                ok = false;
+                break;
+            }
             const int geometry = e.geometry;
-            if (geometry != 0 && gieras(model_, &geometry, ier())) return false;
+            if (geometry != 0 && gieras(model_, &geometry, &own)) {
+                if (ok) *ier() = own;
+                ok = false;
+            }
         }
-        return release(&links_) == 0;
+        const int kept = *ier();
+        if (release(&links_)) return false;
+        *ier() = kept;
+        return ok;
     }
 
     int error_end() {
