@@ -9,6 +9,7 @@
 #include "host/decl/decl.h"
 #include "host/extract/ship_views.h"
 #include "host/lists/storage.h"
+#include "host/ship/part_links.h"
 #include "host/model/routines.h"
 #include "host/ship/plate_family.h"
 #include "plntextr/plntextr.h"
@@ -225,6 +226,21 @@ TEST_F(ShipContent3d, SubPlatesGiveTheSymbolsOfTheirPlateOnce) {
     EXPECT_EQ(c.failed, 0);
     EXPECT_EQ(c.pairs, (Pairs{{a, a}, {b, b}}));
     EXPECT_EQ(c.symbols, 5);
+}
+
+TEST_F(ShipContent3d, TheElementsMadeForTheLinksAreGoneAtTheEnd) {
+    host::objects::define_class("J7PLATYP");
+    host::objects::define_class("F2BPLATE", "J7PLATYP");
+    host::ship::set_location(1, s_.p, {0, 0, 0, 0, 0, 1}, {0, 0, 1});
+    const int x = make("F2CXBOUN");
+    link(x, "HAS", "CNX_LINK", s_.p, "SLAVE");
+    link(x, "HAS", "CNX_LINK", s_.w, "MASTER");
+    const int mark = line(5);
+    host::ship::set_limit_geometry(1, s_.w, mark);
+    host::journal::record(true);
+    const Call c = call({entry(line(0), s_.p), entry(line(1), s_.w)});
+    EXPECT_EQ(c.failed, 0);
+    EXPECT_EQ(host::model::record(*host::model::slot(1), mark), nullptr) << "the link's element is erased";
 }
 
 TEST_F(ShipContent3d, AHostFailureEndsTheCallbackReportedAndTheResetReleasesAll) {
