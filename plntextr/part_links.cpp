@@ -242,7 +242,14 @@ class PartLinks {
                 *on = !failed && w != 0;
             }
         }
-        for (int& l : lists) failed = release(&l) || failed;
+        // Freed each with a status of its own, so that ier keeps the first failure.
+        for (int& l : lists) {
+            int own = 0;
+            if (l != 0 && gusend(&l, &own) && !failed) {
+                *ier_ = own;
+                failed = true;
+            }
+        }
         return failed;
     }
 

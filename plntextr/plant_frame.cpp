@@ -125,16 +125,17 @@ CallbackState& callback_state(std::string_view routine) {
     return it->second;
 }
 
-void CallbackFrame::write_back_area() {
+bool CallbackFrame::write_back_area() {
     const auto name = area_name(d_);
     const int length = kWorkAreaLen, offset = 0;
     int code = 0;
-    if (giamod(name.data(), &length, &offset, &st_.area, &code, name.size()) == 0) return;
+    if (giamod(name.data(), &length, &offset, &st_.area, &code, name.size()) == 0) return true;
     const int earlier = *ier_;
     *ier_ = code;
     st_.errrec.nint = st_.errrec.nreal = st_.errrec.ntext = 0;
     fatal();
     if (earlier != 0) *ier_ = earlier;
+    return false;
 }
 
 int CallbackFrame::read_area() {

@@ -82,8 +82,8 @@ class CallbackFrame {
     // The discipline's work area into the state's copy; the giarea error or 0.
     int read_area();
     // The state's copy written back whole; a failure is reported through o6error and becomes
-    // the callback's error when it had none.
-    void write_back_area();
+    // the callback's error when it had none. False when it was not written.
+    bool write_back_area();
 
     int* ier() const { return ier_; }
     const int* model() const { return model_; }

@@ -217,6 +217,9 @@ int rtaubde(const int* model, const int* second, const int* in, int* out, int* i
 int rtaubcl(const int* model, const int* second, const int* inlist, int* outlist, int* ier);
 // The graphic replacement of the ship parts of a view: replacement pairs in outlist.
 int rtaubge(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+// The 3D drawing content of the ship parts of a view: replacement pairs in outlist, the object
+// and symbol lists left in the work area for the 2D callback and the reset.
+int rtaub3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
 int rtaubif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubha(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);

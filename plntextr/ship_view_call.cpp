@@ -51,6 +51,7 @@ bool ShipViewCall::prepare() {
     if (f_.read_area() != 0) return fail();
     area_read_ = true;
     WorkArea& a = area();
+    patterns_at_entry_ = a.patstk;
     a.objstk = 0;
     a.stk7 = 0;
     if (a.setup == 0) {
@@ -87,6 +88,7 @@ bool ShipViewCall::prepare() {
     int symbols = 0, objects = 0;
     if (gusini(&symbol, &symbols, ier())) return fail();
     a.pcestk = symbols;
+    made_symbols_ = true;
     if (gusini(&record, &objects, ier())) return fail();
     a.objstk = objects;
     return true;
@@ -211,9 +213,39 @@ int ShipViewCall::finish() {
     if (saved_axis_ != 0) gicaxm(model_, &saved_axis_, &own);
     saved_axis_ = 0;
     gueact(&previous, &ignored);
-    if (area_read_) f_.write_back_area();
+    // An area not rewritten leaves the lists made here out of the reset's reach.
+    if (area_read_ && !f_.write_back_area()) release_made();
     area_read_ = false;
     return f_.end();
+}
+
+void ShipViewCall::release_made() {
+    WorkArea& a = area();
+    int own = 0;
+    int objects = a.objstk, size = 0, count = 0;
+    if (objects != 0 && gusinf(&objects, &size, &count, &own) == 0) {
+        for (int i = 1; i <= count; ++i) {
+            ObjectRecord o{};
+            if (gusrea(&objects, &i, &o, &own)) break;
+            int members = o.members, msize = 0, mcount = 0;
+            if (members == 0 || gusinf(&members, &msize, &mcount, &own)) continue;
+            for (int j = 1; j <= mcount; ++j) {
+                MemberRecord m{};
+                if (gusrea(&members, &j, &m, &own)) break;
+                for (int h : {int(m.drawn), int(m.aux1), int(m.aux2)})
+                    if (h != 0) gusend(&h, &own);
+            }
+            gusend(&members, &own);
+        }
+        gusend(&objects, &own);
+    }
+    a.objstk = 0;
+    int symbols = a.pcestk;
+    if (made_symbols_ && symbols != 0) gusend(&symbols, &own);
+    if (made_symbols_) a.pcestk = 0;
+    int patterns = a.patstk;
+    if (patterns != 0 && patterns != patterns_at_entry_) gusend(&patterns, &own);
+    a.patstk = patterns_at_entry_;
 }
 
 }  // namespace plntextr

@@ -38,14 +38,16 @@ class ShipViewCall {
 
   private:
     bool select(const ElementEntry& e, bool subplate_rule);
+    // The object, symbol and pattern lists this call made, freed when the area could not hold them.
+    void release_made();
 
     CallbackFrame f_;
     const int* model_;
     const int* view_;
     const int* entries_;
     int* output_;
-    bool area_read_ = false, isometric_ = false, ended_ = false;
-    int saved_axis_ = 0, plane_ = 0;
+    bool area_read_ = false, isometric_ = false, ended_ = false, made_symbols_ = false;
+    int saved_axis_ = 0, plane_ = 0, patterns_at_entry_ = 0;
     double normal_[3] = {}, tolerance_ = 0.0;
     char kept_group_[8];
 };

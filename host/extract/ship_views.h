@@ -10,6 +10,12 @@ extern "C" {
 
 int a10rit(const int* model, const int* view, int* type, int* ier);
 int rtsyb3d(const int* model, const int* objects, const int* joints, int* symbols, int* ier);
+// The symbols of a 3D drawing: rtsyb3d1 as rtsyb3d on its symbol object list; rtbsywe, for each
+// entry of the sub-plate status list (8 bytes: object, status; 0 = none), the records declared for
+// its object with the entry at byte 12. The other arguments are not read.
+int rtsyb3d1(const int* model, const int* objects, const int* links, const int* locations, int* symbols, int* ier);
+int rtbsywe(const int* model, const int* objects, const int* subplates, const int* plane, const int* locations,
+            const int* submap, int* symbols, int* ier);
 
 }  // extern "C"
 
