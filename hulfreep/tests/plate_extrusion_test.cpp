@@ -356,5 +356,53 @@ TEST_F(PlateExtrusion, HidingAnElementWithTheGeometryItRestsOn) {
     EXPECT_EQ(ier, 9100);
 }
 
+TEST_F(PlateExtrusion, MaterialAgainstTheFaceCarriesTheContourOntoTheOffsetFace) {
+    const int p = plate_on_face("F2BPLATE", false, 0);
+    host::ship::set_face_contour(kModel, face, {4, level(0), 5, -1});
+    host::journal::record(true);
+    int solid = 0, ier = -1;
+    const int none = 0;
+    ASSERT_EQ(sh2soep(&kModel, &p, &none, &solid, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    // The target is made once from the point moved by the offset; each curve is carried onto it
+    // instead of being copied.
+    EXPECT_EQ(host::journal::count("GSPOPO"), 1);
+    EXPECT_EQ(host::journal::count("GIWLN"), 0);
+    const solids::Solid* s = solids::find(kModel, solid);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->components[0].curves.size(), 2u);
+    expect_state_back("against");
+}
+
+TEST_F(PlateExtrusion, AModellerSolidWithNoComponentGivesNoProfile) {
+    const int support = element(17, 2);
+    const int p = object("F2BPLATE");
+    thickness(p, 12, 1);
+    host::ship::set_geometry_word(kModel, p, support);
+    host::ship::set_support_element(kModel, p, edge, true);
+    host::ship::set_part_direction(kModel, p, {0, 0, 1});
+    objects::checkpoint();
+    int solid = 0, ier = -1;
+    const int none = 0;
+    EXPECT_NE(sh2soep(&kModel, &p, &none, &solid, &ier), 0);
+    EXPECT_EQ(ier, solids::kNoComponent);
+    EXPECT_EQ(solid, 0);
+    expect_state_back("no component");
+}
+
+TEST_F(PlateExtrusion, AFailureIsTracedWhenDebugging) {
+    const int p = plate_on_face("F2BPLATE", false);
+    host::ship::set_debug(true);
+    host::journal::fail("GJ7RC4", 9100, 1);
+    int solid = 0, ier = -1;
+    const int none = 0;
+    ::testing::internal::CaptureStdout();
+    EXPECT_NE(sh2soep(&kModel, &p, &none, &solid, &ier), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    host::ship::set_debug(false);
+    EXPECT_EQ(ier, 9100);
+    EXPECT_NE(out.find(">>>   sh2soep sort en erreur : 9100"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace hulfreep_test
