@@ -84,4 +84,14 @@ int sh2stci(const int* model, const int* part, const int* curve, const int* plan
             const double* orientation, const int* reflection, const double* start, double* vector1,
             double* vector2, double* vector3, int* ier);
 
+// ---- extruded solid of a free plate
+// The solid of a free plate from its class, thickness, support and contour: a prism of its
+// contour between its two faces on a face, an extrusion of its support's profile by its thickness
+// on a solid; holes and the caller's further objects (a list, 0 for none) are then cut out of it.
+// A part that is not a plate, or one on another support, gets no solid (0).
+int sh2soep(const int* model, const int* part, const int* list, int* solid, int* ier);
+// Gives an element the show state together with the geometry it rests on: the base surface of a
+// surface on a base, every face of a skin and its base surface.
+int sh2nsg(const int* model, const int* element, const int* show, int* ier);
+
 }  // extern "C"

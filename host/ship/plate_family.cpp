@@ -163,13 +163,15 @@ int gj7rsup1(const int* model, const int* part, int* support, int* second, doubl
     *support = *second = 0;
     for (int i = 0; i < 3; ++i) direction[i] = 0.0;
     if (int e = host::journal::enter("GJ7RSUP1")) return host::fail(ier, e);
-    if (const int declared = host::ship::declared_support_element(*model, *part, support, second, ier))
-        return declared == 1 ? host::succeed(ier) : host::kFailed;
     const auto& supports = declared_family().supports;
     const auto it = supports.find({*model, *part});
+    // A declared direction goes with a declared support element too.
+    if (it != supports.end())
+        for (int i = 0; i < 3; ++i) direction[i] = it->second.direction[static_cast<std::size_t>(i)];
+    if (const int declared = host::ship::declared_support_element(*model, *part, support, second, ier))
+        return declared == 1 ? host::succeed(ier) : host::kFailed;
     if (it == supports.end()) return host::succeed(ier);
     const Support& s = it->second;
-    for (int i = 0; i < 3; ++i) direction[i] = s.direction[static_cast<std::size_t>(i)];
     if (!s.plane_given) return host::succeed(ier);
     if (giwpln(model, s.plane.data(), support, ier)) return host::kFailed;
     if (s.second && giwpt(model, s.plane.data(), second, ier)) {

@@ -27,6 +27,7 @@ struct PlateSolids {
     std::vector<int> flags;
     std::map<std::pair<int, int>, std::vector<int>> contours;
     std::vector<host::ship::SolidTie> ties;
+    std::map<std::pair<int, int>, std::array<std::array<double, 3>, 2>> boxes;
     int open = 0;
 };
 
@@ -47,6 +48,9 @@ int open_features() { return plate_solids().open; }
 const std::vector<int>& flags_updated() { return plate_solids().flags; }
 void set_contour_curves(int model, int object, std::vector<int> curves) {
     plate_solids().contours[{model, object}] = std::move(curves);
+}
+void set_part_box(int model, int part, const std::array<double, 3>& lower, const std::array<double, 3>& upper) {
+    plate_solids().boxes[{model, part}] = {lower, upper};
 }
 const std::vector<SolidTie>& solids_tied() { return plate_solids().ties; }
 void reset_plate_solids() { plate_solids() = PlateSolids{}; }
@@ -100,7 +104,10 @@ int gj0ive(const int* model, const int* part, const char*, double* lower, double
     if (int e = host::journal::enter("GJ0IVE")) return host::fail(ier, e);
     const int solid = host::ship::geometry_word(*model, *part);
     std::array<double, 3> lo{}, hi{};
-    if (!host::kernel::solids::box(*model, solid, &lo, &hi))
+    if (auto it = plate_solids().boxes.find({*model, *part}); it != plate_solids().boxes.end()) {
+        lo = it->second[0];
+        hi = it->second[1];
+    } else if (!host::kernel::solids::box(*model, solid, &lo, &hi))
         return host::fail(ier, host::post_error(host::model::err::kWrongKind, {}, {*part, 0}));
     for (std::size_t k = 0; k < 3; ++k) {
         lower[k] = lo[k];

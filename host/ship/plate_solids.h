@@ -9,6 +9,7 @@
 // none are declared); sh2npsc ties a solid to an object (the calls are recorded); sh2rhfc the face
 // of a solid's first component on the side given (1 or 2; the kind is not read), kNoComponent for
 // a solid of no component. Each passes through the call journal under its name.
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +36,8 @@ void set_solid_feature(int model, int solid, int feature, bool starts = true);
 int open_features();
 // The plates sh2ufla was called on, in order.
 const std::vector<int>& flags_updated();
+// A part's box as gj0ive gives it, in place of that of its solid.
+void set_part_box(int model, int part, const std::array<double, 3>& lower, const std::array<double, 3>& upper);
 void set_contour_curves(int model, int object, std::vector<int> curves);
 struct SolidTie {
     int object = 0, solid = 0, kind = 0, flag = 0;

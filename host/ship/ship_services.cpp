@@ -27,6 +27,7 @@
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/plate_family.h"
+#include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_solids.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
@@ -359,6 +360,7 @@ void reset() {
     reset_part_links();
     reset_member_data();
     reset_plate_solids();
+    reset_plate_extrusions();
     reset_member_sections();
     host::kernel::solids::reset();
     g_debug = false;

@@ -38,6 +38,36 @@ private:
     int* items_ = nullptr;
 };
 
+// A host array of doubles (zeros), released once at the end of its scope; none for a count of 0.
+class DoubleArray {
+public:
+    DoubleArray() = default;
+    DoubleArray(const DoubleArray&) = delete;
+    DoubleArray& operator=(const DoubleArray&) = delete;
+    ~DoubleArray() { release(); }
+    int take(int count, int* ier) {
+        if (count <= 0) return host::kOk;
+        const void* base = host::table_anchor();
+        int index = 0;
+        if (gialr8(base, &count, &handle_, &index, ier)) return host::kFailed;
+        items_ = host::table_at<double>(base, index + 1, 8);
+        for (int k = 0; k < count; ++k) items_[k] = 0;
+        return host::kOk;
+    }
+    void release() noexcept {
+        if (handle_ == 0) return;
+        int scratch = 0;
+        giares(&handle_, &scratch);
+        handle_ = 0;
+        items_ = nullptr;
+    }
+    double* items() noexcept { return items_; }
+
+private:
+    int handle_ = 0;
+    double* items_ = nullptr;
+};
+
 // An element the routine made for itself, erased at the end of its scope.
 class Scratch {
 public:

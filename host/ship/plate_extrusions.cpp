@@ -1,0 +1,185 @@
+// The ship services that build the solid of a free plate: its axes, its face's contour, its
+// contour curves, its face planes, its profile and the extrusion of a profile.
+#include "host/ship/plate_extrusions.h"
+
+#include <map>
+#include <utility>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/errors/errors.h"
+#include "host/journal/journal.h"
+#include "host/kernel/parametric_solids.h"
+#include "host/lists/lists.h"
+#include "host/model/definition_values.h"
+#include "host/model/model.h"
+#include "host/model/routines.h"
+#include "host/ship/ship_services.h"
+#include "host/ship/structure_links.h"
+
+namespace {
+
+using host::ship::PlaneData;
+using Key = std::pair<int, int>;
+
+struct PlateExtrusions {
+    std::map<Key, PlaneData> axes, planes;
+    std::map<Key, host::ship::FaceContour> contours;
+    std::map<Key, std::vector<int>> curves;
+    std::map<Key, int> profiles;
+    std::vector<int> sections;
+};
+
+PlateExtrusions& state() {
+    static PlateExtrusions s;
+    return s;
+}
+
+int not_declared(int* ier, int what) {
+    return host::fail(ier, host::post_error(host::model::err::kWrongKind, {}, {what, 0}));
+}
+
+// A new plane element of plane data (the definition values hold the origin, then the axes).
+int new_plane(const int* model, const PlaneData& p, int* plane, int* ier) {
+    double values[9];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) values[3 * i + k] = p[static_cast<std::size_t>(3 * k + i)];
+    return giwpln(model, values, plane, ier);
+}
+
+void free_quietly(int* list) {
+    int e = 0;
+    if (*list) gusend(list, &e);
+    *list = 0;
+}
+
+}  // namespace
+
+namespace host::ship {
+
+void set_plate_axes(int model, int part, const PlaneData& axes) { state().axes[{model, part}] = axes; }
+void set_face_contour(int model, int face, const FaceContour& contour) { state().contours[{model, face}] = contour; }
+void set_face_plane(int model, int face, const PlaneData& plane) { state().planes[{model, face}] = plane; }
+void set_plate_contour(int model, int part, std::vector<int> curves) {
+    state().curves[{model, part}] = std::move(curves);
+}
+void set_plate_profile(int model, int part, int profile) { state().profiles[{model, part}] = profile; }
+const std::vector<int>& sections_built() { return state().sections; }
+void reset_plate_extrusions() { state() = PlateExtrusions{}; }
+
+}  // namespace host::ship
+
+extern "C" {
+
+int gj7rat(const int* model, const int* part, int* axes, double*, int* word, int* ier) {
+    *axes = *word = 0;
+    if (int e = host::journal::enter("GJ7RAT")) return host::fail(ier, e);
+    const auto it = state().axes.find({*model, *part});
+    if (it == state().axes.end()) return not_declared(ier, *part);
+    return new_plane(model, it->second, axes, ier);
+}
+
+int gw3a13(const int* model, const int* face, int* count, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("GW3A13")) return host::fail(ier, e);
+    const auto it = state().contours.find({*model, *face});
+    if (it == state().contours.end()) return not_declared(ier, *face);
+    *count = it->second.count;
+    return host::succeed(ier);
+}
+
+int gw3an3(const int* model, const int* face, int* contour, double* offset, double* first, double* second,
+           double* side, int* ier) {
+    *contour = 0;
+    *offset = *side = 0;
+    if (int e = host::journal::enter("GW3AN3")) return host::fail(ier, e);
+    const auto it = state().contours.find({*model, *face});
+    if (it == state().contours.end()) return not_declared(ier, *face);
+    for (int k = 0; k < it->second.count; ++k) first[k] = second[k] = 0;
+    *offset = it->second.offset;
+    *side = it->second.side;
+    return new_plane(model, it->second.plane, contour, ier);
+}
+
+int gj7rc4(const int* model, const int* part, const char*, int* count, int* contour, int* second, int* ier,
+           std::size_t) {
+    *count = *contour = *second = 0;
+    if (int e = host::journal::enter("GJ7RC4")) return host::fail(ier, e);
+    const auto it = state().curves.find({*model, *part});
+    if (it == state().curves.end()) return not_declared(ier, *part);
+    const int four = 4;
+    if (gusini(&four, second, ier)) return host::kFailed;
+    for (int curve : it->second)
+        if (host::ship::push_handle(contour, curve, ier)) {
+            free_quietly(contour);
+            free_quietly(second);
+            return host::kFailed;
+        }
+    *count = static_cast<int>(it->second.size());
+    return host::succeed(ier);
+}
+
+int f4cepln(const int* model, const int* face, const double* normal, int* a, int* b, const double* thickness,
+            int* ier) {
+    *a = *b = 0;
+    if (int e = host::journal::enter("F4CEPLN")) return host::fail(ier, e);
+    const auto it = state().planes.find({*model, *face});
+    if (it == state().planes.end()) return not_declared(ier, *face);
+    PlaneData moved = it->second;
+    for (std::size_t k = 0; k < 3; ++k) moved[3 * k] += *thickness * normal[k];
+    if (new_plane(model, it->second, a, ier)) return host::kFailed;
+    if (new_plane(model, moved, b, ier)) {
+        int e = 0;
+        gieras(model, a, &e);
+        *a = 0;
+        return host::kFailed;
+    }
+    return host::succeed(ier);
+}
+
+int gj7pski(const int* model, const int* part, const int*, const double*, int* profile, int* other, int* ier) {
+    *profile = *other = 0;
+    if (int e = host::journal::enter("GJ7PSKI")) return host::fail(ier, e);
+    const auto it = state().profiles.find({*model, *part});
+    if (it == state().profiles.end()) return not_declared(ier, *part);
+    *profile = it->second;
+    return host::succeed(ier);
+}
+
+int gcwsof(const int* model, const int* profile, const double* length1, const double* length2, const int* limit1,
+           const int* limit2, int* solid, int* ier) {
+    *solid = 0;
+    if (int e = host::journal::enter("GCWSOF")) return host::fail(ier, e);
+    std::array<double, 3> direction{0, 0, 1};
+    int type = 0, form = 0, e = 0;
+    if (girtps(model, profile, &type, &form, &e) == 0 && type == 4) {
+        unsigned char words[8 * 9];
+        const int nine = 9;
+        if (girmat(model, profile, &nine, words, &e) == 0) {
+            double p[9];
+            for (std::size_t k = 0; k < 9; ++k) p[k] = host::load_be_f64(words + 8 * k);
+            const double u[3] = {p[1], p[4], p[7]}, w[3] = {p[2], p[5], p[8]};
+            direction = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        }
+    }
+    namespace solids = host::kernel::solids;
+    int made = 0;
+    if (int code = solids::make_solid(*model, &made)) return host::fail(ier, code);
+    if (int code = solids::add_extrusion(*model, made, *profile, direction, *length1, *length2, *limit1, *limit2,
+                                         nullptr)) {
+        gieras(model, &made, &e);
+        return host::fail(ier, code);
+    }
+    *solid = made;
+    return host::succeed(ier);
+}
+
+int sh2cops(const int* model, const int* part, const int*, int* solid, int* ier) {
+    *solid = 0;
+    if (int e = host::journal::enter("SH2COPS")) return host::fail(ier, e);
+    if (int code = host::kernel::solids::make_solid(*model, solid)) return host::fail(ier, code);
+    state().sections.push_back(*part);
+    return host::succeed(ier);
+}
+
+}  // extern "C"
