@@ -401,4 +401,11 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
 // its geometry and its connections.
 int sh2upil(const int* model, const int* part, int* pile, int* stack, int* ier);
 
+// ---- member end connectors
+// The end connector (of the first two under "CONNECTR") nearer a point; the one at end 1 or 2 of
+// the member (0 for any other end); the end (1 or 2) nearer the connector at a position.
+int gj7ptco(const int* model, const int* member, const double* point, int* connector, int* ier);
+int gj7exco(const int* model, const int* member, const int* end, int* connector, int* ier);
+int gj7copt(const int* model, const int* member, const int* position, int* end, int* ier);
+
 }  // extern "C"
