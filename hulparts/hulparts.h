@@ -408,4 +408,11 @@ int gj7ptco(const int* model, const int* member, const double* point, int* conne
 int gj7exco(const int* model, const int* member, const int* end, int* connector, int* ier);
 int gj7copt(const int* model, const int* member, const int* position, int* end, int* ier);
 
+// ---- update completion
+// The side mark of a plate's construction plane in its record flipped (changed 1) when the side
+// its present structure gives no longer agrees; anything but a plate is left alone.
+int sh2ferm(const int* model, const int* plate, const int* pile, const int* stack, int* changed, int* ier);
+// Erases the elements held in a stack of element stacks and frees the stacks.
+int j70ppend(const int* model, const int* stacks, int* ier);
+
 }  // extern "C"
