@@ -84,4 +84,8 @@ int sh2stci(const int* model, const int* part, const int* curve, const int* plan
             const double* orientation, const int* reflection, const double* start, double* vector1,
             double* vector2, double* vector3, int* ier);
 
+// Whether some segment of a part's contour carries a graphic contour group (drawn from a sketch);
+// never fails.
+int sh2tskt2(const int* part);
+
 }  // extern "C"
