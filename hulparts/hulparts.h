@@ -415,4 +415,11 @@ int sh2ferm(const int* model, const int* plate, const int* pile, const int* stac
 // Erases the elements held in a stack of element stacks and frees the stacks.
 int j70ppend(const int* model, const int* stacks, int* ier);
 
+// ---- sketch-plate update
+// A plate updated; one drawn on a sketch is updated a second time when the first update failed
+// or changed its extent by more than a tenth, the outcome kept in its design words.
+int sh2plsk(const int* model, const int* part, const int* unused, int* ier);
+// The part update driver.
+int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len);
+
 }  // extern "C"
