@@ -422,4 +422,10 @@ int sh2plsk(const int* model, const int* part, const int* unused, int* ier);
 // The part update driver.
 int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len);
 
+// ---- limit references
+// The location references (fields 62, 61) of each record given (value piles and their companion
+// stacks) that name a limit of part B renamed to part A's limit at the same position, when both
+// parts have as many limits.
+int gj7mcor(const int* model, const int* part_a, const int* part_b, const int* piles, const int* stacks, int* ier);
+
 }  // extern "C"

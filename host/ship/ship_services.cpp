@@ -24,6 +24,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/member_sections.h"
+#include "host/ship/part_limits.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/plate_family.h"
@@ -360,6 +361,7 @@ void reset() {
     reset_member_data();
     reset_plate_solids();
     reset_member_sections();
+    reset_part_limits();
     host::kernel::solids::reset();
     g_debug = false;
 }
