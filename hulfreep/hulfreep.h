@@ -94,4 +94,8 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
 // surface on a base, every face of a skin and its base surface.
 int sh2nsg(const int* model, const int* element, const int* show, int* ier);
 
+// Whether some segment of a part's contour carries a graphic contour group (drawn from a sketch);
+// never fails.
+int sh2tskt2(const int* part);
+
 }  // extern "C"

@@ -409,4 +409,31 @@ int sh2ref(const int* pile, const int* stack, int* ier);
 // support of a kind without a surface.
 int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier);
 
+// ---- member end connectors
+// The end connector (of the first two under "CONNECTR") nearer a point; the one at end 1 or 2 of
+// the member (0 for any other end); the end (1 or 2) nearer the connector at a position.
+int gj7ptco(const int* model, const int* member, const double* point, int* connector, int* ier);
+int gj7exco(const int* model, const int* member, const int* end, int* connector, int* ier);
+int gj7copt(const int* model, const int* member, const int* position, int* end, int* ier);
+
+// ---- update completion
+// The side mark of a plate's construction plane in its record flipped (changed 1) when the side
+// its present structure gives no longer agrees; anything but a plate is left alone.
+int sh2ferm(const int* model, const int* plate, const int* pile, const int* stack, int* changed, int* ier);
+// Erases the elements held in a stack of element stacks and frees the stacks.
+int j70ppend(const int* model, const int* stacks, int* ier);
+
+// ---- sketch-plate update
+// A plate updated; one drawn on a sketch is updated a second time when the first update failed
+// or changed its extent by more than a tenth, the outcome kept in its design words.
+int sh2plsk(const int* model, const int* part, const int* unused, int* ier);
+// The part update driver.
+int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len);
+
+// ---- limit references
+// The location references (fields 62, 61) of each record given (value piles and their companion
+// stacks) that name a limit of part B renamed to part A's limit at the same position, when both
+// parts have as many limits.
+int gj7mcor(const int* model, const int* part_a, const int* part_b, const int* piles, const int* stacks, int* ier);
+
 }  // extern "C"

@@ -24,6 +24,7 @@
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/member_sections.h"
+#include "host/ship/part_limits.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/plate_family.h"
@@ -362,6 +363,7 @@ void reset() {
     reset_plate_solids();
     reset_plate_extrusions();
     reset_member_sections();
+    reset_part_limits();
     host::kernel::solids::reset();
     g_debug = false;
 }

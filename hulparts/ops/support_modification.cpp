@@ -21,7 +21,7 @@ namespace {
 constexpr int kLimitKey = 1, kStartField = 134, kEndField = 135, kOrderField = 230, kEndGroups = 4;
 constexpr int kIntegerType = 2;
 constexpr int kBadSupportKind = 55555;
-constexpr int kGridPlane = 2, kSplitPlane = 3, kGeometric = 9, kSurface = 40, kSurfaceSupport = 41;
+constexpr int kGridPlane = 2, kSplitPlaneKind = 3, kGeometric = 9, kSurface = 40, kSurfaceSupport = 41;
 constexpr std::size_t kNameLen = 16, kIdentLen = 80, kClassLen = 8;
 
 // Whether group e under key 1 holds the field.
@@ -94,7 +94,7 @@ int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier
         case kSurface: surface = *support; break;
         case kSurfaceSupport:
         case kGridPlane:
-        case kSplitPlane: {
+        case kSplitPlaneKind: {
             std::array<char, kClassLen> cls{}, type{};
             if (gj0erx(model, support, cls.data(), type.data(), ier, cls.size(), type.size()) ||
                 f2rsgr(model, support, cls.data(), &surface, ier, cls.size()))
