@@ -220,6 +220,9 @@ int rtaubge(const int* model, const int* view, const int* inlist, int* outlist, 
 // The 3D drawing content of the ship parts of a view: replacement pairs in outlist, the object
 // and symbol lists left in the work area for the 2D callback and the reset.
 int rtaub3d(const int* model, const int* view, const int* inlist, int* outlist, int* ier);
+// The ship 2D content of a view, and its reference lines (a new list of 4-byte elements, 0 when none).
+int rtaub2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier);
+int rtbrefl(const int* model, const int* view, const int* plane, const int* objstk, int* lines, int* ier);
 int rtaubif(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubha(const int* model, const int* second, const int* input, int* output, int* ier);
 int rtaubef(const int* model, const int* first, const int* second, int* third, int* fourth, int* ier);

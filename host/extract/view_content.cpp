@@ -118,6 +118,18 @@ int g6arat(const char* attribute, const char* /*name1*/, const char* /*name2*/, 
 
 namespace {
 
+// A failed annotation leaves none of its labels in the model.
+void erase_labels(const int* model, int* pile) {
+    std::vector<host::be_i32> labels;
+    int own = 0;
+    read_view_list(pile, &labels, &own);
+    for (const host::be_i32& w : labels) {
+        int label = w;
+        gieras(model, &label, &own);
+    }
+    free_view_list(pile);
+}
+
 // The annotation of the listed objects, with the piping annotation value where there is one.
 int annotate_objects(const int* model, const int* objects, const int* types, const int* firsts,
                      std::string_view value, int* pile, int* ier) {
@@ -138,12 +150,14 @@ int annotate_objects(const int* model, const int* objects, const int* types, con
             const double origin[3] = {0, 0, 0};
             int label = 0, at = 0;
             if (giwpt(model, origin, &label, ier)) {
-                free_view_list(pile);
+                erase_labels(model, pile);
                 return host::kFailed;
             }
             const host::be_i32 word(label);
             if (guspus(pile, &word, &at, ier)) {
-                free_view_list(pile);
+                int own = 0;
+                gieras(model, &label, &own);
+                erase_labels(model, pile);
                 return host::kFailed;
             }
         }
