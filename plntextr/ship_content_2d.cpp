@@ -493,6 +493,7 @@ int rtaub2d(const int* model, const int* view, const int* inlist, const int* grv
 }
 
 int rtbrefl(const int* model, const int* view, const int* /*plane*/, const int* /*objstk*/, int* lines, int* ier) {
+    host::Bracket br("RTBREFL", ier);
     *ier = 0;
     *lines = 0;
     int v = *view, b = 0, c = 0, d = 0, values = 0;
@@ -508,12 +509,14 @@ int rtbrefl(const int* model, const int* view, const int* /*plane*/, const int* 
         if (*list != 0) gusend(list, &own);
     if (failed || setting != 1) {
         *ier = 0;
+        br.ok();
         return host::kOk;
     }
     plntextr::print_failure_line("rtbrefl", ": error in reference line creation=",
                                  plntextr::kReferenceLinesUnavailable);
     *ier = 0;
     gj0rjo();
+    br.ok();
     return host::kOk;
 }
 

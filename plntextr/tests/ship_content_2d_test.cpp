@@ -231,6 +231,27 @@ TEST_F(ShipContent2d, EachAnnotatedPartIsPairedWithTheNextAnnotationsInOrder) {
     reset_area();
 }
 
+TEST_F(ShipContent2d, AnAnnotationFailureWritesTheFailureBannerWhenGenerating) {
+    for (const char* inject : {"RTANNOT", "RTABLIM"}) {
+        for (bool generation : {true, false}) {
+            SCOPED_TRACE(std::string(inject) + (generation ? " generating" : ""));
+            host::ship::set_generation(generation);
+            host::extract::ship_annotations().generation = 2;
+            const int ep = line(0);
+            area_with({{s_.p, {ep}}});
+            const Call c = call({piece(ep, s_.p, line(1), 1)}, 0, false, inject);
+            const bool reached = generation || std::string(inject) == "RTANNOT";
+            EXPECT_EQ(c.failed, reached ? 1 : 0);
+            // List-directed: a blank, then each line.
+            const std::string blank = " " + std::string(21, ' ') + "\n";
+            const std::string banner = blank + "    JQR ANNOTATION KO \n    ----------------- \n" + blank;
+            EXPECT_EQ(c.stdout_text.find(banner) != std::string::npos, generation) << c.stdout_text;
+            host::journal::reset();
+            reset_area();
+        }
+    }
+}
+
 TEST_F(ShipContent2d, DrawingTypeAndLabelModeDecideWhatTheAnnotationGives) {
     struct Case {
         int label_mode, drawing_type;
