@@ -2,6 +2,7 @@
 // ditto, and freed of their cross-links.
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "host/kernel/declared.h"
@@ -142,6 +143,13 @@ TEST_F(CoversCollars, ADittoBecomesAPrismAlongItsPlacedLengthInItsLengthElements
     EXPECT_EQ(call_grh(deck), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(exists(link));
+    // The cover's ship-structure data were refreshed with option 11.
+    int w[9] = {}, ier = 0;
+    const int option = 11, read = 0;
+    char text[8];
+    sh2wrds(&kModel, &cover, &option, &read, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], text,
+            &ier, sizeof text);
+    EXPECT_EQ(std::vector<int>(w, w + 9), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
     const int solid = grr(cover);
     ASSERT_NE(solid, d);
     const solids::Solid* s = solids::find(kModel, solid);
@@ -157,12 +165,32 @@ TEST_F(CoversCollars, ADittoBecomesAPrismAlongItsPlacedLengthInItsLengthElements
         EXPECT_NEAR(c.limits[0][3 * k], o1[k], 1e-9);
         EXPECT_NEAR(c.limits[1][3 * k], o2[k], 1e-9);
     }
-    int show = 0, pick = 0, colour = 0, word = 0, width = 0, type = 0, ier = 0;
+    int show = 0, pick = 0, colour = 0, word = 0, width = 0, type = 0;
     girvis(&kModel, &solid, &show, &pick, &colour, &word, &width, &type, &ier);
     EXPECT_EQ(colour, 5);
     // The exploded square is gone; the planes and the transformation too.
     EXPECT_EQ(live(2), lines - 4);
     EXPECT_EQ(live(4), 0);
+}
+
+TEST_F(CoversCollars, ThreeContoursAreUnitedInListOrder) {
+    cover_with_ditto(kTurned, 50, 3);
+    host::journal::record(true);
+    EXPECT_EQ(call_grh(deck), 0);
+    EXPECT_EQ(host::journal::count("GCWSPM"), 3);
+    // Each union takes the solid made so far and the new one, which receives the result.
+    std::vector<std::string> unions;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "GIWBOP") unions.push_back(c.key);
+    ASSERT_EQ(unions.size(), 2u);
+    int a = 0, b = 0, c = 0, d = 0, kind1 = 0, kind2 = 0;
+    ASSERT_EQ(std::sscanf(unions[0].c_str(), "%d %d %d", &kind1, &a, &b), 3);
+    ASSERT_EQ(std::sscanf(unions[1].c_str(), "%d %d %d", &kind2, &c, &d), 3);
+    EXPECT_EQ(kind1, 1);
+    EXPECT_EQ(kind2, 1);
+    EXPECT_EQ(c, b);
+    EXPECT_EQ(grr(cover), d);
+    ASSERT_NE(solids::find(kModel, d), nullptr);
 }
 
 TEST_F(CoversCollars, WhatIsNotADittoIsLeftWithALine) {
