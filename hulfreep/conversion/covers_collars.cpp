@@ -170,8 +170,8 @@ int cover_profile(CoverConversion& c, int* ier) {
     std::vector<int> pairs;
     if (element_entries(c.correspondence.handle, pairs, ier)) return host::kFailed;
     int previous = 0;
-    // Each element is found once; the walk cannot run longer than the model has elements.
-    for (std::size_t steps = 0;; ++steps) {
+    // The walk goes on from the element found before, so it ends within the model's elements.
+    for (;;) {
         int element = 0, end = 0;
         if (gisetl(c.model, &seven, kTypes, kSelectors, &previous, &element, &end, ier)) return host::kFailed;
         if (end || element == 0 || element == previous) break;
@@ -185,7 +185,6 @@ int cover_profile(CoverConversion& c, int* ier) {
         if (position > 0 && static_cast<std::size_t>(position) < pairs.size() &&
             push_element(&c.profile.handle, pairs[static_cast<std::size_t>(position)], ier))
             return host::kFailed;
-        (void)steps;
     }
     return host::kOk;
 }
