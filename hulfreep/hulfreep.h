@@ -98,4 +98,14 @@ int sh2nsg(const int* model, const int* element, const int* show, int* ier);
 // never fails.
 int sh2tskt2(const int* part);
 
+// ---- covers and collars
+// Makes the covers and collars of a plate's or member's holes stand on their own: each is
+// refreshed, its ditto representation replaced by a solid of its own, and its cross-link deleted.
+// The third argument is not read.
+int sh2grh(const int* model, const int* part, const int* work, int* ier);
+// Replaces a part's ditto representation by a solid swept from the profile curves of the ditto's
+// detail over its length element's length, at the ditto's placement and in that element's colour.
+// A part without a representation, or one that is no ditto, keeps it (a console line says so).
+int sh2cvso(const int* model, const int* part, int* ier);
+
 }  // extern "C"

@@ -65,4 +65,24 @@ int link_side(const int* model, int link, const host::Name8& link_cls, int part,
     return gj2xrc(model, &link, link_cls.data(), &part, part_cls.data(), side, &count, ier, 8, 8);
 }
 
+int attached_objects(const int* model, int link, int* objects, int* classes, int* ier) {
+    int seconds = 0;
+    const int status = gj7acshp(model, &link, objects, classes, &seconds, ier);
+    free_list(&seconds);
+    return status;
+}
+
+int refresh_cover(const int* model, int cover, int* ier) {
+    const int option = 11, write = 1;
+    int w[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    char text[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    return sh2wrds(model, &cover, &option, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8],
+                   text, ier, sizeof text);
+}
+
+int element_word(const int* model, int element, int* first, int* ier) {
+    int second = 0;
+    return girele(model, &element, first, &second, ier);
+}
+
 }  // namespace hulfreep

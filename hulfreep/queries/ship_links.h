@@ -27,4 +27,11 @@ bool debugging();
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
               int* side, int* ier);
 
+// The objects attached to a cross-link (gj7acshp) with their classes; the lists are the caller's.
+int attached_objects(const int* model, int link, int* objects, int* classes, int* ier);
+// The ship-structure data of a cover or collar refreshed (sh2wrds, option 11).
+int refresh_cover(const int* model, int cover, int* ier);
+// The first word of an element's data (girele).
+int element_word(const int* model, int element, int* first, int* ier);
+
 }  // namespace hulfreep

@@ -34,5 +34,7 @@ inline const host::Bound<int(const int*, const int*, const int*, const int*, con
 inline const host::Bound<int(const int*, const int*, const int*, const int*, const int*, const double*, const int*,
                              const double*, double*, double*, double*, int*)>
     sh2stci{"HULFREEP", "SH2STCI"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> sh2grh{"HULFREEP", "SH2GRH"};
+inline const host::Bound<int(const int*, const int*, int*)> sh2cvso{"HULFREEP", "SH2CVSO"};
 
 }  // namespace hulfreep_test

@@ -6,6 +6,7 @@
 
 #include "host/kernel/parametric_solids.h"
 #include "host/model/routines.h"
+#include "host/objects/routines.h"
 #include "host/ship/plate_solids.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
