@@ -106,6 +106,10 @@ void print_failure_line(std::string_view routine, std::string_view text, int cod
 // on a host failure.
 int append_replacement_pairs(int objects, int* output, int* ier);
 
+// The pieces of the object list objects appended to the output list of piece entries: each
+// graphic element's first list as visible pieces, its second as hidden ones; 1 on a host failure.
+int append_view_pieces(int objects, int* output, int* ier);
+
 // The area's name as an 8-character field.
 inline host::Fixed<8> area_name(const Discipline& d) { return host::Fixed<8>(d.area); }
 

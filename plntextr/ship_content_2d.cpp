@@ -394,48 +394,11 @@ class ShipContent2d {
         return 0;
     }
 
-    int output_pieces(const ObjectRecord& o, const MemberRecord& m, int list, bool visible) {
-        int count = 0;
-        if (count_of(list, &count)) return 1;
-        for (int p = 1; p <= count; ++p) {
-            PieceRecord r{};
-            if (gusrea(&list, &p, &r, ier())) return 1;
-            PieceEntry e{};
-            e.element.elem = m.elem;
-            e.element.grobj = m.grobj;
-            std::memcpy(e.element.grtype, m.grtype, 8);
-            e.element.obj = o.obj;
-            std::memcpy(e.element.objtype, o.objtype, 8);
-            e.piece = r.piece;
-            const int pval1 = r.pval1;
-            e.vis = visible ? (pval1 < 0 ? -1 : 1) : 0;
-            e.pval1 = pval1 < 0 ? 0 : pval1;
-            e.pval2 = r.pval2;
-            int at = 0;
-            if (guspus(outlist_, &e, &at, ier())) return 1;
-        }
-        return 0;
-    }
-
     int output() {
         int own = 0;
         for (int* list : {&annotated_, &annotated_types_, &annotated_firsts_})
             if (*list != 0) gusend(list, &own), *list = 0;
-        int objstk = area().objstk, nobjects = 0;
-        if (count_of(objstk, &nobjects)) return 1;
-        for (int i = 1; i <= nobjects; ++i) {
-            ObjectRecord o{};
-            if (gusrea(&objstk, &i, &o, ier())) return 1;
-            int members = o.members, nmembers = 0;
-            if (count_of(members, &nmembers)) return 1;
-            for (int k = 1; k <= nmembers; ++k) {
-                MemberRecord m{};
-                if (gusrea(&members, &k, &m, ier()) || output_pieces(o, m, m.aux1, true) ||
-                    output_pieces(o, m, m.aux2, false))
-                    return 1;
-            }
-        }
-        return 0;
+        return append_view_pieces(area().objstk, outlist_, ier());
     }
 
     int stop() {

@@ -9,18 +9,21 @@
 
 namespace hulfreep {
 
-// A host array of 32-bit integers (zeros), released once at the end of its scope.
-class IntArray {
+// A host array of zeros taken with the host's allocator for its item size, released once at the
+// end of its scope. An array that takes none for a count of 0 leaves its handle 0 then.
+template <typename T, int (*allocate)(const void*, const int*, int*, int*, int*), bool kNoneForZero>
+class HostArray {
 public:
-    IntArray() = default;
-    IntArray(const IntArray&) = delete;
-    IntArray& operator=(const IntArray&) = delete;
-    ~IntArray() { release(); }
+    HostArray() = default;
+    HostArray(const HostArray&) = delete;
+    HostArray& operator=(const HostArray&) = delete;
+    ~HostArray() { release(); }
     int take(int count, int* ier) {
+        if (kNoneForZero && count <= 0) return host::kOk;
         const void* base = host::table_anchor();
         int index = 0;
-        if (giali4(base, &count, &handle_, &index, ier)) return host::kFailed;
-        items_ = host::table_at<int>(base, index + 1, 4);
+        if (allocate(base, &count, &handle_, &index, ier)) return host::kFailed;
+        items_ = host::table_at<T>(base, index + 1, sizeof(T));
         for (int k = 0; k < count; ++k) items_[k] = 0;
         return host::kOk;
     }
@@ -31,42 +34,16 @@ public:
         handle_ = 0;
         items_ = nullptr;
     }
-    int* items() noexcept { return items_; }
+    T* items() noexcept { return items_; }
 
 private:
     int handle_ = 0;
-    int* items_ = nullptr;
+    T* items_ = nullptr;
 };
 
-// A host array of doubles (zeros), released once at the end of its scope; none for a count of 0.
-class DoubleArray {
-public:
-    DoubleArray() = default;
-    DoubleArray(const DoubleArray&) = delete;
-    DoubleArray& operator=(const DoubleArray&) = delete;
-    ~DoubleArray() { release(); }
-    int take(int count, int* ier) {
-        if (count <= 0) return host::kOk;
-        const void* base = host::table_anchor();
-        int index = 0;
-        if (gialr8(base, &count, &handle_, &index, ier)) return host::kFailed;
-        items_ = host::table_at<double>(base, index + 1, 8);
-        for (int k = 0; k < count; ++k) items_[k] = 0;
-        return host::kOk;
-    }
-    void release() noexcept {
-        if (handle_ == 0) return;
-        int scratch = 0;
-        giares(&handle_, &scratch);
-        handle_ = 0;
-        items_ = nullptr;
-    }
-    double* items() noexcept { return items_; }
-
-private:
-    int handle_ = 0;
-    double* items_ = nullptr;
-};
+// 32-bit integers; doubles, none for a count of 0.
+using IntArray = HostArray<int, giali4, false>;
+using DoubleArray = HostArray<double, gialr8, true>;
 
 // An element the routine made for itself, erased at the end of its scope.
 class Scratch {
