@@ -109,6 +109,10 @@ int append_replacement_pairs(int objects, int* output, int* ier);
 // The pieces of the object list objects appended to the output list of piece entries: each
 // graphic element's first list as visible pieces, its second as hidden ones; 1 on a host failure.
 int append_view_pieces(int objects, int* output, int* ier);
+// An input piece put on the visible or hidden list of its object's graphic element in the object
+// list; a piece of an unknown object or element is passed over. 1 on a host failure.
+struct PieceEntry;
+int distribute_view_piece(int objects, const PieceEntry& e, int* ier);
 
 // The area's name as an 8-character field.
 inline host::Fixed<8> area_name(const Discipline& d) { return host::Fixed<8>(d.area); }

@@ -131,25 +131,7 @@ class ShipContent2d {
         return 0;
     }
 
-    int distribute(const PieceEntry& e) {
-        int at = 0;
-        if (find_by_first_word(area().objstk, e.element.obj, &at)) return 1;
-        if (at == 0) return 0;
-        ObjectRecord o{};
-        int objstk = area().objstk;
-        if (gusrea(&objstk, &at, &o, ier())) return 1;
-        int members = o.members, m = 0;
-        if (find_by_first_word(members, e.element.elem, &m)) return 1;
-        if (m == 0) return 0;
-        MemberRecord rec{};
-        if (gusrea(&members, &m, &rec, ier())) return 1;
-        PieceRecord p{};
-        p.piece = e.piece;
-        p.pval1 = e.pval1;
-        p.pval2 = e.pval2;
-        int list = e.vis != 0 ? rec.aux1 : rec.aux2, where = 0;
-        return guspus(&list, &p, &where, ier());
-    }
+    int distribute(const PieceEntry& e) { return distribute_view_piece(area().objstk, e, ier()); }
 
     // The ship symbols; their failure does not stop the view.
     void symbols() {

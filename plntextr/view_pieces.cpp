@@ -1,7 +1,9 @@
-// The pieces a 2D callback hands back: each graphic element of each object record with the
-// visible pieces of its first list and the hidden pieces of its second.
+// The pieces a 2D callback takes in and hands back: each piece put on the lists of its object's
+// graphic element, and each graphic element's visible and hidden pieces given back.
 #include <cstring>
 
+#include "host/callconv.h"
+#include "host/extract/framework.h"
 #include "host/lists/lists.h"
 #include "plntextr/extraction_records.h"
 #include "plntextr/plant_frame.h"
@@ -40,7 +42,34 @@ int append_member_pieces(const ObjectRecord& o, const MemberRecord& m, int list,
     return 0;
 }
 
+// The position of the first record of a list whose first word is value; 0 when none.
+int first_word_at(int list, int value, int* position, int* ier) {
+    const int first = 1, length = 4;
+    const host::Fixed<1> kind("I");
+    return rtstkfi(&list, kind.data(), &first, &length, &value, position, ier, kind.size());
+}
+
 }  // namespace
+
+int distribute_view_piece(int objects, const PieceEntry& e, int* ier) {
+    int at = 0;
+    if (first_word_at(objects, e.element.obj, &at, ier)) return 1;
+    if (at == 0) return 0;
+    ObjectRecord o{};
+    int objstk = objects;
+    if (gusrea(&objstk, &at, &o, ier)) return 1;
+    int members = o.members, m = 0;
+    if (first_word_at(members, e.element.elem, &m, ier)) return 1;
+    if (m == 0) return 0;
+    MemberRecord rec{};
+    if (gusrea(&members, &m, &rec, ier)) return 1;
+    PieceRecord p{};
+    p.piece = e.piece;
+    p.pval1 = e.pval1;
+    p.pval2 = e.pval2;
+    int list = e.vis != 0 ? rec.aux1 : rec.aux2, where = 0;
+    return guspus(&list, &p, &where, ier);
+}
 
 int append_view_pieces(int objects, int* output, int* ier) {
     int objstk = objects, nobjects = 0;
