@@ -420,12 +420,13 @@ int gbmbre(const int* n, const int* solid, const int* node, const int* mode, con
     return host::succeed(ier);
 }
 
-int gbmbde(const int* n, const int* solid, const int* face, int* ier) {
+int gbmbde(const int* n, const int* solid, const int* item, int* ier) {
+    const int* face = item;
     if (int e = host::journal::enter("GBMBDE", host::kernel::key_of({*face}))) return host::fail(ier, e);
     solids::Solid* s = solid_arg(n, solid, ier);
     if (!s) return host::kFailed;
     for (auto it = s->components.begin(); it != s->components.end(); ++it) {
-        if (*face <= 0 || (it->faces[0] != *face && it->faces[1] != *face)) continue;
+        if (*face <= 0 || (it->element != *face && it->faces[0] != *face && it->faces[1] != *face)) continue;
         const int old = it->element;
         s->components.erase(it);
         s->evaluated = false;
@@ -448,7 +449,7 @@ int gcwsph(const int* n, const double* centre, const double* size1, const double
         hm::erase_element(*m, made);
         return host::fail(ier, e);
     }
-    hm::hang_result(*m, made, faces[0]);
+    hm::hang_result(*m, made, solids::find(*n, made)->components.front().element);
     *sphere = made;
     return host::succeed(ier);
 }

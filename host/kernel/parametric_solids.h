@@ -111,13 +111,14 @@ int gbuexe(const int* n, const int* solid, int* ier);
 // components of another solid of the store after the node (mode 1) or before it (any other); that
 // solid becomes part of the tree, its element goes. gbmbre replaces the component at the node by
 // those of another solid, which is left with none (its element stays the caller's); the component
-// replaced goes with its element. gbmbde removes the component holding a face. Each marks the
+// replaced goes with its element. gbmbde removes a component, named by its element or one of its
+// faces. Each marks the
 // solid for evaluation; kBadValue for a node outside the tree or a solid edited with itself.
 int gbmbia(const int* n, const int* solid, const int* node, const int* mode, const int* inserted, int* ier);
 int gbmbre(const int* n, const int* solid, const int* node, const int* mode, const int* replacement, int* ier);
-int gbmbde(const int* n, const int* solid, const int* face, int* ier);
+int gbmbde(const int* n, const int* solid, const int* item, int* ier);
 // A new solid of one sphere about a centre, with two sizes and two subdivision counts (not kept);
-// its component's first face is hung on it as its result (gircas 2).
+// its component's element is hung on it as its result (gircas 2).
 int gcwsph(const int* n, const double* centre, const double* size1, const double* size2, const int* count1,
            const int* count2, int* sphere, int* ier);
 // A new solid of one prism of count curves between the planes a and b (plane data) along a

@@ -260,7 +260,12 @@ int sh2sosp(const int* model, const int* solid, int* unchanged, int* ier) {
         sphere.element = 0;  // a node of the solid now
     }
     const int replace = 0;
-    if (gbmbre(model, solid, &node, &replace, &w.prism, ier)) return failed();
+    if (gbmbre(model, solid, &node, &replace, &w.prism, ier)) {
+        // The companion goes again: the solid is left as it was.
+        int e = 0;
+        if (sphere_item != 0) gbmbde(model, solid, &sphere_item, &e);
+        return failed();
+    }
     if (sphere_item != 0 && gbmbde(model, solid, &sphere_item, ier)) {
         gj0rjo();
         *ier = 0;
