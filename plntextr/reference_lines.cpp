@@ -39,7 +39,6 @@ namespace {
 
 const host::Bound<int(const int*, const double*, const int*, double*, int*, double*, int*)> sh2ddow_ref{"HULGMT",
                                                                                                        "SH2DDOW"};
-const host::Bound<int(const int*, const int*, int*, double*, int*)> sh2nbp_ref{"HULGMT", "SH2NBP"};
 const host::Bound<int(const int*, const int*, const int*, int*, int*, int*)> gj7xbibi_ref{"HULGMT", "GJ7XBIBI"};
 const host::Bound<int(const int*, const int*, const double*, int*, int*)> sh2cic_ref{"HULGMT", "SH2CIC"};
 const host::Bound<int(const int*, const int*, int*, int*)> sh2tmi_ref{"HULGMT", "SH2TMI"};
@@ -78,7 +77,7 @@ class ReferenceLines {
         for (int* e : {&reference_, &normal_line_, &label_point_, &label_2d_, &work_plane_})
             if (*e != 0) gieras(model_, e, &own), *e = 0;
         for (int* list : {&curves_, &chain_})
-            if (*list != 0) sh2dpsw_ref(model_, list, &own), *list = 0;
+            if (*list != 0) erase_curves(list);
         for (int* list : {&references_, &second_})
             if (*list != 0) gusend(list, &own), *list = 0;
         if (!made && *lines_ != 0) {
@@ -129,9 +128,8 @@ class ReferenceLines {
         cadis(&three, reference, foot, &squared);
         const double distance = std::sqrt(squared);
         if (distance <= t1_) {
-            int point = 0;
-            if (sh2nbp_ref(model_, &work_plane_, &point, w, ier_)) return true;
-            if (point != 0 && gieras(model_, &point, ier_)) return true;
+            // The work plane is made from the view's origin and axes: its normal is theirs.
+            std::copy(view_normal_, view_normal_ + 3, w);
         } else {
             for (int k = 0; k < 3; ++k) w[k] = foot[k] - reference[k];
         }
@@ -163,9 +161,10 @@ class ReferenceLines {
         if (girmat(model_, &work_plane_, &nine, plane_words, ier_) ||
             girmat(model_, &reference_, &three, point_words, ier_))
             return true;
+        // The work plane's words are its rows: x, y and z of the origin and of the two axes.
         double origin[3], reach = 1.0;
         for (int k = 0; k < 3; ++k) {
-            origin[k] = real_at(plane_words, k);
+            origin[k] = real_at(plane_words, 3 * k);
             reference[k] = real_at(point_words, k);
             reach += std::fabs(reference[k] - origin[k]);
         }
@@ -228,20 +227,18 @@ class ReferenceLines {
             return true;
         if (count > 0) {
             const double gap = kChainFactor * t1_;
-            int own = 0;
-            if (sh2cic_ref(model_, &curves_, &gap, &chain_, ier_) || sh2dpsw_ref(model_, &curves_, ier_)) return true;
-            curves_ = 0;
+            if (sh2cic_ref(model_, &curves_, &gap, &chain_, ier_) || erase_list(&curves_)) return true;
             if (sh2tmi_ref(model_, &chain_, &curves_, ier_)) return true;
-            // The joined curves are made of the chained ones: only the list goes.
-            gusend(&chain_, &own);
+            // The joined curves are made of the chained curves' pieces, which stay with them.
+            if (each_curve(chain_, [&](int c) { return gieras(model_, &c, ier_) != 0; }) || gusend(&chain_, ier_))
+                return true;
             chain_ = 0;
         }
         int saved = 0;
         const int first = 1;
         if (girbrp(model_, &saved, ier_) || gicbrp(model_, &first, ier_)) return true;
         if (curves_ != 0 && each_curve(curves_, [&](int c) { return draw(r, c); })) return true;
-        if (curves_ != 0 && sh2dpsw_ref(model_, &curves_, ier_)) return true;
-        curves_ = 0;
+        if (curves_ != 0 && erase_list(&curves_)) return true;
         return saved != 1 && gicbrp(model_, &saved, ier_) != 0;
     }
 
@@ -263,7 +260,7 @@ class ReferenceLines {
         if (type == kCompositeType) {
             int single = 0;
             if (gsctmp(model_, &curve, &single, ier_)) return true;
-            if (gieras(model_, &curve, ier_)) {
+            if (erase_composite(curve, ier_)) {
                 int own = 0;
                 gieras(model_, &single, &own);
                 return true;
@@ -284,6 +281,58 @@ class ReferenceLines {
         const int length = static_cast<int>(kIdentifierLen);
         if (gicide(model_, &line, &length, identifier, ier_, sizeof identifier)) return erase_curve(curve);
         return label(curve, name);
+    }
+
+    // The curve list erased and freed by the geometry module. Its list is gone even when that
+    // fails: what it held is then erased here.
+    bool erase_list(int* list) {
+        std::vector<int> held;
+        each_curve_quietly(*list, [&](int c) { held.push_back(c); });
+        const int failed = sh2dpsw_ref(model_, list, ier_);
+        *list = 0;
+        if (failed) {
+            int own = 0;
+            for (int& c : held)
+                if (gieras(model_, &c, &own)) gj0rjo();
+        }
+        return failed != 0;
+    }
+
+    // A composite curve goes with its pieces: nothing else holds them.
+    bool erase_composite(int curve, int* ier) {
+        int count = 0;
+        if (gsntcc(model_, &curve, &count, ier)) return true;
+        std::vector<int> pieces(static_cast<std::size_t>(std::max(count, 0)));
+        if (count > 0 && gsctcc(model_, &curve, &count, pieces.data(), ier)) return true;
+        if (gieras(model_, &curve, ier)) return true;
+        for (int& piece : pieces)
+            if (gieras(model_, &piece, ier)) return true;
+        return false;
+    }
+
+    // Erases the curves of a list of the geometry module, composites with their pieces (curves
+    // already gone are passed over), and frees it.
+    void erase_curves(int* list) {
+        int own = 0;
+        each_curve_quietly(*list, [&](int c) {
+            int type = 0, form = 0;
+            if (girtps(model_, &c, &type, &form, &own)) return;
+            if (type == kCompositeType)
+                erase_composite(c, &own);
+            else
+                gieras(model_, &c, &own);
+        });
+        gusend(list, &own);
+        *list = 0;
+    }
+    template <class F>
+    void each_curve_quietly(int list, F&& f) {
+        int size = 0, count = 0, own = 0;
+        if (gusinf(&list, &size, &count, &own)) return;
+        for (int i = 1; i <= count; ++i) {
+            int curve = 0;
+            if (gusrea(&list, &i, &curve, &own) == 0) f(curve);
+        }
     }
 
     bool erase_curve(int curve) {
@@ -352,7 +401,10 @@ class ReferenceLines {
             *ier_ = 0;
             return false;
         }
-        return push(text);
+        if (!push(text)) return false;
+        int own = 0;
+        gieras(model_, &text, &own);
+        return true;
     }
 
     bool push(int element) {
@@ -421,8 +473,9 @@ int rtbrefl(const int* model, const int* view, const int* plane, const int* objs
     const int code = *ier;
     plntextr::print_failure_line("rtbrefl", ": error in reference line creation=", code);
     *ier = 0;
-    gj0rjo();
+    // The clean-up passes over what is already gone; the roll-back also clears what that posts.
     r.release(false);
+    gj0rjo();
     br.ok();
     return host::kOk;
 }

@@ -4,6 +4,7 @@
 // neither element nor list behind.
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ namespace {
 namespace hm = host::model;
 using P3 = std::array<double, 3>;
 
-// The plate lies over x 0..4, y 0..3 at z = -5, its second skin at z = -4.98 (the offset).
-constexpr double kDeck = -5.0, kOffset = 0.02, kSecond = kDeck + kOffset;
+// The plate lies over x 0..4, y 0..3 at z = -5, its second skin at z = -3.5 (the offset, beyond the
+// model's curve tolerance of 1).
+constexpr double kDeck = -5.0, kOffset = 1.5, kSecond = kDeck + kOffset;
 
 class ReferenceLines : public ShipFixture {
   protected:
@@ -70,18 +72,28 @@ class ReferenceLines : public ShipFixture {
         }
         int f = 0;
         EXPECT_EQ(hm::make_face(m(), basis, edges, &f), 0);
+        parts_ = edges;
+        parts_.push_back(basis);
+        parts_.push_back(f);
         return f;
     }
     int deck_face(double z) { return face({0, 0, z}, {4, 0, 0}, {0, 3, 0}); }
 
     // The plate P with its reference point, direction and offset, support and skins.
+    // The first skin is narrower (y 0..2) than the second (y 0..3), so that the trace tells them
+    // apart in the view.
     void plate(const P3& reference, const P3& direction) {
         host::ship::set_extent(1, s_.p, kOffset, true, direction, reference);
         const int support = deck_face(kDeck);
         host::ship::set_geometry_word(1, s_.p, support);
-        first_skin_ = deck_face(kDeck);
+        first_skin_ = face({0, 0, kDeck}, {4, 0, 0}, {0, 2, 0});
+        skin_parts_.insert(parts_.begin(), parts_.end());
         second_skin_ = deck_face(kSecond);
+        skin_parts_.insert(parts_.begin(), parts_.end());
         host::ship::set_plate_profile(1, s_.p, first_skin_, second_skin_);
+    }
+    int frame(double x, const char* identifier = "*FR") {
+        return named_plane({x, 0, 0}, {0, 1, 0}, {0, 0, 1}, identifier);
     }
     // A reference plane named through an object of the structure.
     int named_plane(const P3& o, const P3& u, const P3& v, const char* identifier) {
@@ -97,7 +109,8 @@ class ReferenceLines : public ShipFixture {
         std::string stdout_text;
         int ier = -1, result = -1;
     };
-    Call call(std::initializer_list<int> objects = {}) {
+    // With inject, that host call fails (its nth call) inside the routine.
+    Call call(std::initializer_list<int> objects = {}, const std::string& inject = "", int nth = 1) {
         std::vector<plntextr::ObjectRecord> records;
         for (int o : objects) records.push_back(object_entry(o));
         int list = list_of(records);
@@ -108,9 +121,12 @@ class ReferenceLines : public ShipFixture {
                   0);
         Call c;
         int lines = -1;
+        if (!inject.empty()) host::journal::fail(inject, 77, nth);
+        host::journal::record(record_);
         testing::internal::CaptureStdout();
         c.result = rtbrefl(&n_, &view_, &bplane, &list, &lines, &c.ier);
         c.stdout_text = testing::internal::GetCapturedStdout();
+        host::journal::record(false);
         if (lines != 0) {
             c.lines = read_words(lines);
             int own = 0;
@@ -137,17 +153,22 @@ class ReferenceLines : public ShipFixture {
         EXPECT_EQ(giride(&n_, &e, &length, id, &ier, sizeof id), 0);
         return std::string(id, sizeof id);
     }
+    // The live geometry and drawing elements (not the store's own records: state parameters and
+    // the data of texts).
     std::set<int> live() {
         std::set<int> out;
         for (int e = 1; e <= m().elements(); ++e)
-            if (hm::record(m(), e) != nullptr) out.insert(e);
+            if (hm::record(m(), e) != nullptr && type_of(e) < hm::kind::kWorkspace) out.insert(e);
         return out;
     }
 
-    int first_skin_ = 0, second_skin_ = 0;
+    int first_skin_ = 0, second_skin_ = 0, ier_ = 0;
+    bool record_ = false;
+    std::set<int> skin_parts_;  // the skins' faces, planes and edges
+    std::vector<int> parts_;     // those of the last face made
 };
 
-// The trace's two ends in the view, read as the host stand-in draws a curve (a line string).
+// The trace's points in the view, read as the host stand-in draws a curve (a line string).
 std::vector<std::array<double, 2>> drawn_points(const hm::Model& model, int e) {
     std::vector<std::array<double, 2>> out;
     const auto b = hm::block(hm::record(model, e));
@@ -156,26 +177,144 @@ std::vector<std::array<double, 2>> drawn_points(const hm::Model& model, int e) {
     return out;
 }
 
-TEST_F(ReferenceLines, AFramePlaneAcrossTheDeckIsDrawnOnTheSkinThatFacesTheView) {
+// The traces of a reference as (x from, x to, y from, y to) in the view.
+std::array<double, 4> extent(const std::vector<std::array<double, 2>>& points) {
+    std::array<double, 4> r{1e300, -1e300, 1e300, -1e300};
+    for (const auto& p : points) {
+        r[0] = std::min(r[0], p[0]), r[1] = std::max(r[1], p[0]);
+        r[2] = std::min(r[2], p[1]), r[3] = std::max(r[3], p[1]);
+    }
+    return r;
+}
+
+const std::string kDateField = "  102030 ";  // 10:20:30 written "(i8)" into nine characters
+
+TEST_F(ReferenceLines, TheSkinFacingTheViewCarriesTheTraceAndAPlateSeenEdgeOnHasNone) {
+    struct Case {
+        const char* what;
+        P3 reference, direction;
+        double y_to;  // the trace's end along y: 3 on the second skin, 2 on the first, 0 none
+    };
+    const int fr = frame(2);
+    for (const Case k : {Case{"below the view, towards it", {1, 2, kDeck}, {0, 0, 1}, 3},
+                         Case{"below the view, away from it", {1, 2, kDeck}, {0, 0, -1}, 2},
+                         Case{"in the view plane", {1, 2, 0}, {0, 0, 1}, 2},
+                         Case{"seen edge on", {1, 2, kDeck}, {1, 0, 0}, 0}}) {
+        SCOPED_TRACE(k.what);
+        plate(k.reference, k.direction);
+        host::ship::set_reference_groups(1, {fr});
+        const Call c = call({s_.p, s_.w});
+        EXPECT_EQ(c.result, 0);
+        EXPECT_EQ(c.ier, 0);
+        EXPECT_EQ(c.stdout_text, "");
+        if (k.y_to == 0) {
+            EXPECT_TRUE(c.lines.empty());
+            continue;
+        }
+        ASSERT_EQ(c.lines.size(), 2u);
+        const auto e = extent(drawn_points(m(), c.lines[0]));
+        EXPECT_NEAR(e[0], 2.0, 1e-12);
+        EXPECT_NEAR(e[1], 2.0, 1e-12);
+        EXPECT_NEAR(e[2], 0.0, 1e-12);
+        EXPECT_NEAR(e[3], k.y_to, 1e-12);
+        // The name without its "*", the date field after column 61; the label at the middle.
+        EXPECT_EQ(identifier(c.lines[0]), "FR" + std::string(59, ' ') + kDateField);
+        ASSERT_EQ(type_of(c.lines[1]), hm::kind::kAnnotation);
+        for (int e2 : c.lines) gieras(&n_, &e2, &ier_);
+        // Both skins went with the plate; the fixture's skins are made again for the next case.
+        EXPECT_EQ(hm::record(m(), first_skin_), nullptr);
+        EXPECT_EQ(hm::record(m(), second_skin_), nullptr);
+    }
+}
+
+TEST_F(ReferenceLines, OnlyReferencesThatCrossThePlateAndNotAlongItsDirectionAreTraced) {
     plate({1, 2, kDeck}, {0, 0, 1});
-    host::ship::set_reference_groups(1, {named_plane({2, 0, 0}, {0, 1, 0}, {0, 0, 1}, "*FR2")});
-    const auto before = live();
+    // A face across the deck at y = 1 over x 1..3, named by its element only.
+    const int web = face({1, 1, -6}, {2, 0, 0}, {0, 0, 4});
+    const std::string web_name = "WEB-1";
+    const int length = static_cast<int>(web_name.size());
+    ASSERT_EQ(gicide(&n_, &web, &length, web_name.data(), &ier_, web_name.size()), 0);
+    const std::vector<int> references{
+        frame(2, "*FR2"),
+        named_plane({0, 0, -3}, {1, 0, 0}, {0, 1, 0}, "DECK3"),  // along the plate's direction
+        frame(10, "FR10"),                                          // beyond the plate
+        web,
+        face({1, 10, -6}, {2, 0, 0}, {0, 0, 4}),  // its box misses the plate's
+    };
+    host::ship::set_reference_groups(1, references);
+    const Call c = call({s_.p});
+    EXPECT_EQ(c.stdout_text, "");
+    ASSERT_EQ(c.lines.size(), 4u);
+    const auto frame_trace = extent(drawn_points(m(), c.lines[0]));
+    const auto web_trace = extent(drawn_points(m(), c.lines[2]));
+    for (auto [got, want] : {std::pair{frame_trace, std::array<double, 4>{2, 2, 0, 3}},
+                             std::pair{web_trace, std::array<double, 4>{1, 3, 1, 1}}})
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+    EXPECT_EQ(identifier(c.lines[0]), "FR2" + std::string(58, ' ') + kDateField);
+    EXPECT_EQ(identifier(c.lines[2]), "WEB-1" + std::string(56, ' ') + kDateField);
+    EXPECT_EQ(type_of(c.lines[1]), hm::kind::kAnnotation);
+    EXPECT_EQ(type_of(c.lines[3]), hm::kind::kAnnotation);
+}
+
+TEST_F(ReferenceLines, NoneAreMadeUnlessTheSettingAsksForThem) {
+    setting(false);
+    plate({1, 2, kDeck}, {0, 0, 1});
+    host::ship::set_reference_groups(1, {frame(2)});
     host::journal::record(true);
     const Call c = call({s_.p});
-    for (const auto& k : host::journal::calls()) std::printf("%s ", std::string(k.routine).c_str());
-    EXPECT_EQ(c.result, 0);
-    EXPECT_EQ(c.ier, 0);
-    EXPECT_EQ(c.stdout_text, "");
-    ASSERT_EQ(c.lines.size(), 2u);
-    const auto points = drawn_points(m(), c.lines[0]);
-    ASSERT_GE(points.size(), 2u);
-    // The frame x = 2 across the deck's y 0..3.
-    for (const auto& p : points) EXPECT_NEAR(p[0], 2.0, 1e-12);
-    EXPECT_NEAR(std::min(points.front()[1], points.back()[1]), 0.0, 1e-12);
-    EXPECT_NEAR(std::max(points.front()[1], points.back()[1]), 3.0, 1e-12);
-    EXPECT_EQ(identifier(c.lines[0]), "FR2" + std::string(58, ' ') + "  102030 ");
-    EXPECT_EQ(type_of(c.lines[1]), hm::kind::kAnnotation);
-    (void)before;
+    EXPECT_TRUE(c.lines.empty());
+    EXPECT_EQ(host::journal::count("GJ7DGRP"), 0);
+}
+
+TEST_F(ReferenceLines, AFailureAtAnyHostCallIsReportedAndLeavesNoElementOrList) {
+    const int fr = frame(2);
+    const auto prepare = [&] {
+        skin_parts_.clear();
+        plate({1, 2, kDeck}, {0, 0, 1});
+        host::ship::set_reference_groups(1, {fr});
+    };
+    prepare();
+    const std::set<int> before = live();
+    record_ = true;
+    const Call ok = call({s_.p});
+    record_ = false;
+    ASSERT_EQ(ok.lines.size(), 2u);
+    for (int e : ok.lines) gieras(&n_, &e, &ier_);
+    // Made whole, the lines are all that stays of what the call made.
+    for (int e : live()) EXPECT_TRUE(before.count(e)) << "element " << e << " of type " << type_of(e) << " left";
+    std::vector<std::string> calls;
+    for (const auto& k : host::journal::calls()) calls.push_back(k.routine);
+    host::journal::reset();
+    ASSERT_GT(calls.size(), 50u);
+    std::map<std::string, int> seen;
+    for (const std::string& routine : calls) {
+        const int nth = ++seen[routine];
+        // Roll-backs and erasures are the clean-up's own.
+        if (routine == "GJ0RJO" || routine == "GIERAS") continue;
+        SCOPED_TRACE(routine + " #" + std::to_string(nth));
+        prepare();
+        const std::set<int> start = live();
+        const Call c = call({s_.p}, routine, nth);
+        host::journal::reset();
+        EXPECT_EQ(c.result, 0);
+        EXPECT_EQ(c.ier, 0);
+        const bool reported = c.stdout_text == " rtbrefl : error in reference line creation= 77\n";
+        const bool setting_unread = c.stdout_text.rfind(" rtbstup ", 0) == 0;
+        // A text that cannot be made loses only its label.
+        const bool label_lost = routine == "GYCTTC";
+        EXPECT_TRUE(reported || setting_unread || label_lost || c.stdout_text.empty()) << c.stdout_text;
+        if (reported || setting_unread) EXPECT_TRUE(c.lines.empty());
+        if (label_lost) EXPECT_EQ(c.lines.size(), 1u);
+        for (int e : c.lines) gieras(&n_, &e, &ier_);
+        // What this call made is gone; of the fixture, only the skins it was handed may go.
+        const std::set<int> left = live();
+        for (int e : start)
+            if (!skin_parts_.count(e)) EXPECT_TRUE(left.count(e)) << "lost element " << e;
+        for (int e : left) EXPECT_TRUE(start.count(e)) << "element " << e << " of type " << type_of(e) << " left behind";
+        for (int e : skin_parts_)
+            if (left.count(e)) gieras(&n_, &e, &ier_);
+        guerjo();
+    }
 }
 
 }  // namespace
