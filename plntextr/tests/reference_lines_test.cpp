@@ -16,6 +16,7 @@
 #include "host/ship/plate_extrusions.h"
 #include "host/strings/strings.h"
 #include "plntextr/plntextr.h"
+#include "deck_references.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -23,14 +24,13 @@ namespace {
 namespace hm = host::model;
 using P3 = std::array<double, 3>;
 
-// The plate lies over x 0..4, y 0..3 at z = -5, its second skin at z = -3.5 (the offset, beyond the
-// model's curve tolerance of 1).
-constexpr double kDeck = -5.0, kOffset = 1.5, kSecond = kDeck + kOffset;
+constexpr double kDeck = DeckReferences::kDeck;
 
 class ReferenceLines : public ShipFixture {
   protected:
     void SetUp() override {
         ShipFixture::SetUp();
+        deck_.set_plate(s_.p);
         setting(true);
         // 10:20:30 local time, so that the identifier's date field is known.
         std::tm tm{};
@@ -51,58 +51,6 @@ class ReferenceLines : public ShipFixture {
                                           (lines ? ".TRUE." : ".FALSE.") + "\n"));
     }
     hm::Model& m() { return *hm::slot(1); }
-
-    int plane(const P3& o, const P3& u, const P3& v) {
-        const std::array<double, 9> def{o[0], o[1], o[2], u[0], u[1], u[2], v[0], v[1], v[2]};
-        int e = 0;
-        EXPECT_EQ(hm::make_plane(m(), def, &e), 0);
-        return e;
-    }
-    // A rectangular face on a plane: the corner o, the sides a and b.
-    int face(const P3& o, const P3& a, const P3& b) {
-        const int basis = plane(o, a, b);
-        const P3 c[4] = {o, {o[0] + a[0], o[1] + a[1], o[2] + a[2]},
-                         {o[0] + a[0] + b[0], o[1] + a[1] + b[1], o[2] + a[2] + b[2]},
-                         {o[0] + b[0], o[1] + b[1], o[2] + b[2]}};
-        std::vector<int> edges;
-        for (int k = 0; k < 4; ++k) {
-            int e = 0;
-            EXPECT_EQ(hm::make_line(m(), c[k].data(), 1, c[(k + 1) % 4].data(), 1, &e), 0);
-            edges.push_back(e);
-        }
-        int f = 0;
-        EXPECT_EQ(hm::make_face(m(), basis, edges, &f), 0);
-        parts_ = edges;
-        parts_.push_back(basis);
-        parts_.push_back(f);
-        return f;
-    }
-    int deck_face(double z) { return face({0, 0, z}, {4, 0, 0}, {0, 3, 0}); }
-
-    // The plate P with its reference point, direction and offset, support and skins.
-    // The first skin is narrower (y 0..2) than the second (y 0..3), so that the trace tells them
-    // apart in the view.
-    void plate(const P3& reference, const P3& direction) {
-        host::ship::set_extent(1, s_.p, kOffset, true, direction, reference);
-        const int support = deck_face(kDeck);
-        host::ship::set_geometry_word(1, s_.p, support);
-        first_skin_ = face({0, 0, kDeck}, {4, 0, 0}, {0, 2, 0});
-        skin_parts_.insert(parts_.begin(), parts_.end());
-        second_skin_ = deck_face(kSecond);
-        skin_parts_.insert(parts_.begin(), parts_.end());
-        host::ship::set_plate_profile(1, s_.p, first_skin_, second_skin_);
-    }
-    int frame(double x, const char* identifier = "*FR") {
-        return named_plane({x, 0, 0}, {0, 1, 0}, {0, 0, 1}, identifier);
-    }
-    // A reference plane named through an object of the structure.
-    int named_plane(const P3& o, const P3& u, const P3& v, const char* identifier) {
-        const int p = plane(o, u, v);
-        int ier = 0;
-        EXPECT_NE(host::objects::create(1, "F2PLIMIT", &ier, {}, {}, identifier, p), 0);
-        host::objects::checkpoint();
-        return p;
-    }
 
     struct Call {
         std::vector<int> lines;
@@ -162,10 +110,9 @@ class ReferenceLines : public ShipFixture {
         return out;
     }
 
-    int first_skin_ = 0, second_skin_ = 0, ier_ = 0;
+    DeckReferences deck_;
+    int ier_ = 0;
     bool record_ = false;
-    std::set<int> skin_parts_;  // the skins' faces, planes and edges
-    std::vector<int> parts_;     // those of the last face made
 };
 
 // The trace's points in the view, read as the host stand-in draws a curve (a line string).
@@ -195,13 +142,13 @@ TEST_F(ReferenceLines, TheSkinFacingTheViewCarriesTheTraceAndAPlateSeenEdgeOnHas
         P3 reference, direction;
         double y_to;  // the trace's end along y: 3 on the second skin, 2 on the first, 0 none
     };
-    const int fr = frame(2);
+    const int fr = deck_.frame(2);
     for (const Case k : {Case{"below the view, towards it", {1, 2, kDeck}, {0, 0, 1}, 3},
                          Case{"below the view, away from it", {1, 2, kDeck}, {0, 0, -1}, 2},
                          Case{"in the view plane", {1, 2, 0}, {0, 0, 1}, 2},
                          Case{"seen edge on", {1, 2, kDeck}, {1, 0, 0}, 0}}) {
         SCOPED_TRACE(k.what);
-        plate(k.reference, k.direction);
+        deck_.lay(k.reference, k.direction);
         host::ship::set_reference_groups(1, {fr});
         const Call c = call({s_.p, s_.w});
         EXPECT_EQ(c.result, 0);
@@ -222,24 +169,24 @@ TEST_F(ReferenceLines, TheSkinFacingTheViewCarriesTheTraceAndAPlateSeenEdgeOnHas
         ASSERT_EQ(type_of(c.lines[1]), hm::kind::kAnnotation);
         for (int e2 : c.lines) gieras(&n_, &e2, &ier_);
         // Both skins went with the plate; the fixture's skins are made again for the next case.
-        EXPECT_EQ(hm::record(m(), first_skin_), nullptr);
-        EXPECT_EQ(hm::record(m(), second_skin_), nullptr);
+        EXPECT_EQ(hm::record(m(), deck_.first_skin), nullptr);
+        EXPECT_EQ(hm::record(m(), deck_.second_skin), nullptr);
     }
 }
 
 TEST_F(ReferenceLines, OnlyReferencesThatCrossThePlateAndNotAlongItsDirectionAreTraced) {
-    plate({1, 2, kDeck}, {0, 0, 1});
+    deck_.lay({1, 2, kDeck}, {0, 0, 1});
     // A face across the deck at y = 1 over x 1..3, named by its element only.
-    const int web = face({1, 1, -6}, {2, 0, 0}, {0, 0, 4});
+    const int web = deck_.face({1, 1, -6}, {2, 0, 0}, {0, 0, 4});
     const std::string web_name = "WEB-1";
     const int length = static_cast<int>(web_name.size());
     ASSERT_EQ(gicide(&n_, &web, &length, web_name.data(), &ier_, web_name.size()), 0);
     const std::vector<int> references{
-        frame(2, "*FR2"),
-        named_plane({0, 0, -3}, {1, 0, 0}, {0, 1, 0}, "DECK3"),  // along the plate's direction
-        frame(10, "FR10"),                                          // beyond the plate
+        deck_.frame(2, "*FR2"),
+        deck_.named_plane({0, 0, -3}, {1, 0, 0}, {0, 1, 0}, "DECK3"),  // along the plate's direction
+        deck_.frame(10, "FR10"),                                          // beyond the plate
         web,
-        face({1, 10, -6}, {2, 0, 0}, {0, 0, 4}),  // its box misses the plate's
+        deck_.face({1, 10, -6}, {2, 0, 0}, {0, 0, 4}),  // its box misses the plate's
     };
     host::ship::set_reference_groups(1, references);
     const Call c = call({s_.p});
@@ -258,8 +205,8 @@ TEST_F(ReferenceLines, OnlyReferencesThatCrossThePlateAndNotAlongItsDirectionAre
 
 TEST_F(ReferenceLines, NoneAreMadeUnlessTheSettingAsksForThem) {
     setting(false);
-    plate({1, 2, kDeck}, {0, 0, 1});
-    host::ship::set_reference_groups(1, {frame(2)});
+    deck_.lay({1, 2, kDeck}, {0, 0, 1});
+    host::ship::set_reference_groups(1, {deck_.frame(2)});
     host::journal::record(true);
     const Call c = call({s_.p});
     EXPECT_TRUE(c.lines.empty());
@@ -267,10 +214,10 @@ TEST_F(ReferenceLines, NoneAreMadeUnlessTheSettingAsksForThem) {
 }
 
 TEST_F(ReferenceLines, AFailureAtAnyHostCallIsReportedAndLeavesNoElementOrList) {
-    const int fr = frame(2);
+    const int fr = deck_.frame(2);
     const auto prepare = [&] {
-        skin_parts_.clear();
-        plate({1, 2, kDeck}, {0, 0, 1});
+        deck_.skin_parts.clear();
+        deck_.lay({1, 2, kDeck}, {0, 0, 1});
         host::ship::set_reference_groups(1, {fr});
     };
     prepare();
@@ -303,15 +250,21 @@ TEST_F(ReferenceLines, AFailureAtAnyHostCallIsReportedAndLeavesNoElementOrList) 
         // A text that cannot be made loses only its label.
         const bool label_lost = routine == "GYCTTC";
         EXPECT_TRUE(reported || setting_unread || label_lost || c.stdout_text.empty()) << c.stdout_text;
-        if (reported || setting_unread) EXPECT_TRUE(c.lines.empty());
-        if (label_lost) EXPECT_EQ(c.lines.size(), 1u);
+        if (reported || setting_unread) {
+            EXPECT_TRUE(c.lines.empty());
+        }
+        if (label_lost) {
+            EXPECT_EQ(c.lines.size(), 1u);
+        }
         for (int e : c.lines) gieras(&n_, &e, &ier_);
         // What this call made is gone; of the fixture, only the skins it was handed may go.
         const std::set<int> left = live();
         for (int e : start)
-            if (!skin_parts_.count(e)) EXPECT_TRUE(left.count(e)) << "lost element " << e;
+            if (!deck_.skin_parts.count(e)) {
+                EXPECT_TRUE(left.count(e)) << "lost element " << e;
+            }
         for (int e : left) EXPECT_TRUE(start.count(e)) << "element " << e << " of type " << type_of(e) << " left behind";
-        for (int e : skin_parts_)
+        for (int e : deck_.skin_parts)
             if (left.count(e)) gieras(&n_, &e, &ier_);
         guerjo();
     }
