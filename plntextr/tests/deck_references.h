@@ -6,13 +6,22 @@
 
 #include <array>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "host/decl/decl.h"
 #include "host/model/model.h"
 #include "host/model/skins.h"
 #include "host/objects/objects.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/ship_services.h"
+
+// The declarations with the reference-line setting on or off.
+inline void reference_line_setting(bool lines) {
+    host::decl::reset();
+    ASSERT_TRUE(host::decl::load_text(std::string("[VLKJQR]\nVLKJQR.REF_LINE LOGICAL ") +
+                                      (lines ? ".TRUE." : ".FALSE.") + "\n"));
+}
 
 class DeckReferences {
   public:

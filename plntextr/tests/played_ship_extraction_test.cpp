@@ -2,15 +2,9 @@
 // GE then 2D and closed by RZ, or opened by PI and closed by PZ: the deck plate's reference line
 // comes back in the view, the work area and its lists are gone at the end, and the drawing exports
 // as a DXF file that ezdxf reads back without audit errors.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/drafting/view_parameters.h"
 #include "host/extract/extraction_player.h"
@@ -20,23 +14,12 @@
 #include "host/ship/plate_extrusions.h"
 #include "plntextr/plntextr.h"
 #include "deck_references.h"
+#include "dxf_export.h"
 #include "ship_fixture.h"
-#include "vlk_test_paths.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace extract = host::extract;
-
-std::string command_output(const std::string& command) {
-    std::string text;
-    if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-        ::pclose(p);
-    }
-    return text;
-}
 
 // The ship callbacks of this test program's own copy of the module.
 void* ship_entry(std::string_view entry) {
@@ -158,7 +141,7 @@ TEST_F(PlayedShipExtraction, EveryOpeningDrawingAndClosingCallbackPlaysAndLeaves
 }
 
 TEST_F(PlayedShipExtraction, TheDrawingExportsAsADxfFileThatEzdxfReadsBack) {
-    if (command_output("/usr/bin/python3 -c 'import ezdxf'") != "") GTEST_SKIP() << "no ezdxf";
+    if (!ezdxf_present()) GTEST_SKIP() << "no ezdxf";
     extract::declare_discipline(setup_, "ship", 1);
     extract::PlayedView played;
     int ier = -1;
@@ -168,29 +151,11 @@ TEST_F(PlayedShipExtraction, TheDrawingExportsAsADxfFileThatEzdxfReadsBack) {
     testing::internal::GetCapturedStdout();
     const std::vector<int> back = handed_back(played.out2d);
     ASSERT_FALSE(back.empty());
-    char tmpl[] = "/tmp/plntextr-ship-dxf-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
-    const fs::path decl = dir / "test.decl";
-    {
-        std::ifstream in(fs::path(kVlkdxfDir) / "vlkdxf.decl");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::ofstream(decl) << text.str() << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir.string() << "\"\n";
-    }
-    ::setenv("KXELIB_TMP", dir.c_str(), 1);
-    ::setenv("VLKDXF_DATA", kVlkdxfDir, 1);
-    ::setenv("VELKA_DECL", decl.c_str(), 1);
-    host::decl::reset();
-    using Wg1wri = int(const int*, const int*, const int*, const char*, int*, std::size_t);
-    const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
-    const std::string file = (dir / "ship.dxf").string();
-    host::Fixed<1024> name(file);
-    const int overwrite = 1, length = static_cast<int>(file.size());
-    int wier = -1;
-    wg1wri(&n_, &overwrite, &length, name.data(), &wier, name.size());
-    EXPECT_EQ(wier, 0);
-    const std::string view = command_output(std::string("/usr/bin/python3 ") + kDxfView + " " + file);
+    DxfExport dxf;
+    ASSERT_TRUE(dxf.made());
+    EXPECT_EQ(dxf.write("ship.dxf"), 0);
+    const std::string& file = dxf.file();
+    const std::string view = dxf.view();
     EXPECT_NE(view.find("AUDIT 0"), std::string::npos) << view;
     // The parts' points, and the frame's reference line across the deck (x = 2, y 0 to 3) with its
     // label at the middle.
@@ -209,11 +174,6 @@ TEST_F(PlayedShipExtraction, TheDrawingExportsAsADxfFileThatEzdxfReadsBack) {
                 read.find("LINE 2.000000,3.000000 2.000000,0.000000\n") != std::string::npos)
         << read;
     EXPECT_NE(read.find("TEXT FR\n"), std::string::npos) << read;
-    ::unsetenv("VELKA_DECL");
-    ::unsetenv("VLKDXF_DATA");
-    ::unsetenv("KXELIB_TMP");
-    host::decl::reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

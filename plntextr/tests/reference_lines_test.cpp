@@ -45,11 +45,7 @@ class ReferenceLines : public ShipFixture {
         host::decl::reset();
         ShipFixture::TearDown();
     }
-    static void setting(bool lines) {
-        host::decl::reset();
-        ASSERT_TRUE(host::decl::load_text(std::string("[VLKJQR]\nVLKJQR.REF_LINE LOGICAL ") +
-                                          (lines ? ".TRUE." : ".FALSE.") + "\n"));
-    }
+    static void setting(bool lines) { reference_line_setting(lines); }
     hm::Model& m() { return *hm::slot(1); }
 
     struct Call {

@@ -44,11 +44,7 @@ class ShipContent2d : public ShipFixture {
         host::decl::reset();
         ShipFixture::TearDown();
     }
-    static void setting(bool lines) {
-        host::decl::reset();
-        ASSERT_TRUE(host::decl::load_text(std::string("[VLKJQR]\nVLKJQR.REF_LINE LOGICAL ") +
-                                          (lines ? ".TRUE." : ".FALSE.") + "\n"));
-    }
+    static void setting(bool lines) { reference_line_setting(lines); }
     static void declare(int hidden_mode) {
         host::extract::declare_pattern("SETUP", "O6LABMOD", 1);
         host::extract::declare_pattern("RTSHIPDS", "RTPTVANG", 0.01);
