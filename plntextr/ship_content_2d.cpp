@@ -28,10 +28,6 @@
 namespace plntextr {
 namespace {
 
-// The reference-line geometry cannot be built: the distance service the drawing needs (point to
-// surface, with the foot's two parameters) is not the one the geometry module offers.
-constexpr int kReferenceLinesUnavailable = 30090;
-
 void banner(bool ok) {
     std::printf(" %21s\n %s\n %s\n %21s\n", "", ok ? "   JQR ANNOTATION OK " : "   JQR ANNOTATION KO ",
                 "   ----------------- ", "");
@@ -435,34 +431,6 @@ extern "C" {
 int rtaub2d(const int* model, const int* view, const int* inlist, const int* grvlist, int* outlist, int* ier) {
     plntextr::ShipContent2d c(plntextr::callback_state("rtaub2d"), model, view, inlist, grvlist, outlist, ier);
     return c.run();
-}
-
-int rtbrefl(const int* model, const int* view, const int* /*plane*/, const int* /*objstk*/, int* lines, int* ier) {
-    host::Bracket br("RTBREFL", ier);
-    *ier = 0;
-    *lines = 0;
-    int v = *view, b = 0, c = 0, d = 0, values = 0;
-    const int selector = 4, spare = 0;
-    const int failed = rtbstup(model, &v, &selector, &spare, &b, &c, &d, &values, ier);
-    int setting = 0, own = 0;
-    if (!failed && values != 0) {
-        host::be_i32 w;
-        const int one = 1;
-        if (gusrea(&values, &one, &w, &own) == 0) setting = w;
-    }
-    for (int* list : {&b, &c, &d, &values})
-        if (*list != 0) gusend(list, &own);
-    if (failed || setting != 1) {
-        *ier = 0;
-        br.ok();
-        return host::kOk;
-    }
-    plntextr::print_failure_line("rtbrefl", ": error in reference line creation=",
-                                 plntextr::kReferenceLinesUnavailable);
-    *ier = 0;
-    gj0rjo();
-    br.ok();
-    return host::kOk;
 }
 
 }  // extern "C"

@@ -27,6 +27,7 @@ using Collection = int (*)(const int*, const int*, const int*, int*, int*);
 using Content3d = int (*)(const int*, const int*, const int*, int*, int*);
 using Content2d = int (*)(const int*, const int*, const int*, const int*, int*, int*);
 using Reset = int (*)(const int*, const int*, int*);
+using Release = int (*)(const int*, int*);
 
 constexpr std::size_t kEntryBytes = 28, kPieceBytes = 44;
 
@@ -159,7 +160,7 @@ CallbackResolver module_callbacks(std::string_view module) {
 }
 
 int play_extraction(int model, int view, char d, int owner, int entries, const CallbackResolver& callbacks,
-                    PlayedView* played, int* ier) {
+                    PlayedView* played, int* ier, const PlaySteps& steps) {
     *played = PlayedView{};
     *ier = 0;
     auto entry = [&](std::string_view op) { return callbacks(std::string("RTAU") + d + std::string(op)); };
@@ -170,10 +171,12 @@ int play_extraction(int model, int view, char d, int owner, int entries, const C
     PlayLists l;
     const int zero = 0, entry_size = int(kEntryBytes);
     int rz_ier = 0;
-    const auto in = reinterpret_cast<Registration>(entry("IN"));
-    if (!in) return host::fail(ier, host::post_error(host::err::kRoutineNotFound, {"PLNTEXTR", "IN"}));
-    if (in(&model, &owner, ier)) {
-        played->failed = "IN";
+    const std::string open(steps.open), content(steps.content), close(steps.close);
+    const auto in = reinterpret_cast<Registration>(entry(open));
+    if (!in) return host::fail(ier, host::post_error(host::err::kRoutineNotFound, {"PLNTEXTR", open}));
+    // PI builds its area from the entry list; IN is handed the owner.
+    if (in(&model, open == "PI" ? &entries : &owner, ier)) {
+        played->failed = open;
         return host::kFailed;
     }
     const bool steps_failed = [&] {
@@ -185,16 +188,24 @@ int play_extraction(int model, int view, char d, int owner, int entries, const C
         if (const auto cl = reinterpret_cast<Collection>(entry("CL"))) {
             if (cl(&model, &zero, &l.merged, &l.clipped, ier)) return failed("CL");
         }
-        const auto c3 = reinterpret_cast<Content3d>(entry("3D"));
-        if (c3 && c3(&model, &view, &l.merged, &l.pairs, ier)) return failed("3D");
+        const auto c3 = reinterpret_cast<Content3d>(entry(content));
+        if (c3 && c3(&model, &view, &l.merged, &l.pairs, ier)) return failed(content == "GE" ? "GE" : "3D");
         if (play_projection(model, l, played, &l.pieces, ier)) return failed("projection");
         const auto c2 = reinterpret_cast<Content2d>(entry("2D"));
         if (c2 && c2(&model, &view, &l.pieces, &zero, &played->out2d, ier)) return failed("2D");
         return false;
     }();
-    if (const auto rz = reinterpret_cast<Reset>(entry("RZ")); rz && rz(&model, &zero, &rz_ier) && !steps_failed) {
+    bool close_failed = false;
+    if (close == "PZ") {
+        const auto pz = reinterpret_cast<Release>(entry(close));
+        close_failed = pz && pz(&model, &rz_ier);
+    } else {
+        const auto rz = reinterpret_cast<Reset>(entry(close));
+        close_failed = rz && rz(&model, &zero, &rz_ier);
+    }
+    if (close_failed && !steps_failed) {
         *ier = rz_ier;
-        played->failed = "RZ";
+        played->failed = close;
     }
     return *ier != 0 ? host::kFailed : host::kOk;
 }

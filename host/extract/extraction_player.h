@@ -21,10 +21,17 @@ struct PlayedView {
     std::string failed;                      // the step that failed ("IN", "CE", ...), "" when none
 };
 
-// Plays the callbacks of discipline d (U R P H E C) over the element entries of a view (a host
-// list of 28-byte entries). RZ runs whenever IN did; the first failure ends the steps in
-// between and is kept in ier. Gives 1 on failure.
+// The callbacks a play opens with, makes the 3D content with and closes with: IN (model, owner)
+// or PI (model, the entry list); 3D or GE (graphic replacement, called as 3D is); RZ (model, 0)
+// or PZ (model).
+struct PlaySteps {
+    std::string_view open = "IN", content = "3D", close = "RZ";
+};
+
+// Plays the callbacks of discipline d (U R P H E C B) over the element entries of a view (a host
+// list of 28-byte entries). The closing callback runs whenever the opening one did; the first
+// failure ends the steps in between and is kept in ier. Gives 1 on failure.
 int play_extraction(int model, int view, char d, int owner, int entries, const CallbackResolver& callbacks,
-                    PlayedView* played, int* ier);
+                    PlayedView* played, int* ier, const PlaySteps& steps = {});
 
 }  // namespace host::extract

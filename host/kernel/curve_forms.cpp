@@ -532,6 +532,18 @@ int wsddow(const double* point, const int* elem, double* distance, int* indices,
     return host::succeed(ier);
 }
 
+int ysirpl(const int* plane, double* point, double* normal, int* ier) {
+    if (int e = host::journal::enter("YSIRPL")) return host::fail(ier, e);
+    hm::Model* m = current_or_refuse(ier);
+    if (!m) return host::kFailed;
+    const auto f = plane_form(*m, *plane);
+    if (!f) return hm::refuse(ier, hm::err::kWrongKind, {}, {*plane});
+    const Vec n = f->normal();
+    std::copy(f->o.begin(), f->o.end(), point);
+    std::copy(n.begin(), n.end(), normal);
+    return host::succeed(ier);
+}
+
 int wsddww(const int* first, const int* second, double* r1, double* r2, double* r3, double* r4, double* r5, int* ier) {
     *r1 = *r2 = *r3 = *r4 = *r5 = 0;
     if (int e = host::journal::enter("WSDDWW")) return host::fail(ier, e);

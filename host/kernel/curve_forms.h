@@ -109,6 +109,8 @@ int gspicv(const int* n, const int* outline, int* plane, int* ier);
 // The distance from a point to a curve (one index, one parameter of the foot) or to a planar
 // support (two of each) of the current model.
 int wsddow(const double* point, const int* elem, double* distance, int* indices, double* parameters, int* ier);
+// The origin and the unit normal of a planar support of the current model.
+int ysirpl(const int* plane, double* point, double* normal, int* ier);
 // The distance between two points or curves of the current model: r1 the distance, r2 and r3
 // the global parameters of the nearest points (0 on a point), r4 and r5 0.
 // A curve and a planar support (either way round): r1 the least distance of the curve to the

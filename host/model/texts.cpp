@@ -146,6 +146,7 @@ int gyrpds(const char* name, const int*, double* reals, int* ints, char* font, i
 int gycttc(const int* n, const int* kind, const int* dir, const int*, const double* rotation, const int*,
            const double* position, const double*, const int*, const int* length, const char* text, int* elem,
            int* ier, std::size_t text_len) {
+    if (int e = host::journal::enter("GYCTTC")) return host::fail(ier, e);
     Model* m = model_arg(n, ier);
     if (!m) return host::kFailed;
     return make_text(*m, kind, dir, rotation, position, length, text, elem, ier, text_len);

@@ -1,5 +1,6 @@
 // Sides and support references of parts as declared, and the connections of an object in a role
 // from the object layer.
+#include <array>
 #include <map>
 #include <vector>
 
@@ -25,11 +26,13 @@ struct SupportReference {
 struct Extent {
     double length = 0;
     bool temporary = false;
+    std::array<double, 3> direction{}, at{};
 };
 struct DeclaredSides {
     std::map<std::pair<int, int>, Extent> extents;
     std::map<std::pair<int, int>, Sides> sides;
     std::map<std::pair<int, int>, SupportReference> supports;
+    std::map<int, std::vector<int>> references;
 };
 
 DeclaredSides& declared_sides() {
@@ -56,8 +59,13 @@ void set_support_reference(int model, int part, int support, int word) {
     declared_sides().supports[{model, part}] = SupportReference{support, word};
 }
 
-void set_extent(int model, int element, double length, bool temporary) {
-    declared_sides().extents[{model, element}] = Extent{length, temporary};
+void set_extent(int model, int element, double length, bool temporary, const std::array<double, 3>& direction,
+                const std::array<double, 3>& at) {
+    declared_sides().extents[{model, element}] = Extent{length, temporary, direction, at};
+}
+
+void set_reference_groups(int model, std::vector<int> references) {
+    declared_sides().references[model] = std::move(references);
 }
 
 void reset_part_sides() { declared_sides() = DeclaredSides{}; }
@@ -220,8 +228,34 @@ int gj7rextp(const int* model, const int* element, int* temporary, double* point
     if (it->second.temporary) {
         host::model::Model* m = host::model::slot(*model);
         if (!m) return host::fail(ier, host::model::err::kBadSlot);
-        if (int e = host::model::make_point(*m, point, temporary)) return host::fail(ier, e);
+        if (int e = host::model::make_point(*m, it->second.at.data(), temporary)) return host::fail(ier, e);
     }
+    std::copy(it->second.direction.begin(), it->second.direction.end(), point);
+    return host::succeed(ier);
+}
+
+int gj7dgrp(const int* model, int* references, int* second, int* ier) {
+    *references = *second = 0;
+    if (int e = host::journal::enter("GJ7DGRP")) return host::fail(ier, e);
+    if (!host::model::slot(*model)) return host::fail(ier, host::model::err::kBadSlot);
+    const int four = 4;
+    if (gusini(&four, references, ier)) return host::kFailed;
+    if (gusini(&four, second, ier)) {
+        int own = 0;
+        gusend(references, &own);
+        *references = 0;
+        return host::kFailed;
+    }
+    const auto it = declared_sides().references.find(*model);
+    if (it != declared_sides().references.end())
+        for (int r : it->second)
+            if (push_handle_sides(references, r, ier)) {
+                int own = 0;
+                gusend(references, &own);
+                gusend(second, &own);
+                *references = *second = 0;
+                return host::kFailed;
+            }
     return host::succeed(ier);
 }
 

@@ -26,7 +26,7 @@ struct PlateExtrusions {
     std::map<Key, PlaneData> axes, planes;
     std::map<Key, host::ship::FaceContour> contours;
     std::map<Key, std::vector<int>> curves;
-    std::map<Key, int> profiles;
+    std::map<Key, std::pair<int, int>> profiles;
     std::vector<int> sections;
 };
 
@@ -63,7 +63,9 @@ void set_face_plane(int model, int face, const PlaneData& plane) { state().plane
 void set_plate_contour(int model, int part, std::vector<int> curves) {
     state().curves[{model, part}] = std::move(curves);
 }
-void set_plate_profile(int model, int part, int profile) { state().profiles[{model, part}] = profile; }
+void set_plate_profile(int model, int part, int profile, int other) {
+    state().profiles[{model, part}] = {profile, other};
+}
 const std::vector<int>& sections_built() { return state().sections; }
 void reset_plate_extrusions() { state() = PlateExtrusions{}; }
 
@@ -142,7 +144,8 @@ int gj7pski(const int* model, const int* part, const int*, const double*, int* p
     if (int e = host::journal::enter("GJ7PSKI")) return host::fail(ier, e);
     const auto it = state().profiles.find({*model, *part});
     if (it == state().profiles.end()) return not_declared(ier, *part);
-    *profile = it->second;
+    *profile = it->second.first;
+    *other = it->second.second;
     return host::succeed(ier);
 }
 

@@ -6,7 +6,7 @@
 // in a new list of 4-byte handles, with a second, empty list; f4cepln the plate's two face planes
 // as new plane elements: the first through the support face's declared plane, the second moved by
 // the thickness along the normal given; gj7pski the declared profile of a plate on a solid (the
-// element itself); gcwsof a new solid of one extrusion of a profile by two lengths (along the
+// element itself) and its declared other skin (0 when none); gcwsof a new solid of one extrusion of a profile by two lengths (along the
 // profile's normal when it is a plane, else along z); sh2cops a new solid of no component for a
 // plate section (what it was called on is recorded). A face or part with nothing declared gives
 // kWrongKind. Each passes through the call journal under its name.
@@ -45,7 +45,8 @@ struct FaceContour {
 void set_face_contour(int model, int face, const FaceContour& contour);
 void set_face_plane(int model, int face, const PlaneData& plane);
 void set_plate_contour(int model, int part, std::vector<int> curves);
-void set_plate_profile(int model, int part, int profile);
+// The second element, when one is given, is what gj7pski answers as the plate's other skin.
+void set_plate_profile(int model, int part, int profile, int other = 0);
 // The parts sh2cops built a solid for, in order.
 const std::vector<int>& sections_built();
 void reset_plate_extrusions();

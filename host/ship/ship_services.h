@@ -320,8 +320,9 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
              const char* types, const char* role, int* connections, int* classes, int* elements, int* fourth, int* ier,
              std::size_t cls_len, std::size_t types_len, std::size_t role_len);
 int finppl(int* pile, int* ier);
-// The extent of an element along its support, as declared: a temporary point (erased by the
-// caller) when the declaration asks for one, a point and a word (zeros), and the length G.
+// The extent of an element along its support, as declared: a temporary point at the declared place
+// (erased by the caller) when the declaration asks for one, the declared direction, a word (0),
+// and the length G.
 int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
              int* ier);
 // Sets a connection's double value under a role for a part: the attribute group of the role's name
@@ -329,6 +330,9 @@ int gj7rextp(const int* model, const int* element, int* temporary, double* point
 int sh2ccnxa(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
              const char* role, const double* value, int* ier, std::size_t cls_len, std::size_t part_cls_len,
              std::size_t role_len);
+// The reference groups of the structure: a new list of the declared reference elements (planes
+// and other elements, 4-byte handles) and a second new list, empty, that the caller frees.
+int gj7dgrp(const int* model, int* references, int* second, int* ier);
 
 }  // extern "C"
 
@@ -336,7 +340,10 @@ namespace host::ship {
 
 void set_sides(int model, int part, std::initializer_list<int> limiting, std::initializer_list<int> edges);
 void set_support_reference(int model, int part, int support, int word = 0);
-void set_extent(int model, int element, double length, bool temporary = false);
+void set_extent(int model, int element, double length, bool temporary = false,
+                const std::array<double, 3>& direction = {}, const std::array<double, 3>& at = {});
+// The reference elements gj7dgrp gives for a model.
+void set_reference_groups(int model, std::vector<int> references);
 // Forgets the declared sides and support references (reset() does it too).
 void reset_part_sides();
 

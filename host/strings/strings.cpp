@@ -148,6 +148,16 @@ int dater0(char* date, char* time, std::size_t date_len, std::size_t time_len) {
     return 0;
 }
 
+int datget(int* date, int* time) {
+    host::journal::enter("DATGET");
+    const std::time_t t = clock_fn() ? clock_fn()() : std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    *date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+    *time = tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
+    return 0;
+}
+
 int dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len) {
     host::journal::enter("DATER");
     std::tm tm{};

@@ -46,6 +46,8 @@ int dater0(char* date, char* time, std::size_t date_len, std::size_t time_len);
 // characters); any other gives format 0's. The setting VELKA_DATE ("YYYY-MM-DD HH:MM:SS") fixes
 // date and time, for listings that must come out the same; otherwise dater0's clock is read.
 int dater(char* date, char* time, const int* format, std::size_t date_len, std::size_t time_len);
+// The current date and time as two integers, YYYYMMDD and HHMMSS, from dater0's clock.
+int datget(int* date, int* time);
 // HM718: the calendar date "YY/MM/DD" of a day-of-year date "YY.DDD" (a year divisible by 4 is a
 // leap year); 1 for a text that is no such date, the date untouched. A text without the "." is
 // left alone with 0.

@@ -1,17 +1,11 @@
 // The framework's whole sequence over a view of the plant: registration, collection, 3D content,
 // the view's projection, 2D content and reset; the drawing it leaves exports as a DXF file that
 // ezdxf reads without audit errors.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "host/binder/binder.h"
 #include "host/decl/decl.h"
 #include "host/drafting/view_parameters.h"
 #include "host/extract/extraction_player.h"
@@ -19,23 +13,12 @@
 #include "host/model/generated_graphics.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
+#include "plntextr/tests/dxf_export.h"
 #include "plntextr/tests/plant_fixture.h"
-#include "vlk_test_paths.h"
 
 namespace {
 
 namespace extract = host::extract;
-namespace fs = std::filesystem;
-
-std::string played_output(const std::string& command) {
-    std::string text;
-    if (std::FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
-        ::pclose(p);
-    }
-    return text;
-}
 
 // The callbacks of this test program's own copy of the module.
 void* played_callback(std::string_view entry) {
@@ -169,43 +152,19 @@ TEST_F(PlayedExtraction, AFailedProjectionLeavesNoPointsBehind) {
 }
 
 TEST_F(PlayedExtraction, TheDrawingExportsAsADxfFileThatEzdxfOpens) {
-    if (played_output("/usr/bin/python3 -c 'import ezdxf'") != "") GTEST_SKIP() << "no ezdxf";
+    if (!ezdxf_present()) GTEST_SKIP() << "no ezdxf";
     extract::PlayedView played;
     int ier = -1;
     host::objects::checkpoint();
     ASSERT_EQ(extract::play_extraction(n_, view_, 'P', view_, entries_, played_callback, &played, &ier), 0)
         << played.failed;
     own(played.out2d);
-    char tmpl[] = "/tmp/plntextr-dxf-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
-    const fs::path decl = dir / "test.decl";
-    {
-        std::ifstream in(fs::path(kVlkdxfDir) / "vlkdxf.decl");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::ofstream(decl) << text.str() << "VLKDXF.INITIALIZE.LOG_DIRECTORY STRING \"" << dir.string() << "\"\n";
-    }
-    ::setenv("KXELIB_TMP", dir.c_str(), 1);
-    ::setenv("VLKDXF_DATA", kVlkdxfDir, 1);
-    ::setenv("VELKA_DECL", decl.c_str(), 1);
-    host::decl::reset();
-    using Wg1wri = int(const int*, const int*, const int*, const char*, int*, std::size_t);
-    const host::Bound<Wg1wri> wg1wri{"DREXIM", "WG1WRI"};
-    const std::string file = (dir / "view.dxf").string();
-    host::Fixed<1024> name(file);
-    const int overwrite = 1, length = static_cast<int>(file.size());
-    int wier = -1;
-    wg1wri(&n_, &overwrite, &length, name.data(), &wier, name.size());
-    EXPECT_EQ(wier, 0);
-    const std::string view = played_output(std::string("/usr/bin/python3 ") + kDxfView + " " + file);
+    DxfExport dxf;
+    ASSERT_TRUE(dxf.made());
+    EXPECT_EQ(dxf.write("view.dxf"), 0);
+    const std::string view = dxf.view();
     EXPECT_NE(view.find("AUDIT 0"), std::string::npos) << view;
     EXPECT_NE(view.find("LINE"), std::string::npos) << view;
-    ::unsetenv("VELKA_DECL");
-    ::unsetenv("VLKDXF_DATA");
-    ::unsetenv("KXELIB_TMP");
-    host::decl::reset();
-    fs::remove_all(dir);
 }
 
 }  // namespace

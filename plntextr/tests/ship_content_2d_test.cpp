@@ -16,6 +16,7 @@
 #include "host/model/routines.h"
 #include "host/ship/part_positioning.h"
 #include "plntextr/plntextr.h"
+#include "deck_references.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -43,11 +44,7 @@ class ShipContent2d : public ShipFixture {
         host::decl::reset();
         ShipFixture::TearDown();
     }
-    static void setting(bool lines) {
-        host::decl::reset();
-        ASSERT_TRUE(host::decl::load_text(std::string("[VLKJQR]\nVLKJQR.REF_LINE LOGICAL ") +
-                                          (lines ? ".TRUE." : ".FALSE.") + "\n"));
-    }
+    static void setting(bool lines) { reference_line_setting(lines); }
     static void declare(int hidden_mode) {
         host::extract::declare_pattern("SETUP", "O6LABMOD", 1);
         host::extract::declare_pattern("RTSHIPDS", "RTPTVANG", 0.01);
@@ -272,16 +269,36 @@ TEST_F(ShipContent2d, DrawingTypeAndLabelModeDecideWhatTheAnnotationGives) {
     }
 }
 
-TEST_F(ShipContent2d, ReferenceLinesAskedForReportThatTheyCannotBeMade) {
+TEST_F(ShipContent2d, ReferenceLinesAskedForComeBackWithTheirLabelsAheadOfTheParts) {
+    DeckReferences deck(s_.p);
+    const int frame = deck.frame(2);
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         setting(on);
+        deck.lay({1, 2, DeckReferences::kDeck}, {0, 0, 1});
+        host::ship::set_reference_groups(1, {frame});
         const int ep = line(0);
         area_with({{s_.p, {ep}}});
         const Call c = call({piece(ep, s_.p, line(1), 1)});
         EXPECT_EQ(c.failed, 0);
-        EXPECT_EQ(c.stdout_text.find(" rtbrefl : error in reference line creation= 30090") != std::string::npos, on)
-            << c.stdout_text;
+        EXPECT_EQ(c.stdout_text.find("rtbrefl"), std::string::npos) << c.stdout_text;
+        // The reference line and its label come first, each of kind -1 with no part named; then
+        // the part's annotation and its piece.
+        EXPECT_EQ(c.out.size(), on ? 4u : 2u);
+        if (c.out.size() < 2) continue;
+        for (std::size_t k = 0; on && k < 2 && c.out.size() == 4; ++k) {
+            const PieceEntry& e = c.out[k];
+            EXPECT_EQ(e.vis, -1);
+            EXPECT_EQ(e.element.obj, 0);
+            EXPECT_EQ(std::string(e.element.objtype, 8), std::string(8, ' '));
+            EXPECT_EQ(host::model::header(host::model::record(*host::model::slot(1), e.piece)).type,
+                      k == 0 ? host::model::kind::kLineString : host::model::kind::kAnnotation);
+        }
+        EXPECT_EQ(c.out.back().element.obj, s_.p);
+        for (const PieceEntry& e : c.out) {
+            int piece = e.piece, ier = 0;
+            if (e.element.obj == 0) gieras(&n_, &piece, &ier);
+        }
         reset_area();
     }
 }
