@@ -25,6 +25,27 @@ namespace plntextr {
 
 namespace {
 constexpr int kShipSymbolRecord = 120;
+
+// An object list of the area with its members' lists; failures are passed over, as nothing else
+// names these lists.
+void release_object_list(int objects) {
+    int own = 0, size = 0, count = 0;
+    if (objects == 0 || gusinf(&objects, &size, &count, &own)) return;
+    for (int i = 1; i <= count; ++i) {
+        ObjectRecord o{};
+        if (gusrea(&objects, &i, &o, &own)) break;
+        int members = o.members, msize = 0, mcount = 0;
+        if (members == 0 || gusinf(&members, &msize, &mcount, &own)) continue;
+        for (int j = 1; j <= mcount; ++j) {
+            MemberRecord m{};
+            if (gusrea(&members, &j, &m, &own)) break;
+            for (int h : {int(m.drawn), int(m.aux1), int(m.aux2)})
+                if (h != 0) gusend(&h, &own);
+        }
+        gusend(&members, &own);
+    }
+    gusend(&objects, &own);
+}
 }  // namespace
 
 ShipViewCall::ShipViewCall(const char* routine, const int* model, const int* view, const int* entries, int* output,
@@ -52,6 +73,7 @@ bool ShipViewCall::prepare() {
     area_read_ = true;
     WorkArea& a = area();
     patterns_at_entry_ = a.patstk;
+    objects_at_entry_ = a.objstk;
     a.objstk = 0;
     a.stk7 = 0;
     if (a.setup == 0) {
@@ -87,6 +109,7 @@ bool ShipViewCall::prepare() {
     const int symbol = kShipSymbolRecord, record = static_cast<int>(sizeof(ObjectRecord));
     int symbols = 0, objects = 0;
     if (gusini(&symbol, &symbols, ier())) return fail();
+    symbols_at_entry_ = a.pcestk;
     a.pcestk = symbols;
     made_symbols_ = true;
     if (gusini(&record, &objects, ier())) return fail();
@@ -213,8 +236,18 @@ int ShipViewCall::finish() {
     if (saved_axis_ != 0) gicaxm(model_, &saved_axis_, &own);
     saved_axis_ = 0;
     gueact(&previous, &ignored);
-    // An area not rewritten leaves the lists made here out of the reset's reach.
-    if (area_read_ && !f_.write_back_area()) release_made();
+    // An area not rewritten leaves the lists made here out of the reset's reach; one rewritten no
+    // longer names the lists of an earlier view (or of the collection start) that it held.
+    if (area_read_) {
+        if (f_.write_back_area()) {
+            release_object_list(objects_at_entry_);
+            int own = 0;
+            if (symbols_at_entry_ != 0) gusend(&symbols_at_entry_, &own);
+        } else {
+            release_made();
+        }
+    }
+    objects_at_entry_ = symbols_at_entry_ = 0;
     area_read_ = false;
     return f_.end();
 }
@@ -222,23 +255,7 @@ int ShipViewCall::finish() {
 void ShipViewCall::release_made() {
     WorkArea& a = area();
     int own = 0;
-    int objects = a.objstk, size = 0, count = 0;
-    if (objects != 0 && gusinf(&objects, &size, &count, &own) == 0) {
-        for (int i = 1; i <= count; ++i) {
-            ObjectRecord o{};
-            if (gusrea(&objects, &i, &o, &own)) break;
-            int members = o.members, msize = 0, mcount = 0;
-            if (members == 0 || gusinf(&members, &msize, &mcount, &own)) continue;
-            for (int j = 1; j <= mcount; ++j) {
-                MemberRecord m{};
-                if (gusrea(&members, &j, &m, &own)) break;
-                for (int h : {int(m.drawn), int(m.aux1), int(m.aux2)})
-                    if (h != 0) gusend(&h, &own);
-            }
-            gusend(&members, &own);
-        }
-        gusend(&objects, &own);
-    }
+    release_object_list(a.objstk);
     a.objstk = 0;
     int symbols = a.pcestk;
     if (made_symbols_ && symbols != 0) gusend(&symbols, &own);

@@ -47,7 +47,7 @@ class ShipViewCall {
     const int* entries_;
     int* output_;
     bool area_read_ = false, isometric_ = false, ended_ = false, made_symbols_ = false;
-    int saved_axis_ = 0, plane_ = 0, patterns_at_entry_ = 0;
+    int saved_axis_ = 0, plane_ = 0, patterns_at_entry_ = 0, objects_at_entry_ = 0, symbols_at_entry_ = 0;
     double normal_[3] = {}, tolerance_ = 0.0;
     char kept_group_[8];
 };

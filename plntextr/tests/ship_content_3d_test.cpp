@@ -142,6 +142,56 @@ TEST_F(ShipContent3d, AnAreaOfNoSetupIsRewrittenWithNoObjectList) {
     EXPECT_EQ(w[6], 0);
 }
 
+// A view drawn after another, or after the collection start, finds lists in the area that no
+// word will name once it has its own: they go with it, and the reset or the collection end then
+// leaves nothing behind.
+TEST_F(ShipContent3d, AViewReleasesTheListsTheAreaHeldBeforeIt) {
+    using Callback = int (*)(const int*, const int*, const int*, int*, int*);
+    struct Case {
+        const char* what;
+        bool collection;  // opened by the collection start and closed by its end
+        Callback first, second;
+    };
+    const Case cases[] = {
+        {"3D after 3D", false, rtaub3d, rtaub3d},
+        {"GE after 3D", false, rtaub3d, rtaubge},
+        {"3D after GE", false, rtaubge, rtaub3d},
+        {"3D between PI and PZ", true, rtaub3d, nullptr},
+        {"GE between PI and PZ", true, rtaubge, nullptr},
+    };
+    const std::vector<plntextr::ElementEntry> entries = {entry(line(0), s_.p), entry(line(1), s_.w),
+                                                         entry(line(2), s_.w)};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int list = list_of(entries);
+        const auto lists = host::live_lists();
+        int ier = 0;
+        if (k.collection) {
+            ASSERT_EQ(rtaubpi(&n_, &list, &ier), 0);
+        } else {
+            plntextr::WorkArea a{};
+            a.setup = 5;
+            a.active = 1;
+            write_area(a);
+        }
+        for (Callback cb : {k.first, k.second}) {
+            if (cb == nullptr) continue;
+            int out = -1;
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(cb(&n_, &view_, &list, &out, &ier), 0);
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(ier, 0);
+            if (out > 0) release(&out);
+        }
+        if (k.collection)
+            EXPECT_EQ(rtaubpz(&n_, &ier), 0);
+        else
+            EXPECT_EQ(rtaubrz(&n_, &n_, &ier), 0);
+        EXPECT_EQ(host::live_lists(), lists) << "a list outlived the area";
+        EXPECT_TRUE(host::extract::reports().empty());
+    }
+}
+
 TEST_F(ShipContent3d, WithoutDrawingEachElementIsPairedWithItselfOrNothing) {
     struct Case {
         const char* what;
