@@ -108,4 +108,13 @@ int sh2grh(const int* model, const int* part, const int* work, int* ier);
 // A part without a representation, or one that is no ditto, keeps it (a console line says so).
 int sh2cvso(const int* model, const int* part, int* ier);
 
+// ---- free-part conversion
+// The conversion command: the selected plates and members (and the plates of selected
+// sub-plates) converted into free parts, slaves before their masters; result receives the new
+// list of what each became (handles and the markers -1 end of a part, -2 split into the parts
+// that follow, -3 replaced by the part that follows), failed the new list of the parts whose
+// conversion failed. The FREESTR report is written, and supports nothing uses any more deleted.
+// failed is the caller's in every case, result on success; ier 1000 for a selection handle 0.
+int j70clas(const int* model, const int* selection, int* result, int* failed, int* ier);
+
 }  // extern "C"

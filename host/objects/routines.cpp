@@ -117,6 +117,9 @@ int gj0erx(const int* model, const int* object, char* cls, char* type, int* ier,
     CharOut(cls, cls_len).clear();
     CharOut(type, type_len).clear();
     VLK_ENTER("GJ0ERX");
+    // A deleted object is told apart from one never made: callers skip a part deleted meanwhile.
+    if (objects::was_removed({*model, *object}))
+        return host::fail(ier, host::post_error(objects::err::kDeletedObject, {}, {*object}));
     if (check_object(model, object, ier)) return host::kFailed;
     const objects::Object* o = objects::find({*model, *object});
     CharOut(cls, cls_len).assign(o->cls);

@@ -307,4 +307,12 @@ int ibawmm(const char* mode, const int* value, int* previous, int* ier, std::siz
     return host::succeed(ier);
 }
 
+int ibawqm(const int* option, int* ier) {
+    (void)option;
+    // The layer keeps no nested work of its own here: a mode set aside is always to be put back,
+    // unless the journal says otherwise.
+    if (int e = host::journal::enter("IBAWQM")) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
 }  // extern "C"

@@ -41,6 +41,8 @@ int gj2ant(const char* type, const char* text, char* out, int* ier, std::size_t 
            std::size_t out_len);
 // Sets an object-layer work mode ("DELTA   ") and gives the value it had.
 int ibawmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len);
+// Whether a work mode set aside is not to be put back now (option 1): true says leave it.
+int ibawqm(const int* option, int* ier);
 
 }  // extern "C"
 

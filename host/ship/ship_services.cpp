@@ -273,6 +273,7 @@ struct Declared {
     std::map<std::pair<int, int>, int> compound_webs;
     std::map<std::pair<int, int>, std::array<int, 3>> compound_parts;
     std::map<std::pair<int, int>, std::pair<int, int>> compound_pairs;
+    std::map<std::pair<int, int>, std::vector<int>> compound_members;  // by master
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -312,6 +313,9 @@ void set_compound_parts(int model, int part, int compound, int web, int face) {
 }
 void set_compound_pair(int model, int web, int main_web, int second_web) {
     declared().compound_pairs[{model, web}] = {main_web, second_web};
+}
+void set_compound_members(int model, int master, std::initializer_list<int> members) {
+    declared().compound_members[{model, master}] = std::vector<int>(members);
 }
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
@@ -410,6 +414,34 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
     if (auto it = declared().compound_pairs.find({*model, *part}); it != declared().compound_pairs.end()) {
         *second = it->second.first;
         *third = it->second.second;
+    }
+    return host::succeed(ier);
+}
+
+int gj7icw2(const int* model, const int* part, int* word, int* master, int* members, int* count, int* ier) {
+    *word = *master = *members = *count = 0;
+    if (int e = host::journal::enter("GJ7ICW2", std::to_string(*part))) return host::fail(ier, e);
+    for (const auto& [key, list] : declared().compound_members) {
+        if (key.first != *model) continue;
+        const bool is_master = key.second == *part;
+        if (!is_master && std::find(list.begin(), list.end(), *part) == list.end()) continue;
+        *master = key.second;
+        if (!is_master) break;
+        const int four = 4;
+        if (gusini(&four, members, ier)) return host::kFailed;
+        for (int m : list) {
+            unsigned char w[4];
+            host::store_be32(w, static_cast<std::uint32_t>(m));
+            int at = 0;
+            if (guspus(members, w, &at, ier)) {
+                int scratch = 0;
+                gusend(members, &scratch);
+                *members = 0;
+                return host::kFailed;
+            }
+        }
+        *count = static_cast<int>(list.size());
+        break;
     }
     return host::succeed(ier);
 }

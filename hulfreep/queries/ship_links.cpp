@@ -80,6 +80,26 @@ int refresh_cover(const int* model, int cover, int* ier) {
                    text, ier, sizeof text);
 }
 
+int design_done(const int* model, int part, int* done, int* ier) {
+    const int option = 11, read = 0;
+    int w[9] = {};
+    char text[8];
+    host::pad(text, sizeof text);
+    *done = 0;
+    if (sh2wrds(model, &part, &option, &read, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], text,
+                ier, sizeof text))
+        return host::kFailed;
+    // The eleventh argument of the call.
+    *done = w[6];
+    return host::kOk;
+}
+
+int compound_of(const int* model, int part, int* master, int* members, int* ier) {
+    int word = 0, count = 0;
+    *members = 0;
+    return gj7icw2(model, &part, &word, master, members, &count, ier);
+}
+
 int element_word(const int* model, int element, int* first, int* ier) {
     int second = 0;
     return girele(model, &element, first, &second, ier);

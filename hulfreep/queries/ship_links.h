@@ -31,6 +31,12 @@ int link_side(const int* model, int link, const host::Name8& link_cls, int part,
 int attached_objects(const int* model, int link, int* objects, int* classes, int* ier);
 // The ship-structure data of a cover or collar refreshed (sh2wrds, option 11).
 int refresh_cover(const int* model, int cover, int* ier);
+// Whether the host's ship-structure data marks a part as done (sh2wrds, option 11, read): such a
+// part is refreshed rather than converted.
+int design_done(const int* model, int part, int* done, int* ier);
+// The compound a part heads or belongs to (gj7icw2): its master and, for the master, the list of
+// its members (the caller's).
+int compound_of(const int* model, int part, int* master, int* members, int* ier);
 // The first word of an element's data (girele).
 int element_word(const int* model, int element, int* first, int* ier);
 
