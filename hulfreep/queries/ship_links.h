@@ -31,6 +31,8 @@ int link_side(const int* model, int link, const host::Name8& link_cls, int part,
 int attached_objects(const int* model, int link, int* objects, int* classes, int* ier);
 // The ship-structure data of a cover or collar refreshed (sh2wrds, option 11).
 int refresh_cover(const int* model, int cover, int* ier);
+// The ship-structure data of a part written (sh2wrds, option 11) with its first two words.
+int write_ship_data(const int* model, int part, int first, int second, int* ier);
 // The first word of an element's data (girele).
 int element_word(const int* model, int element, int* first, int* ier);
 
