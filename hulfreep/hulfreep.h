@@ -108,6 +108,12 @@ int sh2grh(const int* model, const int* part, const int* work, int* ier);
 // A part without a representation, or one that is no ditto, keeps it (a console line says so).
 int sh2cvso(const int* model, const int* part, int* ier);
 
+// ---- finishing a converted part
+// Builds the solid (0 when none) and representation of a part just made free, puts its
+// connections in order and marks it; a member's ends keep their items, and with flag 0 an end
+// without end data gets the default. cls receives the part's class. A hole is left as it is.
+int gj7sole(const int* model, const int* part, const int* flag, int* solid, char* cls, int* ier, std::size_t cls_len);
+
 // ---- free-part conversion
 // The conversion command: the selected plates and members (and the plates of selected
 // sub-plates) converted into free parts, slaves before their masters; result receives the new

@@ -315,6 +315,22 @@ int gj0erd(const int* model, const int* object, const char* group, const char* a
     return host::succeed(ier);
 }
 
+int gj0ecd(const int* model, const int* object, const char* group, const char* attribute, const char* text,
+           int* ier, std::size_t group_len, std::size_t attribute_len, std::size_t text_len) {
+    VLK_ENTER("GJ0ECD");
+    if (check_object(model, object, ier)) return host::kFailed;
+    const std::string_view g = CharArg(group, group_len).text(), a = CharArg(attribute, attribute_len).text();
+    const objects::AttributeDef* d = objects::attribute_def(g, a);
+    if (!d) return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {g, a}));
+    const objects::Value v = CharArg(text, text_len).str();
+    if (!objects::fits(*d, v)) return host::fail(ier, host::post_error(objects::err::kBadValue, {a}));
+    int occurrence = 1;
+    if (objects::occurrences({*model, *object}, g) == 0)
+        if (int e = objects::add_group({*model, *object}, g, &occurrence)) return host::fail(ier, e);
+    if (int e = objects::set_attribute({*model, *object}, g, occurrence, a, v)) return host::fail(ier, e);
+    return host::succeed(ier);
+}
+
 int gj0rse(const int* model, const int* object, const char* cls, const char* relation, const char* qualifier,
            const int* count, const char* filter, int* objects, int* classes, int* ier, std::size_t cls_len,
            std::size_t relation_len, std::size_t qualifier_len, std::size_t filter_len) {

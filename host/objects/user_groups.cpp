@@ -131,7 +131,16 @@ std::optional<Value> user_value(int model, int holder, std::string_view group, s
     return it->second;
 }
 
-void clear_user_groups() { ug() = UserGroups{}; }
+namespace {
+bool g_restore_skipped = false;
+}  // namespace
+
+void set_restore_skipped(bool skipped) { g_restore_skipped = skipped; }
+
+void clear_user_groups() {
+    ug() = UserGroups{};
+    g_restore_skipped = false;
+}
 
 }  // namespace host::objects
 
@@ -300,18 +309,15 @@ int gj2ant(const char* type, const char* text, char* out, int* ier, std::size_t 
     return host::succeed(ier);
 }
 
+int ibawqm(const int* which) {
+    host::journal::enter("IBAWQM", std::to_string(*which));
+    return host::objects::g_restore_skipped ? 1 : 0;
+}
+
 int ibawmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len) {
     *previous = 0;
     if (int e = host::journal::enter("IBAWMM")) return host::fail(ier, e);
     *previous = objects::set_work_mode(host::CharArg(mode, mode_len).text(), *value);
-    return host::succeed(ier);
-}
-
-int ibawqm(const int* option, int* ier) {
-    (void)option;
-    // The layer keeps no nested work of its own here: a mode set aside is always to be put back,
-    // unless the journal says otherwise.
-    if (int e = host::journal::enter("IBAWQM")) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

@@ -23,11 +23,6 @@ int book(const char* routine, const int* model, std::initializer_list<int> key, 
 
 extern "C" {
 
-int sh2cdat(const int* model, const int* part, int* work, int* ier) {
-    (void)work;
-    return book("SH2CDAT", model, {*part}, ier);
-}
-
 int sh2sdrg(const int* model, const int* part, int* ier) { return book("SH2SDRG", model, {*part}, ier); }
 
 int sh2date(const int* model, const int* part, const int* representation, const int* option, int* ier) {

@@ -1,14 +1,11 @@
 #pragma once
-// The host's bookkeeping of ship-structure parts that a conversion or a refresh hands over: the
-// part's design data brought up to date, its drawing references, and its date and representation
-// as of the change. Each passes through the call journal under its name, keyed by the part (and
+// The host's bookkeeping of ship-structure parts that a conversion or a refresh hands over: their
+// drawing references, and their date and representation as of the change. Each passes through the call journal under its name, keyed by the part (and
 // the representation for sh2date), and fails for a slot without a model.
 #include <cstddef>
 
 extern "C" {
 
-// Brings the part's design data up to date (the work word is not read).
-int sh2cdat(const int* model, const int* part, int* work, int* ier);
 // Refreshes the drawing references of a part.
 int sh2sdrg(const int* model, const int* part, int* ier);
 // Dates the part's change with its graphic representation (0 for none); the option is not read.

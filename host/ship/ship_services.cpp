@@ -27,6 +27,7 @@
 #include "host/ship/part_limits.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
+#include "host/ship/free_parts.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_solids.h"
@@ -365,6 +366,7 @@ void reset() {
     reset_part_links();
     reset_member_data();
     reset_plate_solids();
+    reset_free_parts();
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();

@@ -14,6 +14,7 @@
 #include "host/objects/relation_paths.h"
 #include "host/objects/routines.h"
 #include "host/objects/user_groups.h"
+#include "host/ship/free_parts.h"
 #include "host/ship/part_bookkeeping.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/profile_cutouts.h"
@@ -265,8 +266,8 @@ public:
         if (!set_) return;
         const host::KeptError kept;
         const int one = 1;
-        int query = 0, now = 0, ignored = 0;
-        if (ibawqm(&one, &query) == host::kOk) ibawmm("DELTA   ", &previous_, &now, &ignored, 8);
+        int now = 0, ignored = 0;
+        if (!ibawqm(&one)) ibawmm("DELTA   ", &previous_, &now, &ignored, 8);
     }
     bool set() const noexcept { return set_; }
 

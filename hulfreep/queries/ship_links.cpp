@@ -72,11 +72,13 @@ int attached_objects(const int* model, int link, int* objects, int* classes, int
     return status;
 }
 
-int refresh_cover(const int* model, int cover, int* ier) {
+int refresh_cover(const int* model, int cover, int* ier) { return write_ship_data(model, cover, 1, 1, ier); }
+
+int write_ship_data(const int* model, int part, int first, int second, int* ier) {
     const int option = 11, write = 1;
-    int w[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    int w[9] = {first, second, 0, 0, 0, 0, 0, 0, 0};
     char text[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    return sh2wrds(model, &cover, &option, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8],
+    return sh2wrds(model, &part, &option, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8],
                    text, ier, sizeof text);
 }
 

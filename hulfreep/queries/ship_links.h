@@ -31,6 +31,8 @@ int link_side(const int* model, int link, const host::Name8& link_cls, int part,
 int attached_objects(const int* model, int link, int* objects, int* classes, int* ier);
 // The ship-structure data of a cover or collar refreshed (sh2wrds, option 11).
 int refresh_cover(const int* model, int cover, int* ier);
+// The ship-structure data of a part written (sh2wrds, option 11) with its first two words.
+int write_ship_data(const int* model, int part, int first, int second, int* ier);
 // Whether the host's ship-structure data marks a part as done (sh2wrds, option 11, read): such a
 // part is refreshed rather than converted.
 int design_done(const int* model, int part, int* done, int* ier);
