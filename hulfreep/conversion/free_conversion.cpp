@@ -223,10 +223,9 @@ void progress(int running, int total) {
     std::fflush(stdout);
 }
 
-// A part's conversion that failed: the part is listed as failed, what it left undone is rolled
-// back and the run goes on.
+// A part's conversion that failed (it undid its own work): the part is listed as failed, its
+// error is forgotten and the run goes on.
 int conversion_failed(ConversionRun& run, int part, int* ier) {
-    gj0rjo();
     hulfreep::forget_error(ier);
     return hulfreep::push_handle(&run.failed.handle, part, ier);
 }
