@@ -108,6 +108,15 @@ int sh2grh(const int* model, const int* part, const int* work, int* ier);
 // A part without a representation, or one that is no ditto, keeps it (a console line says so).
 int sh2cvso(const int* model, const int* part, int* ier);
 
+// ---- functional plate conversion
+// Replaces a functional plate by a free plate of the same support, contour, thickness, material,
+// identifier and attributes, deletes the old one and gives the new plate (and its class) back.
+// A part of another class only gets its change word. A plate without contour fails with ier 0.
+int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
+// The 72-character type name a converted part takes: that of its plate or linear type (else its
+// own type), replaced as the host's replacement rows say.
+int sh2ctyp(const int* model, const int* part, char* type_name, int* ier, std::size_t type_name_len);
+
 // ---- finishing a converted part
 // Builds the solid (0 when none) and representation of a part just made free, puts its
 // connections in order and marks it; a member's ends keep their items, and with flag 0 an end

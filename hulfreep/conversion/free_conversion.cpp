@@ -19,6 +19,7 @@
 #include "host/ship/plate_family.h"
 #include "host/ship/profile_cutouts.h"
 #include "hulfreep/conversion/conversion_markers.h"
+#include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/hulfreep.h"
 #include "hulfreep/queries/object_layer.h"
 #include "hulfreep/queries/ship_links.h"
@@ -37,10 +38,6 @@ using hulfreep::kSplit;
 constexpr int kObjectMissing = 2, kObjectDeleted = 3;
 constexpr int kNameLen = 72;
 
-const host::Bound<int(const int*, const int*, const char*, int*, std::size_t)> conversion_sh2del{"HULPARTS",
-                                                                                                "SH2DEL"};
-const host::Bound<int(const int*, const int*, const char*, const int*, int*, std::size_t)> conversion_sh2delm{
-    "HULPARTS", "SH2DELM"};
 const host::Bound<int(const int*, int*, int*, int*)> conversion_sh2libr{"HULFREEP", "SH2LIBR"};
 const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> conversion_sh2cvp{"HULFREEP", "SH2CVP"};
 const host::Bound<int(const int*, const int*, const int*, const int*, int*)> conversion_sh2cufp{"HULFREEP",
@@ -309,10 +306,10 @@ int convert_split(ConversionRun& run, int plate, const Name8& plate_cls, const N
         if (sons_of(sons.handle, son_classes.handle, subplates, classes, ier)) return host::kFailed;
         for (std::size_t k = 0; k < subplates.size(); ++k) {
             const Name8 cls = k < classes.size() ? classes[k] : Name8("F2SUBPLA");
-            if (conversion_sh2del(model, &subplates[k], cls.data(), ier, 8)) return host::kFailed;
+            if (hulfreep::conv_sh2del(model, &subplates[k], cls.data(), ier, 8)) return host::kFailed;
         }
     }
-    if (conversion_sh2del(model, &plate, plate_cls.data(), ier, 8)) return host::kFailed;
+    if (hulfreep::conv_sh2del(model, &plate, plate_cls.data(), ier, 8)) return host::kFailed;
     if (conversion_sh2cufp(model, &pieces.handle, &other.handle, &piece_names.handle, ier)) return host::kFailed;
     *converted = true;
     return host::kOk;
@@ -383,7 +380,7 @@ int remove_unused_supports(const int* model, int* ier) {
         const int word = stored_word(supports[k]);
         int left = 0;
         if (egdpil(&slaves.handle, &word, ier) || hulfreep::list_count(slaves.handle, &left, ier)) return host::kFailed;
-        if (left == 0 && conversion_sh2delm(model, &supports[k], support_classes[k].data(), &one, ier, 8))
+        if (left == 0 && hulfreep::conv_sh2delm(model, &supports[k], support_classes[k].data(), &one, ier, 8))
             return host::kFailed;
     }
     return host::kOk;

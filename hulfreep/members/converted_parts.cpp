@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 
-#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/model/routines.h"
@@ -11,6 +10,7 @@
 #include "host/ship/cover_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/profile_cutouts.h"
+#include "hulfreep/functional/neighbour_parts.h"
 #include "hulfreep/hulfreep.h"
 #include "hulfreep/queries/object_layer.h"
 #include "hulfreep/queries/ship_links.h"
@@ -18,10 +18,6 @@
 namespace {
 
 using host::Name8;
-
-// The solid of a free part is the solids' own routine, reached by name.
-const host::Bound<int(const int*, const int*, char*, const int*, int*, int*, std::size_t)> sole_sh2solif{
-    "HULFREEP", "SH2SOLIF"};
 
 // The end items of a member, end by end and item by item, kept while its solid is rebuilt.
 struct EndItems {
@@ -76,7 +72,7 @@ int gj7sole(const int* model, const int* part, const int* flag, int* solid, char
 
     if (cover || collar || plate) {
         const int none = 0;
-        if (sole_sh2solif(model, part, own.data(), &none, solid, ier, 8)) return failed();
+        if (hulfreep::conv_sh2solif(model, part, own.data(), &none, solid, ier, 8)) return failed();
     } else {
         for (std::size_t k = 0; k < EndItems::kOrder.size(); ++k)
             if (gj7ferp(model, part, &EndItems::kOrder[k][0], &EndItems::kOrder[k][1], &ends.items[k], ier))

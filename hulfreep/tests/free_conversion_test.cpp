@@ -13,6 +13,7 @@
 #include "host/callconv.h"
 #include "host/model/model.h"
 #include "host/ship/plate_family.h"
+#include "hulfreep/tests/conversion_fakes.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
 
@@ -30,7 +31,6 @@ struct Conversions {
     std::set<int> failing;                     // parts whose conversion fails
     std::vector<int> split;                    // plates given to the split
     std::map<int, std::vector<int>> pieces;    // plate -> pieces it is split into
-    std::vector<std::pair<int, std::string>> deleted;  // objects deleted, with their classes
     std::vector<int> finished;                 // pieces finished after the split
 };
 Conversions& seen() {
@@ -38,7 +38,6 @@ Conversions& seen() {
     return c;
 }
 
-std::string text(const char* s, std::size_t n) { return std::string(host::trim({s, n})); }
 
 int fake_libr(const int* model, int* part, int* solid, int* ier) {
     (void)model;
@@ -88,16 +87,6 @@ int fake_cufp(const int* model, const int* pieces, const int* designations, cons
     return 0;
 }
 
-int fake_del(const int* model, const int* object, const char* cls, int* ier, std::size_t cls_len) {
-    seen().deleted.emplace_back(*object, text(cls, cls_len));
-    return gj0edx(model, object, ier);
-}
-
-int fake_delm(const int* model, const int* object, const char* cls, const int* mode, int* ier, std::size_t cls_len) {
-    EXPECT_EQ(*mode, 1);
-    return fake_del(model, object, cls, ier, cls_len);
-}
-
 class FreeConversion : public ShipFixture {
 protected:
     void SetUp() override {
@@ -109,8 +98,7 @@ protected:
         host::binder::register_routine("HULFREEP", "SH2LIBR", reinterpret_cast<void*>(&fake_libr));
         host::binder::register_routine("HULFREEP", "SH2CVP", reinterpret_cast<void*>(&fake_cvp));
         host::binder::register_routine("HULFREEP", "SH2CUFP", reinterpret_cast<void*>(&fake_cufp));
-        host::binder::register_routine("HULPARTS", "SH2DEL", reinterpret_cast<void*>(&fake_del));
-        host::binder::register_routine("HULPARTS", "SH2DELM", reinterpret_cast<void*>(&fake_delm));
+        ConversionFakes::install();
         dir_ = fs::path(::testing::TempDir()) /
                ("free_conversion_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
