@@ -32,6 +32,7 @@ struct Conversions {
     std::vector<int> split;                    // plates given to the split
     std::map<int, std::vector<int>> pieces;    // plate -> pieces it is split into
     std::vector<int> finished;                 // pieces finished after the split
+    std::map<int, int> takes_along;            // part -> object its conversion deletes
 };
 Conversions& seen() {
     static Conversions c;
@@ -40,10 +41,12 @@ Conversions& seen() {
 
 
 int fake_libr(const int* model, int* part, int* solid, int* ier) {
-    (void)model;
     seen().converted.push_back(*part);
     *solid = 0;
     if (seen().failing.count(*part)) return host::fail(ier, 4711);
+    if (auto it = seen().takes_along.find(*part); it != seen().takes_along.end()) {
+        EXPECT_EQ(gj0edx(model, &it->second, ier), 0);
+    }
     if (auto it = seen().replacement.find(*part); it != seen().replacement.end()) *part = it->second;
     *solid = 9000 + *part;
     *ier = 0;
@@ -85,6 +88,13 @@ int fake_cufp(const int* model, const int* pieces, const int* designations, cons
     }
     *ier = 0;
     return 0;
+}
+
+void hulfreep_push(int list, int object) {
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(object));
+    int at = 0, ier = 0;
+    guspus(&list, w, &at, &ier);
 }
 
 class FreeConversion : public ShipFixture {
@@ -210,6 +220,192 @@ TEST_F(FreeConversion, SlavesBeforeMastersEachOnce) {
     EXPECT_EQ(body(), lines);
     EXPECT_NE(r.out.find("Processing part  1 / 5"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Processing part  2 /"), std::string::npos) << r.out;
+}
+
+// Parts the host marks as done are refreshed, not converted (covers and collars not even that);
+// objects that are no instances, and other classes, are left alone. The report lists no part.
+TEST_F(FreeConversion, DonePartsRefreshedOthersLeft) {
+    const int done = instance("F2BPLATE", "DONE PLATE");
+    const int done_cover = instance("F2COVER ", "DONE COVER");
+    const int cover = instance("F2COVER ", "COVER");
+    const int frame = instance("F2PLNREF", "FR30");
+    const int template_plate = object("F2BPLATE", "NO INSTANCE");
+    for (int p : {done, done_cover}) host::ship::set_design_words(kModel, p, 11, {0, 0, 0, 0, 0, 0, 1, 0, 0});
+    host::journal::record(true);
+    const Run r = convert({done, done_cover, cover, frame, template_plate});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_TRUE(seen().converted.empty());
+    EXPECT_TRUE(r.result.empty());
+    EXPECT_TRUE(r.failed.empty());
+    std::vector<std::string> refreshed;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "SH2CDAT" || c.routine == "SH2SDRG" || c.routine == "SH2DATE") refreshed.push_back(c.routine + " " + c.key);
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"SH2CDAT " + std::to_string(done), "SH2SDRG " + std::to_string(done)}));
+    EXPECT_EQ(body(), (std::vector<std::string>{"/", "/", "/ " + std::string(52, '-'), "/",
+                                                "/     0 part(s) failed during conversion", "/"}));
+}
+
+// A part replaced by its conversion, one whose conversion fails and a plate split through its
+// selected sub-plates (selected itself too): the result lists, the report and what goes.
+TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
+    const int old_plate = instance("F2BPLATE", "OLD PLATE");
+    const int new_plate = instance("F2BPLATE", "NEW PLATE");
+    const int failing = instance("F8MEMPHY", "FAILING BEAM");
+    const int owner = instance("F2BPLATE", "OWNER PLATE");
+    const int sub1 = instance("F2SUBPLA", "OWNER PLATE S1");
+    const int sub2 = instance("F2SUBPLA", "OWNER PLATE S2");
+    for (int s : {sub1, sub2}) objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, s});
+    const int piece1 = instance("F2BPLATE", "P1");
+    const int piece2 = instance("F2BPLATE", "P2");
+    seen().replacement[old_plate] = new_plate;
+    seen().failing.insert(failing);
+    seen().pieces[owner] = {piece1, piece2};
+    int previous = 0, ier = 0;
+    const int seven = 7;
+    ibawmm("DELTA   ", &seven, &previous, &ier, 8);
+    const Run r = convert({sub1, old_plate, failing, owner, sub2});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(count(seen().converted, owner), 0) << "split, not converted alone";
+    EXPECT_EQ(seen().split, std::vector<int>{owner});
+    EXPECT_EQ(r.failed, std::vector<int>{failing});
+    // The order of the first pass follows the ordering; the split comes last.
+    const std::vector<int> split = {owner, -2, piece1, piece2, -1};
+    const std::vector<int> replaced = {new_plate, -3, new_plate, -1};
+    ASSERT_EQ(r.result.size(), split.size() + replaced.size());
+    EXPECT_EQ(std::vector<int>(r.result.begin(), r.result.begin() + 4), replaced);
+    EXPECT_EQ(std::vector<int>(r.result.begin() + 4, r.result.end()), split);
+    // The plate and its sub-plates are deleted before the pieces are finished; pieces are marked.
+    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{sub1, sub2, owner}));
+    EXPECT_EQ(seen().finished, (std::vector<int>{piece1, piece2}));
+    for (int p : {piece1, piece2}) EXPECT_EQ(objects::find({kModel, p})->marks.count("PHYSFREE"), 1u) << p;
+    int now = 0;
+    ibawmm("DELTA   ", &previous, &now, &ier, 8);
+    EXPECT_EQ(now, 7) << "DELTA put back";
+    EXPECT_EQ(body(), (std::vector<std::string>{
+                          "/ Part :", "/       OLD PLATE", "/       was a KVF part converted into a PNX part  :",
+                          "/       NEW PLATE", "/       ----> Correctly converted to Free Part", "/", "/ Part :",
+                          "/       OWNER PLATE", "/       was a functional part converted in part(s):",
+                          "/       PIECE " + std::to_string(piece1), "/       PIECE " + std::to_string(piece2),
+                          "/       end of functional part conversion", "/", "/ Part :", "/", "/",
+                          "/ " + std::string(52, '-'), "/", "/     1 part(s) failed during conversion", "/",
+                          "/ Part :", "/       FAILING BEAM", "/       ----> Failed"}));
+}
+
+// A part that an earlier conversion deleted is skipped without a trace; progress lines come for
+// the first part and every tenth, counted over all, failed and skipped parts printing none.
+TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
+    std::vector<int> parts;
+    for (int i = 1; i <= 21; ++i) parts.push_back(instance("F2BPLATE", ("PLATE " + std::to_string(i)).c_str()));
+    // Independent parts come back from the ordering in their order: the first converted is
+    // parts[0]; parts[9] fails and parts[19] goes with parts[5].
+    seen().failing.insert(parts[9]);
+    seen().takes_along[parts[5]] = parts[19];
+    int selection = 0, ier = 0;
+    const int four = 4;
+    gusini(&four, &selection, &ier);
+    for (int p : parts) hulfreep_push(selection, p);
+    // The parts are accepted: the roll-back of the skip drops only what the run did.
+    objects::checkpoint();
+    const Run r = convert(selection);
+    free_list(&selection);
+    ASSERT_EQ(r.status, 0) << r.ier;
+    ASSERT_EQ(seen().converted.size(), 20u);
+    EXPECT_EQ(seen().converted.front(), parts[0]);
+    EXPECT_EQ(count(seen().converted, parts[19]), 0);
+    EXPECT_EQ(r.failed, std::vector<int>{parts[9]});
+    EXPECT_EQ(r.result.size(), 2u * 19u);
+    std::vector<std::string> lines;
+    for (std::size_t at = r.out.find("Processing part"); at != std::string::npos; at = r.out.find("Processing part", at + 1))
+        lines.push_back(r.out.substr(at, r.out.find('\n', at) - at));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21"}));
+}
+
+// The model is compacted after each part while its storage runs short.
+TEST_F(FreeConversion, ShortStorageCompactsTheModel) {
+    const int a = instance("F2BPLATE", "A"), b = instance("F8MEMPHY", "B");
+    host::model::slot(kModel)->free_space = {2000000000, 999999999};
+    host::journal::record(true);
+    const Run r = convert({a, b});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(host::journal::count("GIMPLA"), 2);
+    EXPECT_EQ(host::journal::count("GIDELT"), 2);
+    EXPECT_EQ(host::journal::count("GIMTAS"), 2);
+    host::model::slot(kModel)->free_space = {1000000000, 1000000000};
+    host::journal::reset();
+    host::journal::record(true);
+    ASSERT_EQ(convert({a}).status, 0);
+    EXPECT_EQ(host::journal::count("GIDELT"), 0);
+}
+
+// Supports and reference planes that no part depends on any more go at the end; one a part still
+// stands on stays, and so does one that is no instance.
+TEST_F(FreeConversion, UnusedSupportsDeleted) {
+    const int used = instance("J7SURSUP", "USED SUPPORT");
+    const int unused = instance("J7SURSUP", "UNUSED SUPPORT");
+    const int plane = instance("J7UNSPRF", "UNUSED PLANE");
+    const int split_plane = instance("J7SPLTRF", "UNUSED SPLIT");
+    const int kept = object("J7SURSUP", "NO INSTANCE SUPPORT");
+    const int plate = instance("F2BPLATE", "ON SUPPORT");
+    dependency({{used, 1}, {plate, 0}});
+    const Run r = convert({plate});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    std::vector<int> deleted = ConversionFakes::deleted();
+    std::sort(deleted.begin(), deleted.end());
+    std::vector<int> want = {unused, plane, split_plane};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(deleted, want);
+    EXPECT_NE(objects::find({kModel, used}), nullptr);
+    EXPECT_NE(objects::find({kModel, kept}), nullptr);
+}
+
+// A host call failing anywhere ends the command with its error: the failed list is handed over,
+// the result list freed, no list left behind, and DELTA put back.
+TEST_F(FreeConversion, EachHostFailureEndsTheCommand) {
+    const int plate = instance("F2BPLATE", "PLATE");
+    const int owner = instance("F2BPLATE", "OWNER");
+    const int sub = instance("F2SUBPLA", "OWNER S1");
+    objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, sub});
+    const int piece = instance("F2BPLATE", "PIECE");
+    seen().pieces[owner] = {piece};
+    instance("J7SURSUP", "SUPPORT");
+    int previous = 0, e = 0;
+    const int five = 5;
+    ibawmm("DELTA   ", &five, &previous, &e, 8);
+    objects::checkpoint();
+    int selection = list_of({plate, sub});
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int result = -1, failed = -1, ier = 0;
+        ::testing::internal::CaptureStdout();
+        const int status = j70clas(&kModel, &selection, &result, &failed, &ier);
+        call_made();
+        ::testing::internal::GetCapturedStdout();
+        if (routine.empty()) {
+            EXPECT_EQ(status, 0) << ier;
+        } else if (status) {
+            EXPECT_EQ(ier, 9100);
+            EXPECT_EQ(result, 0);
+        }
+        // Only a failed list that could not be made is not handed over.
+        if (!(routine == "GUSINI" && nth <= 3)) {
+            EXPECT_NE(failed, 0);
+        }
+        free_list(&result);
+        free_list(&failed);
+        EXPECT_EQ(host::live_lists(), lists);
+        // Only a failing restore leaves it, as the restore's failure is ignored.
+        int now = 0;
+        ibawmm("DELTA   ", &five, &now, &e, 8);
+        if (!(routine == "IBAWMM" && nth == 2)) {
+            EXPECT_EQ(now, 5);
+        }
+        gj0rjo();
+        seen().split.clear();
+        seen().converted.clear();
+        ConversionFakes::deleted().clear();
+    });
+    free_list(&selection);
 }
 
 }  // namespace
