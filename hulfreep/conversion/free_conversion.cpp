@@ -168,12 +168,9 @@ int sort_selection(ConversionRun& run, int selection, int* ier) {
 int order_parts(ConversionRun& run, int* ier) {
     const int* model = run.model;
     OwnedList ordered, aux;
+    // The mode word going in (dependency cycles tolerated); a failed ordering hands back nothing.
     ordered.handle = 2;
-    if (sh2trih(model, &run.parts.handle, &ordered.handle, &aux.handle, ier)) {
-        // The mode word is no list of ours when the ordering failed before it made one.
-        if (ordered.handle == 2) ordered.release();
-        return host::kFailed;
-    }
+    if (sh2trih(model, &run.parts.handle, &ordered.handle, &aux.handle, ier)) return host::kFailed;
     free_masters(aux);
     std::vector<int> order;
     if (hulfreep::read_handles(ordered.handle, order, ier)) return host::kFailed;
