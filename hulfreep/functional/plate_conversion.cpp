@@ -193,7 +193,7 @@ int sh2ctyp(const int* model, const int* part, char* type_name, int* ier, std::s
     const int two = 2, unwanted = -1;
     int objects = unwanted;
     if (gj0rse(model, part, cls.data(), "BELONGS ", "INHERITS", &two, "F2PLATYPF2LINEAR", &objects, &types.handle, ier,
-               8, 8, 8, 16))
+               8, 8, 8, 8))
         return failed();
     std::vector<Name8> found;
     if (hulfreep::read_names(types.handle, found, ier)) return failed();

@@ -32,6 +32,8 @@ protected:
         ConversionFakes::install();
         for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "F2PLATYP", "F2LINEAR"}) objects::define_class(c);
         objects::define_class("J7BHDTYP", "F2PLATYP");
+        // The bulkhead's plate type, which names its type.
+        objects::link({kModel, object("J7BHDTYP")}, "HAS", "INHERITS", {kModel, bulkhead});
         objects::define_group("F2THICKN", {{"F2THICKN", objects::Type::kDouble, 0}, {"F2OREXTR", objects::Type::kInt, 0}});
         objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
         objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
@@ -157,12 +159,12 @@ TEST_P(PlateMaterial, TheFirstMatchingRowGivesTheMaterial) {
     const MaterialCase& c = GetParam();
     thickness(12, 1);
     host::ship::set_member_material(kModel, bulkhead, c.material);
-    objects::define_class("J7BHDTYP");
-    host::ship::set_material_rows("J7PLATYP", {{"PNX1", "S235", "Q1", "7.85"}, {"PNX2", "S235", "Q2", "7.8"},
+    host::ship::set_material_rows("J7BHDTYP", {{"PNX1", "S235", "Q1", "7.85"}, {"PNX2", "S235", "Q2", "7.8"},
                                                {"PNX3", "AH36", "Q3", "7.85"}});
     testing::internal::CaptureStdout();
-    ASSERT_EQ(run(bulkhead), 0) << ier_;
+    const int r = run(bulkhead);
     const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 0) << ier_;
     EXPECT_EQ(host::ship::free_part(kModel, part_)->material[1], c.given);
     const std::string line = " No corresponding PNX material for KVF material :" + std::string(c.material);
     EXPECT_EQ(out.find(line) != std::string::npos, c.line) << out;
