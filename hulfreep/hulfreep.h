@@ -94,6 +94,18 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
 // surface on a base, every face of a skin and its base surface.
 int sh2nsg(const int* model, const int* element, const int* show, int* ier);
 
+// ---- free-part solids
+// Gives a free part its solid (0 for none): the plate's extruded solid with its cuts (the caller's
+// further objects in list, 0 for none), its extrusion rebuilt as a prism, the part's carried values
+// handed on. cls receives the part's class. A hole gets no solid and fails with error 0; a plate
+// whose solid cannot be built goes on with what was built of it.
+int sh2solif(const int* model, const int* part, char* cls, const int* list, int* solid, int* ier,
+             std::size_t cls_len);
+// Rebuilds a solid in place whose component is an extrusion of a planar profile: a prism of the
+// profile's boundary between two limit planes at the extrusion's lengths. unchanged is 1 when the
+// solid stays as it was (no solid, no extrusion, a profile in no plane), 0 when it was rebuilt.
+int sh2sosp(const int* model, const int* solid, int* unchanged, int* ier);
+
 // Whether some segment of a part's contour carries a graphic contour group (drawn from a sketch);
 // never fails.
 int sh2tskt2(const int* part);

@@ -271,7 +271,7 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
         }
         const int none = 0;
         Name8 solid_cls = own;
-        if (hulfreep::conv_sh2solif(model, part, solid_cls.data(), &none, &solid, ier, 8)) return failed();
+        if (sh2solif(model, part, solid_cls.data(), &none, &solid, ier, 8)) return failed();
         host::Fixed<72> type_name;
         if (sh2ctyp(model, part, type_name.data(), ier, 72)) return failed();
         int count = 0;

@@ -1,6 +1,7 @@
 // HULFREEP's calls on the host's ship-object services.
 #include "hulfreep/queries/ship_links.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "host/errors/errors.h"
@@ -54,6 +55,12 @@ int mark_sheet_located(const int* model, int part, int* ier) {
 }
 
 bool debugging() { return f2tdbg() != 0; }
+
+void trace_failure(const char* text, int ier) {
+    if (!debugging()) return;
+    std::printf(" %s %d\n", text, ier);
+    std::fflush(stdout);
+}
 
 int treat_contour(const int* model, int n, const int* curves, int kind, int* ier) {
     return f2ccsw(model, &n, curves, &kind, ier);

@@ -24,6 +24,8 @@ int mark_sheet_located(const int* model, int part, int* ier);
 int treat_contour(const int* model, int n, const int* curves, int kind, int* ier);
 // Whether the host's ship-structure debugging is on (the failure lines are then written).
 bool debugging();
+// A routine's failure line, its text then the error number, when debugging is on.
+void trace_failure(const char* text, int ier);
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
               int* side, int* ier);
 

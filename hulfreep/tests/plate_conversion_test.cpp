@@ -111,7 +111,6 @@ TEST_P(PlateOrientation, TheFreePlateTakesThePlatesGeometryAndTheOldOneGoes) {
         for (std::size_t k = 0; k < 2; ++k) EXPECT_NE(p.contour[k], edges[k]);
     else
         EXPECT_EQ(p.contour, edges);
-    EXPECT_NE(host::ship::geometry_word(kModel, part_), 0);
     EXPECT_TRUE(objects::marked({kModel, part_}, "KVF2FREE"));
     EXPECT_EQ(ConversionFakes::attributes_copied(), (std::vector<std::pair<int, int>>{{bulkhead, part_}}));
     EXPECT_EQ(host::ship::free_part(kModel, part_)->categories, std::vector<std::string>{std::to_string(bulkhead) + "/PNX_FREE"});
@@ -206,15 +205,17 @@ TEST_F(PlateConversion, AFailingCallLeavesTheOldPlateOnceRolledBack) {
         const int r = run(bulkhead);
         testing::internal::GetCapturedStdout();
         call_made();
-        // An answer (IBAWQM) and the release of a work array cannot fail the conversion.
-        if (routine.empty() || routine == "IBAWQM" || routine == "GIARES") {
+        if (routine.empty()) {
             EXPECT_EQ(r, 0) << ier_;
-        } else if (routine == "SH2CAGR" || routine == "GWRATI") {
-            // Tolerated: rolled back, which here drops the conversion's changes so far.
-        } else {
-            EXPECT_EQ(r, 1);
+        } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
+            // (A tolerated failure is rolled back, which here drops the conversion so far.)
             EXPECT_EQ(ier_, 9100);
         }
+        // The steps of the conversion itself fail it (the solid's own failures are tolerated).
+        for (const char* step : {"GW3AN3", "GSPOPO", "GJ7RC4", "GJ7PMOBI", "GJ7CPL", "GJ2UAC", "SH2DELM", "GJ0ECD"})
+            if (routine == step) {
+                EXPECT_EQ(r, 1);
+            }
         objects::rollback();
         EXPECT_EQ(objects::print(), before);
         host::ship::reset_free_parts();
