@@ -129,6 +129,20 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
 // own type), replaced as the host's replacement rows say.
 int sh2ctyp(const int* model, const int* part, char* type_name, int* ier, std::size_t type_name_len);
 
+// ---- functional member conversion
+// Replaces a functional member by a free member along the same axis with its frame, support
+// plane, identifier, attributes, end cuts (straight members) and material; deletes the old one
+// and gives the new member (and its class) back.
+int sh2stfd(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
+// Creates a free member of a type name along an axis between two points, with the frame vectors
+// and placement given, links it to the current unit and to its support plane (which a plane
+// element is replaced by the support object of), and names it: mode 2 its "INT_IDEN" text, 1
+// also its label, others a generated name.
+int sh2cpax(const int* model, const char* type_name, const int* axis, const int* placement, int* plane,
+            const int* axis_copy, const int* part, const double* vector1, const double* vector2, const double* start,
+            const double* end, int* member, const int* mode, const char* text16, const char* text72, int* ier,
+            std::size_t type_name_len, std::size_t text16_len, std::size_t text72_len);
+
 // ---- finishing a converted part
 // Builds the solid (0 when none) and representation of a part just made free, puts its
 // connections in order and marks it; a member's ends keep their items, and with flag 0 an end

@@ -89,6 +89,11 @@ int write_ship_data(const int* model, int part, int first, int second, int* ier)
                    text, ier, sizeof text);
 }
 
+int identifier_of(const int* model, int object, char* identifier80, int* ier) {
+    int length = 0;
+    return j70ride(model, &object, identifier80, &length, ier, 80);
+}
+
 int element_word(const int* model, int element, int* first, int* ier) {
     int second = 0;
     return girele(model, &element, first, &second, ier);
