@@ -143,6 +143,20 @@ int sh2cpax(const int* model, const char* type_name, const int* axis, const int*
             const double* end, int* member, const int* mode, const char* text16, const char* text72, int* ier,
             std::size_t type_name_len, std::size_t text16_len, std::size_t text72_len);
 
+// ---- conversion of one part
+// Converts one part into a free part: a functional member or plate is replaced (part holds the
+// new object), then finished (solid holds its solid, 0 when none is built); covers, collars and
+// typed parts are only finished.
+int sh2libr(const int* model, int* part, int* solid, int* ier);
+// Splits a plate that owns sub-plates into one free plate per sub-plate with its solid and the
+// holes that touch it; the three lists (created here, the caller's) give the new plates and the
+// designation (16) and name (72) of the sub-plate each replaces. A failure takes the new plates
+// down again.
+int sh2cvp(const int* model, const int* plate, int* pieces, int* designations, int* names, int* ier);
+// Finishes the plates of a split: their old location link goes, the sub-plates' designation and
+// name become their identifier and label, and they are located on their support again.
+int sh2cufp(const int* model, const int* pieces, const int* designations, const int* names, int* ier);
+
 // ---- finishing a converted part
 // Builds the solid (0 when none) and representation of a part just made free, puts its
 // connections in order and marks it; a member's ends keep their items, and with flag 0 an end

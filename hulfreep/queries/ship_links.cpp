@@ -89,6 +89,10 @@ int write_ship_data(const int* model, int part, int first, int second, int* ier)
                    text, ier, sizeof text);
 }
 
+int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier) {
+    return gj7rct(model, &part, count, items, elements, ier);
+}
+
 int identifier_of(const int* model, int object, char* identifier80, int* ier) {
     int length = 0;
     return j70ride(model, &object, identifier80, &length, ier, 80);

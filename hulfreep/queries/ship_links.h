@@ -35,6 +35,8 @@ int attached_objects(const int* model, int link, int* objects, int* classes, int
 int refresh_cover(const int* model, int cover, int* ier);
 // The ship-structure data of a part written (sh2wrds, option 11) with its first two words.
 int write_ship_data(const int* model, int part, int first, int second, int* ier);
+// The contour of a part (gj7rct): its count, its items and its elements, lists of the caller's.
+int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier);
 // The identifier of an object (j70ride), 80 characters.
 int identifier_of(const int* model, int object, char* identifier80, int* ier);
 // The first word of an element's data (girele).

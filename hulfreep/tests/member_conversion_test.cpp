@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         ConversionFakes::install();
-        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "F2PLATYP", "F2LINEAR", "F8TRACE "})
+        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "F2PLATYP", "F2LINEAR", "F8TRACE ", "J7LINEAR", "F2COVER ", "F2COLLAR"})
             objects::define_class(c);
         objects::define_class("J7LINTYP", "F2LINEAR");
         objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
@@ -161,6 +161,94 @@ TEST_F(MemberConversion, AFailingCallLeavesTheOldMemberOnceRolledBack) {
         ConversionFakes::install();
         host::ship::set_end_cut(kModel, geometry, 1);
     });
+}
+
+// ---- the conversion of one part, on a member
+
+inline const host::Bound<int(const int*, int*, int*, int*)> sh2libr{"HULFREEP", "SH2LIBR"};
+
+class OnePart : public MemberConversion {
+protected:
+    int convert() {
+        part_ = stiffener;
+        int ier = -1;
+        solid_ = -1;
+        const int r = sh2libr(&kModel, &part_, &solid_, &ier);
+        ier_ = ier;
+        return r;
+    }
+    int solid_ = -1;
+};
+
+TEST_F(OnePart, AFunctionalMemberIsReplacedAndFinished) {
+    frame({0, 0, 1});
+    ASSERT_EQ(convert(), 0) << ier_;
+    EXPECT_NE(part_, stiffener);
+    EXPECT_FALSE(objects::find({kModel, stiffener}));
+    ASSERT_NE(solid_, 0);
+    EXPECT_EQ(host::ship::geometry_word(kModel, part_), solid_);
+    const host::ship::FreePartRecord* rec = host::ship::free_part(kModel, part_);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->updated_items, (std::vector<int>{101, 102}));
+    EXPECT_EQ(rec->data_updates, 1);
+    EXPECT_EQ(rec->moved, 1);
+    // Converted with flag 1: its ends keep what they have.
+    EXPECT_TRUE(rec->end_word[0].empty());
+}
+
+TEST_F(OnePart, ATypedMemberIsOnlyFinished) {
+    objects::link({kModel, object("J7LINEAR")}, "HAS", "INHERITS", {kModel, stiffener});
+    objects::checkpoint();
+    ASSERT_EQ(convert(), 0) << ier_;
+    EXPECT_EQ(part_, stiffener);
+    EXPECT_NE(solid_, 0);
+    EXPECT_TRUE(host::ship::free_members().empty());
+    // Finished with flag 0: its bare ends get their default end data.
+    EXPECT_EQ(host::ship::free_part(kModel, stiffener)->end_word[0], "DEFAULT");
+}
+
+TEST_F(OnePart, AFailingConversionRollsThePartBack) {
+    frame({0, 0, 1});
+    const std::string before = objects::print();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        testing::internal::CaptureStdout();
+        const int r = convert();
+        testing::internal::GetCapturedStdout();
+        call_made();
+        if (routine.empty()) {
+            EXPECT_EQ(r, 0) << ier_;
+        } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
+            EXPECT_EQ(ier_, 9100);
+        }
+        for (const char* step : {"GWWMEM3", "SH2DELM", "SH2SOES", "SH2SDAG", "GJ7FPUP", "SH2CDAT", "SH2TFP"})
+            if (routine == step) {
+                EXPECT_EQ(r, 1);
+            }
+        objects::rollback();
+        EXPECT_EQ(objects::print(), before);
+        host::ship::reset_free_parts();
+        ConversionFakes::install();
+    });
+}
+
+// ---- the split of a plate
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> sh2cvp{"HULFREEP", "SH2CVP"};
+
+TEST_F(OnePart, APlateWithoutSubPlatesGivesNoPieces) {
+    int pieces = -1, designations = -1, names = -1, ier = -1;
+    const int support = element(4);
+    host::ship::set_support_element(kModel, bulkhead, support);
+    ASSERT_EQ(sh2cvp(&kModel, &bulkhead, &pieces, &designations, &names, &ier), 0) << ier;
+    EXPECT_EQ(pieces, 0);
+    EXPECT_EQ(designations, 0);
+    EXPECT_EQ(names, 0);
+    EXPECT_TRUE(host::ship::free_plates().empty());
+    // The plate's support geometry is erased at the end.
+    int type = 0, form = 0;
+    EXPECT_NE(girtps(&kModel, &support, &type, &form, &ier), 0);
+    guerjo();
 }
 
 }  // namespace
