@@ -94,6 +94,18 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
 // surface on a base, every face of a skin and its base surface.
 int sh2nsg(const int* model, const int* element, const int* show, int* ier);
 
+// ---- free-part solids
+// Gives a free part its solid (0 for none): the plate's extruded solid with its cuts (the caller's
+// further objects in list, 0 for none), its extrusion rebuilt as a prism, the part's carried values
+// handed on. cls receives the part's class. A hole gets no solid and fails with error 0; a plate
+// whose solid cannot be built goes on with what was built of it.
+int sh2solif(const int* model, const int* part, char* cls, const int* list, int* solid, int* ier,
+             std::size_t cls_len);
+// Rebuilds a solid in place whose component is an extrusion of a planar profile: a prism of the
+// profile's boundary between two limit planes at the extrusion's lengths. unchanged is 1 when the
+// solid stays as it was (no solid, no extrusion, a profile in no plane), 0 when it was rebuilt.
+int sh2sosp(const int* model, const int* solid, int* unchanged, int* ier);
+
 // Whether some segment of a part's contour carries a graphic contour group (drawn from a sketch);
 // never fails.
 int sh2tskt2(const int* part);
@@ -116,6 +128,34 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
 // The 72-character type name a converted part takes: that of its plate or linear type (else its
 // own type), replaced as the host's replacement rows say.
 int sh2ctyp(const int* model, const int* part, char* type_name, int* ier, std::size_t type_name_len);
+
+// ---- functional member conversion
+// Replaces a functional member by a free member along the same axis with its frame, support
+// plane, identifier, attributes, end cuts (straight members) and material; deletes the old one
+// and gives the new member (and its class) back.
+int sh2stfd(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
+// Creates a free member of a type name along an axis between two points, with the frame vectors
+// and placement given, links it to the current unit and to its support plane (which a plane
+// element is replaced by the support object of), and names it: mode 2 its "INT_IDEN" text, 1
+// also its label, others a generated name.
+int sh2cpax(const int* model, const char* type_name, const int* axis, const int* placement, int* plane,
+            const int* axis_copy, const int* part, const double* vector1, const double* vector2, const double* start,
+            const double* end, int* member, const int* mode, const char* text16, const char* text72, int* ier,
+            std::size_t type_name_len, std::size_t text16_len, std::size_t text72_len);
+
+// ---- conversion of one part
+// Converts one part into a free part: a functional member or plate is replaced (part holds the
+// new object), then finished (solid holds its solid, 0 when none is built); covers, collars and
+// typed parts are only finished.
+int sh2libr(const int* model, int* part, int* solid, int* ier);
+// Splits a plate that owns sub-plates into one free plate per sub-plate with its solid and the
+// holes that touch it; the three lists (created here, the caller's) give the new plates and the
+// designation (16) and name (72) of the sub-plate each replaces. A failure takes the new plates
+// down again.
+int sh2cvp(const int* model, const int* plate, int* pieces, int* designations, int* names, int* ier);
+// Finishes the plates of a split: their old location link goes, the sub-plates' designation and
+// name become their identifier and label, and they are located on their support again.
+int sh2cufp(const int* model, const int* pieces, const int* designations, const int* names, int* ier);
 
 // ---- finishing a converted part
 // Builds the solid (0 when none) and representation of a part just made free, puts its

@@ -468,6 +468,42 @@ int gsctmp(const int* n, const int* curve, int* single, int* ier) {
     return host::succeed(ier);
 }
 
+int gspicv(const int* n, const int* outline, int* plane, int* ier) {
+    *plane = 0;
+    if (int e = host::journal::enter("GSPICV")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const auto c = curve_arg(*m, *outline, ier);
+    if (!c) return host::kFailed;
+    double tol = 0, other = 0;
+    if (girtol(n, &tol, &other, &other, &other, &other, ier)) return host::kFailed;
+    std::vector<Vec> points;
+    for (const Span& s : c->spans)
+        for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) points.push_back(s.point(t));
+    // The axis to the farthest point, then the normal from the point farthest off that axis.
+    const Vec o = points.front();
+    Vec u{}, far{};
+    double reach = 0;
+    for (const Vec& p : points)
+        if (norm(sub(p, o)) > reach) reach = norm(sub(p, o)), far = p;
+    if (reach <= tol) return hm::refuse(ier, kNoCurvePlane, {}, {*outline});
+    u = unit(sub(far, o));
+    Vec normal{};
+    double off = 0;
+    for (const Vec& p : points) {
+        const Vec across = cross(u, sub(p, o));
+        if (norm(across) > off) off = norm(across), normal = across;
+    }
+    if (off <= tol) return hm::refuse(ier, kNoCurvePlane, {}, {*outline});
+    normal = unit(normal);
+    for (const Vec& p : points)
+        if (std::fabs(dot(normal, sub(p, o))) > tol) return hm::refuse(ier, kCurveNotPlanar, {}, {*outline});
+    const Vec v = cross(normal, u);
+    const double def[9] = {o[0], o[1], o[2], u[0], u[1], u[2], v[0], v[1], v[2]};
+    if (int e = hm::make_plane(*m, def, plane)) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
 int wsddow(const double* point, const int* elem, double* distance, int* indices, double* parameters, int* ier) {
     if (int e = host::journal::enter("WSDDOW")) return host::fail(ier, e);
     hm::Model* m = current_or_refuse(ier);

@@ -89,6 +89,9 @@ bool point_in_planar_face(const model::Model& m, int face, const Vec& p, double 
 
 }  // namespace host::kernel
 
+// gspicv: the curve lies in no plane; it lies in no single one (straight, or a point).
+inline constexpr int kCurveNotPlanar = 2338, kNoCurvePlane = 2339;
+
 extern "C" {
 // The point (order 1) or the derivative (order 2) of a curve of the current model at a position
 // (1 index, 1 parameter), or the point of a planar support (2 indices, 2 parameters, order 1).
@@ -100,6 +103,9 @@ int ysslmo(const int* curve, const int* mode, int* start_status, double* start, 
            double* end, double* work2, int* ier);
 // A new single curve (3) with the geometry of a line, circle, curve or composite curve.
 int gsctmp(const int* n, const int* curve, int* single, int* ier);
+// A new plane element of the plane a curve lies in (within the model's curve tolerance):
+// kCurveNotPlanar when it lies in none, kNoCurvePlane when it is straight or a point.
+int gspicv(const int* n, const int* outline, int* plane, int* ier);
 // The distance from a point to a curve (one index, one parameter of the foot) or to a planar
 // support (two of each) of the current model.
 int wsddow(const double* point, const int* elem, double* distance, int* indices, double* parameters, int* ier);

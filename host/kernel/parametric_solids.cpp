@@ -14,6 +14,7 @@
 #include "host/kernel/curve_evaluation.h"
 #include "host/kernel/declared.h"
 #include "host/kernel/distances.h"
+#include "host/model/element_erasers.h"
 #include "host/model/internal.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -138,9 +139,34 @@ int add_swept(int model, int solid, int profile, std::array<int, 2>* faces) {
     return add(model, solid, std::move(c), faces);
 }
 
+int add_sphere(int model, int solid, const std::array<double, 3>& centre, const std::array<double, 2>& sizes,
+               std::array<int, 2>* faces) {
+    Component c;
+    c.kind = kSphere;
+    c.centre = centre;
+    c.sizes = sizes;
+    return add(model, solid, std::move(c), faces);
+}
+
 const Solid* find(int model, int solid) {
     const hm::Model* m = hm::slot(model);
     return m ? lookup(*m, solid) : nullptr;
+}
+
+bool holder(int model, int face, int* solid, int* node) {
+    *solid = *node = 0;
+    const hm::Model* m = hm::slot(model);
+    if (!m || face <= 0) return false;
+    for (const auto& [key, s] : store()) {
+        if (key.first != m->serial || !hm::is_kind(*m, key.second, kSolidType)) continue;
+        for (std::size_t i = 0; i < s.components.size(); ++i)
+            if (s.components[i].faces[0] == face || s.components[i].faces[1] == face) {
+                *solid = key.second;
+                *node = static_cast<int>(i) + 1;
+                return true;
+            }
+    }
+    return false;
 }
 
 const Component* component_of(int model, int solid, int face) {
@@ -228,6 +254,19 @@ solids::Component* component_arg(const int* n, const int* solid, const int* face
     }
     hm::refuse(ier, solids::kNoComponent, {}, {*solid, *face});
     return nullptr;
+}
+
+// The position of a node of a solid's tree, -1 (the error posted) when it lies outside.
+int node_index(const solids::Solid& s, const int* node, int* ier) {
+    if (*node < 1 || *node > static_cast<int>(s.components.size()))
+        return hm::refuse(ier, hm::err::kBadValue, {}, {*node}), -1;
+    return *node - 1;
+}
+
+// The other solid of an edit, refused when it is the solid edited.
+solids::Solid* other_arg(const int* n, const int* solid, const int* other, int* ier) {
+    if (*other == *solid) return hm::refuse(ier, hm::err::kBadValue, {}, {*other}), nullptr;
+    return solid_arg(n, other, ier);
 }
 
 int side_index(const int* side, int* ier) {
@@ -339,6 +378,79 @@ int gbuexe(const int* n, const int* solid, int* ier) {
     if (!s) return host::kFailed;
     s->evaluated = true;
     ++s->evaluations;
+    return host::succeed(ier);
+}
+
+int gbmbia(const int* n, const int* solid, const int* node, const int* mode, const int* inserted, int* ier) {
+    if (int e = host::journal::enter("GBMBIA", host::kernel::key_of({*node, *mode}))) return host::fail(ier, e);
+    solids::Solid* s = solid_arg(n, solid, ier);
+    if (!s) return host::kFailed;
+    solids::Solid* from = other_arg(n, solid, inserted, ier);
+    if (!from) return host::kFailed;
+    const int k = node_index(*s, node, ier);
+    if (k < 0) return host::kFailed;
+    std::vector<solids::Component> moved = std::move(from->components);
+    from->components.clear();
+    const auto at = s->components.begin() + k + (*mode == 1 ? 1 : 0);
+    s->components.insert(at, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+    s->evaluated = false;
+    // The solid inserted is a node of the tree now: its own element goes.
+    hm::erase_element(*hm::slot(*n), *inserted);
+    return host::succeed(ier);
+}
+
+int gbmbre(const int* n, const int* solid, const int* node, const int* mode, const int* replacement, int* ier) {
+    if (int e = host::journal::enter("GBMBRE", host::kernel::key_of({*node, *mode}))) return host::fail(ier, e);
+    solids::Solid* s = solid_arg(n, solid, ier);
+    if (!s) return host::kFailed;
+    solids::Solid* from = other_arg(n, solid, replacement, ier);
+    if (!from) return host::kFailed;
+    const int k = node_index(*s, node, ier);
+    if (k < 0) return host::kFailed;
+    if (from->components.empty()) return hm::refuse(ier, solids::kNoComponent, {}, {*replacement, 0});
+    const int old = s->components[static_cast<std::size_t>(k)].element;
+    std::vector<solids::Component> moved = std::move(from->components);
+    from->components.clear();
+    from->evaluated = false;
+    s->components.erase(s->components.begin() + k);
+    s->components.insert(s->components.begin() + k, std::make_move_iterator(moved.begin()),
+                         std::make_move_iterator(moved.end()));
+    s->evaluated = false;
+    hm::erase_element(*hm::slot(*n), old);
+    return host::succeed(ier);
+}
+
+int gbmbde(const int* n, const int* solid, const int* item, int* ier) {
+    const int* face = item;
+    if (int e = host::journal::enter("GBMBDE", host::kernel::key_of({*face}))) return host::fail(ier, e);
+    solids::Solid* s = solid_arg(n, solid, ier);
+    if (!s) return host::kFailed;
+    for (auto it = s->components.begin(); it != s->components.end(); ++it) {
+        if (*face <= 0 || (it->element != *face && it->faces[0] != *face && it->faces[1] != *face)) continue;
+        const int old = it->element;
+        s->components.erase(it);
+        s->evaluated = false;
+        hm::erase_element(*hm::slot(*n), old);
+        return host::succeed(ier);
+    }
+    return hm::refuse(ier, solids::kNoComponent, {}, {*solid, *face});
+}
+
+int gcwsph(const int* n, const double* centre, const double* size1, const double* size2, const int*, const int*,
+           int* sphere, int* ier) {
+    *sphere = 0;
+    if (int e = host::journal::enter("GCWSPH")) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    int made = 0;
+    if (int e = solids::make_solid(*n, &made)) return host::fail(ier, e);
+    std::array<int, 2> faces{};
+    if (int e = solids::add_sphere(*n, made, {centre[0], centre[1], centre[2]}, {*size1, *size2}, &faces)) {
+        hm::erase_element(*m, made);
+        return host::fail(ier, e);
+    }
+    hm::hang_result(*m, made, solids::find(*n, made)->components.front().element);
+    *sphere = made;
     return host::succeed(ier);
 }
 

@@ -16,6 +16,7 @@
 namespace host::kernel::solids {
 
 inline constexpr int kPrism = 24, kExtrusion = 51, kSwept = 23;
+inline constexpr int kSphere = 1;  // the store's own: a sphere about a centre
 inline constexpr int kSolidType = 17;
 inline constexpr int kNoComponent = 3571;  // I1 the solid, I2 the face: no component of it holds the face
 inline constexpr int kOtherKind = 3572;    // I1 the face, I2 the component's kind: not of the kind the routine reads
@@ -38,6 +39,9 @@ struct Component {
     std::array<std::array<double, 9>, 2> limits{};
     std::array<double, 9> contour_plane{};
     double tolerance = 0;
+    // Sphere: its centre and the two sizes it was made with.
+    std::array<double, 3> centre{};
+    std::array<double, 2> sizes{};
 };
 
 struct Solid {
@@ -56,9 +60,14 @@ int add_prism(int model, int solid, std::span<const int> curves, const std::arra
               const std::array<double, 9>& limit1, const std::array<double, 9>& limit2,
               const std::array<double, 9>& contour_plane, double tolerance, std::array<int, 2>* faces);
 int add_swept(int model, int solid, int profile, std::array<int, 2>* faces);
+int add_sphere(int model, int solid, const std::array<double, 3>& centre, const std::array<double, 2>& sizes,
+               std::array<int, 2>* faces);
 
 // The solid of the store, nullptr when the element is none (any longer).
 const Solid* find(int model, int solid);
+// The solid of the model whose component holds a face, and that component's node (its position
+// in the solid, from 1); false when no solid of the store holds the face.
+bool holder(int model, int face, int* solid, int* node);
 // The component holding a face, nullptr when none.
 const Component* component_of(int model, int solid, int face);
 
@@ -98,6 +107,20 @@ int gbmplg(const int* n, const int* solid, const int* face, const int* side, con
 int gbmppl(const int* n, const int* solid, const int* face, const int* side, const double* plane, int* ier);
 // Re-evaluates a solid of the store.
 int gbuexe(const int* n, const int* solid, int* ier);
+// Edits of a solid's tree at a node (a component's position, from 1). gbmbia inserts the
+// components of another solid of the store after the node (mode 1) or before it (any other); that
+// solid becomes part of the tree, its element goes. gbmbre replaces the component at the node by
+// those of another solid, which is left with none (its element stays the caller's); the component
+// replaced goes with its element. gbmbde removes a component, named by its element or one of its
+// faces. Each marks the
+// solid for evaluation; kBadValue for a node outside the tree or a solid edited with itself.
+int gbmbia(const int* n, const int* solid, const int* node, const int* mode, const int* inserted, int* ier);
+int gbmbre(const int* n, const int* solid, const int* node, const int* mode, const int* replacement, int* ier);
+int gbmbde(const int* n, const int* solid, const int* item, int* ier);
+// A new solid of one sphere about a centre, with two sizes and two subdivision counts (not kept);
+// its component's element is hung on it as its result (gircas 2).
+int gcwsph(const int* n, const double* centre, const double* size1, const double* size2, const int* count1,
+           const int* count2, int* sphere, int* ier);
 // A new solid of one prism of count curves between the planes a and b (plane data) along a
 // direction, with a tolerance; the contour's plane is a's.
 int gcwspm(const int* n, const int* count, const int* curves, const double* direction, const double* a,

@@ -9,6 +9,7 @@
 #include "host/callconv.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
@@ -40,6 +41,14 @@ int girbrn(const int* n, const int* solid, int* body, int* work, int* ier) {
     *body = *work = 0;
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
+    // A component of the parametric store, named by a face of it: its solid and its node there.
+    int holding = 0, node = 0;
+    if (!hm::is_kind(*m, *solid, kBody) && host::kernel::solids::holder(*n, *solid, &holding, &node)) {
+        if (int e = host::journal::enter("GIRBRN")) return host::fail(ier, e);
+        *body = holding;
+        *work = node;
+        return host::succeed(ier);
+    }
     hk::Played p;
     if (int e = hk::play("GIRBRN", hk::key_of({*solid}), *m, p, 1)) return host::fail(ier, e);
     if (p.code) return host::fail(ier, p.code);

@@ -9,6 +9,8 @@ extern "C" {
 // elements, so 0; kWrongKind for an element that is no solid (17) or body.
 int soinfr(const int* solid, const int* option, int* base, int* ier);
 // The body of a solid of type 36 (declared, key "solid": the first integer); the work word is 0.
+// For a component of the parametric store, named by one of its faces: the solid holding it and
+// its node in that solid's tree.
 int girbrn(const int* n, const int* solid, int* body, int* work, int* ier);
 // The faces of a solid (selector 2; declared, key "solid": its first list), a new host stack.
 int girfsu(const int* n, const int* solid, const int* selector, int* faces, int* ier);

@@ -200,6 +200,10 @@ int giccol(const int* n, const int* elem, const int* colour, int* ier) {
     if (int e = host::journal::enter("GICCOL")) return host::fail(ier, e);
     return set_attribute(n, elem, *colour, 0, 32767, ier, set_colour);
 }
+int giucol(const int* n, const int* elem, const int* colour, int* ier) {
+    if (int e = host::journal::enter("GIUCOL")) return host::fail(ier, e);
+    return set_attribute(n, elem, *colour, 0, 32767, ier, set_colour);
+}
 int gictxt(const int* n, const int* elem, const int* line_type, int* ier) {
     if (int e = host::journal::enter("GICTXT")) return host::fail(ier, e);
     return set_attribute(n, elem, *line_type, 0, 32767, ier, set_line_type);

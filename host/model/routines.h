@@ -106,6 +106,8 @@ int girvis(const int* n, const int* elem, int* show, int* pick, int* colour, int
 int girlay(const int* n, const int* elem, int* layer, int* ier);
 int giclay(const int* n, const int* elem, const int* layer, int* ier);
 int giccol(const int* n, const int* elem, const int* colour, int* ier);
+// The colour of an element drawn for the user's eye only (a working vector, say): as giccol.
+int giucol(const int* n, const int* elem, const int* colour, int* ier);
 int gictxt(const int* n, const int* elem, const int* line_type, int* ier);
 int gicthk(const int* n, const int* elem, const int* thickness, int* ier);
 int gicsho(const int* n, const int* elem, const int* show, int* ier);
@@ -247,7 +249,7 @@ int gcrbpl(const int* n, const int* bplane, double* origin, double* u, double* v
 // the sets of this store have the model's own system, so they stay as they are. Set 0 is none;
 // kNoSuchElement or kWrongKind for an element that is not a set.
 int girdas(const int* n, const int* set, double* origin, double* u, double* v, int* ier);
-// Restores a view: it becomes the current view again.
+// Restores a view: it becomes the current view again; view 0 gives back a model that had none.
 int givras(const int* n, const int* view, int* ier);
 // The current axis system (0: the model's own); the dimension standard (16 characters).
 int gicaxm(const int* n, const int* axis, int* ier);

@@ -109,8 +109,15 @@ int girdas(const int* n, const int* set, double*, double*, double*, int* ier) {
     return host::succeed(ier);
 }
 
-// Restores a view: makes it the current view again.
-int givras(const int* n, const int* view, int* ier) { return gicvie(n, view, ier); }
+// Restores a view: makes it the current view again; view 0 gives back a model that had none.
+int givras(const int* n, const int* view, int* ier) {
+    if (*view != 0) return gicvie(n, view, ier);
+    if (int e = host::journal::enter("GIVRAS")) return host::fail(ier, e);
+    Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    m->set_g(ges::kView, 0);
+    return host::succeed(ier);
+}
 
 // ---- Composite curves ----------------------------------------------------------------------------
 

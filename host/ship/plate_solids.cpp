@@ -2,6 +2,7 @@
 // of thickness.
 #include "host/ship/plate_solids.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
@@ -9,9 +10,11 @@
 #include "host/callconv.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
+#include "host/model/routines.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/structure_links.h"
 
@@ -28,12 +31,28 @@ struct PlateSolids {
     std::map<std::pair<int, int>, std::vector<int>> contours;
     std::vector<host::ship::SolidTie> ties;
     std::map<std::pair<int, int>, std::array<std::array<double, 3>, 2>> boxes;
+    std::map<std::pair<int, int>, std::vector<int>> families, traces;
+    std::vector<host::ship::CuttingSolid> cutting;
+    std::map<std::pair<int, int>, std::array<int, host::ship::kCarriedWords - 1>> carried;
+    std::vector<host::ship::CarriedValues> handed;
     int open = 0;
 };
 
 PlateSolids& plate_solids() {
     static PlateSolids s;
     return s;
+}
+
+// Curves handed out in a new list of 4-byte handles; none left behind on a failure.
+int handles_out(const std::vector<int>& curves, int* list, int* ier) {
+    for (int curve : curves)
+        if (host::ship::push_handle(list, curve, ier)) {
+            int e = 0;
+            if (*list) gusend(list, &e);
+            *list = 0;
+            return host::kFailed;
+        }
+    return host::succeed(ier);
 }
 
 }  // namespace
@@ -53,6 +72,17 @@ void set_part_box(int model, int part, const std::array<double, 3>& lower, const
     plate_solids().boxes[{model, part}] = {lower, upper};
 }
 const std::vector<SolidTie>& solids_tied() { return plate_solids().ties; }
+void set_face_family(int model, int face, std::vector<int> faces) {
+    plate_solids().families[{model, face}] = std::move(faces);
+}
+void set_face_trace(int model, int word, std::vector<int> curves) {
+    plate_solids().traces[{model, word}] = std::move(curves);
+}
+const std::vector<CuttingSolid>& cutting_solids_built() { return plate_solids().cutting; }
+void set_carried_values(int model, int part, std::array<int, kCarriedWords - 1> values) {
+    plate_solids().carried[{model, part}] = values;
+}
+const std::vector<CarriedValues>& carried_values_handed() { return plate_solids().handed; }
 void reset_plate_solids() { plate_solids() = PlateSolids{}; }
 
 }  // namespace host::ship
@@ -121,14 +151,7 @@ int sh2ogct(const int* model, const int* object, int* list, int* ier) {
     if (int e = host::journal::enter("SH2OGCT")) return host::fail(ier, e);
     const auto it = plate_solids().contours.find({*model, *object});
     if (it == plate_solids().contours.end()) return host::succeed(ier);
-    for (int curve : it->second)
-        if (host::ship::push_handle(list, curve, ier)) {
-            int e = 0;
-            if (*list) gusend(list, &e);
-            *list = 0;
-            return host::kFailed;
-        }
-    return host::succeed(ier);
+    return handles_out(it->second, list, ier);
 }
 
 int sh2npsc(const int*, const int* object, const int* solid, const int* kind, const int* flag, int* ier) {
@@ -146,6 +169,69 @@ int sh2rhfc(const int* model, const int* solid, const int*, const int* side, int
     if (*side != 1 && *side != 2)
         return host::fail(ier, host::post_error(host::kernel::solids::kBadSide, {}, {*side}));
     *face = s->components.front().faces[static_cast<std::size_t>(*side - 1)];
+    return host::succeed(ier);
+}
+
+int topfam(const int* identifier, int* count, int* table, const int* room, int* ier) {
+    *count = 0;
+    if (int e = host::journal::enter("TOPFAM")) return host::fail(ier, e);
+    const int model = host::model::current();
+    if (model == 0) return host::fail(ier, host::post_error(host::model::err::kBadSlot, {}, {0}));
+    std::vector<int> faces{*identifier};
+    if (auto it = plate_solids().families.find({model, *identifier}); it != plate_solids().families.end())
+        faces = it->second;
+    const int given = std::min(static_cast<int>(faces.size()), std::max(*room, 0));
+    for (int k = 0; k < given; ++k) table[k] = faces[static_cast<std::size_t>(k)];
+    *count = given;
+    if (given < static_cast<int>(faces.size()))
+        return host::fail(ier, host::post_error(host::ship::kFamilyTooLarge, {}, {*identifier}));
+    return host::succeed(ier);
+}
+
+int f4ceso4(const int* model, const int* word1, const int*, int* contour, int* ier) {
+    *contour = 0;
+    if (int e = host::journal::enter("F4CESO4", host::kernel::key_of({*word1}))) return host::fail(ier, e);
+    const auto it = plate_solids().traces.find({*model, *word1});
+    if (it == plate_solids().traces.end()) return host::succeed(ier);
+    return handles_out(it->second, contour, ier);
+}
+
+int sh2cop1(const int* model, const int* owner, const int* item, const int* support, int* cutting, int* ier) {
+    *cutting = 0;
+    if (int e = host::journal::enter("SH2COP1", host::kernel::key_of({*item}))) return host::fail(ier, e);
+    namespace solids = host::kernel::solids;
+    int profile = 0;
+    if (auto it = plate_solids().contours.find({*model, *item});
+        it != plate_solids().contours.end() && !it->second.empty())
+        profile = it->second.front();
+    int made = 0;
+    if (int e = solids::make_solid(*model, &made)) return host::fail(ier, e);
+    constexpr int kAcross = 20;
+    if (int e = solids::add_extrusion(*model, made, profile, {0, 0, 1}, 0, 0, kAcross, kAcross, nullptr)) {
+        int scratch = 0;
+        gieras(model, &made, &scratch);
+        return host::fail(ier, e);
+    }
+    plate_solids().cutting.push_back({*owner, *item, *support, made});
+    *cutting = made;
+    return host::succeed(ier);
+}
+
+int sh2roag(const int* model, const int* part, int* area, int* ier) {
+    if (int e = host::journal::enter("SH2ROAG")) return host::fail(ier, e);
+    std::array<int, host::ship::kCarriedWords - 1> values{};
+    if (auto it = plate_solids().carried.find({*model, *part}); it != plate_solids().carried.end())
+        values = it->second;
+    area[0] = *part;
+    for (std::size_t k = 0; k < values.size(); ++k) area[k + 1] = values[k];
+    return host::succeed(ier);
+}
+
+int sh2soag(const int*, const int* part, const int* solid, const int* area, int* ier) {
+    if (int e = host::journal::enter("SH2SOAG")) return host::fail(ier, e);
+    host::ship::CarriedValues v{*part, *solid, {}};
+    for (std::size_t k = 0; k < v.area.size(); ++k) v.area[k] = area[k];
+    plate_solids().handed.push_back(v);
     return host::succeed(ier);
 }
 

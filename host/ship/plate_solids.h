@@ -8,7 +8,17 @@
 // it has none; sh2ogct the contour curves of an object in a new list of 4-byte handles (0 when
 // none are declared); sh2npsc ties a solid to an object (the calls are recorded); sh2rhfc the face
 // of a solid's first component on the side given (1 or 2; the kind is not read), kNoComponent for
-// a solid of no component. Each passes through the call journal under its name.
+// a solid of no component.
+// The cutting services: topfam gives the faces of a face's topological family (declared; the face
+// alone when none is) into a table of room entries, 6035 when the family holds more (the first
+// room of them given); f4ceso4 the curves of the trace of a face on a plate, by the data word of
+// the face, in a new list of 4-byte handles (0 when none are declared); sh2cop1 a new solid that
+// cuts a hole out of a plate on a solid: one extrusion of the hole's first contour curve (0 when
+// none is declared) across the support (what it was called on is recorded).
+// The carried values of a part: sh2roag fills a work area of kCarriedWords integers from the part
+// (the part, then its declared values, 0 when none), sh2soag hands them on to the part's new solid
+// (the calls are recorded).
+// Each passes through the call journal under its name.
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -25,6 +35,11 @@ int gj0ive(const int* model, const int* part, const char* cls, double* lower, do
 int sh2ogct(const int* model, const int* object, int* list, int* ier);
 int sh2npsc(const int* model, const int* object, const int* solid, const int* kind, const int* flag, int* ier);
 int sh2rhfc(const int* model, const int* solid, const int* kind, const int* side, int* face, int* ier);
+int topfam(const int* identifier, int* count, int* table, const int* room, int* ier);
+int f4ceso4(const int* model, const int* word1, const int* word2, int* contour, int* ier);
+int sh2cop1(const int* model, const int* owner, const int* item, const int* support, int* cutting, int* ier);
+int sh2roag(const int* model, const int* part, int* area, int* ier);
+int sh2soag(const int* model, const int* part, const int* solid, const int* area, int* ier);
 
 }  // extern "C"
 
@@ -44,6 +59,22 @@ struct SolidTie {
 };
 // The calls of sh2npsc, in order.
 const std::vector<SolidTie>& solids_tied();
+inline constexpr int kFamilyTooLarge = 6035;
+inline constexpr int kCarriedWords = 4;
+void set_face_family(int model, int face, std::vector<int> faces);
+void set_face_trace(int model, int word, std::vector<int> curves);
+struct CuttingSolid {
+    int owner = 0, item = 0, support = 0, solid = 0;
+};
+// The calls of sh2cop1, in order.
+const std::vector<CuttingSolid>& cutting_solids_built();
+void set_carried_values(int model, int part, std::array<int, kCarriedWords - 1> values);
+struct CarriedValues {
+    int part = 0, solid = 0;
+    std::array<int, kCarriedWords> area{};
+};
+// The calls of sh2soag, in order.
+const std::vector<CarriedValues>& carried_values_handed();
 // Forgets the declarations and records (reset() does it too).
 void reset_plate_solids();
 

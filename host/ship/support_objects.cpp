@@ -9,6 +9,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/parametric_solids.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
@@ -140,7 +141,14 @@ int sh2asp(const int* model, const int* element, int* kind, int* value, int* fir
     *kind = *value = *first = *second = *value2 = 0;
     if (int e = host::journal::enter("SH2ASP")) return host::fail(ier, e);
     const auto it = supports().constructions.find({*model, *element});
-    if (it == supports().constructions.end()) return host::succeed(ier);
+    if (it == supports().constructions.end()) {
+        // A solid of the parametric store: its first component, named by its first face.
+        if (const auto* s = host::kernel::solids::find(*model, *element); s && !s->components.empty()) {
+            *kind = s->components.front().kind;
+            *value = s->components.front().faces[0];
+        }
+        return host::succeed(ier);
+    }
     if (it->second.temporaries) {
         if (new_element(*model, 1, first, ier)) return host::kFailed;
         if (new_element(*model, 1, second, ier)) {

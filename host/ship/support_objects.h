@@ -10,7 +10,8 @@
 // gj2erp gives the elements that represent an object (its own element, then those of the objects
 // it has under "HAS_GRPH"), list 0 when none; sh2asp the declared construction kind of a solid
 // and its two declared temporary elements (made anew at each call, 0 when none), kind 0 when none
-// is declared; sh2ddsk clears the sketches of a part (what it was called on is recorded). Each
+// is declared; for a solid of the parametric store with none declared, the kind of its first
+// component and that component (by its first face), with no temporary elements; sh2ddsk clears the sketches of a part (what it was called on is recorded). Each
 // passes through the call journal under its name; lists and elements handed out are the caller's.
 #include <cstddef>
 

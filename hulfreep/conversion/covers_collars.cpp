@@ -34,12 +34,6 @@ const host::Bound<int(const int*, const int*, int*, int*)> cover_sh2gdup{"HULGMT
 const host::Bound<int(const int*, const int*, const int*, int*)> cover_sh2eras{"HULGMT", "SH2ERAS"};
 const host::Bound<int(const int*, const int*, int*, int*)> cover_sh2fct{"HULGMT", "SH2FCT"};
 
-void cover_failure(const char* text, int ier) {
-    if (!hulfreep::debugging()) return;
-    std::printf(" %s %d\n", text, ier);
-    std::fflush(stdout);
-}
-
 void cover_line(const char* text) {
     std::printf(" %s\n", text);
     std::fflush(stdout);
@@ -197,7 +191,7 @@ int sh2cvso(const int* model, const int* part, int* ier) {
     host::Bracket br("SH2CVSO", ier);
     CoverConversion c(model);
     auto failed = [&] {
-        cover_failure(">>>   sh2cvso sort en erreur :", *ier);
+        hulfreep::trace_failure(">>>   sh2cvso sort en erreur :", *ier);
         c.clean_up();
         return br.fail();
     };
@@ -300,7 +294,7 @@ int sh2grh(const int* model, const int* part, const int* work, int* ier) {
     host::Bracket br("SH2GRH", ier);
     OwnedList holes, hole_classes;
     auto failed = [&] {
-        cover_failure(">>>   sh2grh sort en erreur :", *ier);
+        hulfreep::trace_failure(">>>   sh2grh sort en erreur :", *ier);
         return br.fail();
     };
     Name8 cls;

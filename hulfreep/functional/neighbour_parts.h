@@ -20,8 +20,5 @@ inline const host::Bound<int(const int*, const int*, const int*, int*)> conv_sh2
 inline const host::Bound<int(const int*, int*, const char*, const int*, int*, std::size_t)> conv_sh2delm{
     "HULPARTS", "SH2DELM"};
 inline const host::Bound<int(const int*, int*, const char*, int*, std::size_t)> conv_sh2del{"HULPARTS", "SH2DEL"};
-// The solid of a free part (the module's own, reached by name).
-inline const host::Bound<int(const int*, const int*, char*, const int*, int*, int*, std::size_t)> conv_sh2solif{
-    "HULFREEP", "SH2SOLIF"};
 
 }  // namespace hulfreep

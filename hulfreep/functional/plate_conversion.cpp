@@ -193,7 +193,7 @@ int sh2ctyp(const int* model, const int* part, char* type_name, int* ier, std::s
     const int two = 2, unwanted = -1;
     int objects = unwanted;
     if (gj0rse(model, part, cls.data(), "BELONGS ", "INHERITS", &two, "F2PLATYPF2LINEAR", &objects, &types.handle, ier,
-               8, 8, 8, 16))
+               8, 8, 8, 8))
         return failed();
     std::vector<Name8> found;
     if (hulfreep::read_names(types.handle, found, ier)) return failed();
@@ -271,7 +271,7 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
         }
         const int none = 0;
         Name8 solid_cls = own;
-        if (hulfreep::conv_sh2solif(model, part, solid_cls.data(), &none, &solid, ier, 8)) return failed();
+        if (sh2solif(model, part, solid_cls.data(), &none, &solid, ier, 8)) return failed();
         host::Fixed<72> type_name;
         if (sh2ctyp(model, part, type_name.data(), ier, 72)) return failed();
         int count = 0;

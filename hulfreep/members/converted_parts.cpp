@@ -72,7 +72,7 @@ int gj7sole(const int* model, const int* part, const int* flag, int* solid, char
 
     if (cover || collar || plate) {
         const int none = 0;
-        if (hulfreep::conv_sh2solif(model, part, own.data(), &none, solid, ier, 8)) return failed();
+        if (sh2solif(model, part, own.data(), &none, solid, ier, 8)) return failed();
     } else {
         for (std::size_t k = 0; k < EndItems::kOrder.size(); ++k)
             if (gj7ferp(model, part, &EndItems::kOrder[k][0], &EndItems::kOrder[k][1], &ends.items[k], ier))

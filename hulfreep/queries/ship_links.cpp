@@ -1,6 +1,7 @@
 // HULFREEP's calls on the host's ship-object services.
 #include "hulfreep/queries/ship_links.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "host/errors/errors.h"
@@ -55,6 +56,12 @@ int mark_sheet_located(const int* model, int part, int* ier) {
 
 bool debugging() { return f2tdbg() != 0; }
 
+void trace_failure(const char* text, int ier) {
+    if (!debugging()) return;
+    std::printf(" %s %d\n", text, ier);
+    std::fflush(stdout);
+}
+
 int treat_contour(const int* model, int n, const int* curves, int kind, int* ier) {
     return f2ccsw(model, &n, curves, &kind, ier);
 }
@@ -100,6 +107,15 @@ int compound_of(const int* model, int part, int* master, int* members, int* ier)
     int word = 0, count = 0;
     *members = 0;
     return gj7icw2(model, &part, &word, master, members, &count, ier);
+}
+
+int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier) {
+    return gj7rct(model, &part, count, items, elements, ier);
+}
+
+int identifier_of(const int* model, int object, char* identifier80, int* ier) {
+    int length = 0;
+    return j70ride(model, &object, identifier80, &length, ier, 80);
 }
 
 int element_word(const int* model, int element, int* first, int* ier) {

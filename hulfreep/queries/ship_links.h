@@ -24,6 +24,8 @@ int mark_sheet_located(const int* model, int part, int* ier);
 int treat_contour(const int* model, int n, const int* curves, int kind, int* ier);
 // Whether the host's ship-structure debugging is on (the failure lines are then written).
 bool debugging();
+// A routine's failure line, its text then the error number, when debugging is on.
+void trace_failure(const char* text, int ier);
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
               int* side, int* ier);
 
@@ -39,6 +41,10 @@ int design_done(const int* model, int part, int* done, int* ier);
 // The compound a part heads or belongs to (gj7icw2): its master and, for the master, the list of
 // its members (the caller's).
 int compound_of(const int* model, int part, int* master, int* members, int* ier);
+// The contour of a part (gj7rct): its count, its items and its elements, lists of the caller's.
+int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier);
+// The identifier of an object (j70ride), 80 characters.
+int identifier_of(const int* model, int object, char* identifier80, int* ier);
 // The first word of an element's data (girele).
 int element_word(const int* model, int element, int* first, int* ier);
 

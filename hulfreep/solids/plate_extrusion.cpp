@@ -52,22 +52,6 @@ constexpr int kUnreadableProfile = 3993;  // the support's component is no extru
 constexpr char kKindTable[] = "J7PLATYPF2CWETY0F2FACE  F2WEB   J7FACTY0J7SFTYP J7LINEAR";
 constexpr int kKinds = 7;
 
-void trace_failure(const char* text, int ier) {
-    if (!hulfreep::debugging()) return;
-    std::printf(" %s %d\n", text, ier);
-    std::fflush(stdout);
-}
-
-int read_plane_data(const int* model, int element, std::array<double, 9>* data, int* ier) {
-    unsigned char words[8 * 9];
-    const int nine = 9;
-    if (girmat(model, &element, &nine, words, ier)) return host::kFailed;
-    double values[9];
-    for (std::size_t k = 0; k < 9; ++k) values[k] = host::load_be_f64(words + 8 * k);
-    *data = hulfreep::across(values);
-    return host::kOk;
-}
-
 int read_point(const int* model, int point, Vec* p, int* ier) {
     unsigned char words[8 * 3];
     const int three = 3;
@@ -76,31 +60,24 @@ int read_point(const int* model, int point, Vec* p, int* ier) {
     return host::kOk;
 }
 
-// The items of one of the modeller's stacks, which hold element numbers as the machine stores
-// integers.
-int modeller_items(int handle, std::vector<int>& out, int* ier) {
-    out.clear();
-    int size = 0, n = 0;
-    if (handle <= 0) return host::kOk;
-    if (gusinf(&handle, &size, &n, ier)) return host::kFailed;
-    if (size != 4) return host::kOk;
-    for (int i = 1; i <= n; ++i) {
-        int item = 0;
-        if (gusrea(&handle, &i, &item, ier)) return host::kFailed;
-        out.push_back(item);
-    }
-    return host::kOk;
-}
-
-// What the call changed of the model's current state, put back on every way out.
+// What the call changed of the model's current state, put back on every way out, with the working
+// display and plane the cuts left.
 struct SavedCurrentState {
     const int* model;
+    const hulfreep::PlateCuts* cuts;
     int plane = 0, axis = 0, mode = 0;
     bool plane_read = false, axis_read = false, mode_read = false;
     ~SavedCurrentState() {
         int e = 0;
+        if (cuts->point != 0 && gieras(model, &cuts->point, &e)) {
+            gj0rjo();
+            e = 0;
+        }
+        for (int vector : cuts->vectors)
+            if (vector != 0) gieras(model, &vector, &e);
         if (axis_read) gicaxm(model, &axis, &e);
         if (plane_read) gicbpl(model, &plane, &e);
+        if (cuts->working_plane) givras(model, &cuts->view, &e);
         if (mode_read) gicbrp(model, &mode, &e);
     }
 };
@@ -133,6 +110,22 @@ int sign_from_support(const int* model, int part, double* sign, int* ier) {
     return host::kOk;
 }
 
+// What the cutting stage reads of every plate's build.
+hulfreep::PlateCutWork cut_work(int model, int part, const Name8& cls, bool sub_plate, const double* t,
+                                double units_per_metre, int list) {
+    hulfreep::PlateCutWork work;
+    work.model = model;
+    work.part = part;
+    work.cls = cls;
+    work.sub_plate = sub_plate;
+    work.t1 = t[0];
+    work.t3 = t[2];
+    work.t4 = t[3];
+    work.units_per_metre = units_per_metre;
+    work.list = list;
+    return work;
+}
+
 }  // namespace
 
 extern "C" {
@@ -150,7 +143,7 @@ int sh2nsg(const int* model, const int* element, const int* show, int* ier) {
         hulfreep::OwnedList faces, senses, third;
         if (gsfisk(model, element, &faces.handle, &senses.handle, &third.handle, ier)) return host::kFailed;
         std::vector<int> items;
-        if (modeller_items(faces.handle, items, ier)) return host::kFailed;
+        if (hulfreep::modeller_items(faces.handle, items, ier)) return host::kFailed;
         for (int face : items) {
             int base = 0, base_type = 0;
             if (girbas(model, &face, &base, &base_type, ier) || gicsho(model, &base, show, ier) ||
@@ -164,14 +157,21 @@ int sh2nsg(const int* model, const int* element, const int* show, int* ier) {
 int sh2soep(const int* model, const int* part, const int* list, int* solid, int* ier) {
     *solid = 0;
     *ier = 0;
+    hulfreep::PlateCuts cuts;
     auto failed = [&] {
-        trace_failure(">>>   sh2soep sort en erreur :", *ier);
+        hulfreep::trace_failure(">>>   sh2soep sort en erreur :", *ier);
+        // The support the cuts of a plate on a solid hid goes with a failure.
+        if (cuts.support != 0) {
+            const int one = 1;
+            int e = 0;
+            gmt_sh2eras(model, &cuts.support, &one, &e);
+        }
         return host::kFailed;
     };
     double sign = 1.0;
     double t[5] = {};
     if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier)) return failed();
-    SavedCurrentState state{model};
+    SavedCurrentState state{model, &cuts};
     {
         int ws = 0, master = 0, draft = 0, view = 0, layer = 0;
         if (gircur(model, &ws, &master, &draft, &state.plane, &view, &layer, ier)) return failed();
@@ -234,7 +234,7 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
 
     if (support_type == kFaceSupport) {
         hulfreep::Scratch target(model), face_a(model), face_b(model);
-        Vec n{};
+        Vec o{}, u{}, w{}, n{};
         int orientation = 1;
         {
             hulfreep::Scratch axes(model), contour(model);
@@ -248,9 +248,10 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
                        value_type, ier, 8, 8, 8, 8))
                 return failed();
             std::array<double, 9> axis_data{};
-            if (read_plane_data(model, axes.element, &axis_data, ier)) return failed();
-            Vec o{axis_data[0], axis_data[3], axis_data[6]};
-            const Vec u{axis_data[1], axis_data[4], axis_data[7]}, w{axis_data[2], axis_data[5], axis_data[8]};
+            if (hulfreep::read_plane_data(model, axes.element, &axis_data, ier)) return failed();
+            o = {axis_data[0], axis_data[3], axis_data[6]};
+            u = {axis_data[1], axis_data[4], axis_data[7]};
+            w = {axis_data[2], axis_data[5], axis_data[8]};
             gumvec(u.data(), w.data(), n.data());
             int count = 0;
             if (gw3a13(model, &support, &count, ier)) return failed();
@@ -301,7 +302,7 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
         if (f4cepln(model, &support, n.data(), &face_a.element, &face_b.element, &thickness, ier))
             return failed();
         std::array<double, 9> a{}, b{};
-        if (read_plane_data(model, face_a.element, &a, ier) || read_plane_data(model, face_b.element, &b, ier))
+        if (hulfreep::read_plane_data(model, face_a.element, &a, ier) || hulfreep::read_plane_data(model, face_b.element, &b, ier))
             return failed();
         if (gcwspm(model, &c, copies.items(), n.data(), a.data(), b.data(), &t[3], solid, ier)) return failed();
         const int hidden = 0;
@@ -312,30 +313,26 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
         if ((cover || plain) && c >= 1) {
             const int stack = contour_stack.release();
             if (gmt_sh2dpsw(model, &stack, ier)) {
-                trace_failure(">>>   sh2soep / sh2dpsw ier:", *ier);
+                hulfreep::trace_failure(">>>   sh2soep / sh2dpsw ier:", *ier);
                 gj0rjo();
                 *ier = 0;
             }
         }
         if (cover && !plain) return host::kOk;
-        if (plain) return host::kOk;  // the cuts of a plain plate's neighbouring faces are not made yet
 
-        hulfreep::PlateCutWork work;
-        work.model = *model;
-        work.part = *part;
-        work.cls = cls;
-        work.sub_plate = sub_plate != 0;
-        work.t1 = t[0];
-        work.t3 = t[2];
-        work.t4 = t[3];
-        work.units_per_metre = units_per_metre;
+        hulfreep::PlateCutWork work = cut_work(*model, *part, cls, sub_plate != 0, t, units_per_metre, *list);
+        work.origin = o;
+        work.first_axis = u;
+        work.second_axis = w;
         work.normal = n;
+        work.thickness = thickness;
+        work.sign = sign;
+        work.support = support;
         work.face_a = face_a.element;
         work.face_b = face_b.element;
         work.solid = *solid;
-        work.list = *list;
-        hulfreep::PlateCuts cuts;
-        if (hulfreep::cut_holes_on_face(work, &cuts, ier)) return failed();
+        if (plain ? hulfreep::cut_faces_on_face(work, &cuts, ier) : hulfreep::cut_holes_on_face(work, &cuts, ier))
+            return failed();
         return host::kOk;
     }
 
@@ -346,7 +343,7 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
             const int two = 2;
             if (gircas(model, &support, &two, &built.handle, ier)) return failed();
             std::vector<int> items;
-            if (modeller_items(built.handle, items, ier)) return failed();
+            if (hulfreep::modeller_items(built.handle, items, ier)) return failed();
             if (!items.empty()) component = items.front();
         }
         bool rule = component == 0;
@@ -391,6 +388,11 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
             return failed();
         const int zero = 0, one = 1;
         if (sh2npsc(model, part, solid, &zero, &one, ier)) return failed();
+        hulfreep::PlateCutWork work = cut_work(*model, *part, cls, sub_plate != 0, t, units_per_metre, *list);
+        work.support = support;
+        work.profile = profile;
+        work.solid = *solid;
+        if (hulfreep::cut_holes_on_solid(work, &cuts, ier)) return failed();
         return host::kOk;
     }
     return host::kOk;

@@ -2,8 +2,10 @@
 // What the solid routines of the module share: host integer arrays and scratch elements that go
 // at the end of their scope, and plane data turned into the host's definition values of a plane.
 #include <array>
+#include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 
@@ -62,6 +64,22 @@ private:
     const int* model_;
 };
 
+// The items of one of the modeller's stacks, which hold element numbers as the machine stores
+// integers.
+inline int modeller_items(int handle, std::vector<int>& out, int* ier) {
+    out.clear();
+    int size = 0, n = 0;
+    if (handle <= 0) return host::kOk;
+    if (gusinf(&handle, &size, &n, ier)) return host::kFailed;
+    if (size != 4) return host::kOk;
+    for (int i = 1; i <= n; ++i) {
+        int item = 0;
+        if (gusrea(&handle, &i, &item, ier)) return host::kFailed;
+        out.push_back(item);
+    }
+    return host::kOk;
+}
+
 // Plane data hold the x, then the y, then the z of the origin and the two axes; the host's
 // definition values of a plane hold the origin, then the first axis, then the second. Each is the
 // other read across, so one turn serves both ways.
@@ -70,6 +88,17 @@ inline std::array<double, 9> across(const double* plane) {
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k) v[static_cast<std::size_t>(3 * i + k)] = plane[3 * k + i];
     return v;
+}
+
+// The plane data of a plane element, as the host's element matrix read gives them.
+inline int read_plane_data(const int* model, int element, std::array<double, 9>* data, int* ier) {
+    unsigned char words[8 * 9];
+    const int nine = 9;
+    if (girmat(model, &element, &nine, words, ier)) return host::kFailed;
+    double values[9];
+    for (std::size_t k = 0; k < 9; ++k) values[k] = host::load_be_f64(words + 8 * k);
+    *data = across(values);
+    return host::kOk;
 }
 
 }  // namespace hulfreep

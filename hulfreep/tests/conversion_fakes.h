@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the routines of other modules that the conversions into free parts call and that
-// those modules do not offer yet: the deletion of a part and the copy of graphic attributes
-// (structural part operations), and the solid of a free part. Each records its calls.
+// that module does not offer yet: the deletion of a part and the copy of graphic attributes
+// (structural part operations). Each records its calls.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,11 +23,6 @@ struct ConversionFakes {
         static std::vector<std::pair<int, int>> c;
         return c;
     }
-    // Whether the solid routine makes a solid (of element type 17) or gives none.
-    static bool& solids() {
-        static bool s = true;
-        return s;
-    }
     static int sh2delm(const int* model, int* part, const char* cls, const int* flag, int* ier, std::size_t cls_len) {
         (void)cls, (void)cls_len, (void)flag;
         if (int e = host::journal::enter("SH2DELM", std::to_string(*part))) return host::fail(ier, e);
@@ -44,26 +39,12 @@ struct ConversionFakes {
         attributes_copied().push_back({*source, *target});
         return host::succeed(ier);
     }
-    static int sh2solif(const int* model, const int* part, char* cls, const int* list, int* solid, int* ier,
-                        std::size_t cls_len) {
-        (void)part, (void)list;
-        *solid = 0;
-        if (int e = host::journal::enter("SH2SOLIF")) return host::fail(ier, e);
-        const host::objects::Object* o = host::objects::find({*model, *part});
-        host::CharOut(cls, cls_len).assign(o ? std::string_view(o->cls) : std::string_view{});
-        if (!solids()) return host::succeed(ier);
-        const host::model::Word w{};
-        if (int e = host::model::add_element(*host::model::slot(*model), 17, 1, {&w, 1}, solid)) return host::fail(ier, e);
-        return host::succeed(ier);
-    }
     static void install() {
         deleted().clear();
         attributes_copied().clear();
-        solids() = true;
         host::binder::register_routine("HULPARTS", "SH2DELM", reinterpret_cast<void*>(&sh2delm));
         host::binder::register_routine("HULPARTS", "SH2DEL", reinterpret_cast<void*>(&sh2del));
         host::binder::register_routine("HULPARTS", "SH2CAGR", reinterpret_cast<void*>(&sh2cagr));
-        host::binder::register_routine("HULFREEP", "SH2SOLIF", reinterpret_cast<void*>(&sh2solif));
     }
 };
 

@@ -8,7 +8,9 @@
 #include "host/lists/storage.h"
 #include "host/model/definition_values.h"
 #include "host/model/routines.h"
+#include "host/ship/plate_family.h"
 #include "host/ship/plate_solids.h"
+#include "host/ship/support_objects.h"
 #include "hulfreep/solids/plate_cuts.h"
 #include "hulfreep/tests/ship_fixture.h"
 
@@ -148,6 +150,151 @@ TEST_F(PlateCuts, FailureAtEachCallFailsTheStageOrIsTolerated) {
             EXPECT_EQ(host::live_tables(), tables) << routine;
         }
     });
+}
+
+// Face cuts of a plain plate: each other face of its support's family cut out by the prism of
+// its trace on the plate.
+class FaceCuts : public PlateCuts {
+protected:
+    void SetUp() override {
+        PlateCuts::SetUp();
+        support = face_with_word(0);
+        work.support = support;
+        work.origin = {0, 0, 0};
+        work.first_axis = {1, 0, 0};
+        work.second_axis = {0, 1, 0};
+        work.thickness = 12;
+    }
+    // A face element whose trace word (its data block's fifteenth word) is the key given.
+    static int face_with_word(int key) {
+        std::vector<host::model::Word> block(15);
+        host::model::set32(block[14], 0, key);
+        int e = 0;
+        EXPECT_EQ(host::model::add_element(*host::model::slot(kModel), 18, 1, block, &e), 0);
+        return e;
+    }
+    // A neighbouring face whose trace on the deck is a line across it at x.
+    int neighbour(double x, int key) {
+        const int f = face_with_word(key);
+        const double a[3] = {x, 0, 0}, b[3] = {x, 4000, 0};
+        int l = 0;
+        EXPECT_EQ(host::model::make_line(*host::model::slot(kModel), a, 1, b, 1, &l), 0);
+        host::ship::set_face_trace(kModel, key, {l});
+        return f;
+    }
+    int support = 0;
+};
+
+TEST_F(FaceCuts, EachNeighbourIsCutUntilATraceCannotBeRead) {
+    struct Case {
+        const char* what;
+        int failing;  // the call of f4ceso4 that fails, 0 for none
+        std::size_t slots, cut;
+    };
+    const Case cases[] = {{"all traces read", 0, 3, 3}, {"the third fails", 3, 3, 2}, {"the first fails", 1, 1, 0}};
+    for (const Case& k : cases) {
+        std::vector<int> family{support};
+        for (int i = 0; i < 3; ++i) family.push_back(neighbour(2000.0 * (i + 1), 100 + i));
+        host::ship::set_face_family(kModel, support, family);
+        objects::checkpoint();
+        host::journal::reset();
+        if (k.failing) host::journal::fail("F4CESO4", 9100, k.failing);
+        host::journal::record(true);
+        const std::size_t tables = host::live_tables();
+        hulfreep::PlateCuts cuts;
+        int ier = -1;
+        ASSERT_EQ(hulfreep::cut_faces_on_face(work, &cuts, &ier), 0) << k.what;
+        EXPECT_EQ(ier, 0) << k.what;
+        EXPECT_EQ(cuts.slots.size(), k.slots) << k.what;
+        std::size_t cut = 0;
+        for (int slot : cuts.slots) {
+            if (slot == 0) continue;
+            ++cut;
+            const solids::Solid* prism = solids::find(kModel, slot);
+            ASSERT_NE(prism, nullptr);
+            EXPECT_TRUE(prism->evaluated);
+        }
+        EXPECT_EQ(cut, k.cut) << k.what;
+        EXPECT_EQ(host::journal::count("GIWBOP"), static_cast<int>(k.cut)) << k.what;
+        // The face table is given back, also when the loop ends early; the solid is tied.
+        EXPECT_EQ(host::live_tables(), tables) << k.what;
+        EXPECT_EQ(host::ship::solids_tied().back().object, deck) << k.what;
+        // The working point lies at the plate's far face; the plane was made.
+        EXPECT_TRUE(cuts.working_plane) << k.what;
+        ASSERT_NE(cuts.point, 0) << k.what;
+        for (int v : cuts.vectors) EXPECT_NE(v, 0) << k.what;
+    }
+}
+
+TEST_F(FaceCuts, AFamilyOfTheSupportAloneCutsNothing) {
+    host::journal::record(true);
+    hulfreep::PlateCuts cuts;
+    int ier = -1;
+    ASSERT_EQ(hulfreep::cut_faces_on_face(work, &cuts, &ier), 0);
+    EXPECT_TRUE(cuts.slots.empty());
+    EXPECT_EQ(host::journal::count("GIWBOP"), 0);
+    EXPECT_TRUE(cuts.working_plane);
+    EXPECT_EQ(host::journal::count("GCDBPL"), 1);
+}
+
+TEST_F(FaceCuts, AFamilyLargerThanTheTableAndTheCallersObjects) {
+    // A family beyond the table's room is cut as far as the table holds; each further object of
+    // the caller adds the face of its first element.
+    std::vector<int> family{support};
+    for (int i = 0; i < 1001; ++i) family.push_back(face_with_word(0));
+    host::ship::set_face_family(kModel, support, family);
+    const int extra_face = neighbour(5000, 77);
+    int ier = 0;
+    const int extra = objects::create(kModel, "F2BPLATE", &ier, {}, {}, {}, extra_face);
+    objects::checkpoint();
+    work.list = list_of({extra});
+    hulfreep::PlateCuts cuts;
+    ier = -1;
+    ASSERT_EQ(hulfreep::cut_faces_on_face(work, &cuts, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    // 999 of the family (the support is skipped) and the caller's one.
+    EXPECT_EQ(cuts.slots.size(), 1000u);
+    EXPECT_NE(cuts.slots.back(), 0);
+    free_list(&work.list);
+}
+
+// Hole cuts of a plate on a solid: a cutting solid per hole, each removed from the plate's solid.
+TEST_F(PlateCuts, OnASolidEachHoleIsRemovedButOneTheHostRefuses) {
+    const int first = hole_at(1000, 1000), second = hole_at(3000, 2000);
+    int support_plane = 0, ier = 0;
+    const double level[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    ASSERT_EQ(giwpln(&kModel, level, &support_plane, &ier), 0);
+    host::ship::set_support_element(kModel, deck, support_plane, true);
+    int profile = 0;
+    ASSERT_EQ(giwpln(&kModel, level, &profile, &ier), 0);
+    work.profile = profile;
+    objects::checkpoint();
+    // The host refuses to subtract the second hole's cutting solid.
+    host::journal::record(true);
+    hulfreep::PlateCuts cuts;
+    ier = -1;
+    host::journal::fail("GIWBOP", 3556, 2);
+    ASSERT_EQ(hulfreep::cut_holes_on_solid(work, &cuts, &ier), 0);
+    EXPECT_EQ(ier, 0);
+    const auto& built = host::ship::cutting_solids_built();
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0].item, first);
+    EXPECT_EQ(built[1].item, second);
+    EXPECT_EQ(built[0].support, support_plane);
+    EXPECT_EQ(host::journal::count("GIWBOP"), 2);
+    // The support is hidden and left to the caller; the profile is hidden.
+    EXPECT_EQ(cuts.support, support_plane);
+    int show = 0, pick = 0, colour = 0, word = 0, width = 0, line = 0;
+    girvis(&kModel, &support_plane, &show, &pick, &colour, &word, &width, &line, &ier);
+    EXPECT_EQ(show, 0);
+    girvis(&kModel, &profile, &show, &pick, &colour, &word, &width, &line, &ier);
+    EXPECT_EQ(show, 0);
+    // Another failure of the subtraction fails the stage.
+    host::journal::reset();
+    host::journal::fail("GIWBOP", 9100, 1);
+    hulfreep::PlateCuts again;
+    EXPECT_NE(hulfreep::cut_holes_on_solid(work, &again, &ier), 0);
+    EXPECT_EQ(ier, 9100);
 }
 
 }  // namespace

@@ -324,6 +324,36 @@ TEST_F(PlateExtrusion, FailureAtEachCallGivesBackWhatWasTaken) {
     });
 }
 
+TEST_F(PlateExtrusion, APlainPlateGivesBackItsWorkingDisplayOnEveryWayOut) {
+    const int p = plate_on_face("F2BPLATE", true);
+    // Counted from the store itself, so that the count takes no turn of the call journal.
+    const auto points_now = [] {
+        const auto& m = *host::model::slot(kModel);
+        int n = 0;
+        for (int e = 1; e <= m.elements(); ++e) n += host::model::is_kind(m, e, 1);
+        return n;
+    };
+    each_call_failing([&](const std::string& routine, int nth) {
+        const std::size_t tables = host::live_tables();
+        const int points = points_now();
+        int solid = 0, ier = -1;
+        const int none = 0;
+        const int r = sh2soep(&kModel, &p, &none, &solid, &ier);
+        call_made();
+        EXPECT_EQ(ier, r != 0 ? 9100 : 0) << routine;
+        if (routine != "GIARES" && routine != "DETES") {
+            EXPECT_EQ(host::live_tables(), tables) << routine;
+        }
+        // The working points go, whichever call failed.
+        if (routine != "GIERAS") {
+            EXPECT_EQ(points_now(), points) << routine;
+        }
+        if (nth == 1 || (routine != "GICAXM" && routine != "GICBPL" && routine != "GICBRP" && routine != "GICVIE" &&
+                         routine != "GIVRAS"))
+            expect_state_back(routine);
+    });
+}
+
 TEST_F(PlateExtrusion, HidingAnElementWithTheGeometryItRestsOn) {
     auto& m = *host::model::slot(kModel);
     const double def[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
