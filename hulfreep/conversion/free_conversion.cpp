@@ -217,10 +217,11 @@ void progress(int running, int total) {
     std::fflush(stdout);
 }
 
-// A part's conversion that failed (it undid its own work): the part is listed as failed, its
-// error is forgotten and the run goes on.
+// A part's conversion that failed: what it left is rolled back, the part is listed as failed and
+// the run goes on.
 int conversion_failed(ConversionRun& run, int part, int* ier) {
     hulfreep::forget_error(ier);
+    gj0rjo();
     return hulfreep::push_handle(&run.failed.handle, part, ier);
 }
 

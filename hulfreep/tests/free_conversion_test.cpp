@@ -138,6 +138,8 @@ protected:
         Run r;
         int result = -1, failed = -1;
         r.ier = -1;
+        // What the test made is accepted: a roll-back in the run drops only what the run did.
+        objects::checkpoint();
         ::testing::internal::CaptureStdout();
         r.status = j70clas(&kModel, &selection, &result, &failed, &r.ier);
         r.out = ::testing::internal::GetCapturedStdout();
@@ -297,15 +299,13 @@ TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
     std::vector<int> parts;
     for (int i = 1; i <= 21; ++i) parts.push_back(instance("F2BPLATE", ("PLATE " + std::to_string(i)).c_str()));
     // Independent parts come back from the ordering in their order: the first converted is
-    // parts[0]; parts[9] fails and parts[19] goes with parts[5].
+    // parts[0]; parts[9] fails and parts[19] goes with parts[12].
     seen().failing.insert(parts[9]);
-    seen().takes_along[parts[5]] = parts[19];
+    seen().takes_along[parts[12]] = parts[19];
     int selection = 0, ier = 0;
     const int four = 4;
     gusini(&four, &selection, &ier);
     for (int p : parts) hulfreep_push(selection, p);
-    // The parts are accepted: the roll-back of the skip drops only what the run did.
-    objects::checkpoint();
     const Run r = convert(selection);
     free_list(&selection);
     ASSERT_EQ(r.status, 0) << r.ier;
