@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "host/model/internal.h"
+#include "host/objects/objects.h"
 
 namespace {
 
@@ -27,7 +28,11 @@ int sh2sdrg(const int* model, const int* part, int* ier) { return book("SH2SDRG"
 
 int sh2date(const int* model, const int* part, const int* representation, const int* option, int* ier) {
     (void)option;
-    return book("SH2DATE", model, {*part, *representation}, ier);
+    if (book("SH2DATE", model, {*part, *representation}, ier)) return host::kFailed;
+    // The change dated is accepted as a step of its own: a later roll-back drops what was done
+    // after it, not the part now dated.
+    host::objects::checkpoint();
+    return host::kOk;
 }
 
 }  // extern "C"

@@ -8,7 +8,8 @@ extern "C" {
 
 // Refreshes the drawing references of a part.
 int sh2sdrg(const int* model, const int* part, int* ier);
-// Dates the part's change with its graphic representation (0 for none); the option is not read.
+// Dates the part's change with its graphic representation (0 for none), and accepts the object
+// layer's changes so far as a step; the option is not read.
 int sh2date(const int* model, const int* part, const int* representation, const int* option, int* ier);
 
 }  // extern "C"

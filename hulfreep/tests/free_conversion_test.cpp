@@ -1,5 +1,6 @@
 // The free-part conversion command on the ship fixture: what is converted, in which order, what
 // the result lists and the FREESTR report say, and what is deleted at the end.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +12,11 @@
 
 #include "host/binder/binder.h"
 #include "host/callconv.h"
+#include "host/kernel/declared.h"
 #include "host/model/model.h"
+#include "host/ship/free_parts.h"
+#include "host/ship/member_services.h"
+#include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_family.h"
 #include "hulfreep/tests/conversion_fakes.h"
 #include "hulfreep/tests/module_fixture.h"
@@ -33,6 +38,11 @@ struct Conversions {
     std::map<int, std::vector<int>> pieces;    // plate -> pieces it is split into
     std::vector<int> finished;                 // pieces finished after the split
     std::map<int, int> takes_along;            // part -> object its conversion deletes
+    // The module's own conversions, which the stand-ins hand over to when set.
+    bool real = false;
+    int (*libr)(const int*, int*, int*, int*) = nullptr;
+    int (*cvp)(const int*, const int*, int*, int*, int*, int*) = nullptr;
+    int (*cufp)(const int*, const int*, const int*, const int*, int*) = nullptr;
 };
 Conversions& seen() {
     static Conversions c;
@@ -41,6 +51,7 @@ Conversions& seen() {
 
 
 int fake_libr(const int* model, int* part, int* solid, int* ier) {
+    if (seen().real) return seen().libr(model, part, solid, ier);
     seen().converted.push_back(*part);
     *solid = 0;
     if (seen().failing.count(*part)) return host::fail(ier, 4711);
@@ -54,7 +65,7 @@ int fake_libr(const int* model, int* part, int* solid, int* ier) {
 }
 
 int fake_cvp(const int* model, const int* plate, int* pieces, int* designations, int* names, int* ier) {
-    (void)model;
+    if (seen().real) return seen().cvp(model, plate, pieces, designations, names, ier);
     seen().split.push_back(*plate);
     *pieces = *designations = *names = 0;
     if (seen().failing.count(*plate)) return host::fail(ier, 4712);
@@ -78,7 +89,7 @@ int fake_cvp(const int* model, const int* plate, int* pieces, int* designations,
 }
 
 int fake_cufp(const int* model, const int* pieces, const int* designations, const int* names, int* ier) {
-    (void)model, (void)designations, (void)names;
+    if (seen().real) return seen().cufp(model, pieces, designations, names, ier);
     int size = 0, n = 0;
     if (*pieces) gusinf(pieces, &size, &n, ier);
     for (int i = 1; i <= n; ++i) {
@@ -102,6 +113,14 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         seen() = Conversions{};
+        // The command reaches the conversions by name: the module's own are kept aside, and the
+        // stand-ins that take their place hand over to them in the tests of the whole command.
+        host::binder::unregister_module("HULFREEP");
+        int e = 0;
+        seen().libr = reinterpret_cast<decltype(seen().libr)>(host::binder::resolve("HULFREEP", "SH2LIBR", &e));
+        seen().cvp = reinterpret_cast<decltype(seen().cvp)>(host::binder::resolve("HULFREEP", "SH2CVP", &e));
+        seen().cufp = reinterpret_cast<decltype(seen().cufp)>(host::binder::resolve("HULFREEP", "SH2CUFP", &e));
+        ASSERT_EQ(e, 0);
         for (const char* c : {"F2SUBPLA", "F2COVER ", "F2COLLAR", "J7SURSUP", "J7UNSPRF", "J7SPLTRF"})
             objects::define_class(c);
         objects::define_class("F8MEMCUR", "F8MEMPHY");
@@ -118,6 +137,7 @@ protected:
     }
     void TearDown() override {
         fs::remove_all(dir_);
+        host::binder::unregister_module("HULFREEP");
         ShipFixture::TearDown();
     }
 
@@ -365,8 +385,9 @@ TEST_F(FreeConversion, EachHostFailureEndsTheCommand) {
     const int owner = instance("F2BPLATE", "OWNER");
     const int sub = instance("F2SUBPLA", "OWNER S1");
     objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, sub});
-    const int piece = instance("F2BPLATE", "PIECE");
-    seen().pieces[owner] = {piece};
+    // A split into no pieces: nothing of the second pass is dated, so each run's changes are
+    // rolled back whole.
+    seen().pieces[owner] = {};
     instance("J7SURSUP", "SUPPORT");
     int previous = 0, e = 0;
     const int five = 5;
@@ -406,6 +427,115 @@ TEST_F(FreeConversion, EachHostFailureEndsTheCommand) {
         ConversionFakes::deleted().clear();
     });
     free_list(&selection);
+}
+
+// ---- the whole command, with the module's own conversions
+
+using Vec = std::array<double, 3>;
+
+// A functional bulkhead and a functional stiffener on it (its slave), each converted into a free
+// part by the module's own conversions.
+class ConversionCommand : public FreeConversion {
+protected:
+    void SetUp() override {
+        FreeConversion::SetUp();
+        seen().real = true;
+        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "F2PLATYP", "F2LINEAR", "F8TRACE ", "J7LINEAR"})
+            objects::define_class(c);
+        objects::define_class("J7LINTYP", "F2LINEAR");
+        objects::define_class("J7BHDTYP", "F2PLATYP");
+        objects::define_group("F2THICKN", {{"F2THICKN", objects::Type::kDouble, 0}, {"F2OREXTR", objects::Type::kInt, 0}});
+        objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
+        objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+        plate = instance("F2BPLATE", "BULKHEAD FR30");
+        const int face = element(18);
+        host::ship::set_geometry_word(kModel, plate, face);
+        host::ship::FaceContour fc;
+        fc.count = 2;
+        fc.plane = {0, 0, 0, 0, 1, 0, 0, 0, 1};
+        host::ship::set_face_contour(kModel, face, fc);
+        host::ship::set_plate_contour(kModel, plate, {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})});
+        int occurrence = 0;
+        objects::add_group({kModel, plate}, "F2THICKN", &occurrence);
+        objects::set_attribute({kModel, plate}, "F2THICKN", occurrence, "F2THICKN", 12.0);
+        objects::set_attribute({kModel, plate}, "F2THICKN", occurrence, "F2OREXTR", std::int64_t{-1});
+
+        member = instance("F8MEMPHY", "BULKHEAD FR30 L1");
+        objects::link({kModel, object("J7LINTYP")}, "HAS", "INHERITS", {kModel, member});
+        objects::link({kModel, member}, "F8MEMPHY", "", {kModel, object("F8TRACE ")});
+        host::ship::set_geometry_word(kModel, member, element(2));
+        host::ship::set_location(kModel, member, {0, 0, 1, 1, 0, 0}, {0, 1, 0});
+        // The end points of the member and of the members still to be made.
+        for (int k = member; k < member + 96; ++k) host::ship::set_end_points(kModel, k, {0, 0, 0}, {100, 0, 0});
+        dependency({{plate, 1}, {member, 0}});
+    }
+    static int line(Vec a, Vec b) {
+        int e = 0;
+        EXPECT_EQ(host::model::make_line(*host::model::slot(kModel), a.data(), 1, b.data(), 1, &e), 0);
+        return e;
+    }
+    // The name line of an object as the report writes it (blank-trimmed as read back).
+    static std::string name_line(int o) {
+        return std::string(host::trim("/       " + objects::find({kModel, o})->identifier));
+    }
+    int plate = 0, member = 0;
+};
+
+// The stiffener is converted before the bulkhead; each is replaced by a free part, finished,
+// dated and reported, and the functional parts go.
+TEST_F(ConversionCommand, SlaveThenMasterReplacedByFreeParts) {
+    host::journal::record(true);
+    const Run r = convert({plate, member});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_TRUE(r.failed.empty());
+    ASSERT_EQ(r.result.size(), 8u);
+    const int new_member = r.result[0], new_plate = r.result[4];
+    EXPECT_EQ(r.result, (std::vector<int>{new_member, -3, new_member, -1, new_plate, -3, new_plate, -1}));
+    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{member, plate}));
+    ASSERT_EQ(host::ship::free_members().size(), 1u);
+    EXPECT_EQ(host::ship::free_members().front().member, new_member);
+    ASSERT_EQ(host::ship::free_plates().size(), 1u);
+    EXPECT_EQ(host::ship::free_plates().front().plate, new_plate);
+    EXPECT_EQ(host::ship::free_plates().front().thickness, 12);
+    for (int p : {new_member, new_plate}) EXPECT_TRUE(objects::marked({kModel, p}, "KVF2FREE")) << p;
+    // The member is finished with its solid, which dates it; the plate has none.
+    const int solid = host::ship::geometry_word(kModel, new_member);
+    EXPECT_NE(solid, 0);
+    std::vector<std::string> dated;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "SH2DATE") dated.push_back(c.key);
+    EXPECT_EQ(dated, (std::vector<std::string>{host::kernel::key_of({new_member, solid}), host::kernel::key_of({new_plate, 0})}));
+    const auto b = body();
+    ASSERT_GE(b.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(b.begin(), b.begin() + 12),
+              (std::vector<std::string>{"/ Part :", "/       BULKHEAD FR30 L1",
+                                        "/       was a KVF part converted into a PNX part  :",
+                                        name_line(new_member), "/       ----> Correctly converted to Free Part",
+                                        "/", "/ Part :", "/       BULKHEAD FR30",
+                                        "/       was a KVF part converted into a PNX part  :",
+                                        name_line(new_plate), "/       ----> Correctly converted to Free Part",
+                                        "/"}));
+}
+
+// The stiffener's conversion failing is reported, rolled back (the stiffener stays, no free
+// member is left), and the bulkhead is converted all the same.
+TEST_F(ConversionCommand, AFailedConversionIsReportedAndRolledBack) {
+    host::journal::fail("GWWMEM3", 9100);
+    const Run r = convert({plate, member});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(r.failed, std::vector<int>{member});
+    ASSERT_EQ(r.result.size(), 4u);
+    EXPECT_EQ(r.result[1], -3);
+    EXPECT_NE(objects::find({kModel, member}), nullptr);
+    EXPECT_EQ(objects::find({kModel, plate}), nullptr);
+    EXPECT_NE(objects::find({kModel, r.result[0]}), nullptr);
+    EXPECT_EQ(ConversionFakes::deleted(), std::vector<int>{plate});
+    const auto b = body();
+    ASSERT_GE(b.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(b.end() - 5, b.end()),
+              (std::vector<std::string>{"/     1 part(s) failed during conversion", "/", "/ Part :",
+                                        "/       BULKHEAD FR30 L1", "/       ----> Failed"}));
 }
 
 }  // namespace
