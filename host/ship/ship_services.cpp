@@ -20,6 +20,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/parametric_solids.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -429,19 +430,7 @@ int gj7icw2(const int* model, const int* part, int* word, int* master, int* memb
         if (!is_master && std::find(list.begin(), list.end(), *part) == list.end()) continue;
         *master = key.second;
         if (!is_master) break;
-        const int four = 4;
-        if (gusini(&four, members, ier)) return host::kFailed;
-        for (int m : list) {
-            unsigned char w[4];
-            host::store_be32(w, static_cast<std::uint32_t>(m));
-            int at = 0;
-            if (guspus(members, w, &at, ier)) {
-                int scratch = 0;
-                gusend(members, &scratch);
-                *members = 0;
-                return host::kFailed;
-            }
-        }
+        if (host::new_handle_list(list, members, ier)) return host::kFailed;
         *count = static_cast<int>(list.size());
         break;
     }
