@@ -63,6 +63,17 @@ TEST_F(ConvertedParts, AHoleIsLeftAsItIs) {
     for (const char* r : {"SH2SOES", "GJ7FERP", "SH2SDAG", "SH2WRDS", "GJ7FPMV"}) EXPECT_EQ(host::journal::count(r), 0) << r;
 }
 
+TEST_F(ConvertedParts, APlateWithoutExtrusionIsFinishedWithoutSolidOrEnds) {
+    host::journal::record(true);
+    ASSERT_EQ(run(bulkhead, 0), 0) << ier_;
+    EXPECT_EQ(cls_, "F2BPLATE");
+    EXPECT_EQ(solid_, 0);
+    // No solid to hand over, but the part is finished all the same; a plate has no end items.
+    for (const char* r : {"SH2SDAG", "GJ7FERP", "GJ7FEWP1", "GJ7REND", "GJ7FEDP"}) EXPECT_EQ(host::journal::count(r), 0) << r;
+    EXPECT_EQ(host::journal::count("SH2WRDS"), 1);
+    EXPECT_EQ(host::journal::count("GJ7FPMV"), 1);
+}
+
 struct EndCase {
     const char* name;
     int flag;
