@@ -120,4 +120,56 @@ int sh2grh(const int* model, const int* part, const int* work, int* ier);
 // A part without a representation, or one that is no ditto, keeps it (a console line says so).
 int sh2cvso(const int* model, const int* part, int* ier);
 
+// ---- functional plate conversion
+// Replaces a functional plate by a free plate of the same support, contour, thickness, material,
+// identifier and attributes, deletes the old one and gives the new plate (and its class) back.
+// A part of another class only gets its change word. A plate without contour fails with ier 0.
+int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
+// The 72-character type name a converted part takes: that of its plate or linear type (else its
+// own type), replaced as the host's replacement rows say.
+int sh2ctyp(const int* model, const int* part, char* type_name, int* ier, std::size_t type_name_len);
+
+// ---- functional member conversion
+// Replaces a functional member by a free member along the same axis with its frame, support
+// plane, identifier, attributes, end cuts (straight members) and material; deletes the old one
+// and gives the new member (and its class) back.
+int sh2stfd(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
+// Creates a free member of a type name along an axis between two points, with the frame vectors
+// and placement given, links it to the current unit and to its support plane (which a plane
+// element is replaced by the support object of), and names it: mode 2 its "INT_IDEN" text, 1
+// also its label, others a generated name.
+int sh2cpax(const int* model, const char* type_name, const int* axis, const int* placement, int* plane,
+            const int* axis_copy, const int* part, const double* vector1, const double* vector2, const double* start,
+            const double* end, int* member, const int* mode, const char* text16, const char* text72, int* ier,
+            std::size_t type_name_len, std::size_t text16_len, std::size_t text72_len);
+
+// ---- conversion of one part
+// Converts one part into a free part: a functional member or plate is replaced (part holds the
+// new object), then finished (solid holds its solid, 0 when none is built); covers, collars and
+// typed parts are only finished.
+int sh2libr(const int* model, int* part, int* solid, int* ier);
+// Splits a plate that owns sub-plates into one free plate per sub-plate with its solid and the
+// holes that touch it; the three lists (created here, the caller's) give the new plates and the
+// designation (16) and name (72) of the sub-plate each replaces. A failure takes the new plates
+// down again.
+int sh2cvp(const int* model, const int* plate, int* pieces, int* designations, int* names, int* ier);
+// Finishes the plates of a split: their old location link goes, the sub-plates' designation and
+// name become their identifier and label, and they are located on their support again.
+int sh2cufp(const int* model, const int* pieces, const int* designations, const int* names, int* ier);
+
+// ---- finishing a converted part
+// Builds the solid (0 when none) and representation of a part just made free, puts its
+// connections in order and marks it; a member's ends keep their items, and with flag 0 an end
+// without end data gets the default. cls receives the part's class. A hole is left as it is.
+int gj7sole(const int* model, const int* part, const int* flag, int* solid, char* cls, int* ier, std::size_t cls_len);
+
+// ---- free-part conversion
+// The conversion command: the selected plates and members (and the plates of selected
+// sub-plates) converted into free parts, slaves before their masters; result receives the new
+// list of what each became (handles and the markers -1 end of a part, -2 split into the parts
+// that follow, -3 replaced by the part that follows), failed the new list of the parts whose
+// conversion failed. The FREESTR report is written, and supports nothing uses any more deleted.
+// failed is the caller's in every case, result on success; ier 1000 for a selection handle 0.
+int j70clas(const int* model, const int* selection, int* result, int* failed, int* ier);
+
 }  // extern "C"

@@ -146,6 +146,7 @@ constexpr Message kMessages[] = {
     {9873, "File %T1 cannot be read: %T2"},
     {9805, "%T1 cannot stand in a model's description: %T2"},
     // the object layer
+    {3, "Object %I1 was deleted"},
     {11201, "Object %I1 of model %I2 does not exist"},
     {11202, "Class %T1 is not known"},
     {11203, "Attribute %T2 of group %T1 is not known"},

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/journal/journal.h"
@@ -156,9 +158,21 @@ int guspop(const int* handle, void* element, int* empty, int* ier) {
     return host::succeed(ier);
 }
 
-int egxpil(const int* handle, int*, int* ier) {
+int egxpil(const int* handle, int* count, int* ier) {
     if (int e = host::journal::enter("EGXPIL")) return host::fail(ier, e);
-    if (!find_list(handle, ier)) return host::kFailed;
+    List* l = find_list(handle, ier);
+    if (!l) return host::kFailed;
+    // Each element is kept once, at its first place; the list closes up behind it.
+    std::unordered_set<std::string> seen;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < l->count; ++i) {
+        const unsigned char* e = element(*l, i);
+        if (!seen.emplace(reinterpret_cast<const char*>(e), l->elem).second) continue;
+        if (kept != i) std::memmove(element(*l, kept), e, l->elem);
+        ++kept;
+    }
+    l->count = kept;
+    *count = static_cast<int>(kept);
     return host::succeed(ier);
 }
 

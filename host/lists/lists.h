@@ -25,9 +25,9 @@ int gusinf(const int* handle, int* size, int* count, int* ier);
 int guspop(const int* handle, void* element, int* empty, int* ier);
 int gusemp(const int* handle, int* ier);
 int gusend(const int* handle, int* ier);
-// HM038: hands a finished result list on to the host's stack display; the list stays the
-// caller's. Fails for a handle that is no list.
-int egxpil(const int* handle, int* spare, int* ier);
+// HM038: closes a finished result list: each element is left once, at its first place, and
+// count receives the number of elements left. Fails for a handle that is no list.
+int egxpil(const int* handle, int* count, int* ier);
 // HM038: views a list as an array: its count and the host address (A32) of its first element, 0
 // when it is empty. The address holds until the list next grows or ends.
 int egpilc(const int* handle, int* count, int* address, int* ier);
@@ -77,6 +77,9 @@ int altver();
 // HM038: the position (from 1) of the first entry of a stack of 4-byte entries equal to a value,
 // with found 1; 0 and 0 when there is none.
 int egrpil(const int* stack, const int* value, int* position, int* found, int* ier);
+// HM038: takes every entry equal to a value out of a stack of 4-byte entries; the others close up
+// in order. A value not on the stack leaves it as it was.
+int egdpil(const int* stack, const int* value, int* ier);
 
 namespace host {
 

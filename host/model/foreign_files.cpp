@@ -232,6 +232,16 @@ int gimtas(const int* n, int* ier) {
     return model_arg(n, ier) ? host::succeed(ier) : host::kFailed;
 }
 
+int gimpla(const int* n, int* free1, int* free2, int* ier) {
+    *free1 = *free2 = 0;
+    if (int e = host::journal::enter("GIMPLA")) return host::fail(ier, e);
+    const Model* m = model_arg(n, ier);
+    if (!m) return host::kFailed;
+    *free1 = m->free_space[0];
+    *free2 = m->free_space[1];
+    return host::succeed(ier);
+}
+
 int vr1wri(const int* n, const int* overwrite, const int* length, const char* name, int* ier,
            std::size_t name_len) {
     if (int e = host::journal::enter("VR1WRI")) return host::fail(ier, e);

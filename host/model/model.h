@@ -90,6 +90,9 @@ struct Model {
     std::array<std::vector<unsigned char>, kSections> kept;
     // Tells look-up indexes which model they were built on; a copy is told apart by its sizes.
     std::uint64_t serial = next_model_serial();
+    // The two free-space figures the model's storage reports (words, then index entries); this
+    // store grows as it needs, so they stay as set unless a test lowers them.
+    std::array<int, 2> free_space{2000000000, 2000000000};
 
     std::int64_t g(std::size_t word) const noexcept { return get_int(ges[word - 1]); }
     void set_g(std::size_t word, std::int64_t v) noexcept { set_int(ges[word - 1], v); }

@@ -613,6 +613,8 @@ int gsbtbx(const int* n, const double* min, const double* max, const double* pla
 int gidelt(const int* n, const int* elem, int* ier);
 int giok(const int* n, int* ier);
 int gimtas(const int* n, int* ier);
+// The model's two free-space figures (its storage words, then its index entries).
+int gimpla(const int* n, int* free1, int* free2, int* ier);
 // Writes the model of a slot as a VRML 2.0 text file named by the first `length` characters of
 // name (blanks at its ends dropped). An existing file is replaced only with overwrite 1 (else
 // kFileKept) and only once the new one is complete; kFileNotWritten with the reason otherwise.

@@ -38,6 +38,7 @@ struct Store {
     std::set<int> open;                                // models opened for work
     std::map<int, std::vector<std::string>> work_setups;
     std::vector<Entry> journal;  // since the last checkpoint, oldest first
+    std::set<Ref> removed;       // objects deleted, as the layer still knows them
 };
 
 Schema& schema() {
@@ -201,10 +202,12 @@ int remove(Ref r) {
     std::vector<Link> links_before = s.links;
     std::erase_if(s.links, [r](const Link& l) { return l.from == r || l.to == r; });
     s.objects.erase(r);
+    s.removed.insert(r);
     journal(
         [r, before = std::move(before), links_before = std::move(links_before)]() mutable {
             store().objects[r] = std::move(before);
             store().links = std::move(links_before);
+            store().removed.erase(r);
         },
         // An object read back in the meantime keeps its element.
         [r] {
@@ -214,6 +217,8 @@ int remove(Ref r) {
 }
 
 const Object* find(Ref r) { return live(r); }
+
+bool was_removed(Ref r) { return !live(r) && store().removed.count(r) != 0; }
 
 std::vector<int> by_name(int model, std::string_view name) {
     std::vector<int> out;

@@ -31,6 +31,7 @@ inline constexpr int kTooLong = 11208;          // T1 the name cut, I1 its room
 inline constexpr int kNoModel = 11209;          // I1 the model slot, empty
 inline constexpr int kNotInList = 11210;        // the class is none of the list's (ibipvo)
 inline constexpr int kStillLinked = 12541;      // I1 the object: links of local connections hold it
+inline constexpr int kDeletedObject = 3;        // I1 the object: it was deleted
 }  // namespace err
 
 // Widths of the names the layer keeps.
@@ -102,6 +103,8 @@ int create(int model, std::string_view cls, int* ier, std::string_view type = {}
 // element goes when the change is accepted.
 int remove(Ref r);
 const Object* find(Ref r);
+// Whether an object is gone because it was deleted (not merely never made).
+bool was_removed(Ref r);
 // Objects of a model by name (16) or by identifier (72) and class (derives from, "" any).
 std::vector<int> by_name(int model, std::string_view name);
 int by_identifier(int model, std::string_view cls, std::string_view identifier);

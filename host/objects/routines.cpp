@@ -117,6 +117,9 @@ int gj0erx(const int* model, const int* object, char* cls, char* type, int* ier,
     CharOut(cls, cls_len).clear();
     CharOut(type, type_len).clear();
     VLK_ENTER("GJ0ERX");
+    // A deleted object is told apart from one never made: callers skip a part deleted meanwhile.
+    if (objects::was_removed({*model, *object}))
+        return host::fail(ier, host::post_error(objects::err::kDeletedObject, {}, {*object}));
     if (check_object(model, object, ier)) return host::kFailed;
     const objects::Object* o = objects::find({*model, *object});
     CharOut(cls, cls_len).assign(o->cls);
@@ -309,6 +312,22 @@ int gj0erd(const int* model, const int* object, const char* group, const char* a
     } else {
         CharOut(text, text_len).assign(std::get<std::string>(*v));
     }
+    return host::succeed(ier);
+}
+
+int gj0ecd(const int* model, const int* object, const char* group, const char* attribute, const char* text,
+           int* ier, std::size_t group_len, std::size_t attribute_len, std::size_t text_len) {
+    VLK_ENTER("GJ0ECD");
+    if (check_object(model, object, ier)) return host::kFailed;
+    const std::string_view g = CharArg(group, group_len).text(), a = CharArg(attribute, attribute_len).text();
+    const objects::AttributeDef* d = objects::attribute_def(g, a);
+    if (!d) return host::fail(ier, host::post_error(objects::err::kNoSuchAttribute, {g, a}));
+    const objects::Value v = CharArg(text, text_len).str();
+    if (!objects::fits(*d, v)) return host::fail(ier, host::post_error(objects::err::kBadValue, {a}));
+    int occurrence = 1;
+    if (objects::occurrences({*model, *object}, g) == 0)
+        if (int e = objects::add_group({*model, *object}, g, &occurrence)) return host::fail(ier, e);
+    if (int e = objects::set_attribute({*model, *object}, g, occurrence, a, v)) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

@@ -52,6 +52,10 @@ int gj0ami(const int* model, const int* object, const char* group, int* occurren
 // An attribute of the first occurrence as a 16-character text (numbers written out).
 int gj0erd(const int* model, const int* object, const char* group, const char* attribute, char* text, int* ier,
            std::size_t group_len, std::size_t attribute_len, std::size_t text_len);
+// Writes a text attribute into the first occurrence of its group (made when the object has none);
+// a text longer than the attribute holds is refused.
+int gj0ecd(const int* model, const int* object, const char* group, const char* attribute, const char* text,
+           int* ier, std::size_t group_len, std::size_t attribute_len, std::size_t text_len);
 
 // Relations: the objects related to object under relation and qualifier (blank: any), those of a
 // class of the filter (count 0: all), as a list of 4-byte handles and a parallel list of 8-byte

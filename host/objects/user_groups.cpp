@@ -131,7 +131,16 @@ std::optional<Value> user_value(int model, int holder, std::string_view group, s
     return it->second;
 }
 
-void clear_user_groups() { ug() = UserGroups{}; }
+namespace {
+bool g_restore_skipped = false;
+}  // namespace
+
+void set_restore_skipped(bool skipped) { g_restore_skipped = skipped; }
+
+void clear_user_groups() {
+    ug() = UserGroups{};
+    g_restore_skipped = false;
+}
 
 }  // namespace host::objects
 
@@ -298,6 +307,11 @@ int gj2ant(const char* type, const char* text, char* out, int* ier, std::size_t 
     if (int e = host::journal::enter("GJ2ANT")) return host::fail(ier, e);
     host::copy_out(host::rtrim({text, text_len}), out, out_len);
     return host::succeed(ier);
+}
+
+int ibawqm(const int* which) {
+    host::journal::enter("IBAWQM", std::to_string(*which));
+    return host::objects::g_restore_skipped ? 1 : 0;
 }
 
 int ibawmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len) {

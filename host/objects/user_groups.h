@@ -41,8 +41,18 @@ int gj2ant(const char* type, const char* text, char* out, int* ier, std::size_t 
            std::size_t out_len);
 // Sets an object-layer work mode ("DELTA   ") and gives the value it had.
 int ibawmm(const char* mode, const int* value, int* previous, int* ier, std::size_t mode_len);
+// Whether the work-mode restore of a conversion is to be skipped (true) or done (false); which
+// is the argument (1). False unless a test says otherwise.
+int ibawqm(const int* which);
 
 }  // extern "C"
+
+namespace host::objects {
+
+// The answer ibawqm gives (false at start and after clear_user_groups).
+void set_restore_skipped(bool skipped);
+
+}  // namespace host::objects
 
 namespace host::objects {
 

@@ -1,6 +1,7 @@
 // Member answers of the ship application as a test or the site declared them.
 #include "host/ship/member_services.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +29,8 @@ struct DeclaredMembers {
     std::set<std::pair<int, int>> twisted;
     std::map<std::string, Vector3> frames;
     std::map<std::tuple<int, int, std::string>, int> attributes;
+    std::map<std::pair<int, int>, double> angles;
+    std::map<std::pair<int, int>, std::string> materials;
     std::map<std::pair<int, int>, Vector3> directions;
     std::map<std::pair<int, int>, std::pair<Vector3, Vector3>> ends, traces;
     std::map<std::pair<int, int>, double> heights;
@@ -65,6 +68,10 @@ void set_plane_frame(std::string_view plane, const Vector3& fourth) {
 }
 void set_member_attribute(int model, int member, std::string_view name, int value) {
     declared_members().attributes[{model, member, std::string(host::rtrim(name))}] = value;
+}
+void set_member_angle(int model, int member, double angle) { declared_members().angles[{model, member}] = angle; }
+void set_member_material(int model, int member, std::string_view material) {
+    declared_members().materials[{model, member}] = std::string(material);
 }
 void set_direction(int model, int object, const Vector3& direction) {
     declared_members().directions[{model, object}] = direction;
@@ -127,11 +134,23 @@ int j70xrp9(const int* model, const char* type, const char* plane, int* flag, do
     return host::succeed(ier);
 }
 
-int gwrati(const int* model, const int* member, const char* name, int* value, int* ier, std::size_t name_len) {
-    *value = 0;
-    if (int e = host::journal::enter("GWRATI")) return host::fail(ier, e);
-    const auto& a = declared_members().attributes;
-    if (auto it = a.find({*model, *member, key_of(name, name_len)}); it != a.end()) *value = it->second;
+int gwrati(const int* model, const int* member, const char* name, void* value, int* ier, std::size_t name_len) {
+    const std::string n = key_of(name, name_len);
+    const std::pair<int, int> m{*model, *member};
+    const auto& d = declared_members();
+    if (n == "ORIENT") {
+        const auto it = d.angles.find(m);
+        const double angle = it == d.angles.end() ? 0.0 : it->second;
+        std::memcpy(value, &angle, sizeof angle);
+    } else if (n == "MATERI") {
+        const auto it = d.materials.find(m);
+        host::CharOut(static_cast<char*>(value), 8).assign(it == d.materials.end() ? std::string_view{} : it->second);
+    } else {
+        const auto it = d.attributes.find({*model, *member, n});
+        const int v = it == d.attributes.end() ? 0 : it->second;
+        std::memcpy(value, &v, sizeof v);
+    }
+    if (int e = host::journal::enter("GWRATI", n)) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

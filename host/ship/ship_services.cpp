@@ -20,6 +20,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/parametric_solids.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -27,6 +28,7 @@
 #include "host/ship/part_limits.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
+#include "host/ship/free_parts.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_solids.h"
@@ -273,6 +275,7 @@ struct Declared {
     std::map<std::pair<int, int>, int> compound_webs;
     std::map<std::pair<int, int>, std::array<int, 3>> compound_parts;
     std::map<std::pair<int, int>, std::pair<int, int>> compound_pairs;
+    std::map<std::pair<int, int>, std::vector<int>> compound_members;  // by master
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -312,6 +315,9 @@ void set_compound_parts(int model, int part, int compound, int web, int face) {
 }
 void set_compound_pair(int model, int web, int main_web, int second_web) {
     declared().compound_pairs[{model, web}] = {main_web, second_web};
+}
+void set_compound_members(int model, int master, std::initializer_list<int> members) {
+    declared().compound_members[{model, master}] = std::vector<int>(members);
 }
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
@@ -361,6 +367,7 @@ void reset() {
     reset_part_links();
     reset_member_data();
     reset_plate_solids();
+    reset_free_parts();
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
@@ -410,6 +417,22 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
     if (auto it = declared().compound_pairs.find({*model, *part}); it != declared().compound_pairs.end()) {
         *second = it->second.first;
         *third = it->second.second;
+    }
+    return host::succeed(ier);
+}
+
+int gj7icw2(const int* model, const int* part, int* word, int* master, int* members, int* count, int* ier) {
+    *word = *master = *members = *count = 0;
+    if (int e = host::journal::enter("GJ7ICW2", std::to_string(*part))) return host::fail(ier, e);
+    for (const auto& [key, list] : declared().compound_members) {
+        if (key.first != *model) continue;
+        const bool is_master = key.second == *part;
+        if (!is_master && std::find(list.begin(), list.end(), *part) == list.end()) continue;
+        *master = key.second;
+        if (!is_master) break;
+        if (host::new_handle_list(list, members, ier)) return host::kFailed;
+        *count = static_cast<int>(list.size());
+        break;
     }
     return host::succeed(ier);
 }

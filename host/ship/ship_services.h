@@ -93,6 +93,10 @@ extern "C" {
 
 int gj7rptyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
 int gj7icw(const int* model, const int* part, int* marker, int* second, int* third, int* ier);
+// The compound of members a part heads or belongs to: its master (0 when none) and, for the
+// master itself, a new list of the compound's members (big-endian handles) with their count. The
+// word is the host's and comes back 0.
+int gj7icw2(const int* model, const int* part, int* word, int* master, int* members, int* count, int* ier);
 
 }  // extern "C"
 
@@ -104,6 +108,8 @@ void set_compound_web(int model, int part, int marker);
 void set_compound_parts(int model, int part, int compound, int web, int face);
 // The pair of a compound web that gj7icw gives after the marker: its main web and second web.
 void set_compound_pair(int model, int web, int main_web, int second_web);
+// The members of a compound headed by its master, in order.
+void set_compound_members(int model, int master, std::initializer_list<int> members);
 
 }  // namespace host::ship
 

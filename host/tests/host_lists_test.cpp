@@ -231,3 +231,39 @@ TEST(HostLists, RecordRewrittenInPlaceOnlyAtAPositionOfTheStack) {
 }
 
 }  // namespace
+
+// A finished list keeps each element once, at its first place; a value is taken out of a stack
+// of 4-byte entries wherever it stands, and a stack of other entries is refused.
+TEST(HostLists, RepeatsLeftOnceAndValuesTakenOut) {
+    const int four = 4;
+    int stack = 0, ier = 0, at = 0;
+    ASSERT_EQ(gusini(&four, &stack, &ier), 0);
+    for (int v : {5, 7, 5, 9, 7, 5}) ASSERT_EQ(guspus(&stack, &v, &at, &ier), 0);
+    auto entries = [&] {
+        std::vector<int> out;
+        int size = 0, n = 0;
+        gusinf(&stack, &size, &n, &ier);
+        for (int i = 1; i <= n; ++i) {
+            int v = 0;
+            gusrea(&stack, &i, &v, &ier);
+            out.push_back(v);
+        }
+        return out;
+    };
+    int count = -1;
+    ASSERT_EQ(egxpil(&stack, &count, &ier), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(entries(), (std::vector<int>{5, 7, 9}));
+    const int seven = 7, absent = 4;
+    ASSERT_EQ(egdpil(&stack, &seven, &ier), 0);
+    ASSERT_EQ(egdpil(&stack, &absent, &ier), 0);
+    EXPECT_EQ(entries(), (std::vector<int>{5, 9}));
+    const int twelve = 12;
+    int wide = 0;
+    ASSERT_EQ(gusini(&twelve, &wide, &ier), 0);
+    EXPECT_EQ(egdpil(&wide, &seven, &ier), 1);
+    EXPECT_NE(ier, 0);
+    guerjo();
+    EXPECT_EQ(gusend(&wide, &ier), 0);
+    EXPECT_EQ(gusend(&stack, &ier), 0);
+}

@@ -17,6 +17,7 @@
 #include "host/ship/area_attachment.h"
 #include "host/strings/strings.h"
 #include "hulfreep/hulfreep.h"
+#include "hulfreep/conversion/conversion_markers.h"
 #include "hulfreep/queries/object_layer.h"
 
 namespace {
@@ -24,7 +25,9 @@ namespace {
 constexpr std::size_t kLine = 80;
 constexpr std::size_t kName = 72;
 constexpr int kNotLines = 20003;
-constexpr int kEndOfPart = -1, kSplit = -2, kReplaced = -3;
+using hulfreep::kEndOfPart;
+using hulfreep::kReplaced;
+using hulfreep::kSplit;
 
 using Line = host::Fixed<kLine>;
 

@@ -79,12 +79,43 @@ int attached_objects(const int* model, int link, int* objects, int* classes, int
     return status;
 }
 
-int refresh_cover(const int* model, int cover, int* ier) {
+int refresh_cover(const int* model, int cover, int* ier) { return write_ship_data(model, cover, 1, 1, ier); }
+
+int write_ship_data(const int* model, int part, int first, int second, int* ier) {
     const int option = 11, write = 1;
-    int w[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    int w[9] = {first, second, 0, 0, 0, 0, 0, 0, 0};
     char text[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    return sh2wrds(model, &cover, &option, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8],
+    return sh2wrds(model, &part, &option, &write, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8],
                    text, ier, sizeof text);
+}
+
+int design_done(const int* model, int part, int* done, int* ier) {
+    const int option = 11, read = 0;
+    int w[9] = {};
+    char text[8];
+    host::pad(text, sizeof text);
+    *done = 0;
+    if (sh2wrds(model, &part, &option, &read, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &w[6], &w[7], &w[8], text,
+                ier, sizeof text))
+        return host::kFailed;
+    // The eleventh argument of the call.
+    *done = w[6];
+    return host::kOk;
+}
+
+int compound_of(const int* model, int part, int* master, int* members, int* ier) {
+    int word = 0, count = 0;
+    *members = 0;
+    return gj7icw2(model, &part, &word, master, members, &count, ier);
+}
+
+int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier) {
+    return gj7rct(model, &part, count, items, elements, ier);
+}
+
+int identifier_of(const int* model, int object, char* identifier80, int* ier) {
+    int length = 0;
+    return j70ride(model, &object, identifier80, &length, ier, 80);
 }
 
 int element_word(const int* model, int element, int* first, int* ier) {

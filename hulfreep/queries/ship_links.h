@@ -33,6 +33,18 @@ int link_side(const int* model, int link, const host::Name8& link_cls, int part,
 int attached_objects(const int* model, int link, int* objects, int* classes, int* ier);
 // The ship-structure data of a cover or collar refreshed (sh2wrds, option 11).
 int refresh_cover(const int* model, int cover, int* ier);
+// The ship-structure data of a part written (sh2wrds, option 11) with its first two words.
+int write_ship_data(const int* model, int part, int first, int second, int* ier);
+// Whether the host's ship-structure data marks a part as done (sh2wrds, option 11, read): such a
+// part is refreshed rather than converted.
+int design_done(const int* model, int part, int* done, int* ier);
+// The compound a part heads or belongs to (gj7icw2): its master and, for the master, the list of
+// its members (the caller's).
+int compound_of(const int* model, int part, int* master, int* members, int* ier);
+// The contour of a part (gj7rct): its count, its items and its elements, lists of the caller's.
+int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier);
+// The identifier of an object (j70ride), 80 characters.
+int identifier_of(const int* model, int object, char* identifier80, int* ier);
 // The first word of an element's data (girele).
 int element_word(const int* model, int element, int* first, int* ier);
 

@@ -99,7 +99,7 @@ protected:
 };
 
 // Each list query with many, one and no answers, results in the input order of the parts;
-// a part without models adds a count of 0.
+// a part without models adds a count of 0. The representation types come each once.
 TEST_P(PartQueries, ListsOfParts) {
     struct Case {
         std::vector<std::string> parts;
@@ -107,7 +107,7 @@ TEST_P(PartQueries, ListsOfParts) {
         std::vector<int> counts;
     };
     for (const Case& c : std::vector<Case>{
-             {{"P2", "P1"}, {"GEOMETRY", "GEOMETRY", "GEOMETRY", "SYMBOL"}, {"P2", "P1"}, {"M4", "M1", "M2", "M3"},
+             {{"P2", "P1"}, {"GEOMETRY", "SYMBOL"}, {"P2", "P1"}, {"M4", "M1", "M2", "M3"},
               {1, 3}},
              {{"P2"}, {"GEOMETRY"}, {"P2"}, {"M4"}, {1}},
              {{"P3", "P3"}, {}, {"wheel", "wheel"}, {}, {0, 0}},
@@ -159,7 +159,7 @@ TEST_P(PartQueries, GroupsFollowTheInput) {
         int calls = 0;
         for (std::size_t at = out.find("VCORAP"); at != std::string::npos; at = out.find("VCORAP", at + 1)) ++calls;
         EXPECT_EQ(calls, c.groups) << c.envs[1];
-        EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY", "GEOMETRY"}));
+        EXPECT_EQ(elements(types, true), (std::vector<std::string>{"GEOMETRY"}));
         drop({&e, &ids, &types});
     }
 }

@@ -176,6 +176,28 @@ TEST_F(ObjectLayer, DeletionIsRefusedWhileAHolderLinksTheObject) {
     EXPECT_FALSE(host::model::is_kind(*host::model::slot(1), part, objects::kObjectType));
 }
 
+// The class read tells an object deleted from one never made, before and after the deletion is
+// accepted; a deletion rolled back leaves the object readable again.
+TEST_F(ObjectLayer, ADeletedObjectIsToldFromOneNeverMade) {
+    const int part = make("PLATE");
+    objects::checkpoint();
+    char cls[8], type[8];
+    int ier = 0;
+    const int never = part + 1000;
+    EXPECT_EQ(gj0erx(&model_, &never, cls, type, &ier, 8, 8), 1);
+    EXPECT_EQ(ier, objects::err::kNoSuchObject);
+    ASSERT_EQ(gj0edx(&model_, &part, &ier), 0);
+    EXPECT_EQ(gj0erx(&model_, &part, cls, type, &ier, 8, 8), 1);
+    EXPECT_EQ(ier, objects::err::kDeletedObject);
+    gj0rjo();
+    EXPECT_EQ(gj0erx(&model_, &part, cls, type, &ier, 8, 8), 0);
+    ASSERT_EQ(gj0edx(&model_, &part, &ier), 0);
+    objects::checkpoint();
+    EXPECT_EQ(gj0erx(&model_, &part, cls, type, &ier, 8, 8), 1);
+    EXPECT_EQ(ier, objects::err::kDeletedObject);
+    guerjo();
+}
+
 // A roll-back after a tolerated failure leaves the layer as it was at the checkpoint: objects,
 // attributes, relations, marks, work modes and the object elements of the model.
 TEST_F(ObjectLayer, RollBackDropsExactlyTheChangesSinceTheCheckpoint) {

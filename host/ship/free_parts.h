@@ -1,0 +1,136 @@
+#pragma once
+// The ship services that the conversion of functional parts into free parts calls on, answering
+// what a test or the site declared, each through the call journal under its name. Objects the
+// services make (plates, members) are objects of the object layer; elements they hand out
+// (end items, solids, trace elements, end cuts) are new elements the caller owns.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+
+// ---- ends and solid of a member
+// A new copy of an end item (end 1 or 2, item 1 or 2) of a part, 0 when it has none.
+int gj7ferp(const int* model, const int* part, const int* end, const int* item, int* element, int* ier);
+// Gives an end item back to a part (the word is not read); the element stays the caller's.
+int gj7fewp1(const int* model, const int* part, const int* end, const int* item, const int* word,
+             const int* element, int* ier);
+// Puts an end cut on an end of a member (the word is not read); the element stays the caller's.
+int gj7fewp(const int* model, const int* member, const int* end, const int* word, const int* element, int* ier);
+// A new solid of a member (a polyhedral solid element).
+int sh2soes(const int* model, const int* part, const char* cls, int* solid, int* ier, std::size_t cls_len);
+// Marks a part moved (the word is not read).
+int gj7fpmv(const int* model, const int* part, const int* word, int* ier);
+// The end data of a member end: an integer and a word (0 and blanks when none), and three new
+// empty lists for the caller to free.
+int gj7rend(const int* model, const int* part, const int* end, int* integer, char* word, int* list1, int* list2,
+            int* list3, int* ier, std::size_t word_len);
+// Gives a member end its default end data (integer 1, word "DEFAULT ").
+int gj7fedp(const int* model, const int* part, const int* end, const int* word, int* ier);
+
+// ---- free plates
+// A new free plate of class "F2BPLATE" of a type name: its support surface, offset, contour (a
+// list of element handles, copied), orientation and thickness are kept with it.
+int gj7cpl(const int* model, const char* type, const int* surface, const double* offset, const int* contour,
+           const int* orientation, const double* thickness, int* plate, int* ier, std::size_t type_len);
+// Carries a design object over to a part (the fourth argument is set to 0).
+int gj7ldu(const int* model, const int* design, const int* part, int* out, int* ier);
+// The 8-character key of a type name: its first word.
+int gj0pko(const char* type, char* key, int* ier, std::size_t type_len, std::size_t key_len);
+// The material mapping rows of a key: four new parallel lists of 16-character fields (0 when none
+// is declared).
+int f2rlst(const char* key, int* first, int* second, int* third, int* fourth, int* ier, std::size_t key_len);
+// Gives a part the material of four 16-character fields.
+int gj7mmat(const int* model, const int* part, const char* f1, const char* f2, const char* f3, const char* f4,
+            int* ier, std::size_t f1_len, std::size_t f2_len, std::size_t f3_len, std::size_t f4_len);
+// The material of a part as four 16-character fields (blanks when none).
+int gj7rmat(const int* model, const int* part, char* f1, char* f2, char* f3, char* f4, int* ier, std::size_t f1_len,
+            std::size_t f2_len, std::size_t f3_len, std::size_t f4_len);
+// Carries the attributes of a category over from one part to another (the word is not read).
+int gj2uac(const int* model, const int* from, const int* to, const int* word, const char* category, int* ier,
+           std::size_t category_len);
+// The type-name replacement rows: two new parallel lists of 72-character names (0 when none).
+int f2mpcvn(const int* word, int* names, int* replacements, int* ier);
+
+// ---- free members
+// The definition of a member: a word and two names of 16 (blanks when none is declared).
+int gj7rcd(const int* model, const int* part, char* word, char* name1, char* name2, int* ier, std::size_t word_len,
+           std::size_t name1_len, std::size_t name2_len);
+// A new trace element rebuilt from a member's definition (a copy of the trace given).
+int gj7cref(const int* model, const char* word, const char* name1, const char* name2, const int* value, int* trace,
+            int* ier, std::size_t word_len, std::size_t name1_len, std::size_t name2_len);
+// A new copy of the end-cut element of a name of a member's geometry, 0 when it has none.
+int gwrpro(const int* model, const int* geometry, const char* name, int* element, int* ier, std::size_t name_len);
+// Sets the member-creation setting, giving the value it had.
+int f2msole(const int* value, int* previous);
+// A new free member of class "F8MEMPHY" on a key, along an axis between two points, with its
+// frame vectors and placement kept with it; out is set to 0.
+int gwwmem3(const int* model, const char* key, const int* axis, const int* p1, const int* p2, const int* copy,
+            const int* zero, const double* v1, const double* v2, const int* placement, int* out, int* member,
+            int* ier, std::size_t key_len);
+// The current unit, 0 when none.
+int gj7rcud(const int* model, int* unit, int* ier);
+// Links a member to a unit of the name (the sixth argument is set to 0).
+int gj7lbloi(const int* model, const char* name, const int* member, const int* unit, int* out, int* ier,
+             std::size_t name_len);
+
+// ---- finishing a converted part
+// Two values of a free part (0 and 0 when none is declared).
+int sh2tfp(const int* model, const int* part, int* first, int* second, int* ier);
+// The flange of a plate set from a value.
+int sh2cfla(const int* model, const int* part, const int* value, int* ier);
+// Updates n items of a member.
+int gj7fpup(const int* model, const int* part, const int* n, const int* items, int* ier);
+// Brings the data of a part up to date (the work word is set to 0).
+int sh2cdat(const int* model, const int* part, int* work, int* ier);
+// The extremity data of a plate (0 and 0 when none is declared).
+int gj7reos(const int* model, const int* plate, int* first, int* second, int* ier);
+
+}  // extern "C"
+
+namespace host::ship {
+
+struct FreePlate {
+    int model = 0, plate = 0, surface = 0, orientation = 0;
+    std::string type;
+    double offset = 0, thickness = 0;
+    std::vector<int> contour;
+};
+struct FreeMember {
+    int model = 0, member = 0, axis = 0, copy = 0, placement = 0;
+    std::string key;
+    std::array<double, 3> start{}, end{}, v1{}, v2{};
+};
+// What a part of the conversion received: material fields, design object, flange, end data,
+// end items given back, end cuts put on, unit, category copies, updates and moves.
+struct FreePartRecord {
+    std::array<std::string, 4> material;
+    int design = 0, flange = 0, moved = 0, data_updates = 0, unit = 0;
+    std::array<int, 2> end_integer{}, end_cut{};
+    std::array<std::string, 2> end_word;
+    std::vector<std::array<int, 3>> items_back;  // end, item, element
+    std::vector<std::string> categories;          // "from/category"
+    std::vector<int> updated_items;
+};
+
+const std::vector<FreePlate>& free_plates();
+const std::vector<FreeMember>& free_members();
+const FreePartRecord* free_part(int model, int part);
+// Declarations.
+void set_end_item(int model, int part, int end, int item);
+void set_end_data(int model, int part, int end, int integer, std::string_view word);
+void set_material(int model, int part, std::array<std::string, 4> fields);
+void set_material_rows(std::string_view key, std::vector<std::array<std::string, 4>> rows);
+void set_type_replacements(std::vector<std::pair<std::string, std::string>> rows);
+void set_definition(int model, int part, std::string_view word, std::string_view name1, std::string_view name2);
+void set_end_cut(int model, int geometry, int end);
+void set_current_unit(int unit);
+void set_free_values(int model, int part, int first, int second);
+void set_extremity(int model, int plate, int first, int second);
+// The member-creation setting f2msole keeps.
+int member_creation_setting();
+void reset_free_parts();
+
+}  // namespace host::ship

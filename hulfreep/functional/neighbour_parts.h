@@ -1,0 +1,24 @@
+#pragma once
+// The routines of the neighbouring structure modules that the conversions into free parts call,
+// bound by name: the structure geometry (HULGMT) and the structural part operations (HULPARTS).
+#include <cstddef>
+
+#include "host/binder/binder.h"
+
+namespace hulfreep {
+
+inline const host::Bound<int(const int*, const int*, int*, int*)> conv_sh2gdup{"HULGMT", "SH2GDUP"};
+inline const host::Bound<int(const int*, const int*, const int*, int*)> conv_sh2eras{"HULGMT", "SH2ERAS"};
+inline const host::Bound<int(const int*, const int*, int*)> conv_sh2dpsw{"HULGMT", "SH2DPSW"};
+inline const host::Bound<int(const int*, const int*, int*, double*, int*)> conv_sh2nbp{"HULGMT", "SH2NBP"};
+inline const host::Bound<int(int*, const int*, int*)> conv_sh2inor{"HULGMT", "SH2INOR"};
+inline const host::Bound<int(const int*, int*, const int*, int*, int*)> conv_gj7pmobi{"HULGMT", "GJ7PMOBI"};
+inline const host::Bound<int(const int*, const int*, int*, int*)> conv_sh2icod{"HULPARTS", "SH2ICOD"};
+// Graphic attributes of one part given to another; deletion of a part (flag 1: its slaves are not
+// looked for) or of one structure object.
+inline const host::Bound<int(const int*, const int*, const int*, int*)> conv_sh2cagr{"HULPARTS", "SH2CAGR"};
+inline const host::Bound<int(const int*, int*, const char*, const int*, int*, std::size_t)> conv_sh2delm{
+    "HULPARTS", "SH2DELM"};
+inline const host::Bound<int(const int*, int*, const char*, int*, std::size_t)> conv_sh2del{"HULPARTS", "SH2DEL"};
+
+}  // namespace hulfreep

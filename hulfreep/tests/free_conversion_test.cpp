@@ -1,0 +1,542 @@
+// The free-part conversion command on the ship fixture: what is converted, in which order, what
+// the result lists and the FREESTR report say, and what is deleted at the end.
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/callconv.h"
+#include "host/kernel/declared.h"
+#include "host/model/model.h"
+#include "host/ship/free_parts.h"
+#include "host/ship/member_services.h"
+#include "host/ship/plate_extrusions.h"
+#include "host/ship/plate_family.h"
+#include "hulfreep/tests/conversion_fakes.h"
+#include "hulfreep/tests/module_fixture.h"
+#include "hulfreep/tests/ship_fixture.h"
+
+namespace hulfreep_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const host::Bound<int(const int*, const int*, int*, int*, int*)> j70clas{"HULFREEP", "J70CLAS"};
+
+// What the part conversions called from the command do in these tests, and what they saw.
+struct Conversions {
+    std::vector<int> converted;                // parts given to the conversion of one part, in order
+    std::map<int, int> replacement;            // part -> new object that replaces it
+    std::set<int> failing;                     // parts whose conversion fails
+    std::vector<int> split;                    // plates given to the split
+    std::map<int, std::vector<int>> pieces;    // plate -> pieces it is split into
+    std::vector<int> finished;                 // pieces finished after the split
+    std::map<int, int> takes_along;            // part -> object its conversion deletes
+    // The module's own conversions, which the stand-ins hand over to when set.
+    bool real = false;
+    int (*libr)(const int*, int*, int*, int*) = nullptr;
+    int (*cvp)(const int*, const int*, int*, int*, int*, int*) = nullptr;
+    int (*cufp)(const int*, const int*, const int*, const int*, int*) = nullptr;
+};
+Conversions& seen() {
+    static Conversions c;
+    return c;
+}
+
+
+int fake_libr(const int* model, int* part, int* solid, int* ier) {
+    if (seen().real) return seen().libr(model, part, solid, ier);
+    seen().converted.push_back(*part);
+    *solid = 0;
+    if (seen().failing.count(*part)) return host::fail(ier, 4711);
+    if (auto it = seen().takes_along.find(*part); it != seen().takes_along.end()) {
+        EXPECT_EQ(gj0edx(model, &it->second, ier), 0);
+    }
+    if (auto it = seen().replacement.find(*part); it != seen().replacement.end()) *part = it->second;
+    *solid = 9000 + *part;
+    *ier = 0;
+    return 0;
+}
+
+int fake_cvp(const int* model, const int* plate, int* pieces, int* designations, int* names, int* ier) {
+    if (seen().real) return seen().cvp(model, plate, pieces, designations, names, ier);
+    seen().split.push_back(*plate);
+    *pieces = *designations = *names = 0;
+    if (seen().failing.count(*plate)) return host::fail(ier, 4712);
+    const int four = 4, sixteen = 16, wide = 72;
+    gusini(&four, pieces, ier);
+    gusini(&sixteen, designations, ier);
+    gusini(&wide, names, ier);
+    for (int piece : seen().pieces[*plate]) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(piece));
+        std::string name = "PIECE " + std::to_string(piece), designation = "D" + std::to_string(piece);
+        name.resize(72, ' ');
+        designation.resize(16, ' ');
+        int at = 0;
+        guspus(pieces, w, &at, ier);
+        guspus(designations, designation.data(), &at, ier);
+        guspus(names, name.data(), &at, ier);
+    }
+    *ier = 0;
+    return 0;
+}
+
+int fake_cufp(const int* model, const int* pieces, const int* designations, const int* names, int* ier) {
+    if (seen().real) return seen().cufp(model, pieces, designations, names, ier);
+    int size = 0, n = 0;
+    if (*pieces) gusinf(pieces, &size, &n, ier);
+    for (int i = 1; i <= n; ++i) {
+        unsigned char w[4];
+        gusrea(pieces, &i, w, ier);
+        seen().finished.push_back(static_cast<int>(host::load_be32(w)));
+    }
+    *ier = 0;
+    return 0;
+}
+
+void hulfreep_push(int list, int object) {
+    unsigned char w[4];
+    host::store_be32(w, static_cast<std::uint32_t>(object));
+    int at = 0, ier = 0;
+    guspus(&list, w, &at, &ier);
+}
+
+class FreeConversion : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        seen() = Conversions{};
+        // The command reaches the conversions by name: the module's own are kept aside, and the
+        // stand-ins that take their place hand over to them in the tests of the whole command.
+        host::binder::unregister_module("HULFREEP");
+        int e = 0;
+        seen().libr = reinterpret_cast<decltype(seen().libr)>(host::binder::resolve("HULFREEP", "SH2LIBR", &e));
+        seen().cvp = reinterpret_cast<decltype(seen().cvp)>(host::binder::resolve("HULFREEP", "SH2CVP", &e));
+        seen().cufp = reinterpret_cast<decltype(seen().cufp)>(host::binder::resolve("HULFREEP", "SH2CUFP", &e));
+        ASSERT_EQ(e, 0);
+        for (const char* c : {"F2SUBPLA", "F2COVER ", "F2COLLAR", "J7SURSUP", "J7UNSPRF", "J7SPLTRF"})
+            objects::define_class(c);
+        objects::define_class("F8MEMCUR", "F8MEMPHY");
+        host::binder::register_routine("HULFREEP", "SH2LIBR", reinterpret_cast<void*>(&fake_libr));
+        host::binder::register_routine("HULFREEP", "SH2CVP", reinterpret_cast<void*>(&fake_cvp));
+        host::binder::register_routine("HULFREEP", "SH2CUFP", reinterpret_cast<void*>(&fake_cufp));
+        ConversionFakes::install();
+        dir_ = fs::path(::testing::TempDir()) /
+               ("free_conversion_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        host::decl::load_files();
+        ASSERT_TRUE(host::decl::load_text("[VLKAEC]\nVLKAEC.DATA.QWT.PNX.COPY_OUT STRING \"" + dir_.string() + "\"\n"));
+    }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        host::binder::unregister_module("HULFREEP");
+        ShipFixture::TearDown();
+    }
+
+    // A part the command takes: an object of type "INSTANCE".
+    int instance(const char* cls, const char* identifier) {
+        int ier = 0;
+        const int o = objects::create(kModel, cls, &ier, "INSTANCE", {}, identifier);
+        EXPECT_NE(o, 0) << cls;
+        return o;
+    }
+
+    struct Run {
+        int status = 0, ier = 0;
+        std::vector<int> result, failed;
+        std::string out;
+    };
+    Run convert(int selection) {
+        Run r;
+        int result = -1, failed = -1;
+        r.ier = -1;
+        // What the test made is accepted: a roll-back in the run drops only what the run did.
+        objects::checkpoint();
+        ::testing::internal::CaptureStdout();
+        r.status = j70clas(&kModel, &selection, &result, &failed, &r.ier);
+        r.out = ::testing::internal::GetCapturedStdout();
+        r.result = handles(result);
+        r.failed = handles(failed);
+        free_list(&result);
+        free_list(&failed);
+        return r;
+    }
+    Run convert(std::initializer_list<int> parts) {
+        int selection = list_of(parts);
+        Run r = convert(selection);
+        free_list(&selection);
+        return r;
+    }
+
+    std::vector<std::string> report() const {
+        std::ifstream in(dir_ / "FREESTR");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(std::string(host::trim(l)));
+        return lines;
+    }
+    // The report's lines after its seven header lines, blanks at the end dropped.
+    std::vector<std::string> body() const {
+        auto lines = report();
+        return lines.size() > 7 ? std::vector<std::string>(lines.begin() + 7, lines.end()) : lines;
+    }
+    static int count(const std::vector<int>& v, int x) { return static_cast<int>(std::count(v.begin(), v.end(), x)); }
+    static std::size_t at(const std::vector<int>& v, int x) {
+        return static_cast<std::size_t>(std::find(v.begin(), v.end(), x) - v.begin());
+    }
+
+    fs::path dir_;
+};
+
+// No selection fails at once, with the failed list still handed over and nothing written.
+TEST_F(FreeConversion, NoSelectionFailsWithItsError) {
+    int selection = 0, result = -1, failed = -1, ier = 0;
+    EXPECT_EQ(j70clas(&kModel, &selection, &result, &failed, &ier), 1);
+    EXPECT_EQ(ier, 1000);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(failed, 0);
+    EXPECT_TRUE(handles(failed).empty());
+    free_list(&failed);
+    EXPECT_FALSE(fs::exists(dir_ / "FREESTR"));
+}
+
+// Slaves are converted before their masters and a compound's members before the part heading
+// it; each part once, however often it was selected; each converted part is reported alone.
+TEST_F(FreeConversion, SlavesBeforeMastersEachOnce) {
+    const int deck2 = instance("F2BPLATE", "DECK 3");
+    const int beam = instance("F8MEMCUR", "DECK 3 BEAM");
+    const int bracket2 = instance("F2BPLATE", "BRACKET 3");
+    const int web = instance("F8MEMPHY", "COMPOUND WEB");
+    const int flange = instance("F8MEMPHY", "COMPOUND FLANGE");
+    dependency({{deck2, 1}, {beam, 0}});
+    dependency({{beam, 1}, {bracket2, 0}});
+    host::ship::set_compound_members(kModel, web, {flange});
+    const Run r = convert({deck2, web, beam, deck2, bracket2});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    const auto& order = seen().converted;
+    ASSERT_EQ(order.size(), 5u);
+    for (int p : {deck2, beam, bracket2, web, flange}) EXPECT_EQ(count(order, p), 1) << p;
+    EXPECT_LT(at(order, bracket2), at(order, beam));
+    EXPECT_LT(at(order, beam), at(order, deck2));
+    EXPECT_LT(at(order, flange), at(order, web));
+    // Part, name, end of part, for each in the order converted.
+    std::vector<int> want;
+    for (int p : order) want.insert(want.end(), {p, -1});
+    EXPECT_EQ(r.result, want);
+    EXPECT_TRUE(r.failed.empty());
+    const std::map<int, std::string> names = {{deck2, "DECK 3"}, {beam, "DECK 3 BEAM"}, {bracket2, "BRACKET 3"},
+                                               {web, "COMPOUND WEB"}, {flange, "COMPOUND FLANGE"}};
+    std::vector<std::string> lines;
+    for (int p : order)
+        lines.insert(lines.end(), {"/ Part :", "/       " + names.at(p), "/       ----> Correctly converted to Free Part",
+                                   "/"});
+    lines.insert(lines.end(), {"/ Part :", "/", "/", "/ " + std::string(52, '-'), "/",
+                               "/     0 part(s) failed during conversion", "/"});
+    EXPECT_EQ(body(), lines);
+    EXPECT_NE(r.out.find("Processing part  1 / 5"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Processing part  2 /"), std::string::npos) << r.out;
+}
+
+// Parts the host marks as done are refreshed, not converted (covers and collars not even that);
+// objects that are no instances, and other classes, are left alone. The report lists no part.
+TEST_F(FreeConversion, DonePartsRefreshedOthersLeft) {
+    const int done = instance("F2BPLATE", "DONE PLATE");
+    const int done_cover = instance("F2COVER ", "DONE COVER");
+    const int cover = instance("F2COVER ", "COVER");
+    const int frame = instance("F2PLNREF", "FR30");
+    const int template_plate = object("F2BPLATE", "NO INSTANCE");
+    for (int p : {done, done_cover}) host::ship::set_design_words(kModel, p, 11, {0, 0, 0, 0, 0, 0, 1, 0, 0});
+    host::journal::record(true);
+    const Run r = convert({done, done_cover, cover, frame, template_plate});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_TRUE(seen().converted.empty());
+    EXPECT_TRUE(r.result.empty());
+    EXPECT_TRUE(r.failed.empty());
+    std::vector<std::string> refreshed;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "SH2CDAT" || c.routine == "SH2SDRG" || c.routine == "SH2DATE") refreshed.push_back(c.routine + " " + c.key);
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"SH2CDAT " + std::to_string(done), "SH2SDRG " + std::to_string(done)}));
+    EXPECT_EQ(body(), (std::vector<std::string>{"/", "/", "/ " + std::string(52, '-'), "/",
+                                                "/     0 part(s) failed during conversion", "/"}));
+}
+
+// A part replaced by its conversion, one whose conversion fails and a plate split through its
+// selected sub-plates (selected itself too): the result lists, the report and what goes.
+TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
+    const int old_plate = instance("F2BPLATE", "OLD PLATE");
+    const int new_plate = instance("F2BPLATE", "NEW PLATE");
+    const int failing = instance("F8MEMPHY", "FAILING BEAM");
+    const int owner = instance("F2BPLATE", "OWNER PLATE");
+    const int sub1 = instance("F2SUBPLA", "OWNER PLATE S1");
+    const int sub2 = instance("F2SUBPLA", "OWNER PLATE S2");
+    for (int s : {sub1, sub2}) objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, s});
+    const int piece1 = instance("F2BPLATE", "P1");
+    const int piece2 = instance("F2BPLATE", "P2");
+    seen().replacement[old_plate] = new_plate;
+    seen().failing.insert(failing);
+    seen().pieces[owner] = {piece1, piece2};
+    int previous = 0, ier = 0;
+    const int seven = 7;
+    ibawmm("DELTA   ", &seven, &previous, &ier, 8);
+    const Run r = convert({sub1, old_plate, failing, owner, sub2});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(count(seen().converted, owner), 0) << "split, not converted alone";
+    EXPECT_EQ(seen().split, std::vector<int>{owner});
+    EXPECT_EQ(r.failed, std::vector<int>{failing});
+    // The order of the first pass follows the ordering; the split comes last.
+    const std::vector<int> split = {owner, -2, piece1, piece2, -1};
+    const std::vector<int> replaced = {new_plate, -3, new_plate, -1};
+    ASSERT_EQ(r.result.size(), split.size() + replaced.size());
+    EXPECT_EQ(std::vector<int>(r.result.begin(), r.result.begin() + 4), replaced);
+    EXPECT_EQ(std::vector<int>(r.result.begin() + 4, r.result.end()), split);
+    // The plate and its sub-plates are deleted before the pieces are finished; pieces are marked.
+    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{sub1, sub2, owner}));
+    EXPECT_EQ(seen().finished, (std::vector<int>{piece1, piece2}));
+    for (int p : {piece1, piece2}) EXPECT_EQ(objects::find({kModel, p})->marks.count("PHYSFREE"), 1u) << p;
+    int now = 0;
+    ibawmm("DELTA   ", &previous, &now, &ier, 8);
+    EXPECT_EQ(now, 7) << "DELTA put back";
+    EXPECT_EQ(body(), (std::vector<std::string>{
+                          "/ Part :", "/       OLD PLATE", "/       was a KVF part converted into a PNX part  :",
+                          "/       NEW PLATE", "/       ----> Correctly converted to Free Part", "/", "/ Part :",
+                          "/       OWNER PLATE", "/       was a functional part converted in part(s):",
+                          "/       PIECE " + std::to_string(piece1), "/       PIECE " + std::to_string(piece2),
+                          "/       end of functional part conversion", "/", "/ Part :", "/", "/",
+                          "/ " + std::string(52, '-'), "/", "/     1 part(s) failed during conversion", "/",
+                          "/ Part :", "/       FAILING BEAM", "/       ----> Failed"}));
+}
+
+// A part that an earlier conversion deleted is skipped without a trace; progress lines come for
+// the first part and every tenth, counted over all, failed and skipped parts printing none.
+TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
+    std::vector<int> parts;
+    for (int i = 1; i <= 21; ++i) parts.push_back(instance("F2BPLATE", ("PLATE " + std::to_string(i)).c_str()));
+    // Independent parts come back from the ordering in their order: the first converted is
+    // parts[0]; parts[9] fails and parts[19] goes with parts[12].
+    seen().failing.insert(parts[9]);
+    seen().takes_along[parts[12]] = parts[19];
+    int selection = 0, ier = 0;
+    const int four = 4;
+    gusini(&four, &selection, &ier);
+    for (int p : parts) hulfreep_push(selection, p);
+    const Run r = convert(selection);
+    free_list(&selection);
+    ASSERT_EQ(r.status, 0) << r.ier;
+    ASSERT_EQ(seen().converted.size(), 20u);
+    EXPECT_EQ(seen().converted.front(), parts[0]);
+    EXPECT_EQ(count(seen().converted, parts[19]), 0);
+    EXPECT_EQ(r.failed, std::vector<int>{parts[9]});
+    EXPECT_EQ(r.result.size(), 2u * 19u);
+    std::vector<std::string> lines;
+    for (std::size_t at = r.out.find("Processing part"); at != std::string::npos; at = r.out.find("Processing part", at + 1))
+        lines.push_back(r.out.substr(at, r.out.find('\n', at) - at));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21"}));
+}
+
+// The model is compacted after each part while its storage runs short.
+TEST_F(FreeConversion, ShortStorageCompactsTheModel) {
+    const int a = instance("F2BPLATE", "A"), b = instance("F8MEMPHY", "B");
+    host::model::slot(kModel)->free_space = {2000000000, 999999999};
+    host::journal::record(true);
+    const Run r = convert({a, b});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(host::journal::count("GIMPLA"), 2);
+    EXPECT_EQ(host::journal::count("GIDELT"), 2);
+    EXPECT_EQ(host::journal::count("GIMTAS"), 2);
+    host::model::slot(kModel)->free_space = {1000000000, 1000000000};
+    host::journal::reset();
+    host::journal::record(true);
+    ASSERT_EQ(convert({a}).status, 0);
+    EXPECT_EQ(host::journal::count("GIDELT"), 0);
+}
+
+// Supports and reference planes that no part depends on any more go at the end; one a part still
+// stands on stays, and so does one that is no instance.
+TEST_F(FreeConversion, UnusedSupportsDeleted) {
+    const int used = instance("J7SURSUP", "USED SUPPORT");
+    const int unused = instance("J7SURSUP", "UNUSED SUPPORT");
+    const int plane = instance("J7UNSPRF", "UNUSED PLANE");
+    const int split_plane = instance("J7SPLTRF", "UNUSED SPLIT");
+    const int kept = object("J7SURSUP", "NO INSTANCE SUPPORT");
+    const int plate = instance("F2BPLATE", "ON SUPPORT");
+    dependency({{used, 1}, {plate, 0}});
+    const Run r = convert({plate});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    std::vector<int> deleted = ConversionFakes::deleted();
+    std::sort(deleted.begin(), deleted.end());
+    std::vector<int> want = {unused, plane, split_plane};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(deleted, want);
+    EXPECT_NE(objects::find({kModel, used}), nullptr);
+    EXPECT_NE(objects::find({kModel, kept}), nullptr);
+}
+
+// A host call failing anywhere ends the command with its error: the failed list is handed over,
+// the result list freed, no list left behind, and DELTA put back.
+TEST_F(FreeConversion, EachHostFailureEndsTheCommand) {
+    const int plate = instance("F2BPLATE", "PLATE");
+    const int owner = instance("F2BPLATE", "OWNER");
+    const int sub = instance("F2SUBPLA", "OWNER S1");
+    objects::link({kModel, owner}, "HAS", "CONTAINS", {kModel, sub});
+    // A split into no pieces: nothing of the second pass is dated, so each run's changes are
+    // rolled back whole.
+    seen().pieces[owner] = {};
+    instance("J7SURSUP", "SUPPORT");
+    int previous = 0, e = 0;
+    const int five = 5;
+    ibawmm("DELTA   ", &five, &previous, &e, 8);
+    objects::checkpoint();
+    int selection = list_of({plate, sub});
+    const std::size_t lists = host::live_lists();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        int result = -1, failed = -1, ier = 0;
+        ::testing::internal::CaptureStdout();
+        const int status = j70clas(&kModel, &selection, &result, &failed, &ier);
+        call_made();
+        ::testing::internal::GetCapturedStdout();
+        if (routine.empty()) {
+            EXPECT_EQ(status, 0) << ier;
+        } else if (status) {
+            EXPECT_EQ(ier, 9100);
+            EXPECT_EQ(result, 0);
+        }
+        // Only a failed list that could not be made is not handed over.
+        if (!(routine == "GUSINI" && nth <= 3)) {
+            EXPECT_NE(failed, 0);
+        }
+        free_list(&result);
+        free_list(&failed);
+        EXPECT_EQ(host::live_lists(), lists);
+        // Only a failing restore leaves it, as the restore's failure is ignored.
+        int now = 0;
+        ibawmm("DELTA   ", &five, &now, &e, 8);
+        if (!(routine == "IBAWMM" && nth == 2)) {
+            EXPECT_EQ(now, 5);
+        }
+        gj0rjo();
+        seen().split.clear();
+        seen().converted.clear();
+        ConversionFakes::deleted().clear();
+    });
+    free_list(&selection);
+}
+
+// ---- the whole command, with the module's own conversions
+
+using Vec = std::array<double, 3>;
+
+// A functional bulkhead and a functional stiffener on it (its slave), each converted into a free
+// part by the module's own conversions.
+class ConversionCommand : public FreeConversion {
+protected:
+    void SetUp() override {
+        FreeConversion::SetUp();
+        seen().real = true;
+        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "F2PLATYP", "F2LINEAR", "F8TRACE ", "J7LINEAR"})
+            objects::define_class(c);
+        objects::define_class("J7LINTYP", "F2LINEAR");
+        objects::define_class("J7BHDTYP", "F2PLATYP");
+        objects::define_group("F2THICKN", {{"F2THICKN", objects::Type::kDouble, 0}, {"F2OREXTR", objects::Type::kInt, 0}});
+        objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
+        objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+        plate = instance("F2BPLATE", "BULKHEAD FR30");
+        const int face = element(18);
+        host::ship::set_geometry_word(kModel, plate, face);
+        host::ship::FaceContour fc;
+        fc.count = 2;
+        fc.plane = {0, 0, 0, 0, 1, 0, 0, 0, 1};
+        host::ship::set_face_contour(kModel, face, fc);
+        host::ship::set_plate_contour(kModel, plate, {line({0, 0, 0}, {0, 100, 0}), line({0, 100, 0}, {0, 100, 50})});
+        int occurrence = 0;
+        objects::add_group({kModel, plate}, "F2THICKN", &occurrence);
+        objects::set_attribute({kModel, plate}, "F2THICKN", occurrence, "F2THICKN", 12.0);
+        objects::set_attribute({kModel, plate}, "F2THICKN", occurrence, "F2OREXTR", std::int64_t{-1});
+
+        member = instance("F8MEMPHY", "BULKHEAD FR30 L1");
+        objects::link({kModel, object("J7LINTYP")}, "HAS", "INHERITS", {kModel, member});
+        objects::link({kModel, member}, "F8MEMPHY", "", {kModel, object("F8TRACE ")});
+        host::ship::set_geometry_word(kModel, member, element(2));
+        host::ship::set_location(kModel, member, {0, 0, 1, 1, 0, 0}, {0, 1, 0});
+        // The end points of the member and of the members still to be made.
+        for (int k = member; k < member + 96; ++k) host::ship::set_end_points(kModel, k, {0, 0, 0}, {100, 0, 0});
+        dependency({{plate, 1}, {member, 0}});
+    }
+    static int line(Vec a, Vec b) {
+        int e = 0;
+        EXPECT_EQ(host::model::make_line(*host::model::slot(kModel), a.data(), 1, b.data(), 1, &e), 0);
+        return e;
+    }
+    // The name line of an object as the report writes it (blank-trimmed as read back).
+    static std::string name_line(int o) {
+        return std::string(host::trim("/       " + objects::find({kModel, o})->identifier));
+    }
+    int plate = 0, member = 0;
+};
+
+// The stiffener is converted before the bulkhead; each is replaced by a free part, finished,
+// dated and reported, and the functional parts go.
+TEST_F(ConversionCommand, SlaveThenMasterReplacedByFreeParts) {
+    host::journal::record(true);
+    const Run r = convert({plate, member});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_TRUE(r.failed.empty());
+    ASSERT_EQ(r.result.size(), 8u);
+    const int new_member = r.result[0], new_plate = r.result[4];
+    EXPECT_EQ(r.result, (std::vector<int>{new_member, -3, new_member, -1, new_plate, -3, new_plate, -1}));
+    EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{member, plate}));
+    ASSERT_EQ(host::ship::free_members().size(), 1u);
+    EXPECT_EQ(host::ship::free_members().front().member, new_member);
+    ASSERT_EQ(host::ship::free_plates().size(), 1u);
+    EXPECT_EQ(host::ship::free_plates().front().plate, new_plate);
+    EXPECT_EQ(host::ship::free_plates().front().thickness, 12);
+    for (int p : {new_member, new_plate}) EXPECT_TRUE(objects::marked({kModel, p}, "KVF2FREE")) << p;
+    // The member is finished with its solid, which dates it; the plate has none.
+    const int solid = host::ship::geometry_word(kModel, new_member);
+    EXPECT_NE(solid, 0);
+    std::vector<std::string> dated;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "SH2DATE") dated.push_back(c.key);
+    EXPECT_EQ(dated, (std::vector<std::string>{host::kernel::key_of({new_member, solid}), host::kernel::key_of({new_plate, 0})}));
+    const auto b = body();
+    ASSERT_GE(b.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(b.begin(), b.begin() + 12),
+              (std::vector<std::string>{"/ Part :", "/       BULKHEAD FR30 L1",
+                                        "/       was a KVF part converted into a PNX part  :",
+                                        name_line(new_member), "/       ----> Correctly converted to Free Part",
+                                        "/", "/ Part :", "/       BULKHEAD FR30",
+                                        "/       was a KVF part converted into a PNX part  :",
+                                        name_line(new_plate), "/       ----> Correctly converted to Free Part",
+                                        "/"}));
+}
+
+// The stiffener's conversion failing is reported, rolled back (the stiffener stays, no free
+// member is left), and the bulkhead is converted all the same.
+TEST_F(ConversionCommand, AFailedConversionIsReportedAndRolledBack) {
+    host::journal::fail("GWWMEM3", 9100);
+    const Run r = convert({plate, member});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(r.failed, std::vector<int>{member});
+    ASSERT_EQ(r.result.size(), 4u);
+    EXPECT_EQ(r.result[1], -3);
+    EXPECT_NE(objects::find({kModel, member}), nullptr);
+    EXPECT_EQ(objects::find({kModel, plate}), nullptr);
+    EXPECT_NE(objects::find({kModel, r.result[0]}), nullptr);
+    EXPECT_EQ(ConversionFakes::deleted(), std::vector<int>{plate});
+    const auto b = body();
+    ASSERT_GE(b.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(b.end() - 5, b.end()),
+              (std::vector<std::string>{"/     1 part(s) failed during conversion", "/", "/ Part :",
+                                        "/       BULKHEAD FR30 L1", "/       ----> Failed"}));
+}
+
+}  // namespace
+}  // namespace hulfreep_test

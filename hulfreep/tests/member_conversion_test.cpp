@@ -1,0 +1,255 @@
+// A functional member replaced by a free member: its frame and support plane (reversed when its
+// first vector points against the plane's normal), identifier, end cuts and material.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/callconv.h"
+#include "host/endian.h"
+#include "host/model/routines.h"
+#include "host/ship/free_parts.h"
+#include "host/ship/member_services.h"
+#include "host/ship/plate_family.h"
+#include "hulfreep/tests/conversion_fakes.h"
+#include "hulfreep/tests/module_fixture.h"
+#include "hulfreep/tests/ship_fixture.h"
+
+namespace hulfreep_test {
+namespace {
+
+inline const host::Bound<int(const int*, int*, char*, int*, std::size_t)> sh2stfd{"HULFREEP", "SH2STFD"};
+
+using Vec = std::array<double, 3>;
+
+class MemberConversion : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        ConversionFakes::install();
+        for (const char* c : {"F2CXLOCR", "J7CRVSUP", "J7SURSUP", "F2PLATYP", "F2LINEAR", "F8TRACE ", "J7LINEAR", "F2COVER ", "F2COLLAR"})
+            objects::define_class(c);
+        objects::define_class("J7LINTYP", "F2LINEAR");
+        objects::define_group("INT_IDEN", {{"INT_IDEN", objects::Type::kText, 16}});
+        objects::define_group("LABEL", {{"LABEL", objects::Type::kText, 72}});
+        objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+        objects::link({kModel, object("J7LINTYP")}, "HAS", "INHERITS", {kModel, stiffener});
+        // The member's trace, which the host reads under the member's class.
+        objects::link({kModel, stiffener}, "F8MEMPHY", "", {kModel, object("F8TRACE ")});
+        geometry = element(2);
+        host::ship::set_geometry_word(kModel, stiffener, geometry);
+        host::ship::set_end_points(kModel, stiffener, {0, 0, 0}, {100, 0, 0});
+        objects::checkpoint();
+    }
+    // The member's start frame: the side vector first, then the two that span its plane.
+    void frame(const Vec& side) {
+        host::ship::set_location(kModel, stiffener, {side[0], side[1], side[2], 1, 0, 0}, {0, 1, 0});
+    }
+    // The end points the new member will have (declared for the objects to come).
+    void new_ends(const Vec& first, const Vec& second) {
+        for (int k = stiffener + 1; k < stiffener + 96; ++k) host::ship::set_end_points(kModel, k, first, second);
+        host::ship::set_end_points(kModel, stiffener, {0, 0, 0}, {100, 0, 0});
+    }
+    int run() {
+        part_ = stiffener;
+        host::Name8 c("F8MEMPHY");
+        int ier = -1;
+        const int r = sh2stfd(&kModel, &part_, c.data(), &ier, 8);
+        ier_ = ier;
+        return r;
+    }
+    // The normal of the plane the new member is located on (cross product of its two axes).
+    Vec support_normal() {
+        for (const auto& r : objects::related({kModel, part_}, "BELONGS", "LOG_LINK")) {
+            if (objects::find(r)->cls != "F2CXLOCR") continue;
+            for (const auto& h : objects::related(r, "HAS", "LOG_LINK")) {
+                if (h.object == part_) continue;
+                int plane = objects::find(h)->element;
+                unsigned char w[72];
+                const int nine = 9;
+                int ier = 0;
+                EXPECT_EQ(girmat(&kModel, &plane, &nine, w, &ier), 0);
+                double d[9];
+                for (int k = 0; k < 9; ++k) d[k] = host::load_be_f64(w + 8 * k);
+                return {d[4] * d[8] - d[5] * d[7], d[5] * d[6] - d[3] * d[8], d[3] * d[7] - d[4] * d[6]};
+            }
+        }
+        ADD_FAILURE() << "no location";
+        return {};
+    }
+    int geometry = 0, part_ = 0, ier_ = -1;
+};
+
+struct MemberCase {
+    const char* name;
+    Vec side;        // the member's first start vector
+    double normal_z; // the z of its support plane's normal after
+    Vec new1, new2;  // the new member's end points
+    std::array<int, 2> cut_ends;  // where the end cuts of ends 1 and 2 go
+};
+
+class MemberCases : public MemberConversion, public testing::WithParamInterface<MemberCase> {};
+
+TEST_P(MemberCases, TheFreeMemberTakesTheFrameAndEndCuts) {
+    const MemberCase& c = GetParam();
+    frame(c.side);
+    new_ends(c.new1, c.new2);
+    host::ship::set_end_cut(kModel, geometry, 1);
+    host::ship::set_end_cut(kModel, geometry, 2);
+    ASSERT_EQ(run(), 0) << ier_;
+    EXPECT_FALSE(objects::find({kModel, stiffener}));
+    ASSERT_EQ(host::ship::free_members().size(), 1u);
+    const host::ship::FreeMember& m = host::ship::free_members().front();
+    EXPECT_EQ(m.member, part_);
+    EXPECT_EQ(m.key, "J7LINTYP");
+    EXPECT_EQ(m.start, (Vec{0, 0, 0}));
+    EXPECT_EQ(m.end, (Vec{100, 0, 0}));
+    EXPECT_EQ(m.v1, c.side);
+    EXPECT_EQ(m.copy, 0);
+    const Vec n = support_normal();
+    EXPECT_NEAR(n[2], c.normal_z, 1e-12);
+    const host::ship::FreePartRecord* rec = host::ship::free_part(kModel, part_);
+    ASSERT_NE(rec, nullptr);
+    // End cut k went to end cut_ends[k]; the cut elements are erased once handed over.
+    for (int k = 0; k < 2; ++k) EXPECT_NE(rec->end_cut[static_cast<std::size_t>(c.cut_ends[k] - 1)], 0) << k;
+    EXPECT_NE(rec->end_cut[0], rec->end_cut[1]);
+    EXPECT_TRUE(objects::marked({kModel, part_}, "KVF2FREE"));
+    EXPECT_EQ(host::ship::member_creation_setting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MemberCases,
+    testing::Values(MemberCase{"Aligned", {0, 0, 1}, 1, {0, 0, 0}, {100, 0, 0}, {1, 2}},
+                    MemberCase{"AgainstTheNormal", {0, 0, -1}, -1, {0, 0, 0}, {100, 0, 0}, {1, 2}},
+                    MemberCase{"TurnedRound", {0, 0, 1}, 1, {100, 0, 0}, {0, 0, 0}, {2, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MemberConversion, AnIdentifiedMemberKeepsItsIdentifier) {
+    frame({0, 0, 1});
+    int occurrence = 0;
+    objects::add_group({kModel, stiffener}, "INT_IDEN", &occurrence);
+    objects::set_attribute({kModel, stiffener}, "INT_IDEN", occurrence, "INT_IDEN", std::string("L1"));
+    objects::checkpoint();
+    ASSERT_EQ(run(), 0) << ier_;
+    EXPECT_EQ(objects::attribute({kModel, part_}, "INT_IDEN", 1, "INT_IDEN"), objects::Value(std::string("L1")));
+}
+
+TEST_F(MemberConversion, AFailingCallLeavesTheOldMemberOnceRolledBack) {
+    frame({0, 0, 1});
+    host::ship::set_end_cut(kModel, geometry, 1);
+    const std::string before = objects::print();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        testing::internal::CaptureStdout();
+        const int r = run();
+        testing::internal::GetCapturedStdout();
+        call_made();
+        if (routine.empty()) {
+            EXPECT_EQ(r, 0) << ier_;
+        } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
+            EXPECT_EQ(ier_, 9100);
+        }
+        for (const char* step : {"GWWMEM3", "GJ7CCX1", "GJ7FEWP", "SH2DELM", "GJ7CREF", "J70ALOC"})
+            if (routine == step) {
+                EXPECT_EQ(r, 1);
+            }
+        // The creation setting is back, whatever happened.
+        EXPECT_EQ(host::ship::member_creation_setting(), 0);
+        objects::rollback();
+        EXPECT_EQ(objects::print(), before);
+        host::ship::reset_free_parts();
+        ConversionFakes::install();
+        host::ship::set_end_cut(kModel, geometry, 1);
+    });
+}
+
+// ---- the conversion of one part, on a member
+
+inline const host::Bound<int(const int*, int*, int*, int*)> sh2libr{"HULFREEP", "SH2LIBR"};
+
+class OnePart : public MemberConversion {
+protected:
+    int convert() {
+        part_ = stiffener;
+        int ier = -1;
+        solid_ = -1;
+        const int r = sh2libr(&kModel, &part_, &solid_, &ier);
+        ier_ = ier;
+        return r;
+    }
+    int solid_ = -1;
+};
+
+TEST_F(OnePart, AFunctionalMemberIsReplacedAndFinished) {
+    frame({0, 0, 1});
+    ASSERT_EQ(convert(), 0) << ier_;
+    EXPECT_NE(part_, stiffener);
+    EXPECT_FALSE(objects::find({kModel, stiffener}));
+    ASSERT_NE(solid_, 0);
+    EXPECT_EQ(host::ship::geometry_word(kModel, part_), solid_);
+    const host::ship::FreePartRecord* rec = host::ship::free_part(kModel, part_);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->updated_items, (std::vector<int>{101, 102}));
+    EXPECT_EQ(rec->data_updates, 1);
+    EXPECT_EQ(rec->moved, 1);
+    // Converted with flag 1: its ends keep what they have.
+    EXPECT_TRUE(rec->end_word[0].empty());
+}
+
+TEST_F(OnePart, ATypedMemberIsOnlyFinished) {
+    objects::link({kModel, object("J7LINEAR")}, "HAS", "INHERITS", {kModel, stiffener});
+    objects::checkpoint();
+    ASSERT_EQ(convert(), 0) << ier_;
+    EXPECT_EQ(part_, stiffener);
+    EXPECT_NE(solid_, 0);
+    EXPECT_TRUE(host::ship::free_members().empty());
+    // Finished with flag 0: its bare ends get their default end data.
+    EXPECT_EQ(host::ship::free_part(kModel, stiffener)->end_word[0], "DEFAULT");
+}
+
+TEST_F(OnePart, AFailingConversionRollsThePartBack) {
+    frame({0, 0, 1});
+    const std::string before = objects::print();
+    each_call_failing([&](const std::string& routine, int nth) {
+        SCOPED_TRACE(routine + " " + std::to_string(nth));
+        testing::internal::CaptureStdout();
+        const int r = convert();
+        testing::internal::GetCapturedStdout();
+        call_made();
+        if (routine.empty()) {
+            EXPECT_EQ(r, 0) << ier_;
+        } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
+            EXPECT_EQ(ier_, 9100);
+        }
+        for (const char* step : {"GWWMEM3", "SH2DELM", "SH2SOES", "SH2SDAG", "GJ7FPUP", "SH2CDAT", "SH2TFP"})
+            if (routine == step) {
+                EXPECT_EQ(r, 1);
+            }
+        objects::rollback();
+        EXPECT_EQ(objects::print(), before);
+        host::ship::reset_free_parts();
+        ConversionFakes::install();
+    });
+}
+
+// ---- the split of a plate
+
+inline const host::Bound<int(const int*, const int*, int*, int*, int*, int*)> sh2cvp{"HULFREEP", "SH2CVP"};
+
+TEST_F(OnePart, APlateWithoutSubPlatesGivesNoPieces) {
+    int pieces = -1, designations = -1, names = -1, ier = -1;
+    const int support = element(4);
+    host::ship::set_support_element(kModel, bulkhead, support);
+    ASSERT_EQ(sh2cvp(&kModel, &bulkhead, &pieces, &designations, &names, &ier), 0) << ier;
+    EXPECT_EQ(pieces, 0);
+    EXPECT_EQ(designations, 0);
+    EXPECT_EQ(names, 0);
+    EXPECT_TRUE(host::ship::free_plates().empty());
+    // The plate's support geometry is erased at the end.
+    int type = 0, form = 0;
+    EXPECT_NE(girtps(&kModel, &support, &type, &form, &ier), 0);
+    guerjo();
+}
+
+}  // namespace
+}  // namespace hulfreep_test
