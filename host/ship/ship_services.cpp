@@ -4,6 +4,7 @@
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/pillar_services.h"
+#include "host/ship/part_refresh.h"
 
 #include <algorithm>
 #include <array>
@@ -369,6 +370,7 @@ void reset() {
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
+    reset_part_refresh();
     host::kernel::solids::reset();
     g_debug = false;
 }
