@@ -369,8 +369,7 @@ int run(Frame& f, int* ier) {
     const int off = 0;
     if (ibawmm(kDelta.data(), &off, &f.saved_delta, ier, kDelta.size())) return host::kFailed;
     f.delta_off = true;
-    const int n = 5;
-    if (girtol(&n, &f.tolerances[0], &f.tolerances[1], &f.tolerances[2], &f.tolerances[3], &f.tolerances[4], ier))
+    if (girtol(&f.model, &f.tolerances[0], &f.tolerances[1], &f.tolerances[2], &f.tolerances[3], &f.tolerances[4], ier))
         return host::kFailed;
     if (centre_of(f, f.centre, ier)) {
         *ier = 0;
