@@ -338,14 +338,14 @@ TEST_F(ConnectionRecompute, NoRecordIsRefused) {
     EXPECT_EQ(ob::work_mode("DELTA"), 0);
 }
 
-// Left off until four lines that a failure after the end links leaves are traced.
-TEST_F(ConnectionRecompute, DISABLED_EachHostCallFailingLeavesNothingBehind) {
+TEST_F(ConnectionRecompute, EachHostCallFailingLeavesNothingBehind) {
     ob::set_work_mode("DELTA", 5);
     ob::checkpoint();
     Record r(groups());
     each_call_failing([&](const std::string& routine, int nth) {
         host::ship::set_centres(kModel, s_.member, {{500, 100, 0}});
         const int before = geometry();
+        const std::size_t lists = host::live_lists();
         int ier = 0;
         const int result = run(r, &ier);
         call_made();
@@ -355,8 +355,10 @@ TEST_F(ConnectionRecompute, DISABLED_EachHostCallFailingLeavesNothingBehind) {
             EXPECT_EQ(ier, 9100) << routine << " " << nth;
         }
         EXPECT_EQ(ob::work_mode("DELTA"), 5) << routine << " " << nth;
-        // Nothing the call made for its work is left; the caller rolls the layer back.
-        EXPECT_EQ(geometry(), before) << routine << " " << nth;
+        // Nothing the call made for its work is left but an element whose erase the host refused;
+        // the caller rolls the layer back.
+        EXPECT_EQ(geometry() - before, routine == "GIERAS" ? 1 : 0) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
         ob::rollback();
     });
 }
