@@ -291,12 +291,13 @@ TEST_F(ConnectionRecompute, LocalConnectionsRebuiltUnlessSeveralAndPlaced) {
     }
 }
 
-// Left off until the name of a temporary plane resolves in the stand-in's resolver (11203).
-TEST_F(ConnectionRecompute, DISABLED_TemporaryConstructionPlaneIsDropped) {
+TEST_F(ConnectionRecompute, TemporaryConstructionPlaneIsDropped) {
+    // A plane reference resolves by its name as a grid plane: its sequence number and coordinate.
+    ob::define_group("SEQNUM", {{"SEQNUM", ob::Type::kText, 16}});
+    ob::define_group("J7COTATI", {{"J7COTATI", ob::Type::kDouble, 0}});
     int ier = 0;
     const int temporary = ob::create(kModel, "F2PLNREF", &ier, {}, "TMPPLANE", "##LONG 4");
     set_text(temporary, "INT_IDEN", "INT_IDEN", "TMPPLANE");
-    ob::define_group("J7COTATI", {{"J7COTATI", ob::Type::kDouble, 0}});
     const int held = object("F2CXLOCR");
     ob::link({kModel, held}, "CONNECTR", "", {kModel, temporary});
     ob::checkpoint();
