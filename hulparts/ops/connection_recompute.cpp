@@ -358,8 +358,9 @@ int moved_check(Frame& f, int* ier) {
     double squared = 0;
     cadis(&three, f.centre.data(), now.data(), &squared);
     if (std::sqrt(squared) <= f.tolerances[1]) return host::kOk;
-    const host::Name8 modified("MODIFIED");
-    return ibhcmo(&f.model, &f.part, modified.data(), ier, modified.size());
+    const host::Name8 modified("MODIFIED"), blank;
+    return ibhcmo(&f.model, &f.part, f.cls.data(), modified.data(), blank.data(), blank.data(), ier, f.cls.size(),
+                  modified.size(), blank.size(), blank.size());
 }
 
 // The twisted member's element goes; the errors of one already gone are forgiven.
