@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/drafting/records.h"
+#include "host/drafting/contour_areas.h"
 #include "host/drafting/services.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -31,6 +33,7 @@
 namespace {
 
 using Point = std::array<double, 3>;
+constexpr int kEraseListed = 1;
 
 // A stack of element handles whose elements go with it.
 struct Temporaries {
@@ -365,6 +368,50 @@ int gj7rpts(const int* model, const int* member, int* mode, int* submode, double
     }
     for (std::size_t i = 0; i < 3; ++i) first[i] = p1[i], second[i] = p2[i];
     return done(host::kOk);
+}
+
+int gj7ptin(const int* model, const int* part, const char* cls, const char* plane, const double* point, int* position,
+            int* ier, std::size_t cls_len, std::size_t plane_len) {
+    *position = 0;
+    *ier = 0;
+    double curve = 0, near = 0, infinity = 0, sag = 0, distance = 0;
+    int count = 0, contour = 0, limits = 0;
+    int previous = 0, current = 0, view = 0, area = 0, spot = 0, projected = 0;
+    const host::Name8 part_cls(host::CharArg(cls, cls_len).text());
+    const host::Fixed<16> plane_name(host::CharArg(plane, plane_len).text());
+    // Everything made here goes, on both paths, with a word of its own.
+    auto clean_up = [&] {
+        int scratch = 0;
+        for (int* e : {&projected, &spot, &area})
+            if (*e > 0) gieras(model, e, &scratch), *e = 0;
+        if (current && previous != current) {
+            gicbpl(model, &previous, &scratch);
+            if (view) givras(model, &view, &scratch);
+        }
+        hulparts::free_stack(&limits);
+        if (contour) gisras(model, &contour, &kEraseListed, &scratch);
+        hulparts::free_stack(&contour);
+    };
+    auto fail = [&] {
+        clean_up();
+        *position = 0;
+        return hulparts::failed(ier, "GJ7PTIN ");
+    };
+    if (girtol(model, &curve, &near, &infinity, &sag, &distance, ier) ||
+        gj7rct(model, part, part_cls.data(), &count, &contour, &limits, ier, part_cls.size()))
+        return fail();
+    if (count != 0) {
+        const double tolerance = 10 * sag;
+        if (j70xpd0(model, plane_name.data(), &previous, &current, &view, ier, plane_name.size()) ||
+            j70xsha(model, &contour, &tolerance, &area, ier))
+            return fail();
+        if (count != 1 && (giwpt(model, point, &spot, ier) || gdo2pt(model, &spot, &projected, ier) ||
+                           gcdios(model, &area, &projected, position, ier)))
+            return fail();
+    }
+    if (gueror(ier)) return fail();
+    clean_up();
+    return host::kOk;
 }
 
 }  // extern "C"
