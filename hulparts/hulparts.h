@@ -415,6 +415,28 @@ int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier
 int gj7ptco(const int* model, const int* member, const double* point, int* connector, int* ier);
 int gj7exco(const int* model, const int* member, const int* end, int* connector, int* ier);
 int gj7copt(const int* model, const int* member, const int* position, int* end, int* ier);
+// The cut point of a member's curve at end 1 or 2 from a point near it: where the curve meets the
+// element that cuts that end (the point itself when it meets none).
+int gj7ptph(const int* model, const int* member, const double* point, const int* end, const int* curve,
+            double* cut, int* ier);
+// Two points of a member under a mode pair (given back as it came): its extremities (mode 1), or
+// those moved to the cut points (mode 2), on its welded edge (sub-mode 1) or free edge (2).
+int gj7rpts(const int* model, const int* member, int* mode, int* submode, double* first, double* second, int* ier);
+// Where a point lies in a part's contour seen on a named plane: the position word of the area the
+// contour bounds (0 when the contour has fewer than two elements).
+int gj7ptin(const int* model, const int* part, const char* cls, const char* plane, const double* point, int* position,
+            int* ier, std::size_t cls_len, std::size_t plane_len);
+
+// ---- face and flange creation
+// Creates (existing 0) or brings up to date the face of a stiffened web: a profile member of class
+// "F2FACE" along its free edge (mode 298) or a flame-burnt plate across it (299), turned by the
+// stiffening angle when new, and connected to the web.
+int sh2cfac(const int* model, const char* type, const int* web, const char* plane_cls, const char* end1,
+            const char* end2, const double* offset, const double* angle, const int* mode, const char* catalog,
+            const char* reference, const char* section_name, const double* flange_thickness,
+            const double* flange_width, const int* existing, int* face, int* ier, std::size_t type_len,
+            std::size_t plane_cls_len, std::size_t end1_len, std::size_t end2_len, std::size_t catalog_len,
+            std::size_t reference_len, std::size_t section_name_len);
 
 // ---- update completion
 // The side mark of a plate's construction plane in its record flipped (changed 1) when the side
@@ -435,5 +457,11 @@ int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::s
 // stacks) that name a limit of part B renamed to part A's limit at the same position, when both
 // parts have as many limits.
 int gj7mcor(const int* model, const int* part_a, const int* part_b, const int* piles, const int* stacks, int* ier);
+
+// ---- connection and relation recompute
+// A structure part's connections and relations brought back in line with its record (pile and
+// companion stack): trace and orientation, connections, link types, a temporary construction
+// plane, local connections, graphic attributes and the moved mark.
+int sh2com(const int* model, const int* part, const int* pile, const int* stack, int* ier);
 
 }  // extern "C"

@@ -75,6 +75,12 @@ int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const
             const char* type, const double* value, const char* side, int* connection, int* ier,
             std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
             std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len);
+// The same with an offset (kept as the value) and an angle.
+int gj7ccx1a(const int* model, const int* bearing, const char* bearing_cls, const int* word, const char* text,
+             const int* connecting, const char* connecting_cls, const int* borne, const char* borne_cls,
+             const char* type, const double* offset, const double* angle, const char* side, int* connection,
+             int* ier, std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
+             std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len);
 int gj2xmc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
            const int* value, const int* word, int* ier, std::size_t cls_len, std::size_t part_cls_len);
 int gj2edx(const int* model, const int* word, const int* object, const char* object_cls, const int* zero,
@@ -91,6 +97,8 @@ namespace host::ship {
 int end_connection(int model, int member, int end, int* connection, int* element);
 // The side text gj7ccx1 kept with a connection (blank for none).
 std::string_view connection_side(int model, int connection);
+// The angle a connection was made with by gj7ccx1a (0 for another).
+double connection_angle(int model, int connection);
 void reset_connection_sides();
 
 }  // namespace host::ship
@@ -123,8 +131,8 @@ int gj7cdoub(const int* model, const char* type, const char* design_name, const 
              std::size_t work_len);
 int gj7reps(const int* model, const int* pillar, const char* catalog, const char* index, const char* name, int* ier,
             std::size_t catalog_len, std::size_t index_len, std::size_t name_len);
-int gj7upr(const int* model, const int* pillar, const double* r, const double* q, const double* first,
-           const double* second, const int* start, const int* end, int* ier);
+int gj7upr(const int* model, const int* part, const char* cls, const double* r, const double* q, const int* curve,
+           const int* second, const int* third, const int* start, const int* end, int* ier, std::size_t cls_len);
 int gj0irm(const int* model, const int* object, const char* cls, const int* item, const int* count, double* values,
            int* ier, std::size_t cls_len);
 int j70xplag(const double* placement, const double* normal, double* origin, double* plane_normal, int* ier);
@@ -160,6 +168,17 @@ struct PillarPlacement {
     std::array<double, 12> numbers{};
     bool placed = false;
 };
+// Every trace gj7upr was handed, in order, with the part's class: along a curve (with a second and
+// a third word) when a point is 0, else between the two points, whose coordinates become the
+// part's end points and placement.
+struct TraceUpdate {
+    int part = 0, curve = 0, second = 0, third = 0;
+    std::string cls;
+    Point3 r{}, q{};
+    bool points = false;
+    Point3 start{}, end{};
+};
+const std::vector<TraceUpdate>& trace_updates();
 const std::vector<DoublerMade>& doublers_made();
 const std::vector<Limit>& limits_made();
 PillarPlacement placement(int model, int pillar);

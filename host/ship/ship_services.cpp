@@ -4,6 +4,9 @@
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/pillar_services.h"
+#include "host/ship/face_services.h"
+#include "host/ship/member_cuts.h"
+#include "host/ship/part_refresh.h"
 
 #include <algorithm>
 #include <array>
@@ -22,10 +25,12 @@
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/objects.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/member_sections.h"
 #include "host/ship/part_limits.h"
+#include "host/ship/part_positioning.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/free_parts.h"
@@ -276,6 +281,7 @@ struct Declared {
     std::map<std::pair<int, int>, std::array<int, 3>> compound_parts;
     std::map<std::pair<int, int>, std::pair<int, int>> compound_pairs;
     std::map<std::pair<int, int>, std::vector<int>> compound_members;  // by master
+    std::map<std::pair<int, int>, std::vector<int>> compound_components;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -319,6 +325,9 @@ void set_compound_pair(int model, int web, int main_web, int second_web) {
 void set_compound_members(int model, int master, std::initializer_list<int> members) {
     declared().compound_members[{model, master}] = std::vector<int>(members);
 }
+void set_compound_components(int model, int compound, std::initializer_list<int> components) {
+    declared().compound_components[{model, compound}] = components;
+}
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
 }
@@ -332,6 +341,13 @@ void set_pillar(int model, int section, int pillar) { declared().pillars[{model,
 void set_support(int model, int part, int support) { declared().supports[{model, part}] = support; }
 void set_contour(int model, int part, std::initializer_list<ContourItem> items) {
     declared().contours[{model, part}] = items;
+}
+void set_contour(int model, int part, std::vector<ContourItem> items) {
+    declared().contours[{model, part}] = std::move(items);
+}
+std::vector<ContourItem> contour_of(int model, int part) {
+    const auto it = declared().contours.find({model, part});
+    return it == declared().contours.end() ? std::vector<ContourItem>{} : it->second;
 }
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries) {
     auto& c = declared().contexts[{model, object}];
@@ -371,6 +387,10 @@ void reset() {
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
+    reset_face_services();
+    reset_member_cuts();
+    reset_part_refresh();
+    reset_positioning();
     host::kernel::solids::reset();
     g_debug = false;
 }
@@ -434,6 +454,22 @@ int gj7icw2(const int* model, const int* part, int* word, int* master, int* memb
         *count = static_cast<int>(list.size());
         break;
     }
+    return host::succeed(ier);
+}
+
+int gj7icw1(const int* model, const int* part, int* compound, int* web, int* components, int* count, int* ier) {
+    *compound = *web = *components = *count = 0;
+    if (int e = host::journal::enter("GJ7ICW1")) return host::fail(ier, e);
+    const auto it = declared().compound_parts.find({*model, *part});
+    if (it == declared().compound_parts.end() || it->second[0] == 0) return host::succeed(ier);
+    std::vector<int> held;
+    if (auto c = declared().compound_components.find({*model, it->second[0]});
+        c != declared().compound_components.end())
+        held = c->second;
+    if (host::new_handle_list(held, components, ier)) return host::kFailed;
+    *compound = it->second[0];
+    *web = it->second[1];
+    *count = static_cast<int>(held.size());
     return host::succeed(ier);
 }
 
@@ -563,18 +599,34 @@ int f2rppn(const int* model, const int* part, const char* cls, int* support, int
     return host::succeed(ier);
 }
 
-int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier) {
+int gj7rct(const int* model, const int* part, const char* cls, int* count, int* elements, int* limits, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    const bool limits_wanted = *limits != -1;
     *count = 0;
-    *items = *elements = 0;
-    if (int e = host::journal::enter("GJ7RCT")) return host::fail(ier, e);
-    if (new_stacks({{items, 4}, {elements, 4}}, ier)) return host::kFailed;
+    *elements = 0;
+    if (limits_wanted) *limits = 0;
+    if (int e = host::journal::enter("GJ7RCT", std::to_string(*part))) return host::fail(ier, e);
+    int scratch = 0;
+    std::vector<int> copies;
+    auto undo = [&] {
+        for (int c : copies) gieras(model, &c, &scratch);
+        free_all({elements});
+        if (limits_wanted) free_all({limits});
+        *count = 0;
+        return host::kFailed;
+    };
+    if (new_stacks({{elements, 4}}, ier)) return host::kFailed;
+    if (limits_wanted && new_stacks({{limits, 4}}, ier)) return undo();
     if (auto it = declared().contours.find({*model, *part}); it != declared().contours.end())
         for (const host::ship::ContourItem& c : it->second) {
-            if (push_be32(items, c.item, ier) || push_be32(elements, c.element, ier)) {
-                free_all({items, elements});
-                *count = 0;
-                return host::kFailed;
-            }
+            // The caller erases what it is given: the contour itself stays the part's.
+            int copy = 0;
+            if (j70xdup(model, &c.element, &copy, ier)) return undo();
+            copies.push_back(copy);
+            // A copy is the element whole: its data records go with it.
+            host::mmsession::copy_element_records(*model, c.element, copy);
+            if (push_be32(elements, copy, ier) || (limits_wanted && push_be32(limits, c.item, ier))) return undo();
             ++*count;
         }
     return host::succeed(ier);

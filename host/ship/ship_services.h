@@ -97,6 +97,9 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
 // master itself, a new list of the compound's members (big-endian handles) with their count. The
 // word is the host's and comes back 0.
 int gj7icw2(const int* model, const int* part, int* word, int* master, int* members, int* count, int* ier);
+// The compound a part belongs to and its web (as gj7icw gives them), with a new stack of the
+// compound's components declared for it and their count; 0 and no stack when it belongs to none.
+int gj7icw1(const int* model, const int* part, int* compound, int* web, int* components, int* count, int* ier);
 
 }  // extern "C"
 
@@ -110,6 +113,8 @@ void set_compound_parts(int model, int part, int compound, int web, int face);
 void set_compound_pair(int model, int web, int main_web, int second_web);
 // The members of a compound headed by its master, in order.
 void set_compound_members(int model, int master, std::initializer_list<int> members);
+// The components of a compound that gj7icw1 hands out, in order.
+void set_compound_components(int model, int compound, std::initializer_list<int> components);
 
 }  // namespace host::ship
 
@@ -140,7 +145,8 @@ void set_pillar(int model, int section, int pillar);
 }  // namespace host::ship
 
 // What a part is built on and from, as declared: its support element (f2rppn), its contour
-// (gj7rct: linked items and elements, in order), the reference context of an object (gj7acshp:
+// (gj7rct: copies of its elements in order, the caller's to erase, and, unless limits comes in as
+// -1, the limit objects they stand for), the reference context of an object (gj7acshp:
 // three parallel stacks of an element, an 8-character name and a second element), the geometry
 // word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
 // none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-byte value
@@ -149,7 +155,8 @@ extern "C" {
 
 int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
 int f2rppn(const int* model, const int* part, const char* cls, int* support, int* ier, std::size_t cls_len);
-int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier);
+int gj7rct(const int* model, const int* part, const char* cls, int* count, int* elements, int* limits, int* ier,
+           std::size_t cls_len);
 int gj7acshp(const int* model, const int* object, int* elements, int* names, int* seconds, int* ier);
 int gwrsgr(const int* model, const int* element, int* word, int* ier);
 int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,
@@ -172,6 +179,9 @@ struct ContourItem {
 };
 void set_support(int model, int part, int support);
 void set_contour(int model, int part, std::initializer_list<ContourItem> items);
+void set_contour(int model, int part, std::vector<ContourItem> items);
+// The declared contour of a part (empty when none is).
+std::vector<ContourItem> contour_of(int model, int part);
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
 void set_geometry_word(int model, int element, int word);
 // The geometry word gwrsgr gives, read without a call (0 when none is declared).
@@ -206,7 +216,8 @@ void set_view_references(int model, int view, std::initializer_list<ViewReferenc
 // of 80-character line names, a parallel stack of line elements and their count; the caller frees
 // both. j70xin2 intersects two space lines: found 1 and a new point element where they meet
 // within the model's point tolerance, found 0 and no point when they do not (parallel lines
-// included); a line record without a direction is refused.
+// included); a line record without a direction is refused. A line and a curve meet as gsoxlc
+// finds them.
 extern "C" {
 
 int j70x3dt(const int* model, const int* element, int* names, int* lines, int* count, int* ier);
