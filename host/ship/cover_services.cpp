@@ -8,6 +8,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
+#include "host/lists/lists.h"
 #include "host/model/internal.h"
 #include "host/ship/member_cuts.h"
 #include "host/ship/ship_services.h"
