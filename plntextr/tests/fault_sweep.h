@@ -13,17 +13,22 @@
 #include "host/journal/journal.h"
 
 // Each (routine, nth call) of a recorded run of `run`; `prepare` (not recorded) sets up each run,
-// `check` follows each failing one. `skip` names routines left out of the sweep.
+// `check` follows each failing one. `skip` names routines left out of the sweep; calls from
+// the first call of `stop_at` on (a release that cannot fail cleanly itself) are left out too.
 inline void sweep_faults(const std::function<void()>& prepare, const std::function<void()>& run,
                          const std::function<void(const std::string&)>& check,
-                         const std::vector<std::string>& skip = {}, int code = 4711) {
+                         const std::vector<std::string>& skip = {}, const std::string& stop_at = {},
+                         int code = 4711) {
     prepare();
     host::journal::reset();
     host::journal::record(true);
     run();
     std::vector<std::pair<std::string, int>> calls;
     std::map<std::string, int> seen;
-    for (const host::journal::Call& c : host::journal::calls()) calls.emplace_back(c.routine, ++seen[c.routine]);
+    for (const host::journal::Call& c : host::journal::calls()) {
+        if (!stop_at.empty() && c.routine == stop_at) break;
+        calls.emplace_back(c.routine, ++seen[c.routine]);
+    }
     host::journal::reset();
     guerjo();
     ASSERT_FALSE(calls.empty());
