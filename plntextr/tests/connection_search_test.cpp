@@ -262,7 +262,7 @@ TEST_F(ConnectionSearch, AFailureAtAnyHostCallOfEitherSearchLeavesNoListButTheSl
                          EXPECT_EQ(host::host_storage_counts().lists, lists + (r.list ? 1 : 0));
                          EXPECT_TRUE(r.failed == 0 || r.ier != 0);
                      },
-                     {}, "FINPPL");
+                     [](const RecordedCalls& calls, std::size_t at) { return inside(calls, at, "FINPPL"); });
     }
 }
 

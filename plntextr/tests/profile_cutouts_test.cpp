@@ -253,7 +253,7 @@ TEST_F(ProfileCutouts, AFailureAtAnyHostCallLeavesNoTemporaryNorList) {
             for (int e : drawn()) EXPECT_EQ(hm::header(hm::record(m(), e)).type, hm::kind::kLine);
             EXPECT_EQ(host::host_storage_counts().lists, lists);
         },
-        {"GIERAS"});
+        [](const RecordedCalls& calls, std::size_t at) { return calls[at].routine == "GIERAS"; });
 }
 
 TEST(ExactSolidOption, TheDeclaredValueOrTrueWhenItCannotBeRead) {
