@@ -1,6 +1,9 @@
 // The joints between the extracted plates and webs of a drawing, for the graphic replacement: a
 // sub-plate is joined where its plate is, and each joint between two extracted parts is listed once.
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "host/callconv.h"
@@ -98,24 +101,22 @@ class JointScan {
             ObjectRecord o{};
             if (gusrea(objects_, &i, &o, ier_)) return true;
             extracted_.push_back({o.obj, o.xflag});
+            if (o.xflag == 1) flagged_.insert(o.obj);
         }
         return false;
     }
 
     // An object of the list with the extract flag set; an object listed twice counts when any of
     // its entries has the flag.
-    bool is_extracted(int object) const {
-        for (const Extracted& e : extracted_)
-            if (e.object == object && e.flag == 1) return true;
-        return false;
-    }
+    bool is_extracted(int object) const { return flagged_.contains(object); }
 
-    // A joint counts as listed when the same two parts are there, in either order.
-    bool listed(const std::vector<JointLink>& entries, int a, int b) const {
-        for (const JointLink& j : entries)
-            if ((j.part == a && j.partner == b) || (j.part == b && j.partner == a)) return true;
-        return false;
+    // A joint is known by its two parts, in either order.
+    static std::uint64_t joint_key(int a, int b) {
+        const auto lo = static_cast<std::uint32_t>(std::min(a, b)), hi = static_cast<std::uint32_t>(std::max(a, b));
+        return std::uint64_t(lo) << 32 | hi;
     }
+    // A joint counts as listed when the same two parts are there, in either order.
+    bool listed(int a, int b) const { return listed_.contains(joint_key(a, b)); }
 
     bool add_family(int first, int partners, int values) {
         int size = 0, count = 0, nvalues = 0;
@@ -126,14 +127,14 @@ class JointScan {
             host::be_i32 partner, value;
             if (gusrea(&partners, &m, &partner, ier_) || (m <= nvalues && gusrea(&values, &m, &value, ier_)))
                 return true;
-            if (!is_extracted(partner) || listed(entries_, first, partner)) continue;
+            if (!is_extracted(partner) || listed(first, partner)) continue;
             JointLink j{};
             j.part = first;
             j.partner = partner;
             j.value = value;
             int at = 0;
             if (guspus(joints_, &j, &at, ier_)) return true;
-            entries_.push_back(j);
+            listed_.insert(joint_key(first, partner));
         }
         return false;
     }
@@ -143,7 +144,8 @@ class JointScan {
     int* joints_;
     int* ier_;
     std::vector<Extracted> extracted_;
-    std::vector<JointLink> entries_;
+    std::unordered_set<int> flagged_;
+    std::unordered_set<std::uint64_t> listed_;
 };
 
 }  // namespace

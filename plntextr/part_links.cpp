@@ -387,6 +387,7 @@ class PartLinks {
             return true;
         }
         *geometry = single;
+        made_ = single;
         return false;
     }
 
@@ -397,7 +398,14 @@ class PartLinks {
         e.companion = companion;
         e.geometry = geometry;
         int at = 0;
-        return guspus(links_, &e, &at, ier_) != 0;
+        const bool failed = guspus(links_, &e, &at, ier_) != 0;
+        // A replacement made for this link and left out of the list would be no one's.
+        if (failed && geometry != 0 && geometry == made_) {
+            int own = 0;
+            gieras(model_, &geometry, &own);
+        }
+        made_ = 0;
+        return failed;
     }
 
     // What one link holder held: its slave list and the two side elements.
@@ -461,6 +469,7 @@ class PartLinks {
     int* ier_;
     int webs_ = 0, slaves_ = 0, limits_ = 0, side1_ = 0, side0_ = 0;
     int ikode_ = 0, entry_object_ = 0, slave_ = 0;
+    int made_ = 0;  // the replacement the last normalising made, until its link is appended
     char face_name_[kFaceNameLen];
 };
 

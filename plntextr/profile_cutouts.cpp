@@ -112,9 +112,11 @@ bool value_at(const int* list, int i, int* value, int* ier) {
     return false;
 }
 
-// Appends a graphic line to every replacement sub-list of the graphic-element list.
-bool append_everywhere(const int* list, int graphic, int* ier) {
+// Appends a graphic line to every replacement sub-list of the graphic-element list; placed tells
+// whether one of them took it.
+bool append_everywhere(const int* list, int graphic, bool* placed, int* ier) {
     int count = 0;
+    *placed = false;
     if (list_count(list, &count, ier)) return true;
     for (int i = 1; i <= count; ++i) {
         plntextr::MemberRecord entry{};
@@ -124,6 +126,7 @@ bool append_everywhere(const int* list, int graphic, int* ier) {
         const host::be_i32 w = graphic;
         int at = 0;
         if (guspus(&sub, &w, &at, ier)) return true;
+        *placed = true;
     }
     return false;
 }
@@ -145,11 +148,14 @@ struct CutoutDrawing {
             s.erase(&graphic);
             return true;
         }
-        return append_everywhere(list, graphic, ier) ||
-               [&] {
-                   const int mode = 2;
-                   return a1effp(model, &mode, &graphic, ier) != 0;
-               }();
+        bool placed = false;
+        if (append_everywhere(list, graphic, &placed, ier)) {
+            // A line that no replacement list took would stay in the model, drawn by no one.
+            if (!placed) s.erase(&graphic);
+            return true;
+        }
+        const int mode = 2;
+        return a1effp(model, &mode, &graphic, ier) != 0;
     }
     // An arc or composite component is drawn as the chord between its ends.
     bool place_chord(int curve) {

@@ -10,6 +10,7 @@
 #include "host/model/routines.h"
 #include "host/ship/part_contacts.h"
 #include "plntextr/ship_structure.h"
+#include "plntextr/tests/fault_sweep.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -233,6 +234,35 @@ TEST_F(ConnectionSearch, AFailureAtEachHostCallFailsTheSearchAndReleasesWhatItHe
         EXPECT_EQ(r.failed, 1);
         EXPECT_EQ(r.ier, 77);
         guerjo();
+    }
+}
+
+TEST_F(ConnectionSearch, AFailureAtAnyHostCallOfEitherSearchLeavesNoListButTheSlaveList) {
+    const int limit = make("F2PLIMIT"), seg1 = make("F2PLIMIT"), bounding = make("F2CXBOUN");
+    link(s_.p, "HAS", "HAS_SEGT", limit);
+    link(bounding, "HAS", "PHS_LINK", limit);
+    link(bounding, "HAS", "PHS_LINK", seg1);
+    link(bounding, "HAS", "LOG_LINK", s_.s1);
+    link(s_.s1, "HAS", "HAS_SEGT", seg1);
+    connection("F2CXBOUN", {limit});
+    connection("F2CXATTD", {s_.m});
+    struct Son {
+        host::be_i32 son, plate;
+    };
+    const int submap = list_of(std::vector<Son>{{s_.s1, s_.p}, {s_.s2, s_.p}});
+    host::ship::set_contacts(1, holder_, {{s_.m, 0, 1.0}, {s_.q, s_.s2, 1.0}});
+    for (int gate : {0, 1}) {
+        SCOPED_TRACE(gate == 0 ? "associative" : "free parts");
+        host::ship::set_free_part_gate(1, gate);
+        std::size_t lists = 0;
+        Search r{};
+        sweep_faults([&] { lists = host::host_storage_counts().lists; },
+                     [&] { r = search(submap); },
+                     [&](const std::string&) {
+                         EXPECT_EQ(host::host_storage_counts().lists, lists + (r.list ? 1 : 0));
+                         EXPECT_TRUE(r.failed == 0 || r.ier != 0);
+                     },
+                     [](const RecordedCalls& calls, std::size_t at) { return inside(calls, at, "FINPPL"); });
     }
 }
 

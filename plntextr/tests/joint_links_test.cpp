@@ -1,5 +1,6 @@
 // The joints between the extracted plates and webs of the ship fixture: a sub-plate joined where
 // its plate is, each joint listed once, parts that give none, and a failure at each host call.
+#include <chrono>
 #include <tuple>
 #include <vector>
 
@@ -74,6 +75,32 @@ TEST_F(JointLinks, EachJointBetweenExtractedPartsIsListedOnce) {
         EXPECT_TRUE(r.list);
         EXPECT_EQ(r.joints, c.joints);
     }
+}
+
+TEST_F(JointLinks, ALongChainOfPlatesIsScannedInLinearTime) {
+    // Each plate joined to the next one and the one before: one joint each, the chain's length.
+    constexpr int kPlates = 100000;
+    std::vector<int> plates;
+    for (int k = 0; k < kPlates; ++k) plates.push_back(make("F2BPLATE"));
+    std::vector<plntextr::ObjectRecord> entries;
+    for (int k = 0; k < kPlates; ++k) {
+        if (k == 0) {
+            host::ship::set_joints(1, plates[k], 1, {{plates[k + 1], k}});
+        } else if (k + 1 == kPlates) {
+            host::ship::set_joints(1, plates[k], 1, {{plates[k - 1], k}});
+        } else {
+            host::ship::set_joints(1, plates[k], 1, {{plates[k - 1], k}, {plates[k + 1], k}});
+        }
+        entries.push_back(object_entry(plates[k]));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Scan r = scan(entries);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.failed, 0);
+    ASSERT_EQ(r.joints.size(), std::size_t(kPlates - 1));
+    EXPECT_EQ(r.joints.back(), std::make_tuple(plates[kPlates - 2], plates[kPlates - 1], kPlates - 2));
+    // A scan comparing each joint with every entry and every joint listed takes tens of seconds here.
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST_F(JointLinks, AFailureAtEachHostCallFreesTheListAndFails) {

@@ -1,6 +1,7 @@
 // The links of a 3D drawing between the parts of the ship fixture: a plate and what its
 // connections attach, the webs of a compound pair, faces on their references, sub-plates through
 // their plate, the geometry of each link, and a failure at each host call.
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "host/ship/part_links.h"
 #include "plntextr/part_positioning.h"
 #include "plntextr/ship_structure.h"
+#include "plntextr/tests/fault_sweep.h"
 #include "ship_fixture.h"
 
 namespace {
@@ -304,6 +306,71 @@ TEST_F(PartLinks, AHostFailureSkipsThePartOrEndsTheRoutineLeavingNothing) {
 }  // namespace
 
 namespace {
+
+TEST_F(PartLinks, AFailureAtAnyHostCallLeavesOnlyTheLinkListAndItsGeometry) {
+    const int cw1 = make("F2CWEB"), cw2 = make("F2CWEB"), face = make("J7FACTY1"), bad_face = make("J7FACTY1"),
+              w2 = make("F2WEB"), bracket = make("F2BRACKT");
+    host::ship::set_compound_pair(1, cw2, cw1, cw2);
+    host::ship::set_free_geometry(1, cw1, composite_);
+    host::ship::set_support_reference(1, face, s_.q, s_.m);
+    host::ship::set_gap_geometry(1, s_.m, composite_);
+    const std::array<double, 9> side{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    host::ship::set_holder_side(1, s_.p, 1, side);
+    host::ship::set_holder_side(1, s_.p, 0, side);
+    host::ship::set_limit_between(1, s_.p, w2, 0, {line1_, composite_});
+    host::ship::set_limit_between(1, s_.p, bracket, s_.c, {0, line1_});
+    attach(s_.p, w2);
+    attach(s_.p, s_.w);
+    attach(s_.p, bracket);
+    host::ship::set_limit_geometry(1, s_.w, line3_);
+    const std::vector<plntextr::ObjectRecord> entries = {
+        object_entry(cw2),    object_entry(face), object_entry(bad_face), object_entry(s_.p),
+        object_entry(s_.s1),  object_entry(w2),   object_entry(s_.w),     object_entry(bracket)};
+    const std::set<int> own_elements{line1_, line2_, composite_, line3_};
+    std::size_t lists = 0;
+    int objects = 0, faceon = 0, submap = 0, before = 0, links = 0;
+    Run r;
+    sweep_faults(
+        [&] {
+            objects = list_of(entries);
+            faceon = list_of(words({s_.p}));
+            submap = list_of(std::vector<MapEntry>{{s_.s1, s_.p}});
+            lists = host::host_storage_counts().lists;
+            before = live();
+        },
+        [&] {
+            r = Run{};
+            links = -1;
+            testing::internal::CaptureStdout();
+            r.failed = rtblink1(&n_, &objects, &faceon, &submap, &links, &r.ier);
+            r.out = testing::internal::GetCapturedStdout();
+            own(links);
+        },
+                 [&](const std::string&) {
+                     r.list = links != 0;
+                     for (const auto& l : read_list<LinkEntry>(links))
+                         r.links.emplace_back(l.part, l.linked, l.companion, l.geometry);
+                     r.elements = live() - before;
+                     EXPECT_EQ(r.list, r.failed == 0);
+                     EXPECT_EQ(host::host_storage_counts().lists, lists + (r.list ? 1 : 0));
+                     // What stays is the new single curves the links hold.
+                     std::set<int> singles;
+                     for (const auto& l : r.links)
+                         if (std::get<3>(l) != 0 && !own_elements.count(std::get<3>(l))) singles.insert(std::get<3>(l));
+                     EXPECT_EQ(r.elements, int(singles.size()));
+                     for (int e : singles) {
+                         int ier = 0;
+                         gieras(&n_, &e, &ier);
+                     }
+                 },
+                 // A side erase or a release that fails itself leaves what it held.
+                 [](const RecordedCalls& calls, std::size_t at) {
+                     const bool side_erase = calls[at].routine == "GIERAS" ||
+                                             (calls[at].routine == "GIRTPS" && at + 1 < calls.size() &&
+                                              calls[at + 1].routine == "GIERAS");
+                     return side_erase || inside(calls, at, "FINPPL");
+                 });
+}
 
 TEST_F(PartLinks, TheSlavesOfASubPlatesPlateLinkByTheirKind) {
     // Brackets and pillars are physical members, as the connection search finds them.

@@ -2,10 +2,13 @@
 // round cutout of known size; and the exact-solid option.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "host/decl/decl.h"
 #include "host/objects/objects.h"
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/ship_services.h"
+#include "plntextr/tests/fault_sweep.h"
 #include "plntextr/tests/ship_drawing_fixture.h"
 
 namespace {
@@ -218,6 +221,39 @@ TEST_F(ProfileCutouts, AFailingHostCallIsPrintedAndLeavesOnlyTheGraphicsDrawnBef
             guerjo();
         }
     }
+}
+
+TEST_F(ProfileCutouts, AFailureAtAnyHostCallLeavesNoTemporaryNorList) {
+    holes({rectangle_, circle_});
+    int before = 0, before_last = 0;
+    std::size_t lists = 0;
+    std::string out;
+    int list = 0;
+    sweep_faults(
+        [&] {
+            list = graphic_list();
+            before = live();
+            before_last = last_element();
+            lists = host::host_storage_counts().lists;
+        },
+        [&] { out = draw(list); },
+        [&](const std::string& routine) {
+            EXPECT_TRUE(out.empty() || out == " RTCUPR, ERROR: 4711\n") << out;
+            std::set<int> placed;
+            for (int e : read_words(subs_[0])) placed.insert(e);
+            for (int e : read_words(subs_[2])) placed.insert(e);
+            placed.erase(11);
+            placed.erase(99);
+            for (int e = 1; e <= last_element(); ++e)
+                if (hm::record(m(), e) && !placed.count(e) && e > before_last &&
+                    // A type read failing inside the skin's own erase leaves the skin.
+                    !(routine == "GIRTPS" && hm::header(hm::record(m(), e)).type != hm::kind::kLine))
+                    ADD_FAILURE() << "element " << e << " of type " << hm::header(hm::record(m(), e)).type
+                                  << " is in no replacement list";
+            for (int e : drawn()) EXPECT_EQ(hm::header(hm::record(m(), e)).type, hm::kind::kLine);
+            EXPECT_EQ(host::host_storage_counts().lists, lists);
+        },
+        [](const RecordedCalls& calls, std::size_t at) { return calls[at].routine == "GIERAS"; });
 }
 
 TEST(ExactSolidOption, TheDeclaredValueOrTrueWhenItCannotBeRead) {
