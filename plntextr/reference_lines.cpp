@@ -18,6 +18,7 @@
 #include "host/drafting/unit_vectors.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/direction_classes.h"
 #include "host/kernel/skin_kernels.h"
@@ -63,6 +64,11 @@ class ReferenceLines {
         if (prepare()) return false;
         int size = 0, count = 0;
         if (gusinf(objstk_, &size, &count, ier_)) return false;
+        // Read only as records of its own size: a wider one would overrun the record.
+        if (size != static_cast<int>(sizeof(ObjectRecord))) {
+            *ier_ = host::post_error(host::err::kBadLength, {}, {size});
+            return false;
+        }
         for (int i = 1; i <= count; ++i) {
             ObjectRecord o{};
             if (gusrea(objstk_, &i, &o, ier_) || plate(o.obj)) return false;

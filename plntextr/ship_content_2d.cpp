@@ -10,6 +10,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/extract/framework.h"
 #include "host/extract/ship_annotations.h"
 #include "host/extract/view_content.h"
@@ -74,6 +75,7 @@ class ShipContent2d {
             saved_axis_ = axis;
         }
         if (view_normal()) return stop();
+        if (!record_size(size, static_cast<int>(sizeof(PieceEntry))) || !area_lists_sound()) return stop();
         for (int i = 1; i <= count; ++i) {
             PieceEntry e{};
             if (gusrea(inlist_, &i, &e, ier()) || distribute(e)) return stop();
@@ -114,6 +116,39 @@ class ShipContent2d {
         int width = 0;
         *count = 0;
         return list != 0 && gusinf(&list, &width, count, ier());
+    }
+
+    // A list is read only as records of its own size: a wider one would overrun the record.
+    bool record_size(int actual, int size) {
+        if (actual == size) return true;
+        *ier() = host::post_error(host::err::kBadLength, {}, {actual});
+        return false;
+    }
+    bool list_of_records(int list, int size) {
+        int actual = 0, count = 0;
+        return list == 0 || (gusinf(&list, &actual, &count, ier()) == 0 && record_size(actual, size));
+    }
+    // The area's object list, its graphic-element lists and their piece lists, before any is read.
+    bool area_lists_sound() {
+        int objstk = area().objstk, nobjects = 0;
+        if (!list_of_records(objstk, static_cast<int>(sizeof(ObjectRecord))) || count_of(objstk, &nobjects))
+            return false;
+        for (int i = 1; i <= nobjects; ++i) {
+            ObjectRecord o{};
+            int members = 0, nmembers = 0;
+            if (gusrea(&objstk, &i, &o, ier())) return false;
+            members = o.members;
+            if (!list_of_records(members, static_cast<int>(sizeof(MemberRecord))) || count_of(members, &nmembers))
+                return false;
+            for (int k = 1; k <= nmembers; ++k) {
+                MemberRecord m{};
+                if (gusrea(&members, &k, &m, ier()) ||
+                    !list_of_records(m.aux1, static_cast<int>(sizeof(PieceRecord))) ||
+                    !list_of_records(m.aux2, static_cast<int>(sizeof(PieceRecord))))
+                    return false;
+            }
+        }
+        return true;
     }
 
     int view_normal() {

@@ -4,6 +4,7 @@
 // neither element nor list behind.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -207,6 +208,30 @@ TEST_F(ReferenceLines, NoneAreMadeUnlessTheSettingAsksForThem) {
     const Call c = call({s_.p});
     EXPECT_TRUE(c.lines.empty());
     EXPECT_EQ(host::journal::count("GJ7DGRP"), 0);
+}
+
+TEST_F(ReferenceLines, AShipObjectListOfWiderRecordsIsRefused) {
+    deck_.lay({1, 2, kDeck}, {0, 0, 1});
+    host::ship::set_reference_groups(1, {deck_.frame(2)});
+    struct Wide {
+        plntextr::ObjectRecord record;
+        unsigned char more[12];
+    };
+    Wide w{};
+    w.record = object_entry(s_.p);
+    std::memset(w.more, 0x5a, sizeof w.more);
+    int list = list_of(std::vector<Wide>{w});
+    int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0, ier = 0, lines = -1;
+    double scale = 1, angle = 0, origin[2], window[4];
+    ASSERT_EQ(girvie(&n_, &view_, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, window, &flag,
+                     &ier),
+              0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rtbrefl(&n_, &view_, &bplane, &list, &lines, &ier), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " rtbrefl : error in reference line creation= 593\n");
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(lines, 0);
+    guerjo();
 }
 
 TEST_F(ReferenceLines, AFailureAtAnyHostCallIsReportedAndLeavesNoElementOrList) {

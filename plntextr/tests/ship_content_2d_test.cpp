@@ -4,6 +4,7 @@
 // or list behind.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -300,6 +301,54 @@ TEST_F(ShipContent2d, ReferenceLinesAskedForComeBackWithTheirLabelsAheadOfThePar
             if (e.element.obj == 0) gieras(&n_, &piece, &ier);
         }
         reset_area();
+    }
+}
+
+// Lists whose records are wider than the callback's own (a damaged hand-over or area) are
+// refused, through the framework's report, before a record is read.
+TEST_F(ShipContent2d, ListsOfAnotherRecordSizeAreRefused) {
+    struct Wide {
+        PieceEntry entry;
+        unsigned char more[20];
+    };
+    struct WideObject {
+        plntextr::ObjectRecord record;
+        unsigned char more[12];
+    };
+    for (const bool wide_input : {true, false}) {
+        SCOPED_TRACE(wide_input ? "input list" : "ship object list");
+        const int ep = line(0);
+        Wide w{};
+        w.entry = piece(ep, s_.p, line(1), 1);
+        std::memset(w.more, 0x5a, sizeof w.more);
+        int list = 0;
+        if (wide_input) {
+            area_with({{s_.p, {ep}}});
+            list = list_of(std::vector<Wide>{w});
+        } else {
+            WideObject o{};
+            o.record = object_entry(s_.p);
+            std::memset(o.more, 0x5a, sizeof o.more);
+            plntextr::WorkArea a{};
+            a.setup = setup_;
+            a.active = 1;
+            a.objstk = list_of(std::vector<WideObject>{o});
+            write_area(a);
+            list = list_of(std::vector<PieceEntry>{w.entry});
+        }
+        int out = -1, ier = 0, grv = 0;
+        testing::internal::CaptureStdout();
+        const int failed = rtaub2d(&n_, &view_, &list, &grv, &out, &ier);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(ier, 593);
+        bool reported = false;
+        for (const auto& r : host::extract::reports()) reported = reported || r.routine == "rtaub2d";
+        EXPECT_TRUE(reported);
+        if (out > 0) release(&out);
+        guerjo();
+        host::extract::reset();
+        if (wide_input) reset_area();
     }
 }
 
