@@ -12,6 +12,7 @@
 
 #include "host/decl/decl.h"
 #include "host/drafting/view_parameters.h"
+#include "host/kernel/solid_sections.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/ship/plate_extrusions.h"
@@ -232,6 +233,29 @@ TEST_F(ReferenceLines, AShipObjectListOfWiderRecordsIsRefused) {
     EXPECT_EQ(ier, 0);
     EXPECT_EQ(lines, 0);
     guerjo();
+}
+
+// The lines are drawn with background plane 1 current; a failure meanwhile gives the caller's
+// plane back as the way through does.
+TEST_F(ReferenceLines, TheBackgroundPlaneComesBackAfterAFailureWhileDrawing) {
+    const int fr = deck_.frame(2);
+    for (const char* routine : {"", "GIXPRD", "GICIDE", "GDO2PT"}) {
+        SCOPED_TRACE(routine);
+        deck_.skin_parts.clear();
+        deck_.lay({1, 2, kDeck}, {0, 0, 1});
+        host::ship::set_reference_groups(1, {fr});
+        const int two = 2;
+        int plane = 0;
+        ASSERT_EQ(gicbrp(&n_, &two, &ier_), 0);
+        const Call c = call({s_.p}, routine);
+        host::journal::reset();
+        EXPECT_EQ(c.stdout_text.empty(), *routine == 0) << c.stdout_text;
+        ASSERT_EQ(girbrp(&n_, &plane, &ier_), 0);
+        EXPECT_EQ(plane, 2);
+        for (int e : c.lines) gieras(&n_, &e, &ier_);
+        for (int e : deck_.skin_parts) gieras(&n_, &e, &ier_);
+        guerjo();
+    }
 }
 
 TEST_F(ReferenceLines, AFailureAtAnyHostCallIsReportedAndLeavesNoElementOrList) {
