@@ -440,10 +440,10 @@ class Positioning {
         if (sections_ == 0) return true;
         if (gusinf(&sections_, &size, &count, ier_)) return false;
         const host::Fixed<16> attribute("VISUALIZATION");
+        // The solid modeller's element lists hold the model store's native words.
         for (int i = 1; i <= count; ++i) {
-            host::be_i32 w;
-            if (gusrea(&sections_, &i, &w, ier_)) return false;
-            int piece = w;
+            int piece = 0;
+            if (gusrea(&sections_, &i, &piece, ier_)) return false;
             if (girtps(model_, &piece, &type, &form, ier_)) return false;
             if (type != kFace) continue;
             int value = 0;

@@ -8,6 +8,8 @@
 
 #include "host/drafting/sections.h"
 #include "host/kernel/curve_ends.h"
+#include "host/kernel/solid_sections.h"
+#include "host/model/blocks.h"
 #include "host/model/routines.h"
 #include "host/ship/part_positioning.h"
 #include "host/ship/profile_cutouts.h"
@@ -377,6 +379,50 @@ TEST_F(PartPositioning, AFailureAtEachHostCallIsReturnedAndLeavesNoListBehind) {
 }  // namespace
 
 namespace {
+
+// A part not face-on and without links, whose drawn element is a box solid crossed by the view
+// plane z = 100: drawn as its section, the box's visualisation carried onto the face.
+TEST_F(PartPositioning, APartCrossedByTheViewPlaneIsDrawnAsItsSection) {
+    host::model::Solid box;
+    for (int k = 0; k < 8; ++k)
+        box.vertices.push_back({(k & 1) ? 200.0 : 0.0, (k & 2) ? 300.0 : 0.0, (k & 4) ? 400.0 : 0.0});
+    for (const std::vector<int>& q : std::vector<std::vector<int>>{
+             {1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}})
+        box.faces.push_back({{0, 0, 1}, {q}});
+    int solid = 0, ier = 0;
+    ASSERT_EQ(host::model::add_element(*host::model::slot(1), 17, 1, host::model::solid_block(box), &solid), 0);
+    const host::Fixed<16> visualisation("VISUALIZATION");
+    const int shade = 4;
+    ASSERT_EQ(gicgra(&n_, &solid, visualisation.data(), &shade, &ier, visualisation.size()), 0);
+    MemberRecord m{};
+    m.elem = solid;
+    m.drawn = list_of(words({solid}));
+    host::pad(m.grtype, 8);
+    const int elements = list_of(std::vector<MemberRecord>{m});
+    const double origin[3] = {100, 100, 100}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    int plane = 0;
+    ASSERT_EQ(gcwpln(&n_, origin, u, v, &plane, &ier), 0);
+    const int faceon = list_of(words({})), links = 0, zero = 0;
+    ASSERT_EQ(gicbrp(&n_, &zero, &ier), 0);
+    char cls[8];
+    host::copy_out(host::objects::find({1, s_.q})->cls, cls, 8);
+    const host::model::Model& model = *host::model::slot(1);
+    const int elements_before = model.elements();
+    int code = -1;
+    ASSERT_EQ(rtbposi(&n_, &plane, &s_.q, &links, cls, &faceon, &elements, &code, &ier, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(code, plntextr::kRepSection);
+    const std::vector<int> drawn = read_words(m.drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    int type = 0, form = 0, value = 0;
+    ASSERT_EQ(girtps(&n_, &drawn[0], &type, &form, &ier), 0);
+    EXPECT_EQ(type, 6);
+    ASSERT_EQ(girgra(&n_, &drawn[0], visualisation.data(), &value, &ier, visualisation.size()), 0);
+    EXPECT_EQ(value, shade);
+    int setting = -1;
+    ASSERT_EQ(girbrp(&n_, &setting, &ier), 0);
+    EXPECT_EQ(setting, 0) << "the background plane is given back";
+}
 
 TEST_F(PartPositioning, ALinkListOfAnotherRecordSizeIsRefused) {
     int code = -1;
