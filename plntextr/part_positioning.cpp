@@ -445,12 +445,19 @@ class Positioning {
             int piece = 0;
             if (gusrea(&sections_, &i, &piece, ier_)) return false;
             if (girtps(model_, &piece, &type, &form, ier_)) return false;
-            if (type != kFace) continue;
+            section_next_ = i + 1;
+            // Only the faces are drawn: nothing else holds the section's other elements.
+            if (type != kFace) {
+                erase_quietly(&piece);
+                continue;
+            }
+            section_next_ = i;
             int value = 0;
             if (girgra(model_, &element, attribute.data(), &value, ier_, attribute.size())) return false;
             if (gicgra(model_, &piece, attribute.data(), &value, ier_, attribute.size())) return false;
             *code_ = kRepSection;
             if (!replace(piece)) return false;
+            section_next_ = i + 1;
         }
         return true;
     }
@@ -476,6 +483,13 @@ class Positioning {
         erase_quietly(&development_);
         erase_quietly(&expansion_solid_);
         erase_quietly(&expansion_);
+        // The section's elements not handed on when a failure came.
+        int size = 0, count = 0, own = 0;
+        if (sections_ != 0 && gusinf(&sections_, &size, &count, &own) == 0)
+            for (int i = section_next_; i <= count; ++i) {
+                int piece = 0;
+                if (gusrea(&sections_, &i, &piece, &own) == 0) erase_quietly(&piece);
+            }
         for (int* list : {&marks_, &effects_, &sections_}) release(list);
         if (plane_changed_) {
             int own = 0;
@@ -502,7 +516,7 @@ class Positioning {
     std::vector<LinkEntry> links_read_;
     std::map<int, std::string> classes_;
     int development_ = 0, marks_ = 0, effects_ = 0, sections_ = 0, expansion_ = 0, expansion_solid_ = 0;
-    int saved_plane_ = 0;
+    int saved_plane_ = 0, section_next_ = 1;
     bool plane_saved_ = false, plane_changed_ = false;
 };
 

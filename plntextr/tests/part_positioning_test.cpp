@@ -1,6 +1,7 @@
 // How the ship fixture's parts are represented in a view: dropped, unchanged, cut or drawn as
 // mark lines on their face-on supports, by the view's face-on list and by the parts' directions;
 // a failure at each host call leaves no list behind.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -422,6 +423,15 @@ TEST_F(PartPositioning, APartCrossedByTheViewPlaneIsDrawnAsItsSection) {
     int setting = -1;
     ASSERT_EQ(girbrp(&n_, &setting, &ier), 0);
     EXPECT_EQ(setting, 0) << "the background plane is given back";
+    // Of what the section made, only the face stays, with the plane and sides it is made of.
+    namespace hm = host::model;
+    const auto face = hm::block(hm::record(model, drawn[0]));
+    std::vector<int> kept{drawn[0], hm::get32(face[0], 0)};
+    for (int k = 0; k < hm::get32(face[0], 4); ++k) kept.push_back(hm::get32(face[1 + std::size_t(k)], 0));
+    for (int e = elements_before + 1; e <= model.elements(); ++e)
+        if (hm::record(model, e) != nullptr)
+            EXPECT_NE(std::find(kept.begin(), kept.end(), e), kept.end())
+                << "element " << e << " of type " << hm::header(hm::record(model, e)).type << " left";
 }
 
 TEST_F(PartPositioning, ALinkListOfAnotherRecordSizeIsRefused) {
