@@ -4,6 +4,7 @@
 // plates, the graphic replacement by the direction of each object.
 #include "plntextr/part_positioning.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -104,6 +105,7 @@ class Positioning {
         *ier_ = 0;
         *code_ = kRepNone;
         const bool failed = decide();
+        if (failed) erase_marks_not_handed();
         clean_up();
         return failed ? host::kFailed : host::kOk;
     }
@@ -312,6 +314,7 @@ class Positioning {
                 *code_ = kRepMarks;
                 *remaining = -1;
                 if (!replace(item)) return false;
+                handed_.push_back(item);
                 *drawn = true;
             } else if (*remaining == 0) {
                 *code_ = kRepNone;
@@ -468,6 +471,22 @@ class Positioning {
         return gicbrp(model_, &saved_plane_, ier_) == 0;
     }
 
+    // After a failure, the mark lines that no graphic-element list holds: nothing else does.
+    void erase_marks_not_handed() {
+        host::SilentErrors quiet;
+        int size = 0, count = 0, own = 0;
+        if (marks_ == 0 || gusinf(&marks_, &size, &count, &own)) return;
+        for (int i = 1; i <= count; ++i) {
+            host::be_i32 w;
+            if (gusrea(&marks_, &i, &w, &own)) continue;
+            int item = w;
+            if (item != 0 && std::find(handed_.begin(), handed_.end(), item) == handed_.end()) {
+                handed_.push_back(item);  // an item listed twice is erased once
+                erase_quietly(&item);
+            }
+        }
+    }
+
     void erase_quietly(int* element) {
         if (*element == 0) return;
         host::SilentErrors quiet;
@@ -514,6 +533,7 @@ class Positioning {
     bool solid_support_ = false;
     std::string part_type_;
     std::vector<LinkEntry> links_read_;
+    std::vector<int> handed_;  // mark lines put into the graphic-element list
     std::map<int, std::string> classes_;
     int development_ = 0, marks_ = 0, effects_ = 0, sections_ = 0, expansion_ = 0, expansion_solid_ = 0;
     int saved_plane_ = 0, section_next_ = 1;
@@ -538,6 +558,19 @@ class MarkLines {
         return guspus(marks_, &w, &at, ier_) == 0;
     }
 
+    // A polyline the list cannot take is erased: nothing else holds it.
+    bool append_or_erase(int polyline) {
+        if (append(polyline)) return true;
+        erase(polyline);
+        return false;
+    }
+    void erase(int element) {
+        if (element == 0) return;
+        host::SilentErrors quiet;
+        int own = 0;
+        gieras(model_, &element, &own);
+    }
+
     // The link pass's own mark curve of the first entry of the support, part and companion.
     int from_links(int support, int part, int companion, int links) {
         std::vector<LinkEntry> entries;
@@ -556,7 +589,7 @@ class MarkLines {
             int own = 0;
             rtbzpll(model_, &curve, &polyline, &own);
         }
-        return append(polyline) ? host::kOk : host::kFailed;
+        return append_or_erase(polyline) ? host::kOk : host::kFailed;
     }
 
     // The mark curves the ship generation gives, each made a polyline in the development.
@@ -617,8 +650,11 @@ class MarkLines {
             if (gicbrp(model_, &first, ier_)) return false;
             int polyline = 0, own = 0;
             j70zpll(model_, &curve, &polyline, &own);
-            if (saved != 1 && gicbrp(model_, &saved, ier_)) return false;
-            if (!append(polyline)) return false;
+            if (saved != 1 && gicbrp(model_, &saved, ier_)) {
+                erase(polyline);
+                return false;
+            }
+            if (!append_or_erase(polyline)) return false;
         }
         return true;
     }

@@ -434,6 +434,55 @@ TEST_F(PartPositioning, APartCrossedByTheViewPlaneIsDrawnAsItsSection) {
                 << "element " << e << " of type " << hm::header(hm::record(model, e)).type << " left";
 }
 
+// Mark lines made by the ship generation: a failure at any host call leaves no element of the
+// call in the model unless the part's graphic-element list holds it.
+TEST_F(PartPositioning, AFailureWhileMarkLinesAreMadeLeavesNoElementBehind) {
+    host::ship::set_generation(true);
+    const host::model::Model& model = *host::model::slot(1);
+    const auto prepare = [&] {
+        host::ship::set_mark_curves(1, s_.p, s_.l, s_.c, {line(1), line(2)});
+        host::ship::set_mark_curves(1, s_.q, s_.l, s_.c, {line(3)});
+        return links({link_entry(s_.p, s_.l, s_.c, 0), link_entry(s_.q, s_.l, s_.c, 0)});
+    };
+    int code = 0;
+    before_call_ = [] { host::journal::record(true); };
+    ASSERT_EQ(position(s_.l, prepare(), {s_.p, s_.q}, &code), 0);
+    ASSERT_EQ(code, plntextr::kRepMarks);
+    std::map<std::string, int> counts;
+    for (const auto& call : host::journal::calls()) ++counts[call.routine];
+    host::journal::reset();
+    int failures = 0;
+    for (const auto& [routine, count] : counts) {
+        if (routine == "GIERAS") continue;
+        for (int nth = 1; nth <= count; ++nth) {
+            SCOPED_TRACE(routine + " #" + std::to_string(nth));
+            subs_.clear();
+            const int list = prepare();
+            int first_new = 0;
+            const std::string name = routine;
+            const int n = nth;
+            before_call_ = [&, name, n] {
+                first_new = model.elements() + 1;
+                host::journal::fail(name, 77, n);
+            };
+            if (position(s_.l, list, {s_.p, s_.q}, &code) != 0) ++failures;
+            guerjo();
+            host::journal::reset();
+            std::vector<int> held;
+            for (int k = 0; k < int(subs_.size()); ++k)
+                for (int e : sub(k)) held.push_back(e);
+            for (int e = first_new; e <= model.elements(); ++e) {
+                if (host::model::record(model, e) == nullptr) continue;
+                if (std::find(drawn_.begin(), drawn_.end(), e) != drawn_.end()) continue;
+                EXPECT_NE(std::find(held.begin(), held.end(), e), held.end())
+                    << "element " << e << " of type " << host::model::header(host::model::record(model, e)).type
+                    << " left";
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
+
 TEST_F(PartPositioning, ALinkListOfAnotherRecordSizeIsRefused) {
     int code = -1;
     EXPECT_EQ(position(s_.l, list_of(words({s_.p, s_.l})), {s_.p}, &code), 1);
