@@ -4,9 +4,9 @@
 // plates, the graphic replacement by the direction of each object.
 #include "plntextr/part_positioning.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -314,7 +314,7 @@ class Positioning {
                 *code_ = kRepMarks;
                 *remaining = -1;
                 if (!replace(item)) return false;
-                handed_.push_back(item);
+                handed_.insert(item);
                 *drawn = true;
             } else if (*remaining == 0) {
                 *code_ = kRepNone;
@@ -480,10 +480,8 @@ class Positioning {
             host::be_i32 w;
             if (gusrea(&marks_, &i, &w, &own)) continue;
             int item = w;
-            if (item != 0 && std::find(handed_.begin(), handed_.end(), item) == handed_.end()) {
-                handed_.push_back(item);  // an item listed twice is erased once
-                erase_quietly(&item);
-            }
+            // An item listed twice is erased once.
+            if (item != 0 && handed_.insert(item).second) erase_quietly(&item);
         }
     }
 
@@ -533,7 +531,7 @@ class Positioning {
     bool solid_support_ = false;
     std::string part_type_;
     std::vector<LinkEntry> links_read_;
-    std::vector<int> handed_;  // mark lines put into the graphic-element list
+    std::set<int> handed_;  // mark lines put into the graphic-element list
     std::map<int, std::string> classes_;
     int development_ = 0, marks_ = 0, effects_ = 0, sections_ = 0, expansion_ = 0, expansion_solid_ = 0;
     int saved_plane_ = 0, section_next_ = 1;
