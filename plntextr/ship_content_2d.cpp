@@ -293,15 +293,16 @@ class ShipContent2d {
         return 0;
     }
 
-    // After a failure, the annotations not handed back are erased: nothing else holds them.
-    void erase_unreturned_annotations() {
+    // After a failure, the annotations and reference lines not handed back are erased: nothing
+    // else holds them.
+    void erase_unreturned(int list, int pushed) {
         int count = 0, own = 0, width = 0;
-        if (pile_ == 0 || gusinf(&pile_, &width, &count, &own)) return;
-        for (int k = annotations_pushed_ + 1; k <= count; ++k) {
+        if (list == 0 || gusinf(&list, &width, &count, &own)) return;
+        for (int k = pushed + 1; k <= count; ++k) {
             host::be_i32 w;
-            if (gusrea(&pile_, &k, &w, &own)) continue;
-            int label = w;
-            gieras(model_, &label, &own);
+            if (gusrea(&list, &k, &w, &own)) continue;
+            int element = w;
+            gieras(model_, &element, &own);
         }
     }
 
@@ -394,8 +395,7 @@ class ShipContent2d {
             sh2mgen1(&one, &value);
             if (value != 0 && rtablim(model_, &pile_, &value, ier())) return 2;
         }
-        int lines_pushed = 0;
-        if (push_all(lines_, false, &lines_pushed)) return 1;
+        if (push_all(lines_, false, &lines_pushed_)) return 1;
         int count = 0;
         if (count_of(pile_, &count)) return 1;
         if (drawing_type == 2) {
@@ -419,7 +419,8 @@ class ShipContent2d {
             const int off = 0;
             int previous = 0, ignored = 0;
             gueact(&off, &previous);
-            erase_unreturned_annotations();
+            erase_unreturned(pile_, annotations_pushed_);
+            erase_unreturned(lines_, lines_pushed_);
             gueact(&previous, &ignored);
         }
         f_.fatal();
@@ -451,7 +452,7 @@ class ShipContent2d {
     const int* grvlist_;
     int* outlist_;
     bool area_read_ = false, annotations_kept_ = false;
-    int annotations_pushed_ = 0, patterns_at_entry_ = 0;
+    int annotations_pushed_ = 0, lines_pushed_ = 0, patterns_at_entry_ = 0;
     double normal_[3] = {};
     char setup_class_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     int saved_axis_ = 0, plane_ = 0, keys_ = 0, values_ = 0, visible_ = 0, hidden_ = 0;

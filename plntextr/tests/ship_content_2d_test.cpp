@@ -304,6 +304,40 @@ TEST_F(ShipContent2d, ReferenceLinesAskedForComeBackWithTheirLabelsAheadOfThePar
     }
 }
 
+// The reference lines are made before the annotations: a failure after them hands nothing back,
+// and what was not handed back does not stay in the drawing.
+TEST_F(ShipContent2d, AFailureAfterTheReferenceLinesLeavesNoneOfThemBehind) {
+    DeckReferences deck(s_.p);
+    const int frame = deck.frame(2);
+    setting(true);
+    const auto& m = *host::model::slot(1);
+    for (const char* routine : {"G6ARAT", "RTANNOT", "R9MMLC", "GUSEND"}) {
+        SCOPED_TRACE(routine);
+        deck.lay({1, 2, DeckReferences::kDeck}, {0, 0, 1});
+        host::ship::set_reference_groups(1, {frame});
+        const int ep = line(0);
+        area_with({{s_.p, {ep}}});
+        const std::vector<PieceEntry> entries{piece(ep, s_.p, line(1), 1)};
+        const int first_new = m.elements() + 1;
+        const Call c = call(entries, 0, false, routine);
+        for (int e = first_new; e <= m.elements(); ++e) {
+            const auto* r = host::model::record(m, e);
+            if (r == nullptr || host::model::header(r).type >= host::model::kind::kWorkspace) continue;
+            bool handed = false;
+            for (const PieceEntry& p : c.out) handed = handed || int(p.piece) == e;
+            EXPECT_TRUE(handed) << "element " << e << " of type " << host::model::header(r).type
+                                << " stays and was not handed back (failed " << c.failed << ")";
+        }
+        for (const PieceEntry& p : c.out) {
+            int piece = p.piece, ier = 0;
+            if (p.element.obj == 0) gieras(&n_, &piece, &ier);
+        }
+        guerjo();
+        host::extract::reset();
+        reset_area();
+    }
+}
+
 // Lists whose records are wider than the callback's own (a damaged hand-over or area) are
 // refused, through the framework's report, before a record is read.
 TEST_F(ShipContent2d, ListsOfAnotherRecordSizeAreRefused) {
