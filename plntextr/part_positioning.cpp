@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,7 @@ class Positioning {
         *ier_ = 0;
         *code_ = kRepNone;
         const bool failed = decide();
+        if (failed) erase_marks_not_handed();
         clean_up();
         return failed ? host::kFailed : host::kOk;
     }
@@ -312,6 +314,7 @@ class Positioning {
                 *code_ = kRepMarks;
                 *remaining = -1;
                 if (!replace(item)) return false;
+                handed_.insert(item);
                 *drawn = true;
             } else if (*remaining == 0) {
                 *code_ = kRepNone;
@@ -440,17 +443,24 @@ class Positioning {
         if (sections_ == 0) return true;
         if (gusinf(&sections_, &size, &count, ier_)) return false;
         const host::Fixed<16> attribute("VISUALIZATION");
+        // The solid modeller's element lists hold the model store's native words.
         for (int i = 1; i <= count; ++i) {
-            host::be_i32 w;
-            if (gusrea(&sections_, &i, &w, ier_)) return false;
-            int piece = w;
+            int piece = 0;
+            if (gusrea(&sections_, &i, &piece, ier_)) return false;
             if (girtps(model_, &piece, &type, &form, ier_)) return false;
-            if (type != kFace) continue;
+            section_next_ = i + 1;
+            // Only the faces are drawn: nothing else holds the section's other elements.
+            if (type != kFace) {
+                erase_quietly(&piece);
+                continue;
+            }
+            section_next_ = i;
             int value = 0;
             if (girgra(model_, &element, attribute.data(), &value, ier_, attribute.size())) return false;
             if (gicgra(model_, &piece, attribute.data(), &value, ier_, attribute.size())) return false;
             *code_ = kRepSection;
             if (!replace(piece)) return false;
+            section_next_ = i + 1;
         }
         return true;
     }
@@ -459,6 +469,20 @@ class Positioning {
         if (!plane_changed_) return true;
         plane_changed_ = false;
         return gicbrp(model_, &saved_plane_, ier_) == 0;
+    }
+
+    // After a failure, the mark lines that no graphic-element list holds: nothing else does.
+    void erase_marks_not_handed() {
+        host::SilentErrors quiet;
+        int size = 0, count = 0, own = 0;
+        if (marks_ == 0 || gusinf(&marks_, &size, &count, &own)) return;
+        for (int i = 1; i <= count; ++i) {
+            host::be_i32 w;
+            if (gusrea(&marks_, &i, &w, &own)) continue;
+            int item = w;
+            // An item listed twice is erased once.
+            if (item != 0 && handed_.insert(item).second) erase_quietly(&item);
+        }
     }
 
     void erase_quietly(int* element) {
@@ -476,6 +500,13 @@ class Positioning {
         erase_quietly(&development_);
         erase_quietly(&expansion_solid_);
         erase_quietly(&expansion_);
+        // The section's elements not handed on when a failure came.
+        int size = 0, count = 0, own = 0;
+        if (sections_ != 0 && gusinf(&sections_, &size, &count, &own) == 0)
+            for (int i = section_next_; i <= count; ++i) {
+                int piece = 0;
+                if (gusrea(&sections_, &i, &piece, &own) == 0) erase_quietly(&piece);
+            }
         for (int* list : {&marks_, &effects_, &sections_}) release(list);
         if (plane_changed_) {
             int own = 0;
@@ -500,9 +531,10 @@ class Positioning {
     bool solid_support_ = false;
     std::string part_type_;
     std::vector<LinkEntry> links_read_;
+    std::set<int> handed_;  // mark lines put into the graphic-element list
     std::map<int, std::string> classes_;
     int development_ = 0, marks_ = 0, effects_ = 0, sections_ = 0, expansion_ = 0, expansion_solid_ = 0;
-    int saved_plane_ = 0;
+    int saved_plane_ = 0, section_next_ = 1;
     bool plane_saved_ = false, plane_changed_ = false;
 };
 
@@ -524,6 +556,19 @@ class MarkLines {
         return guspus(marks_, &w, &at, ier_) == 0;
     }
 
+    // A polyline the list cannot take is erased: nothing else holds it.
+    bool append_or_erase(int polyline) {
+        if (append(polyline)) return true;
+        erase(polyline);
+        return false;
+    }
+    void erase(int element) {
+        if (element == 0) return;
+        host::SilentErrors quiet;
+        int own = 0;
+        gieras(model_, &element, &own);
+    }
+
     // The link pass's own mark curve of the first entry of the support, part and companion.
     int from_links(int support, int part, int companion, int links) {
         std::vector<LinkEntry> entries;
@@ -542,7 +587,7 @@ class MarkLines {
             int own = 0;
             rtbzpll(model_, &curve, &polyline, &own);
         }
-        return append(polyline) ? host::kOk : host::kFailed;
+        return append_or_erase(polyline) ? host::kOk : host::kFailed;
     }
 
     // The mark curves the ship generation gives, each made a polyline in the development.
@@ -603,8 +648,11 @@ class MarkLines {
             if (gicbrp(model_, &first, ier_)) return false;
             int polyline = 0, own = 0;
             j70zpll(model_, &curve, &polyline, &own);
-            if (saved != 1 && gicbrp(model_, &saved, ier_)) return false;
-            if (!append(polyline)) return false;
+            if (saved != 1 && gicbrp(model_, &saved, ier_)) {
+                erase(polyline);
+                return false;
+            }
+            if (!append_or_erase(polyline)) return false;
         }
         return true;
     }

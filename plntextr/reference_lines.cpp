@@ -18,6 +18,7 @@
 #include "host/drafting/unit_vectors.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/direction_classes.h"
 #include "host/kernel/skin_kernels.h"
@@ -63,6 +64,11 @@ class ReferenceLines {
         if (prepare()) return false;
         int size = 0, count = 0;
         if (gusinf(objstk_, &size, &count, ier_)) return false;
+        // Read only as records of its own size: a wider one would overrun the record.
+        if (size != static_cast<int>(sizeof(ObjectRecord))) {
+            *ier_ = host::post_error(host::err::kBadLength, {}, {size});
+            return false;
+        }
         for (int i = 1; i <= count; ++i) {
             ObjectRecord o{};
             if (gusrea(objstk_, &i, &o, ier_) || plate(o.obj)) return false;
@@ -73,6 +79,8 @@ class ReferenceLines {
     // Everything this call made or holds goes; the reference lines too unless they were made whole.
     void release(bool made) {
         int own = 0;
+        // The caller's background plane, when a failure came while drawing on plane 1.
+        if (plane_changed_) gicbrp(model_, &saved_plane_, &own), plane_changed_ = false;
         erase_skins();
         for (int* e : {&reference_, &normal_line_, &label_point_, &label_2d_, &work_plane_})
             if (*e != 0) gieras(model_, e, &own), *e = 0;
@@ -235,12 +243,15 @@ class ReferenceLines {
                 return true;
             chain_ = 0;
         }
-        int saved = 0;
         const int first = 1;
-        if (girbrp(model_, &saved, ier_) || gicbrp(model_, &first, ier_)) return true;
+        if (girbrp(model_, &saved_plane_, ier_)) return true;
+        plane_changed_ = saved_plane_ != 1;
+        if (gicbrp(model_, &first, ier_)) return true;
         if (curves_ != 0 && each_curve(curves_, [&](int c) { return draw(r, c); })) return true;
         if (curves_ != 0 && erase_list(&curves_)) return true;
-        return saved != 1 && gicbrp(model_, &saved, ier_) != 0;
+        if (!plane_changed_) return false;
+        plane_changed_ = false;
+        return gicbrp(model_, &saved_plane_, ier_) != 0;
     }
 
     // The geometry module's curve lists hold its handles in the machine's own order.
@@ -436,7 +447,8 @@ class ReferenceLines {
     int* ier_;
     double t1_ = 0, t2_ = 0, origin_[3] = {}, view_normal_[3] = {}, box_[6] = {};
     int work_plane_ = 0, references_ = 0, second_ = 0, reference_ = 0, normal_line_ = 0;
-    int skins_[2] = {0, 0}, curves_ = 0, chain_ = 0, label_point_ = 0, label_2d_ = 0;
+    int skins_[2] = {0, 0}, curves_ = 0, chain_ = 0, label_point_ = 0, label_2d_ = 0, saved_plane_ = 0;
+    bool plane_changed_ = false;
 };
 
 }  // namespace

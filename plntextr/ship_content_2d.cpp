@@ -10,6 +10,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/extract/framework.h"
 #include "host/extract/ship_annotations.h"
 #include "host/extract/view_content.h"
@@ -74,6 +75,7 @@ class ShipContent2d {
             saved_axis_ = axis;
         }
         if (view_normal()) return stop();
+        if (!record_size(size, static_cast<int>(sizeof(PieceEntry))) || !area_lists_sound()) return stop();
         for (int i = 1; i <= count; ++i) {
             PieceEntry e{};
             if (gusrea(inlist_, &i, &e, ier()) || distribute(e)) return stop();
@@ -114,6 +116,39 @@ class ShipContent2d {
         int width = 0;
         *count = 0;
         return list != 0 && gusinf(&list, &width, count, ier());
+    }
+
+    // A list is read only as records of its own size: a wider one would overrun the record.
+    bool record_size(int actual, int size) {
+        if (actual == size) return true;
+        *ier() = host::post_error(host::err::kBadLength, {}, {actual});
+        return false;
+    }
+    bool list_of_records(int list, int size) {
+        int actual = 0, count = 0;
+        return list == 0 || (gusinf(&list, &actual, &count, ier()) == 0 && record_size(actual, size));
+    }
+    // The area's object list, its graphic-element lists and their piece lists, before any is read.
+    bool area_lists_sound() {
+        int objstk = area().objstk, nobjects = 0;
+        if (!list_of_records(objstk, static_cast<int>(sizeof(ObjectRecord))) || count_of(objstk, &nobjects))
+            return false;
+        for (int i = 1; i <= nobjects; ++i) {
+            ObjectRecord o{};
+            int members = 0, nmembers = 0;
+            if (gusrea(&objstk, &i, &o, ier())) return false;
+            members = o.members;
+            if (!list_of_records(members, static_cast<int>(sizeof(MemberRecord))) || count_of(members, &nmembers))
+                return false;
+            for (int k = 1; k <= nmembers; ++k) {
+                MemberRecord m{};
+                if (gusrea(&members, &k, &m, ier()) ||
+                    !list_of_records(m.aux1, static_cast<int>(sizeof(PieceRecord))) ||
+                    !list_of_records(m.aux2, static_cast<int>(sizeof(PieceRecord))))
+                    return false;
+            }
+        }
+        return true;
     }
 
     int view_normal() {
@@ -258,15 +293,16 @@ class ShipContent2d {
         return 0;
     }
 
-    // After a failure, the annotations not handed back are erased: nothing else holds them.
-    void erase_unreturned_annotations() {
+    // After a failure, the annotations and reference lines not handed back are erased: nothing
+    // else holds them.
+    void erase_unreturned(int list, int pushed) {
         int count = 0, own = 0, width = 0;
-        if (pile_ == 0 || gusinf(&pile_, &width, &count, &own)) return;
-        for (int k = annotations_pushed_ + 1; k <= count; ++k) {
+        if (list == 0 || gusinf(&list, &width, &count, &own)) return;
+        for (int k = pushed + 1; k <= count; ++k) {
             host::be_i32 w;
-            if (gusrea(&pile_, &k, &w, &own)) continue;
-            int label = w;
-            gieras(model_, &label, &own);
+            if (gusrea(&list, &k, &w, &own)) continue;
+            int element = w;
+            gieras(model_, &element, &own);
         }
     }
 
@@ -359,8 +395,7 @@ class ShipContent2d {
             sh2mgen1(&one, &value);
             if (value != 0 && rtablim(model_, &pile_, &value, ier())) return 2;
         }
-        int lines_pushed = 0;
-        if (push_all(lines_, false, &lines_pushed)) return 1;
+        if (push_all(lines_, false, &lines_pushed_)) return 1;
         int count = 0;
         if (count_of(pile_, &count)) return 1;
         if (drawing_type == 2) {
@@ -384,7 +419,8 @@ class ShipContent2d {
             const int off = 0;
             int previous = 0, ignored = 0;
             gueact(&off, &previous);
-            erase_unreturned_annotations();
+            erase_unreturned(pile_, annotations_pushed_);
+            erase_unreturned(lines_, lines_pushed_);
             gueact(&previous, &ignored);
         }
         f_.fatal();
@@ -416,7 +452,7 @@ class ShipContent2d {
     const int* grvlist_;
     int* outlist_;
     bool area_read_ = false, annotations_kept_ = false;
-    int annotations_pushed_ = 0, patterns_at_entry_ = 0;
+    int annotations_pushed_ = 0, lines_pushed_ = 0, patterns_at_entry_ = 0;
     double normal_[3] = {};
     char setup_class_[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     int saved_axis_ = 0, plane_ = 0, keys_ = 0, values_ = 0, visible_ = 0, hidden_ = 0;

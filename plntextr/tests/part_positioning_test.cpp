@@ -1,6 +1,7 @@
 // How the ship fixture's parts are represented in a view: dropped, unchanged, cut or drawn as
 // mark lines on their face-on supports, by the view's face-on list and by the parts' directions;
 // a failure at each host call leaves no list behind.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "host/drafting/sections.h"
 #include "host/kernel/curve_ends.h"
+#include "host/kernel/solid_sections.h"
+#include "host/model/blocks.h"
 #include "host/model/routines.h"
 #include "host/ship/part_positioning.h"
 #include "host/ship/profile_cutouts.h"
@@ -377,6 +380,108 @@ TEST_F(PartPositioning, AFailureAtEachHostCallIsReturnedAndLeavesNoListBehind) {
 }  // namespace
 
 namespace {
+
+// A part not face-on and without links, whose drawn element is a box solid crossed by the view
+// plane z = 100: drawn as its section, the box's visualisation carried onto the face.
+TEST_F(PartPositioning, APartCrossedByTheViewPlaneIsDrawnAsItsSection) {
+    host::model::Solid box;
+    for (int k = 0; k < 8; ++k)
+        box.vertices.push_back({(k & 1) ? 200.0 : 0.0, (k & 2) ? 300.0 : 0.0, (k & 4) ? 400.0 : 0.0});
+    for (const std::vector<int>& q : std::vector<std::vector<int>>{
+             {1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}})
+        box.faces.push_back({{0, 0, 1}, {q}});
+    int solid = 0, ier = 0;
+    ASSERT_EQ(host::model::add_element(*host::model::slot(1), 17, 1, host::model::solid_block(box), &solid), 0);
+    const host::Fixed<16> visualisation("VISUALIZATION");
+    const int shade = 4;
+    ASSERT_EQ(gicgra(&n_, &solid, visualisation.data(), &shade, &ier, visualisation.size()), 0);
+    MemberRecord m{};
+    m.elem = solid;
+    m.drawn = list_of(words({solid}));
+    host::pad(m.grtype, 8);
+    const int elements = list_of(std::vector<MemberRecord>{m});
+    const double origin[3] = {100, 100, 100}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    int plane = 0;
+    ASSERT_EQ(gcwpln(&n_, origin, u, v, &plane, &ier), 0);
+    const int faceon = list_of(words({})), links = 0, zero = 0;
+    ASSERT_EQ(gicbrp(&n_, &zero, &ier), 0);
+    char cls[8];
+    host::copy_out(host::objects::find({1, s_.q})->cls, cls, 8);
+    const host::model::Model& model = *host::model::slot(1);
+    const int elements_before = model.elements();
+    int code = -1;
+    ASSERT_EQ(rtbposi(&n_, &plane, &s_.q, &links, cls, &faceon, &elements, &code, &ier, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(code, plntextr::kRepSection);
+    const std::vector<int> drawn = read_words(m.drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    int type = 0, form = 0, value = 0;
+    ASSERT_EQ(girtps(&n_, &drawn[0], &type, &form, &ier), 0);
+    EXPECT_EQ(type, 6);
+    ASSERT_EQ(girgra(&n_, &drawn[0], visualisation.data(), &value, &ier, visualisation.size()), 0);
+    EXPECT_EQ(value, shade);
+    int setting = -1;
+    ASSERT_EQ(girbrp(&n_, &setting, &ier), 0);
+    EXPECT_EQ(setting, 0) << "the background plane is given back";
+    // Of what the section made, only the face stays, with the plane and sides it is made of.
+    namespace hm = host::model;
+    const auto face = hm::block(hm::record(model, drawn[0]));
+    std::vector<int> kept{drawn[0], hm::get32(face[0], 0)};
+    for (int k = 0; k < hm::get32(face[0], 4); ++k) kept.push_back(hm::get32(face[1 + std::size_t(k)], 0));
+    for (int e = elements_before + 1; e <= model.elements(); ++e)
+        if (hm::record(model, e) != nullptr)
+            EXPECT_NE(std::find(kept.begin(), kept.end(), e), kept.end())
+                << "element " << e << " of type " << hm::header(hm::record(model, e)).type << " left";
+}
+
+// Mark lines made by the ship generation: a failure at any host call leaves no element of the
+// call in the model unless the part's graphic-element list holds it.
+TEST_F(PartPositioning, AFailureWhileMarkLinesAreMadeLeavesNoElementBehind) {
+    host::ship::set_generation(true);
+    const host::model::Model& model = *host::model::slot(1);
+    const auto prepare = [&] {
+        host::ship::set_mark_curves(1, s_.p, s_.l, s_.c, {line(1), line(2)});
+        host::ship::set_mark_curves(1, s_.q, s_.l, s_.c, {line(3)});
+        return links({link_entry(s_.p, s_.l, s_.c, 0), link_entry(s_.q, s_.l, s_.c, 0)});
+    };
+    int code = 0;
+    before_call_ = [] { host::journal::record(true); };
+    ASSERT_EQ(position(s_.l, prepare(), {s_.p, s_.q}, &code), 0);
+    ASSERT_EQ(code, plntextr::kRepMarks);
+    std::map<std::string, int> counts;
+    for (const auto& call : host::journal::calls()) ++counts[call.routine];
+    host::journal::reset();
+    int failures = 0;
+    for (const auto& [routine, count] : counts) {
+        if (routine == "GIERAS") continue;
+        for (int nth = 1; nth <= count; ++nth) {
+            SCOPED_TRACE(routine + " #" + std::to_string(nth));
+            subs_.clear();
+            const int list = prepare();
+            int first_new = 0;
+            const std::string name = routine;
+            const int n = nth;
+            before_call_ = [&, name, n] {
+                first_new = model.elements() + 1;
+                host::journal::fail(name, 77, n);
+            };
+            if (position(s_.l, list, {s_.p, s_.q}, &code) != 0) ++failures;
+            guerjo();
+            host::journal::reset();
+            std::vector<int> held;
+            for (int k = 0; k < int(subs_.size()); ++k)
+                for (int e : sub(k)) held.push_back(e);
+            for (int e = first_new; e <= model.elements(); ++e) {
+                if (host::model::record(model, e) == nullptr) continue;
+                if (std::find(drawn_.begin(), drawn_.end(), e) != drawn_.end()) continue;
+                EXPECT_NE(std::find(held.begin(), held.end(), e), held.end())
+                    << "element " << e << " of type " << host::model::header(host::model::record(model, e)).type
+                    << " left";
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);
+}
 
 TEST_F(PartPositioning, ALinkListOfAnotherRecordSizeIsRefused) {
     int code = -1;

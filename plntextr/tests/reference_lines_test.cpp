@@ -4,6 +4,7 @@
 // neither element nor list behind.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "host/decl/decl.h"
 #include "host/drafting/view_parameters.h"
+#include "host/kernel/solid_sections.h"
 #include "host/model/routines.h"
 #include "host/model/skins.h"
 #include "host/ship/plate_extrusions.h"
@@ -207,6 +209,53 @@ TEST_F(ReferenceLines, NoneAreMadeUnlessTheSettingAsksForThem) {
     const Call c = call({s_.p});
     EXPECT_TRUE(c.lines.empty());
     EXPECT_EQ(host::journal::count("GJ7DGRP"), 0);
+}
+
+TEST_F(ReferenceLines, AShipObjectListOfWiderRecordsIsRefused) {
+    deck_.lay({1, 2, kDeck}, {0, 0, 1});
+    host::ship::set_reference_groups(1, {deck_.frame(2)});
+    struct Wide {
+        plntextr::ObjectRecord record;
+        unsigned char more[12];
+    };
+    Wide w{};
+    w.record = object_entry(s_.p);
+    std::memset(w.more, 0x5a, sizeof w.more);
+    int list = list_of(std::vector<Wide>{w});
+    int draft = 0, ws = 0, filter = 0, bplane = 0, set = 0, mirror = 0, flag = 0, ier = 0, lines = -1;
+    double scale = 1, angle = 0, origin[2], window[4];
+    ASSERT_EQ(girvie(&n_, &view_, &draft, &ws, &filter, &bplane, &set, &scale, &mirror, &angle, origin, window, &flag,
+                     &ier),
+              0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rtbrefl(&n_, &view_, &bplane, &list, &lines, &ier), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), " rtbrefl : error in reference line creation= 593\n");
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(lines, 0);
+    guerjo();
+}
+
+// The lines are drawn with background plane 1 current; a failure meanwhile gives the caller's
+// plane back as the way through does.
+TEST_F(ReferenceLines, TheBackgroundPlaneComesBackAfterAFailureWhileDrawing) {
+    const int fr = deck_.frame(2);
+    for (const char* routine : {"", "GIXPRD", "GICIDE", "GDO2PT"}) {
+        SCOPED_TRACE(routine);
+        deck_.skin_parts.clear();
+        deck_.lay({1, 2, kDeck}, {0, 0, 1});
+        host::ship::set_reference_groups(1, {fr});
+        const int two = 2;
+        int plane = 0;
+        ASSERT_EQ(gicbrp(&n_, &two, &ier_), 0);
+        const Call c = call({s_.p}, routine);
+        host::journal::reset();
+        EXPECT_EQ(c.stdout_text.empty(), *routine == 0) << c.stdout_text;
+        ASSERT_EQ(girbrp(&n_, &plane, &ier_), 0);
+        EXPECT_EQ(plane, 2);
+        for (int e : c.lines) gieras(&n_, &e, &ier_);
+        for (int e : deck_.skin_parts) gieras(&n_, &e, &ier_);
+        guerjo();
+    }
 }
 
 TEST_F(ReferenceLines, AFailureAtAnyHostCallIsReportedAndLeavesNoElementOrList) {

@@ -4,6 +4,7 @@
 // or list behind.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -300,6 +301,88 @@ TEST_F(ShipContent2d, ReferenceLinesAskedForComeBackWithTheirLabelsAheadOfThePar
             if (e.element.obj == 0) gieras(&n_, &piece, &ier);
         }
         reset_area();
+    }
+}
+
+// The reference lines are made before the annotations: a failure after them hands nothing back,
+// and what was not handed back does not stay in the drawing.
+TEST_F(ShipContent2d, AFailureAfterTheReferenceLinesLeavesNoneOfThemBehind) {
+    DeckReferences deck(s_.p);
+    const int frame = deck.frame(2);
+    setting(true);
+    const auto& m = *host::model::slot(1);
+    for (const char* routine : {"G6ARAT", "RTANNOT", "R9MMLC", "GUSEND"}) {
+        SCOPED_TRACE(routine);
+        deck.lay({1, 2, DeckReferences::kDeck}, {0, 0, 1});
+        host::ship::set_reference_groups(1, {frame});
+        const int ep = line(0);
+        area_with({{s_.p, {ep}}});
+        const std::vector<PieceEntry> entries{piece(ep, s_.p, line(1), 1)};
+        const int first_new = m.elements() + 1;
+        const Call c = call(entries, 0, false, routine);
+        for (int e = first_new; e <= m.elements(); ++e) {
+            const auto* r = host::model::record(m, e);
+            if (r == nullptr || host::model::header(r).type >= host::model::kind::kWorkspace) continue;
+            bool handed = false;
+            for (const PieceEntry& p : c.out) handed = handed || int(p.piece) == e;
+            EXPECT_TRUE(handed) << "element " << e << " of type " << host::model::header(r).type
+                                << " stays and was not handed back (failed " << c.failed << ")";
+        }
+        for (const PieceEntry& p : c.out) {
+            int piece = p.piece, ier = 0;
+            if (p.element.obj == 0) gieras(&n_, &piece, &ier);
+        }
+        guerjo();
+        host::extract::reset();
+        reset_area();
+    }
+}
+
+// Lists whose records are wider than the callback's own (a damaged hand-over or area) are
+// refused, through the framework's report, before a record is read.
+TEST_F(ShipContent2d, ListsOfAnotherRecordSizeAreRefused) {
+    struct Wide {
+        PieceEntry entry;
+        unsigned char more[20];
+    };
+    struct WideObject {
+        plntextr::ObjectRecord record;
+        unsigned char more[12];
+    };
+    for (const bool wide_input : {true, false}) {
+        SCOPED_TRACE(wide_input ? "input list" : "ship object list");
+        const int ep = line(0);
+        Wide w{};
+        w.entry = piece(ep, s_.p, line(1), 1);
+        std::memset(w.more, 0x5a, sizeof w.more);
+        int list = 0;
+        if (wide_input) {
+            area_with({{s_.p, {ep}}});
+            list = list_of(std::vector<Wide>{w});
+        } else {
+            WideObject o{};
+            o.record = object_entry(s_.p);
+            std::memset(o.more, 0x5a, sizeof o.more);
+            plntextr::WorkArea a{};
+            a.setup = setup_;
+            a.active = 1;
+            a.objstk = list_of(std::vector<WideObject>{o});
+            write_area(a);
+            list = list_of(std::vector<PieceEntry>{w.entry});
+        }
+        int out = -1, ier = 0, grv = 0;
+        testing::internal::CaptureStdout();
+        const int failed = rtaub2d(&n_, &view_, &list, &grv, &out, &ier);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(ier, 593);
+        bool reported = false;
+        for (const auto& r : host::extract::reports()) reported = reported || r.routine == "rtaub2d";
+        EXPECT_TRUE(reported);
+        if (out > 0) release(&out);
+        guerjo();
+        host::extract::reset();
+        if (wide_input) reset_area();
     }
 }
 
