@@ -27,7 +27,7 @@ bool first_value(const int* list, int* value, int* ier) {
     if (count == 0) return false;
     host::be_i32 w;
     const int one = 1;
-    if (gusrea(list, &one, &w, ier)) return true;
+    if (host::list_read(*list, one, &w, sizeof w, ier)) return true;
     *value = w;
     return false;
 }
@@ -111,7 +111,7 @@ int trace_2d(const int* model, const int* elements, const int* plane, const char
     if (gixprd(model, &s.trace, element, ier)) return trace_failed(ier);
     host::be_i32 last_word;
     int show = 0, pick = 0, colour = 0, reserved = 0, width = 0, line_type = 0;
-    const bool failed = gusrea(elements, &count, &last_word, ier) || [&] {
+    const bool failed = host::list_read(*elements, count, &last_word, sizeof last_word, ier) || [&] {
         const int last = last_word;
         return girvis(model, &last, &show, &pick, &colour, &reserved, &width, &line_type, ier) ||
                giccol(model, element, &colour, ier) || gictxt(model, element, &line_type, ier) ||
@@ -138,7 +138,7 @@ int rtbgrep(const int* /*model*/, const int* list, const int* element, int* ier)
     bool placed = false;
     for (int i = 1; i <= count; ++i) {
         plntextr::MemberRecord entry{};
-        if (gusrea(list, &i, &entry, ier)) return host::kFailed;
+        if (host::list_read(*list, i, &entry, sizeof entry, ier)) return host::kFailed;
         const int sub = entry.drawn;
         if (sub == 0) continue;
         int first = 0;

@@ -53,6 +53,17 @@ std::size_t live_lists() noexcept {
     return lists().size();
 }
 
+int list_read(int handle, int position, void* record, std::size_t size, int* ier) noexcept {
+    if (int e = host::journal::enter("GUSREA")) return host::fail(ier, e);
+    List* l = find_list(&handle, ier);
+    if (!l) return host::kFailed;
+    if (l->elem != size) return refuse(ier, err::kBadLength, {static_cast<int>(l->elem), static_cast<int>(size)});
+    if (position < 1 || static_cast<std::size_t>(position) > l->count)
+        return host::refuse(ier, host::err::kListPosition, {position, handle, static_cast<int>(l->count)});
+    std::memcpy(record, host::element(*l, static_cast<std::size_t>(position) - 1), l->elem);
+    return host::succeed(ier);
+}
+
 int list_erase(int handle, int position, int* ier) noexcept {
     List* l = lists().find(handle);
     if (!l) return refuse(ier, err::kNoSuchList, {handle});

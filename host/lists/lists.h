@@ -109,6 +109,9 @@ int list_put(int handle, int position, const void* element, bool insert, int* ie
 // Sorts the 4-byte entries of a list as signed integers, ascending, in one piece; with pack each
 // value is kept once. A list of another element size is refused (kBadLength) and left as it was.
 int list_sort(int handle, bool pack, int* ier) noexcept;
+// gusrea into a record of `size` bytes: a list of another element size (a damaged or stale
+// hand-over) is refused (kBadLength) instead of being copied past the record.
+int list_read(int handle, int position, void* record, std::size_t size, int* ier) noexcept;
 
 // What is alive, for checks that the creators freed what they made.
 struct HostStorageCounts {

@@ -1,4 +1,5 @@
 // Replacement of drawn graphics and the traces in a plane, on two plates meeting in an L.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "host/kernel/face_cutting.h"
@@ -119,6 +120,33 @@ TEST_F(ReplacementLists, TheNewElementGoesIntoTheFirstSubListAndOwnGraphicsAreGi
     const int element = 50;
     EXPECT_EQ(rtbgrep(&n_, &list, &element, &ier), 1);
     EXPECT_NE(ier, 0);
+}
+
+TEST_F(ReplacementLists, ListsOfWiderRecordsAreRefusedBeforeARecordIsRead) {
+    // A graphic-element list, or a sub-list of one, with records wider than the reader's own: read
+    // whole they would run past the record.
+    struct Case {
+        const char* what;
+        int list_size, sub_size;
+    } cases[] = {{"wide entries", 64, 4}, {"wide sub-list", 28, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int list = 0, sub = 0, ier = 0, at = 0;
+        ASSERT_EQ(gusini(&c.list_size, &list, &ier), 0);
+        own(list);
+        ASSERT_EQ(gusini(&c.sub_size, &sub, &ier), 0);
+        own(sub);
+        std::vector<unsigned char> wide(64, 0);
+        ASSERT_EQ(guspus(&sub, wide.data(), &at, &ier), 0);
+        plntextr::MemberRecord r{};
+        r.elem = 11;
+        r.drawn = sub;
+        std::memcpy(wide.data(), &r, sizeof r);
+        ASSERT_EQ(guspus(&list, wide.data(), &at, &ier), 0);
+        const int element = 50;
+        EXPECT_EQ(rtbgrep(&n_, &list, &element, &ier), 1);
+        EXPECT_EQ(ier, host::err::kBadLength);
+    }
 }
 
 TEST_F(ReplacementLists, ThePlateGroupOfTheOwningObjectIsTracedAsAPolyline) {
