@@ -211,6 +211,9 @@ std::size_t wire_words(std::size_t np, std::size_t nc) { return 1 + 3 * np + 4 +
 // solid leaves at most two pieces of each of its segments.
 std::size_t wire_capacity(std::size_t segments) { return wire_words(4 * segments, 2 * segments); }
 
+// A wire keeps its point and chain counts in half-words: more would be stored wrong.
+constexpr std::size_t kWireMaxPoints = 32767;
+
 // Writes the chains of points into the wire's values; the rest of the block is cleared.
 void write_wire(std::span<hm::Word> b, const std::vector<std::vector<WirePoint>>& chains) {
     for (hm::Word& w : b) hm::set_int(w, 0);
@@ -268,7 +271,8 @@ extern "C" int gcwslo(const int* model, const int* count, const double* points, 
     if (int e = host::journal::enter("GCWSLO", std::to_string(*count))) return host::fail(ier, e);
     hm::Model* m = hm::slot(*model);
     if (!m) return host::fail(ier, host::post_error(hm::err::kBadSlot, {}, {*model}));
-    if (*count < 2) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {*count}));
+    if (*count < 2 || static_cast<std::size_t>(*count) > kWireMaxPoints)
+        return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {*count}));
     std::vector<WirePoint> chain;
     for (int i = 0; i < *count; ++i) chain.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
     std::vector<hm::Word> block(wire_capacity(chain.size() - 1));
@@ -333,6 +337,7 @@ extern "C" int giwslp(const int* model, const int* mode, const int* /*count*/, c
     if (inside && !segments.empty()) return host::fail(ier, host::extract::kWireInside);
     std::size_t np = 0;
     for (const auto& c : chains) np += c.size();
+    if (np > kWireMaxPoints) return host::fail(ier, host::post_error(hm::err::kBadValue, {}, {static_cast<int>(np)}));
     if (wire_words(np, chains.size()) > hm::block(rec).size())
         return host::fail(ier, host::post_error(hm::err::kModelFull, {}, {*model}));
     write_wire(hm::block(rec), chains);

@@ -114,6 +114,27 @@ class PipeAxisClipping : public PlantFixture {
     int seg_ = 0, drawn_ = 0;
 };
 
+TEST_F(PipeAxisClipping, AWireOfMorePointsThanItsCountsHoldIsRefused) {
+    // The counts are half-words: 32767 points are the most a wire keeps.
+    for (const int count : {32767, 32768, 100000}) {
+        SCOPED_TRACE(count);
+        std::vector<double> points;
+        for (int i = 0; i < count; ++i) points.insert(points.end(), {double(i), 0.0, 0.0});
+        int wire = 0, scratch = 0, ier = 0;
+        const int options = 0;
+        const int failed = gcwslo(&n_, &count, points.data(), &options, &scratch, &wire, &ier);
+        if (count <= 32767) {
+            ASSERT_EQ(failed, 0);
+            EXPECT_NE(wire, 0);
+            gieras(&n_, &wire, &ier);
+        } else {
+            EXPECT_EQ(failed, 1);
+            EXPECT_EQ(wire, 0);
+            EXPECT_NE(ier, 0);
+        }
+    }
+}
+
 TEST_F(PipeAxisClipping, WithoutSolidsNothingIsTouched) {
     const int c = cylinder();
     host::journal::record(true);
