@@ -23,6 +23,7 @@
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/face_updates.h"
 #include "host/ship/member_sections.h"
 #include "host/ship/part_limits.h"
 #include "host/ship/part_contacts.h"
@@ -364,6 +365,7 @@ void reset() {
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
+    reset_face_updates();
     host::kernel::solids::reset();
     g_debug = false;
 }
