@@ -4,6 +4,7 @@
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/pillar_services.h"
+#include "host/ship/face_services.h"
 
 #include <algorithm>
 #include <array>
@@ -328,6 +329,13 @@ void set_support(int model, int part, int support) { declared().supports[{model,
 void set_contour(int model, int part, std::initializer_list<ContourItem> items) {
     declared().contours[{model, part}] = items;
 }
+void set_contour(int model, int part, std::vector<ContourItem> items) {
+    declared().contours[{model, part}] = std::move(items);
+}
+std::vector<ContourItem> contour_of(int model, int part) {
+    const auto it = declared().contours.find({model, part});
+    return it == declared().contours.end() ? std::vector<ContourItem>{} : it->second;
+}
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries) {
     auto& c = declared().contexts[{model, object}];
     c.clear();
@@ -366,6 +374,7 @@ void reset() {
     reset_member_sections();
     reset_part_limits();
     reset_face_updates();
+    reset_face_services();
     host::kernel::solids::reset();
     g_debug = false;
 }

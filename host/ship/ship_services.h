@@ -166,6 +166,9 @@ struct ContourItem {
 };
 void set_support(int model, int part, int support);
 void set_contour(int model, int part, std::initializer_list<ContourItem> items);
+void set_contour(int model, int part, std::vector<ContourItem> items);
+// The declared contour of a part (empty when none is).
+std::vector<ContourItem> contour_of(int model, int part);
 void set_reference_context(int model, int object, std::initializer_list<ContextEntry> entries);
 void set_geometry_word(int model, int element, int word);
 // The geometry word gwrsgr gives, read without a call (0 when none is declared).
