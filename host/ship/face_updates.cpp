@@ -3,6 +3,7 @@
 // the location of a curved member.
 #include "host/ship/face_updates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -152,10 +153,13 @@ int gspicv(const int* model, const int* curve, int* plane, int* ier) {
     if (!m) return host::kFailed;
     const auto form = hk::curve_form(*m, *curve);
     if (!form || form->spans.empty()) return hm::refuse(ier, hm::err::kWrongKind, {}, {*curve});
-    // The points that fix the curve's plane: each piece's ends and middle, and an arc's centre.
+    // The points that fix the curve's plane: on each piece as many as its order (a polynomial of
+    // degree d in a plane at d + 1 points lies in it), three at least, and a point off an arc's
+    // centre across its first axis.
     std::vector<hk::Vec> at;
     for (const hk::Span& s : form->spans) {
-        for (double t : {0.0, 0.5, 1.0}) at.push_back(s.point(t));
+        const std::size_t n = std::max<std::size_t>(3, s.kind == hk::Span::kPolynomial ? s.coef.size() : 3);
+        for (std::size_t i = 0; i < n; ++i) at.push_back(s.point(static_cast<double>(i) / static_cast<double>(n - 1)));
         if (s.kind == hk::Span::kArc) at.push_back(hk::add(s.centre, s.w));
     }
     const hk::Vec o = at.front();
