@@ -415,6 +415,13 @@ int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier
 int gj7ptco(const int* model, const int* member, const double* point, int* connector, int* ier);
 int gj7exco(const int* model, const int* member, const int* end, int* connector, int* ier);
 int gj7copt(const int* model, const int* member, const int* position, int* end, int* ier);
+// The cut point of a member's curve at end 1 or 2 from a point near it: where the curve meets the
+// element that cuts that end (the point itself when it meets none).
+int gj7ptph(const int* model, const int* member, const double* point, const int* end, const int* curve,
+            double* cut, int* ier);
+// Two points of a member under a mode pair (given back as it came): its extremities (mode 1), or
+// those moved to the cut points (mode 2), on its welded edge (sub-mode 1) or free edge (2).
+int gj7rpts(const int* model, const int* member, int* mode, int* submode, double* first, double* second, int* ier);
 
 // ---- update completion
 // The side mark of a plate's construction plane in its record flipped (changed 1) when the side

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
 #include "host/lists/lists.h"
 #include "host/model/element_erasers.h"
 #include "host/model/internal.h"
@@ -109,9 +111,36 @@ int gcwssp(const int* n, const int* centre, const double* radius, int* sphere, i
 }
 
 int gsoxmb2(const int* n, const int* curve, const int* element, int* count, int* points, int* x, int* ier) {
-    (void)x;
     *count = 0;
     *points = 0;
+    *x = 0;
+    // A crossing declared for the pair stands for what the kernel cannot compute (a hull surface):
+    // the points it makes, on a new stack, and its first integer as the code.
+    if (const std::string key = host::kernel::key_of({*curve, *element}); host::kernel::is_declared("GSOXMB2", key)) {
+        host::model::Model* m = host::model::model_arg(n, ier);
+        if (!m) return host::kFailed;
+        host::kernel::Played p;
+        if (int e = host::kernel::play("GSOXMB2", key, *m, p)) return host::fail(ier, e);
+        host::kernel::give_lists(p, {});
+        int made = 0;
+        const int four = 4;
+        bool refused = !p.made.empty() && gusini(&four, &made, ier);
+        for (std::size_t i = 0; !refused && made && i < p.made.size(); ++i) {
+            int pos = 0;
+            refused = guspus(&made, &p.made[i], &pos, ier);
+        }
+        if (refused) {
+            int scratch = 0;
+            for (int e : p.made) host::model::erase_element(*m, e);
+            if (made) gusend(&made, &scratch);
+            return host::kFailed;
+        }
+        *points = made;
+        *count = static_cast<int>(p.made.size());
+        *x = p.ints.empty() ? 0 : p.ints.front();
+        if (p.code) return host::fail(ier, p.code);
+        return host::succeed(ier);
+    }
     if (int e = host::journal::enter("GSOXMB2")) return host::fail(ier, e);
     host::model::Model* m = host::model::model_arg(n, ier);
     if (!m || !host::model::element_arg(*m, *curve, ier) || !host::model::element_arg(*m, *element, ier))

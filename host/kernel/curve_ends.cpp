@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "host/lists/lists.h"
 
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
@@ -63,6 +66,44 @@ int gsoicl(const int* model, const int* curve, int* start, int* end, int* ier) {
     auto c = hk::curve_of(m, *curve, ier);
     if (!c) return host::kFailed;
     if (int e = curve_end_points(*m, *c, start, end)) return hm::refuse(ier, e);
+    return host::succeed(ier);
+}
+
+int gsoiet(const int* model, const int* curve, const int*, int* count, int* stack, int* ier) {
+    *count = *stack = 0;
+    if (int e = host::journal::enter("GSOIET", std::to_string(*curve))) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m) return host::kFailed;
+    const hm::Word* r = hm::element_arg(*m, *curve, ier);
+    if (!r) return host::kFailed;
+    const int type = hm::header(r).type;
+    auto c = hk::curve_of(m, *curve, ier);
+    if (!c) return host::kFailed;
+    std::vector<hk::Vec> at;
+    if (type >= 20 && type <= 23) {
+        const hk::Span& s = c->spans.front();
+        at.push_back(s.kind == hk::Span::kArc ? s.centre : c->point(1, 0.5));
+        at.push_back(c->point(1, 0.5));
+    }
+    at.push_back(c->point(1, 0.0));
+    at.push_back(c->point(c->segments(), 1.0));
+    std::vector<int> made;
+    int scratch = 0;
+    auto undo = [&](int code) {
+        for (int p : made) hm::erase_element(*m, p);
+        if (*stack) gusend(stack, &scratch);
+        *stack = 0;
+        return hm::refuse(ier, code);
+    };
+    const int four = 4;
+    if (gusini(&four, stack, ier)) return undo(*ier);
+    for (const hk::Vec& p : at) {
+        int point = 0, pos = 0;
+        if (int e = hm::make_point(*m, p.data(), &point)) return undo(e);
+        made.push_back(point);
+        if (guspus(stack, &point, &pos, ier)) return undo(*ier);
+    }
+    *count = static_cast<int>(made.size());
     return host::succeed(ier);
 }
 

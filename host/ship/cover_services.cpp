@@ -9,12 +9,31 @@
 #include "host/journal/journal.h"
 #include "host/kernel/declared.h"
 #include "host/model/internal.h"
+#include "host/ship/member_cuts.h"
 #include "host/ship/ship_services.h"
 
 namespace {
 
 namespace hm = host::model;
 namespace hk = host::kernel;
+
+// The two extremity points an answer declared for a graphic representation gives (six reals).
+int declared_extremities(std::string_view routine, const int* model, const int* element, double* start,
+                         double* end, int* ier) {
+    for (int k = 0; k < 3; ++k) start[k] = end[k] = 0;
+    hm::Model* m = hm::model_arg(model, ier);
+    if (!m) return host::kFailed;
+    hk::Played p;
+    if (int e = hk::play(routine, hk::key_of({*element}), *m, p)) return host::fail(ier, e);
+    hk::give_lists(p, {});
+    if (p.code) return host::fail(ier, p.code);
+    if (p.reals.size() < 6) return host::fail(ier, host::post_error(hk::kNotDeclared, {routine}, {*element}));
+    for (std::size_t k = 0; k < 3; ++k) {
+        start[k] = p.reals[k];
+        end[k] = p.reals[k + 3];
+    }
+    return host::succeed(ier);
+}
 
 }  // namespace
 
@@ -40,19 +59,13 @@ int giwxdj(const int* model, const int* ditto, int* made, int* correspondence, i
 int gwrext(const int* model, const int* element, const int* first, const int* second, double* start, double* end,
            int* ier) {
     (void)first, (void)second;
-    for (int k = 0; k < 3; ++k) start[k] = end[k] = 0;
-    hm::Model* m = hm::model_arg(model, ier);
-    if (!m) return host::kFailed;
-    hk::Played p;
-    if (int e = hk::play("GWREXT", hk::key_of({*element}), *m, p)) return host::fail(ier, e);
-    hk::give_lists(p, {});
-    if (p.code) return host::fail(ier, p.code);
-    if (p.reals.size() < 6) return host::fail(ier, host::post_error(hk::kNotDeclared, {"GWREXT"}, {*element}));
-    for (std::size_t k = 0; k < 3; ++k) {
-        start[k] = p.reals[k];
-        end[k] = p.reals[k + 3];
-    }
-    return host::succeed(ier);
+    return declared_extremities("GWREXT", model, element, start, end, ier);
+}
+
+int gj7rlpt(const int* model, const int* element, const int* mode, const int* submode, double* start, double* end,
+            int* ier) {
+    (void)mode, (void)submode;
+    return declared_extremities("GJ7RLPT", model, element, start, end, ier);
 }
 
 int straps(const int* ref, const int* room, double* record, int* ier) {

@@ -5,6 +5,7 @@
 #include "host/ship/ship_services.h"
 #include "host/ship/pillar_services.h"
 #include "host/ship/face_services.h"
+#include "host/ship/member_cuts.h"
 
 #include <algorithm>
 #include <array>
@@ -375,6 +376,7 @@ void reset() {
     reset_part_limits();
     reset_face_updates();
     reset_face_services();
+    reset_member_cuts();
     host::kernel::solids::reset();
     g_debug = false;
 }
