@@ -168,8 +168,9 @@ TEST_F(ParametricSolids, LocalFrameAlongALineInAPlaneAndTheFrameInverse) {
     }
     EXPECT_NEAR(inv[0], r, 1e-15);
     EXPECT_NEAR(inv[1], -r, 1e-15);
-    const int zero = 0;
-    EXPECT_NE(gcwswx(&one_, &c, &zero, &index, &at, &one_, &c, &plane, &element, &ier), 0);
+    // Modes other than the frame (1) and the swept form (0) are refused.
+    const int other = 2;
+    EXPECT_NE(gcwswx(&one_, &c, &other, &index, &at, &one_, &c, &plane, &element, &ier), 0);
     EXPECT_EQ(element, 0);
 }
 
