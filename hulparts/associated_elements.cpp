@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
 #include "host/model/routines.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using hulparts::failed;
+
+constexpr int kEraseListed = 1;
 
 constexpr int kSetType = 1003;
 constexpr int kContourType = 300;
@@ -155,22 +158,28 @@ int j70ruae(const int* model, const int* element, const int* code, const int* mo
     if (gj0erx(model, element, cls.data(), cls_type.data(), ier, 8, 8)) return fail();
     hulparts::OwnedStack items, contour;
     int n = 0;
-    if (gj7rct(model, element, &n, &items.handle, &contour.handle, ier) ||
-        (contour.handle && j70xcop(&contour.handle, elements, ier)))
+    if (gj7rct(model, element, cls.data(), &n, &contour.handle, &items.handle, ier, 8)) return fail();
+    // The contour comes as copies, handed on to the caller: on a failure they go.
+    auto fail_copies = [&] {
+        int scratch = 0;
+        if (contour.handle) gisras(model, &contour.handle, &kEraseListed, &scratch);
         return fail();
+    };
+    if (contour.handle && j70xcop(&contour.handle, elements, ier)) return fail_copies();
     std::vector<int> linked;
-    if (hulparts::read_words(items.handle, linked, ier)) return fail();
+    if (hulparts::read_words(items.handle, linked, ier)) return fail_copies();
     for (int i = 0; i < n; ++i) {
-        if (hulparts::push_word(*types, kContourType, ier)) return fail();
+        if (hulparts::push_word(*types, kContourType, ier)) return fail_copies();
         if (!links) continue;
         int first = 0, second = 0;
-        if (link_pair(&first, &second)) return fail();
+        if (link_pair(&first, &second)) return fail_copies();
         if (static_cast<std::size_t>(i) < linked.size() &&
             hulparts::push_word(second, linked[static_cast<std::size_t>(i)], ier))
-            return fail();
+            return fail_copies();
     }
     *count += n;
-    return finish();
+    if (*ier && gueror(ier)) return fail_copies();
+    return host::kOk;
 }
 
 }  // extern "C"

@@ -171,4 +171,10 @@ int j70xctl(const int* model, const int* curve, int* line, int* ier) {
     return host::succeed(ier);
 }
 
+int j70xctc(const int* model, const int* curve, int* single, int* ier) {
+    *single = 0;
+    if (int e = host::journal::enter("J70XCTC", std::to_string(*curve))) return host::fail(ier, e);
+    return gsctmp(model, curve, single, ier);
+}
+
 }  // extern "C"

@@ -22,4 +22,6 @@ int gsoxlc(const int* model, const int* line, const int* curve, int* count, int*
 // The straight line a line or a curve stands for: a new line between its ends when every point of
 // it lies within the model's point tolerance of that chord, else 0.
 int j70xctl(const int* model, const int* curve, int* line, int* ier);
+// A new single curve (3) with the geometry of a composite curve (24), or of any curve gsctmp takes.
+int j70xctc(const int* model, const int* curve, int* single, int* ier);
 }

@@ -108,4 +108,14 @@ int gsoiee(const int* n, const int* first, const int* second, int* relation, int
     return host::succeed(ier);
 }
 
+int sfgpts(const int* n, const double* p, const double* q, int* same, int* ier) {
+    *same = 0;
+    if (int e = host::journal::enter("SFGPTS")) return host::fail(ier, e);
+    double curve = 0, point = 0, infinity = 0, sag = 0, distance = 0;
+    if (girtol(n, &curve, &point, &infinity, &sag, &distance, ier)) return host::kFailed;
+    const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+    *same = d <= point ? 1 : 0;
+    return host::succeed(ier);
+}
+
 }  // extern "C"

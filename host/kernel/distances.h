@@ -30,4 +30,6 @@ int gsoioo(const int* n, const int* first, const int* second, double* distance, 
 // Whether two elements (points or lines) touch: relation 1 when they come within the model's
 // point tolerance, else 0; the same refusals as gsoioo.
 int gsoiee(const int* n, const int* first, const int* second, int* relation, int* ier);
+// Whether two points (three reals each) coincide within the model's point tolerance: same 1 or 0.
+int sfgpts(const int* n, const double* p, const double* q, int* same, int* ier);
 }

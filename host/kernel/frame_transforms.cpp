@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "host/callconv.h"
@@ -220,6 +221,24 @@ int gsegel(const int* n, const int*, const int*, const int* transformation, cons
         return hm::refuse(ier, e, {}, {*element, h.type});
     std::copy(b.begin(), b.end(), hm::block(r).begin());
     *result = *element;
+    return host::succeed(ier);
+}
+
+int gscgcv(const int* n, const int* curve, const int* transformation, int* copy, int* ier) {
+    *copy = 0;
+    if (int e = host::journal::enter("GSCGCV", std::to_string(*curve))) return host::fail(ier, e);
+    hm::Model* m = hm::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const hm::Word* tw = transformation_values(*m, *transformation, ier);
+    if (!tw) return host::kFailed;
+    double t[kValues];
+    for (std::size_t k = 0; k < kValues; ++k) t[k] = hm::get_real(tw[k]);
+    const hm::Word* r = hm::element_arg(*m, *curve, ier);
+    if (!r) return host::kFailed;
+    const hm::Header h = hm::header(r);
+    std::vector<hm::Word> b(hm::block(r).begin(), hm::block(r).end());
+    if (int e = transform_block(h.type, h.form, b, t)) return hm::refuse(ier, e, {}, {*curve, h.type});
+    if (int e = hm::add_element(*m, h.type, h.form, b, copy)) return hm::refuse(ier, e);
     return host::succeed(ier);
 }
 

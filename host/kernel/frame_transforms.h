@@ -42,6 +42,9 @@ int giwtra(const int* n, const char* name, const int* mode, const double* values
 // another element.
 int gsegel(const int* n, const int* count, const int* dimension, const int* transformation,
            const int* element, const int* mode, int* extra, int* result, int* ier);
+// A copy of a curve (or any element gsegel moves) under a transformation, the caller's; nothing is
+// left when the move is refused.
+int gscgcv(const int* n, const int* curve, const int* transformation, int* copy, int* ier);
 // The two frames of a part of the solid modeller (declared, key "part": 24 reals, frame A then
 // frame B, each three axes and an origin); the words a and b are 0. For a face of a solid of the
 // parametric store (parametric_solids.h) not declared so, a is its component's construction kind

@@ -382,6 +382,14 @@ void erase_record(int elem, int record) {
     if (it != store().objects.end()) it->second.records.erase(record);
 }
 
+void copy_element_records(int model, int from, int to) {
+    for (auto& [key, mr] : store().models) {
+        if (key.second != model) continue;
+        const auto it = mr.elements.find(from);
+        if (it != mr.elements.end()) mr.elements[to] = it->second;
+    }
+}
+
 void set_visualisation(int elem, int visualisation) {
     if (object_live(elem)) store().objects[elem].visualisation = visualisation;
 }

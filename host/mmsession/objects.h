@@ -133,6 +133,9 @@ std::vector<double> record_doubles(int elem, int record);
 void write_record(int elem, int record, std::span<const int> ints, std::span<const double> doubles);
 bool has_record(int elem, int record);
 void erase_record(int elem, int record);
+// The data records of an element of a host model given to another (a copy of it), under every
+// application that holds some.
+void copy_element_records(int model, int from, int to);
 // The visualisation of an object's graphic element, as lecivi reads it.
 void set_visualisation(int elem, int visualisation);
 // The zone object an element was made in (0: none, or the element is not live).

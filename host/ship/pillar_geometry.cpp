@@ -205,13 +205,15 @@ int gj7reps(const int* model, const int* pillar, const char* catalog, const char
     return host::succeed(ier);
 }
 
-int gj7upr(const int* model, const int* part, const double* r, const double* q, const int* curve, const int* second,
-           const int* start, const int* end, int* ier) {
+int gj7upr(const int* model, const int* part, const char* cls, const double* r, const double* q, const int* curve,
+           const int* second, const int* third, const int* start, const int* end, int* ier, std::size_t cls_len) {
     if (int e = host::journal::enter("GJ7UPR")) return host::fail(ier, e);
     host::ship::TraceUpdate t;
     t.part = *part;
+    t.cls = std::string(host::CharArg(cls, cls_len).text());
     t.curve = *curve;
     t.second = *second;
+    t.third = *third;
     for (std::size_t i = 0; i < 3; ++i) t.r[i] = r[i], t.q[i] = q[i];
     if (*start == 0 || *end == 0) {
         // A trace along a curve: the part keeps the curve, the placement stays.

@@ -25,6 +25,7 @@
 #include "host/kernel/parametric_solids.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
+#include "host/mmsession/objects.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_updates.h"
@@ -576,18 +577,34 @@ int f2rppn(const int* model, const int* part, const char* cls, int* support, int
     return host::succeed(ier);
 }
 
-int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier) {
+int gj7rct(const int* model, const int* part, const char* cls, int* count, int* elements, int* limits, int* ier,
+           std::size_t cls_len) {
+    (void)cls, (void)cls_len;
+    const bool limits_wanted = *limits != -1;
     *count = 0;
-    *items = *elements = 0;
-    if (int e = host::journal::enter("GJ7RCT")) return host::fail(ier, e);
-    if (new_stacks({{items, 4}, {elements, 4}}, ier)) return host::kFailed;
+    *elements = 0;
+    if (limits_wanted) *limits = 0;
+    if (int e = host::journal::enter("GJ7RCT", std::to_string(*part))) return host::fail(ier, e);
+    int scratch = 0;
+    std::vector<int> copies;
+    auto undo = [&] {
+        for (int c : copies) gieras(model, &c, &scratch);
+        free_all({elements});
+        if (limits_wanted) free_all({limits});
+        *count = 0;
+        return host::kFailed;
+    };
+    if (new_stacks({{elements, 4}}, ier)) return host::kFailed;
+    if (limits_wanted && new_stacks({{limits, 4}}, ier)) return undo();
     if (auto it = declared().contours.find({*model, *part}); it != declared().contours.end())
         for (const host::ship::ContourItem& c : it->second) {
-            if (push_be32(items, c.item, ier) || push_be32(elements, c.element, ier)) {
-                free_all({items, elements});
-                *count = 0;
-                return host::kFailed;
-            }
+            // The caller erases what it is given: the contour itself stays the part's.
+            int copy = 0;
+            if (j70xdup(model, &c.element, &copy, ier)) return undo();
+            copies.push_back(copy);
+            // A copy is the element whole: its data records go with it.
+            host::mmsession::copy_element_records(*model, c.element, copy);
+            if (push_be32(elements, copy, ier) || (limits_wanted && push_be32(limits, c.item, ier))) return undo();
             ++*count;
         }
     return host::succeed(ier);

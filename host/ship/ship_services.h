@@ -139,7 +139,8 @@ void set_pillar(int model, int section, int pillar);
 }  // namespace host::ship
 
 // What a part is built on and from, as declared: its support element (f2rppn), its contour
-// (gj7rct: linked items and elements, in order), the reference context of an object (gj7acshp:
+// (gj7rct: copies of its elements in order, the caller's to erase, and, unless limits comes in as
+// -1, the limit objects they stand for), the reference context of an object (gj7acshp:
 // three parallel stacks of an element, an 8-character name and a second element), the geometry
 // word of an element (gwrsgr) and the element a name stands for in a link role (sh2lts, 0 when
 // none is declared). The stacks handed out belong to the caller. sh2rcnxa reads the 8-byte value
@@ -148,7 +149,8 @@ extern "C" {
 
 int gj7rtyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
 int f2rppn(const int* model, const int* part, const char* cls, int* support, int* ier, std::size_t cls_len);
-int gj7rct(const int* model, const int* part, int* count, int* items, int* elements, int* ier);
+int gj7rct(const int* model, const int* part, const char* cls, int* count, int* elements, int* limits, int* ier,
+           std::size_t cls_len);
 int gj7acshp(const int* model, const int* object, int* elements, int* names, int* seconds, int* ier);
 int gwrsgr(const int* model, const int* element, int* word, int* ier);
 int sh2lts(const int* model, const char* role, const char* name, int* element, int* ier, std::size_t role_len,

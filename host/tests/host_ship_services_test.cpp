@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/skin_kernels.h"
 #include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -148,16 +150,40 @@ TEST_F(ShipServices, DisplaySettersTakeListsOfElementsOnly) {
 }
 
 TEST_F(ShipServices, DeclaredContoursAndContextsAreHandedOutWholeOrNotAtAll) {
-    host::ship::set_contour(kModel, 50, {{1, 11}, {2, 12}});
+    int ier = 0;
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {10, 5, 0};
+    const int bounded = 1;
+    int ab = 0, bc = 0;
+    ASSERT_EQ(gcwln(&kModel, a, &bounded, b, &bounded, &ab, &ier), 0);
+    ASSERT_EQ(gcwln(&kModel, b, &bounded, c, &bounded, &bc, &ier), 0);
+    host::ship::set_contour(kModel, 50, {{1, ab}, {2, bc}});
     host::ship::set_reference_context(kModel, 60, {{21, "A-NAME-LONGER", 31}, {22, "B", 0}});
     host::ship::set_contour_lines(kModel, 70, {{"WELDED EDGE", 41}, {"START", 42}});
-    int ier = 0, count = 0, items = 0, elements = 0, names = 0, seconds = 0, lines = 0;
-    const int part = 50, object = 60, element = 70;
-    ASSERT_EQ(gj7rct(&kModel, &part, &count, &items, &elements, &ier), 0);
+    int count = 0, items = 0, elements = 0, names = 0, seconds = 0, lines = 0;
+    const int part = 50, object = 60, element = 70, erase_listed = 1;
+    const host::Name8 cls("F2BPLATE");
+    // The contour comes as copies of its elements, with the limits they stand for.
+    ASSERT_EQ(gj7rct(&kModel, &part, cls.data(), &count, &elements, &items, &ier, 8), 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(read(items), (std::vector<int>{1, 2}));
-    EXPECT_EQ(read(elements), (std::vector<int>{11, 12}));
+    const std::vector<int> copies = read(elements);
+    ASSERT_EQ(copies.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_NE(copies[k], k == 0 ? ab : bc);
+        unsigned char w[64], v[64];
+        const int eight = 8, original = k == 0 ? ab : bc;
+        ASSERT_EQ(girmat(&kModel, &copies[k], &eight, w, &ier), 0);
+        ASSERT_EQ(girmat(&kModel, &original, &eight, v, &ier), 0);
+        EXPECT_EQ(std::memcmp(w, v, sizeof w), 0) << k;
+    }
+    ASSERT_EQ(gisras(&kModel, &elements, &erase_listed, &ier), 0);
     free(items), free(elements);
+    // The limits left out with -1.
+    items = -1;
+    ASSERT_EQ(gj7rct(&kModel, &part, cls.data(), &count, &elements, &items, &ier, 8), 0);
+    EXPECT_EQ(items, -1);
+    ASSERT_EQ(gisras(&kModel, &elements, &erase_listed, &ier), 0);
+    free(elements);
     ASSERT_EQ(gj7acshp(&kModel, &object, &elements, &names, &seconds, &ier), 0);
     EXPECT_EQ(read(elements), (std::vector<int>{21, 22}));
     EXPECT_EQ(read(seconds), (std::vector<int>{31, 0}));
@@ -170,10 +196,11 @@ TEST_F(ShipServices, DeclaredContoursAndContextsAreHandedOutWholeOrNotAtAll) {
     for (int nth = 1; nth <= 6; ++nth) {
         host::journal::fail("GUSPUS", 9200, nth);
         int c = -1;
-        items = elements = names = seconds = lines = -1;
-        const int a = gj7rct(&kModel, &part, &c, &items, &elements, &ier);
-        if (a) {
+        items = elements = names = seconds = lines = 0;
+        if (gj7rct(&kModel, &part, cls.data(), &c, &elements, &items, &ier, 8)) {
             EXPECT_EQ(c + items + elements, 0) << nth;
+        } else {
+            gisras(&kModel, &elements, &erase_listed, &ier);
         }
         free(items), free(elements);
         guerjo();

@@ -332,10 +332,11 @@ int parameter_on(const Recompute& r, const Vec& at, int curve, double* parameter
 int representation(Recompute& r, int* ier) {
     const int none = 0;
     if (r.twisted)
-        return gj7upr(&r.model, &r.part, r.direction.data(), r.normal.data(), &r.support, &r.twist, &r.start, &r.end,
-                      ier);
+        return gj7upr(&r.model, &r.part, r.cls.data(), r.direction.data(), r.normal.data(), &r.support, &r.twist,
+                      &none, &r.start, &r.end, ier, r.cls.size());
     if (!r.support_flag)
-        return gj7upr(&r.model, &r.part, r.direction.data(), r.normal.data(), &none, &none, &r.start, &r.end, ier);
+        return gj7upr(&r.model, &r.part, r.cls.data(), r.direction.data(), r.normal.data(), &none, &none, &none,
+                      &r.start, &r.end, ier, r.cls.size());
     int copy = r.support;
     if (r.support_type != kCircle) {
         if (gsctmp(&r.model, &r.support, &r.copy, ier)) return host::kFailed;
@@ -354,7 +355,8 @@ int representation(Recompute& r, int* ier) {
         if (giucnz(&r.support, &ref, ier) || mnpinv(&ref, ier)) return host::kFailed;
     }
     if (r.copy != 0 && r.copy != r.support && erase(r, r.copy, ier)) return host::kFailed;
-    return gj7upr(&r.model, &r.part, r.direction.data(), r.normal.data(), &r.support, &r.named[1], &none, &none, ier);
+    return gj7upr(&r.model, &r.part, r.cls.data(), r.direction.data(), r.normal.data(), &r.support, &r.named[1], &none,
+                  &none, &none, ier, r.cls.size());
 }
 
 }  // namespace

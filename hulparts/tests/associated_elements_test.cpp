@@ -1,5 +1,6 @@
 // Covers and collars of a part's slots, the elements associated with a part, and its sub-elements
 // gathered by record kind.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -190,12 +191,16 @@ TEST_F(SetMembers, AWrongModeOrLinkKindIsRefusedWithEverythingFreed) {
 TEST_F(AssociatedElements, APartGivesItsContourWithTheLinkedItems) {
     const int part = object("F2BPLATE");
     objects::checkpoint();
-    host::ship::set_contour(kModel, part, {{71, 81}, {72, 82}});
+    const int e81 = element(5), e82 = element(5);
+    host::ship::set_contour(kModel, part, {{71, e81}, {72, e82}});
     const int code = 0, mode = 2;
     int elements = 0, types = 0, seconds = 0, firsts = 0, count = 0, ier = 0;
     ASSERT_EQ(j70ruae(&kModel, &part, &code, &mode, &elements, &types, &seconds, &firsts, &count, &ier), 0);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(words(elements), (std::vector<int>{81, 82}));
+    // The contour is read as copies of its elements.
+    const std::vector<int> copies = words(elements);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_TRUE(copies[0] != e81 && copies[1] != e82 && copies[0] != copies[1]);
     EXPECT_EQ(words(types), (std::vector<int>{300, 300}));
     const auto f = words(firsts), s = words(seconds);
     ASSERT_EQ(s.size(), 2u);
@@ -246,7 +251,10 @@ TEST_F(SubElements, TheSubElementsOfAKindAreGatheredInOrder) {
         ASSERT_EQ(j70xruv(&kModel, &part, &request, &t.filter, &elements, &types, &kinds, &piles, &seconds, &firsts,
                           &position, &ier),
                   0);
-        EXPECT_EQ(words(elements), t.elements) << t.filter;
+        // Copies of the contour's elements come, in order, with the records of those they copy.
+        const std::vector<int> got = words(elements);
+        EXPECT_EQ(got.size(), t.elements.size()) << t.filter;
+        for (int g : got) EXPECT_TRUE(std::find(t.elements.begin(), t.elements.end(), g) == t.elements.end());
         EXPECT_EQ(words(kinds), t.kinds) << t.filter;
         EXPECT_EQ(position, static_cast<int>(t.elements.size()));
         for (int p : words(piles)) {

@@ -227,9 +227,12 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         }
     }
 
-    const int none[2] = {0, 0};
+    // No trace curve: the pillar runs between its end points; its class word is left blank.
+    const int none[3] = {0, 0, 0};
+    const host::Name8 unclassed;
     if (gj7reps(model, pillar, catalog.data(), index.data(), section.data(), ier, 8, 40, 24) ||
-        gj7upr(model, pillar, r.data(), q.data(), &none[0], &none[1], &end_point[0], &end_point[1], ier))
+        gj7upr(model, pillar, unclassed.data(), r.data(), q.data(), &none[0], &none[1], &none[2], &end_point[0],
+               &end_point[1], ier, unclassed.size()))
         return fail();
     double placement[12];
     const int one = 1, twelve = 12;
