@@ -3,9 +3,17 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "host/callconv.h"
+#include "host/endian.h"
+#include "host/kernel/frame_transforms.h"
+#include "host/lists/lists.h"
+#include "host/model/routines.h"
+#include "host/ship/member_services.h"
+#include "host/ship/plate_services.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/model/internal.h"
@@ -16,8 +24,19 @@ namespace {
 
 namespace objects = host::objects;
 
+struct DeclaredEnd {
+    int word = 0;
+    std::string end_word;
+};
+
 struct FaceState {
     std::map<std::pair<int, int>, int> limit_geometry, regenerations;
+    std::map<std::pair<int, int>, host::ship::FaceMember> members;
+    std::map<std::tuple<int, int, int>, DeclaredEnd> ends;
+    std::vector<host::ship::EndApplied> applied;
+    std::vector<host::ship::ObjectMove> moves;
+    std::vector<host::ship::PlateContourMade> contours;
+    std::map<std::pair<std::string, std::string>, int> standards;
 };
 
 FaceState& face_state() {
@@ -29,9 +48,56 @@ int no_object(int* ier, int model, int object) {
     return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {object, model}));
 }
 
+// The coordinates of a point element (or refused).
+int face_point(const int* model, int point, std::array<double, 3>& p, int* ier) {
+    unsigned char w[24];
+    const int three = 3;
+    if (girmat(model, &point, &three, w, ier)) return host::kFailed;
+    for (std::size_t i = 0; i < 3; ++i) p[i] = host::load_be_f64(w + 8 * i);
+    return host::kOk;
+}
+
+std::vector<int> face_words(int stack, int* ier, bool* ok) {
+    std::vector<int> out;
+    int size = 0, n = 0;
+    *ok = gusinf(&stack, &size, &n, ier) == host::kOk;
+    for (int i = 1; *ok && i <= n; ++i) {
+        unsigned char w[8];
+        if (gusrea(&stack, &i, w, ier)) *ok = false;
+        else out.push_back(static_cast<int>(host::load_be32(w)));
+    }
+    return out;
+}
+
+// A copy of a simple element (a line, curve or plane): its block under a new handle.
+int copy_element(host::model::Model& m, int element, int* copy) {
+    *copy = 0;
+    const host::model::Word* r = host::model::record(m, element);
+    if (!r) return host::model::err::kNoSuchElement;
+    const host::model::Header h = host::model::header(r);
+    const std::vector<host::model::Word> b(host::model::block(r).begin(), host::model::block(r).end());
+    return host::model::add_element(m, h.type, h.form, b, copy);
+}
+
+std::string face_key(const char* p, std::size_t n) { return std::string(host::rtrim(host::CharArg(p, n).text())); }
+
 }  // namespace
 
 namespace host::ship {
+
+const FaceMember* member_made(int model, int member) {
+    const auto it = face_state().members.find({model, member});
+    return it == face_state().members.end() ? nullptr : &it->second;
+}
+void set_member_end(int model, int member, int end, int word, std::string_view end_word) {
+    face_state().ends[{model, member, end}] = {word, std::string(end_word)};
+}
+const std::vector<EndApplied>& ends_applied() { return face_state().applied; }
+const std::vector<ObjectMove>& objects_moved() { return face_state().moves; }
+const std::vector<PlateContourMade>& plate_contours_made() { return face_state().contours; }
+void set_graphic_standard(std::string_view type, std::string_view key, int value) {
+    face_state().standards[{std::string(host::rtrim(type)), std::string(host::rtrim(key))}] = value;
+}
 
 int limit_geometry(int model, int limit) {
     const auto it = face_state().limit_geometry.find({model, limit});
@@ -74,6 +140,165 @@ int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, c
     if (int e = host::journal::enter("GJ7PGR", std::to_string(*plate))) return host::fail(ier, e);
     if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
     ++face_state().regenerations[{*model, *plate}];
+    return host::succeed(ier);
+}
+
+int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
+            const int* curve, const int* second, const double* second_vector, const double* direction,
+            const int* code, const int* zero, int* member, int* ier, std::size_t cls_len) {
+    (void)zero;
+    *member = 0;
+    const std::string c = face_key(cls, cls_len);
+    if (int e = host::journal::enter("GWWMEM3", c)) return host::fail(ier, e);
+    host::ship::FaceMember m;
+    m.cls = c;
+    m.section = *section;
+    m.curve = *curve;
+    m.second = *second;
+    m.code = *code;
+    m.points = *start != 0 && *end != 0;
+    for (std::size_t i = 0; i < 3; ++i) m.second_vector[i] = second_vector[i], m.direction[i] = direction[i];
+    if (m.points && (face_point(model, *start, m.start, ier) || face_point(model, *end, m.end, ier))) return host::kFailed;
+    host::model::Model* hm = host::model::model_arg(model, ier);
+    if (!hm) return host::kFailed;
+    // Its graphic representation: the line between its points, or a copy of its trace.
+    int graphic = 0;
+    if (m.points) {
+        if (int e = host::model::make_line(*hm, m.start.data(), 1, m.end.data(), 1, &graphic))
+            return host::model::refuse(ier, e);
+    } else if (int e = copy_element(*hm, *curve, &graphic)) {
+        return host::model::refuse(ier, e);
+    }
+    const int made = objects::create(*model, c, ier);
+    if (made == 0) {
+        host::model::erase_element(*hm, graphic);
+        return host::kFailed;
+    }
+    host::ship::set_geometry_word(*model, made, graphic);
+    if (m.points) host::ship::set_end_points(*model, made, m.start, m.end);
+    face_state().members[{*model, made}] = m;
+    *member = made;
+    return host::succeed(ier);
+}
+
+int gj7rend(const int* model, const int* member, const int* end, int* word, char* end_word, int* first,
+            int* second, int* third, int* ier, std::size_t end_word_len) {
+    *word = *first = *second = *third = 0;
+    host::CharOut(end_word, end_word_len).clear();
+    if (int e = host::journal::enter("GJ7REND", std::to_string(*end))) return host::fail(ier, e);
+    if (!objects::find({*model, *member})) return no_object(ier, *model, *member);
+    const auto it = face_state().ends.find({*model, *member, *end});
+    if (it == face_state().ends.end()) return host::succeed(ier);
+    const int four = 4;
+    for (int* s : {first, second, third})
+        if (gusini(&four, s, ier)) {
+            int scratch = 0;
+            for (int* made : {first, second, third})
+                if (*made) gusend(made, &scratch), *made = 0;
+            return host::kFailed;
+        }
+    *word = it->second.word;
+    host::CharOut(end_word, end_word_len).assign(it->second.end_word);
+    return host::succeed(ier);
+}
+
+int gj7cend(const int* model, const int* member, const char* cls, const int* end, const int* word,
+            const char* end_word, const int* first, const int* second, const int* third, int* ier,
+            std::size_t cls_len, std::size_t end_word_len) {
+    (void)first, (void)second, (void)third;
+    if (int e = host::journal::enter("GJ7CEND", std::to_string(*end))) return host::fail(ier, e);
+    if (!objects::find({*model, *member})) return no_object(ier, *model, *member);
+    face_state().applied.push_back({*member, *end, *word, face_key(cls, cls_len), face_key(end_word, end_word_len)});
+    return host::succeed(ier);
+}
+
+int gj0mtx(const int* model, const int* transformation, const int* zero, const char* blank, const int* objects_in,
+           const int* classes, int* out, int* ier, std::size_t blank_len) {
+    (void)zero, (void)blank, (void)blank_len;
+    *out = 0;
+    if (int e = host::journal::enter("GJ0MTX")) return host::fail(ier, e);
+    unsigned char w[96];
+    const int twelve = 12;
+    if (girmat(model, transformation, &twelve, w, ier)) return host::kFailed;
+    std::array<double, 12> t{};
+    for (std::size_t k = 0; k < 12; ++k) t[k] = host::load_be_f64(w + 8 * k);
+    bool ok = true;
+    const std::vector<int> moved = face_words(*objects_in, ier, &ok);
+    if (!ok) return host::kFailed;
+    std::vector<std::string> names;
+    int size = 0, n = 0;
+    if (gusinf(classes, &size, &n, ier)) return host::kFailed;
+    for (int i = 1; i <= n; ++i) {
+        char name[8];
+        if (gusrea(classes, &i, name, ier)) return host::kFailed;
+        names.push_back(face_key(name, sizeof name));
+    }
+    for (int o : moved)
+        if (!objects::find({*model, o})) return no_object(ier, *model, o);
+    auto apply = [&](const std::array<double, 3>& p) { return host::kernel::apply_point(t.data(), p.data()); };
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        host::ship::Vector3 a{}, b{};
+        if (host::ship::declared_end_points(*model, moved[i], a, b))
+            host::ship::set_end_points(*model, moved[i], apply(a), apply(b));
+        face_state().moves.push_back({moved[i], i < names.size() ? names[i] : std::string(), t});
+    }
+    return host::succeed(ier);
+}
+
+int gj7pmci(const int* model, const int* plate, const char* cls, const char* type, const double* thickness,
+            const int* orientation, const int* plane, const int* lines, int* limits, int* second, int* ier,
+            std::size_t cls_len, std::size_t type_len) {
+    (void)cls, (void)cls_len;
+    *limits = *second = 0;
+    if (int e = host::journal::enter("GJ7PMCI", std::to_string(*plate))) return host::fail(ier, e);
+    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
+    bool ok = true;
+    const std::vector<int> line_list = face_words(*lines, ier, &ok);
+    if (!ok) return host::kFailed;
+    host::model::Model* m = host::model::model_arg(model, ier);
+    if (!m) return host::kFailed;
+    for (int l : line_list)
+        if (!host::model::element_arg(*m, l, ier)) return host::kFailed;
+    std::vector<int> made;
+    auto undo = [&] {
+        int scratch = 0;
+        for (int o : made) objects::remove({*model, o});
+        if (*limits) gusend(limits, &scratch), *limits = 0;
+        return host::kFailed;
+    };
+    const int four = 4;
+    if (gusini(&four, limits, ier)) return host::kFailed;
+    std::vector<host::ship::ContourItem> contour;
+    for (int l : line_list) {
+        const int limit = objects::create(*model, "F2PLIMIT", ier);
+        if (limit == 0) return undo();
+        made.push_back(limit);
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(limit));
+        int at = 0;
+        if (guspus(limits, w, &at, ier)) return undo();
+        contour.push_back({limit, l});
+    }
+    // The plane handed in stays the caller's: the plate keeps a copy.
+    int support = 0;
+    if (int e = copy_element(*m, *plane, &support)) {
+        host::model::refuse(ier, e);
+        return undo();
+    }
+    host::ship::set_contour(*model, *plate, contour);
+    host::ship::set_support(*model, *plate, support);
+    host::ship::set_thickness(*model, *plate, *thickness, *orientation);
+    face_state().contours.push_back(
+        {*plate, *plane, *orientation, face_key(type, type_len), *thickness, line_list, made});
+    return host::succeed(ier);
+}
+
+int gwratc(const char* type, const char* key, int* value, int* ier, std::size_t type_len, std::size_t key_len) {
+    *value = -1;
+    const std::string k = face_key(key, key_len);
+    if (int e = host::journal::enter("GWRATC", k)) return host::fail(ier, e);
+    const auto it = face_state().standards.find({face_key(type, type_len), k});
+    if (it != face_state().standards.end()) *value = it->second;
     return host::succeed(ier);
 }
 

@@ -2,7 +2,11 @@
 // What the host does while the face of a stiffened web is made or changed: limits of a plate
 // given new geometry and a plate's graphic representation rebuilt. Each passes through the call
 // journal under its name.
+#include <array>
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 extern "C" {
 
@@ -17,9 +21,67 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
 int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, const int* w2, const char* graphics,
            int* ier, std::size_t cls_len, std::size_t graphics_len);
 
+// A new member of a class (8 characters) on a section element: between two point elements, or
+// along a trace curve when a point is 0; the second guide word, second vector, direction and
+// code are kept with it. Refused (kNoSuchElement) for a point or curve that is no element.
+int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
+            const int* curve, const int* second, const double* second_vector, const double* direction,
+            const int* code, const int* zero, int* member, int* ier, std::size_t cls_len);
+// The end of a member (1 or 2) as declared: a word, its end-type word (8 characters, blank when
+// the end has none) and three new stacks (4-byte elements) of what the end is made of; zeros and
+// blank when nothing is declared.
+int gj7rend(const int* model, const int* member, const int* end, int* word, char* end_word, int* first,
+            int* second, int* third, int* ier, std::size_t end_word_len);
+// Applies an end of a member again with what gj7rend gave (the stacks stay the caller's).
+int gj7cend(const int* model, const int* member, const char* cls, const int* end, const int* word,
+            const char* end_word, const int* first, const int* second, const int* third, int* ier,
+            std::size_t cls_len, std::size_t end_word_len);
+// Moves objects (a stack of handles, with a parallel stack of their 8-character classes) by a
+// transformation element: a member's end points go with it. The output stack is given back 0.
+int gj0mtx(const int* model, const int* transformation, const int* zero, const char* blank, const int* objects,
+           const int* classes, int* out, int* ier, std::size_t blank_len);
+// Makes the contour of a plate from the lines of a stack, in order: one new limit object
+// ("F2PLIMIT") for each line, handed out on a new stack; the plate takes the plane as support,
+// the thickness and orientation word. The second stack is given back 0.
+int gj7pmci(const int* model, const int* plate, const char* cls, const char* type, const double* thickness,
+            const int* orientation, const int* plane, const int* lines, int* limits, int* second, int* ier,
+            std::size_t cls_len, std::size_t type_len);
+// A graphic standard of a stiffening type (8 characters) for a key ("GRMECO" ...): -1 when none
+// is declared.
+int gwratc(const char* type, const char* key, int* value, int* ier, std::size_t type_len, std::size_t key_len);
+
 }  // extern "C"
 
 namespace host::ship {
+
+struct FaceMember {
+    std::string cls;
+    int section = 0, curve = 0, second = 0, code = 0;
+    bool points = false;
+    std::array<double, 3> start{}, end{}, second_vector{}, direction{};
+};
+// The member gwwmem3 made (nullptr for another).
+const FaceMember* member_made(int model, int member);
+void set_member_end(int model, int member, int end, int word, std::string_view end_word);
+struct EndApplied {
+    int member = 0, end = 0, word = 0;
+    std::string cls, end_word;
+};
+const std::vector<EndApplied>& ends_applied();
+struct ObjectMove {
+    int object = 0;
+    std::string cls;
+    std::array<double, 12> values{};
+};
+const std::vector<ObjectMove>& objects_moved();
+struct PlateContourMade {
+    int plate = 0, plane = 0, orientation = 0;
+    std::string type;
+    double thickness = 0;
+    std::vector<int> lines, limits;
+};
+const std::vector<PlateContourMade>& plate_contours_made();
+void set_graphic_standard(std::string_view type, std::string_view key, int value);
 
 // The geometry gj7mlim last gave a limit (0: none), and how often gj7pgr rebuilt a plate.
 int limit_geometry(int model, int limit);

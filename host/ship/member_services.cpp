@@ -76,6 +76,13 @@ const Vector3* declared_direction(int model, int object) {
 void set_end_points(int model, int member, const Vector3& start, const Vector3& end) {
     declared_members().ends[{model, member}] = {start, end};
 }
+bool declared_end_points(int model, int member, Vector3& start, Vector3& end) {
+    const auto it = declared_members().ends.find({model, member});
+    if (it == declared_members().ends.end()) return false;
+    start = it->second.first;
+    end = it->second.second;
+    return true;
+}
 void set_section_height(int model, int element, double height) { declared_members().heights[{model, element}] = height; }
 void set_keyword(int model, int design, std::string_view keyword, double value) {
     declared_members().keywords[{model, design, std::string(host::rtrim(keyword))}] = value;

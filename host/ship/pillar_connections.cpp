@@ -19,6 +19,11 @@ std::map<std::pair<int, int>, std::string>& pillar_sides() {
     return s;
 }
 
+std::map<std::pair<int, int>, double>& connection_angles() {
+    static std::map<std::pair<int, int>, double> a;
+    return a;
+}
+
 int pillar_missing_object(int model, int object) {
     return host::post_error(objects::err::kNoSuchObject, {}, {object, model});
 }
@@ -38,7 +43,15 @@ int pillar_relink(int model, int connection, int part, std::string_view role) {
 
 namespace host::ship {
 
-void reset_connection_sides() { pillar_sides().clear(); }
+void reset_connection_sides() {
+    pillar_sides().clear();
+    connection_angles().clear();
+}
+
+double connection_angle(int model, int connection) {
+    const auto it = connection_angles().find({model, connection});
+    return it == connection_angles().end() ? 0.0 : it->second;
+}
 
 std::string_view connection_side(int model, int connection) {
     const auto it = pillar_sides().find({model, connection});
@@ -47,21 +60,19 @@ std::string_view connection_side(int model, int connection) {
 
 }  // namespace host::ship
 
-extern "C" {
+namespace {
 
-int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const int* word, const char* text,
-            const int* connecting, const char* connecting_cls, const int* borne, const char* borne_cls,
-            const char* type, const double* value, const char* side, int* connection, int* ier,
-            std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
-            std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len) {
-    (void)bearing_cls, (void)word, (void)text, (void)connecting_cls, (void)borne_cls;
-    (void)bearing_cls_len, (void)text_len, (void)connecting_cls_len, (void)borne_cls_len;
+// A connection of a type made in the object layer: the bearing element "SLAVE", the connecting
+// object (when it is not the borne part) and the borne part "MASTER"; its value kept as its
+// "F2LOPOOF", an angle (when one is given) and the side text kept with it.
+int connect(const char* routine, const int* model, const int* bearing, const int* connecting, const int* borne,
+            std::string_view type, double value, const double* angle, std::string_view side, int* connection,
+            int* ier) {
     *connection = 0;
-    const host::CharArg t(type, type_len);
-    if (int e = host::journal::enter("GJ7CCX1", t.text())) return host::fail(ier, e);
+    if (int e = host::journal::enter(routine, type)) return host::fail(ier, e);
     for (int o : {*bearing, *connecting, *borne})
         if (o != 0 && !objects::find({*model, o})) return host::fail(ier, pillar_missing_object(*model, o));
-    const int made = objects::create(*model, t.text(), ier);
+    const int made = objects::create(*model, type, ier);
     if (made == 0) return host::kFailed;
     auto undo = [&](int e) {
         objects::remove({*model, made});
@@ -75,10 +86,37 @@ int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const
     if (int e = objects::link({*model, made}, "HAS", "LOG_LINK", {*model, *borne}, "MASTER")) return undo(e);
     int occurrence = 0;
     if (int e = objects::add_group({*model, made}, "F2LOPOOF", &occurrence)) return undo(e);
-    if (int e = objects::set_attribute({*model, made}, "F2LOPOOF", occurrence, "F2LOPOOF", *value)) return undo(e);
-    pillar_sides()[{*model, made}] = std::string(host::CharArg(side, side_len).text());
+    if (int e = objects::set_attribute({*model, made}, "F2LOPOOF", occurrence, "F2LOPOOF", value)) return undo(e);
+    pillar_sides()[{*model, made}] = std::string(side);
+    if (angle) connection_angles()[{*model, made}] = *angle;
     *connection = made;
     return host::succeed(ier);
+}
+
+}  // namespace
+
+extern "C" {
+
+int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const int* word, const char* text,
+            const int* connecting, const char* connecting_cls, const int* borne, const char* borne_cls,
+            const char* type, const double* value, const char* side, int* connection, int* ier,
+            std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
+            std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len) {
+    (void)bearing_cls, (void)word, (void)text, (void)connecting_cls, (void)borne_cls;
+    (void)bearing_cls_len, (void)text_len, (void)connecting_cls_len, (void)borne_cls_len;
+    return connect("GJ7CCX1", model, bearing, connecting, borne, host::CharArg(type, type_len).text(), *value,
+                   nullptr, host::CharArg(side, side_len).text(), connection, ier);
+}
+
+int gj7ccx1a(const int* model, const int* bearing, const char* bearing_cls, const int* word, const char* text,
+             const int* connecting, const char* connecting_cls, const int* borne, const char* borne_cls,
+             const char* type, const double* offset, const double* angle, const char* side, int* connection,
+             int* ier, std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
+             std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len) {
+    (void)bearing_cls, (void)word, (void)text, (void)connecting_cls, (void)borne_cls;
+    (void)bearing_cls_len, (void)text_len, (void)connecting_cls_len, (void)borne_cls_len;
+    return connect("GJ7CCX1A", model, bearing, connecting, borne, host::CharArg(type, type_len).text(), *offset,
+                   angle, host::CharArg(side, side_len).text(), connection, ier);
 }
 
 }  // extern "C"

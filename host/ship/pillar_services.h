@@ -75,6 +75,12 @@ int gj7ccx1(const int* model, const int* bearing, const char* bearing_cls, const
             const char* type, const double* value, const char* side, int* connection, int* ier,
             std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
             std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len);
+// The same with an offset (kept as the value) and an angle.
+int gj7ccx1a(const int* model, const int* bearing, const char* bearing_cls, const int* word, const char* text,
+             const int* connecting, const char* connecting_cls, const int* borne, const char* borne_cls,
+             const char* type, const double* offset, const double* angle, const char* side, int* connection,
+             int* ier, std::size_t bearing_cls_len, std::size_t text_len, std::size_t connecting_cls_len,
+             std::size_t borne_cls_len, std::size_t type_len, std::size_t side_len);
 int gj2xmc(const int* model, const int* connection, const char* cls, const int* part, const char* part_cls,
            const int* value, const int* word, int* ier, std::size_t cls_len, std::size_t part_cls_len);
 int gj2edx(const int* model, const int* word, const int* object, const char* object_cls, const int* zero,
@@ -91,6 +97,8 @@ namespace host::ship {
 int end_connection(int model, int member, int end, int* connection, int* element);
 // The side text gj7ccx1 kept with a connection (blank for none).
 std::string_view connection_side(int model, int connection);
+// The angle a connection was made with by gj7ccx1a (0 for another).
+double connection_angle(int model, int connection);
 void reset_connection_sides();
 
 }  // namespace host::ship

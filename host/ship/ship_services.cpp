@@ -31,6 +31,7 @@
 #include "host/ship/face_updates.h"
 #include "host/ship/member_sections.h"
 #include "host/ship/part_limits.h"
+#include "host/ship/part_positioning.h"
 #include "host/ship/part_contacts.h"
 #include "host/ship/part_links.h"
 #include "host/ship/plate_family.h"
@@ -385,6 +386,7 @@ void reset() {
     reset_face_services();
     reset_member_cuts();
     reset_part_refresh();
+    reset_positioning();
     host::kernel::solids::reset();
     g_debug = false;
 }

@@ -76,8 +76,6 @@ protected:
         elements_before_ = live_elements();
     }
     void TearDown() override {
-        // The member's marks are kept by the host beyond its reset.
-        host::ship::reset_positioning();
         hk::reset();
         host::extract::reset_piping_tables();
         ShipFixture::TearDown();
