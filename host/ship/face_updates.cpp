@@ -88,7 +88,7 @@ std::optional<Vector3> point_handed(int model, int object) {
     return it->second;
 }
 const std::vector<PartMove>& parts_moved() { return face_updates().moves; }
-const std::vector<EndApplied>& ends_applied() { return face_updates().ends; }
+const std::vector<EndApplied>& ends_reapplied() { return face_updates().ends; }
 void reset_face_updates() { face_updates() = FaceUpdates{}; }
 
 }  // namespace host::ship
@@ -104,17 +104,21 @@ int j70xol2(const int* model, const int* number, const int* contour, const doubl
         return hm::refuse(ier, hm::err::kBadValue, {}, {*number, count});
     hk::Played p;
     if (host::ship::plates::play(model, "J70XOL2", std::to_string(*number), p, ier)) return host::kFailed;
+    // What was made goes again when it cannot be handed out.
+    auto undo = [&](int* stack) {
+        int scratch = 0;
+        if (*stack) gusend(stack, &scratch);
+        if (hm::Model* m = hm::slot(*model))
+            for (int e : p.made) hm::erase_element(*m, e);
+        return host::kFailed;
+    };
     int stack = 0;
-    if (face_new_stack(4, &stack, ier)) return host::kFailed;
+    if (face_new_stack(4, &stack, ier)) return undo(&stack);
     for (int e : p.made) {
         int at = 0;
         unsigned char w[4];
         host::store_be32(w, static_cast<std::uint32_t>(e));
-        if (guspus(&stack, w, &at, ier)) {
-            int scratch = 0;
-            gusend(&stack, &scratch);
-            return host::kFailed;
-        }
+        if (guspus(&stack, w, &at, ier)) return undo(&stack);
     }
     *offsets = stack;
     *index = *number;
@@ -184,9 +188,15 @@ int gspicv(const int* model, const int* curve, int* plane, int* ier) {
     for (const hk::Vec& p : at)
         if (std::fabs(hk::dot(hk::sub(p, o), normal)) > tolerance)
             return host::fail(ier, host::post_error(host::ship::kNotPlanar, {}, {*curve}));
+    // The host's plane data: a row per coordinate of the origin and the two axes.
     const hk::Vec second = hk::cross(normal, first);
-    const double def[9] = {o[0], o[1], o[2], first[0], first[1], first[2], second[0], second[1], second[2]};
-    if (int e = hm::make_plane(*m, std::span<const double, 9>(def, 9), plane)) return host::fail(ier, e);
+    std::array<hm::Word, 9> w;
+    for (std::size_t row = 0; row < 3; ++row) {
+        w[3 * row] = hm::real_word(o[row]);
+        w[3 * row + 1] = hm::real_word(first[row]);
+        w[3 * row + 2] = hm::real_word(second[row]);
+    }
+    if (int e = hm::add_element(*m, hm::kind::kPlane, 1, w, plane)) return host::fail(ier, e);
     return host::succeed(ier);
 }
 
@@ -258,12 +268,13 @@ int j70bloc(const int* model, const int* member, const int* selector, double* po
 int sh2xmop2(const int* model, const int* member, const char* cls, const int* end, const int* value,
              const char* type, const int* first, const int* second, const int* third, int* ier, std::size_t cls_len,
              std::size_t type_len) {
-    (void)cls, (void)cls_len, (void)first, (void)second, (void)third;
+    (void)first, (void)second, (void)third;
     if (int e = host::journal::enter("SH2XMOP2", std::to_string(*member))) return host::fail(ier, e);
     if (face_object_known(model, member, ier)) return host::kFailed;
     if (*end != 1 && *end != 2) return hm::refuse(ier, hm::err::kBadValue, {}, {*end});
     append_undoably(face_updates().ends,
-                    host::ship::EndApplied{*member, *end, *value, std::string(host::rtrim(std::string_view(type, type_len)))});
+                    host::ship::EndApplied{*member, *end, *value, std::string(host::rtrim(std::string_view(cls, cls_len))),
+                                           std::string(host::rtrim(std::string_view(type, type_len)))});
     return host::succeed(ier);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ship/face_services.h"
 #include "host/ship/member_services.h"
 
 extern "C" {
@@ -26,7 +27,8 @@ int gj7mlimg(const int* model, const int* limit, const char* cls, const int* lin
 int gj0iml(const int* model, const int* object, const char* cls, const char* word, const int* first,
            const int* second, const double* point, double* out1, double* out2, int* ier, std::size_t cls_len,
            std::size_t word_len);
-// The plane of a planar curve: a new plane through its start. 2338 when its points lie on one line
+// The plane of a planar curve: a new plane through its start, in the host's plane data (a row per
+// coordinate of the origin and the two axes, as giwpln takes them). 2338 when its points lie on one line
 // (no single plane), 2339 when they lie on none.
 int gspicv(const int* model, const int* curve, int* plane, int* ier);
 // Moves a part by a transformation element (twelve values: a 3 x 3 matrix by columns, then a
@@ -63,15 +65,12 @@ struct PartMove {
     std::array<double, 12> values{};
     std::vector<std::string> options;
 };
-struct EndApplied {
-    int member = 0, end = 0, value = 0;
-    std::string type;
-};
 // What the services were given, in call order (each undone by the roll-back).
 std::optional<std::array<Vector3, 2>> limit_line(int model, int limit);
 std::optional<Vector3> point_handed(int model, int object);
 const std::vector<PartMove>& parts_moved();
-const std::vector<EndApplied>& ends_applied();
+// The ends sh2xmop2 applied again (as gj7cend's are kept: host/ship/face_services.h).
+const std::vector<EndApplied>& ends_reapplied();
 void reset_face_updates();
 
 }  // namespace host::ship

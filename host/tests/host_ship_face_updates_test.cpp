@@ -116,13 +116,21 @@ TEST_F(FaceUpdates, ThePlaneOfACurve) {
             EXPECT_EQ(got, 0);
             continue;
         }
-        const auto p = host::kernel::plane_form(*host::model::slot(kModel), got);
-        ASSERT_TRUE(p);
-        const auto n = p->normal();
+        // The plane data by rows: x, y and z of the origin, the first and the second axis.
+        unsigned char w[72];
+        const int nine = 9;
+        ASSERT_EQ(girmat(&kModel, &got, &nine, w, &ier), 0);
+        host::kernel::Vec o{}, u{}, v{};
+        for (std::size_t row = 0; row < 3; ++row) {
+            o[row] = host::load_be_f64(w + 24 * row);
+            u[row] = host::load_be_f64(w + 24 * row + 8);
+            v[row] = host::load_be_f64(w + 24 * row + 16);
+        }
+        const auto n = host::kernel::unit(host::kernel::cross(u, v));
         EXPECT_NEAR(std::fabs(host::kernel::dot(n, c.normal)), 1.0, 1e-12);
         // Through the curve's start.
         const auto start = host::kernel::curve_form(*host::model::slot(kModel), c.curve)->point(1, 0);
-        EXPECT_NEAR(host::kernel::dot(host::kernel::sub(start, p->o), n), 0.0, 1e-9);
+        EXPECT_NEAR(host::kernel::dot(host::kernel::sub(start, o), n), 0.0, 1e-9);
     }
 }
 
@@ -211,15 +219,15 @@ TEST_F(FaceUpdates, WhatObjectsAreGivenIsUndoneByTheRollBack) {
     ASSERT_EQ(ship::parts_moved().size(), 1u);
     EXPECT_EQ(ship::parts_moved()[0].values[10], 20.0);
     EXPECT_EQ(ship::parts_moved()[0].options, std::vector<std::string>{"NO TRANS PHS_LNK"});
-    ASSERT_EQ(ship::ends_applied().size(), 1u);
-    EXPECT_EQ(ship::ends_applied()[0].type, "SNIPED");
-    EXPECT_EQ(ship::ends_applied()[0].value, 7);
+    ASSERT_EQ(ship::ends_reapplied().size(), 1u);
+    EXPECT_EQ(ship::ends_reapplied()[0].end_word, "SNIPED");
+    EXPECT_EQ(ship::ends_reapplied()[0].word, 7);
 
     objects::rollback();
     EXPECT_FALSE(ship::point_handed(kModel, face_));
     EXPECT_FALSE(ship::limit_line(kModel, face_));
     EXPECT_TRUE(ship::parts_moved().empty());
-    EXPECT_TRUE(ship::ends_applied().empty());
+    EXPECT_TRUE(ship::ends_reapplied().empty());
     gusend(&options, &ier);
 }
 
