@@ -42,7 +42,7 @@ class FaceUpdates : public HostTest {
         host::model::put(kModel, host::model::make_model(1e5, 1.0));
         objects::define_class("F2FACE");
         int ier = 0;
-        face_ = objects::create(kModel, "F2FACE", &ier);
+        face_ = objects::create(kModel, "F2FACE  ", &ier);
         objects::checkpoint();
     }
     void TearDown() override {
@@ -196,9 +196,9 @@ TEST_F(FaceUpdates, WhatObjectsAreGivenIsUndoneByTheRollBack) {
     const double point[3] = {1, 2, 3};
     double out1 = -1, out2 = -1;
     const int one = 1, edge = line({0, 0, 0}, {5, 0, 0});
-    ASSERT_EQ(gj0iml(&kModel, &face_, "F2FACE", "        ", &one, &one, point, &out1, &out2, &ier, 8, 8), 0);
+    ASSERT_EQ(gj0iml(&kModel, &face_, "F2FACE  ", "        ", &one, &one, point, &out1, &out2, &ier, 8, 8), 0);
     EXPECT_EQ(out1 + out2, 0.0);
-    ASSERT_EQ(gj7mlimg(&kModel, &face_, "F2FACE", &edge, &ier, 8), 0);
+    ASSERT_EQ(gj7mlimg(&kModel, &face_, "F2FACE  ", &edge, &ier, 8), 0);
     const double values[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
     int transformation = 0, options = 0, at = 0;
     const int mode = 0, sixteen = 16;
@@ -207,11 +207,11 @@ TEST_F(FaceUpdates, WhatObjectsAreGivenIsUndoneByTheRollBack) {
     guspus(&options, "NO TRANS PHS_LNK", &at, &ier);
     int s[3] = {};
     const std::size_t lists = host::live_lists();
-    ASSERT_EQ(gj0ptx(&kModel, &face_, "F2FACE", &transformation, &options, &s[0], &s[1], &s[2], &ier, 8), 0);
+    ASSERT_EQ(gj0ptx(&kModel, &face_, "F2FACE  ", &transformation, &options, &s[0], &s[1], &s[2], &ier, 8), 0);
     EXPECT_EQ(host::live_lists(), lists + 3);
     for (int& h : s) gusend(&h, &ier);
     const int end = 2, value = 7;
-    ASSERT_EQ(sh2xmop2(&kModel, &face_, "F2FACE", &end, &value, "SNIPED  ", &one, &one, &one, &ier, 8, 8), 0);
+    ASSERT_EQ(sh2xmop2(&kModel, &face_, "F2FACE  ", &end, &value, "SNIPED  ", &one, &one, &one, &ier, 8, 8), 0);
 
     EXPECT_EQ(ship::point_handed(kModel, face_), (ship::Vector3{1, 2, 3}));
     ASSERT_TRUE(ship::limit_line(kModel, face_));
@@ -234,17 +234,17 @@ TEST_F(FaceUpdates, WhatObjectsAreGivenIsUndoneByTheRollBack) {
 TEST_F(FaceUpdates, BadArgumentsAreRefused) {
     int ier = -1;
     const int one = 1, three = 3, missing = face_ + 1000, edge = line({0, 0, 0}, {5, 0, 0});
-    EXPECT_EQ(sh2xmop2(&kModel, &face_, "F2FACE", &three, &one, "SNIPED  ", &one, &one, &one, &ier, 8, 8), 1);
+    EXPECT_EQ(sh2xmop2(&kModel, &face_, "F2FACE  ", &three, &one, "SNIPED  ", &one, &one, &one, &ier, 8, 8), 1);
     EXPECT_EQ(ier, host::model::err::kBadValue);
-    EXPECT_EQ(sh2xmop2(&kModel, &missing, "F2FACE", &one, &one, "SNIPED  ", &one, &one, &one, &ier, 8, 8), 1);
+    EXPECT_EQ(sh2xmop2(&kModel, &missing, "F2FACE  ", &one, &one, "SNIPED  ", &one, &one, &one, &ier, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kNoSuchObject);
     // A limit takes a line only.
     const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     int p = 0;
     ASSERT_EQ(giwpln(&kModel, plane, &p, &ier), 0);
-    EXPECT_EQ(gj7mlimg(&kModel, &face_, "F2FACE", &p, &ier, 8), 1);
+    EXPECT_EQ(gj7mlimg(&kModel, &face_, "F2FACE  ", &p, &ier, 8), 1);
     EXPECT_EQ(ier, host::model::err::kWrongKind);
-    EXPECT_EQ(gj7mlimg(&kModel, &missing, "F2FACE", &edge, &ier, 8), 1);
+    EXPECT_EQ(gj7mlimg(&kModel, &missing, "F2FACE  ", &edge, &ier, 8), 1);
     EXPECT_EQ(objects::pending_changes(), 0u);
 }
 
