@@ -464,4 +464,15 @@ int gj7mcor(const int* model, const int* part_a, const int* part_b, const int* p
 // plane, local connections, graphic attributes and the moved mark.
 int sh2com(const int* model, const int* part, const int* pile, const int* stack, int* ier);
 
+// ---- face contour and curved-member update
+// A face of a stiffened web brought back onto the web's free edge: a profile face's trace moved
+// onto it, a flame-burnt face's four limits rebuilt across it, or the face moved as a whole (by
+// an offset or angle change, or onto the edge's point); its graphic attributes kept and a profile
+// face's ends applied again.
+int sh2updf(const int* model, const int* face, const char* cls, const double* offset_change,
+            const double* angle_change, int* ier, std::size_t cls_len);
+// A member's trace brought up to date from its placement (straight) or its trace curve (curved),
+// its ends applied again; an end that cannot be applied again is stepped back over.
+int sh2updc(const int* model, const int* member, int* ier);
+
 }  // extern "C"

@@ -104,6 +104,18 @@ HeldSurfacePosition& held_surface_position() {
     return h;
 }
 
+}  // namespace
+
+namespace host::kernel {
+
+void hold_surface_position(std::uint64_t serial, double u, double v) {
+    held_surface_position() = {serial, true, u, v};
+}
+
+}  // namespace host::kernel
+
+namespace {
+
 bool surface_end_number(int value) {
     return value == 1 || value == 2;
 }
@@ -165,6 +177,31 @@ int gucsur(const int* result, int* index_u, double* u, int* index_v, double* v, 
     *index_u = *index_v = 1;
     *u = h.u;
     *v = h.v;
+    return host::succeed(ier);
+}
+
+int gspisf(const int* n, const int* face, const int* index_u, const double* u, const int* index_v,
+           const double* v, int* plane, int* ier) {
+    *plane = 0;
+    if (int e = host::journal::enter("GSPISF", host::kernel::key_of({*face, *index_u, *index_v})))
+        return host::fail(ier, e);
+    Model* m = host::model::model_arg(n, ier);
+    if (!m) return host::kFailed;
+    const host::model::Word* r = host::model::element_arg(*m, *face, ier);
+    if (!r) return host::kFailed;
+    const auto b = host::model::block(r);
+    double def[host::kernel::kSurfaceDefinitionReals];
+    SurfaceFrame f;
+    if (b.size() >= host::kernel::kSurfaceDefinitionReals)
+        for (std::size_t i = 0; i < host::kernel::kSurfaceDefinitionReals; ++i) def[i] = host::model::get_real(b[i]);
+    if (b.size() < host::kernel::kSurfaceDefinitionReals || !surface_frame(def, f))
+        return host::model::refuse(ier, host::model::err::kWrongKind, {}, {*face, host::model::header(r).type});
+    if (*index_u < 1 || *index_v < 1 || !std::isfinite(*u) || !std::isfinite(*v))
+        return host::model::refuse(ier, host::model::err::kBadValue, {}, {*face});
+    const Vec at = surface_along(surface_along(f.origin, f.first, *u), f.second, *v);
+    const double touching[9] = {at[0], at[1], at[2], def[3], def[4], def[5], def[6], def[7], def[8]};
+    if (int e = host::model::make_plane(*m, std::span<const double, 9>(touching, 9), plane))
+        return host::fail(ier, e);
     return host::succeed(ier);
 }
 

@@ -16,6 +16,8 @@ int read_ditto(const int* n, const int* ditto, int type, std::size_t skip, std::
     const Word* r = kind_arg(*m, *ditto, type, 0, ier);
     if (!r) return host::kFailed;
     const auto b = block(r);
+    // A ditto too short for its placement is damaged, not read past its end.
+    if (b.size() < skip + count) return refuse(ier, err::kWrongKind, {}, {*ditto, header(r).type});
     *detail = get32(b[0], 0);
     for (std::size_t i = 0; i < count; ++i) out[i] = get_real(b[skip + i]);
     return host::succeed(ier);

@@ -186,6 +186,20 @@ int create(int model, std::string_view cls, int* ier, std::string_view type, std
     return handle;
 }
 
+void record_change(std::function<void()> undo) { journal(std::move(undo)); }
+
+int adopt(Ref r, std::string_view cls) {
+    if (!class_known(cls)) return post_error(err::kNoSuchClass, {trim(cls)});
+    const model::Model* m = model::slot(r.model);
+    if (!m) return post_error(err::kNoModel, {}, {r.model});
+    if (!model::record(*m, r.object) || live(r)) return no_object(r);
+    Object o;
+    o.cls = key(cls);
+    store().objects[r] = std::move(o);
+    journal([r] { store().objects.erase(r); });
+    return 0;
+}
+
 int remove(Ref r) {
     Store& s = store();
     Object* o = live(r);

@@ -7,6 +7,7 @@
 // The class tree, the attribute schema and the relation inverses are the host's declarations and
 // outlive both: they are not journaled.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -99,6 +100,9 @@ struct Link {
 // Creates an object of a known class in a model (its type-40 element); gives it or 0 (ier set).
 int create(int model, std::string_view cls, int* ier, std::string_view type = {}, std::string_view name = {},
            std::string_view identifier = {}, int element = 0);
+// Makes an existing element of a model an object of a known class, as the host links graphic
+// elements (a detail's ditto, a contour piece) to objects; the element stays when it is undone.
+int adopt(Ref r, std::string_view cls);
 // Deletes an object with its links and marks; kStillLinked while a holder's link holds it. Its
 // element goes when the change is accepted.
 int remove(Ref r);
@@ -171,6 +175,8 @@ void checkpoint();
 void rollback();
 // Changes made since the last checkpoint.
 std::size_t pending_changes();
+// A change a host service keeps beside the layer, which rollback() undoes with the layer's own.
+void record_change(std::function<void()> undo);
 
 // The whole layer as text, one line per object, link, work mode (for tests and dumps).
 std::string print();

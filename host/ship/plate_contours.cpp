@@ -12,6 +12,7 @@
 #include "host/journal/journal.h"
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/declared.h"
+#include "host/kernel/surface_crossings.h"
 #include "host/kernel/planar_intersections.h"
 #include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
@@ -40,6 +41,9 @@ int plate_crossing(const int* model, std::string_view routine, int key, int* sta
     if (count) *count = static_cast<int>(p.made.size());
     *point = p.made.empty() ? 0 : p.made.front();
     hk::hold_results(p.made);
+    // A crossing declared with its surface position (u, v) leaves it for gucsur.
+    if (p.reals.size() >= 2)
+        if (const hm::Model* m = hm::slot(*model)) hk::hold_surface_position(m->serial, p.reals[0], p.reals[1]);
     return host::succeed(ier);
 }
 

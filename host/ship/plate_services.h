@@ -87,7 +87,8 @@ int gj7rsup(const int* model, const int* part, int* support, double* distance, i
 // ---- trace and end points
 
 // A straight or curved trace and a surface: a point, with status 1 where they do not meet
-// (declared, key: the surface).
+// (declared, key: the surface); declared reals u and v are the surface position it leaves for
+// gucsur.
 int gsoxls(const int* model, const int* trace, const int* surface, int* status, int* count, int* point, int* ier);
 int gsoxcs(const int* model, const int* trace, const int* surface, int* status, int* count, int* point, int* ier);
 // A straight trace and a plane: the point where the line crosses it (status 0), status 2 and no

@@ -28,6 +28,7 @@
 #include "host/mmsession/objects.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/face_updates.h"
 #include "host/ship/member_sections.h"
 #include "host/ship/part_limits.h"
 #include "host/ship/part_positioning.h"
@@ -387,6 +388,7 @@ void reset() {
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
+    reset_face_updates();
     reset_face_services();
     reset_member_cuts();
     reset_part_refresh();

@@ -345,3 +345,66 @@ TEST_F(PillarGeometry, AFailingHostCallInAnUpdateLeavesNoTemporaryAndNoStack) {
 }
 
 }  // namespace pillar_geometry_test
+
+namespace pillar_geometry_test {
+
+// Curved support faces: each end without a doubler is cut at the plane that touches its face
+// where the pillar line crosses it.
+TEST_F(PillarGeometry, ACurvedSupportFaceIsReplacedByItsTouchingPlane) {
+    ship_with_ends(false, false);
+    // The faces kept: the upper deck's underside (type 16) for end 1, the lower deck's top
+    // (type 5) for end 2.
+    ship::set_support_face(kModel, upper, 1, {0, 0, 2990}, {0, 0, -1}, 16);
+    ship::set_support_face(kModel, lower, 0, {0, 0, 0}, {0, 0, 1}, 5);
+    declare_distances();
+    for (const std::array<double, 2> at : {std::array<double, 2>{10, 5}, std::array<double, 2>{3, 4}}) {
+        host::kernel::Answer a;
+        a.creates = {{1, 1, std::vector<std::int32_t>(6, 0)}};
+        a.reals = {at[0], at[1]};
+        host::kernel::declare("GSOXLS", "", a);
+    }
+    const int elements = live_elements();
+    const std::size_t lists = host::live_lists();
+    const Rebuilt r = rebuild();
+    ASSERT_EQ(r.result, 0) << r.ier;
+    const auto& limits = ship::limits_made();
+    ASSERT_EQ(limits.size(), 2u);
+    // Each face's origin moved by u along its first axis and v along its second.
+    const struct {
+        int index;
+        ship::Point3 origin, normal;
+    } want[] = {{2, {5, 10, 2990}, {0, 0, -1}}, {1, {4, -3, 0}, {0, 0, 1}}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(limits[i].index, want[i].index);
+        expect_near(limits[i].origin, want[i].origin);
+        expect_near(limits[i].normal, want[i].normal);
+    }
+    EXPECT_EQ(live_elements(), elements);
+    EXPECT_EQ(host::live_lists(), lists);
+}
+
+TEST_F(PillarGeometry, AFailureAtACurvedFaceLeavesNoTemporary) {
+    for (const char* routine : {"GSOXLS", "GUCSUR", "GSPISF"}) {
+        SCOPED_TRACE(routine);
+        ship_with_ends(false, false);
+        ship::set_support_face(kModel, upper, 1, {0, 0, 2990}, {0, 0, -1}, 47);
+        declare_distances();
+        host::kernel::Answer a;
+        a.creates = {{1, 1, std::vector<std::int32_t>(6, 0)}};
+        a.reals = {1, 2};
+        host::kernel::declare("GSOXLS", "", a);
+        host::journal::fail(routine, 9100);
+        const int elements = live_elements();
+        const std::size_t lists = host::live_lists();
+        const Rebuilt r = rebuild();
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(r.ier, 9100);
+        EXPECT_EQ(live_elements(), elements);
+        EXPECT_EQ(host::live_lists(), lists);
+        guerjo();
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace pillar_geometry_test

@@ -241,3 +241,86 @@ TEST_F(PlateReader, AWebPlatesLimitsCarryTheirExclusionGroups) {
 }
 
 }  // namespace plate_reader_test
+
+namespace plate_reader_test {
+
+// The last edge's contour group holds a space ditto of the detail "DET-A".
+class DetailLimit : public PlateReader {
+protected:
+    int ditto_of(const std::string& detail_id) {
+        // The detail is a line here, which the duplication copies as it would a detail.
+        int ier = 0;
+        const double a[3] = {0, 0, 0}, b[3] = {100, 0, 0};
+        const int ends = 1, n = static_cast<int>(detail_id.size());
+        EXPECT_EQ(gcwln(&kModel, a, &ends, b, &ends, &detail_, &ier), 0);
+        EXPECT_EQ(gicide(&kModel, &detail_, &n, detail_id.data(), &ier, detail_id.size()), 0);
+        std::vector<host::model::Word> block(13);
+        host::model::set32(block[0], 0, detail_);
+        for (std::size_t i = 1; i < 13; ++i) block[i] = host::model::real_word(i == 1 || i == 5 || i == 9 ? 1.0 : 0.0);
+        int ditto = 0;
+        EXPECT_EQ(host::model::add_element(*host::model::slot(kModel), host::model::kind::kSpaceDitto, 1, block, &ditto), 0);
+        EXPECT_EQ(objects::adopt({kModel, ditto}, "F3DGRAPH"), 0);
+        return ditto;
+    }
+    void SetUp() override {
+        PlateReader::SetUp();
+        objects::define_class("F3DGRAPH");
+        d_ = deck();
+        OwnedGroup group(d_.edges[3]);
+        objects::link({kModel, group.object}, "HAS", "HAS_GRPH", {kModel, ditto_of("DET-A-IDENTIFIER-LONG")});
+        objects::checkpoint();
+    }
+    // The contour group of an edge, as the deck made it.
+    struct OwnedGroup {
+        int object = 0;
+        explicit OwnedGroup(int edge) {
+            const std::vector<objects::Ref> g = objects::related({kModel, edge}, "HAS", "HAS_GRPH");
+            EXPECT_EQ(g.size(), 1u);
+            if (!g.empty()) object = g.front().object;
+        }
+    };
+    // The last group read: the last edge's contour limit.
+    std::string detail_name(int* result, int* ier) {
+        Lists l;
+        *result = read(d_.plate, 300, 1, l, ier);
+        const std::vector<ReadGroup> g = l.groups();
+        return g.empty() ? "(none)" : g.back().value(265);
+    }
+    Deck d_;
+    int detail_ = 0;
+};
+
+TEST_F(DetailLimit, TheDetailGivesTheLimitItsName) {
+    const struct {
+        bool named, known;
+        int refusal;  // of the name read
+        const char* name;
+        int result, error, copies;
+    } cases[] = {
+        {false, false, 0, "DET-A-IDENTIFIER-LONG", 0, 0, 0},
+        // A named detail goes by its 16-character name when the active model knows it.
+        {true, true, 0, "DET-A-IDENTIFIER", 0, 0, 0},
+        // Outside the active model it is brought in and keeps its identifier.
+        {true, false, 402, "DET-A-IDENTIFIER-LONG", 0, 0, 1},
+        {true, false, 403, "DET-A-IDENTIFIER-LONG", 0, 0, 1},
+        // Any other refusal ends the read before the limit's group.
+        {true, false, 9100, "", 1, 9100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::to_string(c.refusal));
+        host::ship::set_element_data(kModel, detail_, 0, c.named ? 1 : 0);
+        if (c.known) host::model::set_element_name(*host::model::slot(kModel), 1000, "DET-A-IDENTIFIER", detail_);
+        if (c.refusal) host::journal::fail("GIRAD1", c.refusal);
+        const int before = live_elements();
+        int result = -1, ier = -1;
+        EXPECT_EQ(detail_name(&result, &ier), c.name);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(ier, c.error);
+        EXPECT_EQ(live_elements() - before, c.copies);
+        EXPECT_EQ(objects::pending_changes(), 0u);
+        guerjo();
+        host::journal::reset();
+    }
+}
+
+}  // namespace plate_reader_test

@@ -13,12 +13,14 @@
 #include "host/kernel/matrix_services.h"
 #include "host/kernel/reference_patches.h"
 #include "host/kernel/skin_kernels.h"
+#include "host/kernel/surface_crossings.h"
 #include "host/kernel/vector_routines.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/ship/pillar_services.h"
+#include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
 #include "hulparts/neighbours/free_parts.h"
@@ -30,6 +32,8 @@ namespace {
 
 constexpr int kLimitAgainPillar = 7158;
 constexpr double kSquarePillar = 1.0e-12;
+// The host types of the support faces that are not flat.
+constexpr int kCurvedFacePillar[] = {5, 6, 16, 47};
 
 using PillarVec = std::array<double, 3>;
 
@@ -293,9 +297,25 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         if (erase(sides[1 - kept])) return fail();
     }
 
-    // An end without a doubler is limited by its support's face.
+    // An end without a doubler is limited by its support's face; a curved face by the plane that
+    // touches it where the pillar meets it.
     for (int k = 0; k < 2; ++k) {
         if (slot[k].wanted) continue;
+        int face_type = 0, form = 0;
+        if (girtps(model, &face[k], &face_type, &form, ier)) return fail();
+        if (std::find(std::begin(kCurvedFacePillar), std::end(kCurvedFacePillar), face_type) != std::end(kCurvedFacePillar)) {
+            int status = 0, count = 0, crossing = 0, index_u = 0, index_v = 0, plane = 0;
+            double u = 0, v = 0;
+            const int first = 1;
+            if (gsoxls(model, &line, &face[k], &status, &count, &crossing, ier)) return fail();
+            if (crossing) temporaries.push_back(crossing);
+            if (gucsur(&first, &index_u, &u, &index_v, &v, ier) ||
+                gspisf(model, &face[k], &index_u, &u, &index_v, &v, &plane, ier))
+                return fail();
+            temporaries.push_back(plane);
+            if (erase(face[k]) || (crossing && erase(crossing))) return fail();
+            face[k] = plane;
+        }
         if (!read && gwrsgr(model, pillar, &geometry, ier)) return fail();
         read = true;
         const int limit = k == 0 ? 2 : 1;

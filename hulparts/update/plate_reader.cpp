@@ -20,6 +20,7 @@
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
+#include "hulparts/neighbours/structure_geometry.h"
 #include "hulparts/ship_errors.h"
 #include "hulparts/update/record_groups.h"
 #include "hulparts/value_pile.h"
@@ -33,6 +34,9 @@ constexpr int kCollectedPlateReader = 300;
 constexpr int kWholePartPlateReader = 34, kPlanePlateReader = 40, kLimitPlateReader = 1;
 constexpr int kDefaultLabelPlateReader = 148, kSideLabelPlateReader = 149, kFlameBurntLabelPlateReader = 299;
 constexpr std::size_t kIdLenPlateReader = 72, kNameLenPlateReader = 16;
+constexpr int kDetailNameCodePlateReader = 1000;
+// The two answers of the name read for a detail outside the active model.
+constexpr int kNotInModelPlateReader = 402, kNotActivePlateReader = 403;
 
 struct PlateLimitKind {
     const char* name;
@@ -267,6 +271,27 @@ class PlateReader {
         return limit_name(edge, ier);
     }
 
+    // A detail the host marks as named goes by its code-1000 name; one that name does not reach in
+    // the active model is brought into it.
+    int detail_name(int detail, std::string* name, int* ier) {
+        int first = 0, named = 0;
+        if (girele(model_, &detail, &first, &named, ier)) return host::kFailed;
+        if (named == 0) return host::kOk;
+        const int one = 1, code = kDetailNameCodePlateReader, len = static_cast<int>(kNameLenPlateReader);
+        const std::string short_name = name->substr(0, kNameLenPlateReader);
+        int found = 0;
+        if (!girad1(&one, &code, &len, short_name.data(), &found, ier, short_name.size())) {
+            *name = short_name;
+            name->resize(kIdLenPlateReader, ' ');
+            return host::kOk;
+        }
+        if (*ier != kNotInModelPlateReader && *ier != kNotActivePlateReader) return host::kFailed;
+        *ier = 0;
+        gj0rjo();
+        int copy = 0;
+        return hulparts::geometry::sh2gdup(model_, &detail, &copy, ier);
+    }
+
     int contour(int index, int* ier) {
         int edge = edge_list_[index];
         std::string name(kIdLenPlateReader, ' ');
@@ -298,6 +323,7 @@ class PlateReader {
                     giride(model_, &detail, &length, id, ier, sizeof id))
                     return host::kFailed;
                 name.assign(id, sizeof id);
+                if (detail_name(detail, &name, ier)) return host::kFailed;
             } else if (element_type == 1) {
                 unsigned char data[24];
                 const int words = 3;
