@@ -1,0 +1,2 @@
+// Holds the precompiled standard headers that every library and module reuses.
+#include <string>
