@@ -31,9 +31,10 @@
 # is built from instead (vlk_module_objects): each source is compiled once, with the module's
 # flags.
 
-# Each unit of a module or test program parses the standard headers and compiles their inline
-# code once more: wider units cost less in all, and the larger programs still have several.
-set(VLK_UNITY_BATCH 16 CACHE STRING "Files to a unity unit of a module or test program")
+# Each unit parses the standard headers and compiles their inline code once more, so wider units
+# cost less in all; but the files of a module or test program are only known not to clash in the
+# units of 8 they have been built in.
+set(VLK_UNITY_BATCH 8 CACHE STRING "Files to a unity unit of a module or test program")
 
 # The standard headers most sources include, precompiled once for every library and module (the
 # test programs have GoogleTest's instead). The library code's flags are the same throughout, so
