@@ -36,43 +36,6 @@
 # units of 8 they have been built in.
 set(VLK_UNITY_BATCH 8 CACHE STRING "Files to a unity unit of a module or test program")
 
-# The standard headers most sources include, precompiled once for every library and module (the
-# test programs have GoogleTest's instead). The library code's flags are the same throughout, so
-# that one header serves them all; what a library defines for itself the headers do not use.
-# Under clang only: g++ 12 inlines differently with the header precompiled and then takes some of
-# the standard library's string joins for reads out of bounds, a false alarm.
-function(vlk_library_pch target)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    return()
-  endif()
-  if(NOT TARGET vlk_library_pch)
-    add_library(vlk_library_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/library_pch.cpp)
-    target_precompile_headers(vlk_library_pch PRIVATE <algorithm> <array> <cmath> <cstddef>
-      <cstdint> <cstdio> <cstdlib> <cstring> <filesystem> <functional> <map> <memory> <set>
-      <string> <string_view> <utility> <vector>)
-    target_compile_options(vlk_library_pch PRIVATE -Xclang -fno-pch-timestamp)
-    vlk_pch_owner(vlk_library_pch)
-  endif()
-  target_precompile_headers(${target} REUSE_FROM vlk_library_pch)
-  # Its objects are built once the header and its checksum are.
-  add_dependencies(${target} vlk_library_pch)
-  # ccache can keep what uses a clang precompiled header only when it carries no time stamp.
-  target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-endfunction()
-
-# Under clang, the precompiled header that other targets reuse gets the checksum beside it.
-function(vlk_pch_owner target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # clang's precompiled header holds the paths of this build: ccache keys its users on the
-    # checksum beside it instead (pch_external_checksum), which holds none.
-    set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.pch)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -DPCH=${pch} -DCOMPILER=${CMAKE_CXX_COMPILER}
-              -P ${CMAKE_SOURCE_DIR}/cmake/pch_checksum.cmake
-      VERBATIM)
-  endif()
-endfunction()
-
 function(vlk_unity target)
   cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
   if(NOT U_BATCH)
@@ -80,10 +43,6 @@ function(vlk_unity target)
   endif()
   if(VLK_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${U_BATCH})
-  endif()
-  get_target_property(type ${target} TYPE)
-  if(NOT type STREQUAL "EXECUTABLE")
-    vlk_library_pch(${target})
   endif()
 endfunction()
 
@@ -106,8 +65,6 @@ function(vlk_module name)
   set_source_files_properties(${gen} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(NOT M_NO_UNITY)
     vlk_unity(${name} BATCH ${VLK_UNITY_BATCH})
-  else()
-    vlk_library_pch(${name})
   endif()
   set(sources)
   foreach(source ${M_SOURCES})
@@ -209,7 +166,15 @@ function(vlk_test name)
     target_link_libraries(vlk_test_pch PRIVATE GTest::gtest GTest::gtest_main)
     target_precompile_headers(vlk_test_pch PRIVATE <gtest/gtest.h>)
     vlk_test_code(vlk_test_pch)
-    vlk_pch_owner(vlk_test_pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # clang's precompiled header holds the paths of this build: ccache keys its users on the
+      # checksum beside it instead (pch_external_checksum), which holds none.
+      set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/vlk_test_pch.dir/cmake_pch.hxx.pch)
+      add_custom_command(TARGET vlk_test_pch POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DPCH=${pch} -DCOMPILER=${CMAKE_CXX_COMPILER}
+                -P ${CMAKE_SOURCE_DIR}/cmake/pch_checksum.cmake
+        VERBATIM)
+    endif()
   endif()
   target_precompile_headers(${name} REUSE_FROM vlk_test_pch)
   # Its objects are built once the header and its checksum are.

@@ -1,2 +1,0 @@
-// Holds the precompiled standard headers that every library and module reuses.
-#include <string>
