@@ -20,11 +20,21 @@
 #       32). Sized for 2 cores: few units keep the headers parsed once per unit, while every library
 #       still has several so that no single unit holds a build up.
 #
-# Every module and test program is a unity build too (batches of 8 files), unless NO_UNITY says
-# it still holds files that clash. The rule for a new file: names of internal linkage (anonymous
-# namespace, static) must be distinct from those of every other file of the same target, and no
-# file may bring such a name in with a using-declaration that another file defines for itself.
-# Suffix a file's own helper with what the file is about, or share one definition in a header.
+# Every module and test program is a unity build too (batches of VLK_UNITY_BATCH files), unless
+# NO_UNITY says it still holds files that clash. The rule for a new file: names of internal
+# linkage (anonymous namespace, static) must be distinct from those of every other file of the
+# same target, and no file may bring such a name in with a using-declaration that another file
+# defines for itself. Suffix a file's own helper with what the file is about, or share one
+# definition in a header.
+#
+# A test program or benchmark that takes all of a module's sources links the objects the module
+# is built from instead (vlk_module_objects): each source is compiled once, with the module's
+# flags.
+
+# Each unit parses the standard headers and compiles their inline code once more, so wider units
+# cost less in all; but the files of a module or test program are only known not to clash in the
+# units of 8 they have been built in.
+set(VLK_UNITY_BATCH 8 CACHE STRING "Files to a unity unit of a module or test program")
 
 function(vlk_unity target)
   cmake_parse_arguments(U "" "BATCH" "" ${ARGN})
@@ -50,9 +60,19 @@ function(vlk_module name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
                         LIBRARY_OUTPUT_DIRECTORY ${VLK_MODULE_DIR})
   target_link_libraries(${name} PRIVATE vlkhost_core ${M_LIBS})
+  # Its own object, so that the others can serve a test program (vlk_module_objects) and a change
+  # of the stamp recompiles it alone.
+  set_source_files_properties(${gen} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(NOT M_NO_UNITY)
-    vlk_unity(${name} BATCH 8)
+    vlk_unity(${name} BATCH ${VLK_UNITY_BATCH})
   endif()
+  set(sources)
+  foreach(source ${M_SOURCES})
+    get_filename_component(source ${source} ABSOLUTE)
+    list(APPEND sources ${source})
+    set_property(GLOBAL PROPERTY VLK_MODULE_OF_${source} ${name})
+  endforeach()
+  set_target_properties(${name} PROPERTIES VLK_SOURCES "${sources}" VLK_LIBS "${M_LIBS}")
   set_property(GLOBAL APPEND PROPERTY VLK_MODULES ${name})
 endfunction()
 
@@ -74,6 +94,42 @@ function(vlk_test_code target)
   endif()
 endfunction()
 
+# Sets <sources_var> to <sources> with every module whose sources are all among them replaced by
+# the objects the module is built from (without its module header), and <libs_var> to what those
+# need: a test program or benchmark that takes a module's sources links the module's objects
+# instead of compiling its sources again.
+function(vlk_module_objects sources_var libs_var)
+  set(sources)
+  set(modules)
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE)
+    get_property(module GLOBAL PROPERTY VLK_MODULE_OF_${path})
+    list(APPEND sources ${path})
+    if(module)
+      list(APPEND modules ${module})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES modules)
+  set(libs)
+  foreach(module ${modules})
+    get_target_property(module_sources ${module} VLK_SOURCES)
+    set(all ON)
+    foreach(source ${module_sources})
+      if(NOT source IN_LIST sources)
+        set(all OFF)
+      endif()
+    endforeach()
+    if(all)
+      list(REMOVE_ITEM sources ${module_sources})
+      list(APPEND sources "$<FILTER:$<TARGET_OBJECTS:${module}>,EXCLUDE,_module_header\\.cpp\\.o>")
+      get_target_property(module_libs ${module} VLK_LIBS)
+      list(APPEND libs vlkhost_core ${module_libs})
+    endif()
+  endforeach()
+  set(${sources_var} ${sources} PARENT_SCOPE)
+  set(${libs_var} ${libs} PARENT_SCOPE)
+endfunction()
+
 function(vlk_test name)
   cmake_parse_arguments(T "NO_UNITY" "" "SOURCES;LIBS;MODULES;PATHS;TEST_PROPERTIES" ${ARGN})
   set(paths_sources)
@@ -90,17 +146,19 @@ function(vlk_test name)
     file(CONFIGURE OUTPUT ${dir}/vlk_test_paths.cpp CONTENT "${defs}" @ONLY)
     set(paths_sources ${dir}/vlk_test_paths.cpp)
   endif()
-  add_executable(${name} ${T_SOURCES} ${paths_sources})
+  vlk_module_objects(sources module_libs ${T_SOURCES})
+  add_executable(${name} ${sources} ${paths_sources})
   if(paths_sources)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_paths)
   endif()
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${module_libs} GTest::gtest GTest::gmock
+                        GTest::gtest_main)
   if(T_MODULES)
     add_dependencies(${name} ${T_MODULES})
   endif()
   vlk_test_code(${name})
   if(NOT T_NO_UNITY)
-    vlk_unity(${name} BATCH 8)
+    vlk_unity(${name} BATCH ${VLK_UNITY_BATCH})
   endif()
   if(NOT TARGET vlk_test_pch)
     # GoogleTest's header, parsed once for all test programs instead of once per file.
