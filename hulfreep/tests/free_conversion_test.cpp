@@ -18,6 +18,8 @@
 #include "host/ship/member_services.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_family.h"
+#include "host/ship/ship_services.h"
+#include "host/ship/support_objects.h"
 #include "hulfreep/tests/conversion_fakes.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
@@ -265,6 +267,30 @@ TEST_F(FreeConversion, DonePartsRefreshedOthersLeft) {
     EXPECT_EQ(refreshed, (std::vector<std::string>{"SH2CDAT " + std::to_string(done), "SH2SDRG " + std::to_string(done)}));
     EXPECT_EQ(body(), (std::vector<std::string>{"/", "/", "/ " + std::string(52, '-'), "/",
                                                 "/     0 part(s) failed during conversion", "/"}));
+}
+
+// A done part's refresh stands when a later part's conversion fails and is rolled back.
+TEST_F(FreeConversion, RefreshSurvivesALaterRollBack) {
+    for (const char* c : {"F2CXLOCR", "J7SHETY0"}) objects::define_class(c);
+    objects::define_class("J7SHETY1", "J7SHETY0");
+    objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+    const int done = instance("F2BPLATE", "DONE SHEET");
+    host::ship::set_part_type(kModel, done, "J7SHETY1");
+    host::ship::set_support_element(kModel, done, element(4));
+    host::ship::set_design_words(kModel, done, 11, {0, 0, 0, 0, 0, 0, 1, 0, 0});
+    const int failing = instance("F2BPLATE", "FAILING PLATE");
+    seen().failing.insert(failing);
+    auto located = [&] {
+        int n = 0;
+        for (const auto& r : objects::related({kModel, done}, "BELONGS", "LOG_LINK"))
+            n += objects::find(r)->cls == "F2CXLOCR";
+        return n;
+    };
+    ASSERT_EQ(located(), 0);
+    const Run r = convert({done, failing});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(r.failed, std::vector<int>{failing});
+    EXPECT_EQ(located(), 1) << "the refresh made the sheet's location connection";
 }
 
 // A part replaced by its conversion, one whose conversion fails and a plate split through its
