@@ -1,6 +1,7 @@
 // The free-part conversion command on the ship fixture: what is converted, in which order, what
 // the result lists and the FREESTR report say, and what is deleted at the end.
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -364,6 +365,27 @@ TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
     for (std::size_t at = r.out.find("Processing part"); at != std::string::npos; at = r.out.find("Processing part", at + 1))
         lines.push_back(r.out.substr(at, r.out.find('\n', at) - at));
     EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21"}));
+}
+
+// A large selection, every part in it twice, is sorted, ordered and converted in time that grows
+// with its size, not with its square.
+TEST_F(FreeConversion, LargeSelectionStaysLinear) {
+    constexpr int kParts = 20000;
+    int selection = 0, ier = 0;
+    const int four = 4;
+    gusini(&four, &selection, &ier);
+    std::vector<int> parts;
+    for (int i = 0; i < kParts; ++i) parts.push_back(instance(i % 2 ? "F2BPLATE" : "F8MEMPHY", ""));
+    for (int round = 0; round < 2; ++round)
+        for (int p : parts) hulfreep_push(selection, p);
+    const auto start = std::chrono::steady_clock::now();
+    const Run r = convert(selection);
+    const auto took = std::chrono::steady_clock::now() - start;
+    free_list(&selection);
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(seen().converted, parts);
+    // A few hundred milliseconds here; scanning the lists once per part takes seconds.
+    EXPECT_LT(took, std::chrono::seconds(2)) << std::chrono::duration<double>(took).count() << " s";
 }
 
 // The model is compacted after each part while its storage runs short.
