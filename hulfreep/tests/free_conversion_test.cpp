@@ -368,24 +368,28 @@ TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
 }
 
 // A large selection, every part in it twice, is sorted, ordered and converted in time that grows
-// with its size, not with its square.
+// with its size, not with its square: four times the parts take about four times as long.
 TEST_F(FreeConversion, LargeSelectionStaysLinear) {
-    constexpr int kParts = 20000;
-    int selection = 0, ier = 0;
-    const int four = 4;
-    gusini(&four, &selection, &ier);
-    std::vector<int> parts;
-    for (int i = 0; i < kParts; ++i) parts.push_back(instance(i % 2 ? "F2BPLATE" : "F8MEMPHY", ""));
-    for (int round = 0; round < 2; ++round)
-        for (int p : parts) hulfreep_push(selection, p);
-    const auto start = std::chrono::steady_clock::now();
-    const Run r = convert(selection);
-    const auto took = std::chrono::steady_clock::now() - start;
-    free_list(&selection);
-    ASSERT_EQ(r.status, 0) << r.ier;
-    EXPECT_EQ(seen().converted, parts);
-    // A few hundred milliseconds here; scanning the lists once per part takes seconds.
-    EXPECT_LT(took, std::chrono::seconds(2)) << std::chrono::duration<double>(took).count() << " s";
+    auto seconds = [&](int n) {
+        int selection = 0, ier = 0;
+        const int four = 4;
+        gusini(&four, &selection, &ier);
+        std::vector<int> parts;
+        for (int i = 0; i < n; ++i) parts.push_back(instance(i % 2 ? "F2BPLATE" : "F8MEMPHY", ""));
+        for (int round = 0; round < 2; ++round)
+            for (int p : parts) hulfreep_push(selection, p);
+        seen().converted.clear();
+        const auto start = std::chrono::steady_clock::now();
+        const Run r = convert(selection);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        free_list(&selection);
+        EXPECT_EQ(r.status, 0) << r.ier;
+        EXPECT_EQ(seen().converted, parts);
+        return took.count();
+    };
+    const double small = seconds(4000), large = seconds(16000);
+    // Scanning the lists once per part makes the ratio well above ten.
+    EXPECT_LT(large, 8 * small) << small << " s, then " << large << " s";
 }
 
 // The model is compacted after each part while its storage runs short.
