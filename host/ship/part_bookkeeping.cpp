@@ -24,7 +24,13 @@ int book(const char* routine, const int* model, std::initializer_list<int> key, 
 
 extern "C" {
 
-int sh2sdrg(const int* model, const int* part, int* ier) { return book("SH2SDRG", model, {*part}, ier); }
+int sh2sdrg(const int* model, const int* part, int* ier) {
+    if (book("SH2SDRG", model, {*part}, ier)) return host::kFailed;
+    // A refreshed part is accepted as a step of its own, as a dated one is: a later roll-back
+    // drops what was done after it, not the refresh.
+    host::objects::checkpoint();
+    return host::kOk;
+}
 
 int sh2date(const int* model, const int* part, const int* representation, const int* option, int* ier) {
     (void)option;

@@ -3,6 +3,7 @@
 // to the FREESTR report, and the supports nothing uses any more are deleted at the end.
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "host/binder/binder.h"
@@ -56,20 +57,13 @@ int stored_word(int object) {
     return word;
 }
 
-int in_list(int list, int object, bool* found, int* ier) {
-    *found = false;
-    if (list == 0) return host::kOk;
-    const int word = stored_word(object);
-    int position = 0, hit = 0;
-    if (egrpil(&list, &word, &position, &hit, ier)) return host::kFailed;
-    *found = hit != 0;
+// Pushes an object not yet in the list; what the list holds is kept beside it, so that a large
+// selection is not scanned once per part.
+int push_once(int* list, std::unordered_set<int>& held, int object, int* ier) {
+    if (held.count(object)) return host::kOk;
+    if (hulfreep::push_handle(list, object, ier)) return host::kFailed;
+    held.insert(object);
     return host::kOk;
-}
-
-int push_once(int* list, int object, int* ier) {
-    bool found = false;
-    if (in_list(*list, object, &found, ier)) return host::kFailed;
-    return found ? host::kOk : hulfreep::push_handle(list, object, ier);
 }
 
 // The 72-character names of a list of them.
@@ -180,6 +174,7 @@ int order_parts(ConversionRun& run, int* ier) {
     run.parts.reset();
     const int four = 4;
     if (gusini(&four, &run.parts.handle, ier)) return host::kFailed;
+    std::unordered_set<int> held;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const int part = *it;
         int master = 0;
@@ -189,24 +184,24 @@ int order_parts(ConversionRun& run, int* ier) {
             std::vector<int> compound;
             if (hulfreep::read_handles(members.handle, compound, ier)) return host::kFailed;
             for (int m : compound)
-                if (push_once(&run.parts.handle, m, ier)) return host::kFailed;
+                if (push_once(&run.parts.handle, held, m, ier)) return host::kFailed;
         }
-        if (push_once(&run.parts.handle, part, ier)) return host::kFailed;
+        if (push_once(&run.parts.handle, held, part, ier)) return host::kFailed;
     }
     return host::kOk;
 }
 
 // Step 5: a plate split in the second pass is not converted alone in the first.
 int drop_split_plates(ConversionRun& run, int* ier) {
-    std::vector<int> parts;
-    if (hulfreep::read_handles(run.parts.handle, parts, ier)) return host::kFailed;
+    std::vector<int> parts, owners;
+    if (hulfreep::read_handles(run.parts.handle, parts, ier) || hulfreep::read_handles(run.owners.handle, owners, ier))
+        return host::kFailed;
+    const std::unordered_set<int> split_later(owners.begin(), owners.end());
     OwnedList filtered;
     const int four = 4;
     if (gusini(&four, &filtered.handle, ier)) return host::kFailed;
     for (int part : parts) {
-        bool split = false;
-        if (in_list(run.owners.handle, part, &split, ier)) return host::kFailed;
-        if (!split && hulfreep::push_handle(&filtered.handle, part, ier)) return host::kFailed;
+        if (!split_later.count(part) && hulfreep::push_handle(&filtered.handle, part, ier)) return host::kFailed;
     }
     run.parts.reset();
     run.parts.handle = filtered.release();

@@ -5,6 +5,8 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/callconv.h"
@@ -208,6 +210,7 @@ int sh2gsla(const int* model, const int* object, const int* mode, int* list, int
     const bool made = *list == 0;
     std::vector<int> found{*object};
     std::vector<int> generation{*object};
+    std::unordered_set<int> known{*object};
     while (!generation.empty()) {
         std::vector<int> next;
         for (int x : generation) {
@@ -217,7 +220,7 @@ int sh2gsla(const int* model, const int* object, const int* mode, int* list, int
                 return host::kFailed;
             }
             for (int c : collected)
-                if (!contains(found, c)) {
+                if (known.insert(c).second) {
                     found.push_back(c);
                     next.push_back(c);
                 }
@@ -254,7 +257,9 @@ int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier)
     std::vector<int> input;
     if (hulfreep::read_handles(*list, input, ier)) return failed();
     std::vector<int> parts;
-    for (int p : input) append_once(parts, p);
+    std::unordered_map<int, std::size_t> index_of;
+    for (int p : input)
+        if (index_of.emplace(p, parts.size()).second) parts.push_back(p);
     const std::size_t n = parts.size();
     std::vector<int> owner(n, 0);
     for (std::size_t k = n; k-- > 0;) {
@@ -291,6 +296,9 @@ int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier)
     }
     // The parts without masters come first, from the last of the input to the first.
     std::vector<std::size_t> remaining;
+    // Whether each entry of the table is still to be placed, so that a large list is not
+    // scanned once per master.
+    std::vector<char> is_remaining(n, 1);
     for (std::size_t k = n; k-- > 0;) {
         int count = 0;
         if (hulfreep::list_count(table[k].masters.handle, &count, ier)) return failed();
@@ -298,10 +306,11 @@ int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier)
             table[k].masters.reset();
             placed.push_back(table[k].part);
             placed_masters.push_back(0);
+            is_remaining[k] = 0;
         }
     }
     for (std::size_t k = 0; k < n; ++k)
-        if (!contains(placed, table[k].part)) remaining.push_back(k);
+        if (is_remaining[k]) remaining.push_back(k);
     // Sub-plates of one plate: a sub-plate waits for its sisters that do not hang on it, though
     // never two sisters for each other.
     for (std::size_t a = remaining.size(); a-- > 0;) {
@@ -323,13 +332,16 @@ int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier)
         }
     }
     auto still_remaining = [&](int part) {
-        return std::any_of(remaining.begin(), remaining.end(), [&](std::size_t k) { return table[k].part == part; });
+        const auto it = index_of.find(part);
+        return it != index_of.end() && is_remaining[it->second];
     };
+    // A placed part leaves the remaining list when the pass that placed it is over.
     auto place_at = [&](std::size_t at, std::size_t k, int masters) {
         placed.insert(placed.begin() + std::ptrdiff_t(at), table[k].part);
         placed_masters.insert(placed_masters.begin() + std::ptrdiff_t(at), masters);
-        std::erase(remaining, k);
+        is_remaining[k] = 0;
     };
+    auto close_up = [&] { std::erase_if(remaining, [&](std::size_t k) { return !is_remaining[k]; }); };
     for (;;) {
         // Passes from the last remaining part to the first, while they place something.
         bool progress = true;
@@ -343,6 +355,7 @@ int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier)
                 place_at(placed.size(), k, table[k].masters.release());
                 progress = true;
             }
+            close_up();
         }
         if (remaining.size() < 2) break;
         // Nothing more placed: a part on a dependency cycle.
@@ -358,8 +371,7 @@ int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier)
                     if (masters_in(table[k].masters.handle, masters, ier)) return failed();
                     for (int m : masters) {
                         if (!still_remaining(m)) continue;
-                        std::size_t mk = *std::find_if(remaining.begin(), remaining.end(),
-                                                       [&](std::size_t r) { return table[r].part == m; });
+                        const std::size_t mk = index_of.at(m);
                         if (mk == p) {
                             cycle_part = p;
                             closing = k;
@@ -390,6 +402,7 @@ int sh2trih(const int* model, const int* list, int* ordered, int* aux, int* ier)
         // Tolerated: the part goes in after the first one placed, without its masters.
         table[cycle_part].masters.reset();
         place_at(placed.empty() ? 0 : 1, cycle_part, 0);
+        close_up();
     }
     if (remaining.size() == 1) place_at(placed.size(), remaining.front(), table[remaining.front()].masters.release());
     for (std::size_t i = 0; i < placed.size(); ++i) {

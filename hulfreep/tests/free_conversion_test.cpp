@@ -1,6 +1,7 @@
 // The free-part conversion command on the ship fixture: what is converted, in which order, what
 // the result lists and the FREESTR report say, and what is deleted at the end.
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "host/ship/member_services.h"
 #include "host/ship/plate_extrusions.h"
 #include "host/ship/plate_family.h"
+#include "host/ship/ship_services.h"
+#include "host/ship/support_objects.h"
 #include "hulfreep/tests/conversion_fakes.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
@@ -267,6 +270,30 @@ TEST_F(FreeConversion, DonePartsRefreshedOthersLeft) {
                                                 "/     0 part(s) failed during conversion", "/"}));
 }
 
+// A done part's refresh stands when a later part's conversion fails and is rolled back.
+TEST_F(FreeConversion, RefreshSurvivesALaterRollBack) {
+    for (const char* c : {"F2CXLOCR", "J7SHETY0"}) objects::define_class(c);
+    objects::define_class("J7SHETY1", "J7SHETY0");
+    objects::define_group("F2LOPOOF", {{"F2LOPOOF", objects::Type::kDouble, 0}});
+    const int done = instance("F2BPLATE", "DONE SHEET");
+    host::ship::set_part_type(kModel, done, "J7SHETY1");
+    host::ship::set_support_element(kModel, done, element(4));
+    host::ship::set_design_words(kModel, done, 11, {0, 0, 0, 0, 0, 0, 1, 0, 0});
+    const int failing = instance("F2BPLATE", "FAILING PLATE");
+    seen().failing.insert(failing);
+    auto located = [&] {
+        int n = 0;
+        for (const auto& r : objects::related({kModel, done}, "BELONGS", "LOG_LINK"))
+            n += objects::find(r)->cls == "F2CXLOCR";
+        return n;
+    };
+    ASSERT_EQ(located(), 0);
+    const Run r = convert({done, failing});
+    ASSERT_EQ(r.status, 0) << r.ier;
+    EXPECT_EQ(r.failed, std::vector<int>{failing});
+    EXPECT_EQ(located(), 1) << "the refresh made the sheet's location connection";
+}
+
 // A part replaced by its conversion, one whose conversion fails and a plate split through its
 // selected sub-plates (selected itself too): the result lists, the report and what goes.
 TEST_F(FreeConversion, ReplacedFailedAndSplitParts) {
@@ -338,6 +365,31 @@ TEST_F(FreeConversion, SkippedPartsAndProgressLines) {
     for (std::size_t at = r.out.find("Processing part"); at != std::string::npos; at = r.out.find("Processing part", at + 1))
         lines.push_back(r.out.substr(at, r.out.find('\n', at) - at));
     EXPECT_EQ(lines, (std::vector<std::string>{"Processing part  1 / 21"}));
+}
+
+// A large selection, every part in it twice, is sorted, ordered and converted in time that grows
+// with its size, not with its square: four times the parts take about four times as long.
+TEST_F(FreeConversion, LargeSelectionStaysLinear) {
+    auto seconds = [&](int n) {
+        int selection = 0, ier = 0;
+        const int four = 4;
+        gusini(&four, &selection, &ier);
+        std::vector<int> parts;
+        for (int i = 0; i < n; ++i) parts.push_back(instance(i % 2 ? "F2BPLATE" : "F8MEMPHY", ""));
+        for (int round = 0; round < 2; ++round)
+            for (int p : parts) hulfreep_push(selection, p);
+        seen().converted.clear();
+        const auto start = std::chrono::steady_clock::now();
+        const Run r = convert(selection);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        free_list(&selection);
+        EXPECT_EQ(r.status, 0) << r.ier;
+        EXPECT_EQ(seen().converted, parts);
+        return took.count();
+    };
+    const double small = seconds(4000), large = seconds(16000);
+    // Scanning the lists once per part makes the ratio well above ten.
+    EXPECT_LT(large, 8 * small) << small << " s, then " << large << " s";
 }
 
 // The model is compacted after each part while its storage runs short.
