@@ -436,4 +436,10 @@ int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::s
 // parts have as many limits.
 int gj7mcor(const int* model, const int* part_a, const int* part_b, const int* piles, const int* stacks, int* ier);
 
+// ---- connection and relation recompute
+// A structure part's connections and relations brought back in line with its record (pile and
+// companion stack): trace and orientation, connections, link types, a temporary construction
+// plane, local connections, graphic attributes and the moved mark.
+int sh2com(const int* model, const int* part, const int* pile, const int* stack, int* ier);
+
 }  // extern "C"

@@ -32,7 +32,7 @@ int gcwswx(const int* n, const int* curve, const int* mode, const int* index, co
     if (int e = host::journal::enter("GCWSWX")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
-    if (*mode != 1) return hm::refuse(ier, hm::err::kBadValue, {}, {*mode});
+    if (*mode != 0 && *mode != 1) return hm::refuse(ier, hm::err::kBadValue, {}, {*mode});
     const auto c = hk::curve_form(*m, *curve);
     if (!c) return hm::refuse(ier, hm::err::kWrongKind, {}, {*curve, 0});
     const auto p = hk::plane_form(*m, *plane);

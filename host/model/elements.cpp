@@ -221,6 +221,10 @@ int gicpck(const int* n, const int* elem, const int* pick, int* ier) {
         set_state(r, v ? (state | kPick) : (state & ~kPick));
     });
 }
+int gicpic(const int* n, const int* elem, const int* pick, int* ier) {
+    if (int e = host::journal::enter("GICPIC")) return host::fail(ier, e);
+    return gicpck(n, elem, pick, ier);
+}
 
 int gieras(const int* n, const int* elem, int* ier) {
     if (int e = host::journal::enter("GIERAS")) return host::fail(ier, e);

@@ -110,6 +110,8 @@ int gictxt(const int* n, const int* elem, const int* line_type, int* ier);
 int gicthk(const int* n, const int* elem, const int* thickness, int* ier);
 int gicsho(const int* n, const int* elem, const int* show, int* ier);
 int gicpck(const int* n, const int* elem, const int* pick, int* ier);
+// The same, through the call journal.
+int gicpic(const int* n, const int* elem, const int* pick, int* ier);
 int gieras(const int* n, const int* elem, int* ier);
 // Creation: drafting point (x, y), space point; drafting and space lines between two points, a
 // flag per end (1 the line ends there, 0 it runs on to the model's infinity length).

@@ -36,6 +36,7 @@ struct PillarGeometryState {
     std::vector<host::ship::DoublerMade> doublers;
     std::vector<host::ship::Limit> limits;
     std::map<std::pair<int, int>, host::ship::PillarPlacement> placements;
+    std::vector<host::ship::TraceUpdate> traces;
 };
 
 PillarGeometryState& pillar_geometry() {
@@ -109,6 +110,7 @@ PillarPlacement placement(int model, int pillar) {
     return it == pillar_geometry().placements.end() ? PillarPlacement{} : it->second;
 }
 void reset_pillar_geometry() { pillar_geometry() = PillarGeometryState{}; }
+const std::vector<TraceUpdate>& trace_updates() { return pillar_geometry().traces; }
 
 }  // namespace host::ship
 
@@ -203,13 +205,22 @@ int gj7reps(const int* model, const int* pillar, const char* catalog, const char
     return host::succeed(ier);
 }
 
-int gj7upr(const int* model, const int* pillar, const double* r, const double* q, const double* first,
-           const double* second, const int* start, const int* end, int* ier) {
-    (void)first, (void)second;
+int gj7upr(const int* model, const int* part, const double* r, const double* q, const int* curve, const int* second,
+           const int* start, const int* end, int* ier) {
     if (int e = host::journal::enter("GJ7UPR")) return host::fail(ier, e);
+    host::ship::TraceUpdate t;
+    t.part = *part;
+    t.curve = *curve;
+    t.second = *second;
+    for (std::size_t i = 0; i < 3; ++i) t.r[i] = r[i], t.q[i] = q[i];
+    if (*start == 0 || *end == 0) {
+        // A trace along a curve: the part keeps the curve, the placement stays.
+        pillar_geometry().traces.push_back(t);
+        return host::succeed(ier);
+    }
     double a[3], b[3];
     if (pillar_reals_of(model, *start, 3, a, ier) || pillar_reals_of(model, *end, 3, b, ier)) return host::kFailed;
-    auto& p = pillar_geometry().placements[{*model, *pillar}];
+    auto& p = pillar_geometry().placements[{*model, *part}];
     double axis[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double l = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     for (double& x : axis) x = l > 0 ? x / l : 0;
@@ -220,7 +231,11 @@ int gj7upr(const int* model, const int* pillar, const double* r, const double* q
         p.numbers[static_cast<std::size_t>(9 + i)] = a[i];
     }
     p.placed = true;
-    host::ship::set_end_points(*model, *pillar, {a[0], a[1], a[2]}, {b[0], b[1], b[2]});
+    host::ship::set_end_points(*model, *part, {a[0], a[1], a[2]}, {b[0], b[1], b[2]});
+    t.points = true;
+    t.start = {a[0], a[1], a[2]};
+    t.end = {b[0], b[1], b[2]};
+    pillar_geometry().traces.push_back(t);
     return host::succeed(ier);
 }
 

@@ -123,8 +123,8 @@ int gj7cdoub(const int* model, const char* type, const char* design_name, const 
              std::size_t work_len);
 int gj7reps(const int* model, const int* pillar, const char* catalog, const char* index, const char* name, int* ier,
             std::size_t catalog_len, std::size_t index_len, std::size_t name_len);
-int gj7upr(const int* model, const int* pillar, const double* r, const double* q, const double* first,
-           const double* second, const int* start, const int* end, int* ier);
+int gj7upr(const int* model, const int* part, const double* r, const double* q, const int* curve, const int* second,
+           const int* start, const int* end, int* ier);
 int gj0irm(const int* model, const int* object, const char* cls, const int* item, const int* count, double* values,
            int* ier, std::size_t cls_len);
 int j70xplag(const double* placement, const double* normal, double* origin, double* plane_normal, int* ier);
@@ -160,6 +160,15 @@ struct PillarPlacement {
     std::array<double, 12> numbers{};
     bool placed = false;
 };
+// Every trace gj7upr was handed, in order: along a curve (with a second element) when a point is 0,
+// else between the two points, whose coordinates become the part's end points and placement.
+struct TraceUpdate {
+    int part = 0, curve = 0, second = 0;
+    Point3 r{}, q{};
+    bool points = false;
+    Point3 start{}, end{};
+};
+const std::vector<TraceUpdate>& trace_updates();
 const std::vector<DoublerMade>& doublers_made();
 const std::vector<Limit>& limits_made();
 PillarPlacement placement(int model, int pillar);

@@ -4,6 +4,7 @@
 #include "host/ship/section_services.h"
 #include "host/ship/ship_services.h"
 #include "host/ship/pillar_services.h"
+#include "host/ship/part_refresh.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/kernel/parametric_solids.h"
+#include "host/lists/handle_lists.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
@@ -273,6 +275,7 @@ struct Declared {
     std::map<std::pair<int, int>, int> compound_webs;
     std::map<std::pair<int, int>, std::array<int, 3>> compound_parts;
     std::map<std::pair<int, int>, std::pair<int, int>> compound_pairs;
+    std::map<std::pair<int, int>, std::vector<int>> compound_components;
     std::map<int, int> modes;
     std::map<std::pair<int, int>, std::pair<int, int>> element_data;
     std::map<std::pair<int, int>, int> supports;
@@ -312,6 +315,9 @@ void set_compound_parts(int model, int part, int compound, int web, int face) {
 }
 void set_compound_pair(int model, int web, int main_web, int second_web) {
     declared().compound_pairs[{model, web}] = {main_web, second_web};
+}
+void set_compound_components(int model, int compound, std::initializer_list<int> components) {
+    declared().compound_components[{model, compound}] = components;
 }
 void set_link_value(int model, int connection, int part, int value) {
     declared().link_values[{model, connection, part}] = value;
@@ -364,6 +370,7 @@ void reset() {
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
+    reset_part_refresh();
     host::kernel::solids::reset();
     g_debug = false;
 }
@@ -411,6 +418,22 @@ int gj7icw(const int* model, const int* part, int* marker, int* second, int* thi
         *second = it->second.first;
         *third = it->second.second;
     }
+    return host::succeed(ier);
+}
+
+int gj7icw1(const int* model, const int* part, int* compound, int* web, int* components, int* count, int* ier) {
+    *compound = *web = *components = *count = 0;
+    if (int e = host::journal::enter("GJ7ICW1")) return host::fail(ier, e);
+    const auto it = declared().compound_parts.find({*model, *part});
+    if (it == declared().compound_parts.end() || it->second[0] == 0) return host::succeed(ier);
+    std::vector<int> held;
+    if (auto c = declared().compound_components.find({*model, it->second[0]});
+        c != declared().compound_components.end())
+        held = c->second;
+    if (host::new_handle_list(held, components, ier)) return host::kFailed;
+    *compound = it->second[0];
+    *web = it->second[1];
+    *count = static_cast<int>(held.size());
     return host::succeed(ier);
 }
 

@@ -93,6 +93,9 @@ extern "C" {
 
 int gj7rptyp(const int* model, const int* part, char* type, int* ier, std::size_t type_len);
 int gj7icw(const int* model, const int* part, int* marker, int* second, int* third, int* ier);
+// The compound a part belongs to and its web (as gj7icw gives them), with a new stack of the
+// compound's components declared for it and their count; 0 and no stack when it belongs to none.
+int gj7icw1(const int* model, const int* part, int* compound, int* web, int* components, int* count, int* ier);
 
 }  // extern "C"
 
@@ -104,6 +107,8 @@ void set_compound_web(int model, int part, int marker);
 void set_compound_parts(int model, int part, int compound, int web, int face);
 // The pair of a compound web that gj7icw gives after the marker: its main web and second web.
 void set_compound_pair(int model, int web, int main_web, int second_web);
+// The components of a compound that gj7icw1 hands out, in order.
+void set_compound_components(int model, int compound, std::initializer_list<int> components);
 
 }  // namespace host::ship
 

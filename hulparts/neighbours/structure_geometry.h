@@ -13,5 +13,6 @@ inline const host::Bound<int(I, I, I, double*, int*)> sh2vrtm{"HULGMT", "SH2VRTM
 inline const host::Bound<int(I, I, int*, double*, int*)> sh2nbp{"HULGMT", "SH2NBP"};
 inline const host::Bound<int(I, I, const double*, I, int*, int*)> sh2ofbp{"HULGMT", "SH2OFBP"};
 inline const host::Bound<int(I, I, I, int*, int*, int*)> gj7xbibi{"HULGMT", "GJ7XBIBI"};
+inline const host::Bound<int(I, I, int*, int*)> sh2rlcv{"HULGMT", "SH2RLCV"};
 
 }  // namespace hulparts::geometry

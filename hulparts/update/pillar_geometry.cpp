@@ -223,7 +223,7 @@ int sh2rgpi(const int* model, const int* pillar, const int* pile, const int* sta
         }
     }
 
-    const double none[2] = {0, 0};
+    const int none[2] = {0, 0};
     if (gj7reps(model, pillar, catalog.data(), index.data(), section.data(), ier, 8, 40, 24) ||
         gj7upr(model, pillar, r.data(), q.data(), &none[0], &none[1], &end_point[0], &end_point[1], ier))
         return fail();
