@@ -77,6 +77,9 @@ int altver();
 // HM038: the position (from 1) of the first entry of a stack of 4-byte entries equal to a value,
 // with found 1; 0 and 0 when there is none.
 int egrpil(const int* stack, const int* value, int* position, int* found, int* ier);
+// HM038: takes every entry equal to a value out of a stack of 4-byte entries; the others close up
+// in order. A value not on the stack leaves it as it was.
+int egdpil(const int* stack, const int* value, int* ier);
 
 namespace host {
 

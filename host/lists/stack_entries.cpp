@@ -62,3 +62,16 @@ int egrpil(const int* stack, const int* value, int* position, int* found, int* i
     }
     return host::succeed(ier);
 }
+
+int egdpil(const int* stack, const int* value, int* ier) {
+    if (int e = host::journal::enter("EGDPIL")) return host::fail(ier, e);
+    int count = 0;
+    if (!four_byte_count(stack, count, ier)) return host::kFailed;
+    // From the end, so that the positions still to read do not move.
+    for (int i = count; i >= 1; --i) {
+        int v = 0;
+        if (gusrea(stack, &i, &v, ier)) return host::kFailed;
+        if (v == *value && host::list_erase(*stack, i, ier)) return host::kFailed;
+    }
+    return host::succeed(ier);
+}

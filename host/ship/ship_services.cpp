@@ -5,6 +5,9 @@
 #include "host/ship/ship_services.h"
 #include "host/ship/pillar_services.h"
 #include "host/ship/part_refresh.h"
+#include "host/ship/deletion_services.h"
+#include "host/ship/free_parts.h"
+#include "host/ship/graphic_attributes.h"
 
 #include <algorithm>
 #include <array>
@@ -371,6 +374,9 @@ void reset() {
     reset_member_sections();
     reset_part_limits();
     reset_part_refresh();
+    reset_part_deletion();
+    reset_free_parts();
+    reset_graphic_attributes();
     host::kernel::solids::reset();
     g_debug = false;
 }
