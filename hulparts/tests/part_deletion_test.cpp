@@ -15,6 +15,7 @@
 #include "host/objects/routines.h"
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
+#include "pillar_fixture.h"
 #include "ship_fixture.h"
 
 namespace hulparts_test {
@@ -73,27 +74,6 @@ int deletion_g7mele(const int* model, const int* mode, int* element, int* d, int
     }
     return 0;
 }
-int deletion_sh2mele(const int* model, const int* mode, int* elements, int* record, int* ier) {
-    *ier = 0;
-    if (*mode != 1) return 0;
-    const int sixteen = 16;
-    gusini(&sixteen, record, ier);
-    int size = 0, n = 0;
-    gusinf(elements, &size, &n, ier);
-    for (int i = 1; i <= n; ++i) {
-        unsigned char raw[4];
-        gusrea(elements, &i, raw, ier);
-        int e = static_cast<int>(host::load_be32(raw));
-        int d[4] = {};
-        const int one = 1;
-        deletion_g7mele(model, &one, &e, d, ier);
-        unsigned char w[16];
-        for (int k = 0; k < 4; ++k) host::store_be32(w + 4 * k, static_cast<std::uint32_t>(d[k]));
-        int at = 0;
-        guspus(record, w, &at, ier);
-    }
-    return 0;
-}
 int deletion_f2rgrr(const int*, const int*, char*, int* list, int* count, int* ier, std::size_t) {
     *ier = 0;
     if (int e = host::journal::enter("F2RGRR")) return host::fail(ier, e);
@@ -112,28 +92,21 @@ int deletion_sh2trih(const int*, const int*, int* ordered, int* aux, int* ier) {
     if (int e = host::journal::enter("SH2TRIH")) return host::fail(ier, e);
     return new_list(stand().ordered, ordered);
 }
-int deletion_gj7pldb(const int*, const int*, int* pillar, int* d1, int* d2, int* ier) {
-    *pillar = *d1 = *d2 = *ier = 0;
-    return 0;
-}
-int deletion_gj7rpiex(const int*, const int*, const char*, int* d1, char*, int* d2, char*, int* s1, int* s2,
-                             int* ier, std::size_t, std::size_t, std::size_t) {
-    *d1 = *d2 = *s1 = *s2 = *ier = 0;
-    return 0;
-}
-
 class PartDeletionTest : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
         stand() = Stand{};
+        // The pillar and record stand-ins are those of the pillar tests: the module binds a
+        // routine once per process, whichever test comes first.
+        pillar_ends() = PillarEnds{};
         host::binder::register_routine("HULFREEP", "SH2MML", reinterpret_cast<void*>(&deletion_sh2mml));
-        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&deletion_sh2mele));
+        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
         host::binder::register_routine("HULFREEP", "F2RGRR", reinterpret_cast<void*>(&deletion_f2rgrr));
         host::binder::register_routine("HULFREEP", "SH2GSLA", reinterpret_cast<void*>(&deletion_sh2gsla));
         host::binder::register_routine("HULFREEP", "SH2TRIH", reinterpret_cast<void*>(&deletion_sh2trih));
-        host::binder::register_routine("HULFREEP", "GJ7PLDB", reinterpret_cast<void*>(&deletion_gj7pldb));
-        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&deletion_gj7rpiex));
+        host::binder::register_routine("HULFREEP", "GJ7PLDB", reinterpret_cast<void*>(&fake_gj7pldb));
+        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&fake_gj7rpiex));
         host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&deletion_g7mele));
         for (const char* c : {"F2COLLAR", "F2PLASEC", "F2HUFORM", "F2SEAMS"}) ship_objects::define_class(c);
     }
