@@ -171,5 +171,17 @@ int gj7sole(const int* model, const int* part, const int* flag, int* solid, char
 // conversion failed. The FREESTR report is written, and supports nothing uses any more deleted.
 // failed is the caller's in every case, result on success; ier 1000 for a selection handle 0.
 int j70clas(const int* model, const int* selection, int* result, int* failed, int* ier);
+// ---- element descriptors
+// An element turned into its four-word descriptor (mode 1) or back (mode 2); element 0 has the
+// descriptor 0, 0, 0, 0; another mode does nothing.
+int sh2mml(const int* model, const int* mode, int* element, int* descriptor, int* ier);
+// The same over a list: mode 1 makes the descriptor list from the element list (entries of one
+// element or of a pair), mode 2 the element list from the descriptor list.
+int sh2mele(const int* model, const int* mode, int* elements, int* descriptors, int* ier);
+
+// ---- graphic representation
+// The elements of a part's graphic representation ("F2PLAGRR", else "F2PLA2D "): a new list and
+// its count, 0 for a part of a class not drawn; a blank class is filled with the part's.
+int f2rgrr(const int* model, const int* part, char* cls, int* elements, int* count, int* ier, std::size_t cls_len);
 
 }  // extern "C"

@@ -474,5 +474,23 @@ int sh2updf(const int* model, const int* face, const char* cls, const double* of
 // A member's trace brought up to date from its placement (straight) or its trace curve (curved),
 // its ends applied again; an end that cannot be applied again is stepped back over.
 int sh2updc(const int* model, const int* member, int* ier);
+// ---- deletion of structure objects
+// Deletes a structure object with what hangs on it (cutouts, holes, graphic representation,
+// connections, pillar data and extremities, the parts of its compound, blocking local-connection
+// links); the part word is set to 0 when it was deleted as the web of a compound. Always
+// succeeds: a failure is reported and left in ier.
+int sh2del(const int* model, int* part, const char* cls, int* ier, std::size_t cls_len);
+// Deletes a part with its slave objects (unless keep_slaves is not 0) in a safe order, what
+// derives from each, and the part; the part word is given back as it came.
+int sh2delm(const int* model, int* part, const char* cls, const int* keep_slaves, int* ier, std::size_t cls_len);
+// Erases one element of a part's graphic representation (types 17 and 18; others are left).
+int sh2degp(const int* model, const int* element, int* ier);
+
+// ---- graphic attributes and material
+// Gives a target the graphic attributes of a source, element by element over the 3D graphic of
+// a structure part; representations of different sizes are left as they are.
+int sh2cagr(const int* model, const int* source, const int* target, int* ier);
+// Gives a member the material of a material class from its type's catalogue.
+int sh2wmat(const int* model, const int* member, const char* material_class, int* ier, std::size_t class_len);
 
 }  // extern "C"

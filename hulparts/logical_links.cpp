@@ -45,7 +45,8 @@ bool of_class(const char* list, const host::Name8& cls, int* unexpected = nullpt
     int position = 0, ier = 0;
     const int one = 1;
     if (ibipvo(&one, list, cls.data(), &position, &ier, 8, 8)) {
-        gj0rjo();
+        // A plain "no" changed nothing: rolling back would drop the caller's pending work.
+        if (ier != host::objects::err::kNotInList) gj0rjo();
         if (unexpected && ier != host::objects::err::kNotInList) *unexpected = ier;
         return false;
     }

@@ -7,6 +7,9 @@
 #include "host/ship/face_services.h"
 #include "host/ship/member_cuts.h"
 #include "host/ship/part_refresh.h"
+#include "host/ship/deletion_services.h"
+#include "host/ship/free_parts.h"
+#include "host/ship/graphic_attributes.h"
 
 #include <algorithm>
 #include <array>
@@ -393,6 +396,8 @@ void reset() {
     reset_member_cuts();
     reset_part_refresh();
     reset_positioning();
+    reset_part_deletion();
+    reset_graphic_attributes();
     host::kernel::solids::reset();
     g_debug = false;
 }

@@ -1,0 +1,283 @@
+// Deletion of structure objects on the small ship: a deck that a stiffener and a connection hang
+// on, a part with slaves, the model bracket around each connection deletion, and every host call
+// failing in turn.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/binder/binder.h"
+#include "host/endian.h"
+#include "host/journal/journal.h"
+#include "host/lists/lists.h"
+#include "host/objects/routines.h"
+#include "host/ship/deletion_services.h"
+#include "host/ship/free_parts.h"
+#include "pillar_fixture.h"
+#include "ship_fixture.h"
+
+namespace hulparts_test {
+namespace {
+
+inline const host::Bound<int(const int*, int*, const char*, int*, std::size_t)> sh2del{"HULPARTS", "SH2DEL"};
+inline const host::Bound<int(const int*, int*, const char*, const int*, int*, std::size_t)> sh2delm{"HULPARTS",
+                                                                                                    "SH2DELM"};
+inline const host::Bound<int(const int*, const int*, int*)> sh2degp{"HULPARTS", "SH2DEGP"};
+
+// What the stand-ins of the free-part and session modules answer and saw.
+struct Stand {
+    std::vector<int> representation;     // f2rgrr
+    std::vector<int> slaves, ordered;    // sh2gsla (with the part), sh2trih
+    std::vector<std::string> brackets;   // "1:e" and "2:e" of sh2mml, in order
+};
+Stand& stand() {
+    static Stand s;
+    return s;
+}
+
+int new_list(const std::vector<int>& v, int* out) {
+    int ier = 0;
+    const int four = 4;
+    *out = 0;
+    if (v.empty()) return 0;
+    gusini(&four, out, &ier);
+    for (int e : v) {
+        unsigned char w[4];
+        host::store_be32(w, static_cast<std::uint32_t>(e));
+        int at = 0;
+        guspus(out, w, &at, &ier);
+    }
+    return 0;
+}
+
+int deletion_sh2mml(const int*, const int* mode, int* element, int* save, int* ier) {
+    *ier = 0;
+    if (int e = host::journal::enter("SH2MML")) return host::fail(ier, e);
+    if (*element == 0) {
+        std::fill(save, save + 4, 0);
+        return 0;
+    }
+    stand().brackets.push_back(std::to_string(*mode) + ":" + std::to_string(*element));
+    return 0;
+}
+int deletion_g7mele(const int* model, const int* mode, int* element, int* d, int* ier) {
+    *ier = 0;
+    if (int e = host::journal::enter("G7MELE")) return host::fail(ier, e);
+    if (*mode == 1) {
+        d[0] = *element;
+        d[1] = d[2] = d[3] = 0;
+    } else {
+        *element = host::objects::find({*model, d[0]}) ? d[0] : 0;
+        if (*element == 0) return host::fail(ier, 756);
+    }
+    return 0;
+}
+int deletion_f2rgrr(const int*, const int*, char*, int* list, int* count, int* ier, std::size_t) {
+    *ier = 0;
+    if (int e = host::journal::enter("F2RGRR")) return host::fail(ier, e);
+    new_list(stand().representation, list);
+    *count = static_cast<int>(stand().representation.size());
+    return 0;
+}
+int deletion_sh2gsla(const int*, const int*, const int*, int* list, int* ier) {
+    *ier = 0;
+    if (int e = host::journal::enter("SH2GSLA")) return host::fail(ier, e);
+    return new_list(stand().slaves, list);
+}
+int deletion_sh2trih(const int*, const int*, int* ordered, int* aux, int* ier) {
+    *ier = 0;
+    *aux = 0;
+    if (int e = host::journal::enter("SH2TRIH")) return host::fail(ier, e);
+    return new_list(stand().ordered, ordered);
+}
+class PartDeletionTest : public ShipFixture {
+protected:
+    void SetUp() override {
+        ShipFixture::SetUp();
+        stand() = Stand{};
+        // The pillar and record stand-ins are those of the pillar tests: the module binds a
+        // routine once per process, whichever test comes first.
+        pillar_ends() = PillarEnds{};
+        host::binder::register_routine("HULFREEP", "SH2MML", reinterpret_cast<void*>(&deletion_sh2mml));
+        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
+        host::binder::register_routine("HULFREEP", "F2RGRR", reinterpret_cast<void*>(&deletion_f2rgrr));
+        host::binder::register_routine("HULFREEP", "SH2GSLA", reinterpret_cast<void*>(&deletion_sh2gsla));
+        host::binder::register_routine("HULFREEP", "SH2TRIH", reinterpret_cast<void*>(&deletion_sh2trih));
+        host::binder::register_routine("HULFREEP", "GJ7PLDB", reinterpret_cast<void*>(&fake_gj7pldb));
+        host::binder::register_routine("HULFREEP", "GJ7RPIEX", reinterpret_cast<void*>(&fake_gj7rpiex));
+        host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&deletion_g7mele));
+        for (const char* c : {"F2COLLAR", "F2PLASEC", "F2HUFORM", "F2SEAMS"}) ship_objects::define_class(c);
+    }
+    void TearDown() override {
+        host::binder::unregister_module("HULFREEP");
+        host::binder::unregister_module("MULTIMDL");
+        ShipFixture::TearDown();
+    }
+    static bool alive(int o) { return ship_objects::find({kModel, o}) != nullptr; }
+
+    // The deck with a stiffener on it, a connection between the two, a hole in the deck and its
+    // graphic representation: a type-18 element of two pieces and a type-17 element.
+    struct Scene {
+        Deck d;
+        Stiffener s;
+        int connection = 0, hole = 0, drawn = 0, solid = 0;
+        std::array<int, 2> pieces{};
+    };
+    Scene scene() {
+        Scene sc;
+        sc.d = deck();
+        sc.s = stiffener(sc.d);
+        sc.connection = object("F2CXBOUN");
+        ship_objects::link({kModel, sc.connection}, "CONNECTR", "", {kModel, sc.d.plate});
+        ship_objects::link({kModel, sc.connection}, "CONNECTR", "", {kModel, sc.s.member});
+        sc.hole = object("F2BAHOLE", "H-1");
+        ship_objects::link({kModel, sc.d.plate}, "HAS", "CONTAINS", {kModel, sc.hole});
+        sc.drawn = element(18, 2);
+        sc.pieces = {element(2), element(2)};
+        host::ship::set_sub_elements(kModel, sc.drawn, {sc.pieces[0], sc.pieces[1]});
+        sc.solid = element(17);
+        stand().representation = {sc.drawn, sc.solid};
+        ship_objects::checkpoint();
+        return sc;
+    }
+    static bool element_live(int e) { return host::model::record(*host::model::slot(kModel), e) != nullptr; }
+};
+
+TEST_F(PartDeletionTest, DeckGoesWithItsConnectionsHolesAndGraphicOthersStay) {
+    Scene sc = scene();
+    int plate = sc.d.plate, ier = -1;
+    host::journal::record(true);
+    EXPECT_EQ(sh2del(&kModel, &plate, "F2BPLATE", &ier, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_FALSE(alive(sc.d.plate));
+    EXPECT_FALSE(alive(sc.connection));
+    // The hole went to the host's hole deletion; the pieces of the drawing were erased, the
+    // drawing itself and its solid element through the structure geometry.
+    bool hole_handed = false;
+    for (const auto& c : host::journal::calls()) hole_handed |= c.routine == "SH2DCU" && c.key == std::to_string(sc.hole);
+    EXPECT_TRUE(hole_handed);
+    EXPECT_FALSE(element_live(sc.pieces[0]));
+    EXPECT_FALSE(element_live(sc.pieces[1]));
+    EXPECT_TRUE(element_live(sc.drawn));
+    EXPECT_EQ(plate, sc.d.plate);
+    for (int kept : {sc.s.member, sc.s.attached, sc.d.fr10, sc.d.fr12, sc.d.plane}) EXPECT_TRUE(alive(kept)) << kept;
+    // The connections went with the part's model current, and its model was put back.
+    const std::vector<std::string> bracket = {"1:" + std::to_string(sc.d.plate), "2:" + std::to_string(sc.d.plate)};
+    EXPECT_EQ(stand().brackets, bracket);
+}
+
+TEST_F(PartDeletionTest, ModelBracketCoversTheCompoundAndPutsThePartsModelBackFirst) {
+    Scene sc = scene();
+    // The stiffener as the member of a compound in other models: its compound, web and face.
+    const int compound = object("F2CMPWEB"), web = object("F8MEMPHY");
+    host::ship::set_compound_parts(kModel, sc.s.member, compound, web, 0);
+    int member = sc.s.member, ier = 0;
+    EXPECT_EQ(sh2del(&kModel, &member, "F8MEMPHY", &ier, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_FALSE(alive(sc.s.member));
+    EXPECT_FALSE(alive(sc.connection));
+    EXPECT_TRUE(alive(sc.d.plate));
+    const std::string m = std::to_string(sc.s.member), c = std::to_string(compound), w = std::to_string(web);
+    EXPECT_EQ(stand().brackets, (std::vector<std::string>{"1:" + m, "1:" + c, "1:" + w, "2:" + m, "2:" + c, "2:" + w}));
+}
+
+TEST_F(PartDeletionTest, LocalConnectionLinksThatHoldAPlateAreDeletedFirst) {
+    Scene sc = scene();
+    ship_objects::define_holder("F2CXLOCS");
+    int plate = sc.d.plate, ier = 0;
+    EXPECT_EQ(sh2del(&kModel, &plate, "F2BPLATE", &ier, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_FALSE(alive(sc.d.plate));
+    EXPECT_FALSE(alive(sc.d.located));
+    EXPECT_EQ(ship_objects::work_mode("REL_CARD"), 0);
+}
+
+TEST_F(PartDeletionTest, DeletionFailingAtEachHostCallReportsAndRollsBack) {
+    Scene sc = scene();
+    // Erased elements do not come back with the object layer: the sweep leaves them out.
+    stand().representation.clear();
+    each_call_failing([&](const std::string& failing, int nth) {
+        int plate = sc.d.plate, ier = 0;
+        const int r = sh2del(&kModel, &plate, "F2BPLATE", &ier, 8);
+        call_made();
+        EXPECT_EQ(r, 0) << failing << nth;
+        if (failing.empty()) {
+            EXPECT_EQ(ier, 0);
+            EXPECT_FALSE(alive(sc.d.plate));
+        } else if (ier != 0) {
+            EXPECT_EQ(ier, 9100) << failing << nth;
+        }
+        gj0rjo();
+        guerjo();
+        EXPECT_TRUE(alive(sc.d.plate)) << failing << nth;
+        EXPECT_TRUE(alive(sc.connection)) << failing << nth;
+        EXPECT_TRUE(alive(sc.s.member)) << failing << nth;
+        stand().brackets.clear();
+    });
+}
+
+TEST_F(PartDeletionTest, SlavesGoLastFirstAndSectionsAndHullFormsStay) {
+    Scene sc = scene();
+    const int seam = object("F2SEAMS", "S-1"), section = object("F2PLASEC", "PS-1"), hull = object("F2HUFORM", "HF");
+    ship_objects::checkpoint();
+    stand().slaves = {sc.d.plate, seam, section, hull, sc.s.member};
+    stand().ordered = {seam, section, hull, sc.s.member};
+    int plate = sc.d.plate, ier = 0;
+    const int look = 0;
+    host::journal::record(true);
+    EXPECT_EQ(sh2delm(&kModel, &plate, "F2BPLATE", &look, &ier, 8), 0);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(plate, sc.d.plate);
+    for (int gone : {seam, sc.s.member, sc.d.plate, sc.connection}) EXPECT_FALSE(alive(gone)) << gone;
+    EXPECT_TRUE(alive(section));
+    EXPECT_TRUE(alive(hull));
+    // The member (last in order) went before the seam, the part after both.
+    std::vector<std::string> order;
+    for (const auto& c : host::journal::calls())
+        if (c.routine == "GWDMEM" || c.routine == "SH2TFP") order.push_back(c.routine + " " + c.key);
+    const std::string m = std::to_string(sc.s.member), s = std::to_string(seam), p = std::to_string(sc.d.plate);
+    EXPECT_EQ(order, (std::vector<std::string>{"SH2TFP " + m, "GWDMEM " + m, "SH2TFP " + s, "GWDMEM " + s,
+                                               "SH2TFP " + p}));
+}
+
+TEST_F(PartDeletionTest, PlaneReferenceWithSlavesIsRefused) {
+    Scene sc = scene();
+    stand().slaves = {sc.d.plane, sc.d.plate};
+    stand().ordered = {sc.d.plate};
+    int plane = sc.d.plane, ier = 0;
+    const int look = 0;
+    EXPECT_EQ(sh2delm(&kModel, &plane, "F2PLNREF", &look, &ier, 8), 1);
+    EXPECT_EQ(ier, 100700);
+    EXPECT_EQ(plane, sc.d.plane);
+    EXPECT_TRUE(alive(sc.d.plane));
+    EXPECT_TRUE(alive(sc.d.plate));
+}
+
+TEST_F(PartDeletionTest, RepresentationElementsErasedByType) {
+    struct Case {
+        int type;
+        bool erased;
+        int solid_calls;
+    };
+    for (const Case& c : {Case{18, true, 0}, Case{17, true, 1}, Case{2, false, 0}}) {
+        const int e = element(c.type);
+        host::journal::reset();
+        host::journal::record(true);
+        int ier = -1;
+        EXPECT_EQ(sh2degp(&kModel, &e, &ier), 0) << c.type;
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(!element_live(e), c.erased) << c.type;
+        EXPECT_EQ(host::journal::count("GJ7TSSI"), c.solid_calls) << c.type;
+    }
+    const int e = element(17);
+    host::journal::fail("GJ7TSSI", 9100);
+    int ier = 0;
+    EXPECT_EQ(sh2degp(&kModel, &e, &ier), 1);
+    EXPECT_EQ(ier, 9100);
+    EXPECT_TRUE(element_live(e));
+}
+
+}  // namespace
+}  // namespace hulparts_test
