@@ -14,6 +14,7 @@
 #include "host/objects/routines.h"
 #include "host/objects/user_groups.h"
 #include "host/drafting/profiles.h"
+#include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/pillar_services.h"
