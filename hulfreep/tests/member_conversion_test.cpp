@@ -197,7 +197,7 @@ TEST_F(OnePart, AFunctionalMemberIsReplacedAndFinished) {
     EXPECT_EQ(rec->data_updates, 1);
     EXPECT_EQ(rec->moved, 1);
     // Converted with flag 1: its ends keep what they have.
-    EXPECT_TRUE(rec->end_word[0].empty());
+    EXPECT_EQ(host::ship::member_end(kModel, part_, 1), nullptr);
 }
 
 TEST_F(OnePart, ATypedMemberIsOnlyFinished) {
@@ -208,7 +208,9 @@ TEST_F(OnePart, ATypedMemberIsOnlyFinished) {
     EXPECT_NE(solid_, 0);
     EXPECT_TRUE(host::ship::members_made().empty());
     // Finished with flag 0: its bare ends get their default end data.
-    EXPECT_EQ(host::ship::free_part(kModel, stiffener)->end_word[0], "DEFAULT");
+    const host::ship::MemberEnd* end = host::ship::member_end(kModel, stiffener, 1);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->end_word, "DEFAULT");
 }
 
 TEST_F(OnePart, AFailingConversionRollsThePartBack) {
