@@ -156,6 +156,8 @@ TEST_F(ConvertedParts, AFailingCallLeavesNoEndItemBehind) {
         }
         objects::rollback();
         host::ship::reset_free_parts();
+        host::ship::reset_face_services();
+        host::kernel::reset();
         with_end_items(stiffener, {{1, 1}, {1, 2}, {2, 1}, {2, 2}});
     });
 }
