@@ -16,23 +16,20 @@
 #include "host/ship/plate_services.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
 #include "host/model/internal.h"
 #include "host/objects/objects.h"
+#include "host/ship/free_parts.h"
 #include "host/ship/ship_services.h"
 
 namespace {
 
 namespace objects = host::objects;
 
-struct DeclaredEnd {
-    int word = 0;
-    std::string end_word;
-};
-
 struct FaceState {
     std::map<std::pair<int, int>, int> limit_geometry, regenerations;
-    std::map<std::pair<int, int>, host::ship::FaceMember> members;
-    std::map<std::tuple<int, int, int>, DeclaredEnd> ends;
+    std::vector<host::ship::MemberMade> members;
+    std::map<std::tuple<int, int, int>, host::ship::MemberEnd> ends;
     std::vector<host::ship::EndApplied> applied;
     std::vector<host::ship::ObjectMove> moves;
     std::vector<host::ship::PlateContourMade> contours;
@@ -50,6 +47,9 @@ int no_object(int* ier, int model, int object) {
 
 // The coordinates of a point element (or refused).
 int face_point(const int* model, int point, std::array<double, 3>& p, int* ier) {
+    int type = 0, form = 0;
+    if (girtps(model, &point, &type, &form, ier)) return host::kFailed;
+    if (type != 1) return host::fail(ier, host::post_error(objects::err::kBadValue, {"GWWMEM3"}, {point}));
     unsigned char w[24];
     const int three = 3;
     if (girmat(model, &point, &three, w, ier)) return host::kFailed;
@@ -85,12 +85,18 @@ std::string face_key(const char* p, std::size_t n) { return std::string(host::rt
 
 namespace host::ship {
 
-const FaceMember* member_made(int model, int member) {
-    const auto it = face_state().members.find({model, member});
-    return it == face_state().members.end() ? nullptr : &it->second;
+const std::vector<MemberMade>& members_made() { return face_state().members; }
+const MemberMade* member_made(int model, int member) {
+    for (const MemberMade& m : face_state().members)
+        if (m.model == model && m.member == member) return &m;
+    return nullptr;
 }
 void set_member_end(int model, int member, int end, int word, std::string_view end_word) {
-    face_state().ends[{model, member, end}] = {word, std::string(end_word)};
+    face_state().ends[{model, member, end}] = {word, std::string(host::rtrim(end_word))};
+}
+const MemberEnd* member_end(int model, int member, int end) {
+    const auto it = face_state().ends.find({model, member, end});
+    return it == face_state().ends.end() ? nullptr : &it->second;
 }
 const std::vector<EndApplied>& ends_applied() { return face_state().applied; }
 const std::vector<ObjectMove>& objects_moved() { return face_state().moves; }
@@ -145,12 +151,13 @@ int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, c
 
 int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
             const int* curve, const int* second, const double* second_vector, const double* direction,
-            const int* code, const int* zero, int* member, int* ier, std::size_t cls_len) {
-    (void)zero;
+            const int* code, int* out, int* member, int* ier, std::size_t cls_len) {
+    *out = 0;
     *member = 0;
     const std::string c = face_key(cls, cls_len);
     if (int e = host::journal::enter("GWWMEM3", c)) return host::fail(ier, e);
-    host::ship::FaceMember m;
+    host::ship::MemberMade m;
+    m.model = *model;
     m.cls = c;
     m.section = *section;
     m.curve = *curve;
@@ -169,14 +176,17 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     } else if (int e = copy_element(*hm, *curve, &graphic)) {
         return host::model::refuse(ier, e);
     }
-    const int made = objects::create(*model, c, ier);
+    // With the member-creation setting on, the word is the type key of a free member.
+    const int made = host::ship::member_creation_setting() == 1 ? objects::create(*model, "F8MEMPHY", ier, "J7STIFF0")
+                                                                : objects::create(*model, c, ier);
     if (made == 0) {
         host::model::erase_element(*hm, graphic);
         return host::kFailed;
     }
     host::ship::set_geometry_word(*model, made, graphic);
     if (m.points) host::ship::set_end_points(*model, made, m.start, m.end);
-    face_state().members[{*model, made}] = m;
+    m.member = made;
+    face_state().members.push_back(m);
     *member = made;
     return host::succeed(ier);
 }
@@ -185,20 +195,23 @@ int gj7rend(const int* model, const int* member, const int* end, int* word, char
             int* second, int* third, int* ier, std::size_t end_word_len) {
     *word = *first = *second = *third = 0;
     host::CharOut(end_word, end_word_len).clear();
-    if (int e = host::journal::enter("GJ7REND", std::to_string(*end))) return host::fail(ier, e);
+    if (int e = host::journal::enter("GJ7REND", host::kernel::key_of({*member, *end}))) return host::fail(ier, e);
+    if (!host::model::model_arg(model, ier)) return host::kFailed;
     if (!objects::find({*model, *member})) return no_object(ier, *model, *member);
-    const auto it = face_state().ends.find({*model, *member, *end});
-    if (it == face_state().ends.end()) return host::succeed(ier);
-    const int four = 4;
-    for (int* s : {first, second, third})
-        if (gusini(&four, s, ier)) {
+    if (*end != 1 && *end != 2) return host::fail(ier, host::post_error(objects::err::kBadValue, {}, {*end}));
+    const int sizes[3] = {4, 4, 8};
+    int* stacks[3] = {first, second, third};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (gusini(&sizes[k], stacks[k], ier)) {
             int scratch = 0;
-            for (int* made : {first, second, third})
+            for (int* made : stacks)
                 if (*made) gusend(made, &scratch), *made = 0;
             return host::kFailed;
         }
-    *word = it->second.word;
-    host::CharOut(end_word, end_word_len).assign(it->second.end_word);
+    if (const host::ship::MemberEnd* d = host::ship::member_end(*model, *member, *end)) {
+        *word = d->word;
+        host::CharOut(end_word, end_word_len).assign(d->end_word);
+    }
     return host::succeed(ier);
 }
 

@@ -21,15 +21,17 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
 int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, const int* w2, const char* graphics,
            int* ier, std::size_t cls_len, std::size_t graphics_len);
 
-// A new member of a class (8 characters) on a section element: between two point elements, or
-// along a trace curve when a point is 0; the second guide word, second vector, direction and
-// code are kept with it. Refused (kNoSuchElement) for a point or curve that is no element.
+// A new member on a section element: between two point elements, or along a trace curve when a
+// point is 0; the curve word, second guide word, second vector, direction and code are kept with
+// it. The member is of the class word given (8 characters), or a free member ("F8MEMPHY") of that
+// type key while the member-creation setting of f2msole is 1. The eleventh word is given back 0.
+// Refused for a point that is no point element, or a curve that is no element.
 int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
             const int* curve, const int* second, const double* second_vector, const double* direction,
-            const int* code, const int* zero, int* member, int* ier, std::size_t cls_len);
-// The end of a member (1 or 2) as declared: a word, its end-type word (8 characters, blank when
-// the end has none) and three new stacks (4-byte elements) of what the end is made of; zeros and
-// blank when nothing is declared.
+            const int* code, int* out, int* member, int* ier, std::size_t cls_len);
+// The end of a member (1 or 2): its word and end-type word (8 characters) as declared or last
+// given by gj7fedp (0 and blank when none), and three new empty stacks (4, 4 and 8-byte
+// elements) for the caller to free. An end other than 1 or 2 is refused.
 int gj7rend(const int* model, const int* member, const int* end, int* word, char* end_word, int* first,
             int* second, int* third, int* ier, std::size_t end_word_len);
 // Applies an end of a member again with what gj7rend gave (the stacks stay the caller's).
@@ -54,15 +56,24 @@ int gwratc(const char* type, const char* key, int* value, int* ier, std::size_t 
 
 namespace host::ship {
 
-struct FaceMember {
-    std::string cls;
+// A member gwwmem3 made, with what it was given.
+struct MemberMade {
+    int model = 0, member = 0;
+    std::string cls;  // the class word (the type key of a free member)
     int section = 0, curve = 0, second = 0, code = 0;
     bool points = false;
     std::array<double, 3> start{}, end{}, second_vector{}, direction{};
 };
-// The member gwwmem3 made (nullptr for another).
-const FaceMember* member_made(int model, int member);
+// The members gwwmem3 made, in order; the one made as a member (nullptr for another).
+const std::vector<MemberMade>& members_made();
+const MemberMade* member_made(int model, int member);
+// The end data of a member end, as gj7rend gives it (declared, or given by gj7fedp).
+struct MemberEnd {
+    int word = 0;
+    std::string end_word;
+};
 void set_member_end(int model, int member, int end, int word, std::string_view end_word);
+const MemberEnd* member_end(int model, int member, int end);
 struct EndApplied {
     int member = 0, end = 0, word = 0;
     std::string cls, end_word;

@@ -15,6 +15,8 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/face_services.h"
+#include "host/ship/plate_state.h"
 
 namespace {
 
@@ -25,8 +27,6 @@ using host::CharOut;
 using FpKey = std::pair<int, int>;
 
 struct FreePartDeclared {
-    std::map<std::pair<FpKey, int>, bool> end_items;  // (part, end * 10 + item)
-    std::map<std::pair<FpKey, int>, std::pair<int, std::string>> end_data;
     std::map<FpKey, std::array<std::string, 4>> materials;
     std::map<std::string, std::vector<std::array<std::string, 4>>> material_rows;
     std::vector<std::pair<std::string, std::string>> replacements;
@@ -36,7 +36,6 @@ struct FreePartDeclared {
     int unit = 0;
     int setting = 0;
     std::vector<host::ship::FreePlate> plates;
-    std::vector<host::ship::FreeMember> members;
     std::map<FpKey, host::ship::FreePartRecord> records;
 };
 
@@ -99,14 +98,9 @@ int fp_bad_end(int* ier, int end) { return host::fail(ier, host::post_error(obje
 namespace host::ship {
 
 const std::vector<FreePlate>& free_plates() { return fp_declared().plates; }
-const std::vector<FreeMember>& free_members() { return fp_declared().members; }
 const FreePartRecord* free_part(int model, int part) {
     const auto it = fp_declared().records.find({model, part});
     return it == fp_declared().records.end() ? nullptr : &it->second;
-}
-void set_end_item(int model, int part, int end, int item) { fp_declared().end_items[{{model, part}, end * 10 + item}] = true; }
-void set_end_data(int model, int part, int end, int integer, std::string_view word) {
-    fp_declared().end_data[{{model, part}, end}] = {integer, std::string(word)};
 }
 void set_material(int model, int part, std::array<std::string, 4> fields) {
     fp_declared().materials[{model, part}] = std::move(fields);
@@ -133,10 +127,16 @@ extern "C" {
 
 int gj7ferp(const int* model, const int* part, const int* end, const int* item, int* element, int* ier) {
     *element = 0;
-    FP_ENTER("GJ7FERP", host::kernel::key_of({*part, *end, *item}));
+    // The end element is what the answer declared for (part, end, item) makes.
+    const std::string key = host::kernel::key_of({*part, *end, *item});
+    if (!host::kernel::is_declared("GJ7FERP", key)) {
+        FP_ENTER("GJ7FERP", key);
+        return fp_check_object(model, part, ier) ? host::kFailed : host::succeed(ier);
+    }
     if (fp_check_object(model, part, ier)) return host::kFailed;
-    if (!fp_declared().end_items.count({{*model, *part}, *end * 10 + *item})) return host::succeed(ier);
-    if (fp_new_element(model, 2, element, ier)) return host::kFailed;
+    host::kernel::Played p;
+    if (host::ship::plates::play(model, "GJ7FERP", key, p, ier)) return host::kFailed;
+    *element = host::ship::plates::first_made(p);
     return host::succeed(ier);
 }
 
@@ -175,38 +175,12 @@ int gj7fpmv(const int* model, const int* part, const int* word, int* ier) {
     return host::succeed(ier);
 }
 
-int gj7rend(const int* model, const int* part, const int* end, int* integer, char* word, int* list1, int* list2,
-            int* list3, int* ier, std::size_t word_len) {
-    *integer = 0;
-    CharOut(word, word_len).clear();
-    *list1 = *list2 = *list3 = 0;
-    FP_ENTER("GJ7REND", host::kernel::key_of({*part, *end}));
-    if (fp_check_object(model, part, ier)) return host::kFailed;
-    if (!fp_valid_end(*end)) return fp_bad_end(ier, *end);
-    const auto& rec = fp_record_of(*model, *part);
-    const std::size_t k = static_cast<std::size_t>(*end - 1);
-    if (rec.end_integer[k] != 0 || !rec.end_word[k].empty()) {
-        *integer = rec.end_integer[k];
-        CharOut(word, word_len).assign(rec.end_word[k]);
-    } else if (const auto it = fp_declared().end_data.find({{*model, *part}, *end}); it != fp_declared().end_data.end()) {
-        *integer = it->second.first;
-        CharOut(word, word_len).assign(it->second.second);
-    }
-    if (fp_new_list(4, list1, ier) || fp_new_list(4, list2, ier) || fp_new_list(8, list3, ier)) {
-        fp_drop_lists({list1, list2, list3});
-        return host::kFailed;
-    }
-    return host::succeed(ier);
-}
-
 int gj7fedp(const int* model, const int* part, const int* end, const int* word, int* ier) {
     (void)word;
     FP_ENTER("GJ7FEDP", host::kernel::key_of({*part, *end}));
     if (fp_check_object(model, part, ier)) return host::kFailed;
     if (!fp_valid_end(*end)) return fp_bad_end(ier, *end);
-    auto& rec = fp_record_of(*model, *part);
-    rec.end_integer[static_cast<std::size_t>(*end - 1)] = 1;
-    rec.end_word[static_cast<std::size_t>(*end - 1)] = "DEFAULT";
+    host::ship::set_member_end(*model, *part, *end, 1, "DEFAULT");
     return host::succeed(ier);
 }
 
@@ -376,43 +350,6 @@ int f2msole(const int* value, int* previous) {
     host::journal::enter("F2MSOLE", std::to_string(*value));
     fp_declared().setting = *value;
     return host::kOk;
-}
-
-int gwwmem3(const int* model, const char* key, const int* axis, const int* p1, const int* p2, const int* copy,
-            const int* zero, const double* v1, const double* v2, const int* placement, int* out, int* member,
-            int* ier, std::size_t key_len) {
-    (void)zero;
-    *out = 0;
-    *member = 0;
-    FP_ENTER("GWWMEM3", host::kernel::key_of({*axis, *copy}));
-    hm::Model* m = hm::model_arg(model, ier);
-    if (!m) return host::kFailed;
-    host::ship::FreeMember f;
-    f.model = *model;
-    f.key = CharArg(key, key_len).str();
-    f.axis = *axis;
-    f.copy = *copy;
-    f.placement = *placement;
-    for (const int* p : {p1, p2}) {
-        int type = 0, form = 0;
-        if (girtps(model, p, &type, &form, ier)) return host::kFailed;
-        if (type != 1) return host::fail(ier, host::post_error(objects::err::kBadValue, {"GWWMEM3"}, {*p}));
-    }
-    unsigned char words[24];
-    const int three = 3;
-    for (auto [p, into] : {std::pair{p1, &f.start}, std::pair{p2, &f.end}}) {
-        if (girmat(model, p, &three, words, ier)) return host::kFailed;
-        for (std::size_t k = 0; k < 3; ++k) (*into)[k] = host::load_be_f64(words + 8 * k);
-    }
-    for (std::size_t k = 0; k < 3; ++k) {
-        f.v1[k] = v1[k];
-        f.v2[k] = v2[k];
-    }
-    *member = objects::create(*model, "F8MEMPHY", ier, "J7STIFF0");
-    if (*member == 0) return host::kFailed;
-    f.member = *member;
-    fp_declared().members.push_back(f);
-    return host::succeed(ier);
 }
 
 int gj7rcud(const int* model, int* unit, int* ier) {

@@ -12,7 +12,8 @@
 extern "C" {
 
 // ---- ends and solid of a member
-// A new copy of an end item (end 1 or 2, item 1 or 2) of a part, 0 when it has none.
+// The end item (end 1 or 2, item 1 or 2, or 0 for a member's cut element) of a part: the first
+// element the answer declared for "part end item" makes, 0 when none is declared.
 int gj7ferp(const int* model, const int* part, const int* end, const int* item, int* element, int* ier);
 // Gives an end item back to a part (the word is not read); the element stays the caller's.
 int gj7fewp1(const int* model, const int* part, const int* end, const int* item, const int* word,
@@ -23,11 +24,7 @@ int gj7fewp(const int* model, const int* member, const int* end, const int* word
 int sh2soes(const int* model, const int* part, const char* cls, int* solid, int* ier, std::size_t cls_len);
 // Marks a part moved (the word is not read).
 int gj7fpmv(const int* model, const int* part, const int* word, int* ier);
-// The end data of a member end: an integer and a word (0 and blanks when none), and three new
-// empty lists for the caller to free.
-int gj7rend(const int* model, const int* part, const int* end, int* integer, char* word, int* list1, int* list2,
-            int* list3, int* ier, std::size_t word_len);
-// Gives a member end its default end data (integer 1, word "DEFAULT ").
+// Gives a member end its default end data (integer 1, word "DEFAULT "), as gj7rend reads it.
 int gj7fedp(const int* model, const int* part, const int* end, const int* word, int* ier);
 
 // ---- free plates
@@ -65,11 +62,6 @@ int gj7cref(const int* model, const char* word, const char* name1, const char* n
 int gwrpro(const int* model, const int* geometry, const char* name, int* element, int* ier, std::size_t name_len);
 // Sets the member-creation setting, giving the value it had.
 int f2msole(const int* value, int* previous);
-// A new free member of class "F8MEMPHY" on a key, along an axis between two points, with its
-// frame vectors and placement kept with it; out is set to 0.
-int gwwmem3(const int* model, const char* key, const int* axis, const int* p1, const int* p2, const int* copy,
-            const int* zero, const double* v1, const double* v2, const int* placement, int* out, int* member,
-            int* ier, std::size_t key_len);
 // The current unit, 0 when none.
 int gj7rcud(const int* model, int* unit, int* ier);
 // Links a member to a unit of the name (the sixth argument is set to 0).
@@ -98,29 +90,20 @@ struct FreePlate {
     double offset = 0, thickness = 0;
     std::vector<int> contour;
 };
-struct FreeMember {
-    int model = 0, member = 0, axis = 0, copy = 0, placement = 0;
-    std::string key;
-    std::array<double, 3> start{}, end{}, v1{}, v2{};
-};
-// What a part of the conversion received: material fields, design object, flange, end data,
+// What a part of the conversion received: material fields, design object, flange,
 // end items given back, end cuts put on, unit, category copies, updates and moves.
 struct FreePartRecord {
     std::array<std::string, 4> material;
     int design = 0, flange = 0, moved = 0, data_updates = 0, unit = 0;
-    std::array<int, 2> end_integer{}, end_cut{};
-    std::array<std::string, 2> end_word;
+    std::array<int, 2> end_cut{};
     std::vector<std::array<int, 3>> items_back;  // end, item, element
     std::vector<std::string> categories;          // "from/category"
     std::vector<int> updated_items;
 };
 
 const std::vector<FreePlate>& free_plates();
-const std::vector<FreeMember>& free_members();
 const FreePartRecord* free_part(int model, int part);
 // Declarations.
-void set_end_item(int model, int part, int end, int item);
-void set_end_data(int model, int part, int end, int integer, std::string_view word);
 void set_material(int model, int part, std::array<std::string, 4> fields);
 void set_material_rows(std::string_view key, std::vector<std::array<std::string, 4>> rows);
 void set_type_replacements(std::vector<std::pair<std::string, std::string>> rows);

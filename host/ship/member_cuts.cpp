@@ -53,15 +53,6 @@ int gj7weld(const int* model, const int* member, int* curve, int* ier) {
     return host::succeed(ier);
 }
 
-int gj7ferp(const int* model, const int* member, const int* end, const int* word, int* element, int* ier) {
-    (void)word;
-    *element = 0;
-    hk::Played p;
-    if (made_by(model, "GJ7FERP", hk::key_of({*member, *end}), p, ier)) return host::kFailed;
-    *element = plates::first_made(p);
-    return host::succeed(ier);
-}
-
 int gj7pcut(const int* model, const int* part, const int* member, int* e1, int* e2, int* e3, int* e4, int* ier) {
     int* out[] = {e1, e2, e3, e4};
     for (int* e : out) *e = 0;

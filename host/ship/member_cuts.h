@@ -19,9 +19,6 @@ int gj7rlpt(const int* model, const int* element, const int* mode, const int* su
 // attribute not declared is error kAbsentAttribute, posted.
 int gwrate(const int* model, const int* member, const int* end, const char* attribute, int* value, int* word,
            int* ier, std::size_t attribute_len);
-// The cut element of a member's end: the first element made by the answer declared (key:
-// "member end"), 0 when none is declared. The third word is not read.
-int gj7ferp(const int* model, const int* member, const int* end, const int* word, int* element, int* ier);
 // Four candidate elements where a part cuts a member: the elements made by the answer declared
 // (key: "part member"), in order, 0 for those it does not make.
 int gj7pcut(const int* model, const int* part, const int* member, int* e1, int* e2, int* e3, int* e4, int* ier);

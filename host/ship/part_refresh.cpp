@@ -59,16 +59,6 @@ namespace hs = host::ship;
 
 extern "C" {
 
-int gimpla(const int* model, int* first, int* second, int* ier) {
-    *first = *second = 0;
-    if (int e = host::journal::enter("GIMPLA")) return host::fail(ier, e);
-    host::model::Model* m = host::model::slot(*model);
-    if (!m) return host::fail(ier, host::post_error(host::objects::err::kNoModel, {}, {*model}));
-    for (int e = 1; e <= m->elements(); ++e) *first += host::model::record(*m, e) != nullptr;
-    *second = static_cast<int>(host::objects::objects_of(*model).size());
-    return host::succeed(ier);
-}
-
 int j70xtas(const int* first, const int* second, int* ier) {
     if (int e = host::journal::enter("J70XTAS")) return host::fail(ier, e);
     hs::refresh().decreases.emplace_back(*first, *second);
@@ -94,12 +84,6 @@ int gj7ccog(const int* model, const int* objects, double* centre, int* ier) {
     }
     if (n > 0)
         for (std::size_t k = 0; k < 3; ++k) centre[k] = sum[k] / n;
-    return host::succeed(ier);
-}
-
-int ibawqm(const int* mode, int* ier) {
-    (void)mode;
-    if (int e = host::journal::enter("IBAWQM")) return host::fail(ier, e);
     return host::succeed(ier);
 }
 

@@ -9,16 +9,12 @@
 
 extern "C" {
 
-// Two figures of a model's space: its live elements and its objects.
-int gimpla(const int* model, int* first, int* second, int* ier);
 // Takes the decrease of the two figures since a command began (kept: space_decreases()).
 int j70xtas(const int* first, const int* second, int* ier);
 // The centre of gravity of the objects of a stack: the mean of the centres declared for them,
 // each object's declared centres given in turn (the last one stays); error 12590 with the
 // object for one that has none.
 int gj7ccog(const int* model, const int* objects, double* centre, int* ier);
-// Accepts the object layer's work of a command so far (the mode is not read).
-int ibawqm(const int* mode, int* ier);
 // The object at an end (1 or 2) of a part: the end-th object related to it by "CONNECTR"; 0
 // when there is none.
 int f8wcslx(const int* model, const int* part, const int* end, int* object, int* ier);

@@ -283,9 +283,10 @@ int convert_split(ConversionRun& run, int plate, const Name8& plate_cls, const N
     if (hulfreep::read_handles(pieces.handle, made, ier) || read_names72(piece_names.handle, made_names, ier))
         return host::kFailed;
     if (run.report(plate, name, ier) || run.marker(kSplit, ier)) return host::kFailed;
+    const Name8 blank;
     for (std::size_t k = 0; k < made.size(); ++k) {
         Name8 cls;
-        if (hulfreep::class_of(model, made[k], &cls, ier) || ibhcmo(model, &made[k], "PHYSFREE", ier, 8))
+        if (hulfreep::class_of(model, made[k], &cls, ier) || ibhcmo(model, &made[k], cls.data(), "PHYSFREE", blank.data(), blank.data(), ier, 8, 8, 8, 8))
             return host::kFailed;
         if (run.report(made[k], k < made_names.size() ? made_names[k].data() : nullptr, ier)) return host::kFailed;
     }

@@ -237,7 +237,7 @@ int sh2cvp(const int* model, const int* plate, int* pieces, int* designations, i
         double thickness = 0;
         OwnedList items, contour;
         if (hulfreep::class_of(model, sub, &sub_cls, ier) ||
-            hulfreep::contour_of(model, sub, &count, &items.handle, &contour.handle, ier) ||
+            hulfreep::contour_of(model, sub, sub_cls.data(), &count, &items.handle, &contour.handle, ier) ||
             f2rthk(model, &sub, sub_cls.data(), &thickness, &thickness_orientation, ier, 8))
             return failed();
         host::Fixed<72> name;

@@ -17,8 +17,8 @@ int delta_off(DeltaSwitch* d, int* ier);
 // Puts "DELTA" back unless the object layer says the restore is skipped; restored tells.
 int delta_back(DeltaSwitch* d, bool* restored, int* ier);
 void delta_back_quietly(DeltaSwitch* d) noexcept;
-// The change word "KVF2FREE" on a part made by a conversion.
-int mark_free(const int* model, int part, int* ier);
+// The change word "KVF2FREE" on a part (of a class, 8 characters) made by a conversion.
+int mark_free(const int* model, int part, const char* cls, int* ier);
 
 // The "INT_IDEN" data of a part (flag 1 when it has some, with its 16-character text) and its
 // identifier with its length.

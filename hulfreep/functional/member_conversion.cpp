@@ -14,6 +14,7 @@
 #include "host/objects/routines.h"
 #include "host/objects/user_groups.h"
 #include "host/drafting/profiles.h"
+#include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/pillar_services.h"
@@ -272,7 +273,7 @@ int sh2stfd(const int* model_arg, int* part, char* cls, int* ier, std::size_t cl
     if (restored) {
         Name8 member_cls, member_type;
         if (gj0erx(model, &member, member_cls.data(), member_type.data(), ier, 8, 8) ||
-            hulfreep::mark_free(model, member, ier))
+            hulfreep::mark_free(model, member, member_cls.data(), ier))
             return failed();
         host::CharOut(cls, cls_len).assign(member_cls.text());
     }

@@ -125,7 +125,10 @@ void delta_back_quietly(DeltaSwitch* d) noexcept {
     delta_back(d, &restored, &e);
 }
 
-int mark_free(const int* model, int part, int* ier) { return ibhcmo(model, &part, "KVF2FREE", ier, 8); }
+int mark_free(const int* model, int part, const char* cls, int* ier) {
+    const Name8 blank;
+    return ibhcmo(model, &part, cls, "KVF2FREE", blank.data(), blank.data(), ier, 8, 8, 8, 8);
+}
 
 int identifier_data(const int* model, int part, Identifier* id, int* ier) {
     id->flag = 0;
@@ -368,7 +371,8 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
     }
     bool restored = false;
     if (hulfreep::delta_back(&delta, &restored, ier)) return failed();
-    if (restored && hulfreep::mark_free(model, *part, ier)) return failed();
+    if (restored && hulfreep::mark_free(model, *part, Name8(host::CharArg(cls, cls_len).text()).data(), ier))
+        return failed();
     elements.insert(elements.end(), replaced.begin(), replaced.end());
     if (erase_contour(model, contour, elements, ier)) {
         elements.clear();

@@ -8,6 +8,7 @@
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/ship/cover_services.h"
+#include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/profile_cutouts.h"
 #include "hulfreep/functional/neighbour_parts.h"

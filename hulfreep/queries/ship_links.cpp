@@ -109,8 +109,8 @@ int compound_of(const int* model, int part, int* master, int* members, int* ier)
     return gj7icw2(model, &part, &word, master, members, &count, ier);
 }
 
-int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier) {
-    return gj7rct(model, &part, count, items, elements, ier);
+int contour_of(const int* model, int part, const char* cls, int* count, int* items, int* elements, int* ier) {
+    return gj7rct(model, &part, cls, count, elements, items, ier, 8);
 }
 
 int identifier_of(const int* model, int object, char* identifier80, int* ier) {

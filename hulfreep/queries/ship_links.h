@@ -42,7 +42,7 @@ int design_done(const int* model, int part, int* done, int* ier);
 // its members (the caller's).
 int compound_of(const int* model, int part, int* master, int* members, int* ier);
 // The contour of a part (gj7rct): its count, its items and its elements, lists of the caller's.
-int contour_of(const int* model, int part, int* count, int* items, int* elements, int* ier);
+int contour_of(const int* model, int part, const char* cls, int* count, int* items, int* elements, int* ier);
 // The identifier of an object (j70ride), 80 characters.
 int identifier_of(const int* model, int object, char* identifier80, int* ier);
 // The first word of an element's data (girele).

@@ -6,6 +6,8 @@
 
 #include "host/callconv.h"
 #include "host/model/routines.h"
+#include "host/kernel/declared.h"
+#include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
@@ -20,8 +22,13 @@ class ConvertedParts : public ShipFixture {
 protected:
     void SetUp() override {
         ShipFixture::SetUp();
+        host::kernel::reset();
         for (const char* c : {"F2COVER ", "F2COLLAR", "F2BHOLE ", "F2CXLOCR"}) objects::define_class(c);
         objects::checkpoint();
+    }
+    void TearDown() override {
+        ShipFixture::TearDown();
+        host::kernel::reset();
     }
     int run(int part, int flag) {
         int ier = -1;
@@ -45,9 +52,11 @@ protected:
         for (int e = 1; e <= m.elements(); ++e) n += host::model::record(m, e) != nullptr;
         return n;
     }
-    // The end items a member has at (end, item), as made for it by gj7ferp.
+    // The end items a member has at (end, item): gj7ferp makes a new line element for each.
     void with_end_items(int member, std::initializer_list<std::pair<int, int>> items) {
-        for (auto [end, item] : items) host::ship::set_end_item(kModel, member, end, item);
+        host::kernel::Answer line;
+        line.creates.push_back({2, 1, {0, 0}});
+        for (auto [end, item] : items) host::kernel::declare("GJ7FERP", host::kernel::key_of({member, end, item}), line);
     }
     int solid_ = -1, ier_ = -1;
     std::string cls_;
@@ -86,7 +95,7 @@ class MemberEnds : public ConvertedParts, public testing::WithParamInterface<End
 TEST_P(MemberEnds, AMemberGetsItsSolidAndKeepsItsEndItems) {
     const EndCase& c = GetParam();
     with_end_items(stiffener, {{1, 1}, {2, 2}});
-    if (c.end1_has_data) host::ship::set_end_data(kModel, stiffener, 1, 3, "SNIPED");
+    if (c.end1_has_data) host::ship::set_member_end(kModel, stiffener, 1, 3, "SNIPED");
     host::journal::record(true);
     ASSERT_EQ(run(stiffener, c.flag), 0) << ier_;
     EXPECT_EQ(cls_, "F8MEMPHY");
@@ -107,7 +116,9 @@ TEST_P(MemberEnds, AMemberGetsItsSolidAndKeepsItsEndItems) {
     EXPECT_EQ(rec->moved, 1);
     std::vector<int> defaulted;
     for (int end = 1; end <= 2; ++end)
-        if (rec->end_word[static_cast<std::size_t>(end - 1)] == "DEFAULT") defaulted.push_back(end);
+        if (const host::ship::MemberEnd* e = host::ship::member_end(kModel, stiffener, end);
+            e && e->word == 1 && e->end_word == "DEFAULT")
+            defaulted.push_back(end);
     EXPECT_EQ(defaulted, c.defaulted);
     // Four end items asked for, before the solid; the representation and connections after it.
     const auto& calls = host::journal::calls();
@@ -145,6 +156,8 @@ TEST_F(ConvertedParts, AFailingCallLeavesNoEndItemBehind) {
         }
         objects::rollback();
         host::ship::reset_free_parts();
+        host::ship::reset_face_services();
+        host::kernel::reset();
         with_end_items(stiffener, {{1, 1}, {1, 2}, {2, 1}, {2, 2}});
     });
 }

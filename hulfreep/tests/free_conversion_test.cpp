@@ -15,6 +15,7 @@
 #include "host/callconv.h"
 #include "host/kernel/declared.h"
 #include "host/model/model.h"
+#include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/plate_extrusions.h"
@@ -545,8 +546,8 @@ TEST_F(ConversionCommand, SlaveThenMasterReplacedByFreeParts) {
     const int new_member = r.result[0], new_plate = r.result[4];
     EXPECT_EQ(r.result, (std::vector<int>{new_member, -3, new_member, -1, new_plate, -3, new_plate, -1}));
     EXPECT_EQ(ConversionFakes::deleted(), (std::vector<int>{member, plate}));
-    ASSERT_EQ(host::ship::free_members().size(), 1u);
-    EXPECT_EQ(host::ship::free_members().front().member, new_member);
+    ASSERT_EQ(host::ship::members_made().size(), 1u);
+    EXPECT_EQ(host::ship::members_made().front().member, new_member);
     ASSERT_EQ(host::ship::free_plates().size(), 1u);
     EXPECT_EQ(host::ship::free_plates().front().plate, new_plate);
     EXPECT_EQ(host::ship::free_plates().front().thickness, 12);

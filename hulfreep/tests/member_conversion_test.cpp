@@ -8,6 +8,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/model/routines.h"
+#include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/plate_family.h"
@@ -99,14 +100,17 @@ TEST_P(MemberCases, TheFreeMemberTakesTheFrameAndEndCuts) {
     host::ship::set_end_cut(kModel, geometry, 2);
     ASSERT_EQ(run(), 0) << ier_;
     EXPECT_FALSE(objects::find({kModel, stiffener}));
-    ASSERT_EQ(host::ship::free_members().size(), 1u);
-    const host::ship::FreeMember& m = host::ship::free_members().front();
+    ASSERT_EQ(host::ship::members_made().size(), 1u);
+    const host::ship::MemberMade& m = host::ship::members_made().front();
     EXPECT_EQ(m.member, part_);
-    EXPECT_EQ(m.key, "J7LINTYP");
+    EXPECT_EQ(m.cls, "J7LINTYP");
+    ASSERT_NE(objects::find({kModel, part_}), nullptr);
+    EXPECT_EQ(objects::find({kModel, part_})->cls, "F8MEMPHY");
+    EXPECT_TRUE(m.points);
     EXPECT_EQ(m.start, (Vec{0, 0, 0}));
     EXPECT_EQ(m.end, (Vec{100, 0, 0}));
-    EXPECT_EQ(m.v1, c.side);
-    EXPECT_EQ(m.copy, 0);
+    EXPECT_EQ(m.second_vector, c.side);
+    EXPECT_EQ(m.curve, 0);
     const Vec n = support_normal();
     EXPECT_NEAR(n[2], c.normal_z, 1e-12);
     const host::ship::FreePartRecord* rec = host::ship::free_part(kModel, part_);
@@ -221,7 +225,7 @@ TEST_F(OnePart, AFunctionalMemberIsReplacedAndFinished) {
     EXPECT_EQ(rec->data_updates, 1);
     EXPECT_EQ(rec->moved, 1);
     // Converted with flag 1: its ends keep what they have.
-    EXPECT_TRUE(rec->end_word[0].empty());
+    EXPECT_EQ(host::ship::member_end(kModel, part_, 1), nullptr);
 }
 
 TEST_F(OnePart, ATypedMemberIsOnlyFinished) {
@@ -230,9 +234,11 @@ TEST_F(OnePart, ATypedMemberIsOnlyFinished) {
     ASSERT_EQ(convert(), 0) << ier_;
     EXPECT_EQ(part_, stiffener);
     EXPECT_NE(solid_, 0);
-    EXPECT_TRUE(host::ship::free_members().empty());
+    EXPECT_TRUE(host::ship::members_made().empty());
     // Finished with flag 0: its bare ends get their default end data.
-    EXPECT_EQ(host::ship::free_part(kModel, stiffener)->end_word[0], "DEFAULT");
+    const host::ship::MemberEnd* end = host::ship::member_end(kModel, stiffener, 1);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->end_word, "DEFAULT");
 }
 
 TEST_F(OnePart, AFailingConversionRollsThePartBack) {

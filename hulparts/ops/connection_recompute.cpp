@@ -339,9 +339,8 @@ int restore_graphic(Frame& f, int* ier) {
 
 int delta_back(Frame& f, int* ier) {
     const int one = 1;
-    if (ibawqm(&one, ier)) return host::kFailed;
     int current = 0;
-    if (ibawmm(kDelta.data(), &f.saved_delta, &current, ier, kDelta.size())) return host::kFailed;
+    if (!ibawqm(&one) && ibawmm(kDelta.data(), &f.saved_delta, &current, ier, kDelta.size())) return host::kFailed;
     f.delta_off = false;
     return host::kOk;
 }
@@ -414,7 +413,7 @@ void failure_exit(Frame& f, int* ier) {
     if (f.delta_off) {
         const int one = 1;
         int current = 0;
-        if (!ibawqm(&one, &scratch)) ibawmm(kDelta.data(), &f.saved_delta, &current, &scratch, kDelta.size());
+        if (!ibawqm(&one)) ibawmm(kDelta.data(), &f.saved_delta, &current, &scratch, kDelta.size());
     }
     if (f.twist != 0) {
         if (gieras(&f.model, &f.twist, &scratch)) gj0rjo();

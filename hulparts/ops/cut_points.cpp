@@ -19,6 +19,7 @@
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/ship/cover_services.h"
+#include "host/ship/free_parts.h"
 #include "host/ship/member_cuts.h"
 #include "host/ship/part_positioning.h"
 #include "host/ship/plate_services.h"

@@ -312,8 +312,8 @@ int profile_face(Face& w, const char* type, const int* existing, const double* o
                 gj7upr(w.model, face, w.face_cls.data(), w.n.data(), zero_vector, &w.trace, &none, &none, &none,
                        &none, ier, w.face_cls.size()))
                 return host::kFailed;
-        } else if (gwwmem3(w.model, face_class.data(), &section, &none, &none, &w.trace, &none, zero_vector,
-                           w.n.data(), &eight, &none, face, ier, face_class.size())) {
+        } else if (int out = 0; gwwmem3(w.model, face_class.data(), &section, &none, &none, &w.trace, &none,
+                                        zero_vector, w.n.data(), &eight, &out, face, ier, face_class.size())) {
             return host::kFailed;
         }
         // The moved curve is the face's trace now.
@@ -334,8 +334,8 @@ int profile_face(Face& w, const char* type, const int* existing, const double* o
                 gj7upr(w.model, face, w.face_cls.data(), w.n.data(), zero_vector, &none, &none, &none, &from, &to, ier,
                        w.face_cls.size()))
                 return host::kFailed;
-        } else if (gwwmem3(w.model, face_class.data(), &section, &from, &to, &none, &none, zero_vector, w.n.data(),
-                           &eight, &none, face, ier, face_class.size())) {
+        } else if (int out = 0; gwwmem3(w.model, face_class.data(), &section, &from, &to, &none, &none, zero_vector,
+                                        w.n.data(), &eight, &out, face, ier, face_class.size())) {
             return host::kFailed;
         }
     }

@@ -183,7 +183,7 @@ TEST_F(CutPoints, TheCutPointOfAMarkedMemberByItsCutModeAndTheCrossingsCode) {
         host::ship::reset_member_cuts();
         if (c.cutmod) host::ship::set_end_attribute(kModel, s_.member, 1, "CUTMOD", c.cutmod);
         if (c.element) {
-            hk::declare("GJ7FERP", hk::key_of({s_.member, 1}), plane_answer({150, 0, 0}, {0, 1, 0}, {0, 0, 1}));
+            hk::declare("GJ7FERP", hk::key_of({s_.member, 1, 0}), plane_answer({150, 0, 0}, {0, 1, 0}, {0, 0, 1}));
         }
         const int before = live_elements();
         if (c.declared_points >= 0) {
