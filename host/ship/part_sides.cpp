@@ -1,5 +1,6 @@
 // Sides and support references of parts as declared, and the connections of an object in a role
 // from the object layer.
+#include <array>
 #include <map>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct SupportReference {
 struct Extent {
     double length = 0;
     bool temporary = false;
+    std::array<double, 3> direction{};
 };
 struct DeclaredSides {
     std::map<std::pair<int, int>, Extent> extents;
@@ -56,8 +58,8 @@ void set_support_reference(int model, int part, int support, int word) {
     declared_sides().supports[{model, part}] = SupportReference{support, word};
 }
 
-void set_extent(int model, int element, double length, bool temporary) {
-    declared_sides().extents[{model, element}] = Extent{length, temporary};
+void set_extent(int model, int element, double length, bool temporary, const std::array<double, 3>& direction) {
+    declared_sides().extents[{model, element}] = Extent{length, temporary, direction};
 }
 
 void reset_part_sides() { declared_sides() = DeclaredSides{}; }
@@ -222,6 +224,7 @@ int gj7rextp(const int* model, const int* element, int* temporary, double* point
         if (!m) return host::fail(ier, host::model::err::kBadSlot);
         if (int e = host::model::make_point(*m, point, temporary)) return host::fail(ier, e);
     }
+    for (std::size_t i = 0; i < 3; ++i) point[i] = it->second.direction[i];
     return host::succeed(ier);
 }
 

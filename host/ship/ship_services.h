@@ -346,7 +346,8 @@ namespace host::ship {
 
 void set_sides(int model, int part, std::initializer_list<int> limiting, std::initializer_list<int> edges);
 void set_support_reference(int model, int part, int support, int word = 0);
-void set_extent(int model, int element, double length, bool temporary = false);
+void set_extent(int model, int element, double length, bool temporary = false,
+                const std::array<double, 3>& direction = {});
 // Forgets the declared sides and support references (reset() does it too).
 void reset_part_sides();
 
