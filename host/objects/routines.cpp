@@ -451,7 +451,10 @@ int gj0wmv(const int* model, const char* operation, const int* count, const char
     return host::succeed(ier);
 }
 
-int ibhcmo(const int* model, const int* object, const char* mark, int* ier, std::size_t mark_len) {
+int ibhcmo(const int* model, const int* object, const char* cls, const char* mark, const char* first,
+           const char* second, int* ier, std::size_t cls_len, std::size_t mark_len, std::size_t first_len,
+           std::size_t second_len) {
+    (void)cls, (void)first, (void)second, (void)cls_len, (void)first_len, (void)second_len;
     VLK_ENTER("IBHCMO");
     return done(ier, objects::mark({*model, *object}, CharArg(mark, mark_len).text()));
 }

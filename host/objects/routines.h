@@ -93,8 +93,11 @@ int gj0slc(const int* model, const char* scope, const char* filter, int* list, c
 int gj0psv(const int* list, int* ier);
 int gj0wmv(const int* model, const char* operation, const int* count, const char* names, int* ier,
            std::size_t operation_len, std::size_t names_len);
-// Puts a change mark ("MODIFIED", ...) on an object.
-int ibhcmo(const int* model, const int* object, const char* mark, int* ier, std::size_t mark_len);
+// Puts a change mark ("MODIFIED", ...) on an object of a class; the class and the two further
+// words (8 blanks where the callers have none) are not read.
+int ibhcmo(const int* model, const int* object, const char* cls, const char* mark, const char* first,
+           const char* second, int* ier, std::size_t cls_len, std::size_t mark_len, std::size_t first_len,
+           std::size_t second_len);
 
 // Drops the object layer's changes since the last accepted step (objects::checkpoint), and the
 // pending error.

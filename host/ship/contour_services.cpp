@@ -10,6 +10,7 @@
 #include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
+#include "host/kernel/curve_ends.h"
 #include "host/lists/lists.h"
 #include "host/model/layout.h"
 #include "host/model/model.h"
@@ -130,10 +131,6 @@ int j70x3ct(const int* model, const int* a1, const int* a2, const int* a3, const
 int j70xin2(const int* model, const int* line1, const int* line2, int* found, int* second, int* point, int* ier) {
     *found = *second = *point = 0;
     if (int e = host::journal::enter("J70XIN2")) return host::fail(ier, e);
-    std::array<double, 3> o1{}, d1{}, o2{}, d2{};
-    if (!read_line(model, *line1, o1, d1, ier) || !read_line(model, *line2, o2, d2, ier)) return host::kFailed;
-    double curve = 0, tolerance = 0, infinity = 0, sag = 0, distance = 0;
-    if (girtol(model, &curve, &tolerance, &infinity, &sag, &distance, ier)) return host::kFailed;
     // No point made: a temporary mode for the next element, set for this point, ends here, or the
     // next lasting element of the model would be made temporary.
     const auto none = [&] {
@@ -142,6 +139,20 @@ int j70xin2(const int* model, const int* line1, const int* line2, int* found, in
             m->set_g(host::model::ges::kTempMode, 0);
         return host::succeed(ier);
     };
+    int type1 = 0, type2 = 0, form = 0;
+    if (girtps(model, line1, &type1, &form, ier) || girtps(model, line2, &type2, &form, ier)) return host::kFailed;
+    const bool straight1 = type1 == host::model::kind::kLine, straight2 = type2 == host::model::kind::kLine;
+    if (straight1 != straight2) {
+        // A line and a curve (the support of a bent member): where the line meets the curve.
+        if (gsoxlc(model, straight1 ? line1 : line2, straight1 ? line2 : line1, found, point, ier))
+            return host::kFailed;
+        if (*point == 0) return none();
+        return host::succeed(ier);
+    }
+    std::array<double, 3> o1{}, d1{}, o2{}, d2{};
+    if (!read_line(model, *line1, o1, d1, ier) || !read_line(model, *line2, o2, d2, ier)) return host::kFailed;
+    double curve = 0, tolerance = 0, infinity = 0, sag = 0, distance = 0;
+    if (girtol(model, &curve, &tolerance, &infinity, &sag, &distance, ier)) return host::kFailed;
     // The nearest points o1 + s d1 and o2 + t d2 of the two lines (unit directions).
     const auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
         return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];

@@ -45,6 +45,10 @@ void set_twisted_trace(int model, int member, const Centre& direction, const Cen
     refresh().twisted[{model, member}] = {direction, normal, support, start, end};
 }
 void set_arc_angle(int model, int curve, double degrees) { refresh().angles[{model, curve}] = degrees; }
+void copy_arc_angle(int model, int curve, int copy) {
+    auto& angles = refresh().angles;
+    if (auto it = angles.find({model, curve}); it != angles.end()) angles[{model, copy}] = it->second;
+}
 const std::vector<std::pair<int, int>>& space_decreases() { return refresh().decreases; }
 const std::vector<std::string>& cycle_checks() { return refresh().cycles; }
 void reset_part_refresh() { refresh() = RefreshState{}; }

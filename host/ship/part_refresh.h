@@ -53,6 +53,8 @@ void set_centres(int model, int object, std::vector<Centre> centres);
 void set_twisted_trace(int model, int member, const Centre& direction, const Centre& normal, int support,
                        const Centre& start, const Centre& end);
 void set_arc_angle(int model, int curve, double degrees);
+// A copy of a curve spans the angle declared for the curve (j70xdup hands it on).
+void copy_arc_angle(int model, int curve, int copy);
 const std::vector<std::pair<int, int>>& space_decreases();
 const std::vector<std::string>& cycle_checks();
 void reset_part_refresh();

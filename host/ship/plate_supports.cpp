@@ -19,6 +19,7 @@
 #include "host/model/internal.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
+#include "host/ship/part_refresh.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/plate_state.h"
 
@@ -236,6 +237,7 @@ int j70xdup(const int* model, const int* element, int* copy, int* ier) {
         *copy = 0;
         return *ier ? host::kFailed : host::fail(ier, host::post_error(hm::err::kNoSuchElement, {}, {*element}));
     }
+    host::ship::copy_arc_angle(*model, *element, *copy);
     return host::succeed(ier);
 }
 

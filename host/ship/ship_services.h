@@ -210,7 +210,8 @@ void set_view_references(int model, int view, std::initializer_list<ViewReferenc
 // of 80-character line names, a parallel stack of line elements and their count; the caller frees
 // both. j70xin2 intersects two space lines: found 1 and a new point element where they meet
 // within the model's point tolerance, found 0 and no point when they do not (parallel lines
-// included); a line record without a direction is refused.
+// included); a line record without a direction is refused. A line and a curve meet as gsoxlc
+// finds them.
 extern "C" {
 
 int j70x3dt(const int* model, const int* element, int* names, int* lines, int* count, int* ier);

@@ -64,13 +64,28 @@ struct Held {
 
 int words_of(int stack, std::vector<int>& out, int* ier) { return read_words(stack, out, ier); }
 
-// A stack of stacks released: the stacks it holds go with it.
-int release(int& pile, int* ier) {
-    std::vector<int> held;
-    if (pile != 0 && words_of(pile, held, ier)) return host::kFailed;
-    for (int h : held) free_stack(&h);
-    return j70xijx(&pile, ier);
-}
+// A pile of stacks: the stacks it holds go with it, and a pile left by a failure goes with its scope.
+struct Pile {
+    int h = 0;
+    bool emptied = false;
+    Pile() = default;
+    Pile(const Pile&) = delete;
+    Pile& operator=(const Pile&) = delete;
+    ~Pile() {
+        if (emptied) free_stack(&h);
+        else free_stack_of_stacks(&h);
+    }
+    int release(int* ier) {
+        if (h == 0) return host::kOk;
+        if (!emptied) {
+            std::vector<int> held;
+            if (words_of(h, held, ier)) return host::kFailed;
+            for (int s : held) free_stack(&s);
+            emptied = true;
+        }
+        return j70xijx(&h, ier);
+    }
+};
 
 int centre_of(Frame& f, Vec& at, int* ier) {
     Held set;
@@ -139,13 +154,13 @@ int class_of(const Frame& f, int object, host::Name8& cls, int* ier) {
 
 int master_connections(Frame& f, int* ier) {
     Held connections, classes;
-    int elements = 0, fourth = 0;
+    Pile elements, fourth;
     const int word = 0, count = 1;
     const host::Name8 types("F2CXLPLA"), role("MASTER");
     if (gj7rcxms(&f.model, &f.part, f.cls.data(), &word, &count, types.data(), role.data(), &connections.h,
-                 &classes.h, &elements, &fourth, ier, 8, 8, 8))
+                 &classes.h, &elements.h, &fourth.h, ier, 8, 8, 8))
         return host::kFailed;
-    if (elements != 0 && (release(elements, ier) || release(fourth, ier))) return host::kFailed;
+    if (elements.h != 0 && (elements.release(ier) || fourth.release(ier))) return host::kFailed;
     std::vector<int> found;
     if (words_of(connections.h, found, ier)) return host::kFailed;
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -343,8 +358,9 @@ int moved_check(Frame& f, int* ier) {
     double squared = 0;
     cadis(&three, f.centre.data(), now.data(), &squared);
     if (std::sqrt(squared) <= f.tolerances[1]) return host::kOk;
-    const host::Name8 modified("MODIFIED");
-    return ibhcmo(&f.model, &f.part, modified.data(), ier, modified.size());
+    const host::Name8 modified("MODIFIED"), blank;
+    return ibhcmo(&f.model, &f.part, f.cls.data(), modified.data(), blank.data(), blank.data(), ier, f.cls.size(),
+                  modified.size(), blank.size(), blank.size());
 }
 
 // The twisted member's element goes; the errors of one already gone are forgiven.

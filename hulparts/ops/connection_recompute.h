@@ -2,6 +2,7 @@
 // The working values of one recompute of a part's connections and relations, shared by its trace
 // refresh and its connection steps (one call; none kept from one call to the next).
 #include <array>
+#include <vector>
 
 #include "host/callconv.h"
 
@@ -19,6 +20,10 @@ struct Recompute {
     host::Fixed<16> reference_name;
     int previous_plane = 0, new_plane = 0, view = 0;
     int contour_state = 0, contour_status = 0, contour = 0, contour2 = 0;
+    // The contour's elements as read once it was made: the clean-up erases these, not what a
+    // second read of the stack would give.
+    std::vector<int> contour_items;
+    bool items_read = false;
     int support = 0, support_type = 0;
     int start = 0, end = 0, offset = 0;
     Vec start_at{}, end_at{}, offset_at{};

@@ -148,16 +148,23 @@ int compute_contour(Recompute& r, int* ier) {
                    &r.contour2, ier);
 }
 
+int read_items(Recompute& r, int* ier) {
+    r.items_read = false;
+    if (plates::native_words(r.contour, r.contour_items, ier)) return host::kFailed;
+    r.items_read = true;
+    return host::kOk;
+}
+
 // Drops the contour state, and the lines of a contour computed again, before the next one.
 int drop_contour(Recompute& r, int* ier) {
     if (r.contour_state != 0) {
         if (sh2cn2(&r.model, &r.contour_state, ier)) return host::kFailed;
         free_stack(&r.contour_state);
     }
-    std::vector<int> lines;
-    if (r.contour != 0 && plates::native_words(r.contour, lines, ier)) return host::kFailed;
-    for (int l : lines)
-        if (l != 0 && gieras(&r.model, &l, ier)) return host::kFailed;
+    for (int& l : r.contour_items)
+        if (erase(r, l, ier)) return host::kFailed;
+    r.contour_items.clear();
+    r.items_read = false;
     free_stack(&r.contour);
     free_stack(&r.contour2);
     return host::kOk;
@@ -171,6 +178,7 @@ int contour(Recompute& r, int* ier) {
     compute_contour(r, &first);
     gueact(&previous, &previous);
     if (first != 0) guerjo();
+    if (read_items(r, ier)) return host::kFailed;
     if (r.contour_status >= 4) return host::kOk;
     // Too few sides: the other side of the construction plane is tried once.
     char text[kValueLen];
@@ -180,12 +188,11 @@ int contour(Recompute& r, int* ier) {
     const int entry = 1, key = kPlaneKey, one = 1, field = kPlaneField;
     if (j70xmaf(&r.pile, &r.stack, &entry, &key, &one, &field, text, ier)) return host::kFailed;
     if (drop_contour(r, ier)) return host::kFailed;
-    return compute_contour(r, ier);
+    return compute_contour(r, ier) || read_items(r, ier);
 }
 
 int support_kind(Recompute& r, int* ier) {
-    std::vector<int> items;
-    if (plates::native_words(r.contour, items, ier)) return host::kFailed;
+    const std::vector<int>& items = r.contour_items;
     if (items.size() < 4) return fail_with(ier, kErrMissing);
     r.support = items[1];
     if (type_of(r, r.support, &r.support_type, ier)) return host::kFailed;
@@ -223,8 +230,7 @@ int crossing(Recompute& r, int a, int b, int* point, int* ier) {
 }
 
 int points(Recompute& r, int* ier) {
-    std::vector<int> items;
-    if (plates::native_words(r.contour, items, ier)) return host::kFailed;
+    const std::vector<int> items = r.contour_items;
     if (crossing(r, r.support, items[0], &r.start, ier) || crossing(r, r.support, items[2], &r.end, ier) ||
         crossing(r, items[3], items[0], &r.offset, ier))
         return host::kFailed;
@@ -347,7 +353,10 @@ int representation(Recompute& r, int* ier) {
         return host::kFailed;
     if (from > to) {
         if (r.support_type == kCurve) {
+            // The support is a contour item: erased here, it is not erased again at the end.
+            const int item = r.support;
             if (erase(r, r.support, ier)) return host::kFailed;
+            std::replace(r.contour_items.begin(), r.contour_items.end(), item, 0);
             r.support = r.copy;
             r.copy = 0;
         }
@@ -382,9 +391,11 @@ void release_trace(Recompute& r, int* ier) {
     for (int* e : {&r.start, &r.end, &r.offset}) erase_quietly(r, *e);
     for (int* e : {&r.copy, &r.approximation, &r.derived}) erase_quietly(r, *e);
     free_stack(&r.contour2);
-    std::vector<int> lines;
-    if (r.contour != 0 && !plates::native_words(r.contour, lines, &scratch))
-        for (int l : lines) erase_quietly(r, l);
+    // Items never read are read now, as far as the stack lets them be.
+    if (!r.items_read && r.contour != 0) plates::native_words(r.contour, r.contour_items, &scratch);
+    for (int& l : r.contour_items) erase_quietly(r, l);
+    r.contour_items.clear();
+    r.items_read = false;
     free_stack(&r.contour);
     if (r.contour_state != 0) {
         if (sh2cn2(&r.model, &r.contour_state, &scratch)) gj0rjo();

@@ -1,18 +1,24 @@
 // The connections and relations of the stiffener of the small ship recomputed from its record:
 // its trace handed on, its connections made again in connector order, link types from the
 // record, a temporary construction plane dropped, local connections rebuilt, the moved mark; and
-// every host call failing in turn leaves the object layer as it was.
+// every host call failing in turn leaves the object layer as it was. The trace of a twisted
+// member, of a bent support and of a contour found on the other side of the construction plane.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/endian.h"
 #include "host/extract/piping_tables.h"
+#include "host/journal/journal.h"
+#include "host/kernel/curve_forms.h"
 #include "host/lists/lists.h"
+#include "host/model/definition_values.h"
 #include "host/objects/objects.h"
 #include "host/objects/user_groups.h"
+#include "host/ship/member_services.h"
 #include "host/ship/part_refresh.h"
 #include "host/ship/pillar_services.h"
 #include "host/ship/plate_services.h"
@@ -291,12 +297,13 @@ TEST_F(ConnectionRecompute, LocalConnectionsRebuiltUnlessSeveralAndPlaced) {
     }
 }
 
-// Left off until the name of a temporary plane resolves in the stand-in's resolver (11203).
-TEST_F(ConnectionRecompute, DISABLED_TemporaryConstructionPlaneIsDropped) {
+TEST_F(ConnectionRecompute, TemporaryConstructionPlaneIsDropped) {
+    // A plane reference resolves by its name as a grid plane: its sequence number and coordinate.
+    ob::define_group("SEQNUM", {{"SEQNUM", ob::Type::kText, 16}});
+    ob::define_group("J7COTATI", {{"J7COTATI", ob::Type::kDouble, 0}});
     int ier = 0;
     const int temporary = ob::create(kModel, "F2PLNREF", &ier, {}, "TMPPLANE", "##LONG 4");
     set_text(temporary, "INT_IDEN", "INT_IDEN", "TMPPLANE");
-    ob::define_group("J7COTATI", {{"J7COTATI", ob::Type::kDouble, 0}});
     const int held = object("F2CXLOCR");
     ob::link({kModel, held}, "CONNECTR", "", {kModel, temporary});
     ob::checkpoint();
@@ -329,6 +336,109 @@ TEST_F(ConnectionRecompute, MovedByMoreThanTheToleranceIsMarked) {
     }
 }
 
+TEST_F(ConnectionRecompute, TwistedMemberTakesItsOwnTrace) {
+    const int support = space_line({0, 0, 0}, {1000, 0, 0});
+    host::ship::set_twisted(kModel, s_.member);
+    host::ship::set_twisted_trace(kModel, s_.member, {0, 0, 1}, {0, 1, 0}, support, {0, 0, 0}, {1000, 0, 0});
+    Record r(groups());
+    const int before = geometry();
+    host::journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(run(r, &ier), 0) << ier;
+    // No contour is made for it: the declared trace is handed on as it is.
+    EXPECT_EQ(host::journal::count("SH2CONT"), 0);
+    host::journal::reset();
+    const auto& traces = host::ship::trace_updates();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].curve, support);
+    EXPECT_NE(traces[0].second, 0);
+    EXPECT_TRUE(traces[0].points);
+    EXPECT_EQ(traces[0].start, (host::ship::Point3{0, 0, 0}));
+    EXPECT_EQ(traces[0].end, (host::ship::Point3{1000, 0, 0}));
+    EXPECT_EQ(traces[0].r, (host::ship::Point3{0, 0, 1}));
+    EXPECT_EQ(traces[0].q, (host::ship::Point3{0, 1, 0}));
+    // Its twist element and end points are gone.
+    EXPECT_EQ(geometry(), before);
+}
+
+// A support of two lines bent at x = 500, as a composite curve, in the contour's second place.
+TEST_F(ConnectionRecompute, BentSupportIsCheckedForItsArcAndTurnedToRunFromTheStart) {
+    struct Case {
+        double angle;
+        bool backwards;  // the support runs from the second limit to the first
+        int ier;
+    };
+    const Case cases[] = {
+        {85.0, false, 0},      // the steepest arc accepted
+        {85.0001, false, 101602},
+        {30.0, true, 0},       // turned before it is handed on
+    };
+    for (const Case& c : cases) {
+        ob::rollback();
+        host::ship::reset_pillar_geometry();
+        std::array<double, 3> a{-50, 0, 0}, bend{500, 50, 0}, b{1050, 0, 0};
+        if (c.backwards) std::swap(a, b);
+        const int members[2] = {space_line(a, bend), space_line(bend, b)};
+        int support = 0, ier = 0;
+        const int two = 2;
+        ASSERT_EQ(gcwccv(&kModel, &two, members, &support, &ier), 0);
+        host::ship::set_arc_angle(kModel, support, c.angle);
+        host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), support,
+                                          space_line({1000, -50, 0}, {1000, 250, 0}),
+                                          space_line({-50, 200, 0}, {1050, 200, 0})});
+        Record r(groups());
+        // The store erases a composite curve without its members: the contour's copy of the
+        // support leaves the copies of its two lines.
+        const int before = geometry() + 2;
+        host::journal::record(true);
+        EXPECT_EQ(run(r, &ier), c.ier != 0) << c.angle;
+        EXPECT_EQ(ier, c.ier) << c.angle;
+        EXPECT_EQ(host::journal::count("MNPINV"), c.backwards ? 1 : 0) << c.angle;
+        host::journal::reset();
+        const auto& traces = host::ship::trace_updates();
+        if (c.ier != 0) {
+            EXPECT_TRUE(traces.empty());
+            EXPECT_EQ(geometry(), before);
+            continue;
+        }
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_FALSE(traces[0].points);
+        EXPECT_NE(traces[0].curve, 0);
+        if (c.backwards) {
+            // The support handed on is the turned copy: it is the part's now and runs from the start.
+            const auto turned = host::kernel::curve_form(*host::model::slot(kModel), traces[0].curve);
+            ASSERT_TRUE(turned.has_value());
+            EXPECT_NEAR(turned->point(1, 0.0)[0], -50.0, 1e-9);
+            EXPECT_NEAR(turned->point(turned->segments(), 1.0)[0], 1050.0, 1e-9);
+            EXPECT_EQ(geometry(), before + 1);
+        } else {
+            EXPECT_EQ(geometry(), before);
+        }
+    }
+}
+
+TEST_F(ConnectionRecompute, ContourRetriedOnTheOtherSideOfTheConstructionPlane) {
+    // The first contour fails (too few sides): the side mark, character 17 of the construction
+    // plane, is turned over and the contour made again.
+    const std::string plain = "LONG 3", marked = "LONG 3          -";
+    const struct {
+        std::string before, after;
+    } cases[] = {{plain, marked}, {marked, plain}};
+    for (const auto& c : cases) {
+        ob::rollback();
+        Record r(groups(1, c.before));
+        host::journal::record(true);
+        host::journal::fail("SH2CONT", 9100);
+        int ier = 0;
+        ASSERT_EQ(run(r, &ier), 0) << ier;
+        EXPECT_EQ(host::journal::count("SH2CONT"), 2);
+        host::journal::reset();
+        EXPECT_EQ(host::rtrim(r.plane_text()), c.after);
+        EXPECT_EQ(host::ship::trace_updates().size(), 1u);
+        host::ship::reset_pillar_geometry();
+    }
+}
+
 TEST_F(ConnectionRecompute, NoRecordIsRefused) {
     const int zero = 0;
     Record r(groups());
@@ -338,14 +448,14 @@ TEST_F(ConnectionRecompute, NoRecordIsRefused) {
     EXPECT_EQ(ob::work_mode("DELTA"), 0);
 }
 
-// Left off until four lines that a failure after the end links leaves are traced.
-TEST_F(ConnectionRecompute, DISABLED_EachHostCallFailingLeavesNothingBehind) {
+TEST_F(ConnectionRecompute, EachHostCallFailingLeavesNothingBehind) {
     ob::set_work_mode("DELTA", 5);
     ob::checkpoint();
     Record r(groups());
     each_call_failing([&](const std::string& routine, int nth) {
         host::ship::set_centres(kModel, s_.member, {{500, 100, 0}});
         const int before = geometry();
+        const std::size_t lists = host::live_lists();
         int ier = 0;
         const int result = run(r, &ier);
         call_made();
@@ -355,8 +465,10 @@ TEST_F(ConnectionRecompute, DISABLED_EachHostCallFailingLeavesNothingBehind) {
             EXPECT_EQ(ier, 9100) << routine << " " << nth;
         }
         EXPECT_EQ(ob::work_mode("DELTA"), 5) << routine << " " << nth;
-        // Nothing the call made for its work is left; the caller rolls the layer back.
-        EXPECT_EQ(geometry(), before) << routine << " " << nth;
+        // Nothing the call made for its work is left but an element whose erase the host refused;
+        // the caller rolls the layer back.
+        EXPECT_EQ(geometry() - before, routine == "GIERAS" ? 1 : 0) << routine << " " << nth;
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
         ob::rollback();
     });
 }
