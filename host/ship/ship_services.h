@@ -332,7 +332,8 @@ int gj7rcxms(const int* model, const int* object, const char* cls, const int* wo
              std::size_t cls_len, std::size_t types_len, std::size_t role_len);
 int finppl(int* pile, int* ier);
 // The extent of an element along its support, as declared: a temporary point (erased by the
-// caller) when the declaration asks for one, a point and a word (zeros), and the length G.
+// caller) when the declaration asks for one, the extrusion direction declared (zeros when none),
+// a word (0), and the length G (a member's thickness).
 int gj7rextp(const int* model, const int* element, int* temporary, double* point, int* word, double* length,
              int* ier);
 // Sets a connection's double value under a role for a part: the attribute group of the role's name
