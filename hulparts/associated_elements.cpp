@@ -5,7 +5,6 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
-#include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/mmsession/objects.h"
 #include "host/model/routines.h"
@@ -18,8 +17,6 @@
 namespace {
 
 using hulparts::failed;
-
-constexpr int kEraseListed = 1;
 
 constexpr int kSetType = 1003;
 constexpr int kContourType = 300;
@@ -161,8 +158,7 @@ int j70ruae(const int* model, const int* element, const int* code, const int* mo
     if (gj7rct(model, element, cls.data(), &n, &contour.handle, &items.handle, ier, 8)) return fail();
     // The contour comes as copies, handed on to the caller: on a failure they go.
     auto fail_copies = [&] {
-        int scratch = 0;
-        if (contour.handle) gisras(model, &contour.handle, &kEraseListed, &scratch);
+        hulparts::erase_elements_of(model, &contour.handle);
         return fail();
     };
     if (contour.handle && j70xcop(&contour.handle, elements, ier)) return fail_copies();

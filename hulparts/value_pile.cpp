@@ -6,6 +6,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/lists/lists.h"
+#include "host/model/routines.h"
 #include "hulparts/ship_errors.h"
 
 namespace hulparts {
@@ -86,6 +87,16 @@ void free_stack_of_stacks(int* handle) {
     std::vector<int> held;
     if (!read_words(*handle, held, &ignored))
         for (int h : held) free_stack(&h);
+    free_stack(handle);
+}
+
+void erase_elements_of(const int* model, int* handle) {
+    int ignored = 0;
+    std::vector<int> held;
+    // A read refused is tried once more: what the stack holds is reachable from nowhere else.
+    if (!read_words(*handle, held, &ignored) || !read_words(*handle, held, &ignored))
+        for (int e : held)
+            if (e > 0) gieras(model, &e, &ignored);
     free_stack(handle);
 }
 

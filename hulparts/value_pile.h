@@ -44,6 +44,9 @@ int read_words(int stack, std::vector<int>& out, int* ier);
 void free_stack(int* handle);
 // Frees a stack of stack handles (or piles) with every stack it holds.
 void free_stack_of_stacks(int* handle);
+// Erases the elements a stack holds (copies handed out by the host), with a word of its own, and
+// frees the stack.
+void erase_elements_of(const int* model, int* handle);
 
 // A stack made for the length of a scope (a pile read, the objects of a name found).
 struct OwnedStack {

@@ -33,6 +33,7 @@ struct DeclaredMembers {
     std::map<std::pair<int, int>, std::string> materials;
     std::map<std::pair<int, int>, Vector3> directions;
     std::map<std::pair<int, int>, std::pair<Vector3, Vector3>> ends, traces;
+    std::map<std::tuple<int, int, int>, std::pair<Vector3, Vector3>> coded_ends;
     std::map<std::pair<int, int>, double> heights;
     std::map<std::tuple<int, int, std::string>, double> keywords;
 };
@@ -82,6 +83,9 @@ const Vector3* declared_direction(int model, int object) {
 }
 void set_end_points(int model, int member, const Vector3& start, const Vector3& end) {
     declared_members().ends[{model, member}] = {start, end};
+}
+void set_coded_points(int model, int member, int code, const Vector3& start, const Vector3& end) {
+    declared_members().coded_ends[{model, member, code}] = {start, end};
 }
 bool declared_end_points(int model, int member, Vector3& start, Vector3& end) {
     const auto it = declared_members().ends.find({model, member});
@@ -162,9 +166,13 @@ int gwrati(const int* model, const int* member, const char* name, void* value, i
 }
 
 int gwrpts(const int* model, const int* member, const int* w1, const int* w2, double* start, double* end, int* ier) {
-    (void)w1, (void)w2;
+    (void)w1;
     for (double* p : {start, end}) p[0] = p[1] = p[2] = 0;
     if (int e = host::journal::enter("GWRPTS")) return host::fail(ier, e);
+    if (auto it = declared_members().coded_ends.find({*model, *member, *w2}); it != declared_members().coded_ends.end()) {
+        for (std::size_t i = 0; i < 3; ++i) start[i] = it->second.first[i], end[i] = it->second.second[i];
+        return host::succeed(ier);
+    }
     if (auto it = declared_members().ends.find({*model, *member}); it != declared_members().ends.end())
         for (std::size_t i = 0; i < 3; ++i) {
             start[i] = it->second.first[i];

@@ -52,6 +52,8 @@ void set_member_material(int model, int member, std::string_view material);
 void set_direction(int model, int object, const Vector3& direction);
 const Vector3* declared_direction(int model, int object);
 void set_end_points(int model, int member, const Vector3& start, const Vector3& end);
+// The points gwrpts gives for a member under a code (its second word) in place of its end points.
+void set_coded_points(int model, int member, int code, const Vector3& start, const Vector3& end);
 // The end points gwrpts gives for a member; false when none are declared.
 bool declared_end_points(int model, int member, Vector3& start, Vector3& end);
 void set_section_height(int model, int element, double height);

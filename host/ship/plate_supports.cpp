@@ -224,6 +224,14 @@ int j70xdup(const int* model, const int* element, int* copy, int* ier) {
     const int second = 2;
     const int r = gusinf(&pairs, &size, &n, ier) || n < 2 || gusrea(&pairs, &second, copy, ier);
     int scratch = 0;
+    if (r) {
+        // The copies made go again (a read refused is tried once more).
+        for (int i = 2; i <= n; i += 2) {
+            int made = 0;
+            if (gusrea(&pairs, &i, &made, &scratch) == 0 || gusrea(&pairs, &i, &made, &scratch) == 0)
+                gieras(model, &made, &scratch);
+        }
+    }
     gusend(&pairs, &scratch);
     if (r) {
         *copy = 0;

@@ -11,7 +11,6 @@
 #include "host/endian.h"
 #include "host/errors/host_errors.h"
 #include "host/journal/journal.h"
-#include "host/kernel/skin_kernels.h"
 #include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
 #include "host/model/model.h"
@@ -160,7 +159,7 @@ TEST_F(ShipServices, DeclaredContoursAndContextsAreHandedOutWholeOrNotAtAll) {
     host::ship::set_reference_context(kModel, 60, {{21, "A-NAME-LONGER", 31}, {22, "B", 0}});
     host::ship::set_contour_lines(kModel, 70, {{"WELDED EDGE", 41}, {"START", 42}});
     int count = 0, items = 0, elements = 0, names = 0, seconds = 0, lines = 0;
-    const int part = 50, object = 60, element = 70, erase_listed = 1;
+    const int part = 50, object = 60, element = 70;
     const host::Name8 cls("F2BPLATE");
     // The contour comes as copies of its elements, with the limits they stand for.
     ASSERT_EQ(gj7rct(&kModel, &part, cls.data(), &count, &elements, &items, &ier, 8), 0);
@@ -176,13 +175,13 @@ TEST_F(ShipServices, DeclaredContoursAndContextsAreHandedOutWholeOrNotAtAll) {
         ASSERT_EQ(girmat(&kModel, &original, &eight, v, &ier), 0);
         EXPECT_EQ(std::memcmp(w, v, sizeof w), 0) << k;
     }
-    ASSERT_EQ(gisras(&kModel, &elements, &erase_listed, &ier), 0);
+    for (int c : copies) EXPECT_EQ(gieras(&kModel, &c, &ier), 0);
     free(items), free(elements);
     // The limits left out with -1.
     items = -1;
     ASSERT_EQ(gj7rct(&kModel, &part, cls.data(), &count, &elements, &items, &ier, 8), 0);
     EXPECT_EQ(items, -1);
-    ASSERT_EQ(gisras(&kModel, &elements, &erase_listed, &ier), 0);
+    for (int c : read(elements)) EXPECT_EQ(gieras(&kModel, &c, &ier), 0);
     free(elements);
     ASSERT_EQ(gj7acshp(&kModel, &object, &elements, &names, &seconds, &ier), 0);
     EXPECT_EQ(read(elements), (std::vector<int>{21, 22}));
@@ -200,7 +199,7 @@ TEST_F(ShipServices, DeclaredContoursAndContextsAreHandedOutWholeOrNotAtAll) {
         if (gj7rct(&kModel, &part, cls.data(), &c, &elements, &items, &ier, 8)) {
             EXPECT_EQ(c + items + elements, 0) << nth;
         } else {
-            gisras(&kModel, &elements, &erase_listed, &ier);
+            for (int e : read(elements)) gieras(&kModel, &e, &ier);
         }
         free(items), free(elements);
         guerjo();

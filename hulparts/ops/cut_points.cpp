@@ -34,7 +34,6 @@
 namespace {
 
 using Point = std::array<double, 3>;
-constexpr int kEraseListed = 1;
 
 // A stack of element handles whose elements go with it.
 struct Temporaries {
@@ -390,8 +389,7 @@ int gj7ptin(const int* model, const int* part, const char* cls, const char* plan
             if (view) givras(model, &view, &scratch);
         }
         hulparts::free_stack(&limits);
-        if (contour) gisras(model, &contour, &kEraseListed, &scratch);
-        hulparts::free_stack(&contour);
+        hulparts::erase_elements_of(model, &contour);
     };
     auto fail = [&] {
         clean_up();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
 #include "hulparts/neighbours/structure_geometry.h"
+#include "hulparts/ops/plate_limits.h"
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
 
@@ -41,7 +43,6 @@ namespace faces {
 using Vec = std::array<double, 3>;
 constexpr int kProfile = 298, kFlameBurnt = 299;
 constexpr int kLine = 2, kCircular = 3, kGeneral = 24;
-constexpr int kEraseListed = 1;
 // A web whose contour or ends are not there to read.
 constexpr int kErrMissing = 4;
 
@@ -66,9 +67,26 @@ struct Face {
     double t = 0;
 };
 
+// A temporary onto the stack that erases it; one the stack could not take goes at once.
 int push(Face& w, int element, int* ier) {
-    if (element == 0) return host::kOk;
-    return hulparts::push_word(w.temporaries, element, ier);
+    if (element == 0 || !hulparts::push_word(w.temporaries, element, ier)) return host::kOk;
+    int scratch = 0;
+    gieras(w.model, &element, &scratch);
+    return host::kFailed;
+}
+
+// Several temporaries made by one call: after a refusal the rest go as well.
+int push(Face& w, std::initializer_list<int> elements, int* ier) {
+    bool refused = false;
+    for (int e : elements) {
+        if (!refused) {
+            refused = push(w, e, ier) != host::kOk;
+        } else if (e) {
+            int scratch = 0;
+            gieras(w.model, &e, &scratch);
+        }
+    }
+    return refused ? host::kFailed : host::kOk;
 }
 
 int coordinates(const int* model, int point, Vec& p, int* ier) {
@@ -88,12 +106,7 @@ int new_point(Face& w, const Vec& p, int* made, int* ier) {
     return giwpt(w.model, p.data(), made, ier) || push(w, *made, ier);
 }
 
-// The erase of a stack of copies and its free, with a word of its own.
-void erase_copies(const int* model, int* stack) {
-    int scratch = 0;
-    if (*stack) gisras(model, stack, &kEraseListed, &scratch);
-    hulparts::free_stack(stack);
-}
+void erase_copies(const int* model, int* stack) { hulparts::erase_elements_of(model, stack); }
 
 void release(Face& w) {
     int scratch = 0;
@@ -105,7 +118,7 @@ void release(Face& w) {
     if (!w.lines_given) erase_copies(w.model, &w.lines);
     hulparts::free_stack(&w.lines);
     hulparts::free_stack(&w.existing_limits);
-    erase_copies(w.model, &w.existing_geometry);
+    hulparts::free_stack(&w.existing_geometry);
     for (int& e : w.end_stacks) hulparts::free_stack(&e);
 }
 
@@ -116,9 +129,17 @@ int curve_ends(Face& w, int curve, int* first, int* second, int* ier) {
     const int zero = 0;
     if (gictem(w.model, ier) || gsoiet(w.model, &curve, &zero, &count, &ends.handle, ier)) return host::kFailed;
     std::vector<int> points;
-    if (hulparts::read_words(ends.handle, points, ier)) return host::kFailed;
-    for (int p : points)
-        if (push(w, p, ier)) return host::kFailed;
+    int scratch = 0;
+    // The points are ours from here: a read refused is tried once more.
+    if (hulparts::plates::native_words(ends.handle, points, ier) &&
+        hulparts::plates::native_words(ends.handle, points, &scratch))
+        return host::kFailed;
+    bool refused = false;
+    for (int p : points) {
+        if (!refused) refused = push(w, p, ier) != host::kOk;
+        else gieras(w.model, &p, &scratch);
+    }
+    if (refused) return host::kFailed;
     if (points.size() < 2) return host::fail(ier, kErrMissing);
     *first = points[0];
     *second = points[1];
@@ -155,7 +176,7 @@ int plate_web(Face& w, const int* web, const double* offset, const double* flang
         w.edge_kind = host::Name8("LINEAR");
         const int zero = 0;
         int a = 0, b = 0;
-        if (gsoill(w.model, &e4, &zero, &a, &zero, &b, ier) || push(w, a, ier) || push(w, b, ier))
+        if (gsoill(w.model, &e4, &zero, &a, &zero, &b, ier) || push(w, {a, b}, ier))
             return host::kFailed;
         int e1_type = 0;
         if (type_of(w.model, e1, &e1_type, ier)) return host::kFailed;
@@ -191,7 +212,7 @@ int plate_web(Face& w, const int* web, const double* offset, const double* flang
             return host::kFailed;
         }
         int edge_line = 0, f_point = 0;
-        if (push(w, s_point, ier) || push(w, other, ier) || coordinates(w.model, s_point, w.s, ier) ||
+        if (push(w, {s_point, other}, ier) || coordinates(w.model, s_point, w.s, ier) ||
             gcwln(w.model, w.p1.data(), &zero, w.p2.data(), &zero, &edge_line, ier) || push(w, edge_line, ier) ||
             gsopol(w.model, &s_point, &edge_line, &f_point, ier) || push(w, f_point, ier) ||
             coordinates(w.model, f_point, w.f, ier))
@@ -221,11 +242,12 @@ int plate_web(Face& w, const int* web, const double* offset, const double* flang
     }
     w.edge = e4;
     erase_copies(w.model, &w.contour);
+    // The plane is the plate's own support: it stays.
     int side = 0, plane = 0;
     unsigned char nine[72];
     const int count9 = 9;
     if (f2rthk(w.model, web, w.cls.data(), &w.t, &side, ier, w.cls.size()) ||
-        f2rppn(w.model, web, w.cls.data(), &plane, ier, w.cls.size()) || push(w, plane, ier) ||
+        f2rppn(w.model, web, w.cls.data(), &plane, ier, w.cls.size()) ||
         girmat(w.model, &plane, &count9, nine, ier))
         return host::kFailed;
     double v[9];
@@ -442,7 +464,7 @@ int flame_burnt_face(Face& w, const char* type, const int* web, const char* plan
         }
         w.lines_given = true;
         hulparts::free_stack(&w.existing_limits);
-        erase_copies(w.model, &w.existing_geometry);
+        hulparts::free_stack(&w.existing_geometry);
         const int zero = 0, one = 1;
         const host::Name8 graphics("F2PLAGRR");
         if (gj7pgr(w.model, face, plate_cls.data(), &zero, &one, graphics.data(), ier, 8, 8)) return host::kFailed;
