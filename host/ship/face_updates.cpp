@@ -150,7 +150,11 @@ int gj0iml(const int* model, const int* object, const char* cls, const char* wor
     return host::succeed(ier);
 }
 
-int gspicv(const int* model, const int* curve, int* plane, int* ier) {
+}  // extern "C"
+
+namespace host::ship {
+
+int curve_plane_by_rows(const int* model, const int* curve, int* plane, int* ier) {
     *plane = 0;
     if (int e = host::journal::enter("GSPICV", std::to_string(*curve))) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(model, ier);
@@ -199,6 +203,10 @@ int gspicv(const int* model, const int* curve, int* plane, int* ier) {
     if (int e = hm::add_element(*m, hm::kind::kPlane, 1, w, plane)) return host::fail(ier, e);
     return host::succeed(ier);
 }
+
+}  // namespace host::ship
+
+extern "C" {
 
 int gj0ptx(const int* model, const int* part, const char* cls, const int* transformation, const int* options,
            int* first, int* second, int* third, int* ier, std::size_t cls_len) {

@@ -27,10 +27,6 @@ int gj7mlimg(const int* model, const int* limit, const char* cls, const int* lin
 int gj0iml(const int* model, const int* object, const char* cls, const char* word, const int* first,
            const int* second, const double* point, double* out1, double* out2, int* ier, std::size_t cls_len,
            std::size_t word_len);
-// The plane of a planar curve: a new plane through its start, in the host's plane data (a row per
-// coordinate of the origin and the two axes, as giwpln takes them). 2338 when its points lie on one line
-// (no single plane), 2339 when they lie on none.
-int gspicv(const int* model, const int* curve, int* plane, int* ier);
 // Moves a part by a transformation element (twelve values: a 3 x 3 matrix by columns, then a
 // translation) with the options of a stack of 16-character items; three new empty stacks out,
 // for the caller to free.
@@ -50,6 +46,12 @@ int sh2xmop2(const int* model, const int* member, const char* cls, const int* en
 }  // extern "C"
 
 namespace host::ship {
+
+// The plane of a planar curve in the drafting side's plane data (a row per coordinate of the
+// origin and the two axes, as giwpln and gsopop take them), for the face update's foot on it:
+// gspicv gives the kernel's plane. 2338 when its points lie on one line (no single plane), 2339
+// when they lie on none.
+int curve_plane_by_rows(const int* model, const int* curve, int* plane, int* ier);
 
 inline constexpr int kNoSinglePlane = 2338, kNotPlanar = 2339;
 

@@ -110,7 +110,7 @@ TEST_F(FaceUpdates, ThePlaneOfACurve) {
         SCOPED_TRACE(c.name);
         int got = -1;
         ier = -1;
-        EXPECT_EQ(gspicv(&kModel, &c.curve, &got, &ier), c.result);
+        EXPECT_EQ(host::ship::curve_plane_by_rows(&kModel, &c.curve, &got, &ier), c.result);
         EXPECT_EQ(ier, c.error);
         if (c.result) {
             EXPECT_EQ(got, 0);

@@ -465,7 +465,7 @@ class FaceUpdate {
         if (curves.empty()) return host::fail(ier, host::post_error(kNoTraceCurve, {}, {face_}));
         int old_trace = curves.front(), plane = 0, foot = 0;
         double values[2];
-        if (gspicv(model_, &old_trace, &plane, ier)) return host::kFailed;
+        if (host::ship::curve_plane_by_rows(model_, &old_trace, &plane, ier)) return host::kFailed;
         temporaries_.push(plane);
         if (gsopop(model_, &p1_point_, &plane, &foot, values, ier)) return host::kFailed;
         temporaries_.push(foot);
