@@ -55,8 +55,8 @@ std::size_t live_lists() noexcept {
 
 int list_read(int handle, int position, void* record, std::size_t size, int* ier) noexcept {
     if (int e = host::journal::enter("GUSREA")) return host::fail(ier, e);
-    List* l = find_list(&handle, ier);
-    if (!l) return host::kFailed;
+    List* l = lists().find(handle);
+    if (!l) return refuse(ier, err::kNoSuchList, {handle});
     if (l->elem != size) return refuse(ier, err::kBadLength, {static_cast<int>(l->elem), static_cast<int>(size)});
     if (position < 1 || static_cast<std::size_t>(position) > l->count)
         return host::refuse(ier, host::err::kListPosition, {position, handle, static_cast<int>(l->count)});

@@ -184,7 +184,7 @@ TEST_F(MemberConversion, ACurvedMemberWithoutContourFailsAndStays) {
     guerjo();
     objects::rollback();
     EXPECT_TRUE(objects::find({kModel, stiffener}));
-    EXPECT_TRUE(host::ship::free_members().empty());
+    EXPECT_TRUE(host::ship::members_made().empty());
     EXPECT_EQ(host::ship::member_creation_setting(), 0);
     const auto* m = host::model::slot(kModel);
     for (int e = before + 1; e <= m->elements(); ++e) {

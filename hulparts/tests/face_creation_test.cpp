@@ -143,7 +143,7 @@ protected:
         for (int o : host::objects::objects_of(kModel)) {
             owned.insert(host::ship::geometry_word(kModel, o));
             for (const auto& c : host::ship::contour_of(kModel, o)) owned.insert(c.element);
-            if (const host::ship::FaceMember* m = host::ship::member_made(kModel, o)) owned.insert(m->curve);
+            if (const host::ship::MemberMade* m = host::ship::member_made(kModel, o)) owned.insert(m->curve);
             int support = 0, ier = 0;
             const char cls[8] = {};
             f2rppn(&kModel, &o, cls, &support, &ier, 8);
@@ -175,7 +175,7 @@ TEST_F(FaceCreation, AProfileFaceRunsAlongTheFreeEdgeOfAPlateWeb) {
     int ier = 0;
     ASSERT_EQ(make(web, c, &ier), 0) << ier;
     ASSERT_NE(face_, 0);
-    const host::ship::FaceMember* m = host::ship::member_made(kModel, face_);
+    const host::ship::MemberMade* m = host::ship::member_made(kModel, face_);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->cls, "F2FACE");
     EXPECT_EQ(m->section, section_);

@@ -174,7 +174,9 @@ TEST_F(MemberMaterial, AFailingHostCallFailsAndFreesTheCatalogue) {
         const int r = sh2wmat(&kModel, &member, cls, &ier, sizeof cls);
         call_made();
         EXPECT_EQ(r, failing.empty() ? 0 : 1) << failing << nth;
-        if (r) EXPECT_EQ(ier, 9100) << failing << nth;
+        if (r) {
+            EXPECT_EQ(ier, 9100) << failing << nth;
+        }
         ship_objects::rollback();
     });
 }

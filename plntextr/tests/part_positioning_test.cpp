@@ -429,9 +429,10 @@ TEST_F(PartPositioning, APartCrossedByTheViewPlaneIsDrawnAsItsSection) {
     std::vector<int> kept{drawn[0], hm::get32(face[0], 0)};
     for (int k = 0; k < hm::get32(face[0], 4); ++k) kept.push_back(hm::get32(face[1 + std::size_t(k)], 0));
     for (int e = elements_before + 1; e <= model.elements(); ++e)
-        if (hm::record(model, e) != nullptr)
+        if (hm::record(model, e) != nullptr) {
             EXPECT_NE(std::find(kept.begin(), kept.end(), e), kept.end())
                 << "element " << e << " of type " << hm::header(hm::record(model, e)).type << " left";
+        }
 }
 
 // Mark lines made by the ship generation: a failure at any host call leaves no element of the
