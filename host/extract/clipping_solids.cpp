@@ -211,8 +211,8 @@ std::size_t wire_words(std::size_t np, std::size_t nc) { return 1 + 3 * np + 4 +
 // solid leaves at most two pieces of each of its segments.
 std::size_t wire_capacity(std::size_t segments) { return wire_words(4 * segments, 2 * segments); }
 
-// A wire keeps its point and chain counts in half-words: more would be stored wrong.
-constexpr std::size_t kWireMaxPoints = 32767;
+// A wire keeps its point and chain counts in unsigned half-words: more would be stored wrong.
+constexpr std::size_t kWireMaxPoints = 65535;
 
 // Writes the chains of points into the wire's values; the rest of the block is cleared.
 void write_wire(std::span<hm::Word> b, const std::vector<std::vector<WirePoint>>& chains) {

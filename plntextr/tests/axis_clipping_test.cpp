@@ -115,15 +115,15 @@ class PipeAxisClipping : public PlantFixture {
 };
 
 TEST_F(PipeAxisClipping, AWireOfMorePointsThanItsCountsHoldIsRefused) {
-    // The counts are half-words: 32767 points are the most a wire keeps.
-    for (const int count : {32767, 32768, 100000}) {
+    // The counts are unsigned half-words: 65535 points are the most a wire keeps.
+    for (const int count : {65535, 65536, 100000}) {
         SCOPED_TRACE(count);
         std::vector<double> points;
         for (int i = 0; i < count; ++i) points.insert(points.end(), {double(i), 0.0, 0.0});
         int wire = 0, scratch = 0, ier = 0;
         const int options = 0;
         const int failed = gcwslo(&n_, &count, points.data(), &options, &scratch, &wire, &ier);
-        if (count <= 32767) {
+        if (count <= 65535) {
             ASSERT_EQ(failed, 0);
             EXPECT_NE(wire, 0);
             gieras(&n_, &wire, &ier);
