@@ -231,7 +231,10 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
     hulfreep::DeltaSwitch delta;
     OwnedList contour, second;
     int surface = 0, solid = 0, plate = 0;
-    std::vector<int> elements;
+    // The contour's elements, which of them the conversion made (copies and projections), and
+    // the old plate's own that a projection replaced: those go only once the plate is made.
+    std::vector<int> elements, replaced;
+    std::vector<bool> made;
     auto failed = [&] {
         plate_failure("sh2stfp ", *ier);
         const host::KeptError kept;
@@ -242,7 +245,11 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
             if (solid) hulfreep::conv_sh2eras(model, &solid, &hulfreep::kWithGeometry, &e);
             if (surface) gieras(model, &surface, &e);
         }
-        if (erase_contour(model, contour, elements, &e)) gj0rjo();
+        // Only what the conversion made goes: the contour curves read stay the old plate's.
+        std::vector<int> own;
+        for (std::size_t i = 0; i < elements.size() && i < made.size(); ++i)
+            if (made[i]) own.push_back(elements[i]);
+        if (erase_contour(model, contour, own, &e)) gj0rjo();
         return host::kFailed;
     };
     if (hulfreep::delta_off(&delta, ier)) return failed();
@@ -279,6 +286,7 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
         // A plate without contour is not converted; no error names it.
         if (contour.handle == 0 || count == 0) return failed();
         if (hulfreep::read_handles(contour.handle, elements, ier)) return failed();
+        made.assign(elements.size(), false);
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const int position = static_cast<int>(i) + 1;
             int owner = 0;
@@ -287,14 +295,21 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
                 int copy = 0;
                 if (hulfreep::conv_sh2gdup(model, &elements[i], &copy, ier)) return failed();
                 elements[i] = copy;
+                made[i] = true;
                 if (put_handle(contour.handle, position, copy, ier)) return failed();
             }
             if (moved) {
                 int projection = 0;
                 if (hulfreep::conv_gj7pmobi(model, &elements[i], &surface, &projection, ier)) return failed();
-                if (put_handle(contour.handle, position, projection, ier)) return failed();
-                if (gieras(model, &elements[i], ier)) return failed();
+                int projected = elements[i];
+                const bool own = made[i];
                 elements[i] = projection;
+                made[i] = true;
+                if (put_handle(contour.handle, position, projection, ier)) return failed();
+                if (!own)
+                    replaced.push_back(projected);
+                else if (gieras(model, &projected, ier))
+                    return failed();
             }
         }
         double thickness = 0;
@@ -354,8 +369,10 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
     bool restored = false;
     if (hulfreep::delta_back(&delta, &restored, ier)) return failed();
     if (restored && hulfreep::mark_free(model, *part, ier)) return failed();
+    elements.insert(elements.end(), replaced.begin(), replaced.end());
     if (erase_contour(model, contour, elements, ier)) {
         elements.clear();
+        made.clear();
         return failed();
     }
     return br.ok();

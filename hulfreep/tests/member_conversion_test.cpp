@@ -11,6 +11,7 @@
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/plate_family.h"
+#include "host/ship/profile_cutouts.h"
 #include "hulfreep/tests/conversion_fakes.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
@@ -161,6 +162,33 @@ TEST_F(MemberConversion, AFailingCallLeavesTheOldMemberOnceRolledBack) {
         ConversionFakes::install();
         host::ship::set_end_cut(kModel, geometry, 1);
     });
+}
+
+// A curved member takes its plane from its contour; one without a contour is refused with an
+// error, and the old member stays as it was, with nothing made left behind.
+TEST_F(MemberConversion, ACurvedMemberWithoutContourFailsAndStays) {
+    frame({0, 0, 1});
+    host::ship::ProfileDeclaration d;
+    d.member_type = "CURVED";
+    host::ship::declare_profile(kModel, stiffener, d);
+    host::ship::set_end_cut(kModel, geometry, 1);
+    const int before = host::model::slot(kModel)->elements();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(ier_, 0);
+    guerjo();
+    objects::rollback();
+    EXPECT_TRUE(objects::find({kModel, stiffener}));
+    EXPECT_TRUE(host::ship::free_members().empty());
+    EXPECT_EQ(host::ship::member_creation_setting(), 0);
+    const auto* m = host::model::slot(kModel);
+    for (int e = before + 1; e <= m->elements(); ++e) {
+        const auto* r = host::model::record(*m, e);
+        EXPECT_TRUE(r == nullptr || host::model::header(r).type == objects::kObjectType) << e;
+    }
+    // The declaration outlives the host's reset.
+    host::ship::reset_profile_services();
 }
 
 // ---- the conversion of one part, on a member

@@ -196,6 +196,46 @@ TEST_F(PlateConversion, AnIdentifiedPlateKeepsItsIdentifierAndIsLocatedOnItsSupp
     EXPECT_EQ(located, 1);
 }
 
+struct FailedStepCase {
+    const char* name;
+    int orientation;     // 0: the surface is moved and the contour projected
+    const char* routine; // the call that fails
+    int nth = 1;         // at its nth call
+};
+
+class PlateFailedStep : public PlateConversion, public testing::WithParamInterface<FailedStepCase> {};
+
+// A conversion that fails keeps the old plate whole: its own contour curves stay, and what the
+// conversion made for itself (surface, copies, projections) is gone.
+TEST_P(PlateFailedStep, TheOldPlateKeepsItsContourAndNothingMadeIsLeft) {
+    const FailedStepCase& c = GetParam();
+    thickness(12, c.orientation);
+    const hm::Model& m = *hm::slot(kModel);
+    auto live = [&m] {
+        std::vector<int> out;
+        for (int e = hm::next_element(m, 0, 0); e; e = hm::next_element(m, e, 0))
+            if (hm::header(hm::record(m, e)).type != objects::kObjectType) out.push_back(e);
+        return out;
+    };
+    const std::vector<int> before = live();
+    host::journal::fail(c.routine, 9100, c.nth);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(bulkhead), 1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier_, 9100);
+    guerjo();
+    objects::rollback();
+    EXPECT_TRUE(exists(bulkhead));
+    EXPECT_EQ(live(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlateFailedStep,
+                         testing::Values(FailedStepCase{"KeptSurfaceAtCreation", 1, "GJ7CPL"},
+                                         FailedStepCase{"MovedSurfaceAtCreation", 0, "GJ7CPL"},
+                                         FailedStepCase{"MovedSurfaceAtFirstProjection", 0, "EGMPIL"},
+                                         FailedStepCase{"MovedSurfaceAtSecondProjection", 0, "EGMPIL", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlateConversion, AFailingCallLeavesTheOldPlateOnceRolledBack) {
     thickness(12, 0);
     const std::string before = objects::print();
