@@ -173,8 +173,11 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
     if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier)) return failed();
     SavedCurrentState state{model, &cuts};
     {
-        int ws = 0, master = 0, draft = 0, view = 0, layer = 0;
-        if (gircur(model, &ws, &master, &draft, &state.plane, &view, &layer, ier)) return failed();
+        int ws = 0, master = 0, draft = 0, reference = 0, view = 0, layer = 0;
+        if (gircur(model, &ws, &master, &draft, &reference, &view, &layer, ier)) return failed();
+        // The host's current-state reference is the current view; the plane that the face cuts
+        // replace by their working plane is the current background plane.
+        if (girbpl(model, &state.plane, ier)) return failed();
         state.plane_read = true;
         int temporary = 0, workspace = 0;
         if (girenv(&temporary, &state.axis, &workspace, ier)) return failed();
