@@ -76,8 +76,15 @@ struct SavedCurrentState {
         for (int vector : cuts->vectors)
             if (vector != 0) gieras(model, &vector, &e);
         if (axis_read) gicaxm(model, &axis, &e);
-        if (plane_read) gicbpl(model, &plane, &e);
-        if (cuts->working_plane) givras(model, &cuts->view, &e);
+        const bool plane_back = plane_read && gicbpl(model, &plane, &e) == host::kOk;
+        if (cuts->working_plane) {
+            givras(model, &cuts->view, &e);
+            // The working plane and its view go once the ones before are current again; a plane
+            // that stays current (none was before) stays in the model with it.
+            if (cuts->working_view != 0 && cuts->working_view != cuts->view) gieras(model, &cuts->working_view, &e);
+            if (plane_back && cuts->working_bplane != 0 && cuts->working_bplane != plane)
+                gieras(model, &cuts->working_bplane, &e);
+        }
         if (mode_read) gicbrp(model, &mode, &e);
     }
 };
