@@ -211,9 +211,9 @@ int working_display(const PlateCutWork& w, PlateCuts* cuts, int* ier) {
     int ws = 0, master = 0, draft = 0, plane = 0, layer = 0;
     if (gircur(model, &ws, &master, &draft, &plane, &cuts->view, &layer, ier)) return host::kFailed;
     const int zero = 0;
-    int bplane = 0, working_view = 0, out = 0;
-    if (gcdbpl(model, far.data(), w.first_axis.data(), w.second_axis.data(), &zero, &bplane, &working_view, &out,
-               ier))
+    int out = 0;
+    if (gcdbpl(model, far.data(), w.first_axis.data(), w.second_axis.data(), &zero, &cuts->working_bplane,
+               &cuts->working_view, &out, ier))
         return host::kFailed;
     cuts->working_plane = true;
     return host::kOk;

@@ -37,6 +37,7 @@ struct PlateCuts {
     std::array<int, 3> vectors{};
     bool working_plane = false;
     int view = 0;
+    int working_bplane = 0, working_view = 0;  // what the working plane made: its plane and view
     int support = 0;
 };
 

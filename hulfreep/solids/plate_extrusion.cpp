@@ -76,8 +76,15 @@ struct SavedCurrentState {
         for (int vector : cuts->vectors)
             if (vector != 0) gieras(model, &vector, &e);
         if (axis_read) gicaxm(model, &axis, &e);
-        if (plane_read) gicbpl(model, &plane, &e);
-        if (cuts->working_plane) givras(model, &cuts->view, &e);
+        const bool plane_back = plane_read && gicbpl(model, &plane, &e) == host::kOk;
+        if (cuts->working_plane) {
+            givras(model, &cuts->view, &e);
+            // The working plane and its view go once the ones before are current again; a plane
+            // that stays current (none was before) stays in the model with it.
+            if (cuts->working_view != 0 && cuts->working_view != cuts->view) gieras(model, &cuts->working_view, &e);
+            if (plane_back && cuts->working_bplane != 0 && cuts->working_bplane != plane)
+                gieras(model, &cuts->working_bplane, &e);
+        }
         if (mode_read) gicbrp(model, &mode, &e);
     }
 };
@@ -173,8 +180,11 @@ int sh2soep(const int* model, const int* part, const int* list, int* solid, int*
     if (girtol(model, &t[0], &t[1], &t[2], &t[3], &t[4], ier)) return failed();
     SavedCurrentState state{model, &cuts};
     {
-        int ws = 0, master = 0, draft = 0, view = 0, layer = 0;
-        if (gircur(model, &ws, &master, &draft, &state.plane, &view, &layer, ier)) return failed();
+        int ws = 0, master = 0, draft = 0, reference = 0, view = 0, layer = 0;
+        if (gircur(model, &ws, &master, &draft, &reference, &view, &layer, ier)) return failed();
+        // The host's current-state reference is the current view; the plane that the face cuts
+        // replace by their working plane is the current background plane.
+        if (girbpl(model, &state.plane, ier)) return failed();
         state.plane_read = true;
         int temporary = 0, workspace = 0;
         if (girenv(&temporary, &state.axis, &workspace, ier)) return failed();

@@ -183,6 +183,44 @@ TEST_F(PlateExtrusion, PlainPlatesAndCoversAreNotCut) {
     }
 }
 
+// The face cuts make their working plane current; the plane current before is current again after,
+// whichever view was current with it.
+TEST_F(PlateExtrusion, ThePlaneCurrentBeforeIsCurrentAgainAfterTheFaceCuts) {
+    const int p = plate_on_face("F2BPLATE", true);
+    int ier = 0, bplane = 0, shown_view = 0, out = 0;
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const int zero = 0;
+    ASSERT_EQ(gcdbpl(&kModel, o, x, y, &zero, &bplane, &shown_view, &out, &ier), 0);
+    if (shown_view != 0) {
+        ASSERT_EQ(gicvie(&kModel, &shown_view, &ier), 0);
+    }
+    int before = 0;
+    ASSERT_EQ(girbpl(&kModel, &before, &ier), 0);
+    ASSERT_EQ(before, bplane);
+    int solid = 0;
+    const int none = 0;
+    ASSERT_EQ(sh2soep(&kModel, &p, &none, &solid, &ier), 0);
+    int after = 0;
+    ASSERT_EQ(girbpl(&kModel, &after, &ier), 0);
+    EXPECT_EQ(after, before);
+}
+
+// The working plane of the face cuts and its view go with the build once the plane current before
+// is current again: planes and views are as many after it as before.
+TEST_F(PlateExtrusion, TheWorkingPlaneOfTheFaceCutsIsRemoved) {
+    const int p = plate_on_face("F2BPLATE", true);
+    int ier = 0, bplane = 0, shown_view = 0, out = 0;
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const int zero = 0;
+    ASSERT_EQ(gcdbpl(&kModel, o, x, y, &zero, &bplane, &shown_view, &out, &ier), 0);
+    const int planes = live(4), views = live(30);
+    int solid = 0;
+    const int none = 0;
+    ASSERT_EQ(sh2soep(&kModel, &p, &none, &solid, &ier), 0);
+    EXPECT_EQ(live(4), planes);
+    EXPECT_EQ(live(30), views);
+}
+
 TEST_F(PlateExtrusion, PlateOnASolidIsAnExtrusionOfItsProfileBySignedThickness) {
     struct Case {
         const char* what;
