@@ -202,24 +202,41 @@ int giwtra(const int* n, const char* name, const int*, const double* values, int
     return host::succeed(ier);
 }
 
+}  // extern "C"
+
+namespace {
+
+// The data block of an element moved by a transformation element, with its header; the element
+// itself is not touched.
+int transformed_copy(hm::Model& m, int transformation, int element, hm::Header* h, std::vector<hm::Word>* b,
+                     int* ier) {
+    const hm::Word* tw = transformation_values(m, transformation, ier);
+    if (!tw) return host::kFailed;
+    double t[kValues];
+    for (std::size_t k = 0; k < kValues; ++k) t[k] = hm::get_real(tw[k]);
+    const hm::Word* r = hm::element_arg(m, element, ier);
+    if (!r) return host::kFailed;
+    *h = hm::header(r);
+    b->assign(hm::block(r).begin(), hm::block(r).end());
+    if (int e = transform_block(h->type, h->form, *b, t)) return hm::refuse(ier, e, {}, {element, h->type});
+    return host::kOk;
+}
+
+}  // namespace
+
+extern "C" {
+
 int gsegel(const int* n, const int*, const int*, const int* transformation, const int* element,
            const int*, int* extra, int* result, int* ier) {
     *result = *extra = 0;
     if (int e = host::journal::enter("GSEGEL")) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
-    const hm::Word* tw = transformation_values(*m, *transformation, ier);
-    if (!tw) return host::kFailed;
-    double t[kValues];
-    for (std::size_t k = 0; k < kValues; ++k) t[k] = hm::get_real(tw[k]);
-    hm::Word* r = hm::element_arg(*m, *element, ier);
-    if (!r) return host::kFailed;
-    const hm::Header h = hm::header(r);
+    hm::Header h;
+    std::vector<hm::Word> b;
     // Moved on a copy of the block: a refused kind leaves the element as it was.
-    std::vector<hm::Word> b(hm::block(r).begin(), hm::block(r).end());
-    if (int e = transform_block(h.type, h.form, b, t))
-        return hm::refuse(ier, e, {}, {*element, h.type});
-    std::copy(b.begin(), b.end(), hm::block(r).begin());
+    if (transformed_copy(*m, *transformation, *element, &h, &b, ier)) return host::kFailed;
+    std::copy(b.begin(), b.end(), hm::block(hm::record(*m, *element)).begin());
     *result = *element;
     return host::succeed(ier);
 }
@@ -229,15 +246,9 @@ int gscgcv(const int* n, const int* curve, const int* transformation, int* copy,
     if (int e = host::journal::enter("GSCGCV", std::to_string(*curve))) return host::fail(ier, e);
     hm::Model* m = hm::model_arg(n, ier);
     if (!m) return host::kFailed;
-    const hm::Word* tw = transformation_values(*m, *transformation, ier);
-    if (!tw) return host::kFailed;
-    double t[kValues];
-    for (std::size_t k = 0; k < kValues; ++k) t[k] = hm::get_real(tw[k]);
-    const hm::Word* r = hm::element_arg(*m, *curve, ier);
-    if (!r) return host::kFailed;
-    const hm::Header h = hm::header(r);
-    std::vector<hm::Word> b(hm::block(r).begin(), hm::block(r).end());
-    if (int e = transform_block(h.type, h.form, b, t)) return hm::refuse(ier, e, {}, {*curve, h.type});
+    hm::Header h;
+    std::vector<hm::Word> b;
+    if (transformed_copy(*m, *transformation, *curve, &h, &b, ier)) return host::kFailed;
     if (int e = hm::add_element(*m, h.type, h.form, b, copy)) return hm::refuse(ier, e);
     return host::succeed(ier);
 }

@@ -6,9 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "host/endian.h"
 #include "host/errors/errors.h"
 #include "host/globals/globals.h"
 #include "host/lists/lists.h"
+
+// The 4-byte handles of a list, in order (none for list 0 or one that cannot be read).
+inline std::vector<int> list_words(int list) {
+    std::vector<int> out;
+    int size = 0, count = 0, ier = 0;
+    if (list == 0 || gusinf(&list, &size, &count, &ier)) return out;
+    for (int i = 1; i <= count; ++i) {
+        host::be_i32 w;
+        gusrea(&list, &i, &w, &ier);
+        out.push_back(w);
+    }
+    return out;
+}
 
 class HostTest : public ::testing::Test {
   protected:

@@ -22,7 +22,7 @@
 #include "host/ship/face_updates.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/ship_services.h"
-#include "host/tests/host_fixture.h"
+#include "host/tests/model_fixture.h"
 
 namespace {
 
@@ -59,35 +59,6 @@ class FaceUpdates : public HostTest {
         EXPECT_EQ(gcwln(&kModel, a.data(), &ends, b.data(), &ends, &e, &ier), 0);
         return e;
     }
-    // A space curve of one cubic piece with coefficients by coordinate (constant term first).
-    static int cubic(const std::array<std::array<double, 4>, 3>& c) {
-        std::vector<double> rec(4 + 1 + 12 + 3, 0.0);
-        auto put16 = [&](std::size_t slot, std::size_t byte, std::int16_t v) {
-            std::memcpy(reinterpret_cast<unsigned char*>(&rec[slot]) + byte, &v, sizeof v);
-        };
-        put16(0, 0, 1);
-        put16(0, 2, 1);
-        rec[2] = 1.0;
-        put16(3, 0, 1);
-        put16(4, 0, 16);
-        put16(4, 2, 4);
-        for (std::size_t k = 0; k < 3; ++k)
-            for (std::size_t i = 0; i < 4; ++i) rec[5 + 4 * k + i] = c[k][i];
-        int e = 0, ier = 0;
-        EXPECT_EQ(giwcrv(&kModel, rec.data(), &e, &ier), 0);
-        return e;
-    }
-    static std::vector<int> words(int s) {
-        std::vector<int> out;
-        int size = 0, n = 0, ier = 0;
-        gusinf(&s, &size, &n, &ier);
-        for (int i = 1; i <= n; ++i) {
-            unsigned char w[4];
-            gusrea(&s, &i, w, &ier);
-            out.push_back(static_cast<int>(host::load_be32(w)));
-        }
-        return out;
-    }
     int face_ = 0;
 };
 
@@ -102,9 +73,9 @@ TEST_F(FaceUpdates, ThePlaneOfACurve) {
         std::array<double, 3> normal;  // up to its sign
     } cases[] = {
         {"an arc in the plane x = 5", arc, 0, 0, {1, 0, 0}},
-        {"a plane cubic", cubic({{{0, 1, 0, 0}, {0, 0, 1, 0}, {7, 0, 0, 0}}}), 0, 0, {0, 0, 1}},
+        {"a plane cubic", cubic_curve(kModel, {{{0, 1, 0, 0}, {0, 0, 1, 0}, {7, 0, 0, 0}}}), 0, 0, {0, 0, 1}},
         {"a line", line({0, 0, 0}, {1, 1, 1}), 1, ship::kNoSinglePlane, {}},
-        {"a twisted cubic", cubic({{{0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}), 1, ship::kNotPlanar, {}},
+        {"a twisted cubic", cubic_curve(kModel, {{{0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}), 1, ship::kNotPlanar, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +135,7 @@ TEST_F(FaceUpdates, AContourElementIsOffsetAsDeclared) {
             continue;
         }
         EXPECT_EQ(index, c.number);
-        EXPECT_EQ(words(offsets).size(), std::size_t(c.made));
+        EXPECT_EQ(list_words(offsets).size(), std::size_t(c.made));
         gusend(&offsets, &ier);
     }
     gusend(&contour, &ier);

@@ -41,7 +41,7 @@ protected:
         int ier = 0;
         for (int* h : {&pile_, &stack_}) {
             if (h == &stack_)
-                for (int s : words(stack_)) gusend(&s, &ier);
+                for (int s : list_words(stack_)) gusend(&s, &ier);
             if (*h) gusend(h, &ier);
         }
         EXPECT_EQ(host::live_lists(), lists_);
@@ -52,24 +52,13 @@ protected:
         host::model::clear_all();
         HostTest::TearDown();
     }
-    static std::vector<int> words(int list) {
-        std::vector<int> out;
-        int size = 0, count = 0, ier = 0;
-        if (list == 0 || gusinf(&list, &size, &count, &ier)) return out;
-        for (int i = 1; i <= count; ++i) {
-            host::be_i32 w;
-            gusrea(&list, &i, &w, &ier);
-            out.push_back(w);
-        }
-        return out;
-    }
     // A new group under a key, with text values of fields.
     void group(int key, std::vector<std::pair<int, std::string>> fields) {
         int ier = 0;
         const int word = 0;
         ASSERT_EQ(j70xaju(&pile_, &stack_, &word, &key, &ier), 0);
         int entry = 0;
-        for (int k : words(pile_)) entry += k == key;
+        for (int k : list_words(pile_)) entry += k == key;
         for (auto& [f, text] : fields) {
             char slot[48];
             std::memset(slot, ' ', sizeof slot);
@@ -104,7 +93,7 @@ TEST_F(RecordConnections, EndConnectionsForEachConnectorAndWeldedEdge) {
     int result = 0;
     const int key = 1;
     ASSERT_EQ(sh2ccnx(&m_, &part, "F8MEMPHY", &key, &connectors, &pile_, &stack_, &result, &ier, 8), 0);
-    const std::vector<int> made = words(result);
+    const std::vector<int> made = list_words(result);
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(ob::find({1, made[0]})->cls, "F2CXBOUN");
     EXPECT_EQ(held(made[0], "SLAVE"), std::vector<int>{c2});
@@ -127,7 +116,7 @@ TEST_F(RecordConnections, PlaneConnectionOfTheLocalClassGiven) {
         int result = 0, ier = 0;
         const int key = 40, none = 0;
         ASSERT_EQ(sh2ccnx(&m_, &part, c.cls, &key, &none, &pile_, &stack_, &result, &ier, 8), 0);
-        const std::vector<int> made = words(result);
+        const std::vector<int> made = list_words(result);
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(ob::find({1, made[0]})->cls, c.made);
         EXPECT_EQ(ob::related({1, made[0]}, "CONNECTR"), (std::vector<ob::Ref>{{1, plane}}));
@@ -165,7 +154,7 @@ TEST_F(RecordConnections, PlateMadeOrCompletedWithItsNamedLimits) {
     ASSERT_EQ(sh2cpla(&m_, &pile_, &stack_, &pile_, &plate, cls, &limits, &ier, 8), 0);
     EXPECT_EQ(ob::find({1, plate})->identifier, "WEB-7");
     EXPECT_EQ(std::string(cls, 8), "F2BPLATE");
-    EXPECT_EQ(words(limits), std::vector<int>{fr10});
+    EXPECT_EQ(list_words(limits), std::vector<int>{fr10});
     gusend(&limits, &ier);
     // A plate given is completed, not made.
     const int given = object("F2SUBPLA");
@@ -185,7 +174,7 @@ TEST_F(RecordConnections, CompoundComponentsDeclared) {
     EXPECT_EQ(compound, 9);
     EXPECT_EQ(web, 6);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(words(components), (std::vector<int>{7, 8}));
+    EXPECT_EQ(list_words(components), (std::vector<int>{7, 8}));
     gusend(&components, &ier);
     const int lone = 4;
     ASSERT_EQ(gj7icw1(&m_, &lone, &compound, &web, &components, &count, &ier), 0);

@@ -1,5 +1,7 @@
 #pragma once
 // A host test with an empty model table and a fresh library directory of its own.
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +10,25 @@
 #include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/tests/host_fixture.h"
+
+// A space curve of one cubic piece in a model, with coefficients by coordinate (constant term first).
+inline int cubic_curve(int model, const std::array<std::array<double, 4>, 3>& c) {
+    std::vector<double> rec(4 + 1 + 12 + 3, 0.0);
+    auto put16 = [&](std::size_t slot, std::size_t byte, std::int16_t v) {
+        std::memcpy(reinterpret_cast<unsigned char*>(&rec[slot]) + byte, &v, sizeof v);
+    };
+    put16(0, 0, 1);
+    put16(0, 2, 1);
+    rec[2] = 1.0;
+    put16(3, 0, 1);
+    put16(4, 0, 16);
+    put16(4, 2, 4);
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < 4; ++i) rec[5 + 4 * k + i] = c[k][i];
+    int e = 0, ier = 0;
+    EXPECT_EQ(giwcrv(&model, rec.data(), &e, &ier), 0);
+    return e;
+}
 
 class ModelTest : public HostTest {
   protected:

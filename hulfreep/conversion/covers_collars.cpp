@@ -39,16 +39,6 @@ void cover_line(const char* text) {
     std::fflush(stdout);
 }
 
-// The definition values of a plane read back as plane data.
-int read_cover_plane(const int* model, int plane, std::array<double, 9>* data, int* ier) {
-    unsigned char words[8 * 9];
-    const int nine = 9;
-    if (girmat(model, &plane, &nine, words, ier)) return host::kFailed;
-    double values[9];
-    for (std::size_t k = 0; k < 9; ++k) values[k] = host::load_be_f64(words + 8 * k);
-    *data = hulfreep::across(values);
-    return host::kOk;
-}
 
 // Lists of elements hold the host's integers as they are (lists of objects hold them big-endian).
 int element_entries(int handle, std::vector<int>& out, int* ier) {
@@ -241,7 +231,7 @@ int sh2cvso(const int* model, const int* part, int* ier) {
     if (giwtra(model, " ", &zero, placement, &c.transformation, ier, 1)) return failed();
     std::array<double, 9> a{}, b{};
     if (gtsrp1(model, &c.plane1, &c.transformation, ier) || gtsrp1(model, &c.plane2, &c.transformation, ier) ||
-        read_cover_plane(model, c.plane1, &a, ier) || read_cover_plane(model, c.plane2, &b, ier))
+        hulfreep::read_plane_data(model, c.plane1, &a, ier) || hulfreep::read_plane_data(model, c.plane2, &b, ier))
         return failed();
     const int three = 3;
     if (ynaitt(&three, placement, ier)) {

@@ -2,6 +2,8 @@
 // first vector points against the plane's normal), identifier, end cuts and material.
 #include <array>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,36 @@ protected:
     void new_ends(const Vec& first, const Vec& second) {
         for (int k = stiffener + 1; k < stiffener + 96; ++k) host::ship::set_end_points(kModel, k, first, second);
         host::ship::set_end_points(kModel, stiffener, {0, 0, 0}, {100, 0, 0});
+    }
+    // Fails each host call of a run in turn: a failure is reported with 9100 (the tolerated
+    // material calls aside), the steps named cannot fail silently, and the roll-back gives the
+    // object layer back as it was.
+    void expect_each_failure_rolled_back(const std::string& before, const std::function<int()>& run_once,
+                                         std::initializer_list<const char*> steps,
+                                         const std::function<void()>& after_run = {},
+                                         const std::function<void()>& redeclare = {}) {
+        each_call_failing([&](const std::string& routine, int nth) {
+            SCOPED_TRACE(routine + " " + std::to_string(nth));
+            testing::internal::CaptureStdout();
+            const int r = run_once();
+            testing::internal::GetCapturedStdout();
+            call_made();
+            if (routine.empty()) {
+                EXPECT_EQ(r, 0) << ier_;
+            } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
+                EXPECT_EQ(ier_, 9100);
+            }
+            for (const char* step : steps)
+                if (routine == step) {
+                    EXPECT_EQ(r, 1);
+                }
+            if (after_run) after_run();
+            objects::rollback();
+            EXPECT_EQ(objects::print(), before);
+            host::ship::reset_free_parts();
+            ConversionFakes::install();
+            if (redeclare) redeclare();
+        });
     }
     int run() {
         part_ = stiffener;
@@ -143,29 +175,12 @@ TEST_F(MemberConversion, AFailingCallLeavesTheOldMemberOnceRolledBack) {
     frame({0, 0, 1});
     host::ship::set_end_cut(kModel, geometry, 1);
     const std::string before = objects::print();
-    each_call_failing([&](const std::string& routine, int nth) {
-        SCOPED_TRACE(routine + " " + std::to_string(nth));
-        testing::internal::CaptureStdout();
-        const int r = run();
-        testing::internal::GetCapturedStdout();
-        call_made();
-        if (routine.empty()) {
-            EXPECT_EQ(r, 0) << ier_;
-        } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
-            EXPECT_EQ(ier_, 9100);
-        }
-        for (const char* step : {"GWWMEM3", "GJ7CCX1", "GJ7FEWP", "SH2DELM", "GJ7CREF", "J70ALOC"})
-            if (routine == step) {
-                EXPECT_EQ(r, 1);
-            }
-        // The creation setting is back, whatever happened.
-        EXPECT_EQ(host::ship::member_creation_setting(), 0);
-        objects::rollback();
-        EXPECT_EQ(objects::print(), before);
-        host::ship::reset_free_parts();
-        ConversionFakes::install();
-        host::ship::set_end_cut(kModel, geometry, 1);
-    });
+    expect_each_failure_rolled_back(
+        before, [&] { return run(); }, {"GWWMEM3", "GJ7CCX1", "GJ7FEWP", "SH2DELM", "GJ7CREF", "J70ALOC"}, [&] {
+            // The creation setting is back, whatever happened.
+            EXPECT_EQ(host::ship::member_creation_setting(), 0);
+        },
+        [&] { host::ship::set_end_cut(kModel, geometry, 1); });
 }
 
 // A curved member takes its plane from its contour; one without a contour is refused with an
@@ -244,26 +259,8 @@ TEST_F(OnePart, ATypedMemberIsOnlyFinished) {
 TEST_F(OnePart, AFailingConversionRollsThePartBack) {
     frame({0, 0, 1});
     const std::string before = objects::print();
-    each_call_failing([&](const std::string& routine, int nth) {
-        SCOPED_TRACE(routine + " " + std::to_string(nth));
-        testing::internal::CaptureStdout();
-        const int r = convert();
-        testing::internal::GetCapturedStdout();
-        call_made();
-        if (routine.empty()) {
-            EXPECT_EQ(r, 0) << ier_;
-        } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
-            EXPECT_EQ(ier_, 9100);
-        }
-        for (const char* step : {"GWWMEM3", "SH2DELM", "SH2SOES", "SH2SDAG", "GJ7FPUP", "SH2CDAT", "SH2TFP"})
-            if (routine == step) {
-                EXPECT_EQ(r, 1);
-            }
-        objects::rollback();
-        EXPECT_EQ(objects::print(), before);
-        host::ship::reset_free_parts();
-        ConversionFakes::install();
-    });
+    expect_each_failure_rolled_back(
+        before, [&] { return convert(); }, {"GWWMEM3", "SH2DELM", "SH2SOES", "SH2SDAG", "GJ7FPUP", "SH2CDAT", "SH2TFP"});
 }
 
 // ---- the split of a plate

@@ -27,6 +27,7 @@
 #include "host/ship/profile_cutouts.h"
 #include "host/ship/ship_services.h"
 #include "model_geometry.h"
+#include "host/tests/model_fixture.h"
 #include "ship_fixture.h"
 
 namespace face_contour_update_test {
@@ -240,26 +241,6 @@ std::vector<std::int32_t> block_ints(int e) {
     return out;
 }
 
-// A space curve of one cubic piece with coefficients by coordinate (constant term first).
-int cubic(const std::array<std::array<double, 4>, 3>& c) {
-    std::vector<double> rec(4 + 1 + 12 + 3, 0.0);
-    auto put16 = [&](std::size_t slot, std::size_t byte, std::int16_t v) {
-        std::memcpy(reinterpret_cast<unsigned char*>(&rec[slot]) + byte, &v, sizeof v);
-    };
-    put16(0, 0, 1);
-    put16(0, 2, 1);
-    rec[2] = 1.0;
-    put16(3, 0, 1);
-    put16(4, 0, 16);
-    put16(4, 2, 4);
-    for (std::size_t k = 0; k < 3; ++k)
-        for (std::size_t i = 0; i < 4; ++i) rec[5 + 4 * k + i] = c[k][i];
-    int e = 0, ier = 0;
-    const int model = 1;
-    EXPECT_EQ(giwcrv(&model, rec.data(), &e, &ier), 0);
-    return e;
-}
-
 // The web's edge bowed up between its ends; the profile "FACE-C" with a flange 60 broad runs on a
 // trace curve in the plane y = 12.
 class CurvedFace : public FaceUpdate {
@@ -267,7 +248,7 @@ protected:
     void SetUp() override {
         FaceUpdate::SetUp();
         web_contour({{0, 0, 0}, {0, 0, 200}}, {{0, 0, 0}, {1000, 0, 0}}, {{1000, 0, 0}, {1000, 0, 200}},
-                    cubic({{{1000, -1000, 0, 0}, {0, 0, 0, 0}, {200, 400, -400, 0}}}));
+                    cubic_curve(1, {{{1000, -1000, 0, 0}, {0, 0, 0, 0}, {200, 400, -400, 0}}}));
         face_ = face("F2FACE", "FACE-C");
         const int design = object("F8DES");
         objects::link({kModel, face_}, "F8HASDES", "", {kModel, design});
@@ -275,7 +256,7 @@ protected:
         place(face_, {0, 0, 1}, {1, 0, 0}, {0, 12, 230}, {1000, 12, 230});
         const int trace = object("F8HASCTR");
         objects::link({kModel, face_}, "F8HASCTR", "", {kModel, trace});
-        old_trace_ = cubic({{{1000, -1000, 0, 0}, {12, 0, 0, 0}, {212, 400, -400, 0}}});
+        old_trace_ = cubic_curve(1, {{{1000, -1000, 0, 0}, {12, 0, 0, 0}, {212, 400, -400, 0}}});
         EXPECT_EQ(objects::adopt({kModel, old_trace_}, "F8CTRMBR"), 0);
         objects::link({kModel, trace}, "HAS", "HAS_GRPH", {kModel, old_trace_});
         // Half the flange off the edge: the line 30 above it (as the offset would give; its data
@@ -296,7 +277,7 @@ protected:
     void renew_trace() {
         if (host::model::record(*host::model::slot(kModel), old_trace_)) return;
         const std::vector<objects::Ref> t = objects::related({kModel, face_}, "F8HASCTR");
-        old_trace_ = cubic({{{1000, -1000, 0, 0}, {12, 0, 0, 0}, {212, 400, -400, 0}}});
+        old_trace_ = cubic_curve(1, {{{1000, -1000, 0, 0}, {12, 0, 0, 0}, {212, 400, -400, 0}}});
         EXPECT_EQ(objects::adopt({kModel, old_trace_}, "F8CTRMBR"), 0);
         for (const objects::Ref& g : objects::related(t.front(), "HAS", "HAS_GRPH")) objects::unlink(t.front(), "HAS", "HAS_GRPH", g);
         objects::link(t.front(), "HAS", "HAS_GRPH", {kModel, old_trace_});
