@@ -107,8 +107,14 @@ int gj0eci(const int* model, const char* cls, const char* type, int* object, int
     return *object ? host::succeed(ier) : host::kFailed;
 }
 
-int gj0edx(const int* model, const int* object, int* ier) {
+int gj0edx(const int* model, const int* object, const char* cls, const int* option, int* ier, std::size_t cls_len) {
     VLK_ENTER("GJ0EDX");
+    if (*option != 0 && *option != 1) return host::fail(ier, host::post_error(objects::err::kBadValue, {"OPTION  "}, {*option}));
+    // A class that is not the object's own (nor one it derives from) names another object.
+    const std::string named{CharArg(cls, cls_len).text()};
+    const objects::Object* o = objects::find({*model, *object});
+    if (o && !named.empty() && !objects::derives_from(o->cls, named))
+        return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {named}, {*object}));
     return done(ier, objects::remove({*model, *object}));
 }
 

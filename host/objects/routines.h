@@ -10,7 +10,9 @@ extern "C" {
 // Objects: create of a class (type name 8), delete, class and type names, by identifier, by name.
 int gj0eci(const int* model, const char* cls, const char* type, int* object, int* ier, std::size_t cls_len,
            std::size_t type_len);
-int gj0edx(const int* model, const int* object, int* ier);
+// Deletes the object, named with its class (blank: any); option 0, or 1 for support objects and
+// cross links, which the callers tell apart. Fails while local-connection links hold it.
+int gj0edx(const int* model, const int* object, const char* cls, const int* option, int* ier, std::size_t cls_len);
 int gj0erx(const int* model, const int* object, char* cls, char* type, int* ier, std::size_t cls_len,
            std::size_t type_len);
 // The object of a class (or one deriving from it) with the identifier; 0 when none.

@@ -305,8 +305,12 @@ int sh2grh(const int* model, const int* part, const int* work, int* ier) {
                     &links.handle, &link_classes.handle, ier, 8, 8, 8, 8))
             return failed();
         std::vector<int> link_list;
-        if (hulfreep::read_handles(links.handle, link_list, ier)) return failed();
-        for (int link : link_list) {
+        std::vector<Name8> link_names;
+        if (hulfreep::read_handles(links.handle, link_list, ier) ||
+            hulfreep::read_names(link_classes.handle, link_names, ier))
+            return failed();
+        for (std::size_t l = 0; l < link_list.size() && l < link_names.size(); ++l) {
+            const int link = link_list[l];
             int cover = 0;
             {
                 OwnedList attached, names;
@@ -323,7 +327,8 @@ int sh2grh(const int* model, const int* part, const int* work, int* ier) {
                 if (hulfreep::refresh_cover(model, cover, ier) || sh2cvso(model, &cover, ier))
                     return failed();
             }
-            if (gj0edx(model, &link, ier)) return failed();
+            const int cross_link = 1;
+            if (gj0edx(model, &link, link_names[l].data(), &cross_link, ier, 8)) return failed();
         }
         if (sh2dcu(model, &hole_list[h], ier)) return failed();
     }

@@ -316,7 +316,8 @@ int sh2cufp(const int* model, const int* pieces, const int* designations, const 
                     &link_classes.handle, ier, 8, 8, 8, 8) ||
             hulfreep::read_handles(links.handle, found, ier))
             return br.fail();
-        if (!found.empty() && gj0edx(model, &found.front(), ier)) return br.fail();
+        const int option = 0;
+        if (!found.empty() && gj0edx(model, &found.front(), "F2CXLOCR", &option, ier, 8)) return br.fail();
         host::Fixed<16> designation;
         host::Fixed<72> name;
         const int position = static_cast<int>(i) + 1;

@@ -25,6 +25,7 @@
 #include "hulfreep/queries/ship_links.h"
 
 namespace {
+constexpr int kZero = 0;  // object-layer deletion of an ordinary object
 
 using host::Name8;
 using hulfreep::class_of;
@@ -121,7 +122,7 @@ int delete_contours(const int* model, int part, const Name8& cls, int* ier) {
         return host::kFailed;
     for (int c : contours) {
         Name8 c_cls;
-        if (class_of(model, c, &c_cls, ier) || gj0edx(model, &c, ier)) return host::kFailed;
+        if (class_of(model, c, &c_cls, ier) || gj0edx(model, &c, c_cls.data(), &kZero, ier, c_cls.size())) return host::kFailed;
     }
     return host::kOk;
 }
@@ -219,7 +220,7 @@ int check_connections(const int* model, int part, const Name8& cls, int* ier) {
     }
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const bool drop = (sides[i] == 0 && (codes[i] == 0 || codes[i] == 1)) || (sides[i] == 1 && codes[i] == 0);
-        if (drop && gj0edx(model, &connections[i], ier)) return host::kFailed;
+        if (drop && gj0edx(model, &connections[i], classes[i].data(), &kZero, ier, classes[i].size())) return host::kFailed;
     }
     return host::kOk;
 }
@@ -277,8 +278,8 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
         if (build_support(model, part, &support, ier)) return failed();
         relink = support != 0;
         int located_curve = 0;
+        Name8 location_cls;
         if (location) {
-            Name8 location_cls;
             std::vector<int> found;
             std::vector<Name8> found_cls;
             if (class_of(model, location, &location_cls, ier) ||
@@ -287,9 +288,9 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
             if (!found.empty()) located_curve = found.front();
         }
         if (location && relink) {
-            if (gj0edx(model, &location, ier)) return failed();
+            if (gj0edx(model, &location, location_cls.data(), &kZero, ier, location_cls.size())) return failed();
             // The curve support may be shared: one that cannot go stays.
-            if (located_curve && gj0edx(model, &located_curve, ier)) hulfreep::forget_error(ier);
+            if (located_curve && gj0edx(model, &located_curve, "J7CRVSUP", &kZero, ier, 8)) hulfreep::forget_error(ier);
         }
     }
     if (relink) {
@@ -440,7 +441,9 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
     if (relink) {
         if (hide_support(model, support, false, ier)) return failed();
         int old = 0;
-        if (location_of(model, part, cls, &old, nullptr, ier) || (old && gj0edx(model, &old, ier))) return failed();
+        Name8 old_cls;
+        if (location_of(model, part, cls, &old, &old_cls, ier) ||
+            (old && gj0edx(model, &old, old_cls.data(), &kZero, ier, old_cls.size()))) return failed();
         if (locate_on(model, part, cls, support, ier)) return failed();
     }
 

@@ -345,7 +345,7 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
             if (!found.empty()) location = found.front();
         }
         const bool named = id.length > 0 && !id.long_text.text().empty();
-        if (named && id.flag == 1 && location && gj0edx(model, &location, ier)) return failed();
+        if (named && id.flag == 1 && location && gj0edx(model, &location, "F2CXLOCR", &one, ier, 8)) return failed();
         if (hulfreep::conv_sh2delm(model, part, own.data(), &one, ier, 8)) return failed();
         *part = plate;
         Name8 plate_cls;

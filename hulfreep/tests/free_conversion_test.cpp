@@ -60,7 +60,8 @@ int fake_libr(const int* model, int* part, int* solid, int* ier) {
     *solid = 0;
     if (seen().failing.count(*part)) return host::fail(ier, 4711);
     if (auto it = seen().takes_along.find(*part); it != seen().takes_along.end()) {
-        EXPECT_EQ(gj0edx(model, &it->second, ier), 0);
+        const int zero = 0;
+        EXPECT_EQ(gj0edx(model, &it->second, "", &zero, ier, 0), 0);
     }
     if (auto it = seen().replacement.find(*part); it != seen().replacement.end()) *part = it->second;
     *solid = 9000 + *part;

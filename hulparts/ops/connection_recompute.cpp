@@ -277,9 +277,10 @@ int construction_plane(Frame& f, int* ier) {
     if (element != 0) {
         host::Name8 cls;
         const host::Name8 all("ALL");
+        const int zero = 0;
         if (class_of(f, element, cls, ier) ||
             gj7dcnx(&f.model, &element, cls.data(), all.data(), ier, cls.size(), all.size()) ||
-            gj0edx(&f.model, &element, ier))
+            gj0edx(&f.model, &element, cls.data(), &zero, ier, cls.size()))
             return host::kFailed;
     }
     const int entry = 1, key = kPlaneKey, one = 1, field = kPlaneField;

@@ -32,6 +32,7 @@
 namespace {
 
 using hulparts::OwnedStack;
+constexpr int kOptionZero = 0;  // an ordinary object, not a support or cross link
 
 inline const host::Bound<int(const int*, const int*, int*, int*, int*)> sh2mml{"HULFREEP", "SH2MML"};
 inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2gsla{"HULFREEP", "SH2GSLA"};
@@ -167,7 +168,7 @@ int delete_component(const int* model, const int* component, std::initializer_li
     ModelBracket bracket(model, bracketed);
     if (bracket.open(ier) || delete_connections(model, component, cls, ier) || bracket.close(ier))
         return host::kFailed;
-    return gj0edx(model, component, ier);
+    return gj0edx(model, component, cls.data(), &kOptionZero, ier, cls.size());
 }
 
 // The elements of the part's graphic representation erased: the sub-elements of a type-18
@@ -235,11 +236,11 @@ int delete_held_part(const int* model, const int* part, const host::Name8& cls, 
     if (gj0wmm(mode, &zero, &previous, ier, sizeof mode)) return host::kFailed;
     int failed = 0;
     for (int link : found)
-        if ((failed = gj0edx(model, &link, ier))) break;
+        if ((failed = gj0edx(model, &link, "F2CXLOCR", &kOptionZero, ier, 8))) break;
     int back = 0, own_back = 0;
     if (gj0wmm(mode, &previous, &back, failed ? &own_back : ier, sizeof mode) && !failed) return host::kFailed;
     if (failed) return host::kFailed;
-    return gj0edx(model, part, ier);
+    return gj0edx(model, part, cls.data(), &kOptionZero, ier, cls.size());
 }
 
 struct Deletion {
@@ -255,7 +256,7 @@ struct Deletion {
         if (web != 0 && *part != face) {
             if (delete_component(model, &web, {*part, compound, web}, ier)) return host::kFailed;
             if (*part == web) *part = 0;
-            if (gj0edx(model, &compound, ier)) return host::kFailed;
+            if (gj0edx(model, &compound, "F2CMPWEB", &kOptionZero, ier, 8)) return host::kFailed;
         }
         return host::kOk;
     }
@@ -271,7 +272,7 @@ struct Deletion {
         int size = 0, count = 0;
         if (contours.handle && gusinf(&contours.handle, &size, &count, ier)) return host::kFailed;
         if (count > 0) return gj7dsh(model, part, cls.data(), ier, 8);
-        if (!gj0edx(model, part, ier)) return host::kOk;
+        if (!gj0edx(model, part, cls.data(), &kOptionZero, ier, cls.size())) return host::kOk;
         if (*ier != kStillLinked) return host::kFailed;
         return delete_held_part(model, part, cls, ier);
     }
@@ -291,7 +292,7 @@ struct Deletion {
             if (type.raw() != "F2CXHUPL") return host::kOk;
         }
         if (delete_connections(model, part, cls, ier)) return host::kFailed;
-        return gj0edx(model, part, ier);
+        return gj0edx(model, part, cls.data(), &kOptionZero, ier, cls.size());
     }
 
     int pillar_case(int pillar, const host::Name8& pillar_cls) {
@@ -303,19 +304,19 @@ struct Deletion {
         {
             ModelBracket bracket(model, {*part, compound, first, second, support1, support2, web, face});
             if (bracket.open(ier) || delete_connections(model, &pillar, pillar_cls, ier) ||
-                gj0edx(model, &pillar, ier) || bracket.close(ier))
+                gj0edx(model, &pillar, pillar_cls.data(), &kOptionZero, ier, pillar_cls.size()) || bracket.close(ier))
                 return host::kFailed;
         }
         if (first != 0) {
             ModelBracket bracket(model, {compound, first, second, support1, support2, web, face});
             if (bracket.open(ier) || delete_connections(model, &first, first_cls, ier) ||
-                gj0edx(model, &first, ier) || bracket.close(ier))
+                gj0edx(model, &first, first_cls.data(), &kOptionZero, ier, first_cls.size()) || bracket.close(ier))
                 return host::kFailed;
         }
         if (second != 0) {
             ModelBracket bracket(model, {compound, second, support1, support2, web, face});
             if (bracket.open(ier) || delete_connections(model, &second, second_cls, ier) ||
-                gj0edx(model, &second, ier) || bracket.close(ier))
+                gj0edx(model, &second, second_cls.data(), &kOptionZero, ier, second_cls.size()) || bracket.close(ier))
                 return host::kFailed;
         }
         return host::kOk;
@@ -332,7 +333,7 @@ struct Deletion {
         if (bracket.close(1, bracket.size(), ier)) return host::kFailed;
         if (*ier == 0) return host::kOk;
         tolerate(ier);
-        return gj0edx(model, part, ier);
+        return gj0edx(model, part, cls.data(), &kOptionZero, ier, cls.size());
     }
 
     int hole_case() {
@@ -353,7 +354,7 @@ struct Deletion {
         const std::string_view c = cls.raw();
         if (c == "F2BPLATE" || c == "F2SUBPLA" || c == "F2COVER ") return plate_case();
         if (plane) return plane_case();
-        if (c == "F2COLLAR" && free1 != 0) return gj0edx(model, part, ier);
+        if (c == "F2COLLAR" && free1 != 0) return gj0edx(model, part, cls.data(), &kOptionZero, ier, cls.size());
         int pillar = 0;
         host::Name8 pillar_cls;
         if (gj7vpil(model, part, cls.data(), &pillar, pillar_cls.data(), ier, 8, 8)) {

@@ -24,6 +24,7 @@
 #include "hulparts/value_pile.h"
 
 namespace {
+constexpr int kZero = 0;  // object-layer deletion of an ordinary object
 
 constexpr int kErrEnd1Doubler = 200308, kErrEnd2Doubler = 200309;
 constexpr const char* kPillarSides[2] = {"TOP     ", "BOTTOM  "};
@@ -349,7 +350,7 @@ int sh2rcpi(const int* model, const int* pillar_in, const int* pile, const int* 
             int now = 0, element = 0;
             const int e = k + 1;
             if (f8rpcnx(model, &pillar, &e, &now, &element, ier) || remove(now) || remove(end_connection[k]) ||
-                gj0edx(model, &d[k], ier) || restore_all() || bear(k, target[k]))
+                gj0edx(model, &d[k], d_cls[k].data(), &kZero, ier, d_cls[k].size()) || restore_all() || bear(k, target[k]))
                 return host::kFailed;
         } else if (support[k] != target[k]) {
             if (remove(end_connection[k]) || bear(k, target[k])) return host::kFailed;

@@ -22,6 +22,7 @@
 namespace objects = host::objects;
 
 namespace {
+constexpr int kZeroOption = 0;
 
 class ObjectLayer : public ::testing::Test {
 protected:
@@ -165,15 +166,31 @@ TEST_F(ObjectLayer, DeletionIsRefusedWhileAHolderLinksTheObject) {
     const int part = make("PLATE"), conn = make("CONN");
     ASSERT_EQ(objects::link({1, conn}, "HAS", "LOG_LINK", {1, part}), 0);
     int ier = 0;
-    EXPECT_EQ(gj0edx(&model_, &part, &ier), 1);
+    EXPECT_EQ(gj0edx(&model_, &part, "", &kZeroOption, &ier, 0), 1);
     EXPECT_EQ(ier, objects::err::kStillLinked);
-    ASSERT_EQ(gj0edx(&model_, &conn, &ier), 0);
-    ASSERT_EQ(gj0edx(&model_, &part, &ier), 0);
+    ASSERT_EQ(gj0edx(&model_, &conn, "", &kZeroOption, &ier, 0), 0);
+    ASSERT_EQ(gj0edx(&model_, &part, "", &kZeroOption, &ier, 0), 0);
     EXPECT_EQ(objects::find({1, part}), nullptr);
     // The element goes once the deletion is accepted.
     EXPECT_TRUE(host::model::is_kind(*host::model::slot(1), part, objects::kObjectType));
     objects::checkpoint();
     EXPECT_FALSE(host::model::is_kind(*host::model::slot(1), part, objects::kObjectType));
+}
+
+// The deletion is named by the object's class: another class, or an option other than 0 and 1,
+// leaves the object where it is.
+TEST_F(ObjectLayer, DeletionNamesTheObjectsClass) {
+    const int part = make("PLATE");
+    int ier = 0;
+    const int two = 2, one = 1;
+    EXPECT_EQ(gj0edx(&model_, &part, "CONN    ", &kZeroOption, &ier, 8), 1);
+    EXPECT_EQ(ier, objects::err::kNoSuchObject);
+    EXPECT_EQ(gj0edx(&model_, &part, "PLATE   ", &two, &ier, 8), 1);
+    EXPECT_EQ(ier, objects::err::kBadValue);
+    EXPECT_NE(objects::find({1, part}), nullptr);
+    guerjo();
+    ASSERT_EQ(gj0edx(&model_, &part, "PLATE   ", &one, &ier, 8), 0);
+    EXPECT_EQ(objects::find({1, part}), nullptr);
 }
 
 // The class read tells an object deleted from one never made, before and after the deletion is
@@ -186,12 +203,12 @@ TEST_F(ObjectLayer, ADeletedObjectIsToldFromOneNeverMade) {
     const int never = part + 1000;
     EXPECT_EQ(gj0erx(&model_, &never, cls, type, &ier, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kNoSuchObject);
-    ASSERT_EQ(gj0edx(&model_, &part, &ier), 0);
+    ASSERT_EQ(gj0edx(&model_, &part, "", &kZeroOption, &ier, 0), 0);
     EXPECT_EQ(gj0erx(&model_, &part, cls, type, &ier, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kDeletedObject);
     gj0rjo();
     EXPECT_EQ(gj0erx(&model_, &part, cls, type, &ier, 8, 8), 0);
-    ASSERT_EQ(gj0edx(&model_, &part, &ier), 0);
+    ASSERT_EQ(gj0edx(&model_, &part, "", &kZeroOption, &ier, 0), 0);
     objects::checkpoint();
     EXPECT_EQ(gj0erx(&model_, &part, cls, type, &ier, 8, 8), 1);
     EXPECT_EQ(ier, objects::err::kDeletedObject);
