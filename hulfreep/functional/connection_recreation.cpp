@@ -350,11 +350,9 @@ int sh2grc(const int* model, const int* part_arg, const int* mode, int* ier) {
                 return failed();
             count = static_cast<int>(located.size());
             double offset = 0;
-            int exists = 0, one = 1;
-            Name8 value_type, location_cls;
+            Name8 location_cls;
             if (class_of(model, location, &location_cls, ier) ||
-                gj0ari(model, &location, location_cls.data(), "F2LOPOOF", &one, "F2LOPOOF", &offset, &exists,
-                       value_type.data(), ier, 8, 8, 8, 8))
+                hulfreep::connection_value(model, location, location_cls, part, cls, "F2LOPOOF", &offset, ier))
                 return failed();
             if (std::fabs(offset) > tol[0]) geometry_good = false;
         }

@@ -72,6 +72,12 @@ int link_side(const int* model, int link, const host::Name8& link_cls, int part,
     return gj2xrc(model, &link, link_cls.data(), &part, part_cls.data(), side, &count, ier, 8, 8);
 }
 
+int connection_value(const int* model, int connection, const host::Name8& cls, int part, const host::Name8& part_cls,
+                     const char* role, double* value, int* ier) {
+    const host::Name8 r(role);
+    return sh2rcnxa(model, &connection, cls.data(), &part, part_cls.data(), r.data(), value, ier, 8, 8, 8);
+}
+
 int attached_objects(const int* model, int link, int* objects, int* classes, int* ier) {
     int seconds = 0;
     const int status = gj7acshp(model, &link, objects, classes, &seconds, ier);

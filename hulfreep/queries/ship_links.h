@@ -29,6 +29,10 @@ void trace_failure(const char* text, int ier);
 int link_side(const int* model, int link, const host::Name8& link_cls, int part, const host::Name8& part_cls,
               int* side, int* ier);
 
+// A connection's double value under a role for a part (sh2rcnxa), untouched when it holds none.
+int connection_value(const int* model, int connection, const host::Name8& cls, int part, const host::Name8& part_cls,
+                     const char* role, double* value, int* ier);
+
 // The objects attached to a cross-link (gj7acshp) with their classes; the lists are the caller's.
 int attached_objects(const int* model, int link, int* objects, int* classes, int* ier);
 // The ship-structure data of a cover or collar refreshed (sh2wrds, option 11).

@@ -137,6 +137,21 @@ TEST_F(ConnectionRecreation, ALocationConnectionHoldsWithinTheOffsetTolerance) {
     }
 }
 
+// The offset is the location connection's value for the part, read as the host's connection
+// services keep it: a failure of that reading fails the call.
+TEST_F(ConnectionRecreation, TheOffsetIsReadAsTheConnectionsValueForThePart) {
+    const int part = object("F2BPLATE");
+    located(part, 0.0);
+    host::journal::fail("SH2RCNXA", 9100, 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run(part, 1), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ier_, 9100);
+    EXPECT_NE(out.find(" <sh2grc>   IER :  9100"), std::string::npos) << out;
+    host::journal::reset();
+    guerjo();
+}
+
 TEST_F(ConnectionRecreation, OrdinaryConnectionsGoUnlessAnotherModelSharesThem) {
     struct Case {
         const char* what;
