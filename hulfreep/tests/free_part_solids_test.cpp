@@ -291,6 +291,38 @@ TEST_F(FreePartSolidsOfParts, EachKindOfPartGetsItsSolid) {
     }
 }
 
+// A plate whose solid cannot be built goes on without the prism and the carried values, its own
+// data untouched, so that a later conversion builds the solid in full.
+TEST_F(FreePartSolidsOfParts, APlateWhoseSolidFailsGoesOnWithItsDataKept) {
+    for (const char* routine : {"GCWSOF", "SH2NPSC"}) {
+        SCOPED_TRACE(routine);
+        const int plate = plate_on_solid();
+        const std::string before = objects::print();
+        const std::size_t handed_before = host::ship::carried_values_handed().size();
+        host::journal::reset();
+        host::journal::record(true);
+        host::journal::fail(routine, 9100, 1);
+        char cls[8];
+        int solid = -1, ier = -1;
+        const int none = 0;
+        EXPECT_EQ(sh2solif(&kModel, &plate, cls, &none, &solid, &ier, 8), 0);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(host::journal::count("SH2ASP"), 0);
+        EXPECT_EQ(host::ship::carried_values_handed().size(), handed_before);
+        EXPECT_EQ(objects::print(), before);
+        if (solid) {
+            ASSERT_NE(solids::find(kModel, solid), nullptr);
+            EXPECT_NE(solids::find(kModel, solid)->components.front().kind, solids::kPrism);
+        }
+        guerjo();
+        host::journal::reset();
+        ASSERT_EQ(sh2solif(&kModel, &plate, cls, &none, &solid, &ier, 8), 0);
+        ASSERT_NE(solid, 0);
+        EXPECT_EQ(solids::find(kModel, solid)->components.front().kind, solids::kPrism);
+        EXPECT_EQ(host::ship::carried_values_handed().size(), handed_before + 1);
+    }
+}
+
 TEST_F(FreePartSolidsOfParts, AFailureIsTracedAndTheModeGivenBack) {
     const int plate = plate_on_solid();
     host::ship::set_debug(true);
