@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/errors/errors.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
 #include "host/model/element_erasers.h"
@@ -99,9 +100,10 @@ bool duplicate(int model, int elem, int temp_mode, int* copy, int* ier) {
         return (type == hulgmt::type::kDrawCurve ? gidcrv(&model, values.data(), copy, ier) : giwcrv(&model, values.data(), copy, ier)) != 0;
     }
     if (type == hulgmt::type::kLine || type == hulgmt::type::kPlane || type == hulgmt::type::kCircle || type == hulgmt::type::kComposite) {
-        // Rebuilt from their definition values rather than duplicated; what the duplicator
-        // would have left pending is dropped first.
-        gj0rjo();
+        // Rebuilt from their definition values rather than duplicated. Only the error that marks
+        // them for the rebuild is dropped: the duplicator did not run, and the object layer's
+        // pending changes are the caller's.
+        guerjo();
         if (type == hulgmt::type::kComposite) return rebuild_composite(model, elem, temp_mode, copy, ier);
         std::vector<double> values;
         if (read_definition(model, elem, values, ier)) return true;

@@ -9,12 +9,14 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/model/definition_values.h"
 #include "host/model/routines.h"
 #include "host/ship/face_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/member_services.h"
 #include "host/ship/plate_family.h"
 #include "host/ship/profile_cutouts.h"
+#include "host/ship/support_objects.h"
 #include "hulfreep/tests/conversion_fakes.h"
 #include "hulfreep/tests/module_fixture.h"
 #include "hulfreep/tests/ship_fixture.h"
@@ -280,6 +282,60 @@ TEST_F(OnePart, APlateWithoutSubPlatesGivesNoPieces) {
     int type = 0, form = 0;
     EXPECT_NE(girtps(&kModel, &support, &type, &form, &ier), 0);
     guerjo();
+}
+
+inline const host::Bound<int(const int*, const int*, const int*, const int*, int*)> sh2cufp{"HULFREEP", "SH2CUFP"};
+
+// A plate of two sub-plates on a plane: one free plate per sub-plate, each with its own copy of the
+// plate's support and the sub-plate's name, then located on its support.
+TEST_F(OnePart, APlateIsSplitIntoOneFreePlatePerSubPlate) {
+    objects::define_class("F2SUBPLA", "F2BPLATE");
+    const double plane_values[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
+    int ier = 0, support = 0;
+    ASSERT_EQ(giwpln(&kModel, plane_values, &support, &ier), 0);
+    host::ship::set_support_element(kModel, bulkhead, support);
+    std::vector<int> subs;
+    for (const char* name : {"BULKHEAD FR20 P1", "BULKHEAD FR20 P2"}) {
+        const int sub = object("F2SUBPLA", name);
+        objects::link({kModel, bulkhead}, "HAS", "CONTAINS", {kModel, sub});
+        host::ship::set_contour(kModel, sub, {{1, element(2)}, {2, element(2)}});
+        host::ship::set_thickness(kModel, sub, 8.0 + static_cast<double>(subs.size()));
+        subs.push_back(sub);
+    }
+    objects::checkpoint();
+    int pieces = 0, designations = 0, names = 0;
+    ier = -1;
+    testing::internal::CaptureStdout();
+    const int r = sh2cvp(&kModel, &bulkhead, &pieces, &designations, &names, &ier);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 0) << ier << out;
+    const std::vector<int> made = handles(pieces);
+    ASSERT_EQ(made.size(), 2u);
+    const auto& plates = host::ship::free_plates();
+    ASSERT_EQ(plates.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(plates[i].plate, made[i]);
+        EXPECT_DOUBLE_EQ(plates[i].thickness, 8.0 + static_cast<double>(i));
+        // Each on its own support made from a copy of the plate's plane.
+        EXPECT_NE(objects::find({kModel, made[i]}), nullptr) << i;
+        const objects::Object* s = objects::find({kModel, plates[i].surface});
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_NE(s->element, support);
+    }
+    EXPECT_NE(plates[0].surface, plates[1].surface);
+    // What the host answers as each new plate's support.
+    for (std::size_t i = 0; i < 2; ++i) host::ship::set_curve_support(kModel, made[i], plates[i].surface);
+    ASSERT_EQ(sh2cufp(&kModel, &pieces, &designations, &names, &ier), 0) << ier;
+    for (std::size_t i = 0; i < 2; ++i) {
+        int located = 0;
+        for (const auto& l : objects::related({kModel, made[i]}, "BELONGS", "LOG_LINK"))
+            located += objects::find(l)->cls == "F2CXLOCR";
+        EXPECT_EQ(located, 1) << i;
+        const auto label = objects::attribute({kModel, made[i]}, "LABEL", 1, "LABEL");
+        ASSERT_TRUE(label.has_value()) << i;
+        EXPECT_EQ(std::get<std::string>(*label), i == 0 ? "BULKHEAD FR20 P1" : "BULKHEAD FR20 P2");
+    }
+    for (int* l : {&pieces, &designations, &names}) free_list(l);
 }
 
 }  // namespace

@@ -63,6 +63,22 @@ TEST_F(DuplicationTest, RebuiltElementsCarryTheSameDefinition) {
     }
 }
 
+// A copy rebuilt from its definition changes nothing of the object layer: what the caller has
+// changed and not yet accepted stays.
+TEST_F(DuplicationTest, ARebuiltCopyLeavesTheCallersPendingChanges) {
+    host::objects::define_class("F2BPLATE");
+    const int given[] = {line({1, 2, 3}, {4, 6, 3}), plane({1, 1, 1}, {0, 1, 0}, {0, 0, 1}), circle()};
+    for (int e : given) {
+        SCOPED_TRACE(type_of(e));
+        int ier = 0;
+        const int made = host::objects::create(m_, "F2BPLATE", &ier);
+        ASSERT_NE(made, 0);
+        int copy = 0;
+        ASSERT_EQ(sh2gdup(&m_, &e, &copy, &ier), 0) << ier;
+        EXPECT_NE(host::objects::find({m_, made}), nullptr);
+    }
+}
+
 TEST_F(DuplicationTest, FaceIsDuplicatedWithItsBasisAndBoundary) {
     const int surface = plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, true);
     const int f = face(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
