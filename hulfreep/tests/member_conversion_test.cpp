@@ -302,6 +302,12 @@ TEST_F(OnePart, APlateIsSplitIntoOneFreePlatePerSubPlate) {
         host::ship::set_thickness(kModel, sub, 8.0 + static_cast<double>(subs.size()));
         subs.push_back(sub);
     }
+    // The sub-plates' own user attributes go with their pieces.
+    objects::define_user_group("UHULL", "HULL DATA OF THE PART", "MONOVAL", {{"WEIGHT", "R", "Weight", "", {}}});
+    for (std::size_t i = 0; i < 2; ++i) {
+        objects::attach_user_group(kModel, subs[i], "UHULL");
+        objects::set_user_value(kModel, subs[i], "UHULL", "WEIGHT", 100.0 + static_cast<double>(i));
+    }
     objects::checkpoint();
     int pieces = 0, designations = 0, names = 0;
     ier = -1;
@@ -316,6 +322,7 @@ TEST_F(OnePart, APlateIsSplitIntoOneFreePlatePerSubPlate) {
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(plates[i].plate, made[i]);
         EXPECT_DOUBLE_EQ(plates[i].thickness, 8.0 + static_cast<double>(i));
+        EXPECT_EQ(objects::user_value(kModel, made[i], "UHULL", "WEIGHT"), objects::Value(100.0 + static_cast<double>(i)));
         // Each on its own support made from a copy of the plate's plane.
         EXPECT_NE(objects::find({kModel, made[i]}), nullptr) << i;
         const objects::Object* s = objects::find({kModel, plates[i].surface});
