@@ -254,7 +254,7 @@ int sh2cvp(const int* model, const int* plate, int* pieces, int* designations, i
         int new_design = 0, out = 0;
         if (gj7rdes(model, &current, &new_design, ier)) return failed();
         if (new_design == 0 && design != 0 && gj7ldu(model, &design, &current, &out, ier)) return failed();
-        if (hulfreep::conv_sh2cagr(model, &sub, &current, ier)) hulfreep::forget_error(ier), gj0rjo();
+        hulfreep::copy_graphic_attributes(model, &sub, &current, ier);
         char sub_material[4][16];
         if (sh2cau(model, &sub, &current, current_cls.data(), ier, 8) ||
             gj7rmat(model, &sub, sub_material[0], sub_material[1], sub_material[2], sub_material[3], ier, 16, 16, 16,

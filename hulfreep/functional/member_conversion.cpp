@@ -242,7 +242,7 @@ int sh2stfd(const int* model_arg, int* part, char* cls, int* ier, std::size_t cl
                 start.data(), end.data(), &member, &mode, id.short_text.data(), id.long_text.data(), ier, 72, 16, 72))
         return failed();
     if (gj2uac(model, part, &member, &one, "PNX_FREE", ier, 8)) return failed();
-    if (hulfreep::conv_sh2cagr(model, part, &member, ier)) hulfreep::forget_error(ier), gj0rjo();
+    hulfreep::copy_graphic_attributes(model, part, &member, ier);
     int design = 0, out = 0;
     if (gj7rdes(model, part, &design, ier) || (design && gj7ldu(model, &design, &member, &out, ier))) return failed();
     if (!curved) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "host/binder/binder.h"
+#include "hulfreep/queries/object_layer.h"
 
 namespace hulfreep {
 
@@ -20,5 +21,11 @@ inline const host::Bound<int(const int*, const int*, const int*, int*)> conv_sh2
 inline const host::Bound<int(const int*, int*, const char*, const int*, int*, std::size_t)> conv_sh2delm{
     "HULPARTS", "SH2DELM"};
 inline const host::Bound<int(const int*, int*, const char*, int*, std::size_t)> conv_sh2del{"HULPARTS", "SH2DEL"};
+
+// The graphic attributes of the old part given to the new one. A copy that fails is forgotten and
+// the conversion goes on: rolling the layer back here would take the new part with it.
+inline void copy_graphic_attributes(const int* model, const int* source, const int* target, int* ier) {
+    if (conv_sh2cagr(model, source, target, ier)) forget_error(ier);
+}
 
 }  // namespace hulfreep

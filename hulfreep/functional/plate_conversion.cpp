@@ -322,7 +322,7 @@ int sh2stfp(const int* model, int* part, char* cls, int* ier, std::size_t cls_le
             gj7cpl(model, type_name.data(), &surface, &offset, &contour.handle, &orientation, &thickness, &plate, ier,
                    72))
             return failed();
-        if (hulfreep::conv_sh2cagr(model, part, &plate, ier)) hulfreep::forget_error(ier), gj0rjo();
+        hulfreep::copy_graphic_attributes(model, part, &plate, ier);
         int design = 0, out = 0;
         if (gj7rdes(model, part, &design, ier) || (design && gj7ldu(model, &design, &plate, &out, ier)))
             return failed();

@@ -71,7 +71,9 @@ protected:
             call_made();
             if (routine.empty()) {
                 EXPECT_EQ(r, 0) << ier_;
-            } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
+            } else if (routine == "SH2CAGR") {
+                EXPECT_EQ(r, 0) << ier_;  // the graphic attributes' copy is tolerated
+            } else if (r && routine != "GWRATI") {
                 EXPECT_EQ(ier_, 9100);
             }
             for (const char* step : steps)
@@ -343,6 +345,33 @@ TEST_F(OnePart, APlateIsSplitIntoOneFreePlatePerSubPlate) {
         EXPECT_EQ(std::get<std::string>(*label), i == 0 ? "BULKHEAD FR20 P1" : "BULKHEAD FR20 P2");
     }
     for (int* l : {&pieces, &designations, &names}) free_list(l);
+}
+
+// A piece whose graphic attributes cannot be copied is made all the same, and so are the others.
+TEST_F(OnePart, ASplitGoesOnWhenAPiecesGraphicAttributesCannotBeCopied) {
+    objects::define_class("F2SUBPLA", "F2BPLATE");
+    const double plane_values[9] = {0, 1, 0, 0, 0, 1, 0, 0, 0};
+    int ier = 0, support = 0;
+    ASSERT_EQ(giwpln(&kModel, plane_values, &support, &ier), 0);
+    host::ship::set_support_element(kModel, bulkhead, support);
+    for (const char* name : {"BULKHEAD FR20 P1", "BULKHEAD FR20 P2"}) {
+        const int sub = object("F2SUBPLA", name);
+        objects::link({kModel, bulkhead}, "HAS", "CONTAINS", {kModel, sub});
+        host::ship::set_contour(kModel, sub, {{1, element(2)}, {2, element(2)}});
+    }
+    objects::checkpoint();
+    host::journal::fail("SH2CAGR", 9100, 2);
+    int pieces = 0, designations = 0, names = 0;
+    testing::internal::CaptureStdout();
+    const int r = sh2cvp(&kModel, &bulkhead, &pieces, &designations, &names, &ier);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 0) << ier << out;
+    const std::vector<int> made = handles(pieces);
+    EXPECT_EQ(made.size(), 2u);
+    for (int p : made) EXPECT_NE(objects::find({kModel, p}), nullptr) << p;
+    for (int* l : {&pieces, &designations, &names}) free_list(l);
+    host::journal::reset();
+    guerjo();
 }
 
 }  // namespace

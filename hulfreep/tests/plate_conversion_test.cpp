@@ -247,8 +247,9 @@ TEST_F(PlateConversion, AFailingCallLeavesTheOldPlateOnceRolledBack) {
         call_made();
         if (routine.empty()) {
             EXPECT_EQ(r, 0) << ier_;
-        } else if (r && routine != "SH2CAGR" && routine != "GWRATI") {
-            // (A tolerated failure is rolled back, which here drops the conversion so far.)
+        } else if (routine == "SH2CAGR") {
+            EXPECT_EQ(r, 0) << ier_;  // the graphic attributes' copy is tolerated
+        } else if (r && routine != "GWRATI") {
             EXPECT_EQ(ier_, 9100);
         }
         // The steps of the conversion itself fail it (the solid's own failures are tolerated).
