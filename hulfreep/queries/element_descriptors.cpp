@@ -7,6 +7,7 @@
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/lists/lists.h"
 #include "hulfreep/hulfreep.h"
 
@@ -79,5 +80,7 @@ int sh2mele(const int* model, const int* mode, int* elements, int* descriptors, 
     }
     return b.ok();
 }
+
+int sh2mpele(const int*, const int*, int*, int*, int* ier) { return host::fail(ier, host::err::kRoutineNotFound); }
 
 }  // extern "C"
