@@ -136,4 +136,6 @@ int limit_point(const int* model, int limit, const host::Name8& cls, double* poi
     return f2alev(model, &limit, cls.data(), &point[0], &point[1], &point[2], ier, 8);
 }
 
+int copy_entries(int source, int target, int* ier) { return j70xcop(&source, &target, ier); }
+
 }  // namespace hulfreep
