@@ -10,6 +10,7 @@
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/graphic_attributes.h"
+#include "host/ship/plane_queries.h"
 
 #include <algorithm>
 #include <array>
@@ -393,6 +394,7 @@ void reset() {
     reset_plate_extrusions();
     reset_member_sections();
     reset_part_limits();
+    reset_plane_queries();
     reset_face_updates();
     reset_face_services();
     reset_member_cuts();

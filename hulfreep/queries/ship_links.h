@@ -58,4 +58,7 @@ int limit_point(const int* model, int limit, const host::Name8& cls, double* poi
 // Appends copies of the entries of one list to another of the same item size (j70xcop).
 int copy_entries(int source, int target, int* ier);
 
+// The integer of the first length characters of a word (j70xti).
+int to_integer(int length, const char* word, int* value, int* ier);
+
 }  // namespace hulfreep
