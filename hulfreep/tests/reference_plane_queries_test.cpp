@@ -323,3 +323,41 @@ TEST_F(PlaneQueries, PartsBetweenThePlanesOfTheirFamilyAreSelected) {
 
 }  // namespace
 }  // namespace hulfreep_test
+
+namespace hulfreep_test {
+namespace {
+
+inline const host::Bound<int(const int*, int*, int*, int*, int*)> sh2rgrid{"HULFREEP", "SH2RGRID"};
+
+// Element numbers follow the statements (the master workspace is 1).
+constexpr std::string_view kSetsModel = R"(model 10000 1
+set S1                                    # 2
+line 0 0 0 1 0 0                          # 3
+set S2                                    # 4
+point 1 2 3                               # 5
+set S3                                    # 6
+line 0 0 0 0 1 0                          # 7
+set S4                                    # 8
+line 0 0 0 0 0 1                          # 9
+)";
+
+TEST_F(PlaneQueries, TheGridsOfAModelAreTheSetsOfAGridLine) {
+    std::string why;
+    auto m = host::model::build(kSetsModel, &why);
+    ASSERT_TRUE(m) << why;
+    const int model = 2;
+    host::model::put(model, std::move(m));
+    host::ship::set_grid(model, 3, "GRID A");
+    host::ship::set_grid(model, 7, "GRID C");
+    host::ship::set_grid(model, 5, "NOT A LINE");
+    int count = 0, sets = 0, names = 0, ier = 0;
+    ASSERT_EQ(sh2rgrid(&model, &count, &sets, &names, &ier), 0) << ier;
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(handles(sets), (std::vector<int>{2, 6}));
+    EXPECT_EQ(texts(names, 16), (std::vector<std::string>{"GRID A", "GRID C"}));
+    free_list(&sets);
+    free_list(&names);
+}
+
+}  // namespace
+}  // namespace hulfreep_test
