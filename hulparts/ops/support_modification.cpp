@@ -359,7 +359,7 @@ int move_part(const int* model, int part, int support, int option, int* ier) {
 // The plate's dependent parts, then the plate, each moved onto the support in turn.
 int move_onto(const int* model, int plate, int support, int option, int* ier) {
     host::Name8 cls, type;
-    int plate_kind = 0;
+    int plate_kind = 0;  // asked of the host; a part of any class is moved all the same
     if (gj0erx(model, &plate, cls.data(), type.data(), ier, 8, 8) ||
         gj0pto("F2BPLATE", cls.data(), &plate_kind, ier, 8, 8))
         return host::kFailed;
