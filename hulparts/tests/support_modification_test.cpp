@@ -30,6 +30,7 @@
 #include "host/ship/plate_family.h"
 #include "host/ship/plate_services.h"
 #include "host/ship/ship_services.h"
+#include "host/ship/support_objects.h"
 #include "host_fixture.h"
 #include "model_geometry.h"
 #include "ship_fixture.h"
@@ -554,6 +555,21 @@ TEST_F(SupportMove, ANewContourOfAnotherSideCountStopsTheMoveWithThePartsBeforeI
     EXPECT_EQ(current_support(bracket2_.object), old_);
     EXPECT_EQ(current_support(deck_.object), old_);
     EXPECT_EQ(strays(before), std::vector<int>{});
+    EXPECT_EQ(host::live_lists(), lists_);
+}
+
+TEST_F(SupportMove, ASketchedPartIsReadWithItsSketchAndCountsTheLimitGroupsOfItsRecord) {
+    // The first bracket's segment was drawn from a sketch; its record holds no limit group.
+    const int segment = object("F2PLIMIT"), drawn = object("F2CTRGR2");
+    objects::link({kModel, bracket1_.object}, "SEGMENT", "", {kModel, segment});
+    objects::link({kModel, segment}, "HAS", "HAS_GRPH", {kModel, drawn});
+    host::ship::set_sketch_handle(kModel, bracket1_.object, 555);
+    objects::checkpoint();
+    int ier = 0;
+    EXPECT_EQ(move(upper_, 0, &ier, bracket1_.object), 1);
+    EXPECT_EQ(ier, 55556);
+    EXPECT_EQ(host::ship::sketches_refreshed(), std::vector<int>{bracket1_.object});
+    EXPECT_EQ(current_support(bracket1_.object), old_);
     EXPECT_EQ(host::live_lists(), lists_);
 }
 
