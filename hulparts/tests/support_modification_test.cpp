@@ -33,6 +33,7 @@
 #include "host/ship/support_objects.h"
 #include "host_fixture.h"
 #include "model_geometry.h"
+#include "pillar_fixture.h"
 #include "ship_fixture.h"
 
 namespace support_modification_test {
@@ -361,10 +362,14 @@ protected:
         objects::define_group("F2THICKN",
                               {{"F2THICKN", objects::Type::kDouble, 0}, {"F2OREXTR", objects::Type::kInt, 0}});
         host::binder::register_routine("MULTIMDL", "G7MELE", reinterpret_cast<void*>(&move_g7mele));
+        // The element lists' stand-in of the pillar and deletion tests: the module binds a
+        // routine once per process, whichever test comes first.
+        host::binder::register_routine("HULFREEP", "SH2MELE", reinterpret_cast<void*>(&fake_sh2mele));
         build();
     }
     void TearDown() override {
         host::binder::unregister_module("MULTIMDL");
+        host::binder::unregister_module("HULFREEP");
         host::kernel::reset();
         ShipFixture::TearDown();
     }
