@@ -2,6 +2,7 @@
 #include "host/ship/face_services.h"
 
 #include <map>
+#include <string_view>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -27,7 +28,7 @@ namespace {
 namespace objects = host::objects;
 
 struct FaceState {
-    std::map<std::pair<int, int>, int> limit_geometry, regenerations;
+    std::map<std::pair<int, int>, int> limit_geometry, regenerations, followed;
     std::vector<host::ship::MemberMade> members;
     std::map<std::tuple<int, int, int>, host::ship::MemberEnd> ends;
     std::vector<host::ship::EndApplied> applied;
@@ -43,6 +44,15 @@ FaceState& face_state() {
 
 int no_object(int* ier, int model, int object) {
     return host::fail(ier, host::post_error(objects::err::kNoSuchObject, {}, {object, model}));
+}
+
+// A call on a plate that is counted for it; refused for a plate that is no object.
+int counted(std::string_view routine, std::map<std::pair<int, int>, int>& counts, const int* model, const int* plate,
+            int* ier) {
+    if (int e = host::journal::enter(routine, std::to_string(*plate))) return host::fail(ier, e);
+    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
+    ++counts[{*model, *plate}];
+    return host::succeed(ier);
 }
 
 // The coordinates of a point element (or refused).
@@ -115,6 +125,11 @@ int regenerations(int model, int plate) {
     return it == face_state().regenerations.end() ? 0 : it->second;
 }
 
+int dependents_followed(int model, int plate) {
+    const auto it = face_state().followed.find({model, plate});
+    return it == face_state().followed.end() ? 0 : it->second;
+}
+
 void reset_face_services() { face_state() = FaceState{}; }
 
 }  // namespace host::ship
@@ -143,10 +158,13 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
 int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, const int* w2, const char* graphics,
            int* ier, std::size_t cls_len, std::size_t graphics_len) {
     (void)cls, (void)cls_len, (void)w1, (void)w2, (void)graphics, (void)graphics_len;
-    if (int e = host::journal::enter("GJ7PGR", std::to_string(*plate))) return host::fail(ier, e);
-    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
-    ++face_state().regenerations[{*model, *plate}];
-    return host::succeed(ier);
+    return counted("GJ7PGR", face_state().regenerations, model, plate, ier);
+}
+
+int gj7ustho(const int* model, const int* plate, const char* cls, const int* zero, const char* word, int* ier,
+             std::size_t cls_len, std::size_t word_len) {
+    (void)cls, (void)cls_len, (void)zero, (void)word, (void)word_len;
+    return counted("GJ7USTHO", face_state().followed, model, plate, ier);
 }
 
 int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
