@@ -9,6 +9,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/extract/piping_tables.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -34,6 +35,7 @@ struct FaceState {
     std::vector<host::ship::ObjectMove> moves;
     std::vector<host::ship::PlateContourMade> contours;
     std::map<std::pair<std::string, std::string>, int> standards;
+    std::vector<std::array<double, 3>> end_connectors;  // for the members made from now on
 };
 
 FaceState& face_state() {
@@ -116,6 +118,9 @@ int regenerations(int model, int plate) {
 }
 
 void reset_face_services() { face_state() = FaceState{}; }
+void set_member_connectors(std::initializer_list<std::array<double, 3>> positions) {
+    face_state().end_connectors.assign(positions.begin(), positions.end());
+}
 
 }  // namespace host::ship
 
@@ -185,6 +190,12 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     }
     host::ship::set_geometry_word(*model, made, graphic);
     if (m.points) host::ship::set_end_points(*model, made, m.start, m.end);
+    for (const auto& at : face_state().end_connectors) {
+        const int connector = objects::create(*model, "F2CONNEC", ier);
+        if (connector == 0) return host::kFailed;
+        if (int e = objects::link({*model, made}, "CONNECTR", "", {*model, connector})) return host::fail(ier, e);
+        host::extract::set_node_position(*model, connector, at);
+    }
     m.member = made;
     face_state().members.push_back(m);
     *member = made;

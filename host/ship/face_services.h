@@ -3,6 +3,7 @@
 // given new geometry and a plate's graphic representation rebuilt. Each passes through the call
 // journal under its name.
 #include <array>
+#include <initializer_list>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -99,5 +100,8 @@ int limit_geometry(int model, int limit);
 int regenerations(int model, int plate);
 
 void reset_face_services();
+// The end connectors ("F2CONNEC", related by "CONNECTR" in this order) the host gives each member
+// gwwmem3 makes from now on, at these positions; none unless declared.
+void set_member_connectors(std::initializer_list<std::array<double, 3>> positions);
 
 }  // namespace host::ship

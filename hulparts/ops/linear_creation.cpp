@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/callconv.h"
+#include "host/dialogue/interface_values.h"
 #include "host/drafting/services.h"
 #include "host/endian.h"
 #include "host/errors/errors.h"
@@ -18,6 +19,7 @@
 #include "host/kernel/curve_forms.h"
 #include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
+#include "host/strings/strings.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/ship/face_services.h"
@@ -29,6 +31,7 @@
 #include "host/ship/ship_services.h"
 #include "hulparts/hulparts.h"
 #include "hulparts/neighbours/structure_geometry.h"
+#include "hulparts/ops/definition_values.h"
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
 
@@ -47,22 +50,15 @@ constexpr int kErrMissing = 4;
 // Erase failures of a guide element that leave nothing to undo.
 constexpr int kGoneAlready[] = {417, 5, 1997};
 
-using Text = host::Fixed<hulparts::kValueLen>;
-
-int count_of(const int* pile, const int* stack, int key, int entry, int field, int* count, int* ier) {
-    return j70xnco(pile, stack, &entry, &key, &field, count, ier);
-}
+using hulparts::definition::count_of;
+using hulparts::definition::Text;
+using hulparts::definition::write_value;
 
 // The text of a field (blank when the field holds none or no text).
 int text_of(const int* pile, const int* stack, int key, int entry, int field, Text& text, int* ier) {
-    const int first = 1;
-    int type = 0, length = 0, integer = 0;
-    double real = 0;
-    Text read;
-    if (j70xrea(pile, stack, &entry, &key, &first, &field, &type, read.data(), &length, &real, &integer, ier,
-                read.size()))
-        return host::kFailed;
-    text = type == 3 ? read : Text();
+    hulparts::definition::Read v;
+    if (hulparts::definition::read(pile, stack, key, entry, field, v, ier)) return host::kFailed;
+    text = v.text;
     return host::kOk;
 }
 
@@ -75,15 +71,6 @@ int any_of_four(const int* pile, const int* stack, int key, int field, bool* any
         *any = *any || count > 0;
     }
     return host::kOk;
-}
-
-// A 48-character value replacing the field's value, or appended when it holds none.
-int write_value(const int* pile, const int* stack, int key, int field, const Text& value, int* ier) {
-    const int entry = 1, first = 1;
-    int count = 0;
-    if (count_of(pile, stack, key, entry, field, &count, ier)) return host::kFailed;
-    if (count >= 1) return j70xmaf(pile, stack, &entry, &key, &first, &field, value.data(), ier);
-    return j70xajc(pile, stack, &entry, &key, &first, &field, value.data(), ier);
 }
 
 // What one call works with; everything made here is released by release().
@@ -131,15 +118,15 @@ void release(Linear& w, int* ier) {
     int scratch = 0;
     erase(w, &w.start, &scratch);
     erase(w, &w.end, &scratch);
-    // A converted trace the member was not laid along is no one's.
-    if (w.converted != w.curve) erase_tolerated(w, &w.converted, &scratch);
-    erase_tolerated(w, &w.curve, &scratch);
-    if (w.guide1 != w.curve) erase_tolerated(w, &w.guide1, &scratch);
     if (w.guide2 != 0 && erase(w, &w.guide2, ier)) {
         bool gone = false;
         for (int code : kGoneAlready) gone = gone || *ier == code;
         if (gone) gj0rjo(), *ier = 0;
     }
+    // A converted trace or a first guide the member was not laid along is no one's.
+    if (w.converted != w.curve) erase_tolerated(w, &w.converted, &scratch);
+    if (w.guide1 != w.curve) erase_tolerated(w, &w.guide1, &scratch);
+    erase_tolerated(w, &w.curve, &scratch);
 }
 
 // The replaced object, when the definition names one: the one the dialogue points at goes.
@@ -196,7 +183,7 @@ int trace_form(Linear& w, int* ier) {
     if (type == kGeneral && gsctmp(w.model, &w.trace, &copy, ier)) return host::kFailed;
     int derived = 0;
     const int option = 2;
-    if (sh2rlcv(w.model, type == kGeneral ? &copy : &w.trace, &derived, ier)) {
+    if (hulparts::geometry::sh2rlcv(w.model, type == kGeneral ? &copy : &w.trace, &derived, ier)) {
         int scratch = 0;
         erase(w, &copy, &scratch);
         return host::kFailed;
@@ -405,6 +392,7 @@ int sh2clin(const int* model, const int* context, const int* pile, const int* st
     *member = 0;
     *ier = 0;
     Linear w;
+    int placement_second = 0;  // not laid along: the guide comes from the definition
     w.model = model;
     w.pile = pile;
     w.stack = stack;
@@ -418,11 +406,9 @@ int sh2clin(const int* model, const int* context, const int* pile, const int* st
     };
     if (sh2rppr(model, context, pile, stack, list1, list2, w.type.data(), w.catalogue.data(), w.reference.data(),
                 w.section_name.data(), &w.section_integer, &w.orientation, w.second_vector, w.direction, &w.trace,
-                &w.guide2, &w.start, &w.end, &w.section, ier, w.type.size(), w.catalogue.size(), w.reference.size(),
+                &placement_second, &w.start, &w.end, &w.section, ier, w.type.size(), w.catalogue.size(), w.reference.size(),
                 w.section_name.size()))
         return fail();
-    // The placement's second element is its own: the guide comes from the definition.
-    w.guide2 = 0;
     if (replace_object(w, ier) || sh2ptcv(w.type.data(), &w.code, ier, w.type.size()) || trace_form(w, ier))
         return fail();
     bool first_given = false;
