@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "host/binder/binder.h"
 #include "host/callconv.h"
 #include "host/endian.h"
 #include "host/kernel/skin_kernels.h"
@@ -26,13 +25,6 @@
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
 
-// TEMPORARY until the host's support services land.
-extern "C" {
-int gj7rsup2(const int* model, const int* part, const int* option, int* support, double* offset, int* word, int* ier);
-int gj7ustho(const int* model, const int* plate, const char* cls, const int* option, int* word, int* ier,
-             std::size_t cls_len);
-}
-
 namespace {
 // Named apart: the batches of this module build several files together.
 namespace compound {
@@ -46,10 +38,6 @@ constexpr int kPartName = 1, kPlaneName = 11, kThickness = 27, kOrientation = 32
               kFlangeWidth = 95, kStiffening = 171, kStiffeningOffset = 185, kStiffeningAngle = 186, kMode = 196,
               kOffset = 228, kTitle = 229, kSide = 230, kCatalogue = 231, kFaceReference = 234, kSectionName = 31;
 constexpr int kProfile = 298, kFlameBurnt = 299;
-
-using I = const int*;
-// The support move of a plate and its dependent parts, through the module's own entry.
-const host::Bound<int(I, I, I, const double*, I, int*)> sh2msup{"HULPARTS", "SH2MSUP"};
 
 const host::Name8 kCompoundClass("F2CMPWEB"), kPlateClass("F2BPLATE"), kRelation("F2CWHAWF"), kLink("LINK"),
     kReplace("REPLACE"), kThicknessGroup("F2THICKN");
@@ -286,10 +274,9 @@ int update_plate_web(Compound& c, int* ier) {
         }
     }
     const int zero = 0, one = 1;
-    int word = 0;
-    const host::Name8 graphics("F2PLAGRR");
+    const host::Name8 graphics("F2PLAGRR"), word;
     if (gj7pgr(c.model, &c.web, web_cls.data(), &zero, &one, graphics.data(), ier, 8, 8) ||
-        gj7ustho(c.model, &c.web, web_cls.data(), &zero, &word, ier, 8) ||
+        gj7ustho(c.model, &c.web, web_cls.data(), &zero, word.data(), ier, 8, 8) ||
         gj7pgr(c.model, &c.web, web_cls.data(), &zero, &one, graphics.data(), ier, 8, 8))
         return host::kFailed;
     for (std::size_t k = 0; k < sons.size(); ++k) {
