@@ -192,7 +192,8 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     if (m.points) {
         if (int e = host::model::make_line(*hm, m.start.data(), 1, m.end.data(), 1, &graphic))
             return host::model::refuse(ier, e);
-    } else if (int e = copy_element(*hm, *curve, &graphic)) {
+    } else if (int e = copy_element(*hm, *curve != 0 ? *curve : *second, &graphic)) {
+        // Along guides alone, the second guide is all there is to draw.
         return host::model::refuse(ier, e);
     }
     // With the member-creation setting on, the word is the type key of a free member.
