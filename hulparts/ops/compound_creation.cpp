@@ -9,7 +9,6 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
-#include "host/kernel/skin_kernels.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
@@ -114,14 +113,16 @@ int release_lists(Compound& c, const int* list, int* ier) {
     if (*list == 0) return host::kOk;
     std::vector<int> stacks;
     if (hulparts::read_words(*list, stacks, ier)) return host::kFailed;
-    const int mode = 1;
     for (std::size_t k = 0; k < stacks.size(); ++k) {
         int s = stacks[k];
         if (s == 0) continue;
-        if (gisras(c.model, &s, &mode, ier)) {
-            gj0rjo();
-            *ier = 0;
-        }
+        std::vector<int> made;
+        if (hulparts::read_words(s, made, ier)) return host::kFailed;
+        for (int e : made)
+            if (e != 0 && gieras(c.model, &e, ier)) {
+                gj0rjo();
+                *ier = 0;
+            }
         if (gusend(&s, ier)) return host::kFailed;
         // The list no longer holds what was freed: no one reads or frees it twice.
         unsigned char none[4] = {0, 0, 0, 0};
@@ -225,11 +226,11 @@ int update_plate_web(Compound& c, int* ier) {
     if (read(c, kPartKey, 1, kThickness, t, ier) || read(c, kPartKey, 1, kOrientation, o, ier)) return host::kFailed;
     if (std::fabs(t.real - thickness) > c.tolerance && set_attribute(c, "F2THICKN", &t.real, ier)) return host::kFailed;
     if (o.integer != orientation && set_attribute(c, "F2OREXTR", &o.integer, ier)) return host::kFailed;
-    // The side stacks stay where a step fails, as the host's own callers leave them.
-    int n = 0, sides = 0, limiting = 0, limits = 0;
-    if (gj7rc2(c.model, &c.web, web_cls.data(), &n, &sides, &limiting, ier, 8)) return host::kFailed;
+    // The host gives the limiting object of each side first, then the side's edge (unread).
+    int n = 0, limiting = 0, edges = 0, limits = 0;
+    if (gj7rc2(c.model, &c.web, web_cls.data(), &n, &limiting, &edges, ier, 8)) return host::kFailed;
     auto fail = [&] {
-        for (int* s : {&sides, &limiting, &limits}) hulparts::free_stack(s);
+        for (int* s : {&limiting, &edges, &limits}) hulparts::free_stack(s);
         return host::kFailed;
     };
     if (hulparts::free_parts::sh2xrct(c.model, c.pile, c.list1, &limits, ier)) return fail();
@@ -248,7 +249,7 @@ int update_plate_web(Compound& c, int* ier) {
         const int object = k < objects.size() ? objects[k] : 0;
         if (update_side(c, web_cls, entry, limit, object, ier)) return fail();
     }
-    for (int* st : {&sides, &limiting, &limits}) hulparts::free_stack(st);
+    for (int* st : {&limiting, &edges, &limits}) hulparts::free_stack(st);
 
     std::vector<int> sons;
     if (hulparts::read_words(c.sons, sons, ier)) return host::kFailed;
