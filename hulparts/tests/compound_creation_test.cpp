@@ -12,6 +12,7 @@
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
+#include "host/model/model.h"
 #include "host/model/routines.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
@@ -221,7 +222,12 @@ TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LICOTY", 1, "F2LICOTY"), objects::Value{type[k]}) << k;
         EXPECT_EQ(objects::attribute({kModel, connection[k]}, "F2LOPOOF", 1, "F2LOPOOF"), objects::Value{offset[k]}) << k;
-        EXPECT_EQ(host::ship::limit_geometry(kModel, limiting[k]), limit_elements()[k]) << k;
+        // The side's limit now lies along the definition's limit element.
+        const auto line = host::model::element_polyline(*host::model::slot(kModel),
+                                                        host::ship::limit_geometry(kModel, limiting[k]));
+        ASSERT_EQ(line.size(), 2u) << k;
+        EXPECT_EQ(line[0][0], double(k)) << k;
+        EXPECT_EQ(line[1][1], 1.0) << k;
     }
     EXPECT_EQ(host::ship::regenerations(kModel, web), 2);
     EXPECT_EQ(host::ship::dependents_followed(kModel, web), 1);
