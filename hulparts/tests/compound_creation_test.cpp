@@ -9,6 +9,7 @@
 
 #include "definition_record.h"
 #include "host/binder/binder.h"
+#include "host/drafting/sections.h"
 #include "host/errors/errors.h"
 #include "host/journal/journal.h"
 #include "host/lists/storage.h"
@@ -234,6 +235,46 @@ TEST_F(CompoundCreation, ANamedFlameBurntCompoundBringsItsPlateWebUpToDate) {
     // Nothing new is made, filed or linked for a compound that was there.
     EXPECT_TRUE(linked(compound, "F2CWHAWF").empty());
     EXPECT_EQ(filed_under(compound), "");
+}
+
+// A named compound with no face yet: only the face is made (a flame-burnt strip across the web's
+// free edge), filed as a face and linked; the web is left as it was.
+TEST_F(CompoundCreation, ANamedCompoundWithoutAFaceOnlyGetsItsFace) {
+    objects::define_class("F2CXLOCO");
+    int ier = 0;
+    const int web = objects::create(kModel, "F2BPLATE", &ier, "", "WEB-2", "WEB-2");
+    objects::link({kModel, web}, "HAS", "HAS_GRPH", {kModel, object("F2PLAGRR")});
+    const int compound = object("F2CMPWEB", "CW-2");
+    // In the plane x = 0, 1000 long in y and 200 high in z, its free edge at z = 200.
+    host::ship::set_contour(kModel, web,
+                            {{object("F2PLIMIT"), space_line({0, 0, 200}, {0, 0, 0})},
+                             {object("F2PLIMIT"), space_line({0, 0, 0}, {0, 1000, 0})},
+                             {object("F2PLIMIT"), space_line({0, 1000, 0}, {0, 1000, 200})},
+                             {object("F2PLIMIT"), space_line({0, 1000, 200}, {0, 0, 200})}});
+    host::ship::set_thickness(kModel, web, 10.0, 1);
+    int support = 0;
+    const double o[3] = {0, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+    ASSERT_EQ(gcwpln(&kModel, o, u, v, &support, &ier), 0);
+    host::ship::set_support(kModel, web, support);
+    host::ship::set_compound_parts(kModel, web, compound, web, 0);
+    objects::checkpoint();
+    DefinitionRecord d;
+    definition(d, "FLAME BURNT", {text(1, "WEB-2"), real(27, 16.0)});
+    d.group(1, {text(229, "SNIPED")});
+    d.group(1, {text(229, "")});
+    d.group(1, {text(229, "WELDED")});
+    d.group(52, {text(196, "FLAME BURNT"), real(185, 5), real(186, 0), real(94, 12), real(95, 100)});
+    int made = 0;
+    ASSERT_EQ(make(d, &made, &ier), 0) << ier;
+    EXPECT_EQ(made, compound);
+    const std::vector<int> faces = linked(compound, "F2CWHAWF");
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(objects::find({kModel, faces[0]})->cls, "F2BPLATE");
+    EXPECT_EQ(filed_under(faces[0]), "F2FACE");
+    EXPECT_EQ(objects::attribute({kModel, faces[0]}, "F2THICKN", 1, "F2THICKN"), objects::Value{12.0});
+    // The web: its thickness not set from the definition, its graphic not rebuilt.
+    EXPECT_FALSE(objects::attribute({kModel, web}, "F2THICKN", 1, "F2THICKN").has_value());
+    EXPECT_EQ(host::ship::regenerations(kModel, web), 0);
 }
 
 TEST_F(CompoundCreation, AnUnresolvedPartNameFails) {
