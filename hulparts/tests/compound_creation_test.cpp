@@ -277,14 +277,23 @@ TEST_F(CompoundCreation, ANamedCompoundWithoutAFaceOnlyGetsItsFace) {
     EXPECT_EQ(host::ship::regenerations(kModel, web), 0);
 }
 
-TEST_F(CompoundCreation, AnUnresolvedPartNameFails) {
-    DefinitionRecord d;
-    definition(d, "PROFILE", {text(1, "NO SUCH PART")});
-    int compound = -1, ier = 0;
-    EXPECT_EQ(make(d, &compound, &ier), 1);
-    EXPECT_NE(ier, 0);
-    EXPECT_TRUE(host::ship::members_made().empty());
-    guerjo();
+TEST_F(CompoundCreation, AnUnresolvedPartOrPlaneNameFailsWith20015) {
+    const struct {
+        const char* part;
+        const char* plane;
+    } cases[] = {{"NO SUCH PART", "DECK 3"}, {"", "NO SUCH PLANE"}};
+    for (const auto& c : cases) {
+        DefinitionRecord d;
+        d.group(34, {text(1, c.part), text(171, "J7CWWEB"), text(196, "PROFILE"), integer(245, 7)});
+        d.group(21, {text(231, "HP"), text(234, "HP200X10")});
+        d.group(40, {text(11, c.plane)});
+        int compound = -1, ier = 0;
+        EXPECT_EQ(make(d, &compound, &ier), 1) << c.part;
+        EXPECT_EQ(ier, 20015) << c.part;
+        EXPECT_TRUE(host::ship::members_made().empty());
+        guerjo();
+        objects::rollback();
+    }
 }
 
 TEST_F(CompoundCreation, AFailureAtEachHostCallFailsAndLeavesNoStack) {
