@@ -135,6 +135,20 @@ int release_lists(Compound& c, const int* list, int* ier) {
     return host::kOk;
 }
 
+// The web's dependent parts: the host pairs each with the plate it depends on.
+int dependents(const Compound& c, std::vector<int>& parts, int* ier) {
+    parts.clear();
+    int size = 0, count = 0;
+    if (c.sons == 0) return host::kOk;
+    if (gusinf(&c.sons, &size, &count, ier)) return host::kFailed;
+    for (int i = 1; i <= count; ++i) {
+        std::array<unsigned char, 8> pair{};
+        if (gusrea(&c.sons, &i, pair.data(), ier)) return host::kFailed;
+        parts.push_back(static_cast<int>(host::load_be32(pair.data())));
+    }
+    return host::kOk;
+}
+
 int set_attribute(Compound& c, const char* attribute, const void* value, int* ier) {
     int occurrence = 1;
     return gj0ami(c.model, &c.web, kThicknessGroup.data(), &occurrence, host::Name8(attribute).data(),
@@ -188,7 +202,7 @@ int update_side(Compound& c, const host::Name8& web_cls, int entry, int limit, i
                          8, 8))
                 return host::kFailed;
             std::vector<int> sons;
-            if (hulparts::read_words(c.sons, sons, ier)) return host::kFailed;
+            if (dependents(c, sons, ier)) return host::kFailed;
             for (std::size_t k = 0; k < sons.size(); ++k) {
                 host::Name8 son_cls;
                 const int at = static_cast<int>(k) + 1;
@@ -255,7 +269,7 @@ int update_plate_web(Compound& c, int* ier) {
     for (int* st : {&limiting, &edges, &limits}) hulparts::free_stack(st);
 
     std::vector<int> sons;
-    if (hulparts::read_words(c.sons, sons, ier)) return host::kFailed;
+    if (dependents(c, sons, ier)) return host::kFailed;
     if (!sons.empty()) {
         Read name, offset;
         if (read(c, kPlaneKey, 1, kPlaneName, name, ier) || read(c, kPlaneKey, 1, kOffset, offset, ier))
