@@ -351,5 +351,25 @@ TEST_F(CompoundCreation, AFailureAtEachHostCallFailsAndLeavesNoStack) {
     });
 }
 
+TEST_F(CompoundCreation, AFailureAtEachHostCallOfAnUpdateFailsAndLeavesNoStack) {
+    named_web("WEB-4");
+    DefinitionRecord d;
+    definition(d, "FLAME BURNT", {text(1, "WEB-4"), real(27, 14.0), integer(32, -1)});
+    for (int side = 1; side <= 4; ++side)
+        d.group(1, {integer(230, side), text(229, side == 3 ? "FLUSH" : "WELD"), real(228, 7.0)});
+    objects::checkpoint();
+    each_call_failing([&](const std::string& routine, int nth) {
+        const std::size_t lists = host::live_lists();
+        int compound = 0, ier = 0;
+        const int failed = make(d, &compound, &ier);
+        call_made();
+        if (failed) {
+            EXPECT_NE(ier, 0) << routine << " " << nth;
+        }
+        EXPECT_EQ(host::live_lists(), lists) << routine << " " << nth;
+        objects::rollback();
+    });
+}
+
 }  // namespace
 }  // namespace hulparts_test
