@@ -456,8 +456,10 @@ int j70ppend(const int* model, const int* stacks, int* ier);
 // A plate updated; one drawn on a sketch is updated a second time when the first update failed
 // or changed its extent by more than a tenth, the outcome kept in its design words.
 int sh2plsk(const int* model, const int* part, const int* unused, int* ier);
-// The part update driver.
-int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len);
+// The part update driver: the part brought back in line with what it depends on, marked
+// "MODIFIED" when its centre of gravity moved. A pillar or doubler comes back as its pillar, a
+// member of a compound as the compound's web, each with its class.
+int sh2updt(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
 
 // ---- limit references
 // The location references (fields 62, 61) of each record given (value piles and their companion
@@ -499,5 +501,58 @@ int sh2degp(const int* model, const int* element, int* ier);
 int sh2cagr(const int* model, const int* source, const int* target, int* ier);
 // Gives a member the material of a material class from its type's catalogue.
 int sh2wmat(const int* model, const int* member, const char* material_class, int* ier, std::size_t class_len);
+
+// ---- face part regeneration
+// A face brought back in line with its web: a member face through sh2updf2, any other through
+// sh2updfa with no shift, offset or angle change.
+int sh2updf1(const int* model, const int* face, const char* cls, int* ier, std::size_t cls_len);
+// A face regenerated from its present definition: supports, welded edges, the edge offsets moved by
+// a shift s, an offset change o0 to o1 and an angle change a0 to a1 (radians), then a plate face's
+// construction plane, contour and limit edges or a member face's connections and ends. Anything but
+// a face is left alone. 110111 when the face would come within 0.01 of its web.
+int sh2updfa(const int* model, const int* face, const char* cls, const double* shift, const double* offset0,
+             const double* offset1, const double* angle0, const double* angle1, int* ier, std::size_t cls_len);
+// The welded- and free-edge offsets of a member face from its section height and angle, then its
+// connections and ends.
+int sh2updf2(const int* model, const int* face, const char* cls, int* ier, std::size_t cls_len);
+
+// ---- link transfer and linear member generation
+// Hands a part's compound-face links, slave plate links and contained objects over to the part
+// that takes its place; the old links are deleted.
+int sh2mlnk(const int* model, const int* part, const int* new_part, const int* unused, int* ier);
+// A linear member between two points, along a support when one is given (0 for none), placed and
+// oriented against a direction, with its reversal asked for when the flag is 1. 27 when an end is
+// not a point.
+int sh2glin(const int* model, const int* context, const double* direction, const int* support, const int* start,
+            const int* end, const int* placement, const int* reversal, int* member, int* ier);
+// The member-reversal step: nothing is reversed; a pending error is reported.
+int sh2minv(const int* model, const int* member, int* ier);
+
+// ---- level counterparts and link listing
+// A new object of a class with its 16-character name.
+int f2wlev(const int* model, char* name, const char* cls, int* object, int* ier, std::size_t name_len,
+           std::size_t cls_len);
+// The object of the same class and sequence number among the instances of the current level model
+// (0 when none).
+int f2rlevj(const int* model, const int* object, int* counterpart, int* ier);
+// The parts linked to a part through its logical links (a new stack of 4-byte handles, 0 when
+// none), with their identifiers reported; mode 1, 2 or 3 selects the link words.
+int gj7xlp1(const int* model, const int* mode, const int* part, const int* word1, int* stack, const int* word2,
+            int* ier);
+// ---- linear part creation
+// A member made from a decoded definition (pile, companion stack and its two element-stack
+// lists): its section placed, laid straight or along a curve, linked to its construction plane and
+// connectors, and its name written into the definition. The context word goes to the section
+// placement unchanged.
+int sh2clin(const int* model, const int* context, const int* pile, const int* stack, const int* list1,
+            const int* list2, int* member, int* ier);
+// The welded-edge connections and the sweep reference of a member made along a second guide.
+int sh2cswc(const int* model, const int* member, const int* pile, const int* stack, int* ier);
+
+// ---- compound part creation
+// A compound web made, or one named in the definition brought up to date: its web (a member or
+// a plate by the production mode), its face, their filing and links.
+int sh2comp(const int* model, const int* context, const int* pile, const int* stack, const int* list1,
+            const int* list2, int* compound, int* ier);
 
 }  // extern "C"

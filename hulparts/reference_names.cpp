@@ -64,6 +64,8 @@ void drop_class_miss(int* ier) {
 }
 
 // The position of a class in a list of names, 0 (the host's error cleared) when it is in none.
+// The question changed nothing in the object layer: only its error is dropped, so that what the
+// caller made before the name was resolved stays.
 int position_in(const char* list, int n, const host::Name8& cls, int* position, int* ier) {
     host::SilentErrors quiet;
     if (ibipvo(&n, list, cls.data(), position, ier, 8, 8)) {

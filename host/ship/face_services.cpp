@@ -10,6 +10,7 @@
 
 #include "host/callconv.h"
 #include "host/endian.h"
+#include "host/extract/piping_tables.h"
 #include "host/kernel/frame_transforms.h"
 #include "host/lists/lists.h"
 #include "host/model/routines.h"
@@ -35,6 +36,7 @@ struct FaceState {
     std::vector<host::ship::ObjectMove> moves;
     std::vector<host::ship::PlateContourMade> contours;
     std::map<std::pair<std::string, std::string>, int> standards;
+    std::vector<std::array<double, 3>> end_connectors;  // for the members made from now on
 };
 
 FaceState& face_state() {
@@ -131,6 +133,9 @@ int dependents_followed(int model, int plate) {
 }
 
 void reset_face_services() { face_state() = FaceState{}; }
+void set_member_connectors(std::initializer_list<std::array<double, 3>> positions) {
+    face_state().end_connectors.assign(positions.begin(), positions.end());
+}
 
 }  // namespace host::ship
 
@@ -146,11 +151,14 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
         if (!objects::find({*model, o})) return no_object(ier, *model, o);
     host::model::Model* m = host::model::model_arg(model, ier);
     if (!m || !host::model::element_arg(*m, *element, ier)) return host::kFailed;
+    // The limit keeps a copy: the caller's element is the caller's to erase.
+    int copy = 0;
+    if (j70xdup(model, element, &copy, ier)) return host::kFailed;
     auto contour = host::ship::contour_of(*model, *plate);
     for (host::ship::ContourItem& c : contour)
-        if (c.item == *limit) c.element = *element;
+        if (c.item == *limit) c.element = copy;
     host::ship::set_contour(*model, *plate, std::move(contour));
-    face_state().limit_geometry[{*model, *limit}] = *element;
+    face_state().limit_geometry[{*model, *limit}] = copy;
     *flag = 1;
     return host::succeed(ier);
 }
@@ -191,8 +199,9 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     if (m.points) {
         if (int e = host::model::make_line(*hm, m.start.data(), 1, m.end.data(), 1, &graphic))
             return host::model::refuse(ier, e);
-    } else if (int e = copy_element(*hm, *curve, &graphic)) {
-        return host::model::refuse(ier, e);
+    } else if (*curve != 0 || *second != 0) {
+        // Along guides alone the second guide is all there is to draw; with neither, nothing is.
+        if (int e = copy_element(*hm, *curve != 0 ? *curve : *second, &graphic)) return host::model::refuse(ier, e);
     }
     // With the member-creation setting on, the word is the type key of a free member.
     const int made = host::ship::member_creation_setting() == 1 ? objects::create(*model, "F8MEMPHY", ier, "J7STIFF0")
@@ -203,6 +212,12 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     }
     host::ship::set_geometry_word(*model, made, graphic);
     if (m.points) host::ship::set_end_points(*model, made, m.start, m.end);
+    for (const auto& at : face_state().end_connectors) {
+        const int connector = objects::create(*model, "F2CONNEC", ier);
+        if (connector == 0) return host::kFailed;
+        if (int e = objects::link({*model, made}, "CONNECTR", "", {*model, connector})) return host::fail(ier, e);
+        host::extract::set_node_position(*model, connector, at);
+    }
     m.member = made;
     face_state().members.push_back(m);
     *member = made;

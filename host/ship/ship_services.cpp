@@ -10,11 +10,14 @@
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/graphic_attributes.h"
+#include "host/ship/part_filing.h"
 #include "host/ship/plane_queries.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -46,6 +49,7 @@
 #include "host/ship/plate_solids.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
+#include "host/ship/update_services.h"
 
 namespace {
 
@@ -396,12 +400,14 @@ void reset() {
     reset_part_limits();
     reset_plane_queries();
     reset_face_updates();
+    reset_update_services();
     reset_face_services();
     reset_member_cuts();
     reset_part_refresh();
     reset_positioning();
     reset_part_deletion();
     reset_graphic_attributes();
+    reset_part_filing();
     host::kernel::solids::reset();
     g_debug = false;
 }
@@ -761,6 +767,24 @@ int sh2rcnxa(const int* model, const int* connection, const char* cls, const int
 }
 
 }  // extern "C"
+
+int sh2lts(const int* model, const char* name, const double* offset, const char* text, int* plane, int* ier,
+           std::size_t name_len, std::size_t text_len) {
+    (void)text, (void)text_len;
+    *plane = 0;
+    const std::string reference(host::CharArg(name, name_len).text());
+    if (int e = host::journal::enter("SH2LTS", reference)) return host::fail(ier, e);
+    if (!host::model::model_arg(model, ier)) return host::kFailed;
+    if (reference.empty() || !std::isfinite(*offset))
+        return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
+    // Named after the reference, the offset kept whole within the 16 characters.
+    char at[32];
+    std::snprintf(at, sizeof at, "%+g", *offset);
+    const std::string suffix(at);
+    const std::string plane_name = reference.substr(0, suffix.size() < 16 ? 16 - suffix.size() : 0) + suffix;
+    *plane = host::objects::create(*model, "J7UNSPRF", ier, {}, plane_name.substr(0, 16), plane_name.substr(0, 16));
+    return *plane ? host::succeed(ier) : host::kFailed;
+}
 
 namespace {
 
