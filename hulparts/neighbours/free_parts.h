@@ -12,6 +12,10 @@ inline const host::Bound<int(const int*, const char*, const double*, double*, in
     "HULFREEP", "SH2RRFPN"};
 // Whether some segment of a part's contour was drawn from a sketch (never fails).
 inline const host::Bound<int(const int*)> sh2tskt2{"HULFREEP", "SH2TSKT2"};
+// The elements of a part's graphic representation (a new stack and its count; the class is read
+// from the part when blank).
+inline const host::Bound<int(const int*, const int*, char*, int*, int*, int*, std::size_t)> f2rgrr{"HULFREEP",
+                                                                                                   "F2RGRR"};
 
 }  // namespace hulparts::free_parts
 
