@@ -18,6 +18,7 @@
 #include "host/kernel/vectors.h"
 #include "host/lists/lists.h"
 #include "host/model/definition_values.h"
+#include "host/model/element_erasers.h"
 #include "host/model/routines.h"
 #include "host/objects/representation.h"
 #include "host/objects/routines.h"
@@ -58,6 +59,14 @@ void erase(const int* model, int* element) {
     int ignored = 0;
     if (*element) gieras(model, element, &ignored);
     *element = 0;
+}
+
+// A cutting body erased with its components.
+void erase_body(const int* model, int* body) {
+    int ignored = 0;
+    const int with_components = 1;
+    if (*body) gj7eras(model, body, &with_components, &ignored);
+    *body = 0;
 }
 
 int push(int stack, int word, int* ier) {
@@ -336,7 +345,7 @@ int gj7pup(const int* model, const int* part, const char* cls, const int* contou
     Scratch scratch{model, {}};
     OwnedStack temporary;
     const auto fail = [&] {
-        erase(model, body);
+        erase_body(model, body);
         hulparts::erase_elements_of(model, placed);
         return host::kFailed;
     };
@@ -355,9 +364,10 @@ int gj7pup(const int* model, const int* part, const char* cls, const int* contou
     if (plate ? plate_cut(model, part, c, *contour, t, body, *placed, support, scratch, ier)
               : member_cut(model, part, *contour, body, *placed, support, scratch, ier))
         return fail();
-    if (apply_body(model, part, *body, ier) || record_change(model, part, c, ier) ||
-        placement(model, *placed, support, t, values, ier))
+    // A free part is not cut: its body goes unapplied.
+    if (!free_part && (apply_body(model, part, *body, ier) || record_change(model, part, c, ier)))
         return fail();
+    if (placement(model, *placed, support, t, values, ier)) return fail();
     return host::kOk;
 }
 
@@ -449,7 +459,7 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     double values[12] = {};
     OwnedStack temporary;
     const auto clean = [&] {
-        if (!held) erase(model, &body);
+        if (!held) erase_body(model, &body);
         hulparts::free_stack(&placed);
     };
     const auto fail = [&] {
@@ -468,6 +478,11 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     if (own_contour(model, *contour, ier) ||
         gj7pup(model, part, c.data(), contour, &body, &placed, values, ier, 8))
         return fail();
+    // Only plates and members are cut.
+    if (body == 0) {
+        hulparts::set_code(ier, hulparts::kErrBadRequest);
+        return fail();
+    }
     int free_part = 0, second = 0;
     if (sh2tfp(model, part, &free_part, &second, ier)) return fail();
     if (free_part) {
@@ -512,7 +527,7 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
     double values[12] = {};
     OwnedStack old, representations, classes;
     const auto clean = [&] {
-        if (!held) erase(model, &body);
+        if (!held) erase_body(model, &body);
         hulparts::free_stack(&placed);
         hulparts::free_stack(&limits);
     };
