@@ -34,6 +34,7 @@
 #include "hulparts/hulparts.h"
 #include "hulparts/neighbours/structure_geometry.h"
 #include "hulparts/ship_errors.h"
+#include "hulparts/update/record_groups.h"
 #include "hulparts/value_pile.h"
 
 namespace {
@@ -81,18 +82,6 @@ int new_stack(int* handle, int* ier) {
     return gusini(&four, handle, ier);
 }
 
-// A class test whose "no" is a refusal of the host: asked quietly; the refusal leaves nothing
-// pending.
-bool quietly_listed(const char* names, int count, const host::Name8& cls) {
-    host::SilentErrors quiet;
-    int position = 0, ier = 0;
-    if (ibipvo(&count, names, cls.data(), &position, &ier, 8, 8)) {
-        guerjo();
-        return false;
-    }
-    return position >= 1;
-}
-
 bool of_kind(const char* kind, const host::Name8& cls, int* ier, int* failed) {
     int answer = 0;
     *failed = gj0pto(kind, cls.data(), &answer, ier, 8, 8);
@@ -108,7 +97,7 @@ void look_up_type(const int* model, const int* part) {
         guerjo();
         return;
     }
-    quietly_listed(kCutoutTypes, 2, host::Name8(host::CharArg(type, sizeof type).text()));
+    hulparts::quietly_in_list(kCutoutTypes, 2, host::Name8(host::CharArg(type, sizeof type).text()));
 }
 
 // Sets an element's show and pick flags.
@@ -546,7 +535,7 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
         return fail();
     int representation = 0;
     std::vector<int> old_elements;
-    if (quietly_listed(kDrawnCutouts, 7, c)) {
+    if (hulparts::quietly_in_list(kDrawnCutouts, 7, c)) {
         const int one = 1;
         if (gj0rse(model, cutout, cutout_cls.data(), "HAS     ", "HAS_GRPH", &one, "F2PLAGRR", &representations.handle,
                    &classes.handle, ier, 8, 8, 8, 8))

@@ -3,6 +3,7 @@
 // and failing host calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,30 @@ protected:
         objects::checkpoint();
     }
 
+    // A read of the deck with each host call it makes failing in turn: the read fails, unless
+    // the routine is one whose refusal is an answer, and changes nothing in the model.
+    void sweep(const host::Bound<Reader>& reader, const std::vector<std::string>& answers) {
+        Lists l;
+        const int elements = host::model::slot(kModel)->elements();
+        each_call_failing([&](const std::string& routine, int) {
+            int ier = 0, result = -1;
+            const int part = d_.plate, mode = 300, key = 0;
+            const int r = reader(&kModel, &part, &mode, &key, &l.h[0], &l.h[1], &l.h[2], &l.h[3], &l.h[4], &l.h[5],
+                                 &result, &ier);
+            call_made();
+            l.clear();
+            EXPECT_EQ(objects::pending_changes(), 0u) << routine;
+            EXPECT_EQ(host::model::slot(kModel)->elements(), elements) << routine;
+            if (routine.empty()) {
+                EXPECT_EQ(r, 0);
+                return;
+            }
+            if (std::find(answers.begin(), answers.end(), routine) != answers.end()) return;
+            EXPECT_EQ(r, 1) << routine;
+            EXPECT_NE(ier, 0) << routine;
+        });
+    }
+
     Deck d_;
     Stiffener s_;
     int h1_ = 0, h2_ = 0, u1_ = 0, slot_ = 0;
@@ -203,27 +228,8 @@ TEST_F(HoleSlotReaders, WithOnlySomeListsWantedEachGetsOneEntryPerHole) {
 
 TEST_F(HoleSlotReaders, AFailingHostCallFailsTheReadAndLeavesNothingHeld) {
     holes();
-    Lists l;
-    const int elements = host::model::slot(kModel)->elements();
-    each_call_failing([&](const std::string& routine, int) {
-        int ier = 0, result = -1;
-        const int part = d_.plate, mode = 300, key = 0;
-        const int r = sh2xrut(&kModel, &part, &mode, &key, &l.h[0], &l.h[1], &l.h[2], &l.h[3], &l.h[4], &l.h[5],
-                              &result, &ier);
-        call_made();
-        l.clear();
-        // A read changes nothing in the model, whatever fails.
-        EXPECT_EQ(objects::pending_changes(), 0u) << routine;
-        EXPECT_EQ(host::model::slot(kModel)->elements(), elements) << routine;
-        if (routine.empty()) {
-            EXPECT_EQ(r, 0);
-            return;
-        }
-        // Refusals of the quiet class tests are answers; the label read passes over its own.
-        if (routine == "IBIPVO" || routine == "GIAREA") return;
-        EXPECT_EQ(r, 1) << routine;
-        EXPECT_NE(ier, 0) << routine;
-    });
+    // Refusals of the quiet class tests are answers; the label read passes over its own.
+    sweep(sh2xrut, {"IBIPVO", "GIAREA"});
 }
 
 TEST_F(HoleSlotReaders, TheSlotsOfThePlateAreReadWithTheirFittings) {
@@ -302,27 +308,8 @@ TEST_F(HoleSlotReaders, WithoutTheKeyListTheOtherListsStillGetTheSlot) {
 
 TEST_F(HoleSlotReaders, AFailingHostCallFailsTheSlotRead) {
     slots();
-    Lists l;
-    const int elements = host::model::slot(kModel)->elements();
-    each_call_failing([&](const std::string& routine, int) {
-        int ier = 0, result = -1;
-        const int part = d_.plate, mode = 300, key = 0;
-        const int r = sh2xrus(&kModel, &part, &mode, &key, &l.h[0], &l.h[1], &l.h[2], &l.h[3], &l.h[4], &l.h[5],
-                              &result, &ier);
-        call_made();
-        l.clear();
-        // A read changes nothing in the model, whatever fails.
-        EXPECT_EQ(objects::pending_changes(), 0u) << routine;
-        EXPECT_EQ(host::model::slot(kModel)->elements(), elements) << routine;
-        if (routine.empty()) {
-            EXPECT_EQ(r, 0);
-            return;
-        }
-        // The construction plane's reader passes over its link question and roll-back.
-        if (routine == "IBIPVO" || routine == "GJ0PTO" || routine == "GJ2XRC" || routine == "GJ0RJO") return;
-        EXPECT_EQ(r, 1) << routine;
-        EXPECT_NE(ier, 0) << routine;
-    });
+    // The construction plane's reader passes over its link question and roll-back.
+    sweep(sh2xrus, {"IBIPVO", "GJ0PTO", "GJ2XRC", "GJ0RJO"});
 }
 
 }  // namespace hole_slot_readers_test
