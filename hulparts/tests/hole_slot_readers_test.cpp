@@ -134,6 +134,31 @@ protected:
         objects::checkpoint();
     }
 
+    // A read by part (an index into parts), mode and key: the groups, the error, the result and
+    // whether the record went to the cycle check; one entry per group in each wanted list.
+    struct ModeCase {
+        const char* what;
+        int part, mode, key;
+        std::vector<int> keys;
+        int error, result;
+        bool cycle;
+    };
+    template <std::size_t N>
+    void check(const host::Bound<Reader>& reader, const std::vector<int>& parts, const ModeCase (&cases)[N]) {
+        for (const ModeCase& c : cases) {
+            host::ship::reset_part_refresh();
+            Lists l;
+            int ier = -1;
+            EXPECT_EQ(read(reader, parts[static_cast<std::size_t>(c.part)], c.mode, c.key, l, &ier), c.result)
+                << c.what;
+            EXPECT_EQ(ier, c.error) << c.what;
+            EXPECT_EQ(l.keys(), c.keys) << c.what;
+            EXPECT_EQ(l.count(0), static_cast<int>(c.keys.size())) << c.what;
+            EXPECT_EQ(host::ship::cycle_checks().size(), c.cycle ? 1u : 0u) << c.what;
+            guerjo();
+        }
+    }
+
     // A read of the deck with each host call it makes failing in turn: the read fails, unless
     // the routine is one whose refusal is an answer, and changes nothing in the model.
     void sweep(const host::Bound<Reader>& reader, const std::vector<std::string>& answers) {
@@ -187,13 +212,7 @@ TEST_F(HoleSlotReaders, ThePlatesHolesAreReadInOrder) {
 
 TEST_F(HoleSlotReaders, TheHoleReaderReadsByPartModeAndKey) {
     holes();
-    const struct {
-        const char* what;
-        int part, mode, key;
-        std::vector<int> keys;
-        int error, result;
-        bool cycle;
-    } cases[] = {
+    const ModeCase cases[] = {
         {"a hole alone", 0, 300, 37, {37}, 0, 0, true},
         {"the plate in mode 0", 4, 0, 0, {37, 54, 37}, 0, 0, true},
         {"an unspecified hole", 1, 300, 0, {54}, 0, 0, true},
@@ -202,19 +221,7 @@ TEST_F(HoleSlotReaders, TheHoleReaderReadsByPartModeAndKey) {
         {"a profile holds none", 3, 300, 0, {}, 0, 0, true},
         {"a bad mode", 0, 1, 0, {}, 20002, 1, false},
     };
-    for (const auto& c : cases) {
-        const int parts[] = {h1_, u1_, slot_, s_.member, d_.plate};
-        const int part = parts[c.part];
-        host::ship::reset_part_refresh();
-        Lists l;
-        int ier = -1;
-        EXPECT_EQ(read(sh2xrut, part, c.mode, c.key, l, &ier), c.result) << c.what;
-        EXPECT_EQ(ier, c.error) << c.what;
-        EXPECT_EQ(l.keys(), c.keys) << c.what;
-        EXPECT_EQ(l.count(0), static_cast<int>(c.keys.size())) << c.what;
-        EXPECT_EQ(host::ship::cycle_checks().size(), c.cycle ? 1u : 0u) << c.what;
-        guerjo();
-    }
+    check(sh2xrut, {h1_, u1_, slot_, s_.member, d_.plate}, cases);
 }
 
 TEST_F(HoleSlotReaders, WithOnlySomeListsWantedEachGetsOneEntryPerHole) {
@@ -270,13 +277,7 @@ TEST_F(HoleSlotReaders, TheSlotReaderReadsByPartModeAndKey) {
     slots();
     h1_ = hole_in(d_.plate, "F2BAHOLE", "H-1");
     objects::checkpoint();
-    const struct {
-        const char* what;
-        int part, mode, key;
-        std::vector<int> keys;
-        int error, result;
-        bool cycle;
-    } cases[] = {
+    const ModeCase cases[] = {
         {"a slot alone", 0, 0, 0, {36}, 0, 0, true},
         {"key 36", 0, 300, 36, {36}, 0, 0, true},
         {"key 37", 0, 300, 37, {}, 0, 0, true},
@@ -285,17 +286,7 @@ TEST_F(HoleSlotReaders, TheSlotReaderReadsByPartModeAndKey) {
         {"a profile", 3, 300, 0, {}, 0, 0, true},
         {"a bad mode", 0, -1, 0, {}, 20002, 1, false},
     };
-    for (const auto& c : cases) {
-        const int parts[] = {slot_, d_.plate, h1_, s_.member};
-        host::ship::reset_part_refresh();
-        Lists l;
-        int ier = -1;
-        EXPECT_EQ(read(sh2xrus, parts[c.part], c.mode, c.key, l, &ier), c.result) << c.what;
-        EXPECT_EQ(ier, c.error) << c.what;
-        EXPECT_EQ(l.keys(), c.keys) << c.what;
-        EXPECT_EQ(host::ship::cycle_checks().size(), c.cycle ? 1u : 0u) << c.what;
-        guerjo();
-    }
+    check(sh2xrus, {slot_, d_.plate, h1_, s_.member}, cases);
 }
 
 TEST_F(HoleSlotReaders, WithoutTheKeyListTheOtherListsStillGetTheSlot) {
