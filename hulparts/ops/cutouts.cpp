@@ -318,7 +318,7 @@ int own_contour(const int* model, int contour, int* ier) {
 }
 
 void debug_line(const char* name, const int* ier) {
-    if (f2tdbg()) std::printf(">>>   %s sort en erreur :%d\n", name, *ier);
+    if (f2tdbg()) std::printf(">>>   %s sort en erreur %d\n", name, *ier);
 }
 
 }  // namespace

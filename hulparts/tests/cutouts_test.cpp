@@ -264,6 +264,23 @@ TEST_F(Cutouts, APartOutsideTheDrawnClassesKeepsItsRepresentation) {
     EXPECT_TRUE(alive(old[0]));
 }
 
+TEST_F(Cutouts, AFailedChangeWritesItsDebugLineWhenDebuggingIsOn) {
+    square(20, 30, 5);
+    int cutout = 0, ier = -1;
+    ASSERT_EQ(add(d_.plate, "F2BPLATE", &cutout, &ier), 0);
+    square(400, 500, 0);
+    host::ship::set_debug(true);
+    // The cutout's class cannot be read.
+    host::journal::fail("GJ0ERX", 9100);
+    int stack = contour_, result = -1, part = s_.member;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(gj7mup(&kModel, &part, "F8MEMPHY", &stack, &cutout, &result, &ier, 8), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    host::ship::set_debug(false);
+    EXPECT_EQ(ier, 9100);
+    EXPECT_NE(out.find(">>>   gj7mup sort en erreur 9100"), std::string::npos) << out;
+}
+
 TEST_F(Cutouts, AFailingHostCallFailsTheCutout) {
     // The calls of a cutout that succeeds, each then made to fail in turn; the contour is made
     // afresh before the fault is set, since the cutout uses it up.
