@@ -185,14 +185,16 @@ int placement(const int* model, int placed, const std::array<double, 9>& support
     std::vector<int> corners;
     if (hulparts::read_words(points.handle, corners, ier)) return host::kFailed;
     std::vector<std::array<double, 3>> at;
+    int read = 0;
     for (int& p : corners) {
         unsigned char w[24];
         const int three = 3;
-        const int r = girmat(model, &p, &three, w, ier);
-        if (!r) at.push_back({host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16)});
+        if (!read) read = girmat(model, &p, &three, w, ier);
+        if (!read) at.push_back({host::load_be_f64(w), host::load_be_f64(w + 8), host::load_be_f64(w + 16)});
+        // Every corner goes, read or not.
         erase(model, &p);
-        if (r) return host::kFailed;
     }
+    if (read) return host::kFailed;
     for (int i = 0; i < 12; ++i) values[i] = 0.0;
     if (at.empty()) return host::kOk;
     double c[3] = {0, 0, 0};
@@ -444,7 +446,9 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     *cutout = *limits = 0;
     const host::Name8 c(host::CharArg(cls, cls_len).text());
     int body = 0, placed = 0, result = 0;
-    bool held = false;  // the body belongs to the cutout's representation
+    // The body belongs to the cutout's representation once held, the placed contour to its
+    // limits once they are made.
+    bool held = false, limited = false;
     double values[12] = {};
     OwnedStack temporary;
     const auto clean = [&] {
@@ -452,7 +456,7 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
         hulparts::free_stack(&placed);
     };
     const auto fail = [&] {
-        if (!held) hulparts::erase_elements_of(model, &placed);
+        if (!limited) hulparts::erase_elements_of(model, &placed);
         clean();
         return bracket.fail();
     };
@@ -497,8 +501,10 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     if (failed || (!member && display(model, body, 0, 0, ier))) return fail();
     const int twelve = 12, keep = -1;
     if (gj2oah(model, part, c.data(), &one, cutout, kCutoutClass, ier, 8, 8) ||
-        f2clino(model, cutout, kCutoutClass, &placed, &keep, &result, limits, ier, 8) ||
-        gj0imm(model, cutout, &one, &twelve, values, ier) ||
+        f2clino(model, cutout, kCutoutClass, &placed, &keep, &result, limits, ier, 8))
+        return fail();
+    limited = true;
+    if (gj0imm(model, cutout, &one, &twelve, values, ier) ||
         sh2cah(model, part, c.data(), cutout, kCutoutClass, ier, 8, 8) || record_change(model, part, c, ier) ||
         display_all(model, placed, 0, 0, ier) || show_part(model, part, c, ier))
         return fail();
@@ -512,7 +518,7 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
     *result = 0;
     const host::Name8 c(host::CharArg(cls, cls_len).text());
     int body = 0, placed = 0, limits = 0;
-    bool held = false;
+    bool held = false, limited = false;
     double values[12] = {};
     OwnedStack old, representations, classes;
     const auto clean = [&] {
@@ -521,7 +527,7 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
         hulparts::free_stack(&limits);
     };
     const auto fail = [&] {
-        if (!held) hulparts::erase_elements_of(model, &placed);
+        if (!limited) hulparts::erase_elements_of(model, &placed);
         clean();
         debug_line("gj7mup", ier);
         return host::kFailed;
@@ -578,9 +584,10 @@ int gj7mup(const int* model, const int* part, const char* cls, const int* contou
     }
     const int one = 1, twelve = 12, keep = -1;
     if ((body && display(model, body, 0, 0, ier)) || gj2sdp(model, cutout, ier) ||
-        f2clino(model, cutout, cutout_cls.data(), &placed, &keep, result, &limits, ier, 8) ||
-        gj0imm(model, cutout, &one, &twelve, values, ier) || display_all(model, placed, 0, 0, ier))
+        f2clino(model, cutout, cutout_cls.data(), &placed, &keep, result, &limits, ier, 8))
         return fail();
+    limited = true;
+    if (gj0imm(model, cutout, &one, &twelve, values, ier) || display_all(model, placed, 0, 0, ier)) return fail();
     // The part's 3D elements shown again.
     {
         int list = 0, n = 0;

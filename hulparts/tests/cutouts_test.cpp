@@ -3,6 +3,7 @@
 // cutout given a new contour, free parts and bad contours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -105,6 +106,19 @@ protected:
             if (!r) continue;
             const host::model::Header h = host::model::header(r);
             n += !(h.type == 17 && h.form == 3);
+        }
+        return n;
+    }
+    // Elements no object stands for, but solid components and the contour the test gave.
+    int loose_elements() const {
+        host::model::Model& m = *host::model::slot(kModel);
+        int n = 0;
+        for (int e = 1; e <= m.elements(); ++e) {
+            const host::model::Word* r = host::model::record(m, e);
+            if (!r || objects::find({kModel, e}) || std::find(given_.begin(), given_.end(), e) != given_.end())
+                continue;
+            const host::model::Header h = host::model::header(r);
+            n += !(h.type == 17 && h.form == 3) && h.type != 40;
         }
         return n;
     }
@@ -248,6 +262,8 @@ TEST_F(Cutouts, ANewContourReplacesTheCuttingBody) {
     EXPECT_NEAR(v[0], 450, 1e-9);
     EXPECT_NEAR(v[1], 550, 1e-9);
     EXPECT_EQ(host::ship::cutouts_refreshed(), std::vector<int>{cutout});
+    // The new limits stand in place of the old.
+    EXPECT_EQ(objects::related({kModel, cutout}, "HAS", "HAS_LIMT").size(), 4u);
 }
 
 TEST_F(Cutouts, APartOutsideTheDrawnClassesKeepsItsRepresentation) {
@@ -297,9 +313,16 @@ TEST_F(Cutouts, AFailingHostCallFailsTheCutout) {
         int nth = 0;
         for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
         square(20, 30, 5);
+        const int before = loose_elements();
         host::journal::fail(calls[i].routine, 9100, nth);
         ier = 0;
         const int r = add(d_.plate, "F2BPLATE", &cutout, &ier);
+        // What the cutout made for itself goes with a failure; the placed contour stays once the
+        // cutout's limits are made from it.
+        const int left = loose_elements() - before;
+        if (r == 1 && calls[i].routine != "GIERAS") {
+            EXPECT_TRUE(left == 0 || left == 4) << calls[i].routine << " " << nth << ": " << left;
+        }
         host::journal::reset();
         objects::rollback();
         const std::string& routine = calls[i].routine;
