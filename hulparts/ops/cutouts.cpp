@@ -466,7 +466,8 @@ int gj7aup(const int* model, const int* part, const char* cls, const int* contou
     if (*contour == 0) return bracket.fail(kEmptyContourCutouts);
     if (gusinf(contour, &size, &count, ier)) return fail();
     if (count == 0) return bracket.fail(kEmptyContourCutouts);
-    if (*part == 0) return bracket.ok();
+    // A cutout is made only in a part.
+    if (*part == 0) return bracket.fail(hulparts::kErrBadRequest);
     look_up_type(model, part);
     if (own_contour(model, *contour, ier) ||
         gj7pup(model, part, c.data(), contour, &body, &placed, values, ier, 8))

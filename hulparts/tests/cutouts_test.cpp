@@ -212,12 +212,13 @@ TEST_F(Cutouts, BadContoursAndPartsAreRefused) {
     const struct {
         const char* what;
         int lines;  // -1: no stack
-        int part;   // 0 deck, 1 a grid plane
+        int part;   // 0 deck, 1 a grid plane, 2 none
         int error;
     } cases[] = {
         {"no contour stack", -1, 0, 999},
         {"an empty contour", 0, 0, 999},
         {"a part neither plate nor member", 4, 1, 20003},
+        {"no part", 4, 2, 20003},
     };
     const int grid = object("F2PLNREF", "G-1");
     for (const auto& c : cases) {
@@ -232,7 +233,8 @@ TEST_F(Cutouts, BadContoursAndPartsAreRefused) {
         const std::size_t objects_before = objects::objects_of(kModel).size();
         int cutout = -1;
         ier = 0;
-        EXPECT_EQ(add(c.part ? grid : d_.plate, c.part ? "F2PLNREF" : "F2BPLATE", &cutout, &ier), 1) << c.what;
+        const int parts[] = {d_.plate, grid, 0};
+        EXPECT_EQ(add(parts[c.part], c.part == 0 ? "F2BPLATE" : "F2PLNREF", &cutout, &ier), 1) << c.what;
         EXPECT_EQ(ier, c.error) << c.what;
         EXPECT_EQ(cutout, 0) << c.what;
         EXPECT_EQ(objects::objects_of(kModel).size(), objects_before) << c.what;
