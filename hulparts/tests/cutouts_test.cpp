@@ -144,6 +144,44 @@ protected:
         return {v[0], v[1], v[2]};
     }
 
+    // The calls of a call that succeeds, each then made to fail in turn; the contour is made
+    // afresh before the fault is set, since the call uses it up. A failure fails the call and
+    // leaves nothing it made for itself; the placed contour stays once limits are made of it.
+    template <typename Call>
+    void sweep(Call call) {
+        square(20, 30, 5);
+        host::journal::reset();
+        host::journal::record(true);
+        int ier = 0;
+        ASSERT_EQ(call(&ier), 0) << ier;
+        const std::vector<host::journal::Call> calls = host::journal::calls();
+        host::journal::reset();
+        objects::rollback();
+        ASSERT_FALSE(calls.empty());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            int nth = 0;
+            for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
+            const std::string& routine = calls[i].routine;
+            square(20, 30, 5);
+            const int before = loose_elements();
+            host::journal::fail(routine, 9100, nth);
+            ier = 0;
+            const int r = call(&ier);
+            host::journal::reset();
+            const int left = loose_elements() - before;
+            objects::rollback();
+            guerjo();
+            // Quiet class tests, the type look-up, the mode given back, the recording question
+            // and the erases passed over answer without failing.
+            if (routine == "IBIPVO" || routine == "GJ7RPTYP" || routine == "GIERAS" || routine == "GUSEND" ||
+                routine == "GICBRP" || routine == "IBAWQM")
+                continue;
+            EXPECT_EQ(r, 1) << routine << " " << nth;
+            EXPECT_NE(ier, 0) << routine << " " << nth;
+            EXPECT_TRUE(left == 0 || left == 4) << routine << " " << nth << ": " << left;
+        }
+    }
+
     Deck d_;
     Stiffener s_;
     int contour_ = 0, limits_ = 0;
@@ -300,42 +338,21 @@ TEST_F(Cutouts, AFailedChangeWritesItsDebugLineWhenDebuggingIsOn) {
 }
 
 TEST_F(Cutouts, AFailingHostCallFailsTheCutout) {
-    // The calls of a cutout that succeeds, each then made to fail in turn; the contour is made
-    // afresh before the fault is set, since the cutout uses it up.
+    sweep([&](int* ier) {
+        int cutout = 0;
+        return add(d_.plate, "F2BPLATE", &cutout, ier);
+    });
+}
+
+TEST_F(Cutouts, AFailingHostCallFailsTheChange) {
     square(20, 30, 5);
-    host::journal::reset();
-    host::journal::record(true);
-    int cutout = 0, ier = 0;
+    int cutout = 0, ier = -1;
     ASSERT_EQ(add(d_.plate, "F2BPLATE", &cutout, &ier), 0);
-    const std::vector<host::journal::Call> calls = host::journal::calls();
-    host::journal::reset();
-    objects::rollback();
-    ASSERT_FALSE(calls.empty());
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        int nth = 0;
-        for (std::size_t k = 0; k <= i; ++k) nth += calls[k].routine == calls[i].routine;
-        square(20, 30, 5);
-        const int before = loose_elements();
-        host::journal::fail(calls[i].routine, 9100, nth);
-        ier = 0;
-        const int r = add(d_.plate, "F2BPLATE", &cutout, &ier);
-        // What the cutout made for itself goes with a failure; the placed contour stays once the
-        // cutout's limits are made from it.
-        const int left = loose_elements() - before;
-        if (r == 1 && calls[i].routine != "GIERAS") {
-            EXPECT_TRUE(left == 0 || left == 4) << calls[i].routine << " " << nth << ": " << left;
-        }
-        host::journal::reset();
-        objects::rollback();
-        const std::string& routine = calls[i].routine;
-        guerjo();
-        // Quiet class tests, the type look-up and the erases passed over answer without failing.
-        if (routine == "IBIPVO" || routine == "GJ7RPTYP" || routine == "GIERAS" || routine == "GUSEND" ||
-            routine == "GICBRP" || routine == "IBAWQM")
-            continue;
-        EXPECT_EQ(r, 1) << routine << " " << nth;
-        EXPECT_NE(ier, 0) << routine << " " << nth;
-    }
+    objects::checkpoint();
+    sweep([&](int* e) {
+        int stack = contour_, result = -1, part = d_.plate;
+        return gj7mup(&kModel, &part, "F2BPLATE", &stack, &cutout, &result, e, 8);
+    });
 }
 
 }  // namespace cutouts_test
