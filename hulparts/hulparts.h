@@ -527,8 +527,10 @@ int f2wlev(const int* model, char* name, const char* cls, int* object, int* ier,
 // (0 when none).
 int f2rlevj(const int* model, const int* object, int* counterpart, int* ier);
 // The parts linked to a part through its logical links (a new stack of 4-byte handles, 0 when
-// none), with their identifiers reported; mode 1, 2 or 3 selects the link words.
-int gj7xlp1(const int* model, const int* mode, const int* part, const int* word1, int* stack, const int* word2,
+// none) and their 16-character identifiers (a new stack, 0 when none); the caller frees both.
+// Mode 1 lists the parts that are slaves of the links, mode 2 the others, mode 3 both; another mode
+// keeps the choice of the previous call (both at first).
+int gj7xlp1(const int* model, const int* mode, const int* part, const int* unused, int* stack, int* identifiers,
             int* ier);
 
 }  // extern "C"
