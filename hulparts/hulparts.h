@@ -449,8 +449,10 @@ int j70ppend(const int* model, const int* stacks, int* ier);
 // A plate updated; one drawn on a sketch is updated a second time when the first update failed
 // or changed its extent by more than a tenth, the outcome kept in its design words.
 int sh2plsk(const int* model, const int* part, const int* unused, int* ier);
-// The part update driver.
-int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len);
+// The part update driver: the part brought back in line with what it depends on, marked
+// "MODIFIED" when its centre of gravity moved. A pillar or doubler comes back as its pillar, a
+// member of a compound as the compound's web, each with its class.
+int sh2updt(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
 
 // ---- limit references
 // The location references (fields 62, 61) of each record given (value piles and their companion

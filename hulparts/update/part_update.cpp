@@ -7,7 +7,7 @@
 
 extern "C" {
 
-int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len) {
+int sh2updt(const int* model, int* part, char* cls, int* ier, std::size_t cls_len) {
     (void)model, (void)part, (void)cls, (void)cls_len;
     *ier = host::err::kRoutineNotFound;
     return hulparts::failed(ier, "SH2UPDT ");
