@@ -493,6 +493,22 @@ int sh2cagr(const int* model, const int* source, const int* target, int* ier);
 // Gives a member the material of a material class from its type's catalogue.
 int sh2wmat(const int* model, const int* member, const char* material_class, int* ier, std::size_t class_len);
 
+// ---- linear part creation
+// A member made from a decoded definition (pile, companion stack and its two element-stack
+// lists): its section placed, laid straight or along a curve, linked to its construction plane and
+// connectors, and its name written into the definition. The context word goes to the section
+// placement unchanged.
+int sh2clin(const int* model, const int* context, const int* pile, const int* stack, const int* list1,
+            const int* list2, int* member, int* ier);
+// The welded-edge connections and the sweep reference of a member made along a second guide.
+int sh2cswc(const int* model, const int* member, const int* pile, const int* stack, int* ier);
+
+// ---- compound part creation
+// A compound web made, or one named in the definition brought up to date: its web (a member or
+// a plate by the production mode), its face, their filing and links.
+int sh2comp(const int* model, const int* context, const int* pile, const int* stack, const int* list1,
+            const int* list2, int* compound, int* ier);
+
 // ---- part creation utilities
 // Brings the limit names of a plate's record in line with the limit objects its creation gave (a
 // stack of handles, 0 for none): the record's key-1 entries are paired with the objects in their
