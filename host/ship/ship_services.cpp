@@ -10,6 +10,7 @@
 #include "host/ship/deletion_services.h"
 #include "host/ship/free_parts.h"
 #include "host/ship/graphic_attributes.h"
+#include "host/ship/part_filing.h"
 
 #include <algorithm>
 #include <array>
@@ -398,6 +399,7 @@ void reset() {
     reset_positioning();
     reset_part_deletion();
     reset_graphic_attributes();
+    reset_part_filing();
     host::kernel::solids::reset();
     g_debug = false;
 }
