@@ -408,6 +408,13 @@ int sh2ref(const int* pile, const int* stack, int* ier);
 // name resolves to; the point is made when its word is 0 (the caller erases it). 55555 for a
 // support of a kind without a surface.
 int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier);
+// Moves a plate and every part that depends on it (those first) onto a new support: each part's
+// record is rebuilt with the new support, its contour made again and its limits moved onto it.
+// Option 1 rebuilds each moved part's graphic representation. The wanted offset is not read: each
+// part keeps its own offset. 55556 when a new contour has not as many sides as the part; parts
+// moved before a failure stay moved.
+int sh2msup(const int* model, const int* part, const int* support, const double* offset, const int* option,
+            int* ier);
 
 // ---- member end connectors
 // The end connector (of the first two under "CONNECTR") nearer a point; the one at end 1 or 2 of

@@ -27,7 +27,7 @@ namespace {
 namespace objects = host::objects;
 
 struct FaceState {
-    std::map<std::pair<int, int>, int> limit_geometry, regenerations;
+    std::map<std::pair<int, int>, int> limit_geometry, regenerations, followed;
     std::vector<host::ship::MemberMade> members;
     std::map<std::tuple<int, int, int>, host::ship::MemberEnd> ends;
     std::vector<host::ship::EndApplied> applied;
@@ -115,6 +115,11 @@ int regenerations(int model, int plate) {
     return it == face_state().regenerations.end() ? 0 : it->second;
 }
 
+int dependents_followed(int model, int plate) {
+    const auto it = face_state().followed.find({model, plate});
+    return it == face_state().followed.end() ? 0 : it->second;
+}
+
 void reset_face_services() { face_state() = FaceState{}; }
 
 }  // namespace host::ship
@@ -146,6 +151,15 @@ int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, c
     if (int e = host::journal::enter("GJ7PGR", std::to_string(*plate))) return host::fail(ier, e);
     if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
     ++face_state().regenerations[{*model, *plate}];
+    return host::succeed(ier);
+}
+
+int gj7ustho(const int* model, const int* plate, const char* cls, const int* zero, const char* word, int* ier,
+             std::size_t cls_len, std::size_t word_len) {
+    (void)cls, (void)cls_len, (void)zero, (void)word, (void)word_len;
+    if (int e = host::journal::enter("GJ7USTHO", std::to_string(*plate))) return host::fail(ier, e);
+    if (!objects::find({*model, *plate})) return no_object(ier, *model, *plate);
+    ++face_state().followed[{*model, *plate}];
     return host::succeed(ier);
 }
 

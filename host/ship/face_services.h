@@ -20,6 +20,10 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
 // characters); the two words are not read.
 int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, const int* w2, const char* graphics,
            int* ier, std::size_t cls_len, std::size_t graphics_len);
+// Makes the objects that depend on a plate follow its changed geometry (counted:
+// dependents_followed()); the zero and the 8-character word are not read.
+int gj7ustho(const int* model, const int* plate, const char* cls, const int* zero, const char* word, int* ier,
+             std::size_t cls_len, std::size_t word_len);
 
 // A new member on a section element: between two point elements, or along a trace curve when a
 // point is 0; the curve word, second guide word, second vector, direction and code are kept with
@@ -97,6 +101,8 @@ void set_graphic_standard(std::string_view type, std::string_view key, int value
 // The geometry gj7mlim last gave a limit (0: none), and how often gj7pgr rebuilt a plate.
 int limit_geometry(int model, int limit);
 int regenerations(int model, int plate);
+// How often gj7ustho made a plate's dependent objects follow it.
+int dependents_followed(int model, int plate);
 
 void reset_face_services();
 

@@ -5,6 +5,7 @@
 
 #include "host/callconv.h"
 #include "host/errors/errors.h"
+#include "host/errors/host_errors.h"
 #include "host/model/routines.h"
 #include "host/objects/routines.h"
 #include "host/ship/plate_services.h"
@@ -115,6 +116,13 @@ int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier
         }
     }
     return hulparts::geometry::sh2nbp(model, &surface, point, normal, ier);
+}
+
+int sh2msup(const int* model, const int* part, const int* support, const double* offset, const int* option,
+            int* ier) {
+    (void)model, (void)part, (void)support, (void)offset, (void)option;
+    *ier = host::err::kRoutineNotFound;
+    return hulparts::failed(ier, "SH2MSUP ");
 }
 
 }  // extern "C"
