@@ -76,7 +76,8 @@ struct Record {
     void release() {
         hulparts::free_stack_of_stacks(&stack);
         int scratch = 0;
-        j70xijx(&pile, &scratch);
+        // A release the host refuses still frees the pile.
+        if (j70xijx(&pile, &scratch)) hulparts::free_stack(&pile);
     }
     ~Record() { release(); }
 };
