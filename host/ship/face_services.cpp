@@ -136,11 +136,14 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
         if (!objects::find({*model, o})) return no_object(ier, *model, o);
     host::model::Model* m = host::model::model_arg(model, ier);
     if (!m || !host::model::element_arg(*m, *element, ier)) return host::kFailed;
+    // The limit keeps a copy: the caller's element is the caller's to erase.
+    int copy = 0;
+    if (j70xdup(model, element, &copy, ier)) return host::kFailed;
     auto contour = host::ship::contour_of(*model, *plate);
     for (host::ship::ContourItem& c : contour)
-        if (c.item == *limit) c.element = *element;
+        if (c.item == *limit) c.element = copy;
     host::ship::set_contour(*model, *plate, std::move(contour));
-    face_state().limit_geometry[{*model, *limit}] = *element;
+    face_state().limit_geometry[{*model, *limit}] = copy;
     *flag = 1;
     return host::succeed(ier);
 }

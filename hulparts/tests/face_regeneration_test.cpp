@@ -153,7 +153,9 @@ TEST_F(FaceRegeneration, AFailureHoldsNothing) {
     each_call_failing([&](const std::string& routine, int) {
         const Run r = regenerate(0, 60, 0, 0.2);
         call_made();
-        if (r.result) EXPECT_NE(r.ier, 0) << routine;
+        if (r.result) {
+            EXPECT_NE(r.ier, 0) << routine;
+        }
         EXPECT_EQ(host::live_lists(), lists_before_) << routine;
         int now = 0, e = 0;
         girbpl(&kModel, &now, &e);
@@ -182,7 +184,9 @@ TEST_F(FaceRegeneration, AMemberFaceFailureHoldsNothing) {
         int ier = 0;
         const int result = sh2updf2(&kModel, &s_.member, "F8MEMPHY", &ier, 8);
         call_made();
-        if (result) EXPECT_NE(ier, 0) << routine;
+        if (result) {
+            EXPECT_NE(ier, 0) << routine;
+        }
         EXPECT_EQ(host::live_lists(), lists_before_) << routine;
     });
 }
