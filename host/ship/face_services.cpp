@@ -191,6 +191,36 @@ int gwwmem3(const int* model, const char* cls, const int* section, const int* st
     return host::succeed(ier);
 }
 
+int gwwmem2(const int* model, const char* cls, const int* resource, const int* trace, const int* second,
+            const int* value, const int* word, const int* zero, int* member, int* ier, std::size_t cls_len) {
+    (void)word, (void)zero;
+    *member = 0;
+    const std::string c = face_key(cls, cls_len);
+    if (int e = host::journal::enter("GWWMEM2", c)) return host::fail(ier, e);
+    host::model::Model* hm = host::model::model_arg(model, ier);
+    if (!hm) return host::kFailed;
+    // Its graphic representation is a copy of its trace; the class word is its type key.
+    int graphic = 0;
+    if (int e = copy_element(*hm, *trace, &graphic)) return host::model::refuse(ier, e);
+    const int made = objects::create(*model, "F8MEMPHY", ier, c);
+    if (made == 0) {
+        host::model::erase_element(*hm, graphic);
+        return host::kFailed;
+    }
+    host::ship::set_geometry_word(*model, made, graphic);
+    host::ship::MemberMade m;
+    m.model = *model;
+    m.member = made;
+    m.cls = c;
+    m.section = *resource;
+    m.curve = *trace;
+    m.second = *second;
+    m.code = *value;
+    face_state().members.push_back(m);
+    *member = made;
+    return host::succeed(ier);
+}
+
 int gj7rend(const int* model, const int* member, const int* end, int* word, char* end_word, int* first,
             int* second, int* third, int* ier, std::size_t end_word_len) {
     *word = *first = *second = *third = 0;

@@ -11,6 +11,7 @@
 #include "host/ship/free_parts.h"
 #include "host/ship/graphic_attributes.h"
 #include "host/ship/part_filing.h"
+#include "host/ship/part_creation.h"
 
 #include <algorithm>
 #include <array>
@@ -400,6 +401,7 @@ void reset() {
     reset_part_deletion();
     reset_graphic_attributes();
     reset_part_filing();
+    reset_part_creation();
     host::kernel::solids::reset();
     g_debug = false;
 }
