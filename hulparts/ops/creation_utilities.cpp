@@ -22,6 +22,7 @@
 #include "hulparts/ship_errors.h"
 #include "hulparts/value_pile.h"
 
+namespace creation_utilities {
 namespace {
 
 constexpr int kLimitKey = 1, kConnectionWord = 229, kLimitName = 82;
@@ -256,10 +257,12 @@ int cori(const int* model, const double* a, const double* b, const double* angle
 }
 
 }  // namespace
+}  // namespace creation_utilities
 
 extern "C" {
 
 int sh2majl(const int* model, const int* pile, const int* stack, const int* limits, int* ier) {
+    using namespace creation_utilities;
     *ier = 0;
     RenameTable table;
     const int r = majl(model, pile, stack, limits, table, ier);
@@ -268,6 +271,7 @@ int sh2majl(const int* model, const int* pile, const int* stack, const int* limi
 }
 
 int sh2cgeo(const int* model, const int* object, int* deleted, int* ier) {
+    using namespace creation_utilities;
     *deleted = 0;
     *ier = 0;
     hulparts::OwnedStack related, types, geometry;
@@ -279,6 +283,7 @@ int sh2cgeo(const int* model, const int* object, int* deleted, int* ier) {
 }
 
 int sh2cori(const int* model, const double* a, const double* b, const double* angle, double* v, int* ier) {
+    using namespace creation_utilities;
     *ier = 0;
     return cori(model, a, b, angle, v, ier);
 }
