@@ -408,6 +408,13 @@ int sh2ref(const int* pile, const int* stack, int* ier);
 // name resolves to; the point is made when its word is 0 (the caller erases it). 55555 for a
 // support of a kind without a surface.
 int sh2nsup(const int* model, int* support, int* point, double* normal, int* ier);
+// Moves a plate and every part that depends on it (those first) onto a new support: each part's
+// record is rebuilt with the new support, its contour made again and its limits moved onto it.
+// Option 1 rebuilds each moved part's graphic representation. The wanted offset is not read: each
+// part keeps its own offset. 55556 when a new contour has not as many sides as the part; parts
+// moved before a failure stay moved.
+int sh2msup(const int* model, const int* part, const int* support, const double* offset, const int* option,
+            int* ier);
 
 // ---- member end connectors
 // The end connector (of the first two under "CONNECTR") nearer a point; the one at end 1 or 2 of
@@ -449,8 +456,10 @@ int j70ppend(const int* model, const int* stacks, int* ier);
 // A plate updated; one drawn on a sketch is updated a second time when the first update failed
 // or changed its extent by more than a tenth, the outcome kept in its design words.
 int sh2plsk(const int* model, const int* part, const int* unused, int* ier);
-// The part update driver.
-int sh2updt(const int* model, const int* part, const char* cls, int* ier, std::size_t cls_len);
+// The part update driver: the part brought back in line with what it depends on, marked
+// "MODIFIED" when its centre of gravity moved. A pillar or doubler comes back as its pillar, a
+// member of a compound as the compound's web, each with its class.
+int sh2updt(const int* model, int* part, char* cls, int* ier, std::size_t cls_len);
 
 // ---- limit references
 // The location references (fields 62, 61) of each record given (value piles and their companion
@@ -493,6 +502,43 @@ int sh2cagr(const int* model, const int* source, const int* target, int* ier);
 // Gives a member the material of a material class from its type's catalogue.
 int sh2wmat(const int* model, const int* member, const char* material_class, int* ier, std::size_t class_len);
 
+// ---- face part regeneration
+// A face brought back in line with its web: a member face through sh2updf2, any other through
+// sh2updfa with no shift, offset or angle change.
+int sh2updf1(const int* model, const int* face, const char* cls, int* ier, std::size_t cls_len);
+// A face regenerated from its present definition: supports, welded edges, the edge offsets moved by
+// a shift s, an offset change o0 to o1 and an angle change a0 to a1 (radians), then a plate face's
+// construction plane, contour and limit edges or a member face's connections and ends. Anything but
+// a face is left alone. 110111 when the face would come within 0.01 of its web.
+int sh2updfa(const int* model, const int* face, const char* cls, const double* shift, const double* offset0,
+             const double* offset1, const double* angle0, const double* angle1, int* ier, std::size_t cls_len);
+// The welded- and free-edge offsets of a member face from its section height and angle, then its
+// connections and ends.
+int sh2updf2(const int* model, const int* face, const char* cls, int* ier, std::size_t cls_len);
+
+// ---- link transfer and linear member generation
+// Hands a part's compound-face links, slave plate links and contained objects over to the part
+// that takes its place; the old links are deleted.
+int sh2mlnk(const int* model, const int* part, const int* new_part, const int* unused, int* ier);
+// A linear member between two points, along a support when one is given (0 for none), placed and
+// oriented against a direction, with its reversal asked for when the flag is 1. 27 when an end is
+// not a point.
+int sh2glin(const int* model, const int* context, const double* direction, const int* support, const int* start,
+            const int* end, const int* placement, const int* reversal, int* member, int* ier);
+// The member-reversal step: nothing is reversed; a pending error is reported.
+int sh2minv(const int* model, const int* member, int* ier);
+
+// ---- level counterparts and link listing
+// A new object of a class with its 16-character name.
+int f2wlev(const int* model, char* name, const char* cls, int* object, int* ier, std::size_t name_len,
+           std::size_t cls_len);
+// The object of the same class and sequence number among the instances of the current level model
+// (0 when none).
+int f2rlevj(const int* model, const int* object, int* counterpart, int* ier);
+// The parts linked to a part through its logical links (a new stack of 4-byte handles, 0 when
+// none), with their identifiers reported; mode 1, 2 or 3 selects the link words.
+int gj7xlp1(const int* model, const int* mode, const int* part, const int* word1, int* stack, const int* word2,
+            int* ier);
 // ---- cutouts, holes and collars
 // A cutout of class "F2UNSHOL" cut into a part from a contour (a stack of planar curves): its
 // cutting body, representation, limits and twelve placement values; limits gives the stack that

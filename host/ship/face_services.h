@@ -3,6 +3,7 @@
 // given new geometry and a plate's graphic representation rebuilt. Each passes through the call
 // journal under its name.
 #include <array>
+#include <initializer_list>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@
 
 extern "C" {
 
-// Gives a limit of a plate an element as its geometry: the plate's contour (gj7rct) takes the
-// element in the limit's place. The flag word (0 before a plate's first limit) is 1 once a limit
+// Gives a limit of a plate an element as its geometry: the plate's contour (gj7rct) takes a copy
+// of the element in the limit's place (the element stays the caller's). The flag word (0 before a plate's first limit) is 1 once a limit
 // is moved; the six words after it are given back 0, the host keeping nothing in them here.
 int gj7mlim(const int* model, const int* plate, const char* cls, const int* limit, const char* limit_cls,
             const int* element, int* flag, int* w1, int* w2, int* w3, int* w4, int* w5, int* w6, int* ier,
@@ -20,9 +21,13 @@ int gj7mlim(const int* model, const int* plate, const char* cls, const int* limi
 // characters); the two words are not read.
 int gj7pgr(const int* model, const int* plate, const char* cls, const int* w1, const int* w2, const char* graphics,
            int* ier, std::size_t cls_len, std::size_t graphics_len);
+// Makes the objects that depend on a plate follow its changed geometry (counted:
+// dependents_followed()); the zero and the 8-character word are not read.
+int gj7ustho(const int* model, const int* plate, const char* cls, const int* zero, const char* word, int* ier,
+             std::size_t cls_len, std::size_t word_len);
 
-// A new member on a section element: between two point elements, or along a trace curve when a
-// point is 0; the curve word, second guide word, second vector, direction and code are kept with
+// A new member on a section element: between two point elements, or along a trace curve (or,
+// with no curve, its second guide) when a point is 0; the curve word, second guide word, second vector, direction and code are kept with
 // it. The member is of the class word given (8 characters), or a free member ("F8MEMPHY") of that
 // type key while the member-creation setting of f2msole is 1. The eleventh word is given back 0.
 // Refused for a point that is no point element, or a curve that is no element.
@@ -102,7 +107,12 @@ void set_graphic_standard(std::string_view type, std::string_view key, int value
 // The geometry gj7mlim last gave a limit (0: none), and how often gj7pgr rebuilt a plate.
 int limit_geometry(int model, int limit);
 int regenerations(int model, int plate);
+// How often gj7ustho made a plate's dependent objects follow it.
+int dependents_followed(int model, int plate);
 
 void reset_face_services();
+// The end connectors ("F2CONNEC", related by "CONNECTR" in this order) the host gives each member
+// gwwmem3 makes from now on, at these positions; none unless declared.
+void set_member_connectors(std::initializer_list<std::array<double, 3>> positions);
 
 }  // namespace host::ship

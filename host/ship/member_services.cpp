@@ -30,7 +30,7 @@ struct DeclaredMembers {
     std::map<std::string, Vector3> frames;
     std::map<std::tuple<int, int, std::string>, int> attributes;
     std::map<std::pair<int, int>, double> angles;
-    std::map<std::pair<int, int>, std::string> materials;
+    std::map<std::pair<int, int>, std::string> materials, sections;
     std::map<std::pair<int, int>, Vector3> directions;
     std::map<std::pair<int, int>, std::pair<Vector3, Vector3>> ends, traces;
     std::map<std::tuple<int, int, int>, std::pair<Vector3, Vector3>> coded_ends;
@@ -73,6 +73,9 @@ void set_member_attribute(int model, int member, std::string_view name, int valu
 void set_member_angle(int model, int member, double angle) { declared_members().angles[{model, member}] = angle; }
 void set_member_material(int model, int member, std::string_view material) {
     declared_members().materials[{model, member}] = std::string(material);
+}
+void set_member_section_text(int model, int member, std::string_view section) {
+    declared_members().sections[{model, member}] = std::string(section);
 }
 void set_direction(int model, int object, const Vector3& direction) {
     declared_members().directions[{model, object}] = direction;
@@ -156,6 +159,9 @@ int gwrati(const int* model, const int* member, const char* name, void* value, i
     } else if (n == "MATERI") {
         const auto it = d.materials.find(m);
         host::CharOut(static_cast<char*>(value), 8).assign(it == d.materials.end() ? std::string_view{} : it->second);
+    } else if (n == "SECTIO") {
+        const auto it = d.sections.find(m);
+        host::CharOut(static_cast<char*>(value), 60).assign(it == d.sections.end() ? std::string_view{} : it->second);
     } else {
         const auto it = d.attributes.find({*model, *member, n});
         const int v = it == d.attributes.end() ? 0 : it->second;

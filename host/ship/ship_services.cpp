@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -45,6 +47,7 @@
 #include "host/ship/plate_solids.h"
 #include "host/ship/structure_links.h"
 #include "host/ship/support_objects.h"
+#include "host/ship/update_services.h"
 
 namespace {
 
@@ -394,6 +397,7 @@ void reset() {
     reset_member_sections();
     reset_part_limits();
     reset_face_updates();
+    reset_update_services();
     reset_face_services();
     reset_member_cuts();
     reset_part_refresh();
@@ -723,6 +727,24 @@ int sh2rcnxa(const int* model, const int* connection, const char* cls, const int
 }
 
 }  // extern "C"
+
+int sh2lts(const int* model, const char* name, const double* offset, const char* text, int* plane, int* ier,
+           std::size_t name_len, std::size_t text_len) {
+    (void)text, (void)text_len;
+    *plane = 0;
+    const std::string reference(host::CharArg(name, name_len).text());
+    if (int e = host::journal::enter("SH2LTS", reference)) return host::fail(ier, e);
+    if (!host::model::model_arg(model, ier)) return host::kFailed;
+    if (reference.empty() || !std::isfinite(*offset))
+        return host::fail(ier, host::post_error(host::model::err::kBadValue, {reference}));
+    // Named after the reference, the offset kept whole within the 16 characters.
+    char at[32];
+    std::snprintf(at, sizeof at, "%+g", *offset);
+    const std::string suffix(at);
+    const std::string plane_name = reference.substr(0, suffix.size() < 16 ? 16 - suffix.size() : 0) + suffix;
+    *plane = host::objects::create(*model, "J7UNSPRF", ier, {}, plane_name.substr(0, 16), plane_name.substr(0, 16));
+    return *plane ? host::succeed(ier) : host::kFailed;
+}
 
 namespace {
 

@@ -167,6 +167,13 @@ int sh2rcnxa(const int* model, const int* connection, const char* cls, const int
 
 }  // extern "C"
 
+// The same service asked for a plane: a new plane parallel to a named reference (16 characters;
+// the 80-character text is the reference's identifier) at an offset, an unspecified plane
+// ("J7UNSPRF") named after the reference and the offset, undone by the roll-back. A blank name or
+// an offset that is not finite is refused.
+int sh2lts(const int* model, const char* name, const double* offset, const char* text, int* plane, int* ier,
+           std::size_t name_len, std::size_t text_len);
+
 namespace host::ship {
 
 struct ContextEntry {

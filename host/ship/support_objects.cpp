@@ -33,7 +33,8 @@ struct Supports {
     std::map<std::pair<int, int>, int> curve_supports, buildable;
     std::map<std::pair<int, int>, SupportElement> elements;
     std::map<std::pair<int, int>, Construction> constructions;
-    std::vector<int> sketches;
+    std::map<std::pair<int, int>, int> sketch_handles;
+    std::vector<int> sketches, refreshed;
 };
 
 Supports& supports() {
@@ -70,6 +71,8 @@ void set_solid_construction(int model, int element, int kind, bool temporaries) 
     supports().constructions[{model, element}] = {kind, temporaries};
 }
 const std::vector<int>& sketches_cleared() { return supports().sketches; }
+void set_sketch_handle(int model, int part, int sketch) { supports().sketch_handles[{model, part}] = sketch; }
+const std::vector<int>& sketches_refreshed() { return supports().refreshed; }
 void reset_support_objects() { supports() = Supports{}; }
 
 }  // namespace host::ship
@@ -167,6 +170,15 @@ int sh2ddsk(const int* model, const int* part, int* value, int* ier) {
     *value = 0;
     if (int e = host::journal::enter("SH2DDSK")) return host::fail(ier, e);
     supports().sketches.push_back(*part);
+    return host::succeed(ier);
+}
+
+int sh2uskc(const int* model, const int* part, int* sketch, int* ier) {
+    *sketch = 0;
+    if (int e = host::journal::enter("SH2USKC", std::to_string(*part))) return host::fail(ier, e);
+    if (auto it = supports().sketch_handles.find({*model, *part}); it != supports().sketch_handles.end())
+        *sketch = it->second;
+    supports().refreshed.push_back(*part);
     return host::succeed(ier);
 }
 

@@ -28,6 +28,9 @@ int gj2erp(const int* model, const int* object, int* list, int* ier);
 int sh2asp(const int* model, const int* element, int* kind, int* value, int* first, int* second, int* value2,
            int* ier);
 int sh2ddsk(const int* model, const int* part, int* value, int* ier);
+// Brings a part's sketch up to date and gives its handle (set_sketch_handle; 0 when none is
+// declared).
+int sh2uskc(const int* model, const int* part, int* sketch, int* ier);
 
 }  // extern "C"
 
@@ -45,6 +48,9 @@ void set_buildable_support(int model, int part, int type);
 void set_solid_construction(int model, int element, int kind, bool temporaries = false);
 // The parts sh2ddsk was called on, in order.
 const std::vector<int>& sketches_cleared();
+// The sketch handle sh2uskc gives for a part, and the parts it refreshed, in order.
+void set_sketch_handle(int model, int part, int sketch);
+const std::vector<int>& sketches_refreshed();
 // Forgets the declared supports and constructions (reset() does it too).
 void reset_support_objects();
 

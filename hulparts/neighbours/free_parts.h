@@ -10,6 +10,8 @@ namespace hulparts::free_parts {
 // plane, with its family word.
 inline const host::Bound<int(const int*, const char*, const double*, double*, int*, int*, std::size_t)> sh2rrfpn{
     "HULFREEP", "SH2RRFPN"};
+// The elements made for a definition's limit entries, in pile order: a new stack of handles.
+inline const host::Bound<int(const int*, const int*, const int*, int*, int*)> sh2xrct{"HULFREEP", "SH2XRCT"};
 // Whether some segment of a part's contour was drawn from a sketch (never fails).
 inline const host::Bound<int(const int*)> sh2tskt2{"HULFREEP", "SH2TSKT2"};
 
