@@ -363,6 +363,9 @@ void set_reference_context(int model, int object, std::initializer_list<ContextE
     c.clear();
     for (const ContextEntry& e : entries) c.push_back({e.element, std::string(e.name), e.second});
 }
+void add_reference_context(int model, int object, const ContextEntry& e) {
+    declared().contexts[{model, object}].push_back({e.element, std::string(e.name), e.second});
+}
 void set_view_references(int model, int view, std::initializer_list<ViewReference> references) {
     auto& r = declared().view_references[{model, view}];
     r.assign(references.begin(), references.end());
