@@ -171,6 +171,35 @@ int gj7ustho(const int* model, const int* plate, const char* cls, const int* zer
     return host::succeed(ier);
 }
 
+int gwwmem(const int* model, const int* option, const int* support, const int* start, const int* end, int* member,
+           int* ier) {
+    *member = 0;
+    if (int e = host::journal::enter("GWWMEM")) return host::fail(ier, e);
+    host::ship::MemberMade m;
+    m.model = *model;
+    m.cls = "F8MEMPHY";
+    m.curve = *support;
+    m.code = *option;
+    m.points = true;
+    if (face_point(model, *start, m.start, ier) || face_point(model, *end, m.end, ier)) return host::kFailed;
+    host::model::Model* hm = host::model::model_arg(model, ier);
+    if (!hm) return host::kFailed;
+    int graphic = 0;
+    if (int e = host::model::make_line(*hm, m.start.data(), 1, m.end.data(), 1, &graphic))
+        return host::model::refuse(ier, e);
+    const int made = objects::create(*model, m.cls, ier);
+    if (made == 0) {
+        host::model::erase_element(*hm, graphic);
+        return host::kFailed;
+    }
+    host::ship::set_geometry_word(*model, made, graphic);
+    host::ship::set_end_points(*model, made, m.start, m.end);
+    m.member = made;
+    face_state().members.push_back(m);
+    *member = made;
+    return host::succeed(ier);
+}
+
 int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
             const int* curve, const int* second, const double* second_vector, const double* direction,
             const int* code, int* out, int* member, int* ier, std::size_t cls_len) {

@@ -31,6 +31,10 @@ int gj7ustho(const int* model, const int* plate, const char* cls, const int* zer
 // it. The member is of the class word given (8 characters), or a free member ("F8MEMPHY") of that
 // type key while the member-creation setting of f2msole is 1. The eleventh word is given back 0.
 // Refused for a point that is no point element, or a curve that is no element.
+// A new free member ("F8MEMPHY") between two point elements, along a support (0 for none) that
+// is kept as its curve; the option is kept as its code. Refused for a point that is no point element.
+int gwwmem(const int* model, const int* option, const int* support, const int* start, const int* end, int* member,
+           int* ier);
 int gwwmem3(const int* model, const char* cls, const int* section, const int* start, const int* end,
             const int* curve, const int* second, const double* second_vector, const double* direction,
             const int* code, int* out, int* member, int* ier, std::size_t cls_len);
