@@ -194,6 +194,8 @@ int gwwmem(const int* model, const int* option, const int* support, const int* s
     }
     host::ship::set_geometry_word(*model, made, graphic);
     host::ship::set_end_points(*model, made, m.start, m.end);
+    // Its graphic runs from the first point to the second.
+    host::ship::set_trace_points(*model, graphic, m.start, m.end);
     m.member = made;
     face_state().members.push_back(m);
     *member = made;

@@ -43,6 +43,23 @@ int set_transfer_modes(int value, int* ier) {
     return host::kOk;
 }
 
+// The checks back on: every mode is tried (a refused one once more); the first refusal is given.
+int restore_transfer_modes(int* ier) {
+    int failed = host::kOk;
+    const int on = 1;
+    for (const char* mode : kTransferModes) {
+        int previous = 0, own = 0;
+        if (!gj0wmm(mode, &on, &previous, &own, 8)) continue;
+        if (!failed) {
+            failed = host::kFailed;
+            *ier = own;
+        }
+        int again = 0;
+        gj0wmm(mode, &on, &previous, &again, 8);
+    }
+    return failed;
+}
+
 // Whether a stack of 4-byte handles (as the host stores them) holds an object.
 int holds(int stack, int object, bool* found, int* ier) {
     int stored = 0, position = 0, present = 0;
@@ -149,8 +166,10 @@ int compound_faces(Transfer& t, int* ier) {
             const int zero = 0;
             const host::Name8 blank;
             int made = 0;
-            if (gj7ccx1a(t.model, &component, cls.data(), &zero, blank.data(), &t.new_part, t.new_cls.data(), &fourth,
-                         fourth_cls.data(), located.data(), &offset, &angle, blank.data(), &made, ier, 8, 8, 8, 8, 8,
+            const int* borne = fourth ? &fourth : &t.new_part;
+            const char* borne_cls = fourth ? fourth_cls.data() : t.new_cls.data();
+            if (gj7ccx1a(t.model, &component, cls.data(), &zero, blank.data(), &t.new_part, t.new_cls.data(), borne,
+                         borne_cls, located.data(), &offset, &angle, blank.data(), &made, ier, 8, 8, 8, 8, 8,
                          8) ||
                 gj2xde(t.model, &link, located.data(), ier, 8))
                 return host::kFailed;
@@ -164,21 +183,31 @@ int compound_faces(Transfer& t, int* ier) {
 int slave_links(Transfer& t, int* ier) {
     OwnedStack connections, classes;
     int elements = 0, fourth = 0;
-    auto release = [&] {
-        int scratch = 0;
-        if (finppl(&elements, &scratch)) hulparts::free_stack_of_stacks(&elements);
-        if (finppl(&fourth, &scratch)) hulparts::free_stack_of_stacks(&fourth);
+    // The piles go on either path; a refused release is a failure, though what it held is freed.
+    auto release = [&](int* err) {
+        int r = host::kOk;
+        for (int* pile : {&elements, &fourth}) {
+            int own = 0;
+            if (finppl(pile, &own)) {
+                hulparts::free_stack_of_stacks(pile);
+                if (!r) *err = own;
+                r = host::kFailed;
+            }
+        }
+        return r;
     };
     const int word = 0, one = 1;
     if (gj7rcxms(t.model, &t.part, t.cls.data(), &word, &one, "F2CXLPLA", "SLAVE   ", &connections.handle,
                  &classes.handle, &elements, &fourth, ier, 8, 8, 8)) {
-        release();
+        int own = 0;
+        release(&own);
         return host::kFailed;
     }
     std::vector<int> found, related_stacks, class_stacks;
     if (hulparts::read_words(connections.handle, found, ier) || hulparts::read_words(elements, related_stacks, ier) ||
         hulparts::read_words(fourth, class_stacks, ier)) {
-        release();
+        int own = 0;
+        release(&own);
         return host::kFailed;
     }
     int failed = 0;
@@ -258,15 +287,17 @@ int slave_links(Transfer& t, int* ier) {
             const host::Name8 blank;
             const int zero = 0;
             int made = 0;
-            const int* borne = through ? &through : &t.new_part;
-            const char* borne_cls = through ? through_cls.data() : t.new_cls.data();
-            if (gj7ccx1(t.model, &object, object_cls.data(), &zero, title.data(), &t.new_part, t.new_cls.data(), borne,
+            // The new part takes the old one's place as the link's slave.
+            const int* borne = through ? &through : &object;
+            const char* borne_cls = through ? through_cls.data() : object_cls.data();
+            if (gj7ccx1(t.model, &t.new_part, t.new_cls.data(), &zero, title.data(), &object, object_cls.data(), borne,
                         borne_cls, connection_cls.data(), &offset, blank.data(), &made, ier, 8, 8, 8, 8, 8, 8))
                 failed = 1;
         }
         if (!failed && gj2xde(t.model, &connection, connection_cls.data(), ier, 8)) failed = 1;
     }
-    release();
+    int own = 0;
+    if (release(failed ? &own : ier)) failed = 1;
     return failed ? host::kFailed : host::kOk;
 }
 
@@ -281,8 +312,8 @@ int contained_objects(Transfer& t, int* ier) {
         std::array<unsigned char, 8> pair{};
         if (gusrea(&sons.handle, &i, pair.data(), ier)) return host::kFailed;
         const int son = static_cast<int>(host::load_be32(pair.data()));
-        if (gj0rce(t.model, &t.part, "CONTAINS", "        ", "UNLINK  ", &son, ier, 8, 8, 8) ||
-            gj0rce(t.model, &t.new_part, "CONTAINS", "        ", "LINK    ", &son, ier, 8, 8, 8))
+        if (gj0rce(t.model, &t.part, "HAS     ", "CONTAINS", "UNLINK  ", &son, ier, 8, 8, 8) ||
+            gj0rce(t.model, &t.new_part, "HAS     ", "CONTAINS", "LINK    ", &son, ier, 8, 8, 8))
             return host::kFailed;
     }
     return host::kOk;
@@ -294,7 +325,8 @@ constexpr int kNotAPoint = 27;
 // a turn, as a pillar made on its own does.
 constexpr double kOrientationScale = 1.0;
 constexpr double kFreeOrientation = 4.71238898038469;
-constexpr std::array<double, 3> kUp = {0, 0, 1};
+// The side an orientation turns to is told by the model's second axis.
+constexpr std::array<double, 3> kSide = {0, 1, 0};
 
 int point_of(const int* model, int point, std::array<double, 3>* xyz, int* ier) {
     unsigned char w[24];
@@ -314,11 +346,12 @@ int member_axis(const int* model, int member, std::array<double, 3>* axis, int* 
     int scratch = 0;
     std::vector<int> made;
     if (hulparts::read_words(temporaries, made, &scratch)) hulparts::read_words(temporaries, made, &scratch);
+    // The temporaries are reachable from nowhere else: a refused erase is tried once more.
     for (int e : made)
-        if (e) gidelt(model, &e, &scratch);
+        if (e && gidelt(model, &e, &scratch)) gidelt(model, &e, &scratch);
     hulparts::free_stack(&temporaries);
     for (int* p : {&p1, &p2})
-        if (*p) gieras(model, p, &scratch);
+        if (*p && gieras(model, p, &scratch)) gieras(model, p, &scratch);
     if (failed) return host::kFailed;
     const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -358,7 +391,7 @@ int sh2glin(const int* model, const int* context, const double* direction, const
     auto release = [&] {
         int scratch = 0;
         for (int* e : {&line, &copy})
-            if (*e && gieras(model, e, &scratch) == host::kOk) *e = 0;
+            if (*e && (gieras(model, e, &scratch) == host::kOk || gieras(model, e, &scratch) == host::kOk)) *e = 0;
     };
     auto fail = [&] {
         release();
@@ -398,7 +431,7 @@ int sh2glin(const int* model, const int* context, const double* direction, const
         double angle = std::acos(std::min(1.0, std::fabs(scalar))) * kOrientationScale;
         if (std::fabs(angle) > tol[0]) {
             std::array<double, 3> normal{};
-            gumvec(axis.data(), kUp.data(), normal.data());
+            gumvec(axis.data(), kSide.data(), normal.data());
             if (j70xsca(direction, normal.data()) < 0) angle = -angle;
             orientation = angle;
         }
@@ -422,10 +455,10 @@ int sh2mlnk(const int* model, const int* part, const int* new_part, const int* u
     // The checks come back on whichever way the transfer ends.
     int own = 0;
     if (!done) {
-        set_transfer_modes(1, &own);
+        restore_transfer_modes(&own);
         return host::kFailed;
     }
-    return set_transfer_modes(1, ier);
+    return restore_transfer_modes(ier);
 }
 
 }  // extern "C"
