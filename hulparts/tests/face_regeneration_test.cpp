@@ -34,20 +34,8 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         host::extract::reset_piping_tables();
-        ship_objects::define_class("F2CXLPLA");
-        for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ship_objects::define_class(c, "F2CXLPLA");
         const Deck d = deck();
-        s_ = stiffener(d);
-        // What its connections are rebuilt from: its master links, end nodes, contour and centre.
-        for (int c : {s_.attached, s_.start, s_.end})
-            ship_objects::link({kModel, c}, "HAS", "LOG_LINK", {kModel, s_.member}, "MASTER");
-        const auto ends = ship_objects::related({kModel, s_.member}, "CONNECTR");
-        host::extract::set_node_position(kModel, ends[0].object, {0, 0, 0});
-        host::extract::set_node_position(kModel, ends[1].object, {1000, 0, 0});
-        host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
-                                          space_line({1000, -50, 0}, {1000, 250, 0}),
-                                          space_line({-50, 200, 0}, {1050, 200, 0})});
-        host::ship::set_centres(kModel, s_.member, {{500, 100, 0}});
+        s_ = connectable_stiffener(d);
         host::ship::set_part_type(kModel, s_.member, "J7FACTY0");
         host::ship::set_support_reference(kModel, s_.member, d.plate);
         host::ship::set_extent(kModel, d.plate, kExtent);
