@@ -122,6 +122,22 @@ TEST_F(FaceRegeneration, TheFaceMustStayClearOfItsWeb) {
     }
 }
 
+TEST_F(FaceRegeneration, AFailureWritesTheDebugLineWhenDebuggingIsOn) {
+    for (bool debug : {false, true}) {
+        host::ship::set_debug(debug);
+        testing::internal::CaptureStdout();
+        const Run r = regenerate(0, 40, 0, 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r.result, 1);
+        // The supports' own tolerated failure may write its line first.
+        const std::string line = ">>>   sh2updfa sort en erreur :110111\n";
+        EXPECT_EQ(out.size() >= line.size() && out.compare(out.size() - line.size(), line.size(), line) == 0, debug)
+            << out;
+        guerjo();
+    }
+    host::ship::set_debug(false);
+}
+
 TEST_F(FaceRegeneration, AMemberFaceHasItsConnectionsAndEndsRebuilt) {
     host::ship::set_member_end(kModel, s_.member, 2, 3, "SNIPED");
     record_calls();
