@@ -78,10 +78,13 @@ TEST_F(PartUpdate, AfterTheSupportMovedTheLimitEdgesFollowAndTheDeckIsMarkedWhen
         ob::rollback();
         host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}, {500, 250, c.moved}});
         const int regenerated = host::ship::regenerations(kModel, d_.plate);
+        const int elements = live_elements();
         int ier = -1;
         ASSERT_EQ(update_deck(&ier), 0) << ier;
         EXPECT_EQ(ier, 0);
         EXPECT_EQ(ob::marked({kModel, d_.plate}, "MODIFIED"), c.marked) << c.moved;
+        // The new curves are erased; each limit keeps its copy.
+        EXPECT_EQ(live_elements(), elements + 4);
         for (std::size_t i = 0; i < 4; ++i) {
             const int kept = host::ship::limit_geometry(kModel, d_.edges[i]);
             ASSERT_NE(kept, 0) << i;
@@ -89,6 +92,101 @@ TEST_F(PartUpdate, AfterTheSupportMovedTheLimitEdgesFollowAndTheDeckIsMarkedWhen
         }
         EXPECT_EQ(host::ship::regenerations(kModel, d_.plate), regenerated + 1);
         EXPECT_EQ(ob::work_mode("DELTA"), 1);
+    }
+}
+
+TEST_F(PartUpdate, AFailureMidWayPutsDeltaBackAndLeavesTheDeckAsItWas) {
+    contour_at(100);
+    host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}, {500, 250, 50}});
+    const int code = 4711;
+    struct Case {
+        const char* routine;
+        int nth;
+    };
+    // Reading the limits, finding the plane, making it current, the contour tried from both
+    // sides, the first limit edge moved.
+    const Case cases[] = {{"GJ7RC2", 1}, {"J70XRP4", 1}, {"J70XPD0", 1}, {"SH2CONT", 2}, {"GJ7MLIM", 1}};
+    host::ship::set_debug(true);
+    for (const Case& c : cases) {
+        ob::rollback();
+        const int elements = live_elements();
+        const std::size_t lists = host::live_lists();
+        for (int k = 0; k < c.nth; ++k) host::journal::fail(c.routine, code);
+        int ier = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(update_deck(&ier), 1) << c.routine;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>   sh2updt sort en erreur :4711\n") << c.routine;
+        EXPECT_EQ(ier, code) << c.routine;
+        EXPECT_EQ(ob::work_mode("DELTA"), 1) << c.routine;
+        EXPECT_FALSE(ob::marked({kModel, d_.plate}, "MODIFIED")) << c.routine;
+        for (int edge : d_.edges) EXPECT_EQ(host::ship::limit_geometry(kModel, edge), 0) << c.routine;
+        EXPECT_EQ(live_elements(), elements) << c.routine;
+        EXPECT_EQ(host::live_lists(), lists) << c.routine;
+        guerjo();
+        host::journal::reset();
+    }
+    host::ship::set_debug(false);
+}
+
+TEST_F(PartUpdate, AContourRefusedFromOneSideIsMadeFromTheOther) {
+    contour_at(0);
+    host::journal::fail("SH2CONT", 4711);
+    host::journal::record(true);
+    int ier = 0;
+    ASSERT_EQ(update_deck(&ier), 0) << ier;
+    EXPECT_EQ(host::journal::count("SH2CONT"), 2);
+    for (int edge : d_.edges) EXPECT_NE(host::ship::limit_geometry(kModel, edge), 0);
+}
+
+TEST_F(PartUpdate, AnyHostCallFailingLeavesNoListNoCurveAndDeltaAsItWas) {
+    contour_at(100);
+    each_call_failing([&](const std::string& failing, int nth) {
+        ob::rollback();
+        host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}, {500, 250, 50}});
+        const std::size_t lists = host::live_lists();
+        const int elements = live_elements();
+        int ier = 0;
+        const int r = update_deck(&ier);
+        call_made();
+        if (failing.empty()) {
+            EXPECT_EQ(r, 0) << ier;
+        }
+        EXPECT_EQ(r != 0, ier != 0) << failing << nth;
+        EXPECT_EQ(ob::work_mode("DELTA"), 1) << failing << nth;
+        EXPECT_EQ(host::live_lists(), lists) << failing << nth;
+        // Nothing but the copies the limits keep.
+        EXPECT_LE(live_elements(), elements + 4) << failing << nth;
+    });
+}
+
+TEST_F(PartUpdate, APlaneLeftByAnEarlierUpdateGoesWithItsConnectionsOnBothExits) {
+    contour_at(0);
+    ob::define_class("J7UNSPRF", "F2PLNREF");
+    // The deck placed, case by case, on a plane of its own.
+    ob::remove({kModel, d_.located});
+    ob::checkpoint();
+    struct Case {
+        std::string name;
+        bool fail;
+        bool dropped;
+    };
+    const Case cases[] = {{"DECK 2", false, false}, {"##DECK 3", false, true}, {"##DECK 4", true, true}};
+    for (const Case& c : cases) {
+        int ier = 0;
+        const int plane = ob::create(kModel, "J7UNSPRF", &ier, {}, c.name, c.name);
+        ASSERT_NE(plane, 0) << ier;
+        const int located = object("F2CXLOCS"), held = object("F2CXLOCR");
+        ob::link({kModel, located}, "HAS", "LOG_LINK", {kModel, d_.plate});
+        ob::link({kModel, located}, "CONNECTR", "", {kModel, plane});
+        ob::link({kModel, held}, "CONNECTR", "", {kModel, plane});
+        ob::checkpoint();
+        if (c.fail) host::journal::fail("GJ7MLIM", 4711);
+        EXPECT_EQ(update_deck(&ier), c.fail ? 1 : 0) << ier;
+        for (int o : {plane, held, located}) EXPECT_EQ(ob::find({kModel, o}) == nullptr, c.dropped) << c.name << o;
+        guerjo();
+        host::journal::reset();
+        if (!c.dropped) ob::remove({kModel, located});
+        ob::checkpoint();
     }
 }
 
