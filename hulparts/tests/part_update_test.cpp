@@ -9,11 +9,14 @@
 
 #include "host/binder/binder.h"
 #include "host/errors/errors.h"
+#include "host/extract/piping_tables.h"
 #include "host/journal/journal.h"
+#include "host/kernel/declared.h"
 #include "host/lists/storage.h"
 #include "host/model/model.h"
 #include "host/objects/objects.h"
 #include "host/ship/face_services.h"
+#include "host/ship/face_updates.h"
 #include "host/ship/part_refresh.h"
 #include "host/ship/plate_services.h"
 #include "model_geometry.h"
@@ -22,6 +25,7 @@
 namespace part_update_test {
 
 namespace ob = host::objects;
+namespace hk = host::kernel;
 using hulparts_test::space_line;
 
 const host::Bound<int(const int*, int*, char*, int*, std::size_t)> sh2updt{"HULPARTS", "SH2UPDT"};
@@ -188,6 +192,99 @@ TEST_F(PartUpdate, APlaneLeftByAnEarlierUpdateGoesWithItsConnectionsOnBothExits)
         if (!c.dropped) ob::remove({kModel, located});
         ob::checkpoint();
     }
+}
+
+TEST_F(PartUpdate, ASheetHasOnlyItsGraphicRebuiltAndASubPlateOfACompoundIsUpdatedAlone) {
+    contour_at(0);
+    ob::define_class("F2SUBPLA", "F2BPLATE");
+    const int compound = object("F2CMPWEB"), web = object("F2BPLATE", "WEB-9"), other = object("F8MEMPHY", "L-9");
+    host::ship::set_compound_components(kModel, compound, {other});
+    ob::checkpoint();
+    struct Case {
+        const char* cls;
+        const char* type;
+        bool in_compound;
+        int limit_reads;  // the deck's limits read for its record
+    };
+    const Case cases[] = {{"F2BPLATE", "J7SHETY0", false, 0}, {"F2SUBPLA", "", true, 1}};
+    for (const Case& c : cases) {
+        host::ship::set_part_type(kModel, d_.plate, c.type);
+        host::ship::set_compound_parts(kModel, d_.plate, c.in_compound ? compound : 0, c.in_compound ? web : 0, 0);
+        host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}, {500, 250, 50}});
+        const int regenerated = host::ship::regenerations(kModel, d_.plate);
+        host::journal::record(true);
+        int part = d_.plate, ier = 0;
+        host::Name8 cls(c.cls);
+        ASSERT_EQ(update(part, cls, &ier), 0) << c.cls << ier;
+        EXPECT_EQ(part, d_.plate) << c.cls;
+        EXPECT_EQ(cls.text(), c.cls);
+        EXPECT_EQ(host::ship::regenerations(kModel, d_.plate), regenerated + 1) << c.cls;
+        EXPECT_EQ(host::journal::count("GJ7RC2"), c.limit_reads) << c.cls;
+        // The compound's web and its other component are left alone.
+        EXPECT_EQ(host::journal::count("SH2UPDF"), 0) << c.cls;
+        EXPECT_EQ(host::ship::regenerations(kModel, web), 0) << c.cls;
+        // The centre watched is the deck's alone: it moved.
+        EXPECT_TRUE(ob::marked({kModel, d_.plate}, "MODIFIED")) << c.cls;
+        ob::rollback();
+        host::journal::reset();
+    }
+}
+
+TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
+    host::extract::reset_piping_tables();
+    ob::define_class("F2CXLPLA");
+    for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ob::define_class(c, "F2CXLPLA");
+    const Stiffener st = stiffener(d_);
+    // Its master connections, its end nodes and its contour: first limit, support, second limit,
+    // secondary support.
+    for (int c : {st.attached, st.start, st.end}) ob::link({kModel, c}, "HAS", "LOG_LINK", {kModel, st.member}, "MASTER");
+    const auto nodes = ob::related({kModel, st.member}, "CONNECTR");
+    host::extract::set_node_position(kModel, nodes[0].object, {0, 0, 0});
+    host::extract::set_node_position(kModel, nodes[1].object, {1000, 0, 0});
+    host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
+                                      space_line({1000, -50, 0}, {1000, 250, 0}),
+                                      space_line({-50, 200, 0}, {1050, 200, 0})});
+    host::ship::set_centres(kModel, st.member, {{500, 100, 0}});
+    // A longitudinal: its reader's contour is the one computed from the member's lines.
+    host::ship::set_part_type(kModel, st.member, "J7LONGI");
+    ob::checkpoint();
+    struct Case {
+        const char* start;
+        const char* end;
+        int cuts;         // automatic cuts made (their geometry erased at once)
+        int applied_end;  // the end applied again, 0 for none
+    };
+    // Blank words first: what an update leaves without any end work is the measure for the others.
+    const Case cases[] = {{"", "", 0, 0}, {"AUTO_CUT", "SNIPED", 1, 2}, {"AUTO_CU", "", 0, 1}};
+    int left = -1;
+    hk::Answer cut;
+    cut.creates.push_back({2, 1, {0, 0}});
+    for (const Case& c : cases) {
+        host::ship::set_member_end(kModel, st.member, 1, 7, c.start);
+        host::ship::set_member_end(kModel, st.member, 2, 8, c.end);
+        hk::declare("SH2CUTB", hk::key_of({st.member, 1}), cut);
+        const std::size_t applied = host::ship::ends_reapplied().size();
+        const int elements = live_elements();
+        host::journal::record(true);
+        int part = st.member, ier = 0;
+        host::Name8 cls("F8MEMPHY");
+        ASSERT_EQ(update(part, cls, &ier), 0) << c.start << ier;
+        EXPECT_EQ(host::journal::count("SH2CUTB"), c.cuts) << c.start;
+        // An automatic cut's geometry does not outlive the update.
+        if (left < 0) left = live_elements() - elements;
+        EXPECT_EQ(live_elements() - elements, left) << c.start;
+        const auto& ends = host::ship::ends_reapplied();
+        ASSERT_EQ(ends.size(), applied + (c.applied_end ? 1 : 0)) << c.start;
+        if (c.applied_end) {
+            EXPECT_EQ(ends.back().member, st.member);
+            EXPECT_EQ(ends.back().end, c.applied_end);
+            EXPECT_EQ(ends.back().word, c.applied_end == 1 ? 7 : 8);
+            EXPECT_EQ(ends.back().end_word, c.applied_end == 1 ? c.start : c.end);
+        }
+        ob::rollback();
+        host::journal::reset();
+    }
+    host::extract::reset_piping_tables();
 }
 
 }  // namespace part_update_test
