@@ -19,6 +19,8 @@
 #include "host/ship/face_updates.h"
 #include "host/ship/part_refresh.h"
 #include "host/ship/plate_services.h"
+#include "host/ship/support_objects.h"
+#include "host/ship/update_services.h"
 #include "model_geometry.h"
 #include "ship_fixture.h"
 
@@ -285,6 +287,46 @@ TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
         host::journal::reset();
     }
     host::extract::reset_piping_tables();
+}
+
+TEST_F(PartUpdate, ASketchPlateHasItsSegmentsFollowAContourOfAnotherCountAndItsLimitEdgesMoved) {
+    host::ship::set_sketch(kModel, d_.plate, 3, 4);
+    struct Case {
+        std::size_t sides;
+        bool segments;  // the sketch's segments made to follow
+    };
+    for (const Case& c : {Case{4, false}, Case{3, true}}) {
+        auto sides = contour_at(10);
+        host::ship::set_member_contour({sides.begin(), sides.begin() + static_cast<std::ptrdiff_t>(c.sides)});
+        host::ship::reset_update_services();
+        host::ship::set_sketch(kModel, d_.plate, 3, 4);
+        const std::size_t refreshed = host::ship::sketches_refreshed().size();
+        int ier = 0;
+        ASSERT_EQ(update_deck(&ier), 0) << c.sides << " " << ier;
+        EXPECT_EQ(host::ship::sketches_refreshed().size(), refreshed + 1);
+        EXPECT_EQ(host::ship::sketch_segments(kModel, d_.plate).size(), c.segments ? c.sides : 0u) << c.sides;
+        for (std::size_t i = 0; i < c.sides; ++i)
+            EXPECT_EQ(polyline(host::ship::limit_geometry(kModel, d_.edges[i])),
+                      (std::vector<Xyz>{sides[i].first, sides[i].second}))
+                << c.sides << i;
+        EXPECT_EQ(host::ship::dependents_followed(kModel, d_.plate), c.sides == 4 ? 1 : 2);
+        ob::rollback();
+    }
+}
+
+TEST_F(PartUpdate, ASketchPlateWhoseFirstEdgeIsHeldFailsNamingItAndLeavesNoCurve) {
+    host::ship::set_sketch(kModel, d_.plate, 3, 4);
+    contour_at(10);
+    ob::link({kModel, d_.edges[0]}, "F2LIHAGC", "", {kModel, object("F2CONNEC")});
+    ob::checkpoint();
+    const int elements = live_elements();
+    int ier = 0;
+    EXPECT_EQ(update_deck(&ier), 1);
+    EXPECT_EQ(ier, 101400);
+    EXPECT_EQ(live_elements(), elements);
+    for (int edge : d_.edges) EXPECT_EQ(host::ship::limit_geometry(kModel, edge), 0);
+    EXPECT_EQ(ob::work_mode("DELTA"), 1);
+    guerjo();
 }
 
 }  // namespace part_update_test
