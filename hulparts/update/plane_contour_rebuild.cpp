@@ -71,7 +71,13 @@ int regenerate_face_plane(Update& u, int* ier) {
         return host::kFailed;
     host::Fixed<kValueLen> unused;
     double offset = 0;
-    if (read_plane_field(u, kOffsetField, unused, &offset, ier)) return host::kFailed;
+    // A face whose record holds no offset lies on its reference.
+    if (read_plane_field(u, kOffsetField, unused, &offset, ier) && *ier != kErrNotFound) return host::kFailed;
+    if (*ier == kErrNotFound) {
+        *ier = 0;
+        guerjo();
+        offset = 0;
+    }
     const int named = reference_element != 0 ? reference_element : reference;
     host::Fixed<80> text;
     int length = 0;
