@@ -329,4 +329,35 @@ TEST_F(PartUpdate, ASketchPlateWhoseFirstEdgeIsHeldFailsNamingItAndLeavesNoCurve
     guerjo();
 }
 
+TEST_F(PartUpdate, AFlangeIsRebuiltOnTheWebOnlyThroughALocationConnectionTheyShare) {
+    contour_at(0);
+    const Stiffener st = stiffener(d_);
+    const int compound = object("F2CMPWEB", "T-2");
+    host::ship::set_compound_parts(kModel, d_.plate, compound, d_.plate, 0);
+    host::ship::set_compound_components(kModel, compound, {st.member});
+    host::ship::set_centres(kModel, d_.plate, {{500, 250, 0}});
+    host::ship::set_centres(kModel, st.member, {{500, 100, 0}});
+    host::ship::set_member_section_text(kModel, st.member, "HP 200x10       STD     IDX-7");
+    ob::define_class("F2CXLOCO");
+    ob::checkpoint();
+    for (bool shared : {false, true}) {
+        if (shared) {
+            const int connection = object("F2CXLOCO");
+            for (int o : {d_.plate, st.member}) ob::link({kModel, connection}, "HAS", "LOG_LINK", {kModel, o});
+            ob::checkpoint();
+        }
+        const std::size_t lists = host::live_lists();
+        host::journal::record(true);
+        int ier = 0;
+        // The flange rebuild reads the web's contour first; this web has none to give.
+        EXPECT_EQ(update_deck(&ier), shared ? 1 : 0) << ier;
+        EXPECT_EQ(host::journal::count("GWRATI"), 1) << shared;
+        EXPECT_EQ(host::journal::count("GJ7RCT"), shared ? 1 : 0) << shared;
+        EXPECT_EQ(ob::work_mode("DELTA"), 1);
+        EXPECT_EQ(host::live_lists(), lists) << shared;
+        guerjo();
+        host::journal::reset();
+    }
+}
+
 }  // namespace part_update_test
