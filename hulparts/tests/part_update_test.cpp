@@ -237,16 +237,7 @@ TEST_F(PartUpdate, AMembersEndsAreCutOrAppliedAgainByTheirWords) {
     ob::define_class("F2CXLPLA");
     for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ob::define_class(c, "F2CXLPLA");
     const Stiffener st = stiffener(d_);
-    // Its master connections, its end nodes and its contour: first limit, support, second limit,
-    // secondary support.
-    for (int c : {st.attached, st.start, st.end}) ob::link({kModel, c}, "HAS", "LOG_LINK", {kModel, st.member}, "MASTER");
-    const auto nodes = ob::related({kModel, st.member}, "CONNECTR");
-    host::extract::set_node_position(kModel, nodes[0].object, {0, 0, 0});
-    host::extract::set_node_position(kModel, nodes[1].object, {1000, 0, 0});
-    host::ship::set_plate_contour(0, {space_line({0, -50, 0}, {0, 250, 0}), space_line({-50, 0, 0}, {1050, 0, 0}),
-                                      space_line({1000, -50, 0}, {1000, 250, 0}),
-                                      space_line({-50, 200, 0}, {1050, 200, 0})});
-    host::ship::set_centres(kModel, st.member, {{500, 100, 0}});
+    recomputable(st);
     // A longitudinal: its reader's contour is the one computed from the member's lines.
     host::ship::set_part_type(kModel, st.member, "J7LONGI");
     ob::checkpoint();
