@@ -34,8 +34,11 @@ protected:
     void SetUp() override {
         ShipFixture::SetUp();
         host::extract::reset_piping_tables();
+        ship_objects::define_class("F2CXLPLA");
+        for (const char* c : {"F2CXBOUN", "F2CXBOUS", "F2CXATTD"}) ship_objects::define_class(c, "F2CXLPLA");
         const Deck d = deck();
-        s_ = connectable_stiffener(d);
+        s_ = stiffener(d);
+        recomputable(s_);
         host::ship::set_part_type(kModel, s_.member, "J7FACTY0");
         host::ship::set_support_reference(kModel, s_.member, d.plate);
         host::ship::set_extent(kModel, d.plate, kExtent);
